@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the system and its demo installation, then starts the workbench.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+wb_install_missing
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DWB_TESTS=OFF -DWB_BENCHMARKS=OFF
+cmake --build build -j "$(wb_jobs)"
+
+echo "Demo installation: build/demo"
+if [ -x build/src/workbench/workbench ]; then
+  exec build/src/workbench/workbench "$@"
+fi
+echo "The workbench is not built yet: there is no program to start."

@@ -1,0 +1,153 @@
+#include "base/BitSet.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/Arrays.h"
+
+namespace bitset_detail {
+namespace {
+int injectedFailures = 0;
+
+bool TakeInjectedFailure() {
+  if (injectedFailures <= 0) return false;
+  --injectedFailures;
+  return true;
+}
+}  // namespace
+
+void InjectAllocationFailures(int count) { injectedFailures = count; }
+}  // namespace bitset_detail
+
+CBitSet::CBitSet(uint32_t bitCount) : status_(0), bitCount_(bitCount), body_(nullptr) {}
+
+CBitSet::CBitSet(const CBitSet& other)
+    : status_(0), bitCount_(other.bitCount_), body_(other.body_) {
+  if (body_ != nullptr) ++body_->refCount;
+}
+
+CBitSet& CBitSet::operator=(const CBitSet& other) {
+  Assign(other);
+  return *this;
+}
+
+CBitSet::~CBitSet() { ReleaseBody(); }
+
+void CBitSet::Assign(const CBitSet& other) {
+  if (this == &other) return;
+  // Counted up before the release, so sets sharing one body stay sound.
+  if (other.body_ != nullptr) ++other.body_->refCount;
+  ReleaseBody();
+  bitCount_ = other.bitCount_;
+  body_ = other.body_;
+}
+
+void CBitSet::ReleaseBody() {
+  if (body_ == nullptr) return;
+  if (--body_->refCount <= 0) ::operator delete(body_);
+  body_ = nullptr;
+}
+
+CBitSet::SBitBody* CBitSet::AllocateBody() {
+  const uint32_t byteCount = GetByteCount();
+  void* block = bitset_detail::TakeInjectedFailure()
+                    ? nullptr
+                    : ::operator new(sizeof(SBitBody) + byteCount, std::nothrow);
+  if (block == nullptr) {
+    status_ = kStatusOutOfMemory;
+    return nullptr;
+  }
+  SBitBody* body = static_cast<SBitBody*>(block);
+  body->refCount = 1;
+  body->bitCount = bitCount_;
+  body->byteCount = byteCount;
+  return body;
+}
+
+bool CBitSet::MakeUnique() {
+  if (body_ != nullptr && body_->refCount <= 1) return true;
+  SBitBody* body = AllocateBody();
+  if (body != nullptr) {
+    if (body_ != nullptr)
+      std::memcpy(body->Bytes(), body_->Bytes(), body->byteCount);
+    else
+      std::memset(body->Bytes(), 0, body->byteCount);
+  }
+  ReleaseBody();
+  body_ = body;
+  return body_ != nullptr;
+}
+
+void CBitSet::MaskTail() {
+  const uint32_t usedBits = bitCount_ & 7;
+  if (usedBits != 0) Bytes()[GetByteCount() - 1] &= static_cast<uint8_t>((1u << usedBits) - 1);
+}
+
+bool CBitSet::IsEmpty() const {
+  if (body_ == nullptr) return true;
+  const uint8_t* bytes = Bytes();
+  for (uint32_t i = 0; i < body_->byteCount; ++i)
+    if (bytes[i] != 0) return false;
+  return true;
+}
+
+void CBitSet::SetBit(uint32_t bit, bool value) {
+  if (bit >= bitCount_ || !MakeUnique()) return;
+  const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
+  if (value)
+    Bytes()[bit >> 3] |= mask;
+  else
+    Bytes()[bit >> 3] &= static_cast<uint8_t>(~mask);
+}
+
+void CBitSet::IntersectWith(const CBitSet& other) {
+  if (other.body_ == nullptr) {
+    Clear();
+    return;
+  }
+  if (body_ == nullptr) return;
+  // Keep the other's body alive and unchanged while this one is made unique:
+  // both may be the same body.
+  const CBitSet source(other);
+  if (!MakeUnique()) return;
+  const uint32_t n = GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
+  for (uint32_t i = 0; i < n; ++i) Bytes()[i] &= source.Bytes()[i];
+}
+
+void CBitSet::UnionWith(const CBitSet& other) {
+  if (other.body_ == nullptr) return;
+  const CBitSet source(other);
+  if (!MakeUnique()) return;
+  const uint32_t n = GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
+  for (uint32_t i = 0; i < n; ++i) Bytes()[i] |= source.Bytes()[i];
+  // A longer set may bring bits that lie past this set's bit count.
+  MaskTail();
+}
+
+bool CBitSet::IsEqual(const CBitSet& other) const {
+  if (bitCount_ != other.bitCount_) return false;
+  if (body_ == other.body_) return true;
+  if (body_ == nullptr || other.body_ == nullptr) return IsEmpty() && other.IsEmpty();
+  return std::memcmp(Bytes(), other.Bytes(), GetByteCount()) == 0;
+}
+
+uint32_t CBitSet::SetBytes(const uint8_t* bytes, uint32_t count) {
+  if (!MakeUnique()) return 0;
+  const uint32_t byteCount = GetByteCount();
+  const uint32_t n = count < byteCount ? count : byteCount;
+  if (n > 0) std::memcpy(Bytes(), bytes, n);
+  MaskTail();
+  return byteCount;
+}
+
+uint32_t CBitSet::GetBytes(uint8_t* buffer, uint32_t count) const {
+  const uint32_t byteCount = GetByteCount();
+  const uint32_t n = count < byteCount ? count : byteCount;
+  if (n == 0) return body_ == nullptr ? 0 : byteCount;
+  if (body_ == nullptr) {
+    std::memset(buffer, 0, n);
+    return 0;
+  }
+  std::memcpy(buffer, Bytes(), n);
+  return byteCount;
+}

@@ -1,0 +1,90 @@
+// CBitSet: a set of bits of a size fixed at construction, copied on write.
+//
+// A value: copies share one reference-counted body and every change first
+// makes the body unshared, so the other holders keep their bits. A set with
+// no body reads as all zeros, so empty sets cost nothing. Bit n lives in byte
+// n / 8 at the value 1 << (n % 8). Bits past the bit count are always zero,
+// whatever was written into the last byte, so that the byte tests agree with
+// the bits. When a body cannot be allocated the status becomes 3000, the set
+// reads as all zeros and the write is ignored; the status stays set.
+#pragma once
+
+#include <cstdint>
+
+namespace bitset_detail {
+// Test seam: the next `count` body allocations fail.
+void InjectAllocationFailures(int count);
+}  // namespace bitset_detail
+
+class CBitSet {
+ public:
+  explicit CBitSet(uint32_t bitCount);
+  CBitSet(const CBitSet& other);             // Share: same bits, same body
+  CBitSet& operator=(const CBitSet& other);  // Assign
+  virtual ~CBitSet();
+
+  // Releases this set's body and takes the other's bit count and body.
+  void Assign(const CBitSet& other);
+
+  int32_t GetStatus() const { return status_; }
+  uint32_t GetBitCount() const { return bitCount_; }
+  uint32_t GetByteCount() const { return ByteCountFor(bitCount_); }
+
+  // No body at all (a bodiless set is empty; an empty set may have a body).
+  bool IsNull() const { return body_ == nullptr; }
+  // Releases the body: every bit reads zero.
+  void Clear() { ReleaseBody(); }
+  bool IsEmpty() const;
+
+  // A bit at or beyond the bit count is never changed and reads 0.
+  void SetBit(uint32_t bit, bool value);
+  bool TestBit(uint32_t bit) const {
+    return body_ != nullptr && bit < bitCount_ &&
+           (Bytes()[bit >> 3] & (1u << (bit & 7))) != 0;
+  }
+
+  // AND / OR byte by byte over the shorter of the two byte counts; bytes
+  // beyond keep their value. Intersecting with a bodiless set clears this
+  // one; uniting with one changes nothing.
+  void IntersectWith(const CBitSet& other);
+  void UnionWith(const CBitSet& other);
+  // Different bit counts are never equal; otherwise the bits are compared.
+  bool IsEqual(const CBitSet& other) const;
+
+  // Copies min(byte count, count) raw bytes in; answers the byte count, or 0
+  // when no body could be made.
+  uint32_t SetBytes(const uint8_t* bytes, uint32_t count);
+  // Copies min(byte count, count) bytes out and answers the byte count;
+  // without a body that many zero bytes are written and the answer is 0.
+  uint32_t GetBytes(uint8_t* buffer, uint32_t count) const;
+
+  // Gives this set a body of its own (a zeroed one when it had none).
+  // Answers false, with status 3000 and no body, when allocation failed.
+  bool MakeUnique();
+  // Drops this set's reference to its body; the pointer becomes null.
+  void ReleaseBody();
+
+  static uint32_t ByteCountFor(uint32_t bitCount) {
+    return static_cast<uint32_t>((static_cast<uint64_t>(bitCount) + 7) / 8);
+  }
+
+ private:
+  struct SBitBody {
+    int32_t refCount;
+    uint32_t bitCount;
+    uint32_t byteCount;
+    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(this + 1); }
+  };
+
+  const uint8_t* Bytes() const { return body_->Bytes(); }
+  uint8_t* Bytes() { return body_->Bytes(); }
+  // A body for this set's bit count, reference count 1, bytes unset; null
+  // (and status 3000) on failure.
+  SBitBody* AllocateBody();
+  // Clears the bits of the last byte that lie past the bit count.
+  void MaskTail();
+
+  int32_t status_;
+  uint32_t bitCount_;
+  SBitBody* body_;
+};

@@ -1,0 +1,114 @@
+#include "base/LruObjectCache.h"
+
+#include <algorithm>
+
+CLruObjectCache::CLruObjectCache(uint32_t capacity)
+    : capacity_(std::min<uint32_t>(capacity, kHashNone - 1)), table_(kDefaultHashBuckets) {
+  newer_.SetStatusSink(&status_);
+  older_.SetStatusSink(&status_);
+  objects_.SetStatusSink(&status_);
+  keys_.SetStatusSink(&status_);
+  if (!table_.GetTable() || table_.GetTable()->GetStatus() != 0) status_ = kStatusOutOfMemory;
+  if (capacity_ > 0 && newer_.Reserve(capacity_ - 1) && older_.Reserve(capacity_ - 1) &&
+      objects_.Reserve(capacity_ - 1) && keys_.Reserve(capacity_ - 1)) {
+    for (uint32_t slot = 0; slot < capacity_; ++slot) {
+      newer_.Add(kHashNone);
+      older_.Add(kHashNone);
+      objects_.Add(nullptr);
+      keys_.Add(CRefString());
+    }
+  }
+  // A cache without all its slots or its table stores nothing at all.
+  if (status_ != 0) capacity_ = 0;
+}
+
+void CLruObjectCache::Clear() {
+  table_.Clear();
+  for (uint32_t slot = 0; slot < objects_.GetCount(); ++slot) {
+    delete ObjectAt(slot);
+    objects_.ItemAt(slot) = nullptr;
+  }
+  for (uint32_t slot = 0; slot < keys_.GetCount(); ++slot) keys_.ItemAt(slot) = CRefString();
+  for (uint32_t slot = 0; slot < newer_.GetCount(); ++slot) newer_.ItemAt(slot) = kHashNone;
+  for (uint32_t slot = 0; slot < older_.GetCount(); ++slot) older_.ItemAt(slot) = kHashNone;
+  mostRecent_ = kHashNone;
+  leastRecent_ = kHashNone;
+  slotsInUse_ = 0;
+}
+
+void CLruObjectCache::Unlink(uint32_t slot) {
+  const uint32_t older = older_.GetAt(slot);
+  const uint32_t newer = newer_.GetAt(slot);
+  if (older != kHashNone) newer_.ItemAt(older) = newer;
+  if (newer != kHashNone) older_.ItemAt(newer) = older;
+  if (mostRecent_ == slot) mostRecent_ = older;
+  if (leastRecent_ == slot) leastRecent_ = newer;
+  newer_.ItemAt(slot) = kHashNone;
+  older_.ItemAt(slot) = kHashNone;
+}
+
+void CLruObjectCache::MoveToFront(uint32_t slot) {
+  if (slot >= slotsInUse_ || slot == mostRecent_) return;
+  Unlink(slot);
+  if (mostRecent_ != kHashNone) newer_.ItemAt(mostRecent_) = slot;
+  older_.ItemAt(slot) = mostRecent_;
+  mostRecent_ = slot;
+  if (leastRecent_ == kHashNone) leastRecent_ = slot;
+}
+
+bool CLruObjectCache::Lookup(const CRefString& key, std::unique_ptr<CCacheableObject>& object) {
+  object.reset();
+  const uint32_t slot = table_.Find(key);
+  if (slot >= slotsInUse_) return false;
+  const CCacheableObject* cached = ObjectAt(slot);
+  if (!cached) return false;
+  object.reset(cached->Clone());
+  if (!object) return false;
+  MoveToFront(slot);
+  ++hitCount_;
+  return true;
+}
+
+uint32_t CLruObjectCache::TakeSlot() {
+  if (slotsInUse_ < capacity_) return slotsInUse_++;
+  const uint32_t slot = leastRecent_;
+  // Only forget the key where the table still maps it to this slot: a slot
+  // whose insert failed must not take another slot's entry with it.
+  const CRefString& oldKey = keys_.GetAt(slot);
+  if (table_.Find(oldKey) == slot) table_.RemoveKey(oldKey);
+  delete ObjectAt(slot);
+  SetObjectAt(slot, nullptr);
+  keys_.ItemAt(slot) = CRefString();
+  return slot;
+}
+
+bool CLruObjectCache::StoreNew(uint32_t slot, const CRefString& key, CCacheableObject* clone) {
+  MoveToFront(slot);
+  SetObjectAt(slot, clone);
+  keys_.ItemAt(slot) = key;
+  if (table_.Insert(key, slot)) return true;
+  // No key can reach the slot: leave it empty rather than keep an object
+  // nobody can look up.
+  delete clone;
+  SetObjectAt(slot, nullptr);
+  keys_.ItemAt(slot) = CRefString();
+  return false;
+}
+
+bool CLruObjectCache::Store(const CRefString& key, const CCacheableObject& object) {
+  ++storeCount_;
+  const uint32_t found = table_.Find(key);
+  if (found < slotsInUse_) {
+    // A failed clone drops the old object too: the caller meant to replace
+    // it, so it must not be served again. A slot left without an object
+    // takes the next clone stored under its key.
+    CCacheableObject* clone = object.Clone();
+    delete ObjectAt(found);
+    SetObjectAt(found, clone);
+    return clone != nullptr;
+  }
+  if (capacity_ == 0) return false;
+  CCacheableObject* clone = object.Clone();
+  if (!clone) return false;
+  return StoreNew(TakeSlot(), key, clone);
+}

@@ -1,0 +1,92 @@
+// LRU object cache: keeps at most N objects under string keys and recycles
+// the slot of the least recently used one for every new key once all N
+// slots have been handed out.
+//
+// Ownership: the cache owns the copies it keeps. Store clones the caller's
+// object (the caller keeps its own); Lookup hands out a fresh clone that the
+// caller owns. The cache owns its arrays and table and cannot be copied.
+// When memory runs out while the cache is made, GetStatus reads 3000 and
+// nothing is ever stored; a failed clone or table insert makes the single
+// operation answer false.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/Arrays.h"
+#include "base/RefString.h"
+#include "base/StringHashTable.h"
+
+// The base of every object the cache can hold.
+class CCacheableObject {
+ public:
+  virtual ~CCacheableObject() = default;
+  // A new copy that the caller owns, or null when memory ran out.
+  virtual CCacheableObject* Clone() const = 0;
+
+ protected:
+  CCacheableObject() = default;
+  CCacheableObject(const CCacheableObject&) = default;
+  CCacheableObject& operator=(const CCacheableObject&) = default;
+};
+
+class CLruObjectCache {
+ public:
+  // A cache of `capacity` slots, cut to 0xFFFE; all slots empty.
+  explicit CLruObjectCache(uint32_t capacity);
+  CLruObjectCache(const CLruObjectCache&) = delete;
+  CLruObjectCache& operator=(const CLruObjectCache&) = delete;
+  ~CLruObjectCache() { Clear(); }
+
+  // On a hit `object` gets a clone of the cached object and the slot
+  // becomes the most recently used; otherwise `object` is null. A clone
+  // that cannot be made counts as a miss.
+  bool Lookup(const CRefString& key, std::unique_ptr<CCacheableObject>& object);
+  // A new key takes a clone of `object` into a fresh slot, or into the
+  // least recently used one (whose object is deleted) once all are in use.
+  // A cached key gets its object replaced by the clone, keeping its place
+  // in the recency order. False when the clone or the table insert fails.
+  bool Store(const CRefString& key, const CCacheableObject& object);
+  // Deletes every cached object and forgets every key; no slots in use.
+  void Clear();
+  // Makes an in-use slot the most recently used; other slots are ignored.
+  void MoveToFront(uint32_t slot);
+
+  // Inspection: the recency chain (kHashNone at its ends or when empty).
+  uint32_t GetMostRecent() const { return mostRecent_; }
+  uint32_t GetLeastRecent() const { return leastRecent_; }
+  uint32_t GetNewer(uint32_t slot) const { return newer_.GetAt(slot); }
+  uint32_t GetOlder(uint32_t slot) const { return older_.GetAt(slot); }
+  uint32_t GetSlotsInUse() const { return slotsInUse_; }
+  uint32_t GetCapacity() const { return capacity_; }
+  uint32_t GetStoreCount() const { return storeCount_; }
+  uint32_t GetHitCount() const { return hitCount_; }
+  int32_t GetStatus() const { return status_; }
+
+ private:
+  CCacheableObject* ObjectAt(uint32_t slot) const {
+    return static_cast<CCacheableObject*>(objects_.GetAt(slot));
+  }
+  void SetObjectAt(uint32_t slot, CCacheableObject* object) { objects_.SetAtGrow(slot, object); }
+  // Takes the slot out of the recency chain, mending its neighbours and
+  // the chain's ends; a slot outside the chain is left as it is.
+  void Unlink(uint32_t slot);
+  // The slot a new key goes into: a fresh one, or the least recently used
+  // one with its key and object given up.
+  uint32_t TakeSlot();
+  // REQUIRES: the slot holds no object and its key maps nowhere.
+  bool StoreNew(uint32_t slot, const CRefString& key, CCacheableObject* clone);
+
+  int32_t status_ = 0;
+  uint32_t capacity_;
+  CStringHashRef table_;  // key -> slot
+  uint32_t mostRecent_ = kHashNone;
+  uint32_t leastRecent_ = kHashNone;
+  uint32_t slotsInUse_ = 0;
+  CUIntArray newer_;  // toward the most recently used
+  CUIntArray older_;  // toward the least recently used
+  CPtrArray objects_;  // owned CCacheableObject pointers
+  CRefStringArray keys_;
+  uint32_t storeCount_ = 0;
+  uint32_t hitCount_ = 0;
+};

@@ -1,0 +1,73 @@
+#include "platform/Environment.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace {
+
+void AppendSlash(std::string& directory) {
+  if (directory.empty() || (directory.back() != '/' && directory.back() != '\\')) {
+    directory += '/';
+  }
+}
+
+}  // namespace
+
+bool PlatformGetEnv(const char* name, std::string& value) {
+  value.clear();
+  if (name == nullptr) return false;
+  const char* raw = getenv(name);
+  if (raw == nullptr) return false;
+  value = Utf8ToWin1252(raw);
+  return true;
+}
+
+bool PlatformSetEnv(const char* name, const char* value) {
+  if (name == nullptr || *name == '\0') return false;
+  if (value == nullptr) return unsetenv(name) == 0;
+  return setenv(name, Win1252ToUtf8(value).c_str(), 1) == 0;
+}
+
+std::string PlatformModulePath() {
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) return std::string();
+    if (static_cast<size_t>(length) < buffer.size()) {
+      return Utf8ToWin1252(std::string(buffer.data(), static_cast<size_t>(length)));
+    }
+    buffer.resize(buffer.size() * 2);  // the path may have been cut: try a larger buffer
+  }
+}
+
+std::string PlatformShortPath(const std::string& path) { return path; }
+
+bool PlatformGetCurrentDirectory(std::string& directory) {
+  directory.clear();
+  std::vector<char> buffer(PATH_MAX);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+  directory = Utf8ToWin1252(buffer.data());
+  AppendSlash(directory);
+  return true;
+}
+
+std::string PlatformTempDirectory() {
+  static const char* const kVariables[] = {"TEMP", "TMP", "TMPDIR"};
+  std::string directory;
+  for (const char* name : kVariables) {
+    if (PlatformGetEnv(name, directory) && !directory.empty()) {
+      AppendSlash(directory);
+      return directory;
+    }
+  }
+  return "/tmp/";
+}

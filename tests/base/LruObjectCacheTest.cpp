@@ -1,0 +1,305 @@
+#include "base/LruObjectCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Arrays.h"
+#include "base/RefString.h"
+
+namespace {
+
+// What happened to one object and every copy made of it.
+struct SCounters {
+  int clones = 0;
+  int deletions = 0;
+  bool failClones = false;
+};
+
+class CTestObject : public CCacheableObject {
+ public:
+  CTestObject(int value, SCounters* counters) : value_(value), counters_(counters) {}
+  ~CTestObject() override { ++counters_->deletions; }
+  CCacheableObject* Clone() const override {
+    if (counters_->failClones) return nullptr;
+    ++counters_->clones;
+    return new (std::nothrow) CTestObject(*this);
+  }
+  int GetValue() const { return value_; }
+  void SetValue(int value) { value_ = value; }
+
+ private:
+  CTestObject(const CTestObject&) = default;
+
+  int value_;
+  SCounters* counters_;
+};
+
+// The value of the clone a lookup hands out, -1 on a miss.
+int LookupValue(CLruObjectCache& cache, const char* key) {
+  std::unique_ptr<CCacheableObject> object;
+  const bool hit = cache.Lookup(CRefString(key), object);
+  if (hit != (object != nullptr)) return -2;
+  return hit ? static_cast<CTestObject*>(object.get())->GetValue() : -1;
+}
+
+// The slots from the most to the least recently used, following the
+// older links; checks that the newer links walk the same chain back.
+std::vector<uint32_t> RecencyOrder(const CLruObjectCache& cache) {
+  std::vector<uint32_t> order;
+  for (uint32_t slot = cache.GetMostRecent(); slot != kHashNone && order.size() <= 0xFFFF;
+       slot = cache.GetOlder(slot)) {
+    order.push_back(slot);
+  }
+  std::vector<uint32_t> backward;
+  for (uint32_t slot = cache.GetLeastRecent(); slot != kHashNone && backward.size() <= 0xFFFF;
+       slot = cache.GetNewer(slot)) {
+    backward.insert(backward.begin(), slot);
+  }
+  EXPECT_EQ(order, backward);
+  return order;
+}
+
+TEST(LruObjectCacheTest, CapacityTwoEvictsTheLeastRecentlyUsedAndDeletesItsObject) {
+  SCounters a, b, c;
+  CTestObject objectA(1, &a), objectB(2, &b), objectC(3, &c);
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("A"), objectA));
+  ASSERT_TRUE(cache.Store(CRefString("B"), objectB));
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+  EXPECT_EQ(b.deletions, 0);
+
+  ASSERT_TRUE(cache.Store(CRefString("C"), objectC));
+  EXPECT_EQ(b.clones, 1);
+  EXPECT_EQ(b.deletions, 1);  // the cached copy of B, not the caller's
+  EXPECT_EQ(LookupValue(cache, "B"), -1);
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+  EXPECT_EQ(LookupValue(cache, "C"), 3);
+  EXPECT_EQ(cache.GetSlotsInUse(), 2u);
+  // C took B's slot, 1.
+  EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{1, 0}));
+}
+
+TEST(LruObjectCacheTest, StoreKeepsTheCallersObjectAndLookupHandsOutAnOwnedClone) {
+  SCounters counters;
+  CTestObject original(5, &counters);
+  CLruObjectCache cache(4);
+  ASSERT_TRUE(cache.Store(CRefString("k"), original));
+  EXPECT_EQ(counters.deletions, 0);
+  original.SetValue(6);
+
+  std::unique_ptr<CCacheableObject> first;
+  ASSERT_TRUE(cache.Lookup(CRefString("k"), first));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first.get(), &original);
+  auto* clone = static_cast<CTestObject*>(first.get());
+  EXPECT_EQ(clone->GetValue(), 5);
+  clone->SetValue(9);
+  EXPECT_EQ(LookupValue(cache, "k"), 5);
+
+  first.reset();
+  EXPECT_EQ(counters.deletions, counters.clones - 1);  // only the cached copy lives
+}
+
+TEST(LruObjectCacheTest, AMissLeavesTheOutObjectNull) {
+  SCounters counters;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("k"), CTestObject(1, &counters)));
+  std::unique_ptr<CCacheableObject> object(new (std::nothrow) CTestObject(7, &counters));
+  EXPECT_FALSE(cache.Lookup(CRefString("K"), object));
+  EXPECT_EQ(object, nullptr);
+}
+
+TEST(LruObjectCacheTest, LookingUpTheMostRecentlyUsedKeyChangesNoLinks) {
+  SCounters counters;
+  CLruObjectCache cache(3);
+  for (const char* key : {"A", "B", "C"}) ASSERT_TRUE(cache.Store(CRefString(key), CTestObject(0, &counters)));
+  std::vector<std::pair<uint32_t, uint32_t>> links;
+  for (uint32_t slot = 0; slot < 3; ++slot) links.emplace_back(cache.GetNewer(slot), cache.GetOlder(slot));
+
+  EXPECT_EQ(LookupValue(cache, "C"), 0);
+  EXPECT_EQ(cache.GetMostRecent(), 2u);
+  EXPECT_EQ(cache.GetLeastRecent(), 0u);
+  for (uint32_t slot = 0; slot < 3; ++slot) {
+    EXPECT_EQ(cache.GetNewer(slot), links[slot].first) << slot;
+    EXPECT_EQ(cache.GetOlder(slot), links[slot].second) << slot;
+  }
+  EXPECT_EQ(cache.GetHitCount(), 1u);
+}
+
+TEST(LruObjectCacheTest, ALookupMovesItsSlotToTheFrontFromAnyPlace) {
+  struct SCase {
+    const char* key;
+    std::vector<uint32_t> order;  // most recent first
+  };
+  // A, B, C sit in slots 0, 1, 2; the order before the lookup is 2, 1, 0.
+  const SCase cases[] = {
+      {"A", {0, 2, 1}},  // the least recently used
+      {"B", {1, 2, 0}},  // the middle
+      {"C", {2, 1, 0}},  // already in front
+  };
+  for (const SCase& c : cases) {
+    SCounters counters;
+    CLruObjectCache cache(3);
+    for (const char* key : {"A", "B", "C"}) ASSERT_TRUE(cache.Store(CRefString(key), CTestObject(0, &counters)));
+    ASSERT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{2, 1, 0}));
+    EXPECT_EQ(LookupValue(cache, c.key), 0);
+    EXPECT_EQ(RecencyOrder(cache), c.order) << c.key;
+  }
+}
+
+TEST(LruObjectCacheTest, StoringACachedKeyReplacesItsObjectButNotItsPlace) {
+  SCounters first, second, other, third;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &first)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &other)));
+  const int firstDeletionsBefore = first.deletions;
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(10, &second)));
+  EXPECT_EQ(first.deletions, firstDeletionsBefore + 1);  // the old cached copy
+  EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{1, 0}));
+
+  // A is still the least recently used, so C pushes it out.
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(3, &third)));
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "B"), 2);
+  EXPECT_EQ(LookupValue(cache, "C"), 3);
+  EXPECT_EQ(cache.GetStoreCount(), 4u);
+}
+
+TEST(LruObjectCacheTest, CapacityOneRecyclesItsOnlySlot) {
+  SCounters a, b;
+  CLruObjectCache cache(1);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &a)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &b)));
+  EXPECT_EQ(a.deletions, a.clones + 1);  // every copy of A is gone
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "B"), 2);
+  EXPECT_EQ(cache.GetMostRecent(), 0u);
+  EXPECT_EQ(cache.GetLeastRecent(), 0u);
+  EXPECT_EQ(cache.GetNewer(0), kHashNone);
+  EXPECT_EQ(cache.GetOlder(0), kHashNone);
+}
+
+TEST(LruObjectCacheTest, CapacityZeroStoresNothing) {
+  SCounters counters;
+  CLruObjectCache cache(0);
+  EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(cache.GetSlotsInUse(), 0u);
+}
+
+TEST(LruObjectCacheTest, ClearAndDestructionDeleteEveryCachedObject) {
+  SCounters counters;
+  {
+    CLruObjectCache cache(3);
+    for (const char* key : {"A", "B"}) ASSERT_TRUE(cache.Store(CRefString(key), CTestObject(1, &counters)));
+    const int liveBefore = counters.clones + 2 - counters.deletions;  // 2 callers' objects
+    ASSERT_EQ(liveBefore, 2);
+    cache.Clear();
+    EXPECT_EQ(counters.clones + 2 - counters.deletions, 0);
+    EXPECT_EQ(cache.GetSlotsInUse(), 0u);
+    EXPECT_EQ(cache.GetMostRecent(), kHashNone);
+    EXPECT_EQ(cache.GetLeastRecent(), kHashNone);
+    EXPECT_EQ(LookupValue(cache, "A"), -1);
+
+    ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(3, &counters)));
+    EXPECT_EQ(LookupValue(cache, "C"), 3);
+  }
+  EXPECT_EQ(counters.clones + 3, counters.deletions);
+}
+
+TEST(LruObjectCacheTest, AFailedCloneOfANewKeyStoresNothing) {
+  SCounters kept, failing;
+  CLruObjectCache cache(1);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &kept)));
+  failing.failClones = true;
+  EXPECT_FALSE(cache.Store(CRefString("B"), CTestObject(2, &failing)));
+  EXPECT_EQ(LookupValue(cache, "A"), 1);  // nothing was evicted for it
+  EXPECT_EQ(LookupValue(cache, "B"), -1);
+}
+
+TEST(LruObjectCacheTest, AFailedCloneOnReplaceDropsTheOldObjectUntilTheNextStore) {
+  SCounters old, failing, fresh;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &old)));
+  failing.failClones = true;
+  EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(2, &failing)));
+  EXPECT_EQ(old.deletions, old.clones + 1);
+  EXPECT_EQ(LookupValue(cache, "A"), -1);  // the replaced value is never served
+
+  EXPECT_TRUE(cache.Store(CRefString("A"), CTestObject(3, &fresh)));
+  EXPECT_EQ(LookupValue(cache, "A"), 3);
+  EXPECT_EQ(cache.GetSlotsInUse(), 1u);
+}
+
+TEST(LruObjectCacheTest, ACloneThatCannotBeMadeOnLookupIsAMiss) {
+  SCounters counters;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  counters.failClones = true;
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(cache.GetHitCount(), 0u);
+  EXPECT_EQ(cache.GetMostRecent(), 1u);  // A did not move
+  counters.failClones = false;
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+}
+
+TEST(LruObjectCacheTest, ACacheWhoseTableCannotBeMadeReportsAndStoresNothing) {
+  SCounters counters;
+  array_detail::InjectAllocationFailures(1);
+  CLruObjectCache cache(2);
+  array_detail::InjectAllocationFailures(0);
+  EXPECT_EQ(cache.GetStatus(), kStatusOutOfMemory);
+  EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+}
+
+TEST(LruObjectCacheTest, AgreesWithAListModelUnderRandomStoresAndLookups) {
+  constexpr uint32_t kCapacity = 4;
+  SCounters counters;
+  int stores = 0;  // each store passes a temporary that is deleted too
+  {
+    CLruObjectCache cache(kCapacity);
+    std::list<std::pair<std::string, int>> model;  // most recent first
+    std::mt19937 random(99);
+    uint32_t hits = 0;
+    for (int step = 0; step < 3000; ++step) {
+      const std::string key = "w" + std::to_string(random() % 9);
+      auto found = model.begin();
+      while (found != model.end() && found->first != key) ++found;
+      if (random() % 2 == 0) {
+        ASSERT_TRUE(cache.Store(CRefString(key.c_str()), CTestObject(step, &counters)));
+        ++stores;
+        if (found != model.end()) {
+          found->second = step;
+        } else {
+          if (model.size() == kCapacity) model.pop_back();
+          model.emplace_front(key, step);
+        }
+      } else {
+        const int expected = found == model.end() ? -1 : found->second;
+        ASSERT_EQ(LookupValue(cache, key.c_str()), expected) << step << " " << key;
+        if (found != model.end()) {
+          model.splice(model.begin(), model, found);
+          ++hits;
+        }
+      }
+      ASSERT_EQ(RecencyOrder(cache).size(), model.size()) << step;
+    }
+    EXPECT_EQ(cache.GetHitCount(), hits);
+    // Besides the callers' temporaries, only the cached copies are alive.
+    EXPECT_EQ(counters.clones + stores - counters.deletions, static_cast<int>(model.size()));
+  }
+  // Destroying the cache gave back every copy it held.
+  EXPECT_EQ(counters.clones + stores, counters.deletions);
+}
+
+}  // namespace
