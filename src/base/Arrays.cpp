@@ -2,14 +2,10 @@
 
 namespace array_detail {
 namespace {
-int injectedFailures = 0;
-}
+constinit CFailureInjector gInjector;
+}  // namespace
 
-void InjectAllocationFailures(int count) { injectedFailures = count; }
+void InjectAllocationFailures(int count) { gInjector.Inject(count); }
 
-bool TakeInjectedFailure() {
-  if (injectedFailures <= 0) return false;
-  --injectedFailures;
-  return true;
-}
+bool TakeInjectedFailure() { return gInjector.Take(); }
 }  // namespace array_detail

@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "base/RefString.h"
+#include "base/Status.h"
 
-enum : int32_t { kStatusOutOfMemory = 3000 };
 
 namespace array_detail {
 // Test seam: the next `count` item-block allocations fail.

@@ -3,20 +3,14 @@
 #include <cstring>
 #include <new>
 
-#include "base/Arrays.h"
+#include "base/Status.h"
 
 namespace bitset_detail {
 namespace {
-int injectedFailures = 0;
-
-bool TakeInjectedFailure() {
-  if (injectedFailures <= 0) return false;
-  --injectedFailures;
-  return true;
-}
+constinit CFailureInjector gInjector;
 }  // namespace
 
-void InjectAllocationFailures(int count) { injectedFailures = count; }
+void InjectAllocationFailures(int count) { gInjector.Inject(count); }
 }  // namespace bitset_detail
 
 CBitSet::CBitSet(uint32_t bitCount) : status_(0), bitCount_(bitCount), body_(nullptr) {}
@@ -50,7 +44,7 @@ void CBitSet::ReleaseBody() {
 
 CBitSet::SBitBody* CBitSet::AllocateBody() {
   const uint32_t byteCount = GetByteCount();
-  void* block = bitset_detail::TakeInjectedFailure()
+  void* block = bitset_detail::gInjector.Take()
                     ? nullptr
                     : ::operator new(sizeof(SBitBody) + byteCount, std::nothrow);
   if (block == nullptr) {
@@ -98,6 +92,12 @@ void CBitSet::SetBit(uint32_t bit, bool value) {
     Bytes()[bit >> 3] |= mask;
   else
     Bytes()[bit >> 3] &= static_cast<uint8_t>(~mask);
+}
+
+void CBitSet::SetByte(uint32_t index, uint8_t value) {
+  if (index >= GetByteCount() || !MakeUnique()) return;
+  Bytes()[index] = value;
+  if (index == GetByteCount() - 1) MaskTail();
 }
 
 void CBitSet::IntersectWith(const CBitSet& other) {

@@ -43,6 +43,16 @@ class CBitSet {
            (Bytes()[bit >> 3] & (1u << (bit & 7))) != 0;
   }
 
+  // Byte `index` of the set (bits 8 * index to 8 * index + 7); 0 without a
+  // body or at or past the byte count.
+  uint8_t GetByte(uint32_t index) const {
+    return (body_ != nullptr && index < GetByteCount()) ? Bytes()[index] : 0;
+  }
+  // `MakeUnique`, then byte `index` becomes `value` (bits past the bit count
+  // stay zero). An index at or past the byte count changes nothing and makes
+  // no body.
+  void SetByte(uint32_t index, uint8_t value);
+
   // AND / OR byte by byte over the shorter of the two byte counts; bytes
   // beyond keep their value. Intersecting with a bodiless set clears this
   // one; uniting with one changes nothing.
@@ -67,6 +77,10 @@ class CBitSet {
   static uint32_t ByteCountFor(uint32_t bitCount) {
     return static_cast<uint32_t>((static_cast<uint64_t>(bitCount) + 7) / 8);
   }
+
+ protected:
+  // For kinds of set whose copies carry the status along.
+  void CopyStatusFrom(const CBitSet& other) { status_ = other.status_; }
 
  private:
   struct SBitBody {

@@ -6,6 +6,7 @@
 
 #include "base/BlockDyn.h"
 #include "base/ReservePool.h"
+#include "base/Status.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constinit CBodyFrontEnd gStringFrontEnd;
 constinit CBodyFrontEnd gBlockFrontEnd;
 constinit SBody* gFreeSmall = nullptr;
 constinit SBody* gFreeMedium = nullptr;
-constinit int gInjectedHeapFailures = 0;
+constinit CFailureInjector gHeapFailures;
 constinit int gMemoryUsers = 0;
 constinit bool gStarted = false;
 // After the exit clean-up, late releases go straight back to the heap so
@@ -56,10 +57,7 @@ void PushListed(SBody*& head, SBody* body) {
 }
 
 SBody* HeapAllocBody(uint32_t capacity) {
-  if (gInjectedHeapFailures > 0) {
-    --gInjectedHeapFailures;
-    return nullptr;
-  }
+  if (gHeapFailures.Take()) return nullptr;
   void* block = ::operator new(static_cast<size_t>(capacity) + SBody::kHeaderSize, std::nothrow);
   return static_cast<SBody*>(block);
 }
@@ -167,7 +165,7 @@ size_t CountFreeBodies(uint32_t capacity) {
   return count;
 }
 
-void InjectBodyHeapFailures(int count) { gInjectedHeapFailures = count > 0 ? count : 0; }
+void InjectBodyHeapFailures(int count) { gHeapFailures.Inject(count); }
 
 void StartBodyMemory() {
   if (gStarted) return;

@@ -228,6 +228,36 @@ TEST_F(BitSetTest, GetBytesCopiesNoMoreThanTheBufferHolds) {
   EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 3), (std::vector<uint8_t>{1, 2, 0xAA}));
 }
 
+TEST_F(BitSetTest, SetByteWritesOneByteAndGetByteReadsIt) {
+  CBitSet set(20);  // 3 bytes, the last holding only 4 bits
+  EXPECT_EQ(set.GetByte(0), 0);
+  set.SetByte(1, 0xA5);
+  EXPECT_EQ(BytesOf(set), (std::vector<uint8_t>{0x00, 0xA5, 0x00}));
+  EXPECT_EQ(set.GetByte(1), 0xA5);
+  EXPECT_TRUE(set.TestBit(8));
+  EXPECT_FALSE(set.TestBit(9));
+  // The last byte keeps no bits past the bit count.
+  set.SetByte(2, 0xFF);
+  EXPECT_EQ(set.GetByte(2), 0x0F);
+  EXPECT_EQ(set.GetByte(3), 0);
+}
+
+TEST_F(BitSetTest, SetByteOutsideTheSetMakesNoBody) {
+  CBitSet set(16);
+  set.SetByte(2, 0xFF);
+  EXPECT_TRUE(set.IsNull());
+  EXPECT_EQ(set.GetByte(2), 0);
+}
+
+TEST_F(BitSetTest, SetByteOnASharedSetLeavesTheSharerAlone) {
+  CBitSet original(16);
+  original.SetByte(0, 0x11);
+  CBitSet copy(original);
+  copy.SetByte(0, 0x22);
+  EXPECT_EQ(original.GetByte(0), 0x11);
+  EXPECT_EQ(copy.GetByte(0), 0x22);
+}
+
 TEST_F(BitSetTest, FailedAllocationSetsStatusAndIgnoresTheWrite) {
   CBitSet set(16);
   bitset_detail::InjectAllocationFailures(1);

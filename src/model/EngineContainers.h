@@ -1,0 +1,160 @@
+// The containers the engine owns and the data model fills: the list of
+// attributes that apply to a part of speech in a language pair, the list of
+// translation-line records, and a list of (text, code byte) pairs.
+//
+// CApplicableAttribute and CStringBytePair are values (their strings are
+// shared). The two lists are growable arrays: appending makes room for one
+// more item (capacity grows to the need plus 5); when memory runs out
+// nothing is stored, the append answers false and the list's status reads
+// 3000 from then on. The list references are counted references: copies
+// share one list, the last one released destroys it, and a reference may
+// hold no list at all (memory ran out, or nothing was attached), which
+// every getter answers with null. They derive from CCacheableObject so the
+// engine can keep them in its bounded cache; a clone is one more reference.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "base/Arrays.h"
+#include "base/LruObjectCache.h"
+#include "base/RefString.h"
+
+// One attribute as the attribute dialogs list it.
+struct CApplicableAttribute {
+  CRefString displayName;
+  int32_t flag = 0;
+  uint8_t secondByte = 0;
+};
+
+class CApplicableAttributeList : public CGrowableArray<CApplicableAttribute> {
+ public:
+  // Stores a copy at the end; false, with nothing stored, when the room for
+  // it cannot be made.
+  bool Append(const CApplicableAttribute& item) { return Add(item); }
+};
+
+// A text with a one-byte code; a copy shares the text and copies the code.
+struct CStringBytePair {
+  CRefString text;
+  uint8_t code = 0;
+};
+
+class CStringBytePairArray : public CGrowableArray<CStringBytePair> {
+ public:
+  // Stores a copy at the end; false (status 3000) when memory is short.
+  bool Append(const CStringBytePair& item) { return Add(item); }
+};
+
+// A counted reference to one heap object: copies share a record {count;
+// object; destroy}, and the last reference released runs destroy on the
+// object. The destroy function travels with the object, so a reference can
+// be declared, copied and released where the object's type is incomplete.
+template <typename T>
+class TCountedRef {
+ public:
+  using Destroy = void (*)(T*);
+
+  TCountedRef() = default;
+  TCountedRef(const TCountedRef& other) : record_(other.record_) {
+    if (record_ != nullptr) ++record_->refCount;
+  }
+  TCountedRef& operator=(const TCountedRef& other) {
+    if (record_ != other.record_) {
+      if (other.record_ != nullptr) ++other.record_->refCount;
+      Release();
+      record_ = other.record_;
+    }
+    return *this;
+  }
+  ~TCountedRef() { Release(); }
+
+  // Drops the current object, then makes this the first reference of a new
+  // record holding `object`, which destroy frees when the last reference
+  // goes. When the record cannot be made the object is destroyed at once,
+  // the reference holds nothing and the answer is false.
+  // REQUIRES: destroy is not null when object is not null.
+  bool Reset(T* object, Destroy destroy) {
+    Release();
+    record_ = new (std::nothrow) SRecord{1, object, destroy};
+    if (record_ != nullptr) return true;
+    if (object != nullptr) destroy(object);
+    return false;
+  }
+  // Drops this reference; the last one destroys the object.
+  void Release() {
+    SRecord* record = record_;
+    record_ = nullptr;
+    if (record == nullptr || --record->refCount > 0) return;
+    if (record->object != nullptr) record->destroy(record->object);
+    delete record;
+  }
+
+  // The shared object, or null.
+  T* Get() const { return record_ != nullptr ? record_->object : nullptr; }
+  // How many references share the record; 0 without one.
+  int32_t GetRefCount() const { return record_ != nullptr ? record_->refCount : 0; }
+
+ private:
+  struct SRecord {
+    int32_t refCount;
+    T* object;
+    Destroy destroy;
+  };
+  SRecord* record_ = nullptr;
+};
+
+// The list ListApplicableAttributes fills; the engine keeps one per key
+// (part of speech, source and target language, text-table column).
+class CApplicableAttributeListRef : public CCacheableObject {
+ public:
+  // Holds no list until Create.
+  CApplicableAttributeListRef() = default;
+  CApplicableAttributeListRef(const CApplicableAttributeListRef&) = default;
+  CApplicableAttributeListRef& operator=(const CApplicableAttributeListRef&) = default;
+
+  // Drops the list held so far and makes a new, empty one; false (and no
+  // list) when memory is short.
+  bool Create();
+  void Release() { ref_.Release(); }
+
+  CApplicableAttributeList* GetList() const { return ref_.Get(); }
+  int32_t GetRefCount() const { return ref_.GetRefCount(); }
+
+  // One more reference to the same list; null when memory is short.
+  CCacheableObject* Clone() const override {
+    return new (std::nothrow) CApplicableAttributeListRef(*this);
+  }
+
+ private:
+  TCountedRef<CApplicableAttributeList> ref_;
+};
+
+// The records of one translation line. Their array belongs to the
+// translation-line tokenizer, which attaches it with its own destroy
+// function; until then the reference holds no array.
+class CAttributeRecordArray;
+
+class CAttributeRecordListRef : public CCacheableObject {
+ public:
+  using Destroy = TCountedRef<CAttributeRecordArray>::Destroy;
+
+  CAttributeRecordListRef() = default;
+  CAttributeRecordListRef(const CAttributeRecordListRef&) = default;
+  CAttributeRecordListRef& operator=(const CAttributeRecordListRef&) = default;
+
+  // Hands the array over (see TCountedRef::Reset): the last reference
+  // released runs destroy on it. False when memory is short; the array is
+  // then destroyed at once.
+  bool Attach(CAttributeRecordArray* array, Destroy destroy) { return ref_.Reset(array, destroy); }
+  void Release() { ref_.Release(); }
+
+  // The array, or null while none is attached.
+  CAttributeRecordArray* GetArray() const { return ref_.Get(); }
+  int32_t GetRefCount() const { return ref_.GetRefCount(); }
+
+  CCacheableObject* Clone() const override { return new (std::nothrow) CAttributeRecordListRef(*this); }
+
+ private:
+  TCountedRef<CAttributeRecordArray> ref_;
+};

@@ -1,0 +1,84 @@
+// CSlotTable: the 67 numbered tagged values (slots 0 to 66) of a reading,
+// which rule code reads and writes.
+//
+// A copy-on-write value: copies share one reference-counted body and every
+// change first makes it private. A table without a body has 67 empty slots,
+// and reads never create one. Slot numbers come from compiled rule code, so
+// a number outside 0 to 66 is not trusted: it reads as the empty value and
+// a write to it changes nothing. When a body cannot be allocated the status
+// becomes 3000 (kStatusOutOfMemory) and the table is left without a body;
+// the status stays set.
+//
+// Text form: for each slot in order, skipping empty slots and integer slots
+// holding 0, a counted field with the slot number in decimal and a counted
+// field with the value's text form.
+#pragma once
+
+#include <cstdint>
+
+#include "base/RefString.h"
+#include "model/TaggedValue.h"
+
+namespace slottable_detail {
+// Test seam: the next `count` body allocations fail.
+void InjectAllocationFailures(int count);
+}  // namespace slottable_detail
+
+class CSlotTable {
+ public:
+  static constexpr int32_t kSlotCount = 67;
+
+  CSlotTable() = default;
+  // Shares the body and copies the status.
+  CSlotTable(const CSlotTable& other);
+  CSlotTable& operator=(const CSlotTable& other) {
+    Assign(other);
+    return *this;
+  }
+  ~CSlotTable() { Release(); }
+
+  // Shares the other's body and copies its status; nothing at all when both
+  // already share one body (or are the same table).
+  void Assign(const CSlotTable& other);
+
+  int32_t GetStatus() const { return status_; }
+  bool IsNull() const { return body_ == nullptr; }
+
+  // A copy of the slot; the empty value without a body or for a number
+  // outside 0 to 66.
+  CTaggedValue GetSlot(int32_t index) const {
+    return (body_ != nullptr && IsSlotNumber(index)) ? body_->slots[index] : CTaggedValue();
+  }
+  // MakeUnique, then stores a copy of the value. A number outside 0 to 66,
+  // or a body that cannot be made, changes nothing.
+  void SetSlot(int32_t index, const CTaggedValue& value);
+
+  // Gives the table a body of its own: a copy of a shared one, 67 empty
+  // slots when there was none. False, with status 3000 and no body, when
+  // the allocation failed.
+  bool MakeUnique();
+  // Drops this table's reference; the body dies with its last reference.
+  void Release();
+
+  // The text form; empty without a body.
+  CRefString Format() const;
+  // Release, then (for a non-empty text) a new body read from the text
+  // form. Pairs whose slot number is 67 or more are read and dropped.
+  void Parse(const CRefString& text);
+
+  static bool IsSlotNumber(int32_t index) { return index >= 0 && index < kSlotCount; }
+
+ private:
+  struct SSlotBody {
+    int32_t status = 0;
+    int32_t refCount = 1;
+    CTaggedValue slots[kSlotCount];
+  };
+
+  // A new body with reference count 1: a copy of `source`, or empty slots.
+  // Null, with status 3000, when memory runs out.
+  SSlotBody* AllocateBody(const SSlotBody* source);
+
+  int32_t status_ = 0;
+  SSlotBody* body_ = nullptr;
+};

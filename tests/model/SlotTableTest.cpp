@@ -1,0 +1,191 @@
+#include "model/SlotTable.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Arrays.h"
+#include "support/RefStringText.h"
+
+namespace {
+
+class SlotTableTest : public ::testing::Test {
+ protected:
+  void TearDown() override { slottable_detail::InjectAllocationFailures(0); }
+};
+
+CTaggedValue Flag(int32_t number) {
+  CTaggedValue value;
+  value.SetFlag(number);
+  return value;
+}
+
+// A text form built field by field.
+CRefString Fields(std::initializer_list<const char*> fields) {
+  CRefString text;
+  for (const char* field : fields) text.AppendCountedField(field);
+  return text;
+}
+
+TEST_F(SlotTableTest, TableWithoutABodyHasSixtySevenEmptySlots) {
+  const CSlotTable table;
+  EXPECT_TRUE(table.IsNull());
+  EXPECT_EQ(table.GetStatus(), 0);
+  for (int32_t i = 0; i < CSlotTable::kSlotCount; ++i)
+    EXPECT_EQ(table.GetSlot(i).GetType(), CTaggedValue::kTypeEmpty) << i;
+  EXPECT_TRUE(table.Format().IsEmpty());
+}
+
+TEST_F(SlotTableTest, SetSlotStoresACopyInThatSlotOnly) {
+  CSlotTable table;
+  table.SetSlot(0, CTaggedValue(7));
+  table.SetSlot(66, CTaggedValue(CRefString("Noun")));
+  EXPECT_FALSE(table.IsNull());
+  EXPECT_EQ(table.GetSlot(0).GetNumber(), 7);
+  EXPECT_EQ(Text(table.GetSlot(66).GetText()), "Noun");
+  EXPECT_EQ(table.GetSlot(66).GetType(), CTaggedValue::kTypeText);
+  for (int32_t i = 1; i < 66; ++i) EXPECT_EQ(table.GetSlot(i).GetType(), CTaggedValue::kTypeEmpty) << i;
+}
+
+TEST_F(SlotTableTest, SlotNumbersOutsideTheTableReadEmptyAndChangeNothing) {
+  CSlotTable empty;
+  empty.SetSlot(67, CTaggedValue(1));
+  empty.SetSlot(-1, CTaggedValue(1));
+  EXPECT_TRUE(empty.IsNull());
+
+  CSlotTable table;
+  table.SetSlot(66, CTaggedValue(5));
+  const CSlotTable sharer(table);
+  const CRefString before = table.Format();
+  // Such a write does not even unshare the body: no allocation is tried.
+  slottable_detail::InjectAllocationFailures(1);
+  for (int32_t index : {67, 68, 100, -1, 0x7FFFFFFF}) {
+    table.SetSlot(index, CTaggedValue(9));
+    EXPECT_EQ(table.GetSlot(index).GetType(), CTaggedValue::kTypeEmpty) << index;
+  }
+  EXPECT_EQ(table.GetStatus(), 0);
+  EXPECT_EQ(Text(table.Format()), Text(before));
+  EXPECT_EQ(table.GetSlot(66).GetNumber(), 5);
+}
+
+TEST_F(SlotTableTest, WritingToACopyLeavesTheOriginalAlone) {
+  CSlotTable original;
+  original.SetSlot(4, CTaggedValue(40));
+  CSlotTable copy(original);
+  EXPECT_EQ(copy.GetSlot(4).GetNumber(), 40);
+  copy.SetSlot(4, CTaggedValue(41));
+  copy.SetSlot(5, CTaggedValue(50));
+  EXPECT_EQ(original.GetSlot(4).GetNumber(), 40);
+  EXPECT_EQ(original.GetSlot(5).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(copy.GetSlot(4).GetNumber(), 41);
+}
+
+TEST_F(SlotTableTest, AssignSharesAndSelfAssignmentKeepsTheTable) {
+  CSlotTable source;
+  source.SetSlot(2, CTaggedValue(CRefString("x")));
+  CSlotTable target;
+  target.SetSlot(3, CTaggedValue(3));
+  target.Assign(source);
+  EXPECT_EQ(Text(target.GetSlot(2).GetText()), "x");
+  EXPECT_EQ(target.GetSlot(3).GetType(), CTaggedValue::kTypeEmpty);
+  target.Assign(target);
+  source = target;
+  EXPECT_EQ(Text(source.GetSlot(2).GetText()), "x");
+  target.Release();
+  EXPECT_TRUE(target.IsNull());
+  EXPECT_EQ(Text(source.GetSlot(2).GetText()), "x");
+}
+
+TEST_F(SlotTableTest, FormatSkipsEmptySlotsAndIntegerZeros) {
+  CSlotTable table;
+  table.SetSlot(3, CTaggedValue(0));
+  table.SetSlot(5, CTaggedValue(CRefString("Noun")));
+  EXPECT_EQ(Text(table.Format()), Text(Fields({"5", "sNoun"})));
+
+  CSlotTable parsed;
+  parsed.SetSlot(3, CTaggedValue(33));
+  parsed.Parse(table.Format());
+  EXPECT_EQ(parsed.GetSlot(5).GetType(), CTaggedValue::kTypeText);
+  EXPECT_EQ(Text(parsed.GetSlot(5).GetText()), "Noun");
+  EXPECT_EQ(parsed.GetSlot(3).GetType(), CTaggedValue::kTypeEmpty);
+}
+
+TEST_F(SlotTableTest, FormatWritesSlotsInOrderAndParseReadsThemBack) {
+  CSlotTable table;
+  table.SetSlot(66, CTaggedValue(-7));
+  table.SetSlot(0, CTaggedValue(CRefString("")));
+  table.SetSlot(12, CTaggedValue(120));
+  EXPECT_EQ(Text(table.Format()), Text(Fields({"0", "s", "12", "i120", "66", "i-7"})));
+
+  CSlotTable parsed;
+  parsed.Parse(table.Format());
+  EXPECT_EQ(parsed.GetSlot(0).GetType(), CTaggedValue::kTypeText);
+  EXPECT_EQ(parsed.GetSlot(12).GetNumber(), 120);
+  EXPECT_EQ(parsed.GetSlot(66).GetNumber(), -7);
+  EXPECT_EQ(Text(parsed.Format()), Text(table.Format()));
+}
+
+TEST_F(SlotTableTest, ParseDropsPairsNamingSlotsPastTheTable) {
+  CSlotTable table;
+  table.Parse(Fields({"1", "i10", "70", "sLost", "67", "i9", "2", "sKept"}));
+  EXPECT_EQ(table.GetSlot(1).GetNumber(), 10);
+  EXPECT_EQ(Text(table.GetSlot(2).GetText()), "Kept");
+  EXPECT_EQ(Text(table.Format()), Text(Fields({"1", "i10", "2", "sKept"})));
+}
+
+TEST_F(SlotTableTest, FlagSlotComesBackEmpty) {
+  CSlotTable table;
+  table.SetSlot(7, Flag(5));
+  EXPECT_EQ(Text(table.Format()), Text(Fields({"7", "@"})));
+  CSlotTable parsed;
+  parsed.Parse(table.Format());
+  EXPECT_FALSE(parsed.IsNull());
+  EXPECT_EQ(parsed.GetSlot(7).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_TRUE(parsed.Format().IsEmpty());
+}
+
+TEST_F(SlotTableTest, ParsingTheEmptyTextLeavesNoBody) {
+  CSlotTable table;
+  table.SetSlot(1, CTaggedValue(1));
+  table.Parse(CRefString());
+  EXPECT_TRUE(table.IsNull());
+  EXPECT_EQ(table.GetSlot(1).GetType(), CTaggedValue::kTypeEmpty);
+}
+
+TEST_F(SlotTableTest, ParseLeavesTheTablesSharersAlone) {
+  CSlotTable table;
+  table.SetSlot(1, CTaggedValue(1));
+  const CSlotTable sharer(table);
+  table.Parse(Fields({"2", "i2"}));
+  EXPECT_EQ(sharer.GetSlot(1).GetNumber(), 1);
+  EXPECT_EQ(sharer.GetSlot(2).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(table.GetSlot(1).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(table.GetSlot(2).GetNumber(), 2);
+}
+
+TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndStoresNothing) {
+  CSlotTable table;
+  slottable_detail::InjectAllocationFailures(1);
+  table.SetSlot(1, CTaggedValue(1));
+  EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
+  EXPECT_TRUE(table.IsNull());
+  EXPECT_EQ(table.GetSlot(1).GetType(), CTaggedValue::kTypeEmpty);
+  // The status stays, and copies carry it.
+  table.SetSlot(1, CTaggedValue(1));
+  EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(table.GetSlot(1).GetNumber(), 1);
+  EXPECT_EQ(CSlotTable(table).GetStatus(), kStatusOutOfMemory);
+}
+
+TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {
+  CSlotTable original;
+  original.SetSlot(3, CTaggedValue(3));
+  CSlotTable copy(original);
+  slottable_detail::InjectAllocationFailures(1);
+  copy.SetSlot(4, CTaggedValue(4));
+  EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
+  EXPECT_TRUE(copy.IsNull());
+  EXPECT_EQ(original.GetStatus(), 0);
+  EXPECT_EQ(original.GetSlot(3).GetNumber(), 3);
+  EXPECT_EQ(original.GetSlot(4).GetType(), CTaggedValue::kTypeEmpty);
+}
+
+}  // namespace
