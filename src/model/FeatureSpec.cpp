@@ -143,8 +143,8 @@ bool CFeatureSpecSet::SetSize(uint32_t n) {
 }
 
 bool CFeatureSpecSet::Append(const CFeatureSpec& spec) {
-  // Copied first: the spec may live in this set's own block, which Reserve
-  // may replace.
+  // Copied first: the feature spec to append may live in this set's own
+  // block, which Reserve may replace.
   CFeatureSpec copy = spec;
   if (CopyFailed(copy.GetValues(), spec.GetValues())) return Fail();
   if (!Reserve(count_ + 1)) return false;
