@@ -45,22 +45,24 @@ class CGrowableArray {
     if (items_ && n < capacity_) return true;
     return Grow(n);
   }
-  bool Add(const T& item) {
+  // The item is taken by value: it may be one of this array's own items,
+  // which a growth would free before the store.
+  bool Add(T item) {
     if (!Reserve(count_ + 1)) return false;
-    items_[count_++] = item;
+    items_[count_++] = std::move(item);
     return true;
   }
   // An index above the count changes nothing and answers false.
-  bool InsertAt(uint32_t index, const T& item) {
+  bool InsertAt(uint32_t index, T item) {
     if (index > count_ || !Reserve(count_ + 1)) return false;
     for (uint32_t i = count_; i > index; --i) items_[i] = std::move(items_[i - 1]);
-    items_[index] = item;
+    items_[index] = std::move(item);
     ++count_;
     return true;
   }
-  bool SetAtGrow(uint32_t index, const T& item) {
+  bool SetAtGrow(uint32_t index, T item) {
     if (!Reserve(index)) return false;
-    items_[index] = item;
+    items_[index] = std::move(item);
     if (count_ <= index) count_ = index + 1;
     return true;
   }
@@ -110,6 +112,14 @@ class CGrowableArray {
   }
 
  protected:
+  // Reports a request the array will not meet the way a failed allocation
+  // is reported: status (and sink) 3000; answers false. Arrays that keep a
+  // ceiling of their own refuse through it, so callers see one failure.
+  bool Fail() {
+    status_ = kStatusOutOfMemory;
+    if (sink_) *sink_ = kStatusOutOfMemory;
+    return false;
+  }
   // Reallocates to exactly n items (none for 0), keeping the first
   // min(capacity, n); count = capacity = n. On failure the items are kept.
   bool ResizeExactly(uint32_t n) {
@@ -129,11 +139,6 @@ class CGrowableArray {
   static T* Allocate(uint32_t n) {
     if (array_detail::TakeInjectedFailure()) return nullptr;
     return new (std::nothrow) T[n]();
-  }
-  bool Fail() {
-    status_ = kStatusOutOfMemory;
-    if (sink_) *sink_ = kStatusOutOfMemory;
-    return false;
   }
   // Slow path of Reserve: a block of n + 5 items holding the old ones.
   // Items between the count and the capacity are always empty, so moving

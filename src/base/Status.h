@@ -1,14 +1,18 @@
 // Status values shared across the system, and the test seam that makes
 // allocations fail on demand.
 //
-// Objects keep an integer status: 0 fine, 3000 out of memory. A unit that
+// Objects keep an integer status: 0 fine, 3000 out of memory, 3050 too
+// many (a ceiling passed). A unit that
 // must survive a failed allocation keeps one CFailureInjector and asks it
 // before each allocation, so that tests can make the next allocations fail.
 #pragma once
 
 #include <cstdint>
 
-enum : int32_t { kStatusOutOfMemory = 3000 };
+enum : int32_t {
+  kStatusOutOfMemory = 3000,
+  kStatusTooMany = 3050,  // a ceiling passed
+};
 
 class CFailureInjector {
  public:

@@ -139,6 +139,29 @@ TEST_F(ArraysTest, RemovedStringsGiveUpTheirShareOfTheBody) {
   EXPECT_EQ(strings.GetCapacity(), 0u);
 }
 
+TEST_F(ArraysTest, AnOwnItemCanBeStoredWhileTheArrayGrows) {
+  // Each array is full, so the store needs a new block, which frees the
+  // block the item lives in.
+  auto fullArray = [] {
+    CRefStringArray strings;
+    for (const char* text : {"a", "b", "c", "d", "e"}) strings.Add(text);
+    return strings;
+  };
+  CRefStringArray added = fullArray();
+  ASSERT_EQ(added.GetCapacity(), added.GetCount() + 1);
+  added.Add(added.GetAt(0));
+  EXPECT_EQ(Texts(added), (std::vector<std::string>{"a", "b", "c", "d", "e", "a"}));
+
+  CRefStringArray inserted = fullArray();
+  inserted.InsertAt(0, inserted.GetAt(4));
+  EXPECT_EQ(Texts(inserted), (std::vector<std::string>{"e", "a", "b", "c", "d", "e"}));
+
+  CRefStringArray grown = fullArray();
+  grown.SetAtGrow(20, grown.GetAt(1));
+  EXPECT_EQ(grown.GetCount(), 21u);
+  EXPECT_EQ(Texts(grown)[20], "b");
+}
+
 TEST_F(ArraysTest, FailedGrowthKeepsTheItemsAndReportsThroughTheSink) {
   int32_t ownerStatus = 0;
   CRefStringArray strings;
@@ -180,6 +203,24 @@ TEST_F(ArraysTest, AnIndexTooLargeToGrowToFailsWithoutWriting) {
   EXPECT_FALSE(numbers.SetAtGrow(UINT32_MAX, 1));
   EXPECT_EQ(ownerStatus, kStatusOutOfMemory);
   EXPECT_EQ(Values(numbers), (std::vector<uint32_t>{5}));
+}
+
+// An array with a ceiling of its own, refusing through the base's report.
+class CCappedArray : public CGrowableArray<uint32_t> {
+ public:
+  bool AddBelowCeiling(uint32_t value) { return GetCount() < 2 ? Add(value) : Fail(); }
+};
+
+TEST_F(ArraysTest, ARefusalByADerivedArrayReadsLikeAFailedGrowth) {
+  int32_t ownerStatus = 0;
+  CCappedArray numbers;
+  numbers.SetStatusSink(&ownerStatus);
+  EXPECT_TRUE(numbers.AddBelowCeiling(1));
+  EXPECT_TRUE(numbers.AddBelowCeiling(2));
+  EXPECT_FALSE(numbers.AddBelowCeiling(3));
+  EXPECT_EQ(numbers.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(ownerStatus, kStatusOutOfMemory);
+  EXPECT_EQ(Values(numbers), (std::vector<uint32_t>{1, 2}));
 }
 
 TEST_F(ArraysTest, RemoveAllKeepsTheStatus) {

@@ -1,0 +1,122 @@
+#include "model/reading/ReadingBodies.h"
+
+#include "base/CharTables.h"
+#include "model/TaggedValue.h"
+#include "model/reading/EntryContainers.h"
+
+namespace {
+// A character that is its own upper-case form: a capital, a character
+// without case, or the end of an empty text.
+bool IsOwnUpperCase(char c) {
+  const uint8_t u = static_cast<uint8_t>(c);
+  return ToUpperChar(u) == u;
+}
+
+// The form bits a literal reading of each language starts with.
+void OrLiteralFormBits(int32_t language, CFeatureVector& features, CFeatureVector& agreement,
+                       CFeatureVector& person) {
+  switch (language) {
+    case kLanguageEnglish:
+      features.OrMask(1, 3);
+      agreement.OrMask(1, 3);
+      break;
+    case kLanguageGerman:
+      for (uint32_t pos = 1; pos <= 8; ++pos) features.OrMask(pos, 15);
+      for (uint32_t pos = 1; pos <= 4; ++pos) agreement.OrMask(pos, 15);
+      break;
+    case kLanguageSpanish:
+    case kLanguageFrench:
+    case kLanguageItalian:
+    case kLanguagePortuguese:
+      features.OrMask(1, 15);
+      agreement.OrMask(1, 15);
+      break;
+    default:
+      return;  // no grammar: no default forms, no person either
+  }
+  person.OrMask(1, 36);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CWordInfoBody
+
+CInfoBody* CWordInfoBody::Clone() const { return CheckedClone(NewBody<CWordInfoBody>(*this)); }
+
+CWordInfoBody::~CWordInfoBody() = default;
+
+// ---------------------------------------------------------------------------
+// CTransInfoBody
+
+CInfoBody* CTransInfoBody::Clone() const {
+  return CheckedClone(NewBody<CTransInfoBody>(*this));
+}
+
+CTransInfoBody::~CTransInfoBody() = default;
+
+void CTransInfoBody::AssignFrom(const CRefString&, CInfoBody* other, uint8_t flag,
+                                int32_t language) {
+  // A reading without a body gives what an empty reading holds.
+  CWordInfoBody emptyReading;
+  CInfoBody& from = other != nullptr ? *other : emptyReading;
+  if (flag != 0) {
+    AssignWholeReading(from, language);
+  } else {
+    entryText_ = from.GetExtraText();
+    text_ = entryText_;
+    category_ = from.CategoryRef();
+    language_ = language;
+  }
+  // Slot 0 keeps a capitalised text only where the dictionary form is
+  // capitalised too (a sentence-initial capital is not the word's own).
+  CRefString slotText = from.TextRef();
+  if (IsOwnUpperCase(slotText.GetAt(0)) && !IsOwnUpperCase(entryText_.GetAt(0))) {
+    slotText.MakeLower();
+  }
+  slotTable_.SetSlot(0, CTaggedValue(slotText));
+}
+
+void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
+  text_ = from.TextRef();
+  entryText_ = from.EntryTextRef();
+  mark_ = from.MarkRef();
+  category_ = from.CategoryRef();
+  features_ = from.FeaturesRef();
+  if (language == kLanguageEnglish && category_ == 3) {
+    features_.SetEnglishVerbForms(entryText_, text_);
+  }
+  language_ = language;
+  featureSpecs_ = from.FeatureSpecsRef();
+  attributes_ = from.AttributesRef();
+  string2_ = from.GetString2();
+  index_ = from.GetIndex();
+  agreement_ = features_;
+  agreement_.MakeAgreementVector(language, category_, attributes_);
+  person_ = features_;
+  person_.MakePersonVector(language, category_, attributes_);
+}
+
+void CTransInfoBody::SetLiteral(const CRefString& text, uint8_t category, int32_t flag,
+                                int32_t language) {
+  text_ = text;
+  entryText_ = text;
+  mark_ = 255;
+  category_ = category;
+  if (category == 1) {
+    constexpr uint32_t kProperBit = 20;
+    if (flag != 0) attributes_.SetBit(kProperBit, true);
+    const CRefString literal("Literal");
+    if (featureSpecs_.Contains(literal)) {
+      featureSpecs_.SetValues(CFeatureSpec(literal, CTaggedValueArray()));
+    }
+  }
+  slotTable_.SetSlot(0, CTaggedValue(text));
+  language_ = language;
+  OrLiteralFormBits(language, features_, agreement_, person_);
+}
+
+void CTransInfoBody::AddEntryTextTo(CStringList& list) const { list.Add(entryText_); }
+
+CRefString CTransInfoBody::GetFormNames() const {
+  return features_.GetFormNames(category_, language_);
+}

@@ -1,0 +1,118 @@
+// Reading bodies: CWordInfoBody, the plain reading (texts, part of speech,
+// attributes, feature specs, main forms), and CTransInfoBody, one side of a
+// dictionary pairing, which adds the 67 rule slots, the agreement and person
+// vectors and answers the reading operations (CReadingOp).
+//
+// Bodies live behind the handles of ModelHandle.h and are never copied by
+// assignment; Clone (through the copy constructor) makes a private copy
+// whose strings and sets share their data and whose status is the source's.
+// A Clone whose feature specs could not be copied answers null, so the
+// handle records 3000. The members are protected so that the entry bodies
+// (EntryReadings.h) can build from them.
+//
+// TestOp and ApplyOp of CTransInfoBody are carried out in ReadingOp.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "base/RefString.h"
+#include "model/ByteVector.h"
+#include "model/FeatureSpec.h"
+#include "model/LanguageTable.h"
+#include "model/SlotTable.h"
+#include "model/reading/ModelHandle.h"
+
+class CWordInfoBody : public CInfoBody {
+ public:
+  // Empty strings and sets, zero main vector, category 0, mark 0, index -1,
+  // language 999.
+  CWordInfoBody() = default;
+  // What Clone builds on: every member copied, count 1.
+  CWordInfoBody(const CWordInfoBody& other) = default;
+
+  CInfoBody* Clone() const override;
+  ~CWordInfoBody() override;
+  CRefString& TextRef() override { return text_; }
+  CRefString& EntryTextRef() override { return entryText_; }
+  uint8_t& MarkRef() override { return mark_; }
+  CAttributeSet& AttributesRef() override { return attributes_; }
+  CFeatureSpecSet& FeatureSpecsRef() override { return featureSpecs_; }
+  CFeatureVector& FeaturesRef() override { return features_; }
+  uint8_t& CategoryRef() override { return category_; }
+  CRefString GetEmptyText() const override { return CRefString(); }
+  CRefString GetDisplayText() const override { return text_; }
+  int32_t GetLanguage() const override { return language_; }
+  CRefString GetString2() const override { return string2_; }
+  int32_t GetIndex() const override { return index_; }
+  void SetIndex(int32_t index) override { index_ = index; }
+
+ protected:
+  // Null, deleting `copy`, when the copy lost its feature specs to memory
+  // exhaustion; otherwise `copy`.
+  template <typename Body>
+  Body* CheckedClone(Body* copy) const {
+    if (copy != nullptr && copy->featureSpecs_.GetStatus() != 0 &&
+        featureSpecs_.GetStatus() == 0) {
+      delete copy;
+      return nullptr;
+    }
+    return copy;
+  }
+
+  CRefString text_;       // surface text
+  CRefString entryText_;  // dictionary form
+  uint8_t category_ = 0;  // part-of-speech code
+  uint8_t mark_ = 0;      // 255 = none
+  CAttributeSet attributes_;
+  CFeatureSpecSet featureSpecs_;
+  CFeatureVector features_;  // main forms
+  CRefString string2_;       // second string of the dictionary reading
+  int32_t index_ = -1;
+  int32_t language_ = kLanguageNone;
+};
+
+class CTransInfoBody : public CWordInfoBody {
+ public:
+  // Empty slot table, zero agreement and person vectors.
+  CTransInfoBody() = default;
+  CTransInfoBody(const CTransInfoBody& other) = default;
+
+  CInfoBody* Clone() const override;
+  ~CTransInfoBody() override;
+  CSlotTable& SlotTableRef() override { return slotTable_; }
+  CFeatureVector& AgreementFeaturesRef() override { return agreement_; }
+  CFeatureVector& PersonFeaturesRef() override { return person_; }
+  // See ReadingOp.h for the kinds.
+  bool TestOp(const CReadingOp& op) const override;
+  // Removes form n for kind 148, and for kind 151 when the operation's
+  // category byte is the reading's own (0 is taken literally here); answers
+  // whether the main vector is then empty. Any other operation: false,
+  // nothing changed.
+  bool ApplyOp(const CReadingOp& op) override;
+  // Flag non-zero: the whole reading from `other`, folded into agreement
+  // and person vectors for `language`; flag zero: text and entry text from
+  // the other's extra text. Either way slot 0 gets the other's text, lower-
+  // cased when it starts with a capital and this entry text does not. The
+  // text argument is not used.
+  void AssignFrom(const CRefString& text, CInfoBody* other, uint8_t flag,
+                  int32_t language) override;
+  // A literal reading of `text` (mark 255) with the language's default
+  // form bits.
+  void SetLiteral(const CRefString& text, uint8_t category, int32_t flag,
+                  int32_t language) override;
+  void AddEntryTextTo(CStringList& list) const override;
+  CRefString GetFormNames() const override;
+
+ private:
+  void AssignWholeReading(CInfoBody& other, int32_t language);
+  // After ApplyOp removed a form: the agreement (person) forms that the
+  // main forms no longer back, for the parts of speech that agree in them.
+  void ClearUnbackedAgreementForms();
+  void ClearUnbackedPersonForms();
+  // Kind 145's fallback: a "+Name" attribute row that stands for a spec.
+  bool AttributeRowNamesSpec(int32_t bit) const;
+
+  CSlotTable slotTable_;
+  CFeatureVector agreement_;
+  CFeatureVector person_;
+};

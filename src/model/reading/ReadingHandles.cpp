@@ -1,0 +1,89 @@
+#include "model/reading/ReadingHandles.h"
+
+#include <cstring>
+
+#include "model/reading/EntryReadings.h"
+#include "model/reading/ReadingBodies.h"
+
+namespace {
+// Byte for byte: case and accents count.
+bool SameText(const CRefString& a, const CRefString& b) {
+  return a.GetLength() == b.GetLength() &&
+         std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Body factories.
+
+CWordInfoHandle::~CWordInfoHandle() = default;
+void CWordInfoHandle::CreateBody() { AdoptBody(NewBody<CWordInfoBody>()); }
+
+CTransInfoHandle::~CTransInfoHandle() = default;
+void CTransInfoHandle::CreateBody() { AdoptBody(NewBody<CTransInfoBody>()); }
+
+CRefString CTransInfoHandle::GetFormNames() const {
+  return Body() ? Body()->GetFormNames() : CRefString();
+}
+
+CEntryInfoHandle::~CEntryInfoHandle() = default;
+void CEntryInfoHandle::CreateBody() { AdoptBody(NewBody<CEntryInfoBody>()); }
+
+CEntryInfoExHandle::~CEntryInfoExHandle() = default;
+void CEntryInfoExHandle::CreateBody() { AdoptBody(NewBody<CEntryInfoBodyEx>()); }
+
+// ---------------------------------------------------------------------------
+// Member-value construction and comparison.
+
+CEntryInfoHandle MakeEntryInfoHandle(const CRefString& text, uint8_t category, uint8_t mark,
+                                     const CFeatureVector& features,
+                                     const CAttributeSet& attributes,
+                                     const CRefString& extraText, const CRefString& string2,
+                                     const CRefString& phraseKey) {
+  return CEntryInfoHandle(NewBody<CEntryInfoBody>(text, category, mark, features, attributes,
+                                                  extraText, string2, phraseKey));
+}
+
+CEntryInfoExHandle MakeEntryInfoExHandle(const CRefString& text, uint8_t category, uint8_t mark,
+                                         const CFeatureVector& features,
+                                         const CAttributeSet& attributes,
+                                         const CRefString& extraText, const CRefString& string2,
+                                         const CRefString& phraseKey) {
+  return CEntryInfoExHandle(NewBody<CEntryInfoBodyEx>(text, category, mark, features, attributes,
+                                                      extraText, string2, phraseKey));
+}
+
+bool CEntryInfoHandle::Equals(const CEntryInfoHandle& other) const {
+  CInfoBody* a = Body();
+  CInfoBody* b = other.Body();
+  if (a == nullptr || b == nullptr) return false;
+  if (a == b) return true;
+  return SameText(a->TextRef(), b->TextRef()) && SameText(a->EntryTextRef(), b->EntryTextRef()) &&
+         a->MarkRef() == b->MarkRef() &&
+         a->AttributesRef().GetMask() == b->AttributesRef().GetMask() &&
+         a->FeaturesRef().IsEqual(b->FeaturesRef()) && a->CategoryRef() == b->CategoryRef() &&
+         a->GetLanguage() == b->GetLanguage() &&
+         SameText(a->GetExtraText(), b->GetExtraText()) &&
+         a->GetExtraFlag() == b->GetExtraFlag() &&
+         SameText(a->GetString2(), b->GetString2()) &&
+         SameText(a->GetPhraseKey(), b->GetPhraseKey()) &&
+         SameText(a->GetExtraText2(), b->GetExtraText2());
+}
+
+// ---------------------------------------------------------------------------
+// Shared values.
+
+const CEntryInfoHandle& GetEmptyEntryReading() {
+  static const CEntryInfoHandle empty;
+  return empty;
+}
+
+const CFeatureVector& GetZeroFeatureVector() {
+  static const CFeatureVector zero(0);
+  return zero;
+}
+
+const CFeatureVector& GetAllFormsFeatureVector() {
+  static const CFeatureVector allForms(255);
+  return allForms;
+}

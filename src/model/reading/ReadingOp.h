@@ -1,0 +1,50 @@
+// CReadingOp: one test or change on a reading, as rule code, the word
+// analyser, the inflection entry point and the workbench build it.
+//
+// A value: copies share the operand's text. The kind says what the reading
+// answers (CTransInfoBody::TestOp and ApplyOp carry out the kinds); a kind
+// outside 144 to 151 is accepted here and answers false there. The category
+// byte 0 stands for the reading's own part of speech (for tests; ApplyOp
+// takes it literally). Nothing here fails; the status is always 0.
+#pragma once
+
+#include <cstdint>
+
+#include "model/TaggedValue.h"
+
+// The kinds of reading operation.
+enum : int32_t {
+  ReadingOpCategory = 144,     // category equals
+  ReadingOpAttribute = 145,    // ... and attribute bit (or "+spec" row) set
+  ReadingOpFeatureSpec = 146,  // ... and feature spec present
+  ReadingOpEntryText = 147,    // ... and entry text equal, exactly
+  ReadingOpVectorForm = 148,   // agreement (category 1) or person form present
+  ReadingOpReserved = 149,     // always false
+  ReadingOpSlotValue = 150,    // slot of the reading's own category equal
+  ReadingOpForm = 151,         // category equals and main form present
+};
+
+class CReadingOp {
+ public:
+  CReadingOp(int32_t kind, uint8_t category, const CTaggedValue& operand)
+      : kind_(kind), category_(category), operand_(operand) {}
+
+  int32_t GetStatus() const { return status_; }
+  int32_t GetKind() const { return kind_; }
+  uint8_t GetCategory() const { return category_; }
+  const CTaggedValue& GetOperand() const { return operand_; }
+
+  // The category a test compares with: the operation's own, or the
+  // reading's when the operation's is 0.
+  uint8_t CategoryFor(uint8_t readingCategory) const {
+    return category_ != 0 ? category_ : readingCategory;
+  }
+  // The operand read as a number (attribute bit number or form code).
+  int32_t GetNumber() const { return operand_.GetNumber(); }
+
+ private:
+  int32_t status_ = 0;
+  int32_t kind_;
+  uint8_t category_;
+  CTaggedValue operand_;
+};

@@ -1,0 +1,139 @@
+#include "model/tree/TreePath.h"
+
+#include <new>
+
+#include "base/Status.h"
+
+namespace treepath_detail {
+namespace {
+constinit CFailureInjector gInjector;
+}  // namespace
+
+void InjectAllocationFailures(int count) { gInjector.Inject(count); }
+}  // namespace treepath_detail
+
+void CTreePath::Assign(const CTreePath& other) {
+  if (body_ == other.body_) return;
+  if (other.body_ != nullptr) ++other.body_->refCount;
+  Release();
+  body_ = other.body_;
+  status_ = other.status_;
+}
+
+void CTreePath::Release() {
+  if (body_ == nullptr) return;
+  if (--body_->refCount <= 0) delete body_;
+  body_ = nullptr;
+}
+
+bool CTreePath::Equals(const CTreePath& other) const {
+  if (body_ == other.body_) return true;
+  if (body_ == nullptr || other.body_ == nullptr) return false;
+  if (body_->count != other.body_->count) return false;
+  for (uint32_t i = 0; i < body_->count; ++i) {
+    const SStep& mine = body_->steps[i];
+    const SStep& theirs = other.body_->steps[i];
+    if (mine.kind != theirs.kind || mine.nodeKind != theirs.nodeKind ||
+        mine.childNumber != theirs.childNumber) {
+      return false;
+    }
+  }
+  return true;
+}
+
+CTreePath::SStepList* CTreePath::AllocateBody(const SStepList* source) {
+  SStepList* body = treepath_detail::gInjector.Take() ? nullptr : new (std::nothrow) SStepList;
+  if (body == nullptr) {
+    status_ = kStatusOutOfMemory;
+    return nullptr;
+  }
+  if (source != nullptr) {
+    body->status = source->status;
+    body->count = source->count;
+    for (uint32_t i = 0; i < source->count; ++i) body->steps[i] = source->steps[i];
+  }
+  return body;
+}
+
+bool CTreePath::MakeUnique() {
+  if (body_ != nullptr && body_->refCount < 2) return true;
+  SStepList* body = AllocateBody(body_);
+  Release();
+  body_ = body;
+  return body_ != nullptr;
+}
+
+void CTreePath::Refuse() {
+  Release();
+  status_ = kStatusTreePathTooLong;
+}
+
+uint32_t CTreePath::AddStep(int32_t kind, uint8_t nodeKind, uint8_t childNumber) {
+  if (IsRefused() || GetStepCount() >= kMaxSteps) {
+    Refuse();
+    return kMaxSteps;
+  }
+  if (!MakeUnique()) return 0;
+  const uint32_t index = body_->count++;
+  body_->steps[index] = SStep{kind, nodeKind, childNumber};
+  return index;
+}
+
+void CTreePath::PrependStep(int32_t kind, uint8_t nodeKind, uint8_t childNumber) {
+  if (IsRefused() || GetStepCount() >= kMaxSteps) {
+    Refuse();
+    return;
+  }
+  if (!MakeUnique()) return;
+  for (uint32_t i = body_->count; i > 0; --i) body_->steps[i] = body_->steps[i - 1];
+  body_->steps[0] = SStep{kind, nodeKind, childNumber};
+  ++body_->count;
+}
+
+void CTreePath::Append(const CTreePath& other) {
+  // Read before anything changes: `other` may be this very path.
+  const uint32_t added = other.GetStepCount();
+  if (IsRefused() || other.IsRefused() || GetStepCount() + added > kMaxSteps) {
+    Refuse();
+    return;
+  }
+  // Holding the other's list keeps its steps readable even when `other` is
+  // this path and MakeUnique swaps the list away.
+  const CTreePath source(other);
+  if (!MakeUnique()) return;
+  for (uint32_t i = 0; i < added; ++i) {
+    body_->steps[body_->count++] = source.body_->steps[i];
+  }
+}
+
+CRefString CTreePath::Format() const {
+  CRefString text;
+  if (GetStepCount() == 0) return text;
+  text.AppendText("CurNode");
+  for (uint32_t i = 0; i < body_->count; ++i) {
+    const SStep& step = body_->steps[i];
+    switch (step.kind) {
+      case kStepChildNumber:
+        text.AppendChar('.');
+        text.Append(CRefString::FromUnsigned(step.childNumber, 0, 0, ' '));
+        break;
+      case kStepChild:
+        text.AppendText(".Child(");
+        text.Append(CRefString::FromUnsigned(step.nodeKind, 0, 0, ' '));
+        text.AppendChar(')');
+        break;
+      case kStepParent:
+        text.AppendText(".Parent");
+        break;
+      case kStepParentOfKind:
+        text.AppendText(".Parent(");
+        text.Append(CRefString::FromUnsigned(step.nodeKind, 0, 0, ' '));
+        text.AppendChar(')');
+        break;
+      default:
+        // PChild steps and unknown kinds have no text.
+        break;
+    }
+  }
+  return text;
+}
