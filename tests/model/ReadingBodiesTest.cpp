@@ -281,7 +281,7 @@ TEST(ReadingBodiesTest, LiteralNounsMayBeProperAndLoseTheirLiteralValues) {
   plainNoun.SetLiteral(CRefString("nato"), kPosNoun, 0, kLanguageEnglish);
   EXPECT_EQ(plainNoun.GetAttributes().GetMask(), 0u);
 
-  // The flag and the spec only mean something for nouns.
+  // The flag and the feature spec only mean something for nouns.
   CTransInfoHandle verb;
   verb.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Literal=a"));
   verb.SetLiteral(CRefString("go"), kPosVerb, 1, kLanguageEnglish);

@@ -23,7 +23,7 @@ CReadingOp Op(int32_t kind, uint8_t category, const char* text) {
 }
 
 // An English noun "Paris" (entry text "Paris"), singular, with one
-// attribute bit, the spec Gender, slot 1 holding "x", agreeing in the
+// attribute bit, the feature spec Gender, slot 1 holding "x", agreeing in the
 // singular and the third person singular.
 CTransInfoHandle Noun() {
   CTransInfoHandle noun;
