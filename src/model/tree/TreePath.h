@@ -112,6 +112,12 @@ class CTreePath {
   // this path is refused: a route cut short would lead somewhere else.
   void Append(const CTreePath& other);
 
+  // Empties the path and marks it refused (status 3050): it then reaches
+  // nothing, and every later change is refused too. For routes that do not
+  // fit a path.
+  void Refuse();
+  bool IsRefused() const { return status_ == kStatusTreePathTooLong; }
+
   // "CurNode.2.Parent.Child(7)"; the empty string for a path without steps.
   CRefString Format() const;
 
@@ -131,9 +137,6 @@ class CTreePath {
   };
 
   bool IsStep(uint32_t i) const { return body_ != nullptr && i < body_->count; }
-  bool IsRefused() const { return status_ == kStatusTreePathTooLong; }
-  // Empties the path and marks it refused.
-  void Refuse();
   // A new list with reference count 1: a copy of `source`, or empty. Null,
   // with status 3000, when memory runs out.
   SStepList* AllocateBody(const SStepList* source);

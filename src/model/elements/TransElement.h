@@ -1,0 +1,243 @@
+// Translation elements: the alternatives of a word position. CTransElement
+// is the one interface (33 operations, declared in the order of the
+// operation table) through which an alternative is tested, narrowed,
+// changed, printed and stored; CPair is the element for one dictionary
+// pairing of a source reading with a target reading. The compound and the
+// counted reference that the alternatives actually hold are in
+// Compound.h and PairRef.h.
+//
+// Elements live on the heap and are shared through CPairRef, which keeps
+// the count in the element and deletes it at 0; never copied by value
+// (Clone makes a new element). A pair's readings are copy-on-write handles:
+// a cloned pair shares their bodies.
+//
+// Every operation takes an object path whose side member names the reading:
+// 0 the source, anything else the target, except SetFeatureVectors,
+// AddEntryTextTo and GetFormNames, which take the target only for side 1.
+//
+// Statuses: 0, or 3000 after an allocation failed (copied by Clone).
+// Allocation failures inside the readings follow the reading handles
+// (status 3000 on the handle). Nothing is thrown.
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "base/RefString.h"
+#include "model/ByteVector.h"
+#include "model/TaggedValue.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/tree/ObjectPath.h"
+
+class CParseArchive;
+class CPairRef;
+class CReadingOp;
+class CStringList;
+class CTransWord;
+class CWordAnalyserRef;
+
+namespace element_detail {
+// Test seam: the next `count` element allocations (NewElement) fail.
+void InjectAllocationFailures(int count);
+bool TakeInjectedFailure();
+}  // namespace element_detail
+
+// Allocates an element, honouring the test seam; null when memory runs out.
+// Every new pair and compound is made through this.
+template <typename Element, typename... Args>
+Element* NewElement(Args&&... args) {
+  if (element_detail::TakeInjectedFailure()) return nullptr;
+  return new (std::nothrow) Element(std::forward<Args>(args)...);
+}
+
+// Kind codes: what GetKind answers and the archive stores in front of an
+// element.
+enum : int32_t {
+  kElementKindNone = 0,
+  kElementKindPair = 1,
+  kElementKindCompound = 2,
+};
+
+// Slots of a target reading that the pairing fills (attribute ids of the
+// rule language), and the rule language's truth values.
+enum : int32_t {
+  kSlotTargetWord = 1,
+  kSlotMorphologyDone = 9,
+  kSlotTrailingWords = 40,
+  kSlotHeadMarked = 52,
+  kSlotVerbReflexive = 56,
+  kSlotLeadingWords = 57,
+  kValueTrue = 1008,
+  kValueFalse = 1009,
+};
+
+class CTransElement {
+ public:
+  CTransElement(const CTransElement&) = delete;
+  CTransElement& operator=(const CTransElement&) = delete;
+
+  int32_t GetStatus() const { return status_; }
+  // Set by the operations that fail (3000) and by the archive reader,
+  // which restores the stored status.
+  void SetStatus(int32_t status) { status_ = status; }
+  int32_t GetRefCount() const { return refCount_; }
+  void SetRefCount(int32_t count) { refCount_ = count; }
+  void AddRef() { ++refCount_; }
+  // Answers the count left; the caller deletes the element at 0.
+  int32_t DropRef() { return --refCount_; }
+
+  // Operation table, in order.
+  // 1. A new element sharing this one's readings and positions, with this
+  // status; its reference count is the caller's to set. Null when memory
+  // runs out.
+  virtual CTransElement* Clone() const = 0;
+  // 2, 3. The archive form (the base: the status alone; reading sets the
+  // reference count to 1). Answer whether the archive is still sound.
+  virtual bool Read(CParseArchive& archive);
+  virtual bool Write(CParseArchive& archive) const;
+  // 4.
+  virtual int32_t GetKind() const { return kElementKindNone; }
+  // 5.
+  virtual ~CTransElement();
+  // 6, 7.
+  virtual bool IsCompound() const = 0;
+  virtual int32_t GetPositionCount() const = 0;
+  // 8, 9. Tests of the addressed reading.
+  virtual bool TestOp(const CObjectPath& path, const CReadingOp& op) const = 0;
+  virtual bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const = 0;
+  // 10, 11. Narrowing inside compound positions.
+  virtual void KeepPassing(const CObjectPath& path, const CReadingOp& op) = 0;
+  virtual void DropPassing(const CObjectPath& path, const CReadingOp& op) = 0;
+  // 12. True when the change left the reading without forms.
+  virtual bool ApplyOp(const CObjectPath& path, const CReadingOp& op) = 0;
+  // 13, 14.
+  virtual CRefString GetText() const = 0;
+  virtual CRefString Format() const = 0;
+  // 15, 16. Slot n of the addressed reading's slot table.
+  virtual CTaggedValue GetSlotValue(const CObjectPath& path, int32_t slot) const = 0;
+  virtual void SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value) = 0;
+  // 17. A copy of the addressed reading (shares the body).
+  virtual CTransInfoHandle GetSideHandle(const CObjectPath& path) const = 0;
+  // 18. Empty in the base.
+  virtual CRefString GetCompoundPrefix() const;
+  // 19. The first value of the addressed reading's feature spec `name`.
+  virtual CTaggedValue GetFeatureValue(const CObjectPath& path, int32_t category,
+                                       const CRefString& name) const = 0;
+  // 20. Looks the target up in the target language.
+  virtual void ResolveTarget(const CWordAnalyserRef& analyser) = 0;
+  // 21. Makes both readings literal readings of the texts.
+  virtual void SetLiteral(const CRefString& sourceText, uint8_t category, int32_t flag,
+                          const CRefString& targetText, int32_t sourceLanguage,
+                          int32_t targetLanguage) = 0;
+  // 22 to 24.
+  virtual uint8_t GetCategory(const CObjectPath& path) const = 0;
+  virtual CFeatureVector GetAgreementFeatures(const CObjectPath& path) const = 0;
+  virtual CFeatureVector GetPersonFeatures(const CObjectPath& path) const = 0;
+  // 25. The base reports "AppendCompound called on base class!" and
+  // changes nothing.
+  virtual void AppendCompound(const CTransWord& word);
+  // 26, 27, 28.
+  virtual void SwapSides() = 0;
+  virtual void SetTargetEntryText(const CObjectPath& path, const CRefString& text,
+                                  const CWordAnalyserRef& analyser) = 0;
+  virtual void SetFeatureVectors(const CObjectPath& path, const CFeatureVector& main,
+                                 const CFeatureVector& agreement,
+                                 const CFeatureVector& person) = 0;
+  // 29, 30. Nothing in the base.
+  virtual void AddEntryTextTo(const CObjectPath& path, CStringList& list) const;
+  virtual void SetFixedTargetWord(const CRefString& text);
+  // 31. Whether this alternative agrees with another (a and b are the
+  // parts of speech asked of the two source readings; 64 and 65 stand for
+  // any). False in the base.
+  virtual bool Matches(const CPairRef& other, int32_t category, int32_t otherCategory) const;
+  // 32.
+  virtual CRefString GetFormNames(const CObjectPath& path) const = 0;
+  // 33. 1 in the base.
+  virtual int32_t GetAlternativeCount(const CObjectPath& path) const;
+
+ protected:
+  // Status 0, reference count 0: the creator sets the count.
+  CTransElement() = default;
+
+ private:
+  int32_t status_ = 0;
+  int32_t refCount_ = 0;
+};
+
+class CPair : public CTransElement {
+ public:
+  // Status 0, two empty readings.
+  CPair() = default;
+  // Shares both readings' bodies (their statuses copied).
+  CPair(const CTransInfoHandle& source, const CTransInfoHandle& target)
+      : source_(source), target_(target) {}
+  ~CPair() override;
+
+  CTransElement* Clone() const override;
+  bool Read(CParseArchive& archive) override;
+  bool Write(CParseArchive& archive) const override;
+  int32_t GetKind() const override { return kElementKindPair; }
+  bool IsCompound() const override { return false; }
+  int32_t GetPositionCount() const override { return 0; }
+  bool TestOp(const CObjectPath& path, const CReadingOp& op) const override;
+  bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const override;
+  // Pairs have no positions to narrow.
+  void KeepPassing(const CObjectPath&, const CReadingOp&) override {}
+  void DropPassing(const CObjectPath&, const CReadingOp&) override {}
+  bool ApplyOp(const CObjectPath& path, const CReadingOp& op) override;
+  CRefString GetText() const override { return CRefString(); }
+  // "(" source display text ", " target display text ")"; an empty reading
+  // prints "NULL".
+  CRefString Format() const override;
+  CTaggedValue GetSlotValue(const CObjectPath& path, int32_t slot) const override;
+  // Unshares the addressed reading first.
+  void SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value) override;
+  CTransInfoHandle GetSideHandle(const CObjectPath& path) const override { return Side(path); }
+  // The category is not used.
+  CTaggedValue GetFeatureValue(const CObjectPath& path, int32_t category,
+                               const CRefString& name) const override;
+  void ResolveTarget(const CWordAnalyserRef& analyser) override;
+  // An empty target text takes the source text.
+  void SetLiteral(const CRefString& sourceText, uint8_t category, int32_t flag,
+                  const CRefString& targetText, int32_t sourceLanguage,
+                  int32_t targetLanguage) override;
+  uint8_t GetCategory(const CObjectPath& path) const override;
+  CFeatureVector GetAgreementFeatures(const CObjectPath& path) const override;
+  CFeatureVector GetPersonFeatures(const CObjectPath& path) const override;
+  // The two readings trade bodies and statuses.
+  void SwapSides() override;
+  // The target's entry text becomes the text, its slots 40 and 57 empty
+  // texts, then ResolveTarget. The path is not used.
+  void SetTargetEntryText(const CObjectPath& path, const CRefString& text,
+                          const CWordAnalyserRef& analyser) override;
+  void SetFeatureVectors(const CObjectPath& path, const CFeatureVector& main,
+                         const CFeatureVector& agreement, const CFeatureVector& person) override;
+  void AddEntryTextTo(const CObjectPath& path, CStringList& list) const override;
+  CRefString GetFormNames(const CObjectPath& path) const override;
+
+  const CTransInfoHandle& GetSource() const { return source_; }
+  const CTransInfoHandle& GetTarget() const { return target_; }
+  // Writable readings, for the archive reader and the builders of pairs.
+  CTransInfoHandle& SourceRef() { return source_; }
+  CTransInfoHandle& TargetRef() { return target_; }
+
+ private:
+  // The reading the side names: any side but 0 is the target.
+  const CTransInfoHandle& Side(const CObjectPath& path) const {
+    return path.side != kPathSideSource ? target_ : source_;
+  }
+  CTransInfoHandle& Side(const CObjectPath& path) {
+    return path.side != kPathSideSource ? target_ : source_;
+  }
+  // For the three operations that take the target only for side 1.
+  const CTransInfoHandle& StrictSide(const CObjectPath& path) const {
+    return path.side == kPathSideTarget ? target_ : source_;
+  }
+  CTransInfoHandle& StrictSide(const CObjectPath& path) {
+    return path.side == kPathSideTarget ? target_ : source_;
+  }
+
+  CTransInfoHandle source_;
+  CTransInfoHandle target_;
+};

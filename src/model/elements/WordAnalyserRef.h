@@ -1,0 +1,86 @@
+// The word analyser of one language as the translation elements see it:
+// the abstract CWordAnalyser, which the source-analysis subsystem
+// implements, and CWordAnalyserRef, the counted reference through which it
+// is handed around.
+//
+// CWordAnalyserRef is a value: copies share the analyser (its reference
+// count, kept inside the analyser, goes up by one) and copy the status; the
+// last reference to go deletes the analyser. An empty reference (no
+// analyser) answers language 999 and finds nothing. Nothing here fails.
+#pragma once
+
+#include <cstdint>
+
+#include "base/RefString.h"
+
+class CResolvedWordHandle;
+
+class CWordAnalyser {
+ public:
+  // Owned by its references; never copied.
+  CWordAnalyser(const CWordAnalyser&) = delete;
+  CWordAnalyser& operator=(const CWordAnalyser&) = delete;
+  virtual ~CWordAnalyser();
+
+  int32_t GetLanguage() const { return language_; }
+  int32_t GetRefCount() const { return refCount_; }
+
+  // Empties the word's readings and fills them with the dictionary readings
+  // of `text` in this analyser's language; `nonHeadword` non-zero asks for
+  // the look-up of words that are no headword of the dictionary. True when
+  // at least one reading was found. The text may be rewritten.
+  virtual bool SplitCompound(CRefString& text, CResolvedWordHandle& word,
+                             uint8_t nonHeadword) = 0;
+  // The code byte that the language's ending rules give for the text as a
+  // word of part of speech `category`; `genderRequest` 0 to 4 (0 asks for
+  // no gender mask).
+  virtual uint8_t MatchEndingRules(const CRefString& text, uint8_t category,
+                                   int32_t genderRequest) = 0;
+
+ protected:
+  // Reference count 0: the first reference made over it takes it to 1.
+  explicit CWordAnalyser(int32_t language) : language_(language) {}
+
+ private:
+  friend class CWordAnalyserRef;
+
+  int32_t refCount_ = 0;
+  int32_t language_;
+};
+
+class CWordAnalyserRef {
+ public:
+  // The mark an empty reference's ending rules give: no code.
+  static constexpr uint8_t kNoEndingCode = 255;
+
+  CWordAnalyserRef() = default;
+  // Takes a share of the analyser (count + 1); null makes an empty
+  // reference.
+  explicit CWordAnalyserRef(CWordAnalyser* analyser);
+  CWordAnalyserRef(const CWordAnalyserRef& other);
+  CWordAnalyserRef& operator=(const CWordAnalyserRef& other) {
+    Assign(other);
+    return *this;
+  }
+  ~CWordAnalyserRef() { Release(); }
+
+  // Shares the other's analyser and copies its status; nothing but the
+  // status when both already share one.
+  void Assign(const CWordAnalyserRef& other);
+  // Count - 1; the analyser is deleted at 0; the reference becomes empty.
+  void Release();
+
+  bool IsNull() const { return analyser_ == nullptr; }
+  CWordAnalyser* GetAnalyser() const { return analyser_; }
+  // 999 for an empty reference.
+  int32_t GetLanguage() const;
+  int32_t GetStatus() const { return status_; }
+
+  // The analyser's answer; kNoEndingCode for an empty reference.
+  uint8_t MatchEndingRules(const CRefString& text, uint8_t category,
+                           int32_t genderRequest) const;
+
+ private:
+  int32_t status_ = 0;
+  CWordAnalyser* analyser_ = nullptr;
+};
