@@ -1,0 +1,141 @@
+// CRecordCodec: the base of every record codec. A codec turns one stored
+// value into the bytes of one keyed-file record and back, supplies the
+// record's index key, and is at the same time the current record of the
+// keyed file it is bound to (the owner reads its value fields after a read
+// and sets them before a write).
+//
+// The codec owns its record buffer, which grows only and is freed with the
+// codec; the owner owns the codec (codecs are members of their owner and
+// are handed to the keyed file by pointer), so copying is deleted.
+//
+// Statuses (TBL codes): 15 (TBL_MEMORY) when the record buffer could not be
+// reserved; 27 (TBL_CORRUPT_FILE) when a stored record ends before its
+// fields do. A status stays set until the owner takes it: a pending status
+// is never overwritten by success, and while it is pending Encode writes
+// nothing and answers false. Encode answers whether the buffer holds the
+// whole record and Decode whether the value was read, so a keyed file
+// checks one bool before it stores or uses any bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "base/BlockDyn.h"
+#include "base/RefString.h"
+#include "base/Status.h"
+#include "storage/dictionaries/TableStatus.h"
+
+class CRecordCodec {
+ public:
+  CRecordCodec() = default;
+  CRecordCodec(const CRecordCodec&) = delete;
+  CRecordCodec& operator=(const CRecordCodec&) = delete;
+
+  // Virtual operations, in slot order.
+  virtual ~CRecordCodec();
+  // The record bytes; null in the base and before the first reservation.
+  virtual uint8_t* GetBuffer();
+  // Makes room for a record of `length` bytes (the buffer is one byte
+  // longer) and answers the buffer; null, with status TBL_MEMORY and
+  // capacity 0, when allocation failed. Old bytes are not kept when the
+  // buffer has to grow.
+  virtual uint8_t* Reserve(uint32_t length);
+  // Take the value from, or hand it to, an outside object; unused by the
+  // rule codecs, whose owner reaches their fields directly.
+  virtual void SetValue(const void* value);
+  virtual void GetValue(void* value);
+  // Length in bytes of the record the last successful Encode built.
+  virtual uint32_t GetRecordLength() const;
+  // Drops the decoded value.
+  virtual void Clear();
+  // Index key of the current value.
+  virtual void MakeKey(CRefString& key);
+  virtual void SetKey(const CRefString& key);
+  // Reads the value from the first `recordLength` bytes of the buffer and
+  // never past them (nor past the reserved buffer). Answers false, with
+  // status TBL_CORRUPT_FILE and the value as it was, when a count, length
+  // or terminator runs past the record, or the buffer does not hold
+  // `recordLength` bytes.
+  // REQUIRES: the buffer holds the stored record (after Reserve).
+  virtual bool Decode(uint32_t recordLength);
+  // Builds the record of the current value in the buffer and sets the
+  // record length. Answers false when the codec's status is nonzero after
+  // reserving; the record length is then 0, so no write can take stale or
+  // missing bytes for a record.
+  virtual bool Encode();
+
+  // Status, kept in one place for every codec.
+  int32_t GetStatus() const { return status_; }
+  bool HasFailed() const { return status_ != 0; }
+  // Answers the status and resets it to 0.
+  int32_t TakeStatus() {
+    const int32_t status = status_;
+    status_ = 0;
+    return status;
+  }
+  // Stores a failure; a pending failure is kept.
+  void Fail(int32_t status) {
+    if (status_ == 0) status_ = status;
+  }
+
+  // The longest record the buffer takes without growing (0 without one).
+  uint32_t GetCapacity() const { return capacity_; }
+
+  // Test seam: makes the next buffer allocations fail.
+  static CFailureInjector& AllocationFailures();
+
+ protected:
+  // The buffer as the base manages it; derived codecs answer it from slot 1.
+  uint8_t* RecordBuffer() const { return buffer_; }
+  // Reserve through the virtual slot, then check the status: true when the
+  // buffer can take `length` bytes.
+  bool ReserveForEncode(uint32_t length);
+
+ private:
+  int32_t status_ = 0;
+  uint8_t* buffer_ = nullptr;
+  uint32_t capacity_ = 0;
+};
+
+// Reads the fields of one stored record, never past its end. Every read
+// answers false, and reads nothing, when the field would run past the end.
+class CRecordReader {
+ public:
+  CRecordReader(const uint8_t* data, uint32_t length) : pos_(data), end_(data + length) {}
+
+  uint32_t GetRemaining() const { return static_cast<uint32_t>(end_ - pos_); }
+  // A little-endian 16-bit value.
+  bool ReadU16(uint16_t& value);
+  // A text up to its NUL, which must lie inside the record; the next field
+  // begins just after it. An empty text reads as absent.
+  bool ReadText(CRefString& text);
+  // `count` raw bytes as a fresh block (the empty block for 0).
+  bool ReadBytes(uint32_t count, CBlockDyn& block);
+
+ private:
+  const uint8_t* pos_;
+  const uint8_t* end_;
+};
+
+// Writes the fields of one record, little-endian, texts NUL-terminated.
+// Unchecked: REQUIRES the buffer to have room for every byte written, which
+// Encode guarantees by reserving the length it worked out first (with
+// TextFieldLength for every text).
+class CRecordWriter {
+ public:
+  explicit CRecordWriter(uint8_t* out) : pos_(out) {}
+
+  // The bytes a text takes in a record, its NUL included: a text holding a
+  // NUL byte is stored up to that byte, since a reader stops there.
+  static uint32_t TextFieldLength(const CRefString& text);
+
+  // The low 16 bits of the value.
+  void WriteU16(uint32_t value) {
+    *pos_++ = static_cast<uint8_t>(value & 0xFF);
+    *pos_++ = static_cast<uint8_t>((value >> 8) & 0xFF);
+  }
+  void WriteText(const CRefString& text);
+  void WriteBytes(const uint8_t* bytes, uint32_t count);
+
+ private:
+  uint8_t* pos_;
+};
