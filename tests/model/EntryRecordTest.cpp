@@ -135,6 +135,29 @@ TEST_F(EntryRecordTest, EachSetterUnsharesBeforeItWrites) {
   }
 }
 
+TEST_F(EntryRecordTest, EditorWritesTheCodesIntoThePrivateBodyMakeUniqueGives) {
+  const CEntryRecord original = FilledRecord();
+  CEntryRecord edited = original;
+  CEntryRecordBody* body = edited.MakeUnique();
+  ASSERT_NE(body, nullptr);
+  EXPECT_NE(body, original.GetBody());
+  body->SetCategory(4);
+  body->SetMark(2);
+  body->SetFlag('+');
+  body->SetNumber(-9);
+  EXPECT_EQ(edited.GetCategory(), 4);
+  EXPECT_EQ(edited.GetMark(), 2);
+  EXPECT_EQ(edited.GetFlag(), '+');
+  EXPECT_EQ(edited.GetNumber(), -9);
+  EXPECT_EQ(original.GetCategory(), 1);
+  EXPECT_EQ(original.GetMark(), 7);
+  EXPECT_EQ(original.GetFlag(), '1');
+  EXPECT_EQ(original.GetNumber(), 1234567);
+  // A body that is already private is handed back as it is.
+  EXPECT_EQ(edited.MakeUnique(), body);
+  EXPECT_EQ(body->GetRefCount(), 1);
+}
+
 TEST_F(EntryRecordTest, SettingTheStringAlreadyHeldKeepsIt) {
   CEntryRecord record = FilledRecord();
   const CRefString held = record.GetString3();

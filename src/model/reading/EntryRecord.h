@@ -17,6 +17,10 @@
 // CEntryRecordArray and CDictionaryEntry are values: copies share the
 // records' bodies. Reads past the end of the array answer a const reference
 // to a shared empty record.
+//
+// The conversions between a record and an entry reading live with the
+// readings (EntryReadings.h: MakeReadingFromRecord, CopyReadingToRecord),
+// which build on this unit.
 #pragma once
 
 #include <cstdint>

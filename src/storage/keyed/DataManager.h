@@ -1,0 +1,280 @@
+// The keyed data manager under the keyed files: numbered open files of
+// variable-length records, indexes of fixed-length keys, superfiles that hold
+// such files as named members, named resource records kept with a data file,
+// and record and file locks that keep processes apart. Only the keyed-file
+// backend calls it.
+//
+// Promises:
+// - Every file is one SQLite database; a superfile's members share its
+//   database and are listed in its catalog. A member is named by the
+//   superfile's name, '!' and the member's name (split at the last '!'; the
+//   member part holds no '/', '\' or ':'). Member names match whatever their
+//   case. Creating a member needs its superfile open here.
+// - Keys are stored as blobs of the index's key length: a key text is cut to
+//   that length and padded with blanks, so "ABC" and "ABC " are one key, and
+//   keys are ordered by unsigned bytes. One record address per key.
+// - Record addresses are nonzero 32-bit numbers from a counter of each data
+//   file: stable while the record lives and never handed out again.
+// - File numbers come from a pool whose size Initialise sets; before it every
+//   call fails with kDmNotInitialised.
+// - Locks are byte ranges on a lock file beside each database ("-lock"
+//   appended to its name), never on the database itself: one range per data
+//   file for the file lock, one per record address. They belong to this data
+//   manager, so its own locks may be taken again, and they vanish when the
+//   process ends however it ends. A file opened read-only whose lock file
+//   cannot be written (read-only media) takes its locks here only.
+// - Changes made while this data manager holds any file lock form one SQLite
+//   transaction on each database they touch, committed (or, after an unlock
+//   with kDmDiscardChanges, rolled back) when the last file lock is given
+//   back; the file locks themselves are freed only after that. Outside file
+//   locks each call is a transaction of its own, and inside them a failed
+//   call undoes only itself. A change that cannot get the database within
+//   the busy timeout answers kDmWriteFailed; so does the last unlock when its
+//   commit fails, in which case the changes are rolled back and the lock is
+//   freed all the same.
+//
+// Every call answers 0 or an error number, or a value whose failure is told
+// by LastError(); every call sets LastError() (0 when it went well). One
+// connection per database per data manager: the program uses ForProcess();
+// a test may make more to stand for other processes. Owns its connections
+// and lock files; not copyable. One thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/RefString.h"
+
+// Error numbers. Where two names share a number, the call tells them apart.
+enum EDataManagerError : int {
+  kDmOk = 0,
+  kDmKeyExists = 2,               // add key: the key is there already
+  kDmRecordAlreadyReleased = 2,   // release: no record lives at the address
+  kDmKeyAddressMismatch = 3,      // delete key: the key leads to another record
+  kDmKeyNotFound = 4,             // delete key: no such key
+  kDmCannotOpen = 12,             // no such file or member, or not openable as asked
+  kDmNotOurs = 13,                // not a file of this data manager
+  kDmDamaged = 14,                // ours, but damaged
+  kDmDataNotCreated = 16,
+  kDmIndexNotCreated = 17,
+  kDmAlreadyExists = 18,          // create: the file or member exists
+  kDmBadCreateParameters = 20,
+  kDmBadFileNumber = 22,          // outside the pool
+  kDmFileNotOpen = 26,
+  kDmBadKeyAddress = 28,          // add key: address 0
+  kDmZeroAddress = 29,            // record length, read or record lock at address 0
+  kDmReadFailed = 36,
+  kDmWriteFailed = 37,            // the database stayed busy, or refused the change
+  kDmFileFull = 39,               // no record address left
+  kDmLockNotHeld = 41,            // unlock file: this number holds no file lock
+  kDmLockHeldElsewhere = 42,      // another holder has the lock
+  kDmBadKeyLength = 45,
+  kDmFileNumberInUse = 46,        // open or create on a number that is open
+  kDmNoFreeFileNumber = 46,
+  kDmNotInitialised = 47,
+  kDmBadMode = 48,                // unknown mode, wrong kind of file, or a change to a read-only open
+  kDmLockFailed = 86,             // the system refused a lock for another reason
+  kDmAlreadyInitialised = 90,
+  kDmBufferTooSmall = 153,
+  kDmRecordGone = 158,            // no record lives at the address
+  kDmBadWriteAddress = 159,       // write or release at address 0, or no bytes to write
+  kDmResourcesNotKept = 401,      // resource call on an index or a superfile
+  kDmBadResourceRecord = 403,     // no NUL-terminated name, or longer than kDmMaxResourceLength
+  kDmResourceBufferTooSmall = 404,
+  kDmResourceExists = 405,
+  kDmBadResourceMode = 406,
+  kDmResourceNotFound = 408,
+  kDmSuperfileNotOpen = 413,      // a member's superfile is not open here
+  kDmNotASuperfile = 414,         // superfile mode on a plain file, or plain mode on a superfile
+};
+
+// Mode bits, and the modes the keyed files pass.
+enum : int {
+  kDmModeShared = 1,
+  kDmModePermanent = 2,
+  kDmModeVariableLength = 4,
+  kDmModeReadOnly = 8,
+  kDmModeCheckLock = 128,
+  kDmModeSuperfile = 512,
+
+  kDmOpenShared = 131,            // data or index file, read-write
+  kDmOpenReadOnly = 10,           // data or index file
+  kDmOpenSuperfile = 515,         // read-write
+  kDmOpenSuperfileReadOnly = 522,
+  kDmCreateSuperfileMode = 643,
+  kDmCreateDataMode = 135,
+  kDmCreateIndexMode = 131,
+};
+
+// Lock, unlock and resource-read modes.
+enum : int {
+  kDmFreeRecordLock = 0,
+  kDmLockRecordExclusive = 2,
+  kDmFreeAllRecordLocks = 18,
+  kDmKeepChanges = 0,             // UnlockFile: commit at the last file lock
+  kDmDiscardChanges = 1,          // UnlockFile: roll back at the last file lock
+  kDmReadResourceByName = 2,
+};
+
+// Key types an index may be created with; both order keys by unsigned bytes.
+enum : int { kDmKeyTypePlain = 0, kDmKeyTypeCompanion = 12 };
+
+constexpr uint32_t kDmMaxKeyLength = 255;
+constexpr uint32_t kDmMaxResourceLength = 4000;
+constexpr int kDmDefaultBusyTimeoutMs = 5000;
+
+// Internal state (DataManagerInternal.h).
+struct SDmDatabase;
+struct SDmMember;
+struct SDmSlot;
+
+class CDataManager {
+ public:
+  CDataManager();
+  ~CDataManager();
+  CDataManager(const CDataManager&) = delete;
+  CDataManager& operator=(const CDataManager&) = delete;
+
+  // The program's data manager; never destroyed, so files stay usable while
+  // other static objects go.
+  static CDataManager& ForProcess();
+
+  // Start-up. files is the size of the file-number pool (1 to 32767); the
+  // buffer and sector counts are checked to be positive and not otherwise used.
+  int Initialise(int indexBuffers, int files, int nodeSectors);
+  int LastError() const { return lastError_; }
+  // The lowest number of count free numbers in a row, or -1 (LastError:
+  // kDmNotInitialised, or kDmNoFreeFileNumber). Nothing is reserved.
+  int FreeFileNumber(int count);
+
+  // Opening and closing. Closing a superfile closes the members opened
+  // through it; closing a number that is not open answers kDmFileNotOpen and
+  // changes nothing.
+  int OpenFile(int fileNumber, const CRefString& name, int mode);
+  int CloseFile(int fileNumber, int mode);
+
+  // Creation leaves the new file open on the number. A data file created
+  // with the superfile mode bit is a superfile.
+  int CreateDataFile(int fileNumber, const CRefString& name, int recordLength, int extension,
+                     int mode);
+  int CreateIndexFile(int fileNumber, const CRefString& name, int keyLength, int keyType,
+                      int duplicates, int members, int extension, int mode);
+
+  // Resources of a data file: records whose name is the NUL-terminated text
+  // from byte 8, unique by name, kept byte for byte.
+  int AddResource(int dataFile, const void* record, uint32_t length);
+  int UpdateResource(int dataFile, const void* record, uint32_t length);
+  // The request's name (from byte 8) selects the resource, which is copied
+  // whole into the buffer. Answers its length, or 0 (LastError
+  // kDmResourceNotFound when there is none).
+  uint32_t ReadResource(int dataFile, const void* request, uint32_t requestLength, void* buffer,
+                        uint32_t bufferSize, int mode);
+
+  // Records of a data file.
+  uint32_t RecordLength(int dataFile, uint32_t address);
+  int ReadRecord(int dataFile, uint32_t address, void* buffer, uint32_t bufferSize);
+  // New zero-filled space; its address, or 0.
+  uint32_t NewRecordSpace(int dataFile, uint32_t length);
+  int WriteRecord(int dataFile, uint32_t address, const void* bytes, uint32_t length);
+  // The record goes, and with it this data manager's lock on its address.
+  int ReleaseRecordSpace(int dataFile, uint32_t address);
+
+  // Keys of an index. mode must be 0.
+  int AddKey(int indexFile, const char* key, uint32_t keyLength, uint32_t address, int mode);
+  int DeleteKey(int indexFile, const char* key, uint32_t keyLength, uint32_t address);
+  // Kept in the catalog; -1 on failure.
+  int32_t KeyCount(int indexFile);
+
+  // Searches. Each answers the record address of the key found and copies
+  // the whole stored key (the index's key length, blanks included) into
+  // found, or answers 0: LastError 0 when there is no such key.
+  // REQUIRES: foundCapacity >= the index's key length (else kDmBufferTooSmall).
+  uint32_t KeyAtPercentage(int indexFile, int percent, char* found, uint32_t foundCapacity);
+  uint32_t FindEqualKey(int indexFile, const char* target, uint32_t targetLength, char* found,
+                        uint32_t foundCapacity);
+  uint32_t FindLastKeyNotAbove(int indexFile, const char* target, uint32_t targetLength,
+                               char* found, uint32_t foundCapacity);
+  uint32_t FindFirstKeyNotBelow(int indexFile, const char* target, uint32_t targetLength,
+                                char* found, uint32_t foundCapacity);
+  uint32_t FindFirstKeyAbove(int indexFile, const char* target, uint32_t targetLength,
+                             char* found, uint32_t foundCapacity);
+  uint32_t FindLastKeyBelow(int indexFile, const char* target, uint32_t targetLength, char* found,
+                            uint32_t foundCapacity);
+  uint32_t FindFirstKey(int indexFile, char* found, uint32_t foundCapacity);
+  uint32_t FindLastKey(int indexFile, char* found, uint32_t foundCapacity);
+
+  // Locks. A record lock this data manager holds may be taken again; freeing
+  // one it does not hold answers 0. The file lock of a data file is
+  // independent of its record locks.
+  int LockRecord(int dataFile, int mode, uint32_t address);
+  int LockFile(int mode, int dataFile);
+  int UnlockFile(int mode, int dataFile);
+
+  // Test seam: how long a change waits for a database another connection is
+  // writing, for connections opened from now on.
+  void SetBusyTimeoutForTests(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+
+ private:
+  enum EFind : int;
+  // A file lock whose holders are gone but whose range stays taken until the
+  // span's changes are committed.
+  struct SPendingRelease {
+    SDmDatabase* database;
+    uint64_t offset;
+  };
+
+  int Fail(int error) {
+    lastError_ = error;
+    return error;
+  }
+  uint32_t FailWith(int error) {
+    lastError_ = error;
+    return 0;
+  }
+
+  // Numbers and slots.
+  int CheckNewNumber(int fileNumber) const;
+  int CheckSlot(int fileNumber, SDmSlot*& slot) const;
+  int CheckMemberSlot(int fileNumber, int kind, SDmSlot*& slot) const;
+  int FindHost(const std::string& hostPath, bool forWriting, int& hostNumber) const;
+
+  // Databases and members.
+  int AttachDatabase(const std::string& path, bool forWriting, SDmDatabase*& database);
+  int ConnectDatabase(const std::string& path, SDmDatabase& database);
+  void DetachDatabase(SDmDatabase* database);
+  int AttachMember(SDmDatabase& database, const CRefString& memberName, SDmMember*& member);
+  void DetachMember(SDmDatabase& database, SDmMember* member);
+  int OpenMember(int fileNumber, const std::string& hostPath, const CRefString& memberName,
+                 bool readOnly);
+  int CreateDatabase(const std::string& path, int kind, uint32_t keyLength, int keyType);
+  int CreateMember(int fileNumber, const std::string& hostPath, const CRefString& memberName,
+                   int kind, uint32_t keyLength, int keyType);
+  int CreateFile(int fileNumber, const CRefString& name, int kind, uint32_t keyLength,
+                 int keyType);
+  void CloseSlot(int fileNumber);
+
+  // Changes and transactions.
+  int StartChange(SDmDatabase& database);
+  int FinishChange(SDmDatabase& database, int error);
+  int EndSpan();
+  void LeaveSpan(SDmDatabase& database);
+
+  // Searches and locks.
+  uint32_t FindKey(int indexFile, EFind find, const char* target, uint32_t targetLength,
+                   char* found, uint32_t foundCapacity);
+  int TakeFileLock(SDmSlot& slot);
+  int GiveFileLockBack(SDmSlot& slot);
+  int FreeRecordLock(SDmDatabase& database, SDmMember& member, uint32_t address);
+
+  int lastError_ = 0;
+  bool initialised_ = false;
+  SDmSlot* slots_ = nullptr;
+  int slotCount_ = 0;
+  std::vector<SDmDatabase*> databases_;
+  int fileLocksHeld_ = 0;          // numbers holding a file lock now
+  bool spanAbandoned_ = false;     // an unlock asked for the span's changes to go
+  std::vector<SDmDatabase*> spanDatabases_;
+  std::vector<SPendingRelease> pendingReleases_;
+  int busyTimeoutMs_ = kDmDefaultBusyTimeoutMs;
+};
