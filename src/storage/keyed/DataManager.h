@@ -233,6 +233,9 @@ class CDataManager {
     return 0;
   }
 
+  // Adds the resource, or with `replace` replaces the one of its name.
+  int StoreResource(int dataFile, const void* record, uint32_t length, bool replace);
+
   // Numbers and slots.
   int CheckNewNumber(int fileNumber) const;
   int CheckSlot(int fileNumber, SDmSlot*& slot) const;

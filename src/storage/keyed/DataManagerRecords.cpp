@@ -167,38 +167,14 @@ int CDataManager::ReleaseRecordSpace(int dataFile, uint32_t address) {
 // Resources.
 
 int CDataManager::AddResource(int dataFile, const void* record, uint32_t length) {
-  SDmSlot* slot = nullptr;
-  int error = CheckSlot(dataFile, slot);
-  if (error != kDmOk) return Fail(error);
-  if (slot->member == nullptr || slot->member->kind != kDmKindData) {
-    return Fail(kDmResourcesNotKept);
-  }
-  if (slot->readOnly) return Fail(kDmBadMode);
-  const char* name = nullptr;
-  uint32_t nameLength = 0;
-  if (length > kDmMaxResourceLength || !ResourceName(record, length, name, nameLength)) {
-    return Fail(kDmBadResourceRecord);
-  }
-  SDmDatabase& database = *slot->database;
-  sqlite3_stmt* insert = DmMemberStatement(database, *slot->member, kDmResourceInsert);
-  if (insert == nullptr) return Fail(kDmWriteFailed);
-  error = StartChange(database);
-  if (error != kDmOk) return Fail(error);
-  {
-    CDmStatementUse use(insert);
-    DmBindBlob(insert, 1, name, nameLength);
-    DmBindBlob(insert, 2, record, length);
-    const int result = sqlite3_step(insert);
-    if ((result & 0xFF) == SQLITE_CONSTRAINT) {
-      error = kDmResourceExists;
-    } else if (result != SQLITE_DONE) {
-      error = WriteError(result);
-    }
-  }
-  return Fail(FinishChange(database, error));
+  return StoreResource(dataFile, record, length, false);
 }
 
 int CDataManager::UpdateResource(int dataFile, const void* record, uint32_t length) {
+  return StoreResource(dataFile, record, length, true);
+}
+
+int CDataManager::StoreResource(int dataFile, const void* record, uint32_t length, bool replace) {
   SDmSlot* slot = nullptr;
   int error = CheckSlot(dataFile, slot);
   if (error != kDmOk) return Fail(error);
@@ -212,18 +188,21 @@ int CDataManager::UpdateResource(int dataFile, const void* record, uint32_t leng
     return Fail(kDmBadResourceRecord);
   }
   SDmDatabase& database = *slot->database;
-  sqlite3_stmt* update = DmMemberStatement(database, *slot->member, kDmResourceUpdate);
-  if (update == nullptr) return Fail(kDmWriteFailed);
+  sqlite3_stmt* statement =
+      DmMemberStatement(database, *slot->member, replace ? kDmResourceUpdate : kDmResourceInsert);
+  if (statement == nullptr) return Fail(kDmWriteFailed);
   error = StartChange(database);
   if (error != kDmOk) return Fail(error);
   {
-    CDmStatementUse use(update);
-    DmBindBlob(update, 1, name, nameLength);
-    DmBindBlob(update, 2, record, length);
-    const int result = sqlite3_step(update);
-    if (result != SQLITE_DONE) {
+    CDmStatementUse use(statement);
+    DmBindBlob(statement, 1, name, nameLength);
+    DmBindBlob(statement, 2, record, length);
+    const int result = sqlite3_step(statement);
+    if (!replace && (result & 0xFF) == SQLITE_CONSTRAINT) {
+      error = kDmResourceExists;
+    } else if (result != SQLITE_DONE) {
       error = WriteError(result);
-    } else if (sqlite3_changes(database.db) == 0) {
+    } else if (replace && sqlite3_changes(database.db) == 0) {
       error = kDmResourceNotFound;
     }
   }
