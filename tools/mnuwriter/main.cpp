@@ -4,11 +4,10 @@
 //
 // The source is UTF-8 (format in base/TextTableWriter.h); its texts are
 // converted to Windows-1252. A bad line, a text that Windows-1252 cannot
-// spell, or a table the file format cannot hold is reported on standard
-// error with the line number where there is one, and the exit code is not
-// zero; no output file is written then.
+// spell, or a table the file format cannot hold is reported through the
+// message hook (standard error here) with the line number where there is
+// one, and the exit code is not zero; no output file is written then.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "base/FileRoles.h"
@@ -40,22 +39,25 @@ bool ReadWholeFile(const CRefString& name, std::string& bytes) {
   return ok;
 }
 
+// Reports through the message hook; names are the engine's 1252 spellings.
+void Report(const CRefString& text) {
+  CallMessageHook(CRefString::TextConcat("mnuwriter: ", text).GetText());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SetMessageHook(WriteMessageToStandardError);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: mnuwriter <source.txt> <output VXWIN.MNU>\n");
+    Report("usage: mnuwriter <source.txt> <output VXWIN.MNU>");
     return kExitUsage;
   }
-  const char* sourceArgument = argv[1];
-  const char* outputArgument = argv[2];
-  const CRefString sourceName(FromNativePath(sourceArgument).c_str());
-  const CRefString outputName(FromNativePath(outputArgument).c_str());
+  const CRefString sourceName(FromNativePath(argv[1]).c_str());
+  const CRefString outputName(FromNativePath(argv[2]).c_str());
 
   std::string source;
   if (!ReadWholeFile(sourceName, source)) {
-    std::fprintf(stderr, "mnuwriter: cannot read %s\n", sourceArgument);
+    Report(CRefString::TextConcat("cannot read ", sourceName));
     return kExitFile;
   }
 
@@ -63,14 +65,14 @@ int main(int argc, char** argv) {
   uint32_t badLine = 0;
   int32_t status = ParseTextTableSource(source, writer, badLine);
   if (status != kTextTableOk) {
-    std::fprintf(stderr, "mnuwriter: %s:%u: %s\n", sourceArgument, static_cast<unsigned>(badLine),
-                 DescribeTextTableStatus(status));
+    Report(sourceName + ":" + CRefString::FromUnsigned(badLine, 0, 0, ' ') + ": " +
+           DescribeTextTableStatus(status));
     return kExitBadSource;
   }
 
   status = writer.Write(kRoleAsGiven, outputName);
   if (status != kTextTableOk) {
-    std::fprintf(stderr, "mnuwriter: %s: %s\n", outputArgument, DescribeTextTableStatus(status));
+    Report(outputName + ": " + DescribeTextTableStatus(status));
     return status == kTextTableTooLarge ? kExitBadSource : kExitFile;
   }
   return kExitOk;
