@@ -49,32 +49,30 @@ struct SFound {
 
 using FindWithTarget = uint32_t (CDataManager::*)(int, const char*, uint32_t, char*, uint32_t);
 
-SFound Find(CDataManager& dm, FindWithTarget find, int index, const std::string& target) {
+// Runs one key search into a key buffer and collects its answer.
+template <typename Search>
+SFound Collect(CDataManager& dm, Search search) {
   char buffer[kKeyLength] = {};
   SFound found;
-  found.address = (dm.*find)(index, target.data(), static_cast<uint32_t>(target.size()), buffer,
-                             kKeyLength);
+  found.address = search(buffer);
   found.error = dm.LastError();
   if (found.address != 0) found.key.assign(buffer, kKeyLength);
   return found;
+}
+
+SFound Find(CDataManager& dm, FindWithTarget find, int index, const std::string& target) {
+  return Collect(dm, [&](char* buffer) {
+    return (dm.*find)(index, target.data(), static_cast<uint32_t>(target.size()), buffer,
+                      kKeyLength);
+  });
 }
 
 SFound FindFirst(CDataManager& dm, int index) {
-  char buffer[kKeyLength] = {};
-  SFound found;
-  found.address = dm.FindFirstKey(index, buffer, kKeyLength);
-  found.error = dm.LastError();
-  if (found.address != 0) found.key.assign(buffer, kKeyLength);
-  return found;
+  return Collect(dm, [&](char* buffer) { return dm.FindFirstKey(index, buffer, kKeyLength); });
 }
 
 SFound FindLast(CDataManager& dm, int index) {
-  char buffer[kKeyLength] = {};
-  SFound found;
-  found.address = dm.FindLastKey(index, buffer, kKeyLength);
-  found.error = dm.LastError();
-  if (found.address != 0) found.key.assign(buffer, kKeyLength);
-  return found;
+  return Collect(dm, [&](char* buffer) { return dm.FindLastKey(index, buffer, kKeyLength); });
 }
 
 int AddKey(CDataManager& dm, int index, const std::string& key, uint32_t address) {

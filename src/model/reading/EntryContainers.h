@@ -56,17 +56,13 @@ class CCodedTextArray : public CGrowableArray<CCodedText> {
  public:
   void Clear() { RemoveAll(); }
   // Stores a copy at the end; false (status 3000) when memory is short.
-  // The item may be one of this array's (it is copied before the block can
-  // move); so for SetAt.
   bool Append(const CCodedText& item) {
-    const CCodedText copy(item);
-    return Add(copy);
+    return Add(item);
   }
   // Stores a copy at index, the count growing to index + 1 when smaller;
   // items skipped over are empty.
   bool SetAt(uint32_t index, const CCodedText& item) {
-    const CCodedText copy(item);
-    return SetAtGrow(index, copy);
+    return SetAtGrow(index, item);
   }
   // RemoveAt (index): later items move down one place; an index at or past
   // the count does nothing.
@@ -80,10 +76,8 @@ class CCodedTextPairArray : public CGrowableArray<CCodedTextPair> {
  public:
   void Clear() { RemoveAll(); }
   // Stores a copy at the end; false (status 3000) when memory is short.
-  // The item may be one of this array's.
   bool Append(const CCodedTextPair& item) {
-    const CCodedTextPair copy(item);
-    return Add(copy);
+    return Add(item);
   }
 };
 

@@ -182,18 +182,15 @@ class CEntryRecord {
 
 // The readings of one entry. Append and InsertAt add a handle that shares
 // the given record's body; both answer false (status 3000, nothing stored)
-// when no room can be made. The record may be an item of this array: it is
-// copied before the block can move.
+// when no room can be made.
 class CEntryRecordArray : public CGrowableArray<CEntryRecord> {
  public:
   bool Append(const CEntryRecord& record) {
-    const CEntryRecord copy(record);
-    return Add(copy);
+    return Add(record);
   }
   // An index above the count changes nothing and answers false.
   bool InsertAt(uint32_t index, const CEntryRecord& record) {
-    const CEntryRecord copy(record);
-    return CGrowableArray<CEntryRecord>::InsertAt(index, copy);
+    return CGrowableArray<CEntryRecord>::InsertAt(index, record);
   }
 };
 

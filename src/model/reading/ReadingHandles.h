@@ -130,17 +130,13 @@ class CEntryInfoHandleArray : public CGrowableArray<CEntryInfoHandle> {
   // Destroys the items and frees the block; the status stays.
   void Clear() { RemoveAll(); }
   // Stores a shared copy at the end; false (nothing stored) when no room.
-  // The handle may be an item of this array.
   bool Append(const CEntryInfoHandle& handle) {
-    const CEntryInfoHandle copy(handle);
-    return Add(copy);
+    return Add(handle);
   }
   // Stores a shared copy at index, raising the count to index + 1 when it
-  // was smaller; the items skipped over are empty readings. The handle may
-  // be an item of this array.
+  // was smaller; the items skipped over are empty readings.
   bool SetAt(uint32_t index, const CEntryInfoHandle& handle) {
-    const CEntryInfoHandle copy(handle);
-    return SetAtGrow(index, copy);
+    return SetAtGrow(index, handle);
   }
   // Exactly n items (no block for 0): the first min(capacity, n) kept, the
   // rest empty; count = capacity = n.

@@ -262,10 +262,8 @@ class CEntryWordHandleArray : public CGrowableArray<CEntryWordHandle> {
  public:
   // Destroys the items and frees the block; the status stays.
   void Clear() { RemoveAll(); }
-  // Stores a copy sharing the word's body and status at the end. The word
-  // may be an item of this array.
+  // Stores a copy sharing the word's body and status at the end.
   bool Append(const CEntryWordHandle& word) {
-    const CEntryWordHandle copy(word);
-    return Add(copy);
+    return Add(word);
   }
 };

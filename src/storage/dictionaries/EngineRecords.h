@@ -59,10 +59,9 @@ class CDictionaryInfo {
 class CDictionaryInfoArray : public CGrowableArray<CDictionaryInfo> {
  public:
   // Appends a copy; false (status 3000, nothing stored) when memory is
-  // short. The record may be an item of this array.
+  // short.
   bool Append(const CDictionaryInfo& info) {
-    const CDictionaryInfo copy(info);
-    return Add(copy);
+    return Add(info);
   }
 };
 
