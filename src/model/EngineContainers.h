@@ -85,9 +85,7 @@ class TCountedRef {
   void Release() {
     SRecord* record = record_;
     record_ = nullptr;
-    if (record == nullptr || --record->refCount > 0) return;
-    if (record->object != nullptr) record->destroy(record->object);
-    delete record;
+    if (record != nullptr && --record->refCount == 0) DestroyRecord(record);
   }
 
   // The shared object, or null.
@@ -101,6 +99,12 @@ class TCountedRef {
     T* object;
     Destroy destroy;
   };
+  // The rare path, kept out of line: inlined into a chain of releases it
+  // makes GCC see a use after free that the counts rule out.
+  [[gnu::noinline]] static void DestroyRecord(SRecord* record) {
+    if (record->object != nullptr) record->destroy(record->object);
+    delete record;
+  }
   SRecord* record_ = nullptr;
 };
 

@@ -70,9 +70,9 @@ bool CDirectorySearch::Start(const std::string& pattern, std::string& name) {
   SplitPattern(pattern, directory, component);
   if (component.empty()) return false;
 
-  std::string nativeDirectory = ToNativePath(directory);
-  if (nativeDirectory.empty()) nativeDirectory = ".";  // a bare pattern, or a drive alone
-  DIR* dir = opendir(nativeDirectory.c_str());
+  // A bare pattern, or a drive alone, searches the current directory.
+  const std::string nativeDirectory = ToNativePath(directory);
+  DIR* dir = opendir(nativeDirectory.empty() ? "." : nativeDirectory.c_str());
   if (dir == nullptr) return false;
   while (const dirent* entry = readdir(dir)) {
     const std::string native = entry->d_name;

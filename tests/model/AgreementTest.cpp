@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/Agreement.h"
-#include "model/LanguageGrammar.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/Agreement.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/AttributeRecords.h"
+#include "model/grammar/AttributeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/Arrays.h"
-#include "model/AttributeTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/AttributeTable.h"
+#include "model/grammar/AttributeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "base/BlockDyn.h"
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "support/FileLayerTest.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "model/ByteVector.h"
+#include "model/grammar/ByteVector.h"
 
 #include <gtest/gtest.h>
 
 #include "base/Arrays.h"
-#include "model/LanguageGrammar.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 
 namespace {

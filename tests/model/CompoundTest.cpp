@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "model/FakeWordAnalyser.h"
-#include "model/LanguageGrammar.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/RefString.h"
-#include "model/SlotTable.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/SlotTable.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"

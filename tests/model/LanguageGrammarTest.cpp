@@ -1,4 +1,4 @@
-#include "model/LanguageGrammar.h"
+#include "model/grammar/LanguageGrammar.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/ByteVector.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 
 namespace {

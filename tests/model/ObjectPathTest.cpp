@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "model/AttributeTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 

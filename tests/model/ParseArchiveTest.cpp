@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/FeatureSpec.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/elements/Compound.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransElement.h"

@@ -1,4 +1,4 @@
-#include "model/PartOfSpeech.h"
+#include "model/grammar/PartOfSpeech.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "base/BlockDyn.h"
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
-#include "model/AttributeTable.h"
+#include "model/grammar/AttributeTable.h"
 #include "support/FileLayerTest.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "base/Arrays.h"
-#include "model/LanguageGrammar.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <type_traits>
 
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingBodies.h"
 #include "support/RefStringText.h"

@@ -4,10 +4,10 @@
 
 #include <bit>
 
-#include "model/AttributeTable.h"
-#include "model/LanguageGrammar.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"
 

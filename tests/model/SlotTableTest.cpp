@@ -1,4 +1,4 @@
-#include "model/SlotTable.h"
+#include "model/grammar/SlotTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/TaggedValue.h"
+#include "model/grammar/TaggedValue.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/elements/Compound.h"
 #include "support/RefStringText.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/LanguageGrammar.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/elements/Compound.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "support/RefStringText.h"

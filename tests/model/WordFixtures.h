@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "base/Arrays.h"
-#include "model/ByteVector.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ModelHandle.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordBody.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "model/ByteVector.h"
-#include "model/LanguageTable.h"
-#include "model/WordFormRules.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/WordFormRules.h"
 #include "support/RefStringText.h"
 
 namespace {

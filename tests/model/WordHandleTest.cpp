@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Arrays.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/DerivedWordBodies.h"

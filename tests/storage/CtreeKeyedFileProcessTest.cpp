@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Path.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 #include "support/ChildProcess.h"
 #include "support/RefStringText.h"

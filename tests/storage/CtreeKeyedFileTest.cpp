@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Path.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 #include "support/TextRecordCodec.h"

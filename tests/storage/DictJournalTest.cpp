@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "model/AttributeTable.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"

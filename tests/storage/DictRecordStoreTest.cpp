@@ -10,13 +10,13 @@
 #include "support/RefStringText.h"
 
 #include "base/Arrays.h"
-#include "model/AttributeTable.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordBody.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordBody.h"
 #include "support/RefStringText.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 #include "support/RefStringText.h"
 
 namespace {

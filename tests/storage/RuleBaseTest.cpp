@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 #include "support/RefStringText.h"
 
 namespace {

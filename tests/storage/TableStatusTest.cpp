@@ -1,4 +1,4 @@
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 #include <gtest/gtest.h>
 

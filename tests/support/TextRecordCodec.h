@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "base/RefString.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 #include "storage/keyed/RecordCodec.h"
 
 class CTextRecordCodec : public CRecordCodec {

@@ -2,8 +2,8 @@
 
 #include "base/MessageHook.h"
 #include "base/Status.h"
-#include "model/PartOfSpeech.h"
-#include "model/WordFormRules.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/WordFormRules.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/EntryContainers.h"

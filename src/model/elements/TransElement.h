@@ -25,8 +25,8 @@
 #include <utility>
 
 #include "base/RefString.h"
-#include "model/ByteVector.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
 

@@ -31,8 +31,8 @@
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
-#include "model/ByteVector.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/elements/PairRef.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingHandles.h"

@@ -1,6 +1,6 @@
 #include "model/elements/WordAnalyserRef.h"
 
-#include "model/LanguageTable.h"
+#include "model/grammar/LanguageTable.h"
 
 CWordAnalyser::~CWordAnalyser() = default;
 

@@ -19,8 +19,8 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "model/ByteVector.h"
-#include "model/FeatureSpec.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/FeatureSpec.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/EntryRecord.h"
 #include "model/reading/ReadingBodies.h"

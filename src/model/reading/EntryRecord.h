@@ -27,7 +27,7 @@
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
-#include "model/FeatureSpec.h"
+#include "model/grammar/FeatureSpec.h"
 
 namespace entry_record_detail {
 // Test seam: the next `count` record body allocations (new or cloned) fail.

@@ -1,6 +1,6 @@
 #include "model/reading/ModelHandle.h"
 
-#include "model/LanguageTable.h"
+#include "model/grammar/LanguageTable.h"
 
 namespace reading_detail {
 namespace {

@@ -32,9 +32,9 @@
 
 #include "base/RefString.h"
 #include "base/Status.h"
-#include "model/ByteVector.h"
-#include "model/FeatureSpec.h"
-#include "model/SlotTable.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/SlotTable.h"
 #include "model/reading/EntryContainers.h"
 
 class CReadingOp;

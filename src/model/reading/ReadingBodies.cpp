@@ -1,7 +1,7 @@
 #include "model/reading/ReadingBodies.h"
 
 #include "base/CharTables.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/reading/EntryContainers.h"
 
 namespace {

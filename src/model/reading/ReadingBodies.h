@@ -16,10 +16,10 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "model/ByteVector.h"
-#include "model/FeatureSpec.h"
-#include "model/LanguageTable.h"
-#include "model/SlotTable.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/SlotTable.h"
 #include "model/reading/ModelHandle.h"
 
 class CWordInfoBody : public CInfoBody {

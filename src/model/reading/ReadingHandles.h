@@ -25,7 +25,7 @@
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
-#include "model/ByteVector.h"
+#include "model/grammar/ByteVector.h"
 #include "model/reading/ModelHandle.h"
 
 class CWordInfoHandle : public CModelHandle {

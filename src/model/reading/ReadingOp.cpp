@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "model/AttributeTable.h"
+#include "model/grammar/AttributeTable.h"
 #include "model/reading/ReadingBodies.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "model/TaggedValue.h"
+#include "model/grammar/TaggedValue.h"
 
 // The kinds of reading operation.
 enum : int32_t {

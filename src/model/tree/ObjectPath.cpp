@@ -1,6 +1,6 @@
 #include "model/tree/ObjectPath.h"
 
-#include "model/PartOfSpeech.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 

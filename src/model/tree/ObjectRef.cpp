@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/TaggedValue.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"

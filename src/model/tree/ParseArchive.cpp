@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "model/ByteVector.h"
-#include "model/FeatureSpec.h"
-#include "model/SlotTable.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/SlotTable.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/elements/Compound.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransElement.h"

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectRef.h"

@@ -136,7 +136,8 @@ class CTreePath {
     uint32_t count = 0;
   };
 
-  bool IsStep(uint32_t i) const { return body_ != nullptr && i < body_->count; }
+  // The count never passes kMaxSteps; saying so lets the compiler see the bound.
+  bool IsStep(uint32_t i) const { return body_ != nullptr && i < body_->count && i < kMaxSteps; }
   // A new list with reference count 1: a copy of `source`, or empty. Null,
   // with status 3000, when memory runs out.
   SStepList* AllocateBody(const SStepList* source);

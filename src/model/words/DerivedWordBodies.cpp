@@ -1,7 +1,7 @@
 #include "model/words/DerivedWordBodies.h"
 
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "model/words/WordBody.h"
 
 #include "base/LangString.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 
 namespace word_detail {

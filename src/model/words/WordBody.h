@@ -33,8 +33,8 @@
 
 #include "base/RefString.h"
 #include "base/Status.h"
-#include "model/ByteVector.h"
-#include "model/LanguageTable.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"
 
 namespace word_detail {

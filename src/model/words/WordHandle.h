@@ -35,7 +35,7 @@
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
-#include "model/ByteVector.h"
+#include "model/grammar/ByteVector.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordBody.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/Clock.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "base/CharTables.h"
 #include "base/LangString.h"
-#include "model/AttributeTable.h"
-#include "model/ByteVector.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/ByteVector.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/DerivedWordBodies.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 // Bounded reader: every read answers false, and reads nothing, when the
 // field would run past the end of the record.

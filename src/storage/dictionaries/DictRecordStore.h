@@ -39,7 +39,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/words/WordHandle.h"
 #include "storage/keyed/RecordCodec.h"
 

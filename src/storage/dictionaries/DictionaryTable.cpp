@@ -1,6 +1,6 @@
 #include "storage/dictionaries/DictionaryTable.h"
 
-#include "model/LanguageTable.h"
+#include "model/grammar/LanguageTable.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "model/reading/EntryRecord.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/EngineRecords.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 class CDictionaryCursor;
 

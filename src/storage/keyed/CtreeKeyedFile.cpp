@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 namespace {
 

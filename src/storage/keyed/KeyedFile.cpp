@@ -1,6 +1,6 @@
 #include "storage/keyed/KeyedFile.h"
 
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 void CKeyField::Set(const CRefString& text) {
   uint32_t length = text.GetLength();

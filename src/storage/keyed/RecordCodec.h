@@ -22,7 +22,7 @@
 #include "base/BlockDyn.h"
 #include "base/RefString.h"
 #include "base/Status.h"
-#include "storage/dictionaries/TableStatus.h"
+#include "storage/TableStatus.h"
 
 class CRecordCodec {
  public:

@@ -8,8 +8,8 @@
 // rows 1 to 112 only. Names may repeat (one row per source language) and
 // two names may share a mask; both are part of the data. Names compare
 // exactly (case and accents count). The table, with the part-of-speech
-// table, is built before main by InitPartOfSpeechModule (or by the first
-// lookup, whichever comes first) and destroyed at exit. Nothing here fails
+// table, is built by InitPartOfSpeechModule or by the first lookup, and is
+// never destroyed: it lives as long as the process. Nothing here fails
 // or sets a status, except that an append to a full list may store nothing.
 #pragma once
 
@@ -61,9 +61,10 @@ int32_t ListApplicableAttributes(uint8_t partOfSpeech, int32_t sourceLanguage,
 bool AppendApplicableAttribute(CApplicableAttributeList& list,
                                const CApplicableAttribute& attribute);
 
-// Start-up and exit. The initialiser builds both tables once; Build
-// rebuilds them from their fixed rows (the part-of-speech names set from
-// the text table are forgotten); Destroy releases their strings.
+// Start-up. The initialiser builds both tables once; Build rebuilds them
+// from their fixed rows (the part-of-speech names set from the text table
+// are forgotten); Destroy releases their strings, for a caller that wants
+// them back before the process ends.
 void InitPartOfSpeechModule();
 void BuildPartOfSpeechAndAttributeTables();
 void DestroyPartOfSpeechAndAttributeTables();

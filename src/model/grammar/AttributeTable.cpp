@@ -1,8 +1,9 @@
-#include "model/AttributeTable.h"
+#include "model/grammar/AttributeTable.h"
 
+#include "base/NeverDestroyed.h"
 #include "base/TextTableFile.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 
@@ -134,7 +135,10 @@ constexpr SAttributeRow kRows[kAttributeRowCount] = {
     {"", 0x0, kPosUnknown, 0, 0, 0, false},  // 113
 };
 
-constinit CAttributeInfo gTable[kAttributeRowCount];
+// Never destroyed, like the part-of-speech table, and for the same reason.
+using CAttributeRows = CAttributeInfo[kAttributeRowCount];
+constinit CNeverDestroyed<CAttributeRows> gRows;
+constinit CAttributeRows& gTable = gRows.Get();
 constinit bool gBuilt = false;
 
 const CAttributeInfo& Row(uint32_t row) {
@@ -166,15 +170,6 @@ void DestroyAttributeTable() {
   for (CAttributeInfo& row : gTable) row.name.SetNull();
 }
 
-// Builds the tables before main and gives their strings back at exit. The
-// lookups build them too, for callers in other static initialisers.
-struct SPartOfSpeechModule {
-  SPartOfSpeechModule() { InitPartOfSpeechModule(); }
-  ~SPartOfSpeechModule() { DestroyPartOfSpeechAndAttributeTables(); }
-  SPartOfSpeechModule(const SPartOfSpeechModule&) = delete;
-  SPartOfSpeechModule& operator=(const SPartOfSpeechModule&) = delete;
-};
-SPartOfSpeechModule gModule;
 
 }  // namespace
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/TaggedValue.h"
 
 class CFeatureSpec {
  public:

@@ -1,13 +1,13 @@
-#include "model/LanguageGrammar.h"
+#include "model/grammar/LanguageGrammar.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <initializer_list>
 
-#include "model/ByteVector.h"
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "model/ByteVector.h"
+#include "model/grammar/ByteVector.h"
 
 // The attribute bits the folding consults, by part of speech.
 constexpr uint32_t kPronounPluralMask = 0x10;

@@ -1,7 +1,8 @@
-#include "model/PartOfSpeech.h"
+#include "model/grammar/PartOfSpeech.h"
 
+#include "base/NeverDestroyed.h"
 #include "base/TextTableFile.h"
-#include "model/AttributeTable.h"
+#include "model/grammar/AttributeTable.h"
 
 namespace {
 
@@ -42,8 +43,12 @@ constexpr SPartOfSpeechRow kRows[kPartOfSpeechRowCount] = {
 };
 
 // The live table. Its strings are pooled bodies, which any static
-// initialiser may make (the allocator is constant-initialised).
-constinit CPartOfSpeechInfo gTable[kPartOfSpeechRowCount];
+// initialiser may make (the allocator is constant-initialised). It is never
+// destroyed: a string released at exit by the table itself and again by a
+// later clean-up would be freed twice.
+using CPartOfSpeechRows = CPartOfSpeechInfo[kPartOfSpeechRowCount];
+constinit CNeverDestroyed<CPartOfSpeechRows> gRows;
+constinit CPartOfSpeechRows& gTable = gRows.Get();
 
 const CPartOfSpeechInfo& Row(uint8_t index) {
   InitPartOfSpeechModule();

@@ -1,6 +1,6 @@
-#include "model/ByteVector.h"
+#include "model/grammar/ByteVector.h"
 
-#include "model/LanguageGrammar.h"
+#include "model/grammar/LanguageGrammar.h"
 
 CByteVector::~CByteVector() = default;
 

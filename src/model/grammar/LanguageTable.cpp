@@ -1,4 +1,4 @@
-#include "model/LanguageTable.h"
+#include "model/grammar/LanguageTable.h"
 
 #include <array>
 

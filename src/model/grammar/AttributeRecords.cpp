@@ -1,11 +1,11 @@
-#include "model/AttributeRecords.h"
+#include "model/grammar/AttributeRecords.h"
 
 #include <cstring>
 #include <new>
 
 #include "base/CharTables.h"
-#include "model/AttributeTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 

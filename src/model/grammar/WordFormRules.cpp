@@ -1,11 +1,11 @@
-#include "model/WordFormRules.h"
+#include "model/grammar/WordFormRules.h"
 
 #include <cstring>
 #include <span>
 
 #include "base/CharTables.h"
-#include "model/ByteVector.h"
-#include "model/LanguageTable.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageTable.h"
 
 namespace {
 

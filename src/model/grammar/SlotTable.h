@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "model/TaggedValue.h"
+#include "model/grammar/TaggedValue.h"
 
 namespace slottable_detail {
 // Test seam: the next `count` body allocations fail.

@@ -1,4 +1,4 @@
-#include "model/FeatureSpec.h"
+#include "model/grammar/FeatureSpec.h"
 
 #include <new>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "model/Agreement.h"
+#include "model/grammar/Agreement.h"
 
 #include <array>
 #include <cstring>
 
-#include "model/LanguageTable.h"
-#include "model/PartOfSpeech.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 
