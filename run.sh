@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 wb_install_missing
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DWB_TESTS=OFF -DWB_BENCHMARKS=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF -DWB_BENCHMARKS=OFF
 cmake --build build -j "$(wb_jobs)"
 
 echo "Demo installation: build/demo"

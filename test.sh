@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests.
+# Builds and runs the whole suite twice: once with AddressSanitizer and
+# UndefinedBehaviorSanitizer (optimised at -O1, so faults that appear only
+# once the optimiser drops dead stores are caught with their stack), and
+# once as the optimised build that run.sh ships, which also builds the
+# benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 wb_install_missing
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=ON
-cmake --build build-test -j "$(wb_jobs)"
-
+jobs="$(wb_jobs)"
+export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export QT_QPA_PLATFORM=offscreen
-cd build-test
-ctest --output-on-failure -j "$(wb_jobs)"
+
+echo "== Sanitizer build (build-test)"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=OFF
+cmake --build build-test -j "$jobs"
+(cd build-test && ctest --output-on-failure -j "$jobs")
+
+echo "== Optimised build (build-release)"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=ON
+cmake --build build-release -j "$jobs"
+(cd build-release && ctest --output-on-failure -j "$jobs")

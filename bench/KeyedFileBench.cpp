@@ -1,24 +1,21 @@
-// Lookups through the keyed-file backend (CCtreeKeyedFile) over a set of
-// 100,000 keys in a superfile, the way a keyed-file dictionary makes them:
-// exact finds, exact finds with the record read and decoded, and next-key
-// steps.
+// Lookups and writes through the keyed-file backend (CCtreeKeyedFile) over
+// a set of the benchmark entries (BenchEntries.h) in a superfile, the way a
+// keyed-file dictionary makes them: exact finds, exact finds with the record
+// read and decoded under the file lock, next-key steps, and replacing the
+// record of a key (committed to disk). DataManagerBench.cpp measures plain
+// LMDB on the same entries.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
-#include <system_error>
-#include <vector>
 
+#include "BenchEntries.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 
 namespace {
 
-constexpr int kKeyCount = 100000;
 constexpr int kWritesPerLock = 5000;
 
 // A codec whose value is one text, stored as its bytes.
@@ -53,44 +50,33 @@ class CBenchCodec : public CRecordCodec {
 class CBenchKeyedSet {
  public:
   CBenchKeyedSet() {
-    std::error_code error;
-    directory_ = std::filesystem::temp_directory_path(error) /
-                 ("wb-kfbench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(directory_, error);
-    if (error || dm_.Initialise(30, 1000, 4) != kDmOk) return;
-    const std::string base = (directory_ / "bench").string();
+    directory_ = BenchScratchDirectory("wb-kfbench-");
+    if (directory_.empty() || dm_.Initialise(30, 1000, 4) != kDmOk) return;
+    const std::string base = directory_ + "/bench";
     const CRefString super((base + ".CDS").c_str());
     const CRefString data((base + ".CDD").c_str());
     const CRefString index((base + ".CDI").c_str());
     file_ = std::make_unique<CCtreeKeyedFile>(dm_, super, data, index, &codec_);
     file_->TakeStatus();
     if (!file_->Create(super, data, index, false)) return;
-    std::mt19937 random(20240601u);
-    std::uniform_int_distribution<int> letter('A', 'Z');
-    std::uniform_int_distribution<int> length(3, 18);
+    const std::vector<SBenchEntry>& stored = BenchEntries().stored;
     // Written in batches under one file lock each, so that each batch is one
     // transaction.
-    for (int i = 0; i < kKeyCount; ++i) {
+    for (size_t i = 0; i < stored.size(); ++i) {
       if (i % kWritesPerLock == 0 && !file_->LockFile()) return;
-      std::string key;
-      const int count = length(random);
-      for (int j = 0; j < count; ++j) key += static_cast<char>(letter(random));
-      key += std::to_string(i);  // unique
-      codec_.SetKey(key.c_str());
-      codec_.value = ("record of " + key).c_str();
+      codec_.SetKey(stored[i].text.c_str());
+      codec_.value = CRefString::FromBytes(stored[i].record.data(),
+                                           static_cast<uint32_t>(stored[i].record.size()));
       file_->WriteRecord();
       if (file_->TakeStatus() != 0) return;
-      keys_.push_back(key);
       if (i % kWritesPerLock == kWritesPerLock - 1) file_->UnlockFile();
     }
-    if (file_->TakeStatus() != 0 || file_->GetRecordCount() != kKeyCount) return;
-    std::shuffle(keys_.begin(), keys_.end(), random);
+    if (file_->TakeStatus() != 0 || file_->GetRecordCount() != kBenchKeyCount) return;
     ready_ = true;
   }
   ~CBenchKeyedSet() {
     file_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
+    RemoveBenchScratchDirectory(directory_);
   }
   CBenchKeyedSet(const CBenchKeyedSet&) = delete;
   CBenchKeyedSet& operator=(const CBenchKeyedSet&) = delete;
@@ -98,14 +84,12 @@ class CBenchKeyedSet {
   bool IsReady() const { return ready_; }
   CCtreeKeyedFile& File() { return *file_; }
   CBenchCodec& Codec() { return codec_; }
-  const std::vector<std::string>& Keys() const { return keys_; }
 
  private:
-  std::filesystem::path directory_;
+  std::string directory_;
   CDataManager dm_;
   CBenchCodec codec_;
   std::unique_ptr<CCtreeKeyedFile> file_;
-  std::vector<std::string> keys_;
   bool ready_ = false;
 };
 
@@ -121,11 +105,9 @@ void BM_KeyedFindExact(benchmark::State& state) {
     return;
   }
   CCtreeKeyedFile& file = set.File();
-  const std::vector<std::string>& keys = set.Keys();
-  size_t next = 0;
+  CBenchAsked asked;
   for (auto _ : state) {
-    file.FindExact(keys[next].c_str());
-    next = next + 1 == keys.size() ? 0 : next + 1;
+    file.FindExact(asked.Next().text.c_str());
     if (file.TakeStatus() != 0) state.SkipWithError("a stored key was not found");
   }
   state.SetItemsProcessed(state.iterations());
@@ -139,15 +121,13 @@ void BM_KeyedFindExactAndRead(benchmark::State& state) {
     return;
   }
   CCtreeKeyedFile& file = set.File();
-  const std::vector<std::string>& keys = set.Keys();
-  size_t next = 0;
+  CBenchAsked asked;
   for (auto _ : state) {
     // A dictionary lookup: under the file lock, find and read.
     file.LockFile();
-    file.FindExact(keys[next].c_str());
+    file.FindExact(asked.Next().text.c_str());
     file.ReadCurrent();
     file.UnlockFile();
-    next = next + 1 == keys.size() ? 0 : next + 1;
     if (file.TakeStatus() != 0) state.SkipWithError("a stored record was not read");
     benchmark::DoNotOptimize(set.Codec().value.GetText());
   }
@@ -171,5 +151,30 @@ void BM_KeyedFindNext(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_KeyedFindNext);
+
+void BM_KeyedReplace(benchmark::State& state) {
+  CBenchKeyedSet& set = Set();
+  if (!set.IsReady()) {
+    state.SkipWithError("the set could not be made");
+    return;
+  }
+  CCtreeKeyedFile& file = set.File();
+  CBenchCodec& codec = set.Codec();
+  CBenchAsked asked;
+  uint32_t round = 0;
+  for (auto _ : state) {
+    // A new record for a stored key, as an editor writes it: the record of
+    // the same length goes in, the old one goes.
+    const SBenchEntry& entry = asked.Next();
+    std::string record = entry.record;
+    record[record.size() - 1] = static_cast<char>('0' + round++ % 10);
+    codec.SetKey(entry.text.c_str());
+    codec.value = CRefString::FromBytes(record.data(), static_cast<uint32_t>(record.size()));
+    file.WriteRecord();
+    if (file.TakeStatus() != 0) state.SkipWithError("a record was not replaced");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KeyedReplace)->UseRealTime();
 
 }  // namespace

@@ -13,7 +13,8 @@ function(wb_add_subsystem name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
 endfunction()
 
-# One GoogleTest executable per subsystem, from every test file in its folder.
+# One GoogleTest executable per subsystem, from every test file in its folder,
+# run by ctest as one entry.
 function(wb_add_subsystem_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -24,7 +25,10 @@ function(wb_add_subsystem_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  # One ctest entry per executable: a sanitizer process per test case costs
+  # far more than the tests themselves. GoogleTest's own report names every
+  # failed case at the end of the output.
+  add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_color=no)
+  set_tests_properties(${name}_tests PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()

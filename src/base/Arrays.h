@@ -14,6 +14,7 @@
 // share their bodies).
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -76,7 +77,10 @@ class CGrowableArray {
   const T& GetAt(uint32_t index) const { return index < count_ ? items_[index] : EmptyItem(); }
   const T& operator[](uint32_t index) const { return GetAt(index); }
   // REQUIRES: index < GetCount().
-  T& ItemAt(uint32_t index) { return items_[index]; }
+  T& ItemAt(uint32_t index) {
+    assert(index < GetCount());
+    return items_[index];
+  }
   // Destroys the items and frees the block; the status is left as it is.
   void RemoveAll() {
     delete[] items_;

@@ -7,7 +7,9 @@
 // the length may call them. CByteReader and CByteWriter know their end: a
 // read or write that would pass it does nothing and answers false, and the
 // reader or writer stays failed (IsFailed) so that a chain of fields can be
-// checked once at the end.
+// checked once at the end. Texts are stored counted (a length byte, then the
+// bytes) or terminated (the bytes up to the first NUL, then one NUL); a
+// refused text leaves nothing half-written.
 #pragma once
 
 #include <cassert>
@@ -43,11 +45,25 @@ inline int32_t GetInt32Unchecked(const uint8_t* in) {
   return static_cast<int32_t>(GetUInt32Unchecked(in));
 }
 
+// The bytes a text takes as a terminated field, its NUL included. A text
+// holding a NUL byte is stored up to that byte, since a reader stops there.
+inline uint32_t TerminatedTextLength(const CRefString& text) {
+  const void* nul = std::memchr(text.GetText(), 0, text.GetLength());
+  const uint32_t length =
+      nul == nullptr ? text.GetLength()
+                     : static_cast<uint32_t>(static_cast<const char*>(nul) - text.GetText());
+  return length + 1;
+}
+
 // A bounded reader over bytes it does not own.
 class CByteReader {
  public:
   CByteReader() = default;
-  CByteReader(const uint8_t* data, uint32_t length) : begin_(data), pos_(data), end_(data + length) {}
+  // REQUIRES: data holds length bytes (it may be null only for 0).
+  CByteReader(const uint8_t* data, uint32_t length)
+      : begin_(data), pos_(data), end_(data + length) {
+    assert(data != nullptr || length == 0);
+  }
 
   uint32_t GetRemaining() const { return static_cast<uint32_t>(end_ - pos_); }
   uint32_t GetPosition() const { return static_cast<uint32_t>(pos_ - begin_); }
@@ -91,10 +107,23 @@ class CByteReader {
     pos_ += count;
     return true;
   }
-  // A length byte, then that many bytes of text.
+  // A length byte, then that many bytes of text. The length byte is taken
+  // only with its text, so a refused read leaves the position as it was.
   [[nodiscard]] bool ReadCounted(CRefString& text) {
-    uint8_t length = 0;
-    return ReadByte(length) && ReadText(length, text);
+    if (!Has(1) || !Has(1 + static_cast<uint32_t>(*pos_))) return false;
+    const uint8_t length = *pos_++;
+    return ReadText(length, text);
+  }
+  // A text up to its NUL, which must lie before the end; the next field
+  // begins behind the NUL. An empty text reads as the null string.
+  [[nodiscard]] bool ReadTerminated(CRefString& text) {
+    const void* nul = GetRemaining() == 0 ? nullptr : std::memchr(pos_, 0, GetRemaining());
+    if (nul == nullptr) {
+      failed_ = true;
+      return false;
+    }
+    const auto length = static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - pos_);
+    return ReadText(length, text) && Skip(1);
   }
   [[nodiscard]] bool Skip(uint32_t count) {
     if (!Has(count)) return false;
@@ -125,7 +154,12 @@ class CByteReader {
 // A bounded writer into a buffer it does not own.
 class CByteWriter {
  public:
-  CByteWriter(uint8_t* out, uint32_t capacity) : begin_(out), pos_(out), end_(out + capacity) {}
+  // A writer with no room: every write is refused.
+  CByteWriter() = default;
+  // REQUIRES: out has room for capacity bytes (it may be null only for 0).
+  CByteWriter(uint8_t* out, uint32_t capacity) : begin_(out), pos_(out), end_(out + capacity) {
+    assert(out != nullptr || capacity == 0);
+  }
 
   uint32_t GetPosition() const { return static_cast<uint32_t>(pos_ - begin_); }
   uint32_t GetRemaining() const { return static_cast<uint32_t>(end_ - pos_); }
@@ -172,6 +206,12 @@ class CByteWriter {
     *pos_++ = static_cast<uint8_t>(length);
     return WriteBytes(text.GetText(), length);
   }
+  // The text up to its first NUL, then a NUL (TerminatedTextLength bytes).
+  bool WriteTerminated(const CRefString& text) {
+    const uint32_t length = TerminatedTextLength(text);
+    if (!Has(length)) return false;
+    return WriteBytes(text.GetText(), length - 1) && WriteByte(0);
+  }
 
  private:
   bool Has(uint32_t count) {
@@ -180,8 +220,8 @@ class CByteWriter {
     return false;
   }
 
-  uint8_t* begin_;
-  uint8_t* pos_;
-  uint8_t* end_;
+  uint8_t* begin_ = nullptr;
+  uint8_t* pos_ = nullptr;
+  uint8_t* end_ = nullptr;
   bool failed_ = false;
 };

@@ -32,7 +32,7 @@ enum : int {
 // and 1 = the program directory; role 2 empty. The first call also makes
 // the open-stream list's anchor; when that fails, "Out of memory!!!" goes to
 // the message hook and the program ends with exit code 1. Answers true.
-bool InitDirectories(const CRefString& programDirectory);
+[[nodiscard]] bool InitDirectories(const CRefString& programDirectory);
 void SetDirectoryA(const CRefString& directory);
 void SetDirectoryD(const CRefString& directory);
 // These two store the directory upper-cased.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ByteCoding.h"
 #include "base/CharTables.h"
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
@@ -23,19 +24,6 @@ constexpr uint32_t kArchiveVersionLength = 5;
 
 CStreamPtrArray g_archives;
 SArchiveHeaderTexts g_headerTexts;
-
-// REQUIRES: 4 readable bytes.
-int32_t DecodeInt32Unchecked(const uint8_t* bytes) {
-  const uint32_t value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                         (static_cast<uint32_t>(bytes[2]) << 16) |
-                         (static_cast<uint32_t>(bytes[3]) << 24);
-  return static_cast<int32_t>(value);
-}
-
-// REQUIRES: 2 readable bytes.
-uint16_t DecodeUInt16Unchecked(const uint8_t* bytes) {
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
 
 CRefString Unscramble(const uint8_t* lengthAndText) {
   char text[kArchiveText1Max];
@@ -108,7 +96,7 @@ bool CLexArchive::CheckHeader(const uint8_t* header) {
     MarkDamaged();
     return false;
   }
-  entryCount_ = DecodeUInt16Unchecked(header + kEntryCountAt);
+  entryCount_ = GetUInt16Unchecked(header + kEntryCountAt);
   // At most 54 + 24 * 65535 bytes: no overflow in 32 bits.
   const int32_t directoryEnd =
       kArchiveHeaderSize + kArchiveEntrySize * static_cast<int32_t>(entryCount_);
@@ -139,7 +127,7 @@ bool CLexArchive::ReadDirectory() {
     for (uint8_t c = 0; c < entry.nameLength; ++c) {
       entry.name[c] = static_cast<char>(ToUpperChar(field[1 + c]));
     }
-    entry.offset = DecodeInt32Unchecked(field + kEntryOffsetAt);
+    entry.offset = GetInt32Unchecked(field + kEntryOffsetAt);
     if (entry.offset < directoryEnd || entry.offset > archiveSize_) MarkDamaged();
   }
   delete[] raw;
@@ -211,7 +199,12 @@ bool CLexMember::ReadSome(void* buffer, uint32_t count, uint32_t& countRead) {
     SetError(kStreamReadFailed);
     return false;
   }
-  if (position_ >= length_ || count == 0) return true;
+  // Nothing is left to read: the caller has run off the member.
+  if (position_ >= length_) {
+    SetError(kStreamReadFailed);
+    return false;
+  }
+  if (count == 0) return true;
   const uint32_t left = static_cast<uint32_t>(length_ - position_);
   const uint32_t wanted = count < left ? count : left;
   // start + position stays below start + length, which the archive checked

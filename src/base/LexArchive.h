@@ -21,7 +21,7 @@
 //
 // Errors (CStreamBase codes): 3 the archive cannot be opened or read as an
 // archive, 5 no memory for its directory; a member sets 1 when a read comes
-// up short or the archive fails, 2 on any write, 3 on create, 4 on a
+// up short, starts at or past its end, or the archive fails, 2 on any write, 3 on create, 4 on a
 // negative seek. Archives and members own resources: no copying. One
 // thread: the archive list and the header texts are globals.
 #pragma once
@@ -111,15 +111,16 @@ class CLexMember : public CFileBase {
 
   int32_t GetHandle() override { return -1; }
   // Positions are relative to the member. A negative position is error 4;
-  // a position past the end is allowed (reading there comes up short).
+  // a position past the end is allowed (reading there sets error 1).
   bool Seek(int32_t position) override;
   int32_t Tell() override;
   int32_t GetSize() override { return length_; }
   // Error 1 when fewer bytes came than were asked for.
   bool Read(void* buffer, uint32_t count) override;
   bool Write(const void* buffer, uint32_t count) override;  // error 2
-  // Reads up to the member's end; at or past the end nothing comes and that
-  // is no error. An error of the archive is moved onto the member.
+  // Reads up to the member's end. A read that starts at or past the end
+  // reads nothing and sets error 1. An error of the archive is moved onto
+  // the member.
   bool ReadSome(void* buffer, uint32_t count, uint32_t& countRead) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "base/ListItem.h"
 
+#include <cassert>
+
 // ---- CListItem ------------------------------------------------------------
 
 CListItem::CListItem() : next_(nullptr), previous_(nullptr) {}
@@ -17,6 +19,7 @@ void CListItem::Unlink() {
 
 void ListInsertAfter(CListItem* element, CListItem* newElement) {
   if (element == nullptr || newElement == nullptr || element == newElement) return;
+  assert(newElement->next_ == nullptr && newElement->previous_ == nullptr);
   CListItem* after = element->next_;
   newElement->previous_ = element;
   newElement->next_ = after;
@@ -26,6 +29,7 @@ void ListInsertAfter(CListItem* element, CListItem* newElement) {
 
 void ListInsertBefore(CListItem* element, CListItem* newElement) {
   if (element == nullptr || newElement == nullptr || element == newElement) return;
+  assert(newElement->next_ == nullptr && newElement->previous_ == nullptr);
   CListItem* before = element->previous_;
   newElement->next_ = element;
   newElement->previous_ = before;

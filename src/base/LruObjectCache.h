@@ -41,7 +41,7 @@ class CLruObjectCache {
   // On a hit `object` gets a clone of the cached object and the slot
   // becomes the most recently used; otherwise `object` is null. A clone
   // that cannot be made counts as a miss.
-  bool Lookup(const CRefString& key, std::unique_ptr<CCacheableObject>& object);
+  [[nodiscard]] bool Lookup(const CRefString& key, std::unique_ptr<CCacheableObject>& object);
   // A new key takes a clone of `object` into a fresh slot, or into the
   // least recently used one (whose object is deleted) once all are in use.
   // A cached key gets its object replaced by the clone, keeping its place

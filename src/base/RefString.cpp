@@ -3,6 +3,7 @@
 // RefStringPaths.cpp.
 #include "base/RefString.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "base/BlockDyn.h"
@@ -151,6 +152,7 @@ char* CRefString::MakeWritable(uint32_t count) {
 }
 
 void CRefString::SetLengthUnchecked(uint32_t count) {
+  assert(body_ != nullptr && body_->refCount == 1 && count < body_->capacity);
   body_->Content()[count] = '\0';
   body_->length = count + 1;
 }

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/ByteCoding.h"
+
 namespace {
 
 constexpr uint32_t kNoPrevious = 0xFFFF;
@@ -13,18 +15,6 @@ constexpr uint32_t kFreeField = 8;
 // A block that is split must leave a remainder that can hold the header
 // fields (4 + 4 + 1 bytes); hence the "more than 20" rule below.
 constexpr uint32_t kMinimumSurplus = 20;
-
-uint32_t ReadLe32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void WriteLe32(unsigned char* p, uint32_t value) {
-  p[0] = static_cast<unsigned char>(value);
-  p[1] = static_cast<unsigned char>(value >> 8);
-  p[2] = static_cast<unsigned char>(value >> 16);
-  p[3] = static_cast<unsigned char>(value >> 24);
-}
 
 // Never destroyed by the run time: the arena is given back explicitly at
 // exit (see StringBody.cpp), after every static string has let go of it.
@@ -58,19 +48,19 @@ void CReservePool::Destroy() {
 }
 
 uint32_t CReservePool::BlockSize(uint32_t offset) const {
-  return ReadLe32(arena_ + offset + kSizeField);
+  return GetUInt32Unchecked(arena_ + offset + kSizeField);
 }
 uint32_t CReservePool::BlockPrevious(uint32_t offset) const {
-  return ReadLe32(arena_ + offset + kPreviousField);
+  return GetUInt32Unchecked(arena_ + offset + kPreviousField);
 }
 bool CReservePool::BlockIsFree(uint32_t offset) const {
   return arena_[offset + kFreeField] == 1;
 }
 void CReservePool::SetBlockSize(uint32_t offset, uint32_t size) {
-  WriteLe32(arena_ + offset + kSizeField, size);
+  PutUInt32Unchecked(arena_ + offset + kSizeField, size);
 }
 void CReservePool::SetBlockPrevious(uint32_t offset, uint32_t previous) {
-  WriteLe32(arena_ + offset + kPreviousField, previous);
+  PutUInt32Unchecked(arena_ + offset + kPreviousField, previous);
 }
 void CReservePool::SetBlockFree(uint32_t offset, bool isFree) {
   arena_[offset + kFreeField] = isFree ? 1 : 0;

@@ -153,7 +153,7 @@ class CWin32File : public CFileBase {
 
 // The open-stream list.
 // Makes the list's anchor when there is none yet; false when no memory.
-bool MakeOpenStreamAnchor();
+[[nodiscard]] bool MakeOpenStreamAnchor();
 // Puts the stream right behind the anchor (taking it off any list first);
 // a null stream is ignored. Makes the anchor when there is none.
 void RegisterOpenStream(CStreamBase* stream);

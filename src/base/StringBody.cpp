@@ -1,5 +1,7 @@
 #include "base/StringBody.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -103,8 +105,17 @@ SBody* CBodyFrontEnd::AllocFallback(uint32_t capacity) {
   return InitBody(block, capacity);
 }
 
+// A body released once more than it was taken has already gone back to a
+// free list or the heap; freeing it again would hand one block out twice.
+// Stop at the bad call, while its stack still shows who made it.
+[[noreturn]] void StopOnReleaseOfFreeBody() {
+  std::fputs("fatal: a string body was released after its last reference was gone\n", stderr);
+  std::abort();
+}
+
 void CBodyFrontEnd::Release(SBody* body) {
   if (body == nullptr) return;
+  if (body->refCount == 0) StopOnReleaseOfFreeBody();
   if (body->refCount > 1) {
     --body->refCount;
     return;

@@ -14,6 +14,18 @@ constexpr uint32_t kLinePiece = 80;
 // before the next piece, the rest coming with the next call.
 constexpr uint32_t kLongLine = 29999;
 
+// Appends one piece of a line. The line's room grows by doubling, so that a
+// long line costs linear copying rather than a new body every few pieces.
+void AppendPiece(CRefString& line, const char* bytes, uint32_t count) {
+  if (count == 0) return;
+  const uint32_t needed = line.GetLength() + count + 1;
+  if (needed > line.GetCapacity()) {
+    const uint32_t doubled = line.GetCapacity() * 2;
+    line.Reserve((doubled > needed ? doubled : needed) - 1);
+  }
+  line.Append(CRefString::FromBytes(bytes, count));
+}
+
 }  // namespace
 
 CTextStream::CTextStream(const CRefString& name, bool write, bool share, bool read)
@@ -117,8 +129,12 @@ const uint8_t* CTextStream::LoadWindow(int32_t position, uint32_t& count) {
   Flush();
   // A window whose changes could not be written back is not given up.
   if (HasError()) return nullptr;
+  // Nothing is read at or past the end: an archive member counts such a
+  // read as an error, and the end of the data is no error of the stream.
   uint32_t countRead = 0;
-  if (file_->Seek(position)) file_->ReadSome(buffer_, kTextWindowSize, countRead);
+  if (position < file_->GetSize() && file_->Seek(position)) {
+    file_->ReadSome(buffer_, kTextWindowSize, countRead);
+  }
   validBytes_ = static_cast<int32_t>(countRead);
   bufferPosition_ = position;
   modified_ = false;
@@ -137,10 +153,20 @@ void CTextStream::SetPosition(int32_t position) {
 
 int32_t CTextStream::GetPosition() { return position_; }
 
+bool CTextStream::PreviousByteIsCr() {
+  if (position_ <= 0) return false;
+  uint32_t count = 1;
+  const uint8_t* before = GetBufferAt(position_ - 1, count);
+  return before != nullptr && count == 1 && !HasError() && before[0] == '\r';
+}
+
 void CTextStream::ReadLine(CRefString& line) {
   line.Empty();
   if (HasError() || !EnsureOpen()) return;
-  bool afterCr = false;  // the last byte seen was a CR (mode 2)
+  // The last byte seen was a CR (mode 2). A long line may have been cut
+  // between a CR and its LF by the call before, so the byte before the
+  // position counts too.
+  bool afterCr = lineMode_ == kLineModeCrLf && PreviousByteIsCr();
   char kept[kLinePiece];
   for (;;) {
     if (line.GetLength() > kLongLine) return;
@@ -156,14 +182,14 @@ void CTextStream::ReadLine(CRefString& line) {
       const bool endsLine =
           byte == 0 || (byte == '\n' && (lineMode_ == kLineModeLf || afterCr));
       if (endsLine) {
-        line.Append(CRefString::FromBytes(kept, keptCount));
+        AppendPiece(line, kept, keptCount);
         position_ += static_cast<int32_t>(i + 1);
         return;
       }
       afterCr = byte == '\r' && lineMode_ == kLineModeCrLf;
       if (!afterCr) kept[keptCount++] = static_cast<char>(byte);
     }
-    line.Append(CRefString::FromBytes(kept, keptCount));
+    AppendPiece(line, kept, keptCount);
     position_ += static_cast<int32_t>(count);
   }
 }

@@ -106,6 +106,8 @@ class CTextStream : public CStreamBase {
   // Slow path of GetBufferAt: writes the window back and loads it at the
   // position.
   const uint8_t* LoadWindow(int32_t position, uint32_t& count);
+  // True when the byte just before the position is a CR.
+  bool PreviousByteIsCr();
   bool AllocateBuffer();
   // Moves an error of the file onto the stream.
   void TakeFileError();

@@ -1,7 +1,9 @@
 #include "base/TextTableFile.h"
 
+#include <cassert>
 #include <new>
 
+#include "base/ByteCoding.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
@@ -10,10 +12,6 @@ namespace {
 
 constexpr uint32_t kRecordSize = 10;
 constexpr int64_t kMaxPosition = 0x7FFFFFFF;
-
-// REQUIRES: 2 (or 4) bytes at `at`.
-uint32_t GetUInt16(const uint8_t* at) { return at[0] | (static_cast<uint32_t>(at[1]) << 8); }
-uint32_t GetUInt32(const uint8_t* at) { return GetUInt16(at) | (GetUInt16(at + 2) << 16); }
 
 }  // namespace
 
@@ -29,7 +27,7 @@ bool CTextTableFile::Load(const CRefString& name) {
   for (;;) {
     uint8_t record[kRecordSize];
     if (!ReadBytes(record, kRecordSize)) break;
-    if (rowCount == 0) rowCount = GetUInt16(record + 6);
+    if (rowCount == 0) rowCount = GetUInt16Unchecked(record + 6);
     const uint8_t column = record[1];
     if (column == 0) {
       // R + 1 entries: the index is read whole, and one spare keeps a
@@ -41,8 +39,8 @@ bool CTextTableFile::Load(const CRefString& name) {
     }
     STextColumn descriptor;
     descriptor.column = column;
-    descriptor.offset = GetUInt32(record + 2);
-    descriptor.extra = static_cast<uint16_t>(GetUInt16(record + 8));
+    descriptor.offset = GetUInt32Unchecked(record + 2);
+    descriptor.extra = GetUInt16Unchecked(record + 8);
     if (!columns_.Add(descriptor)) break;
   }
   Close();
@@ -91,6 +89,11 @@ bool CTextTableFile::GetText(int32_t row, int32_t column, CRefString& text) {
   AddToCache(row, column, found);
   text = found;
   return true;
+}
+
+uint32_t CTextTableFile::RowOffset(uint32_t row) const {
+  assert(rowIndex_ != nullptr && row < rowCount_);
+  return GetUInt16Unchecked(rowIndex_ + 2 * row);
 }
 
 uint32_t CTextTableFile::FindColumnOffset(uint16_t column) const {

@@ -81,9 +81,7 @@ class CTextTableFile {
   // Makes the column's row index the one in memory.
   bool LoadRowIndex(uint16_t column, uint32_t offset);
   // REQUIRES: row < rowCount_ and a row index is loaded.
-  uint32_t RowOffset(uint32_t row) const {
-    return rowIndex_[2 * row] | (static_cast<uint32_t>(rowIndex_[2 * row + 1]) << 8);
-  }
+  uint32_t RowOffset(uint32_t row) const;
   // Reads the text at the position, cut to 255 bytes and at the end of the
   // file; false when the position is not inside the file or reading fails.
   bool ReadTextAt(uint64_t position, CRefString& text);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ByteCoding.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
 #include "platform/Text.h"
@@ -17,16 +18,6 @@ constexpr uint64_t kMaxFileSize = 0x7FFFFFFF;
 // as missing, so it holds the answer GetTableText gives for one.
 constexpr char kMissingText[] = "***";
 constexpr uint32_t kMissingTextSize = sizeof(kMissingText);  // with its zero byte
-
-// REQUIRES: at + 2 (or 4) bytes lie inside the buffer.
-void PutUInt16(uint8_t* at, uint32_t value) {
-  at[0] = static_cast<uint8_t>(value & 0xFF);
-  at[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-void PutUInt32(uint8_t* at, uint32_t value) {
-  PutUInt16(at, value & 0xFFFF);
-  PutUInt16(at + 2, value >> 16);
-}
 
 // One column's place in the file, worked out before anything is written.
 struct SColumnPlan {
@@ -150,8 +141,8 @@ int32_t CTextTableWriter::Build(CBlockDyn& bytes) {
     const SColumnPlan& plan = plans.GetAt(c);
     uint8_t* record = out + c * kRecordSize;
     record[1] = static_cast<uint8_t>(plan.column);
-    PutUInt32(record + 2, plan.blockStart);
-    PutUInt16(record + 6, rowCount);
+    PutUInt32Unchecked(record + 2, plan.blockStart);
+    PutUInt16Unchecked(record + 6, static_cast<uint16_t>(rowCount));
     // The extra value at record + 8 stays 0.
   }
 
@@ -168,7 +159,7 @@ int32_t CTextTableWriter::Build(CBlockDyn& bytes) {
     }
     for (uint32_t i = 0; i < plan.entryCount; ++i) {
       const STextTableEntry& entry = entries_.GetAt(plan.firstEntry + i);
-      PutUInt16(index + 2u * entry.row, textOffset);
+      PutUInt16Unchecked(index + 2u * entry.row, static_cast<uint16_t>(textOffset));
       std::memcpy(texts + textOffset, entry.text.GetText(), entry.text.GetLength());
       textOffset += entry.text.GetLength() + 1u;  // the zero byte is already there
     }

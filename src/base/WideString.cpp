@@ -1,6 +1,7 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -87,6 +88,7 @@ void TCountedText<CharT>::AppendChars(const CharT* chars, uint32_t count) {
 
 template <typename CharT>
 CharT* TCountedText<CharT>::StartText(uint32_t count) {
+  assert(body_ == nullptr);
   Reserve(count + 1);
   if (body_ == nullptr) return nullptr;
   body_->length = count;

@@ -47,6 +47,6 @@ class CWordSet {
 
 // Makes the program-wide set (code 999) unless it exists; answers whether it
 // does. Runs by itself at start-up; the set is destroyed at exit.
-bool InitGlobalWordSet();
+[[nodiscard]] bool InitGlobalWordSet();
 // The program-wide set, or null when memory ran out making it.
 CWordSet* GetGlobalWordSet();

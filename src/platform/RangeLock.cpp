@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,6 +34,20 @@ ERangeLockStatus SetLock(int handle, short type, uint64_t offset, uint64_t lengt
   } while (result != 0 && errno == EINTR);
   if (result == 0) return kRangeLockOk;
   return (errno == EAGAIN || errno == EACCES) ? kRangeLockHeld : kRangeLockFailed;
+}
+
+int64_t MonotonicMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SleepMs(int64_t ms) {
+  struct timespec pause {};
+  pause.tv_sec = static_cast<time_t>(ms / 1000);
+  pause.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -76,4 +91,21 @@ ERangeLockStatus CRangeLockFile::Lock(uint64_t offset, uint64_t length) {
 
 ERangeLockStatus CRangeLockFile::Unlock(uint64_t offset, uint64_t length) {
   return SetLock(handle_, F_UNLCK, offset, length);
+}
+
+ERangeLockStatus CRangeLockFile::LockWithin(uint64_t offset, uint64_t length, int timeoutMs) {
+  ERangeLockStatus status = Lock(offset, length);
+  if (status != kRangeLockHeld || timeoutMs <= 0) return status;
+  // Open-file-description locks offer no bounded wait, so the range is
+  // asked for again after pauses that grow up to 8 ms.
+  const int64_t deadline = MonotonicMs() + timeoutMs;
+  int64_t pause = 1;
+  while (status == kRangeLockHeld) {
+    const int64_t left = deadline - MonotonicMs();
+    if (left <= 0) break;
+    SleepMs(pause < left ? pause : left);
+    if (pause < 8) pause *= 2;
+    status = Lock(offset, length);
+  }
+  return status;
 }

@@ -43,6 +43,9 @@ class CRangeLockFile {
   // Takes the range exclusively without waiting; kRangeLockHeld when another
   // holder has any byte of it.
   ERangeLockStatus Lock(uint64_t offset, uint64_t length);
+  // Lock, tried again for as long as another holder has the range, until
+  // timeoutMs have passed (0 tries once); kRangeLockHeld when it stayed held.
+  ERangeLockStatus LockWithin(uint64_t offset, uint64_t length, int timeoutMs);
   // Frees this object's locks on the range; bytes it does not hold are no
   // failure.
   ERangeLockStatus Unlock(uint64_t offset, uint64_t length);

@@ -2,6 +2,7 @@
 
 #include "support/RefStringText.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -305,20 +306,39 @@ TEST_F(LexMemberTest, ReadingPastTheEndSetsErrorOneAndStopsAtTheMember) {
   EXPECT_EQ(std::string(bytes + 2, 4), std::string(4, '\0'));
 }
 
-TEST_F(LexMemberTest, ReadSomeStopsAtTheEndWithoutError) {
+TEST_F(LexMemberTest, ReadSomeUpToTheEndIsFineAndTheNextReadSetsErrorOne) {
   ASSERT_TRUE(member_->Seek(6));
   char bytes[10] = {};
   uint32_t countRead = 0;
   ASSERT_TRUE(member_->ReadSome(bytes, 10, countRead));
   EXPECT_EQ(countRead, 2u);
   EXPECT_EQ(std::string(bytes, 2), "gh");
-  ASSERT_TRUE(member_->ReadSome(bytes, 10, countRead));
-  EXPECT_EQ(countRead, 0u);
-  // Past the end likewise: nothing, and no read of the neighbour.
-  ASSERT_TRUE(member_->Seek(100));
-  ASSERT_TRUE(member_->ReadSome(bytes, 10, countRead));
-  EXPECT_EQ(countRead, 0u);
   EXPECT_EQ(member_->GetError(), kStreamOk);
+  std::memset(bytes, '-', sizeof bytes);
+  countRead = 99;
+  EXPECT_FALSE(member_->ReadSome(bytes, 10, countRead));
+  EXPECT_EQ(countRead, 0u);
+  EXPECT_EQ(member_->GetError(), kStreamReadFailed);
+  // Nothing of the neighbour came.
+  EXPECT_EQ(std::string(bytes, 10), std::string(10, '-'));
+}
+
+TEST_F(LexMemberTest, ReadSomeStartingAtOrPastTheEndSetsErrorOne) {
+  struct Case {
+    int32_t position;
+    uint32_t count;
+  };
+  for (const Case& c : {Case{8, 4}, Case{8, 0}, Case{9, 4}, Case{100, 4}}) {
+    SCOPED_TRACE(::testing::Message() << "position " << c.position << ", count " << c.count);
+    CLexMember member(Name("MEMBER.TXT"), Mounted(0));
+    ASSERT_TRUE(member.Seek(c.position));
+    char bytes[4] = {'-', '-', '-', '-'};
+    uint32_t countRead = 99;
+    EXPECT_FALSE(member.ReadSome(bytes, c.count, countRead));
+    EXPECT_EQ(countRead, 0u);
+    EXPECT_EQ(member.GetError(), kStreamReadFailed);
+    EXPECT_EQ(std::string(bytes, 4), "----");
+  }
 }
 
 TEST_F(LexMemberTest, MembersOfOneArchiveReadInTurnKeepTheirPositions) {

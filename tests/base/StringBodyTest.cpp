@@ -251,6 +251,18 @@ TEST(StringBodyDeathTest, ExhaustedPoolEndsTheProgramWithTheAllocationMessage) {
       ::testing::ExitedWithCode(1), "ERROR in CBlockDyn object: \nmemory allocation failure");
 }
 
+TEST(StringBodyDeathTest, ReleasingABodyWhoseLastReferenceIsGoneStopsAtTheCall) {
+  // A listed body stays readable after its release, so the second release
+  // is caught before it could put the body on the free list twice.
+  EXPECT_DEATH(
+      {
+        SBody* body = AllocStringBody(10);
+        ReleaseStringBody(body);
+        ReleaseStringBody(body);
+      },
+      "string body was released after its last reference was gone");
+}
+
 TEST(StringBodyTest, ReservePoolIsReadyAtStartUp) {
   EXPECT_TRUE(TheReservePool().IsInitialised());
   EXPECT_EQ(TheReservePool().GetSize(), 0x8000u);

@@ -96,6 +96,20 @@ TEST_F(TextStreamTest, VeryLongLineComesInTwoCalls) {
   EXPECT_FALSE(stream->IsAtEnd());
 }
 
+TEST_F(TextStreamTest, LongLineCutBetweenCrAndLfEndsAtThatLf) {
+  // A stray CR early on keeps the line at 29,999 characters after 375
+  // pieces, so the first call reads one more piece and stops with the CR as
+  // the last byte it read, the LF still to come.
+  const std::string longText = "A" + std::string(30077, 'q');
+  ASSERT_TRUE(scratch_.WriteFile("CUT.TXT", "A\r" + std::string(30077, 'q') + "\r\nnext\r\n"));
+  std::unique_ptr<CTextStream> stream = OpenForReading("CUT.TXT", 't');
+  ASSERT_NE(stream, nullptr);
+  const std::vector<SLine> lines = AllLines(*stream);
+  const std::vector<SLine> expected = {
+      {longText, false}, {"", false}, {"next", false}, {"", true}};
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(TextStreamTest, WrittenLineFeedsFollowTheLineMode) {
   struct {
     char mode;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/ByteCoding.h"
 #include "base/FileRoles.h"
 #include "base/LexArchive.h"
 #include "base/TextTableWriter.h"
@@ -21,11 +22,19 @@ namespace {
 class CRawFile {
  public:
   CRawFile& U8(uint32_t value) {
-    bytes_.push_back(static_cast<char>(value & 0xFF));
+    bytes_.push_back(static_cast<char>(value));
     return *this;
   }
-  CRawFile& U16(uint32_t value) { return U8(value).U8(value >> 8); }
-  CRawFile& U32(uint32_t value) { return U16(value & 0xFFFF).U16(value >> 16); }
+  CRawFile& U16(uint32_t value) {
+    uint8_t bytes[2];
+    PutUInt16Unchecked(bytes, static_cast<uint16_t>(value));
+    return Raw(bytes, sizeof bytes);
+  }
+  CRawFile& U32(uint32_t value) {
+    uint8_t bytes[4];
+    PutUInt32Unchecked(bytes, value);
+    return Raw(bytes, sizeof bytes);
+  }
   // A directory record: {0; column; offset; row count; extra}.
   CRawFile& Record(uint32_t column, uint32_t offset, uint32_t rowCount, uint32_t extra = 0) {
     return U8(0).U8(column).U32(offset).U16(rowCount).U16(extra);
@@ -43,6 +52,11 @@ class CRawFile {
   const std::string& Bytes() const { return bytes_; }
 
  private:
+  CRawFile& Raw(const uint8_t* bytes, size_t count) {
+    bytes_.append(reinterpret_cast<const char*>(bytes), count);
+    return *this;
+  }
+
   std::string bytes_;
 };
 

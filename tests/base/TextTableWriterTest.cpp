@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ByteCoding.h"
 #include "base/FileRoles.h"
 #include "platform/Path.h"
 #include "support/ScratchDir.h"
@@ -24,7 +25,11 @@ std::string BuildBytes(CTextTableWriter& writer) {
 }
 
 uint32_t UInt16At(const std::string& bytes, size_t at) {
-  return static_cast<uint8_t>(bytes[at]) | (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8);
+  if (at + 2 > bytes.size()) {
+    ADD_FAILURE() << "no 16-bit value at " << at;
+    return 0;
+  }
+  return GetUInt16Unchecked(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 TEST(TextTableWriterTest, LaysOutDirectoryRowIndexAndTextsLittleEndian) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -258,6 +259,50 @@ TEST(TransWordArchiveTest, CountsBeyondTheBytesLeftAreRefusedBeforeAnythingIsSiz
       EXPECT_EQ(archive.GetStatus(), kArchiveStatusDamaged) << c.what << " " << count;
     }
   }
+}
+
+// A word whose first alternative is a compound whose first position is a
+// word whose first alternative is a compound ..., `levels` deep, followed
+// by zero bytes up to `size`. Every count is as large as the bytes left
+// after it allow for its items alone.
+std::vector<uint8_t> HugeNestedCounts(int levels, uint32_t size) {
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](int32_t value) {
+    CBytes field;
+    field.Int(value);
+    bytes.insert(bytes.end(), field.Get().begin(), field.Get().end());
+  };
+  auto left = [&bytes, size] { return static_cast<int32_t>(size - bytes.size() - 8); };
+  for (int level = 0; level < levels; ++level) {
+    bytes.push_back(1);
+    put(0);
+    put(0);  // a word with a body
+    put(left());
+    put(0);  // alternatives, one byte each at least
+    bytes.push_back(kElementKindCompound);
+    put(0);
+    bytes.push_back(0);
+    put(left() / 5);
+    put(0);  // word positions, five bytes each at least
+  }
+  bytes.resize(size, 0);
+  return bytes;
+}
+
+TEST(TransWordArchiveTest, NestedCountsCannotClaimTheSameBytesTwice) {
+  constexpr uint32_t kSize = 62 * 1024;
+  const std::vector<uint8_t> bytes = HugeNestedCounts(200, kSize);
+  const auto start = std::chrono::steady_clock::now();
+  CParseArchive archive(bytes.data(), Size(bytes));
+  CTransWord word;
+  EXPECT_FALSE(ReadTransWord(archive, word));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(archive.GetStatus(), kArchiveStatusDamaged);
+  EXPECT_TRUE(word.IsNull());
+  // The first count alone may take the whole input; nothing nested in it
+  // may count those bytes again.
+  EXPECT_LE(archive.GetClaimedBytes(), 32u * kSize);
+  EXPECT_LT(elapsed, std::chrono::seconds(2));
 }
 
 TEST(TransWordArchiveTest, AWordCutShortAnywhereIsRefusedWithoutABody) {

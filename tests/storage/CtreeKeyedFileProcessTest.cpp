@@ -1,7 +1,6 @@
 // Keyed files between real processes: each child makes a data manager of
 // its own after the fork, opens the set there and ends with _exit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,23 +9,12 @@
 #include "platform/Path.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/CtreeKeyedFile.h"
-#include "support/ChildProcess.h"
+#include "support/ChildOutcome.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 #include "support/TextRecordCodec.h"
 
 namespace {
-
-constexpr int kWaitMs = 10000;
-
-// Child exit codes that say where it stopped.
-enum : int {
-  kChildDone = 0,
-  kChildSetupFailed = 10,
-  kChildNoGo = 11,
-  kChildStepFailed = 12,
-  kChildNoUser = 13,
-};
 
 // A set and its codec in one process.
 struct SSetInProcess {
@@ -73,12 +61,6 @@ class CtreeKeyedFileProcessTest : public ::testing::Test {
     ASSERT_EQ(set.Put("BAUM", "tree"), 0);
   }
 
-  void ExpectChildEnds(CChildProcess& child) {
-    int code = -1;
-    ASSERT_TRUE(child.Wait(kWaitMs, code));
-    EXPECT_EQ(code, kChildDone);
-  }
-
   CScratchDir scratch_;
   CDataManager dm_;
   std::string root_;
@@ -96,14 +78,14 @@ TEST_F(CtreeKeyedFileProcessTest, ARecordLockedByAnotherProcessGivesDataAlreadyL
     if (set.file.TakeStatus() != 0) return kChildStepFailed;
     parent.Send('L');
     char go = 0;
-    if (!parent.Receive(go, kWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
     set.file.UnlockRecord();
     if (set.file.TakeStatus() != 0) return kChildStepFailed;
     parent.Send('U');
-    return parent.Receive(go, kWaitMs) ? kChildDone : kChildNoGo;
+    return parent.Receive(go, kChildWaitMs) ? kChildDone : kChildNoGo;
   }));
   char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   ASSERT_EQ(signal, 'L');
 
   SSetInProcess set(dm_, root_, "base");
@@ -122,7 +104,7 @@ TEST_F(CtreeKeyedFileProcessTest, ARecordLockedByAnotherProcessGivesDataAlreadyL
   EXPECT_EQ(set.Put("BAUM", "Baum"), 0) << "another record of the set can be written";
 
   ASSERT_TRUE(child.Send('g'));
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   ASSERT_EQ(signal, 'U');
   ASSERT_TRUE(set.Find("HAUS"));
   set.file.LockRecord();
@@ -149,7 +131,7 @@ TEST_F(CtreeKeyedFileProcessTest, ANestedFileLockIsHeldUntilTheOutermostUnlock) 
     if (!other.file.IsOpen()) return kChildSetupFailed;
     for (;;) {
       char go = 0;
-      if (!parent.Receive(go, kWaitMs)) return kChildNoGo;
+      if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
       // A pending status must not make a refused lock count as taken.
       other.file.FindExact("NONE");
       if (other.file.LockFile()) {
@@ -165,16 +147,16 @@ TEST_F(CtreeKeyedFileProcessTest, ANestedFileLockIsHeldUntilTheOutermostUnlock) 
   }));
   char answer = 0;
   ASSERT_TRUE(child.Send('t'));
-  ASSERT_TRUE(child.Receive(answer, kWaitMs));
+  ASSERT_TRUE(child.Receive(answer, kChildWaitMs));
   EXPECT_EQ(answer, 'R') << "depth 2";
   set.file.UnlockFile();
   ASSERT_TRUE(child.Send('t'));
-  ASSERT_TRUE(child.Receive(answer, kWaitMs));
+  ASSERT_TRUE(child.Receive(answer, kChildWaitMs));
   EXPECT_EQ(answer, 'R') << "depth 1";
   set.file.UnlockFile();
   EXPECT_EQ(set.file.GetStatus(), 0);
   ASSERT_TRUE(child.Send('t'));
-  ASSERT_TRUE(child.Receive(answer, kWaitMs));
+  ASSERT_TRUE(child.Receive(answer, kChildWaitMs));
   EXPECT_EQ(answer, 'T') << "depth 0";
   ExpectChildEnds(child);
 }
@@ -191,11 +173,11 @@ TEST_F(CtreeKeyedFileProcessTest, LocksVanishWhenTheHoldingProcessIsKilled) {
     if (set.file.TakeStatus() != 0 || !set.file.LockFile()) return kChildStepFailed;
     parent.Send('L');
     char never = 0;
-    parent.Receive(never, kWaitMs);
+    parent.Receive(never, kChildWaitMs);
     return kChildNoGo;
   }));
   char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   ASSERT_EQ(signal, 'L');
 
   SSetInProcess set(dm_, root_, "base");
@@ -229,8 +211,7 @@ TEST_F(CtreeKeyedFileProcessTest, AWriteProtectedSetOpensReadOnlyAndReads) {
   CChildProcess child;
   const std::string root = root_;
   ASSERT_TRUE(child.Start([root](const CChildChannel&) -> int {
-    // Permission bits do not stop root, so root becomes an ordinary user.
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kChildNoUser;
+    if (!RunAsOrdinaryUser()) return kChildNoUser;
     CDataManager dm;
     if (dm.Initialise(30, 1000, 4) != kDmOk) return kChildSetupFailed;
     for (const char* base : {"base", "flat"}) {
@@ -246,8 +227,7 @@ TEST_F(CtreeKeyedFileProcessTest, AWriteProtectedSetOpensReadOnlyAndReads) {
     }
     return kChildDone;
   }));
-  int code = -1;
-  ASSERT_TRUE(child.Wait(kWaitMs, code));
+  const int code = ChildExitCode(child);
   if (code == kChildNoUser) GTEST_SKIP() << "no ordinary user to run as";
   EXPECT_EQ(code, kChildDone);
 }

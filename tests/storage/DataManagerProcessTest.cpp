@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,16 +10,40 @@
 
 #include "platform/Path.h"
 #include "storage/keyed/DataManager.h"
-#include "support/ChildProcess.h"
+#include "support/ChildOutcome.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
 constexpr uint32_t kKeyLength = 40;
-constexpr int kWaitMs = 10000;
 
-// Child exit codes that say where it stopped.
-enum : int { kChildDone = 0, kChildSetupFailed = 10, kChildNoGo = 11, kChildStepFailed = 12 };
+// Opens a child tries in turn, each with the answer it must get.
+struct SOpenCase {
+  int number;
+  const char* leaf;
+  int mode;
+  int expected;
+};
+
+// False at the first open that answers otherwise.
+template <size_t N>
+bool OpensAsExpected(CDataManager& dm, const std::string& root, const SOpenCase (&cases)[N]) {
+  for (const SOpenCase& c : cases) {
+    if (dm.OpenFile(c.number, CRefString((root + c.leaf).c_str()), c.mode) != c.expected) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The record keyed "HAUS" in the pair open on 0 and 1 reads "Haus".
+bool FindsHaus(CDataManager& dm, uint32_t address) {
+  char found[kKeyLength];
+  char bytes[8] = {};
+  return dm.FindEqualKey(1, "HAUS", 4, found, kKeyLength) == address &&
+         dm.RecordLength(0, address) == 4 && dm.ReadRecord(0, address, bytes, 5) == kDmOk &&
+         std::string(bytes) == "Haus";
+}
 
 class DataManagerProcessTest : public ::testing::Test {
  protected:
@@ -43,10 +66,15 @@ class DataManagerProcessTest : public ::testing::Test {
            dm.OpenFile(1, CRefString((root + "shared.idx").c_str()), kDmOpenShared) == kDmOk;
   }
 
-  void ExpectChildEnds(CChildProcess& child) {
-    int code = -1;
-    ASSERT_TRUE(child.Wait(kWaitMs, code));
-    EXPECT_EQ(code, kChildDone);
+  // Stores "Haus" under the key HAUS and closes the pair; its address.
+  uint32_t StoreHausAndClose() {
+    const uint32_t address = dm_.NewRecordSpace(0, 4);
+    EXPECT_NE(address, 0u);
+    EXPECT_EQ(dm_.WriteRecord(0, address, "Haus", 4), kDmOk);
+    EXPECT_EQ(dm_.AddKey(1, "HAUS", 4, address, 0), kDmOk);
+    EXPECT_EQ(dm_.CloseFile(0, 0), kDmOk);
+    EXPECT_EQ(dm_.CloseFile(1, 0), kDmOk);
+    return address;
   }
 
   CScratchDir scratch_;
@@ -63,20 +91,20 @@ TEST_F(DataManagerProcessTest, ARecordLockedInAnotherProcessAnswers42) {
     if (dm.LockRecord(0, kDmLockRecordExclusive, 12) != kDmOk) return kChildStepFailed;
     parent.Send('L');
     char go = 0;
-    if (!parent.Receive(go, kWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
     if (dm.LockRecord(0, kDmFreeRecordLock, 12) != kDmOk) return kChildStepFailed;
     parent.Send('U');
-    return parent.Receive(go, kWaitMs) ? kChildDone : kChildNoGo;
+    return parent.Receive(go, kChildWaitMs) ? kChildDone : kChildNoGo;
   }));
   char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   ASSERT_EQ(signal, 'L');
   EXPECT_EQ(dm_.LockRecord(0, kDmLockRecordExclusive, 12), kDmLockHeldElsewhere);
   EXPECT_EQ(dm_.LockRecord(0, kDmLockRecordExclusive, 13), kDmOk);
   EXPECT_EQ(dm_.LockFile(0, 0), kDmOk) << "another process's record lock leaves the file lock";
   EXPECT_EQ(dm_.UnlockFile(0, 0), kDmOk);
   ASSERT_TRUE(child.Send('g'));
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   ASSERT_EQ(signal, 'U');
   EXPECT_EQ(dm_.LockRecord(0, kDmLockRecordExclusive, 12), kDmOk);
   ASSERT_TRUE(child.Send('g'));
@@ -92,50 +120,54 @@ TEST_F(DataManagerProcessTest, AFileLockHeldInAnotherProcessAnswers42) {
     if (dm.LockFile(0, 0) != kDmOk) return kChildStepFailed;
     parent.Send('L');
     char go = 0;
-    if (!parent.Receive(go, kWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
     if (dm.UnlockFile(0, 0) != kDmOk) return kChildStepFailed;
     parent.Send('U');
     return kChildDone;
   }));
   char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   EXPECT_EQ(dm_.LockFile(0, 0), kDmLockHeldElsewhere);
   EXPECT_EQ(dm_.LockRecord(0, kDmLockRecordExclusive, 1), kDmOk);
   ASSERT_TRUE(child.Send('g'));
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   EXPECT_EQ(dm_.LockFile(0, 0), kDmOk);
   EXPECT_EQ(dm_.UnlockFile(0, 0), kDmOk);
   ExpectChildEnds(child);
 }
 
-TEST_F(DataManagerProcessTest, LocksOfAKilledProcessVanish) {
+TEST_F(DataManagerProcessTest, AKilledProcessLosesItsLocksAndOnlyItsUncommittedChanges) {
   CChildProcess child;
   const std::string root = root_;
   ASSERT_TRUE(child.Start([root](const CChildChannel& parent) -> int {
     CDataManager dm;
     if (!OpenShared(dm, root)) return kChildSetupFailed;
+    if (dm.AddKey(1, "KEPT", 4, 4, 0) != kDmOk) return kChildStepFailed;
     if (dm.LockFile(0, 0) != kDmOk || dm.LockRecord(0, kDmLockRecordExclusive, 5) != kDmOk) {
       return kChildStepFailed;
     }
-    // An uncommitted change dies with the process too.
+    // The change under the file lock is not committed when the end comes.
     if (dm.AddKey(1, "GHOST", 5, 5, 0) != kDmOk) return kChildStepFailed;
     parent.Send('L');
     char ignored = 0;
-    parent.Receive(ignored, kWaitMs);  // killed before anything comes
+    parent.Receive(ignored, kChildWaitMs);  // killed before anything comes
     return kChildNoGo;
   }));
   char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   ASSERT_EQ(signal, 'L');
   EXPECT_EQ(dm_.LockFile(0, 0), kDmLockHeldElsewhere);
   EXPECT_EQ(dm_.LockRecord(0, kDmLockRecordExclusive, 5), kDmLockHeldElsewhere);
   ASSERT_TRUE(child.Kill());
   EXPECT_EQ(dm_.LockFile(0, 0), kDmOk);
   EXPECT_EQ(dm_.LockRecord(0, kDmLockRecordExclusive, 5), kDmOk);
-  EXPECT_EQ(dm_.KeyCount(1), 0);
-  EXPECT_EQ(dm_.AddKey(1, "ALIVE", 5, 6, 0), kDmOk) << "the database is writable again";
-  EXPECT_EQ(dm_.UnlockFile(0, 0), kDmOk);
+  char found[kKeyLength];
   EXPECT_EQ(dm_.KeyCount(1), 1);
+  EXPECT_EQ(dm_.FindEqualKey(1, "KEPT", 4, found, kKeyLength), 4u) << "committed before the end";
+  EXPECT_EQ(dm_.FindEqualKey(1, "GHOST", 5, found, kKeyLength), 0u);
+  EXPECT_EQ(dm_.AddKey(1, "ALIVE", 5, 6, 0), kDmOk) << "the file is writable again";
+  EXPECT_EQ(dm_.UnlockFile(0, 0), kDmOk);
+  EXPECT_EQ(dm_.KeyCount(1), 2);
 }
 
 TEST_F(DataManagerProcessTest, AnotherProcessSeesChangesOnlyOnceCommitted) {
@@ -146,11 +178,11 @@ TEST_F(DataManagerProcessTest, AnotherProcessSeesChangesOnlyOnceCommitted) {
     if (!OpenShared(dm, root)) return kChildSetupFailed;
     char found[kKeyLength];
     char go = 0;
-    if (!parent.Receive(go, kWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
     // The parent holds its change under the file lock: not visible yet.
     if (dm.FindEqualKey(1, "HAUS", 4, found, kKeyLength) != 0) return kChildStepFailed;
     parent.Send('1');
-    if (!parent.Receive(go, kWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
     if (dm.FindEqualKey(1, "HAUS", 4, found, kKeyLength) != 77) return kChildStepFailed;
     if (dm.KeyCount(1) != 1) return kChildStepFailed;
     parent.Send('2');
@@ -160,29 +192,36 @@ TEST_F(DataManagerProcessTest, AnotherProcessSeesChangesOnlyOnceCommitted) {
   ASSERT_EQ(dm_.AddKey(1, "HAUS", 4, 77, 0), kDmOk);
   ASSERT_TRUE(child.Send('a'));
   char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   EXPECT_EQ(signal, '1');
   ASSERT_EQ(dm_.UnlockFile(0, 0), kDmOk);
   ASSERT_TRUE(child.Send('b'));
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
   EXPECT_EQ(signal, '2');
   ExpectChildEnds(child);
 }
 
-TEST_F(DataManagerProcessTest, AWriteBlockedByAnotherProcessAnswers37) {
+TEST_F(DataManagerProcessTest, AWriteBlockedByAnotherProcessAnswers37AndReadsGoOn) {
+  const uint32_t before = dm_.NewRecordSpace(0, 4);
+  ASSERT_NE(before, 0u);
+  ASSERT_EQ(dm_.WriteRecord(0, before, "Haus", 4), kDmOk);
   CChildProcess child;
   const std::string root = root_;
   ASSERT_TRUE(child.Start([root](const CChildChannel& parent) -> int {
     CDataManager dm;
     if (!OpenShared(dm, root)) return kChildSetupFailed;
+    // The data file stays in the middle of a change.
     if (dm.LockFile(0, 0) != kDmOk || dm.NewRecordSpace(0, 8) == 0) return kChildStepFailed;
     parent.Send('W');
     char go = 0;
-    if (!parent.Receive(go, kWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
     return dm.UnlockFile(0, 0) == kDmOk ? kChildDone : kChildStepFailed;
   }));
   char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kWaitMs));
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
+  char bytes[8] = {};
+  EXPECT_EQ(dm_.ReadRecord(0, before, bytes, sizeof bytes), kDmOk) << "readers never wait";
+  EXPECT_EQ(std::string(bytes), "Haus");
   CDataManager impatient;
   ASSERT_EQ(impatient.Initialise(30, 1000, 4), kDmOk);
   impatient.SetBusyTimeoutForTests(100);
@@ -191,56 +230,95 @@ TEST_F(DataManagerProcessTest, AWriteBlockedByAnotherProcessAnswers37) {
   EXPECT_EQ(impatient.NewRecordSpace(0, 3), 0u);
   EXPECT_EQ(impatient.LastError(), kDmWriteFailed);
   EXPECT_EQ(impatient.AddKey(1, "OTHER FILE", 10, 3, 0), kDmOk)
-      << "the index is a database of its own, which nobody is writing";
+      << "the index is a file of its own, which nobody is writing";
   ASSERT_TRUE(child.Send('g'));
   ExpectChildEnds(child);
   EXPECT_NE(impatient.NewRecordSpace(0, 3), 0u);
 }
 
+TEST_F(DataManagerProcessTest, AChangeWaitsForAnotherProcessToFinishWriting) {
+  CChildProcess child;
+  const std::string root = root_;
+  ASSERT_TRUE(child.Start([root](const CChildChannel& parent) -> int {
+    CDataManager dm;
+    if (!OpenShared(dm, root)) return kChildSetupFailed;
+    if (dm.LockFile(0, 0) != kDmOk || dm.NewRecordSpace(0, 8) != 1) return kChildStepFailed;
+    parent.Send('W');
+    // Nothing comes: the write ends on its own while the parent waits.
+    char never = 0;
+    parent.Receive(never, 200);
+    return dm.UnlockFile(0, 0) == kDmOk ? kChildDone : kChildStepFailed;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
+  EXPECT_EQ(dm_.NewRecordSpace(0, 3), 2u) << "after the child's address, within the busy timeout";
+  EXPECT_EQ(dm_.LastError(), kDmOk);
+  EXPECT_EQ(dm_.RecordLength(0, 1), 8u);
+  ExpectChildEnds(child);
+}
+
+TEST_F(DataManagerProcessTest, AReaderFollowsAFileThatAnotherProcessGrewPastItsMap) {
+  // Larger than the map a file starts with, so the writer grows it.
+  const uint32_t kBig = 66u << 20;
+  CChildProcess child;
+  const std::string root = root_;
+  ASSERT_TRUE(child.Start([root, kBig](const CChildChannel& parent) -> int {
+    CDataManager dm;
+    if (!OpenShared(dm, root)) return kChildSetupFailed;
+    char found[kKeyLength];
+    if (dm.FindFirstKey(1, found, kKeyLength) != 0 || dm.LastError() != kDmOk) {
+      return kChildStepFailed;
+    }
+    parent.Send('O');
+    char go = 0;
+    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    const uint32_t address = dm.FindEqualKey(1, "BIG", 3, found, kKeyLength);
+    if (address == 0 || dm.RecordLength(0, address) != kBig) return kChildStepFailed;
+    std::string bytes(kBig, 'x');
+    if (dm.ReadRecord(0, address, bytes.data(), kBig) != kDmOk) return kChildStepFailed;
+    return bytes == std::string(kBig, '\0') ? kChildDone : kChildStepFailed;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
+  const uint32_t address = dm_.NewRecordSpace(0, kBig);
+  ASSERT_NE(address, 0u) << dm_.LastError();
+  ASSERT_EQ(dm_.AddKey(1, "BIG", 3, address, 0), kDmOk);
+  ASSERT_TRUE(child.Send('g'));
+  ExpectChildEnds(child);
+}
+
 TEST_F(DataManagerProcessTest, AReadWriteOpenOfAWriteProtectedFileFailsAndAReadOnlyOpenWorks) {
-  const uint32_t address = dm_.NewRecordSpace(0, 4);
-  ASSERT_NE(address, 0u);
-  ASSERT_EQ(dm_.WriteRecord(0, address, "Haus", 4), kDmOk);
-  ASSERT_EQ(dm_.AddKey(1, "HAUS", 4, address, 0), kDmOk);
-  ASSERT_EQ(dm_.CloseFile(0, 0), kDmOk);
-  ASSERT_EQ(dm_.CloseFile(1, 0), kDmOk);
+  const uint32_t address = StoreHausAndClose();
   namespace fs = std::filesystem;
-  // Anyone may make files in the directory (the lock files are made anew);
-  // nobody may write the set.
+  // Anyone may make files in the directory (the store's lock files are made
+  // anew); nobody may write the pair.
   fs::remove(scratch_.FilePath("shared.dat-lock"));
   fs::remove(scratch_.FilePath("shared.idx-lock"));
   fs::permissions(scratch_.Path(), fs::perms::all);
-  fs::permissions(scratch_.FilePath("shared.dat"), fs::perms::owner_read | fs::perms::group_read |
-                                                       fs::perms::others_read);
-  fs::permissions(scratch_.FilePath("shared.idx"), fs::perms::owner_read | fs::perms::group_read |
-                                                       fs::perms::others_read);
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(scratch_.FilePath("shared.dat"), readable);
+  fs::permissions(scratch_.FilePath("shared.idx"), readable);
 
-  enum : int { kNoUser = 20, kReadWriteOpened = 21, kReadOnlyFailed = 22, kLookupFailed = 23 };
+  enum : int { kOpensWrong = 20, kLookupFailed = 21 };
   const std::string root = root_;
   CChildProcess child;
   ASSERT_TRUE(child.Start([root, address](const CChildChannel&) -> int {
-    // Permission bits do not stop root, so root becomes an ordinary user.
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return kNoUser;
+    if (!RunAsOrdinaryUser()) return kChildNoUser;
     CDataManager dm;
     if (dm.Initialise(30, 1000, 4) != kDmOk) return kChildSetupFailed;
-    const CRefString data((root + "shared.dat").c_str());
-    const CRefString index((root + "shared.idx").c_str());
-    if (dm.OpenFile(0, data, kDmOpenShared) != kDmCannotOpen) return kReadWriteOpened;
-    if (dm.OpenFile(0, data, kDmOpenReadOnly) != kDmOk) return kReadOnlyFailed;
-    if (dm.OpenFile(1, index, kDmOpenShared) != kDmCannotOpen) return kReadWriteOpened;
-    if (dm.OpenFile(1, index, kDmOpenReadOnly) != kDmOk) return kReadOnlyFailed;
-    if (dm.OpenFile(2, data, kDmOpenShared) != kDmCannotOpen) return kReadWriteOpened;
-    char found[kKeyLength];
-    char bytes[8] = {};
-    if (dm.FindEqualKey(1, "HAUS", 4, found, kKeyLength) != address ||
-        dm.ReadRecord(0, address, bytes, 5) != kDmOk || std::string(bytes) != "Haus") {
-      return kLookupFailed;
-    }
+    const SOpenCase opens[] = {
+        {0, "shared.dat", kDmOpenShared, kDmCannotOpen},
+        {0, "shared.dat", kDmOpenReadOnly, kDmOk},
+        {1, "shared.idx", kDmOpenShared, kDmCannotOpen},
+        {1, "shared.idx", kDmOpenReadOnly, kDmOk},
+        {2, "shared.dat", kDmOpenShared, kDmCannotOpen},  // open here, for reading
+    };
+    if (!OpensAsExpected(dm, root, opens)) return kOpensWrong;
+    if (!FindsHaus(dm, address)) return kLookupFailed;
     return kChildDone;
   }));
-  int code = -1;
-  ASSERT_TRUE(child.Wait(kWaitMs, code));
-  if (code == kNoUser) GTEST_SKIP() << "no ordinary user to run as";
+  const int code = ChildExitCode(child);
+  if (code == kChildNoUser) GTEST_SKIP() << "no ordinary user to run as";
   EXPECT_EQ(code, kChildDone);
 }
 
@@ -256,21 +334,13 @@ bool MakeReadOnlyMedium(const std::string& directory) {
 }
 
 TEST_F(DataManagerProcessTest, ASetOnReadOnlyMediaOpensReadOnlyAndReads) {
-  const uint32_t address = dm_.NewRecordSpace(0, 4);
-  ASSERT_NE(address, 0u);
-  ASSERT_EQ(dm_.WriteRecord(0, address, "Haus", 4), kDmOk);
-  ASSERT_EQ(dm_.AddKey(1, "HAUS", 4, address, 0), kDmOk);
-  ASSERT_EQ(dm_.CloseFile(0, 0), kDmOk);
-  ASSERT_EQ(dm_.CloseFile(1, 0), kDmOk);
-  ASSERT_FALSE(scratch_.Exists("shared.dat-wal")) << "the last close folds the log in";
-
+  const uint32_t address = StoreHausAndClose();
   enum : int {
     kNoMedium = 20,
-    kReadWriteOpened = 21,
-    kReadOnlyFailed = 22,
-    kLookupFailed = 23,
-    kChangeAllowed = 24,
-    kLockRefused = 25,
+    kOpensWrong = 21,
+    kLookupFailed = 22,
+    kChangeAllowed = 23,
+    kLockRefused = 24,
   };
   const std::string directory = scratch_.Path().string();
   const std::string root = root_;
@@ -279,25 +349,19 @@ TEST_F(DataManagerProcessTest, ASetOnReadOnlyMediaOpensReadOnlyAndReads) {
     if (!MakeReadOnlyMedium(directory)) return kNoMedium;
     CDataManager dm;
     if (dm.Initialise(30, 1000, 4) != kDmOk) return kChildSetupFailed;
-    const CRefString data((root + "shared.dat").c_str());
-    const CRefString index((root + "shared.idx").c_str());
-    if (dm.OpenFile(0, data, kDmOpenShared) != kDmCannotOpen) return kReadWriteOpened;
-    if (dm.OpenFile(0, data, kDmOpenReadOnly) != kDmOk) return kReadOnlyFailed;
-    if (dm.OpenFile(1, index, kDmOpenReadOnly) != kDmOk) return kReadOnlyFailed;
-    char found[kKeyLength];
-    if (dm.FindEqualKey(1, "HAUS", 4, found, kKeyLength) != address) return kLookupFailed;
-    char bytes[8] = {};
-    if (dm.RecordLength(0, address) != 4 || dm.ReadRecord(0, address, bytes, 5) != kDmOk ||
-        std::string(bytes) != "Haus") {
-      return kLookupFailed;
-    }
+    const SOpenCase opens[] = {
+        {0, "shared.dat", kDmOpenShared, kDmCannotOpen},
+        {0, "shared.dat", kDmOpenReadOnly, kDmOk},
+        {1, "shared.idx", kDmOpenReadOnly, kDmOk},
+    };
+    if (!OpensAsExpected(dm, root, opens)) return kOpensWrong;
+    if (!FindsHaus(dm, address)) return kLookupFailed;
     // Nobody can write the medium, so locks are this process's affair.
     if (dm.LockFile(0, 0) != kDmOk || dm.UnlockFile(0, 0) != kDmOk) return kLockRefused;
     if (dm.NewRecordSpace(0, 1) != 0) return kChangeAllowed;
     return kChildDone;
   }));
-  int code = -1;
-  ASSERT_TRUE(child.Wait(kWaitMs, code));
+  const int code = ChildExitCode(child);
   if (code == kNoMedium) GTEST_SKIP() << "this system does not let a test mount a read-only medium";
   EXPECT_EQ(code, kChildDone);
 }

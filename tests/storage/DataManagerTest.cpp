@@ -1,6 +1,7 @@
 #include "storage/keyed/DataManager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -578,6 +579,21 @@ TEST_F(DataManagerTest, SuperfileModeMustMatchTheFile) {
 // ---------------------------------------------------------------------------
 // Opening.
 
+TEST_F(DataManagerTest, AFileIsOneFileBesideTwoLockFilesOfDifferentNames) {
+  int data = -1;
+  int index = -1;
+  ASSERT_TRUE(CreatePair(dm_, "alone", data, index));
+  EXPECT_TRUE(std::filesystem::is_regular_file(scratch_.FilePath("alone.dat")));
+  // The store's lock file keeps its readers; ours keeps the record and
+  // file locks. One name for both would mix the two.
+  EXPECT_TRUE(std::filesystem::is_regular_file(scratch_.FilePath("alone.dat-lock")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(scratch_.FilePath("alone.dat-dmlock")));
+  ASSERT_EQ(dm_.LockFile(0, data), kDmOk);
+  ASSERT_EQ(dm_.LockRecord(data, kDmLockRecordExclusive, 7), kDmOk);
+  EXPECT_NE(StoreRecord(dm_, data, "under both locks"), 0u);
+  EXPECT_EQ(dm_.UnlockFile(0, data), kDmOk);
+}
+
 TEST_F(DataManagerTest, OpeningTellsMissingForeignAndDamagedFilesApart) {
   ASSERT_TRUE(scratch_.WriteFile("text.dat", "This is a text file, not a keyed file at all.\n"));
   ASSERT_TRUE(scratch_.WriteFile("empty.dat", ""));
@@ -587,15 +603,19 @@ TEST_F(DataManagerTest, OpeningTellsMissingForeignAndDamagedFilesApart) {
     ASSERT_EQ(maker.CreateDataFile(0, Name("damaged.dat"), 0, 0, kDmCreateDataMode), kDmOk);
     ASSERT_NE(StoreRecord(maker, 0, std::string(3000, 'r')), 0u);
   }
-  ASSERT_FALSE(scratch_.Exists("damaged.dat-wal")) << "the last close folds the log in";
   {
-    // Page 2 onwards (the file's own tables) becomes garbage; the header stays.
+    // The two header pages stay; every page of the file's trees becomes
+    // zeros. The store's pages are the system's.
+    const auto pageSize = static_cast<std::streamoff>(sysconf(_SC_PAGESIZE));
+    const auto size = static_cast<std::streamoff>(
+        std::filesystem::file_size(scratch_.FilePath("damaged.dat")));
+    ASSERT_GT(size, 2 * pageSize);
     std::fstream file(scratch_.FilePath("damaged.dat"),
                       std::ios::in | std::ios::out | std::ios::binary);
     ASSERT_TRUE(file.good());
-    file.seekp(4096);
-    const std::string garbage(4096, '\xA5');
-    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    file.seekp(2 * pageSize);
+    const std::string zeros(static_cast<size_t>(size - 2 * pageSize), '\0');
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
     ASSERT_TRUE(file.good());
   }
   struct Case {
@@ -946,6 +966,73 @@ TEST_F(DataManagerLockTest, FileLocksGoOnlyOnceTheSpansChangesAreIn) {
   ASSERT_EQ(other_.LockFile(0, otherJournal), kDmOk);
   EXPECT_EQ(other_.KeyCount(otherJournalIndex), 1);
   ASSERT_EQ(other_.UnlockFile(0, otherJournal), kDmOk);
+}
+
+// Reads keep copies of what they read (a record, the key count, the keys
+// that follow a key) for as long as nothing was committed to the file since.
+TEST_F(DataManagerLockTest, WhatAReadKeptNeverAnswersForAFileThatChanged) {
+  const uint32_t address = StoreRecord(dm_, data_, "old");
+  for (const char* key : {"A", "C", "E", "G"}) ASSERT_EQ(AddKey(dm_, index_, key, address), kDmOk);
+  ASSERT_EQ(dm_.RecordLength(data_, address), 3u);
+  ASSERT_EQ(dm_.KeyCount(index_), 4);
+  // A walk from key to key keeps the keys that follow.
+  SFound found = Find(dm_, &CDataManager::FindEqualKey, index_, "A");
+  found = Find(dm_, &CDataManager::FindFirstKeyAbove, index_, found.key);
+  ASSERT_EQ(found.key, Padded("C"));
+
+  ASSERT_EQ(other_.WriteRecord(otherData_, address, "newer", 5), kDmOk);
+  ASSERT_EQ(AddKey(other_, otherIndex_, "D", address), kDmOk);
+  EXPECT_EQ(ReadWhole(dm_, data_, address), "newer");
+  EXPECT_EQ(dm_.KeyCount(index_), 5);
+  found = Find(dm_, &CDataManager::FindFirstKeyAbove, index_, found.key);
+  EXPECT_EQ(found.key, Padded("D")) << "the key another committed lies on the walk";
+
+  // Its own changes under a lock are seen, and dropping them brings back
+  // what was there.
+  ASSERT_EQ(dm_.LockFile(0, data_), kDmOk);
+  ASSERT_EQ(AddKey(dm_, index_, "DD", address), kDmOk);
+  ASSERT_EQ(dm_.WriteRecord(data_, address, "mine", 4), kDmOk);
+  EXPECT_EQ(Find(dm_, &CDataManager::FindFirstKeyAbove, index_, found.key).key, Padded("DD"));
+  EXPECT_EQ(ReadWhole(dm_, data_, address), "mine");
+  EXPECT_EQ(dm_.KeyCount(index_), 6);
+  ASSERT_EQ(dm_.UnlockFile(kDmDiscardChanges, data_), kDmOk);
+  EXPECT_EQ(Find(dm_, &CDataManager::FindFirstKeyAbove, index_, found.key).key, Padded("E"));
+  EXPECT_EQ(ReadWhole(dm_, data_, address), "newer");
+  EXPECT_EQ(dm_.KeyCount(index_), 5);
+}
+
+TEST_F(DataManagerLockTest, AMemberMadeUnderADiscardedLockIsGoneAndTheOthersStay) {
+  const CRefString super = Name("span.sup");
+  const CRefString old = CRefString::ConcatText(super, "!old.dat");
+  ASSERT_EQ(dm_.CreateDataFile(10, super, 0, 0, kDmCreateSuperfileMode), kDmOk);
+  ASSERT_EQ(dm_.CreateDataFile(11, old, 0, 0, kDmCreateDataMode), kDmOk);
+  const uint32_t kept = StoreRecord(dm_, 11, "kept");
+  ASSERT_NE(kept, 0u);
+  ASSERT_EQ(dm_.CloseFile(10, 0), kDmOk);
+
+  // Inside the lock the superfile gets a member, and an old member is
+  // opened after that change, inside the same transaction.
+  ASSERT_EQ(dm_.OpenFile(10, super, kDmOpenSuperfile), kDmOk);
+  ASSERT_EQ(dm_.LockFile(0, data_), kDmOk);
+  ASSERT_EQ(dm_.CreateDataFile(12, CRefString::ConcatText(super, "!new.dat"), 0, 0,
+                               kDmCreateDataMode),
+            kDmOk);
+  const uint32_t fresh = StoreRecord(dm_, 12, "fresh");
+  ASSERT_NE(fresh, 0u);
+  ASSERT_EQ(dm_.OpenFile(11, old, kDmOpenShared), kDmOk);
+  EXPECT_EQ(ReadWhole(dm_, 11, kept), "kept");
+  ASSERT_EQ(dm_.UnlockFile(kDmDiscardChanges, data_), kDmOk);
+
+  EXPECT_EQ(dm_.RecordLength(12, fresh), 0u);
+  EXPECT_EQ(dm_.LastError(), kDmFileNotOpen) << "the new member went with the changes";
+  EXPECT_EQ(dm_.CloseFile(12, 0), kDmOk);
+  EXPECT_EQ(dm_.OpenFile(12, CRefString::ConcatText(super, "!new.dat"), kDmOpenShared),
+            kDmCannotOpen);
+  EXPECT_EQ(ReadWhole(dm_, 11, kept), "kept") << "the old member stays usable";
+  EXPECT_NE(StoreRecord(dm_, 11, "later"), 0u);
+  EXPECT_EQ(dm_.CreateDataFile(12, CRefString::ConcatText(super, "!new.dat"), 0, 0,
+                               kDmCreateDataMode),
+            kDmOk) << "the name is free again";
 }
 
 TEST_F(DataManagerLockTest, AChangeThatStaysBusyAnswers37) {

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
-#include "support/RefStringText.h"
+#include <cstdint>
 
 namespace {
 
@@ -77,65 +74,88 @@ TEST_F(RecordCodecTest, EncodeAndDecodeAnswerWhetherTheCodecIsSound) {
   EXPECT_FALSE(codec.Decode(0));
 }
 
-TEST(RecordReaderTest, ReadsLittleEndianValuesAndTerminatedTexts) {
-  const uint8_t record[] = {0x34, 0x12, 'a', 0xE9, 0, 0, 0xFF, 0xFF, 1, 2, 3};
-  CRecordReader reader(record, sizeof record);
-  uint16_t value = 0;
-  CRefString text;
-  CRefString empty("stale");
-  CBlockDyn bytes;
-  ASSERT_TRUE(reader.ReadU16(value));
-  EXPECT_EQ(value, 0x1234);
-  ASSERT_TRUE(reader.ReadText(text));
-  EXPECT_EQ(Text(text), "a\xE9");
-  ASSERT_TRUE(reader.ReadText(empty));
-  EXPECT_EQ(empty.GetBody(), nullptr);  // an empty text reads as absent
-  ASSERT_TRUE(reader.ReadU16(value));
-  EXPECT_EQ(value, 0xFFFF);
-  ASSERT_TRUE(reader.ReadBytes(3, bytes));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetLength()),
-            std::string("\x01\x02\x03"));
-  EXPECT_EQ(reader.GetRemaining(), 0u);
-}
+// A codec whose record is `written` bytes in a record measured as
+// `measured` bytes: what a codec whose measuring and writing disagree does.
+class CMeasuredCodec : public CRecordCodec {
+ public:
+  uint8_t* GetBuffer() override { return RecordBuffer(); }
+  uint32_t GetRecordLength() const override { return EncodedLength(); }
+  bool Encode() override {
+    CByteWriter writer;
+    if (!BeginEncode(measured, writer)) return false;
+    for (uint32_t i = 0; i < written; ++i) writer.WriteByte('x');
+    return EndEncode(writer);
+  }
+  bool Decode(uint32_t recordLength) override {
+    CByteReader reader;
+    if (!BeginDecode(recordLength, reader)) return false;
+    decoded = reader.GetRemaining();
+    return true;
+  }
 
-TEST(RecordReaderTest, RefusesFieldsThatRunPastTheEndAndReadsNothing) {
-  // The bytes behind the limit would complete every field.
-  const uint8_t bytes[] = {'a', 'b', 0, 7, 7, 7};
+  uint64_t measured = 0;
+  uint32_t written = 0;
+  uint32_t decoded = 0;
+};
+
+TEST_F(RecordCodecTest, EncodeKeepsOnlyARecordThatFillsItsMeasuredLength) {
   struct Case {
     const char* name;
-    uint32_t limit;
+    uint64_t measured;
+    uint32_t written;
+    int32_t status;
   };
-  for (const Case& c : {Case{"empty record", 0}, Case{"text without its NUL", 2}}) {
+  const Case cases[] = {
+      {"exact", 3, 3, 0},
+      {"written short of the measure", 3, 2, TBL_BAD_WRITE_PARAMETERS},
+      {"written past the measure", 3, 4, TBL_BAD_WRITE_PARAMETERS},
+      {"measured past 32 bits", uint64_t{1} << 32, 0, TBL_BAD_WRITE_PARAMETERS},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CRecordReader reader(bytes, c.limit);
-    CRefString text("kept");
-    EXPECT_FALSE(reader.ReadText(text));
-    EXPECT_EQ(Text(text), "kept");
-    EXPECT_EQ(reader.GetRemaining(), c.limit);
+    CMeasuredCodec codec;
+    // A record built before must not be taken for the refused one.
+    codec.measured = codec.written = 5;
+    ASSERT_TRUE(codec.Encode());
+    ASSERT_EQ(codec.GetRecordLength(), 5u);
+    codec.measured = c.measured;
+    codec.written = c.written;
+    EXPECT_EQ(codec.Encode(), c.status == 0);
+    EXPECT_EQ(codec.GetStatus(), c.status);
+    EXPECT_EQ(codec.GetRecordLength(), c.status == 0 ? c.measured : 0u);
   }
-  CRecordReader one(bytes, 1);
-  uint16_t value = 9;
-  EXPECT_FALSE(one.ReadU16(value));
-  EXPECT_EQ(value, 9);
-  CBlockDyn block;
-  EXPECT_FALSE(one.ReadBytes(2, block));
-  EXPECT_EQ(one.GetRemaining(), 1u);
-  EXPECT_TRUE(one.ReadBytes(1, block));
-  EXPECT_EQ(block.GetLength(), 1u);
 }
 
-TEST(RecordWriterTest, WritesLowSixteenBitsAndTextsUpToTheirFirstNul) {
-  uint8_t out[16];
-  std::memset(out, 0xEE, sizeof out);
-  const CRefString withNul = CRefString::FromBytes("ab\0cd", 5);
-  EXPECT_EQ(CRecordWriter::TextFieldLength(withNul), 3u);
-  EXPECT_EQ(CRecordWriter::TextFieldLength(CRefString()), 1u);
-  CRecordWriter writer(out);
-  writer.WriteU16(0x12345);
-  writer.WriteText(withNul);
-  writer.WriteText(CRefString());
-  const uint8_t expected[] = {0x45, 0x23, 'a', 'b', 0, 0, 0xEE};
-  EXPECT_EQ(std::memcmp(out, expected, sizeof expected), 0);
+TEST_F(RecordCodecTest, EncodeWritesNothingWhileAStatusIsPending) {
+  CMeasuredCodec codec;
+  codec.measured = codec.written = 2;
+  codec.Fail(TBL_CORRUPT_FILE);
+  EXPECT_FALSE(codec.Encode());
+  EXPECT_EQ(codec.GetRecordLength(), 0u);
+  EXPECT_EQ(codec.GetBuffer(), nullptr);
+  EXPECT_EQ(codec.GetStatus(), TBL_CORRUPT_FILE);
+}
+
+TEST_F(RecordCodecTest, EncodeThatCannotReserveItsRecordKeepsNoLength) {
+  CMeasuredCodec codec;
+  codec.measured = codec.written = 2;
+  CRecordCodec::AllocationFailures().Inject(1);
+  EXPECT_FALSE(codec.Encode());
+  EXPECT_EQ(codec.GetRecordLength(), 0u);
+  EXPECT_EQ(codec.GetStatus(), TBL_MEMORY);
+}
+
+TEST_F(RecordCodecTest, DecodeReadsOnlyWhatTheBufferHolds) {
+  CMeasuredCodec codec;
+  // No buffer yet: not even an empty record is read.
+  EXPECT_FALSE(codec.Decode(0));
+  EXPECT_EQ(codec.TakeStatus(), TBL_CORRUPT_FILE);
+  ASSERT_NE(codec.Reserve(4), nullptr);
+  EXPECT_FALSE(codec.Decode(5));
+  EXPECT_EQ(codec.TakeStatus(), TBL_CORRUPT_FILE);
+  ASSERT_TRUE(codec.Decode(4));
+  EXPECT_EQ(codec.decoded, 4u);
+  EXPECT_EQ(codec.GetStatus(), 0);
 }
 
 }  // namespace

@@ -1,19 +1,21 @@
 #include "support/LexArchiveWriter.h"
 
+#include "base/ByteCoding.h"
 #include "base/LexArchive.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-void PutUInt16(std::string& out, uint16_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>(value >> 8));
+void AppendUInt16(std::string& out, uint16_t value) {
+  uint8_t bytes[2];
+  PutUInt16Unchecked(bytes, value);
+  out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-void PutInt32(std::string& out, int32_t value) {
-  const uint32_t bits = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+void AppendInt32(std::string& out, int32_t value) {
+  uint8_t bytes[4];
+  PutInt32Unchecked(bytes, value);
+  out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // A length byte and a field of `width` bytes, the text (cut to the field)
@@ -75,13 +77,13 @@ std::string CLexArchiveWriter::Build() const {
            text2Length_.value_or(static_cast<uint8_t>(text2_.size())), kArchiveTextScramble);
   out.push_back(static_cast<char>(version_.size()));
   for (size_t i = 0; i < 5; ++i) out.push_back(i < version_.size() ? version_[i] : '\0');
-  PutUInt16(out, entryCount_.value_or(static_cast<uint16_t>(entries_.size())));
+  AppendUInt16(out, entryCount_.value_or(static_cast<uint16_t>(entries_.size())));
   for (size_t i = 0; i < entries_.size(); ++i) {
     const SEntry& entry = entries_[i];
     const std::string name = entry.name.substr(0, kArchiveEntryNameField);
     PutField(out, name, kArchiveEntryNameField, static_cast<uint8_t>(name.size()), 0);
-    PutInt32(out, entry.offset.value_or(DataOffset(static_cast<int>(i))));
-    PutInt32(out, 0);
+    AppendInt32(out, entry.offset.value_or(DataOffset(static_cast<int>(i))));
+    AppendInt32(out, 0);
   }
   const int count = static_cast<int>(entries_.size());
   for (int step = 0; step < count; ++step) {

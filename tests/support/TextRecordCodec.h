@@ -5,7 +5,6 @@
 // as damaged: decoding it fails with TBL_CORRUPT_FILE.
 #pragma once
 
-#include <cstring>
 #include <deque>
 
 #include "base/RefString.h"
@@ -15,7 +14,7 @@
 class CTextRecordCodec : public CRecordCodec {
  public:
   uint8_t* GetBuffer() override { return RecordBuffer(); }
-  uint32_t GetRecordLength() const override { return length_; }
+  uint32_t GetRecordLength() const override { return EncodedLength(); }
   void Clear() override { value.SetNull(); }
   void MakeKey(CRefString& key) override {
     if (queuedKeys.empty()) {
@@ -28,21 +27,19 @@ class CTextRecordCodec : public CRecordCodec {
   void SetKey(const CRefString& key) override { key_ = key; }
   bool Decode(uint32_t recordLength) override {
     if (HasFailed()) return false;
-    const uint8_t* bytes = RecordBuffer();
-    if (recordLength > 0 && bytes[0] == '!') {
-      Fail(TBL_CORRUPT_FILE);
-      return false;
-    }
-    value = CRefString::FromBytes(reinterpret_cast<const char*>(bytes), recordLength);
+    CByteReader reader;
+    if (!BeginDecode(recordLength, reader)) return false;
+    CRefString text;
+    if (!reader.ReadText(recordLength, text)) return FailDecode();
+    if (!text.IsEmpty() && text.GetAt(0) == '!') return FailDecode();
+    value = text;
     return true;
   }
   bool Encode() override {
-    length_ = 0;
-    const uint32_t length = value.GetLength();
-    if (!ReserveForEncode(length)) return false;
-    if (length != 0) std::memcpy(RecordBuffer(), value.GetText(), length);
-    length_ = length;
-    return true;
+    CByteWriter writer;
+    if (!BeginEncode(value.GetLength(), writer)) return false;
+    writer.WriteBytes(value.GetText(), value.GetLength());
+    return EndEncode(writer);
   }
 
   CRefString value;
@@ -50,5 +47,4 @@ class CTextRecordCodec : public CRecordCodec {
 
  private:
   CRefString key_;
-  uint32_t length_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "model/elements/TransWordArchive.h"
 
+#include <cassert>
+#include <type_traits>
+
 namespace {
 
 // An array whose failure can be set, to carry a stored status back into
@@ -10,40 +13,47 @@ class CRestoredArray : public Array {
   void MarkFailed() { this->Fail(); }
 };
 
-// The count and the status in front of every array; the count is checked
-// against the bytes left before the caller sizes anything to it.
-bool ReadArrayHead(CParseArchive& archive, uint32_t minItemBytes, uint32_t& count,
-                   int32_t& status) {
-  return archive.ReadUInt32(count) && archive.ReadInt32(status) &&
-         archive.CheckCount(count, minItemBytes);
-}
-
+// The count and the status in front of every array.
 bool WriteArrayHead(CParseArchive& archive, uint32_t count, int32_t status) {
   return archive.WriteUInt32(count) && archive.WriteInt32(status);
 }
 
 // Empties the array, sizes it to the stored count and reads the items one
-// by one with readItem(archive, item). An array that breaks off keeps the
-// items read before the damage.
+// by one with readItem(archive, item). The count is announced to the
+// archive before anything is sized (CArchiveItems), and the block is
+// claimed. An array that breaks off keeps the items read before the damage.
 template <typename Array, typename ReadItem>
 bool ReadArray(CParseArchive& archive, Array& array, uint32_t minItemBytes, ReadItem readItem) {
+  using Item = std::remove_cvref_t<decltype(array.GetAt(0))>;
   array.RemoveAll();
   uint32_t count = 0;
   int32_t status = 0;
-  if (!ReadArrayHead(archive, minItemBytes, count, status)) return false;
+  CArchiveItems items(archive, minItemBytes);
+  if (!archive.ReadUInt32(count) || !archive.ReadInt32(status) || !items.Announce(count)) {
+    return false;
+  }
+  // The stored failure is taken over first, through the one way an array
+  // takes a failure from another: assigning from a failed (empty) array,
+  // which leaves a small block behind.
+  constexpr uint64_t kFailedBlockItems = 5;
+  if (status != 0) {
+    if (!archive.Claim(kFailedBlockItems * sizeof(Item))) return false;
+    CRestoredArray<Array> failed;
+    failed.MarkFailed();
+    array.Assign(failed);
+  }
+  if (!archive.Claim(static_cast<uint64_t>(count) * sizeof(Item))) return false;
   if (!array.SetSize(count)) {
     archive.SetFailure(kStatusOutOfMemory);
     return false;
   }
   uint32_t done = 0;
-  while (done < count && readItem(archive, array.ItemAt(done))) ++done;
-  if (done < count) array.SetSize(done);
-  if (status != 0) {
-    CRestoredArray<Array> failed;
-    failed.Assign(array);
-    failed.MarkFailed();
-    array.Assign(failed);
+  while (done < count) {
+    items.BeginItem();
+    if (!readItem(archive, array.ItemAt(done))) break;
+    ++done;
   }
+  if (done < count) array.SetSize(done);
   return archive.IsOk();
 }
 
@@ -84,6 +94,7 @@ bool ReadTransWord(CParseArchive& archive, CTransWord& word) {
     archive.SetFailure(kArchiveStatusDamaged);
     return false;
   }
+  if (!archive.Claim(sizeof(CTransWordBody))) return false;
   CTransWordBody* body = CTransWordBody::Create();
   if (body == nullptr) {
     archive.SetFailure(kStatusOutOfMemory);
@@ -108,6 +119,7 @@ bool WriteTransWord(CParseArchive& archive, const CTransWord& word) {
 // --- Bodies ---
 
 bool ReadTransWordBody(CParseArchive& archive, CTransWordBody& body) {
+  assert(body.GetRefCount() == 1);
   int32_t status = 0;
   if (!archive.ReadInt32(status)) return false;
   body.SetStatus(status);

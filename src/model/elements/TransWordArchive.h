@@ -12,9 +12,12 @@
 // - scores: count, status, one 32-bit value per score.
 //
 // Every function answers whether the archive's status is still 0. A count
-// is checked against the bytes left before anything is sized to it, so a
-// damaged count never allocates. A stored array status other than 0 comes
-// back as that array's failure (3000, the only failure an array knows).
+// is announced to the archive before anything is sized to it, so it must
+// fit into the bytes that the enclosing items do not need, and every block
+// is claimed against the archive's allowance (see ParseArchive.h): a
+// damaged or crafted count never allocates more than the input can hold.
+// A stored array status other than 0 comes back as that array's failure
+// (3000, the only failure an array knows).
 // A body is only given to a word when it was read completely and is
 // consistent (one flag and one score per alternative, a selected index
 // that names one of them or none); otherwise the archive is marked damaged
@@ -26,25 +29,25 @@
 #include "model/elements/TransWord.h"
 #include "model/tree/ParseArchive.h"
 
-bool ReadTransWordArray(CParseArchive& archive, CTransWordArray& words);
+[[nodiscard]] bool ReadTransWordArray(CParseArchive& archive, CTransWordArray& words);
 bool WriteTransWordArray(CParseArchive& archive, const CTransWordArray& words);
 
 // Reading releases the word's old body; a new body starts with reference
 // count 1.
-bool ReadTransWord(CParseArchive& archive, CTransWord& word);
+[[nodiscard]] bool ReadTransWord(CParseArchive& archive, CTransWord& word);
 bool WriteTransWord(CParseArchive& archive, const CTransWord& word);
 
 // REQUIRES: the body is not shared (a new body, or one that MakeUnique
 // answered). On failure the body holds what was read before it.
-bool ReadTransWordBody(CParseArchive& archive, CTransWordBody& body);
+[[nodiscard]] bool ReadTransWordBody(CParseArchive& archive, CTransWordBody& body);
 bool WriteTransWordBody(CParseArchive& archive, const CTransWordBody& body);
 
 // Reading first empties the array.
-bool ReadPairRefArray(CParseArchive& archive, CPairRefArray& alternatives);
+[[nodiscard]] bool ReadPairRefArray(CParseArchive& archive, CPairRefArray& alternatives);
 bool WritePairRefArray(CParseArchive& archive, const CPairRefArray& alternatives);
 
-bool ReadFlagArray(CParseArchive& archive, CFlagArray& flags);
+[[nodiscard]] bool ReadFlagArray(CParseArchive& archive, CFlagArray& flags);
 bool WriteFlagArray(CParseArchive& archive, const CFlagArray& flags);
 
-bool ReadScoreArray(CParseArchive& archive, CIntArray& scores);
+[[nodiscard]] bool ReadScoreArray(CParseArchive& archive, CIntArray& scores);
 bool WriteScoreArray(CParseArchive& archive, const CIntArray& scores);

@@ -7,8 +7,8 @@ CByteVector::~CByteVector() = default;
 CAttributeSet::~CAttributeSet() = default;
 
 void CAttributeSet::SetMask(uint32_t mask) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8),
-                            static_cast<uint8_t>(mask >> 16), static_cast<uint8_t>(mask >> 24)};
+  uint8_t bytes[4];
+  PutUInt32Unchecked(bytes, mask);
   SetBytes(bytes, 4);
 }
 

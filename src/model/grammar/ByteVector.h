@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "base/BitSet.h"
+#include "base/ByteCoding.h"
 #include "base/RefString.h"
 
 // A vector of n bytes over a bit set of 8n bits. Positions are byte indexes;
@@ -75,8 +76,8 @@ class CAttributeSet : public CBitSet {
   void SetMask(uint32_t mask);
   // The set as a 32-bit mask (0 without a body).
   uint32_t GetMask() const {
-    return static_cast<uint32_t>(GetByte(0)) | static_cast<uint32_t>(GetByte(1)) << 8 |
-           static_cast<uint32_t>(GetByte(2)) << 16 | static_cast<uint32_t>(GetByte(3)) << 24;
+    const uint8_t bytes[4] = {GetByte(0), GetByte(1), GetByte(2), GetByte(3)};
+    return GetUInt32Unchecked(bytes);
   }
   // True when the set has any bit of the mask.
   bool HasAny(uint32_t mask) const { return (GetMask() & mask) != 0; }

@@ -134,10 +134,6 @@ class CFeatureSpecSet {
   bool Grow(uint32_t n);
   // Sets 3000 here and in the sink, empties the set, answers false.
   bool Fail();
-  // Stores a copy at index; a copy whose values ran out of memory fails
-  // the set.
-  // REQUIRES: index < capacity_.
-  bool Store(uint32_t index, const CFeatureSpec& spec);
   void CopySpecsOf(const CFeatureSpecSet& other);
   // -1 when no specification has that name.
   int32_t IndexOfName(const CRefString& name) const;

@@ -1,8 +1,11 @@
 #include "model/tree/ParseArchive.h"
 
+#include <cassert>
 #include <cstring>
 #include <new>
 
+#include "base/BitSet.h"
+#include "base/ByteCoding.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/SlotTable.h"
@@ -12,6 +15,7 @@
 #include "model/elements/TransElement.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/TransWordArchive.h"
+#include "model/reading/ReadingBodies.h"
 #include "model/reading/ReadingHandles.h"
 
 namespace {
@@ -23,13 +27,20 @@ uint8_t* AllocateBytes(uint32_t count) {
   return new (std::nothrow) uint8_t[count];
 }
 
-// Least bytes of the stored forms below, for the count checks.
-constexpr uint32_t kMinStringBytes = 4;
-constexpr uint32_t kMinTaggedValueBytes = 1 + 4 + kMinStringBytes;
-constexpr uint32_t kMinFeatureSpecBytes = kMinStringBytes + 4;
-// Vectors are 16 or 25 bytes; anything much larger is a damaged size, and
-// a bodiless vector of that size would allocate it on its first change.
-constexpr uint32_t kMaxVectorBytes = 255;
+// What a heap block costs beyond its content (counts, lengths, the
+// allocator's own word), for the claims.
+constexpr uint64_t kBlockOverhead = 16;
+
+// Marks the archive damaged; answers false, for the readers' early returns.
+bool Damaged(CParseArchive& archive) {
+  archive.SetFailure(kArchiveStatusDamaged);
+  return false;
+}
+
+bool OutOfMemory(CParseArchive& archive) {
+  archive.SetFailure(kStatusOutOfMemory);
+  return false;
+}
 
 }  // namespace
 
@@ -73,7 +84,7 @@ bool CParseArchive::Grow(uint32_t count) {
 
 bool CParseArchive::Take(uint32_t count) {
   if (status_ != 0) return false;
-  if (count > GetBytesLeft()) {
+  if (count > GetFreeBytes()) {
     status_ = kArchiveStatusDamaged;
     return false;
   }
@@ -90,10 +101,10 @@ bool CParseArchive::WriteBytes(const uint8_t* bytes, uint32_t count) {
 bool CParseArchive::WriteByte(uint8_t value) { return WriteBytes(&value, 1); }
 
 bool CParseArchive::WriteUInt32(uint32_t value) {
-  const uint8_t bytes[4] = {
-      static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  return WriteBytes(bytes, 4);
+  if (status_ != 0 || !Reserve(4)) return false;
+  PutUInt32Unchecked(bytes_ + size_, value);
+  size_ += 4;
+  return true;
 }
 
 bool CParseArchive::WriteInt32(int32_t value) {
@@ -106,191 +117,242 @@ bool CParseArchive::WriteString(const CRefString& text) {
          WriteBytes(reinterpret_cast<const uint8_t*>(text.GetText()), length);
 }
 
-bool CParseArchive::ReadBytes(uint8_t* bytes, uint32_t count) {
-  if (!Take(count)) return false;
-  if (count != 0) std::memcpy(bytes, bytes_ + position_, count);
+const uint8_t* CParseArchive::TakeBytes(uint32_t count) {
+  if (!Take(count)) return nullptr;
+  // An archive without bytes still answers zero bytes with a place.
+  static constexpr uint8_t kNoBytes[1] = {};
+  if (bytes_ == nullptr) return kNoBytes;
+  const uint8_t* at = bytes_ + position_;
   position_ += count;
+  return at;
+}
+
+bool CParseArchive::ReadBytes(uint8_t* bytes, uint32_t count) {
+  const uint8_t* at = TakeBytes(count);
+  if (at == nullptr) return false;
+  if (count != 0) std::memcpy(bytes, at, count);
   return true;
 }
 
 bool CParseArchive::ReadByte(uint8_t& value) { return ReadBytes(&value, 1); }
 
 bool CParseArchive::ReadUInt32(uint32_t& value) {
-  uint8_t bytes[4];
-  if (!ReadBytes(bytes, 4)) return false;
-  value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  const uint8_t* at = TakeBytes(4);
+  if (at == nullptr) return false;
+  value = GetUInt32Unchecked(at);
   return true;
 }
 
 bool CParseArchive::ReadInt32(int32_t& value) {
-  uint32_t raw = 0;
-  if (!ReadUInt32(raw)) return false;
-  value = static_cast<int32_t>(raw);
+  const uint8_t* at = TakeBytes(4);
+  if (at == nullptr) return false;
+  value = GetInt32Unchecked(at);
   return true;
 }
 
 bool CParseArchive::ReadString(CRefString& text) {
   uint32_t length = 0;
   if (!ReadUInt32(length) || !Take(length)) return false;
-  text = CRefString::FromBytes(reinterpret_cast<const char*>(bytes_ + position_), length);
-  position_ += length;
+  if (length != 0 && !Claim(length + kBlockOverhead)) return false;
+  const uint8_t* at = TakeBytes(length);
+  text = CRefString::FromBytes(reinterpret_cast<const char*>(at), length);
   return true;
 }
 
 bool CParseArchive::CheckCount(uint32_t count, uint32_t minItemBytes) {
   if (status_ != 0) return false;
   const uint64_t needed = static_cast<uint64_t>(count) * (minItemBytes == 0 ? 1 : minItemBytes);
-  if (needed > GetBytesLeft()) {
+  if (needed > GetFreeBytes()) {
     status_ = kArchiveStatusDamaged;
     return false;
   }
   return true;
 }
 
-// --- The members of a reading ---
-
-namespace {
-
-bool WriteTaggedValue(CParseArchive& archive, const CTaggedValue& value) {
-  return archive.WriteByte(static_cast<uint8_t>(value.GetType())) &&
-         archive.WriteInt32(value.GetStoredNumber()) &&
-         archive.WriteString(value.GetStoredText());
-}
-
-bool ReadTaggedValue(CParseArchive& archive, CTaggedValue& value) {
-  uint8_t type = 0;
-  int32_t number = 0;
-  CRefString text;
-  if (!archive.ReadByte(type) || !archive.ReadInt32(number) || !archive.ReadString(text)) {
+bool CParseArchive::Claim(uint64_t bytes) {
+  if (status_ != 0) return false;
+  const uint64_t allowance = kArchiveAllowanceBase + kArchiveAllowancePerByte * size_;
+  if (bytes > allowance - claimed_) {
+    status_ = kArchiveStatusDamaged;
     return false;
   }
-  // Both members are kept whatever the type: set the other one first.
-  switch (type) {
-    case CTaggedValue::kTypeEmpty:
-      value.SetText(text);
-      value.SetInteger(number);
-      value.SetEmpty();
-      return true;
-    case CTaggedValue::kTypeInteger:
-      value.SetText(text);
-      value.SetInteger(number);
-      return true;
-    case CTaggedValue::kTypeText:
-      value.SetInteger(number);
-      value.SetText(text);
-      return true;
-    case CTaggedValue::kTypeFlag:
-      value.SetText(text);
-      value.SetFlag(number);
-      return true;
-    case CTaggedValue::kTypeOtherText:
-      value.SetInteger(number);
-      value.SetOtherText(text);
-      return true;
-    default:
-      archive.SetFailure(kArchiveStatusDamaged);
-      return false;
-  }
+  claimed_ += bytes;
+  return true;
 }
 
-bool WriteFeatureSpecs(CParseArchive& archive, const CFeatureSpecSet& specs) {
-  if (!archive.WriteUInt32(specs.GetCount())) return false;
-  for (uint32_t i = 0; i < specs.GetCount(); ++i) {
-    const CFeatureSpec& spec = specs.GetAt(i);
-    const CTaggedValueArray& values = spec.GetValues();
-    if (!archive.WriteString(spec.GetName()) || !archive.WriteUInt32(values.GetCount())) {
-      return false;
-    }
-    for (uint32_t v = 0; v < values.GetCount(); ++v) {
-      if (!WriteTaggedValue(archive, values.GetAt(v))) return false;
-    }
+// --- Announced items and nesting ---
+
+CArchiveItems::~CArchiveItems() {
+  archive_.held_ -= pending_ * minItemBytes_;
+}
+
+bool CArchiveItems::Announce(uint32_t count) {
+  assert(pending_ == 0);
+  if (!archive_.CheckCount(count, minItemBytes_)) return false;
+  // CheckCount has shown that count * minItemBytes_ fits in the free bytes.
+  archive_.held_ += count * minItemBytes_;
+  pending_ = count;
+  return true;
+}
+
+void CArchiveItems::BeginItem() {
+  assert(pending_ > 0);
+  --pending_;
+  archive_.held_ -= minItemBytes_;
+}
+
+CArchiveNesting::CArchiveNesting(CParseArchive& archive) : archive_(archive) {
+  ++archive_.nesting_;
+  if (!IsAccepted()) archive_.SetFailure(kArchiveStatusDamaged);
+}
+
+// --- Values ---
+
+bool WriteBitSet(CParseArchive& archive, const CBitSet& bits) {
+  const uint32_t byteCount = bits.GetByteCount();
+  if (!archive.WriteInt32(bits.GetStatus()) || !archive.WriteUInt32(bits.GetBitCount()) ||
+      !archive.WriteByte(bits.IsNull() ? 0 : 1)) {
+    return false;
+  }
+  if (bits.IsNull()) return true;
+  // The storage is always exactly as large as the bit count needs.
+  if (!archive.WriteUInt32(byteCount) || !archive.WriteUInt32(bits.GetBitCount())) return false;
+  for (uint32_t i = 0; i < byteCount; ++i) {
+    if (!archive.WriteByte(bits.GetByte(i))) return false;
   }
   return archive.IsOk();
 }
 
-bool ReadFeatureSpecs(CParseArchive& archive, CFeatureSpecSet& specs) {
+bool ReadBitSet(CParseArchive& archive, CBitSet& bits) {
+  bits.Clear();
+  int32_t status = 0;
+  uint32_t bitCount = 0;
+  uint8_t present = 0;
+  if (!archive.ReadInt32(status) || !archive.ReadUInt32(bitCount) || !archive.ReadByte(present)) {
+    return false;
+  }
+  // A bodiless set sizes nothing now, but its first change would.
+  if (bitCount > kArchiveMaxBitSetBits || present > 1) return Damaged(archive);
+  CBitSet read(bitCount);
+  if (present == 1) {
+    uint32_t byteCount = 0;
+    uint32_t storageBits = 0;
+    if (!archive.ReadUInt32(byteCount) || !archive.ReadUInt32(storageBits)) return false;
+    if (byteCount != CBitSet::ByteCountFor(bitCount) || storageBits != bitCount) {
+      return Damaged(archive);
+    }
+    const uint8_t* stored = archive.TakeBytes(byteCount);
+    if (stored == nullptr || !archive.Claim(byteCount + kBlockOverhead)) return false;
+    if (!read.MakeUnique()) return OutOfMemory(archive);
+    read.SetBytes(stored, byteCount);
+  }
+  bits.Assign(read);
+  return true;
+}
+
+bool WriteTaggedValue(CParseArchive& archive, const CTaggedValue& value) {
+  return archive.WriteByte(static_cast<uint8_t>(value.GetType())) &&
+         archive.WriteInt32(value.GetStatus()) && archive.WriteString(value.GetStoredText()) &&
+         archive.WriteInt32(value.GetStoredNumber());
+}
+
+bool ReadTaggedValue(CParseArchive& archive, CTaggedValue& value) {
+  value = CTaggedValue();
+  uint8_t type = 0;
+  int32_t status = 0;
+  CRefString text;
+  int32_t number = 0;
+  if (!archive.ReadByte(type) || !archive.ReadInt32(status) || !archive.ReadString(text) ||
+      !archive.ReadInt32(number)) {
+    return false;
+  }
+  // Both members are kept whatever the type; the last setter fixes it.
+  value.SetText(text);
+  value.SetInteger(number);
+  switch (type) {
+    case CTaggedValue::kTypeEmpty:
+      value.SetEmpty();
+      break;
+    case CTaggedValue::kTypeInteger:
+      break;
+    case CTaggedValue::kTypeText:
+      value.SetText(text);
+      break;
+    case CTaggedValue::kTypeFlag:
+      value.SetFlag(number);
+      break;
+    case CTaggedValue::kTypeOtherText:
+      value.SetOtherText(text);
+      break;
+    default:
+      value = CTaggedValue();
+      return Damaged(archive);
+  }
+  value.SetStatus(status);
+  return true;
+}
+
+bool WriteTaggedValueArray(CParseArchive& archive, const CTaggedValueArray& values) {
+  if (!archive.WriteUInt32(values.GetCount()) || !archive.WriteInt32(values.GetStatus())) {
+    return false;
+  }
+  for (uint32_t i = 0; i < values.GetCount(); ++i) {
+    if (!WriteTaggedValue(archive, values.GetAt(i))) return false;
+  }
+  return archive.IsOk();
+}
+
+bool ReadTaggedValueArray(CParseArchive& archive, CTaggedValueArray& values) {
+  values.Clear();
   uint32_t count = 0;
-  if (!archive.ReadUInt32(count) || !archive.CheckCount(count, kMinFeatureSpecBytes)) {
+  int32_t status = 0;
+  CArchiveItems items(archive, kArchiveMinTaggedValueBytes);
+  if (!archive.ReadUInt32(count) || !archive.ReadInt32(status) || !items.Announce(count)) {
     return false;
   }
+  if (count == 0) return true;
+  // Reserve makes room for the index asked for and five more.
+  if (!archive.Claim((static_cast<uint64_t>(count) + 5) * sizeof(CTaggedValue))) return false;
+  if (!values.Reserve(count)) return OutOfMemory(archive);
   for (uint32_t i = 0; i < count; ++i) {
-    CRefString name;
-    uint32_t valueCount = 0;
-    if (!archive.ReadString(name) || !archive.ReadUInt32(valueCount) ||
-        !archive.CheckCount(valueCount, kMinTaggedValueBytes)) {
-      return false;
-    }
-    CTaggedValueArray values;
-    for (uint32_t v = 0; v < valueCount; ++v) {
-      CTaggedValue value;
-      if (!ReadTaggedValue(archive, value)) return false;
-      values.Append(value);
-    }
-    if (values.GetStatus() != 0 || !specs.Append(CFeatureSpec(name, values))) {
-      archive.SetFailure(kStatusOutOfMemory);
-      return false;
-    }
+    items.BeginItem();
+    CTaggedValue value;
+    if (!ReadTaggedValue(archive, value)) return false;
+    if (!values.Append(value)) return OutOfMemory(archive);
   }
-  return true;
-}
-
-// The declared size, a body byte, then the bytes of a vector with a body.
-bool WriteVector(CParseArchive& archive, const CBitSet& vector) {
-  const uint32_t size = vector.GetByteCount();
-  if (!archive.WriteUInt32(size) || !archive.WriteByte(vector.IsNull() ? 0 : 1)) return false;
-  if (vector.IsNull()) return true;
-  for (uint32_t i = 0; i < size; ++i) {
-    if (!archive.WriteByte(vector.GetByte(i))) return false;
-  }
-  return true;
-}
-
-bool ReadVector(CParseArchive& archive, CBitSet& vector) {
-  uint32_t size = 0;
-  uint8_t hasBody = 0;
-  if (!archive.ReadUInt32(size) || !archive.ReadByte(hasBody)) return false;
-  if (size > kMaxVectorBytes || hasBody > 1) {
-    archive.SetFailure(kArchiveStatusDamaged);
-    return false;
-  }
-  CBitSet bits(size * 8);
-  if (hasBody != 0) {
-    uint8_t buffer[kMaxVectorBytes];
-    if (!archive.ReadBytes(buffer, size)) return false;
-    if (size != 0 && bits.SetBytes(buffer, size) == 0) {
-      archive.SetFailure(kStatusOutOfMemory);
-      return false;
-    }
-  }
-  vector.Assign(bits);
   return true;
 }
 
 bool WriteSlotTable(CParseArchive& archive, const CSlotTable& table) {
-  if (!archive.WriteByte(table.IsNull() ? 0 : 1)) return false;
+  if (!archive.WriteByte(table.IsNull() ? 0 : 1) || !archive.WriteInt32(table.GetStatus())) {
+    return false;
+  }
   if (table.IsNull()) return true;
+  // The body's own status only ever copies that of the body it was cloned
+  // from, which starts at 0: no table can report another.
+  if (!archive.WriteInt32(0)) return false;
   for (int32_t slot = 0; slot < CSlotTable::kSlotCount; ++slot) {
     if (!WriteTaggedValue(archive, table.GetSlot(slot))) return false;
   }
-  return true;
+  return archive.IsOk();
 }
 
 bool ReadSlotTable(CParseArchive& archive, CSlotTable& table) {
-  uint8_t hasBody = 0;
-  if (!archive.ReadByte(hasBody)) return false;
   table.Release();
-  if (hasBody == 0) return true;
-  if (hasBody != 1) {
-    archive.SetFailure(kArchiveStatusDamaged);
+  uint8_t present = 0;
+  int32_t status = 0;
+  if (!archive.ReadByte(present) || !archive.ReadInt32(status)) return false;
+  if (present == 0) return true;
+  if (present != 1) return Damaged(archive);
+  int32_t bodyStatus = 0;
+  CArchiveItems items(archive, kArchiveMinTaggedValueBytes);
+  if (!archive.ReadInt32(bodyStatus) || !items.Announce(CSlotTable::kSlotCount) ||
+      !archive.Claim(CSlotTable::kSlotCount * sizeof(CTaggedValue) + kBlockOverhead)) {
     return false;
   }
-  if (!archive.CheckCount(CSlotTable::kSlotCount, kMinTaggedValueBytes)) return false;
-  if (!table.MakeUnique()) {
-    archive.SetFailure(kStatusOutOfMemory);
-    return false;
-  }
+  if (!table.MakeUnique()) return OutOfMemory(archive);
   for (int32_t slot = 0; slot < CSlotTable::kSlotCount; ++slot) {
+    items.BeginItem();
     CTaggedValue value;
     if (!ReadTaggedValue(archive, value)) return false;
     table.SetSlot(slot, value);
@@ -298,26 +360,63 @@ bool ReadSlotTable(CParseArchive& archive, CSlotTable& table) {
   return true;
 }
 
-// The members of a reading, as the handle's reads give them.
-bool WriteReading(CParseArchive& archive, const CTransInfoHandle& handle) {
-  return archive.WriteString(handle.GetText()) && archive.WriteString(handle.GetEntryText()) &&
-         archive.WriteByte(handle.GetCategory()) && archive.WriteByte(handle.GetMark()) &&
-         archive.WriteUInt32(handle.GetAttributes().GetMask()) &&
-         WriteFeatureSpecs(archive, handle.GetFeatureSpecs()) &&
-         WriteVector(archive, handle.GetFeatures()) &&
-         archive.WriteString(handle.GetString2()) && archive.WriteInt32(handle.GetIndex()) &&
-         archive.WriteInt32(handle.GetLanguage()) &&
-         WriteSlotTable(archive, handle.GetSlotTable()) &&
-         WriteVector(archive, handle.GetAgreementFeatures()) &&
-         WriteVector(archive, handle.GetPersonFeatures());
+bool WriteFeatureSpec(CParseArchive& archive, const CFeatureSpec& spec) {
+  return archive.WriteString(spec.GetName()) && WriteTaggedValueArray(archive, spec.GetValues());
 }
 
+bool ReadFeatureSpec(CParseArchive& archive, CFeatureSpec& spec) {
+  spec = CFeatureSpec();
+  CRefString name;
+  if (!archive.ReadString(name)) return false;
+  spec.SetName(name);
+  return ReadTaggedValueArray(archive, spec.GetValues());
+}
+
+bool WriteFeatureSpecSet(CParseArchive& archive, const CFeatureSpecSet& specs) {
+  if (!archive.WriteUInt32(specs.GetCount()) || !archive.WriteInt32(specs.GetStatus())) {
+    return false;
+  }
+  for (uint32_t i = 0; i < specs.GetCount(); ++i) {
+    if (!WriteFeatureSpec(archive, specs.GetAt(i))) return false;
+  }
+  return archive.IsOk();
+}
+
+bool ReadFeatureSpecSet(CParseArchive& archive, CFeatureSpecSet& specs) {
+  specs.Clear();
+  uint32_t count = 0;
+  int32_t status = 0;
+  CArchiveItems items(archive, kArchiveMinFeatureSpecBytes);
+  if (!archive.ReadUInt32(count) || !archive.ReadInt32(status) || !items.Announce(count)) {
+    return false;
+  }
+  if (count == 0) return true;
+  if (!archive.Claim((static_cast<uint64_t>(count) + 5) * sizeof(CFeatureSpec))) return false;
+  if (!specs.Reserve(count)) return OutOfMemory(archive);
+  for (uint32_t i = 0; i < count; ++i) {
+    items.BeginItem();
+    CFeatureSpec spec;
+    if (!ReadFeatureSpec(archive, spec)) return false;
+    // The set stores a copy of the values.
+    const uint64_t copied = spec.GetValues().GetCount() + 5;
+    if (!archive.Claim(copied * sizeof(CTaggedValue))) return false;
+    if (!specs.Append(spec)) return OutOfMemory(archive);
+  }
+  return true;
+}
+
+// --- Readings ---
+
+namespace {
+
+// The members of a reading as they are stored, before a body gets them.
 struct SStoredReading {
+  int32_t status = 0;
   CRefString text;
   CRefString entryText;
   uint8_t category = 0;
   uint8_t mark = 0;
-  uint32_t attributes = 0;
+  CAttributeSet attributes;
   CFeatureSpecSet featureSpecs;
   CFeatureVector features;
   CRefString string2;
@@ -328,34 +427,53 @@ struct SStoredReading {
   CFeatureVector person;
 };
 
+bool WriteReading(CParseArchive& archive, const CTransInfoHandle& handle) {
+  return archive.WriteInt32(handle.GetBody()->GetStatus()) &&
+         archive.WriteString(handle.GetText()) && archive.WriteString(handle.GetEntryText()) &&
+         archive.WriteByte(handle.GetCategory()) && archive.WriteByte(handle.GetMark()) &&
+         WriteBitSet(archive, handle.GetAttributes()) &&
+         WriteFeatureSpecSet(archive, handle.GetFeatureSpecs()) &&
+         WriteBitSet(archive, handle.GetFeatures()) &&
+         archive.WriteString(handle.GetString2()) && archive.WriteInt32(handle.GetIndex()) &&
+         archive.WriteInt32(handle.GetLanguage()) &&
+         WriteSlotTable(archive, handle.GetSlotTable()) &&
+         WriteBitSet(archive, handle.GetAgreementFeatures()) &&
+         WriteBitSet(archive, handle.GetPersonFeatures());
+}
+
 bool ReadStoredReading(CParseArchive& archive, SStoredReading& r) {
-  return archive.ReadString(r.text) && archive.ReadString(r.entryText) &&
-         archive.ReadByte(r.category) && archive.ReadByte(r.mark) &&
-         archive.ReadUInt32(r.attributes) && ReadFeatureSpecs(archive, r.featureSpecs) &&
-         ReadVector(archive, r.features) && archive.ReadString(r.string2) &&
-         archive.ReadInt32(r.index) && archive.ReadInt32(r.language) &&
-         ReadSlotTable(archive, r.slots) && ReadVector(archive, r.agreement) &&
-         ReadVector(archive, r.person);
+  return archive.ReadInt32(r.status) && archive.ReadString(r.text) &&
+         archive.ReadString(r.entryText) && archive.ReadByte(r.category) &&
+         archive.ReadByte(r.mark) && ReadBitSet(archive, r.attributes) &&
+         ReadFeatureSpecSet(archive, r.featureSpecs) && ReadBitSet(archive, r.features) &&
+         archive.ReadString(r.string2) && archive.ReadInt32(r.index) &&
+         archive.ReadInt32(r.language) && ReadSlotTable(archive, r.slots) &&
+         ReadBitSet(archive, r.agreement) && ReadBitSet(archive, r.person);
 }
 
 // Builds the reading through the handle interface: the whole-reading
 // assignment from an entry reading is the one way in for the language and
-// string 2; every member it derives is then overwritten with the stored one.
+// string 2 (it also makes the handle's own body); every member it derives
+// is then overwritten with the stored one.
 bool RestoreReading(const SStoredReading& r, CTransInfoHandle& handle) {
   const CEntryInfoHandle entry =
-      MakeEntryInfoHandle(r.text, r.category, r.mark, r.features, CAttributeSet(r.attributes),
+      MakeEntryInfoHandle(r.text, r.category, r.mark, CFeatureVector(), CAttributeSet(),
                           CRefString(), r.string2, CRefString());
   if (entry.IsNull()) return false;
   handle.AssignFrom(CRefString(), entry, 1, r.language);
   if (handle.IsNull()) return false;
   handle.EntryTextRef() = r.entryText;
+  handle.AttributesRef() = r.attributes;
   handle.FeatureSpecsRef() = r.featureSpecs;
   handle.SetIndex(r.index);
   handle.FeaturesRef() = r.features;
   handle.AgreementFeaturesRef() = r.agreement;
   handle.PersonFeaturesRef() = r.person;
   handle.SlotTableRef() = r.slots;
-  return !handle.IsNull() && handle.GetFeatureSpecs().GetStatus() == 0;
+  CInfoBody* body = handle.MakeUnique();
+  if (body == nullptr || handle.GetFeatureSpecs().GetStatus() != 0) return false;
+  body->SetStatus(r.status);
+  return true;
 }
 
 }  // namespace
@@ -385,31 +503,29 @@ bool WritePairElement(CParseArchive& archive, const CPair& pair) {
 }
 
 bool ReadInfoHandle(CParseArchive& archive, CTransInfoHandle& handle) {
-  uint8_t hasBody = 0;
-  int32_t status = 0;
-  if (!archive.ReadByte(hasBody) || !archive.ReadInt32(status)) return false;
-  if (hasBody > 1) {
-    archive.SetFailure(kArchiveStatusDamaged);
-    return false;
-  }
   handle.ReleaseBody();
-  if (hasBody == 0) return true;
+  uint8_t present = 0;
+  int32_t status = 0;
+  if (!archive.ReadByte(present) || !archive.ReadInt32(status)) return false;
+  if (present == 0) return true;
+  if (present != 1) return Damaged(archive);
   SStoredReading stored;
   if (!ReadStoredReading(archive, stored)) return false;
+  // The entry reading the restore goes through, and the handle's body.
+  if (!archive.Claim(2 * sizeof(CTransInfoBody))) return false;
   if (!RestoreReading(stored, handle)) {
     handle.ReleaseBody();
-    archive.SetFailure(kStatusOutOfMemory);
-    return false;
+    return OutOfMemory(archive);
   }
   return true;
 }
 
 bool WriteInfoHandle(CParseArchive& archive, const CTransInfoHandle& handle) {
-  const bool hasBody = !handle.IsNull();
-  if (!archive.WriteByte(hasBody ? 1 : 0) || !archive.WriteInt32(handle.GetStatus())) {
+  const bool present = !handle.IsNull();
+  if (!archive.WriteByte(present ? 1 : 0) || !archive.WriteInt32(handle.GetStatus())) {
     return false;
   }
-  return !hasBody || WriteReading(archive, handle);
+  return !present || WriteReading(archive, handle);
 }
 
 bool ReadCompoundElement(CParseArchive& archive, CCompound& compound) {
@@ -434,27 +550,28 @@ bool WriteCompoundElement(CParseArchive& archive, const CCompound& compound) {
 }
 
 bool ReadPairRef(CParseArchive& archive, CPairRef& ref) {
-  uint8_t kind = 0;
-  if (!archive.ReadByte(kind)) return false;
   ref.ReleaseElement();
+  const CArchiveNesting nesting(archive);
+  uint8_t kind = 0;
+  if (!nesting.IsAccepted() || !archive.ReadByte(kind)) return false;
   CTransElement* element = nullptr;
   switch (kind) {
     case kElementKindNone:
       return true;
     case kElementKindPair:
+      if (!archive.Claim(sizeof(CPair))) return false;
       element = NewElement<CPair>();
       break;
     case kElementKindCompound:
+      if (!archive.Claim(sizeof(CCompound))) return false;
       element = NewElement<CCompound>();
       break;
     default:
-      archive.SetFailure(kArchiveStatusDamaged);
-      return false;
+      return Damaged(archive);
   }
   if (element == nullptr) {
     ref.SetStatus(kStatusOutOfMemory);
-    archive.SetFailure(kStatusOutOfMemory);
-    return false;
+    return OutOfMemory(archive);
   }
   element->SetRefCount(1);
   ref.AdoptElement(element);
@@ -462,6 +579,8 @@ bool ReadPairRef(CParseArchive& archive, CPairRef& ref) {
 }
 
 bool WritePairRef(CParseArchive& archive, const CPairRef& ref) {
+  const CArchiveNesting nesting(archive);
+  if (!nesting.IsAccepted()) return false;
   const CTransElement* element = ref.GetElement();
   if (element == nullptr) return archive.WriteByte(kElementKindNone);
   return archive.WriteByte(static_cast<uint8_t>(element->GetKind())) && element->Write(archive);

@@ -12,90 +12,6 @@
 #include "model/words/DerivedWordBodies.h"
 #include "storage/TableStatus.h"
 
-// Bounded reader: every read answers false, and reads nothing, when the
-// field would run past the end of the record.
-class CDictRecordStore::CFieldReader {
- public:
-  CFieldReader() = default;
-  CFieldReader(const uint8_t* data, uint32_t length) : pos_(data), end_(data + length) {}
-
-  uint32_t GetRemaining() const { return static_cast<uint32_t>(end_ - pos_); }
-  bool ReadByte(uint8_t& value) {
-    if (GetRemaining() < 1) return false;
-    value = *pos_++;
-    return true;
-  }
-  bool ReadU16(uint16_t& value) {
-    if (GetRemaining() < 2) return false;
-    value = static_cast<uint16_t>(pos_[0] | (pos_[1] << 8));
-    pos_ += 2;
-    return true;
-  }
-  bool ReadI32(int32_t& value) {
-    if (GetRemaining() < 4) return false;
-    const uint32_t bits = static_cast<uint32_t>(pos_[0]) | static_cast<uint32_t>(pos_[1]) << 8 |
-                          static_cast<uint32_t>(pos_[2]) << 16 |
-                          static_cast<uint32_t>(pos_[3]) << 24;
-    value = static_cast<int32_t>(bits);
-    pos_ += 4;
-    return true;
-  }
-  // `count` bytes as a text (the null string for 0).
-  bool ReadText(uint32_t count, CRefString& text) {
-    if (GetRemaining() < count) return false;
-    text = CRefString::FromBytes(reinterpret_cast<const char*>(pos_), count);
-    pos_ += count;
-    return true;
-  }
-  // A length byte, then that many bytes of text.
-  bool ReadCounted(CRefString& text) {
-    uint8_t length = 0;
-    return ReadByte(length) && ReadText(length, text);
-  }
-  bool Skip(uint32_t count) {
-    if (GetRemaining() < count) return false;
-    pos_ += count;
-    return true;
-  }
-
- private:
-  const uint8_t* pos_ = nullptr;
-  const uint8_t* end_ = nullptr;
-};
-
-// Unchecked writer: REQUIRES room for every byte written, which Encode
-// guarantees by measuring the record and reserving it first.
-class CDictRecordStore::CFieldWriter {
- public:
-  explicit CFieldWriter(uint8_t* out) : pos_(out) {}
-
-  void WriteByte(uint8_t value) { *pos_++ = value; }
-  void WriteU16(uint32_t value) {
-    *pos_++ = static_cast<uint8_t>(value & 0xFF);
-    *pos_++ = static_cast<uint8_t>((value >> 8) & 0xFF);
-  }
-  void WriteI32(int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) *pos_++ = static_cast<uint8_t>(bits >> shift);
-  }
-  void WriteBytes(const char* bytes, uint32_t count) {
-    if (count != 0) std::memcpy(pos_, bytes, count);
-    pos_ += count;
-  }
-  // REQUIRES: the text is at most 255 bytes long.
-  void WriteCounted(const CRefString& text) {
-    WriteByte(static_cast<uint8_t>(text.GetLength()));
-    WriteBytes(text.GetText(), text.GetLength());
-  }
-  void WriteZeros(uint32_t count) {
-    if (count != 0) std::memset(pos_, 0, count);
-    pos_ += count;
-  }
-
- private:
-  uint8_t* pos_;
-};
-
 namespace {
 
 // Fixed parts of the two record forms.
@@ -247,38 +163,6 @@ void CDictRecordStore::MakeKey(CRefString& key) {
   key = MakeDictionaryKey(entry_.GetReadingEntryText(0), entry_.GetLanguage());
 }
 
-bool CDictRecordStore::RefuseEncode(int32_t status) {
-  Fail(status);
-  recordLength_ = 0;
-  return false;
-}
-
-uint8_t* CDictRecordStore::BeginEncode(uint64_t length) {
-  if (length > UINT32_MAX) {
-    RefuseEncode(TBL_BAD_WRITE_PARAMETERS);
-    return nullptr;
-  }
-  recordLength_ = static_cast<uint32_t>(length);
-  if (!ReserveForEncode(recordLength_)) {
-    recordLength_ = 0;
-    return nullptr;
-  }
-  return RecordBuffer();
-}
-
-bool CDictRecordStore::BeginDecode(uint32_t recordLength, CFieldReader& reader) {
-  if (RecordBuffer() == nullptr || recordLength > GetCapacity()) {
-    return FailDecode(TBL_CORRUPT_FILE);
-  }
-  reader = CFieldReader(RecordBuffer(), recordLength);
-  return true;
-}
-
-bool CDictRecordStore::FailDecode(int32_t status) {
-  Fail(status);
-  return false;
-}
-
 bool CDictRecordStore::MeasureReadings(bool recordMembers, CRefString* specTexts,
                                        uint64_t& length) {
   length = 0;
@@ -300,16 +184,16 @@ bool CDictRecordStore::MeasureReadings(bool recordMembers, CRefString* specTexts
   return true;
 }
 
-void CDictRecordStore::WriteReading(CFieldWriter& writer, const CEntryInfoHandle& reading,
+void CDictRecordStore::WriteReading(CByteWriter& writer, const CEntryInfoHandle& reading,
                                     const CRefString& specText, bool recordMembers) {
   writer.WriteCounted(reading.GetEntryText());
   writer.WriteByte(reading.GetCategory());
   writer.WriteByte(reading.GetMark());
   writer.WriteCounted(reading.GetExtraText());
   writer.WriteByte(reading.GetExtraFlag());  // the entry byte
-  writer.WriteU16(specText.GetLength());
+  writer.WriteUInt16(static_cast<uint16_t>(specText.GetLength()));
   writer.WriteBytes(specText.GetText(), specText.GetLength());
-  writer.WriteU16(0);  // no items
+  writer.WriteUInt16(0);  // no items
   writer.WriteCounted(reading.GetString2());
   writer.WriteCounted(reading.GetPhraseKey());
   if (!recordMembers) return;
@@ -319,7 +203,7 @@ void CDictRecordStore::WriteReading(CFieldWriter& writer, const CEntryInfoHandle
   writer.WriteByte(1);
   writer.WriteByte(static_cast<uint8_t>(reading.GetRecordFlag2()));
   writer.WriteCounted(reading.GetRecordText());
-  writer.WriteI32(reading.GetRecordValue());
+  writer.WriteInt32(reading.GetRecordValue());
   writer.WriteZeros(kReadingTailLength);
 }
 
@@ -331,10 +215,10 @@ bool CDictRecordStore::Encode() {
   CRefString specTexts[CWordBodyBase::kMaxReadings];
   uint64_t readingsLength = 0;
   if (!MeasureReadings(true, specTexts, readingsLength)) return false;
-  uint8_t* out = BeginEncode(kKeyedHeaderLength + readingsLength + kKeyedTrailerLength);
-  if (out == nullptr) return false;
-
-  CFieldWriter writer(out);
+  CByteWriter writer;
+  if (!BeginEncode(kKeyedHeaderLength + readingsLength + kKeyedTrailerLength, writer)) {
+    return false;
+  }
   writer.WriteByte(static_cast<uint8_t>(keyLength));
   writer.WriteBytes(key.GetText(), keyLength);
   writer.WriteZeros(kKeyFieldWidth - keyLength);
@@ -344,10 +228,10 @@ bool CDictRecordStore::Encode() {
     WriteReading(writer, entry_.GetReading(i), specTexts[i], true);
   }
   writer.WriteZeros(kKeyedTrailerLength);
-  return true;
+  return EndEncode(writer);
 }
 
-CDictRecordStore::ReadingResult CDictRecordStore::ReadReading(CFieldReader& reader, bool keyed,
+CDictRecordStore::ReadingResult CDictRecordStore::ReadReading(CByteReader& reader, bool keyed,
                                                               CEntryInfoExHandle& reading) {
   CRefString entryText;
   CRefString string1;
@@ -360,10 +244,10 @@ CDictRecordStore::ReadingResult CDictRecordStore::ReadReading(CFieldReader& read
   uint16_t specLength = 0;
   uint16_t itemCount = 0;
   if (!reader.ReadCounted(entryText) || !reader.ReadByte(category) || !reader.ReadByte(mark) ||
-      !reader.ReadCounted(string1) || !reader.ReadByte(entryByte) || !reader.ReadU16(specLength) ||
-      !reader.ReadText(specLength, specText) || !reader.ReadU16(itemCount) ||
-      !reader.Skip(kSkippedItemLength * itemCount) || !reader.ReadCounted(string2) ||
-      !reader.ReadCounted(phraseKey)) {
+      !reader.ReadCounted(string1) || !reader.ReadByte(entryByte) ||
+      !reader.ReadUInt16(specLength) || !reader.ReadText(specLength, specText) ||
+      !reader.ReadUInt16(itemCount) || !reader.Skip(kSkippedItemLength * itemCount) ||
+      !reader.ReadCounted(string2) || !reader.ReadCounted(phraseKey)) {
     FailDecode(TBL_CORRUPT_FILE);
     return ReadingResult::kFailed;
   }
@@ -373,7 +257,7 @@ CDictRecordStore::ReadingResult CDictRecordStore::ReadReading(CFieldReader& read
   int32_t extraNumber = 0;
   if (keyed && (!reader.Skip(2) || !reader.ReadByte(flag1) || !reader.Skip(1) ||
                 !reader.ReadByte(flag2) || !reader.ReadCounted(recordText) ||
-                !reader.ReadI32(extraNumber) || !reader.Skip(kReadingTailLength))) {
+                !reader.ReadInt32(extraNumber) || !reader.Skip(kReadingTailLength))) {
     FailDecode(TBL_CORRUPT_FILE);
     return ReadingResult::kFailed;
   }
@@ -433,7 +317,7 @@ bool CDictRecordStore::PlaceReadings(const CEntryInfoHandleArray& readings) {
 }
 
 bool CDictRecordStore::Decode(uint32_t recordLength) {
-  CFieldReader reader;
+  CByteReader reader;
   if (!BeginDecode(recordLength, reader)) return false;
   uint8_t keyLength = 0;
   CRefString key;
@@ -464,7 +348,7 @@ bool CDictRecordStore::Decode(uint32_t recordLength) {
 CDict700RecordStore::~CDict700RecordStore() = default;
 
 bool CDict700RecordStore::Decode(uint32_t recordLength) {
-  CFieldReader reader;
+  CByteReader reader;
   if (!BeginDecode(recordLength, reader)) return false;
   uint8_t count = 0;
   if (!reader.Skip(2) || !reader.ReadByte(count)) return FailDecode(TBL_CORRUPT_FILE);
@@ -489,16 +373,14 @@ bool CDict700RecordStore::Encode() {
   const uint64_t length = kFlatHeaderLength + readingsLength + kFlatTrailerLength;
   // The length word could not say how long the record is.
   if (length > kFlatMaxRecord) return RefuseEncode(TBL_BAD_WRITE_PARAMETERS);
-  uint8_t* out = BeginEncode(length);
-  if (out == nullptr) return false;
-
-  CFieldWriter writer(out);
-  writer.WriteU16(static_cast<uint32_t>(length));
+  CByteWriter writer;
+  if (!BeginEncode(length, writer)) return false;
+  writer.WriteUInt16(static_cast<uint16_t>(length));
   const uint8_t count = GetEntryWord().GetReadingCount();
   writer.WriteByte(count);
   for (uint8_t i = 0; i < count; ++i) {
     WriteReading(writer, GetEntryWord().GetReading(i), specTexts[i], false);
   }
   writer.WriteZeros(kFlatTrailerLength);
-  return true;
+  return EndEncode(writer);
 }

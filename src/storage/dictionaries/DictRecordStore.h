@@ -63,7 +63,7 @@ class CDictRecordStore : public CRecordCodec {
   // REQUIRES: value points to a CEntryWordHandle (or is null: nothing).
   void SetValue(const void* value) override;
   void GetValue(void* value) override;
-  uint32_t GetRecordLength() const override { return recordLength_; }
+  uint32_t GetRecordLength() const override { return EncodedLength(); }
   // Zeroes the work area and empties the entry word (unshared, no
   // readings, the store's language pair).
   void Clear() override;
@@ -89,23 +89,8 @@ class CDictRecordStore : public CRecordCodec {
   int32_t GetOtherLanguage() const { return otherLanguage_; }
 
  protected:
-  // Bounded reads and unchecked writes of the record's fields.
-  class CFieldReader;
-  class CFieldWriter;
   // What decoding one reading gave.
   enum class ReadingResult { kKept, kDropped, kFailed };
-
-  // Stores `status` (a pending one is kept), sets the record length to 0
-  // and answers false.
-  bool RefuseEncode(int32_t status);
-  // Stores the length, reserves the buffer and answers it; null (length
-  // 0) when nothing may be written.
-  uint8_t* BeginEncode(uint64_t length);
-  // A reader over the first recordLength bytes of the buffer; false with
-  // status TBL_CORRUPT_FILE when the buffer does not hold that many.
-  bool BeginDecode(uint32_t recordLength, CFieldReader& reader);
-  // Stores `status` (a pending one is kept) and answers false.
-  bool FailDecode(int32_t status);
 
   // Formats every reading's feature specs into specTexts (one per
   // reading) and adds up the bytes the readings take: fields 1 to 9, plus
@@ -113,12 +98,12 @@ class CDictRecordStore : public CRecordCodec {
   // a text does not fit its field or memory ran out.
   // REQUIRES: specTexts has room for the entry word's reading count.
   bool MeasureReadings(bool recordMembers, CRefString* specTexts, uint64_t& length);
-  // REQUIRES: the writer has room for the reading, as measured.
-  static void WriteReading(CFieldWriter& writer, const CEntryInfoHandle& reading,
+  // A writer without room for the reading, as measured, ends up failed.
+  static void WriteReading(CByteWriter& writer, const CEntryInfoHandle& reading,
                            const CRefString& specText, bool recordMembers);
   // Reads one reading. `keyed`: the record members follow, the entry byte
   // is kept and a "*" reading is dropped.
-  ReadingResult ReadReading(CFieldReader& reader, bool keyed, CEntryInfoExHandle& reading);
+  ReadingResult ReadReading(CByteReader& reader, bool keyed, CEntryInfoExHandle& reading);
   // The single reading a record without readings decodes to; false when
   // memory ran out (status set).
   bool DecodeNoReadings(const CRefString& text, CEntryInfoHandleArray& readings);
@@ -133,7 +118,6 @@ class CDictRecordStore : public CRecordCodec {
  private:
   CRefString keyText_;
   CEntryWordHandle entry_;
-  uint32_t recordLength_ = 0;
   int32_t language_;
   int32_t otherLanguage_;
 };

@@ -15,14 +15,26 @@ constexpr int kNodeSectors = 4;
 // and the 4000 bytes a resource may take.
 constexpr uint32_t kResourceReserveExtra = 4011;
 
-// Answers of the data manager that the mapping tables name.
+// Answers the mapping tables know that our data manager never gives. The
+// tables are the contract between a keyed file and any data manager under
+// it: they fix which TBL code an owner sees for each answer, and owners
+// test for those codes. Keeping these rows means an answer the store could
+// give one day still reaches the owner as its proper code rather than as an
+// unnamed "error + 100".
+// Each is named after the TBL code its table gives it.
 enum : int {
-  kAnswerBadParameter = 29,
-  kAnswerLockNotHeld = 41,
-  kAnswerLockHeldElsewhere = 42,
-  kAnswerBadMode = 48,
-  kAnswerLockFailed = 86,
-  kAnswerWriteFailed = 37,
+  kForeignFileExists = 19,
+  kForeignBadCreateParameter = 21,
+  kForeignBadCreateLength = 23,
+  kForeignBadAccessParameter = 33,
+  kForeignMediumFailed = 35,
+  kForeignBadOpenParameter = 40,
+  kForeignBadOpenMode = 43,
+  kForeignBadReadFile = 123,
+  kForeignDamagedFile = 147,
+  kForeignBadWriteLength = 148,
+  kForeignBadRecordFile = 154,
+  kForeignBadResourceRequest = 407,
 };
 
 const char* KeyBytes(const CKeyField& key) { return reinterpret_cast<const char*>(key.GetBytes()); }
@@ -30,11 +42,11 @@ const char* KeyBytes(const CKeyField& key) { return reinterpret_cast<const char*
 // A lock answer: held elsewhere, internal trouble, or unnamed.
 int32_t MapLockAnswer(int answer, int32_t heldCode) {
   switch (answer) {
-    case kAnswerLockNotHeld:
-    case kAnswerLockHeldElsewhere:
+    case kDmLockNotHeld:
+    case kDmLockHeldElsewhere:
       return heldCode;
-    case kAnswerBadMode:
-    case kAnswerLockFailed:
+    case kDmBadMode:
+    case kDmLockFailed:
       return TBL_INTERNAL_LOCK_ERROR;
     default:
       return TableStatusFromDataManagerError(answer);
@@ -43,13 +55,13 @@ int32_t MapLockAnswer(int answer, int32_t heldCode) {
 
 int32_t MapWriteAnswer(int answer) {
   switch (answer) {
-    case 33:
-    case 48:
-    case 148:
-    case 159:
+    case kForeignBadAccessParameter:
+    case kDmBadMode:
+    case kForeignBadWriteLength:
+    case kDmBadWriteAddress:
       return TBL_BAD_WRITE_PARAMETERS;
-    case 35:
-    case 37:
+    case kForeignMediumFailed:
+    case kDmWriteFailed:
       return TBL_WRITE_ERROR;
     default:
       return TableStatusFromDataManagerError(answer);
@@ -58,11 +70,11 @@ int32_t MapWriteAnswer(int answer) {
 
 int32_t MapAddKeyAnswer(int answer) {
   switch (answer) {
-    case 2:
+    case kDmKeyExists:
       return TBL_KEY_ALREADY_EXISTS;
-    case 28:
+    case kDmBadKeyAddress:
       return TBL_BAD_ADDKEY_PARAMETERS;
-    case 39:
+    case kDmFileFull:
       return TBL_INDEX_FULL;
     default:
       return TableStatusFromDataManagerError(answer);
@@ -70,16 +82,17 @@ int32_t MapAddKeyAnswer(int answer) {
 }
 
 int32_t MapDeleteKeyAnswer(int answer) {
-  return answer == 3 || answer == 4 ? TBL_KEY_TO_DELETE_NOT_FOUND
-                                    : TableStatusFromDataManagerError(answer);
+  return answer == kDmKeyAddressMismatch || answer == kDmKeyNotFound
+             ? TBL_KEY_TO_DELETE_NOT_FOUND
+             : TableStatusFromDataManagerError(answer);
 }
 
 int32_t MapReleaseAnswer(int answer) {
   switch (answer) {
-    case 2:
+    case kDmRecordAlreadyReleased:
       return TBL_RECORD_ALREADY_DELETED;
-    case 48:
-    case 159:
+    case kDmBadMode:
+    case kDmBadWriteAddress:
       return TBL_BAD_DELETE_PARAMETERS;
     default:
       return TableStatusFromDataManagerError(answer);
@@ -88,17 +101,17 @@ int32_t MapReleaseAnswer(int answer) {
 
 int32_t MapResourceAnswer(int answer, int32_t missingCode) {
   switch (answer) {
-    case 37:
+    case kDmWriteFailed:
       return TBL_WRITE_ERROR;
-    case 147:
+    case kForeignDamagedFile:
       return TBL_CORRUPT_FILE;
-    case 401:
+    case kDmResourcesNotKept:
       return TBL_RESOURCES_DISABLED;
-    case 403:
+    case kDmBadResourceRecord:
       return TBL_BAD_RESOURCE_PARAMETERS;
-    case 405:
+    case kDmResourceExists:
       return TBL_RESOURCE_ALREADY_EXISTS;
-    case 408:
+    case kDmResourceNotFound:
       return missingCode != 0 ? missingCode : TableStatusFromDataManagerError(answer);
     default:
       return TableStatusFromDataManagerError(answer);
@@ -142,20 +155,20 @@ CDataManager& CtreeDataManager() {
 
 int32_t MapOpenError(int error) {
   switch (error) {
-    case 0:
+    case kDmOk:
       return 0;
-    case 12:
+    case kDmCannotOpen:
       return TBL_FILE_NOT_FOUND;
-    case 13:
+    case kDmNotOurs:
       return TBL_NOT_CTREE_FILE;
-    case 14:
+    case kDmDamaged:
       return TBL_CORRUPT_FILE;
-    case 20:
-    case 22:
-    case 40:
-    case 43:
-    case 45:
-    case 46:
+    case kDmBadCreateParameters:
+    case kDmBadFileNumber:
+    case kForeignBadOpenParameter:
+    case kForeignBadOpenMode:
+    case kDmBadKeyLength:
+    case kDmFileNumberInUse:
       return TBL_BAD_OPEN_PARAMETERS;
     default:
       return TableStatusFromDataManagerError(error);
@@ -164,23 +177,23 @@ int32_t MapOpenError(int error) {
 
 int32_t MapCreateError(int error) {
   switch (error) {
-    case 0:
+    case kDmOk:
       return 0;
-    case 16:
-    case 17:
+    case kDmDataNotCreated:
+    case kDmIndexNotCreated:
       return TBL_NOT_CREATED;
-    case 18:
-    case 19:
+    case kDmAlreadyExists:
+    case kForeignFileExists:
       return TBL_FILE_ALREADY_EXISTS;
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 45:
-    case 46:
+    case kDmBadCreateParameters:
+    case kForeignBadCreateParameter:
+    case kDmBadFileNumber:
+    case kForeignBadCreateLength:
+    case kDmBadKeyLength:
+    case kDmFileNumberInUse:
       return TBL_BAD_CREATE_PARAMETERS;
-    case 413:
-    case 414:
+    case kDmSuperfileNotOpen:
+    case kDmNotASuperfile:
       return TBL_BAD_SUPERFILE;
     default:
       return TableStatusFromDataManagerError(error);
@@ -354,22 +367,22 @@ bool CCtreeKeyedFile::ReadResource(uint32_t index, uint8_t* buffer) {
   SetLastAnswer(error);
   if (length == 0) {
     switch (error) {
-      case 0:
-      case 408:
+      case kDmOk:
+      case kDmResourceNotFound:
         if (!resource.required) return true;
         SetStatus(mismatch);
         return false;
-      case 42:
+      case kDmLockHeldElsewhere:
         SetStatus(TBL_BAD_RESOURCES);
         return false;
-      case 48:
-      case 401:
+      case kDmBadMode:
+      case kDmResourcesNotKept:
         SetStatus(TBL_RESOURCES_DISABLED);
         return false;
-      case 403:
-      case 404:
-      case 406:
-      case 407:
+      case kDmBadResourceRecord:
+      case kDmResourceBufferTooSmall:
+      case kDmBadResourceMode:
+      case kForeignBadResourceRequest:
         SetStatus(TBL_BAD_RESOURCE_PARAMETERS);
         return false;
       default:
@@ -553,7 +566,7 @@ int32_t CCtreeKeyedFile::ReleaseFileLock() {
   const int answer = dm_.UnlockFile(kDmKeepChanges, dataFile_);
   SetLastAnswer(answer);
   if (answer == 0) return 0;
-  if (answer == kAnswerWriteFailed) {
+  if (answer == kDmWriteFailed) {
     // The changes could not be committed: they are gone, and the lock was
     // freed all the same, so the depth must fall.
     Fail(TBL_WRITE_ERROR);
@@ -575,7 +588,7 @@ void CCtreeKeyedFile::ReadCurrent() {
   const int error = dm_.LastError();
   SetLastAnswer(error);
   if (error != 0) {
-    if (error == kAnswerBadParameter || error == kAnswerBadMode) {
+    if (error == kDmZeroAddress || error == kDmBadMode) {
       SetStatus(TBL_BAD_READ_PARAMETERS);
     } else if (error == kDmRecordGone) {
       SetStatus(TBL_RECORD_NOT_FOUND);
@@ -594,21 +607,21 @@ void CCtreeKeyedFile::ReadCurrent() {
   const int answer = dm_.ReadRecord(dataFile_, address, buffer, length + 1);
   SetLastAnswer(answer);
   switch (answer) {
-    case 0:
+    case kDmOk:
       break;
-    case 29:
-    case 33:
-    case 153:
+    case kDmZeroAddress:
+    case kForeignBadAccessParameter:
+    case kDmBufferTooSmall:
       SetStatus(TBL_BAD_READ_PARAMETERS);
       return;
-    case 35:
-    case 36:
+    case kForeignMediumFailed:
+    case kDmReadFailed:
       SetStatus(TBL_READ_ERROR);
       return;
-    case 48:
-    case 123:
-    case 154:
-    case 158:
+    case kDmBadMode:
+    case kForeignBadReadFile:
+    case kForeignBadRecordFile:
+    case kDmRecordGone:
       SetStatus(TBL_BAD_READ_FILE);
       return;
     default:
@@ -645,7 +658,7 @@ void CCtreeKeyedFile::UnlockRecord() {
   const uint32_t address = GetCurrentPosition();
   const int answer = address != 0
                          ? dm_.LockRecord(dataFile_, kDmFreeRecordLock, address)
-                         : static_cast<int>(kAnswerLockNotHeld);
+                         : static_cast<int>(kDmLockNotHeld);
   SetLastAnswer(answer);
   if (answer != 0) {
     SetStatus(MapLockAnswer(answer, TBL_DATA_WASNT_LOCKED));
@@ -691,7 +704,7 @@ void CCtreeKeyedFile::StoreRecord(uint32_t oldAddress, const CKeyField& oldKey) 
   const uint32_t address = dm_.NewRecordSpace(dataFile_, length);
   SetLastAnswer(dm_.LastError());
   if (address == 0) {
-    SetStatus(GetLastAnswer() == kAnswerWriteFailed ? TBL_WRITE_ERROR : TBL_CORRUPT_FILE);
+    SetStatus(GetLastAnswer() == kDmWriteFailed ? TBL_WRITE_ERROR : TBL_CORRUPT_FILE);
     return;
   }
   int answer = dm_.WriteRecord(dataFile_, address, codec->GetBuffer(), length);

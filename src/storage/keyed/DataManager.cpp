@@ -1,64 +1,30 @@
-// File numbers, opening, closing and creating files and members.
+// Stores, file numbers, and opening, closing and creating files and members.
 #include "storage/keyed/DataManager.h"
 
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
+#include <cstring>
 #include <new>
-#include <system_error>
 
+#include "base/ByteCoding.h"
+#include "base/NeverDestroyed.h"
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "storage/keyed/DataManagerInternal.h"
 
 namespace {
 
-// Member statements as text; "#" stands for the member's catalog id.
-const char* const kMemberSql[kDmMemberStatementCount] = {
-    "SELECT length(bytes) FROM d# WHERE address = ?1",
-    "SELECT bytes FROM d# WHERE address = ?1",
-    "INSERT INTO d#(address, bytes) VALUES(?1, zeroblob(?2))",
-    "UPDATE d# SET bytes = ?2 WHERE address = ?1",
-    "DELETE FROM d# WHERE address = ?1",
-    "UPDATE dm_catalog SET next_address = next_address + 1 "
-    "WHERE id = # AND next_address <= 4294967295 RETURNING next_address - 1",
-    "INSERT INTO r#(name, record) VALUES(?1, ?2)",
-    "UPDATE r# SET record = ?2 WHERE name = ?1",
-    "SELECT record FROM r# WHERE name = ?1",
-    "INSERT INTO k#(key, address) VALUES(?1, ?2)",
-    "SELECT address FROM k# WHERE key = ?1",
-    "DELETE FROM k# WHERE key = ?1",
-    "SELECT key_count FROM dm_catalog WHERE id = #",
-    "UPDATE dm_catalog SET key_count = key_count + ?1 WHERE id = #",
-    "SELECT key, address FROM k# WHERE key = ?1",
-    "SELECT key, address FROM k# WHERE key <= ?1 ORDER BY key DESC LIMIT 1",
-    "SELECT key, address FROM k# WHERE key >= ?1 ORDER BY key LIMIT 1",
-    "SELECT key, address FROM k# WHERE key > ?1 ORDER BY key LIMIT 1",
-    "SELECT key, address FROM k# WHERE key < ?1 ORDER BY key DESC LIMIT 1",
-    "SELECT key, address FROM k# ORDER BY key LIMIT 1",
-    "SELECT key, address FROM k# ORDER BY key DESC LIMIT 1",
-    "SELECT key, address FROM k# ORDER BY key LIMIT 1 OFFSET ?1",
-};
+// Room for the named databases of about 80 members.
+constexpr unsigned kMaxNamedDatabases = 250;
+constexpr unsigned kMaxReaders = 254;
+// A writable file is mapped this large at least; the map is address space,
+// not disk, and grows with the file.
+constexpr size_t kInitialMapSize = size_t{64} << 20;
+constexpr char kStoreLockSuffix[] = "-lock";  // LMDB's, for a file without a directory
 
-const char* const kDatabaseSql[kDmDatabaseStatementCount] = {
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
-    "SAVEPOINT dm_change",
-    "RELEASE dm_change",
-    "ROLLBACK TO dm_change",
-    "SELECT id, kind, key_length FROM dm_catalog WHERE folded = ?1",
-};
-
-std::string ExpandSql(const char* sql, int64_t id) {
-  const std::string number = std::to_string(id);
-  std::string text;
-  for (const char* p = sql; *p != '\0'; ++p) {
-    if (*p == '#') {
-      text += number;
-    } else {
-      text += *p;
-    }
-  }
-  return text;
+std::vector<SDmStore*>& Stores() {
+  static CNeverDestroyed<std::vector<SDmStore*>> stores;
+  return stores.Get();
 }
 
 std::string TextOf(const CRefString& name) { return std::string(name.GetText(), name.GetLength()); }
@@ -67,14 +33,7 @@ std::string TextOf(const CRefString& name) { return std::string(name.GetText(), 
 // same file shares; false when it cannot be made.
 bool CanonicalPath(const std::string& name, std::string& path) {
   const std::string native = ToNativePath(name);
-  if (native.empty()) return false;
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(native, error);
-  if (error) return false;
-  std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-  if (error) canonical = absolute.lexically_normal();
-  path = canonical.string();
-  return !path.empty();
+  return !native.empty() && PlatformCanonicalPath(native, path);
 }
 
 // "S!m" names member m of superfile S. A tail with a path separator or a
@@ -90,204 +49,289 @@ bool SplitMemberName(const CRefString& name, std::string& host, CRefString& memb
   return true;
 }
 
-std::string FoldedName(const CRefString& name) { return TextOf(name.GetUpper()); }
+int NotCreated(int kind) { return kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated; }
 
-bool ExecSql(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// One integer from the first row; the step's answer (SQLITE_ROW when found),
-// or the prepare's failure.
-int QueryInteger(sqlite3* db, const char* sql, int64_t& value) {
-  sqlite3_stmt* statement = nullptr;
-  int result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  if (result != SQLITE_OK) return result;
-  result = sqlite3_step(statement);
-  if (result == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
-  sqlite3_finalize(statement);
+int OpenEnvironment(const std::string& path, unsigned flags, MDB_env*& env) {
+  int result = mdb_env_create(&env);
+  if (result != MDB_SUCCESS) {
+    env = nullptr;
+    return result;
+  }
+  mdb_env_set_maxdbs(env, kMaxNamedDatabases);
+  mdb_env_set_maxreaders(env, kMaxReaders);
+  if ((flags & MDB_RDONLY) == 0) mdb_env_set_mapsize(env, kInitialMapSize);
+  // MDB_NOTLS: each data manager keeps a reader of its own, several in one thread.
+  result = mdb_env_open(env, path.c_str(), flags | MDB_NOSUBDIR | MDB_NOTLS, 0666);
+  if (result != MDB_SUCCESS) {
+    mdb_env_close(env);
+    env = nullptr;
+  }
   return result;
 }
 
-constexpr int kRetryOpen = -1;
-
-// Checks that the database is one of ours and reads its kind: 0, kDmNotOurs,
-// kDmDamaged, or kRetryOpen when the connection cannot read the file as it
-// was opened (a WAL file on read-only media, say).
-int ReadFileKind(sqlite3* db, int& kind) {
-  int64_t value = 0;
-  int result = QueryInteger(db, "PRAGMA application_id", value);
-  switch (result & 0xFF) {
-    case SQLITE_ROW:
-      break;
-    case SQLITE_NOTADB:
-      return kDmNotOurs;
-    case SQLITE_CORRUPT:
-      return kDmDamaged;
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_READONLY:
-      return kRetryOpen;
-    default:
-      return kDmCannotOpen;
-  }
-  if (value != kDmApplicationId) return kDmNotOurs;
-  result = QueryInteger(db, "PRAGMA user_version", value);
-  if (result != SQLITE_ROW) return kDmDamaged;
-  if (value != kDmFormatVersion) return kDmNotOurs;
-  result = QueryInteger(db, "SELECT kind FROM dm_file", value);
-  if (result != SQLITE_ROW) return (result & 0xFF) == SQLITE_IOERR ? kRetryOpen : kDmDamaged;
-  if (value < kDmKindSuperfile || value > kDmKindIndex) return kDmDamaged;
-  kind = static_cast<int>(value);
-  return 0;
+MDB_val MarkerKey() {
+  return MDB_val{sizeof kDmMarkerKey - 1, const_cast<char*>(kDmMarkerKey)};
 }
 
-// A URI that opens the file without locks or a WAL index, for media that
-// nobody can write.
-std::string ImmutableUri(const std::string& path) {
-  std::string uri = "file:";
-  for (const char c : path) {
-    switch (c) {
-      case '%':
-        uri += "%25";
-        break;
-      case '?':
-        uri += "%3f";
-        break;
-      case '#':
-        uri += "%23";
-        break;
-      default:
-        uri += c;
-    }
+// The file's kind from its marker: kDmOk, kDmNotOurs or kDmDamaged.
+int ReadMarker(MDB_txn* txn, int& kind) {
+  MDB_dbi main = 0;
+  if (mdb_dbi_open(txn, nullptr, 0, &main) != MDB_SUCCESS) return kDmDamaged;
+  MDB_val key = MarkerKey();
+  MDB_val value;
+  const int result = mdb_get(txn, main, &key, &value);
+  if (result == MDB_NOTFOUND) return kDmNotOurs;  // a store, but another program's
+  if (result != MDB_SUCCESS) return kDmDamaged;
+  CByteReader reader(static_cast<const uint8_t*>(value.mv_data),
+                     static_cast<uint32_t>(value.mv_size));
+  uint8_t id[sizeof kDmFormatId];
+  uint32_t version = 0;
+  uint8_t stored = 0;
+  if (value.mv_size != kDmMarkerLength || !reader.ReadBytes(id, sizeof id) ||
+      std::memcmp(id, kDmFormatId, sizeof id) != 0 || !reader.ReadUInt32(version) ||
+      version != kDmFormatVersion) {
+    return kDmNotOurs;
   }
-  return uri + "?immutable=1";
+  if (!reader.ReadByte(stored) || stored < kDmKindSuperfile || stored > kDmKindIndex) {
+    return kDmDamaged;
+  }
+  kind = stored;
+  return kDmOk;
 }
 
-// Adds the catalog row and the tables of a new member; kDmAlreadyExists
-// when the name is taken. REQUIRES: a transaction is open on db.
-int AddMemberRows(sqlite3* db, const CRefString& name, int kind, uint32_t keyLength, int keyType) {
-  static const char kInsert[] =
-      "INSERT INTO dm_catalog(folded, name, kind, key_length, key_type, key_count, next_address) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, 0, 1)";
-  const int notCreated = kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, kInsert, -1, &statement, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    return notCreated;
+// Checks that the store is one of ours and reads its kind and catalog.
+int ReadFileHeader(SDmStore& store) {
+  MDB_txn* txn = nullptr;
+  if (mdb_txn_begin(store.env, nullptr, MDB_RDONLY, &txn) != MDB_SUCCESS) return kDmCannotOpen;
+  int error = ReadMarker(txn, store.kind);
+  if (error == kDmOk && mdb_dbi_open(txn, kDmCatalogName, 0, &store.catalog) != MDB_SUCCESS) {
+    error = kDmDamaged;
   }
-  const std::string folded = FoldedName(name);
-  DmBindBlob(statement, 1, folded.data(), static_cast<uint32_t>(folded.size()));
-  DmBindBlob(statement, 2, name.GetText(), name.GetLength());
-  sqlite3_bind_int(statement, 3, kind);
-  sqlite3_bind_int64(statement, 4, keyLength);
-  sqlite3_bind_int(statement, 5, keyType);
-  const int result = sqlite3_step(statement);
-  sqlite3_finalize(statement);
-  if ((result & 0xFF) == SQLITE_CONSTRAINT) return kDmAlreadyExists;
-  if (DmIsBusy(result)) return kDmWriteFailed;
-  if (result != SQLITE_DONE) return notCreated;
-  const int64_t id = sqlite3_last_insert_rowid(db);
-  const char* const tables =
-      kind == kDmKindIndex
-          ? "CREATE TABLE k#(key BLOB PRIMARY KEY, address INTEGER NOT NULL) WITHOUT ROWID"
-          : "CREATE TABLE d#(address INTEGER PRIMARY KEY, bytes BLOB NOT NULL);"
-            "CREATE TABLE r#(name BLOB PRIMARY KEY, record BLOB NOT NULL) WITHOUT ROWID";
-  return ExecSql(db, ExpandSql(tables, id).c_str()) ? 0 : notCreated;
-}
-
-// Lays out a new, empty database. kDmAlreadyExists when another process
-// made it first.
-int LayOutDatabase(sqlite3* db, int kind, uint32_t keyLength, int keyType) {
-  const int notCreated = kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated;
-  if (!ExecSql(db, "PRAGMA journal_mode=WAL")) return notCreated;
-  const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (begun != SQLITE_OK) return DmIsBusy(begun) ? kDmWriteFailed : notCreated;
-  int64_t objects = 0;
-  if (QueryInteger(db, "SELECT count(*) FROM sqlite_master", objects) != SQLITE_ROW) {
-    ExecSql(db, "ROLLBACK");
-    return notCreated;
+  // A read transaction's commit keeps the catalog's handle for the process.
+  if (error != kDmOk) {
+    mdb_txn_abort(txn);
+  } else if (mdb_txn_commit(txn) != MDB_SUCCESS) {
+    error = kDmCannotOpen;
   }
-  if (objects != 0) {
-    ExecSql(db, "ROLLBACK");
-    return kDmAlreadyExists;
-  }
-  const std::string schema =
-      "PRAGMA application_id = " + std::to_string(kDmApplicationId) +
-      "; PRAGMA user_version = " + std::to_string(kDmFormatVersion) +
-      "; CREATE TABLE dm_file(kind INTEGER NOT NULL)"
-      "; INSERT INTO dm_file(kind) VALUES(" + std::to_string(kind) +
-      "); CREATE TABLE dm_catalog(id INTEGER PRIMARY KEY, folded BLOB NOT NULL UNIQUE,"
-      " name BLOB NOT NULL, kind INTEGER NOT NULL, key_length INTEGER NOT NULL,"
-      " key_type INTEGER NOT NULL, key_count INTEGER NOT NULL, next_address INTEGER NOT NULL)";
-  int error = ExecSql(db, schema.c_str()) ? 0 : notCreated;
-  if (error == 0 && kind != kDmKindSuperfile) {
-    error = AddMemberRows(db, CRefString(), kind, keyLength, keyType);
-  }
-  if (error == 0 && !ExecSql(db, "COMMIT")) error = notCreated;
-  if (error != 0) ExecSql(db, "ROLLBACK");
   return error;
 }
 
-void RemoveDatabaseFiles(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  std::filesystem::remove(path + "-wal", ignored);
-  std::filesystem::remove(path + "-shm", ignored);
-  std::filesystem::remove(path + "-journal", ignored);
+// Opens the file's environment: read-write where the file allows it, else
+// read-only, else (where the store's lock file can be neither made nor
+// written, on read-only media) read-only without it.
+int OpenStoreEnvironment(const std::string& path, MDB_env*& env, bool& writable) {
+  const bool lockFileWasThere = PlatformPathTaken(path + kStoreLockSuffix);
+  static const unsigned kAttempts[] = {0, MDB_RDONLY, MDB_RDONLY | MDB_NOLOCK};
+  int result = MDB_SUCCESS;
+  for (const unsigned flags : kAttempts) {
+    result = OpenEnvironment(path, flags, env);
+    if (result == MDB_SUCCESS) {
+      writable = flags == 0;
+      return kDmOk;
+    }
+    if (result == MDB_INVALID || result == MDB_VERSION_MISMATCH || result == ENOENT) break;
+  }
+  if (result != MDB_INVALID && result != MDB_VERSION_MISMATCH) return kDmCannotOpen;
+  // A file that is no store keeps no lock file of the store beside it.
+  if (!lockFileWasThere) PlatformRemoveFile(path + kStoreLockSuffix);
+  return kDmNotOurs;
+}
+
+std::string MemberDatabaseName(char prefix, uint32_t id) {
+  return prefix + std::to_string(id);
+}
+
+// Adds a member's catalog record and makes its named databases through
+// `create`; kDmAlreadyExists (nothing changed) when the name is taken.
+template <typename Create>
+int AddMember(MDB_txn* txn, MDB_dbi catalog, const std::string& catalogKey, int kind,
+              uint32_t keyLength, int keyType, Create create) {
+  MDB_val key = DmValue(catalogKey);
+  MDB_val value;
+  int result = mdb_get(txn, catalog, &key, &value);
+  if (result == MDB_SUCCESS) return kDmAlreadyExists;
+  if (result != MDB_NOTFOUND) return DmChangeFailure(result);
+  MDB_stat stat;
+  result = mdb_stat(txn, catalog, &stat);
+  if (result != MDB_SUCCESS) return DmChangeFailure(result);
+  // Members are never removed, so the count makes a new id.
+  SDmCatalogRecord record;
+  record.kind = kind;
+  record.keyType = keyType;
+  record.keyLength = keyLength;
+  record.id = static_cast<uint32_t>(stat.ms_entries + 1);
+  record.nextAddress = 1;
+  int error = kind == kDmKindIndex ? create(MemberDatabaseName('k', record.id))
+                                   : create(MemberDatabaseName('d', record.id));
+  if (error == kDmOk && kind == kDmKindData) error = create(MemberDatabaseName('r', record.id));
+  if (error != kDmOk) return error;
+  uint8_t bytes[kDmCatalogRecordLength];
+  DmWriteCatalogRecord(record, bytes);
+  MDB_val stored{sizeof bytes, bytes};
+  result = mdb_put(txn, catalog, &key, &stored, MDB_NOOVERWRITE);
+  return result == MDB_SUCCESS ? kDmOk : DmChangeFailure(result);
+}
+
+// Lays out a new, empty store: its marker, its catalog and, for a plain
+// file, its one member.
+int LayOutStore(MDB_env* env, int kind, uint32_t keyLength, int keyType) {
+  MDB_txn* txn = nullptr;
+  if (mdb_txn_begin(env, nullptr, 0, &txn) != MDB_SUCCESS) return kDmStoreFailed;
+  uint8_t marker[kDmMarkerLength];
+  CByteWriter writer(marker, sizeof marker);
+  writer.WriteBytes(kDmFormatId, sizeof kDmFormatId);
+  writer.WriteUInt32(kDmFormatVersion);
+  writer.WriteByte(static_cast<uint8_t>(kind));
+  MDB_dbi main = 0;
+  MDB_dbi catalog = 0;
+  MDB_val key = MarkerKey();
+  MDB_val value{sizeof marker, marker};
+  int error = mdb_dbi_open(txn, nullptr, 0, &main) == MDB_SUCCESS &&
+                      mdb_put(txn, main, &key, &value, 0) == MDB_SUCCESS &&
+                      mdb_dbi_open(txn, kDmCatalogName, MDB_CREATE, &catalog) == MDB_SUCCESS
+                  ? kDmOk
+                  : kDmStoreFailed;
+  if (error == kDmOk && kind != kDmKindSuperfile) {
+    error = AddMember(txn, catalog, DmCatalogKey(CRefString()), kind, keyLength, keyType,
+                      [txn](const std::string& name) {
+                        MDB_dbi dbi = 0;
+                        return mdb_dbi_open(txn, name.c_str(), MDB_CREATE, &dbi) == MDB_SUCCESS
+                                   ? kDmOk
+                                   : kDmStoreFailed;
+                      });
+  }
+  if (error != kDmOk) {
+    mdb_txn_abort(txn);
+    return error;
+  }
+  return mdb_txn_commit(txn) == MDB_SUCCESS ? kDmOk : kDmStoreFailed;
+}
+
+// Makes the file anew and lays it out: kDmOk, kDmAlreadyExists (when
+// anything is there, even another process's file made at this moment), or
+// the kind's not-created error.
+int CreateStore(const std::string& path, int kind, uint32_t keyLength, int keyType) {
+  const ECreateFileStatus created = PlatformCreateNewFile(path);
+  if (created == kCreateFileExists) return kDmAlreadyExists;
+  if (created != kCreateFileOk) return NotCreated(kind);
+  MDB_env* env = nullptr;
+  int error = OpenEnvironment(path, 0, env) == MDB_SUCCESS ? kDmOk : NotCreated(kind);
+  if (error == kDmOk) {
+    error = LayOutStore(env, kind, keyLength, keyType) == kDmOk ? kDmOk : NotCreated(kind);
+    mdb_env_close(env);
+  }
+  if (error != kDmOk) {
+    PlatformRemoveFile(path);
+    PlatformRemoveFile(path + kStoreLockSuffix);
+  }
+  return error;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Statements shared with the other source files.
+// Stores and the stored layout shared with the other source files.
 
-sqlite3_stmt* DmMemberStatement(SDmDatabase& database, SDmMember& member, EDmStatement which) {
-  sqlite3_stmt*& statement = member.statements[which];
-  if (statement != nullptr) return statement;
-  const std::string sql = ExpandSql(kMemberSql[which], member.id);
-  if (sqlite3_prepare_v3(database.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                         nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    statement = nullptr;
+int DmAttachStore(const std::string& path, SDmStore*& store) {
+  // A store of the parent process, inherited through fork, is never used.
+  const uint32_t processId = PlatformProcessId();
+  for (SDmStore* open : Stores()) {
+    if (open->path != path || open->processId != processId) continue;
+    ++open->users;
+    store = open;
+    return kDmOk;
   }
-  return statement;
+  const SPathFacts facts = PlatformPathFacts(path);
+  if (facts.kind != kPathFile) return kDmCannotOpen;
+  // The store would lay out an empty file as a new one.
+  if (facts.size == 0) return kDmNotOurs;
+  MDB_env* env = nullptr;
+  bool writable = false;
+  int error = OpenStoreEnvironment(path, env, writable);
+  if (error != kDmOk) return error;
+  SDmStore* created = new (std::nothrow) SDmStore;
+  if (created == nullptr) {
+    mdb_env_close(env);
+    return kDmCannotOpen;
+  }
+  created->path = path;
+  created->env = env;
+  created->processId = processId;
+  created->writable = writable;
+  error = ReadFileHeader(*created);
+  if (error != kDmOk) {
+    mdb_env_close(env);
+    delete created;
+    return error;
+  }
+  // Readers that died without a word would keep old pages from reuse.
+  int dead = 0;
+  mdb_reader_check(env, &dead);
+  created->users = 1;
+  Stores().push_back(created);
+  store = created;
+  return kDmOk;
 }
 
-void DmFinalizeMember(SDmMember& member) {
-  for (sqlite3_stmt*& statement : member.statements) {
-    sqlite3_finalize(statement);
-    statement = nullptr;
-  }
-}
-
-bool DmPrepareDatabase(SDmDatabase& database) {
-  for (int i = 0; i < kDmDatabaseStatementCount; ++i) {
-    if (sqlite3_prepare_v3(database.db, kDatabaseSql[i], -1, SQLITE_PREPARE_PERSISTENT,
-                           &database.statements[i], nullptr) != SQLITE_OK) {
-      return false;
+void DmDetachStore(SDmStore* store) {
+  if (--store->users > 0) return;
+  assert(store->writer == nullptr && store->activeReaders == 0);
+  mdb_env_close(store->env);
+  std::vector<SDmStore*>& stores = Stores();
+  for (size_t i = 0; i < stores.size(); ++i) {
+    if (stores[i] == store) {
+      stores.erase(stores.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
     }
   }
+  delete store;
+}
+
+void DmAddressKey(uint32_t address, uint8_t (&bytes)[kDmAddressLength], MDB_val& key) {
+  PutUInt32Unchecked(bytes, address);
+  key.mv_size = kDmAddressLength;
+  key.mv_data = bytes;
+}
+
+void DmWriteCatalogRecord(const SDmCatalogRecord& record,
+                          uint8_t (&bytes)[kDmCatalogRecordLength]) {
+  bytes[0] = static_cast<uint8_t>(record.kind);
+  PutUInt16Unchecked(bytes + 1, static_cast<uint16_t>(record.keyType));
+  PutUInt16Unchecked(bytes + 3, static_cast<uint16_t>(record.keyLength));
+  PutUInt32Unchecked(bytes + 5, record.id);
+  PutUInt32Unchecked(bytes + 9, record.nextAddress);
+}
+
+bool DmReadCatalogRecord(const MDB_val& stored, SDmCatalogRecord& record) {
+  CByteReader reader(static_cast<const uint8_t*>(stored.mv_data),
+                     static_cast<uint32_t>(stored.mv_size));
+  uint8_t kind = 0;
+  uint16_t keyType = 0;
+  uint16_t keyLength = 0;
+  if (stored.mv_size != kDmCatalogRecordLength || !reader.ReadByte(kind) ||
+      !reader.ReadUInt16(keyType) || !reader.ReadUInt16(keyLength) ||
+      !reader.ReadUInt32(record.id) || !reader.ReadUInt32(record.nextAddress)) {
+    return false;
+  }
+  record.kind = kind;
+  record.keyType = keyType;
+  record.keyLength = keyLength;
   return true;
 }
 
-void DmFinalizeDatabase(SDmDatabase& database) {
-  for (sqlite3_stmt*& statement : database.statements) {
-    sqlite3_finalize(statement);
-    statement = nullptr;
+std::string DmCatalogKey(const CRefString& memberName) {
+  std::string key = TextOf(memberName.GetUpper());
+  key += '\0';
+  return key;
+}
+
+int DmOpenMemberHandles(SDmDatabase& database, SDmMember& member) {
+  const char prefix = member.kind == kDmKindIndex ? 'k' : 'd';
+  int error = DmOpenHandle(database, MemberDatabaseName(prefix, member.id), false, member.main);
+  if (error == kDmOk && member.kind == kDmKindData) {
+    error = DmOpenHandle(database, MemberDatabaseName('r', member.id), false, member.resources);
   }
-}
-
-int DmStepOnce(sqlite3_stmt* statement) {
-  if (statement == nullptr) return SQLITE_MISUSE;
-  const int result = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  return result;
-}
-
-int DmBindBlob(sqlite3_stmt* statement, int index, const void* bytes, uint32_t length) {
-  if (length > static_cast<uint32_t>(INT32_MAX)) return SQLITE_TOOBIG;
-  if (length == 0 || bytes == nullptr) return sqlite3_bind_zeroblob(statement, index, 0);
-  return sqlite3_bind_blob(statement, index, bytes, static_cast<int>(length), SQLITE_STATIC);
+  return error;
 }
 
 // ---------------------------------------------------------------------------
@@ -305,26 +349,25 @@ CDataManager::~CDataManager() {
 CDataManager& CDataManager::ForProcess() {
   // Never destroyed: keyed files held by other static objects may still
   // close their files while the program ends.
-  alignas(CDataManager) static unsigned char storage[sizeof(CDataManager)];
-  static CDataManager* const instance = new (storage) CDataManager();
-  return *instance;
+  static CNeverDestroyed<CDataManager> instance;
+  return instance.Get();
 }
 
 int CDataManager::Initialise(int indexBuffers, int files, int nodeSectors) {
-  if (initialised_) return Fail(kDmAlreadyInitialised);
+  if (initialised_) return SetLastError(kDmAlreadyInitialised);
   if (indexBuffers <= 0 || nodeSectors <= 0 || files <= 0 || files > 32767) {
-    return Fail(kDmNotInitialised);
+    return SetLastError(kDmNotInitialised);
   }
   slots_ = new (std::nothrow) SDmSlot[static_cast<size_t>(files)];
-  if (slots_ == nullptr) return Fail(kDmNotInitialised);
+  if (slots_ == nullptr) return SetLastError(kDmNotInitialised);
   slotCount_ = files;
   initialised_ = true;
-  return Fail(kDmOk);
+  return SetLastError(kDmOk);
 }
 
 int CDataManager::FreeFileNumber(int count) {
   if (!initialised_) {
-    Fail(kDmNotInitialised);
+    SetLastError(kDmNotInitialised);
     return -1;
   }
   if (count >= 1) {
@@ -332,12 +375,12 @@ int CDataManager::FreeFileNumber(int count) {
     for (int i = 0; i < slotCount_; ++i) {
       run = slots_[i].database == nullptr ? run + 1 : 0;
       if (run == count) {
-        Fail(kDmOk);
+        SetLastError(kDmOk);
         return i - count + 1;
       }
     }
   }
-  Fail(kDmNoFreeFileNumber);
+  SetLastError(kDmNoFreeFileNumber);
   return -1;
 }
 
@@ -352,6 +395,10 @@ int CDataManager::CheckSlot(int fileNumber, SDmSlot*& slot) const {
   if (!initialised_) return kDmNotInitialised;
   if (fileNumber < 0 || fileNumber >= slotCount_) return kDmBadFileNumber;
   if (slots_[fileNumber].database == nullptr) return kDmFileNotOpen;
+  // A member made by changes that were dropped is gone.
+  if (slots_[fileNumber].member != nullptr && slots_[fileNumber].member->lost) {
+    return kDmFileNotOpen;
+  }
   slot = &slots_[fileNumber];
   return kDmOk;
 }
@@ -363,32 +410,41 @@ int CDataManager::CheckMemberSlot(int fileNumber, int kind, SDmSlot*& slot) cons
   return kDmOk;
 }
 
+int CDataManager::CheckWritableSlot(int fileNumber, int kind, SDmSlot*& slot) const {
+  const int error = CheckMemberSlot(fileNumber, kind, slot);
+  if (error != kDmOk) return error;
+  return slot->readOnly ? kDmBadMode : kDmOk;
+}
+
 // ---------------------------------------------------------------------------
-// Databases and members.
+// Views and members.
 
 int CDataManager::AttachDatabase(const std::string& path, bool forWriting,
                                  SDmDatabase*& database) {
   for (SDmDatabase* open : databases_) {
-    if (open->path != path) continue;
-    if (forWriting && !(open->writable && open->lockFileOpen)) return kDmCannotOpen;
+    if (open->store->path != path) continue;
+    if (forWriting && !(open->store->writable && open->lockFileOpen)) return kDmCannotOpen;
     ++open->openCount;
     database = open;
     return kDmOk;
   }
+  SDmStore* store = nullptr;
+  int error = DmAttachStore(path, store);
+  if (error != kDmOk) return error;
   SDmDatabase* created = new (std::nothrow) SDmDatabase;
-  if (created == nullptr) return kDmCannotOpen;
-  created->path = path;
-  int error = ConnectDatabase(path, *created);
-  // SQLite falls back to reading quietly when the file refuses writing; a
-  // read-write open must fail then, so that the caller asks again for reading.
-  if (error == kDmOk && forWriting && !(created->writable && created->lockFileOpen)) {
-    error = kDmCannotOpen;
+  if (created == nullptr) {
+    DmDetachStore(store);
+    return kDmCannotOpen;
   }
-  if (error != kDmOk) {
-    DmFinalizeDatabase(*created);
-    sqlite3_close_v2(created->db);
+  created->store = store;
+  created->lockFileOpen =
+      created->locks.Open(FromNativePath(path + kDmLockFileSuffix)) == kRangeLockOk;
+  // A file that cannot be written, or whose writers could not be kept
+  // apart, opens for reading only.
+  if (forWriting && !(store->writable && created->lockFileOpen)) {
     delete created;
-    return error;
+    DmDetachStore(store);
+    return kDmCannotOpen;
   }
   created->openCount = 1;
   databases_.push_back(created);
@@ -396,68 +452,26 @@ int CDataManager::AttachDatabase(const std::string& path, bool forWriting,
   return kDmOk;
 }
 
-int CDataManager::ConnectDatabase(const std::string& path, SDmDatabase& database) {
-  std::error_code missing;
-  if (!std::filesystem::is_regular_file(path, missing)) return kDmCannotOpen;
-  // Read-write first; then reading; then, for media nobody can write (where
-  // SQLite cannot make the WAL index), reading without locks.
-  const int kAttempts = 3;
-  int error = kDmCannotOpen;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    sqlite3* db = nullptr;
-    const std::string name = attempt == 2 ? ImmutableUri(path) : path;
-    const int flags = attempt == 0   ? SQLITE_OPEN_READWRITE
-                      : attempt == 1 ? SQLITE_OPEN_READONLY
-                                     : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-      sqlite3_close_v2(db);
-      continue;
-    }
-    sqlite3_busy_timeout(db, busyTimeoutMs_);
-    int kind = 0;
-    error = ReadFileKind(db, kind);
-    if (error == kRetryOpen) {
-      error = kDmCannotOpen;
-      sqlite3_close_v2(db);
-      continue;
-    }
-    if (error != kDmOk) {
-      sqlite3_close_v2(db);
-      return error;
-    }
-    database.db = db;
-    database.kind = kind;
-    database.writable = attempt == 0 && sqlite3_db_readonly(db, "main") == 0;
-    break;
-  }
-  if (database.db == nullptr) return error;
-  if (database.writable) ExecSql(database.db, "PRAGMA synchronous=NORMAL");
-  database.lockFileOpen = database.locks.Open(FromNativePath(path + "-lock")) == kRangeLockOk;
-  if (!DmPrepareDatabase(database)) return kDmDamaged;
-  return kDmOk;
-}
-
 void CDataManager::DetachDatabase(SDmDatabase* database) {
   if (--database->openCount > 0) return;
-  if (database->inSpan) {
+  if (database->writer != nullptr) {
     // Changes made under a lock that is still held elsewhere in the span
-    // are kept rather than dropped with the connection.
-    DmStepOnce(database->statements[spanAbandoned_ ? kDmRollback : kDmCommit]);
-    LeaveSpan(*database);
+    // are kept rather than dropped with the view.
+    DmEndWriteTransaction(*database, !spanAbandoned_);
   }
+  if (database->inSpan) LeaveSpan(*database);
   for (size_t i = pendingReleases_.size(); i-- > 0;) {
-    if (pendingReleases_[i].database == database) pendingReleases_.erase(pendingReleases_.begin() + i);
+    if (pendingReleases_[i].database == database) {
+      pendingReleases_.erase(pendingReleases_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
-  for (SDmMember* member : database->members) {
-    DmFinalizeMember(*member);
-    delete member;
-  }
-  DmFinalizeDatabase(*database);
-  sqlite3_close_v2(database->db);
-  database->locks.Close();  // every lock of this database goes with it
+  DmCloseTransactions(*database);
+  for (SDmMember* member : database->members) delete member;
+  database->locks.Close();  // every lock of this view goes with it
+  DmDetachStore(database->store);
   for (size_t i = 0; i < databases_.size(); ++i) {
     if (databases_[i] == database) {
-      databases_.erase(databases_.begin() + i);
+      databases_.erase(databases_.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
   }
@@ -466,44 +480,39 @@ void CDataManager::DetachDatabase(SDmDatabase* database) {
 
 int CDataManager::AttachMember(SDmDatabase& database, const CRefString& memberName,
                                SDmMember*& member) {
-  const std::string folded = FoldedName(memberName);
+  const std::string catalogKey = DmCatalogKey(memberName);
   for (SDmMember* open : database.members) {
-    if (open->folded == folded) {
+    if (open->catalogKey == catalogKey && !open->lost) {
       ++open->openCount;
       member = open;
       return kDmOk;
     }
   }
-  sqlite3_stmt* find = database.statements[kDmFindMember];
-  int64_t id = 0;
-  int kind = 0;
-  int64_t keyLength = 0;
+  SDmCatalogRecord record;
   {
-    CDmStatementUse use(find);
-    DmBindBlob(find, 1, folded.data(), static_cast<uint32_t>(folded.size()));
-    const int result = sqlite3_step(find);
-    if (result == SQLITE_DONE) return kDmCannotOpen;
-    if (result != SQLITE_ROW) return (result & 0xFF) == SQLITE_CORRUPT ? kDmDamaged : kDmCannotOpen;
-    id = sqlite3_column_int64(find, 0);
-    kind = sqlite3_column_int(find, 1);
-    keyLength = sqlite3_column_int64(find, 2);
+    CDmReadView view(database);
+    if (view.Txn() == nullptr) return kDmCannotOpen;
+    MDB_val key = DmValue(catalogKey);
+    MDB_val value;
+    const int result = mdb_get(view.Txn(), database.store->catalog, &key, &value);
+    if (result == MDB_NOTFOUND || result == MDB_BAD_VALSIZE) return kDmCannotOpen;
+    if (result != MDB_SUCCESS || !DmReadCatalogRecord(value, record)) return kDmDamaged;
   }
-  if ((kind != kDmKindData && kind != kDmKindIndex) ||
-      (kind == kDmKindIndex && (keyLength < 1 || keyLength > kDmMaxKeyLength))) {
+  const bool keyLengthFits = record.keyLength >= 1 && record.keyLength <= kDmMaxKeyLength;
+  if ((record.kind != kDmKindData && record.kind != kDmKindIndex) || record.id == 0 ||
+      (record.kind == kDmKindIndex && !keyLengthFits)) {
     return kDmDamaged;
   }
   SDmMember* created = new (std::nothrow) SDmMember;
   if (created == nullptr) return kDmCannotOpen;
-  created->id = id;
-  created->kind = kind;
-  created->keyLength = static_cast<uint32_t>(keyLength);
-  created->folded = folded;
-  // A member whose tables are gone is damaged; preparing one statement tells.
-  const EDmStatement probe = kind == kDmKindData ? kDmRecordLength : kDmKeyAddress;
-  if (DmMemberStatement(database, *created, probe) == nullptr) {
-    DmFinalizeMember(*created);
+  created->id = record.id;
+  created->kind = record.kind;
+  created->keyLength = record.keyLength;
+  created->catalogKey = catalogKey;
+  const int error = DmOpenMemberHandles(database, *created);
+  if (error != kDmOk) {
     delete created;
-    return kDmDamaged;
+    return error;
   }
   created->openCount = 1;
   database.members.push_back(created);
@@ -516,10 +525,10 @@ void CDataManager::DetachMember(SDmDatabase& database, SDmMember* member) {
   if (database.lockFileOpen && !member->recordLocks.empty()) {
     database.locks.Unlock(member->LockBase() + 1, 0xFFFFFFFFu);
   }
-  DmFinalizeMember(*member);
+  if (member->readCursor != nullptr) mdb_cursor_close(member->readCursor);
   for (size_t i = 0; i < database.members.size(); ++i) {
     if (database.members[i] == member) {
-      database.members.erase(database.members.begin() + i);
+      database.members.erase(database.members.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
   }
@@ -531,8 +540,8 @@ int CDataManager::FindHost(const std::string& hostPath, bool forWriting, int& ho
   bool plainFile = false;
   for (int i = 0; i < slotCount_; ++i) {
     const SDmSlot& slot = slots_[i];
-    if (slot.database == nullptr || slot.database->path != hostPath) continue;
-    if (slot.database->kind != kDmKindSuperfile) {
+    if (slot.database == nullptr || slot.database->store->path != hostPath) continue;
+    if (slot.database->store->kind != kDmKindSuperfile) {
       plainFile = true;
     } else if (slot.member == nullptr) {
       if (!forWriting || !slot.readOnly) {
@@ -551,31 +560,31 @@ int CDataManager::FindHost(const std::string& hostPath, bool forWriting, int& ho
 
 int CDataManager::OpenFile(int fileNumber, const CRefString& name, int mode) {
   int error = CheckNewNumber(fileNumber);
-  if (error != kDmOk) return Fail(error);
+  if (error != kDmOk) return SetLastError(error);
   const int knownBits =
       kDmModeShared | kDmModePermanent | kDmModeReadOnly | kDmModeCheckLock | kDmModeSuperfile;
   const bool readOnly = (mode & kDmModeReadOnly) != 0;
   // Every read-write open is shared: exclusive opens are not offered.
   if ((mode & ~knownBits) != 0 || (!readOnly && (mode & kDmModeShared) == 0)) {
-    return Fail(kDmBadMode);
+    return SetLastError(kDmBadMode);
   }
   const bool superfile = (mode & kDmModeSuperfile) != 0;
   std::string host;
   CRefString memberName;
   if (SplitMemberName(name, host, memberName)) {
-    if (superfile) return Fail(kDmNotASuperfile);
+    if (superfile) return SetLastError(kDmNotASuperfile);
     std::string hostPath;
-    if (!CanonicalPath(host, hostPath)) return Fail(kDmSuperfileNotOpen);
-    return Fail(OpenMember(fileNumber, hostPath, memberName, readOnly));
+    if (!CanonicalPath(host, hostPath)) return SetLastError(kDmSuperfileNotOpen);
+    return SetLastError(OpenMember(fileNumber, hostPath, memberName, readOnly));
   }
   std::string path;
-  if (!CanonicalPath(TextOf(name), path)) return Fail(kDmCannotOpen);
+  if (!CanonicalPath(TextOf(name), path)) return SetLastError(kDmCannotOpen);
   SDmDatabase* database = nullptr;
   error = AttachDatabase(path, !readOnly, database);
-  if (error != kDmOk) return Fail(error);
-  if ((database->kind == kDmKindSuperfile) != superfile) {
+  if (error != kDmOk) return SetLastError(error);
+  if ((database->store->kind == kDmKindSuperfile) != superfile) {
     DetachDatabase(database);
-    return Fail(kDmNotASuperfile);
+    return SetLastError(kDmNotASuperfile);
   }
   SDmMember* member = nullptr;
   if (!superfile) {
@@ -583,14 +592,14 @@ int CDataManager::OpenFile(int fileNumber, const CRefString& name, int mode) {
     if (error != kDmOk) {
       DetachDatabase(database);
       // A plain file without its own member is damaged.
-      return Fail(error == kDmCannotOpen ? kDmDamaged : error);
+      return SetLastError(error == kDmCannotOpen ? kDmDamaged : error);
     }
   }
   SDmSlot& slot = slots_[fileNumber];
   slot.database = database;
   slot.member = member;
   slot.readOnly = readOnly;
-  return Fail(kDmOk);
+  return SetLastError(kDmOk);
 }
 
 int CDataManager::OpenMember(int fileNumber, const std::string& hostPath,
@@ -599,7 +608,7 @@ int CDataManager::OpenMember(int fileNumber, const std::string& hostPath,
   int error = FindHost(hostPath, !readOnly, hostNumber);
   if (error != kDmOk) return error;
   SDmDatabase& database = *slots_[hostNumber].database;
-  if (!readOnly && !(database.writable && database.lockFileOpen)) return kDmCannotOpen;
+  if (!readOnly && !(database.store->writable && database.lockFileOpen)) return kDmCannotOpen;
   SDmMember* member = nullptr;
   error = AttachMember(database, memberName, member);
   if (error != kDmOk) return error;
@@ -613,17 +622,17 @@ int CDataManager::OpenMember(int fileNumber, const std::string& hostPath,
 }
 
 int CDataManager::CloseFile(int fileNumber, int mode) {
-  SDmSlot* slot = nullptr;
-  const int error = CheckSlot(fileNumber, slot);
-  if (error != kDmOk) return Fail(error);
-  if (mode != 0) return Fail(kDmBadMode);
-  if (slot->member == nullptr) {
+  if (!initialised_) return SetLastError(kDmNotInitialised);
+  if (fileNumber < 0 || fileNumber >= slotCount_) return SetLastError(kDmBadFileNumber);
+  if (slots_[fileNumber].database == nullptr) return SetLastError(kDmFileNotOpen);
+  if (mode != 0) return SetLastError(kDmBadMode);
+  if (slots_[fileNumber].member == nullptr) {
     for (int i = 0; i < slotCount_; ++i) {
       if (slots_[i].database != nullptr && slots_[i].host == fileNumber) CloseSlot(i);
     }
   }
   CloseSlot(fileNumber);
-  return Fail(kDmOk);
+  return SetLastError(kDmOk);
 }
 
 void CDataManager::CloseSlot(int fileNumber) {
@@ -642,38 +651,38 @@ void CDataManager::CloseSlot(int fileNumber) {
 int CDataManager::CreateDataFile(int fileNumber, const CRefString& name, int recordLength,
                                  int extension, int mode) {
   const int error = CheckNewNumber(fileNumber);
-  if (error != kDmOk) return Fail(error);
+  if (error != kDmOk) return SetLastError(error);
   const int knownBits = kDmModeShared | kDmModePermanent | kDmModeVariableLength |
                         kDmModeCheckLock | kDmModeSuperfile;
   const bool superfile = (mode & kDmModeSuperfile) != 0;
   // Records are of variable length only; a superfile holds no records itself.
   if (recordLength != 0 || extension != 0 || (mode & ~knownBits) != 0 ||
       (!superfile && (mode & kDmModeVariableLength) == 0)) {
-    return Fail(kDmBadCreateParameters);
+    return SetLastError(kDmBadCreateParameters);
   }
-  return Fail(CreateFile(fileNumber, name, superfile ? kDmKindSuperfile : kDmKindData, 0, 0));
+  return SetLastError(
+      CreateFile(fileNumber, name, superfile ? kDmKindSuperfile : kDmKindData, 0, 0));
 }
 
 int CDataManager::CreateIndexFile(int fileNumber, const CRefString& name, int keyLength,
                                   int keyType, int duplicates, int members, int extension,
                                   int mode) {
   const int error = CheckNewNumber(fileNumber);
-  if (error != kDmOk) return Fail(error);
+  if (error != kDmOk) return SetLastError(error);
   if (keyLength < 1 || keyLength > static_cast<int>(kDmMaxKeyLength)) {
-    return Fail(kDmBadKeyLength);
+    return SetLastError(kDmBadKeyLength);
   }
   const int knownBits = kDmModeShared | kDmModePermanent | kDmModeCheckLock;
   if ((keyType != kDmKeyTypePlain && keyType != kDmKeyTypeCompanion) || duplicates != 0 ||
       members != 0 || extension != 0 || (mode & ~knownBits) != 0) {
-    return Fail(kDmBadCreateParameters);
+    return SetLastError(kDmBadCreateParameters);
   }
-  return Fail(CreateFile(fileNumber, name, kDmKindIndex, static_cast<uint32_t>(keyLength),
-                         keyType));
+  return SetLastError(
+      CreateFile(fileNumber, name, kDmKindIndex, static_cast<uint32_t>(keyLength), keyType));
 }
 
 int CDataManager::CreateFile(int fileNumber, const CRefString& name, int kind,
                              uint32_t keyLength, int keyType) {
-  const int notCreated = kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated;
   std::string host;
   CRefString memberName;
   if (SplitMemberName(name, host, memberName)) {
@@ -683,18 +692,18 @@ int CDataManager::CreateFile(int fileNumber, const CRefString& name, int kind,
     return CreateMember(fileNumber, hostPath, memberName, kind, keyLength, keyType);
   }
   std::string path;
-  if (!CanonicalPath(TextOf(name), path)) return notCreated;
-  int error = CreateDatabase(path, kind, keyLength, keyType);
+  if (!CanonicalPath(TextOf(name), path)) return NotCreated(kind);
+  int error = CreateStore(path, kind, keyLength, keyType);
   if (error != kDmOk) return error;
   SDmDatabase* database = nullptr;
   error = AttachDatabase(path, true, database);
-  if (error != kDmOk) return notCreated;
+  if (error != kDmOk) return NotCreated(kind);
   SDmMember* member = nullptr;
   if (kind != kDmKindSuperfile) {
     error = AttachMember(*database, CRefString(), member);
     if (error != kDmOk) {
       DetachDatabase(database);
-      return notCreated;
+      return NotCreated(kind);
     }
   }
   SDmSlot& slot = slots_[fileNumber];
@@ -703,44 +712,30 @@ int CDataManager::CreateFile(int fileNumber, const CRefString& name, int kind,
   return kDmOk;
 }
 
-int CDataManager::CreateDatabase(const std::string& path, int kind, uint32_t keyLength,
-                                 int keyType) {
-  const int notCreated = kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated;
-  std::error_code ignored;
-  if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
-    return kDmAlreadyExists;
-  }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close_v2(db);
-    return notCreated;
-  }
-  sqlite3_busy_timeout(db, busyTimeoutMs_);
-  const int error = LayOutDatabase(db, kind, keyLength, keyType);
-  sqlite3_close_v2(db);
-  // A file that another process made meanwhile is not ours to remove.
-  if (error != kDmOk && error != kDmAlreadyExists) RemoveDatabaseFiles(path);
-  return error;
-}
-
 int CDataManager::CreateMember(int fileNumber, const std::string& hostPath,
                                const CRefString& memberName, int kind, uint32_t keyLength,
                                int keyType) {
-  const int notCreated = kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated;
   int hostNumber = -1;
   int error = FindHost(hostPath, true, hostNumber);
-  if (error == kDmCannotOpen) return notCreated;
+  if (error == kDmCannotOpen) return NotCreated(kind);
   if (error != kDmOk) return error;
   SDmDatabase& database = *slots_[hostNumber].database;
-  if (!database.writable) return notCreated;
-  error = StartChange(database);
-  if (error != kDmOk) return error;
-  error = FinishChange(database, AddMemberRows(database.db, memberName, kind, keyLength, keyType));
-  if (error != kDmOk) return error;
+  const std::string catalogKey = DmCatalogKey(memberName);
+  if (!database.store->writable || catalogKey.size() > kDmMaxStoreKeyLength) {
+    return NotCreated(kind);
+  }
+  const MDB_dbi catalog = database.store->catalog;
+  error = RunChange(database, [&](MDB_txn* txn) {
+    return AddMember(txn, catalog, catalogKey, kind, keyLength, keyType,
+                     [&database](const std::string& name) {
+                       MDB_dbi dbi = 0;
+                       return DmOpenHandle(database, name, true, dbi);
+                     });
+  });
+  if (error == kDmAlreadyExists || error == kDmWriteFailed) return error;
+  if (error != kDmOk) return NotCreated(kind);
   SDmMember* member = nullptr;
-  error = AttachMember(database, memberName, member);
-  if (error != kDmOk) return notCreated;
+  if (AttachMember(database, memberName, member) != kDmOk) return NotCreated(kind);
   ++database.openCount;
   SDmSlot& slot = slots_[fileNumber];
   slot.database = &database;

@@ -5,39 +5,51 @@
 // backend calls it.
 //
 // Promises:
-// - Every file is one SQLite database; a superfile's members share its
-//   database and are listed in its catalog. A member is named by the
-//   superfile's name, '!' and the member's name (split at the last '!'; the
-//   member part holds no '/', '\' or ':'). Member names match whatever their
-//   case. Creating a member needs its superfile open here.
-// - Keys are stored as blobs of the index's key length: a key text is cut to
-//   that length and padded with blanks, so "ABC" and "ABC " are one key, and
-//   keys are ordered by unsigned bytes. One record address per key.
+// - Every file is one LMDB environment in a single file (no directory of its
+//   own); a superfile's members are named databases in it and are listed in
+//   its catalog. A member is named by the superfile's name, '!' and the
+//   member's name (split at the last '!'; the member part holds no '/', '\'
+//   or ':'). Member names match whatever their case. Creating a member needs
+//   its superfile open here.
+// - Keys are stored in the index's key length: a key text is cut to that
+//   length and padded with blanks, so "ABC" and "ABC " are one key, and keys
+//   are ordered by unsigned bytes. One record address per key.
 // - Record addresses are nonzero 32-bit numbers from a counter of each data
 //   file: stable while the record lives and never handed out again.
 // - File numbers come from a pool whose size Initialise sets; before it every
 //   call fails with kDmNotInitialised.
-// - Locks are byte ranges on a lock file beside each database ("-lock"
-//   appended to its name), never on the database itself: one range per data
-//   file for the file lock, one per record address. They belong to this data
-//   manager, so its own locks may be taken again, and they vanish when the
-//   process ends however it ends. A file opened read-only whose lock file
-//   cannot be written (read-only media) takes its locks here only.
-// - Changes made while this data manager holds any file lock form one SQLite
-//   transaction on each database they touch, committed (or, after an unlock
-//   with kDmDiscardChanges, rolled back) when the last file lock is given
-//   back; the file locks themselves are freed only after that. Outside file
-//   locks each call is a transaction of its own, and inside them a failed
-//   call undoes only itself. A change that cannot get the database within
-//   the busy timeout answers kDmWriteFailed; so does the last unlock when its
-//   commit fails, in which case the changes are rolled back and the lock is
-//   freed all the same.
+// - Readers take no lock and make no system call: a search or read never
+//   waits for another process's searches or changes. Every call reads the
+//   file as last committed (plus this data manager's own changes under its
+//   file locks), and no snapshot outlives the call; what a call read may
+//   answer a later call only while nothing has been committed since.
+// - Locks are byte ranges on a lock file of our own beside each file (its
+//   name with "-dmlock" appended; the store's own lock file has "-lock"),
+//   never on the file itself: one range per data file for the file lock, one
+//   per record address, and one that a change holds while it writes the
+//   file. They belong to this data manager, so its own locks may be taken
+//   again, and they vanish when the process ends however it ends. A file
+//   opened read-only whose lock file cannot be written (read-only media)
+//   takes its locks here only.
+// - Changes made while this data manager holds any file lock form one write
+//   transaction on each file they touch, committed (or, after an unlock with
+//   kDmDiscardChanges, rolled back) when the last file lock is given back;
+//   the file locks themselves are freed only after that. Outside file locks
+//   each call is a transaction of its own. A refused call changes nothing;
+//   a call the store fails answers kDmWriteFailed and loses the uncommitted
+//   changes of that file. A change that cannot get the file from another
+//   writer within the busy timeout answers kDmWriteFailed; so does the last
+//   unlock when its commit fails, in which case the changes are gone and the
+//   lock is freed all the same. Every commit is on disk when it answers; a
+//   process that dies loses only what it had not committed.
 //
 // Every call answers 0 or an error number, or a value whose failure is told
 // by LastError(); every call sets LastError() (0 when it went well). One
-// connection per database per data manager: the program uses ForProcess();
-// a test may make more to stand for other processes. Owns its connections
-// and lock files; not copyable. One thread.
+// view of each file per data manager: the program uses ForProcess(); a test
+// may make more to stand for other processes. The data managers of a
+// process share each file's mapping; nothing is carried across fork, so a
+// child process makes a data manager of its own. Owns its views and lock
+// files; not copyable. One thread.
 #pragma once
 
 #include <cstdint>
@@ -125,6 +137,7 @@ constexpr uint32_t kDmMaxResourceLength = 4000;
 constexpr int kDmDefaultBusyTimeoutMs = 5000;
 
 // Internal state (DataManagerInternal.h).
+struct SDmStore;
 struct SDmDatabase;
 struct SDmMember;
 struct SDmSlot;
@@ -142,77 +155,85 @@ class CDataManager {
 
   // Start-up. files is the size of the file-number pool (1 to 32767); the
   // buffer and sector counts are checked to be positive and not otherwise used.
-  int Initialise(int indexBuffers, int files, int nodeSectors);
+  [[nodiscard]] int Initialise(int indexBuffers, int files, int nodeSectors);
   int LastError() const { return lastError_; }
   // The lowest number of count free numbers in a row, or -1 (LastError:
   // kDmNotInitialised, or kDmNoFreeFileNumber). Nothing is reserved.
-  int FreeFileNumber(int count);
+  [[nodiscard]] int FreeFileNumber(int count);
 
   // Opening and closing. Closing a superfile closes the members opened
   // through it; closing a number that is not open answers kDmFileNotOpen and
   // changes nothing.
-  int OpenFile(int fileNumber, const CRefString& name, int mode);
+  [[nodiscard]] int OpenFile(int fileNumber, const CRefString& name, int mode);
   int CloseFile(int fileNumber, int mode);
 
   // Creation leaves the new file open on the number. A data file created
   // with the superfile mode bit is a superfile.
-  int CreateDataFile(int fileNumber, const CRefString& name, int recordLength, int extension,
-                     int mode);
-  int CreateIndexFile(int fileNumber, const CRefString& name, int keyLength, int keyType,
-                      int duplicates, int members, int extension, int mode);
+  [[nodiscard]] int CreateDataFile(int fileNumber, const CRefString& name, int recordLength,
+                                   int extension, int mode);
+  [[nodiscard]] int CreateIndexFile(int fileNumber, const CRefString& name, int keyLength,
+                                    int keyType, int duplicates, int members, int extension,
+                                    int mode);
 
   // Resources of a data file: records whose name is the NUL-terminated text
-  // from byte 8, unique by name, kept byte for byte.
-  int AddResource(int dataFile, const void* record, uint32_t length);
-  int UpdateResource(int dataFile, const void* record, uint32_t length);
+  // from byte 8 (at most 500 bytes), unique by name, kept byte for byte.
+  [[nodiscard]] int AddResource(int dataFile, const void* record, uint32_t length);
+  [[nodiscard]] int UpdateResource(int dataFile, const void* record, uint32_t length);
   // The request's name (from byte 8) selects the resource, which is copied
   // whole into the buffer. Answers its length, or 0 (LastError
   // kDmResourceNotFound when there is none).
-  uint32_t ReadResource(int dataFile, const void* request, uint32_t requestLength, void* buffer,
-                        uint32_t bufferSize, int mode);
+  [[nodiscard]] uint32_t ReadResource(int dataFile, const void* request, uint32_t requestLength,
+                                      void* buffer, uint32_t bufferSize, int mode);
 
   // Records of a data file.
-  uint32_t RecordLength(int dataFile, uint32_t address);
-  int ReadRecord(int dataFile, uint32_t address, void* buffer, uint32_t bufferSize);
+  [[nodiscard]] uint32_t RecordLength(int dataFile, uint32_t address);
+  [[nodiscard]] int ReadRecord(int dataFile, uint32_t address, void* buffer, uint32_t bufferSize);
   // New zero-filled space; its address, or 0.
-  uint32_t NewRecordSpace(int dataFile, uint32_t length);
-  int WriteRecord(int dataFile, uint32_t address, const void* bytes, uint32_t length);
+  [[nodiscard]] uint32_t NewRecordSpace(int dataFile, uint32_t length);
+  [[nodiscard]] int WriteRecord(int dataFile, uint32_t address, const void* bytes,
+                                uint32_t length);
   // The record goes, and with it this data manager's lock on its address.
   int ReleaseRecordSpace(int dataFile, uint32_t address);
 
   // Keys of an index. mode must be 0.
   int AddKey(int indexFile, const char* key, uint32_t keyLength, uint32_t address, int mode);
-  int DeleteKey(int indexFile, const char* key, uint32_t keyLength, uint32_t address);
-  // Kept in the catalog; -1 on failure.
-  int32_t KeyCount(int indexFile);
+  [[nodiscard]] int DeleteKey(int indexFile, const char* key, uint32_t keyLength,
+                              uint32_t address);
+  // The number of keys the index holds now; -1 on failure.
+  [[nodiscard]] int32_t KeyCount(int indexFile);
 
   // Searches. Each answers the record address of the key found and copies
   // the whole stored key (the index's key length, blanks included) into
   // found, or answers 0: LastError 0 when there is no such key.
   // REQUIRES: foundCapacity >= the index's key length (else kDmBufferTooSmall).
-  uint32_t KeyAtPercentage(int indexFile, int percent, char* found, uint32_t foundCapacity);
-  uint32_t FindEqualKey(int indexFile, const char* target, uint32_t targetLength, char* found,
-                        uint32_t foundCapacity);
-  uint32_t FindLastKeyNotAbove(int indexFile, const char* target, uint32_t targetLength,
-                               char* found, uint32_t foundCapacity);
-  uint32_t FindFirstKeyNotBelow(int indexFile, const char* target, uint32_t targetLength,
-                                char* found, uint32_t foundCapacity);
-  uint32_t FindFirstKeyAbove(int indexFile, const char* target, uint32_t targetLength,
-                             char* found, uint32_t foundCapacity);
-  uint32_t FindLastKeyBelow(int indexFile, const char* target, uint32_t targetLength, char* found,
-                            uint32_t foundCapacity);
-  uint32_t FindFirstKey(int indexFile, char* found, uint32_t foundCapacity);
-  uint32_t FindLastKey(int indexFile, char* found, uint32_t foundCapacity);
+  [[nodiscard]] uint32_t KeyAtPercentage(int indexFile, int percent, char* found,
+                                         uint32_t foundCapacity);
+  [[nodiscard]] uint32_t FindEqualKey(int indexFile, const char* target, uint32_t targetLength,
+                                      char* found, uint32_t foundCapacity);
+  [[nodiscard]] uint32_t FindLastKeyNotAbove(int indexFile, const char* target,
+                                             uint32_t targetLength, char* found,
+                                             uint32_t foundCapacity);
+  [[nodiscard]] uint32_t FindFirstKeyNotBelow(int indexFile, const char* target,
+                                              uint32_t targetLength, char* found,
+                                              uint32_t foundCapacity);
+  [[nodiscard]] uint32_t FindFirstKeyAbove(int indexFile, const char* target,
+                                           uint32_t targetLength, char* found,
+                                           uint32_t foundCapacity);
+  [[nodiscard]] uint32_t FindLastKeyBelow(int indexFile, const char* target,
+                                          uint32_t targetLength, char* found,
+                                          uint32_t foundCapacity);
+  [[nodiscard]] uint32_t FindFirstKey(int indexFile, char* found, uint32_t foundCapacity);
+  [[nodiscard]] uint32_t FindLastKey(int indexFile, char* found, uint32_t foundCapacity);
 
   // Locks. A record lock this data manager holds may be taken again; freeing
   // one it does not hold answers 0. The file lock of a data file is
   // independent of its record locks.
   int LockRecord(int dataFile, int mode, uint32_t address);
-  int LockFile(int mode, int dataFile);
-  int UnlockFile(int mode, int dataFile);
+  [[nodiscard]] int LockFile(int mode, int dataFile);
+  [[nodiscard]] int UnlockFile(int mode, int dataFile);
 
-  // Test seam: how long a change waits for a database another connection is
-  // writing, for connections opened from now on.
+  // Test seam: how long a change waits for a file that another data manager
+  // is writing.
   void SetBusyTimeoutForTests(int milliseconds) { busyTimeoutMs_ = milliseconds; }
 
  private:
@@ -224,11 +245,12 @@ class CDataManager {
     uint64_t offset;
   };
 
-  int Fail(int error) {
+  // Every call ends through one of these two, so LastError is always set.
+  int SetLastError(int error) {
     lastError_ = error;
     return error;
   }
-  uint32_t FailWith(int error) {
+  uint32_t ZeroWithLastError(int error) {
     lastError_ = error;
     return 0;
   }
@@ -240,26 +262,30 @@ class CDataManager {
   int CheckNewNumber(int fileNumber) const;
   int CheckSlot(int fileNumber, SDmSlot*& slot) const;
   int CheckMemberSlot(int fileNumber, int kind, SDmSlot*& slot) const;
+  int CheckWritableSlot(int fileNumber, int kind, SDmSlot*& slot) const;
   int FindHost(const std::string& hostPath, bool forWriting, int& hostNumber) const;
 
-  // Databases and members.
+  // Files and members.
   int AttachDatabase(const std::string& path, bool forWriting, SDmDatabase*& database);
-  int ConnectDatabase(const std::string& path, SDmDatabase& database);
   void DetachDatabase(SDmDatabase* database);
   int AttachMember(SDmDatabase& database, const CRefString& memberName, SDmMember*& member);
   void DetachMember(SDmDatabase& database, SDmMember* member);
   int OpenMember(int fileNumber, const std::string& hostPath, const CRefString& memberName,
                  bool readOnly);
-  int CreateDatabase(const std::string& path, int kind, uint32_t keyLength, int keyType);
   int CreateMember(int fileNumber, const std::string& hostPath, const CRefString& memberName,
                    int kind, uint32_t keyLength, int keyType);
   int CreateFile(int fileNumber, const CRefString& name, int kind, uint32_t keyLength,
                  int keyType);
   void CloseSlot(int fileNumber);
 
-  // Changes and transactions.
+  // Changes and transactions. A change runs `apply` on the file's write
+  // transaction, which StartChange opens (waiting for other writers) and
+  // FinishChange commits, keeps for the span, or drops.
+  template <typename Apply>
+  int RunChange(SDmDatabase& database, Apply apply);
   int StartChange(SDmDatabase& database);
-  int FinishChange(SDmDatabase& database, int error);
+  int FinishChange(SDmDatabase& database, int result);
+  void EndWriter(SDmDatabase& database, bool commit, int& error);
   int EndSpan();
   void LeaveSpan(SDmDatabase& database);
 

@@ -1,4 +1,5 @@
-// Record and file locks, and the transactions that changes run in.
+// Record and file locks, the read views and write transactions that calls
+// run in, the handles of named databases, and the growing map.
 #include "storage/keyed/DataManager.h"
 #include "storage/keyed/DataManagerInternal.h"
 
@@ -11,58 +12,225 @@ int LockError(ERangeLockStatus status) {
 // Every record address of a member, past its file-lock byte.
 constexpr uint64_t kRecordRangeLength = 0xFFFFFFFFu;
 
+// Changes to the map need every transaction of the process on the store
+// ended: LMDB moves the map, and with it every page a transaction sees.
+bool CanRemap(const SDmStore& store) {
+  return store.writer == nullptr && store.activeReaders == 0;
+}
+
+// Takes on the map size another process gave the file.
+bool AdoptMapSize(SDmStore& store) {
+  return CanRemap(store) && mdb_env_set_mapsize(store.env, 0) == MDB_SUCCESS;
+}
+
+bool IsKnownHandle(const SDmStore& store, MDB_dbi dbi) {
+  for (const SDmHandle& handle : store.handles) {
+    if (handle.dbi == dbi) return true;
+  }
+  return false;
+}
+
+// Handles a dropped write transaction made are gone: members that exist
+// without it open theirs again, the others are lost.
+void ReopenMembers(SDmDatabase& database) {
+  const SDmStore& store = *database.store;
+  for (SDmMember* member : database.members) {
+    if (member->lost) continue;
+    if (IsKnownHandle(store, member->main) &&
+        (member->kind != kDmKindData || IsKnownHandle(store, member->resources))) {
+      continue;
+    }
+    if (member->readCursor != nullptr) {
+      mdb_cursor_close(member->readCursor);
+      member->readCursor = nullptr;
+    }
+    if (DmOpenMemberHandles(database, *member) != kDmOk) member->lost = true;
+  }
+}
+
+// The handles the view's write transaction made become the process's when
+// it committed, and are gone when it did not.
+void SettleHandles(SDmDatabase& database, bool kept) {
+  std::vector<SDmHandle>& handles = database.store->handles;
+  bool dropped = false;
+  for (size_t i = handles.size(); i-- > 0;) {
+    if (handles[i].pendingOwner != &database) continue;
+    if (kept) {
+      handles[i].pendingOwner = nullptr;
+    } else {
+      handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(i));
+      dropped = true;
+    }
+  }
+  if (dropped) ReopenMembers(database);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Transactions.
+// Views, handles and the map.
+
+MDB_txn* DmRenewReaderSlowly(SDmDatabase& database) {
+  SDmStore& store = *database.store;
+  const int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const int result = database.reader == nullptr
+                           ? mdb_txn_begin(store.env, nullptr, MDB_RDONLY, &database.reader)
+                           : mdb_txn_renew(database.reader);
+    if (result == MDB_SUCCESS) return database.reader;
+    if (result == MDB_MAP_RESIZED) {
+      if (!AdoptMapSize(store)) return nullptr;
+    } else if (result == MDB_READERS_FULL) {
+      // Slots of readers that died may be taken back.
+      int dead = 0;
+      if (mdb_reader_check(store.env, &dead) != MDB_SUCCESS || dead == 0) return nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+int DmOpenHandle(SDmDatabase& database, const std::string& name, bool create, MDB_dbi& dbi) {
+  SDmStore& store = *database.store;
+  for (const SDmHandle& handle : store.handles) {
+    if (handle.name != name) continue;
+    if (handle.pendingOwner != nullptr && handle.pendingOwner != &database) return kDmCannotOpen;
+    dbi = handle.dbi;
+    return kDmOk;
+  }
+  // A write transaction sees only the handles that were there when it
+  // began, and while it holds handles of its own, no other transaction of
+  // the process may make one: so the view's writer makes the handle, and
+  // without one it is made only while nobody in the process writes the file.
+  int result = MDB_SUCCESS;
+  if (database.writer != nullptr) {
+    result = mdb_dbi_open(database.writer, name.c_str(), create ? MDB_CREATE : 0, &dbi);
+    if (result == MDB_NOTFOUND && !create) return kDmDamaged;
+    if (result != MDB_SUCCESS) return create ? DmChangeFailure(result) : kDmCannotOpen;
+    store.handles.push_back(SDmHandle{name, dbi, &database});
+    return kDmOk;
+  }
+  if (create) return kDmStoreFailed;
+  if (store.writer != nullptr) return kDmCannotOpen;
+  MDB_txn* txn = nullptr;
+  if (mdb_txn_begin(store.env, nullptr, MDB_RDONLY, &txn) != MDB_SUCCESS) return kDmCannotOpen;
+  result = mdb_dbi_open(txn, name.c_str(), 0, &dbi);
+  if (result != MDB_SUCCESS) {
+    mdb_txn_abort(txn);
+    return result == MDB_NOTFOUND ? kDmDamaged : kDmCannotOpen;
+  }
+  // A read transaction's commit keeps the handle for the process.
+  if (mdb_txn_commit(txn) != MDB_SUCCESS) return kDmCannotOpen;
+  store.handles.push_back(SDmHandle{name, dbi, nullptr});
+  return kDmOk;
+}
+
+bool DmEndWriteTransaction(SDmDatabase& database, bool commit) {
+  SDmStore& store = *database.store;
+  MDB_txn* txn = database.writer;
+  database.writer = nullptr;
+  database.writerChanges = 0;
+  store.writer = nullptr;
+  // A failed commit frees the transaction too.
+  bool committed = false;
+  if (commit) {
+    committed = mdb_txn_commit(txn) == MDB_SUCCESS;
+  } else {
+    mdb_txn_abort(txn);
+  }
+  SettleHandles(database, committed);
+  database.locks.Unlock(kDmWriterLockOffset, 1);
+  return committed || !commit;
+}
+
+void DmCloseTransactions(SDmDatabase& database) {
+  for (SDmMember* member : database.members) {
+    if (member->readCursor != nullptr) mdb_cursor_close(member->readCursor);
+    member->readCursor = nullptr;
+  }
+  if (database.writer != nullptr) DmEndWriteTransaction(database, false);
+  if (database.reader != nullptr) mdb_txn_abort(database.reader);
+  database.reader = nullptr;
+}
+
+bool DmGrowMap(SDmStore& store, bool force) {
+  if (!store.writable || !CanRemap(store)) return false;
+  MDB_envinfo info;
+  MDB_stat stat;
+  if (mdb_env_info(store.env, &info) != MDB_SUCCESS ||
+      mdb_env_stat(store.env, &stat) != MDB_SUCCESS) {
+    return false;
+  }
+  const size_t used = (info.me_last_pgno + 1) * static_cast<size_t>(stat.ms_psize);
+  // Half the map kept free leaves room for a large transaction; a full map
+  // fails a change and may lose the transaction it belongs to.
+  if (!force && used <= info.me_mapsize / 2) return true;
+  size_t size = info.me_mapsize * 2;
+  if (size < used * 4) size = used * 4;
+  return mdb_env_set_mapsize(store.env, size) == MDB_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Changes and spans.
 //
-// While any file lock is held, each database that a change touches gets one
-// transaction (the span's) at its first change, and each change is a
-// savepoint inside it, so a failed call leaves nothing behind. Outside the
-// span each change is a transaction of its own. BEGIN IMMEDIATE takes the
-// database's write lock at once, so a busy database makes the busy handler
-// wait there instead of failing a later statement.
+// While any file lock is held, each file that a change touches gets one
+// write transaction (the span's) at its first change, kept until the last
+// file lock goes. Outside the span each change is a transaction of its own.
+// A writer holds the lock file's writer range for as long as its transaction
+// is open: LMDB lets one transaction write a file at a time and would make
+// the others wait without end, where a change here waits only the busy
+// timeout.
 
 int CDataManager::StartChange(SDmDatabase& database) {
-  if (!database.writable) return kDmBadMode;
-  if (fileLocksHeld_ > 0 && !database.inSpan) {
-    if (DmStepOnce(database.statements[kDmBegin]) != SQLITE_DONE) return kDmWriteFailed;
+  SDmStore& store = *database.store;
+  if (!store.writable || !database.lockFileOpen) return kDmBadMode;
+  if (database.writer != nullptr) return kDmOk;
+  if (database.locks.LockWithin(kDmWriterLockOffset, 1, busyTimeoutMs_) != kRangeLockOk) {
+    return kDmWriteFailed;
+  }
+  DmGrowMap(store, false);
+  int result = mdb_txn_begin(store.env, nullptr, 0, &database.writer);
+  if (result == MDB_MAP_RESIZED && AdoptMapSize(store)) {
+    result = mdb_txn_begin(store.env, nullptr, 0, &database.writer);
+  }
+  if (result != MDB_SUCCESS) {
+    database.writer = nullptr;
+    database.locks.Unlock(kDmWriterLockOffset, 1);
+    return kDmWriteFailed;
+  }
+  store.writer = &database;
+  database.writerChanges = 0;
+  if (fileLocksHeld_ > 0) {
     database.inSpan = true;
     spanDatabases_.push_back(&database);
   }
-  const EDmDatabaseStatement begin = database.inSpan ? kDmSavepoint : kDmBegin;
-  return DmStepOnce(database.statements[begin]) == SQLITE_DONE ? kDmOk : kDmWriteFailed;
+  return kDmOk;
 }
 
-int CDataManager::FinishChange(SDmDatabase& database, int error) {
-  const bool transactionOpen = sqlite3_get_autocommit(database.db) == 0;
-  if (database.inSpan) {
-    if (!transactionOpen) {
-      // SQLite rolled the whole span back on a hard error: its earlier
-      // changes are gone too.
-      LeaveSpan(database);
-      return error != kDmOk ? error : kDmWriteFailed;
-    }
-    if (error != kDmOk) DmStepOnce(database.statements[kDmRollbackToSavepoint]);
-    DmStepOnce(database.statements[kDmRelease]);
-    return error;
+int CDataManager::FinishChange(SDmDatabase& database, int result) {
+  if (result == kDmOk) {
+    ++database.writerChanges;
+    if (database.inSpan) return kDmOk;
+    return DmEndWriteTransaction(database, true) ? kDmOk : kDmWriteFailed;
   }
-  if (error != kDmOk) {
-    if (transactionOpen) DmStepOnce(database.statements[kDmRollback]);
-    return error;
+  if (result > 0) {
+    // Refused before anything changed.
+    if (!database.inSpan) DmEndWriteTransaction(database, false);
+    return result;
   }
-  if (DmStepOnce(database.statements[kDmCommit]) != SQLITE_DONE) {
-    if (sqlite3_get_autocommit(database.db) == 0) DmStepOnce(database.statements[kDmRollback]);
-    return kDmWriteFailed;
-  }
-  return kDmOk;
+  // The store failed the change: its transaction is lost, with whatever
+  // the span had changed in this file before.
+  DmEndWriteTransaction(database, false);
+  if (database.inSpan) LeaveSpan(database);
+  return kDmWriteFailed;
 }
 
 void CDataManager::LeaveSpan(SDmDatabase& database) {
   database.inSpan = false;
   for (size_t i = 0; i < spanDatabases_.size(); ++i) {
     if (spanDatabases_[i] == &database) {
-      spanDatabases_.erase(spanDatabases_.begin() + i);
+      spanDatabases_.erase(spanDatabases_.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
   }
@@ -72,15 +240,9 @@ int CDataManager::EndSpan() {
   int error = kDmOk;
   for (SDmDatabase* database : spanDatabases_) {
     database->inSpan = false;
-    if (sqlite3_get_autocommit(database->db) != 0) continue;
-    if (spanAbandoned_) {
-      DmStepOnce(database->statements[kDmRollback]);
-    } else if (DmStepOnce(database->statements[kDmCommit]) != SQLITE_DONE) {
-      if (sqlite3_get_autocommit(database->db) == 0) {
-        DmStepOnce(database->statements[kDmRollback]);
-      }
-      error = kDmWriteFailed;
-    }
+    if (database->writer == nullptr) continue;
+    const bool commit = !spanAbandoned_ && database->writerChanges > 0;
+    if (!DmEndWriteTransaction(*database, commit)) error = kDmWriteFailed;
   }
   spanDatabases_.clear();
   spanAbandoned_ = false;
@@ -103,7 +265,7 @@ int CDataManager::TakeFileLock(SDmSlot& slot) {
     for (size_t i = 0; i < pendingReleases_.size(); ++i) {
       if (pendingReleases_[i].database == &database &&
           pendingReleases_[i].offset == member.LockBase()) {
-        pendingReleases_.erase(pendingReleases_.begin() + i);
+        pendingReleases_.erase(pendingReleases_.begin() + static_cast<std::ptrdiff_t>(i));
         stillHeld = true;
         break;
       }
@@ -139,20 +301,20 @@ int CDataManager::GiveFileLockBack(SDmSlot& slot) {
 int CDataManager::LockFile(int mode, int dataFile) {
   SDmSlot* slot = nullptr;
   const int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return Fail(error);
-  if (mode != 0) return Fail(kDmBadMode);
-  if (slot->holdsFileLock) return Fail(kDmOk);
-  return Fail(TakeFileLock(*slot));
+  if (error != kDmOk) return SetLastError(error);
+  if (mode != 0) return SetLastError(kDmBadMode);
+  if (slot->holdsFileLock) return SetLastError(kDmOk);
+  return SetLastError(TakeFileLock(*slot));
 }
 
 int CDataManager::UnlockFile(int mode, int dataFile) {
   SDmSlot* slot = nullptr;
   const int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return Fail(error);
-  if (mode != kDmKeepChanges && mode != kDmDiscardChanges) return Fail(kDmBadMode);
-  if (!slot->holdsFileLock) return Fail(kDmLockNotHeld);
+  if (error != kDmOk) return SetLastError(error);
+  if (mode != kDmKeepChanges && mode != kDmDiscardChanges) return SetLastError(kDmBadMode);
+  if (!slot->holdsFileLock) return SetLastError(kDmLockNotHeld);
   if (mode == kDmDiscardChanges) spanAbandoned_ = true;
-  return Fail(GiveFileLockBack(*slot));
+  return SetLastError(GiveFileLockBack(*slot));
 }
 
 // ---------------------------------------------------------------------------
@@ -167,31 +329,31 @@ int CDataManager::FreeRecordLock(SDmDatabase& database, SDmMember& member, uint3
 int CDataManager::LockRecord(int dataFile, int mode, uint32_t address) {
   SDmSlot* slot = nullptr;
   const int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return Fail(error);
+  if (error != kDmOk) return SetLastError(error);
   SDmDatabase& database = *slot->database;
   SDmMember& member = *slot->member;
   switch (mode) {
     case kDmLockRecordExclusive: {
       // Address 0 would be the file lock's byte.
-      if (address == 0) return Fail(kDmZeroAddress);
-      if (member.recordLocks.count(address) != 0) return Fail(kDmOk);
+      if (address == 0) return SetLastError(kDmZeroAddress);
+      if (member.recordLocks.count(address) != 0) return SetLastError(kDmOk);
       if (database.lockFileOpen) {
         const ERangeLockStatus status = database.locks.Lock(member.LockBase() + address, 1);
-        if (status != kRangeLockOk) return Fail(LockError(status));
+        if (status != kRangeLockOk) return SetLastError(LockError(status));
       }
       member.recordLocks.insert(address);
-      return Fail(kDmOk);
+      return SetLastError(kDmOk);
     }
     case kDmFreeRecordLock:
-      return Fail(FreeRecordLock(database, member, address));
+      return SetLastError(FreeRecordLock(database, member, address));
     case kDmFreeAllRecordLocks:
       member.recordLocks.clear();
       if (database.lockFileOpen &&
           database.locks.Unlock(member.LockBase() + 1, kRecordRangeLength) != kRangeLockOk) {
-        return Fail(kDmLockFailed);
+        return SetLastError(kDmLockFailed);
       }
-      return Fail(kDmOk);
+      return SetLastError(kDmOk);
     default:
-      return Fail(kDmBadMode);
+      return SetLastError(kDmBadMode);
   }
 }

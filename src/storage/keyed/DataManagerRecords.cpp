@@ -1,6 +1,8 @@
 // Records, resources, keys and key searches.
+#include <cassert>
 #include <cstring>
 
+#include "base/ByteCoding.h"
 #include "storage/keyed/DataManager.h"
 #include "storage/keyed/DataManagerInternal.h"
 
@@ -17,19 +19,133 @@ bool ResourceName(const void* record, uint32_t length, const char*& name, uint32
   if (end == nullptr) return false;
   name = bytes + kResourceNameOffset;
   nameLength = static_cast<uint32_t>(static_cast<const char*>(end) - name);
-  return true;
+  return nameLength <= kDmMaxResourceNameLength;
+}
+
+// The key the resource is stored under: its name and the NUL behind it,
+// so that the empty name is a key too.
+MDB_val ResourceKey(const char* name, uint32_t nameLength) {
+  return MDB_val{nameLength + 1, const_cast<char*>(name)};
 }
 
 // The key text cut to the key length and padded with blanks.
 // REQUIRES: padded has room for keyLength (at most kDmMaxKeyLength) bytes.
-void PadKey(const char* key, uint32_t length, uint32_t keyLength, char* padded) {
+MDB_val PadKey(const char* key, uint32_t length, uint32_t keyLength, char* padded) {
+  assert(keyLength <= kDmMaxKeyLength);
   const uint32_t copied = key == nullptr ? 0 : (length < keyLength ? length : keyLength);
   if (copied > 0) std::memcpy(padded, key, copied);
   std::memset(padded + copied, ' ', keyLength - copied);
+  return MDB_val{keyLength, padded};
 }
 
-int WriteError(int result) {
-  return (result & 0xFF) == SQLITE_READONLY ? kDmBadMode : kDmWriteFailed;
+// A stored key's record address; false when the value is no address (a
+// damaged index).
+bool StoredAddress(const MDB_val& value, uint32_t& address) {
+  if (value.mv_size != kDmAddressLength) return false;
+  address = GetUInt32Unchecked(static_cast<const uint8_t*>(value.mv_data));
+  return true;
+}
+
+// Hands out the member's next record address and stores zero-filled space
+// under it.
+int AddRecordSpace(MDB_txn* txn, MDB_dbi catalog, const SDmMember& member, uint32_t length,
+                   uint32_t& address) {
+  MDB_val key = DmValue(member.catalogKey);
+  MDB_val value;
+  int result = mdb_get(txn, catalog, &key, &value);
+  if (result != MDB_SUCCESS) return DmChangeFailure(result);
+  SDmCatalogRecord record;
+  if (!DmReadCatalogRecord(value, record)) return kDmStoreFailed;
+  if (record.nextAddress == 0) return kDmFileFull;
+  address = record.nextAddress;
+  record.nextAddress = address == UINT32_MAX ? 0 : address + 1;
+  uint8_t bytes[kDmCatalogRecordLength];
+  DmWriteCatalogRecord(record, bytes);
+  MDB_val stored{sizeof bytes, bytes};
+  result = mdb_put(txn, catalog, &key, &stored, 0);
+  if (result != MDB_SUCCESS) return DmChangeFailure(result);
+  uint8_t addressBytes[kDmAddressLength];
+  MDB_val recordKey;
+  DmAddressKey(address, addressBytes, recordKey);
+  MDB_val space{length, nullptr};
+  // An address is never handed out twice, so a record there means damage.
+  result = mdb_put(txn, member.main, &recordKey, &space, MDB_RESERVE | MDB_NOOVERWRITE);
+  if (result == MDB_KEYEXIST) return kDmStoreFailed;
+  if (result != MDB_SUCCESS) return DmChangeFailure(result);
+  if (length > 0) std::memset(space.mv_data, 0, length);
+  return kDmOk;
+}
+
+// Replaces the bytes of a living record.
+int ReplaceRecord(MDB_txn* txn, MDB_dbi records, uint32_t address, const void* bytes,
+                  uint32_t length) {
+  uint8_t addressBytes[kDmAddressLength];
+  MDB_val key;
+  DmAddressKey(address, addressBytes, key);
+  MDB_val old;
+  int result = mdb_get(txn, records, &key, &old);
+  if (result == MDB_NOTFOUND) return kDmRecordGone;
+  if (result != MDB_SUCCESS) return DmChangeFailure(result);
+  // The store copies the bytes; an empty record still needs a pointer.
+  static const char kNothing = 0;
+  MDB_val value{length, const_cast<void*>(length == 0 ? &kNothing : bytes)};
+  result = mdb_put(txn, records, &key, &value, 0);
+  return result == MDB_SUCCESS ? kDmOk : DmChangeFailure(result);
+}
+
+// The snapshot a kept copy must come from to answer a call: the file's
+// last commit; 0 (no copy answers) while this data manager has a change of
+// its own open on the file.
+size_t CurrentSnapshot(const SDmDatabase& database) {
+  if (database.writer != nullptr) return 0;
+  MDB_envinfo info;
+  return mdb_env_info(database.store->env, &info) == MDB_SUCCESS ? info.me_last_txnid : 0;
+}
+
+// The snapshot a view reads in, for the copies made from it; 0 for a
+// writer's view, whose changes are not committed.
+size_t ViewSnapshot(const CDmReadView& view) {
+  return view.IsReader() ? mdb_txn_id(view.Txn()) : 0;
+}
+
+bool HoldsRecord(const SDmReadCache& cache, size_t snapshot, uint32_t address) {
+  return snapshot != 0 && cache.recordSnapshot == snapshot && cache.recordAddress == address;
+}
+
+// Keeps a copy of a small record that a view read.
+void KeepRecord(SDmReadCache& cache, const CDmReadView& view, uint32_t address,
+                const MDB_val& value) {
+  cache.recordSnapshot = 0;
+  if (value.mv_size > kDmMaxCachedRecord) return;
+  cache.record.assign(static_cast<const char*>(value.mv_data), value.mv_size);
+  cache.recordAddress = address;
+  cache.recordSnapshot = ViewSnapshot(view);
+}
+
+// Copies a record into the caller's buffer; nothing unless all of it fits.
+int CopyRecord(const void* bytes, size_t length, void* buffer, uint32_t bufferSize) {
+  if (length > bufferSize || (length > 0 && buffer == nullptr)) return kDmBufferTooSmall;
+  if (length > 0) std::memcpy(buffer, bytes, length);
+  return kDmOk;
+}
+
+// Reads the record at the address from the store, keeps a copy when it is
+// small, and with `copy` copies it into the buffer: kDmOk, kDmRecordGone,
+// kDmReadFailed or kDmBufferTooSmall; its length in `length`.
+int ReadRecordOf(SDmDatabase& database, SDmMember& member, uint32_t address, bool copy,
+                 void* buffer, uint32_t bufferSize, size_t& length) {
+  CDmReadView view(database);
+  if (view.Txn() == nullptr) return kDmReadFailed;
+  uint8_t addressBytes[kDmAddressLength];
+  MDB_val key;
+  DmAddressKey(address, addressBytes, key);
+  MDB_val value;
+  const int result = mdb_get(view.Txn(), member.main, &key, &value);
+  if (result == MDB_NOTFOUND) return kDmRecordGone;
+  if (result != MDB_SUCCESS || value.mv_size > UINT32_MAX) return kDmReadFailed;
+  length = value.mv_size;
+  KeepRecord(member.cache, view, address, value);
+  return copy ? CopyRecord(value.mv_data, value.mv_size, buffer, bufferSize) : kDmOk;
 }
 
 }  // namespace
@@ -40,71 +156,47 @@ int WriteError(int result) {
 uint32_t CDataManager::RecordLength(int dataFile, uint32_t address) {
   SDmSlot* slot = nullptr;
   const int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return FailWith(error);
-  if (address == 0) return FailWith(kDmZeroAddress);
-  sqlite3_stmt* statement = DmMemberStatement(*slot->database, *slot->member, kDmRecordLength);
-  if (statement == nullptr) return FailWith(kDmReadFailed);
-  CDmStatementUse use(statement);
-  sqlite3_bind_int64(statement, 1, address);
-  const int result = sqlite3_step(statement);
-  if (result == SQLITE_DONE) return FailWith(kDmRecordGone);
-  if (result != SQLITE_ROW) return FailWith(kDmReadFailed);
+  if (error != kDmOk) return ZeroWithLastError(error);
+  if (address == 0) return ZeroWithLastError(kDmZeroAddress);
+  SDmMember& member = *slot->member;
+  if (HoldsRecord(member.cache, CurrentSnapshot(*slot->database), address)) {
+    lastError_ = kDmOk;
+    return static_cast<uint32_t>(member.cache.record.size());
+  }
+  size_t length = 0;
+  const int answer = ReadRecordOf(*slot->database, member, address, false, nullptr, 0, length);
+  if (answer != kDmOk) return ZeroWithLastError(answer);
   lastError_ = kDmOk;
-  return static_cast<uint32_t>(sqlite3_column_int64(statement, 0));
+  return static_cast<uint32_t>(length);
 }
 
 int CDataManager::ReadRecord(int dataFile, uint32_t address, void* buffer, uint32_t bufferSize) {
   SDmSlot* slot = nullptr;
   const int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return Fail(error);
-  if (address == 0) return Fail(kDmZeroAddress);
-  sqlite3_stmt* statement = DmMemberStatement(*slot->database, *slot->member, kDmRecordRead);
-  if (statement == nullptr) return Fail(kDmReadFailed);
-  CDmStatementUse use(statement);
-  sqlite3_bind_int64(statement, 1, address);
-  const int result = sqlite3_step(statement);
-  if (result == SQLITE_DONE) return Fail(kDmRecordGone);
-  if (result != SQLITE_ROW) return Fail(kDmReadFailed);
-  const void* bytes = sqlite3_column_blob(statement, 0);
-  const uint32_t length = static_cast<uint32_t>(sqlite3_column_bytes(statement, 0));
-  if (length > bufferSize || (length > 0 && buffer == nullptr)) return Fail(kDmBufferTooSmall);
-  if (length > 0) std::memcpy(buffer, bytes, length);
-  return Fail(kDmOk);
+  if (error != kDmOk) return SetLastError(error);
+  if (address == 0) return SetLastError(kDmZeroAddress);
+  SDmMember& member = *slot->member;
+  // A record is mostly read right after its length was asked for.
+  if (HoldsRecord(member.cache, CurrentSnapshot(*slot->database), address)) {
+    const std::string& kept = member.cache.record;
+    return SetLastError(CopyRecord(kept.data(), kept.size(), buffer, bufferSize));
+  }
+  size_t length = 0;
+  return SetLastError(
+      ReadRecordOf(*slot->database, member, address, true, buffer, bufferSize, length));
 }
 
 uint32_t CDataManager::NewRecordSpace(int dataFile, uint32_t length) {
   SDmSlot* slot = nullptr;
-  int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return FailWith(error);
-  if (slot->readOnly) return FailWith(kDmBadMode);
+  const int error = CheckWritableSlot(dataFile, kDmKindData, slot);
+  if (error != kDmOk) return ZeroWithLastError(error);
   SDmDatabase& database = *slot->database;
-  SDmMember& member = *slot->member;
-  sqlite3_stmt* next = DmMemberStatement(database, member, kDmNextAddress);
-  sqlite3_stmt* insert = DmMemberStatement(database, member, kDmRecordInsert);
-  if (next == nullptr || insert == nullptr) return FailWith(kDmWriteFailed);
-  error = StartChange(database);
-  if (error != kDmOk) return FailWith(error);
+  const SDmMember& member = *slot->member;
   uint32_t address = 0;
-  {
-    CDmStatementUse use(next);
-    const int result = sqlite3_step(next);
-    if (result == SQLITE_ROW) {
-      address = static_cast<uint32_t>(sqlite3_column_int64(next, 0));
-      // RETURNING hands the row out before the statement is done.
-      if (sqlite3_step(next) != SQLITE_DONE) error = kDmWriteFailed;
-    } else {
-      error = result == SQLITE_DONE ? kDmFileFull : WriteError(result);
-    }
-  }
-  if (error == kDmOk) {
-    CDmStatementUse use(insert);
-    sqlite3_bind_int64(insert, 1, address);
-    sqlite3_bind_int64(insert, 2, length);
-    const int result = sqlite3_step(insert);
-    if (result != SQLITE_DONE) error = WriteError(result);
-  }
-  error = FinishChange(database, error);
-  if (error != kDmOk) return FailWith(error);
+  const int answer = RunChange(database, [&](MDB_txn* txn) {
+    return AddRecordSpace(txn, database.store->catalog, member, length, address);
+  });
+  if (answer != kDmOk) return ZeroWithLastError(answer);
   lastError_ = kDmOk;
   return address;
 }
@@ -112,55 +204,33 @@ uint32_t CDataManager::NewRecordSpace(int dataFile, uint32_t length) {
 int CDataManager::WriteRecord(int dataFile, uint32_t address, const void* bytes,
                               uint32_t length) {
   SDmSlot* slot = nullptr;
-  int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return Fail(error);
-  if (slot->readOnly) return Fail(kDmBadMode);
-  if (address == 0 || (bytes == nullptr && length > 0)) return Fail(kDmBadWriteAddress);
-  SDmDatabase& database = *slot->database;
-  sqlite3_stmt* write = DmMemberStatement(database, *slot->member, kDmRecordWrite);
-  if (write == nullptr) return Fail(kDmWriteFailed);
-  error = StartChange(database);
-  if (error != kDmOk) return Fail(error);
-  {
-    CDmStatementUse use(write);
-    sqlite3_bind_int64(write, 1, address);
-    const int result =
-        DmBindBlob(write, 2, bytes, length) == SQLITE_OK ? sqlite3_step(write) : SQLITE_TOOBIG;
-    if (result != SQLITE_DONE) {
-      error = WriteError(result);
-    } else if (sqlite3_changes(database.db) == 0) {
-      error = kDmRecordGone;
-    }
-  }
-  return Fail(FinishChange(database, error));
+  const int error = CheckWritableSlot(dataFile, kDmKindData, slot);
+  if (error != kDmOk) return SetLastError(error);
+  if (address == 0 || (bytes == nullptr && length > 0)) return SetLastError(kDmBadWriteAddress);
+  const MDB_dbi records = slot->member->main;
+  return SetLastError(RunChange(*slot->database, [&](MDB_txn* txn) {
+    return ReplaceRecord(txn, records, address, bytes, length);
+  }));
 }
 
 int CDataManager::ReleaseRecordSpace(int dataFile, uint32_t address) {
   SDmSlot* slot = nullptr;
-  int error = CheckMemberSlot(dataFile, kDmKindData, slot);
-  if (error != kDmOk) return Fail(error);
-  if (slot->readOnly) return Fail(kDmBadMode);
-  if (address == 0) return Fail(kDmBadWriteAddress);
+  int error = CheckWritableSlot(dataFile, kDmKindData, slot);
+  if (error != kDmOk) return SetLastError(error);
+  if (address == 0) return SetLastError(kDmBadWriteAddress);
   SDmDatabase& database = *slot->database;
   SDmMember& member = *slot->member;
-  sqlite3_stmt* remove = DmMemberStatement(database, member, kDmRecordDelete);
-  if (remove == nullptr) return Fail(kDmWriteFailed);
-  error = StartChange(database);
-  if (error != kDmOk) return Fail(error);
-  {
-    CDmStatementUse use(remove);
-    sqlite3_bind_int64(remove, 1, address);
-    const int result = sqlite3_step(remove);
-    if (result != SQLITE_DONE) {
-      error = WriteError(result);
-    } else if (sqlite3_changes(database.db) == 0) {
-      error = kDmRecordAlreadyReleased;
-    }
-  }
-  error = FinishChange(database, error);
-  if (error != kDmOk) return Fail(error);
+  error = RunChange(database, [&](MDB_txn* txn) {
+    uint8_t addressBytes[kDmAddressLength];
+    MDB_val key;
+    DmAddressKey(address, addressBytes, key);
+    const int result = mdb_del(txn, member.main, &key, nullptr);
+    if (result == MDB_NOTFOUND) return static_cast<int>(kDmRecordAlreadyReleased);
+    return result == MDB_SUCCESS ? kDmOk : DmChangeFailure(result);
+  });
+  if (error != kDmOk) return SetLastError(error);
   // The address is never handed out again, so its lock has nothing left to guard.
-  return Fail(FreeRecordLock(database, member, address));
+  return SetLastError(FreeRecordLock(database, member, address));
 }
 
 // ---------------------------------------------------------------------------
@@ -176,69 +246,61 @@ int CDataManager::UpdateResource(int dataFile, const void* record, uint32_t leng
 
 int CDataManager::StoreResource(int dataFile, const void* record, uint32_t length, bool replace) {
   SDmSlot* slot = nullptr;
-  int error = CheckSlot(dataFile, slot);
-  if (error != kDmOk) return Fail(error);
+  const int error = CheckSlot(dataFile, slot);
+  if (error != kDmOk) return SetLastError(error);
   if (slot->member == nullptr || slot->member->kind != kDmKindData) {
-    return Fail(kDmResourcesNotKept);
+    return SetLastError(kDmResourcesNotKept);
   }
-  if (slot->readOnly) return Fail(kDmBadMode);
+  if (slot->readOnly) return SetLastError(kDmBadMode);
   const char* name = nullptr;
   uint32_t nameLength = 0;
   if (length > kDmMaxResourceLength || !ResourceName(record, length, name, nameLength)) {
-    return Fail(kDmBadResourceRecord);
+    return SetLastError(kDmBadResourceRecord);
   }
-  SDmDatabase& database = *slot->database;
-  sqlite3_stmt* statement =
-      DmMemberStatement(database, *slot->member, replace ? kDmResourceUpdate : kDmResourceInsert);
-  if (statement == nullptr) return Fail(kDmWriteFailed);
-  error = StartChange(database);
-  if (error != kDmOk) return Fail(error);
-  {
-    CDmStatementUse use(statement);
-    DmBindBlob(statement, 1, name, nameLength);
-    DmBindBlob(statement, 2, record, length);
-    const int result = sqlite3_step(statement);
-    if (!replace && (result & 0xFF) == SQLITE_CONSTRAINT) {
-      error = kDmResourceExists;
-    } else if (result != SQLITE_DONE) {
-      error = WriteError(result);
-    } else if (replace && sqlite3_changes(database.db) == 0) {
-      error = kDmResourceNotFound;
+  const MDB_dbi resources = slot->member->resources;
+  return SetLastError(RunChange(*slot->database, [&](MDB_txn* txn) {
+    MDB_val key = ResourceKey(name, nameLength);
+    MDB_val value{length, const_cast<void*>(record)};
+    if (replace) {
+      MDB_val old;
+      const int found = mdb_get(txn, resources, &key, &old);
+      if (found == MDB_NOTFOUND) return static_cast<int>(kDmResourceNotFound);
+      if (found != MDB_SUCCESS) return DmChangeFailure(found);
     }
-  }
-  return Fail(FinishChange(database, error));
+    const int result = mdb_put(txn, resources, &key, &value, replace ? 0 : MDB_NOOVERWRITE);
+    if (result == MDB_KEYEXIST) return static_cast<int>(kDmResourceExists);
+    return result == MDB_SUCCESS ? kDmOk : DmChangeFailure(result);
+  }));
 }
 
 uint32_t CDataManager::ReadResource(int dataFile, const void* request, uint32_t requestLength,
                                     void* buffer, uint32_t bufferSize, int mode) {
   SDmSlot* slot = nullptr;
   const int error = CheckSlot(dataFile, slot);
-  if (error != kDmOk) return FailWith(error);
+  if (error != kDmOk) return ZeroWithLastError(error);
   if (slot->member == nullptr || slot->member->kind != kDmKindData) {
-    return FailWith(kDmResourcesNotKept);
+    return ZeroWithLastError(kDmResourcesNotKept);
   }
-  if (mode != kDmReadResourceByName) return FailWith(kDmBadResourceMode);
+  if (mode != kDmReadResourceByName) return ZeroWithLastError(kDmBadResourceMode);
   const char* name = nullptr;
   uint32_t nameLength = 0;
   if (!ResourceName(request, requestLength, name, nameLength)) {
-    return FailWith(kDmBadResourceRecord);
+    return ZeroWithLastError(kDmBadResourceRecord);
   }
-  sqlite3_stmt* read = DmMemberStatement(*slot->database, *slot->member, kDmResourceRead);
-  if (read == nullptr) return FailWith(kDmReadFailed);
-  CDmStatementUse use(read);
-  DmBindBlob(read, 1, name, nameLength);
-  const int result = sqlite3_step(read);
-  if (result == SQLITE_DONE) return FailWith(kDmResourceNotFound);
-  if (result != SQLITE_ROW) return FailWith(kDmReadFailed);
-  const void* bytes = sqlite3_column_blob(read, 0);
-  const uint32_t length = static_cast<uint32_t>(sqlite3_column_bytes(read, 0));
+  CDmReadView view(*slot->database);
+  if (view.Txn() == nullptr) return ZeroWithLastError(kDmReadFailed);
+  MDB_val key = ResourceKey(name, nameLength);
+  MDB_val value;
+  const int result = mdb_get(view.Txn(), slot->member->resources, &key, &value);
+  if (result == MDB_NOTFOUND) return ZeroWithLastError(kDmResourceNotFound);
+  if (result != MDB_SUCCESS) return ZeroWithLastError(kDmReadFailed);
   // Nothing is copied unless all of it fits.
-  if (length == 0 || length > bufferSize || buffer == nullptr) {
-    return FailWith(length == 0 ? kDmReadFailed : kDmResourceBufferTooSmall);
+  if (value.mv_size == 0 || value.mv_size > bufferSize || buffer == nullptr) {
+    return ZeroWithLastError(value.mv_size == 0 ? kDmReadFailed : kDmResourceBufferTooSmall);
   }
-  std::memcpy(buffer, bytes, length);
+  std::memcpy(buffer, value.mv_data, value.mv_size);
   lastError_ = kDmOk;
-  return length;
+  return static_cast<uint32_t>(value.mv_size);
 }
 
 // ---------------------------------------------------------------------------
@@ -247,103 +309,67 @@ uint32_t CDataManager::ReadResource(int dataFile, const void* request, uint32_t 
 int CDataManager::AddKey(int indexFile, const char* key, uint32_t keyLength, uint32_t address,
                          int mode) {
   SDmSlot* slot = nullptr;
-  int error = CheckMemberSlot(indexFile, kDmKindIndex, slot);
-  if (error != kDmOk) return Fail(error);
-  if (slot->readOnly || mode != 0) return Fail(kDmBadMode);
-  if (address == 0) return Fail(kDmBadKeyAddress);
-  SDmDatabase& database = *slot->database;
-  SDmMember& member = *slot->member;
-  sqlite3_stmt* insert = DmMemberStatement(database, member, kDmKeyInsert);
-  sqlite3_stmt* count = DmMemberStatement(database, member, kDmKeyCountAdd);
-  if (insert == nullptr || count == nullptr) return Fail(kDmWriteFailed);
+  const int error = CheckWritableSlot(indexFile, kDmKindIndex, slot);
+  if (error != kDmOk) return SetLastError(error);
+  if (mode != 0) return SetLastError(kDmBadMode);
+  if (address == 0) return SetLastError(kDmBadKeyAddress);
+  const SDmMember& member = *slot->member;
   char padded[kDmMaxKeyLength];
-  PadKey(key, keyLength, member.keyLength, padded);
-  error = StartChange(database);
-  if (error != kDmOk) return Fail(error);
-  {
-    CDmStatementUse use(insert);
-    DmBindBlob(insert, 1, padded, member.keyLength);
-    sqlite3_bind_int64(insert, 2, address);
-    const int result = sqlite3_step(insert);
-    if ((result & 0xFF) == SQLITE_CONSTRAINT) {
-      error = kDmKeyExists;
-    } else if (result != SQLITE_DONE) {
-      error = WriteError(result);
-    }
-  }
-  if (error == kDmOk) {
-    CDmStatementUse use(count);
-    sqlite3_bind_int(count, 1, 1);
-    const int result = sqlite3_step(count);
-    if (result != SQLITE_DONE) error = WriteError(result);
-  }
-  return Fail(FinishChange(database, error));
+  MDB_val stored = PadKey(key, keyLength, member.keyLength, padded);
+  return SetLastError(RunChange(*slot->database, [&](MDB_txn* txn) {
+    uint8_t addressBytes[kDmAddressLength];
+    MDB_val value;
+    DmAddressKey(address, addressBytes, value);
+    const int result = mdb_put(txn, member.main, &stored, &value, MDB_NOOVERWRITE);
+    if (result == MDB_KEYEXIST) return static_cast<int>(kDmKeyExists);
+    return result == MDB_SUCCESS ? kDmOk : DmChangeFailure(result);
+  }));
 }
 
 int CDataManager::DeleteKey(int indexFile, const char* key, uint32_t keyLength,
                             uint32_t address) {
   SDmSlot* slot = nullptr;
-  int error = CheckMemberSlot(indexFile, kDmKindIndex, slot);
-  if (error != kDmOk) return Fail(error);
-  if (slot->readOnly) return Fail(kDmBadMode);
-  SDmDatabase& database = *slot->database;
-  SDmMember& member = *slot->member;
-  sqlite3_stmt* find = DmMemberStatement(database, member, kDmKeyAddress);
-  sqlite3_stmt* remove = DmMemberStatement(database, member, kDmKeyDelete);
-  sqlite3_stmt* count = DmMemberStatement(database, member, kDmKeyCountAdd);
-  if (find == nullptr || remove == nullptr || count == nullptr) return Fail(kDmWriteFailed);
+  const int error = CheckWritableSlot(indexFile, kDmKindIndex, slot);
+  if (error != kDmOk) return SetLastError(error);
+  const SDmMember& member = *slot->member;
   char padded[kDmMaxKeyLength];
-  PadKey(key, keyLength, member.keyLength, padded);
-  error = StartChange(database);
-  if (error != kDmOk) return Fail(error);
-  {
-    CDmStatementUse use(find);
-    DmBindBlob(find, 1, padded, member.keyLength);
-    const int result = sqlite3_step(find);
-    if (result == SQLITE_DONE) {
-      error = kDmKeyNotFound;
-    } else if (result != SQLITE_ROW) {
-      error = WriteError(result);
-    } else if (static_cast<uint32_t>(sqlite3_column_int64(find, 0)) != address) {
-      error = kDmKeyAddressMismatch;
+  MDB_val stored = PadKey(key, keyLength, member.keyLength, padded);
+  return SetLastError(RunChange(*slot->database, [&](MDB_txn* txn) {
+    MDB_val value;
+    int result = mdb_get(txn, member.main, &stored, &value);
+    if (result == MDB_NOTFOUND) return static_cast<int>(kDmKeyNotFound);
+    if (result != MDB_SUCCESS) return DmChangeFailure(result);
+    uint32_t keyed = 0;
+    if (!StoredAddress(value, keyed) || keyed != address) {
+      return static_cast<int>(kDmKeyAddressMismatch);
     }
-  }
-  if (error == kDmOk) {
-    CDmStatementUse use(remove);
-    DmBindBlob(remove, 1, padded, member.keyLength);
-    const int result = sqlite3_step(remove);
-    if (result != SQLITE_DONE) error = WriteError(result);
-  }
-  if (error == kDmOk) {
-    CDmStatementUse use(count);
-    sqlite3_bind_int(count, 1, -1);
-    const int result = sqlite3_step(count);
-    if (result != SQLITE_DONE) error = WriteError(result);
-  }
-  return Fail(FinishChange(database, error));
+    result = mdb_del(txn, member.main, &stored, nullptr);
+    return result == MDB_SUCCESS ? kDmOk : DmChangeFailure(result);
+  }));
 }
 
 int32_t CDataManager::KeyCount(int indexFile) {
   SDmSlot* slot = nullptr;
   const int error = CheckMemberSlot(indexFile, kDmKindIndex, slot);
   if (error != kDmOk) {
-    Fail(error);
+    SetLastError(error);
     return -1;
   }
-  sqlite3_stmt* statement = DmMemberStatement(*slot->database, *slot->member, kDmKeyCountRead);
-  if (statement == nullptr) {
-    Fail(kDmReadFailed);
-    return -1;
+  SDmReadCache& cache = slot->member->cache;
+  const size_t snapshot = CurrentSnapshot(*slot->database);
+  if (snapshot == 0 || cache.countSnapshot != snapshot) {
+    CDmReadView view(*slot->database);
+    MDB_stat stat;
+    if (view.Txn() == nullptr || mdb_stat(view.Txn(), slot->member->main, &stat) != MDB_SUCCESS ||
+        stat.ms_entries > INT32_MAX) {
+      SetLastError(kDmReadFailed);
+      return -1;
+    }
+    cache.count = static_cast<int32_t>(stat.ms_entries);
+    cache.countSnapshot = ViewSnapshot(view);
   }
-  CDmStatementUse use(statement);
-  const int result = sqlite3_step(statement);
-  const int64_t count = result == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-  if (count < 0 || count > INT32_MAX) {
-    Fail(kDmReadFailed);
-    return -1;
-  }
-  Fail(kDmOk);
-  return static_cast<int32_t>(count);
+  SetLastError(kDmOk);
+  return cache.count;
 }
 
 // ---------------------------------------------------------------------------
@@ -351,17 +377,109 @@ int32_t CDataManager::KeyCount(int indexFile) {
 
 namespace {
 
-// Copies the found row's key and answers its address; 0 with *error set
-// when the stored key is not of the index's length (a damaged index).
-uint32_t TakeFoundKey(sqlite3_stmt* statement, uint32_t keyLength, char* found, int& error) {
-  const void* key = sqlite3_column_blob(statement, 0);
-  if (static_cast<uint32_t>(sqlite3_column_bytes(statement, 0)) != keyLength || key == nullptr) {
-    error = kDmReadFailed;
-    return 0;
+bool SameKey(const MDB_val& a, const MDB_val& b) {
+  return a.mv_size == b.mv_size && std::memcmp(a.mv_data, b.mv_data, a.mv_size) == 0;
+}
+
+// Places the cursor on the key the search asks for. `key` holds the target
+// and comes back as the key found.
+int PositionCursor(MDB_cursor* cursor, EDmSearch search, MDB_val& key, MDB_val& value) {
+  if (search == kDmSearchFirst) return mdb_cursor_get(cursor, &key, &value, MDB_FIRST);
+  if (search == kDmSearchLast) return mdb_cursor_get(cursor, &key, &value, MDB_LAST);
+  const MDB_val target = key;
+  int result = mdb_cursor_get(cursor, &key, &value, MDB_SET_RANGE);
+  if (search == kDmSearchNotBelow) return result;
+  if (search == kDmSearchAbove) {
+    if (result == MDB_SUCCESS && SameKey(key, target)) {
+      result = mdb_cursor_get(cursor, &key, &value, MDB_NEXT);
+    }
+    return result;
   }
-  std::memcpy(found, key, keyLength);
-  error = kDmOk;
-  return static_cast<uint32_t>(sqlite3_column_int64(statement, 1));
+  // Not above, or below: the key before the first one not below, unless
+  // "not above" found the target itself.
+  if (result == MDB_NOTFOUND) return mdb_cursor_get(cursor, &key, &value, MDB_LAST);
+  if (result != MDB_SUCCESS || (search == kDmSearchNotAbove && SameKey(key, target))) {
+    return result;
+  }
+  return mdb_cursor_get(cursor, &key, &value, MDB_PREV);
+}
+
+// Copies the key a search found and takes its address: kDmOk (address 0
+// when nothing was found) or kDmReadFailed.
+int TakeFound(int result, const MDB_val& key, const MDB_val& value, uint32_t keyLength,
+              char* found, uint32_t& address) {
+  address = 0;
+  if (result == MDB_NOTFOUND) return kDmOk;
+  if (result != MDB_SUCCESS || key.mv_size != keyLength || !StoredAddress(value, address) ||
+      address == 0) {
+    return kDmReadFailed;
+  }
+  std::memcpy(found, key.mv_data, keyLength);
+  return kDmOk;
+}
+
+// Keeps the key the cursor is on and those that follow it, up to
+// kDmWindowKeys of them.
+void FillWindow(SDmMember& member, MDB_cursor* cursor, MDB_val key, MDB_val value,
+                size_t snapshot) {
+  SDmReadCache& cache = member.cache;
+  const uint32_t length = member.keyLength;
+  cache.windowKeys.resize(static_cast<size_t>(kDmWindowKeys) * length);
+  uint32_t count = 0;
+  uint32_t address = 0;
+  while (key.mv_size == length && StoredAddress(value, address)) {
+    std::memcpy(&cache.windowKeys[static_cast<size_t>(count) * length], key.mv_data, length);
+    cache.windowAddresses[count++] = address;
+    if (count == kDmWindowKeys || mdb_cursor_get(cursor, &key, &value, MDB_NEXT) != MDB_SUCCESS) {
+      break;
+    }
+  }
+  cache.windowCount = count;
+  cache.windowAt = 0;
+  cache.windowSnapshot = count > 1 ? snapshot : 0;
+}
+
+// The key after `target` from the kept window, when the target is the key
+// the window answered last and the file reads as it did.
+bool StepInWindow(SDmMember& member, size_t snapshot, const char* target, char* found,
+                  uint32_t& address) {
+  SDmReadCache& cache = member.cache;
+  if (snapshot == 0 || cache.windowSnapshot != snapshot ||
+      cache.windowAt + 1 >= cache.windowCount) {
+    return false;
+  }
+  const uint32_t length = member.keyLength;
+  const char* at = &cache.windowKeys[static_cast<size_t>(cache.windowAt) * length];
+  if (std::memcmp(at, target, length) != 0) return false;
+  ++cache.windowAt;
+  std::memcpy(found, at + length, length);
+  address = cache.windowAddresses[cache.windowAt];
+  return true;
+}
+
+// Searches the index in a read view and copies the key found. A search for
+// the key above the one found last walks the index, so the keys that follow
+// are kept for the next steps.
+int SearchIndex(SDmDatabase& database, SDmMember& member, EDmSearch search, MDB_val key,
+                char* found, uint32_t& address) {
+  CDmReadView view(database);
+  if (view.Txn() == nullptr) return kDmReadFailed;
+  MDB_val value;
+  if (search == kDmSearchEqual) {
+    const int result = mdb_get(view.Txn(), member.main, &key, &value);
+    return TakeFound(result, key, value, member.keyLength, found, address);
+  }
+  const CDmCursor cursor(view, member);
+  if (cursor.Get() == nullptr) return kDmReadFailed;
+  const std::string& last = member.cache.lastFound;
+  const bool walking = search == kDmSearchAbove && last.size() == key.mv_size &&
+                       std::memcmp(last.data(), key.mv_data, key.mv_size) == 0;
+  const int result = PositionCursor(cursor.Get(), search, key, value);
+  const int error = TakeFound(result, key, value, member.keyLength, found, address);
+  if (error == kDmOk && address != 0 && walking && view.IsReader()) {
+    FillWindow(member, cursor.Get(), key, value, ViewSnapshot(view));
+  }
+  return error;
 }
 
 }  // namespace
@@ -369,49 +487,68 @@ uint32_t TakeFoundKey(sqlite3_stmt* statement, uint32_t keyLength, char* found, 
 uint32_t CDataManager::FindKey(int indexFile, EFind find, const char* target,
                                uint32_t targetLength, char* found, uint32_t foundCapacity) {
   SDmSlot* slot = nullptr;
-  int error = CheckMemberSlot(indexFile, kDmKindIndex, slot);
-  if (error != kDmOk) return FailWith(error);
+  const int error = CheckMemberSlot(indexFile, kDmKindIndex, slot);
+  if (error != kDmOk) return ZeroWithLastError(error);
   SDmMember& member = *slot->member;
-  if (found == nullptr || foundCapacity < member.keyLength) return FailWith(kDmBufferTooSmall);
-  sqlite3_stmt* statement =
-      DmMemberStatement(*slot->database, member, static_cast<EDmStatement>(find));
-  if (statement == nullptr) return FailWith(kDmReadFailed);
-  // The padded key is bound without a copy, so it outlives the use.
-  char padded[kDmMaxKeyLength];
-  CDmStatementUse use(statement);
-  if (find != kFindFirst && find != kFindLast) {
-    PadKey(target, targetLength, member.keyLength, padded);
-    DmBindBlob(statement, 1, padded, member.keyLength);
+  if (found == nullptr || foundCapacity < member.keyLength) {
+    return ZeroWithLastError(kDmBufferTooSmall);
   }
-  const int result = sqlite3_step(statement);
-  if (result == SQLITE_DONE) return FailWith(kDmOk);
-  if (result != SQLITE_ROW) return FailWith(kDmReadFailed);
-  const uint32_t address = TakeFoundKey(statement, member.keyLength, found, error);
-  lastError_ = error;
+  char padded[kDmMaxKeyLength];
+  const MDB_val key = PadKey(target, targetLength, member.keyLength, padded);
+  uint32_t address = 0;
+  const bool stepped =
+      find == kFindAbove &&
+      StepInWindow(member, CurrentSnapshot(*slot->database), padded, found, address);
+  if (!stepped) {
+    const int answer =
+        SearchIndex(*slot->database, member, static_cast<EDmSearch>(find), key, found, address);
+    if (answer != kDmOk) return ZeroWithLastError(answer);
+  }
+  std::string& last = member.cache.lastFound;
+  if (address != 0) {
+    last.assign(found, member.keyLength);
+  } else {
+    last.clear();
+  }
+  lastError_ = kDmOk;
   return address;
 }
 
 uint32_t CDataManager::KeyAtPercentage(int indexFile, int percent, char* found,
                                        uint32_t foundCapacity) {
-  const int32_t count = KeyCount(indexFile);
-  if (count < 0) return 0;  // KeyCount told why
   SDmSlot* slot = nullptr;
-  CheckSlot(indexFile, slot);
+  const int error = CheckMemberSlot(indexFile, kDmKindIndex, slot);
+  if (error != kDmOk) return ZeroWithLastError(error);
   SDmMember& member = *slot->member;
-  if (found == nullptr || foundCapacity < member.keyLength) return FailWith(kDmBufferTooSmall);
-  if (count == 0 || percent < 0 || percent > 100) return FailWith(kDmOk);
-  int64_t offset = static_cast<int64_t>(percent) * count / 100;
-  if (offset >= count) offset = count - 1;
-  sqlite3_stmt* statement = DmMemberStatement(*slot->database, member, kDmKeyAtOffset);
-  if (statement == nullptr) return FailWith(kDmReadFailed);
-  CDmStatementUse use(statement);
-  sqlite3_bind_int64(statement, 1, offset);
-  const int result = sqlite3_step(statement);
-  if (result == SQLITE_DONE) return FailWith(kDmOk);
-  if (result != SQLITE_ROW) return FailWith(kDmReadFailed);
-  int error = kDmOk;
-  const uint32_t address = TakeFoundKey(statement, member.keyLength, found, error);
-  lastError_ = error;
+  if (found == nullptr || foundCapacity < member.keyLength) {
+    return ZeroWithLastError(kDmBufferTooSmall);
+  }
+  CDmReadView view(*slot->database);
+  MDB_stat stat;
+  if (view.Txn() == nullptr || mdb_stat(view.Txn(), member.main, &stat) != MDB_SUCCESS) {
+    return ZeroWithLastError(kDmReadFailed);
+  }
+  const size_t count = stat.ms_entries;
+  if (count == 0 || percent < 0 || percent > 100) return ZeroWithLastError(kDmOk);
+  size_t place = static_cast<size_t>(percent) * count / 100;
+  if (place >= count) place = count - 1;
+  const CDmCursor cursor(view, member);
+  if (cursor.Get() == nullptr) return ZeroWithLastError(kDmReadFailed);
+  // The store counts no places, so the cursor walks from the nearer end.
+  const bool fromFirst = place <= (count - 1) / 2;
+  size_t steps = fromFirst ? place : count - 1 - place;
+  MDB_val key;
+  MDB_val value;
+  int result = mdb_cursor_get(cursor.Get(), &key, &value, fromFirst ? MDB_FIRST : MDB_LAST);
+  for (; result == MDB_SUCCESS && steps > 0; --steps) {
+    result = mdb_cursor_get(cursor.Get(), &key, &value, fromFirst ? MDB_NEXT : MDB_PREV);
+  }
+  uint32_t address = 0;
+  if (result != MDB_SUCCESS || key.mv_size != member.keyLength || !StoredAddress(value, address)) {
+    return ZeroWithLastError(kDmReadFailed);
+  }
+  std::memcpy(found, key.mv_data, member.keyLength);
+  lastError_ = kDmOk;
   return address;
 }
 

@@ -1,6 +1,5 @@
 #include "storage/keyed/RecordCodec.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
@@ -44,54 +43,33 @@ bool CRecordCodec::ReserveForEncode(uint32_t length) {
   return Reserve(length) != nullptr && !HasFailed();
 }
 
-bool CRecordReader::ReadU16(uint16_t& value) {
-  if (GetRemaining() < 2) return false;
-  value = static_cast<uint16_t>(pos_[0] | (pos_[1] << 8));
-  pos_ += 2;
-  return true;
-}
-
-bool CRecordReader::ReadText(CRefString& text) {
-  if (GetRemaining() == 0) return false;
-  const void* nul = std::memchr(pos_, 0, GetRemaining());
-  if (nul == nullptr) return false;
-  const auto length = static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - pos_);
-  if (length == 0) {
-    text.SetNull();
-  } else {
-    text = CRefString::FromBytes(reinterpret_cast<const char*>(pos_), length);
+bool CRecordCodec::BeginEncode(uint64_t length, CByteWriter& writer) {
+  writer = CByteWriter();
+  if (length > UINT32_MAX) return RefuseEncode(TBL_BAD_WRITE_PARAMETERS);
+  recordLength_ = static_cast<uint32_t>(length);
+  if (!ReserveForEncode(recordLength_)) {
+    recordLength_ = 0;
+    return false;
   }
-  pos_ += length + 1;
+  writer = CByteWriter(RecordBuffer(), recordLength_);
   return true;
 }
 
-bool CRecordReader::ReadBytes(uint32_t count, CBlockDyn& block) {
-  if (GetRemaining() < count) return false;
-  if (count == 0) {
-    block.Release();
-  } else {
-    block = CBlockDyn::FromBytes(pos_, count);
+bool CRecordCodec::EndEncode(const CByteWriter& writer) {
+  if (writer.IsFailed() || writer.GetRemaining() != 0) {
+    return RefuseEncode(TBL_BAD_WRITE_PARAMETERS);
   }
-  pos_ += count;
   return true;
 }
 
-uint32_t CRecordWriter::TextFieldLength(const CRefString& text) {
-  const void* nul = std::memchr(text.GetText(), 0, text.GetLength());
-  const uint32_t length =
-      nul == nullptr ? text.GetLength()
-                     : static_cast<uint32_t>(static_cast<const char*>(nul) - text.GetText());
-  return length + 1;
+bool CRecordCodec::RefuseEncode(int32_t status) {
+  Fail(status);
+  recordLength_ = 0;
+  return false;
 }
 
-void CRecordWriter::WriteText(const CRefString& text) {
-  const uint32_t length = TextFieldLength(text) - 1;
-  if (length != 0) std::memcpy(pos_, text.GetText(), length);
-  pos_ += length;
-  *pos_++ = 0;
-}
-
-void CRecordWriter::WriteBytes(const uint8_t* bytes, uint32_t count) {
-  if (count != 0) std::memcpy(pos_, bytes, count);
-  pos_ += count;
+bool CRecordCodec::BeginDecode(uint32_t recordLength, CByteReader& reader) {
+  if (RecordBuffer() == nullptr || recordLength > GetCapacity()) return FailDecode();
+  reader = CByteReader(RecordBuffer(), recordLength);
+  return true;
 }

@@ -8,9 +8,15 @@
 // codec; the owner owns the codec (codecs are members of their owner and
 // are handed to the keyed file by pointer), so copying is deleted.
 //
+// A derived codec measures its record and writes and reads its own fields;
+// the base keeps the record length, reserves the buffer for the measured
+// length and hands out a bounded writer over exactly that many bytes, or a
+// bounded reader over the stored record (base/ByteCoding.h).
+//
 // Statuses (TBL codes): 15 (TBL_MEMORY) when the record buffer could not be
 // reserved; 27 (TBL_CORRUPT_FILE) when a stored record ends before its
-// fields do. A status stays set until the owner takes it: a pending status
+// fields do; 43 (TBL_BAD_WRITE_PARAMETERS) when a value does not fit its
+// record. A status stays set until the owner takes it: a pending status
 // is never overwritten by success, and while it is pending Encode writes
 // nothing and answers false. Encode answers whether the buffer holds the
 // whole record and Decode whether the value was read, so a keyed file
@@ -19,7 +25,7 @@
 
 #include <cstdint>
 
-#include "base/BlockDyn.h"
+#include "base/ByteCoding.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "storage/TableStatus.h"
@@ -88,54 +94,35 @@ class CRecordCodec {
   uint8_t* RecordBuffer() const { return buffer_; }
   // Reserve through the virtual slot, then check the status: true when the
   // buffer can take `length` bytes.
-  bool ReserveForEncode(uint32_t length);
+  [[nodiscard]] bool ReserveForEncode(uint32_t length);
+
+  // Encoding. BeginEncode stores the measured record length, reserves the
+  // buffer and points the writer at exactly that many bytes; false (record
+  // length 0) when nothing may be written: a status is pending, memory ran
+  // out, or the length passes 32 bits (status TBL_BAD_WRITE_PARAMETERS).
+  [[nodiscard]] bool BeginEncode(uint64_t length, CByteWriter& writer);
+  // True when the writer filled the measured record exactly; otherwise the
+  // record is refused with status TBL_BAD_WRITE_PARAMETERS.
+  [[nodiscard]] bool EndEncode(const CByteWriter& writer);
+  // Refuses a value its record cannot hold: stores the status (a pending
+  // one is kept), sets the record length to 0 and answers false.
+  bool RefuseEncode(int32_t status);
+  // The length of the record the last successful Encode built.
+  uint32_t EncodedLength() const { return recordLength_; }
+
+  // Decoding. A reader over the first recordLength bytes of the buffer;
+  // false with status TBL_CORRUPT_FILE when the buffer does not hold that
+  // many bytes.
+  [[nodiscard]] bool BeginDecode(uint32_t recordLength, CByteReader& reader);
+  // Stores the status (a pending one is kept) and answers false.
+  bool FailDecode(int32_t status = TBL_CORRUPT_FILE) {
+    Fail(status);
+    return false;
+  }
 
  private:
   int32_t status_ = 0;
   uint8_t* buffer_ = nullptr;
   uint32_t capacity_ = 0;
-};
-
-// Reads the fields of one stored record, never past its end. Every read
-// answers false, and reads nothing, when the field would run past the end.
-class CRecordReader {
- public:
-  CRecordReader(const uint8_t* data, uint32_t length) : pos_(data), end_(data + length) {}
-
-  uint32_t GetRemaining() const { return static_cast<uint32_t>(end_ - pos_); }
-  // A little-endian 16-bit value.
-  bool ReadU16(uint16_t& value);
-  // A text up to its NUL, which must lie inside the record; the next field
-  // begins just after it. An empty text reads as absent.
-  bool ReadText(CRefString& text);
-  // `count` raw bytes as a fresh block (the empty block for 0).
-  bool ReadBytes(uint32_t count, CBlockDyn& block);
-
- private:
-  const uint8_t* pos_;
-  const uint8_t* end_;
-};
-
-// Writes the fields of one record, little-endian, texts NUL-terminated.
-// Unchecked: REQUIRES the buffer to have room for every byte written, which
-// Encode guarantees by reserving the length it worked out first (with
-// TextFieldLength for every text).
-class CRecordWriter {
- public:
-  explicit CRecordWriter(uint8_t* out) : pos_(out) {}
-
-  // The bytes a text takes in a record, its NUL included: a text holding a
-  // NUL byte is stored up to that byte, since a reader stops there.
-  static uint32_t TextFieldLength(const CRefString& text);
-
-  // The low 16 bits of the value.
-  void WriteU16(uint32_t value) {
-    *pos_++ = static_cast<uint8_t>(value & 0xFF);
-    *pos_++ = static_cast<uint8_t>((value >> 8) & 0xFF);
-  }
-  void WriteText(const CRefString& text);
-  void WriteBytes(const uint8_t* bytes, uint32_t count);
-
- private:
-  uint8_t* pos_;
+  uint32_t recordLength_ = 0;
 };

@@ -9,50 +9,20 @@ CNumberedNameList ConcatNumberedNameLists(const CNumberedNameList& first,
   return result;
 }
 
-uint8_t* CRuleRecordCodec::BeginEncode(uint64_t length) {
-  if (length > UINT32_MAX) {
-    RefuseEncode(TBL_BAD_WRITE_PARAMETERS);
-    return nullptr;
-  }
-  recordLength_ = static_cast<uint32_t>(length);
-  if (!ReserveForEncode(recordLength_)) {
-    recordLength_ = 0;
-    return nullptr;
-  }
-  return RecordBuffer();
-}
-
-bool CRuleRecordCodec::RefuseEncode(int32_t status) {
-  Fail(status);
-  recordLength_ = 0;
-  return false;
-}
-
-bool CRuleRecordCodec::BeginDecode(uint32_t recordLength, CRecordReader& reader) {
-  if (RecordBuffer() == nullptr || recordLength > GetCapacity()) return FailDecode();
-  reader = CRecordReader(RecordBuffer(), recordLength);
-  return true;
-}
-
-bool CRuleRecordCodec::FailDecode() {
-  Fail(TBL_CORRUPT_FILE);
-  return false;
-}
-
 // Rule group: text.
 
 bool CRuleGroupCodec::Encode() {
-  uint8_t* out = BeginEncode(CRecordWriter::TextFieldLength(text_));
-  if (out == nullptr) return false;
-  CRecordWriter(out).WriteText(text_);
-  return true;
+  CByteWriter writer;
+  if (!BeginEncode(TerminatedTextLength(text_), writer)) return false;
+  writer.WriteTerminated(text_);
+  return EndEncode(writer);
 }
 
 bool CRuleGroupCodec::Decode(uint32_t recordLength) {
-  CRecordReader reader(nullptr, 0);
+  CByteReader reader;
   if (!BeginDecode(recordLength, reader)) return false;
   CRefString text;
-  if (!reader.ReadText(text)) return FailDecode();
+  if (!reader.ReadTerminated(text)) return FailDecode();
   text_ = text;
   return true;
 }
@@ -60,24 +30,23 @@ bool CRuleGroupCodec::Decode(uint32_t recordLength) {
 // Rule set: kind, group, text.
 
 bool CRuleSetCodec::Encode() {
-  const uint64_t length = 2 + static_cast<uint64_t>(CRecordWriter::TextFieldLength(group_)) +
-                          CRecordWriter::TextFieldLength(text_);
-  uint8_t* out = BeginEncode(length);
-  if (out == nullptr) return false;
-  CRecordWriter writer(out);
-  writer.WriteU16(static_cast<uint32_t>(kind_));
-  writer.WriteText(group_);
-  writer.WriteText(text_);
-  return true;
+  const uint64_t length =
+      2 + static_cast<uint64_t>(TerminatedTextLength(group_)) + TerminatedTextLength(text_);
+  CByteWriter writer;
+  if (!BeginEncode(length, writer)) return false;
+  writer.WriteUInt16(static_cast<uint16_t>(kind_));
+  writer.WriteTerminated(group_);
+  writer.WriteTerminated(text_);
+  return EndEncode(writer);
 }
 
 bool CRuleSetCodec::Decode(uint32_t recordLength) {
-  CRecordReader reader(nullptr, 0);
+  CByteReader reader;
   if (!BeginDecode(recordLength, reader)) return false;
   uint16_t kind = 0;
   CRefString group;
   CRefString text;
-  if (!reader.ReadU16(kind) || !reader.ReadText(group) || !reader.ReadText(text)) {
+  if (!reader.ReadUInt16(kind) || !reader.ReadTerminated(group) || !reader.ReadTerminated(text)) {
     return FailDecode();
   }
   kind_ = kind;
@@ -91,35 +60,35 @@ bool CRuleSetCodec::Decode(uint32_t recordLength) {
 bool CRuleBodyCodec::Encode() {
   const uint32_t imageLength = image_.GetLength();
   if (imageLength > kMaxField16) return RefuseEncode(TBL_BAD_WRITE_PARAMETERS);
-  const uint64_t length =
-      6 + static_cast<uint64_t>(CRecordWriter::TextFieldLength(group_)) + imageLength;
-  uint8_t* out = BeginEncode(length);
-  if (out == nullptr) return false;
-  CRecordWriter writer(out);
-  writer.WriteU16(static_cast<uint32_t>(kind_));
-  writer.WriteU16(static_cast<uint32_t>(state_));
-  writer.WriteText(group_);
-  writer.WriteU16(imageLength);
+  const uint64_t length = 6 + static_cast<uint64_t>(TerminatedTextLength(group_)) + imageLength;
+  CByteWriter writer;
+  if (!BeginEncode(length, writer)) return false;
+  writer.WriteUInt16(static_cast<uint16_t>(kind_));
+  writer.WriteUInt16(static_cast<uint16_t>(state_));
+  writer.WriteTerminated(group_);
+  writer.WriteUInt16(static_cast<uint16_t>(imageLength));
   writer.WriteBytes(image_.GetData(), imageLength);
-  return true;
+  return EndEncode(writer);
 }
 
 bool CRuleBodyCodec::Decode(uint32_t recordLength) {
-  CRecordReader reader(nullptr, 0);
+  CByteReader reader;
   if (!BeginDecode(recordLength, reader)) return false;
   uint16_t kind = 0;
   uint16_t state = 0;
   uint16_t imageLength = 0;
   CRefString group;
-  CBlockDyn image;
-  if (!reader.ReadU16(kind) || !reader.ReadU16(state) || !reader.ReadText(group) ||
-      !reader.ReadU16(imageLength) || !reader.ReadBytes(imageLength, image)) {
+  if (!reader.ReadUInt16(kind) || !reader.ReadUInt16(state) || !reader.ReadTerminated(group) ||
+      !reader.ReadUInt16(imageLength)) {
     return FailDecode();
   }
+  const uint8_t* image = reader.Take(imageLength);
+  if (image == nullptr) return FailDecode();
   kind_ = kind;
   state_ = state;
   group_ = group;
-  image_ = image;
+  // An empty image is the empty block, not a body of no bytes.
+  image_ = imageLength == 0 ? CBlockDyn() : CBlockDyn::FromBytes(image, imageLength);
   return true;
 }
 
@@ -130,24 +99,23 @@ bool CKeyedRuleCodec::Encode() {
   if (count > kMaxField16) return RefuseEncode(TBL_BAD_WRITE_PARAMETERS);
   uint64_t length = 2;
   for (const CNumberedName& item : items_) {
-    length += 2 + static_cast<uint64_t>(CRecordWriter::TextFieldLength(item.name));
+    length += 2 + static_cast<uint64_t>(TerminatedTextLength(item.name));
   }
-  uint8_t* out = BeginEncode(length);
-  if (out == nullptr) return false;
-  CRecordWriter writer(out);
-  writer.WriteU16(count);
+  CByteWriter writer;
+  if (!BeginEncode(length, writer)) return false;
+  writer.WriteUInt16(static_cast<uint16_t>(count));
   for (const CNumberedName& item : items_) {
-    writer.WriteU16(static_cast<uint32_t>(item.number));
-    writer.WriteText(item.name);
+    writer.WriteUInt16(static_cast<uint16_t>(item.number));
+    writer.WriteTerminated(item.name);
   }
-  return true;
+  return EndEncode(writer);
 }
 
 bool CKeyedRuleCodec::Decode(uint32_t recordLength) {
-  CRecordReader reader(nullptr, 0);
+  CByteReader reader;
   if (!BeginDecode(recordLength, reader)) return false;
   uint16_t count = 0;
-  if (!reader.ReadU16(count)) return FailDecode();
+  if (!reader.ReadUInt16(count)) return FailDecode();
   // Each item takes at least three bytes, so a count the record cannot hold
   // is refused before any room is made for it.
   if (static_cast<uint32_t>(count) * 3 > reader.GetRemaining()) return FailDecode();
@@ -157,17 +125,11 @@ bool CKeyedRuleCodec::Decode(uint32_t recordLength) {
   for (uint32_t i = 0; i < count; ++i) {
     uint16_t number = 0;
     CRefString name;
-    if (!reader.ReadU16(number) || !reader.ReadText(name)) return FailDecode();
-    if (!decoded.Append(name, number)) {
-      Fail(TBL_MEMORY);
-      return false;
-    }
+    if (!reader.ReadUInt16(number) || !reader.ReadTerminated(name)) return FailDecode();
+    if (!decoded.Append(name, number)) return FailDecode(TBL_MEMORY);
   }
   for (const CNumberedName& item : decoded) {
-    if (!items_.Append(item)) {
-      Fail(TBL_MEMORY);
-      return false;
-    }
+    if (!items_.Append(item)) return FailDecode(TBL_MEMORY);
   }
   return true;
 }

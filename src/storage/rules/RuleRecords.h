@@ -63,28 +63,14 @@ class CRuleRecordCodec : public CRecordCodec {
   static constexpr uint32_t kMaxField16 = 0xFFFF;
 
   uint8_t* GetBuffer() override { return RecordBuffer(); }
-  uint32_t GetRecordLength() const override { return recordLength_; }
+  uint32_t GetRecordLength() const override { return EncodedLength(); }
   void MakeKey(CRefString& key) override { key = key_; }
   void SetKey(const CRefString& key) override { key_ = key; }
 
   const CRefString& GetKey() const { return key_; }
 
- protected:
-  // Stores the record length and reserves the buffer for it; answers the
-  // buffer, or null (record length 0) when nothing may be written.
-  uint8_t* BeginEncode(uint64_t length);
-  // Refuses a value whose record cannot hold it.
-  bool RefuseEncode(int32_t status);
-  // A reader over the first recordLength bytes of the buffer; answers
-  // false with status TBL_CORRUPT_FILE when the buffer does not hold that
-  // many bytes.
-  bool BeginDecode(uint32_t recordLength, CRecordReader& reader);
-  // Sets status TBL_CORRUPT_FILE and answers false.
-  bool FailDecode();
-
  private:
   CRefString key_;
-  uint32_t recordLength_ = 0;
 };
 
 // Rule-group record: the group text. Key: the group name.

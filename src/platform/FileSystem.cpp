@@ -1,0 +1,117 @@
+#include "platform/FileSystem.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const size_t end = slash == std::string::npos ? path.size() : slash;
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+bool AbsolutePath(const std::string& path, std::string& absolute) {
+  if (path[0] == '/') {
+    absolute = path;
+    return true;
+  }
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) return false;
+  absolute = std::string(directory) + "/" + path;
+  return true;
+}
+
+// The system's resolution of the path, or false when some part is missing.
+bool ResolvedPath(const std::string& path, std::string& resolved) {
+  char* text = realpath(path.c_str(), nullptr);
+  if (text == nullptr) return false;
+  resolved = text;
+  free(text);
+  return true;
+}
+
+// Appends a component that is not there (yet), "." and ".." applied by text.
+void AppendComponent(const std::string& part, std::string& path) {
+  if (part == ".") return;
+  if (part == "..") {
+    const size_t slash = path.rfind('/');
+    path.erase(slash == 0 ? 1 : slash);
+    return;
+  }
+  if (path.back() != '/') path += '/';
+  path += part;
+}
+
+}  // namespace
+
+bool PlatformCanonicalPath(const std::string& nativePath, std::string& canonical) {
+  canonical.clear();
+  std::string absolute;
+  if (nativePath.empty() || !AbsolutePath(nativePath, absolute)) return false;
+  const std::vector<std::string> parts = SplitComponents(absolute);
+  // The longest leading part that exists is resolved by the system; the
+  // rest is kept as written.
+  size_t kept = parts.size();
+  std::string base;
+  for (;; --kept) {
+    std::string prefix = "/";
+    for (size_t i = 0; i < kept; ++i) prefix += (i == 0 ? "" : "/") + parts[i];
+    if (ResolvedPath(prefix, base)) break;
+    if (kept == 0) {
+      base = "/";
+      break;
+    }
+  }
+  for (size_t i = kept; i < parts.size(); ++i) AppendComponent(parts[i], base);
+  canonical = base;
+  return true;
+}
+
+SPathFacts PlatformPathFacts(const std::string& nativePath) {
+  SPathFacts facts;
+  struct stat info;
+  if (nativePath.empty() || stat(nativePath.c_str(), &info) != 0) return facts;
+  if (S_ISREG(info.st_mode)) {
+    facts.kind = kPathFile;
+    facts.size = static_cast<uint64_t>(info.st_size);
+  } else {
+    facts.kind = S_ISDIR(info.st_mode) ? kPathDirectory : kPathOther;
+  }
+  return facts;
+}
+
+bool PlatformPathTaken(const std::string& nativePath) {
+  struct stat info;
+  return !nativePath.empty() && lstat(nativePath.c_str(), &info) == 0;
+}
+
+ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath) {
+  if (nativePath.empty()) return kCreateFileFailed;
+  int handle;
+  do {
+    handle = open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) return errno == EEXIST ? kCreateFileExists : kCreateFileFailed;
+  close(handle);
+  return kCreateFileOk;
+}
+
+bool PlatformRemoveFile(const std::string& nativePath) {
+  return !nativePath.empty() && unlink(nativePath.c_str()) == 0;
+}
+
+uint32_t PlatformProcessId() { return static_cast<uint32_t>(getpid()); }

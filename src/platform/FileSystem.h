@@ -1,0 +1,55 @@
+// Files by their native path (the UTF-8 spelling the system takes, as
+// ToNativePath in Path.h makes it), for code that hands paths on to a
+// library of its own: the one canonical spelling that every open of a file
+// shares, what a path names, creating a file that must be new, removing one,
+// and which process this is (mappings and locks made before a fork belong to
+// the process that made them, never to the child).
+//
+// Nothing here resolves case or converts code pages, and nothing throws:
+// every call answers its own success.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The absolute form of the path: relative paths are taken from the current
+// directory, "." and ".." components and repeated separators go, and
+// symbolic links are resolved as far as the path exists (a missing tail is
+// kept as written, so a file yet to be made has a canonical path too). False
+// (canonical emptied) for an empty path or when the current directory cannot
+// be learned.
+bool PlatformCanonicalPath(const std::string& nativePath, std::string& canonical);
+
+enum EPathKind : int {
+  kPathMissing = 0,  // nothing there, or nothing the caller may look at
+  kPathFile = 1,     // a regular file
+  kPathDirectory = 2,
+  kPathOther = 3,  // a device, pipe, socket ...
+};
+
+struct SPathFacts {
+  EPathKind kind = kPathMissing;
+  uint64_t size = 0;  // bytes, for a regular file
+};
+
+// What the path names now, symbolic links followed.
+SPathFacts PlatformPathFacts(const std::string& nativePath);
+// True when anything is there, a dangling symbolic link included.
+bool PlatformPathTaken(const std::string& nativePath);
+
+enum ECreateFileStatus : int {
+  kCreateFileOk = 0,
+  kCreateFileExists = 1,  // something is there already (left untouched)
+  kCreateFileFailed = 2,  // no such directory, no permission, read-only medium ...
+};
+
+// Makes a new, empty regular file (readable and writable as the process's
+// file mode mask allows), never touching one that is there already, even one
+// another process makes at the same moment.
+ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath);
+
+// Removes the file (or symbolic link); false when nothing was removed.
+bool PlatformRemoveFile(const std::string& nativePath);
+
+// This process's id: a child made by fork answers its own.
+uint32_t PlatformProcessId();
