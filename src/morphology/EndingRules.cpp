@@ -1,0 +1,218 @@
+#include "morphology/EndingRules.h"
+
+#include <cstring>
+
+#include "base/CharTables.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/WordFormRules.h"
+#include "morphology/MorphologyText.h"
+
+namespace {
+
+constexpr uint32_t kMaxSuffix = 13;
+
+// Noun attributes.
+constexpr uint32_t kMasculine = 0x800;
+constexpr uint32_t kFeminine = 0x1000;
+constexpr uint32_t kNeuter = 0x2000;
+constexpr uint32_t kBothGenders = 0x1000000;
+constexpr uint32_t kProper = 0x100000;
+constexpr uint32_t kAnyGender = kMasculine | kFeminine | kNeuter | kBothGenders;
+
+// The attribute letters a rule text may ask for, ended by a blank letter.
+struct SAttributeLetter {
+  char letter;
+  uint8_t partOfSpeech;
+  uint32_t attribute;
+};
+constexpr SAttributeLetter kAttributeLetters[] = {
+    {'M', kPosNoun, kMasculine},
+    {'F', kPosNoun, kFeminine},
+    {'N', kPosNoun, kNeuter},
+    {'Y', kPosNoun, kBothGenders},
+    {' ', 0, 0},
+};
+
+// Built-in word shapes and whether they are English ones.
+struct SWordShape {
+  const char* shape;
+  bool english;
+};
+constexpr SWordShape kWordShapes[] = {
+    {"CVCVC", false}, {"VCCVC", false}, {"CVK", true},    {"CCVK", true},   {"VCLK", true},
+    {"VCCLK", true},  {"CVCit", true},  {"VCquVK", true}, {"CVCCLK", true},
+};
+
+bool IsOneOf(char c, const char* set) {
+  return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+bool FitsShape(const char* shape, const CRefString& word) {
+  const size_t length = std::strlen(shape);
+  if (word.GetLength() != length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    const auto c =
+        static_cast<char>(ToLowerChar(static_cast<uint8_t>(word.GetAt(static_cast<uint32_t>(i)))));
+    switch (shape[i]) {
+      case 'C':
+        if (IsOneOf(c, "aeiou")) return false;
+        break;
+      case 'K':
+        if (IsOneOf(c, "aeiouwxy")) return false;
+        break;
+      case 'L':
+        if (!IsOneOf(c, "aiu")) return false;
+        break;
+      case 'V':
+        if (!IsOneOf(c, "aeiou")) return false;
+        break;
+      default:
+        if (c != shape[i]) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+bool HasWordShape(const CRefString& word, bool english) {
+  for (const SWordShape& shape : kWordShapes) {
+    if (shape.english == english && FitsShape(shape.shape, word)) return true;
+  }
+  return false;
+}
+
+// The word must have one of the attributes whose letters (of the part of
+// speech) occur anywhere in the rule text.
+bool HasAttributeOfLetters(const CRefString& text, uint8_t partOfSpeech,
+                           const CAttributeSet& attributes) {
+  for (const SAttributeLetter* row = kAttributeLetters; row->letter != ' '; ++row) {
+    if (row->partOfSpeech == partOfSpeech && text.ContainsChar(row->letter, 0, 0) &&
+        attributes.HasAny(row->attribute)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A pattern position: '@c' consonant, '@v' vowel, '@' with anything else
+// any letter, a plain character itself. Compared with the lower-case base
+// letter of the word's character for the classes.
+bool FitsPatternPosition(char marker, char wanted, bool escaped, char c) {
+  if (!escaped) return c == wanted;
+  const auto base = static_cast<char>(PrimaryKey(static_cast<uint8_t>(c)));
+  if (marker == 'c') return IsOneOf(base, "bcdfghjklmnpqrstvwxyz");
+  if (marker == 'v') return IsOneOf(base, "aeiou\xE4\xFC\xF6");
+  return true;
+}
+
+// The body pattern against the suffix: position by position; a pattern of
+// fewer positions than the suffix does not match, positions beyond it are
+// not looked at.
+bool MatchesPattern(const CRefString& pattern, const CRefString& suffix) {
+  const uint32_t length = suffix.GetLength();
+  uint32_t at = 0;
+  uint32_t i = 0;
+  while (at < length) {
+    if (i >= pattern.GetLength()) return false;
+    const char p = pattern.GetAt(i);
+    const bool escaped = p == '@' && i + 1 < pattern.GetLength();
+    const char marker = escaped ? pattern.GetAt(i + 1) : '\0';
+    if (!FitsPatternPosition(marker, p, escaped || p == '@', suffix.GetAt(at))) return false;
+    i += escaped ? 2 : 1;
+    ++at;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint8_t CountVowelGroups(const CRefString& word) {
+  uint32_t count = 0;
+  const uint32_t length = word.GetLength();
+  for (uint32_t i = 0; i + 1 < length; ++i) {
+    const auto c = static_cast<uint8_t>(word.GetAt(i));
+    const auto next = static_cast<uint8_t>(word.GetAt(i + 1));
+    if (CharInfoTable[c].vowel != 0 && CharInfoTable[next].vowel == 0) ++count;
+  }
+  return static_cast<uint8_t>(count);
+}
+
+void CInflectorBinding::Assign(const CInflectorRef& inflector) {
+  inflector_ = inflector;
+  status_ = inflector.GetStatus();
+  const CInflector* engine = inflector_.Get();
+  rules_ = engine != nullptr ? &engine->GetEndingRules() : nullptr;
+  ruleCount_ = rules_ != nullptr ? rules_->GetCount() : 0;
+}
+
+bool CInflectorBinding::MatchesRule(const SEndingRule& rule, const CRefString& word,
+                                    const CRefString& suffix, uint32_t suffixLength,
+                                    uint8_t partOfSpeech, const CAttributeSet& attributes) const {
+  if (rule.partOfSpeech != partOfSpeech) return false;
+  const CRefString& text = rule.text;
+  if (rule.suffixLength != suffixLength && text.GetAt(0) != '>') return false;
+  if (IsText(text, ">1")) {
+    const CInflector* engine = inflector_.Get();
+    return HasWordShape(word, engine != nullptr && engine->GetLanguage() == kLanguageEnglish);
+  }
+  if (IsText(text, ">2S")) return CountVowelGroups(word) >= 2;
+  bool ok = true;
+  CRefString body = text;
+  uint16_t colon = 0;
+  if (text.FindChar(':', colon, 0, 0)) {
+    ok = HasAttributeOfLetters(text, partOfSpeech, attributes);
+    body = text.Mid(colon + 1u, 0xFFFF);
+  }
+  const char kind = body.GetAt(0);
+  if (kind == '!') {
+    return ok && rule.suffixLength == word.GetLength() && SameText(word, body.Mid(1, 0xFFFF));
+  }
+  if (kind == '-' || kind == '=') return ok && MatchesPattern(body.Mid(1, 0xFFFF), suffix);
+  return false;
+}
+
+uint8_t CInflectorBinding::MatchEndingRules(const CRefString& word, uint8_t partOfSpeech,
+                                            const CAttributeSet& attributes) const {
+  if (rules_ == nullptr) return kNoRuleClass;
+  const uint32_t length = word.GetLength();
+  // The suffixes are made once; each length scans the rules once.
+  CRefString suffixes[kMaxSuffix + 1];
+  const uint32_t longest = length < kMaxSuffix ? length : kMaxSuffix;
+  for (uint32_t k = 1; k <= longest; ++k) suffixes[k] = word.Mid(length - k, k);
+  for (uint32_t n = longest; n >= 1; --n) {
+    for (uint32_t i = 0; i < ruleCount_; ++i) {
+      const SEndingRule& rule = rules_->GetAt(i);
+      if (MatchesRule(rule, word, suffixes[n], n, partOfSpeech, attributes)) return rule.result;
+    }
+  }
+  return kNoRuleClass;
+}
+
+bool CInflectorBinding::GuessNounGenders(CWordHandle& word) const {
+  const int32_t language = word.GetLanguage();
+  const uint8_t count = word.GetReadingCount();
+  for (uint8_t r = 0; r < count; ++r) {
+    if (word.IsPhraseReading(r)) continue;
+    const uint8_t category = word.GetReadingCategory(r, true);
+    CAttributeSet attributes = word.GetReadingAttributes(r);
+    if (category == kPosNoun && language != kLanguageEnglish && !attributes.HasAny(kAnyGender)) {
+      uint32_t gender = kMasculine;
+      if (!attributes.HasAny(kProper) && HasFeminineEnding(word.GetReadingEntryText(r), language)) {
+        gender = kFeminine;
+      }
+      attributes = CAttributeSet(attributes.GetMask() | gender);
+      word.SetReadingAttributes(r, attributes);
+    }
+    if (word.GetReadingMark(r) != 0) continue;
+    uint8_t inflectionClass = 0;
+    if (r > 0 && word.GetReadingCategory(r - 1, false) == word.GetReadingCategory(r, false)) {
+      inflectionClass = word.GetReadingMark(r - 1);
+    }
+    if (inflectionClass == 0) {
+      inflectionClass = MatchEndingRules(word.GetReadingEntryText(r), category, attributes);
+    }
+    word.SetReadingMark(r, inflectionClass);
+  }
+  return true;
+}

@@ -1,0 +1,67 @@
+// CInflectorBinding: the word analyser's hold on its inflector, with the
+// inflector's word-ending rules cached. The rules guess an inflection class
+// for a dictionary word that has none, from its last letters, its part of
+// speech and its genders; noun genders of the Romance languages and German
+// are guessed from the word's ending when the dictionary gives none.
+//
+// Rule text: [attribute letters ':'] body. Bodies: ">1" (the word has one
+// of the built-in word shapes), ">2S" (two syllables or more), "!" text
+// (the whole word, whose length is the rule's suffix length), "-" or "="
+// pattern (the last suffix-length letters, '@c' a consonant, '@v' a vowel,
+// '@' and any other character any letter). Attribute letters M, F, N, Y
+// (nouns only) ask for one of the genders Masculine, Feminine, Neuter,
+// BothGenders. Longer suffixes are tried first (13 letters at most), and
+// within a length the rules in table order; the first match gives its class.
+//
+// A value that holds a counted reference on the inflector (so the cached
+// rules live as long as the binding). Nothing here fails; an empty binding
+// has no rules.
+#pragma once
+
+#include <cstdint>
+
+#include "base/RefString.h"
+#include "model/grammar/ByteVector.h"
+#include "model/words/WordHandle.h"
+#include "morphology/Inflector.h"
+
+// What no rule matched.
+constexpr uint8_t kNoRuleClass = 255;
+
+// The number of positions i from 0 to length - 2 where character i is a
+// vowel and character i + 1 is not (y is no vowel); 0 for an empty word.
+uint8_t CountVowelGroups(const CRefString& word);
+
+class CInflectorBinding {
+ public:
+  CInflectorBinding() = default;
+  CInflectorBinding(const CInflectorBinding&) = default;
+  CInflectorBinding& operator=(const CInflectorBinding&) = default;
+
+  // Takes the reference (the old one released) and caches the inflector's
+  // ending rules.
+  void Assign(const CInflectorRef& inflector);
+  const CInflectorRef& GetInflector() const { return inflector_; }
+  int32_t GetStatus() const { return status_; }
+  uint32_t GetRuleCount() const { return ruleCount_; }
+
+  // The class of the first rule that matches; kNoRuleClass when none does.
+  uint8_t MatchEndingRules(const CRefString& word, uint8_t partOfSpeech,
+                           const CAttributeSet& attributes) const;
+  // Completes the genders and classes of the word's readings in place:
+  // a noun without gender (languages other than English) gets Masculine
+  // when proper, else Feminine or Masculine by its ending; a reading of
+  // class 0 takes the class of the reading before it when that one has the
+  // same part of speech, else the ending rules' answer. True.
+  bool GuessNounGenders(CWordHandle& word) const;
+
+ private:
+  bool MatchesRule(const SEndingRule& rule, const CRefString& word, const CRefString& suffix,
+                   uint32_t suffixLength, uint8_t partOfSpeech,
+                   const CAttributeSet& attributes) const;
+
+  int32_t status_ = 0;
+  CInflectorRef inflector_;
+  const CEndingRuleArray* rules_ = nullptr;
+  uint32_t ruleCount_ = 0;
+};

@@ -1,0 +1,273 @@
+// Form generation: a class's group table picks a row, the row's chain gives
+// an ending text for the form, and the ending tokens are put onto the word
+// with the row's stem tokens, one pair at a time.
+#include <cstdint>
+
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "morphology/FormCounts.h"
+#include "morphology/Inflector.h"
+#include "morphology/MorphologyText.h"
+
+namespace {
+
+// The verb attribute whose readings have only the third-person forms.
+constexpr uint32_t kImpersonalMask = 0x2;
+// A chain longer than this is taken to end without an ending.
+constexpr int kMaxChainRounds = 6;
+
+bool IsDigitIn(char c, char low, char high) {
+  return c >= low && c <= high;
+}
+
+}  // namespace
+
+// --- The row chain -------------------------------------------------------------
+
+bool CInflector::FollowReference(const CRefString& text, int32_t& row, uint8_t& form) const {
+  row = kGroupHasNoRow;
+  const char group = text.GetAt(1);
+  if (!IsDigitIn(group, '1', '9')) return false;
+  const bool hasForm = text.GetAt(2) == 'F';
+  const char newForm = text.GetAt(3);
+  if (hasForm && !IsDigitIn(newForm, '1', '6')) return false;
+  const uint16_t entry = GetGroupEntry(static_cast<uint8_t>(group - '0'));
+  row = entry;
+  if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) return false;
+  if (hasForm) form = static_cast<uint8_t>(newForm - '0');
+  return true;
+}
+
+SEndingSearch CInflector::SearchEnding(uint8_t group, uint8_t form) const {
+  SEndingSearch search;
+  search.form = form;
+  const uint16_t entry = GetGroupEntry(group);
+  if (entry == kGroupHasNoForms || entry == kGroupHasNoRow) {
+    search.outcome = entry == kGroupHasNoForms ? EEndingSearch::kNoForms : EEndingSearch::kNoRow;
+    return search;
+  }
+  int32_t row = entry;
+  for (int round = 0; round < kMaxChainRounds; ++round) {
+    search.row = row;
+    const uint16_t ending = GetRowValue(row, search.form);
+    const bool hasEnding = ending != 0 && ending != kNoEntry;
+    const CRefString& text =
+        hasEnding ? GetEnding(ending).text : CEndingRecordArray::EmptyItem().text;
+    if (text.GetAt(0) == '#') {
+      int32_t referenced = 0;
+      if (!FollowReference(text, referenced, search.form)) {
+        // A reference to a group without a usable row is that group's answer.
+        search.outcome =
+            referenced == kGroupHasNoForms ? EEndingSearch::kNoForms : EEndingSearch::kNoRow;
+        return search;
+      }
+      row = referenced;
+      continue;
+    }
+    if (text.IsEmpty()) {
+      // Rows count from 1, so a fallback of 0 ends the chain as "none" does.
+      const uint16_t fallback = GetRowValue(row, kRowFallbackValue);
+      if (fallback == kNoEntry || fallback == 0) {
+        search.outcome = EEndingSearch::kUnchanged;
+        return search;
+      }
+      row = fallback;
+      continue;
+    }
+    search.outcome = EEndingSearch::kFound;
+    search.ending = ending;
+    return search;
+  }
+  // Six rounds without an ending: the form is the word itself.
+  search.row = row;
+  search.outcome = EEndingSearch::kUnchanged;
+  return search;
+}
+
+// --- Generation ------------------------------------------------------------------
+
+void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, uint8_t group,
+                              uint8_t form, bool& ok, CRefString& prefix) {
+  ok = false;
+  const uint8_t inflectionClass = reading.GetMark();
+  if (inflectionClass == 255) {
+    ok = group == 1 && form == 1;
+    return;
+  }
+  const uint8_t category = reading.GetCategory();
+  if (category == kPosVerb && reading.GetAttributes().HasAny(kImpersonalMask) && group != 1 &&
+      form != 3 && form != 6) {
+    word.Empty();
+    return;
+  }
+  prefix.Empty();
+  if (group == 0 || group > kMaxFormGroup || form == 0 || form > kMaxFormNumber) return;
+  if (!SelectClass(category, inflectionClass)) return;
+
+  const SEndingSearch search = SearchEnding(group, form);
+  switch (search.outcome) {
+    case EEndingSearch::kNoRow: return;
+    case EEndingSearch::kNoForms: word.Empty(); return;
+    case EEndingSearch::kUnchanged: ok = true; return;
+    case EEndingSearch::kFound: break;
+  }
+  const uint16_t stemNumber = GetRowValue(search.row, 0);
+  const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
+  const CRefString stems = hasStems ? GetStem(stemNumber).text : CRefString();
+  CLangString built(word, language_);
+  bool empty = false;
+  const bool applied = ApplyEndingTokens(built, stems, GetEnding(search.ending).text, empty);
+  if (empty) {
+    word.Empty();
+    ok = applied;
+    return;
+  }
+  if (!applied) return;
+  word = built.GetText();
+  ok = true;
+}
+
+bool CInflector::ApplyEndingTokens(CLangString& form, const CRefString& stems,
+                                   const CRefString& ending, bool& empty) {
+  empty = false;
+  CFieldCursor endingTokens(ending);
+  CFieldCursor stemTokens(stems);
+  CRefString endingToken;
+  CRefString stemToken;
+  while (endingTokens.Next(endingToken)) {
+    if (!stemTokens.Next(stemToken)) return false;
+    if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
+      empty = true;
+      return endingToken.GetLength() == 2;
+    }
+    if (endingToken.GetAt(0) == '&') {
+      const CRefString& text = form.GetText();
+      if (!text.IsEmpty())
+        form.SetText(CRefString::ConcatChar(text, text.GetAt(text.GetLength() - 1)));
+      endingToken.Delete(0, 1);
+    }
+    CLangString stemPart(stemToken, language_);
+    CLangString endingPart(endingToken, language_);
+    if (endingToken.GetAt(0) == '`') {
+      AdjustStem(form, stemPart, endingPart);
+    } else {
+      form = ApplyEndingPattern(form, stemPart, endingPart);
+    }
+  }
+  return true;
+}
+
+CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
+                                           const CLangString& endingToken) {
+  CRefString word = form.GetText();
+  CRefString pattern = stemToken.GetText();
+  CRefString ending = endingToken.GetText();
+  const auto wordLength = static_cast<int32_t>(word.GetLength());
+  int32_t position = -1;
+  uint32_t removed = pattern.GetLength();
+  const char last = pattern.GetAt(pattern.GetLength() - 1);
+
+  if (last == '!') {
+    position = 0;
+    removed = word.GetLength();
+  } else if (last == '$' && pattern.GetLength() == 1) {
+    position = wordLength;
+  } else if (last == '$') {
+    pattern.DropRight(1);
+    removed = pattern.GetLength();
+    // A '-' before the '$' stands for the word's last letter, in the
+    // pattern and in the ending alike.
+    if (pattern.GetAt(removed - 1) == '-' && wordLength > 0) {
+      const char letter = word.GetAt(static_cast<uint32_t>(wordLength - 1));
+      pattern.SetAt(removed - 1, letter);
+      for (uint32_t i = 0; i < ending.GetLength(); ++i) {
+        if (ending.GetAt(i) == '-') ending.SetAt(i, letter);
+      }
+    }
+    if (wordLength > 0 && EndsWithText(word, pattern))
+      position = wordLength - static_cast<int32_t>(removed);
+  } else if (last == '%') {
+    position = 0;
+    removed = 0;
+  } else if (last == '*') {
+    position = 0;
+    removed = 80;
+  } else {
+    position = FindText(word, pattern, 0);
+    // A vowel pattern goes to its second occurrence when that lies before
+    // the last two letters: "e" in "entender" is the one before the "nd",
+    // never the one of the final "er".
+    if (position >= 0 && IsPlainVowel(pattern.GetAt(0))) {
+      const int32_t next = FindText(word, pattern, static_cast<uint32_t>(position) + 1);
+      if (next >= 0 && next < wordLength - 2) position = next;
+    }
+  }
+
+  if (!ending.IsEmpty() && position >= 0) {
+    word.Delete(static_cast<uint32_t>(position), removed);
+    uint16_t brace = 0;
+    if (ending.FindChar('{', brace, 0, 0)) ending = ending.Left(brace);
+    if (ending.GetAt(0) != '*') word.Insert(static_cast<uint32_t>(position), ending);
+  }
+  return CLangString(word, form.GetLanguage());
+}
+
+// --- The lists of CInflectorRef ----------------------------------------------------
+
+namespace {
+
+// A reading of the part of speech and class whose attributes come from the
+// specifications' names: the lowest bit of each name's mask.
+CWordInfoHandle MakeListReading(uint8_t partOfSpeech, uint8_t inflectionClass,
+                                const CFeatureSpecSet& specs) {
+  uint32_t attributes = 0;
+  for (uint32_t i = 0; i < specs.GetCount(); ++i) {
+    const uint32_t mask = FindAttributeMask(specs.GetAt(i).GetName(), partOfSpeech);
+    attributes |= mask & (~mask + 1u);
+  }
+  CWordInfoHandle reading;
+  reading.CategoryRef() = partOfSpeech;
+  reading.MarkRef() = inflectionClass;
+  reading.FeatureSpecsRef() = specs;
+  reading.AttributesRef() = CAttributeSet(attributes);
+  return reading;
+}
+
+}  // namespace
+
+bool CInflectorRef::ListForms(const CRefString& word, uint8_t partOfSpeech, uint8_t inflectionClass,
+                              const CFeatureSpecSet& specs, CRefStringArray& forms) const {
+  if (inflector_ == nullptr) return true;
+  const CWordInfoHandle reading = MakeListReading(partOfSpeech, inflectionClass, specs);
+  const uint8_t groups = inflector_->GetFormGroupCount(partOfSpeech);
+  for (uint8_t g = 1; g <= groups; ++g) {
+    const uint8_t formCount = inflector_->GetFormCount(partOfSpeech, g);
+    for (uint8_t f = 1; f <= formCount; ++f) {
+      CRefString form = word;
+      CRefString prefix;
+      bool ok = false;
+      inflector_->GenerateForm(form, reading, g, f, ok, prefix);
+      if (ok) forms.Add(prefix + form);
+    }
+  }
+  return true;
+}
+
+bool CInflectorRef::CollectForms(const CRefString& word, uint8_t partOfSpeech,
+                                 uint8_t inflectionClass, const CFeatureSpecSet& specs,
+                                 CCodedTextArray& forms) const {
+  if (inflector_ == nullptr) return true;
+  const CWordInfoHandle reading = MakeListReading(partOfSpeech, inflectionClass, specs);
+  const uint8_t groups = inflector_->GetFormGroupCount(partOfSpeech);
+  for (uint8_t g = 1; g <= groups; ++g) {
+    const uint8_t formCount = inflector_->GetFormCount(partOfSpeech, g);
+    for (uint8_t f = 1; f <= formCount; ++f) {
+      CRefString form = word;
+      CRefString prefix;
+      bool ok = false;
+      inflector_->GenerateForm(form, reading, g, f, ok, prefix);
+      if (ok && !SameText(form, word)) forms.Append(CCodedText{0, g, f, prefix + form});
+    }
+  }
+  return true;
+}

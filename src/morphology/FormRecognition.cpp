@@ -1,0 +1,557 @@
+// Form recognition: candidate headwords come from the dictionary's companion
+// index or from the ending tables undone on the surface word; each is looked
+// up in the host, and a reading is kept only when generating its forms
+// reproduces the surface word.
+#include <cstdint>
+
+#include "base/Status.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "morphology/EndingRules.h"
+#include "morphology/FormCounts.h"
+#include "morphology/Inflector.h"
+#include "morphology/MorphologyText.h"
+#include "storage/dictionaries/DictionaryTable.h"
+
+namespace {
+
+// A plain word in the host's two languages, for one look-up. (The model's
+// handles make their bodies without languages.)
+class CLookupWordHandle : public CAnalysisWordHandle {
+ public:
+  CLookupWordHandle(int32_t language, int32_t otherLanguage) {
+    AdoptBody(NewWordObject<CWordBody>(language, otherLanguage));
+  }
+};
+
+// The first analysed form of a reading; the empty form when it has none.
+CCodedText FirstForm(const CEntryInfoHandle& reading) {
+  // The reading interface hands the form list out by writable reference
+  // only; a copy sharing the body reads it without changing anything.
+  CEntryInfoHandle copy = reading;
+  return copy.CodedTextsRef().GetAt(0);
+}
+
+bool SameForm(const CCodedText& a, const CCodedText& b) {
+  return a.formGroup == b.formGroup && a.formNumber == b.formNumber && SameText(a.text, b.text);
+}
+
+// Gives reading i of the word its own copy with this form list.
+void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& forms) {
+  CEntryInfoHandle reading = word.GetReading(index);
+  if (reading.MakeUnique() == nullptr) return;
+  reading.CodedTextsRef() = forms;
+  word.SetReading(index, reading);
+}
+
+// Appends the other word's readings, except those whose entry text and
+// first form equal those of a reading the word already has.
+void AddWordReadings(CWordHandle& word, const CWordHandle& other) {
+  const uint8_t count = other.GetReadingCount();
+  for (uint8_t i = 0; i < count; ++i) {
+    const CEntryInfoHandle& reading = other.GetReading(i);
+    const CRefString entryText = reading.GetEntryText();
+    const CCodedText first = FirstForm(reading);
+    bool present = false;
+    for (uint8_t j = 0; j < word.GetReadingCount() && !present; ++j) {
+      present = SameText(word.GetReadingEntryText(j), entryText) &&
+                SameForm(FirstForm(word.GetReading(j)), first);
+    }
+    if (!present) word.AppendReading(reading);
+  }
+}
+
+// The English placeholders: "@be" stands for the present forms of "be",
+// "@was" for its past forms. 0 none, 1 "@be", 2 "@was".
+int PlaceholderKind(const CRefString& text) {
+  if (text.GetAt(0) != '@') return 0;
+  const CRefString upper = text.GetUpper();
+  if (StartsWithText(upper, "@BE")) return 1;
+  if (StartsWithText(upper, "@WAS")) return 2;
+  return 0;
+}
+
+// Whether an upper-cased surface word is one of the placeholder's words.
+bool PlaceholderMatches(int kind, const CRefString& surface) {
+  if (kind == 1) return IsText(surface, "IS") || IsText(surface, "AM") || IsText(surface, "ARE");
+  if (kind == 2) return IsText(surface, "WAS") || IsText(surface, "WERE");
+  return false;
+}
+
+// The same for a text as written (lower case), compared exactly.
+bool PlaceholderMatchesWritten(int kind, const CRefString& text) {
+  if (kind == 1) return IsText(text, "is") || IsText(text, "am") || IsText(text, "are");
+  if (kind == 2) return IsText(text, "was") || IsText(text, "were");
+  return false;
+}
+
+bool Contains(const CUIntArray& numbers, uint32_t number) {
+  for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
+    if (numbers.GetAt(i) == number) return true;
+  }
+  return false;
+}
+
+bool ContainsText(const CRefStringArray& texts, const CRefString& text) {
+  for (uint32_t i = 0; i < texts.GetCount(); ++i) {
+    if (SameText(texts.GetAt(i), text)) return true;
+  }
+  return false;
+}
+
+// The surface compared from its end with a recognition text in which '&'
+// stands for a letter that repeats the one before it (the doubled "p" of
+// "STOPPING"). A text longer than the surface never matches.
+bool EndsWithDoubling(const CRefString& surface, const CRefString& text) {
+  const uint32_t length = surface.GetLength();
+  const uint32_t textLength = text.GetLength();
+  if (textLength > length) return false;
+  const uint32_t start = length - textLength;
+  for (uint32_t i = 0; i < textLength; ++i) {
+    const char wanted = text.GetAt(i);
+    const uint32_t at = start + i;
+    if (wanted == '&') {
+      if (length <= 2 || at == 0 || surface.GetAt(at) != surface.GetAt(at - 1)) return false;
+    } else if (surface.GetAt(at) != wanted) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// --- Entry points ----------------------------------------------------------------
+
+bool CInflector::RecogniseWord(CLangString& word, CWordHandle& result) {
+  if (word.GetText().IsEmpty()) return false;
+  bool ok = false;
+  if (result.GetReadingCount() != 0) ok = AssignClassFeatures(result, -1);
+  if (host_ != nullptr && host_->HasSecondaryIndex()) {
+    ok = RecogniseIndexedWord(word, result, ok);
+  } else {
+    ok = AnalyseInflectedWord(word, result, ok);
+  }
+  AddDerivedEntries(word, result, ok);
+  return ok;
+}
+
+bool CInflector::RecogniseIndexedWord(const CLangString& word, CWordHandle& result, bool ok) {
+  CCodedTextArray items;
+  if (!host_->LookUpSecondaryIndex(word.GetText(), items)) return ok;
+  // An English word with an apostrophe is tried against the first found
+  // entry only, on all of its forms.
+  const CRefString& surface = word.GetText();
+  const bool apostrophe =
+      language_ == kLanguageEnglish && surface.GetAt(surface.GetLength() - 1) == '\'';
+  const CCodedTextArray noItems;
+  CRefString previous;
+  for (uint32_t i = 0; i < items.GetCount(); ++i) {
+    const CCodedText& item = items.GetAt(i);
+    if (i != 0 && SameText(item.text, previous)) continue;
+    previous = item.text;
+    CLookupWordHandle found(host_->GetFirstLanguage(), host_->GetSecondLanguage());
+    if (!host_->FindEntry(FoldUpper(item.text, host_->GetFirstLanguage()), found)) continue;
+    if (binding_ != nullptr) binding_->GuessNounGenders(found);
+    CResolvedWordHandle resolved;
+    resolved.AssignFromWord(found);
+    resolved.SetAnalysisText(surface);
+    if (MatchIndexedForms(word, apostrophe ? noItems : items, resolved)) {
+      ok = true;
+      AddWordReadings(result, resolved);
+    }
+    if (apostrophe) break;
+  }
+  return ok;
+}
+
+bool CInflector::RecogniseForm(const CLangString& surface, CWordHandle& word,
+                               const CLangString& stem) {
+  if (surface.GetText().IsEmpty()) return false;
+  if (word.GetReadingCount() != 0 && SameText(surface.GetText(), stem.GetText())) {
+    return AssignClassFeatures(word, -1);
+  }
+  const CUIntArray anyEnding;
+  return MatchReadingForms(surface, anyEnding, word);
+}
+
+// --- The ending-table path ---------------------------------------------------------
+
+bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok) {
+  if (host_ == nullptr) return ok;
+  CLookupWordHandle probe(host_->GetFirstLanguage(), host_->GetSecondLanguage());
+  CUIntArray endingNumbers;
+  CRefStringArray candidates;
+  if (probe.IsNull()) {
+    status_ = kStatusOutOfMemory;
+    return false;
+  }
+  const uint32_t count = endings_.GetCount();
+  for (uint32_t m = 1; m <= count; ++m) {
+    CLangString base = word;
+    if (!ProposeCandidate(m, base)) continue;
+    endingNumbers.Add(m);
+    if (!ContainsText(candidates, base.GetText())) candidates.Add(base.GetText());
+  }
+  if (endingNumbers.GetStatus() != 0 || candidates.GetStatus() != 0) {
+    status_ = kStatusOutOfMemory;
+    return false;
+  }
+  for (uint32_t i = 0; i < candidates.GetCount(); ++i) {
+    const CRefString& candidate = candidates.GetAt(i);
+    CLookupWordHandle found(host_->GetFirstLanguage(), host_->GetSecondLanguage());
+    if (!host_->FindEntry(candidate, found)) continue;
+    CResolvedWordHandle resolved;
+    resolved.AssignFromWord(found);
+    resolved.SetAnalysisText(candidate);
+    if (binding_ != nullptr) binding_->GuessNounGenders(resolved);
+    if (MatchReadingForms(word, endingNumbers, resolved)) {
+      ok = true;
+      AddWordReadings(result, resolved);
+    }
+  }
+  return ok;
+}
+
+bool CInflector::ProposeCandidate(uint32_t number, CLangString& base) {
+  const CEndingRecord& record = GetEnding(number);
+  if (!MatchEndingEntry(static_cast<int32_t>(number), base, record)) return false;
+  prefixSkip_ = 0;
+  CRefString stem = record.stemNumber != 0 ? GetStem(record.stemNumber).folded : CRefString();
+  if ((record.flags & kEndingTwoPart) != 0) {
+    return MatchAlternatives(base, CLangString(stem, language_), record);
+  }
+  CRefString ending = record.recognitionText;
+  const CRefString& text = base.GetText();
+  const char last = stem.GetAt(stem.GetLength() - 1);
+  int32_t place = -1;
+  if (last == '!') {
+    if (SameText(text, ending)) {
+      place = 0;
+      stem.DropRight(1);
+    }
+  } else if (last == '$') {
+    // The '$' only anchors the stem at the end; it is never part of a word.
+    stem.DropRight(1);
+    if (IsText(ending, "*")) {
+      place = static_cast<int32_t>(text.GetLength());
+      ending.Empty();
+    } else if (EndsWithDoubling(text, ending)) {
+      place = static_cast<int32_t>(text.GetLength() - ending.GetLength());
+    }
+  } else if (!ending.IsEmpty()) {
+    const uint16_t found = FindEnding(record, base, false);
+    if (found != kNoPosition) place = found;
+  }
+  if (place < 0 || SameText(stem, ending)) return false;
+  CRefString candidate = text;
+  candidate.Delete(static_cast<uint32_t>(place), ending.GetLength());
+  if (!IsText(stem, "%")) candidate.Insert(static_cast<uint32_t>(place), stem);
+  base.SetText(candidate);
+  return true;
+}
+
+bool CInflector::MatchEndingEntry(int32_t, const CLangString& word, const CEndingRecord& record) {
+  if (record.lastCharacter == ' ') return false;
+  if (record.recognitionText.GetAt(0) == '*') return true;
+  if ((record.flags & kEndingTwoPart) != 0) {
+    return FindEnding(record, word, true) != kNoPosition &&
+           (EndsWithText(word.GetText(), record.secondPart) || IsText(record.secondPart, "*"));
+  }
+  return true;
+}
+
+uint16_t CInflector::FindEnding(const CEndingRecord& record, const CLangString& word,
+                                bool firstPart) {
+  const CRefString& key = firstPart ? record.firstPart : record.recognitionText;
+  const CRefString& text = word.GetText();
+  if (record.bracePosition != 0) {
+    for (uint32_t i = 0; i < record.alternatives.GetCount(); ++i) {
+      const int32_t at = FindText(text, key + record.alternatives.GetAt(i), 0);
+      if (at >= 0 && at < kNoPosition) return static_cast<uint16_t>(at);
+    }
+    return kNoPosition;
+  }
+  // A key that does not occur proposes nothing (no candidate at the skip).
+  const int32_t at = FindText(text, key, prefixSkip_);
+  return at >= 0 && at < kNoPosition ? static_cast<uint16_t>(at) : kNoPosition;
+}
+
+bool CInflector::MatchAlternatives(CLangString& word, const CLangString& stemText,
+                                   const CEndingRecord& record) {
+  const CRefString& stem = stemText.GetText();
+  uint16_t comma = 0;
+  if (!stem.FindChar(',', comma, 0, 0)) return false;
+  CRefString stem1 = stem.Left(comma);
+  const CRefString stem2 = stem.Mid(comma + 1u, 0xFFFF);
+  CRefString ending1 = record.firstPart.IsEmpty() ? record.recognitionText : record.firstPart;
+  CRefString text = word.GetText();
+  bool ok = false;
+  if (stem1.GetAt(stem1.GetLength() - 1) != '$') {
+    const uint16_t place = FindEnding(record, word, true);
+    if (place == kNoPosition) return false;
+    ok = true;
+    text.Delete(place, ending1.GetLength());
+    text.Insert(place, stem1);
+    stem1 = stem2;
+    ending1 = record.secondPart;
+  }
+  if (!ending1.IsEmpty() && !stem1.IsEmpty() && stem1.GetAt(stem1.GetLength() - 1) == '$') {
+    stem1.DropRight(1);
+    if (IsText(ending1, "*")) {
+      text.Append(stem1);
+    } else if (EndsWithText(text, ending1)) {
+      text.DropRight(ending1.GetLength());
+      text.Append(stem1);
+    } else {
+      ok = false;
+    }
+  }
+  word.SetText(text);
+  return ok;
+}
+
+// --- Matching readings ---------------------------------------------------------------
+
+namespace {
+
+// The last reading that matched, whose form list equal readings copy.
+struct SMatchedReading {
+  bool valid = false;
+  uint8_t category = 0;
+  uint8_t inflectionClass = 0;
+  CRefString entryText;
+  CCodedTextArray forms;
+
+  bool IsSameAs(uint8_t category2, uint8_t class2, const CRefString& entryText2) const {
+    return valid && category == category2 && inflectionClass == class2 &&
+           SameText(entryText, entryText2);
+  }
+};
+
+}  // namespace
+
+bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
+                                    uint8_t group, uint8_t form, bool withPrefix,
+                                    CCodedTextArray& forms) {
+  CRefString generated = reading.GetEntryText();
+  CRefString prefix;
+  bool ok = false;
+  GenerateForm(generated, reading, group, form, ok, prefix);
+  if (!ok) return false;
+  const CRefString& wanted = surface.GetText();
+  if (const int kind = PlaceholderKind(generated)) {
+    if (!PlaceholderMatches(kind, wanted)) return false;
+    return forms.Append(CCodedText{0, group, form, wanted.GetLower()});
+  }
+  const CRefString whole = prefix + generated;
+  if (!SameText(FoldUpper(whole, language_), wanted)) return false;
+  return forms.Append(CCodedText{0, group, form, withPrefix ? whole : generated});
+}
+
+bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,
+                                   CWordHandle& word) {
+  bool result = false;
+  SMatchedReading matched;
+  for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
+    const uint8_t category = word.GetReadingCategory(r, false);
+    if (category == kPosPhrase) continue;
+    const uint8_t groups = GetFormGroupCount(category);
+    if (groups == 0) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    const uint8_t inflectionClass = word.GetReadingMark(r);
+    const CRefString entryText = word.GetReadingEntryText(r);
+    if (matched.IsSameAs(category, inflectionClass, entryText)) {
+      SetReadingForms(word, r, matched.forms);
+      continue;
+    }
+    if (inflectionClass == 0 || inflectionClass == 255) {
+      if (!word.IsPhraseReading(r)) word.SetReadingState(r, 1);
+      continue;
+    }
+    // A reading whose class cannot be selected has no forms to compare.
+    if (!SelectClass(category, inflectionClass)) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    const CEntryInfoHandle reading = word.GetReading(r);
+    CCodedTextArray forms;
+    // Generation selects the reading's own class again, so the selection
+    // holds through the loops.
+    for (uint8_t g = 1; g <= groups; ++g) {
+      const uint16_t entry = GetGroupEntry(g);
+      if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+      const uint8_t formCount = GetFormCount(category, g);
+      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+        const SEndingSearch search = SearchEnding(g, f);
+        if (search.outcome != EEndingSearch::kFound) continue;
+        const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
+        if (kind != 0) {
+          if (PlaceholderMatches(kind, surface.GetText())) {
+            forms.Append(CCodedText{0, g, f, surface.GetText().GetLower()});
+          }
+          continue;
+        }
+        if (endingNumbers.GetCount() == 0 || Contains(endingNumbers, search.ending)) {
+          MatchGeneratedForm(surface, reading, g, f, false, forms);
+        }
+      }
+    }
+    if (forms.GetCount() == 0) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    SetReadingForms(word, r, forms);
+    result = true;
+    matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
+  }
+  return result;
+}
+
+bool CInflector::MatchIndexedForms(const CLangString& surface, const CCodedTextArray& items,
+                                   CWordHandle& word) {
+  bool result = false;
+  SMatchedReading matched;
+  for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
+    if (word.IsPhraseReading(r)) continue;
+    const uint8_t category = word.GetReadingCategory(r, false);
+    const uint8_t groups = GetFormGroupCount(category);
+    if (groups == 0) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    const uint8_t inflectionClass = word.GetReadingMark(r);
+    const CRefString entryText = word.GetReadingEntryText(r);
+    if (matched.IsSameAs(category, inflectionClass, entryText)) {
+      SetReadingForms(word, r, matched.forms);
+      continue;
+    }
+    if (inflectionClass == 0 || inflectionClass == 255 || !SelectClass(category, inflectionClass)) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    const CEntryInfoHandle reading = word.GetReading(r);
+    CCodedTextArray forms;
+    if (items.GetCount() == 0) {
+      for (uint8_t g = 1; g <= groups; ++g) {
+        const uint8_t formCount = GetFormCount(category, g);
+        for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+          MatchGeneratedForm(surface, reading, g, f, false, forms);
+        }
+      }
+    } else {
+      const CRefString key = FoldUpper(entryText, language_);
+      for (uint32_t i = 0; i < items.GetCount(); ++i) {
+        const CCodedText& item = items.GetAt(i);
+        if (!SameText(FoldUpper(item.text, language_), key)) continue;
+        MatchGeneratedForm(surface, reading, item.formGroup, item.formNumber, true, forms);
+      }
+    }
+    if (forms.GetCount() == 0) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    SetReadingForms(word, r, forms);
+    result = true;
+    matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
+  }
+  return result;
+}
+
+bool CInflector::IsFormOfEntry(const CLangString& surface, const CCodedTextArray& items,
+                               CWordHandle& word, CRefStringArray& forms) {
+  bool result = false;
+  SMatchedReading matched;
+  for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
+    const uint8_t category = word.GetReadingCategory(r, false);
+    const uint8_t inflectionClass = word.GetReadingMark(r);
+    const CRefString entryText = word.GetReadingEntryText(r);
+    if (GetFormGroupCount(category) == 0) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    if (matched.IsSameAs(category, inflectionClass, entryText)) continue;
+    if (inflectionClass == 0 || inflectionClass == 255 || !SelectClass(category, inflectionClass)) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    const CEntryInfoHandle reading = word.GetReading(r);
+    const CRefString key = FoldUpper(entryText, language_);
+    CCodedTextArray found;
+    for (uint32_t i = 0; i < items.GetCount(); ++i) {
+      const CCodedText& item = items.GetAt(i);
+      if (!SameText(FoldUpper(item.text, language_), key)) continue;
+      MatchGeneratedForm(surface, reading, item.formGroup, item.formNumber, true, found);
+    }
+    if (found.GetCount() == 0) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    for (uint32_t i = 0; i < found.GetCount(); ++i) forms.Add(found.GetAt(i).text);
+    result = true;
+    matched = SMatchedReading{true, category, inflectionClass, entryText, found};
+  }
+  return result;
+}
+
+// --- Features ------------------------------------------------------------------------
+
+bool CInflector::AssignClassFeatures(CWordHandle& word, int32_t reading) {
+  const uint32_t count = word.GetReadingCount();
+  const uint32_t first = reading < 0 ? 0 : static_cast<uint32_t>(reading);
+  const uint32_t end = reading < 0 ? count : first + 1;
+  for (uint32_t i = first; i < end && i < count; ++i) {
+    const auto r = static_cast<uint8_t>(i);
+    const uint8_t category = word.GetReadingCategory(r, true);
+    const uint8_t inflectionClass = word.GetReadingMark(r);
+    if (category == kPosPhrase || inflectionClass == 0 || inflectionClass == 255) continue;
+    if (SelectClass(category, inflectionClass)) {
+      word.SetReadingFeatures(r, currentVector_);
+    } else {
+      word.SetReadingState(r, 1);
+    }
+  }
+  return true;
+}
+
+bool CInflector::MarkMatchingGroups(const CLangString& text, CWordHandle& word, uint8_t reading) {
+  const uint8_t groups = GetFormGroupCount(word.GetReadingCategory(reading, true));
+  if (groups == 0) {
+    return word.GetReadingEntryText(reading).Compare(text.GetText(), 2) == kCompareEqual;
+  }
+  bool any = false;
+  for (uint8_t g = 1; g <= groups; ++g) {
+    int32_t mask = 0;
+    if (MatchesForm(text, word, reading, g, mask)) {
+      word.SetReadingFeatureByte(reading, g, static_cast<uint8_t>(mask));
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool CInflector::MatchesForm(const CLangString& text, const CWordHandle& word, uint8_t reading,
+                             uint8_t group, int32_t& formMask) {
+  formMask = 0;
+  const CRefString entryText = word.GetReadingEntryText(reading);
+  const uint8_t inflectionClass = word.GetReadingMark(reading);
+  if (inflectionClass == 0 || inflectionClass == 255) return SameText(text.GetText(), entryText);
+  const CEntryInfoHandle readingHandle = word.GetReading(reading);
+  const uint8_t category = word.GetReadingCategory(reading, true);
+  const uint8_t formCount = GetFormCount(category, group);
+  const CRefString& wanted = text.GetText();
+  for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+    CRefString generated = entryText;
+    CRefString prefix;
+    bool ok = false;
+    GenerateForm(generated, readingHandle, group, f, ok, prefix);
+    if (!ok) continue;
+    const int kind = PlaceholderKind(generated);
+    const bool match = kind != 0 ? PlaceholderMatchesWritten(kind, wanted)
+                                 : generated.Compare(wanted, 2) == kCompareEqual;
+    if (match) formMask |= 1 << (f - 1);
+  }
+  return formMask != 0;
+}

@@ -1,0 +1,332 @@
+// CInflector: the inflection engine of one language. It holds the
+// language's inflection tables (read from its .VER file through the
+// language-table provider), generates an inflected form of a dictionary
+// word (FormGeneration.cpp) and recognises a surface word as forms of
+// dictionary entries (FormRecognition.cpp). The per-language engines derive
+// from it (LanguageInflectors.h) and override some of its fourteen virtual
+// operations; callers hold an engine through the counted CInflectorRef.
+//
+// Tables in memory: the header and the class base, group, row and
+// ending-rule blocks stay as read; the stem patterns and ending sources are
+// turned once, at load time, into ready texts (their packed form and the
+// string pool are freed). Every read of a table is bounded: an index or
+// number outside its table reads as "none" (0xFFFF, or a group without a
+// row), so damaged tables give no form rather than a read past a block.
+//
+// Classes: a reading's inflection class is its mark byte (0 and 255: not
+// inflected); the global class number is the class plus its part of
+// speech's class base. Only SelectClass changes the selected class, and
+// every operation that needs one selects it first, so an engine is
+// stateful: one caller at a time (one thread).
+//
+// Status: 0 fine; 3 when the tables could not be loaded or hold no class 1
+// of part of speech 0; 3000 when memory ran out converting the tables or
+// during recognition. An engine with status 3 still works, with empty
+// tables: generation gives no form and recognition no reading. Nothing is
+// thrown. Engines own their tables and cannot be copied.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Arrays.h"
+#include "base/LangString.h"
+#include "base/RefString.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/reading/EntryContainers.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/words/WordHandle.h"
+#include "morphology/InflectionTableImage.h"
+
+class CDictionaryTable;
+class CInflectorBinding;
+class CLanguageTableProvider;
+
+enum : int32_t {
+  kInflectorTablesFailed = 3,  // tables missing, refused, or without class 1 of part of speech 0
+};
+
+// Recognition passes positions as unsigned 16-bit values; this one is "none".
+constexpr uint16_t kNoPosition = 0xFFFF;
+
+// One ending source made ready for generation and recognition.
+struct CEndingRecord {
+  uint8_t flags = 0;             // kEndingTwoPart: two parts applied together
+  uint8_t stemNumber = 0;        // 1-based stem pattern of the ending; 0 none
+  CRefString text;               // as stored, a leading grave accent kept
+  CRefString recognitionText;    // folded, upper-cased, no grave accent, cut at '{'
+  uint8_t lastCharacter = 0;     // of the folded text before the cut; ' ' never matches
+  CRefStringArray alternatives;  // the items of a braced text
+  uint8_t bracePosition = 0;     // position of '{' in the folded text; 0 none
+  CRefString firstPart;          // two-part record: folded text before the first ','
+  CRefString secondPart;         // and after it
+};
+
+class CEndingRecordArray : public CGrowableArray<CEndingRecord> {
+ public:
+  bool Append(const CEndingRecord& record) { return Add(record); }
+  void Clear() { RemoveAll(); }
+};
+
+// One stem pattern list as stored and folded (upper-cased, plain letters).
+struct SStemPattern {
+  CRefString text;
+  CRefString folded;
+};
+
+class CStemTable : public CGrowableArray<SStemPattern> {
+ public:
+  bool Append(const SStemPattern& pattern) { return Add(pattern); }
+  void Clear() { RemoveAll(); }
+};
+
+// One word-ending rule (EndingRules.h): text, part of speech, the class it
+// gives and the number of final letters it looks at.
+struct SEndingRule {
+  CRefString text;
+  uint8_t partOfSpeech = 0;
+  uint8_t result = 0;
+  uint8_t suffixLength = 0;
+};
+
+class CEndingRuleArray : public CGrowableArray<SEndingRule> {
+ public:
+  bool Append(const SEndingRule& rule) { return Add(rule); }
+  void Clear() { RemoveAll(); }
+};
+
+// Where the row chain of one form ends (SearchEnding).
+enum class EEndingSearch : uint8_t {
+  kNoRow,      // the group (or a referenced group) has no row: no form, word kept
+  kNoForms,    // the group has no forms: the form is empty
+  kUnchanged,  // the chain ends without an ending: the form is the word itself
+  kFound,      // an ending was reached
+};
+
+struct SEndingSearch {
+  EEndingSearch outcome = EEndingSearch::kNoRow;
+  int32_t row = 0;      // the final row (1-based)
+  uint8_t form = 0;     // the form number a reference may have changed
+  uint16_t ending = 0;  // kFound: the 1-based ending number
+};
+
+class CInflector {
+ public:
+  // Loads the tables through the provider, then selects class 1 of part of
+  // speech 0 as a check of them (status 3 when either fails).
+  CInflector(CLanguageTableProvider* provider, CDictionaryTable* host, int32_t language);
+  // Deleted through CInflectorRef, so virtual.
+  virtual ~CInflector();
+  CInflector(const CInflector&) = delete;
+  CInflector& operator=(const CInflector&) = delete;
+
+  // The fourteen virtual operations, in their order.
+  // 1. Applies one (stem token, ending token) pair to the form built so far.
+  virtual CLangString ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
+                                         const CLangString& endingToken);
+  // 2. An ending token that begins with a grave accent; the base does nothing.
+  virtual void AdjustStem(CLangString& form, CLangString& stemToken, CLangString& endingToken);
+  // 3. Replaces `word` by form (group, form) of the reading; ok tells whether
+  // the form exists. The prefix is handed back apart: each caller places it
+  // (the base always leaves it empty).
+  virtual void GenerateForm(CRefString& word, const CWordInfoHandle& reading, uint8_t group,
+                            uint8_t form, bool& ok, CRefString& prefix);
+  // 4. Where the record's key stands in the word; kNoPosition when it does
+  // not occur. With `firstPart` the key is the record's first part.
+  virtual uint16_t FindEnding(const CEndingRecord& record, const CLangString& word, bool firstPart);
+  // 5. Undoes a two-part ending on the word in place.
+  virtual bool MatchAlternatives(CLangString& word, const CLangString& stemText,
+                                 const CEndingRecord& record);
+  // 6. Whether the record (number 1-based) can apply to the word.
+  virtual bool MatchEndingEntry(int32_t number, const CLangString& word,
+                                const CEndingRecord& record);
+  // 7. Reading `reading` (-1: every reading) gets its class's feature
+  // vector; a reading whose class cannot be selected is excluded. True.
+  virtual bool AssignClassFeatures(CWordHandle& word, int32_t reading);
+  // 8. Derived readings after recognition; the base adds nothing. True.
+  virtual bool AddDerivedEntries(CLangString& word, CWordHandle& result, bool& ok);
+  // 9, 10. The language's form counts; the base answers 0.
+  virtual uint8_t GetFormGroupCount(uint8_t partOfSpeech) const;
+  virtual uint8_t GetFormCount(uint8_t partOfSpeech, uint8_t group) const;
+  // 11. Byte g of the reading's features := the forms of group g the text is.
+  virtual bool MarkMatchingGroups(const CLangString& text, CWordHandle& word, uint8_t reading);
+  // 12. Bit f-1 of formMask for every form f of the group that the text is.
+  virtual bool MatchesForm(const CLangString& text, const CWordHandle& word, uint8_t reading,
+                           uint8_t group, int32_t& formMask);
+  // 13. Recognition through the ending tables; answers ok, or true when
+  // readings were found.
+  virtual bool AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok);
+  // 14. Vowel groups of the word that a non-vowel follows.
+  virtual uint8_t CountSyllables(const CRefString& word) const;
+
+  // Classes.
+  // Selects the class of the part of speech (one-entry cache). Class 0 or
+  // 255 selects nothing and changes nothing. A class the tables do not
+  // hold clears the current feature vector, forgets the cache and leaves
+  // no class selected (every group reads "no row"); false.
+  [[nodiscard]] bool SelectClass(uint8_t partOfSpeech, int32_t inflectionClass);
+  // The class-th (from 1) '|'-separated class name; empty when there are
+  // fewer names or the part of speech is above 21.
+  CRefString GetClassName(uint8_t partOfSpeech, uint8_t inflectionClass) const;
+  const CFeatureVector& GetCurrentFeatureVector() const { return currentVector_; }
+
+  // Recognition (FormRecognition.cpp). Surface words come folded to plain
+  // letters and upper-cased, in the spelling of the recognition texts.
+  // Readings of entries that the surface word is a form of are added to
+  // the result, each with the forms it is; AddDerivedEntries may rewrite
+  // `word` (it stays in the caller's variable).
+  [[nodiscard]] bool RecogniseWord(CLangString& word, CWordHandle& result);
+  // Whether the surface is a form of the word's readings (stem: the text
+  // the caller looked up; equal to the surface it only assigns features).
+  bool RecogniseForm(const CLangString& surface, CWordHandle& word, const CLangString& stem);
+  // The forms of the word's readings that equal the surface, for the
+  // listed index items; readings without one are excluded.
+  bool IsFormOfEntry(const CLangString& surface, const CCodedTextArray& items, CWordHandle& word,
+                     CRefStringArray& forms);
+  // Gives every reading the forms it is; an empty number list lets every
+  // ending count. Readings without a form are excluded.
+  bool MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,
+                         CWordHandle& word);
+  bool MatchIndexedForms(const CLangString& surface, const CCodedTextArray& items,
+                         CWordHandle& word);
+
+  // Generation helpers (FormGeneration.cpp).
+  // Reads a '#' reference ("#g" or "#gFf"): the row of group g of the
+  // selected class and, with 'F', form f. True when the group has a row;
+  // otherwise row holds the group's entry (0 or 255; 0 for a bad digit).
+  [[nodiscard]] bool FollowReference(const CRefString& text, int32_t& row, uint8_t& form) const;
+  // Follows the row chain of (group, form) of the selected class: at most
+  // six rounds, references followed, fallback rows taken.
+  SEndingSearch SearchEnding(uint8_t group, uint8_t form) const;
+
+  // State.
+  int32_t GetStatus() const { return status_; }
+  void SetStatus(int32_t status) { status_ = status; }
+  int32_t GetLanguage() const { return language_; }
+  CDictionaryTable* GetHost() const { return host_; }
+  CLanguageTableProvider* GetProvider() const { return provider_; }
+  // The word analyser's binding; recognition guesses noun genders through
+  // it. Not owned; null until an analyser takes the engine.
+  CInflectorBinding* GetBinding() const { return binding_; }
+  void SetBinding(CInflectorBinding* binding) { binding_ = binding; }
+
+  // The tables in their working form.
+  const CStemTable& GetStemTable() const { return stems_; }
+  const CEndingRecordArray& GetEndingRecords() const { return endings_; }
+  const CEndingRuleArray& GetEndingRules() const { return endingRules_; }
+  const CFeatureVectorArray& GetClassVectors() const { return image_.ClassVectors(); }
+  const CInflectionTableImage& GetTableImage() const { return image_; }
+  // For the provider's reader only: the image it fills during loading.
+  CInflectionTableImage& TableImageForLoading() { return image_; }
+
+  // The reference count kept by CInflectorRef.
+  void AddRef() { ++refCount_; }
+  // Answers the count left; the caller deletes the engine at 0.
+  int32_t DropRef() { return --refCount_; }
+  int32_t GetRefCount() const { return refCount_; }
+
+ protected:
+  // Bounded reads of the selected class's tables.
+  // The group-table entry of a group of the selected class; "no row" when
+  // no class is selected or the entry lies outside the table.
+  uint16_t GetGroupEntry(uint8_t group) const;
+  // Value v (0 stem, 1-6 endings, 7 fallback) of a 1-based row; 0xFFFF
+  // (none) for a row outside the table.
+  uint16_t GetRowValue(int32_t row, uint32_t value) const;
+  // The ending record of a 1-based number; the empty record outside.
+  const CEndingRecord& GetEnding(uint32_t number) const { return endings_.GetAt(number - 1); }
+  // The stem pattern of a 1-based number; the empty pattern outside.
+  const SStemPattern& GetStem(uint32_t number) const { return stems_.GetAt(number - 1); }
+
+  // Applies the ending tokens of `ending` with the stem tokens of `stems`
+  // to the form; the answer is the ok of GenerateForm, and `empty` tells
+  // that the word is to become empty ("!" or "!!"). False without change
+  // when the stem tokens run out.
+  bool ApplyEndingTokens(CLangString& form, const CRefString& stems, const CRefString& ending,
+                         bool& empty);
+
+  // Recognition steps (FormRecognition.cpp).
+  // The companion-index path of RecogniseWord.
+  bool RecogniseIndexedWord(const CLangString& word, CWordHandle& result, bool ok);
+  // Undoes ending record `number` on the word in place; false when the
+  // record gives no candidate.
+  bool ProposeCandidate(uint32_t number, CLangString& base);
+  // Generates (group, form) of the reading and, when it (or the English
+  // placeholder) is the surface, appends its form entry; the text is the
+  // form with or without the prefix. False when nothing was appended.
+  bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
+                          uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms);
+
+  // The number of leading characters FindEnding passes over (recognition
+  // sets it to 0 before each ending; the German engine sets others).
+  uint8_t prefixSkip_ = 0;
+
+ private:
+  bool LoadTables();
+  bool ConvertTables();
+  bool ConvertStems();
+  bool ConvertEndings();
+  bool ConvertEndingRules();
+
+  int32_t status_ = 0;
+  CInflectionTableImage image_;
+  CLanguageTableProvider* provider_;
+  CDictionaryTable* host_;
+  int32_t language_;
+  int32_t currentBase_ = -1;  // group-table index of the selected class; -1 none
+  uint8_t selectedPartOfSpeech_ = 0;
+  uint8_t selectedClass_ = 0;
+  CStemTable stems_;
+  CEndingRecordArray endings_;
+  CEndingRuleArray endingRules_;
+  CFeatureVector currentVector_;
+  CInflectorBinding* binding_ = nullptr;
+  int32_t refCount_ = 0;
+};
+
+// Makes the engine of a language (LanguageInflectors.h); null when memory
+// is short.
+CInflector* MakeInflector(CLanguageTableProvider* provider, CDictionaryTable* host,
+                          int32_t language);
+
+namespace inflector_detail {
+// Test seam: the next `count` engines MakeInflector is asked for fail.
+void InjectAllocationFailures(int count);
+bool TakeInjectedFailure();
+}  // namespace inflector_detail
+
+// The counted reference through which every caller holds an engine. A
+// value: copies add 1 to the engine's count, and the last reference
+// released deletes it. An empty reference answers empty results.
+class CInflectorRef {
+ public:
+  CInflectorRef() = default;
+  // Makes the engine with MakeInflector and holds it with count 1. The
+  // engine's non-zero status moves into the reference (the engine's becomes
+  // 0); without an engine the status is 3000.
+  CInflectorRef(CLanguageTableProvider* provider, CDictionaryTable* host, int32_t language);
+  CInflectorRef(const CInflectorRef& other);
+  CInflectorRef& operator=(const CInflectorRef& other);
+  virtual ~CInflectorRef();
+
+  // Drops this reference; the engine dies with its last one.
+  void Release();
+  CInflector* Get() const { return inflector_; }
+  int32_t GetStatus() const { return status_; }
+
+  // Every form of the word for the part of speech and class, with its
+  // prefix in front, in group order and within a group in form order. The
+  // reading's attributes come from the specifications' names. Without an
+  // engine: true, no forms.
+  bool ListForms(const CRefString& word, uint8_t partOfSpeech, uint8_t inflectionClass,
+                 const CFeatureSpecSet& specs, CRefStringArray& forms) const;
+  // The same as form entries {0, group, form, prefix + form}, only for forms
+  // that differ from the word.
+  bool CollectForms(const CRefString& word, uint8_t partOfSpeech, uint8_t inflectionClass,
+                    const CFeatureSpecSet& specs, CCodedTextArray& forms) const;
+  CRefString GetClassName(uint8_t partOfSpeech, uint8_t inflectionClass) const;
+
+ private:
+  int32_t status_ = 0;
+  CInflector* inflector_ = nullptr;
+};

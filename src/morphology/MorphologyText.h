@@ -1,0 +1,56 @@
+// Small text helpers of the morphology: exact (byte for byte) comparisons
+// and searches, the folded spelling of recognition texts, and the cursor
+// over ','-separated token lists that both pattern languages use.
+//
+// Everything compares exactly (case and accents count) and allocates only
+// where it hands out a new text. Positions are plain unsigned indexes; a
+// search that finds nothing answers -1.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/RefString.h"
+
+inline bool SameText(const CRefString& a, const CRefString& b) {
+  return a.GetLength() == b.GetLength() &&
+         std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
+}
+inline bool IsText(const CRefString& text, const char* literal) {
+  const size_t length = std::strlen(literal);
+  return text.GetLength() == length && std::memcmp(text.GetText(), literal, length) == 0;
+}
+inline bool EndsWithText(const CRefString& text, const CRefString& suffix) {
+  const uint32_t length = text.GetLength();
+  const uint32_t suffixLength = suffix.GetLength();
+  return suffixLength <= length &&
+         std::memcmp(text.GetText() + (length - suffixLength), suffix.GetText(), suffixLength) == 0;
+}
+inline bool StartsWithText(const CRefString& text, const char* literal) {
+  const size_t length = std::strlen(literal);
+  return text.GetLength() >= length && std::memcmp(text.GetText(), literal, length) == 0;
+}
+
+// The first position at or after `start` where the pattern occurs; -1 when
+// it does not, or when the pattern is empty.
+int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start);
+
+// The text folded to plain letters in the language, then upper-cased: the
+// spelling of recognition texts and surface words (German "ä" as "AE").
+CRefString FoldUpper(const CRefString& text, int32_t language);
+
+// A character whose base letter, lower-cased, is one of a, e, i, o, u.
+bool IsPlainVowel(char character);
+
+// The fields of a ','-separated list, one per call, empty fields included;
+// an empty list has no field at all.
+class CFieldCursor {
+ public:
+  explicit CFieldCursor(const CRefString& text) : text_(text), done_(text.IsEmpty()) {}
+  bool Next(CRefString& field);
+
+ private:
+  const CRefString& text_;
+  uint32_t position_ = 0;
+  bool done_;
+};

@@ -1,0 +1,79 @@
+// morphbuilder: writes a language's morphology tables from their readable
+// source.
+//
+//   morphbuilder <source.txt> <output .VER> [<output .MOD>]
+//
+// The source is UTF-8 (format in README.md beside this file); its texts are
+// converted to Windows-1252. A bad line, a text Windows-1252 cannot spell,
+// or tables the file formats cannot hold are reported through the message
+// hook (standard error here), naming the line and the class and row
+// concerned, and the exit code is not zero; no output file is written then.
+#include <cstdint>
+#include <string>
+
+#include "base/FileRoles.h"
+#include "base/MessageHook.h"
+#include "base/OpenByRole.h"
+#include "base/RefString.h"
+#include "base/Stream.h"
+#include "morphology/MorphologyTableBuilder.h"
+#include "platform/Path.h"
+
+namespace {
+
+enum : int { kExitOk = 0, kExitBadSource = 1, kExitUsage = 2, kExitFile = 3 };
+
+// The whole file through the system's file layer; false when it cannot be
+// opened or read.
+bool ReadWholeFile(const CRefString& name, std::string& bytes) {
+  CFileBase* file = OpenFileByRole(kRoleAsGiven, name);
+  if (file == nullptr) return false;
+  bool ok = false;
+  const int32_t size = file->GetSize();
+  if (size >= 0) {
+    bytes.assign(static_cast<size_t>(size), '\0');
+    uint32_t countRead = 0;
+    ok = size == 0 || (file->ReadSome(bytes.data(), static_cast<uint32_t>(size), countRead) &&
+                       countRead == static_cast<uint32_t>(size));
+  }
+  delete file;
+  return ok;
+}
+
+void Report(const CRefString& text) {
+  CallMessageHook(CRefString::TextConcat("morphbuilder: ", text).GetText());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetMessageHook(WriteMessageToStandardError);
+  if (argc != 3 && argc != 4) {
+    Report("usage: morphbuilder <source.txt> <output .VER> [<output .MOD>]");
+    return kExitUsage;
+  }
+  const CRefString sourceName(FromNativePath(argv[1]).c_str());
+  const CRefString verName(FromNativePath(argv[2]).c_str());
+  const CRefString modName(argc == 4 ? FromNativePath(argv[3]).c_str() : "");
+
+  std::string source;
+  if (!ReadWholeFile(sourceName, source)) {
+    Report(CRefString::TextConcat("cannot read ", sourceName));
+    return kExitFile;
+  }
+
+  CMorphologyTableBuilder builder;
+  uint32_t badLine = 0;
+  int32_t status = ParseMorphologySource(source, builder, badLine);
+  if (status != kMorphBuildOk) {
+    Report(sourceName + ":" + CRefString::FromUnsigned(badLine, 0, 0, ' ') + ": " +
+           builder.GetMessage());
+    return kExitBadSource;
+  }
+  status = WriteMorphologyTables(builder, kRoleAsGiven, verName, modName);
+  if (status != kMorphBuildOk) {
+    Report(sourceName + ": " + builder.GetMessage());
+    return status == kMorphBuildWriteFailed ? kExitFile : kExitBadSource;
+  }
+  return kExitOk;
+}
