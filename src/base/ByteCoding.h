@@ -29,6 +29,13 @@ inline void PutUInt32Unchecked(uint8_t* out, uint32_t value) {
   out[2] = static_cast<uint8_t>(value >> 16);
   out[3] = static_cast<uint8_t>(value >> 24);
 }
+// REQUIRES: value fits 24 bits.
+inline void PutUInt24Unchecked(uint8_t* out, uint32_t value) {
+  assert(value <= 0xFFFFFF);
+  out[0] = static_cast<uint8_t>(value);
+  out[1] = static_cast<uint8_t>(value >> 8);
+  out[2] = static_cast<uint8_t>(value >> 16);
+}
 inline void PutInt32Unchecked(uint8_t* out, int32_t value) {
   PutUInt32Unchecked(out, static_cast<uint32_t>(value));
 }
@@ -36,6 +43,10 @@ inline void PutInt32Unchecked(uint8_t* out, int32_t value) {
 // Unchecked decoders. REQUIRES: in holds the value's bytes.
 inline uint16_t GetUInt16Unchecked(const uint8_t* in) {
   return static_cast<uint16_t>(in[0] | (in[1] << 8));
+}
+inline uint32_t GetUInt24Unchecked(const uint8_t* in) {
+  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+         static_cast<uint32_t>(in[2]) << 16;
 }
 inline uint32_t GetUInt32Unchecked(const uint8_t* in) {
   return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |

@@ -86,3 +86,22 @@ CWin32File* CreateFileByRole(int role, const CRefString& name, int createMode) {
   if (name.IsEmpty()) return nullptr;
   return OpenLooseFile(Qualified(role, name), true, true, true);
 }
+
+bool ReadWholeFileByRole(int role, const CRefString& name, std::string& bytes) {
+  bytes.clear();
+  CFileBase* file = OpenFileByRole(role, name);
+  if (file == nullptr) return false;
+  bool ok = false;
+  const int32_t size = file->GetSize();
+  if (size >= 0 && !file->HasError()) {
+    bytes.assign(static_cast<size_t>(size), '\0');
+    uint32_t countRead = 0;
+    // An empty file is read by not reading: a read at the end is an error
+    // for an archive member.
+    ok = size == 0 || (file->ReadSome(bytes.data(), static_cast<uint32_t>(size), countRead) &&
+                       countRead == static_cast<uint32_t>(size));
+  }
+  delete file;
+  if (!ok) bytes.clear();
+  return ok;
+}

@@ -12,6 +12,8 @@
 // Failure is a null answer: nothing is reported to the user.
 #pragma once
 
+#include <string>
+
 #include "base/RefString.h"
 #include "base/Stream.h"
 
@@ -29,3 +31,7 @@ CWin32File* OpenFileForUpdateByRole(int role, const CRefString& name);
 // null when it cannot be created. The create mode is accepted for the
 // callers' sake and changes nothing.
 CWin32File* CreateFileByRole(int role, const CRefString& name, int createMode);
+
+// The whole content of the file OpenFileByRole finds, into bytes; false
+// when it cannot be opened or read in full.
+[[nodiscard]] bool ReadWholeFileByRole(int role, const CRefString& name, std::string& bytes);

@@ -43,6 +43,26 @@ TEST(ByteCodingTest, SixteenBitValuesRoundTripLeastSignificantByteFirst) {
   }
 }
 
+TEST(ByteCodingTest, TwentyFourBitValuesRoundTripLeastSignificantByteFirst) {
+  struct Case {
+    uint32_t value;
+    Bytes stored;
+  };
+  const Case cases[] = {
+      {0x000000, {0x00, 0x00, 0x00}}, {0x0000FF, {0xFF, 0x00, 0x00}},
+      {0x00FF00, {0x00, 0xFF, 0x00}}, {0x800000, {0x00, 0x00, 0x80}},
+      {0xFFFFFF, {0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Bytes out(4, 0xEE);
+    PutUInt24Unchecked(out.data(), c.value);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), c.stored);
+    EXPECT_EQ(out[3], 0xEE) << "a fourth byte is never touched";
+    EXPECT_EQ(GetUInt24Unchecked(c.stored.data()), c.value);
+  }
+}
+
 TEST(ByteCodingTest, ThirtyTwoBitValuesRoundTripSignedAndUnsigned) {
   struct Case {
     int32_t value;

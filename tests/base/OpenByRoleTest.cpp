@@ -45,6 +45,29 @@ TEST_F(OpenByRoleTest, MemberOfAnArchiveInTheSameDirectoryIsFoundWhenNoLooseFile
   EXPECT_EQ(Rest(*file), "from the archive");
 }
 
+TEST_F(OpenByRoleTest, WholeFilesAreReadFromDiskOrArchiveAndMissingOnesRefused) {
+  MountArchive("DATA.LEX", std::string("member\0bytes", 12));
+  ASSERT_TRUE(scratch_.WriteFile("LOOSE.TXT", "loose file"));
+  ASSERT_TRUE(scratch_.WriteFile("EMPTY.TXT", ""));
+  struct Case {
+    const char* name;
+    bool found;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"LOOSE.TXT", true, "loose file"},
+      {"DATA.TXT", true, std::string("member\0bytes", 12)},
+      {"EMPTY.TXT", true, ""},
+      {"MISSING.TXT", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "stale";
+    EXPECT_EQ(ReadWholeFileByRole(kRoleProgram, CRefString(c.name), bytes), c.found);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
 TEST_F(OpenByRoleTest, LooseFileIsPreferredOverAMember) {
   MountArchive("DATA.LEX", "from the archive");
   ASSERT_TRUE(scratch_.WriteFile("DATA.TXT", "loose"));

@@ -23,23 +23,6 @@ namespace {
 
 enum : int { kExitOk = 0, kExitBadSource = 1, kExitUsage = 2, kExitFile = 3 };
 
-// The whole file through the system's file layer; false when it cannot be
-// opened or read.
-bool ReadWholeFile(const CRefString& name, std::string& bytes) {
-  CFileBase* file = OpenFileByRole(kRoleAsGiven, name);
-  if (file == nullptr) return false;
-  bool ok = false;
-  const int32_t size = file->GetSize();
-  if (size >= 0) {
-    bytes.assign(static_cast<size_t>(size), '\0');
-    uint32_t countRead = 0;
-    ok = size == 0 || (file->ReadSome(bytes.data(), static_cast<uint32_t>(size), countRead) &&
-                       countRead == static_cast<uint32_t>(size));
-  }
-  delete file;
-  return ok;
-}
-
 void Report(const CRefString& text) {
   CallMessageHook(CRefString::TextConcat("morphbuilder: ", text).GetText());
 }
@@ -57,7 +40,7 @@ int main(int argc, char** argv) {
   const CRefString modName(argc == 4 ? FromNativePath(argv[3]).c_str() : "");
 
   std::string source;
-  if (!ReadWholeFile(sourceName, source)) {
+  if (!ReadWholeFileByRole(kRoleAsGiven, sourceName, source)) {
     Report(CRefString::TextConcat("cannot read ", sourceName));
     return kExitFile;
   }

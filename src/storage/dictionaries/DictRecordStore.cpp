@@ -28,18 +28,6 @@ constexpr uint32_t kSkippedItemLength = 4;  // one item of field 7
 // The text a flat record without readings decodes to: it holds no key.
 constexpr const char* kFlatNoReadingsText = "???";
 
-// A handle over a new entry body of the pair; empty when memory runs out.
-class CFreshEntryWord : public CEntryWordHandle {
- public:
-  CFreshEntryWord(int32_t language, int32_t otherLanguage) {
-    AdoptBody(NewWordObject<CEntryWordBody>(language, otherLanguage));
-  }
-};
-
-CEntryWordHandle NewEntryWord(int32_t language, int32_t otherLanguage) {
-  return CFreshEntryWord(language, otherLanguage);
-}
-
 // String 1 as the word analyser and the editor want it: never empty, and
 // without a bracketed comment (a blank before the '[' stays).
 CRefString CleanString1(const CRefString& stored) {
@@ -112,6 +100,23 @@ bool FitsCounted(const CRefString& text) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handle over a new entry body of the pair.
+class CFreshEntryWord : public CEntryWordHandle {
+ public:
+  CFreshEntryWord(int32_t language, int32_t otherLanguage) {
+    AdoptBody(NewWordObject<CEntryWordBody>(language, otherLanguage));
+    if (IsNull()) SetStatus(kStatusOutOfMemory);
+  }
+};
+
+}  // namespace
+
+CEntryWordHandle NewEntryWord(int32_t language, int32_t otherLanguage) {
+  return CFreshEntryWord(language, otherLanguage);
+}
 
 CRefString MakeDictionaryKey(const CRefString& headword, int32_t language) {
   CLangString folded(headword, language);

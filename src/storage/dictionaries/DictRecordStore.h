@@ -43,6 +43,10 @@
 #include "model/words/WordHandle.h"
 #include "storage/keyed/RecordCodec.h"
 
+// A new, empty entry word of the pair over a body of its own; when memory
+// runs out the handle is empty with status 3000.
+CEntryWordHandle NewEntryWord(int32_t language, int32_t otherLanguage);
+
 class CDictRecordStore : public CRecordCodec {
  public:
   // Widths and limits of the record.

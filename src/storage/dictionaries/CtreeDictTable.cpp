@@ -1,0 +1,484 @@
+#include "storage/dictionaries/CtreeDictTable.h"
+
+#include <compare>
+#include <memory>
+#include <new>
+
+#include "base/FileRoles.h"
+#include "base/TextStream.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/reading/EntryReadings.h"
+#include "model/words/DerivedWordBodies.h"
+#include "storage/TableStatus.h"
+#include "storage/keyed/KeyedFile.h"
+
+namespace {
+
+// The characters of a text that FindLongestPrefix walks back to at most:
+// keys below the text's first four characters cannot begin the text unless
+// they are shorter than four, and those are looked up directly.
+constexpr uint32_t kPrefixWalkLimit = 4;
+
+// The entry takes the source's readings. An entry word shares the
+// source's body and status; any other word (an analysed word, which keeps
+// its own analysis text) gets the readings into a body of its own.
+void ShareEntry(const CEntryWordHandle& source, CWordHandle& entry) {
+  if (auto* word = dynamic_cast<CEntryWordHandle*>(&entry)) {
+    *word = source;
+    return;
+  }
+  entry.ClearReadings();
+  source.CopyReadingsTo(entry);
+}
+
+// Keys in the order of the index: 40-byte blank-padded fields by unsigned
+// bytes. The text compare of strings orders by letters and would disagree
+// with the index about punctuation, so it is not used to place keys.
+std::strong_ordering CompareKeys(const CRefString& left, const CRefString& right) {
+  return CKeyField(left) <=> CKeyField(right);
+}
+
+// The key is not empty and the text begins with it.
+bool BeginsWithKey(const CRefString& text, const CRefString& key) {
+  const uint32_t length = key.GetLength();
+  return length != 0 && length <= text.GetLength() &&
+         text.Mid(0, length).Compare(key, 0) == kCompareEqual;
+}
+
+CRefString Concat(const CRefString& left, const char* right) {
+  return CRefString::ConcatText(left, right);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction, opening and life.
+
+CCtreeDictTable::CCtreeDictTable(int32_t firstLanguage, int32_t secondLanguage,
+                                 const CRefString& baseName, int32_t mode,
+                                 const CRefString& description, CDataManager& dataManager)
+    : CDictionaryTable(firstLanguage, secondLanguage),
+      dm_(dataManager),
+      records_(firstLanguage, secondLanguage),
+      baseName_(baseName),
+      scratch_(NewEntry()),
+      description_(description) {
+  SetShared(IsInSharedDirectory(baseName));
+  if (scratch_.IsNull() || records_.GetStatus() != 0) {
+    // Memory ran out: the table stays without a set.
+    SetStatus(TBL_MEMORY);
+    return;
+  }
+  Open(baseName);
+  ApplyMode(mode);
+  if (keyed_ != nullptr) keyed_->TakeStatus();
+  // A new set has nothing to cache.
+  if (mode != kCtreeDictCreate && IsSetOpen()) LoadFrequentEntries();
+}
+
+CCtreeDictTable::~CCtreeDictTable() = default;
+
+bool CCtreeDictTable::IsInSharedDirectory(const CRefString& baseName) {
+  const CRefString shared = GetSharedDirectory();
+  if (shared.IsEmpty() || shared == GetDirectoryQ()) return false;
+  // The shared directory ends in its separator, '\' or '/'.
+  const CRefString directory =
+      CRefString::ConcatChar(baseName.GetDirectory(), shared.GetAt(shared.GetLength() - 1));
+  return directory == shared;
+}
+
+CEntryWordHandle CCtreeDictTable::NewEntry() const {
+  return NewEntryWord(GetFirstLanguage(), GetSecondLanguage());
+}
+
+CRefString CCtreeDictTable::Name(const char* extension) const {
+  return Concat(baseName_, extension);
+}
+
+CFileResourceList CCtreeDictTable::MakeHeaderRecords() const {
+  CFileResourceList list;
+  list.Append(CFileResource(kResourceTypeVersion, "version", kVersionBanner, true));
+  list.Append(CFileResource(kResourceTypeJournal, "journal", CRefString(), false));
+  list.Append(CFileResource(kResourceTypeAbbreviations, "abbr", CRefString(), false));
+  list.Append(CFileResource(kResourceTypeDescription, "desc", description_, false));
+  return list;
+}
+
+bool CCtreeDictTable::Open(const CRefString& baseName) {
+  const CFileResourceList headers = MakeHeaderRecords();
+  baseName_ = baseName;
+  // Everything of the old set goes before the new one opens: a member
+  // store closes its host superfile when it goes, and that file's number
+  // may by then belong to the new set.
+  journal_.reset();
+  companion_.reset();
+  keyed_.reset();
+  keyed_.reset(new (std::nothrow) CCtreeKeyedFile(dm_, Name(".CDS"), Name(".CDD"), Name(".CDI"),
+                                                  &records_, headers));
+  if (keyed_ == nullptr) {
+    SetStatus(TBL_MEMORY);
+    return false;
+  }
+  if (keyed_->GetStatus() == 0 && keyed_->IsOpen()) {
+    OpenCompanion(false);
+    if (keyed_->FindResourceValue(kResourceTypeJournal) == kJournalOn) {
+      journal_.reset(new (std::nothrow)
+                         CDictJournalStore(baseName_, GetFirstLanguage(), GetSecondLanguage()));
+      // A journal that does not open leaves the dictionary without one.
+      if (journal_ != nullptr && journal_->GetStatus() != 0) journal_.reset();
+    }
+    AbbreviationsRef().Clear();
+    AbbreviationsRef().AddList(keyed_->FindResourceValue(kResourceTypeAbbreviations));
+  }
+  SetStatus(keyed_->TakeStatus());
+  if (GetStatus() == 0) SetEntryCount(keyed_->GetRecordCount());
+  return true;
+}
+
+void CCtreeDictTable::OpenCompanion(bool create) {
+  const int superfile = keyed_->GetSuperfileNumber();
+  const int32_t language = GetFirstLanguage();
+  CSecondaryIndexStore* store = nullptr;
+  if (superfile >= 0) {
+    CRefString member = Name(".CDS!");
+    member.Append(baseName_.GetFileName());
+    store = new (std::nothrow) CSecondaryIndexStore(superfile, member, language, create, dm_);
+  } else if (create) {
+    // Files of their own beside the set, named by the whole path: a bare
+    // name would land in whatever directory the process stands in.
+    store = new (std::nothrow) CSecondaryIndexStore(-1, baseName_, language, true, dm_);
+  } else {
+    store = new (std::nothrow) CSecondaryIndexStore(baseName_, language, dm_);
+  }
+  companion_.reset(store);
+}
+
+void CCtreeDictTable::ApplyMode(int32_t mode) {
+  const bool missing = GetStatus() == TBL_FILE_NOT_FOUND;
+  if (mode == kCtreeDictCreate) {
+    if (missing) {
+      CreateSet();
+    } else {
+      SetStatus(TBL_FILE_ALREADY_EXISTS);
+    }
+    return;
+  }
+  if (!missing) return;
+  if (mode == kCtreeDictOpenOrLater) {
+    SetStatus(0);
+    return;
+  }
+  if (mode != kCtreeDictOpen) return;
+  // A main dictionary named with a directory where it is not: the one the
+  // installation ships in the program directory.
+  const CRefString programDirectory = GetProgramDirectory();
+  if (programDirectory.IsEmpty()) return;
+  Open(CRefString::Concat(programDirectory, baseName_.GetFileName()));
+}
+
+void CCtreeDictTable::CreateSet() {
+  keyed_->Create(Name(".CDS"), Name(".CDD"), Name(".CDI"), false);
+  SetStatus(keyed_->TakeStatus());
+  if (GetStatus() != 0) return;
+  SetEntryCount(0);
+  OpenCompanion(true);
+  SetStatus(companion_ == nullptr ? TBL_MEMORY : companion_->TakeStatus());
+}
+
+void CCtreeDictTable::LoadFrequentEntries() {
+  const std::unique_ptr<CTextStream> stream(
+      OpenTextStreamByRole(kRoleProgram, baseName_.ChangeExtension("frq"), 't'));
+  if (stream == nullptr) return;
+  CRefString line;
+  for (;;) {
+    stream->ReadLine(line);
+    if (stream->HasError()) return;
+    const uint32_t length = line.GetLength();
+    if (length != 0 && line.GetAt(length - 1) == '\t') line.DropRight(1);
+    line.TrimRight(' ');
+    line.TrimLeft(' ');
+    const CRefString key = MakeDictionaryKey(line, GetFirstLanguage());
+    if (!key.IsEmpty() && !cache_.Contains(key) && FindEntry(key, scratch_)) {
+      cache_.Add(key, scratch_);
+    }
+    // A headword the dictionary does not hold is no failure of the table.
+    TakeStatus();
+    if (stream->IsAtEnd()) return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Status helpers and reading the current record.
+
+bool CCtreeDictTable::TakeKeyedStatus(int32_t notFound) {
+  const int32_t code = keyed_->TakeStatus();
+  if (code == 0) return true;
+  if (code != notFound) SetStatus(code);
+  return false;
+}
+
+bool CCtreeDictTable::ReadCurrentEntry(CWordHandle& entry) {
+  ShareEntry(records_.GetEntryWord(), entry);
+  return entry.GetStatus() == 0;
+}
+
+bool CCtreeDictTable::TakeCurrentEntry(CWordHandle& entry) {
+  if (ReadCurrentEntry(entry) && entry.GetReadingCount() != 0) return true;
+  if (entry.GetStatus() != 0) SetStatus(entry.GetStatus());
+  return false;
+}
+
+bool CCtreeDictTable::AnswerFromCache(const CRefString& key, CWordHandle& entry) {
+  CEntryWordHandle cached;
+  if (!cache_.Find(key, cached)) return false;
+  // Forms a caller collected on an earlier answer do not belong to this one.
+  for (uint8_t i = 0; i < cached.GetReadingCount(); ++i) {
+    CEntryInfoHandle reading = cached.GetReading(i);
+    CCodedTextArray& forms = reading.CodedTextsRef();
+    if (!forms.IsEmpty()) forms.Clear();
+  }
+  ShareEntry(cached, entry);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lookups.
+
+bool CCtreeDictTable::FindEntry(const CRefString& key, CWordHandle& entry) {
+  SetStatus(0);
+  if (IsSetOpen()) {
+    if (AnswerFromCache(key, entry)) return true;
+    if (keyed_->LockFile()) {
+      keyed_->FindExact(key);
+      if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
+      keyed_->UnlockFile();
+    }
+    if (TakeKeyedStatus(TBL_RECNOTFOUND)) return TakeCurrentEntry(entry);
+  }
+  // Emptied only here: a found entry replaces the readings anyway, and
+  // emptying a shared entry first would copy it for nothing.
+  entry.ClearReadings();
+  return false;
+}
+
+bool CCtreeDictTable::SeekEntry(const CRefString& key, CWordHandle& entry) {
+  entry.ClearReadings();
+  if (!IsSetOpen()) return false;
+  if (keyed_->LockFile()) {
+    keyed_->FindAtOrBefore(key);
+    if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
+    keyed_->UnlockFile();
+  }
+  if (!TakeKeyedStatus(TBL_ENDOFTABLE)) return false;
+  return TakeCurrentEntry(entry);
+}
+
+bool CCtreeDictTable::FindNearest(const CRefString& key, CWordHandle& entry) {
+  SetStatus(0);
+  if (!IsSetOpen()) return false;
+  // A failed search answers false like an empty table; the status tells
+  // them apart.
+  return SeekEntry(key, entry);
+}
+
+bool CCtreeDictTable::ContainsKey(const CRefString& key) {
+  SetStatus(0);
+  if (!IsSetOpen()) return false;
+  keyed_->FindExact(key);
+  return TakeKeyedStatus(TBL_RECNOTFOUND);
+}
+
+bool CCtreeDictTable::Step(int32_t direction, CWordHandle& entry) {
+  const bool forward = direction > 0;
+  entry.ClearReadings();
+  do {
+    if (!IsSetOpen()) return false;
+    if (keyed_->LockFile()) {
+      if (forward) {
+        keyed_->FindNext();
+      } else {
+        keyed_->FindPrevious();
+      }
+      if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
+      keyed_->UnlockFile();
+    }
+    if (!TakeKeyedStatus(forward ? TBL_ENDOFTABLE : TBL_STARTOFTABLE)) return false;
+    if (!ReadCurrentEntry(entry)) {
+      SetStatus(entry.GetStatus());
+      return false;
+    }
+    // A record whose readings were all deleted is stepped over.
+  } while (entry.GetReadingCount() == 0);
+  return true;
+}
+
+bool CCtreeDictTable::NextEntry(CWordHandle& entry) { return Step(1, entry); }
+
+bool CCtreeDictTable::PreviousEntry(CWordHandle& entry) { return Step(-1, entry); }
+
+bool CCtreeDictTable::FindLongestPrefix(const CRefString& text, uint8_t& length,
+                                        CWordHandle& entry) {
+  SetStatus(0);
+  length = 0;
+  if (!SeekEntry(text, entry)) return false;
+  SetStatus(0);
+  const CRefString limit = text.Mid(0, kPrefixWalkLimit);
+  CRefString candidate = keyed_->GetCurrentKey();
+  bool stepped = false;
+  while (!BeginsWithKey(text, candidate)) {
+    if (CompareKeys(limit, candidate) > 0) return FindShortPrefix(text, length, entry);
+    if (!PreviousEntry(scratch_)) {
+      entry.ClearReadings();
+      return false;
+    }
+    candidate = keyed_->GetCurrentKey();
+    stepped = true;
+  }
+  if (stepped) ShareEntry(scratch_, entry);
+  length = static_cast<uint8_t>(candidate.GetLength());
+  return entry.GetReadingCount() != 0;
+}
+
+bool CCtreeDictTable::FindShortPrefix(const CRefString& text, uint8_t& length,
+                                      CWordHandle& entry) {
+  entry.ClearReadings();
+  const uint32_t textLength = text.GetLength();
+  uint32_t prefix = textLength < kPrefixWalkLimit ? textLength : kPrefixWalkLimit;
+  // Prefixes as long as the limit were the walk's; shorter ones lie below
+  // keys the walk stopped at ("L'" below "L'AB" when the text is
+  // "L'AMOUR"), and there are at most three of them.
+  while (prefix > 1) {
+    --prefix;
+    if (FindEntry(text.Mid(0, prefix), entry)) {
+      length = static_cast<uint8_t>(prefix);
+      return true;
+    }
+    if (HasFailed()) return false;
+  }
+  return false;
+}
+
+bool CCtreeDictTable::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
+  SetStatus(0);
+  if (!IsSetOpen()) return false;
+  CRefString start = entry.GetAnalysisText();
+  if (start.IsEmpty()) start = entry.GetReadingEntryText(0);
+  const CRefString key = MakeDictionaryKey(start, GetFirstLanguage());
+  keyed_->FindAtOrBefore(key);
+  bool read = false;
+  if (keyed_->TakeStatus() == 0) {
+    const std::strong_ordering order = CompareKeys(keyed_->GetCurrentKey(), key);
+    // The search lands at or before the key, or on the first key when all
+    // lie above it: a key on the side of the step is already the answer.
+    if (direction > 0 ? order > 0 : order < 0) {
+      // A record that cannot be read fails the step: answering the entry
+      // as it came in would repeat the same step for ever.
+      keyed_->ReadCurrent();
+      if (!TakeKeyedStatus(0) || !ReadCurrentEntry(entry)) {
+        if (entry.GetStatus() != 0) SetStatus(entry.GetStatus());
+        return false;
+      }
+      read = entry.GetReadingCount() != 0;
+    }
+  }
+  if (!read && !Step(direction, entry)) return false;
+  while (categoryFilter != 0 && entry.GetReadingCategory(0, true) != categoryFilter) {
+    if (!Step(direction, entry)) return false;
+  }
+  entry.SetAnalysisText(entry.GetReadingEntryText(0));
+  return true;
+}
+
+bool CCtreeDictTable::HasHeadword(int32_t, const CRefString& headword) {
+  SetStatus(0);
+  CEntryWordHandle found = NewEntry();
+  if (!FindEntry(MakeDictionaryKey(headword, GetFirstLanguage()), found)) return false;
+  for (uint8_t i = 0; i < found.GetReadingCount(); ++i) {
+    if (found.GetReading(i).GetEntryText() == headword) return true;
+  }
+  return false;
+}
+
+void CCtreeDictTable::GetEntry(CDictionaryEntry& entry, int32_t, const CRefString& headword) {
+  SetStatus(0);
+  entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
+                           LanguageIdToLangId(GetSecondLanguage()));
+  CEntryWordHandle found = NewEntry();
+  if (!FindEntry(MakeDictionaryKey(headword, GetFirstLanguage()), found)) return;
+  // Only the readings of exactly this headword, in the record's order.
+  for (uint8_t i = 0; i < found.GetReadingCount(); ++i) {
+    const CEntryInfoHandle& reading = found.GetReading(i);
+    if (found.GetReadingState(i) != 0 || !(reading.GetEntryText() == headword)) continue;
+    CEntryRecord record;
+    CopyReadingToRecord(reading, record);
+    entry.GetReadings().Append(record);
+  }
+}
+
+CRefString CCtreeDictTable::GetKeyAtPosition(int32_t position) {
+  SetStatus(0);
+  if (!IsSetOpen()) return CRefString();
+  const CRefString key = keyed_->GetKeyAtPosition(position);
+  SetStatus(keyed_->TakeStatus());
+  return key;
+}
+
+std::unique_ptr<CDictionaryCursor> CCtreeDictTable::CreateCursor() {
+  return std::unique_ptr<CDictionaryCursor>(new (std::nothrow) CCtreeDictTableCursor(this));
+}
+
+// ---------------------------------------------------------------------------
+// Size, flags and information.
+
+bool CCtreeDictTable::IsWritable() const { return keyed_ == nullptr || !keyed_->IsReadOnly(); }
+
+int32_t CCtreeDictTable::GetEntryCount() const {
+  return keyed_ != nullptr ? keyed_->GetRecordCount() : 0;
+}
+
+int32_t CCtreeDictTable::GetCurrentOrdinal() const {
+  return keyed_ != nullptr ? keyed_->ReservedNumber() : 0;
+}
+
+void CCtreeDictTable::GetInfo(CDictionaryInfo& info) const {
+  // The file name after the two letters of the language pair.
+  const CRefString name = baseName_.GetFileName().Mid(2, 0xFFFF);
+  const CRefString description =
+      keyed_ != nullptr ? keyed_->FindResourceValue(kResourceTypeDescription) : description_;
+  const bool journalOn =
+      keyed_ != nullptr && keyed_->FindResourceValue(kResourceTypeJournal) == kJournalOn;
+  info = CDictionaryInfo(name, description, LanguageIdToLangId(GetFirstLanguage()),
+                         LanguageIdToLangId(GetSecondLanguage()), IsWritable() ? 1 : 0,
+                         journalOn ? 1 : 0, IsShared() ? 1 : 0, IsActive() ? 1 : 0);
+}
+
+bool CCtreeDictTable::CollectInfo(CDictionaryInfoArray& list) const {
+  CDictionaryInfo info;
+  GetInfo(info);
+  list.Append(info);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The cursor.
+
+CCtreeDictTableCursor::~CCtreeDictTableCursor() = default;
+
+bool CCtreeDictTableCursor::SeekEntry(CWordHandle& entry, const CRefString& key) {
+  return table_ != nullptr && table_->SeekEntry(key, entry);
+}
+
+bool CCtreeDictTableCursor::NextEntry(CWordHandle& entry) {
+  return table_ != nullptr && table_->NextEntry(entry);
+}
+
+bool CCtreeDictTableCursor::PreviousEntry(CWordHandle& entry) {
+  return table_ != nullptr && table_->PreviousEntry(entry);
+}
+
+bool CCtreeDictTableCursor::ReadCurrentEntry(CWordHandle& entry) {
+  if (table_ == nullptr) return false;
+  entry.ResetReadings();
+  table_->ReadCurrentEntry(entry);
+  return true;
+}

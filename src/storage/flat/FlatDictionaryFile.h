@@ -1,0 +1,261 @@
+// CFlatDictionaryFile: the reader of a read-only flat dictionary file (a
+// main dictionary "IDD" or its companion index "IID", one layout for both,
+// FlatDictionaryFormat.h). It finds a key or its neighbours, walks the
+// entries in key order and hands the record of an entry to a record store
+// (CDict700RecordStore for a main dictionary, the companion codec for an
+// index), which decodes it. It never writes.
+//
+// The whole file is mapped into memory (an archive member is read into
+// memory once instead) when the object is made, so no look-up makes a
+// system call; a mapped file must be replaced, never rewritten in place,
+// while a reader holds it. Opening checks the header and both index levels
+// against the file's size; everything a look-up reads later (key blocks,
+// records) is checked against the end of its area before it is read.
+// Nothing is ever read outside the file, whatever its bytes. One key block
+// is held decoded, as far as look-ups have needed it; a block found
+// damaged stays failed.
+//
+// Positions. A position is three block indices (level 1, level 2, level
+// 3), each below N; its ordinal is (i1 * N + i2) * N + i3, and ordinals 0
+// to E - 1 are the entries. A search lands on the entry with the key; when
+// the key is absent, on the last entry before it (the first entry when
+// every key is greater). Equal neighbouring keys (which a main dictionary
+// does not have) are one place to a search: it lands on the first of them.
+// A walk (ReadNext, ReadPrevious) visits each of them once in either
+// direction, and FindNextKey and FindPreviousKey answer a different key.
+//
+// Statuses, kept until the owner takes them (TakeStatus); a pending one is
+// never overwritten:
+//   1  a key block or record runs past the end of its area;
+//   3  the file is missing (no message), cannot be read or is shorter
+//      than its header ("Error reading " and the name to the message
+//      hook), or is of another version (the name and " is wrong version");
+//   6  a key block holds a key length of 0 or above 40, or shares more
+//      characters with the previous key than that key has;
+//   15 (TBL_MEMORY) the record store's buffer could not be reserved;
+//   27 (TBL_CORRUPT_FILE) the header or the index does not fit the file
+//      (the name and " is damaged" to the message hook), a record is
+//      empty or longer than 16384 bytes, or the record store refused the
+//      record's bytes.
+// A file that failed to open holds no entries: every search and read
+// answers false or an empty key and reads nothing.
+//
+// The record store is not owned and may be null: records are then decoded
+// into a buffer of this object and only checked. Owns its file; not
+// copyable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/BlockDyn.h"
+#include "base/ByteCoding.h"
+#include "base/RefString.h"
+#include "platform/MappedFile.h"
+#include "storage/flat/FlatDictionaryFormat.h"
+#include "storage/keyed/RecordCodec.h"
+
+// Where an entry sits in the three index levels.
+struct SFlatPosition {
+  uint8_t level1 = 0;
+  uint8_t level2 = 0;
+  uint8_t level3 = 0;
+
+  bool operator==(const SFlatPosition&) const = default;
+};
+
+class CFlatDictionaryFile {
+ public:
+  // The statuses this class has of its own (the others are TBL codes).
+  static constexpr int32_t kStatusReadFailed = 1;
+  static constexpr int32_t kStatusCannotOpen = 3;
+  static constexpr int32_t kStatusBadKeyBlock = 6;
+
+  // Opens the file by directory role 0: the file on disk when it exists,
+  // else the member of a loaded archive. See the file comment for what
+  // failing does.
+  CFlatDictionaryFile(const CRefString& fileName, CRecordCodec* store, EFlatRecordKind kind);
+  // Opens a file image already in memory (shared, not copied); the name is
+  // only for messages.
+  CFlatDictionaryFile(const CBlockDyn& image, const CRefString& name, CRecordCodec* store,
+                      EFlatRecordKind kind);
+  ~CFlatDictionaryFile();
+  CFlatDictionaryFile(const CFlatDictionaryFile&) = delete;
+  CFlatDictionaryFile& operator=(const CFlatDictionaryFile&) = delete;
+
+  // Status.
+  int32_t GetStatus() const { return status_; }
+  // Answers the status and resets it to 0.
+  int32_t TakeStatus() {
+    const int32_t status = status_;
+    status_ = 0;
+    return status;
+  }
+  bool IsOpen() const { return open_; }
+
+  // The header as read (all empty or 0 after a failed opening).
+  const CRefString& GetFileName() const { return fileName_; }
+  uint32_t GetEntryCount() const { return entryCount_; }
+  const CRefString& GetDescription() const { return description_; }
+  // The '|'-separated abbreviation list.
+  const CRefString& GetAbbreviations() const { return abbreviations_; }
+  uint32_t GetBlockSize() const { return blockSize_; }
+  EFlatRecordKind GetRecordKind() const { return kind_; }
+
+  // Searches. Each moves the current position to the search position
+  // (see the file comment).
+  // True when the key is present.
+  [[nodiscard]] bool FindExact(const CRefString& key);
+  // Searches the key and reads the record at the search position into the
+  // record store: the key's record, or a neighbour's when it is absent.
+  [[nodiscard]] bool ReadEntry(const CRefString& key);
+  // The smallest key greater than the text, the largest key less than it;
+  // the empty key when there is none.
+  CRefString FindNextKey(const CRefString& text);
+  CRefString FindPreviousKey(const CRefString& text);
+  // The longest key the text begins with: its record is read and its
+  // length handed out. The walk back from the text's position stops at the
+  // first key that sorts before the text's first four characters (text
+  // compare mode 0), so a prefix shorter than four characters is found only
+  // when no other key lies between it and the text.
+  [[nodiscard]] bool FindLongestPrefix(const CRefString& text, uint8_t& length);
+
+  // Positions. The reads make the position current and read the record
+  // there into the record store; they fail, moving nothing, at the end
+  // (ReadNext) or the start (ReadPrevious) and for a position that names
+  // no entry.
+  SFlatPosition GetPosition() const { return PositionOf(current_); }
+  [[nodiscard]] bool ReadAt(const SFlatPosition& position);
+  [[nodiscard]] bool ReadNext(SFlatPosition& position);
+  [[nodiscard]] bool ReadPrevious(SFlatPosition& position);
+  // A position past the last entry is first moved back to the last entry.
+  bool IsAtStart(SFlatPosition& position) const;
+  bool IsAtEnd(SFlatPosition& position) const;
+  // The ordinal of the current position, and conversions.
+  uint32_t GetOrdinal() const { return current_; }
+  // REQUIRES: the file is open (N > 0).
+  uint32_t OrdinalOf(const SFlatPosition& position) const;
+  SFlatPosition PositionOf(uint32_t ordinal) const;
+  // The key of an entry; empty past the end or when its block cannot be
+  // read. The current position is not changed.
+  CRefString GetKeyAt(uint32_t ordinal);
+
+  // Raw records, for owners whose records no store decodes (the companion
+  // index may use either way): the record's bytes as a store would get
+  // them, the terminating zero included. For a main dictionary these are
+  // the decoded nibble code.
+  // The record of the entry with exactly this key; false when absent.
+  [[nodiscard]] bool FindRecordBytes(const CRefString& key, CBlockDyn& bytes);
+  // The record of the entry at the position (which becomes current).
+  [[nodiscard]] bool ReadRecordBytesAt(const SFlatPosition& position, CBlockDyn& bytes);
+
+ private:
+  // A key as bytes somewhere (the image, a decoded block, a text).
+  struct SKeyView {
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+  };
+  // The level-3 block held decoded: N keys with their record offsets.
+  // A key's row is twice as wide as a key, so that a key's own characters
+  // can be copied in one fixed-size move wherever they start.
+  struct SDecodedBlock {
+    static constexpr uint32_t kRowSize = 2 * flat_format::kMaxKeyLength;
+    uint8_t keys[flat_format::kMaxBlockSize][kRowSize];
+    uint8_t keyLengths[flat_format::kMaxBlockSize];
+    uint8_t sharedLengths[flat_format::kMaxBlockSize];  // with the key before
+    uint32_t recordOffsets[flat_format::kMaxBlockSize];
+  };
+
+  // Opening.
+  void OpenByName();
+  // Checks and takes the header and the index of the image.
+  void OpenImage();
+  [[nodiscard]] bool CheckIndex();
+  enum class EOpenMessage { kNone, kErrorReading, kWrongVersion, kDamaged };
+  void FailOpen(int32_t status, EOpenMessage message);
+  void Fail(int32_t status) {
+    if (status_ == 0) status_ = status;
+  }
+
+  // The index.
+  uint32_t Level1Count() const;
+  uint32_t BlockEntryCount(uint32_t block) const;
+  const uint8_t* Level1Entry(uint32_t i1) const;
+  const uint8_t* Level2Entry(uint32_t i1, uint32_t i2) const;
+  uint32_t Level3Offset(uint32_t block) const;
+  static SKeyView IndexKey(const uint8_t* entry);
+  // The last of `count` blocks whose first key is less than the key (0 when
+  // none is); `level` 1 or 2 (then within level-1 block i1). False when a
+  // key block that had to be read is damaged.
+  [[nodiscard]] bool FindBlockBefore(const SKeyView& key, uint32_t level, uint32_t i1,
+                                     uint32_t count, uint32_t& found);
+  // The first key of a level-3 block, decoded from the block's head.
+  [[nodiscard]] bool ReadFirstKey(uint32_t block, uint8_t* key, uint32_t& length);
+
+  // Key blocks. Makes the level-3 block (by its number i1 * N + i2) the
+  // held one, none of its entries decoded yet.
+  [[nodiscard]] bool LoadBlock(uint32_t block);
+  // Decodes the held block's entries up to and including the index.
+  // REQUIRES: the index is below the block's entry count.
+  [[nodiscard]] bool DecodeUpTo(uint32_t index);
+  // Decodes the next entry; answers 0 or the status of the failure.
+  [[nodiscard]] int32_t DecodeNextEntry();
+  // The key of an entry; false past the end or when its block cannot be
+  // read. The view lives until the next block is loaded.
+  [[nodiscard]] bool KeyAt(uint32_t ordinal, SKeyView& key);
+  // The same copied out. REQUIRES: out has room for 40 bytes.
+  [[nodiscard]] bool CopyKeyAt(uint32_t ordinal, uint8_t* out, uint32_t& length);
+
+  // Searching. The search position of the key (see the file comment);
+  // false for an empty file or a damaged block.
+  [[nodiscard]] bool Search(const SKeyView& key, uint32_t& ordinal);
+  // The first entry of the run of equal keys the entry belongs to.
+  [[nodiscard]] bool FirstOfRun(uint32_t ordinal, uint32_t& first);
+
+  // Records. Decodes the record of the entry into out (room for the
+  // record limit) and hands out its length.
+  [[nodiscard]] bool DecodeRecord(uint32_t ordinal, uint8_t* out, uint32_t& length);
+  // Reads the record into the record store (or the own buffer without
+  // one) and lets the store decode it.
+  [[nodiscard]] bool ReadRecord(uint32_t ordinal);
+  [[nodiscard]] uint8_t* ScratchBuffer();
+
+  int32_t status_ = 0;
+  CRefString fileName_;
+  EFlatRecordKind kind_;
+  CRecordCodec* store_;
+  bool open_ = false;
+
+  // The image: mapped, or held in a block.
+  CMappedFile map_;
+  CBlockDyn image_;
+  const uint8_t* data_ = nullptr;
+  uint32_t size_ = 0;
+
+  // The header.
+  uint32_t entryCount_ = 0;
+  CRefString description_;
+  CRefString abbreviations_;
+  uint32_t blockSize_ = 0;     // N
+  uint32_t level2Blocks_ = 0;  // M
+  uint32_t level3Size_ = 0;    // L
+  uint8_t codeTable_[flat_format::kCodeTableSize] = {};
+  uint32_t level2Start_ = 0;  // 3164 + 14N
+  uint32_t level3Start_ = 0;  // A
+  uint32_t recordStart_ = 0;  // A + L
+
+  // The held level-3 block: its number, or none; its entries decoded so
+  // far and the reader at the next one; its base (companion index). A
+  // block that failed to decode is remembered with its status, so it is
+  // not decoded again.
+  static constexpr uint32_t kNoBlock = UINT32_MAX;
+  std::unique_ptr<SDecodedBlock> block_;
+  uint32_t blockNumber_ = kNoBlock;
+  int32_t blockFailure_ = 0;
+  uint32_t decodedCount_ = 0;
+  CByteReader blockReader_;
+  uint32_t blockBase_ = 0;
+
+  uint32_t current_ = 0;  // ordinal of the current position
+  std::unique_ptr<uint8_t[]> scratch_;
+};
