@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, or says how to.
 # Sourced by run.sh and test.sh.
 
-WB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev liblmdb-dev)
+WB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev liblmdb-dev qt6-base-dev xvfb xauth)
 
 wb_install_missing() {
   local missing=()

@@ -1,0 +1,737 @@
+#include "workbench/ui/Controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "workbench/ui/WindowData.h"
+
+namespace sv {
+
+// ---- peers -----------------------------------------------------------------
+
+namespace {
+
+Qt::Alignment TextAlignment(uint32_t style) {
+  if (style & WB_CENTER) return Qt::AlignHCenter | Qt::AlignVCenter;
+  if (style & WB_RIGHT) return Qt::AlignRight | Qt::AlignVCenter;
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QWidget* CreateSpinPeer(QWidget* parent) {
+  auto* peer = new QWidget(parent);
+  auto* layout = new QVBoxLayout(peer);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (const char* name : {"up", "down"}) {
+    auto* button = new QToolButton(peer);
+    button->setObjectName(name);
+    button->setArrowType(name[0] == 'u' ? Qt::UpArrow : Qt::DownArrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(button);
+  }
+  return peer;
+}
+
+QLineEdit* LineEditOf(const Window& window) {
+  QWidget* widget = WidgetOf(window);
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
+  return qobject_cast<QLineEdit*>(widget);
+}
+
+QPlainTextEdit* PlainTextOf(const Window& window) { return qobject_cast<QPlainTextEdit*>(WidgetOf(window)); }
+
+// Connects a toolkit signal to a handler of the window that runs only while
+// the window lives: the peer may outlive it for the rest of an event.
+template <class Sender, class Signal, class Handler>
+void ConnectToWindow(Window& window, Sender* sender, Signal signal, Handler handler) {
+  CEventRouter* router = window.GetWindowData().router;
+  if (sender == nullptr || router == nullptr) return;
+  QObject::connect(sender, signal, router, [router, handler](auto... arguments) {
+    if (router->HasOwner()) handler(arguments...);
+  });
+}
+
+}  // namespace
+
+QWidget* CreatePeer(EPeerKind peer, QWidget* parent, uint32_t style) {
+  switch (peer) {
+    case EPeerKind::kPlain: {
+      auto* widget = new QWidget(parent);
+      widget->setAttribute(Qt::WA_OpaquePaintEvent);
+      widget->setFocusPolicy(Qt::StrongFocus);
+      return widget;
+    }
+    case EPeerKind::kWorkWindow: {
+      auto* widget = new QWidget(parent, Qt::Window);
+      widget->setAttribute(Qt::WA_OpaquePaintEvent);
+      return widget;
+    }
+    case EPeerKind::kDialog: {
+      auto* dialog = new QDialog(parent);
+      dialog->setAttribute(Qt::WA_OpaquePaintEvent);
+      return dialog;
+    }
+    case EPeerKind::kPushButton: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      button->setDefault((style & WB_DEFBUTTON) != 0);
+      return button;
+    }
+    case EPeerKind::kRadioButton:
+      return new QRadioButton(parent);
+    case EPeerKind::kCheckBox:
+      return new QCheckBox(parent);
+    case EPeerKind::kFixedText: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(TextAlignment(style));
+      return label;
+    }
+    case EPeerKind::kFixedBitmap:
+      return new QLabel(parent);
+    case EPeerKind::kGroupBox: {
+      auto* group = new QGroupBox(parent);
+      // Its neighbours stand on it, so it lies beneath them and lets their
+      // clicks through.
+      group->setAttribute(Qt::WA_TransparentForMouseEvents);
+      group->lower();
+      return group;
+    }
+    case EPeerKind::kEdit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setReadOnly((style & WB_READONLY) != 0);
+      edit->setAlignment(TextAlignment(style));
+      return edit;
+    }
+    case EPeerKind::kMultiLineEdit: {
+      auto* edit = new QPlainTextEdit(parent);
+      edit->setReadOnly((style & WB_READONLY) != 0);
+      return edit;
+    }
+    case EPeerKind::kListBox: {
+      auto* list = new QListWidget(parent);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setSortingEnabled(false);
+      return list;
+    }
+    case EPeerKind::kComboBox: {
+      auto* combo = new QComboBox(parent);
+      combo->setEditable(true);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      return combo;
+    }
+    case EPeerKind::kScrollBar: {
+      auto* bar = new QScrollBar((style & WB_HORZ) ? Qt::Horizontal : Qt::Vertical, parent);
+      bar->setFocusPolicy(Qt::NoFocus);
+      bar->setRange(0, 0);
+      return bar;
+    }
+    case EPeerKind::kSpinButton:
+      return CreateSpinPeer(parent);
+  }
+  return new QWidget(parent);
+}
+
+void WatchInnerWidgets(SWindowData& data, CEventRouter* router) {
+  QWidget* inner = nullptr;
+  if (auto* combo = qobject_cast<QComboBox*>(data.widget.data())) inner = combo->lineEdit();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(data.widget.data())) inner = area->viewport();
+  if (inner == nullptr) return;
+  inner->installEventFilter(router);
+  inner->setMouseTracking(true);
+}
+
+bool IsNativePeer(EPeerKind peer) {
+  return peer != EPeerKind::kPlain && peer != EPeerKind::kWorkWindow && peer != EPeerKind::kDialog;
+}
+
+void SetPeerText(SWindowData& data, const String& text) {
+  QWidget* widget = data.widget;
+  if (widget == nullptr) return;
+  switch (data.peer) {
+    case EPeerKind::kWorkWindow:
+    case EPeerKind::kDialog:
+      widget->setWindowTitle(ToQString(StripMnemonic(text)));
+      break;
+    case EPeerKind::kPushButton:
+    case EPeerKind::kRadioButton:
+    case EPeerKind::kCheckBox:
+      static_cast<QAbstractButton*>(widget)->setText(ToQtLabel(text));
+      break;
+    case EPeerKind::kFixedText:
+      static_cast<QLabel*>(widget)->setText(ToQString(StripMnemonic(text)));
+      break;
+    case EPeerKind::kGroupBox:
+      static_cast<QGroupBox*>(widget)->setTitle(ToQString(StripMnemonic(text)));
+      break;
+    case EPeerKind::kEdit:
+      static_cast<QLineEdit*>(widget)->setText(ToQString(text));
+      break;
+    case EPeerKind::kComboBox:
+      static_cast<QComboBox*>(widget)->setEditText(ToQString(text));
+      break;
+    case EPeerKind::kMultiLineEdit: {
+      QString plain = ToQString(text);
+      plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      data.settingText = true;
+      static_cast<QPlainTextEdit*>(widget)->setPlainText(plain);
+      data.settingText = false;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+String GetPeerText(const SWindowData& data) {
+  const QWidget* widget = data.widget;
+  if (widget == nullptr) return data.text;
+  switch (data.peer) {
+    case EPeerKind::kEdit:
+      return FromQString(static_cast<const QLineEdit*>(widget)->text());
+    case EPeerKind::kComboBox:
+      return FromQString(static_cast<const QComboBox*>(widget)->currentText());
+    case EPeerKind::kMultiLineEdit:
+      return FromQString(static_cast<const QPlainTextEdit*>(widget)->toPlainText());
+    default:
+      return data.text;
+  }
+}
+
+// ---- buttons ---------------------------------------------------------------
+
+Button::Button(Window* parent, ERscType type, const ResId& resId, EPeerKind peer)
+    : Control(parent, type, resId, peer) {
+  Wire();
+}
+
+Button::Button(Window* parent, WinBits style, EPeerKind peer) : Control(parent, style, peer) { Wire(); }
+
+void Button::Wire() {
+  auto* button = qobject_cast<QAbstractButton*>(WidgetOf(*this));
+  ConnectToWindow(*this, button, &QAbstractButton::clicked, [this](bool) { Click(); });
+}
+
+void Button::Click() { clickHdl_.Call(static_cast<Button*>(this)); }
+
+OKButton::OKButton(Window* parent, const ResId& resId) : PushButton(parent, RSC_OKBUTTON, resId) {
+  if (GetText().IsEmpty()) SetText("OK");
+}
+
+CancelButton::CancelButton(Window* parent, const ResId& resId) : PushButton(parent, RSC_CANCELBUTTON, resId) {
+  if (GetText().IsEmpty()) SetText("Abbrechen");
+}
+
+void OKButton::Click() {
+  if (GetClickHdl().IsSet()) {
+    Button::Click();
+  } else if (auto* dialog = dynamic_cast<ModalDialog*>(GetParent())) {
+    dialog->EndDialog(1);
+  }
+}
+
+void CancelButton::Click() {
+  if (GetClickHdl().IsSet()) {
+    Button::Click();
+  } else if (auto* dialog = dynamic_cast<ModalDialog*>(GetParent())) {
+    dialog->EndDialog(0);
+  }
+}
+
+void SymbolButton::ChangeSymbol(SymbolType symbol) {
+  symbol_ = symbol;
+  static const char16_t* const kSymbols[] = {u"", u"\u25B2", u"\u25BC", u"\u25C0", u"\u25B6"};
+  if (auto* button = qobject_cast<QPushButton*>(WidgetOf(*this))) {
+    button->setText(QString::fromUtf16(kSymbols[symbol <= SYMBOL_ARROW_RIGHT ? symbol : 0]));
+  }
+}
+
+void RadioButton::Check(bool check) {
+  if (auto* button = qobject_cast<QRadioButton*>(WidgetOf(*this))) button->setChecked(check);
+}
+
+bool RadioButton::IsChecked() const {
+  const auto* button = qobject_cast<const QRadioButton*>(WidgetOf(*this));
+  return button != nullptr && button->isChecked();
+}
+
+void CheckBox::Check(bool check) {
+  if (auto* box = qobject_cast<QCheckBox*>(WidgetOf(*this))) box->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+}
+
+bool CheckBox::IsChecked() const {
+  const auto* box = qobject_cast<const QCheckBox*>(WidgetOf(*this));
+  return box != nullptr && box->checkState() == Qt::Checked;
+}
+
+void TriStateBox::EnableTriState(bool enable) {
+  if (auto* box = qobject_cast<QCheckBox*>(WidgetOf(*this))) box->setTristate(enable);
+}
+
+bool TriStateBox::IsTriStateEnabled() const {
+  const auto* box = qobject_cast<const QCheckBox*>(WidgetOf(*this));
+  return box != nullptr && box->isTristate();
+}
+
+void TriStateBox::SetState(TriState state) {
+  auto* box = qobject_cast<QCheckBox*>(WidgetOf(*this));
+  if (box == nullptr || (state == STATE_DONTKNOW && !box->isTristate())) return;
+  box->setCheckState(state == STATE_CHECK     ? Qt::Checked
+                     : state == STATE_DONTKNOW ? Qt::PartiallyChecked
+                                               : Qt::Unchecked);
+}
+
+TriState TriStateBox::GetState() const {
+  const auto* box = qobject_cast<const QCheckBox*>(WidgetOf(*this));
+  if (box == nullptr) return STATE_NOCHECK;
+  switch (box->checkState()) {
+    case Qt::Checked: return STATE_CHECK;
+    case Qt::PartiallyChecked: return STATE_DONTKNOW;
+    default: return STATE_NOCHECK;
+  }
+}
+
+// ---- texts and pictures ----------------------------------------------------
+
+FixedBitmap::FixedBitmap(Window* parent, const ResId& resId)
+    : Control(parent, RSC_FIXEDBITMAP, resId, EPeerKind::kFixedBitmap) {}
+
+void FixedBitmap::ChangeBitmap(const Bitmap& bitmap) {
+  bitmap_ = bitmap;
+  if (auto* label = qobject_cast<QLabel*>(WidgetOf(*this))) {
+    label->setPixmap(bitmap.IsEmpty() ? QPixmap() : QPixmap::fromImage(bitmap.GetData()->image));
+  }
+}
+
+GroupBox::GroupBox(Window* parent, const ResId& resId) : Control(parent, RSC_GROUPBOX, resId, EPeerKind::kGroupBox) {}
+
+// ---- edits -----------------------------------------------------------------
+
+Edit::Edit(Window* parent, ERscType type, const ResId& resId, EPeerKind peer) : Control(parent, type, resId, peer) {
+  Wire();
+}
+
+Edit::Edit(Window* parent, WinBits style, EPeerKind peer) : Control(parent, style, peer) { Wire(); }
+
+void Edit::Wire() {
+  if (QLineEdit* edit = LineEditOf(*this)) {
+    ConnectToWindow(*this, edit, &QLineEdit::textEdited, [this](const QString&) {
+      if (!GetWindowData().settingText) Modify();
+    });
+  } else if (QPlainTextEdit* plain = PlainTextOf(*this)) {
+    // The plain-text widget reports the program's own SetText too.
+    ConnectToWindow(*this, plain->document(), &QTextDocument::contentsChange, [this](int, int, int) {
+      if (!GetWindowData().settingText) Modify();
+    });
+  }
+}
+
+void Edit::Modify() { modifyHdl_.Call(static_cast<Edit*>(this)); }
+
+Selection Edit::GetSelection() const {
+  if (const QLineEdit* edit = LineEditOf(*this)) {
+    if (edit->hasSelectedText()) {
+      const int start = edit->selectionStart();
+      return {uint16_t(start), uint16_t(start + edit->selectedText().size())};
+    }
+    const auto caret = uint16_t(edit->cursorPosition());
+    return {caret, caret};
+  }
+  if (const QPlainTextEdit* plain = PlainTextOf(*this)) {
+    const QTextCursor cursor = plain->textCursor();
+    return {uint16_t(cursor.selectionStart()), uint16_t(cursor.selectionEnd())};
+  }
+  return {};
+}
+
+void Edit::SetSelection(const Selection& selection) {
+  const int low = std::min(selection.min, selection.max);
+  const int high = std::max(selection.min, selection.max);
+  if (QLineEdit* edit = LineEditOf(*this)) {
+    const int length = int(edit->text().size());
+    const int from = std::min(low, length);
+    const int to = std::min(high, length);
+    if (from == to) {
+      edit->setCursorPosition(from);
+    } else {
+      edit->setSelection(from, to - from);
+    }
+  } else if (QPlainTextEdit* plain = PlainTextOf(*this)) {
+    const int length = int(plain->document()->characterCount()) - 1;
+    QTextCursor cursor = plain->textCursor();
+    cursor.setPosition(std::min(low, length));
+    cursor.setPosition(std::min(high, length), QTextCursor::KeepAnchor);
+    plain->setTextCursor(cursor);
+  }
+}
+
+String Edit::GetSelected() const {
+  if (const QLineEdit* edit = LineEditOf(*this)) return FromQString(edit->selectedText());
+  if (const QPlainTextEdit* plain = PlainTextOf(*this)) {
+    QString text = plain->textCursor().selectedText();
+    text.replace(QChar(0x2029), QChar(u'\n'));
+    return FromQString(text);
+  }
+  return {};
+}
+
+void Edit::ReplaceSelected(const String& text) {
+  // The program's change, not the user's: no Modify.
+  SWindowData& data = GetWindowData();
+  data.settingText = true;
+  if (QLineEdit* edit = LineEditOf(*this)) {
+    edit->insert(ToQString(text));
+  } else if (QPlainTextEdit* plain = PlainTextOf(*this)) {
+    plain->insertPlainText(ToQString(text));
+  }
+  data.settingText = false;
+}
+
+void Edit::Cut() {
+  if (QLineEdit* edit = LineEditOf(*this)) edit->cut();
+  if (QPlainTextEdit* plain = PlainTextOf(*this)) plain->cut();
+}
+
+void Edit::Copy() {
+  if (const QLineEdit* edit = LineEditOf(*this)) edit->copy();
+  if (QPlainTextEdit* plain = PlainTextOf(*this)) plain->copy();
+}
+
+void Edit::Paste() {
+  if (QLineEdit* edit = LineEditOf(*this)) edit->paste();
+  if (QPlainTextEdit* plain = PlainTextOf(*this)) plain->paste();
+}
+
+void Edit::SetMaxTextLen(uint16_t length) {
+  if (QLineEdit* edit = LineEditOf(*this)) edit->setMaxLength(length == 0 ? 32767 : length);
+}
+
+// ---- lists -----------------------------------------------------------------
+
+namespace {
+
+QListWidget* ListOf(const Window& window) { return qobject_cast<QListWidget*>(WidgetOf(window)); }
+QComboBox* ComboOf(const Window& window) { return qobject_cast<QComboBox*>(WidgetOf(window)); }
+
+// Where a sorted list takes a new entry: after every entry not greater.
+template <class Count, class Entry>
+uint16_t SortedPosition(const String& text, Count count, Entry entry) {
+  uint16_t pos = 0;
+  while (pos < count() && entry(pos).Compare(text, 0) != kCompareGreater) ++pos;
+  return pos;
+}
+
+}  // namespace
+
+ListBox::ListBox(Window* parent, const ResId& resId) : Control(parent, RSC_LISTBOX, resId, EPeerKind::kListBox) {
+  Wire();
+  if (const SResource* resource = GetResource()) {
+    for (const String& entry : resource->entries) InsertEntry(entry);
+  }
+}
+
+ListBox::ListBox(Window* parent, WinBits style) : Control(parent, style, EPeerKind::kListBox) { Wire(); }
+
+void ListBox::Wire() {
+  QListWidget* list = ListOf(*this);
+  ConnectToWindow(*this, list, &QListWidget::currentRowChanged, [this](int) {
+    if (!quiet_) Select();
+  });
+  ConnectToWindow(*this, list, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) { DoubleClick(); });
+}
+
+uint16_t ListBox::InsertEntry(const String& text, uint16_t pos) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr) return LISTBOX_ENTRY_NOTFOUND;
+  const uint16_t count = GetEntryCount();
+  if (GetStyle() & WB_SORT) {
+    pos = SortedPosition(text, [this] { return GetEntryCount(); }, [this](uint16_t i) { return GetEntry(i); });
+  } else if (pos > count) {
+    pos = count;
+  }
+  quiet_ = true;
+  list->insertItem(pos, ToQString(text));
+  quiet_ = false;
+  return pos;
+}
+
+void ListBox::RemoveEntry(uint16_t pos) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || pos >= GetEntryCount()) return;
+  quiet_ = true;
+  delete list->takeItem(pos);
+  quiet_ = false;
+}
+
+void ListBox::Clear() {
+  if (QListWidget* list = ListOf(*this)) {
+    quiet_ = true;
+    list->clear();
+    quiet_ = false;
+  }
+}
+
+uint16_t ListBox::GetEntryCount() const {
+  const QListWidget* list = ListOf(*this);
+  return list != nullptr ? uint16_t(std::min(list->count(), 0xFFFE)) : 0;
+}
+
+String ListBox::GetEntry(uint16_t pos) const {
+  const QListWidget* list = ListOf(*this);
+  const QListWidgetItem* item = list != nullptr ? list->item(pos) : nullptr;
+  return item != nullptr ? FromQString(item->text()) : String();
+}
+
+uint16_t ListBox::GetEntryPos(const String& text) const {
+  for (uint16_t i = 0; i < GetEntryCount(); ++i) {
+    if (GetEntry(i).Compare(text, 0) == kCompareEqual) return i;
+  }
+  return LISTBOX_ENTRY_NOTFOUND;
+}
+
+void ListBox::SelectEntryPos(uint16_t pos, bool select) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || pos >= GetEntryCount()) return;
+  quiet_ = true;
+  if (select) {
+    list->setCurrentRow(pos);
+  } else if (list->currentRow() == pos) {
+    list->setCurrentRow(-1);
+  }
+  quiet_ = false;
+}
+
+void ListBox::SelectEntry(const String& text, bool select) {
+  const uint16_t pos = GetEntryPos(text);
+  if (pos != LISTBOX_ENTRY_NOTFOUND) SelectEntryPos(pos, select);
+}
+
+void ListBox::SetNoSelection() {
+  if (QListWidget* list = ListOf(*this)) {
+    quiet_ = true;
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    quiet_ = false;
+  }
+}
+
+uint16_t ListBox::GetSelectEntryPos() const {
+  const QListWidget* list = ListOf(*this);
+  if (list == nullptr) return LISTBOX_ENTRY_NOTFOUND;
+  const int row = list->currentRow();
+  return row < 0 ? uint16_t(LISTBOX_ENTRY_NOTFOUND) : uint16_t(row);
+}
+
+String ListBox::GetSelectEntry() const {
+  const uint16_t pos = GetSelectEntryPos();
+  return pos == LISTBOX_ENTRY_NOTFOUND ? String() : GetEntry(pos);
+}
+
+void ListBox::Select() { selectHdl_.Call(static_cast<ListBox*>(this)); }
+void ListBox::DoubleClick() { doubleClickHdl_.Call(static_cast<ListBox*>(this)); }
+
+ComboBox::ComboBox(Window* parent, const ResId& resId) : Edit(parent, RSC_COMBOBOX, resId, EPeerKind::kComboBox) {
+  Wire();
+  if (const SResource* resource = GetResource()) {
+    for (const String& entry : resource->entries) InsertEntry(entry);
+    SetText(resource->text);
+  }
+}
+
+ComboBox::ComboBox(Window* parent, WinBits style) : Edit(parent, style, EPeerKind::kComboBox) { Wire(); }
+
+void ComboBox::Wire() {
+  QComboBox* combo = ComboOf(*this);
+  ConnectToWindow(*this, combo, &QComboBox::activated, [this](int) { Select(); });
+}
+
+uint16_t ComboBox::InsertEntry(const String& text, uint16_t pos) {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr) return LISTBOX_ENTRY_NOTFOUND;
+  const QString kept = combo->currentText();
+  const uint16_t count = GetEntryCount();
+  if (GetStyle() & WB_SORT) {
+    pos = SortedPosition(text, [this] { return GetEntryCount(); }, [this](uint16_t i) { return GetEntry(i); });
+  } else if (pos > count) {
+    pos = count;
+  }
+  combo->insertItem(pos, ToQString(text));
+  // Inserting into an empty list would put the entry into the field.
+  combo->setEditText(kept);
+  return pos;
+}
+
+void ComboBox::RemoveEntry(uint16_t pos) {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr || pos >= GetEntryCount()) return;
+  const QString kept = combo->currentText();
+  combo->removeItem(pos);
+  combo->setEditText(kept);
+}
+
+void ComboBox::Clear() {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr) return;
+  const QString kept = combo->currentText();
+  combo->clear();
+  combo->setEditText(kept);
+}
+
+uint16_t ComboBox::GetEntryCount() const {
+  const QComboBox* combo = ComboOf(*this);
+  return combo != nullptr ? uint16_t(std::min(combo->count(), 0xFFFE)) : 0;
+}
+
+String ComboBox::GetEntry(uint16_t pos) const {
+  const QComboBox* combo = ComboOf(*this);
+  return combo != nullptr && pos < combo->count() ? FromQString(combo->itemText(pos)) : String();
+}
+
+uint16_t ComboBox::GetEntryPos(const String& text) const {
+  for (uint16_t i = 0; i < GetEntryCount(); ++i) {
+    if (GetEntry(i).Compare(text, 0) == kCompareEqual) return i;
+  }
+  return LISTBOX_ENTRY_NOTFOUND;
+}
+
+void ComboBox::Select() { selectHdl_.Call(static_cast<ComboBox*>(this)); }
+
+// ---- scroll bars and spin buttons ------------------------------------------
+
+namespace {
+
+QScrollBar* BarOf(const Window& window) { return qobject_cast<QScrollBar*>(WidgetOf(window)); }
+
+}  // namespace
+
+ScrollBar::ScrollBar(Window* parent, const ResId& resId) : Control(parent, RSC_SCROLLBAR, resId, EPeerKind::kScrollBar) {
+  // Without an orientation in its style a bar lies the way it is longer.
+  const SResource* resource = GetResource();
+  if (resource != nullptr && (resource->style & (WB_HORZ | WB_VERT)) == 0 &&
+      resource->size.width > resource->size.height) {
+    if (QScrollBar* bar = BarOf(*this)) bar->setOrientation(Qt::Horizontal);
+  }
+  Wire();
+}
+
+ScrollBar::ScrollBar(Window* parent, WinBits style) : Control(parent, style, EPeerKind::kScrollBar) { Wire(); }
+
+void ScrollBar::Wire() {
+  QScrollBar* bar = BarOf(*this);
+  // The toolkit names the action before it moves the thumb; the handler
+  // sees the thumb at its new place.
+  ConnectToWindow(*this, bar, &QAbstractSlider::actionTriggered, [this](int action) {
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepSub: type_ = SCROLL_LINEUP; break;
+      case QAbstractSlider::SliderSingleStepAdd: type_ = SCROLL_LINEDOWN; break;
+      case QAbstractSlider::SliderPageStepSub: type_ = SCROLL_PAGEUP; break;
+      case QAbstractSlider::SliderPageStepAdd: type_ = SCROLL_PAGEDOWN; break;
+      case QAbstractSlider::SliderMove:
+      case QAbstractSlider::SliderToMinimum:
+      case QAbstractSlider::SliderToMaximum: type_ = SCROLL_DRAG; break;
+      default: return;
+    }
+    Scroll();
+  });
+}
+
+void ScrollBar::ChangeRange(const Range& range) {
+  if (QScrollBar* bar = BarOf(*this)) bar->setRange(range.min, std::max(range.min, range.max));
+}
+
+Range ScrollBar::GetRange() const {
+  const QScrollBar* bar = BarOf(*this);
+  return bar != nullptr ? Range{bar->minimum(), bar->maximum()} : Range{};
+}
+
+void ScrollBar::ChangeThumbPos(int32_t pos) {
+  if (QScrollBar* bar = BarOf(*this)) {
+    const QSignalBlocker blocker(bar);
+    bar->setValue(std::clamp(pos, bar->minimum(), bar->maximum()));
+  }
+}
+
+int32_t ScrollBar::GetThumbPos() const {
+  const QScrollBar* bar = BarOf(*this);
+  return bar != nullptr ? bar->sliderPosition() : 0;
+}
+
+void ScrollBar::ChangeLineSize(int32_t size) {
+  if (QScrollBar* bar = BarOf(*this)) bar->setSingleStep(std::max(1, size));
+}
+
+int32_t ScrollBar::GetLineSize() const {
+  const QScrollBar* bar = BarOf(*this);
+  return bar != nullptr ? bar->singleStep() : 0;
+}
+
+void ScrollBar::ChangePageSize(int32_t size) {
+  if (QScrollBar* bar = BarOf(*this)) bar->setPageStep(std::max(1, size));
+}
+
+int32_t ScrollBar::GetPageSize() const {
+  const QScrollBar* bar = BarOf(*this);
+  return bar != nullptr ? bar->pageStep() : 0;
+}
+
+bool ScrollBar::IsHorizontal() const {
+  const QScrollBar* bar = BarOf(*this);
+  return bar != nullptr && bar->orientation() == Qt::Horizontal;
+}
+
+void ScrollBar::Scroll() { scrollHdl_.Call(static_cast<ScrollBar*>(this)); }
+
+void ScrollBar::DoScroll(ScrollType type, int32_t pos) {
+  QScrollBar* bar = BarOf(*this);
+  if (bar == nullptr) return;
+  switch (type) {
+    case SCROLL_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case SCROLL_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case SCROLL_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case SCROLL_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SCROLL_DRAG: {
+      // Moving the slider with tracking on names the action itself.
+      const int target = std::clamp(pos, bar->minimum(), bar->maximum());
+      if (target == bar->sliderPosition()) {
+        bar->triggerAction(QAbstractSlider::SliderMove);
+      } else {
+        bar->setSliderPosition(target);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+SpinButton::SpinButton(Window* parent, const ResId& resId)
+    : Control(parent, RSC_SPINBUTTON, resId, EPeerKind::kSpinButton) {
+  QWidget* peer = WidgetOf(*this);
+  auto* up = peer->findChild<QToolButton*>(QStringLiteral("up"));
+  auto* down = peer->findChild<QToolButton*>(QStringLiteral("down"));
+  ConnectToWindow(*this, up, &QToolButton::clicked, [this](bool) { Up(); });
+  ConnectToWindow(*this, down, &QToolButton::clicked, [this](bool) { Down(); });
+}
+
+void SpinButton::Up() { upHdl_.Call(static_cast<SpinButton*>(this)); }
+void SpinButton::Down() { downHdl_.Call(static_cast<SpinButton*>(this)); }
+
+}  // namespace sv

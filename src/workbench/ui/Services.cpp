@@ -1,0 +1,144 @@
+#include "workbench/ui/Services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "workbench/ui/WindowData.h"
+
+namespace sv {
+
+// ---- Timer -----------------------------------------------------------------
+
+struct STimerData {
+  QTimer timer;
+};
+
+Timer::Timer() : data_(std::make_unique<STimerData>()) {
+  data_->timer.setSingleShot(true);
+  QObject::connect(&data_->timer, &QTimer::timeout, [this] { Timeout(); });
+}
+
+Timer::~Timer() = default;
+
+void Timer::ChangeTimeout(uint32_t milliseconds) { data_->timer.setInterval(int(milliseconds)); }
+uint32_t Timer::GetTimeout() const { return uint32_t(data_->timer.interval()); }
+void Timer::Start() { data_->timer.start(); }
+void Timer::Stop() { data_->timer.stop(); }
+bool Timer::IsActive() const { return data_->timer.isActive(); }
+void Timer::Timeout() { timeoutHdl_.Call(static_cast<Timer*>(this)); }
+
+// ---- Clipboard, Help, Sound, System, Pointer -------------------------------
+
+void Clipboard::CopyString(const String& text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
+
+String Clipboard::PasteString() { return FromQString(QGuiApplication::clipboard()->text()); }
+
+void Clipboard::Clear() { QGuiApplication::clipboard()->clear(); }
+
+bool Help::Start(uint32_t helpId) {
+  SHelpRequest request;
+  request.file = file_;
+  request.id = helpId;
+  requests_.push_back(request);
+  return true;
+}
+
+bool Help::Start(const String& keyword) {
+  SHelpRequest request;
+  request.file = file_;
+  request.byKeyword = true;
+  request.keyword = keyword;
+  requests_.push_back(request);
+  return true;
+}
+
+namespace {
+uint32_t gBeepCount = 0;
+IMessBoxHook* gMessBoxHook = nullptr;
+}  // namespace
+
+void Sound::Beep() {
+  ++gBeepCount;
+  QApplication::beep();
+}
+
+uint32_t Sound::GetBeepCount() { return gBeepCount; }
+
+Size System::GetScreenSizePixel() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return Size();
+  const QSize size = screen->size();
+  return Size(size.width(), size.height());
+}
+
+Point Pointer::GetPosPixel() {
+  const QPoint at = QCursor::pos();
+  return Point(at.x(), at.y());
+}
+
+// ---- message boxes ---------------------------------------------------------
+
+IMessBoxHook* SetMessBoxHook(IMessBoxHook* hook) {
+  IMessBoxHook* previous = gMessBoxHook;
+  gMessBoxHook = hook;
+  return previous;
+}
+
+MessBox::MessBox(Window* parent, uint32_t style, const String& text)
+    : MessBox(parent, style, text, EMessBoxKind::kMessage) {}
+
+MessBox::MessBox(Window* parent, uint32_t style, const String& text, EMessBoxKind kind)
+    : parent_(parent), style_(style), text_(text), kind_(kind) {}
+
+short MessBox::GetDefaultAnswer() const {
+  if (style_ & WB_DEF_YES) return RET_YES;
+  if (style_ & WB_DEF_NO) return RET_NO;
+  if (style_ & WB_DEF_CANCEL) return RET_CANCEL;
+  if (style_ & (WB_YES_NO | WB_YES_NO_CANCEL)) return RET_YES;
+  return RET_OK;
+}
+
+short MessBox::Execute() {
+  if (gMessBoxHook != nullptr) {
+    SMessBoxRecord record;
+    record.kind = kind_;
+    record.style = style_;
+    record.text = text_;
+    record.hasParent = parent_ != nullptr;
+    return gMessBoxHook->Answer(record);
+  }
+  QWidget* parentWidget = parent_ != nullptr ? WidgetOf(*parent_) : nullptr;
+  QMessageBox box(parentWidget);
+  switch (kind_) {
+    case EMessBoxKind::kError: box.setIcon(QMessageBox::Critical); break;
+    case EMessBoxKind::kQuery: box.setIcon(QMessageBox::Question); break;
+    case EMessBoxKind::kInfo: box.setIcon(QMessageBox::Information); break;
+    case EMessBoxKind::kWarning: box.setIcon(QMessageBox::Warning); break;
+    case EMessBoxKind::kMessage: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  box.setText(ToQString(text_));
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  if (style_ & WB_OK_CANCEL) buttons = QMessageBox::Ok | QMessageBox::Cancel;
+  if (style_ & WB_YES_NO) buttons = QMessageBox::Yes | QMessageBox::No;
+  if (style_ & WB_YES_NO_CANCEL) buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  box.setStandardButtons(buttons);
+  switch (GetDefaultAnswer()) {
+    case RET_YES: box.setDefaultButton(QMessageBox::Yes); break;
+    case RET_NO: box.setDefaultButton(QMessageBox::No); break;
+    case RET_CANCEL: box.setDefaultButton(QMessageBox::Cancel); break;
+    default: box.setDefaultButton(QMessageBox::Ok); break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return RET_OK;
+    case QMessageBox::Yes: return RET_YES;
+    case QMessageBox::No: return RET_NO;
+    default: return RET_CANCEL;
+  }
+}
+
+}  // namespace sv

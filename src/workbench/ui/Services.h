@@ -1,0 +1,177 @@
+// Services of the window layer beside the windows: timers, the clipboard,
+// help, the beep, the screen and the pointer, and message boxes.
+//
+// Help files cannot be shown here: Help::Start records the request (file,
+// id or keyword) and opens nothing. Message boxes run modally; while a
+// message-box hook is installed they show nothing and the hook answers
+// instead, so no test ever waits for a user.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "workbench/ui/Geometry.h"
+#include "workbench/ui/Graphics.h"
+#include "workbench/ui/Link.h"
+
+namespace sv {
+
+class Window;
+struct STimerData;
+
+// A single shot: Start runs the timeout once; Start again to repeat.
+class Timer {
+ public:
+  Timer();
+  virtual ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  void ChangeTimeout(uint32_t milliseconds);
+  uint32_t GetTimeout() const;
+  void Start();
+  void Stop();
+  bool IsActive() const;
+  // Called when the time has run out; calls the timeout Link.
+  virtual void Timeout();
+  void ChangeTimeoutHdl(const Link& link) { timeoutHdl_ = link; }
+
+ private:
+  std::unique_ptr<STimerData> data_;
+  Link timeoutHdl_;
+};
+
+class Clipboard {
+ public:
+  static void CopyString(const String& text);
+  // Empty when the clipboard holds no text.
+  static String PasteString();
+  static void Clear();
+};
+
+struct SHelpRequest {
+  String file;
+  bool byKeyword = false;
+  uint32_t id = 0;
+  String keyword;
+};
+
+class Help {
+ public:
+  void SetHelpFile(const String& file) { file_ = file; }
+  const String& GetHelpFile() const { return file_; }
+  // Records the request; true.
+  bool Start(uint32_t helpId);
+  bool Start(const String& keyword);
+  const std::vector<SHelpRequest>& GetRequests() const { return requests_; }
+  void ClearRequests() { requests_.clear(); }
+
+ private:
+  String file_;
+  std::vector<SHelpRequest> requests_;
+};
+
+class Sound {
+ public:
+  static void Beep();
+  // Beeps since the program started.
+  static uint32_t GetBeepCount();
+};
+
+class System {
+ public:
+  static Size GetScreenSizePixel();
+};
+
+class Pointer {
+ public:
+  // The pointer's position on the screen.
+  static Point GetPosPixel();
+};
+
+// Message-box styles: buttons, then the default button.
+enum : uint32_t {
+  WB_OK = 0x0010,
+  WB_OK_CANCEL = 0x0020,
+  WB_YES_NO = 0x0040,
+  WB_YES_NO_CANCEL = 0x0080,
+  WB_DEF_OK = 0x0200,
+  WB_DEF_CANCEL = 0x0400,
+  WB_DEF_YES = 0x1000,
+  WB_DEF_NO = 0x2000,
+};
+
+// Answers of MessBox::Execute.
+enum : short {
+  RET_CANCEL = 0,  // also a box closed without a button
+  RET_OK = 1,
+  RET_YES = 2,
+  RET_NO = 3,
+};
+
+enum class EMessBoxKind : uint8_t { kMessage, kError, kQuery, kInfo, kWarning };
+
+struct SMessBoxRecord {
+  EMessBoxKind kind = EMessBoxKind::kMessage;
+  uint32_t style = 0;
+  String text;
+  bool hasParent = false;
+};
+
+// Answers message boxes in place of the user.
+class IMessBoxHook {
+ public:
+  virtual ~IMessBoxHook() = default;
+  virtual short Answer(const SMessBoxRecord& box) = 0;
+};
+
+// Installs the hook (null removes it); answers the hook it replaces.
+IMessBoxHook* SetMessBoxHook(IMessBoxHook* hook);
+
+class MessBox {
+ public:
+  MessBox(Window* parent, uint32_t style, const String& text);
+  virtual ~MessBox() = default;
+  MessBox(const MessBox&) = delete;
+  MessBox& operator=(const MessBox&) = delete;
+
+  // The button chosen, RET_*.
+  short Execute();
+  const String& GetMessText() const { return text_; }
+  uint32_t GetStyle() const { return style_; }
+  // What Enter chooses in this box.
+  short GetDefaultAnswer() const;
+
+ protected:
+  MessBox(Window* parent, uint32_t style, const String& text, EMessBoxKind kind);
+
+ private:
+  Window* parent_;
+  uint32_t style_;
+  String text_;
+  EMessBoxKind kind_;
+};
+
+class ErrorBox : public MessBox {
+ public:
+  ErrorBox(Window* parent, uint32_t style, const String& text) : MessBox(parent, style, text, EMessBoxKind::kError) {}
+};
+
+class QueryBox : public MessBox {
+ public:
+  QueryBox(Window* parent, uint32_t style, const String& text) : MessBox(parent, style, text, EMessBoxKind::kQuery) {}
+};
+
+class InfoBox : public MessBox {
+ public:
+  InfoBox(Window* parent, const String& text) : MessBox(parent, WB_OK | WB_DEF_OK, text, EMessBoxKind::kInfo) {}
+};
+
+class WarningBox : public MessBox {
+ public:
+  WarningBox(Window* parent, uint32_t style, const String& text)
+      : MessBox(parent, style, text, EMessBoxKind::kWarning) {}
+};
+
+}  // namespace sv
