@@ -25,10 +25,18 @@ function(wb_add_subsystem_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  wb_test_compile_options(${name}_tests)
   # One ctest entry per executable: a sanitizer process per test case costs
   # far more than the tests themselves. GoogleTest's own report names every
   # failed case at the end of the output.
   add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_color=no)
   set_tests_properties(${name}_tests PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+endfunction()
+
+# Test code is not what the optimised build ships: compiled at -O1 it builds
+# in half the time, while the libraries under test keep their full
+# optimisation.
+function(wb_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endfunction()

@@ -37,6 +37,11 @@ enum ECharSet : int { kCharSetDos = 0, kCharSetAnsi = 1, kCharSetMac = 2 };
 // ASCII to itself; between ANSI and Macintosh it is the identity.
 const uint8_t* CodePageTable(int from, int to);
 
+// The Unicode character a byte of the set stands for; kNoUnicodeChar for a
+// code the set leaves undefined (five codes of ANSI) or an unknown set.
+inline constexpr char16_t kNoUnicodeChar = 0xFFFF;
+char16_t CharSetToUnicode(int charSet, uint8_t byte);
+
 // Start-up initialiser kept for callers that run it explicitly; the tables
 // are already complete, so it changes nothing.
 void InitCharacterTables();

@@ -16,7 +16,7 @@ using ByteTable = std::array<uint8_t, 256>;
 using CharMap = std::array<char16_t, 256>;
 
 // Marks a code that names no character (the five holes of Windows-1252).
-constexpr char16_t kNoChar = 0xFFFF;
+constexpr char16_t kNoChar = kNoUnicodeChar;
 
 // Codes 0x00-0x7F of all three sets are ASCII, control codes included.
 constexpr CharMap WithAsciiLowHalf(const char16_t (&high)[128]) {
@@ -307,4 +307,17 @@ const uint8_t* CodePageTable(int from, int to) {
   }
   const ByteTable* table = kTables[from][to];
   return table ? table->data() : nullptr;
+}
+
+char16_t CharSetToUnicode(int charSet, uint8_t byte) {
+  switch (charSet) {
+    case kCharSetDos:
+      return kDosChars[byte];
+    case kCharSetAnsi:
+      return kAnsiChars[byte];
+    case kCharSetMac:
+      return kMacChars[byte];
+    default:
+      return kNoChar;
+  }
 }

@@ -190,4 +190,23 @@ TEST(CodePagesTest, ConvertingBetweenEqualOrUnknownSetsOrAnEmptyStringChangesNot
   EXPECT_EQ(empty.GetBody(), nullptr);
 }
 
+TEST(CodePagesTest, BytesOfEachSetNameTheirUnicodeCharacters) {
+  struct Case {
+    int charSet;
+    uint8_t byte;
+    char16_t character;
+  };
+  const Case cases[] = {
+      {kCharSetAnsi, 'A', u'A'},         {kCharSetAnsi, 0x80, 0x20AC},
+      {kCharSetAnsi, 0x81, kNoUnicodeChar}, {kCharSetAnsi, 0xE9, 0x00E9},
+      {kCharSetDos, 0x81, 0x00FC},       {kCharSetDos, 0xE1, 0x00DF},
+      {kCharSetMac, 0x80, 0x00C4},       {kCharSetMac, 0xA5, 0x2022},
+      {3, 'A', kNoUnicodeChar},          {-1, 0x80, kNoUnicodeChar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "set " << c.charSet << " byte " << int(c.byte));
+    EXPECT_EQ(CharSetToUnicode(c.charSet, c.byte), c.character);
+  }
+}
+
 }  // namespace

@@ -325,6 +325,31 @@ TEST_F(CtreeKeyedFileTest, MemberSetsLiveInTheGroupSetsSuperfile) {
   EXPECT_FALSE(scratch_.Exists("rules.RSD"));
 }
 
+TEST_F(CtreeKeyedFileTest, AMemberToldToLeaveItsHostOpenGoesWithoutClosingIt) {
+  MakeSet(true);
+  auto group = OpenSet();
+  ASSERT_TRUE(group->IsOpen());
+  ASSERT_EQ(Put(*group, "KEY", "before"), 0);
+  CTextRecordCodec memberCodec;
+  for (const CCtreeKeyedFile::EHost host :
+       {CCtreeKeyedFile::EHost::kLeavesOpen, CCtreeKeyedFile::EHost::kCloses}) {
+    auto member = CCtreeKeyedFile::OpenMember(group->GetSuperfileNumber(),
+                                              Name("base.CDS!forms.CID"),
+                                              Name("base.CDS!forms.CII"), &memberCodec,
+                                              CFileResourceList::Empty(), dm_, host);
+    ASSERT_NE(member, nullptr);
+    member->TakeStatus();
+    ASSERT_TRUE(member->IsOpen() ||
+                member->CreateNew(group->GetSuperfileNumber(), Name("base.CDS!forms.CID"),
+                                  Name("base.CDS!forms.CII"), true));
+    member.reset();
+    // Left open, the group's set goes on; closed, it went with the host.
+    const bool hostOpen = host == CCtreeKeyedFile::EHost::kLeavesOpen;
+    EXPECT_EQ(Put(*group, "KEY", "after") == 0, hostOpen);
+    EXPECT_EQ(Get(*group, "KEY") == "after", hostOpen);
+  }
+}
+
 TEST_F(CtreeKeyedFileTest, CreatingAMemberWithoutItsSuperfileGivesBadSuperfile) {
   CCtreeKeyedFile file(dm_, CRefString(), Name("x.D"), Name("x.I"), &codec_);
   file.TakeStatus();

@@ -107,9 +107,8 @@ CFileResourceList CCtreeDictTable::MakeHeaderRecords() const {
 bool CCtreeDictTable::Open(const CRefString& baseName) {
   const CFileResourceList headers = MakeHeaderRecords();
   baseName_ = baseName;
-  // Everything of the old set goes before the new one opens: a member
-  // store closes its host superfile when it goes, and that file's number
-  // may by then belong to the new set.
+  // Everything of the old set goes before the new one opens, the companion
+  // (a member of the set's superfile) before the set that closes it.
   journal_.reset();
   companion_.reset();
   keyed_.reset();

@@ -25,11 +25,17 @@
 // whatever this process writes or deletes must be dropped from the cache
 // with ForgetCachedEntry, which the edit operations call.
 //
-// Still to come with the edits and the headword lists: slots 12, 13, 21,
-// 22 and 38 to 51 keep the answers of the interface's base (nothing found,
-// nothing stored, 0), the cursor's lock slots those of the cursor's base,
-// and the table's own slots 52, 57 and 58 (the companion's next key, the
-// entry lock and unlock) are not declared yet.
+// Edits (WriteEntry, DeleteEntry and the editor's slots 38 to 43) run as
+// one change: the set's file lock is held from the first read to the last
+// write, so the entry, the companion index and "abbr" (all in the set's
+// superfile) are committed in one transaction when the lock is given back,
+// and a process killed in between leaves all of them as they were. The
+// journal, a file of its own, commits at the same release; a process that
+// dies between the two commits leaves at most an extra journal record. An entry fetched for editing
+// stays record-locked against other processes (TBL_DATA_ALREADY_LOCKED)
+// until it is stored and released, deleted or abandoned. A user set that
+// does not exist yet is created by the first write; deleting from it
+// answers TBL_RECNOTFOUND.
 //
 // Owns its keyed file, companion store and journal; not copyable. Cursors
 // point at their table and must not outlive it.
@@ -95,8 +101,44 @@ class CCtreeDictTable : public CDictionaryTable {
   CRefString GetKeyAtPosition(int32_t position) override;
   void GetInfo(CDictionaryInfo& info) const override;
   bool CollectInfo(CDictionaryInfoArray& list) const override;
+  bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
+  bool HasSecondaryIndex() const override;
+  bool WriteEntry(const CWordHandle& entry) override;
+  bool DeleteEntry(const CRefString& key) override;
   bool HasHeadword(int32_t index, const CRefString& headword) override;
   void GetEntry(CDictionaryEntry& entry, int32_t index, const CRefString& headword) override;
+  void GetEntryForEdit(CDictionaryEntry& entry, int32_t index,
+                       const CRefString& headword) override;
+  int32_t AddReadings(int32_t index, const CRefString& headword, const CDictionaryEntry& entry,
+                      const CCodedTextArray& formsToIndex) override;
+  int32_t ReplaceReadings(int32_t index, const CRefString& headword,
+                          const CDictionaryEntry& entry, const CCodedTextArray& formsToIndex,
+                          const CCodedTextArray& formsToUnindex) override;
+  int32_t ReplaceReadingsAndRelease(int32_t index, const CRefString& headword,
+                                    const CDictionaryEntry& entry,
+                                    const CCodedTextArray& formsToIndex,
+                                    const CCodedTextArray& formsToUnindex) override;
+  int32_t DeleteHeadword(int32_t index, const CRefString& headword,
+                         const CCodedTextArray& formsToUnindex) override;
+  int32_t ReleaseEntry(int32_t index, const CRefString& headword) override;
+  // The mode is not looked at.
+  CRefString FindNextHeadword(int32_t mode, const CRefString& text) override;
+  CRefString FindPreviousHeadword(int32_t mode, const CRefString& text) override;
+  CRefString GetNextHeadword(const CRefString& text) override;
+  CRefString GetPreviousHeadword(const CRefString& text) override;
+  bool ContainsWord(const CRefString& word, uint8_t& inMain) override;
+  CRefString FindNearestKey(const CRefString& word, uint8_t& inMain) override;
+  CRefString FindNextKey(const CRefString& word, uint8_t& inMain) override;
+  CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
+
+  // The companion index's key after the word; false without a companion.
+  bool LookUpNextSecondaryIndex(const CRefString& word, CRefString& nextKey);
+  // The cursor's lock: record-locks the entry's key and reads it; true when
+  // it has readings. The lock stays even when it has none.
+  [[nodiscard]] bool LockEntry(CWordHandle& entry);
+  // Frees the current record's lock (every record lock of the set when
+  // that fails). Neither clears the status first.
+  void UnlockEntry();
 
   // The table's own operations, after the interface's. Unlike the slots
   // above they do not clear the status first. Each reads into the entry;
@@ -152,6 +194,54 @@ class CCtreeDictTable : public CDictionaryTable {
   bool Step(int32_t direction, CWordHandle& entry);
   // A new entry word of the table's languages.
   CEntryWordHandle NewEntry() const;
+  CRefString KeyOf(const CRefString& headword) const;
+
+  // Edits (CtreeDictTableEdits.cpp).
+  // Opens or creates a missing set, and the companion index with it;
+  // false with the status set when that failed.
+  bool PrepareSet();
+  // WriteEntry under the key given (an entry without readings has none of
+  // its own).
+  bool StoreEntry(const CWordHandle& entry, const CRefString& key);
+  // The set's file lock and the companion's; 0 or the refusal's code (the
+  // main lock is given back when the companion's is refused).
+  int32_t TakeFileLocks();
+  // Gives both back; a code of theirs becomes the status when there is no
+  // failure yet. Answers the status, taken.
+  int32_t ReleaseFileLocks();
+  // Record-locks the key's record and reads it into the entry; true when it
+  // has readings. Not found is no failure; a lock held elsewhere gives 35.
+  bool FindAndLockEntry(const CRefString& key, CWordHandle& entry);
+  // Under the file lock: ContainsKey, then UnlockEntry. The status the
+  // operation had before is kept.
+  void ReleaseIfPresent(const CRefString& key);
+  // Removes the readings of exactly the headword.
+  static void RemoveHeadwordReadings(CWordHandle& entry, const CRefString& headword);
+  // The records become readings before the entry's other readings, in the
+  // order given.
+  bool PlaceRecords(CWordHandle& entry, const CDictionaryEntry& records);
+  void AddToSecondaryIndex(const CRefString& headword, const CCodedTextArray& forms);
+  void RemoveFromSecondaryIndex(const CRefString& headword, const CCodedTextArray& forms);
+  // Adds the key to (or removes it from) the abbreviations and rewrites
+  // "abbr"; a refused rewrite sets the status.
+  void NoteAbbreviation(const CRefString& key, bool present);
+  // The body of ReplaceReadings and ReplaceReadingsAndRelease, inside the
+  // file locks.
+  void ReplaceLocked(const CRefString& headword, const CRefString& key,
+                     const CDictionaryEntry& entry, const CCodedTextArray& formsToIndex,
+                     const CCodedTextArray& formsToUnindex);
+
+  // Headword lists and key searches (CtreeDictTableHeadwords.cpp).
+  // One record on from the text's key (back when direction < 1) into the
+  // entry: its key, or empty at the end or on failure.
+  CRefString StepFromKey(const CRefString& text, int32_t direction, CWordHandle& entry);
+  CRefString FindNeighbourHeadword(const CRefString& text, int32_t direction);
+  // One side of FindNextKey / FindPreviousKey: the key after (or before)
+  // the search key in the file; false when the operation must end.
+  bool NeighbourKey(CKeyedFile& file, const CRefString& key, bool next, CRefString& found);
+  CRefString FindNeighbourKey(const CRefString& word, bool next, uint8_t& inMain);
+  // The companion's keyed file when the store exists and is open.
+  CCtreeKeyedFile* CompanionFile() const;
 
   CDataManager& dm_;
   // The record store outlives the keyed file, which keeps a pointer to it.
@@ -182,6 +272,8 @@ class CCtreeDictTableCursor : public CDictionaryCursor {
   // Reads the current entry again; true even when nothing could be read,
   // leaving the entry empty.
   bool ReadCurrentEntry(CWordHandle& entry) override;
+  bool LockCurrent(CWordHandle& entry) override;
+  void UnlockCurrent() override;
   int32_t GetKind() const override { return 2; }
 
   bool IsAtEnd() const { return atEnd_; }

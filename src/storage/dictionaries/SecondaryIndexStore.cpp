@@ -74,8 +74,11 @@ CSecondaryIndexStore::CSecondaryIndexStore(int superfileNumber, const CRefString
     : language_(language) {
   const CRefString dataName = WithExtension(baseName, ".CID");
   const CRefString indexName = WithExtension(baseName, ".CII");
+  // The superfile is the dictionary's: it stays open when this store goes,
+  // so the dictionary may drop and rebuild its companion index.
   keyed_ = CCtreeKeyedFile::OpenMember(superfileNumber, dataName, indexName, &codec_,
-                                       CFileResourceList::Empty(), dataManager);
+                                       CFileResourceList::Empty(), dataManager,
+                                       CCtreeKeyedFile::EHost::kLeavesOpen);
   if (keyed_ == nullptr) {
     status_ = TBL_MEMORY;
     return;

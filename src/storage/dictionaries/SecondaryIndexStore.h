@@ -49,8 +49,8 @@ class CSecondaryIndexStore {
   // `superfileNumber` (the dictionary's superfile: baseName is then
   // "superfile!name"); with `create`, a pair that does not open is created
   // as new members. With superfileNumber -1 the names are files of their
-  // own. Once open, the set closes that superfile, and with it every
-  // member, when it goes (see CCtreeKeyedFile::OpenMember).
+  // own. The superfile belongs to its opener and stays open when the store
+  // goes.
   CSecondaryIndexStore(int superfileNumber, const CRefString& baseName, int32_t language,
                        bool create, CDataManager& dataManager = CtreeDataManager());
   // The flat companion file (opened by directory role 0, or from a loaded

@@ -222,8 +222,12 @@ CCtreeKeyedFile::CCtreeKeyedFile(CDataManager& dataManager, const CRefString& su
 
 CCtreeKeyedFile::CCtreeKeyedFile(SMemberTag, CDataManager& dataManager, int superfileNumber,
                                  const CRefString& dataName, const CRefString& indexName,
-                                 CRecordCodec* codec, const CFileResourceList& resources)
-    : CKeyedFile(codec, resources), dm_(dataManager), superfile_(superfileNumber) {
+                                 CRecordCodec* codec, const CFileResourceList& resources,
+                                 EHost host)
+    : CKeyedFile(codec, resources),
+      dm_(dataManager),
+      superfile_(superfileNumber),
+      closesHost_(host == EHost::kCloses) {
   SetFileName(dataName);
   if (GetStatus() != 0) return;
   const int dataNumber = GetFreeFileNumber();
@@ -236,9 +240,10 @@ std::unique_ptr<CCtreeKeyedFile> CCtreeKeyedFile::OpenMember(int superfileNumber
                                                              const CRefString& indexName,
                                                              CRecordCodec* codec,
                                                              const CFileResourceList& resources,
-                                                             CDataManager& dataManager) {
+                                                             CDataManager& dataManager,
+                                                             EHost host) {
   return std::unique_ptr<CCtreeKeyedFile>(new (std::nothrow) CCtreeKeyedFile(
-      SMemberTag{}, dataManager, superfileNumber, dataName, indexName, codec, resources));
+      SMemberTag{}, dataManager, superfileNumber, dataName, indexName, codec, resources, host));
 }
 
 CCtreeKeyedFile::~CCtreeKeyedFile() { CloseFiles(); }
@@ -319,8 +324,9 @@ void CCtreeKeyedFile::CloseNumber(int& number) {
 void CCtreeKeyedFile::CloseFiles() {
   CloseNumber(dataFile_);
   CloseNumber(indexFile_);
-  // A host superfile goes only with an open set; one of our own always.
-  if (IsOpen() || ownsSuperfile_) {
+  // A host superfile goes only with an open set that was not told to
+  // leave it; one of our own always.
+  if ((IsOpen() && closesHost_) || ownsSuperfile_) {
     CloseNumber(superfile_);
   }
   ownsSuperfile_ = false;

@@ -65,15 +65,20 @@ class CCtreeKeyedFile : public CKeyedFile {
                   const CFileResourceList& resources = CFileResourceList::Empty());
   ~CCtreeKeyedFile() override;
 
+  // Whether a member set closes its host superfile when it goes.
+  enum class EHost { kCloses, kLeavesOpen };
+
   // A set whose data and index are opened by the names given (members of
   // the open superfile superfileNumber, say), without the superfile steps;
-  // the file name is the whole data name. Once open, the set closes that
-  // superfile, and with it every member, when it goes. Null only when
-  // memory ran out.
+  // the file name is the whole data name. With kCloses the set, once open,
+  // closes that superfile, and with it every member, when it goes; with
+  // kLeavesOpen the superfile stays with whoever opened it (a dictionary
+  // whose companion index lives in the dictionary's own superfile). Null
+  // only when memory ran out.
   static std::unique_ptr<CCtreeKeyedFile> OpenMember(
       int superfileNumber, const CRefString& dataName, const CRefString& indexName,
       CRecordCodec* codec, const CFileResourceList& resources = CFileResourceList::Empty(),
-      CDataManager& dataManager = CtreeDataManager());
+      CDataManager& dataManager = CtreeDataManager(), EHost host = EHost::kCloses);
 
   // Interface operations.
   int32_t GetRecordCount() override;
@@ -116,7 +121,7 @@ class CCtreeKeyedFile : public CKeyedFile {
   struct SMemberTag {};
   CCtreeKeyedFile(SMemberTag, CDataManager& dataManager, int superfileNumber,
                   const CRefString& dataName, const CRefString& indexName, CRecordCodec* codec,
-                  const CFileResourceList& resources);
+                  const CFileResourceList& resources, EHost host);
 
   // Opening.
   void Open(const CRefString& superfileName, const CRefString& dataName,
@@ -161,5 +166,8 @@ class CCtreeKeyedFile : public CKeyedFile {
   // This object opened or created the superfile itself, so it closes it
   // even when the set did not open.
   bool ownsSuperfile_ = false;
+  // An open set closes its superfile when it goes, unless a member set was
+  // told to leave its host open.
+  bool closesHost_ = true;
   uint32_t lockedPosition_ = 0;
 };

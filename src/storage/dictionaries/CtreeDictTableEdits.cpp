@@ -1,0 +1,469 @@
+// The edits of CCtreeDictTable: whole entries, the editor's operations on
+// the readings of one headword, record locks, the companion index and the
+// abbreviation list kept in step.
+//
+// Every edit takes the set's file lock (and the companion's) first and
+// gives it back last: the data manager commits what was changed under the
+// outermost file lock in one transaction, so an edit is all or nothing,
+// also when its process dies half-way.
+#include <cstring>
+#include <new>
+
+#include "model/grammar/LanguageTable.h"
+#include "model/reading/EntryReadings.h"
+#include "storage/TableStatus.h"
+#include "storage/dictionaries/CtreeDictTable.h"
+#include "storage/keyed/KeyedFile.h"
+
+namespace {
+
+// The headword ends in '.': its key belongs to the abbreviation list.
+bool IsAbbreviation(const CRefString& headword) {
+  const uint32_t length = headword.GetLength();
+  return length != 0 && headword.GetAt(length - 1) == '.';
+}
+
+// Keeps the first failure of an operation: a later step that succeeds, or
+// fails for a reason of its own, must not replace it.
+class CStatusKeeper {
+ public:
+  explicit CStatusKeeper(CDictionaryTable& table) : table_(table), code_(table.GetStatus()) {}
+  ~CStatusKeeper() {
+    if (code_ != 0) table_.SetStatus(code_);
+  }
+  CStatusKeeper(const CStatusKeeper&) = delete;
+  CStatusKeeper& operator=(const CStatusKeeper&) = delete;
+
+ private:
+  CDictionaryTable& table_;
+  int32_t code_;
+};
+
+}  // namespace
+
+CRefString CCtreeDictTable::KeyOf(const CRefString& headword) const {
+  return MakeDictionaryKey(headword, GetFirstLanguage());
+}
+
+CCtreeKeyedFile* CCtreeDictTable::CompanionFile() const {
+  if (companion_ == nullptr || !companion_->IsOpen()) return nullptr;
+  return companion_->GetKeyedFile();
+}
+
+// ---------------------------------------------------------------------------
+// Preparing the set and taking its locks.
+
+bool CCtreeDictTable::PrepareSet() {
+  if (IsSetOpen()) return true;
+  Open(baseName_);
+  if (keyed_ == nullptr) return false;
+  if (!IsSetOpen()) {
+    // Nothing there yet: a user dictionary's first write creates it.
+    SetStatus(0);
+    keyed_->TakeStatus();
+    keyed_->Create(Name(".CDS"), Name(".CDD"), Name(".CDI"), false);
+    if (!TakeKeyedStatus(0)) return false;
+    SetEntryCount(0);
+  }
+  // The companion index is built anew in the dictionary's superfile, which
+  // stays open when the old store goes.
+  companion_.reset();
+  OpenCompanion(true);
+  const int32_t code = companion_ == nullptr ? TBL_MEMORY : companion_->TakeStatus();
+  if (code != 0) SetStatus(code);
+  return code == 0;
+}
+
+int32_t CCtreeDictTable::TakeFileLocks() {
+  if (!keyed_->LockFile()) return keyed_->TakeStatus();
+  CCtreeKeyedFile* companion = CompanionFile();
+  if (companion != nullptr && !companion->LockFile()) {
+    keyed_->UnlockFile();
+    keyed_->TakeStatus();
+    return companion->TakeStatus();
+  }
+  return 0;
+}
+
+int32_t CCtreeDictTable::ReleaseFileLocks() {
+  CCtreeKeyedFile* companion = CompanionFile();
+  // The companion first: the set's lock is the outermost, and giving it
+  // back commits the whole edit.
+  if (companion != nullptr) companion->UnlockFile();
+  keyed_->UnlockFile();
+  const int32_t mainCode = keyed_->TakeStatus();
+  const int32_t companionCode = companion != nullptr ? companion->TakeStatus() : 0;
+  if (!HasFailed()) SetStatus(mainCode != 0 ? mainCode : companionCode);
+  return TakeStatus();
+}
+
+// ---------------------------------------------------------------------------
+// Record locks.
+
+bool CCtreeDictTable::FindAndLockEntry(const CRefString& key, CWordHandle& entry) {
+  if (!IsSetOpen()) return false;
+  if (entry.IsNull()) {
+    SetStatus(TBL_RECNOTFOUND);
+    return false;
+  }
+  if (keyed_->LockFile()) {
+    keyed_->FindExact(key);
+    if (keyed_->GetStatus() == 0) keyed_->LockRecord();
+    keyed_->UnlockFile();
+  }
+  if (!TakeKeyedStatus(TBL_RECNOTFOUND)) {
+    entry.ClearReadings();
+    return false;
+  }
+  return TakeCurrentEntry(entry);
+}
+
+bool CCtreeDictTable::LockEntry(CWordHandle& entry) {
+  if (!IsSetOpen()) return false;
+  const CRefString key = entry.GetEntryKey();
+  if (keyed_->LockFile()) {
+    keyed_->FindExact(key);
+    if (keyed_->GetStatus() == 0) keyed_->LockRecord();
+    keyed_->UnlockFile();
+  }
+  if (!TakeKeyedStatus(0)) return false;
+  return TakeCurrentEntry(entry);
+}
+
+void CCtreeDictTable::UnlockEntry() {
+  if (!IsSetOpen()) return;
+  if (keyed_->LockFile()) {
+    keyed_->UnlockRecord();
+    keyed_->UnlockFile();
+  }
+  const int32_t code = keyed_->TakeStatus();
+  if (!HasFailed()) SetStatus(code);
+}
+
+void CCtreeDictTable::ReleaseIfPresent(const CRefString& key) {
+  const CStatusKeeper keeper(*this);
+  if (!IsSetOpen() || !keyed_->LockFile()) {
+    keyed_->TakeStatus();
+    return;
+  }
+  if (ContainsKey(key)) {
+    UnlockEntry();
+    // A write replaces the record, and the lock goes with the old one.
+    if (GetStatus() == TBL_DATA_WASNT_LOCKED) SetStatus(0);
+  }
+  keyed_->UnlockFile();
+  keyed_->TakeStatus();
+}
+
+// ---------------------------------------------------------------------------
+// Whole entries.
+
+bool CCtreeDictTable::WriteEntry(const CWordHandle& entry) {
+  return StoreEntry(entry, entry.GetEntryKey());
+}
+
+bool CCtreeDictTable::StoreEntry(const CWordHandle& entry, const CRefString& key) {
+  SetStatus(0);
+  if (entry.IsNull() || key.IsEmpty()) {
+    SetStatus(TBL_RECNOTFOUND);
+    return false;
+  }
+  if (!PrepareSet()) return false;
+  if (!keyed_->LockFile()) {
+    SetStatus(keyed_->TakeStatus());
+    return false;
+  }
+  CEntryWordHandle stored = NewEntry();
+  if (const auto* word = dynamic_cast<const CEntryWordHandle*>(&entry)) {
+    stored = *word;
+  } else {
+    entry.CopyReadingsTo(stored);
+  }
+  ForgetCachedEntry(key);
+  if (journal_ != nullptr) {
+    CEntryWordHandle previous = NewEntry();
+    if (FindEntry(key, previous)) journal_->AddEntry(previous);
+    journal_->TakeStatus();
+    SetStatus(0);
+  }
+  // An entry left without readings is stored under the key it had.
+  records_.SetKey(key);
+  records_.SetEntry(stored);
+  keyed_->WriteRecord();
+  keyed_->UnlockFile();
+  if (!TakeKeyedStatus(0)) return false;
+  const CRefString written = keyed_->GetCurrentKey();
+  const uint32_t length = written.GetLength();
+  if (length != 0 && written.GetAt(length - 1) == '.') NoteAbbreviation(written, true);
+  return !HasFailed();
+}
+
+bool CCtreeDictTable::DeleteEntry(const CRefString& key) {
+  SetStatus(0);
+  if (!IsSetOpen()) return false;
+  ForgetCachedEntry(key);
+  if (keyed_->LockFile()) {
+    keyed_->FindExact(key);
+    if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
+    if (keyed_->GetStatus() == 0) {
+      CRefString stored;
+      records_.MakeKey(stored);
+      if (stored.Compare(key, 0) == kCompareEqual) {
+        if (journal_ != nullptr) {
+          CEntryWordHandle previous = NewEntry();
+          ReadCurrentEntry(previous);
+          journal_->AddEntry(previous);
+          journal_->TakeStatus();
+        }
+        keyed_->DeleteRecord();
+      }
+    }
+    keyed_->UnlockFile();
+  }
+  const int32_t code = keyed_->TakeStatus();
+  if (code != 0) SetStatus(code);
+  return !HasFailed();
+}
+
+void CCtreeDictTable::NoteAbbreviation(const CRefString& key, bool present) {
+  if (present) {
+    if (AbbreviationsRef().Contains(key)) return;
+    AbbreviationsRef().Add(key);
+  } else if (!AbbreviationsRef().Remove(key)) {
+    return;
+  }
+  const CFileResource record(kResourceTypeAbbreviations, "abbr", AbbreviationsRef().ToString(),
+                             false);
+  // A list the set does not hold would come back wrong on the next open.
+  if (!keyed_->UpdateResource(record)) {
+    const int32_t code = keyed_->TakeStatus();
+    if (!HasFailed()) SetStatus(code != 0 ? code : TBL_WRITE_ERROR);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The companion index.
+
+namespace {
+
+// Takes the forms of the first item's text off the list, as index entries
+// of the headword.
+CCodedTextArray TakeFormsOf(CCodedTextArray& pending, const CRefString& headword,
+                            CRefString& form) {
+  form = pending.GetAt(0).text;
+  CCodedTextArray group;
+  uint32_t i = 0;
+  while (i < pending.GetCount()) {
+    const CCodedText& item = pending.GetAt(i);
+    if (item.text.Compare(form, 0) == kCompareEqual) {
+      group.Append(CCodedText{item.code, item.formGroup, item.formNumber, headword});
+      pending.RemoveAt(i);
+    } else {
+      ++i;
+    }
+  }
+  return group;
+}
+
+}  // namespace
+
+void CCtreeDictTable::AddToSecondaryIndex(const CRefString& headword,
+                                          const CCodedTextArray& forms) {
+  if (CompanionFile() == nullptr) return;
+  CCodedTextArray pending = forms;
+  while (!pending.IsEmpty() && !HasFailed()) {
+    CRefString form;
+    const CCodedTextArray group = TakeFormsOf(pending, headword, form);
+    if (!companion_->AddForms(KeyOf(form), group)) SetStatus(companion_->TakeStatus());
+  }
+}
+
+void CCtreeDictTable::RemoveFromSecondaryIndex(const CRefString& headword,
+                                               const CCodedTextArray& forms) {
+  if (CompanionFile() == nullptr) return;
+  CCodedTextArray pending = forms;
+  while (!pending.IsEmpty() && !HasFailed()) {
+    CRefString form;
+    const CCodedTextArray group = TakeFormsOf(pending, headword, form);
+    if (!companion_->RemoveForms(KeyOf(form), group)) SetStatus(companion_->TakeStatus());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The editor's operations.
+
+void CCtreeDictTable::RemoveHeadwordReadings(CWordHandle& entry, const CRefString& headword) {
+  if (entry.GetReadingCount() == 0) return;
+  entry.MakeUnique();
+  for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
+    if (entry.GetReading(i).GetEntryText().Compare(headword, 0) == kCompareEqual) {
+      entry.SetReadingState(i, 1);
+    }
+  }
+  entry.RemoveExcludedReadings();
+}
+
+bool CCtreeDictTable::PlaceRecords(CWordHandle& entry, const CDictionaryEntry& records) {
+  // The given records come first and keep the order they came in: the
+  // headword's own readings and, from an overlay, the main dictionary's
+  // readings of other headwords around them. Readings the record held of
+  // other headwords follow.
+  const CEntryRecordArray& list = records.GetReadings();
+  uint8_t place = 0;
+  for (uint32_t i = 0; i < list.GetCount(); ++i) {
+    const CEntryInfoExHandle reading = MakeReadingFromRecord(list.GetAt(i));
+    if (reading.IsNull() || !entry.AppendReading(reading)) {
+      SetStatus(TBL_MEMORY);
+      return false;
+    }
+    // Move it from the end to its place.
+    for (uint8_t j = static_cast<uint8_t>(entry.GetReadingCount() - 1); j > place; --j) {
+      const CEntryInfoHandle before = entry.GetReading(static_cast<uint8_t>(j - 1));
+      entry.SetReading(j, before);
+    }
+    entry.SetReading(place, reading);
+    ++place;
+  }
+  return true;
+}
+
+void CCtreeDictTable::GetEntryForEdit(CDictionaryEntry& entry, int32_t,
+                                      const CRefString& headword) {
+  SetStatus(0);
+  entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
+                           LanguageIdToLangId(GetSecondLanguage()));
+  const CRefString key = KeyOf(headword);
+  CEntryWordHandle found = NewEntry();
+  const bool locked = FindAndLockEntry(key, found);
+  if (!locked) {
+    // A record without readings was locked all the same.
+    if (!HasFailed()) ReleaseIfPresent(key);
+    return;
+  }
+  for (uint8_t i = 0; i < found.GetReadingCount(); ++i) {
+    const CEntryInfoHandle& reading = found.GetReading(i);
+    if (found.GetReadingState(i) != 0 || !(reading.GetEntryText() == headword)) continue;
+    CEntryRecord record;
+    CopyReadingToRecord(reading, record);
+    entry.GetReadings().Append(record);
+  }
+  if (entry.GetReadings().GetCount() == 0) ReleaseIfPresent(key);
+}
+
+int32_t CCtreeDictTable::AddReadings(int32_t, const CRefString& headword,
+                                     const CDictionaryEntry& entry,
+                                     const CCodedTextArray& formsToIndex) {
+  SetStatus(0);
+  const CRefString key = KeyOf(headword);
+  if (!PrepareSet()) return TakeStatus();
+  const int32_t refused = TakeFileLocks();
+  if (refused != 0) return refused;
+  CEntryWordHandle stored = NewEntry();
+  const bool found = FindAndLockEntry(key, stored);
+  if (!HasFailed()) {
+    const CEntryRecordArray& list = entry.GetReadings();
+    for (uint32_t i = 0; i < list.GetCount() && !HasFailed(); ++i) {
+      const CEntryInfoExHandle reading = MakeReadingFromRecord(list.GetAt(i));
+      if (reading.IsNull() || !stored.AppendReading(reading)) SetStatus(TBL_MEMORY);
+    }
+    if (!HasFailed() && StoreEntry(stored, key)) AddToSecondaryIndex(headword, formsToIndex);
+  }
+  if (found) ReleaseIfPresent(key);
+  if (!HasFailed() && IsAbbreviation(headword)) NoteAbbreviation(key, true);
+  return ReleaseFileLocks();
+}
+
+void CCtreeDictTable::ReplaceLocked(const CRefString& headword, const CRefString& key,
+                                    const CDictionaryEntry& entry,
+                                    const CCodedTextArray& formsToIndex,
+                                    const CCodedTextArray& formsToUnindex) {
+  CEntryWordHandle stored = NewEntry();
+  FindAndLockEntry(key, stored);
+  if (HasFailed()) return;
+  RemoveHeadwordReadings(stored, headword);
+  if (!PlaceRecords(stored, entry)) return;
+  if (!StoreEntry(stored, key)) return;
+  if (IsAbbreviation(headword)) NoteAbbreviation(key, true);
+  if (HasFailed()) return;
+  RemoveFromSecondaryIndex(headword, formsToUnindex);
+  AddToSecondaryIndex(headword, formsToIndex);
+}
+
+int32_t CCtreeDictTable::ReplaceReadings(int32_t, const CRefString& headword,
+                                         const CDictionaryEntry& entry,
+                                         const CCodedTextArray& formsToIndex,
+                                         const CCodedTextArray& formsToUnindex) {
+  SetStatus(0);
+  const CRefString key = KeyOf(headword);
+  if (!PrepareSet()) return TakeStatus();
+  const int32_t refused = TakeFileLocks();
+  if (refused != 0) return refused;
+  ReplaceLocked(headword, key, entry, formsToIndex, formsToUnindex);
+  if (!HasFailed()) {
+    // The stored record is a new one: the editor keeps its lock on it.
+    keyed_->FindExact(key);
+    if (keyed_->GetStatus() == 0) keyed_->LockRecord();
+    TakeKeyedStatus(0);
+  }
+  return ReleaseFileLocks();
+}
+
+int32_t CCtreeDictTable::ReplaceReadingsAndRelease(int32_t, const CRefString& headword,
+                                                   const CDictionaryEntry& entry,
+                                                   const CCodedTextArray& formsToIndex,
+                                                   const CCodedTextArray& formsToUnindex) {
+  SetStatus(0);
+  const CRefString key = KeyOf(headword);
+  if (!PrepareSet()) return TakeStatus();
+  const int32_t refused = TakeFileLocks();
+  if (refused != 0) return refused;
+  ReplaceLocked(headword, key, entry, formsToIndex, formsToUnindex);
+  // Released inside the edit: the lock goes with the commit, and a failed
+  // write keeps its code as the answer.
+  ReleaseIfPresent(key);
+  return ReleaseFileLocks();
+}
+
+int32_t CCtreeDictTable::DeleteHeadword(int32_t, const CRefString& headword,
+                                        const CCodedTextArray& formsToUnindex) {
+  SetStatus(0);
+  // A user dictionary never written holds no headword to delete.
+  if (!IsSetOpen()) return TBL_RECNOTFOUND;
+  const CRefString key = KeyOf(headword);
+  const int32_t refused = TakeFileLocks();
+  if (refused != 0) return refused;
+  CEntryWordHandle stored = NewEntry();
+  FindAndLockEntry(key, stored);
+  if (!HasFailed()) {
+    RemoveHeadwordReadings(stored, headword);
+    if (stored.GetReadingCount() != 0) {
+      if (StoreEntry(stored, key)) RemoveFromSecondaryIndex(headword, formsToUnindex);
+      ReleaseIfPresent(key);
+    } else if (DeleteEntry(key) && IsAbbreviation(headword)) {
+      NoteAbbreviation(key, false);
+    }
+  }
+  return ReleaseFileLocks();
+}
+
+int32_t CCtreeDictTable::ReleaseEntry(int32_t, const CRefString& headword) {
+  SetStatus(0);
+  if (!IsSetOpen()) return 0;
+  if (!keyed_->LockFile()) return keyed_->TakeStatus();
+  if (ContainsKey(KeyOf(headword))) UnlockEntry();
+  keyed_->UnlockFile();
+  const int32_t code = keyed_->TakeStatus();
+  if (!HasFailed()) SetStatus(code);
+  return TakeStatus();
+}
+
+// ---------------------------------------------------------------------------
+// The cursor's lock.
+
+bool CCtreeDictTableCursor::LockCurrent(CWordHandle& entry) {
+  return table_ != nullptr && table_->LockEntry(entry);
+}
+
+void CCtreeDictTableCursor::UnlockCurrent() {
+  if (table_ != nullptr) table_->UnlockEntry();
+}

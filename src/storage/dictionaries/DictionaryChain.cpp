@@ -1,0 +1,476 @@
+#include "storage/dictionaries/DictionaryChain.h"
+
+#include <new>
+
+#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/dictionaries/HeadwordOrder.h"
+
+namespace {
+
+// The length of the common beginning of two texts, byte for byte.
+uint32_t CommonLength(const CRefString& a, const CRefString& b) {
+  const uint32_t limit = a.GetLength() < b.GetLength() ? a.GetLength() : b.GetLength();
+  uint32_t length = 0;
+  while (length < limit && a.GetAt(length) == b.GetAt(length)) ++length;
+  return length;
+}
+
+}  // namespace
+
+CDictionaryChain::CDictionaryChain(int32_t firstLanguage, int32_t secondLanguage)
+    : CDictionaryTable(firstLanguage, secondLanguage) {}
+
+CDictionaryChain::~CDictionaryChain() = default;
+
+bool CDictionaryChain::AddMember(std::unique_ptr<CDictionaryTable>& table, const CRefString& name,
+                                 int32_t mode) {
+  if (mode == kUserMemberMode) {
+    // Designated, not owned: the caller keeps the table.
+    userMember_ = table.get();
+    return true;
+  }
+  if (count_ >= kMaxMembers || table == nullptr || table->HasFailed()) return false;
+  AbbreviationsRef().AddList(table->GetAbbreviations().ToString());
+  members_[static_cast<size_t>(count_)] = std::move(table);
+  names_[static_cast<size_t>(count_)] = name.GetFileName();
+  modes_[static_cast<size_t>(count_)] = mode;
+  ++count_;
+  return true;
+}
+
+CDictionaryTable* CDictionaryChain::GetMember(int32_t index) const {
+  return IsMember(index) ? members_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int32_t CDictionaryChain::GetMemberMode(int32_t index) const {
+  return IsMember(index) ? modes_[static_cast<size_t>(index)] : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Positions and the order.
+
+int32_t CDictionaryChain::PositionCount() const {
+  return order_.GetCount() != 0 ? static_cast<int32_t>(order_.GetCount()) : count_;
+}
+
+int32_t CDictionaryChain::IndexAt(int32_t position) const {
+  if (order_.GetCount() == 0) return position;
+  const int32_t index = order_.GetAt(static_cast<uint32_t>(position)).memberIndex;
+  return IsMember(index) ? index : -1;
+}
+
+CDictionaryChain::SPosition CDictionaryChain::PositionAt(int32_t position) const {
+  const int32_t index = IndexAt(position);
+  CDictionaryTable* member = GetMember(index);
+  if (member == nullptr) return SPosition{nullptr, false};
+  const bool active = order_.GetCount() != 0
+                          ? order_.GetAt(static_cast<uint32_t>(position)).active != 0
+                          : member->IsActive();
+  return SPosition{member, active};
+}
+
+bool CDictionaryChain::SetMemberOrder(const CDictionaryOrder& order) {
+  bool differs = false;
+  for (uint32_t p = 0; p < order.GetCount() && !differs; ++p) {
+    // A position past the order in force reads as member 0, inactive.
+    differs = !(order.GetAt(p) == order_.GetAt(p));
+  }
+  if (!differs) return true;
+  for (uint32_t p = 0; p < order.GetCount(); ++p) {
+    if (static_cast<uint32_t>(order.GetAt(p).memberIndex) >= static_cast<uint32_t>(count_)) {
+      return false;
+    }
+  }
+  order_.Clear();
+  for (uint32_t p = 0; p < order.GetCount(); ++p) {
+    if (!order_.Append(order.GetAt(p).memberIndex, order.GetAt(p).active)) return false;
+  }
+  ++orderChanges_;
+  RebuildAbbreviations();
+  return true;
+}
+
+void CDictionaryChain::RebuildAbbreviations() {
+  AbbreviationsRef().Clear();
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    if (position.active) AbbreviationsRef().AddList(position.member->GetAbbreviations().ToString());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Status.
+
+bool CDictionaryChain::HasFailed() const {
+  bool failed = CDictionaryTable::HasFailed();
+  for (int32_t i = 0; i < count_; ++i)
+    failed = members_[static_cast<size_t>(i)]->HasFailed() || failed;
+  return failed;
+}
+
+int32_t CDictionaryChain::TakeStatus() {
+  int32_t answer = CDictionaryTable::TakeStatus();
+  for (int32_t i = 0; i < count_; ++i) {
+    const int32_t code = members_[static_cast<size_t>(i)]->TakeStatus();
+    if (answer == 0) answer = code;
+  }
+  return answer;
+}
+
+int32_t CDictionaryChain::GetStatus() const {
+  int32_t answer = CDictionaryTable::GetStatus();
+  for (int32_t i = 0; i < count_ && answer == 0; ++i) {
+    answer = members_[static_cast<size_t>(i)]->GetStatus();
+  }
+  return answer;
+}
+
+void CDictionaryChain::TakeCodeOf(CDictionaryTable& member) {
+  const int32_t code = member.TakeStatus();
+  if (code != 0) SetStatus(code);
+}
+
+bool CDictionaryChain::IsWritable() const {
+  for (int32_t i = 0; i < count_; ++i) {
+    if (members_[static_cast<size_t>(i)]->IsActive()) return true;
+  }
+  return false;
+}
+
+bool CDictionaryChain::IsUserTableWritable() const {
+  return userMember_ != nullptr && userMember_->IsWritable();
+}
+
+CDictionaryTable* CDictionaryChain::GetMainTable() {
+  for (int32_t i = 0; i < count_; ++i) {
+    if (modes_[static_cast<size_t>(i)] == 0) return members_[static_cast<size_t>(i)].get();
+  }
+  return nullptr;
+}
+
+void CDictionaryChain::Reserved17() {
+  if (userMember_ != nullptr) userMember_->Reserved18();
+}
+
+// ---------------------------------------------------------------------------
+// Lookups.
+
+CEntryWordHandle CDictionaryChain::NewEntry() const {
+  return NewEntryWord(GetFirstLanguage(), GetSecondLanguage());
+}
+
+void CDictionaryChain::MarkReadingsWithMember(CWordHandle& entry, int32_t index) {
+  for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
+    CEntryInfoHandle reading = entry.GetReading(i);
+    reading.SetIndex(index);
+  }
+}
+
+bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
+  entry.ClearReadings();
+  entry.SetAnalysisText(key);
+  CEntryWordHandle working = NewEntry();
+  bool found = false;
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    bool here = false;
+    if (position.active) {
+      here = position.member->FindEntry(key, working);
+      MarkReadingsWithMember(working, IndexAt(p));
+      if (here) {
+        if (!entry.MergeReadings(working)) return false;
+        found = true;
+        continue;
+      }
+    }
+    if (position.member != nullptr && position.member->HasFailed()) {
+      TakeCodeOf(*position.member);
+      return false;
+    }
+  }
+  return found;
+}
+
+bool CDictionaryChain::FindNearest(const CRefString& key, CWordHandle& entry) {
+  CEntryWordHandle working = NewEntry();
+  std::array<uint32_t, kMaxMembers> lengths{};
+  std::array<CRefString, kMaxMembers> foundKeys;
+  uint32_t best = 0;
+  CRefString reference;
+  const int32_t positions = PositionCount();
+  for (int32_t p = 0; p < positions; ++p) {
+    const SPosition position = PositionAt(p);
+    if (!position.active || !position.member->FindNearest(key, working)) continue;
+    MarkReadingsWithMember(working, IndexAt(p));
+    foundKeys[static_cast<size_t>(p)] = working.GetEntryKey();
+    lengths[static_cast<size_t>(p)] = CommonLength(key, foundKeys[static_cast<size_t>(p)]);
+    if (lengths[static_cast<size_t>(p)] > best) best = lengths[static_cast<size_t>(p)];
+    reference = foundKeys[static_cast<size_t>(p)];
+  }
+  for (int32_t p = 0; p < positions; ++p) {
+    const SPosition position = PositionAt(p);
+    if (!position.active) continue;
+    const CRefString& found = foundKeys[static_cast<size_t>(p)];
+    // Every member whose answer shares the longest beginning contributes;
+    // with no common beginning at all, those that answered the reference
+    // key (the last answer) do.
+    const bool contributes = best > 0 ? lengths[static_cast<size_t>(p)] == best
+                                      : !found.IsEmpty() && CompareBytes(found, reference) == 0;
+    if (!contributes || !position.member->FindNearest(key, working)) continue;
+    MarkReadingsWithMember(working, IndexAt(p));
+    if (!entry.MergeReadings(working)) return false;
+  }
+  return entry.GetReadingCount() > 0;
+}
+
+bool CDictionaryChain::FindLongestPrefix(const CRefString& text, uint8_t& length,
+                                         CWordHandle& entry) {
+  entry.ClearReadings();
+  std::array<uint8_t, kMaxMembers> lengths{};
+  uint8_t longest = 0;
+  const int32_t positions = PositionCount();
+  for (int32_t p = 0; p < positions; ++p) {
+    const SPosition position = PositionAt(p);
+    if (!position.active) continue;
+    uint8_t found = 0;
+    if (position.member->FindLongestPrefix(text, found, entry)) {
+      MarkReadingsWithMember(entry, IndexAt(p));
+      lengths[static_cast<size_t>(p)] = found;
+      if (found > longest) longest = found;
+    }
+  }
+  length = 0;
+  if (longest == 0) return false;
+  // Of members that reach the same length, the earliest supplies the entry.
+  for (int32_t p = 0; p < positions; ++p) {
+    const SPosition position = PositionAt(p);
+    if (!position.active || lengths[static_cast<size_t>(p)] != longest) continue;
+    uint8_t found = 0;
+    if (position.member->FindLongestPrefix(text, found, entry)) {
+      MarkReadingsWithMember(entry, IndexAt(p));
+      length = longest;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CDictionaryChain::ContainsKey(const CRefString& key) {
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    if (position.active && position.member->ContainsKey(key)) return true;
+  }
+  return false;
+}
+
+bool CDictionaryChain::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
+  if (count_ == 0) {
+    entry.ClearReadings();
+    return false;
+  }
+  if (members_[0]->StepEntry(direction, categoryFilter, entry)) return true;
+  entry.ClearReadings();
+  TakeCodeOf(*members_[0]);
+  return false;
+}
+
+bool CDictionaryChain::LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) {
+  bool found = false;
+  CCodedTextArray working;
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    working.Clear();
+    if (position.active && position.member->LookUpSecondaryIndex(word, working)) {
+      CCodedTextArray::Union(forms, working, forms);
+      found = true;
+      continue;
+    }
+    if (position.member != nullptr && position.member->HasFailed()) {
+      TakeCodeOf(*position.member);
+      return false;
+    }
+  }
+  return found;
+}
+
+bool CDictionaryChain::HasSecondaryIndex() const {
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    if (position.active && !position.member->HasSecondaryIndex()) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<CDictionaryCursor> CDictionaryChain::CreateCursor() {
+  return std::unique_ptr<CDictionaryCursor>(new (std::nothrow) CDictionaryChainCursor());
+}
+
+// ---------------------------------------------------------------------------
+// Members and information.
+
+int32_t CDictionaryChain::FindMember(const CRefString& name) const {
+  if (name.GetLength() < 3) return -1;
+  for (int32_t i = 0; i < count_; ++i) {
+    if (names_[static_cast<size_t>(i)].Compare(name, 0) == kCompareEqual) return i;
+  }
+  return -1;
+}
+
+CRefString CDictionaryChain::GetMemberName(int32_t index) const {
+  return IsMember(index) ? names_[static_cast<size_t>(index)] : CRefString();
+}
+
+bool CDictionaryChain::CollectInfo(CDictionaryInfoArray& list) const {
+  for (int32_t i = 0; i < count_; ++i) members_[static_cast<size_t>(i)]->CollectInfo(list);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Requests by member index: the index picks the member directly.
+
+int32_t CDictionaryChain::AfterEdit(int32_t result) {
+  if (result == 0) RebuildAbbreviations();
+  return result;
+}
+
+bool CDictionaryChain::HasHeadword(int32_t index, const CRefString& headword) {
+  return IsMember(index) && GetMember(index)->HasHeadword(index, headword);
+}
+
+void CDictionaryChain::GetEntry(CDictionaryEntry& entry, int32_t index,
+                                const CRefString& headword) {
+  if (!IsMember(index)) {
+    entry.Clear();
+    return;
+  }
+  GetMember(index)->GetEntry(entry, index, headword);
+}
+
+void CDictionaryChain::GetEntryForEdit(CDictionaryEntry& entry, int32_t index,
+                                       const CRefString& headword) {
+  if (!IsMember(index)) {
+    entry.Clear();
+    return;
+  }
+  GetMember(index)->GetEntryForEdit(entry, index, headword);
+}
+
+int32_t CDictionaryChain::AddReadings(int32_t index, const CRefString& headword,
+                                      const CDictionaryEntry& entry,
+                                      const CCodedTextArray& formsToIndex) {
+  if (!IsMember(index)) return 0;
+  return AfterEdit(GetMember(index)->AddReadings(index, headword, entry, formsToIndex));
+}
+
+int32_t CDictionaryChain::ReplaceReadings(int32_t index, const CRefString& headword,
+                                          const CDictionaryEntry& entry,
+                                          const CCodedTextArray& formsToIndex,
+                                          const CCodedTextArray& formsToUnindex) {
+  if (!IsMember(index)) return 0;
+  return AfterEdit(
+      GetMember(index)->ReplaceReadings(index, headword, entry, formsToIndex, formsToUnindex));
+}
+
+int32_t CDictionaryChain::ReplaceReadingsAndRelease(int32_t index, const CRefString& headword,
+                                                    const CDictionaryEntry& entry,
+                                                    const CCodedTextArray& formsToIndex,
+                                                    const CCodedTextArray& formsToUnindex) {
+  if (!IsMember(index)) return 0;
+  return AfterEdit(GetMember(index)->ReplaceReadingsAndRelease(index, headword, entry, formsToIndex,
+                                                               formsToUnindex));
+}
+
+int32_t CDictionaryChain::DeleteHeadword(int32_t index, const CRefString& headword,
+                                         const CCodedTextArray& formsToUnindex) {
+  if (!IsMember(index)) return 0;
+  return AfterEdit(GetMember(index)->DeleteHeadword(index, headword, formsToUnindex));
+}
+
+int32_t CDictionaryChain::ReleaseEntry(int32_t index, const CRefString& headword) {
+  if (!IsMember(index)) return 0;
+  return GetMember(index)->ReleaseEntry(index, headword);
+}
+
+CRefString CDictionaryChain::FindNextHeadword(int32_t index, const CRefString& text) {
+  return IsMember(index) ? GetMember(index)->FindNextHeadword(index, text) : CRefString();
+}
+
+CRefString CDictionaryChain::FindPreviousHeadword(int32_t index, const CRefString& text) {
+  return IsMember(index) ? GetMember(index)->FindPreviousHeadword(index, text) : CRefString();
+}
+
+// ---------------------------------------------------------------------------
+// Merged neighbours.
+
+CRefString CDictionaryChain::NeighbourHeadword(const CRefString& text, bool next) {
+  CRefString best;
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    if (!position.active) continue;
+    const CRefString answer =
+        next ? position.member->GetNextHeadword(text) : position.member->GetPreviousHeadword(text);
+    if (answer.IsEmpty()) continue;
+    // An equal answer leaves the earlier member's text standing.
+    if (best.IsEmpty() || answer.Compare(best, 0) == (next ? kCompareLess : kCompareGreater)) {
+      best = answer;
+    }
+  }
+  return best;
+}
+
+CRefString CDictionaryChain::GetNextHeadword(const CRefString& text) {
+  return NeighbourHeadword(text, true);
+}
+
+CRefString CDictionaryChain::GetPreviousHeadword(const CRefString& text) {
+  return NeighbourHeadword(text, false);
+}
+
+bool CDictionaryChain::ContainsWord(const CRefString& word, uint8_t& inMain) {
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    if (position.active && position.member->ContainsWord(word, inMain)) return true;
+  }
+  return false;
+}
+
+CRefString CDictionaryChain::FindNearestKey(const CRefString& word, uint8_t& inMain) {
+  if (ContainsWord(word, inMain)) return word;
+  const CRefString previous = FindPreviousKey(word, inMain);
+  return previous.IsEmpty() ? FindNextKey(word, inMain) : previous;
+}
+
+CRefString CDictionaryChain::NeighbourKey(const CRefString& word, bool next, uint8_t& inMain) {
+  CRefString best;
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    if (!position.active) continue;
+    uint8_t flag = 0;
+    const CRefString answer = next ? position.member->FindNextKey(word, flag)
+                                   : position.member->FindPreviousKey(word, flag);
+    if (best.IsEmpty() ||
+        (!answer.IsEmpty() && answer.Compare(best, 0) == (next ? kCompareLess : kCompareGreater))) {
+      best = answer;
+      inMain = flag;
+    }
+  }
+  return best;
+}
+
+CRefString CDictionaryChain::FindNextKey(const CRefString& word, uint8_t& inMain) {
+  return NeighbourKey(word, true, inMain);
+}
+
+CRefString CDictionaryChain::FindPreviousKey(const CRefString& word, uint8_t& inMain) {
+  return NeighbourKey(word, false, inMain);
+}
+
+// ---------------------------------------------------------------------------
+// The cursor.
+
+CDictionaryChainCursor::~CDictionaryChainCursor() = default;
+
+bool CDictionaryChainCursor::ReadCurrentEntry(CWordHandle& entry) {
+  entry.ClearReadings();
+  return false;
+}

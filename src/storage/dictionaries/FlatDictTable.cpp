@@ -1,0 +1,413 @@
+#include "storage/dictionaries/FlatDictTable.h"
+
+#include <new>
+
+#include "base/FileRoles.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/reading/EntryReadings.h"
+#include "storage/TableStatus.h"
+#include "storage/dictionaries/HeadwordOrder.h"
+
+namespace {
+
+// The shortest prefixes that the flat file's walk may miss: it stops at
+// keys below the text's first four characters.
+constexpr uint8_t kShortPrefixLimit = 3;
+
+// The edits' answer: a flat dictionary is never changed.
+constexpr int32_t kRefused = -1;
+
+// The entry takes the source's readings: an entry word shares its body,
+// any other word (an analysed word keeps its own texts) gets copies.
+void ShareEntry(const CEntryWordHandle& source, CWordHandle& entry) {
+  if (auto* word = dynamic_cast<CEntryWordHandle*>(&entry)) {
+    *word = source;
+    return;
+  }
+  entry.ClearReadings();
+  source.CopyReadingsTo(entry);
+}
+
+bool IsInSharedDirectory(const CRefString& baseName) {
+  const CRefString shared = GetSharedDirectory();
+  if (shared.IsEmpty() || shared == GetDirectoryQ()) return false;
+  const CRefString directory =
+      CRefString::ConcatChar(baseName.GetDirectory(), shared.GetAt(shared.GetLength() - 1));
+  return directory == shared;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction.
+
+CDict700Table::CDict700Table(int32_t firstLanguage, int32_t secondLanguage,
+                             const CRefString& baseName)
+    : CDictionaryTable(firstLanguage, secondLanguage),
+      records_(firstLanguage, secondLanguage),
+      baseName_(baseName) {
+  SetWritable(false);
+  SetShared(IsInSharedDirectory(baseName));
+  file_.reset(new (std::nothrow) CFlatDictionaryFile(CRefString::ConcatText(baseName, ".IDD"),
+                                                     &records_, kFlatEntryRecords));
+  companion_.reset(new (std::nothrow) CSecondaryIndexStore(
+      CSecondaryIndexStore::kFlatForm, CRefString::ConcatText(baseName, ".IID"), firstLanguage));
+  if (file_ == nullptr) {
+    SetStatus(CFlatDictionaryFile::kStatusCannotOpen);
+    return;
+  }
+  SetStatus(file_->TakeStatus());
+  if (GetStatus() == 0) AbbreviationsRef().AddList(file_->GetAbbreviations());
+}
+
+CDict700Table::~CDict700Table() = default;
+
+CEntryWordHandle CDict700Table::NewEntry() const {
+  return NewEntryWord(GetFirstLanguage(), GetSecondLanguage());
+}
+
+CRefString CDict700Table::KeyOf(const CRefString& text) const {
+  return MakeDictionaryKey(text, GetFirstLanguage());
+}
+
+void CDict700Table::TakeFileStatus() {
+  if (file_ != nullptr) SetStatus(file_->TakeStatus());
+}
+
+void CDict700Table::ShareDecodedEntry(CWordHandle& entry) const {
+  ShareEntry(records_.GetEntryWord(), entry);
+}
+
+// ---------------------------------------------------------------------------
+// Lookups.
+
+bool CDict700Table::FindNearest(const CRefString& key, CWordHandle& entry) {
+  if (file_ == nullptr) return false;
+  const bool read = file_->ReadEntry(key);
+  TakeFileStatus();
+  if (!read || HasFailed()) return false;
+  ShareDecodedEntry(entry);
+  return entry.GetReadingCount() != 0;
+}
+
+bool CDict700Table::FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) {
+  length = 0;
+  if (file_ == nullptr) return false;
+  uint8_t walked = 0;
+  const bool found = file_->FindLongestPrefix(text, walked);
+  TakeFileStatus();
+  if (HasFailed()) return false;
+  if (!found) walked = 0;
+  if (walked < kShortPrefixLimit && FindShortPrefix(text, walked, length, entry)) return true;
+  if (walked == 0 || HasFailed()) return false;
+  // The short lookups read other records: read the walk's answer again.
+  if (!file_->ReadEntry(text.Mid(0, walked))) {
+    TakeFileStatus();
+    return false;
+  }
+  ShareDecodedEntry(entry);
+  length = walked;
+  return entry.GetReadingCount() != 0;
+}
+
+bool CDict700Table::FindShortPrefix(const CRefString& text, uint8_t longer, uint8_t& length,
+                                    CWordHandle& entry) {
+  const uint32_t textLength = text.GetLength();
+  uint8_t prefix =
+      static_cast<uint8_t>(textLength < kShortPrefixLimit ? textLength : kShortPrefixLimit);
+  for (; prefix > longer; --prefix) {
+    const CRefString candidate = text.Mid(0, prefix);
+    const bool present = file_->FindExact(candidate);
+    if (present && file_->ReadEntry(candidate)) {
+      ShareDecodedEntry(entry);
+      if (entry.GetReadingCount() != 0) {
+        length = prefix;
+        return true;
+      }
+    }
+    TakeFileStatus();
+    if (HasFailed()) return false;
+  }
+  return false;
+}
+
+bool CDict700Table::ContainsKey(const CRefString& key) {
+  if (file_ == nullptr) return false;
+  const bool found = file_->FindExact(KeyOf(key));
+  TakeFileStatus();
+  return found && !HasFailed();
+}
+
+bool CDict700Table::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
+  if (file_ == nullptr) return false;
+  CRefString start = entry.GetAnalysisText();
+  if (start.IsEmpty()) start = entry.GetReadingEntryText(0);
+  if (!file_->FindExact(KeyOf(start))) return false;
+  SFlatPosition position = file_->GetPosition();
+  for (;;) {
+    const bool read = direction < 1 ? file_->ReadPrevious(position) : file_->ReadNext(position);
+    if (!read) return false;
+    ShareDecodedEntry(entry);
+    if (categoryFilter == 0 || entry.GetReadingCategory(0, true) == categoryFilter) {
+      entry.SetAnalysisText(entry.GetReadingEntryText(0));
+      return true;
+    }
+  }
+}
+
+bool CDict700Table::LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) {
+  if (companion_ == nullptr) return false;
+  CRefString key = KeyOf(word);
+  const bool found = companion_->LookUp(key, forms);
+  companion_->TakeStatus();
+  return found;
+}
+
+bool CDict700Table::HasSecondaryIndex() const {
+  return companion_ != nullptr && companion_->GetFlatFile() != nullptr &&
+         companion_->GetFlatFile()->GetEntryCount() != 0;
+}
+
+std::unique_ptr<CDictionaryCursor> CDict700Table::CreateCursor() {
+  std::unique_ptr<CDictionaryCursor> cursor(new (std::nothrow) CDict700TableCursor(this));
+  if (cursor != nullptr && cursor->GetStatus() != 0) cursor.reset();
+  return cursor;
+}
+
+// ---------------------------------------------------------------------------
+// Size, positions and information.
+
+int32_t CDict700Table::GetEntryCount() const {
+  return file_ != nullptr ? static_cast<int32_t>(file_->GetEntryCount()) : 0;
+}
+
+int32_t CDict700Table::GetCurrentOrdinal() const {
+  return file_ != nullptr ? static_cast<int32_t>(file_->GetOrdinal()) : 0;
+}
+
+CRefString CDict700Table::GetKeyAtPosition(int32_t position) {
+  if (file_ == nullptr || position < 0) return CRefString();
+  const CRefString key = file_->GetKeyAt(static_cast<uint32_t>(position));
+  TakeFileStatus();
+  return key;
+}
+
+void CDict700Table::GetInfo(CDictionaryInfo& info) const {
+  const CRefString description = file_ != nullptr ? file_->GetDescription() : CRefString();
+  info = CDictionaryInfo(
+      baseName_.GetFileName().Mid(2, 0xFFFF), description, LanguageIdToLangId(GetFirstLanguage()),
+      LanguageIdToLangId(GetSecondLanguage()), 0, 0, IsShared() ? 1 : 0, IsActive() ? 1 : 0);
+}
+
+bool CDict700Table::CollectInfo(CDictionaryInfoArray& list) const {
+  CDictionaryInfo info;
+  GetInfo(info);
+  list.Append(info);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The editor's requests.
+
+bool CDict700Table::HasHeadword(int32_t, const CRefString& headword) {
+  CEntryWordHandle found = NewEntry();
+  if (!FindEntry(KeyOf(headword), found)) return false;
+  for (uint8_t i = 0; i < found.GetReadingCount(); ++i) {
+    if (found.GetReading(i).GetEntryText() == headword) return true;
+  }
+  return false;
+}
+
+void CDict700Table::GetEntry(CDictionaryEntry& entry, int32_t, const CRefString& headword) {
+  entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
+                           LanguageIdToLangId(GetSecondLanguage()));
+  CEntryWordHandle found = NewEntry();
+  if (!FindEntry(KeyOf(headword), found)) return;
+  for (uint8_t i = 0; i < found.GetReadingCount(); ++i) {
+    const CEntryInfoHandle& reading = found.GetReading(i);
+    if (found.GetReadingState(i) != 0 || !(reading.GetEntryText() == headword)) continue;
+    CEntryRecord record;
+    CopyReadingToRecord(reading, record);
+    entry.GetReadings().Append(record);
+  }
+}
+
+void CDict700Table::GetEntryForEdit(CDictionaryEntry& entry, int32_t index,
+                                    const CRefString& headword) {
+  GetEntry(entry, index, headword);
+}
+
+int32_t CDict700Table::AddReadings(int32_t, const CRefString&, const CDictionaryEntry&,
+                                   const CCodedTextArray&) {
+  return kRefused;
+}
+
+int32_t CDict700Table::ReplaceReadings(int32_t, const CRefString&, const CDictionaryEntry&,
+                                       const CCodedTextArray&, const CCodedTextArray&) {
+  return kRefused;
+}
+
+int32_t CDict700Table::ReplaceReadingsAndRelease(int32_t, const CRefString&,
+                                                 const CDictionaryEntry&, const CCodedTextArray&,
+                                                 const CCodedTextArray&) {
+  return kRefused;
+}
+
+int32_t CDict700Table::DeleteHeadword(int32_t, const CRefString&, const CCodedTextArray&) {
+  return kRefused;
+}
+
+// ---------------------------------------------------------------------------
+// Headword lists.
+
+bool CDict700Table::ReadNeighbourEntry(const CRefString& text, int32_t direction,
+                                       CWordHandle& entry) {
+  const CRefString key = KeyOf(text);
+  const CRefString neighbour =
+      direction > 0 ? file_->FindNextKey(key) : file_->FindPreviousKey(key);
+  if (neighbour.IsEmpty() || !file_->ReadEntry(neighbour)) return false;
+  ShareDecodedEntry(entry);
+  return true;
+}
+
+CRefString CDict700Table::FindNeighbourHeadword(const CRefString& text, int32_t direction) {
+  if (file_ == nullptr) return CRefString();
+  CEntryWordHandle found = NewEntry();
+  FindEntry(KeyOf(text), found);
+  const int32_t language = GetFirstLanguage();
+  CRefString headword = direction > 0 ? FindHeadwordAfter(text, found, language)
+                                      : FindHeadwordBefore(text, found, language);
+  if (!headword.IsEmpty()) return headword;
+  found.ClearReadings();
+  if (!ReadNeighbourEntry(text, direction, found)) return CRefString();
+  return direction > 0 ? FindHeadwordAfter(text, found, language)
+                       : FindHeadwordBefore(text, found, language);
+}
+
+CRefString CDict700Table::FindNextHeadword(int32_t, const CRefString& text) {
+  return FindNeighbourHeadword(text, 1);
+}
+
+CRefString CDict700Table::FindPreviousHeadword(int32_t, const CRefString& text) {
+  return FindNeighbourHeadword(text, -1);
+}
+
+CRefString CDict700Table::GetNextHeadword(const CRefString& text) {
+  return FindNextHeadword(0, text);
+}
+
+CRefString CDict700Table::GetPreviousHeadword(const CRefString& text) {
+  return FindPreviousHeadword(0, text);
+}
+
+// ---------------------------------------------------------------------------
+// Key searches over the file and its companion index.
+
+bool CDict700Table::ContainsWord(const CRefString& word, uint8_t& inMain) {
+  if (file_ == nullptr) return false;
+  const CRefString key = KeyOf(word);
+  if (file_->FindExact(key)) {
+    inMain = 1;
+    return true;
+  }
+  CFlatDictionaryFile* index = companion_ != nullptr ? companion_->GetFlatFile() : nullptr;
+  if (index != nullptr && index->FindExact(key)) {
+    inMain = 0;
+    return true;
+  }
+  return false;
+}
+
+CRefString CDict700Table::FindNearestKey(const CRefString& word, uint8_t& inMain) {
+  const CRefString previous = FindPreviousKey(word, inMain);
+  return previous.IsEmpty() ? FindNextKey(word, inMain) : previous;
+}
+
+CRefString CDict700Table::FindNeighbourKey(const CRefString& word, bool next, uint8_t& inMain) {
+  inMain = 0;
+  if (file_ == nullptr) return CRefString();
+  const CRefString key = KeyOf(word);
+  const CRefString main = next ? file_->FindNextKey(key) : file_->FindPreviousKey(key);
+  CFlatDictionaryFile* index = companion_ != nullptr ? companion_->GetFlatFile() : nullptr;
+  CRefString other;
+  if (index != nullptr) other = next ? index->FindNextKey(key) : index->FindPreviousKey(key);
+  const int32_t order = CompareBytes(other, main);
+  const bool takeCompanion = !other.IsEmpty() && (main.IsEmpty() || (next ? order < 0 : order > 0));
+  if (takeCompanion) return other;
+  if (!main.IsEmpty()) inMain = 1;
+  return main;
+}
+
+CRefString CDict700Table::FindNextKey(const CRefString& word, uint8_t& inMain) {
+  return FindNeighbourKey(word, true, inMain);
+}
+
+CRefString CDict700Table::FindPreviousKey(const CRefString& word, uint8_t& inMain) {
+  return FindNeighbourKey(word, false, inMain);
+}
+
+// ---------------------------------------------------------------------------
+// The cursor.
+
+CDict700TableCursor::CDict700TableCursor(CDict700Table* table) : table_(table) {
+  if (table_ == nullptr || table_->GetFlatFile() == nullptr) {
+    table_ = nullptr;
+    SetStatus(1);
+    return;
+  }
+  position_ = table_->GetFlatFile()->GetPosition();
+}
+
+CDict700TableCursor::~CDict700TableCursor() = default;
+
+bool CDict700TableCursor::Finish(bool read, CWordHandle& entry) {
+  if (read) {
+    table_->ShareDecodedEntry(entry);
+    return true;
+  }
+  const int32_t fileCode = table_->GetFlatFile()->TakeStatus();
+  if (fileCode != 0) {
+    SetStatus(fileCode);
+  } else if (entry.GetStatus() != 0) {
+    SetStatus(entry.GetStatus());
+  }
+  return false;
+}
+
+bool CDict700TableCursor::SeekEntry(CWordHandle& entry, const CRefString& key) {
+  if (table_ == nullptr) return false;
+  if (entry.IsNull()) {
+    SetStatus(3);
+    return false;
+  }
+  if (!table_->FindNearest(key, entry)) {
+    if (table_->HasFailed()) SetStatus(table_->TakeStatus());
+    return false;
+  }
+  position_ = table_->GetFlatFile()->GetPosition();
+  return true;
+}
+
+bool CDict700TableCursor::NextEntry(CWordHandle& entry) {
+  if (table_ == nullptr) return false;
+  if (entry.IsNull()) {
+    SetStatus(3);
+    return false;
+  }
+  return Finish(table_->GetFlatFile()->ReadNext(position_), entry);
+}
+
+bool CDict700TableCursor::PreviousEntry(CWordHandle& entry) {
+  if (table_ == nullptr) return false;
+  if (entry.IsNull()) {
+    SetStatus(3);
+    return false;
+  }
+  return Finish(table_->GetFlatFile()->ReadPrevious(position_), entry);
+}
+
+bool CDict700TableCursor::ReadCurrentEntry(CWordHandle& entry) {
+  if (table_ == nullptr || entry.IsNull()) return false;
+  entry.ClearReadings();
+  return Finish(table_->GetFlatFile()->ReadAt(position_), entry);
+}

@@ -1,0 +1,125 @@
+// CDict700Table: the dictionary table over a flat main dictionary, the
+// read-only file pair base.IDD (entries) and base.IID (companion index of
+// word forms). It answers lookups, neighbours and the headword list from
+// the flat file, decodes entries through a CDict700RecordStore, and refuses
+// every edit with -1.
+//
+// Statuses: a file that does not open leaves status 3 after construction
+// (the table then finds nothing and adds no abbreviations). FindNearest,
+// FindLongestPrefix, ContainsKey and GetKeyAtPosition move the flat file's
+// code (1 or 6 for a damaged block, 27 for a damaged record) into the
+// table's status; the other operations leave it in the file for the next
+// of those four.
+//
+// FindLongestPrefix answers as the keyed-file table does: beside the flat
+// file's walk, which stops four characters below the text, the text's
+// first three, two and one characters are looked up directly, so that an
+// elided article ("L'") is found before a longer key that lies between it
+// and the text.
+//
+// Owns its files; not copyable. Cursors point at their table and keep a
+// position of their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/RefString.h"
+#include "model/words/WordHandle.h"
+#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/dictionaries/DictionaryTable.h"
+#include "storage/dictionaries/SecondaryIndexStore.h"
+#include "storage/flat/FlatDictionaryFile.h"
+
+class CDict700Table : public CDictionaryTable {
+ public:
+  // `baseName`: the path of the pair without extension.
+  CDict700Table(int32_t firstLanguage, int32_t secondLanguage, const CRefString& baseName);
+  ~CDict700Table() override;
+
+  // Table operations of the interface, in slot order.
+  bool FindNearest(const CRefString& key, CWordHandle& entry) override;
+  bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
+  bool ContainsKey(const CRefString& key) override;
+  bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
+  bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
+  bool HasSecondaryIndex() const override;
+  std::unique_ptr<CDictionaryCursor> CreateCursor() override;
+  const CWordSet& GetAbbreviations() const override { return AbbreviationsRef(); }
+  int32_t GetEntryCount() const override;
+  int32_t GetCurrentOrdinal() const override;
+  CRefString GetKeyAtPosition(int32_t position) override;
+  void GetInfo(CDictionaryInfo& info) const override;
+  bool CollectInfo(CDictionaryInfoArray& list) const override;
+  bool HasHeadword(int32_t index, const CRefString& headword) override;
+  void GetEntry(CDictionaryEntry& entry, int32_t index, const CRefString& headword) override;
+  // The same as GetEntry: nothing here can be edited, so nothing is locked.
+  void GetEntryForEdit(CDictionaryEntry& entry, int32_t index, const CRefString& headword) override;
+  // The edits answer -1 and change nothing.
+  int32_t AddReadings(int32_t index, const CRefString& headword, const CDictionaryEntry& entry,
+                      const CCodedTextArray& formsToIndex) override;
+  int32_t ReplaceReadings(int32_t index, const CRefString& headword, const CDictionaryEntry& entry,
+                          const CCodedTextArray& formsToIndex,
+                          const CCodedTextArray& formsToUnindex) override;
+  int32_t ReplaceReadingsAndRelease(int32_t index, const CRefString& headword,
+                                    const CDictionaryEntry& entry,
+                                    const CCodedTextArray& formsToIndex,
+                                    const CCodedTextArray& formsToUnindex) override;
+  int32_t DeleteHeadword(int32_t index, const CRefString& headword,
+                         const CCodedTextArray& formsToUnindex) override;
+  // The mode is not looked at.
+  CRefString FindNextHeadword(int32_t mode, const CRefString& text) override;
+  CRefString FindPreviousHeadword(int32_t mode, const CRefString& text) override;
+  CRefString GetNextHeadword(const CRefString& text) override;
+  CRefString GetPreviousHeadword(const CRefString& text) override;
+  bool ContainsWord(const CRefString& word, uint8_t& inMain) override;
+  CRefString FindNearestKey(const CRefString& word, uint8_t& inMain) override;
+  CRefString FindNextKey(const CRefString& word, uint8_t& inMain) override;
+  CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
+
+  // Inspection, and the cursor's access.
+  CFlatDictionaryFile* GetFlatFile() const { return file_.get(); }
+  const CRefString& GetBaseName() const { return baseName_; }
+  // The entry the last read decoded.
+  void ShareDecodedEntry(CWordHandle& entry) const;
+
+ private:
+  // The flat file's status becomes the table's (and is cleared there).
+  void TakeFileStatus();
+  CEntryWordHandle NewEntry() const;
+  CRefString KeyOf(const CRefString& text) const;
+  // The shortest prefixes, which the flat file's walk may not reach.
+  bool FindShortPrefix(const CRefString& text, uint8_t longer, uint8_t& length, CWordHandle& entry);
+  // The entry of the key after (direction > 0) or before the text's key.
+  bool ReadNeighbourEntry(const CRefString& text, int32_t direction, CWordHandle& entry);
+  CRefString FindNeighbourHeadword(const CRefString& text, int32_t direction);
+  CRefString FindNeighbourKey(const CRefString& word, bool next, uint8_t& inMain);
+
+  // The record store outlives the flat file, which keeps a pointer to it.
+  CDict700RecordStore records_;
+  std::unique_ptr<CFlatDictionaryFile> file_;
+  std::unique_ptr<CSecondaryIndexStore> companion_;
+  CRefString baseName_;
+};
+
+// The flat table's cursor: a position of its own in the flat file.
+class CDict700TableCursor : public CDictionaryCursor {
+ public:
+  // REQUIRES: the table outlives the cursor. Without a table the status
+  // is 1.
+  explicit CDict700TableCursor(CDict700Table* table);
+  ~CDict700TableCursor() override;
+
+  bool SeekEntry(CWordHandle& entry, const CRefString& key) override;
+  bool NextEntry(CWordHandle& entry) override;
+  bool PreviousEntry(CWordHandle& entry) override;
+  bool ReadCurrentEntry(CWordHandle& entry) override;
+
+ private:
+  // After a read: the entry shares the decoded entry, or the failure's code
+  // becomes the cursor's status.
+  bool Finish(bool read, CWordHandle& entry);
+
+  CDict700Table* table_;
+  SFlatPosition position_;
+};

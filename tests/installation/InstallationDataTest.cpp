@@ -1,0 +1,273 @@
+// The demo installation's language data, checked as the engine loads it:
+// the tables load, the fixed class numbers give their verbs' forms, every
+// form of the common words of each language is accepted by the language's
+// hunspell dictionary, and recognising a form leads back to its headword.
+// The agreement figures are printed per language.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iostream>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/FileRoles.h"
+#include "base/LangString.h"
+#include "installation/InstallationOracle.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/words/WordHandle.h"
+#include "morphology/EndingRules.h"
+#include "morphology/Inflector.h"
+#include "morphology/LanguageTableProvider.h"
+#include "morphology/MorphologyRuleTable.h"
+#include "morphology/MorphologyText.h"
+#include "platform/File.h"
+#include "support/RefStringText.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+struct SLanguageData {
+  int32_t language;
+  const char* folder;      // under data/morphology
+  const char* hunspell;    // the hunspell dictionary's name
+};
+
+std::ostream& operator<<(std::ostream& out, const SLanguageData& data) { return out << data.folder; }
+
+const SLanguageData kLanguages[] = {
+    {kLanguageEnglish, "english", "en_US"},
+};
+
+// The surface words a generated form stands for: the English placeholders
+// stand for the forms of "be", and a form of several words (more modern)
+// for each of them.
+std::vector<std::string> SurfaceWords(const std::string& form) {
+  if (form == "@be") return {"is", "am", "are"};
+  if (form == "@was") return {"was", "were"};
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : form + " ") {
+    if (c != ' ') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+struct SForm {
+  std::string text;  // UTF-8, one surface word
+  const SListedWord* word;
+  // A one-word form other than the headword: the word analyser looks the
+  // headword itself up, and a form of several words is never one token, so
+  // only these come to recognition.
+  bool recognisable;
+};
+
+class CInstallationDataTest : public ::testing::TestWithParam<SLanguageData> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR)));
+    std::string error;
+    words_ = ReadWordList(std::string(WB_MORPHOLOGY_DATA_DIR) + GetParam().folder + "/words.txt",
+                          error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_FALSE(words_.empty());
+    for (const SListedWord& word : words_) dictionary_.AddEntry(word);
+    engine_ = CInflectorRef(&provider_, &dictionary_, GetParam().language);
+    ASSERT_EQ(engine_.GetStatus(), 0);
+    ASSERT_NE(engine_.Get(), nullptr);
+  }
+  void TearDown() override {
+    engine_.Release();
+    ReleaseFileLayer();
+  }
+
+  // Every form of every listed word, as surface words.
+  std::vector<SForm> AllForms() const {
+    std::vector<SForm> forms;
+    for (const SListedWord& word : words_) {
+      CRefStringArray texts;
+      engine_.ListForms(FromUtf8(word.headword), word.partOfSpeech, word.inflectionClass,
+                        CFeatureSpecSet(), texts);
+      for (uint32_t i = 0; i < texts.GetCount(); ++i) {
+        const std::string text = ToUtf8(texts.GetAt(i));
+        const bool oneWord = text.find(' ') == std::string::npos;
+        for (const std::string& surface : SurfaceWords(text)) {
+          forms.push_back({surface, &word, oneWord && surface != word.headword});
+        }
+      }
+    }
+    return forms;
+  }
+
+  std::vector<SListedWord> words_;
+  CTableFileProvider provider_;
+  CWordListDictionary dictionary_{GetParam().language, kLanguageEnglish};
+  CInflectorRef engine_;
+};
+
+TEST_P(CInstallationDataTest, EveryListedWordHasAllItsForms) {
+  for (const SListedWord& word : words_) {
+    CRefStringArray texts;
+    engine_.ListForms(FromUtf8(word.headword), word.partOfSpeech, word.inflectionClass,
+                      CFeatureSpecSet(), texts);
+    EXPECT_GT(texts.GetCount(), 0u) << word.headword << " class " << int(word.inflectionClass);
+  }
+}
+
+TEST_P(CInstallationDataTest, GeneratedFormsAreAcceptedByHunspell) {
+  std::set<std::string> surfaces;
+  for (const SForm& form : AllForms()) surfaces.insert(form.text);
+  CScratchDir scratch;
+  std::set<std::string> rejected;
+  ASSERT_TRUE(RejectedByHunspell(GetParam().hunspell, surfaces, scratch.FilePathText("forms"),
+                                 rejected))
+      << "the hunspell command or its " << GetParam().hunspell << " dictionary is missing";
+  const double agreement = 1.0 - double(rejected.size()) / double(surfaces.size());
+  std::cout << GetParam().folder << ": " << surfaces.size() - rejected.size() << " of "
+            << surfaces.size() << " forms accepted by hunspell " << GetParam().hunspell << " ("
+            << agreement * 100.0 << "%)\n";
+  for (const std::string& form : rejected) std::cout << "  not accepted: " << form << "\n";
+  EXPECT_GE(agreement, 0.99);
+}
+
+TEST_P(CInstallationDataTest, RecognisedFormsLeadBackToTheirHeadword) {
+  uint32_t total = 0;
+  std::vector<std::string> missed;
+  for (const SForm& form : AllForms()) {
+    if (!form.recognisable) continue;
+    ++total;
+    CLangString surface(FoldUpper(FromUtf8(form.text), GetParam().language), GetParam().language);
+    CResolvedWordHandle result;
+    bool found = false;
+    if (engine_.Get()->RecogniseWord(surface, result)) {
+      for (uint8_t i = 0; i < result.GetReadingCount(); ++i) {
+        found = found || (result.GetReadingState(i) == 0 &&
+                          ToUtf8(result.GetReadingEntryText(i)) == form.word->headword);
+      }
+    }
+    if (!found) missed.push_back(form.text + " (" + form.word->headword + ")");
+  }
+  const double agreement = 1.0 - double(missed.size()) / double(total);
+  std::cout << GetParam().folder << ": " << total - missed.size() << " of " << total
+            << " forms recognised as their headword (" << agreement * 100.0 << "%)\n";
+  for (const std::string& form : missed) std::cout << "  not recognised: " << form << "\n";
+  EXPECT_GE(agreement, 0.99);
+}
+
+TEST_P(CInstallationDataTest, TheMorphologyRecordsLoad) {
+  CMorphologyRuleTableRef table(&provider_, GetParam().language);
+  ASSERT_EQ(table.GetStatus(), 0);
+  ASSERT_NE(table.Get(), nullptr);
+  EXPECT_FALSE(table.Get()->FindRecord(1, 1).IsEmpty());
+  EXPECT_EQ(provider_.GetStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CInstallationDataTest, ::testing::ValuesIn(kLanguages));
+
+// The classes whose numbers the verb-group building relies on.
+struct SFixedForm {
+  int32_t language;
+  const char* word;
+  uint8_t partOfSpeech;
+  uint8_t inflectionClass;
+  uint8_t group;
+  uint8_t form;
+  const char* expected;  // UTF-8
+  bool exists = true;    // false: a class without rows, whose forms do not exist
+};
+
+std::ostream& operator<<(std::ostream& out, const SFixedForm& c) {
+  return out << c.word << " class " << int(c.inflectionClass) << " form " << int(c.group) << "."
+             << int(c.form);
+}
+
+class CFixedClassTest : public ::testing::TestWithParam<SFixedForm> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR))); }
+  void TearDown() override { ReleaseFileLayer(); }
+  CTableFileProvider provider_;
+};
+
+TEST_P(CFixedClassTest, GivesTheFormTheModuleExpects) {
+  const SFixedForm& c = GetParam();
+  CInflectorRef engine(&provider_, nullptr, c.language);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const CEntryInfoHandle reading =
+      MakeEntryInfoHandle(FromUtf8(c.word), c.partOfSpeech, c.inflectionClass,
+                          GetZeroFeatureVector(), CAttributeSet(), CRefString(), CRefString(),
+                          CRefString());
+  CRefString form = FromUtf8(c.word);
+  CRefString prefix;
+  bool ok = false;
+  engine.Get()->GenerateForm(form, reading, c.group, c.form, ok, prefix);
+  EXPECT_EQ(ok, c.exists);
+  EXPECT_EQ(ToUtf8(prefix + form), c.expected);
+}
+
+const SFixedForm kFixedForms[] = {
+    {kLanguageEnglish, "be", 3, 32, 1, 4, "been"},
+    {kLanguageEnglish, "be", 3, 32, 1, 2, "@be"},
+    {kLanguageEnglish, "be", 3, 32, 1, 3, "@was"},
+    {kLanguageEnglish, "have", 3, 43, 1, 2, "has"},
+    {kLanguageEnglish, "do", 3, 17, 1, 3, "did"},
+    {kLanguageEnglish, "go", 3, 41, 1, 3, "went"},
+    {kLanguageEnglish, "want", 3, 1, 1, 3, "wanted"},
+    {kLanguageEnglish, "might", 3, 30, 1, 3, "might"},
+    {kLanguageEnglish, "could", 3, 156, 1, 2, "could"},
+    {kLanguageEnglish, "used to", 3, 15, 1, 3, "used to"},
+    // A number between the defined classes is an empty class: no form, the
+    // word left as it is.
+    {kLanguageEnglish, "walk", 3, 16, 1, 3, "walk", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installation, CFixedClassTest, ::testing::ValuesIn(kFixedForms));
+
+// The ending rules propose the class a new word is to get.
+struct SProposal {
+  int32_t language;
+  const char* word;
+  uint8_t partOfSpeech;
+  uint8_t expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const SProposal& c) {
+  return out << c.word << " pos " << int(c.partOfSpeech);
+}
+
+class CEndingRuleProposalTest : public ::testing::TestWithParam<SProposal> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR))); }
+  void TearDown() override { ReleaseFileLayer(); }
+  CTableFileProvider provider_;
+};
+
+TEST_P(CEndingRuleProposalTest, ProposesTheClassOfTheWordsEnding) {
+  const SProposal& c = GetParam();
+  CInflectorRef engine(&provider_, nullptr, c.language);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CInflectorBinding binding;
+  binding.Assign(engine);
+  EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet()),
+            c.expected);
+}
+
+const SProposal kProposals[] = {
+    {kLanguageEnglish, "city", 1, 3},       {kLanguageEnglish, "church", 1, 2},
+    {kLanguageEnglish, "fireman", 1, 7},    {kLanguageEnglish, "table", 1, kNoRuleClass},
+    {kLanguageEnglish, "stop", 3, 3},       {kLanguageEnglish, "like", 3, 2},
+    {kLanguageEnglish, "watch", 3, 5},      {kLanguageEnglish, "study", 3, 4},
+    {kLanguageEnglish, "agree", 3, 8},      {kLanguageEnglish, "happy", 4, 4},
+    {kLanguageEnglish, "big", 4, 3},        {kLanguageEnglish, "beautiful", 4, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installation, CEndingRuleProposalTest, ::testing::ValuesIn(kProposals));
+
+}  // namespace
