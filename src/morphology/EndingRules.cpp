@@ -82,19 +82,6 @@ bool HasWordShape(const CRefString& word, bool english) {
   return false;
 }
 
-// The word must have one of the attributes whose letters (of the part of
-// speech) occur anywhere in the rule text.
-bool HasAttributeOfLetters(const CRefString& text, uint8_t partOfSpeech,
-                           const CAttributeSet& attributes) {
-  for (const SAttributeLetter* row = kAttributeLetters; row->letter != ' '; ++row) {
-    if (row->partOfSpeech == partOfSpeech && text.ContainsChar(row->letter, 0, 0) &&
-        attributes.HasAny(row->attribute)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // A pattern position: '@c' consonant, '@v' vowel, '@' with anything else
 // any letter, a plain character itself. Compared with the lower-case base
 // letter of the word's character for the classes.
@@ -127,15 +114,15 @@ bool MatchesPattern(const CRefString& pattern, const CRefString& suffix) {
 
 }  // namespace
 
-uint8_t CountVowelGroups(const CRefString& word) {
-  uint32_t count = 0;
-  const uint32_t length = word.GetLength();
-  for (uint32_t i = 0; i + 1 < length; ++i) {
-    const auto c = static_cast<uint8_t>(word.GetAt(i));
-    const auto next = static_cast<uint8_t>(word.GetAt(i + 1));
-    if (CharInfoTable[c].vowel != 0 && CharInfoTable[next].vowel == 0) ++count;
+bool HasAttributeOfLetters(const CRefString& text, uint8_t partOfSpeech,
+                           const CAttributeSet& attributes) {
+  for (const SAttributeLetter* row = kAttributeLetters; row->letter != ' '; ++row) {
+    if (row->partOfSpeech == partOfSpeech && text.ContainsChar(row->letter, 0, 0) &&
+        attributes.HasAny(row->attribute)) {
+      return true;
+    }
   }
-  return static_cast<uint8_t>(count);
+  return false;
 }
 
 void CInflectorBinding::Assign(const CInflectorRef& inflector) {

@@ -22,15 +22,19 @@
 
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
+#include "model/words/WordAnalysisUtilities.h"
 #include "model/words/WordHandle.h"
 #include "morphology/Inflector.h"
 
 // What no rule matched.
 constexpr uint8_t kNoRuleClass = 255;
 
-// The number of positions i from 0 to length - 2 where character i is a
-// vowel and character i + 1 is not (y is no vowel); 0 for an empty word.
-uint8_t CountVowelGroups(const CRefString& word);
+// Whether the attributes hold one of those whose letters occur anywhere in
+// the text: 'M' Masculine, 'F' Feminine, 'N' Neuter, 'Y' BothGenders, for
+// nouns only (a part of speech without letters never passes). The ending
+// rules and the morphology rule table share these letters.
+bool HasAttributeOfLetters(const CRefString& text, uint8_t partOfSpeech,
+                           const CAttributeSet& attributes);
 
 class CInflectorBinding {
  public:

@@ -113,7 +113,7 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
   }
   const uint16_t stemNumber = GetRowValue(search.row, 0);
   const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
-  const CRefString stems = hasStems ? GetStem(stemNumber).text : CRefString();
+  const CRefString stems = hasStems ? GetStem(stemNumber).GetFirst() : CRefString();
   CLangString built(word, language_);
   bool empty = false;
   const bool applied = ApplyEndingTokens(built, stems, GetEnding(search.ending).text, empty);

@@ -15,50 +15,12 @@
 
 namespace {
 
-// A plain word in the host's two languages, for one look-up. (The model's
-// handles make their bodies without languages.)
-class CLookupWordHandle : public CAnalysisWordHandle {
- public:
-  CLookupWordHandle(int32_t language, int32_t otherLanguage) {
-    AdoptBody(NewWordObject<CWordBody>(language, otherLanguage));
-  }
-};
-
-// The first analysed form of a reading; the empty form when it has none.
-CCodedText FirstForm(const CEntryInfoHandle& reading) {
-  // The reading interface hands the form list out by writable reference
-  // only; a copy sharing the body reads it without changing anything.
-  CEntryInfoHandle copy = reading;
-  return copy.CodedTextsRef().GetAt(0);
-}
-
-bool SameForm(const CCodedText& a, const CCodedText& b) {
-  return a.formGroup == b.formGroup && a.formNumber == b.formNumber && SameText(a.text, b.text);
-}
-
 // Gives reading i of the word its own copy with this form list.
 void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& forms) {
   CEntryInfoHandle reading = word.GetReading(index);
   if (reading.MakeUnique() == nullptr) return;
   reading.CodedTextsRef() = forms;
   word.SetReading(index, reading);
-}
-
-// Appends the other word's readings, except those whose entry text and
-// first form equal those of a reading the word already has.
-void AddWordReadings(CWordHandle& word, const CWordHandle& other) {
-  const uint8_t count = other.GetReadingCount();
-  for (uint8_t i = 0; i < count; ++i) {
-    const CEntryInfoHandle& reading = other.GetReading(i);
-    const CRefString entryText = reading.GetEntryText();
-    const CCodedText first = FirstForm(reading);
-    bool present = false;
-    for (uint8_t j = 0; j < word.GetReadingCount() && !present; ++j) {
-      present = SameText(word.GetReadingEntryText(j), entryText) &&
-                SameForm(FirstForm(word.GetReading(j)), first);
-    }
-    if (!present) word.AppendReading(reading);
-  }
 }
 
 // The English placeholders: "@be" stands for the present forms of "be",
@@ -92,33 +54,6 @@ bool Contains(const CUIntArray& numbers, uint32_t number) {
   return false;
 }
 
-bool ContainsText(const CRefStringArray& texts, const CRefString& text) {
-  for (uint32_t i = 0; i < texts.GetCount(); ++i) {
-    if (SameText(texts.GetAt(i), text)) return true;
-  }
-  return false;
-}
-
-// The surface compared from its end with a recognition text in which '&'
-// stands for a letter that repeats the one before it (the doubled "p" of
-// "STOPPING"). A text longer than the surface never matches.
-bool EndsWithDoubling(const CRefString& surface, const CRefString& text) {
-  const uint32_t length = surface.GetLength();
-  const uint32_t textLength = text.GetLength();
-  if (textLength > length) return false;
-  const uint32_t start = length - textLength;
-  for (uint32_t i = 0; i < textLength; ++i) {
-    const char wanted = text.GetAt(i);
-    const uint32_t at = start + i;
-    if (wanted == '&') {
-      if (length <= 2 || at == 0 || surface.GetAt(at) != surface.GetAt(at - 1)) return false;
-    } else if (surface.GetAt(at) != wanted) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 // --- Entry points ----------------------------------------------------------------
@@ -150,7 +85,7 @@ bool CInflector::RecogniseIndexedWord(const CLangString& word, CWordHandle& resu
     const CCodedText& item = items.GetAt(i);
     if (i != 0 && SameText(item.text, previous)) continue;
     previous = item.text;
-    CLookupWordHandle found(host_->GetFirstLanguage(), host_->GetSecondLanguage());
+    CAnalysisWordHandle found(host_->GetFirstLanguage(), host_->GetSecondLanguage());
     if (!host_->FindEntry(FoldUpper(item.text, host_->GetFirstLanguage()), found)) continue;
     if (binding_ != nullptr) binding_->GuessNounGenders(found);
     CResolvedWordHandle resolved;
@@ -158,7 +93,7 @@ bool CInflector::RecogniseIndexedWord(const CLangString& word, CWordHandle& resu
     resolved.SetAnalysisText(surface);
     if (MatchIndexedForms(word, apostrophe ? noItems : items, resolved)) {
       ok = true;
-      AddWordReadings(result, resolved);
+      result.AddWordReadings(resolved);
     }
     if (apostrophe) break;
   }
@@ -179,13 +114,8 @@ bool CInflector::RecogniseForm(const CLangString& surface, CWordHandle& word,
 
 bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok) {
   if (host_ == nullptr) return ok;
-  CLookupWordHandle probe(host_->GetFirstLanguage(), host_->GetSecondLanguage());
   CUIntArray endingNumbers;
   CRefStringArray candidates;
-  if (probe.IsNull()) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
   const uint32_t count = endings_.GetCount();
   for (uint32_t m = 1; m <= count; ++m) {
     CLangString base = word;
@@ -193,13 +123,21 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
     endingNumbers.Add(m);
     if (!ContainsText(candidates, base.GetText())) candidates.Add(base.GetText());
   }
-  if (endingNumbers.GetStatus() != 0 || candidates.GetStatus() != 0) {
+  return CheckCandidates(word, endingNumbers, candidates, result, ok);
+}
+
+bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endingNumbers,
+                                 const CRefStringArray& candidates, CWordHandle& result,
+                                 bool& ok) {
+  if (host_ == nullptr) return ok;
+  CAnalysisWordHandle probe(host_->GetFirstLanguage(), host_->GetSecondLanguage());
+  if (probe.IsNull() || endingNumbers.GetStatus() != 0 || candidates.GetStatus() != 0) {
     status_ = kStatusOutOfMemory;
     return false;
   }
   for (uint32_t i = 0; i < candidates.GetCount(); ++i) {
     const CRefString& candidate = candidates.GetAt(i);
-    CLookupWordHandle found(host_->GetFirstLanguage(), host_->GetSecondLanguage());
+    CAnalysisWordHandle found(host_->GetFirstLanguage(), host_->GetSecondLanguage());
     if (!host_->FindEntry(candidate, found)) continue;
     CResolvedWordHandle resolved;
     resolved.AssignFromWord(found);
@@ -207,7 +145,7 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
     if (binding_ != nullptr) binding_->GuessNounGenders(resolved);
     if (MatchReadingForms(word, endingNumbers, resolved)) {
       ok = true;
-      AddWordReadings(result, resolved);
+      result.AddWordReadings(resolved);
     }
   }
   return ok;
@@ -217,7 +155,7 @@ bool CInflector::ProposeCandidate(uint32_t number, CLangString& base) {
   const CEndingRecord& record = GetEnding(number);
   if (!MatchEndingEntry(static_cast<int32_t>(number), base, record)) return false;
   prefixSkip_ = 0;
-  CRefString stem = record.stemNumber != 0 ? GetStem(record.stemNumber).folded : CRefString();
+  CRefString stem = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
   if ((record.flags & kEndingTwoPart) != 0) {
     return MatchAlternatives(base, CLangString(stem, language_), record);
   }

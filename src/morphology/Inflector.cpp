@@ -1,8 +1,8 @@
 #include "morphology/Inflector.h"
 
 #include "base/ByteCoding.h"
-#include "base/CharTables.h"
 #include "base/Status.h"
+#include "model/words/WordAnalysisUtilities.h"
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyText.h"
 
@@ -81,10 +81,8 @@ bool CInflector::ConvertStems() {
   const int32_t count = image_.Counts().stemEntries;
   if (count > 0 && !stems_.Reserve(static_cast<uint32_t>(count))) return false;
   for (int32_t j = 0; j < count; ++j) {
-    SStemPattern pattern;
-    pattern.text = PoolText(pool, stems.ReadUInt16(2u * j, 0));
-    pattern.folded = FoldUpper(pattern.text, language_);
-    if (!stems_.Append(pattern)) return false;
+    const CRefString text = PoolText(pool, stems.ReadUInt16(2u * j, 0));
+    if (!stems_.Append(CStringPair(text, FoldUpper(text, language_)))) return false;
   }
   return true;
 }
@@ -202,14 +200,7 @@ uint16_t CInflector::GetRowValue(int32_t row, uint32_t value) const {
 // --- Syllables -------------------------------------------------------------------
 
 uint8_t CInflector::CountSyllables(const CRefString& word) const {
-  uint32_t count = 0;
-  const uint32_t length = word.GetLength();
-  for (uint32_t i = 0; i + 1 < length; ++i) {
-    const auto c = static_cast<uint8_t>(word.GetAt(i));
-    const auto next = static_cast<uint8_t>(word.GetAt(i + 1));
-    if (CharInfoTable[c].vowel != 0 && CharInfoTable[next].vowel == 0) ++count;
-  }
-  return static_cast<uint8_t>(count);
+  return CountVowelGroups(word);
 }
 
 // --- The base answers of the language-specific operations ------------------------

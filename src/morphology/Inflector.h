@@ -35,6 +35,7 @@
 #include "model/grammar/FeatureSpec.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/sentence/SharedWordList.h"
 #include "model/words/WordHandle.h"
 #include "morphology/InflectionTableImage.h"
 
@@ -68,17 +69,6 @@ class CEndingRecordArray : public CGrowableArray<CEndingRecord> {
   void Clear() { RemoveAll(); }
 };
 
-// One stem pattern list as stored and folded (upper-cased, plain letters).
-struct SStemPattern {
-  CRefString text;
-  CRefString folded;
-};
-
-class CStemTable : public CGrowableArray<SStemPattern> {
- public:
-  bool Append(const SStemPattern& pattern) { return Add(pattern); }
-  void Clear() { RemoveAll(); }
-};
 
 // One word-ending rule (EndingRules.h): text, part of speech, the class it
 // gives and the number of final letters it looks at.
@@ -211,7 +201,9 @@ class CInflector {
   void SetBinding(CInflectorBinding* binding) { binding_ = binding; }
 
   // The tables in their working form.
-  const CStemTable& GetStemTable() const { return stems_; }
+  // The stem pattern lists: first as stored, second folded to plain letters
+  // in the language and upper-cased.
+  const CStringPairArray& GetStemTable() const { return stems_; }
   const CEndingRecordArray& GetEndingRecords() const { return endings_; }
   const CEndingRuleArray& GetEndingRules() const { return endingRules_; }
   const CFeatureVectorArray& GetClassVectors() const { return image_.ClassVectors(); }
@@ -236,7 +228,7 @@ class CInflector {
   // The ending record of a 1-based number; the empty record outside.
   const CEndingRecord& GetEnding(uint32_t number) const { return endings_.GetAt(number - 1); }
   // The stem pattern of a 1-based number; the empty pattern outside.
-  const SStemPattern& GetStem(uint32_t number) const { return stems_.GetAt(number - 1); }
+  const CStringPair& GetStem(uint32_t number) const { return stems_.GetAt(number - 1); }
 
   // Applies the ending tokens of `ending` with the stem tokens of `stems`
   // to the form; the answer is the ok of GenerateForm, and `empty` tells
@@ -248,6 +240,12 @@ class CInflector {
   // Recognition steps (FormRecognition.cpp).
   // The companion-index path of RecogniseWord.
   bool RecogniseIndexedWord(const CLangString& word, CWordHandle& result, bool ok);
+  // The end of the ending-table path: each candidate headword is looked up
+  // in the host, and its readings whose forms (of the listed endings)
+  // reproduce the surface word join the result; ok becomes true for any.
+  // Status 3000 and false when memory ran out on the way here.
+  bool CheckCandidates(const CLangString& word, const CUIntArray& endingNumbers,
+                       const CRefStringArray& candidates, CWordHandle& result, bool& ok);
   // Undoes ending record `number` on the word in place; false when the
   // record gives no candidate.
   bool ProposeCandidate(uint32_t number, CLangString& base);
@@ -276,7 +274,7 @@ class CInflector {
   int32_t currentBase_ = -1;  // group-table index of the selected class; -1 none
   uint8_t selectedPartOfSpeech_ = 0;
   uint8_t selectedClass_ = 0;
-  CStemTable stems_;
+  CStringPairArray stems_;
   CEndingRecordArray endings_;
   CEndingRuleArray endingRules_;
   CFeatureVector currentVector_;

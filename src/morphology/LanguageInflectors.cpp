@@ -50,12 +50,6 @@ uint8_t CItalianInflector::GetFormGroupCount(uint8_t partOfSpeech) const {
 uint8_t CItalianInflector::GetFormCount(uint8_t partOfSpeech, uint8_t group) const {
   return GetLanguageFormCount(kLanguageItalian, partOfSpeech, group);
 }
-uint8_t CGermanInflector::GetFormGroupCount(uint8_t partOfSpeech) const {
-  return GetLanguageFormGroupCount(kLanguageGerman, partOfSpeech);
-}
-uint8_t CGermanInflector::GetFormCount(uint8_t partOfSpeech, uint8_t group) const {
-  return GetLanguageFormCount(kLanguageGerman, partOfSpeech, group);
-}
 uint8_t CPortugueseInflector::GetFormGroupCount(uint8_t partOfSpeech) const {
   return GetLanguageFormGroupCount(kLanguagePortuguese, partOfSpeech);
 }
@@ -121,7 +115,7 @@ bool CFrenchInflector::AddDerivedEntries(CLangString& word, CWordHandle& result,
   for (uint8_t r = 0; r < result.GetReadingCount(); ++r) {
     if (result.GetReadingCategory(r, false) != kPosVerb) continue;
     CEntryInfoHandle reading = result.GetReading(r);
-    const CCodedTextArray& forms = reading.CodedTextsRef();
+    const CCodedTextArray& forms = reading.GetFormCodes();
     if (forms.GetCount() == 0) continue;
     const CCodedText first = forms.GetAt(0);
     if (first.formGroup != kParticipleGroup || first.formNumber < kFirstPastParticiple ||

@@ -7,8 +7,7 @@
 //   French (1003): a recognised past participle (forms 2 to 5 of group 1)
 //     also reads as an adjective (masculine singular headword, forms 1 to 4).
 //   Italian (1004).
-//   German (1002): the German form counts; the German ending rules are the
-//     German engine's own.
+//   German (1002): GermanInflector.h.
 //   Portuguese (1005): grave-accent endings are not applied.
 // The engines add no state beyond the feature vectors their constructors
 // build; they fail only as the base does (status 3 for refused tables).
@@ -18,6 +17,7 @@
 
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/LanguageTable.h"
+#include "morphology/GermanInflector.h"
 #include "morphology/Inflector.h"
 
 class CEnglishInflector : public CInflector {
@@ -58,14 +58,6 @@ class CItalianInflector : public CInflector {
  public:
   CItalianInflector(CLanguageTableProvider* provider, CDictionaryTable* host)
       : CInflector(provider, host, kLanguageItalian) {}
-  uint8_t GetFormGroupCount(uint8_t partOfSpeech) const override;
-  uint8_t GetFormCount(uint8_t partOfSpeech, uint8_t group) const override;
-};
-
-class CGermanInflector : public CInflector {
- public:
-  CGermanInflector(CLanguageTableProvider* provider, CDictionaryTable* host)
-      : CInflector(provider, host, kLanguageGerman) {}
   uint8_t GetFormGroupCount(uint8_t partOfSpeech) const override;
   uint8_t GetFormCount(uint8_t partOfSpeech, uint8_t group) const override;
 };

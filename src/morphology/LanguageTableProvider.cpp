@@ -65,16 +65,22 @@ bool ReadClassVectors(CFileBase& file, CFeatureVectorArray& vectors) {
   return true;
 }
 
-// Decodes the record area; false when a text's length byte passes its field.
+// A length byte read no further than its field holds characters.
+uint8_t ClampedLength(uint8_t length, uint32_t fieldCharacters) {
+  return length > fieldCharacters ? static_cast<uint8_t>(fieldCharacters) : length;
+}
+
+// Decodes the record area. A text's length byte that passes its field is
+// cut to the field: the record keeps the characters the field holds.
 bool DecodeMorphologyRecords(const uint8_t* area, uint32_t recordCount,
                              CMorphologyRuleArray& records) {
   CByteReader reader(area, recordCount * kModRecordSize);
   for (uint32_t i = 0; i < recordCount; ++i) {
     const uint8_t* record = reader.Take(kModRecordSize);
     if (record == nullptr) return false;
-    const uint8_t textLength = record[kModTextOffset];
-    const uint8_t conditionLength = record[kModConditionOffset];
-    if (textLength > kModTextMaxLength || conditionLength > kModConditionMaxLength) return false;
+    const uint8_t textLength = ClampedLength(record[kModTextOffset], kModTextMaxLength);
+    const uint8_t conditionLength =
+        ClampedLength(record[kModConditionOffset], kModConditionMaxLength);
     SMorphologyRule rule;
     rule.partOfSpeech = record[0];
     rule.ruleByte = record[1];

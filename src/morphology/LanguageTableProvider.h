@@ -7,7 +7,8 @@
 // The readers take the .VER and .MOD layouts of MorphologyFileFormat.h and
 // check every count, index, offset and length byte before they trust it: a
 // file that does not check out is refused (false), and nothing is read
-// outside a table.
+// outside a table. The one exception is a .MOD text's length byte, which is
+// cut to its field: the record keeps what its field holds.
 //
 // Messages go through the message hook: "Couldn't open " with the program
 // directory and the file name when a .VER file is in neither directory,

@@ -66,6 +66,9 @@ constexpr uint32_t kEndingRuleTextMaxLength = 11;
 constexpr uint32_t kEndingRuleTextField = 12;
 // Ending-source flags.
 constexpr uint8_t kEndingTwoPart = 4;
+// German: the ending may match a word whose first character has no lower
+// case (recognised words come upper-cased).
+constexpr uint8_t kEndingFlagCapitals = 16;
 
 // .MOD.
 constexpr uint32_t kModHeadSize = 4;

@@ -5,6 +5,16 @@
 // which the pattern may apply to a word. Callers hold a table through the
 // counted CMorphologyRuleTableRef.
 //
+// Conditions: a list of tokens separated by ':', ',' or ';'. A condition
+// with a ':' asks for one of the attributes whose letters it holds ('M'
+// Masculine, 'F' Feminine, 'N' Neuter, 'Y' BothGenders; nouns only). Then
+// "+T" or "=T": the word ends with T; "&T": it does not ("&S" also refuses
+// a final 's', 'ß' or 'z'); "!T": the word is T; "^T": T first occurs at a
+// position no greater than the word's length minus 3 (never for words of
+// one or two characters); "-..." and "AND" ask nothing; other tokens are
+// ignored. Comparisons are exact; an ending of 12 characters or more never
+// counts as equal.
+//
 // Status: 0 when made; a table whose file is missing or refused holds no
 // records (the provider reports and keeps the status), so every request
 // answers nothing. Tables own their records and cannot be copied.
@@ -14,6 +24,8 @@
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
+#include "model/grammar/ByteVector.h"
+#include "model/words/WordAnalysisUtilities.h"
 
 class CLanguageTableProvider;
 
@@ -54,6 +66,15 @@ class CMorphologyRuleTable {
   // The pattern text of the first record with the part of speech and the
   // pattern code (its low byte); empty when there is none.
   CRefString FindRecord(uint8_t partOfSpeech, uint8_t code) const;
+  // Adds {pattern text; pattern code's low byte} to the collector for every
+  // record of the part of speech whose condition holds for the word, in
+  // record order; answers the number of items the collector then holds
+  // (those it held before included).
+  int32_t MatchRules(const CRefString& word, uint8_t partOfSpeech,
+                     const CAttributeSet& attributes, CMatchCollector& collector) const;
+  // Whether one record's condition holds for the word.
+  static bool RuleMatches(const SMorphologyRule& rule, const CRefString& word,
+                          uint8_t partOfSpeech, const CAttributeSet& attributes);
 
   // For the provider's reader: the records and the head's two values.
   // REQUIRES: 0 <= count <= records.GetCount().

@@ -135,7 +135,17 @@ int32_t CLineParser::ParseRow(const std::vector<std::string>& fields) {
       if (!Text(fields[i + 1], row.fallback)) return textStatus_;
     } else if (fields[i] == "flags") {
       int64_t flags = 0;
-      if (!Number(fields[i + 1], 0, 255, flags)) return Bad("flags take a number from 0 to 255");
+      if (fields[i + 1] == "capitals") {
+        flags = kEndingFlagCapitals;
+      } else if (!Number(fields[i + 1], 0, 255, flags)) {
+        return Bad("flags take 'capitals' or a number from 0 to 255");
+      }
+      // The two-part flag follows from the ending's ',' alone: set on a
+      // one-part ending it would have recognition split a text that has
+      // no parts.
+      if ((flags & kEndingTwoPart) != 0) {
+        return Bad("flag 4 marks two-part endings; the builder sets it for endings with a ','");
+      }
       row.flags = static_cast<uint8_t>(flags);
     } else {
       return Bad("a row knows 'fallback' and 'flags', not '" + fields[i] + "'");

@@ -17,6 +17,30 @@ int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t sta
   return -1;
 }
 
+bool ContainsText(const CRefStringArray& texts, const CRefString& text) {
+  for (uint32_t i = 0; i < texts.GetCount(); ++i) {
+    if (SameText(texts.GetAt(i), text)) return true;
+  }
+  return false;
+}
+
+bool EndsWithDoubling(const CRefString& surface, const CRefString& text) {
+  const uint32_t length = surface.GetLength();
+  const uint32_t textLength = text.GetLength();
+  if (textLength > length) return false;
+  const uint32_t start = length - textLength;
+  for (uint32_t i = 0; i < textLength; ++i) {
+    const char wanted = text.GetAt(i);
+    const uint32_t at = start + i;
+    if (wanted == '&') {
+      if (length <= 2 || at == 0 || surface.GetAt(at) != surface.GetAt(at - 1)) return false;
+    } else if (surface.GetAt(at) != wanted) {
+      return false;
+    }
+  }
+  return true;
+}
+
 CRefString FoldUpper(const CRefString& text, int32_t language) {
   CLangString folded(text, language);
   folded.FoldToPlainLetters();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/Arrays.h"
 #include "base/RefString.h"
 
 inline bool SameText(const CRefString& a, const CRefString& b) {
@@ -34,6 +35,14 @@ inline bool StartsWithText(const CRefString& text, const char* literal) {
 // The first position at or after `start` where the pattern occurs; -1 when
 // it does not, or when the pattern is empty.
 int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start);
+
+// Whether the list holds a text equal to this one.
+bool ContainsText(const CRefStringArray& texts, const CRefString& text);
+
+// The surface compared from its end with a recognition text in which '&'
+// stands for a letter that repeats the one before it (the doubled "p" of
+// "STOPPING"). A text longer than the surface never matches.
+bool EndsWithDoubling(const CRefString& surface, const CRefString& text);
 
 // The text folded to plain letters in the language, then upper-cased: the
 // spelling of recognition texts and surface words (German "ä" as "AE").

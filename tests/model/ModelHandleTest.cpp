@@ -373,4 +373,21 @@ TEST(ModelHandleTest, AssignFromItselfReadsTheOldValues) {
   EXPECT_EQ(Count(keeper), 1);
 }
 
+TEST(ModelHandleTest, GetFormCodesReadsTheFormsWithoutUnsharing) {
+  CEntryInfoExHandle reading = SampleReading();
+  reading.CodedTextsRef().Append(CCodedText{5, 1, 2, CRefString("Häuser")});
+  const CEntryInfoExHandle copy = reading;
+  const CCodedTextArray& forms = copy.GetFormCodes();
+  ASSERT_EQ(forms.GetCount(), 1u);
+  EXPECT_EQ(forms.GetAt(0).code, 5);
+  EXPECT_EQ(forms.GetAt(0).formNumber, 2);
+  EXPECT_EQ(Count(reading), 2);  // still shared
+  // No body, or a body that keeps no forms: the static empty list.
+  EXPECT_EQ(CEntryInfoHandle().GetFormCodes().GetCount(), 0u);
+  CWordInfoHandle plain;
+  plain.TextRef() = CRefString("x");
+  EXPECT_EQ(plain.GetFormCodes().GetCount(), 0u);
+  EXPECT_EQ(&plain.GetFormCodes(), &CEntryInfoHandle().GetFormCodes());
+}
+
 }  // namespace

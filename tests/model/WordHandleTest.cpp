@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Arrays.h"
+#include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
@@ -500,6 +501,56 @@ TEST_F(WordHandleTest, ResolvedWordsAnswerForTheirSelectionThroughTheHandle) {
   word.SetReadingState(2, 1);
   EXPECT_EQ(word.GetReadingState(2), 0);
   EXPECT_EQ(Text(word.GetReadingMatchText(0)), "x");
+}
+
+TEST_F(WordHandleTest, AnAnalysisWordMadeForALanguagePairCarriesBothLanguages) {
+  const CAnalysisWordHandle word(kLanguageGerman, kLanguageEnglish);
+  ASSERT_FALSE(word.IsNull());
+  EXPECT_EQ(word.GetLanguage(), kLanguageGerman);
+  EXPECT_EQ(word.GetOtherLanguage(), kLanguageEnglish);
+  EXPECT_EQ(word.GetReadingCount(), 0);
+  EXPECT_EQ(word.GetStatus(), 0);
+  word_detail::InjectAllocationFailures(1);
+  const CAnalysisWordHandle failed(kLanguageGerman, kLanguageEnglish);
+  EXPECT_TRUE(failed.IsNull());
+  EXPECT_EQ(failed.GetStatus(), kStatusOutOfMemory);
+}
+
+// A reading whose first analysed form is (group, form, text).
+CEntryInfoHandle WithForm(const char* entry, uint8_t category, uint8_t group, uint8_t form,
+                          const char* text) {
+  CEntryInfoHandle reading = Reading(entry, category);
+  reading.CodedTextsRef().Append(CCodedText{0, group, form, CRefString(text)});
+  return reading;
+}
+
+TEST_F(WordHandleTest, AddWordReadingsSkipsOnlyReadingsAlreadyThere) {
+  CAnalysisWordHandle word(kLanguageGerman, kLanguageEnglish);
+  word.AppendReading(WithForm("Haus", kPosNoun, 1, 4, "Häuser"));
+  CAnalysisWordHandle other(kLanguageGerman, kLanguageEnglish);
+  other.AppendReading(WithForm("Haus", kPosNoun, 1, 4, "Häuser"));  // already there
+  other.AppendReading(WithForm("Haus", kPosNoun, 1, 2, "Hauses"));  // another form
+  other.AppendReading(WithForm("Maus", kPosNoun, 1, 4, "Häuser"));  // another entry
+  // Two alike readings of the other word (two translations of one entry)
+  // are both new to the word.
+  other.AppendReading(WithForm("kaufen", kPosVerb, 2, 1, "kaufe"));
+  other.AppendReading(WithForm("kaufen", kPosVerb, 2, 1, "kaufe"));
+  EXPECT_TRUE(word.AddWordReadings(other));
+  EXPECT_EQ(Entries(word),
+            (std::vector<std::string>{"Haus", "Haus", "Maus", "kaufen", "kaufen"}));
+  // Adding the same word again adds nothing; a word adds nothing to itself.
+  EXPECT_TRUE(word.AddWordReadings(other));
+  EXPECT_EQ(word.GetReadingCount(), 5);
+  EXPECT_TRUE(word.AddWordReadings(word));
+  EXPECT_EQ(word.GetReadingCount(), 5);
+  // Readings without forms are alike when their entry texts are.
+  CAnalysisWordHandle bare;
+  bare.AppendReading(Reading("a", kPosNoun));
+  CAnalysisWordHandle more;
+  more.AppendReading(Reading("a", kPosVerb));
+  more.AppendReading(Reading("b", kPosNoun));
+  EXPECT_TRUE(bare.AddWordReadings(more));
+  EXPECT_EQ(Entries(bare), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ class CGenderTest : public CMorphologyTest {
 }  // namespace
 
 TEST_F(CGenderTest, RomanceNounsGetAGenderFromTheirEnding) {
-  CLanguageWord word(kLanguageSpanish, kLanguageEnglish);
+  CAnalysisWordHandle word(kLanguageSpanish, kLanguageEnglish);
   word.AppendReading(Noun("casa", 1, 0));
   word.AppendReading(Noun("Pedro", 1, kProper));
   word.AppendReading(Noun("libro", 1, 0));
@@ -142,7 +142,7 @@ TEST_F(CGenderTest, RomanceNounsGetAGenderFromTheirEnding) {
 }
 
 TEST_F(CGenderTest, GermanNounsBecomeMasculineOrFeminineNeverNeuter) {
-  CLanguageWord word(kLanguageGerman, kLanguageEnglish);
+  CAnalysisWordHandle word(kLanguageGerman, kLanguageEnglish);
   word.AppendReading(Noun("Haus", 1, 0));
   word.AppendReading(Noun("Zeitung", 1, 0));
   binding_.GuessNounGenders(word);
@@ -152,14 +152,14 @@ TEST_F(CGenderTest, GermanNounsBecomeMasculineOrFeminineNeverNeuter) {
 }
 
 TEST_F(CGenderTest, EnglishNounsKeepHavingNoGender) {
-  CLanguageWord word(kLanguageEnglish, kLanguageSpanish);
+  CAnalysisWordHandle word(kLanguageEnglish, kLanguageSpanish);
   word.AppendReading(Noun("house", 1, 0));
   binding_.GuessNounGenders(word);
   EXPECT_EQ(Gender(word, 0), 0u);
 }
 
 TEST_F(CGenderTest, AMissingClassComesFromTheReadingBeforeOrTheRules) {
-  CLanguageWord word(kLanguageSpanish, kLanguageEnglish);
+  CAnalysisWordHandle word(kLanguageSpanish, kLanguageEnglish);
   word.AppendReading(Noun("abad", 3, kMasculine));
   word.AppendReading(Noun("abad", 0, kMasculine));  // takes class 3 of the reading before
   word.AppendReading(Noun("abed", 0, kMasculine));  // the previous class again
@@ -171,7 +171,7 @@ TEST_F(CGenderTest, AMissingClassComesFromTheReadingBeforeOrTheRules) {
   EXPECT_EQ(word.GetReadingMark(2), 3);
   EXPECT_EQ(word.GetReadingMark(3), kNoRuleClass);
 
-  CLanguageWord single(kLanguageSpanish, kLanguageEnglish);
+  CAnalysisWordHandle single(kLanguageSpanish, kLanguageEnglish);
   single.AppendReading(Noun("abed", 0, kMasculine));
   binding_.GuessNounGenders(single);
   EXPECT_EQ(single.GetReadingMark(0), 2);  // "-@c@vd"

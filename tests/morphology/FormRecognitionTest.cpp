@@ -199,8 +199,8 @@ TEST_F(CMorphologyTest, EqualConsecutiveIndexItemsAreLookedUpOnce) {
 
 namespace {
 
-CLanguageWord WordOf(std::initializer_list<CEntryInfoHandle> readings) {
-  CLanguageWord word(kLanguageEnglish, kLanguageSpanish);
+CAnalysisWordHandle WordOf(std::initializer_list<CEntryInfoHandle> readings) {
+  CAnalysisWordHandle word(kLanguageEnglish, kLanguageSpanish);
   for (const CEntryInfoHandle& reading : readings) word.AppendReading(reading);
   return word;
 }
@@ -229,7 +229,7 @@ TEST_F(CReadingMatchTest, AReadingWhoseClassCannotBeSelectedIsExcluded) {
   // The second reading's class does not exist: it must not be matched with
   // the rows of the class selected before it, whose "@be" placeholder would
   // otherwise stand for "is" without any generation.
-  CLanguageWord word = WordOf({Reading("be", kPosVerb, 5), Reading("be", kPosVerb, 9)});
+  CAnalysisWordHandle word = WordOf({Reading("be", kPosVerb, 5), Reading("be", kPosVerb, 9)});
   EXPECT_TRUE(Engine().RecogniseForm(Surface("is", kLanguageEnglish), word,
                                      Surface("be", kLanguageEnglish)));
   EXPECT_EQ(FormsOf(word, 0), std::vector<std::string>{"1.2:is"});
@@ -238,7 +238,7 @@ TEST_F(CReadingMatchTest, AReadingWhoseClassCannotBeSelectedIsExcluded) {
 }
 
 TEST_F(CReadingMatchTest, AnEqualReadingCopiesTheFormsOfTheOneBefore) {
-  CLanguageWord word = WordOf(
+  CAnalysisWordHandle word = WordOf(
       {Reading("stop", kPosVerb, 3), Reading("stop", kPosVerb, 3), Reading("stop", kPosNoun, 1)});
   EXPECT_TRUE(Engine().RecogniseForm(Surface("stopped", kLanguageEnglish), word,
                                      Surface("stop", kLanguageEnglish)));
@@ -247,7 +247,7 @@ TEST_F(CReadingMatchTest, AnEqualReadingCopiesTheFormsOfTheOneBefore) {
 }
 
 TEST_F(CReadingMatchTest, TheSurfaceEqualToTheStemOnlyAssignsClassFeatures) {
-  CLanguageWord word = WordOf(
+  CAnalysisWordHandle word = WordOf(
       {Reading("cat", kPosNoun, 1), Reading("cat", kPosNoun, 9), Reading("cat", kPosNoun, 255)});
   EXPECT_TRUE(Engine().RecogniseForm(Surface("cat", kLanguageEnglish), word,
                                      Surface("cat", kLanguageEnglish)));
@@ -259,7 +259,7 @@ TEST_F(CReadingMatchTest, TheSurfaceEqualToTheStemOnlyAssignsClassFeatures) {
 }
 
 TEST_F(CReadingMatchTest, MarkMatchingGroupsRecordsWhichFormsATextIs) {
-  CLanguageWord word = WordOf({Reading("stop", kPosVerb, 3), Reading("be", kPosVerb, 5),
+  CAnalysisWordHandle word = WordOf({Reading("stop", kPosVerb, 3), Reading("be", kPosVerb, 5),
                                Reading("and", kPosConjunction, 255)});
   EXPECT_TRUE(Engine().MarkMatchingGroups(CLangString("stopped", kLanguageEnglish), word, 0));
   EXPECT_EQ(word.GetReadingFeatureByte(0, 1), 0x0C);  // forms 3 and 4
@@ -271,7 +271,7 @@ TEST_F(CReadingMatchTest, MarkMatchingGroupsRecordsWhichFormsATextIs) {
 }
 
 TEST_F(CReadingMatchTest, IsFormOfEntryListsTheFormsTheItemsName) {
-  CLanguageWord word = WordOf({Reading("stop", kPosVerb, 3), Reading("walk", kPosVerb, 1)});
+  CAnalysisWordHandle word = WordOf({Reading("stop", kPosVerb, 3), Reading("walk", kPosVerb, 1)});
   CCodedTextArray items;
   items.Append(CCodedText{0, 1, 3, "stop"});
   items.Append(CCodedText{0, 1, 4, "stop"});
@@ -283,7 +283,7 @@ TEST_F(CReadingMatchTest, IsFormOfEntryListsTheFormsTheItemsName) {
   EXPECT_EQ(word.GetReadingState(1), 1);
 
   CRefStringArray none;
-  CLanguageWord again = WordOf({Reading("stop", kPosVerb, 3)});
+  CAnalysisWordHandle again = WordOf({Reading("stop", kPosVerb, 3)});
   EXPECT_FALSE(
       Engine().IsFormOfEntry(Surface("stopped", kLanguageEnglish), CCodedTextArray(), again, none));
 }

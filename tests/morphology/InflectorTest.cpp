@@ -96,8 +96,8 @@ class 1 none
   CInflectorRef engine = MakeEngine(kLanguageGerman);
   ASSERT_EQ(engine.GetStatus(), 0);
   ASSERT_EQ(engine.Get()->GetStemTable().GetCount(), 1u);
-  EXPECT_EQ(Utf8(engine.Get()->GetStemTable().GetAt(0).text), "Fuß!");
-  EXPECT_EQ(Text(engine.Get()->GetStemTable().GetAt(0).folded), "FUSS!");
+  EXPECT_EQ(Utf8(engine.Get()->GetStemTable().GetAt(0).GetFirst()), "Fuß!");
+  EXPECT_EQ(Text(engine.Get()->GetStemTable().GetAt(0).GetSecond()), "FUSS!");
 
   const CEndingRecord* braced = FindRecord(*engine.Get(), "en{d|t}");
   ASSERT_NE(braced, nullptr);

@@ -81,18 +81,37 @@ pos Adj.
 class 1 regular  1=a-reg
 )";
 
-// German: plain nouns and two whose plural changes the whole word, so that
-// the folded spellings ("AEPFEL", "FUESSE") carry the recognition.
+// German: plain nouns; two whose plural changes the whole word, so that
+// the folded spellings ("AEPFEL", "FUESSE") carry the recognition; umlaut
+// plurals (Baum, Mutter); weak verbs with their participles (group 1 forms
+// 2 and 3) and participle adjectives (groups 7 and 8); a verb whose past
+// participle is its infinitive; and a recognition-only row that takes an
+// adjective ending off a participle. Every row carries flag 16: recognised
+// words come upper-cased.
 const char* const kGermanSource = R"(language German
-row g-plain  .       .  .  .  .      .  .
-row g-apfel  Apfel!  .  .  .  Äpfel  .  .
-row g-fuss   Fuß!    .  .  .  Füße   .  .
+row g-plain    .       .     .     .     .     .     .
+row g-apfel    Apfel!  .     .     .     Äpfel .     .     flags 16
+row g-fuss     Fuß!    .     .     .     Füße  .     .     flags 16
+row g-baum-sg  $       .     es    .     .     .     .     flags 16
+row g-baum-pl  %,$     ",e   ",e   ",en  ",e   .     .     flags 16
+row g-mutter   %,$     "     "     ",n   "     .     .     flags 16
+row v-1        en$     .     Gt    end   .     .     .     flags 16
+row v-2        en$     e     st    t     en    t     en    flags 16
+row v-7        en$     Gte   Gter  Gten  Gtem  Gtes  .     flags 16
+row v-8        en$     ende  ender enden endem endes .     flags 16
+row v-same-1   en$     .     .     end   .     .     .     flags 16
+row r-adj      en$     AGt   .     .     .     .     .     flags 16
 pos Unk.
 class 1 none
 pos Noun
-class 1 plain  1=g-plain
-class 2 apfel  1=g-apfel
-class 3 fuss   1=g-fuss
+class 1 plain   1=g-plain
+class 2 apfel   1=g-apfel
+class 3 fuss    1=g-fuss
+class 4 baum    1=g-baum-sg 2=g-baum-pl
+class 5 mutter  1=g-plain 2=g-mutter
+pos Verb
+class 1 weak    1=v-1 2=v-2 7=v-7 8=v-8
+class 2 same    1=v-same-1 2=v-2
 )";
 
 SBuiltTables BuildTables(const std::string& source) {
@@ -206,8 +225,7 @@ std::vector<std::string> LiveReadings(const CWordHandle& word) {
 }
 
 std::vector<std::string> FormsOf(const CWordHandle& word, uint8_t reading) {
-  CEntryInfoHandle copy = word.GetReading(reading);
-  const CCodedTextArray& forms = copy.CodedTextsRef();
+  const CCodedTextArray& forms = word.GetReading(reading).GetFormCodes();
   std::vector<std::string> texts;
   for (uint32_t i = 0; i < forms.GetCount(); ++i) {
     const CCodedText& form = forms.GetAt(i);

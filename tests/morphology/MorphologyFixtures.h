@@ -44,15 +44,6 @@ SBuiltTables BuildTables(const std::string& source);
 CRefString Cp(const char* utf8);
 std::string Utf8(const CRefString& text);
 
-// A word of a language pair (the model's handles make their bodies without
-// languages).
-class CLanguageWord : public CAnalysisWordHandle {
- public:
-  CLanguageWord(int32_t language, int32_t otherLanguage) {
-    AdoptBody(NewWordObject<CWordBody>(language, otherLanguage));
-  }
-};
-
 // A dictionary in memory: readings by folded, upper-cased key, and when
 // switched on a companion index of (headword, group, form) items by surface
 // key. Counts the exact look-ups recognition makes.

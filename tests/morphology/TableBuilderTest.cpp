@@ -262,7 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
         SBadSource{"GroupOutOfRange", std::string(kBase) + "pos Noun\nclass 1 a 25=x\n",
                    kMorphBuildBadLine, 5},
         SBadSource{"NotWin1252", std::string(kBase) + "row a $ . \xE2\x86\x92 . . . .\n",
-                   kMorphBuildNotWin1252, 4}),
+                   kMorphBuildNotWin1252, 4},
+        SBadSource{"TwoPartFlagByHand", std::string(kBase) + "row a $ . s . . . . flags 20\n",
+                   kMorphBuildBadLine, 4},
+        SBadSource{"UnknownFlagName", std::string(kBase) + "row a $ . s . . . . flags caps\n",
+                   kMorphBuildBadLine, 4}),
     [](const ::testing::TestParamInfo<SBadSource>& info) { return std::string(info.param.name); });
 
 TEST(MorphologySource, ReadsEscapesAndWindows1252Texts) {
@@ -317,4 +321,25 @@ TEST_F(CMorphologyTest, ComputesClassVectorsFromTheRows) {
     EXPECT_EQ(vector.GetByte(1), c.byte1) << int(c.partOfSpeech) << "/" << int(c.inflectionClass);
     EXPECT_EQ(vector.GetByte(2), 0);
   }
+}
+
+// German rows: flag 16 (or its name) reaches every ending of the row, the
+// two-part flag is added for endings with a ',', and the 'G' and '"'
+// tokens are stored as written.
+TEST_F(CMorphologyTest, GermanRowFlagsReachTheirEndingRecords) {
+  Install(std::string("language German\n") +
+              "row a  en$    Gt  .   .  .  .  .  flags capitals\n"
+              "row b  %,$    \",e .   .  .  .  .  flags 16\n"
+              "row c  en$    Gt  .   .  .  .  .\n"
+              "pos Unk.\nclass 1 none\n",
+          kLanguageGerman);
+  CInflectorRef engine = MakeEngine(kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const CEndingRecordArray& records = engine.Get()->GetEndingRecords();
+  std::vector<std::string> seen;
+  for (const CEndingRecord& record : records) {
+    seen.push_back(Text(record.text) + "/" + std::to_string(record.flags));
+  }
+  // Equal texts with other flags stay apart.
+  EXPECT_EQ(seen, (std::vector<std::string>{"Gt/16", "\",e/20", "Gt/0"}));
 }

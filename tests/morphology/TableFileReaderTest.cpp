@@ -302,7 +302,24 @@ INSTANTIATE_TEST_SUITE_P(
         SDamage{"NegativeCount", [](std::vector<uint8_t>& m) { Put16(m, 0, 0xFFFF); }},
         SDamage{"NegativeSize", [](std::vector<uint8_t>& m) { Put16(m, 2, 0xFF90); }},
         SDamage{"SizeNotAMultipleOf56", [](std::vector<uint8_t>& m) { Put16(m, 2, 100); }},
-        SDamage{"MoreRecordsThanBytes", [](std::vector<uint8_t>& m) { Put16(m, 0, 3); }},
-        SDamage{"TextLengthOver21", [](std::vector<uint8_t>& m) { m[4 + 4] = 22; }},
-        SDamage{"ConditionLengthOver29", [](std::vector<uint8_t>& m) { m[4 + 56 + 26] = 30; }}),
+        SDamage{"MoreRecordsThanBytes", [](std::vector<uint8_t>& m) { Put16(m, 0, 3); }}),
     [](const ::testing::TestParamInfo<SDamage>& info) { return std::string(info.param.name); });
+
+TEST_F(CMorphologyTest, OverlongLengthBytesAreCutToTheirFields) {
+  std::vector<uint8_t> mod = EnglishMod();
+  // Record 1: a pattern text claiming 200 characters, a condition 255.
+  mod[4 + 4] = 200;
+  for (uint32_t i = 0; i < 21; ++i) mod[4 + 5 + i] = static_cast<uint8_t>('a' + i);
+  mod[4 + 26] = 255;
+  for (uint32_t i = 0; i < 29; ++i) mod[4 + 27 + i] = 'c';
+  InstallBytes(kLanguageEnglish, "MOD", mod);
+  CRecordingMessageHook hook;
+  CMorphologyRuleTableRef table(&provider_, kLanguageEnglish);
+  EXPECT_EQ(provider_.GetStatus(), 0);
+  EXPECT_TRUE(hook.Messages().empty());
+  ASSERT_EQ(table.Get()->GetRecordCount(), 2);
+  EXPECT_EQ(Text(table.Get()->GetRecord(0).text), "abcdefghijklmnopqrstu");
+  EXPECT_EQ(Text(table.Get()->GetRecord(0).condition), std::string(29, 'c'));
+  // The next record starts where its 56 bytes say, untouched.
+  EXPECT_EQ(Text(table.Get()->FindRecord(kPosNoun, 3)), "-ies");
+}

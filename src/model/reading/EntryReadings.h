@@ -57,6 +57,7 @@ class CEntryInfoBody : public CWordInfoBody {
     return numberList_.IsEmpty() ? CIntList() : numberList_;
   }
   CCodedTextArray& CodedTextsRef() override { return codedTexts_; }
+  const CCodedTextArray* FindCodedTexts() const override { return &codedTexts_; }
   // The third string of the dictionary reading; a reading with a non-empty
   // phrase key is a phrase reading.
   CRefString GetPhraseKey() const override { return phraseKey_; }

@@ -50,6 +50,7 @@ CRefString CInfoBody::GetString2() const { return CRefString(); }
 int32_t CInfoBody::GetIndex() const { return -1; }
 void CInfoBody::SetIndex(int32_t) {}
 CCodedTextArray& CInfoBody::CodedTextsRef() { return ResetScratch<CCodedTextArray>(); }
+const CCodedTextArray* CInfoBody::FindCodedTexts() const { return nullptr; }
 CRefString CInfoBody::GetPhraseKey() const { return CRefString(); }
 void CInfoBody::SetState(uint8_t) {}
 char CInfoBody::GetRecordFlag() const { return ' '; }
@@ -259,6 +260,11 @@ void CModelHandle::SetIndex(int32_t index) {
 }
 CCodedTextArray& CModelHandle::CodedTextsRef() {
   return body_ ? body_->CodedTextsRef() : ResetScratch<CCodedTextArray>();
+}
+const CCodedTextArray& CModelHandle::GetFormCodes() const {
+  static const CCodedTextArray empty;
+  const CCodedTextArray* forms = body_ ? body_->FindCodedTexts() : nullptr;
+  return forms != nullptr ? *forms : empty;
 }
 CRefString CModelHandle::GetPhraseKey() const {
   return body_ ? body_->GetPhraseKey() : CRefString();

@@ -129,6 +129,8 @@ class CInfoBody {
   virtual void SetRecordText(const CRefString& text);
   virtual void SetRecordValue(int32_t value);
   virtual CRefString GetFormNames() const;
+  // The analysed forms for reading only; null for a body without them.
+  virtual const CCodedTextArray* FindCodedTexts() const;
 
  protected:
   CInfoBody() = default;
@@ -239,6 +241,11 @@ class CModelHandle {
   // whether the new body's status is 0. The other's body class is taken
   // over as it is.
   bool AssignClone(const CModelHandle& other);
+
+  // The reading's analysed forms, for reading; a static empty list without
+  // a body or for a body class that keeps none. Good until the reading's
+  // forms next change.
+  const CCodedTextArray& GetFormCodes() const;
 
   int32_t GetStatus() const { return status_; }
   // The body, for identity and reference-count checks.

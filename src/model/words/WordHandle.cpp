@@ -268,9 +268,45 @@ void CWordHandle::SetExReadingDefaults(uint8_t index) {
 }
 int32_t CWordHandle::QueryExtraCount() const { return body_ ? body_->QueryExtraCount() : 0; }
 
+namespace {
+
+bool SameFirstForm(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
+  const CCodedText& first = a.GetFormCodes().GetAt(0);
+  const CCodedText& second = b.GetFormCodes().GetAt(0);
+  return first.formGroup == second.formGroup && first.formNumber == second.formNumber &&
+         first.code == second.code && first.text.Compare(second.text, 0) == kCompareEqual;
+}
+
+}  // namespace
+
+bool CWordHandle::AddWordReadings(const CWordHandle& other) {
+  // Only the readings held before the call are compared with: the other
+  // word's own readings all count, even when two of them look alike.
+  const uint8_t held = GetReadingCount();
+  const uint8_t count = other.GetReadingCount();
+  bool ok = true;
+  for (uint8_t i = 0; i < count; ++i) {
+    const CEntryInfoHandle reading = other.GetReading(i);
+    const CRefString entryText = reading.GetEntryText();
+    bool present = false;
+    for (uint8_t j = 0; j < held && !present; ++j) {
+      const CEntryInfoHandle& mine = GetReading(j);
+      present = mine.GetEntryText().Compare(entryText, 0) == kCompareEqual &&
+                SameFirstForm(mine, reading);
+    }
+    if (!present && !AppendReading(reading)) ok = false;
+  }
+  return ok;
+}
+
 // ---------------------------------------------------------------------------
 // The handle classes: their factories and clones.
 
+CAnalysisWordHandle::CAnalysisWordHandle(int32_t language, int32_t otherLanguage) {
+  CWordBody* body = NewWordObject<CWordBody>(language, otherLanguage);
+  if (body == nullptr) SetStatus(kStatusOutOfMemory);
+  AdoptBody(body);
+}
 CAnalysisWordHandle::~CAnalysisWordHandle() = default;
 CAnalysisWordHandle* CAnalysisWordHandle::Clone() const {
   return NewWordObject<CAnalysisWordHandle>(*this);

@@ -150,6 +150,12 @@ class CWordHandle : public CWordHandleRoot {
   virtual void SetExReadingDefaults(uint8_t index);
   virtual int32_t QueryExtraCount() const;
 
+  // Appends the other word's readings, except those whose entry text and
+  // first analysed form equal those of a reading the word already holds
+  // (one other reading never hides another of the same call). False when
+  // a reading could not be stored.
+  bool AddWordReadings(const CWordHandle& other);
+
   int32_t GetStatus() const { return status_; }
   // The body, for identity and reference-count checks.
   const CWordBodyBase* GetBody() const { return body_; }
@@ -184,6 +190,9 @@ class CWordHandle : public CWordHandleRoot {
 class CAnalysisWordHandle : public CWordHandle {
  public:
   CAnalysisWordHandle() = default;
+  // A new empty word of the two languages (a dictionary look-up's word);
+  // status 3000 and no body when the body cannot be allocated.
+  CAnalysisWordHandle(int32_t language, int32_t otherLanguage);
   CAnalysisWordHandle(const CAnalysisWordHandle& other) = default;
   CAnalysisWordHandle& operator=(const CAnalysisWordHandle& other) {
     ShareFrom(other);

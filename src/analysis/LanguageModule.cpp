@@ -1,0 +1,145 @@
+#include "analysis/LanguageModule.h"
+
+#include <new>
+
+#include "base/Status.h"
+#include "model/grammar/LanguageTable.h"
+
+namespace {
+
+LanguageModuleMaker gMaker = nullptr;
+int gInjectedFailures = 0;
+
+bool TakeInjectedFailure() {
+  if (gInjectedFailures <= 0) return false;
+  --gInjectedFailures;
+  return true;
+}
+
+bool IsModuleLanguage(int32_t language) {
+  return language >= kLanguageEnglish && language <= kLanguagePortuguese;
+}
+
+}  // namespace
+
+namespace language_module_detail {
+void InjectAllocationFailures(int count) { gInjectedFailures = count > 0 ? count : 0; }
+}  // namespace language_module_detail
+
+// --- CLanguageModule -------------------------------------------------------------------
+
+CLanguageModule::CLanguageModule(CDictionaryTable* host, CLanguageTableProvider* provider,
+                                 int32_t language)
+    : inflector_(provider, host, language), provider_(provider), language_(language) {
+  status_ = inflector_.GetStatus();
+  // Without its inflector the module has no use for the rule table.
+  if (status_ != 0) return;
+  ruleTable_ = CMorphologyRuleTableRef(provider, language);
+  status_ = ruleTable_.GetStatus();
+}
+
+CLanguageModule::~CLanguageModule() {
+  ruleTable_.Release();
+  inflector_.Release();
+}
+
+void CLanguageModule::InflectWord(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*,
+                                  CWordAnalyserRef*) {}
+
+void CLanguageModule::InflectVerb(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*,
+                                  CWordAnalyserRef*) {}
+
+bool CLanguageModule::StripReflexive(CRefString&) { return false; }
+
+bool CLanguageModule::HasMarkedFeature(const CWordHandle&) { return false; }
+
+bool CLanguageModule::SetFeature(CWordHandle&, uint8_t, uint8_t) { return false; }
+
+CRefString CLanguageModule::GetFormLabel(uint8_t, uint8_t) { return CRefString(); }
+
+CRefString CLanguageModule::GetFormColumnLabel(uint8_t, uint8_t, int32_t) { return CRefString(); }
+
+bool CLanguageModule::IsEnglish() const { return false; }
+
+bool CLanguageModule::HasFeature(const CWordHandle&, uint8_t, uint8_t) { return false; }
+
+bool CLanguageModule::RecogniseWord(CLangString& word, CWordHandle& readings) {
+  CInflector* inflector = inflector_.Get();
+  return inflector != nullptr && inflector->RecogniseWord(word, readings);
+}
+
+// --- Makers ------------------------------------------------------------------------------
+
+void InstallLanguageModuleMaker(LanguageModuleMaker maker) { gMaker = maker; }
+
+CLanguageModule* MakeBaseLanguageModule(CDictionaryTable* host, CLanguageTableProvider* provider,
+                                        int32_t language) {
+  if (!IsModuleLanguage(language)) return nullptr;
+  return new (std::nothrow) CLanguageModule(host, provider, language);
+}
+
+// --- CLanguageModuleRef ----------------------------------------------------------------
+
+CLanguageModuleRef::CLanguageModuleRef(CDictionaryTable* host, CLanguageTableProvider* provider,
+                                       int32_t language) {
+  if (IsModuleLanguage(language) && !TakeInjectedFailure()) {
+    const LanguageModuleMaker maker = gMaker != nullptr ? gMaker : MakeBaseLanguageModule;
+    module_ = maker(host, provider, language);
+  }
+  if (module_ == nullptr) {
+    status_ = kStatusOutOfMemory;
+    return;
+  }
+  module_->AddRef();
+  if (module_->GetStatus() != 0) {
+    status_ = module_->GetStatus();
+    module_->SetStatus(0);
+  }
+}
+
+CLanguageModuleRef::CLanguageModuleRef(const CLanguageModuleRef& other)
+    : status_(other.status_), module_(other.module_) {
+  if (module_ != nullptr) module_->AddRef();
+}
+
+CLanguageModuleRef& CLanguageModuleRef::operator=(const CLanguageModuleRef& other) {
+  if (module_ != other.module_) {
+    if (other.module_ != nullptr) other.module_->AddRef();
+    Release();
+    module_ = other.module_;
+  }
+  status_ = other.status_;
+  return *this;
+}
+
+CLanguageModuleRef::~CLanguageModuleRef() { Release(); }
+
+void CLanguageModuleRef::Release() {
+  CLanguageModule* module = module_;
+  module_ = nullptr;
+  if (module != nullptr && module->DropRef() == 0) delete module;
+}
+
+CInflectorRef CLanguageModuleRef::GetInflectorRef() const {
+  return module_ != nullptr ? module_->GetInflectorRef() : CInflectorRef();
+}
+
+void CLanguageModuleRef::InflectWord(const CObjectRef& node, const CObjectRef& context,
+                                     CWordAnalyserRef* analyser,
+                                     CWordAnalyserRef* otherAnalyser) const {
+  if (module_ != nullptr) module_->InflectWord(node, context, analyser, otherAnalyser);
+}
+
+void CLanguageModuleRef::InflectVerb(const CObjectRef& node, const CObjectRef& context,
+                                     CWordAnalyserRef* analyser,
+                                     CWordAnalyserRef* otherAnalyser) const {
+  if (module_ != nullptr) module_->InflectVerb(node, context, analyser, otherAnalyser);
+}
+
+bool CLanguageModuleRef::StripReflexive(CRefString& text) const {
+  return module_ != nullptr && module_->StripReflexive(text);
+}
+
+bool CLanguageModuleRef::SetFeature(CWordHandle& word, uint8_t partOfSpeech, uint8_t key) const {
+  return module_ != nullptr && module_->SetFeature(word, partOfSpeech, key);
+}

@@ -1,0 +1,151 @@
+// CLanguageModule: the per-language object a word analyser owns. It holds
+// the language's inflector (made by MakeInflector) and its morphology rule
+// table, and it is the base of the language modules of target generation,
+// which put the words of a translated tree into their surface form. The
+// base answers every operation with "nothing to do": it inflects nothing,
+// strips nothing, and answers false and empty texts.
+//
+// CLanguageModuleRef is the counted holder through which every caller
+// reaches a module: the analyser owns one and lends it out. Making a
+// holder makes the module of its language (through the installed maker,
+// so the modules of target generation can be made without this layer
+// knowing them); a non-zero status of the module moves into the holder.
+// Status 3000 and no module for a language other than 1000 to 1005 or
+// when memory runs out; every forwarding call of such a holder does
+// nothing and answers false or empty.
+//
+// Statuses: the module's is the first failure of its construction (the
+// inflector reference's, else the rule table reference's); a holder takes
+// it over and clears the module's. Modules are shared, never copied; one
+// thread.
+#pragma once
+
+#include <cstdint>
+
+#include "base/LangString.h"
+#include "base/RefString.h"
+#include "model/elements/WordAnalyserRef.h"
+#include "model/tree/ObjectRef.h"
+#include "model/words/WordHandle.h"
+#include "morphology/Inflector.h"
+#include "morphology/MorphologyRuleTable.h"
+
+class CDictionaryTable;
+class CLanguageTableProvider;
+
+class CLanguageModule {
+ public:
+  // Makes the inflector of the language for (provider, host) and, when that
+  // went well, the rule table; the first non-zero status of the two becomes
+  // the module's.
+  CLanguageModule(CDictionaryTable* host, CLanguageTableProvider* provider, int32_t language);
+  CLanguageModule(const CLanguageModule&) = delete;
+  CLanguageModule& operator=(const CLanguageModule&) = delete;
+
+  // The ten virtual operations, in their order.
+  // 1. Releases the rule table, then the inflector.
+  virtual ~CLanguageModule();
+  // 2, 3. Put one word node (InflectWord) or a verb node's whole verb group
+  // (InflectVerb) into their surface form, writing node attributes only.
+  // The context reaches the sentence's nodes by number (empty from the
+  // engine's entry inflection); the analysers are those of the module's
+  // language and of the pair's other language (either may be null).
+  virtual void InflectWord(const CObjectRef& node, const CObjectRef& context,
+                           CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser);
+  virtual void InflectVerb(const CObjectRef& node, const CObjectRef& context,
+                           CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser);
+  // 4. Removes the language's reflexive marker from a headword in place;
+  // true when one was removed.
+  virtual bool StripReflexive(CRefString& text);
+  // 5. Whether the word carries one of the module's marked verb features.
+  virtual bool HasMarkedFeature(const CWordHandle& word);
+  // 6. Narrows the word's readings of the part of speech to the feature;
+  // what the answer means is the module's (the caller must look at it).
+  [[nodiscard]] virtual bool SetFeature(CWordHandle& word, uint8_t partOfSpeech, uint8_t key);
+  // 7, 8. Labels of a table of a word's forms: of inflection class
+  // `inflectionClass`, and of one column.
+  virtual CRefString GetFormLabel(uint8_t partOfSpeech, uint8_t inflectionClass);
+  virtual CRefString GetFormColumnLabel(uint8_t partOfSpeech, uint8_t flag, int32_t column);
+  // 9. Only the English module answers true.
+  virtual bool IsEnglish() const;
+  // 10. Whether the word's reading of the part of speech carries the
+  // feature `key` of the module's feature table.
+  virtual bool HasFeature(const CWordHandle& word, uint8_t partOfSpeech, uint8_t key);
+
+  // Recognises the word through the inflector (CInflector::RecogniseWord);
+  // false without an inflector.
+  [[nodiscard]] bool RecogniseWord(CLangString& word, CWordHandle& readings);
+
+  int32_t GetStatus() const { return status_; }
+  void SetStatus(int32_t status) { status_ = status; }
+  int32_t GetLanguage() const { return language_; }
+  CLanguageTableProvider* GetProvider() const { return provider_; }
+  const CInflectorRef& GetInflectorRef() const { return inflector_; }
+  CInflector* GetInflector() const { return inflector_.Get(); }
+  const CMorphologyRuleTableRef& GetRuleTableRef() const { return ruleTable_; }
+  CMorphologyRuleTable* GetRuleTable() const { return ruleTable_.Get(); }
+
+  // The count kept by CLanguageModuleRef.
+  void AddRef() { ++refCount_; }
+  int32_t DropRef() { return --refCount_; }
+  int32_t GetRefCount() const { return refCount_; }
+
+ private:
+  int32_t status_ = 0;
+  int32_t refCount_ = 0;
+  CInflectorRef inflector_;
+  CLanguageTableProvider* provider_;
+  int32_t language_;
+  CMorphologyRuleTableRef ruleTable_;
+};
+
+// What makes the module of a language; null when it cannot (the holder then
+// answers 3000). Target generation installs the maker of its language
+// modules; until then every language gets the base module.
+using LanguageModuleMaker = CLanguageModule* (*)(CDictionaryTable* host,
+                                                 CLanguageTableProvider* provider,
+                                                 int32_t language);
+// Installs the maker the holders use from now on; null goes back to the
+// base module.
+void InstallLanguageModuleMaker(LanguageModuleMaker maker);
+// The base module of one of the six languages; null for any other code or
+// when memory runs out.
+CLanguageModule* MakeBaseLanguageModule(CDictionaryTable* host, CLanguageTableProvider* provider,
+                                        int32_t language);
+
+namespace language_module_detail {
+// Test seam: the next `count` modules the holders ask for are not made.
+void InjectAllocationFailures(int count);
+}  // namespace language_module_detail
+
+class CLanguageModuleRef {
+ public:
+  CLanguageModuleRef() = default;
+  // Makes the module of the language with count 1; 3000 and no module for
+  // a code other than 1000 to 1005 or when it cannot be made.
+  CLanguageModuleRef(CDictionaryTable* host, CLanguageTableProvider* provider, int32_t language);
+  CLanguageModuleRef(const CLanguageModuleRef& other);
+  CLanguageModuleRef& operator=(const CLanguageModuleRef& other);
+  ~CLanguageModuleRef();
+
+  // Lowers the module's count (deleting it at 0) and clears the pointer;
+  // a second release does nothing.
+  void Release();
+
+  CLanguageModule* Get() const { return module_; }
+  int32_t GetStatus() const { return status_; }
+  // The module's inflector reference; an empty one without a module.
+  CInflectorRef GetInflectorRef() const;
+
+  // Forwarding; nothing happens (false, empty) without a module.
+  void InflectWord(const CObjectRef& node, const CObjectRef& context, CWordAnalyserRef* analyser,
+                   CWordAnalyserRef* otherAnalyser) const;
+  void InflectVerb(const CObjectRef& node, const CObjectRef& context, CWordAnalyserRef* analyser,
+                   CWordAnalyserRef* otherAnalyser) const;
+  bool StripReflexive(CRefString& text) const;
+  [[nodiscard]] bool SetFeature(CWordHandle& word, uint8_t partOfSpeech, uint8_t key) const;
+
+ private:
+  int32_t status_ = 0;
+  CLanguageModule* module_ = nullptr;
+};

@@ -1,0 +1,244 @@
+// What the engine uses of the rule interpreter: the translation pass of one
+// direction (CRuleRunDriver), the stepping interpreter of a debug run behind
+// its counted handle (CRuleInterpreterHandle), the two procedure caches that
+// every driver of a configuration shares, and the progress callback a run
+// calls between instructions.
+//
+// The interpreter implements these shapes; the engine holds drivers and
+// handles through them and never sees an interpreter's insides. Nothing
+// here fails with an exception: a driver keeps a status word that callers
+// take and clear after each run, and every accessor of an empty handle
+// answers an empty value.
+//
+// Ownership: a driver owns its rule base and is deleted through its virtual
+// destructor; the caches belong to the configuration that hands them to
+// its drivers; an interpreter belongs to its handles, which keep the count
+// in the interpreter, and the last handle released deletes it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "base/RefString.h"
+#include "base/Status.h"
+#include "model/elements/WordAnalyserRef.h"
+#include "model/tree/ObjectRef.h"
+#include "model/tree/TreePath.h"
+#include "storage/rules/RuleBase.h"
+
+class CEngineSession;
+class COptionSelection;
+class CSentenceContextRef;
+class CSharedWordList;
+
+// A run calls it now and then, between two instructions, handing back the
+// argument its installer gave. The argument is a whole pointer, so an
+// installer may pass the address of any object of its own.
+using ProgressCallback = void (*)(void* argument);
+
+// The callback and its argument as they travel together; no function means
+// none. A value.
+struct SProgressCallback {
+  ProgressCallback function = nullptr;
+  void* argument = nullptr;
+
+  void Call() const {
+    if (function != nullptr) function(argument);
+  }
+};
+
+// The compiled-procedure caches of a configuration: made empty, handed to
+// every driver, destroyed with the configuration. The interpreter keeps
+// what it compiles in them; they own what they hold and are not copied.
+class CCompiledProcedureCache {
+ public:
+  CCompiledProcedureCache() = default;
+  CCompiledProcedureCache(const CCompiledProcedureCache&) = delete;
+  CCompiledProcedureCache& operator=(const CCompiledProcedureCache&) = delete;
+  virtual ~CCompiledProcedureCache() = default;
+};
+
+class CSecondProcedureCache {
+ public:
+  CSecondProcedureCache() = default;
+  CSecondProcedureCache(const CSecondProcedureCache&) = delete;
+  CSecondProcedureCache& operator=(const CSecondProcedureCache&) = delete;
+  virtual ~CSecondProcedureCache() = default;
+};
+
+// The interpreter of one run as a debug session steps it.
+class CRuleInterpreter {
+ public:
+  CRuleInterpreter(const CRuleInterpreter&) = delete;
+  CRuleInterpreter& operator=(const CRuleInterpreter&) = delete;
+  virtual ~CRuleInterpreter() = default;
+
+  // Runs or single-steps the current frame (modes 0 to 3). 0 and 1: the run
+  // can go on; 2 and 3: it has ended.
+  virtual int32_t Continue(int32_t mode) = 0;
+  virtual CRefString GetStatusText() const = 0;
+  virtual CRefString GetCurrentRulesetName() const = 0;
+  virtual CTreePath GetCurrentNodePath() const = 0;
+  virtual CTreePath GetTestedNodePath() const = 0;
+  // A counted copy of the reference to the run's root node.
+  virtual CObjectRef GetRootNode() const = 0;
+  // The text the interpreter keeps for the engine.
+  virtual CRefString GetSessionText() const = 0;
+
+  int32_t GetStatus() const { return status_; }
+  void SetStatus(int32_t status) { status_ = status; }
+  // The number of handles that hold the interpreter.
+  int32_t GetRefCount() const { return refCount_; }
+
+ protected:
+  // Count 0: the first handle made over it takes it to 1.
+  CRuleInterpreter() = default;
+
+ private:
+  friend class CRuleInterpreterHandle;
+
+  int32_t status_ = 0;
+  int32_t refCount_ = 0;
+};
+
+// The counted handle on a stepping interpreter: {status; interpreter}. A
+// value: copies share the interpreter; the last one released deletes it.
+// Every accessor answers an empty value when the handle holds none.
+class CRuleInterpreterHandle {
+ public:
+  CRuleInterpreterHandle() = default;
+  // Takes a share of the interpreter (count + 1); null makes an empty handle.
+  explicit CRuleInterpreterHandle(CRuleInterpreter* interpreter) : interpreter_(interpreter) {
+    if (interpreter_ != nullptr) ++interpreter_->refCount_;
+  }
+  CRuleInterpreterHandle(const CRuleInterpreterHandle& other)
+      : status_(other.status_), interpreter_(other.interpreter_) {
+    if (interpreter_ != nullptr) ++interpreter_->refCount_;
+  }
+  CRuleInterpreterHandle& operator=(const CRuleInterpreterHandle& other) {
+    // The new share first: the other may be held only through this handle.
+    if (other.interpreter_ != nullptr) ++other.interpreter_->refCount_;
+    CRuleInterpreter* const incoming = other.interpreter_;
+    status_ = other.status_;
+    Release();
+    interpreter_ = incoming;
+    return *this;
+  }
+  ~CRuleInterpreterHandle() { Release(); }
+
+  // Drops this handle's share; the interpreter dies with its last one. The
+  // handle is empty afterwards.
+  void Release() {
+    CRuleInterpreter* const interpreter = interpreter_;
+    interpreter_ = nullptr;
+    if (interpreter != nullptr && --interpreter->refCount_ == 0) Destroy(interpreter);
+  }
+
+  CRuleInterpreter* Get() const { return interpreter_; }
+  bool IsNull() const { return interpreter_ == nullptr; }
+  int32_t GetStatus() const { return status_; }
+  void SetStatus(int32_t status) { status_ = status; }
+
+  // The interpreter's answers, or empty ones without an interpreter.
+  CRefString GetStatusText() const {
+    return interpreter_ != nullptr ? interpreter_->GetStatusText() : CRefString();
+  }
+  CObjectRef GetRootNode() const {
+    return interpreter_ != nullptr ? interpreter_->GetRootNode() : CObjectRef();
+  }
+  CTreePath GetCurrentNodePath() const {
+    return interpreter_ != nullptr ? interpreter_->GetCurrentNodePath() : CTreePath();
+  }
+  CTreePath GetTestedNodePath() const {
+    return interpreter_ != nullptr ? interpreter_->GetTestedNodePath() : CTreePath();
+  }
+  CRefString GetCurrentRulesetName() const {
+    return interpreter_ != nullptr ? interpreter_->GetCurrentRulesetName() : CRefString();
+  }
+  CRefString GetSessionText() const {
+    return interpreter_ != nullptr ? interpreter_->GetSessionText() : CRefString();
+  }
+
+ private:
+  // The rare path, kept out of line: inlined into a chain of releases it
+  // makes GCC see a use after free that the counts rule out.
+  [[gnu::noinline]] static void Destroy(CRuleInterpreter* interpreter) { delete interpreter; }
+
+  int32_t status_ = 0;
+  CRuleInterpreter* interpreter_ = nullptr;
+};
+
+// The translation pass of one direction.
+class CRuleRunDriver {
+ public:
+  CRuleRunDriver(const CRuleRunDriver&) = delete;
+  CRuleRunDriver& operator=(const CRuleRunDriver&) = delete;
+  // Slot 0. Deletes the rule base and releases the two analysers.
+  virtual ~CRuleRunDriver() = default;
+
+  // Slot 1. Translates the input words into the output list and fills the
+  // word map, reading the options "Author Gender", "Audience" and "Address"
+  // from the selection; sets the status word on failure. The session and
+  // the node are kept for the interpreter and may be null or empty; a null
+  // callback means none.
+  virtual void RunSentence(CEngineSession* session, CSharedWordList& input,
+                           CSharedWordList& output, CSentenceContextRef& wordMap,
+                           const CObjectRef& node, const COptionSelection& options,
+                           ProgressCallback callback, void* argument) = 0;
+  // Slot 2. Prepares the same translation for single steps and hands the
+  // new stepping interpreter to the handle; no callback is installed.
+  virtual void RunSentenceStepwise(CEngineSession* session, CSharedWordList& input,
+                                   CSharedWordList& output, CSentenceContextRef& wordMap,
+                                   const CObjectRef& node, CRuleInterpreterHandle& interpreter,
+                                   const COptionSelection& options) = 0;
+
+  // Shared references to the word analysers of the direction's two
+  // languages.
+  void SetSourceLanguageData(const CWordAnalyserRef& analyser) { sourceData_ = analyser; }
+  void SetTargetLanguageData(const CWordAnalyserRef& analyser) { targetData_ = analyser; }
+  const CWordAnalyserRef& GetSourceLanguageData() const { return sourceData_; }
+  const CWordAnalyserRef& GetTargetLanguageData() const { return targetData_; }
+
+  const CRefString& GetName() const { return name_; }
+  int32_t GetSourceLanguage() const { return sourceLanguage_; }
+  int32_t GetTargetLanguage() const { return targetLanguage_; }
+  // The direction's rule base; null when there is none.
+  CRuleBase* GetRuleBase() const { return ruleBase_.get(); }
+  int32_t GetStatus() const { return status_; }
+  void SetStatus(int32_t status) { status_ = status; }
+  // Answers the status and clears it.
+  int32_t TakeStatus() {
+    const int32_t status = status_;
+    status_ = 0;
+    return status;
+  }
+  CCompiledProcedureCache& GetCompiledProcedureCache() const { return *compiledCache_; }
+  CSecondProcedureCache& GetSecondProcedureCache() const { return *secondCache_; }
+
+ protected:
+  // Keeps the name, the languages and the caches and takes the direction's
+  // rule base (opened by the maker from the two language codes); without
+  // one the status is 3000.
+  CRuleRunDriver(const CRefString& name, int32_t sourceLanguage, int32_t targetLanguage,
+                 CCompiledProcedureCache& compiledCache, CSecondProcedureCache& secondCache,
+                 std::unique_ptr<CRuleBase> ruleBase)
+      : status_(ruleBase == nullptr ? kStatusOutOfMemory : 0),
+        name_(name),
+        sourceLanguage_(sourceLanguage),
+        targetLanguage_(targetLanguage),
+        compiledCache_(&compiledCache),
+        secondCache_(&secondCache),
+        ruleBase_(std::move(ruleBase)) {}
+
+ private:
+  int32_t status_;
+  CRefString name_;
+  int32_t sourceLanguage_;
+  int32_t targetLanguage_;
+  CCompiledProcedureCache* compiledCache_;
+  CSecondProcedureCache* secondCache_;
+  std::unique_ptr<CRuleBase> ruleBase_;
+  CWordAnalyserRef sourceData_;
+  CWordAnalyserRef targetData_;
+};

@@ -1,0 +1,107 @@
+// CRuleSymbolTable: the rule language's one process-wide symbol table. It
+// maps a name to its token class (a terminal of the rule grammar, 258 to
+// 355) and its value: every keyword carries an integer (an attribute's
+// slot number, a value code, a form code, a node kind, a bit number ...),
+// and every other name that the scanner or a reader asks about is entered
+// as a plain identifier (class 316). The rule compiler's scanner and the
+// language-definition reader share it; RegisterKeywords fills it once.
+//
+// 61 chains hashed by name, never rehashed; a chain lists its entries
+// newest first, and a name is never held twice. Names compare exactly
+// (case and accents count). The table only grows. Status 0, or 1 once an
+// entry could not be allocated (nothing is then inserted; Lookup and
+// GetToken still answer as for a new identifier). Nothing is thrown.
+//
+// One thread; the table has no lock. The process-wide table is never
+// destroyed, so nothing of it runs at exit.
+#pragma once
+
+#include <cstdint>
+
+#include "base/RefString.h"
+#include "model/rules/ParseValue.h"
+
+// The token classes the keyword table gives.
+enum : int32_t {
+  kTokPartOfSpeech = 265,
+  kTokAttributeName = 269,
+  kTokGlobalVariable = 270,
+  kTokConstant = 279,
+  kTokFormCode = 297,
+  kTokLexicalAttribute = 298,
+  kTokNodeKind = 307,
+  kTokPunctuation = 310,
+  kTokIdentifier = 316,
+  kTokLinkAttribute = 330,
+  kTokBuiltIn = 331,
+};
+
+namespace rule_symbol_detail {
+// Test seam: the next `count` entry allocations fail.
+void InjectAllocationFailures(int count);
+}  // namespace rule_symbol_detail
+
+class CRuleSymbolTable {
+ public:
+  static constexpr uint32_t kBucketCount = 61;
+
+  constexpr CRuleSymbolTable() = default;
+  CRuleSymbolTable(const CRuleSymbolTable&) = delete;
+  CRuleSymbolTable& operator=(const CRuleSymbolTable&) = delete;
+  // Frees every entry (tables of tests; the process-wide one is kept).
+  ~CRuleSymbolTable();
+
+  // The bucket of a name, 0 to 60; the empty name is in bucket 0.
+  static uint32_t Hash(const CRefString& name);
+
+  // Inserts the name, or overwrites the class and value of the entry that
+  // holds it (which keeps its place in its chain).
+  void Insert(const CRefString& name, int32_t tokenClass, const CParseValue& value);
+  // A copy of the name's value. A name not held is entered as an
+  // identifier whose value is a string holding the name, which is answered.
+  CParseValue Lookup(const CRefString& name);
+  // The name's token class. A name not held is entered as an identifier
+  // with the empty value, and 316 is answered. While the trace switch is
+  // on, each call first tells the message hook which name it recognises.
+  int32_t GetToken(const CRefString& name);
+  // Whether the name is held, with its class and value; enters nothing.
+  bool Find(const CRefString& name, int32_t& tokenClass, CParseValue& value) const;
+
+  // Registers every keyword of the rule language into this table, in the
+  // order that decides which registration of a name counts: the frame and
+  // action keywords, then the part-of-speech names of the text table, then
+  // all the others.
+  void AddKeywords();
+
+  // Fills the process-wide table once; later calls do nothing.
+  static void RegisterKeywords();
+
+  int32_t GetStatus() const { return status_; }
+  // Entries held, for tests and diagnostics.
+  uint32_t GetEntryCount() const;
+
+ private:
+  struct SEntry {
+    int32_t tokenClass;
+    CRefString name;
+    CParseValue value;
+    SEntry* next;
+  };
+  SEntry* FindEntry(const CRefString& name) const;
+  // A new entry at the head of the name's chain; null (status 1) when it
+  // cannot be allocated.
+  SEntry* Push(const CRefString& name, int32_t tokenClass, const CParseValue& value);
+
+  int32_t status_ = 0;
+  SEntry* buckets_[kBucketCount] = {};
+};
+
+// The process-wide table (built empty at start, never destroyed).
+CRuleSymbolTable& RuleSymbols();
+
+// The switch of the symbol tracing that the rule parser shares; 0 at start.
+uint8_t& RuleTraceSwitch();
+
+// The index (0 to 31) of the lowest set bit of the mask, tested from bit 0
+// upward. A mask of 0 tells the message hook "b()" and answers 0.
+int32_t LowestSetBitIndex(int32_t mask);

@@ -1,0 +1,593 @@
+#include "morphology/GermanInflector.h"
+
+#include <cstring>
+
+#include "base/CharTables.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/WordFormRules.h"
+#include "morphology/FormCounts.h"
+#include "morphology/MorphologyText.h"
+#include "storage/dictionaries/DictionaryTable.h"
+
+namespace {
+
+// The letters counted as umlauts, and the two rows of umlaut removal.
+// Octal escapes cannot swallow the letters behind them.
+constexpr char kUmlauts[] = "\344\353\357\366\374\304\326\334";     // äëïöüÄÖÜ
+constexpr char kUmlautFrom[] = "\344\353\357\366\374\304\334\326";  // äëïöüÄÜÖ
+constexpr char kUmlautTo[] = "aeiouAUO";
+// The vowels that take an umlaut, and what they become.
+constexpr char kUmlautable[] = "AauUoO";
+constexpr char kUmlautedAs[] = "\304\344\374\334\366\326";  // ÄäüÜöÖ
+// The consonants of the adjective endings -er, -en, -em, -es.
+constexpr char kEndingConsonants[] = "rnms";
+constexpr char kEndingConsonantsUpper[] = "RNMS";
+
+// Verb attributes.
+constexpr uint32_t kImpersonalMask = 0x2;
+constexpr uint32_t kSeparableMask = 0x40;
+constexpr uint32_t kSupressGeMask = 0x100;
+constexpr uint32_t kForceGeMask = 0x200;
+
+// The groups of the participles an adjective derives from.
+constexpr uint8_t kPastParticipleGroup = 7;
+constexpr uint8_t kPresentParticipleGroup = 8;
+
+bool IsOneOf(char c, const char* set) {
+  return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+// Whether a stem token that ends in '$' fits the end of the form (a '-'
+// before the '$' stands for the form's last letter).
+bool StemTokenFits(const CRefString& form, const CRefString& stemToken) {
+  const uint32_t length = stemToken.GetLength();
+  if (length == 0 || stemToken.GetAt(length - 1) != '$') return true;
+  CRefString pattern = stemToken.Left(length - 1);
+  if (pattern.IsEmpty()) return true;
+  if (form.IsEmpty()) return false;
+  if (pattern.GetAt(pattern.GetLength() - 1) == '-') {
+    pattern.SetAt(pattern.GetLength() - 1, form.GetAt(form.GetLength() - 1));
+  }
+  return EndsWithText(form, pattern);
+}
+
+// The form {0, group, form, text} of a derived adjective, by ending number.
+struct SDerivedForm {
+  uint8_t group;
+  uint8_t form;
+};
+constexpr SDerivedForm kDerivedForms[] = {{1, 1}, {5, 1}, {1, 2}, {5, 3}, {7, 1}};
+
+}  // namespace
+
+CGermanInflector::CGermanInflector(CLanguageTableProvider* provider, CDictionaryTable* host)
+    : CInflector(provider, host, kLanguageGerman) {
+  // By ending number: -e (A), -er (B), -en (D), -em (C), -es (E).
+  struct SByte {
+    uint8_t index;
+    uint8_t value;
+  };
+  constexpr SByte kE[] = {{1, 1}, {2, 3}, {3, 3}, {6, 3}, {8, 3}};
+  constexpr SByte kEr[] = {{5, 1}, {6, 12}, {8, 8}};
+  constexpr SByte kEn[] = {{1, 14}, {2, 12}, {3, 12}, {4, 15}, {5, 10}, {7, 8}, {8, 4}};
+  constexpr SByte kEm[] = {{5, 4}, {7, 4}};
+  constexpr SByte kEs[] = {{7, 3}};
+  for (const SByte& b : kE) participleVectors_[0].SetByte(b.index, b.value);
+  for (const SByte& b : kEr) participleVectors_[1].SetByte(b.index, b.value);
+  for (const SByte& b : kEn) participleVectors_[2].SetByte(b.index, b.value);
+  for (const SByte& b : kEm) participleVectors_[3].SetByte(b.index, b.value);
+  for (const SByte& b : kEs) participleVectors_[4].SetByte(b.index, b.value);
+}
+
+const CFeatureVector& CGermanInflector::GetParticipleVector(uint8_t ending) const {
+  if (ending < kEndingE || ending > kEndingEs) return zeroVector_;
+  return participleVectors_[ending - 1];
+}
+
+// --- Form counts ------------------------------------------------------------------
+
+uint8_t CGermanInflector::GetFormGroupCount(uint8_t partOfSpeech) const {
+  return GetLanguageFormGroupCount(kLanguageGerman, partOfSpeech);
+}
+
+uint8_t CGermanInflector::GetFormCount(uint8_t partOfSpeech, uint8_t group) const {
+  return GetLanguageFormCount(kLanguageGerman, partOfSpeech, group);
+}
+
+// --- Umlauts, syllables, prefixes ------------------------------------------------------
+
+uint16_t CGermanInflector::LastUmlautPosition(const CRefString& word) {
+  for (uint32_t i = word.GetLength(); i-- > 0;) {
+    if (!IsOneOf(word.GetAt(i), kUmlauts)) continue;
+    return i < kNoPosition ? static_cast<uint16_t>(i) : kNoPosition;
+  }
+  return kNoPosition;
+}
+
+char CGermanInflector::RemoveUmlaut(char character) {
+  const char* at = character != '\0' ? std::strchr(kUmlautFrom, character) : nullptr;
+  return at != nullptr ? kUmlautTo[at - kUmlautFrom] : character;
+}
+
+CRefString CGermanInflector::UmlautPart(const CRefString& word, uint32_t n) {
+  const uint32_t length = word.GetLength();
+  // A part longer than the word names letters the word does not have.
+  if (n > length) return word;
+  const uint32_t start = n == 0 ? 0 : length - n;
+  for (uint32_t i = start; i < length; ++i) {
+    const char c = word.GetAt(i);
+    if (!IsOneOf(c, kUmlautable)) continue;
+    CRefString result = word;
+    result.SetAt(i, kUmlautedAs[std::strchr(kUmlautable, c) - kUmlautable]);
+    return result;
+  }
+  return word;
+}
+
+uint8_t CGermanInflector::CountSyllables(const CRefString& word) const {
+  uint32_t count = CInflector::CountSyllables(word);
+  for (const char* group : {"BEE", "EUE", "AUE", "EA"}) {
+    if (FindText(word, CRefString(group), 0) >= 0) ++count;
+  }
+  return static_cast<uint8_t>(count < 255 ? count : 255);
+}
+
+bool CGermanInflector::TakesGePrefix(const CRefString& word, const CRefString& form) const {
+  const CRefString foldedWord = FoldUpper(word, kLanguageGerman);
+  const CRefString foldedForm = FoldUpper(form, kLanguageGerman);
+  const bool inseparable = EndsWithText(foldedWord, CRefString("IEREN")) ||
+                           StartsWithText(foldedForm, "VER") ||
+                           StartsWithText(foldedForm, "BE") ||
+                           StartsWithText(foldedForm, "GE") ||
+                           StartsWithText(foldedForm, "ZE") || foldedForm.GetAt(0) == 'E';
+  return !(inseparable && CountSyllables(foldedForm) > 2);
+}
+
+CLangString CGermanInflector::GetSeparablePrefix(const CRefString& word) {
+  return CLangString(FindSeparablePrefix(word, CRefString()), kLanguageGerman);
+}
+
+// --- Generation --------------------------------------------------------------------------
+
+CLangString CGermanInflector::ApplyEndingPattern(const CLangString& form,
+                                                 const CLangString& stemToken,
+                                                 const CLangString& endingToken) {
+  const CRefString& ending = endingToken.GetText();
+  if (ending.GetAt(0) != 'G') return CInflector::ApplyEndingPattern(form, stemToken, endingToken);
+  const CLangString rest(ending.Mid(1, 0xFFFF), endingToken.GetLanguage());
+  CLangString result = CInflector::ApplyEndingPattern(form, stemToken, rest);
+  // A stem that does not fit the form applies nothing, "ge" included.
+  if (!StemTokenFits(form.GetText(), stemToken.GetText())) return result;
+  const CRefString& text = result.GetText();
+  const bool upper = CharInfoTable[static_cast<uint8_t>(text.GetAt(0))].upper != 0;
+  result.SetText(CRefString(upper ? "GE" : "ge") + text);
+  return result;
+}
+
+void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading,
+                                    uint8_t group, uint8_t form, bool& ok, CRefString& prefix) {
+  const bool zu = StartsWithText(word, "zu ");
+  if (zu) word.Delete(0, 3);
+  ok = false;
+  prefix.Empty();
+  const uint8_t inflectionClass = reading.GetMark();
+  if (inflectionClass == 255) {
+    ok = group == 1 && form == 1;
+    return;
+  }
+  const uint8_t category = reading.GetCategory();
+  const CAttributeSet attributes = reading.GetAttributes();
+  const bool verb = category == kPosVerb;
+  if (verb && attributes.HasAny(kImpersonalMask) && group != 1 && form != 3 && form != 6) {
+    word.Empty();
+    return;
+  }
+  if (verb && attributes.HasAny(kSeparableMask)) {
+    prefix = reading.GetFeatureSpecs().GetFirstValue(CRefString("Separable")).GetText();
+    if (prefix.IsEmpty() || !StartsWithText(word, prefix.GetText())) {
+      prefix = GetSeparablePrefix(word).GetText();
+    }
+  }
+  const CRefString stem = word.Mid(prefix.GetLength(), 0xFFFF);
+  if (group == 0 || group > kMaxFormGroup || form == 0 || form > kMaxFormNumber ||
+      !SelectClass(category, inflectionClass)) {
+    prefix.Empty();
+    return;
+  }
+  const SEndingSearch search = SearchEnding(group, form);
+  switch (search.outcome) {
+    case EEndingSearch::kNoRow: prefix.Empty(); return;
+    case EEndingSearch::kNoForms:
+      word.Empty();
+      prefix.Empty();
+      return;
+    case EEndingSearch::kUnchanged:
+      ok = true;
+      if (verb && group == 1) {
+        word = prefix + (zu ? CRefString("zu") : CRefString()) + stem;
+        prefix.Empty();
+      } else {
+        word = stem;
+      }
+      return;
+    case EEndingSearch::kFound: break;
+  }
+
+  const uint16_t stemNumber = GetRowValue(search.row, 0);
+  const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
+  const CRefString stems = hasStems ? GetStem(stemNumber).GetFirst() : CRefString();
+  CFieldCursor endingTokens(GetEnding(search.ending).text);
+  CFieldCursor stemTokens(stems);
+  CLangString built(stem, kLanguageGerman);
+  CRefString endingToken;
+  CRefString stemToken;
+  bool lastHadGe = false;
+  while (endingTokens.Next(endingToken)) {
+    if (!stemTokens.Next(stemToken)) {
+      prefix.Empty();
+      return;
+    }
+    if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
+      word.Empty();
+      prefix.Empty();
+      ok = endingToken.GetLength() == 2;
+      return;
+    }
+    if (endingToken.GetAt(0) == '&') {
+      const CRefString& text = built.GetText();
+      if (!text.IsEmpty()) {
+        built.SetText(CRefString::ConcatChar(text, text.GetAt(text.GetLength() - 1)));
+      }
+      endingToken.Delete(0, 1);
+    }
+    lastHadGe = endingToken.GetAt(0) == 'G';
+    if (lastHadGe) {
+      endingToken.Delete(0, 1);
+      bool takesGe = TakesGePrefix(word, built.GetText());
+      if (attributes.HasAny(kSupressGeMask)) takesGe = false;
+      // Tested last: a forced "ge" wins over a refused one.
+      if (attributes.HasAny(kForceGeMask)) takesGe = true;
+      if (takesGe) {
+        built = ApplyEndingPattern(built, CLangString(CRefString("%"), kLanguageGerman),
+                                   CLangString(CRefString("G"), kLanguageGerman));
+      }
+    }
+    if (endingToken.GetAt(0) == '"') {
+      const int32_t part =
+          reading.GetFeatureSpecs().GetFirstValue(CRefString("GerNounPl")).GetNumber();
+      built.SetText(UmlautPart(built.GetText(), part > 0 ? static_cast<uint32_t>(part) : 0));
+      continue;
+    }
+    // German asks nothing of the grave accent: such a token is applied as
+    // it stands.
+    built = ApplyEndingPattern(built, CLangString(stemToken, kLanguageGerman),
+                               CLangString(endingToken, kLanguageGerman));
+  }
+  word = built.GetText();
+  ok = true;
+  if ((verb && (group == 1 || group == kPastParticipleGroup || group == kPresentParticipleGroup)) ||
+      lastHadGe) {
+    word = prefix + word;
+    prefix.Empty();
+  }
+}
+
+bool CGermanInflector::MatchesForm(const CLangString& text, const CWordHandle& word,
+                                   uint8_t reading, uint8_t group, int32_t& formMask) {
+  formMask = 0;
+  const CRefString entryText = word.GetReadingEntryText(reading);
+  const uint8_t inflectionClass = word.GetReadingMark(reading);
+  const CRefString& wanted = text.GetText();
+  if (inflectionClass == 0 || inflectionClass == 255) return SameText(wanted, entryText);
+  const CEntryInfoHandle readingHandle = word.GetReading(reading);
+  const uint8_t formCount = GetFormCount(word.GetReadingCategory(reading, true), group);
+  for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+    CRefString generated = entryText;
+    CRefString prefix;
+    bool ok = false;
+    GenerateForm(generated, readingHandle, group, f, ok, prefix);
+    if (!ok) continue;
+    const bool match =
+        SameText(wanted, generated) || (!prefix.IsEmpty() && SameText(wanted, prefix + generated));
+    if (match) formMask |= 1 << (f - 1);
+  }
+  return formMask != 0;
+}
+
+// --- Recognition ---------------------------------------------------------------------------
+
+uint16_t CGermanInflector::FindEnding(const CEndingRecord& record, const CLangString& word,
+                                      bool firstPart) {
+  const CRefString& key = firstPart ? record.firstPart : record.recognitionText;
+  if (IsText(key, "\"")) return LastUmlautPosition(word.GetText());
+  return CInflector::FindEnding(record, word, firstPart);
+}
+
+uint16_t CGermanInflector::FindKey(const CEndingRecord& record, const CRefString& key,
+                                   const CRefString& word) {
+  if (IsText(key, "\"")) return LastUmlautPosition(word);
+  if (record.bracePosition != 0) {
+    for (uint32_t i = 0; i < record.alternatives.GetCount(); ++i) {
+      const int32_t at = FindText(word, key + record.alternatives.GetAt(i), 0);
+      if (at >= 0 && at < kNoPosition) return static_cast<uint16_t>(at);
+    }
+    return kNoPosition;
+  }
+  const int32_t at = FindText(word, key, prefixSkip_);
+  return at >= 0 && at < kNoPosition ? static_cast<uint16_t>(at) : kNoPosition;
+}
+
+bool CGermanInflector::MatchAlternatives(CLangString& word, const CLangString& stemText,
+                                         const CEndingRecord& record) {
+  const CRefString& stem = stemText.GetText();
+  uint16_t comma = 0;
+  if (!stem.FindChar(',', comma, 0, 0)) return false;
+  CRefString stem1 = stem.Left(comma);
+  const CRefString stem2 = stem.Mid(comma + 1u, 0xFFFF);
+  CRefString ending1 = record.firstPart.IsEmpty() ? record.recognitionText : record.firstPart;
+  CRefString text = word.GetText();
+  bool ok = false;
+  if (stem1.GetAt(stem1.GetLength() - 1) != '$') {
+    const uint16_t place = FindEnding(record, word, true);
+    if (place == kNoPosition) return false;
+    ok = true;
+    if (IsText(ending1, "\"")) {
+      // The umlaut comes off; nothing else of the first part changes.
+      text.SetAt(place, RemoveUmlaut(text.GetAt(place)));
+    } else {
+      text.Delete(place, ending1.GetLength());
+      text.Insert(place, stem1);
+    }
+    stem1 = stem2;
+    ending1 = record.secondPart;
+  }
+  if (!ending1.IsEmpty() && !stem1.IsEmpty() && stem1.GetAt(stem1.GetLength() - 1) == '$') {
+    stem1.DropRight(1);
+    if (IsText(ending1, "*")) {
+      text.Append(stem1);
+    } else if (EndsWithText(text, ending1)) {
+      text.DropRight(ending1.GetLength());
+      text.Append(stem1);
+    } else {
+      ok = false;
+    }
+  }
+  word.SetText(text);
+  return ok;
+}
+
+bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
+                                        const CEndingRecord& record) {
+  if (record.lastCharacter == ' ') return false;
+  const CRefString& text = word.GetText();
+  const auto first = static_cast<uint8_t>(text.GetAt(0));
+  // A word whose first character has no lower case (a capital, a
+  // non-letter, or no character at all) needs a record that allows it.
+  const bool result = UpperCaseTable[first] != first || (record.flags & kEndingFlagCapitals) != 0;
+  CRefString key = record.recognitionText;
+  if (key.GetAt(0) == '"' && LastUmlautPosition(text) != kNoPosition) return result;
+  if (key.GetAt(0) == 'G') key.Delete(0, 1);
+  if (key.GetAt(0) == 'A') return result;
+  if (key.GetAt(0) == '*') return true;
+  if ((record.flags & kEndingTwoPart) != 0) {
+    const bool fits = FindEnding(record, word, true) != kNoPosition &&
+                      (EndsWithText(text, record.secondPart) || IsText(record.secondPart, "*"));
+    return fits && result;
+  }
+  return result;
+}
+
+bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString& word,
+                                              CRefString& candidate) {
+  const CEndingRecord& record = GetEnding(number);
+  prefixSkip_ = 0;
+  CRefString x = word.GetText();
+  CRefString t = record.recognitionText;
+  CRefString s = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
+  // An adjective ending on a participle.
+  if (t.GetAt(0) == 'A') {
+    const uint32_t length = x.GetLength();
+    if (length >= 1 && x.GetAt(length - 1) == 'E') {
+      x.DropRight(1);
+      t.Delete(0, 1);
+    } else if (length >= 2 && x.GetAt(length - 2) == 'E' &&
+               IsOneOf(x.GetAt(length - 1), kEndingConsonantsUpper)) {
+      x.DropRight(2);
+      t.Delete(0, 1);
+    }
+  }
+  // The "ge" of a participle; later searches start behind what stands
+  // before it (a separable prefix).
+  bool removedGe = false;
+  if (t.GetAt(0) == 'G') {
+    const int32_t at = FindText(x, CRefString("GE"), 0);
+    if (at >= 0) {
+      prefixSkip_ = static_cast<uint8_t>(at < 255 ? at : 255);
+      x.Delete(static_cast<uint32_t>(at), 2);
+      t.Delete(0, 1);
+      removedGe = true;
+    }
+  }
+  if ((record.flags & kEndingTwoPart) != 0) {
+    CLangString undone(x, kLanguageGerman);
+    if (!MatchAlternatives(undone, CLangString(s, kLanguageGerman), record)) return false;
+    candidate = undone.GetText();
+    return true;
+  }
+  if (removedGe && t.IsEmpty()) {
+    candidate = x;
+    return true;
+  }
+  const char last = s.GetAt(s.GetLength() - 1);
+  int32_t place = -1;
+  if (last == '!') {
+    if (SameText(x, t)) {
+      place = 0;
+      s.DropRight(1);
+    }
+  } else if (last == '$') {
+    s.DropRight(1);
+    if (IsText(t, "*")) {
+      place = static_cast<int32_t>(x.GetLength());
+      t.Empty();
+    } else if (EndsWithDoubling(x, t)) {
+      place = static_cast<int32_t>(x.GetLength() - t.GetLength());
+    }
+  } else if (!t.IsEmpty()) {
+    const uint16_t found = FindKey(record, t, x);
+    if (found != kNoPosition) place = found;
+  }
+  if (place < 0 || (SameText(s, t) && !removedGe)) return false;
+  x.Delete(static_cast<uint32_t>(place), t.GetLength());
+  if (!IsText(s, "%")) x.Insert(static_cast<uint32_t>(place), s);
+  candidate = x;
+  return true;
+}
+
+bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& result,
+                                            bool& ok) {
+  if (GetHost() == nullptr) return ok;
+  CUIntArray endingNumbers;
+  CRefStringArray candidates;
+  const uint32_t count = GetEndingRecords().GetCount();
+  for (uint32_t m = 1; m <= count; ++m) {
+    // Every record starts from the surface word: nothing one record
+    // changed reaches the next.
+    if (!MatchEndingEntry(static_cast<int32_t>(m), word, GetEnding(m))) continue;
+    CRefString candidate;
+    if (!ProposeGermanCandidate(m, word, candidate)) continue;
+    endingNumbers.Add(m);
+    if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
+  }
+  return CheckCandidates(word, endingNumbers, candidates, result, ok);
+}
+
+bool CGermanInflector::AssignClassFeatures(CWordHandle& word, int32_t reading) {
+  const uint32_t count = word.GetReadingCount();
+  const uint32_t first = reading < 0 ? 0 : static_cast<uint32_t>(reading);
+  const uint32_t end = reading < 0 ? count : first + 1;
+  for (uint32_t i = first; i < end && i < count; ++i) {
+    const auto r = static_cast<uint8_t>(i);
+    const uint8_t category = word.GetReadingCategory(r, true);
+    const uint8_t inflectionClass = word.GetReadingMark(r);
+    if (category == kPosPhrase || inflectionClass == 0 || inflectionClass == 255) continue;
+    if (!SelectClass(category, inflectionClass)) {
+      word.SetReadingState(r, 1);
+      continue;
+    }
+    word.SetReadingFeatures(r, GetCurrentFeatureVector());
+    if (category != kPosVerb) continue;
+    // Byte 1 holds the non-finite forms that are the headword itself.
+    const CEntryInfoHandle verb = word.GetReading(r);
+    const CRefString headword = verb.GetEntryText();
+    uint8_t same = 0;
+    for (uint8_t k = 1; k <= 3; ++k) {
+      CRefString generated = headword;
+      CRefString prefix;
+      bool ok = false;
+      GenerateForm(generated, verb, 1, k, ok, prefix);
+      if (ok && SameText(generated, headword)) same = static_cast<uint8_t>(same | (1u << (k - 1)));
+    }
+    word.SetReadingFeatureByte(r, 1, same);
+  }
+  return true;
+}
+
+// --- Derived readings --------------------------------------------------------------------
+
+uint8_t CGermanInflector::StripAdjectiveEnding(CRefString& participle) {
+  const uint32_t length = participle.GetLength();
+  const char last = participle.GetAt(length - 1);
+  if (length >= 1 && (last == 'e' || last == 'E')) {
+    participle.DropRight(1);
+    return kEndingE;
+  }
+  if (length < 2) return kNoAdjectiveEnding;
+  const char e = participle.GetAt(length - 2);
+  // The vowel and the consonant are of one case: "er" or "ER", never "Er".
+  const char* consonants = e == 'e'   ? kEndingConsonants
+                           : e == 'E' ? kEndingConsonantsUpper
+                                      : nullptr;
+  if (consonants == nullptr || !IsOneOf(last, consonants)) return kNoAdjectiveEnding;
+  participle.DropRight(2);
+  switch (std::strchr(consonants, last) - consonants) {
+    case 0: return kEndingEr;
+    case 1: return kEndingEn;
+    case 2: return kEndingEm;
+    default: return kEndingEs;
+  }
+}
+
+void CGermanInflector::DeriveParticipleAdjectives(CLangString& word, CWordHandle& result) {
+  for (uint8_t r = 0; r < result.GetReadingCount(); ++r) {
+    if (result.GetReadingCategory(r, false) != kPosVerb || result.GetReadingState(r) != 0) continue;
+    CEntryInfoHandle reading = result.GetReading(r);
+    const CCodedTextArray& forms = reading.GetFormCodes();
+    if (forms.GetCount() == 0) continue;
+    const CCodedText first = forms.GetAt(0);
+    if (first.formGroup != kPastParticipleGroup && first.formGroup != kPresentParticipleGroup) {
+      continue;
+    }
+    CRefString stripped = first.text;
+    const uint8_t ending = StripAdjectiveEnding(stripped);
+    // A participle without an adjective ending is the verb's own form: it
+    // stays a verb reading.
+    if (ending == kNoAdjectiveEnding) continue;
+    const char* label = first.formGroup == kPastParticipleGroup ? "+GermAdjFromPastPart"
+                                                                : "+GermAdjFromPresPart";
+    if (reading.MakeUnique() == nullptr) continue;
+    reading.EntryTextRef() = stripped;
+    reading.CategoryRef() = kPosAdjective;
+    reading.MarkRef() = 1;
+    reading.AttributesRef() = CAttributeSet();
+    reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString(label) + "+TPofS=Verb");
+    reading.TextRef() = first.text;
+    reading.FeaturesRef() = GetParticipleVector(ending);
+    const SDerivedForm& derived = kDerivedForms[ending - 1];
+    CCodedTextArray adjectiveForms;
+    adjectiveForms.Append(CCodedText{0, derived.group, derived.form, first.text});
+    reading.CodedTextsRef() = adjectiveForms;
+    result.SetReading(r, reading);
+    word.SetText(stripped);
+  }
+}
+
+void CGermanInflector::RecogniseInfinitiveWithS(const CLangString& word, CWordHandle& result,
+                                                bool& ok) {
+  CDictionaryTable* host = GetHost();
+  const CRefString upper = word.GetText().GetUpper();
+  if (host == nullptr || !EndsWithText(upper, CRefString("ENS"))) return;
+  CRefString stripped = word.GetText();
+  stripped.DropRight(1);
+  CAnalysisWordHandle found(host->GetFirstLanguage(), host->GetSecondLanguage());
+  if (!host->FindEntry(stripped, found)) return;
+  bool hasVerb = false;
+  for (uint8_t r = 0; r < found.GetReadingCount() && !hasVerb; ++r) {
+    hasVerb = !found.IsPhraseReading(r) && found.GetReadingCategory(r, false) == kPosVerb;
+  }
+  if (!hasVerb) return;
+  result.ClearReadings();
+  for (uint8_t r = 0; r < found.GetReadingCount(); ++r) {
+    if (found.IsPhraseReading(r) || found.GetReadingCategory(r, false) != kPosVerb) continue;
+    CEntryInfoHandle reading = found.GetReading(r);
+    if (reading.MakeUnique() == nullptr) continue;
+    CFeatureSpecSet& specs = reading.FeatureSpecsRef();
+    if (!specs.Contains(CRefString("GermanInfinitiveWithS"))) {
+      specs.Append(CFeatureSpec(CRefString("+GermanInfinitiveWithS")));
+    }
+    result.AppendReading(reading);
+  }
+  result.SetAnalysisText(stripped);
+  ok = true;
+}
+
+bool CGermanInflector::AddDerivedEntries(CLangString& word, CWordHandle& result, bool& ok) {
+  if (ok) {
+    if (!result.HasCategory(kPosAdjective)) DeriveParticipleAdjectives(word, result);
+  } else {
+    RecogniseInfinitiveWithS(word, result, ok);
+  }
+  return true;
+}

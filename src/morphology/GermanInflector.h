@@ -1,0 +1,107 @@
+// CGermanInflector: the inflection engine of German (1002). It keeps the
+// tables and pattern languages of the shared engine and adds what German
+// needs on top:
+//   - separable prefixes: a verb with the attribute Separable leaves its
+//     prefix apart in finite forms (handed back for the caller to place)
+//     and joins it in front of the infinitive and participles;
+//   - "ge": an ending token with a leading 'G' asks for "ge" in front,
+//     given unless the form follows an inseparable prefix or ends a long
+//     -ieren verb (TakesGePrefix); SupressGE refuses it, ForceGE forces it
+//     (and wins);
+//   - "zu": a word given as "zu " + verb gets its zu-infinitive
+//     (prefix + "zu" + stem);
+//   - umlauts: an ending token beginning with '"' puts an umlaut on the
+//     first umlautable vowel of the word's last n characters (n from the
+//     reading's specification GerNounPl; 0 the whole word), and recognition
+//     takes it off again;
+//   - recognition of words with a capital initial only through records with
+//     ending flag 16 (or a recognition text beginning with '*'), adjective
+//     endings on participles ("gekaufte" is an adjective of "kaufen"), and
+//     infinitives with "-ens" ("Kaufens").
+//
+// Recognition takes each ending record against the surface word afresh: no
+// record's changes reach the next. Like every engine it keeps a selected
+// class between calls and serves one caller at a time; nothing is thrown.
+#pragma once
+
+#include <cstdint>
+
+#include "base/LangString.h"
+#include "base/RefString.h"
+#include "model/grammar/ByteVector.h"
+#include "morphology/Inflector.h"
+#include "morphology/MorphologyFileFormat.h"
+
+class CGermanInflector : public CInflector {
+ public:
+  // The adjective endings of a participle, numbered as the derived
+  // readings use them: -e 1, -er 2, -en 3, -em 4, -es 5; 0 none.
+  enum EAdjectiveEnding : uint8_t {
+    kNoAdjectiveEnding = 0,
+    kEndingE = 1,
+    kEndingEr = 2,
+    kEndingEn = 3,
+    kEndingEm = 4,
+    kEndingEs = 5,
+  };
+
+  CGermanInflector(CLanguageTableProvider* provider, CDictionaryTable* host);
+
+  CLangString ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
+                                 const CLangString& endingToken) override;
+  void GenerateForm(CRefString& word, const CWordInfoHandle& reading, uint8_t group,
+                    uint8_t form, bool& ok, CRefString& prefix) override;
+  uint16_t FindEnding(const CEndingRecord& record, const CLangString& word,
+                      bool firstPart) override;
+  bool MatchAlternatives(CLangString& word, const CLangString& stemText,
+                         const CEndingRecord& record) override;
+  bool MatchEndingEntry(int32_t number, const CLangString& word,
+                        const CEndingRecord& record) override;
+  bool AssignClassFeatures(CWordHandle& word, int32_t reading) override;
+  bool AddDerivedEntries(CLangString& word, CWordHandle& result, bool& ok) override;
+  uint8_t GetFormGroupCount(uint8_t partOfSpeech) const override;
+  uint8_t GetFormCount(uint8_t partOfSpeech, uint8_t group) const override;
+  bool MatchesForm(const CLangString& text, const CWordHandle& word, uint8_t reading,
+                   uint8_t group, int32_t& formMask) override;
+  bool AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok) override;
+  // Vowel groups that a non-vowel follows, plus one for each of "BEE",
+  // "EUE", "AUE" and "EA" the word holds. REQUIRES: the word folded to
+  // plain letters and upper-cased.
+  uint8_t CountSyllables(const CRefString& word) const override;
+
+  // The position of the word's last umlaut (one of "äëïöüÄÖÜ");
+  // kNoPosition when it has none.
+  static uint16_t LastUmlautPosition(const CRefString& word);
+  // The letter without its umlaut; any other character unchanged.
+  static char RemoveUmlaut(char character);
+  // The word with an umlaut on the first of a, o, u, A, O, U in its last n
+  // characters (the whole word for n 0); unchanged when that part has no
+  // such vowel or n passes the word's length.
+  static CRefString UmlautPart(const CRefString& word, uint32_t n);
+  // Whether a form takes "ge": not when (the word ends in -ieren, or the
+  // form begins with ver-, be-, ge-, ze- or e-) and the form has more than
+  // two syllables. Both are compared folded and upper-cased.
+  bool TakesGePrefix(const CRefString& word, const CRefString& form) const;
+  // The separable prefix the word begins with; empty when none.
+  static CLangString GetSeparablePrefix(const CRefString& word);
+  // The feature vector of an adjective derived from a participle with that
+  // ending; the zero vector for kNoAdjectiveEnding.
+  const CFeatureVector& GetParticipleVector(uint8_t ending) const;
+  // The adjective ending of a participle; the participle loses it in place.
+  static uint8_t StripAdjectiveEnding(CRefString& participle);
+
+ private:
+  // One ending record against the surface word: the candidate headword in
+  // `candidate` and true, or false when the record gives none.
+  bool ProposeGermanCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
+  // Where the key (the recognition text, perhaps shortened) stands in the
+  // word, from the prefix skip on; kNoPosition when nowhere.
+  uint16_t FindKey(const CEndingRecord& record, const CRefString& key, const CRefString& word);
+  // The participle readings of a recognised word become adjectives.
+  void DeriveParticipleAdjectives(CLangString& word, CWordHandle& result);
+  // An unrecognised word in -ens read as the infinitive without its "s".
+  void RecogniseInfinitiveWithS(const CLangString& word, CWordHandle& result, bool& ok);
+
+  CFeatureVector zeroVector_;
+  CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
+};

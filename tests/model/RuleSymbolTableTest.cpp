@@ -1,0 +1,171 @@
+#include "model/rules/RuleSymbolTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/rules/ParseValue.h"
+#include "support/RecordingMessageHook.h"
+#include "support/RefStringText.h"
+
+namespace {
+
+class RuleSymbolTableTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    rule_symbol_detail::InjectAllocationFailures(0);
+    RuleTraceSwitch() = 0;
+  }
+};
+
+// A table holding every keyword (the part-of-speech names read "***" while
+// no text table is loaded, which does not matter here).
+struct SKeywordTable {
+  SKeywordTable() { table.AddKeywords(); }
+  CRuleSymbolTable table;
+};
+
+int32_t ClassOf(CRuleSymbolTable& table, const char* name) {
+  int32_t tokenClass = 0;
+  CParseValue value;
+  return table.Find(name, tokenClass, value) ? tokenClass : -1;
+}
+
+int32_t ValueOf(CRuleSymbolTable& table, const char* name) {
+  int32_t tokenClass = 0;
+  CParseValue value;
+  return table.Find(name, tokenClass, value) ? value.GetInteger() : -99999;
+}
+
+TEST_F(RuleSymbolTableTest, HashesNamesIntoSixtyOneBuckets) {
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"if", 13}, {"else", 59}, {"Word", 13}, {"CheckVerbAntecedent", 24}, {"", 0},
+  };
+  for (const auto& [name, bucket] : cases) {
+    EXPECT_EQ(CRuleSymbolTable::Hash(name), bucket) << name;
+  }
+  EXPECT_EQ(CRuleSymbolTable::Hash(CRefString()), 0u);
+}
+
+TEST_F(RuleSymbolTableTest, KeywordsCarryTheirClassAndValue) {
+  SKeywordTable keywords;
+  CRuleSymbolTable& table = keywords.table;
+  const struct {
+    const char* name;
+    int32_t tokenClass;
+    int32_t value;
+  } cases[] = {
+      {"Question", kTokAttributeName, 18},  // registered last as an attribute
+      {"Case", kTokAttributeName, 23},      {"IsFromPhrase", kTokAttributeName, 66},
+      {"AgreeWith", kTokLinkAttribute, 29}, {"AddressType", kTokGlobalVariable, 5},
+      {"True", kTokConstant, 1008},         {"CASE_Nominative", kTokConstant, 1034},
+      {"TNS_AdjFromPastPart", kTokConstant, 1099},
+      {"Diminutive", kTokFormCode, 71},     {"N_Human", kTokLexicalAttribute, 14},
+      {"Unit", kTokLexicalAttribute, 31},   {"PrepGenitive", kTokLexicalAttribute, 2},
+      {"WordNode", kTokNodeKind, 50},       {"IntensifierBar", kTokNodeKind, 153},
+      {"P_Or", kTokPunctuation, -90},       {"P_Tilde", kTokPunctuation, 126},
+      {"InflectVerb", kTokBuiltIn, 301},    {"if", 287, 0},
+      {"NonGrammatical", kTokPartOfSpeech, 17}, {"Particle", 342, 101},
+      {"Phrasal", 291, 1},                  {"Delete", 329, 105},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassOf(table, c.name), c.tokenClass) << c.name;
+    EXPECT_EQ(ValueOf(table, c.name), c.value) << c.name;
+  }
+  // Case counts: "If" is no keyword.
+  EXPECT_EQ(ClassOf(table, "If"), -1);
+}
+
+TEST_F(RuleSymbolTableTest, HoldsEveryKeywordOnce) {
+  SKeywordTable keywords;
+  // 485 distinct keywords, plus the "***" that stands for every
+  // part-of-speech name while no text table is loaded.
+  EXPECT_EQ(keywords.table.GetEntryCount(), 486u);
+  EXPECT_EQ(ClassOf(keywords.table, "***"), kTokPartOfSpeech);
+}
+
+TEST_F(RuleSymbolTableTest, UnknownNamesAreEnteredAsIdentifiers) {
+  CRuleSymbolTable table;
+  const CParseValue looked = table.Lookup("Haus");
+  EXPECT_EQ(looked.GetType(), CParseValue::kTypeString);
+  EXPECT_EQ(Text(looked.ToString()), "Haus");
+  EXPECT_EQ(table.GetToken("Haus"), kTokIdentifier);
+  // GetToken enters a name with the empty value, which Lookup then answers.
+  EXPECT_EQ(table.GetToken("Maus"), kTokIdentifier);
+  EXPECT_EQ(table.Lookup("Maus").GetType(), CParseValue::kTypeNone);
+  EXPECT_EQ(table.GetEntryCount(), 2u);
+}
+
+TEST_F(RuleSymbolTableTest, InsertReplacesWithoutASecondEntry) {
+  CRuleSymbolTable table;
+  table.Insert("Case", kTokIdentifier, CParseValue(1));
+  table.Insert("Case", kTokAttributeName, CParseValue(23));
+  EXPECT_EQ(table.GetEntryCount(), 1u);
+  EXPECT_EQ(table.GetToken("Case"), kTokAttributeName);
+  EXPECT_EQ(table.Lookup("Case").GetInteger(), 23);
+}
+
+TEST_F(RuleSymbolTableTest, AFailedAllocationInsertsNothingAndSetsStatusOne) {
+  CRuleSymbolTable table;
+  rule_symbol_detail::InjectAllocationFailures(2);
+  table.Insert("Case", kTokAttributeName, CParseValue(23));
+  EXPECT_EQ(table.GetStatus(), 1);
+  EXPECT_EQ(table.GetToken("Maus"), kTokIdentifier);
+  EXPECT_EQ(table.GetEntryCount(), 0u);
+  // Lookup still answers the name as a string.
+  EXPECT_EQ(Text(table.Lookup("Maus").ToString()), "Maus");
+  EXPECT_EQ(table.GetStatus(), 1);
+}
+
+TEST_F(RuleSymbolTableTest, TracingTellsWhichNameIsRecognised) {
+  CRuleSymbolTable table;
+  CRecordingMessageHook hook;
+  EXPECT_EQ(table.GetToken("x"), kTokIdentifier);
+  EXPECT_TRUE(hook.Messages().empty());
+  RuleTraceSwitch() = 1;
+  table.GetToken("Haus");
+  EXPECT_EQ(hook.Messages(), std::vector<std::string>{"recognizing symbol: \"Haus\"\n"});
+}
+
+TEST_F(RuleSymbolTableTest, RegistrationFillsTheProcessWideTableOnce) {
+  CRuleSymbolTable::RegisterKeywords();
+  EXPECT_EQ(RuleSymbols().GetToken("Question"), kTokAttributeName);
+  RuleSymbols().Insert("Case", kTokIdentifier, CParseValue(5));
+  CRuleSymbolTable::RegisterKeywords();
+  // A second call changes nothing.
+  EXPECT_EQ(RuleSymbols().GetToken("Case"), kTokIdentifier);
+  RuleSymbols().Insert("Case", kTokAttributeName, CParseValue(23));
+}
+
+TEST_F(RuleSymbolTableTest, LowestSetBitIndex) {
+  const struct {
+    uint32_t mask;
+    int32_t index;
+  } cases[] = {{1, 0},          {0x800, 11},       {0x1000, 12}, {0x1000000, 24},
+               {0x80000000u, 31}, {0x6, 1}, {0xFFFFFFFFu, 0}};
+  CRecordingMessageHook hook;
+  for (const auto& c : cases) {
+    EXPECT_EQ(LowestSetBitIndex(static_cast<int32_t>(c.mask)), c.index) << c.mask;
+  }
+  EXPECT_TRUE(hook.Messages().empty());
+  EXPECT_EQ(LowestSetBitIndex(0), 0);
+  EXPECT_EQ(hook.Messages(), std::vector<std::string>{"b()"});
+}
+
+TEST_F(RuleSymbolTableTest, ParseValuesConvertByTheirKind) {
+  EXPECT_EQ(CParseValue(42).GetInteger(), 42);
+  EXPECT_EQ(Text(CParseValue(-7).ToString()), "-7");
+  EXPECT_EQ(CParseValue(CRefString("123")).GetInteger(), 123);
+  EXPECT_EQ(CParseValue().GetInteger(), 0);
+  EXPECT_EQ(Text(CParseValue().ToString()), "");
+  const CTaggedValue integer = CParseValue(1034).ToTaggedValue();
+  EXPECT_EQ(integer.GetType(), CTaggedValue::kTypeInteger);
+  EXPECT_EQ(integer.GetNumber(), 1034);
+  const CTaggedValue text = CParseValue(CRefString("Haus")).ToTaggedValue();
+  EXPECT_EQ(text.GetType(), CTaggedValue::kTypeText);
+  EXPECT_EQ(Text(text.GetText()), "Haus");
+  EXPECT_EQ(CParseValue().ToTaggedValue().GetType(), CTaggedValue::kTypeEmpty);
+}
+
+}  // namespace
