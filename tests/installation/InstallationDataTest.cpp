@@ -40,6 +40,7 @@ std::ostream& operator<<(std::ostream& out, const SLanguageData& data) { return 
 
 const SLanguageData kLanguages[] = {
     {kLanguageEnglish, "english", "en_US"},
+    {kLanguageSpanish, "spanish", "es_ES"},
 };
 
 // The surface words a generated form stands for: the English placeholders
@@ -226,6 +227,40 @@ const SFixedForm kFixedForms[] = {
     // A number between the defined classes is an empty class: no form, the
     // word left as it is.
     {kLanguageEnglish, "walk", 3, 16, 1, 3, "walk", false},
+    // Spanish: the auxiliaries and modals of the verb groups, and the
+    // gerund, participle and subjunctive the groups ask for.
+    {kLanguageSpanish, "ser", 3, 62, 2, 1, "soy"},
+    {kLanguageSpanish, "ser", 3, 62, 8, 6, "fueran"},
+    {kLanguageSpanish, "haber", 3, 53, 2, 3, "ha"},
+    {kLanguageSpanish, "haber", 3, 53, 7, 4, "hayamos"},
+    {kLanguageSpanish, "estar", 3, 49, 2, 2, "estás"},
+    {kLanguageSpanish, "estar", 3, 49, 1, 2, "estado"},
+    {kLanguageSpanish, "deber", 3, 2, 6, 1, "debería"},
+    {kLanguageSpanish, "poder", 3, 57, 2, 6, "pueden"},
+    {kLanguageSpanish, "poder", 3, 57, 1, 1, "pudiendo"},
+    {kLanguageSpanish, "hacer", 3, 55, 3, 3, "hizo"},
+    {kLanguageSpanish, "hacer", 3, 55, 1, 3, "hecha"},
+    {kLanguageSpanish, "ir", 3, 64, 2, 1, "voy"},
+    {kLanguageSpanish, "ir", 3, 64, 9, 2, "ve"},
+    {kLanguageSpanish, "hablar", 3, 1, 9, 1, "hables"},
+    {kLanguageSpanish, "hablar", 3, 1, 10, 4, "hablásemos"},
+    // Stem and spelling changes, which the hunspell check cannot tell from
+    // another real word.
+    {kLanguageSpanish, "pensar", 3, 7, 2, 1, "pienso"},
+    {kLanguageSpanish, "entender", 3, 8, 2, 6, "entienden"},
+    {kLanguageSpanish, "preferir", 3, 9, 3, 3, "prefirió"},
+    {kLanguageSpanish, "dormir", 3, 12, 1, 1, "durmiendo"},
+    {kLanguageSpanish, "pedir", 3, 13, 7, 4, "pidamos"},
+    {kLanguageSpanish, "seguir", 3, 22, 2, 1, "sigo"},
+    {kLanguageSpanish, "empezar", 3, 20, 7, 1, "empiece"},
+    {kLanguageSpanish, "jugar", 3, 21, 7, 3, "juegue"},
+    {kLanguageSpanish, "buscar", 3, 4, 3, 1, "busqué"},
+    {kLanguageSpanish, "conocer", 3, 14, 2, 1, "conozco"},
+    {kLanguageSpanish, "construir", 3, 16, 3, 3, "construyó"},
+    {kLanguageSpanish, "volver", 3, 23, 1, 2, "vuelto"},
+    {kLanguageSpanish, "decir", 3, 37, 3, 6, "dijeron"},
+    {kLanguageSpanish, "mantener", 3, 41, 9, 2, "mantén"},
+    {kLanguageSpanish, "andar", 3, 50, 2, 1, "andar", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installation, CFixedClassTest, ::testing::ValuesIn(kFixedForms));
@@ -266,6 +301,12 @@ const SProposal kProposals[] = {
     {kLanguageEnglish, "watch", 3, 5},      {kLanguageEnglish, "study", 3, 4},
     {kLanguageEnglish, "agree", 3, 8},      {kLanguageEnglish, "happy", 4, 4},
     {kLanguageEnglish, "big", 4, 3},        {kLanguageEnglish, "beautiful", 4, 5},
+    {kLanguageSpanish, "casa", 1, 1},       {kLanguageSpanish, "ciudad", 1, 2},
+    {kLanguageSpanish, "luz", 1, 3},        {kLanguageSpanish, "canción", 1, 5},
+    {kLanguageSpanish, "tocar", 3, 4},      {kLanguageSpanish, "traducir", 3, 15},
+    {kLanguageSpanish, "merecer", 3, 14},   {kLanguageSpanish, "beber", 3, 2},
+    {kLanguageSpanish, "incluir", 3, 16},   {kLanguageSpanish, "rico", 4, 1},
+    {kLanguageSpanish, "útil", 4, 3},       {kLanguageSpanish, "inglés", 4, 6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installation, CEndingRuleProposalTest, ::testing::ValuesIn(kProposals));
