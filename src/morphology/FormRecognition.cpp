@@ -201,8 +201,11 @@ bool CInflector::MatchEndingEntry(int32_t, const CLangString& word, const CEndin
 
 uint16_t CInflector::FindEnding(const CEndingRecord& record, const CLangString& word,
                                 bool firstPart) {
-  const CRefString& key = firstPart ? record.firstPart : record.recognitionText;
-  const CRefString& text = word.GetText();
+  return FindKeyIn(record, firstPart ? record.firstPart : record.recognitionText, word.GetText());
+}
+
+uint16_t CInflector::FindKeyIn(const CEndingRecord& record, const CRefString& key,
+                               const CRefString& text) const {
   if (record.bracePosition != 0) {
     for (uint32_t i = 0; i < record.alternatives.GetCount(); ++i) {
       const int32_t at = FindText(text, key + record.alternatives.GetAt(i), 0);

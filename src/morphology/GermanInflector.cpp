@@ -308,15 +308,7 @@ uint16_t CGermanInflector::FindEnding(const CEndingRecord& record, const CLangSt
 uint16_t CGermanInflector::FindKey(const CEndingRecord& record, const CRefString& key,
                                    const CRefString& word) {
   if (IsText(key, "\"")) return LastUmlautPosition(word);
-  if (record.bracePosition != 0) {
-    for (uint32_t i = 0; i < record.alternatives.GetCount(); ++i) {
-      const int32_t at = FindText(word, key + record.alternatives.GetAt(i), 0);
-      if (at >= 0 && at < kNoPosition) return static_cast<uint16_t>(at);
-    }
-    return kNoPosition;
-  }
-  const int32_t at = FindText(word, key, prefixSkip_);
-  return at >= 0 && at < kNoPosition ? static_cast<uint16_t>(at) : kNoPosition;
+  return FindKeyIn(record, key, word);
 }
 
 bool CGermanInflector::MatchAlternatives(CLangString& word, const CLangString& stemText,

@@ -124,6 +124,10 @@ class CInflector {
   // 4. Where the record's key stands in the word; kNoPosition when it does
   // not occur. With `firstPart` the key is the record's first part.
   virtual uint16_t FindEnding(const CEndingRecord& record, const CLangString& word, bool firstPart);
+  // Where the key (with the record's brace alternatives, if any) stands in
+  // the text, from the prefix skip on; kNoPosition when nowhere.
+  uint16_t FindKeyIn(const CEndingRecord& record, const CRefString& key,
+                     const CRefString& text) const;
   // 5. Undoes a two-part ending on the word in place.
   virtual bool MatchAlternatives(CLangString& word, const CLangString& stemText,
                                  const CEndingRecord& record);
