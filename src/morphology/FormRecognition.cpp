@@ -161,26 +161,7 @@ bool CInflector::ProposeCandidate(uint32_t number, CLangString& base) {
   }
   CRefString ending = record.recognitionText;
   const CRefString& text = base.GetText();
-  const char last = stem.GetAt(stem.GetLength() - 1);
-  int32_t place = -1;
-  if (last == '!') {
-    if (SameText(text, ending)) {
-      place = 0;
-      stem.DropRight(1);
-    }
-  } else if (last == '$') {
-    // The '$' only anchors the stem at the end; it is never part of a word.
-    stem.DropRight(1);
-    if (IsText(ending, "*")) {
-      place = static_cast<int32_t>(text.GetLength());
-      ending.Empty();
-    } else if (EndsWithDoubling(text, ending)) {
-      place = static_cast<int32_t>(text.GetLength() - ending.GetLength());
-    }
-  } else if (!ending.IsEmpty()) {
-    const uint16_t found = FindEnding(record, base, false);
-    if (found != kNoPosition) place = found;
-  }
+  const int32_t place = PlaceEnding(record, text, stem, ending);
   if (place < 0 || SameText(stem, ending)) return false;
   CRefString candidate = text;
   candidate.Delete(static_cast<uint32_t>(place), ending.GetLength());
@@ -201,7 +182,30 @@ bool CInflector::MatchEndingEntry(int32_t, const CLangString& word, const CEndin
 
 uint16_t CInflector::FindEnding(const CEndingRecord& record, const CLangString& word,
                                 bool firstPart) {
-  return FindKeyIn(record, firstPart ? record.firstPart : record.recognitionText, word.GetText());
+  return FindKey(record, firstPart ? record.firstPart : record.recognitionText, word.GetText());
+}
+
+int32_t CInflector::PlaceEnding(const CEndingRecord& record, const CRefString& text,
+                                CRefString& stem, CRefString& ending) {
+  const char last = stem.GetAt(stem.GetLength() - 1);
+  if (last == '!') {
+    if (!SameText(text, ending)) return -1;
+    stem.DropRight(1);
+    return 0;
+  }
+  if (last == '$') {
+    // The '$' only anchors the stem at the end; it is never part of a word.
+    stem.DropRight(1);
+    if (IsText(ending, "*")) {
+      ending.Empty();
+      return static_cast<int32_t>(text.GetLength());
+    }
+    return EndsWithDoubling(text, ending) ? static_cast<int32_t>(text.GetLength() - ending.GetLength())
+                                          : -1;
+  }
+  if (ending.IsEmpty()) return -1;
+  const uint16_t found = FindKey(record, ending, text);
+  return found != kNoPosition ? found : -1;
 }
 
 uint16_t CInflector::FindKeyIn(const CEndingRecord& record, const CRefString& key,

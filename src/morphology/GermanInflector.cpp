@@ -298,13 +298,6 @@ bool CGermanInflector::MatchesForm(const CLangString& text, const CWordHandle& w
 
 // --- Recognition ---------------------------------------------------------------------------
 
-uint16_t CGermanInflector::FindEnding(const CEndingRecord& record, const CLangString& word,
-                                      bool firstPart) {
-  const CRefString& key = firstPart ? record.firstPart : record.recognitionText;
-  if (IsText(key, "\"")) return LastUmlautPosition(word.GetText());
-  return CInflector::FindEnding(record, word, firstPart);
-}
-
 uint16_t CGermanInflector::FindKey(const CEndingRecord& record, const CRefString& key,
                                    const CRefString& word) {
   if (IsText(key, "\"")) return LastUmlautPosition(word);
@@ -412,25 +405,7 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     candidate = x;
     return true;
   }
-  const char last = s.GetAt(s.GetLength() - 1);
-  int32_t place = -1;
-  if (last == '!') {
-    if (SameText(x, t)) {
-      place = 0;
-      s.DropRight(1);
-    }
-  } else if (last == '$') {
-    s.DropRight(1);
-    if (IsText(t, "*")) {
-      place = static_cast<int32_t>(x.GetLength());
-      t.Empty();
-    } else if (EndsWithDoubling(x, t)) {
-      place = static_cast<int32_t>(x.GetLength() - t.GetLength());
-    }
-  } else if (!t.IsEmpty()) {
-    const uint16_t found = FindKey(record, t, x);
-    if (found != kNoPosition) place = found;
-  }
+  const int32_t place = PlaceEnding(record, x, s, t);
   if (place < 0 || (SameText(s, t) && !removedGe)) return false;
   x.Delete(static_cast<uint32_t>(place), t.GetLength());
   if (!IsText(s, "%")) x.Insert(static_cast<uint32_t>(place), s);

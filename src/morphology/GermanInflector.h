@@ -51,8 +51,6 @@ class CGermanInflector : public CInflector {
                                  const CLangString& endingToken) override;
   void GenerateForm(CRefString& word, const CWordInfoHandle& reading, uint8_t group,
                     uint8_t form, bool& ok, CRefString& prefix) override;
-  uint16_t FindEnding(const CEndingRecord& record, const CLangString& word,
-                      bool firstPart) override;
   bool MatchAlternatives(CLangString& word, const CLangString& stemText,
                          const CEndingRecord& record) override;
   bool MatchEndingEntry(int32_t number, const CLangString& word,
@@ -94,9 +92,10 @@ class CGermanInflector : public CInflector {
   // One ending record against the surface word: the candidate headword in
   // `candidate` and true, or false when the record gives none.
   bool ProposeGermanCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
-  // Where the key (the recognition text, perhaps shortened) stands in the
-  // word, from the prefix skip on; kNoPosition when nowhere.
-  uint16_t FindKey(const CEndingRecord& record, const CRefString& key, const CRefString& word);
+  // A '"' key stands for the word's last umlaut; any other key is found as
+  // the base finds it.
+  uint16_t FindKey(const CEndingRecord& record, const CRefString& key,
+                   const CRefString& word) override;
   // The participle readings of a recognised word become adjectives.
   void DeriveParticipleAdjectives(CLangString& word, CWordHandle& result);
   // An unrecognised word in -ens read as the infinitive without its "s".

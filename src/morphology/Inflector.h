@@ -128,6 +128,17 @@ class CInflector {
   // the text, from the prefix skip on; kNoPosition when nowhere.
   uint16_t FindKeyIn(const CEndingRecord& record, const CRefString& key,
                      const CRefString& text) const;
+  // FindKeyIn, or a language's own reading of a key (the German umlaut).
+  virtual uint16_t FindKey(const CEndingRecord& record, const CRefString& key,
+                           const CRefString& text) {
+    return FindKeyIn(record, key, text);
+  }
+  // Where a recognition ending stands in the text, by the stem's last mark:
+  // '!' the whole word, '$' at the end (a '*' ending: after the word),
+  // otherwise wherever FindKey finds it; -1 when nowhere. The mark comes
+  // off the stem and a '*' ending becomes empty.
+  int32_t PlaceEnding(const CEndingRecord& record, const CRefString& text, CRefString& stem,
+                      CRefString& ending);
   // 5. Undoes a two-part ending on the word in place.
   virtual bool MatchAlternatives(CLangString& word, const CLangString& stemText,
                                  const CEndingRecord& record);
