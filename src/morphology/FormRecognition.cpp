@@ -9,6 +9,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/EndingRules.h"
 #include "morphology/FormCounts.h"
+#include "morphology/FormPlaceholders.h"
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyText.h"
 #include "storage/dictionaries/DictionaryTable.h"
@@ -21,30 +22,6 @@ void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& fo
   if (reading.MakeUnique() == nullptr) return;
   reading.CodedTextsRef() = forms;
   word.SetReading(index, reading);
-}
-
-// The English placeholders: "@be" stands for the present forms of "be",
-// "@was" for its past forms. 0 none, 1 "@be", 2 "@was".
-int PlaceholderKind(const CRefString& text) {
-  if (text.GetAt(0) != '@') return 0;
-  const CRefString upper = text.GetUpper();
-  if (StartsWithText(upper, "@BE")) return 1;
-  if (StartsWithText(upper, "@WAS")) return 2;
-  return 0;
-}
-
-// Whether an upper-cased surface word is one of the placeholder's words.
-bool PlaceholderMatches(int kind, const CRefString& surface) {
-  if (kind == 1) return IsText(surface, "IS") || IsText(surface, "AM") || IsText(surface, "ARE");
-  if (kind == 2) return IsText(surface, "WAS") || IsText(surface, "WERE");
-  return false;
-}
-
-// The same for a text as written (lower case), compared exactly.
-bool PlaceholderMatchesWritten(int kind, const CRefString& text) {
-  if (kind == 1) return IsText(text, "is") || IsText(text, "am") || IsText(text, "are");
-  if (kind == 2) return IsText(text, "was") || IsText(text, "were");
-  return false;
 }
 
 bool Contains(const CUIntArray& numbers, uint32_t number) {

@@ -421,7 +421,8 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   const uint32_t count = GetEndingRecords().GetCount();
   for (uint32_t m = 1; m <= count; ++m) {
     // Every record starts from the surface word: nothing one record
-    // changed reaches the next.
+    // changed reaches the next, the search position a "ge" moved included.
+    prefixSkip_ = 0;
     if (!MatchEndingEntry(static_cast<int32_t>(m), word, GetEnding(m))) continue;
     CRefString candidate;
     if (!ProposeGermanCandidate(m, word, candidate)) continue;

@@ -8,6 +8,7 @@
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
 #include "base/OpenByRole.h"
+#include "model/grammar/LanguageTable.h"
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyRuleTable.h"
@@ -188,4 +189,20 @@ bool CTableFileProvider::ReadMorphologyRecords(CMorphologyRuleTable& table, int3
     SetStatus(kProviderTablesFailed);
   }
   return ok;
+}
+
+bool IsDirectionEnabledByDefault(int32_t source, int32_t target) {
+  struct SDirection {
+    int32_t source;
+    int32_t target;
+  };
+  static constexpr SDirection kEnabled[] = {
+      {kLanguageEnglish, kLanguageFrench}, {kLanguageFrench, kLanguageEnglish},
+      {kLanguageGerman, kLanguageFrench},  {kLanguageFrench, kLanguageGerman},
+      {kLanguageGerman, kLanguageItalian},
+  };
+  for (const SDirection& direction : kEnabled) {
+    if (direction.source == source && direction.target == target) return true;
+  }
+  return false;
 }

@@ -31,6 +31,11 @@ enum : int32_t {
   kProviderTablesFailed = 3,
 };
 
+// The direction flags of an installation that sets none of its own: on for
+// English-French, French-English, German-French, French-German and
+// German-Italian, off for every other direction.
+bool IsDirectionEnabledByDefault(int32_t source, int32_t target);
+
 class CLanguageTableProvider {
  public:
   virtual ~CLanguageTableProvider();
@@ -45,6 +50,14 @@ class CLanguageTableProvider {
   // 2. Reads the language's .MOD file into the rule table.
   [[nodiscard]] virtual bool ReadMorphologyRecords(CMorphologyRuleTable& table,
                                                    int32_t language) = 0;
+
+  // Whether the direction (source, target) takes the word-list analysis
+  // path of the source analysis. The base answers the flags of an
+  // installation that sets none of its own; the pair configuration answers
+  // its pairs' flags.
+  virtual bool IsDirectionEnabled(int32_t source, int32_t target) const {
+    return IsDirectionEnabledByDefault(source, target);
+  }
 
   // The provider's status: 0, or 3 once a .MOD file failed.
   int32_t GetStatus() const { return status_; }

@@ -1,8 +1,9 @@
 // The demo installation's language data, checked as the engine loads it:
 // the tables load, the fixed class numbers give their verbs' forms, every
 // form of the common words of each language is accepted by the language's
-// hunspell dictionary, and recognising a form leads back to its headword.
-// The agreement figures are printed per language.
+// hunspell dictionary, and recognising a form leads back to its headword
+// (a French past participle through the adjective made from it). The
+// agreement figures are printed per language.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "installation/InstallationOracle.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordHandle.h"
 #include "morphology/EndingRules.h"
@@ -41,6 +43,10 @@ std::ostream& operator<<(std::ostream& out, const SLanguageData& data) { return 
 const SLanguageData kLanguages[] = {
     {kLanguageEnglish, "english", "en_US"},
     {kLanguageSpanish, "spanish", "es_ES"},
+    {kLanguagePortuguese, "portuguese", "pt_PT"},
+    {kLanguageFrench, "french", "fr_FR"},
+    {kLanguageItalian, "italian", "it_IT"},
+    {kLanguageGerman, "german", "de_DE"},
 };
 
 // The surface words a generated form stands for: the English placeholders
@@ -108,6 +114,22 @@ class CInstallationDataTest : public ::testing::TestWithParam<SLanguageData> {
     return forms;
   }
 
+  // The masculine singular past participle of a listed verb; empty for
+  // other words. The French inflector reads a participle as the adjective
+  // made from it, whose headword this is.
+  std::string Participle(const SListedWord& word) const {
+    if (word.partOfSpeech != kPosVerb) return std::string();
+    const CEntryInfoHandle reading =
+        MakeEntryInfoHandle(FromUtf8(word.headword), word.partOfSpeech, word.inflectionClass,
+                            GetZeroFeatureVector(), CAttributeSet(), CRefString(), CRefString(),
+                            CRefString());
+    CRefString text = FromUtf8(word.headword);
+    CRefString prefix;
+    bool ok = false;
+    engine_.Get()->GenerateForm(text, reading, 1, 2, ok, prefix);
+    return ok ? ToUtf8(prefix + text) : std::string();
+  }
+
   std::vector<SListedWord> words_;
   CTableFileProvider provider_;
   CWordListDictionary dictionary_{GetParam().language, kLanguageEnglish};
@@ -148,10 +170,14 @@ TEST_P(CInstallationDataTest, RecognisedFormsLeadBackToTheirHeadword) {
     CLangString surface(FoldUpper(FromUtf8(form.text), GetParam().language), GetParam().language);
     CResolvedWordHandle result;
     bool found = false;
+    const std::string participle = Participle(*form.word);
     if (engine_.Get()->RecogniseWord(surface, result)) {
       for (uint8_t i = 0; i < result.GetReadingCount(); ++i) {
+        const std::string entry = ToUtf8(result.GetReadingEntryText(i));
+        const bool derivedAdjective = result.GetReadingCategory(i, false) == kPosAdjective &&
+                                      !participle.empty() && entry == participle;
         found = found || (result.GetReadingState(i) == 0 &&
-                          ToUtf8(result.GetReadingEntryText(i)) == form.word->headword);
+                          (entry == form.word->headword || derivedAdjective));
       }
     }
     if (!found) missed.push_back(form.text + " (" + form.word->headword + ")");
@@ -224,6 +250,10 @@ const SFixedForm kFixedForms[] = {
     {kLanguageEnglish, "might", 3, 30, 1, 3, "might"},
     {kLanguageEnglish, "could", 3, 156, 1, 2, "could"},
     {kLanguageEnglish, "used to", 3, 15, 1, 3, "used to"},
+    // Irregular pasts whose other spelling hunspell would accept as well.
+    {kLanguageEnglish, "read", 3, 92, 1, 3, "read"},
+    {kLanguageEnglish, "beat", 3, 96, 1, 4, "beaten"},
+    {kLanguageEnglish, "bear", 3, 99, 1, 4, "borne"},
     // A number between the defined classes is an empty class: no form, the
     // word left as it is.
     {kLanguageEnglish, "walk", 3, 16, 1, 3, "walk", false},
@@ -260,7 +290,118 @@ const SFixedForm kFixedForms[] = {
     {kLanguageSpanish, "volver", 3, 23, 1, 2, "vuelto"},
     {kLanguageSpanish, "decir", 3, 37, 3, 6, "dijeron"},
     {kLanguageSpanish, "mantener", 3, 41, 9, 2, "mantén"},
+    {kLanguageSpanish, "enviar", 3, 43, 2, 1, "envío"},
+    {kLanguageSpanish, "negar", 3, 44, 7, 1, "niegue"},
+    {kLanguageSpanish, "elegir", 3, 47, 2, 1, "elijo"},
+    {kLanguageSpanish, "convenir", 3, 48, 9, 2, "convén"},
+    {kLanguageSpanish, "oír", 3, 65, 3, 3, "oyó"},
+    {kLanguageSpanish, "reír", 3, 66, 2, 6, "ríen"},
+    {kLanguageSpanish, "caber", 3, 67, 2, 1, "quepo"},
+    {kLanguageSpanish, "valer", 3, 68, 5, 1, "valdré"},
     {kLanguageSpanish, "andar", 3, 50, 2, 1, "andar", false},
+    // French: the auxiliaries and modals of the verb groups, the participle
+    // that agrees after "être" and the imperative forms.
+    {kLanguageFrench, "être", 3, 6, 2, 1, "suis"},
+    {kLanguageFrench, "être", 3, 6, 1, 5, "été"},
+    {kLanguageFrench, "être", 3, 6, 7, 4, "soyons"},
+    {kLanguageFrench, "avoir", 3, 5, 2, 6, "ont"},
+    {kLanguageFrench, "avoir", 3, 5, 6, 4, "aurions"},
+    {kLanguageFrench, "devoir", 3, 42, 1, 3, "due"},
+    {kLanguageFrench, "pouvoir", 3, 43, 2, 1, "peux"},
+    {kLanguageFrench, "vouloir", 3, 48, 8, 3, "voulût"},
+    {kLanguageFrench, "faire", 3, 62, 2, 5, "faites"},
+    {kLanguageFrench, "aller", 3, 35, 9, 2, "va"},
+    {kLanguageFrench, "venir", 3, 26, 3, 6, "vinrent"},
+    {kLanguageFrench, "parler", 3, 1, 9, 3, "parle"},
+    {kLanguageFrench, "parler", 3, 1, 10, 4, "parlant"},
+    {kLanguageFrench, "parler", 3, 41, 2, 1, "parler", false},
+    // Italian: the auxiliaries and modals of the verb groups (some forms
+    // mended where verbiste's templates are wrong), the gerund of the
+    // progressive and the infinitive of the negative imperative.
+    {kLanguageItalian, "essere", 3, 70, 2, 1, "sono"},
+    {kLanguageItalian, "essere", 3, 70, 3, 3, "fu"},
+    {kLanguageItalian, "essere", 3, 70, 8, 6, "fossero"},
+    {kLanguageItalian, "essere", 3, 70, 9, 6, "siano"},
+    {kLanguageItalian, "essere", 3, 70, 1, 5, "state"},
+    {kLanguageItalian, "avere", 3, 18, 2, 1, "ho"},
+    {kLanguageItalian, "avere", 3, 18, 3, 6, "ebbero"},
+    {kLanguageItalian, "avere", 3, 18, 1, 2, "avuto"},
+    {kLanguageItalian, "dovere", 3, 60, 6, 1, "dovrei"},
+    {kLanguageItalian, "dovere", 3, 60, 2, 6, "devono"},
+    {kLanguageItalian, "potere", 3, 119, 2, 3, "può"},
+    {kLanguageItalian, "potere", 3, 119, 3, 4, "potemmo"},
+    {kLanguageItalian, "potere", 3, 119, 8, 5, "poteste"},
+    {kLanguageItalian, "fare", 3, 73, 2, 1, "faccio"},
+    {kLanguageItalian, "fare", 3, 73, 1, 2, "fatto"},
+    {kLanguageItalian, "volere", 3, 188, 2, 1, "voglio"},
+    {kLanguageItalian, "volere", 3, 188, 3, 4, "volemmo"},
+    {kLanguageItalian, "volere", 3, 188, 5, 1, "vorrò"},
+    {kLanguageItalian, "stare", 3, 163, 1, 1, "stando"},
+    {kLanguageItalian, "stare", 3, 163, 2, 2, "stai"},
+    {kLanguageItalian, "parlare", 3, 1, 1, 1, "parlando"},
+    {kLanguageItalian, "parlare", 3, 1, 9, 1, "parlare"},
+    {kLanguageItalian, "parlare", 3, 1, 9, 2, "parla"},
+    {kLanguageItalian, "parlare", 3, 44, 2, 1, "parlare", false},
+    // Portuguese: the auxiliaries and modals of the verb groups, the tenses
+    // only Portuguese has, and the forms the groups ask for.
+    {kLanguagePortuguese, "ser", 3, 36, 2, 1, "sou"},
+    {kLanguagePortuguese, "ser", 3, 36, 8, 6, "fossem"},
+    {kLanguagePortuguese, "ser", 3, 36, 11, 1, "for"},
+    {kLanguagePortuguese, "ter", 3, 37, 2, 6, "têm"},
+    {kLanguagePortuguese, "ter", 3, 37, 1, 2, "tido"},
+    {kLanguagePortuguese, "haver", 3, 53, 2, 3, "há"},
+    {kLanguagePortuguese, "haver", 3, 53, 4, 1, "havia"},
+    {kLanguagePortuguese, "estar", 3, 14, 2, 2, "estás"},
+    {kLanguagePortuguese, "estar", 3, 14, 1, 1, "estando"},
+    {kLanguagePortuguese, "dever", 3, 2, 6, 1, "deveria"},
+    {kLanguagePortuguese, "poder", 3, 42, 2, 1, "posso"},
+    {kLanguagePortuguese, "poder", 3, 42, 3, 3, "pôde"},
+    {kLanguagePortuguese, "fazer", 3, 33, 3, 3, "fez"},
+    {kLanguagePortuguese, "fazer", 3, 33, 1, 3, "feita"},
+    {kLanguagePortuguese, "ir", 3, 65, 2, 1, "vou"},
+    {kLanguagePortuguese, "ir", 3, 65, 9, 2, "vai"},
+    {kLanguagePortuguese, "falar", 3, 1, 9, 1, "fales"},
+    {kLanguagePortuguese, "falar", 3, 1, 10, 4, "faláramos"},
+    {kLanguagePortuguese, "falar", 3, 1, 12, 6, "falarem"},
+    {kLanguagePortuguese, "falar", 3, 1, 1, 6, "falar"},
+    // Stem and spelling changes, which the hunspell check cannot tell from
+    // another real word.
+    {kLanguagePortuguese, "sentir", 3, 50, 2, 1, "sinto"},
+    {kLanguagePortuguese, "preferir", 3, 11, 7, 4, "prefiramos"},
+    {kLanguagePortuguese, "dormir", 3, 13, 2, 1, "durmo"},
+    {kLanguagePortuguese, "subir", 3, 15, 2, 2, "sobes"},
+    {kLanguagePortuguese, "pedir", 3, 17, 2, 1, "peço"},
+    {kLanguagePortuguese, "seguir", 3, 12, 7, 1, "siga"},
+    {kLanguagePortuguese, "ficar", 3, 4, 3, 1, "fiquei"},
+    {kLanguagePortuguese, "conhecer", 3, 7, 2, 1, "conheço"},
+    {kLanguagePortuguese, "construir", 3, 25, 2, 3, "constrói"},
+    {kLanguagePortuguese, "produzir", 3, 26, 2, 3, "produz"},
+    {kLanguagePortuguese, "pôr", 3, 41, 12, 2, "pores"},
+    {kLanguagePortuguese, "propor", 3, 43, 3, 3, "propôs"},
+    {kLanguagePortuguese, "manter", 3, 38, 9, 2, "mantém"},
+    {kLanguagePortuguese, "dizer", 3, 34, 11, 1, "disser"},
+    // Group 13 has no forms; a number between the classes is empty.
+    {kLanguagePortuguese, "falar", 3, 1, 13, 1, "", false},
+    {kLanguagePortuguese, "andar", 3, 60, 2, 1, "andar", false},
+    // German: the auxiliaries and modals of the verb groups, in the groups
+    // the conjugation asks for (2 present, 4 past subjunctive, 5 preterite).
+    {kLanguageGerman, "sein", 3, 139, 2, 3, "ist"},
+    {kLanguageGerman, "sein", 3, 139, 4, 1, "wäre"},
+    {kLanguageGerman, "sein", 3, 139, 1, 2, "gewesen"},
+    {kLanguageGerman, "haben", 3, 89, 2, 2, "hast"},
+    {kLanguageGerman, "haben", 3, 89, 4, 3, "hätte"},
+    {kLanguageGerman, "werden", 3, 159, 2, 3, "wird"},
+    {kLanguageGerman, "werden", 3, 159, 4, 6, "würden"},
+    {kLanguageGerman, "werden", 3, 159, 1, 2, "geworden"},
+    {kLanguageGerman, "sollen", 3, 145, 2, 1, "soll"},
+    {kLanguageGerman, "mögen", 3, 114, 4, 1, "möchte"},
+    {kLanguageGerman, "dürfen", 3, 69, 2, 2, "darfst"},
+    {kLanguageGerman, "können", 3, 100, 5, 3, "konnte"},
+    {kLanguageGerman, "müssen", 3, 115, 2, 1, "muss"},
+    {kLanguageGerman, "wollen", 3, 162, 2, 3, "will"},
+    {kLanguageGerman, "kaufen", 3, 1, 3, 2, "kauftest"},
+    {kLanguageGerman, "kommen", 3, 100, 6, 2, "", false},
+    {kLanguageGerman, "kommen", 3, 88, 2, 1, "kommen", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installation, CFixedClassTest, ::testing::ValuesIn(kFixedForms));

@@ -157,6 +157,12 @@ class CWordHandle : public CWordHandleRoot {
   bool AddWordReadings(const CWordHandle& other);
 
   int32_t GetStatus() const { return status_; }
+  // The status, cleared: a caller that takes a failure over clears it here.
+  int32_t TakeStatus() {
+    const int32_t status = status_;
+    status_ = 0;
+    return status;
+  }
   // The body, for identity and reference-count checks.
   const CWordBodyBase* GetBody() const { return body_; }
 

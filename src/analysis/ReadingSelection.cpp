@@ -1,0 +1,389 @@
+#include "analysis/ReadingSelection.h"
+
+#include <cassert>
+
+#include "analysis/CharacterUtilities.h"
+#include "analysis/CompoundSplitting.h"
+#include "analysis/WordAnalyser.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/words/DerivedWordBodies.h"
+#include "morphology/MorphologyText.h"
+
+// --- The case-level tables ----------------------------------------------------------
+
+namespace {
+
+// The tables as they are designed: one row per pair of bit sums that
+// differ only by the flag bit (or per single sum where the flag matters),
+// giving the levels for a part of case class 1, 2 and 3, each as (level
+// of the class 3 readings, class 2, class 1). German differs
+// from the other languages only for a part without capitals whose readings
+// include a capitalised one: a noun typed in lower case still finds it.
+struct SCompressedCaseRow {
+  uint8_t bits;
+  uint8_t flagZeroBits;  // the row's second bit sum (the same when one)
+  SCaseLevels partNoCapital;
+  SCaseLevels partOtherCapitals;
+  SCaseLevels partCapitalInitial;
+  SCaseLevels germanPartNoCapital;
+};
+
+constexpr SCompressedCaseRow kCompressedCaseRows[] = {
+    // bits  part class 1  part class 2  part class 3  German class 1
+    {0, 4, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    {8, 12, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+    {16, 20, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
+    {24, 28, {0, 0, 0}, {2, 1, 0}, {1, 0, 0}, {1, 2, 0}},
+    {32, 36, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}},
+    {40, 40, {0, 0, 1}, {2, 0, 1}, {1, 0, 2}, {0, 0, 1}},
+    {44, 44, {0, 0, 1}, {2, 0, 1}, {1, 0, 0}, {0, 0, 1}},
+    {48, 52, {0, 0, 1}, {0, 1, 2}, {0, 0, 1}, {0, 0, 1}},
+    {56, 56, {0, 0, 1}, {3, 1, 2}, {1, 0, 2}, {0, 0, 1}},
+    {60, 60, {0, 0, 1}, {3, 1, 2}, {1, 0, 0}, {0, 0, 1}},
+};
+
+constexpr uint32_t RowIndex(uint32_t bits, uint32_t partClass) { return bits - partClass + 3; }
+
+constexpr CCaseLevelTable ExpandCaseLevels(bool german) {
+  CCaseLevelTable table{};
+  for (const SCompressedCaseRow& row : kCompressedCaseRows) {
+    for (const uint8_t bits : {row.bits, row.flagZeroBits}) {
+      table[RowIndex(bits, kCaseNoCapital)] = german ? row.germanPartNoCapital : row.partNoCapital;
+      table[RowIndex(bits, kCaseOtherCapitals)] = row.partOtherCapitals;
+      table[RowIndex(bits, kCaseCapitalInitial)] = row.partCapitalInitial;
+    }
+  }
+  return table;
+}
+
+constexpr CCaseLevelTable kCaseLevelTable = ExpandCaseLevels(false);
+constexpr CCaseLevelTable kGermanCaseLevelTable = ExpandCaseLevels(true);
+
+}  // namespace
+
+uint8_t SCaseLevels::ForClass(uint8_t caseClass) const {
+  assert(caseClass >= kCaseNoCapital && caseClass <= kCaseCapitalInitial);
+  if (caseClass == kCaseCapitalInitial) return capitalInitial;
+  if (caseClass == kCaseOtherCapitals) return otherCapitals;
+  return noCapital;
+}
+
+const CCaseLevelTable& GetCaseLevelTable() { return kCaseLevelTable; }
+const CCaseLevelTable& GetGermanCaseLevelTable() { return kGermanCaseLevelTable; }
+
+SCaseLevels LookUpCaseLevels(bool german, uint8_t bits, uint8_t partClass) {
+  assert(bits % 4 == 0 && bits < 64);
+  assert(partClass >= kCaseNoCapital && partClass <= kCaseCapitalInitial);
+  const CCaseLevelTable& table = german ? kGermanCaseLevelTable : kCaseLevelTable;
+  return table[RowIndex(bits, partClass)];
+}
+
+// --- Accent patterns ----------------------------------------------------------------
+
+bool MatchesAccentPattern(const CRefString& reading, const CRefString& part) {
+  const uint32_t length = part.GetLength();
+  if (length == 0 || reading.GetLength() != length) return false;
+  for (uint32_t i = 0; i < length; ++i) {
+    if (part.GetAt(i) != ' ' && reading.GetAt(i) != part.GetAt(i)) return false;
+  }
+  return true;
+}
+
+bool MatchesAccentPatternButFirst(const CRefString& reading, const CRefString& part) {
+  const uint32_t length = part.GetLength();
+  if (length == 0 || reading.GetLength() != length) return false;
+  if (part.GetAt(0) != ' ' || reading.GetAt(0) == ' ') return false;
+  for (uint32_t i = 1; i < length; ++i) {
+    if (reading.GetAt(i) != part.GetAt(i)) return false;
+  }
+  return true;
+}
+
+// --- The selection ------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kMaxReadings = CWordBodyBase::kMaxReadings;
+
+uint8_t CaseBit(uint8_t caseClass) {
+  if (caseClass == kCaseNoCapital) return kCaseBitNoCapital;
+  if (caseClass == kCaseOtherCapitals) return kCaseBitOtherCapitals;
+  return kCaseBitCapitalInitial;
+}
+
+bool IsTargetNoun(const CEntryInfoHandle& reading) {
+  return IsText(reading.GetFeatureSpecs().GetFirstValue("TPofS").GetText(), "Noun");
+}
+
+// What the selection knows of one live reading of a group.
+struct SCandidate {
+  uint8_t index = 0;
+  uint8_t caseClass = 0;
+  CRefString pattern;
+  uint8_t caseLevel = 0;   // the pass that keeps it by case (0 none)
+  uint8_t matchLevel = 0;  // ... and by accents
+};
+
+// The selection of one handle. Kept readings and renumbered groups are
+// collected first and written back at the end, so a failure leaves no
+// half-selected word behind.
+class CCaseSelection {
+ public:
+  CCaseSelection(int32_t language, uint8_t flag, const CLangString& word, CWordHandle& handle)
+      : language_(language),
+        german_(language == kLanguageGerman),
+        flag_(flag),
+        word_(word),
+        handle_(handle) {
+    kept_.SetStatusSink(&status_);
+    groups_.SetStatusSink(&status_);
+  }
+  CCaseSelection(const CCaseSelection&) = delete;
+  CCaseSelection& operator=(const CCaseSelection&) = delete;
+
+  bool Run();
+  int32_t GetStatus() const { return status_; }
+
+ private:
+  bool SelectGroup(uint32_t g, SReadingGroup group);
+  // Candidates, bits and the exact/near accent flags of the group's part.
+  uint8_t CollectCandidates(const SReadingGroup& group);
+  SCaseLevels GroupLevels(uint32_t g, uint8_t bits) const;
+  // The reading's text as its case and accents are judged: the text of
+  // its first analysed form (else its own), with the linking 's' that a
+  // German infinitive takes inside compounds.
+  CRefString JudgedText(uint8_t index) const;
+  void Classify(const CRefString& text, uint8_t& caseClass, CRefString& pattern) const;
+  // The reading's case class after the German exceptions for a part with
+  // a capital initial.
+  uint8_t AdjustedClass(const SCandidate& candidate, const SCaseLevels& levels,
+                        bool nounAdjectiveInGroup) const;
+  bool GroupHasNounAdjective() const;
+  uint8_t MatchLevel(const CRefString& pattern) const;
+  bool Fail();
+  bool WriteBack();
+
+  const int32_t language_;
+  const bool german_;
+  const uint8_t flag_;
+  const CLangString& word_;
+  CWordHandle& handle_;
+  int32_t status_ = 0;
+
+  bool hasGroups_ = false;
+  uint8_t firstClass_ = 0;
+  // Per group.
+  SCandidate candidates_[kMaxReadings];
+  uint32_t candidateCount_ = 0;
+  uint8_t partClass_ = 0;
+  CRefString partPattern_;
+  bool exact_ = false;
+  bool near_ = false;
+  // The result.
+  CEntryInfoHandleArray kept_;
+  CIntPairArray groups_;
+};
+
+bool CCaseSelection::Run() {
+  const auto groupCount = static_cast<uint32_t>(handle_.GetPairCount());
+  hasGroups_ = groupCount != 0;
+  if (!hasGroups_) {
+    SReadingGroup all;
+    all.readingCount = handle_.GetReadingCount();
+    if (!SelectGroup(0, all)) return Fail();
+  }
+  for (uint32_t g = 0; g < groupCount; ++g) {
+    if (!SelectGroup(g, SReadingGroup::FromPair(handle_.GetPair(g)))) return Fail();
+  }
+  return WriteBack();
+}
+
+bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
+  const CRefString part =
+      hasGroups_ ? word_.GetText().Mid(group.start, group.length) : word_.GetText();
+  Classify(part, partClass_, partPattern_);
+  if (g == 0) {
+    firstClass_ = partClass_;
+  } else if (german_) {
+    // The later parts of a German compound are written in lower case; the
+    // first part's capital decides for all of them.
+    partClass_ = firstClass_;
+  }
+  const SCaseLevels levels = GroupLevels(g, CollectCandidates(group));
+  const bool nounAdjective = german_ && GroupHasNounAdjective();
+  for (uint32_t c = 0; c < candidateCount_; ++c) {
+    SCandidate& candidate = candidates_[c];
+    candidate.caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
+    candidate.matchLevel = MatchLevel(candidate.pattern);
+  }
+
+  const uint32_t before = kept_.GetCount();
+  for (uint8_t matchLevel = 1; matchLevel <= 2; ++matchLevel) {
+    for (uint8_t caseLevel = 1; caseLevel <= 3; ++caseLevel) {
+      for (uint32_t c = 0; c < candidateCount_; ++c) {
+        const SCandidate& candidate = candidates_[c];
+        if (candidate.caseLevel != caseLevel || candidate.matchLevel != matchLevel) continue;
+        if (!kept_.Append(handle_.GetReading(candidate.index))) return false;
+      }
+    }
+  }
+  if (kept_.GetCount() == before) {
+    // A German part that fits no reading is no part: the caller tries
+    // another split.
+    if (german_) return false;
+    // Elsewhere the part stays, as a word the dictionaries do not describe.
+    if (!kept_.Append(MakeEntryInfoHandle(part, kPosUnknown, 255, GetZeroFeatureVector(),
+                                          CAttributeSet(), part, CRefString(), CRefString()))) {
+      return false;
+    }
+  }
+  const uint32_t added = kept_.GetCount() - before;
+  // Each group keeps some of its own readings or one new one; a word at its
+  // reading ceiling cannot take the new ones.
+  if (!FitsGroupByte(before + added)) {
+    status_ = kStatusTooMany;
+    return false;
+  }
+  group.firstReading = static_cast<uint8_t>(before);
+  group.readingCount = static_cast<uint8_t>(added);
+  group.firstReadingCopy = group.firstReading;
+  const SIntPair pair = group.ToPair();
+  return groups_.Append(pair.first, pair.second);
+}
+
+uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
+  candidateCount_ = 0;
+  exact_ = false;
+  near_ = false;
+  uint8_t bits = flag_ == 0 ? kCaseBitFlagZero : 0;
+  const uint32_t end = group.firstReading + group.readingCount;
+  for (uint32_t i = group.firstReading; i < end && i < handle_.GetReadingCount(); ++i) {
+    const auto index = static_cast<uint8_t>(i);
+    if (handle_.GetReadingState(index) != 0) continue;
+    SCandidate& candidate = candidates_[candidateCount_++];
+    candidate = SCandidate{};
+    candidate.index = index;
+    Classify(JudgedText(index), candidate.caseClass, candidate.pattern);
+    bits = static_cast<uint8_t>(bits | CaseBit(candidate.caseClass));
+    if (SameText(candidate.pattern, partPattern_)) {
+      exact_ = true;
+    } else if (MatchesAccentPattern(candidate.pattern, partPattern_)) {
+      near_ = true;
+    }
+  }
+  return bits;
+}
+
+SCaseLevels CCaseSelection::GroupLevels(uint32_t g, uint8_t bits) const {
+  SCaseLevels levels = LookUpCaseLevels(german_, bits, partClass_);
+  if (!german_ || !hasGroups_ || firstClass_ != kCaseCapitalInitial ||
+      word_.GetText().ContainsChar('-', 0, 0)) {
+    return levels;
+  }
+  // Inside a capitalised compound the leading parts may be lower-case
+  // words (Armband: arm) after the capitalised readings; the head may not.
+  if (g + 1 == static_cast<uint32_t>(handle_.GetPairCount())) {
+    levels.noCapital = 0;
+  } else if (levels.noCapital == 0) {
+    levels.noCapital = static_cast<uint8_t>(levels.capitalInitial + 1);
+  }
+  return levels;
+}
+
+CRefString CCaseSelection::JudgedText(uint8_t index) const {
+  const CEntryInfoHandle& reading = handle_.GetReading(index);
+  // A reading recognised as an inflected form is judged as the dictionary
+  // spells that form (banks for bank), not as its headword: the readings
+  // of the dictionary carry their headword as their text.
+  CRefString text = reading.GetFormCodes().GetAt(0).text;
+  if (text.IsEmpty()) text = reading.GetText();
+  if (german_ && reading.GetFeatureSpecs().Contains("GermanInfinitiveWithS")) text.AppendChar('s');
+  return text;
+}
+
+void CCaseSelection::Classify(const CRefString& text, uint8_t& caseClass,
+                              CRefString& pattern) const {
+  bool hasAccent = false;
+  ClassifyWordCaseAndAccents(CLangString(text, language_), caseClass, hasAccent, pattern);
+}
+
+uint8_t CCaseSelection::AdjustedClass(const SCandidate& candidate, const SCaseLevels& levels,
+                                      bool nounAdjectiveInGroup) const {
+  if (!german_ || partClass_ != kCaseCapitalInitial || candidate.caseClass != kCaseNoCapital) {
+    return candidate.caseClass;
+  }
+  const CEntryInfoHandle& reading = handle_.GetReading(candidate.index);
+  const uint8_t category = reading.GetCategory();
+  // A capitalised infinitive is a noun (das Essen).
+  if (category == kPosVerb && levels.noCapital == 0) return kCaseCapitalInitial;
+  // An adjective used as a noun, when the dictionary knows that use.
+  if (category == kPosAdjective && nounAdjectiveInGroup && !IsTargetNoun(reading)) {
+    return kCaseCapitalInitial;
+  }
+  return candidate.caseClass;
+}
+
+bool CCaseSelection::GroupHasNounAdjective() const {
+  for (uint32_t c = 0; c < candidateCount_; ++c) {
+    const CEntryInfoHandle& reading = handle_.GetReading(candidates_[c].index);
+    if (reading.GetCategory() == kPosAdjective && IsTargetNoun(reading)) return true;
+  }
+  return false;
+}
+
+uint8_t CCaseSelection::MatchLevel(const CRefString& pattern) const {
+  const bool capitalInitial = partClass_ == kCaseCapitalInitial;
+  if (exact_) {
+    if (SameText(pattern, partPattern_)) return 1;
+    // Ecole for école, after a reading written exactly as typed.
+    if (near_ && capitalInitial && MatchesAccentPatternButFirst(pattern, partPattern_)) return 2;
+    return 0;
+  }
+  if (MatchesAccentPattern(pattern, partPattern_)) return 1;
+  if (capitalInitial && MatchesAccentPatternButFirst(pattern, partPattern_)) return 1;
+  return 0;
+}
+
+bool CCaseSelection::Fail() {
+  handle_.ClearReadings();
+  return false;
+}
+
+bool CCaseSelection::WriteBack() {
+  const CRefString analysisText = handle_.GetAnalysisText();
+  const CRefString analysisText2 = handle_.GetAnalysisText2();
+  handle_.ClearReadings();
+  for (uint32_t i = 0; i < kept_.GetCount(); ++i) {
+    if (!handle_.AppendReading(kept_.GetAt(i))) return Fail();
+  }
+  if (hasGroups_) {
+    for (uint32_t g = 0; g < groups_.GetCount(); ++g) {
+      const SIntPair& pair = groups_.GetAt(g);
+      if (handle_.AppendPair(pair.first, pair.second)) return Fail();
+    }
+  }
+  handle_.SetAnalysisText(analysisText);
+  handle_.SetAnalysisText2(analysisText2);
+  return handle_.GetReadingCount() != 0;
+}
+
+}  // namespace
+
+bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& word,
+                          CWordHandle& handle, int32_t& status) {
+  CCaseSelection selection(language, flag, word, handle);
+  const bool kept = selection.Run();
+  status = selection.GetStatus();
+  return kept;
+}
+
+bool CSourceWordAnalyser::SelectReadingsByCase(uint8_t flag, const CLangString& word,
+                                               CWordHandle& handle) {
+  int32_t status = 0;
+  const bool kept = ::SelectReadingsByCase(GetLanguage(), flag, word, handle, status);
+  if (status != 0 && GetStatus() == 0) SetStatus(status);
+  TakeHandleStatus(handle);
+  return kept;
+}

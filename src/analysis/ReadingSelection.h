@@ -1,0 +1,72 @@
+// Reading selection by case and accents. A looked-up word's readings may be
+// written with other capitals or accents than the word itself (Arm and arm,
+// Essen and essen, perche and perché); for each part of the word (each
+// reading group, or the whole word) the selection keeps the readings that
+// fit its spelling, in an order of preference, and drops the rest.
+//
+// The preference comes from two 64-row tables (one for German, one for the
+// other languages) indexed by which case classes the part's readings show,
+// whether the caller's flag is 0, and the part's own case class; a row says
+// in which pass (1, 2, 3; 0 never) readings of each case class are kept.
+// The tables are generated from their compressed form at compile time.
+//
+// Pure functions over values; the selection changes only the handle it is
+// given and reports its own failures through a status out value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/LangString.h"
+#include "base/RefString.h"
+#include "model/words/WordHandle.h"
+
+// One table row: the pass in which readings of each case class are kept.
+struct SCaseLevels {
+  uint8_t capitalInitial = 0;  // readings of case class 3
+  uint8_t otherCapitals = 0;   // class 2
+  uint8_t noCapital = 0;       // class 1
+
+  // REQUIRES: caseClass is 1, 2 or 3.
+  uint8_t ForClass(uint8_t caseClass) const;
+  bool operator==(const SCaseLevels&) const = default;
+};
+
+// The bits of a table index: the case classes among a part's readings, and
+// a caller's flag of 0.
+enum : uint8_t {
+  kCaseBitNoCapital = 32,
+  kCaseBitOtherCapitals = 16,
+  kCaseBitCapitalInitial = 8,
+  kCaseBitFlagZero = 4,
+};
+
+using CCaseLevelTable = std::array<SCaseLevels, 64>;
+
+// The tables, indexed by (bits - part class + 3); the rows bits + 3 are
+// never read and hold zeros.
+const CCaseLevelTable& GetCaseLevelTable();
+const CCaseLevelTable& GetGermanCaseLevelTable();
+// REQUIRES: bits is a sum of the bits above; partClass is 1, 2 or 3.
+SCaseLevels LookUpCaseLevels(bool german, uint8_t bits, uint8_t partClass);
+
+// Accent patterns as ClassifyWordCaseAndAccents writes them. Both need
+// patterns of the same, non-zero length. MatchesAccentPattern: every accent
+// of the part stands at the same place in the reading (the reading may
+// carry more). MatchesAccentPatternButFirst: the reading accents its first
+// letter where the part has none, and agrees everywhere else.
+bool MatchesAccentPattern(const CRefString& reading, const CRefString& part);
+bool MatchesAccentPatternButFirst(const CRefString& reading, const CRefString& part);
+
+// Keeps, for each reading group of the handle (one group of all readings
+// when it has none), the live readings whose case and accents fit the
+// group's part of the word, in the order of the passes; the groups are
+// renumbered over the kept readings, the analysis texts stay and the
+// selection is dropped. A non-German part that keeps nothing gets one
+// reading of its own text (unknown part of speech); a German one fails the
+// whole selection. True when a reading remains; on false the handle holds
+// no readings. `status` becomes 3000 when the selection's own lists ran out
+// of memory and 3050 when the kept readings would pass the word's ceiling
+// of 255; otherwise 0 (the handle keeps any status of its own).
+bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& word,
+                          CWordHandle& handle, int32_t& status);

@@ -1,0 +1,363 @@
+// The word analyser itself: construction, the cache of looked-up words,
+// LookUp with its split-position loop, the analysis of one word with its
+// marks, and the forwarding of inflection and table requests to the
+// language module.
+#include "analysis/WordAnalyser.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "base/CharTables.h"
+#include "base/Status.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/tree/ObjectPath.h"
+#include "morphology/MorphologyRuleTable.h"
+#include "storage/dictionaries/DictionaryTable.h"
+
+namespace {
+
+// What the cache keeps of one look-up: the word as the look-up left it,
+// the clitic category it set, and whether it found anything (a failed
+// look-up is kept too, so that repeated unknown words cost nothing).
+// Copies are deep: neither the cache nor the word handed out can change
+// the other through a shared body.
+class CCachedWord final : public CCacheableObject {
+ public:
+  // Shares the word; the clone the cache keeps is the deep copy.
+  CCachedWord(const CResolvedWordHandle& word, uint8_t cliticCategory, bool found)
+      : word_(word), cliticCategory_(cliticCategory), found_(found) {}
+  CCachedWord(const CCachedWord& other)
+      : CCacheableObject(other),
+        word_(other.word_),
+        cliticCategory_(other.cliticCategory_),
+        found_(other.found_) {
+    word_.MakeUnique();
+  }
+  CCachedWord& operator=(const CCachedWord&) = delete;
+
+  CCacheableObject* Clone() const override {
+    auto* copy = new (std::nothrow) CCachedWord(*this);
+    if (copy != nullptr && copy->word_.GetStatus() != 0 && word_.GetStatus() == 0) {
+      delete copy;
+      return nullptr;
+    }
+    return copy;
+  }
+
+  const CResolvedWordHandle& GetWord() const { return word_; }
+  uint8_t GetCliticCategory() const { return cliticCategory_; }
+  bool IsFound() const { return found_; }
+
+ private:
+  CResolvedWordHandle word_;
+  uint8_t cliticCategory_;
+  bool found_;
+};
+
+// The capital-initial test of a token: upper-casing leaves its first
+// character alone and it is no digit, so a quote mark counts and an empty
+// word (character 0) too.
+bool HasCapitalInitial(const CRefString& word) {
+  const auto first = static_cast<unsigned char>(word.GetAt(0));
+  return UpperCaseTable[first] == first && !(first >= '0' && first <= '9');
+}
+
+bool IsWrittenInCapitals(const CRefString& word) {
+  for (uint32_t i = 0; i < word.GetLength(); ++i) {
+    const auto c = static_cast<unsigned char>(word.GetAt(i));
+    if (UpperCaseTable[c] != c) return false;
+  }
+  return true;
+}
+
+bool HasReadingOfCategory(const CWordHandle& word, uint8_t category) {
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (word.GetReadingCategory(i, true) == category) return true;
+  }
+  return false;
+}
+
+// Gender requests of the engine: 1 Masculine, 2 Feminine, 3 Neuter, 4
+// BothGenders; anything else asks for no gender.
+CAttributeSet GenderRequestToAttributes(int32_t request) {
+  switch (request) {
+    case 1:
+      return CAttributeSet(0x800);
+    case 2:
+      return CAttributeSet(0x1000);
+    case 3:
+      return CAttributeSet(0x2000);
+    case 4:
+      return CAttributeSet(0x1000000);
+    default:
+      return CAttributeSet();
+  }
+}
+
+constexpr int32_t kSlotCompoundText = 0;
+constexpr int32_t kSlotCapitalInitial = 10;
+constexpr int32_t kSlotAllCapitals = 11;
+constexpr int32_t kSlotNotFound = 60;
+constexpr int32_t kSlotFoundText = 61;
+
+}  // namespace
+
+// --- The word cache -----------------------------------------------------------------------
+
+CRefString CWordCache::MakeKey(const CRefString& word, uint8_t flagA, uint8_t flagB) {
+  // One allocation for the whole key: every look-up makes one.
+  const uint32_t length = word.GetLength();
+  char stack[128];
+  std::unique_ptr<char[]> heap;
+  char* buffer = stack;
+  if (length + 2 > sizeof(stack)) {
+    heap.reset(new (std::nothrow) char[length + 2]);
+    if (heap == nullptr) return CRefString();
+    buffer = heap.get();
+  }
+  std::memcpy(buffer, word.GetText(), length);
+  buffer[length] = flagA == 0 ? '1' : '0';
+  buffer[length + 1] = flagB == 0 ? '1' : '0';
+  return CRefString::FromBytes(buffer, length + 2);
+}
+
+bool CWordCache::Find(const CRefString& word, uint8_t flagA, uint8_t flagB,
+                      CResolvedWordHandle& handle) {
+  uint8_t cliticCategory = 0;
+  bool found = false;
+  return Find(word, flagA, flagB, handle, cliticCategory, found) && found;
+}
+
+bool CWordCache::Find(const CRefString& word, uint8_t flagA, uint8_t flagB,
+                      CResolvedWordHandle& handle, uint8_t& cliticCategory, bool& found) {
+  return FindKey(MakeKey(word, flagA, flagB), handle, cliticCategory, found);
+}
+
+bool CWordCache::FindKey(const CRefString& key, CResolvedWordHandle& handle,
+                         uint8_t& cliticCategory, bool& found) {
+  std::unique_ptr<CCacheableObject> object;
+  if (key.IsEmpty() || !cache_.Lookup(key, object)) return false;
+  const auto* cached = static_cast<const CCachedWord*>(object.get());
+  handle = cached->GetWord();
+  cliticCategory = cached->GetCliticCategory();
+  found = cached->IsFound();
+  return true;
+}
+
+bool CWordCache::Insert(const CRefString& word, uint8_t flagA, uint8_t flagB,
+                        const CResolvedWordHandle& handle) {
+  return Insert(word, flagA, flagB, handle, 0, true);
+}
+
+bool CWordCache::Insert(const CRefString& word, uint8_t flagA, uint8_t flagB,
+                        const CResolvedWordHandle& handle, uint8_t cliticCategory, bool found) {
+  return InsertKey(MakeKey(word, flagA, flagB), handle, cliticCategory, found);
+}
+
+bool CWordCache::InsertKey(const CRefString& key, const CResolvedWordHandle& handle,
+                           uint8_t cliticCategory, bool found) {
+  if (key.IsEmpty()) return false;
+  const CCachedWord entry(handle, cliticCategory, found);
+  const bool stored = cache_.Store(key, entry);
+  if (cache_.GetStatus() != 0) status_ = cache_.GetStatus();
+  return stored;
+}
+
+// --- Construction -------------------------------------------------------------------------
+
+CSourceWordAnalyser::CSourceWordAnalyser(CLanguageTableProvider* provider, int32_t language,
+                                         int32_t otherLanguage, CDictionaryTable* host)
+    : CWordAnalyserServices(language, otherLanguage, host),
+      module_(host, provider, language),
+      provider_(provider) {
+  if (module_.GetStatus() != 0 && GetStatus() == 0) SetStatus(module_.GetStatus());
+  inflector_.Assign(module_.GetInflectorRef());
+  if (CInflector* inflector = inflector_.GetInflector().Get()) inflector->SetBinding(&inflector_);
+  currentWord_.AssignFromWord(CAnalysisWordHandle(language, otherLanguage));
+  TakeHandleStatus(currentWord_);
+}
+
+CSourceWordAnalyser::~CSourceWordAnalyser() {
+  cache_.Clear();
+  // The inflector may outlive this analyser in another holder of the
+  // module; it must not keep pointing at this binding.
+  CInflector* inflector = inflector_.GetInflector().Get();
+  if (inflector != nullptr && inflector->GetBinding() == &inflector_) {
+    inflector->SetBinding(nullptr);
+  }
+}
+
+CWordAnalyserServices* CSourceWordAnalyser::Make(CLanguageTableProvider* provider,
+                                                 int32_t language, int32_t otherLanguage,
+                                                 CDictionaryTable* host) {
+  return new (std::nothrow) CSourceWordAnalyser(provider, language, otherLanguage, host);
+}
+
+void CSourceWordAnalyser::TakeHandleStatus(CWordHandle& handle) {
+  const int32_t status = handle.TakeStatus();
+  if (status != 0 && GetStatus() == 0) SetStatus(status);
+}
+
+void CSourceWordAnalyser::TakeHostStatus() {
+  CDictionaryTable* const host = GetHost();
+  if (host == nullptr) return;
+  const int32_t status = host->TakeStatus();
+  if (status != 0 && GetStatus() == 0) SetStatus(status);
+}
+
+// --- LookUp --------------------------------------------------------------------------------
+
+bool CSourceWordAnalyser::LookUp(const CRefString& word, uint8_t flag, uint8_t requiredCategory) {
+  const CRefString key = CWordCache::MakeKey(word, flag, 0);
+  uint8_t cachedCategory = 0;
+  bool cachedFound = false;
+  if (cache_.FindKey(key, currentWord_, cachedCategory, cachedFound)) {
+    cliticCategory_ = cachedCategory;
+    // A hit answers what the look-up itself would: the required part of
+    // speech is tested on the cached readings as on fresh ones.
+    return cachedFound && AnswerFound(requiredCategory);
+  }
+  currentWord_.ClearReadings();
+  if (currentWord_.GetStatus() != 0) {
+    TakeHandleStatus(currentWord_);
+    return false;
+  }
+  // A pending failure answers every look-up the cache cannot.
+  if (GetStatus() != 0) return false;
+  // The clitic category describes the word just looked up, never an
+  // earlier one.
+  cliticCategory_ = 0;
+  const bool found = AnalyseLookUpWord(word, flag);
+  if (GetStatus() != 0) return false;
+  // Only unrestricted look-ups are kept; a failed one too, since its
+  // outcome depends on nothing but the word, the flag and the dictionary.
+  if (requiredCategory == 0) cache_.InsertKey(key, currentWord_, cliticCategory_, found);
+  return found && AnswerFound(requiredCategory);
+}
+
+bool CSourceWordAnalyser::AnswerFound(uint8_t requiredCategory) const {
+  return requiredCategory == 0 || HasReadingOfCategory(currentWord_, requiredCategory);
+}
+
+bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag) {
+  CLangString text(word, GetLanguage());
+  if (DictionaryAnalysis(text, currentWord_)) return SelectReadingsByCase(flag, text, currentWord_);
+  if (GetStatus() != 0) return false;
+  splitPosition_ = FirstSplitPosition(word);
+  bool found = false;
+  while (!found && splitPosition_ > 2 && GetStatus() == 0) {
+    text = CLangString(word, GetLanguage());
+    const uint32_t remembered = splitPosition_;
+    if (SplitAtPosition(text, currentWord_)) found = SelectReadingsByCase(flag, text, currentWord_);
+    if (splitPosition_ > remembered) splitPosition_ = remembered;
+    if (splitPosition_ != 0) --splitPosition_;
+  }
+  return found && GetStatus() == 0;
+}
+
+uint32_t CSourceWordAnalyser::FirstSplitPosition(const CRefString& word) const {
+  CLangString folded(word, GetLanguage());
+  folded.FoldToPlainLetters();
+  // The splitter searches the folded word, in which German writes an
+  // umlaut or ß as two letters; the position still never starts past the
+  // end of the word as written.
+  const uint32_t foldedLength = folded.GetText().GetLength();
+  const uint32_t writtenLength = word.GetLength();
+  return foldedLength < writtenLength ? foldedLength : writtenLength;
+}
+
+// --- AnalyseWord ---------------------------------------------------------------------------
+
+CTransWord CSourceWordAnalyser::AnalyseWord(const CRefString& word, uint8_t flag,
+                                            CAttributeRecordListRef* records) {
+  bool capitalInitial = HasCapitalInitial(word);
+  const bool dotted = word.ContainsChar('.', 0, 0);
+  bool allCapitals = IsWrittenInCapitals(word);
+
+  const bool found = LookUp(word, flag, 0);
+  CTransWord result;
+  if (GetStatus() != 0) return result;
+  const CObjectPath source;
+  if (found) {
+    if (UsesWordListBuilder()) {
+      result = MakeTransWords(word, flag, records).GetAt(0);
+    } else {
+      result = MakeTransWord(records);
+    }
+    if (flag != 0 && capitalInitial) ApplyHeadwordCase(capitalInitial, allCapitals);
+    result.SetSlotValue(source, kSlotFoundText, CTaggedValue(word));
+    if (result.GetCount() != 0 && result.GetAlternative(0).IsCompound()) {
+      result.SetSlotValue(source, kSlotCompoundText, CTaggedValue(word));
+    }
+  } else {
+    const bool proper = dotted || capitalInitial || word.GetLength() == 1;
+    result.SetSinglePair(word, kPosNoun, proper ? 1 : 0, word, GetLanguage(), GetOtherLanguage());
+    result.SetSlotValue(source, kSlotNotFound, CTaggedValue(kValueTrue));
+  }
+  if (capitalInitial) result.SetSlotValue(source, kSlotCapitalInitial, CTaggedValue(kValueTrue));
+  if (allCapitals) result.SetSlotValue(source, kSlotAllCapitals, CTaggedValue(kValueTrue));
+  return result;
+}
+
+void CSourceWordAnalyser::ApplyHeadwordCase(bool& capitalInitial, bool& allCapitals) const {
+  // A headword written in lower case says the capital only begins a
+  // sentence; a one-letter headword says the same of the capitals.
+  const uint8_t first = currentWord_.FindFirstNonPhraseReading();
+  if (first >= currentWord_.GetReadingCount()) return;
+  const CRefString headword = currentWord_.GetReadingEntryText(first);
+  const auto c = static_cast<unsigned char>(headword.GetAt(0));
+  if (UpperCaseTable[c] == c) return;
+  capitalInitial = false;
+  if (headword.GetLength() == 1) allCapitals = false;
+}
+
+// --- Inflection ---------------------------------------------------------------------------
+
+void CSourceWordAnalyser::InflectWord(const CObjectRef& node, const CObjectRef& context,
+                                      CWordAnalyserRef* other) {
+  SetStatus(0);
+  // A reference to this analyser is lent only when a holder already
+  // counts it: a first reference would delete it on its release.
+  CWordAnalyserRef self(GetRefCount() > 0 ? this : nullptr);
+  module_.InflectWord(node, context, self.IsNull() ? nullptr : &self, other);
+}
+
+void CSourceWordAnalyser::InflectVerb(const CObjectRef& node, const CObjectRef& context,
+                                      CWordAnalyserRef* other) {
+  SetStatus(0);
+  CWordAnalyserRef self(GetRefCount() > 0 ? this : nullptr);
+  module_.InflectVerb(node, context, self.IsNull() ? nullptr : &self, other);
+}
+
+// --- The module's tables ------------------------------------------------------------------
+
+CInflectorRef CSourceWordAnalyser::GetInflectorRef() const { return module_.GetInflectorRef(); }
+
+uint8_t CSourceWordAnalyser::MatchEndingRuleTable(const CRefString& word, uint8_t category,
+                                                  const CAttributeSet& attributes) const {
+  return inflector_.MatchEndingRules(word, category, attributes);
+}
+
+int32_t CSourceWordAnalyser::MatchMorphologyRules(const CRefString& word, uint8_t category,
+                                                  const CAttributeSet& attributes,
+                                                  CStringBytePairArray& matches) const {
+  const CLanguageModule* const module = module_.Get();
+  const CMorphologyRuleTable* const table = module != nullptr ? module->GetRuleTable() : nullptr;
+  if (table == nullptr) return 0;
+  CMatchCollector collector(matches);
+  return table->MatchRules(word, category, attributes, collector);
+}
+
+CRefString CSourceWordAnalyser::FindMorphologyRecord(uint8_t rule, uint8_t category) const {
+  const CLanguageModule* const module = module_.Get();
+  const CMorphologyRuleTable* const table = module != nullptr ? module->GetRuleTable() : nullptr;
+  return table != nullptr ? table->FindRecord(category, rule) : CRefString();
+}
+
+uint8_t CSourceWordAnalyser::MatchEndingRules(const CRefString& text, uint8_t category,
+                                              int32_t genderRequest) {
+  return inflector_.MatchEndingRules(text, category, GenderRequestToAttributes(genderRequest));
+}

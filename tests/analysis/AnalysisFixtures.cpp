@@ -1,0 +1,236 @@
+#include "analysis/AnalysisFixtures.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "base/FileRoles.h"
+#include "model/grammar/FeatureSpec.h"
+#include "morphology/FormPlaceholders.h"
+#include "morphology/Inflector.h"
+#include "morphology/MorphologyFileFormat.h"
+#include "morphology/MorphologyTableBuilder.h"
+#include "morphology/MorphologyText.h"
+#include "platform/Text.h"
+#include "storage/dictionaries/FlatDictTable.h"
+#include "storage/dictionaries/SecondaryIndexCodec.h"
+#include "storage/flat/FlatDictionarySource.h"
+#include "storage/flat/FlatDictionaryWriter.h"
+
+namespace {
+
+std::filesystem::path MorphologyDataDir() {
+  return std::filesystem::path(WB_DATA_DIR) / "morphology";
+}
+
+const char* MorphologyFolder(int32_t language) {
+  switch (language) {
+    case kLanguageEnglish:
+      return "english";
+    case kLanguageSpanish:
+      return "spanish";
+    case kLanguageGerman:
+      return "german";
+    case kLanguageFrench:
+      return "french";
+    case kLanguageItalian:
+      return "italian";
+    case kLanguagePortuguese:
+      return "portuguese";
+    default:
+      return "";
+  }
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string();
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string::size_type start = 0;
+  for (;;) {
+    const std::string::size_type tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+// --- Texts ------------------------------------------------------------------------------
+
+CRefString Cp(const std::string& utf8) {
+  const std::string text = Utf8ToWin1252(utf8);
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+std::string Utf8(const CRefString& text) { return Win1252ToUtf8(Text(text)); }
+
+CLangString Lang(const std::string& utf8, int32_t language) {
+  return CLangString(Cp(utf8), language);
+}
+
+CLangString Key(const std::string& utf8, int32_t language) {
+  return CLangString(FoldUpper(Cp(utf8), language), language);
+}
+
+std::vector<std::string> Readings(const CWordHandle& word) {
+  std::vector<std::string> readings;
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (word.GetReadingState(i) != 0) continue;
+    readings.push_back(Utf8(word.GetReadingEntryText(i)) + "/" +
+                       std::to_string(word.GetReadingCategory(i, false)));
+  }
+  return readings;
+}
+
+std::vector<std::string> ReadingDetails(const CWordHandle& word) {
+  std::vector<std::string> readings;
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    readings.push_back(Utf8(word.GetReading(i).GetText()) + "|" +
+                       std::to_string(word.GetReadingCategory(i, false)) + "|" +
+                       Utf8(word.GetReadingString(i)));
+  }
+  return readings;
+}
+
+std::vector<std::string> ReadingGroups(const CWordHandle& word) {
+  std::vector<std::string> groups;
+  for (int32_t i = 0; i < word.GetPairCount(); ++i) {
+    const SIntPair pair = word.GetPair(static_cast<uint32_t>(i));
+    const auto second = static_cast<uint32_t>(pair.second);
+    groups.push_back(std::to_string(second & 0xFF) + "+" + std::to_string((second >> 8) & 0xFF));
+  }
+  return groups;
+}
+
+std::string InstallationMorphologySource(int32_t language) {
+  return ReadWholeFile(MorphologyDataDir() / MorphologyFolder(language) / "tables.txt");
+}
+
+std::vector<std::string> InstallationWordList(int32_t language) {
+  std::istringstream text(ReadWholeFile(MorphologyDataDir() / MorphologyFolder(language) /
+                                        "words.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// --- The fixture --------------------------------------------------------------------------
+
+void CAnalysisTest::TearDown() {
+  analyser_.reset();
+  chain_.reset();
+  CFileLayerTest::TearDown();
+}
+
+void CAnalysisTest::InstallMorphology(int32_t language, const std::string& source) {
+  CMorphologyTableBuilder builder;
+  uint32_t badLine = 0;
+  int32_t status = ParseMorphologySource(source, builder, badLine);
+  std::vector<uint8_t> ver;
+  std::vector<uint8_t> mod;
+  if (status == kMorphBuildOk) status = builder.BuildVer(ver);
+  if (status == kMorphBuildOk) status = builder.BuildMod(mod);
+  ASSERT_EQ(status, kMorphBuildOk) << "line " << badLine << ": " << Utf8(builder.GetMessage());
+  ASSERT_TRUE(scratch_.WriteFile(Text(GetMorphologyFileName(language, "VER")),
+                                 std::string(ver.begin(), ver.end())));
+  ASSERT_TRUE(scratch_.WriteFile(Text(GetMorphologyFileName(language, "MOD")),
+                                 std::string(mod.begin(), mod.end())));
+}
+
+void CAnalysisTest::InstallInstallationMorphology(int32_t language) {
+  const std::string source = InstallationMorphologySource(language);
+  ASSERT_FALSE(source.empty()) << "no installation tables for language " << language;
+  InstallMorphology(language, source);
+}
+
+void CAnalysisTest::AddDictionary(int32_t language, int32_t otherLanguage,
+                                  const std::vector<std::string>& lines, bool indexForms,
+                                  const std::string& name) {
+  const std::string base = name.empty() ? "DICT" + std::to_string(members_) : name;
+  std::string source = "@languages " + Text(GetLanguageCode(language)) + " " +
+                       Text(GetLanguageCode(otherLanguage)) + "\n";
+  for (const std::string& line : lines) source += line + "\n";
+  CFlatDictionarySource parsed;
+  ASSERT_TRUE(parsed.Parse(source)) << Utf8(parsed.GetMessage());
+  CFlatDictionaryWriter writer(kFlatEntryRecords);
+  ASSERT_TRUE(parsed.WriteTo(writer)) << Utf8(parsed.GetMessage());
+  ASSERT_TRUE(writer.Write(kRoleProgram, Name(base + ".IDD"))) << Utf8(writer.GetMessage());
+  if (indexForms) WriteCompanionIndex(language, base, lines);
+
+  if (chain_ == nullptr) chain_ = std::make_unique<CDictionaryChain>(language, otherLanguage);
+  std::unique_ptr<CDictionaryTable> table =
+      std::make_unique<CDict700Table>(language, otherLanguage, Name(base));
+  ASSERT_EQ(table->TakeStatus(), 0);
+  ASSERT_TRUE(chain_->AddMember(table, Name(base), 0));
+  ++members_;
+}
+
+void CAnalysisTest::WriteCompanionIndex(int32_t language, const std::string& name,
+                                        const std::vector<std::string>& lines) {
+  const CInflectorRef inflector(&provider_, nullptr, language);
+  ASSERT_NE(inflector.Get(), nullptr);
+  std::map<std::string, std::vector<CCodedText>> index;
+  std::string headword;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> fields = SplitFields(line);
+    if (!fields[0].empty()) headword = fields[0];
+    if (fields.size() < 7) continue;
+    const int pattern = std::stoi(fields[6]);
+    if (pattern == 0 || pattern == 255) continue;
+    CRefString abbreviation(fields[1].c_str());
+    const uint8_t category = std::isdigit(static_cast<unsigned char>(fields[1][0]))
+                                 ? static_cast<uint8_t>(std::stoi(fields[1]))
+                                 : FindPartOfSpeechByAbbreviation(abbreviation);
+    const CRefString text = Cp(headword);
+    CCodedTextArray forms;
+    ASSERT_TRUE(inflector.CollectForms(text, category, static_cast<uint8_t>(pattern),
+                                       CFeatureSpecSet(Cp(fields.size() > 3 ? fields[3] : "")),
+                                       forms));
+    for (uint32_t i = 0; i < forms.GetCount(); ++i) {
+      const CCodedText& form = forms.GetAt(i);
+      const CRefStringArray surfaces = PlaceholderSurfaceWords(form.text);
+      for (uint32_t s = 0; s < surfaces.GetCount(); ++s) {
+        index[Text(FoldUpper(surfaces.GetAt(s), language))].push_back(
+            CCodedText{0, form.formGroup, form.formNumber, text});
+      }
+    }
+  }
+  CFlatDictionaryWriter writer(kFlatCompanionRecords);
+  CSecondaryIndexCodec codec;
+  for (const auto& [key, items] : index) {
+    CCodedTextArray list;
+    for (const CCodedText& item : items) list.Append(item);
+    codec.SetRecord(key.c_str(), list);
+    ASSERT_TRUE(codec.Encode());
+    ASSERT_TRUE(writer.Add(key.c_str(), codec.GetBuffer(), codec.GetRecordLength()))
+        << Utf8(writer.GetMessage());
+  }
+  ASSERT_TRUE(writer.Write(kRoleProgram, Name(name + ".IID"))) << Utf8(writer.GetMessage());
+}
+
+CSourceWordAnalyser& CAnalysisTest::MakeAnalyser() {
+  const int32_t language = chain_ != nullptr ? chain_->GetFirstLanguage() : kLanguageGerman;
+  const int32_t other = chain_ != nullptr ? chain_->GetSecondLanguage() : kLanguageEnglish;
+  analyser_ = std::make_unique<CSourceWordAnalyser>(&provider_, language, other, chain_.get());
+  analyser_->SetStatus(0);
+  return *analyser_;
+}
+
+bool CAnalysisTest::LookUp(const std::string& word, uint8_t flag, uint8_t requiredCategory) {
+  return analyser_->LookUp(Cp(word), flag, requiredCategory);
+}

@@ -1,0 +1,305 @@
+// Dictionary look-ups of one word: exact and prefix headwords, inflected
+// forms, reference readings, the first attempt of LookUp with its English
+// variant spellings, and the content test of compound parts.
+#include <gtest/gtest.h>
+
+#include "analysis/AnalysisFixtures.h"
+#include "model/reading/ReadingHandles.h"
+#include "storage/TableStatus.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A dictionary whose every access fails with a damaged-file status.
+class CFailingTable : public CDictionaryTable {
+ public:
+  CFailingTable() : CDictionaryTable(kLanguageGerman, kLanguageEnglish) {}
+  bool FindEntry(const CRefString&, CWordHandle&) override { return Fail(); }
+  bool FindNearest(const CRefString&, CWordHandle&) override { return Fail(); }
+  bool FindLongestPrefix(const CRefString&, uint8_t& length, CWordHandle&) override {
+    length = 0;
+    return Fail();
+  }
+  bool ContainsKey(const CRefString&) override { return Fail(); }
+  bool StepEntry(int32_t, uint8_t, CWordHandle&) override { return Fail(); }
+
+ private:
+  bool Fail() {
+    SetStatus(TBL_CORRUPT_FILE);
+    return false;
+  }
+};
+
+class DictionaryLookUpTest : public CAnalysisTest {
+ protected:
+  // English with the installation's tables: "saw" is a noun and a form of
+  // "see"; "went" refers to "go".
+  void MakeEnglish(const std::vector<std::string>& more = {}) {
+    InstallInstallationMorphology(kLanguageEnglish);
+    std::vector<std::string> lines = {
+        "saw\tNoun\tSäge\t\t\t\t1",  "see\tVerb\tsehen\t\t\t\t24", "go\tVerb\tgehen\t\t\t\t41",
+        "color\tNoun\tFarbe\t\t\t\t1", "center\tNoun\tMitte\t\t\t\t1", "realize\tVerb\terkennen\t\t\t\t2",
+        "pore\tVerb\tbrüten\t\t\t\t2",  "colorize\tVerb\tfärben\t\t\t\t2",
+    };
+    lines.insert(lines.end(), more.begin(), more.end());
+    AddDictionary(kLanguageEnglish, kLanguageGerman, lines);
+    MakeAnalyser();
+  }
+  CResolvedWordHandle Word() {
+    CResolvedWordHandle word;
+    word.AssignFromWord(CAnalysisWordHandle(Analyser().GetLanguage(), Analyser().GetOtherLanguage()));
+    return word;
+  }
+  // DictionaryAnalysis of a UTF-8 word in the analyser's language.
+  bool Analyse(const std::string& text, CResolvedWordHandle& word) {
+    CLangString language = Lang(text, Analyser().GetLanguage());
+    return Analyser().DictionaryAnalysis(language, word);
+  }
+};
+
+TEST_F(DictionaryLookUpTest, AnExactHeadwordGivesItsReadingsUnderItsKey) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish,
+                {"Haus\tNoun\thouse\t+Neuter", "Tür\tNoun\tdoor\t+Feminine"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(analyser.MakeWordHandle(Key("Tür", kLanguageGerman), word));
+  EXPECT_EQ(Readings(word), (Strings{"Tür/1"}));
+  EXPECT_EQ(Utf8(word.GetAnalysisText()), "TUER");
+  EXPECT_FALSE(analyser.MakeWordHandle(Key("Tor", kLanguageGerman), word));
+  EXPECT_TRUE(analyser.ContainsHeadword(Key("Haus", kLanguageGerman)));
+  EXPECT_FALSE(analyser.ContainsHeadword(Key("Hau", kLanguageGerman)));
+  EXPECT_EQ(analyser.GetStatus(), 0);
+}
+
+TEST_F(DictionaryLookUpTest, NounsWithoutGenderGetOneGuessed) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish, {"Zeitung\tNoun\tnewspaper"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(analyser.MakeWordHandle(Key("Zeitung", kLanguageGerman), word));
+  EXPECT_NE(word.GetReadingAttributes(0).GetMask() & (0x800u | 0x1000u | 0x2000u), 0u);
+}
+
+TEST_F(DictionaryLookUpTest, TheLongestPrefixGivesItsLengthAndItsTextAsAnalysisText) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish,
+                {"Haus\tNoun\thouse", "Hau\tNoun\tblow", "Tür\tNoun\tdoor"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  uint8_t length = 0;
+  ASSERT_TRUE(analyser.LookUpLongestPrefix(Key("Haustür", kLanguageGerman), length, word));
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(Readings(word), (Strings{"Haus/1"}));
+  EXPECT_EQ(Utf8(word.GetAnalysisText()), "HAUS");
+  // No headword begins the text: no failure, no readings, length 0.
+  EXPECT_TRUE(analyser.LookUpLongestPrefix(Key("Quark", kLanguageGerman), length, word));
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(analyser.GetStatus(), 0);
+}
+
+TEST_F(DictionaryLookUpTest, AWordListedAndRecognisedAsAFormGetsTheReadingsOfBoth) {
+  MakeEnglish();
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(Analyser().LookUpWordForms(Key("saw", kLanguageEnglish), word));
+  EXPECT_EQ(Readings(word), (Strings{"saw/1", "see/3"}));
+}
+
+TEST_F(DictionaryLookUpTest, WithoutAModuleOnlyNothingIsFound) {
+  // A language code without a module: the exact look-up alone is no
+  // answer, and no failure either.
+  AddDictionary(kLanguageGerman, kLanguageEnglish, {"Haus\tNoun\thouse"});
+  CSourceWordAnalyser analyser(&provider_, 999, kLanguageEnglish, chain_.get());
+  EXPECT_EQ(analyser.GetModule(), nullptr);
+  analyser.SetStatus(0);
+  CResolvedWordHandle word;
+  EXPECT_FALSE(analyser.LookUpWordForms(Key("Haus", kLanguageGerman), word));
+  EXPECT_EQ(analyser.GetStatus(), 0);
+}
+
+TEST_F(DictionaryLookUpTest, AReferenceReadingBecomesTheReadingsOfTheFormItNames) {
+  MakeEnglish({"went\tVerb\t@GO,WENT", "gone\tVerb\t@GO, GONE", "wint\tVerb\t@GO,WINT"});
+  struct SCase {
+    const char* word;
+    Strings readings;
+  };
+  const SCase cases[] = {
+      {"went", {"went/3"}},
+      {"gone", {"gone/3"}},
+      // "wint" is no form of "go": the reading goes, the word stays found.
+      {"wint", {}},
+  };
+  for (const SCase& c : cases) {
+    CResolvedWordHandle word = Word();
+    ASSERT_TRUE(Analyse(c.word, word)) << c.word;
+    EXPECT_EQ(Readings(word), c.readings) << c.word;
+    if (!c.readings.empty()) {
+      EXPECT_EQ(ReadingDetails(word), (Strings{"go|3|gehen"})) << c.word;
+    }
+  }
+}
+
+TEST_F(DictionaryLookUpTest, AReferenceWithoutAFormStandsForTheWordItself) {
+  MakeEnglish({"went\tVerb\t@GO"});
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(Analyse("went", word));
+  EXPECT_EQ(ReadingDetails(word), (Strings{"go|3|gehen"}));
+}
+
+TEST_F(DictionaryLookUpTest, ReferencedReadingsTakeTheReferencesPlaceAndLaterRepeatsGo) {
+  InstallInstallationMorphology(kLanguageEnglish);
+  AddDictionary(kLanguageEnglish, kLanguageGerman,
+                {"go\tVerb\tgehen\t\t\t\t41", "\tNoun\tGo-Spiel\t\t\t\t1",
+                 "went\tAdj.\tvergangen", "\tVerb\t@GO,WENT", "\tNoun\tWende\t\t\t\t1"});
+  MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(Analyse("went", word));
+  // The noun "go" has no form "went": only the verb takes the reference's
+  // place, between the readings before and after it.
+  EXPECT_EQ(ReadingDetails(word),
+            (Strings{"went|4|vergangen", "go|3|gehen", "went|1|Wende"}));
+}
+
+TEST_F(DictionaryLookUpTest, AWordLeftWithOnlyRemovedReferencesIsEmptyAndResolved) {
+  // The only reading refers to a headword that is not there.
+  MakeEnglish();
+  CResolvedWordHandle word = Word();
+  word.AppendReading(MakeEntryInfoHandle("gonner", 3, 0, GetZeroFeatureVector(), CAttributeSet(),
+                                         "@GONE", "", ""));
+  word.SetAnalysisText("GONNER");
+  EXPECT_TRUE(Analyser().ResolveReferenceReadings(word));
+  EXPECT_EQ(word.GetReadingCount(), 0);
+}
+
+TEST_F(DictionaryLookUpTest, TagsAndMarkedPhrasesAreNeverLookedUp) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish,
+                {"[abc]\tNoun\ttag", "new york*\tNoun\tphrase", "abc*\tNoun\tstarred"});
+  MakeAnalyser();
+  struct SCase {
+    const char* word;
+    bool found;
+  };
+  for (const SCase& c : {SCase{"[abc]", false}, SCase{"new york*", false}, SCase{"abc*", true}}) {
+    CResolvedWordHandle word = Word();
+    EXPECT_EQ(Analyse(c.word, word), c.found) << c.word;
+  }
+}
+
+TEST_F(DictionaryLookUpTest, AnalysisKeepsTheWordAsPassedAsItsAnalysisText) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish, {"Tür\tNoun\tdoor"});
+  MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(Analyse("Tür", word));
+  EXPECT_EQ(Utf8(word.GetAnalysisText()), "Tür");
+  EXPECT_FALSE(word.HasAnalysisText2());
+}
+
+TEST_F(DictionaryLookUpTest, EnglishVariantEndingsReplaceOnlyTheEndAndOneAtATime) {
+  MakeEnglish();
+  struct SCase {
+    const char* word;
+    const char* found;  // the headword found, or "" for none
+  };
+  const SCase cases[] = {
+      {"colour", "color"},
+      {"centre", "center"},
+      {"realise", "realize"},
+      // An inner "OUR" is left alone: "pouring" is no form of "pore",
+      // though "poring" is.
+      {"poring", "pore"},
+      {"pouring", ""},
+      // The endings never pile up: "colourise" would need two of them.
+      {"colourise", ""},
+      // A word that is only the ending gets nothing.
+      {"re", ""},
+  };
+  for (const SCase& c : cases) {
+    CResolvedWordHandle word = Word();
+    const bool found = Analyse(c.word, word);
+    EXPECT_EQ(found, *c.found != '\0') << c.word;
+    if (found && *c.found != '\0') {
+      EXPECT_EQ(Utf8(word.GetReadingEntryText(0)), c.found) << c.word;
+      EXPECT_EQ(Utf8(word.GetAnalysisText()), c.word) << c.word;
+    }
+  }
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
+TEST_F(DictionaryLookUpTest, VariantEndingsAreEnglishOnly) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish, {"Tenor\tNoun\ttenor"});
+  MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  EXPECT_FALSE(Analyse("Tenour", word));
+}
+
+TEST_F(DictionaryLookUpTest, AFailedDictionaryStopsTheLookUpWithItsStatus) {
+  chain_ = std::make_unique<CDictionaryChain>(kLanguageGerman, kLanguageEnglish);
+  std::unique_ptr<CDictionaryTable> failing = std::make_unique<CFailingTable>();
+  ASSERT_TRUE(chain_->AddMember(failing, "FAIL", 0));
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  EXPECT_FALSE(analyser.MakeWordHandle(Key("Haus", kLanguageGerman), word));
+  EXPECT_EQ(analyser.GetStatus(), TBL_CORRUPT_FILE);
+  // The first failure stays; later ones do not overwrite it.
+  analyser.SetStatus(0);
+  EXPECT_FALSE(analyser.ContainsHeadword(Key("Haus", kLanguageGerman)));
+  EXPECT_EQ(analyser.GetStatus(), TBL_CORRUPT_FILE);
+  analyser.SetStatus(0);
+  EXPECT_FALSE(Analyse("Haus", word));
+  EXPECT_EQ(analyser.GetStatus(), TBL_CORRUPT_FILE);
+}
+
+TEST_F(DictionaryLookUpTest, WithoutAChainNothingIsFoundAndNothingFails) {
+  CSourceWordAnalyser analyser(&provider_, kLanguageGerman, kLanguageEnglish, nullptr);
+  analyser.SetStatus(0);
+  CResolvedWordHandle word;
+  uint8_t length = 7;
+  EXPECT_FALSE(analyser.MakeWordHandle(Key("Haus", kLanguageGerman), word));
+  EXPECT_FALSE(analyser.MakeWordHandleFromPrefix(Key("Haus", kLanguageGerman), length, word));
+  EXPECT_EQ(length, 0);
+  EXPECT_FALSE(analyser.ContainsHeadword(Key("Haus", kLanguageGerman)));
+  EXPECT_EQ(analyser.GetStatus(), 0);
+}
+
+TEST_F(DictionaryLookUpTest, ContentReadingsDependOnThePartsPlace) {
+  CSourceWordAnalyser analyser(&provider_, kLanguageGerman, kLanguageEnglish, nullptr);
+  struct SCase {
+    uint8_t category;
+    const char* specs;
+    bool whole;
+    bool prefix;
+    bool expected;
+  };
+  const SCase cases[] = {
+      {kPosNoun, "", false, true, true},        {kPosAdjective, "", true, false, true},
+      {kPosVerb, "", false, false, true},       {kPosAdverb, "", true, true, true},
+      {kPosQuantifier, "", false, true, true},  {kPosPreposition, "", false, false, false},
+      // A suffix ends a word or stands inside one, never in front.
+      {kPosSuffix, "", true, false, true},      {kPosSuffix, "", false, false, true},
+      {kPosSuffix, "", false, true, false},     // a prefix stands only in front of more
+      {kPosPrefix, "", false, true, true},      {kPosPrefix, "", false, false, true},
+      {kPosPrefix, "", true, false, false},
+      // A German noun marked "Suffix" is a suffix only.
+      {kPosNoun, "+Suffix", false, true, false}, {kPosNoun, "+Suffix", true, false, true},
+  };
+  for (const SCase& c : cases) {
+    CResolvedWordHandle word;
+    word.AssignFromWord(CAnalysisWordHandle(kLanguageGerman, kLanguageEnglish));
+    CEntryInfoHandle reading = MakeEntryInfoHandle("teil", c.category, 0, GetZeroFeatureVector(),
+                                                   CAttributeSet(), "part", "", "");
+    reading.FeatureSpecsRef().Assign(CFeatureSpecSet(c.specs));
+    word.AppendReading(reading);
+    EXPECT_EQ(analyser.HasContentReading(word, c.whole, c.prefix), c.expected)
+        << int(c.category) << c.specs << " whole " << c.whole << " prefix " << c.prefix;
+  }
+}
+
+TEST_F(DictionaryLookUpTest, AnExcludedReadingIsNoContent) {
+  CSourceWordAnalyser analyser(&provider_, kLanguageGerman, kLanguageEnglish, nullptr);
+  CResolvedWordHandle word;
+  word.AssignFromWord(CAnalysisWordHandle(kLanguageGerman, kLanguageEnglish));
+  word.AppendReading(MakeEntryInfoHandle("Haus", kPosNoun, 0, GetZeroFeatureVector(),
+                                         CAttributeSet(), "house", "", ""));
+  word.SetReadingState(0, 1);
+  EXPECT_FALSE(analyser.HasContentReading(word, true, false));
+}
+
+}  // namespace

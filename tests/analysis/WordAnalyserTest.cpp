@@ -1,0 +1,416 @@
+// The word analyser: construction, LookUp with its cache and split
+// positions, the marks AnalyseWord puts on a word, and the module's tables
+// as the engine reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisFixtures.h"
+#include "analysis/LookupResults.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/tree/ObjectPath.h"
+#include "storage/dictionaries/FlatDictTable.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A member that passes the look-ups on to a flat table and counts them.
+class CCountingTable : public CDictionaryTable {
+ public:
+  CCountingTable(std::unique_ptr<CDictionaryTable> inner)
+      : CDictionaryTable(inner->GetFirstLanguage(), inner->GetSecondLanguage()),
+        inner_(std::move(inner)) {}
+
+  void SetStatus(int32_t code) override { inner_->SetStatus(code); }
+  bool HasFailed() const override { return inner_->HasFailed(); }
+  int32_t TakeStatus() override { return inner_->TakeStatus(); }
+  int32_t GetStatus() const override { return inner_->GetStatus(); }
+  bool FindEntry(const CRefString& key, CWordHandle& entry) override {
+    ++lookUps;
+    return inner_->FindEntry(key, entry);
+  }
+  bool FindNearest(const CRefString& key, CWordHandle& entry) override {
+    ++lookUps;
+    return inner_->FindNearest(key, entry);
+  }
+  bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override {
+    ++lookUps;
+    prefixTexts.push_back(Text(text));
+    return inner_->FindLongestPrefix(text, length, entry);
+  }
+  bool ContainsKey(const CRefString& key) override {
+    ++lookUps;
+    return inner_->ContainsKey(key);
+  }
+  bool StepEntry(int32_t direction, uint8_t filter, CWordHandle& entry) override {
+    return inner_->StepEntry(direction, filter, entry);
+  }
+  bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override {
+    ++lookUps;
+    return inner_->LookUpSecondaryIndex(word, forms);
+  }
+  bool HasSecondaryIndex() const override { return inner_->HasSecondaryIndex(); }
+
+  int lookUps = 0;
+  Strings prefixTexts;
+
+ private:
+  std::unique_ptr<CDictionaryTable> inner_;
+};
+
+// What a look-up leaves for its callers.
+struct SOutcome {
+  bool found;
+  Strings readings;
+  std::string analysisText;
+  int cliticCategory;
+  bool operator==(const SOutcome&) const = default;
+};
+
+void PrintTo(const SOutcome& outcome, std::ostream* out) {
+  *out << (outcome.found ? "found" : "not found") << " [";
+  for (const std::string& reading : outcome.readings) *out << reading << " ";
+  *out << "] \"" << outcome.analysisText << "\" clitic " << outcome.cliticCategory;
+}
+
+const std::vector<std::string> kGermanWords = {
+    "Haus\tNoun\thouse\t+Neuter",
+    "Tür\tNoun\tdoor\t+Feminine",
+    "Essen\tNoun\tfood\t+Neuter",
+    "essen\tVerb\teat",
+    "Bank\tNoun\tbench\t+Feminine",
+    "\tNoun\tbank holiday\t\t\tBank Feiertag",
+    "über\tPrep\tover",
+    "groß\tAdj.\tbig",
+};
+
+class WordAnalyserTest : public CAnalysisTest {
+ protected:
+  // A German analyser over kGermanWords (and more), its one member counted.
+  void MakeGerman(const std::vector<std::string>& more = {}) {
+    std::vector<std::string> lines = kGermanWords;
+    lines.insert(lines.end(), more.begin(), more.end());
+    AddDictionary(kLanguageGerman, kLanguageEnglish, lines, false, "GERMAN");
+    // Swap the flat member for a counting one over a table of the same file.
+    chain_ = std::make_unique<CDictionaryChain>(kLanguageGerman, kLanguageEnglish);
+    auto counting = std::make_unique<CCountingTable>(
+        std::make_unique<CDict700Table>(kLanguageGerman, kLanguageEnglish, Name("GERMAN")));
+    counting_ = counting.get();
+    std::unique_ptr<CDictionaryTable> member = std::move(counting);
+    ASSERT_TRUE(chain_->AddMember(member, Name("GERMAN"), 0));
+    MakeAnalyser();
+  }
+  SOutcome Outcome(bool found) const {
+    const CResolvedWordHandle& word = analyser_->GetCurrentWord();
+    return SOutcome{found, Readings(word), Utf8(word.GetAnalysisText()),
+                    analyser_->GetCliticCategory()};
+  }
+  CTaggedValue Slot(const CTransWord& word, int32_t slot) const {
+    return word.GetSlotValue(CObjectPath(), slot);
+  }
+
+  CCountingTable* counting_ = nullptr;
+};
+
+TEST_F(WordAnalyserTest, AnAnalyserStartsWithAnEmptyResolvedWordOfItsLanguages) {
+  MakeGerman();
+  const CResolvedWordHandle& word = Analyser().GetCurrentWord();
+  EXPECT_FALSE(word.IsNull());
+  EXPECT_EQ(word.GetLanguage(), kLanguageGerman);
+  EXPECT_EQ(word.GetOtherLanguage(), kLanguageEnglish);
+  EXPECT_EQ(word.GetReadingCount(), 0);
+  EXPECT_NE(Analyser().GetModule(), nullptr);
+  EXPECT_EQ(Analyser().GetCache().GetCount(), 0u);
+}
+
+TEST_F(WordAnalyserTest, AMissingModuleLeavesItsStatusAndTheAnalyserIsStillMade) {
+  CWordAnalyserServices* made = CSourceWordAnalyser::Make(&provider_, 998, kLanguageEnglish, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetStatus(), 3000);
+  EXPECT_EQ(made->GetRefCount(), 0);
+  EXPECT_FALSE(made->LookUp("Haus", 1, 0));
+  delete made;
+}
+
+TEST_F(WordAnalyserTest, TheCacheKeyIsTheWordAsWrittenWithOneCharacterPerFlag) {
+  struct SCase {
+    const char* word;
+    uint8_t flagA;
+    uint8_t flagB;
+    const char* key;
+  };
+  for (const SCase& c : {SCase{"Haus", 1, 0, "Haus01"}, SCase{"Haus", 0, 0, "Haus11"},
+                         SCase{"haus", 7, 7, "haus00"}, SCase{"", 0, 1, "10"}}) {
+    EXPECT_EQ(Text(CWordCache::MakeKey(c.word, c.flagA, c.flagB)), c.key) << c.word;
+  }
+}
+
+TEST_F(WordAnalyserTest, ALookUpFindsTheWordAndKeepsItForTheNextOne) {
+  MakeGerman();
+  ASSERT_TRUE(LookUp("Haus"));
+  EXPECT_EQ(Current(), (Strings{"Haus/1"}));
+  EXPECT_EQ(Analyser().GetCache().GetCount(), 1u);
+  const int before = counting_->lookUps;
+  ASSERT_TRUE(LookUp("Tür"));
+  ASSERT_TRUE(LookUp("Haus"));
+  EXPECT_EQ(Current(), (Strings{"Haus/1"}));
+  // "Tür" cost look-ups, the second "Haus" none.
+  const int afterTuer = counting_->lookUps;
+  ASSERT_TRUE(LookUp("Haus"));
+  EXPECT_EQ(counting_->lookUps, afterTuer);
+  EXPECT_GT(afterTuer, before);
+}
+
+TEST_F(WordAnalyserTest, CaseAndFlagMakeDifferentCacheEntries) {
+  MakeGerman();
+  LookUp("Haus", 1);
+  LookUp("haus", 1);
+  LookUp("Haus", 0);
+  LookUp("Haus", 1);
+  EXPECT_EQ(Analyser().GetCache().GetCount(), 3u);
+}
+
+TEST_F(WordAnalyserTest, ALookUpForAPartOfSpeechStoresNothingAndKeepsEveryReading) {
+  MakeGerman();
+  EXPECT_FALSE(LookUp("Haus", 1, kPosVerb));
+  EXPECT_EQ(Current(), (Strings{"Haus/1"}));
+  EXPECT_TRUE(LookUp("Haus", 1, kPosNoun));
+  EXPECT_EQ(Analyser().GetCache().GetCount(), 0u);
+}
+
+TEST_F(WordAnalyserTest, ACacheHitAnswersAsTheLookUpItselfWould) {
+  MakeGerman();
+  const Strings words = {"Haus", "haus", "Essen", "essen", "ESSEN", "Bank", "Tür", "Haustür",
+                         "Übergrößen", "Xyzzy", "ab", ""};
+  const uint8_t categories[] = {0, kPosNoun, kPosVerb, kPosPhrase, kPosPreposition};
+  for (const std::string& word : words) {
+    for (const uint8_t flag : {0, 1}) {
+      for (const uint8_t category : categories) {
+        Analyser().ClearWordCache();
+        const SOutcome uncached = Outcome(LookUp(word, flag, category));
+        // Cached by an unrestricted look-up, then another word in between.
+        Analyser().ClearWordCache();
+        LookUp(word, flag, 0);
+        LookUp("Tür", 1, 0);
+        const int before = counting_->lookUps;
+        const SOutcome cached = Outcome(LookUp(word, flag, category));
+        EXPECT_EQ(cached, uncached) << word << " flag " << int(flag) << " category "
+                                    << int(category);
+        EXPECT_EQ(counting_->lookUps, before) << word << " is no cache hit";
+      }
+    }
+  }
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
+TEST_F(WordAnalyserTest, TheCliticCategoryIsTheLastWordsAlsoFromTheCache) {
+  // The installation's Portuguese tables: vender is class 2.
+  InstallInstallationMorphology(kLanguagePortuguese);
+  AddDictionary(kLanguagePortuguese, kLanguageEnglish, {"vender\tVerb\tsell\t\t\t\t2"});
+  MakeAnalyser();
+  for (int round = 0; round < 2; ++round) {  // the second round from the cache
+    ASSERT_TRUE(LookUp("vendê-lo")) << round;
+    EXPECT_EQ(Analyser().GetCliticCategory(), kPosPersonalPronoun) << round;
+    EXPECT_EQ(Utf8(Analyser().GetCurrentWord().GetAnalysisText2()), "o") << round;
+    ASSERT_TRUE(LookUp("vender")) << round;
+    EXPECT_EQ(Analyser().GetCliticCategory(), 0) << round;
+  }
+  EXPECT_EQ(Analyser().GetCache().GetCount(), 2u);
+}
+
+TEST_F(WordAnalyserTest, AFailedLookUpIsKeptAndRepeatedForNothing) {
+  MakeGerman();
+  EXPECT_FALSE(LookUp("Schmidtke"));
+  const int before = counting_->lookUps;
+  EXPECT_GT(before, 0);
+  EXPECT_FALSE(LookUp("Schmidtke"));
+  EXPECT_FALSE(LookUp("Schmidtke", 1, kPosNoun));
+  EXPECT_EQ(counting_->lookUps, before);
+}
+
+TEST_F(WordAnalyserTest, TheCacheForgetsTheLeastRecentlyUsedWordBeyondItsCapacity) {
+  MakeGerman();
+  LookUp("Haus");
+  for (uint32_t i = 0; i < CWordCache::kCapacity; ++i) LookUp("Name" + std::to_string(i));
+  EXPECT_EQ(Analyser().GetCache().GetCount(), CWordCache::kCapacity);
+  const int before = counting_->lookUps;
+  EXPECT_TRUE(LookUp("Haus"));
+  EXPECT_GT(counting_->lookUps, before);
+}
+
+TEST_F(WordAnalyserTest, ClearingTheCacheMakesTheNextLookUpAskTheDictionary) {
+  MakeGerman();
+  LookUp("Haus");
+  Analyser().ClearWordCache();
+  EXPECT_EQ(Analyser().GetCache().GetCount(), 0u);
+  const int before = counting_->lookUps;
+  EXPECT_TRUE(LookUp("Haus"));
+  EXPECT_GT(counting_->lookUps, before);
+}
+
+TEST_F(WordAnalyserTest, APendingFailureAnswersFalseUnlessTheCacheKnowsTheWord) {
+  MakeGerman();
+  LookUp("Haus");
+  Analyser().SetStatus(29);
+  EXPECT_TRUE(LookUp("Haus"));
+  const int before = counting_->lookUps;
+  EXPECT_FALSE(LookUp("Tür"));
+  EXPECT_EQ(counting_->lookUps, before);
+  EXPECT_EQ(Analyser().GetStatus(), 29);
+}
+
+TEST_F(WordAnalyserTest, ShortUnknownWordsGetNoSplitPositions) {
+  MakeGerman();
+  counting_->prefixTexts.clear();
+  EXPECT_FALSE(LookUp("Qx"));
+  EXPECT_TRUE(counting_->prefixTexts.empty());
+}
+
+TEST_F(WordAnalyserTest, SplitPositionsStartWithinTheWordAsWritten) {
+  // "Übergrößen" has 10 characters as written and 13 folded
+  // ("UEBERGROESSEN"): the first prefix search covers at most 10 of them.
+  MakeGerman();
+  counting_->prefixTexts.clear();
+  LookUp("Übergrößen");
+  ASSERT_FALSE(counting_->prefixTexts.empty());
+  EXPECT_EQ(counting_->prefixTexts.front(), "UEBERGROES");
+  for (const std::string& text : counting_->prefixTexts) EXPECT_LE(text.size(), 10u) << text;
+  EXPECT_LE(Analyser().GetSplitPosition(), 2u);
+}
+
+TEST_F(WordAnalyserTest, AnalyseWordMarksTheWordByItsSpelling) {
+  MakeGerman({"Uhr\tNoun\tclock\t+Feminine"});
+  struct SCase {
+    const char* word;
+    bool found;
+    bool capitalInitial;  // slot 10
+    bool allCapitals;     // slot 11
+    bool proper;          // an unknown word's readings
+  };
+  const SCase cases[] = {
+      {"Haus", true, true, false, false},
+      {"HAUS", true, true, true, false},
+      {"Schmidtke", false, true, false, true},
+      {"schmidtke", false, false, false, false},
+      {"z.B", false, false, false, true},
+      {"q", false, false, false, true},
+      // A digit is no capital, yet the word is "in capitals".
+      {"3", false, false, true, true},
+      {"", false, true, true, true},
+  };
+  const CObjectPath source;
+  for (const SCase& c : cases) {
+    Analyser().ClearWordCache();
+    const CTransWord word = Analyser().AnalyseWord(Cp(c.word), 1, nullptr);
+    ASSERT_GT(word.GetCount(), 0u) << c.word;
+    EXPECT_EQ(Slot(word, 61).GetType() == 2, c.found) << c.word;
+    EXPECT_EQ(Slot(word, 60).GetNumber() == 1008, !c.found) << c.word;
+    EXPECT_EQ(Slot(word, 10).GetNumber() == 1008, c.capitalInitial) << c.word;
+    EXPECT_EQ(Slot(word, 11).GetNumber() == 1008, c.allCapitals) << c.word;
+    if (!c.found) {
+      const CTransInfoHandle reading = word.GetInfoHandle(source);
+      EXPECT_EQ(reading.GetCategory(), kPosNoun) << c.word;
+      EXPECT_EQ(reading.GetAttributes().HasAny(0x100000), c.proper) << c.word;
+    } else {
+      EXPECT_EQ(Utf8(Slot(word, 61).GetText()), c.word);
+    }
+  }
+}
+
+TEST_F(WordAnalyserTest, WithTheFlagALowerCaseHeadwordTakesTheCapitalBack) {
+  MakeGerman({"a\tArt.\ta"});
+  struct SCase {
+    const char* word;
+    uint8_t flag;
+    bool capitalInitial;
+    bool allCapitals;
+  };
+  const SCase cases[] = {
+      {"Essen", 1, true, false},   // "Essen" is a noun: the capital stands
+      {"Über", 1, false, false},   // "über" begins in lower case
+      {"Über", 0, true, false},    // without the flag the token alone decides
+      {"A", 1, false, false},      // a one-letter headword takes the capitals too
+      {"A", 0, true, true},
+  };
+  for (const SCase& c : cases) {
+    Analyser().ClearWordCache();
+    const CTransWord word = Analyser().AnalyseWord(Cp(c.word), c.flag, nullptr);
+    EXPECT_EQ(Slot(word, 10).GetNumber() == 1008, c.capitalInitial) << c.word << int(c.flag);
+    EXPECT_EQ(Slot(word, 11).GetNumber() == 1008, c.allCapitals) << c.word << int(c.flag);
+  }
+}
+
+TEST_F(WordAnalyserTest, AnalyseWordGivesAnEmptyWordWhileAFailureIsPending) {
+  MakeGerman();
+  Analyser().SetStatus(29);
+  EXPECT_EQ(Analyser().AnalyseWord("Haus", 1, nullptr).GetCount(), 0u);
+}
+
+TEST_F(WordAnalyserTest, TheEngineReadsTheModulesTables) {
+  InstallInstallationMorphology(kLanguageEnglish);
+  AddDictionary(kLanguageEnglish, kLanguageGerman, {"house\tNoun\tHaus\t\t\t\t1"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  EXPECT_NE(analyser.GetInflectorRef().Get(), nullptr);
+  // "-@cy" gives nouns class 3 and verbs class 4; nothing matches "xyzzq"
+  // as an adjective.
+  EXPECT_EQ(analyser.MatchEndingRules("party", kPosNoun, 0), 3);
+  EXPECT_EQ(analyser.MatchEndingRules("carry", kPosVerb, 0), 4);
+  EXPECT_EQ(analyser.MatchEndingRuleTable("party", kPosNoun, CAttributeSet()), 3);
+  EXPECT_EQ(analyser.MatchEndingRules("xyzzq", kPosAdjective, 0), 255);
+  CStringBytePairArray matches;
+  const int32_t count = analyser.MatchMorphologyRules("party", kPosNoun, CAttributeSet(), matches);
+  EXPECT_EQ(count, static_cast<int32_t>(matches.GetCount()));
+  for (uint32_t i = 0; i < matches.GetCount(); ++i) {
+    EXPECT_FALSE(analyser.FindMorphologyRecord(matches.GetAt(i).code, kPosNoun).IsEmpty());
+  }
+}
+
+TEST_F(WordAnalyserTest, WithoutTablesTheEngineGetsNeutralAnswers) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish, {"Haus\tNoun\thouse"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  CStringBytePairArray matches;
+  EXPECT_EQ(analyser.MatchEndingRules("Haus", kPosNoun, 1), 255);
+  EXPECT_EQ(analyser.MatchMorphologyRules("Haus", kPosNoun, CAttributeSet(), matches), 0);
+  EXPECT_TRUE(analyser.FindMorphologyRecord(1, kPosNoun).IsEmpty());
+}
+
+TEST_F(WordAnalyserTest, InflectionRequestsClearTheStatusAndReachTheModule) {
+  MakeGerman();
+  Analyser().SetStatus(29);
+  Analyser().InflectWord(CObjectRef(), CObjectRef(), nullptr);
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+  Analyser().SetStatus(29);
+  Analyser().InflectVerb(CObjectRef(), CObjectRef(), nullptr);
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
+TEST(LookupResultsTest, AResultListGrowsToTheIndexAndReadsEmptyPastItsEnd) {
+  CLookupResultList list;
+  EXPECT_TRUE(list.SetAt(2, CStringBytePair{"Plural", 7}));
+  EXPECT_EQ(list.GetCount(), 3u);
+  EXPECT_EQ(Text(list.GetItem(2).text), "Plural");
+  EXPECT_EQ(list.GetItem(2).code, 7);
+  EXPECT_EQ(list.GetItem(0).code, 0);
+  EXPECT_EQ(list.GetItem(3).code, CLookupResultList::kNoCode);
+  EXPECT_TRUE(list.GetItem(3).text.IsEmpty());
+}
+
+TEST(LookupResultsTest, TheKeysOfAWordSetComeInSlotOrderWithFreedSlotsEmpty) {
+  CStringHashRef set(31);
+  set.Add("usw.");
+  set.Add("z.B.");
+  set.Add("bzw.");
+  set.Remove("z.B.");
+  const CRefStringArray keys = GetHashKeys(set);
+  ASSERT_EQ(keys.GetCount(), 3u);
+  EXPECT_EQ(Text(keys.GetAt(0)), "usw.");
+  EXPECT_TRUE(keys.GetAt(1).IsEmpty());
+  EXPECT_EQ(Text(keys.GetAt(2)), "bzw.");
+  EXPECT_EQ(GetHashKeys(CStringHashRef()).GetCount(), 0u);
+}
+
+}  // namespace

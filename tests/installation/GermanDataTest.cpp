@@ -1,0 +1,303 @@
+// The German data of the demo installation as the engine uses it: what the
+// word list of the installation test cannot show (separable verbs need the
+// dictionary's Separable attribute, "ge" its SupressGE and ForceGE, the
+// participle adjectives the derived readings), the classes the ending rules
+// propose, the pattern records and the language-definition file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/FileRoles.h"
+#include "base/LangString.h"
+#include "base/TextTableFile.h"
+#include "installation/InstallationOracle.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/SlotTable.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/words/WordHandle.h"
+#include "morphology/EndingRules.h"
+#include "morphology/InflectionDefinitionFile.h"
+#include "morphology/Inflector.h"
+#include "morphology/LanguageTableProvider.h"
+#include "morphology/MorphologyRuleTable.h"
+#include "morphology/MorphologyText.h"
+#include "platform/File.h"
+#include "support/RefStringText.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+// Verb attributes of the dictionary.
+constexpr uint32_t kSeparable = 0x40;
+constexpr uint32_t kSupressGe = 0x100;
+constexpr uint32_t kForceGe = 0x200;
+// Noun genders.
+constexpr uint32_t kMasculine = 0x800;
+constexpr uint32_t kFeminine = 0x1000;
+constexpr uint32_t kNeuter = 0x2000;
+
+// Verb classes of the German tables.
+constexpr uint8_t kWeak = 1;
+constexpr uint8_t kWeakWithoutGe = 5;
+constexpr uint8_t kFangen = 41;
+constexpr uint8_t kKommen = 42;
+constexpr uint8_t kStehen = 65;
+
+// A dictionary in memory whose readings carry attributes: separable verbs
+// are recognised only through theirs.
+class CAttributeDictionary : public CDictionaryTable {
+ public:
+  CAttributeDictionary() : CDictionaryTable(kLanguageGerman, kLanguageEnglish) {}
+
+  void Add(const char* headword, uint8_t partOfSpeech, uint8_t inflectionClass, uint32_t mask) {
+    const CRefString text = FromUtf8(headword);
+    entries_[ToUtf8(FoldUpper(text, kLanguageGerman))].push_back(
+        {text, partOfSpeech, inflectionClass, mask});
+  }
+
+  bool FindNearest(const CRefString& key, CWordHandle& entry) override {
+    entry.ClearReadings();
+    const auto found = entries_.lower_bound(ToUtf8(key));
+    if (found == entries_.end()) return false;
+    for (const SEntry& e : found->second) {
+      entry.AppendReading(MakeEntryInfoHandle(e.headword, e.partOfSpeech, e.inflectionClass,
+                                              GetZeroFeatureVector(), CAttributeSet(e.mask),
+                                              CRefString(), CRefString(), CRefString()));
+    }
+    return true;
+  }
+  bool FindLongestPrefix(const CRefString&, uint8_t& length, CWordHandle&) override {
+    length = 0;
+    return false;
+  }
+  bool ContainsKey(const CRefString& key) override { return entries_.count(ToUtf8(key)) != 0; }
+  bool StepEntry(int32_t, uint8_t, CWordHandle&) override { return false; }
+
+ private:
+  struct SEntry {
+    CRefString headword;
+    uint8_t partOfSpeech;
+    uint8_t inflectionClass;
+    uint32_t mask;
+  };
+  std::map<std::string, std::vector<SEntry>> entries_;
+};
+
+class CGermanDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR))); }
+  void TearDown() override { ReleaseFileLayer(); }
+
+  // The form and the prefix handed back apart, as the module receives them.
+  static std::pair<std::string, std::string> Generate(CInflectorRef& engine, const char* word,
+                                                      uint8_t inflectionClass, uint32_t mask,
+                                                      uint8_t group, uint8_t form) {
+    const CEntryInfoHandle reading =
+        MakeEntryInfoHandle(FromUtf8(word), kPosVerb, inflectionClass, GetZeroFeatureVector(),
+                            CAttributeSet(mask), CRefString(), CRefString(), CRefString());
+    CRefString text = FromUtf8(word);
+    CRefString prefix;
+    bool ok = false;
+    engine.Get()->GenerateForm(text, reading, group, form, ok, prefix);
+    EXPECT_TRUE(ok) << word << " " << int(group) << "." << int(form);
+    return {ToUtf8(text), ToUtf8(prefix)};
+  }
+
+  CTableFileProvider provider_;
+};
+
+struct SSeparableForm {
+  const char* word;
+  uint8_t inflectionClass;
+  uint8_t group;
+  uint8_t form;
+  const char* expected;
+  const char* prefix;
+};
+
+TEST_F(CGermanDataTest, SeparableVerbsLeaveThePrefixApartInFiniteForms) {
+  CInflectorRef engine(&provider_, nullptr, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const SSeparableForm cases[] = {
+      {"einkaufen", kWeak, 2, 1, "kaufe", "ein"},
+      {"einkaufen", kWeak, 1, 2, "eingekauft", ""},
+      {"einkaufen", kWeak, 7, 1, "eingekaufte", ""},
+      {"zu einkaufen", kWeak, 1, 1, "einzukaufen", ""},
+      {"anfangen", kFangen, 2, 3, "fängt", "an"},
+      {"anfangen", kFangen, 5, 1, "fing", "an"},
+      {"anfangen", kFangen, 1, 2, "angefangen", ""},
+      {"aufstehen", kStehen, 5, 3, "stand", "auf"},
+      {"aufstehen", kStehen, 1, 2, "aufgestanden", ""},
+      {"ankommen", kKommen, 4, 1, "käme", "an"},
+      {"ankommen", kKommen, 1, 2, "angekommen", ""},
+  };
+  for (const SSeparableForm& c : cases) {
+    const auto [form, prefix] =
+        Generate(engine, c.word, c.inflectionClass, kSeparable, c.group, c.form);
+    EXPECT_EQ(form, c.expected) << c.word << " " << int(c.group) << "." << int(c.form);
+    EXPECT_EQ(prefix, c.prefix) << c.word << " " << int(c.group) << "." << int(c.form);
+  }
+}
+
+TEST_F(CGermanDataTest, SeparableVerbFormsAreAcceptedByHunspell) {
+  CInflectorRef engine(&provider_, nullptr, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const std::pair<const char*, uint8_t> verbs[] = {
+      {"einkaufen", kWeak}, {"vorstellen", kWeak}, {"anfangen", kFangen},
+      {"ankommen", kKommen}};
+  std::set<std::string> forms;
+  for (const auto& [word, inflectionClass] : verbs) {
+    CRefStringArray texts;
+    engine.ListForms(FromUtf8(word), kPosVerb, inflectionClass,
+                     CFeatureSpecSet(CRefString("+Separable")), texts);
+    for (uint32_t i = 0; i < texts.GetCount(); ++i) forms.insert(ToUtf8(texts.GetAt(i)));
+  }
+  // The prefix stands in front of every form, as in a subordinate clause.
+  EXPECT_TRUE(forms.count("eingekauft") == 1 && forms.count("anfängt") == 1);
+  CScratchDir scratch;
+  std::set<std::string> rejected;
+  ASSERT_TRUE(RejectedByHunspell("de_DE", forms, scratch.FilePathText("forms"), rejected));
+  std::string list;
+  for (const std::string& form : rejected) list += " " + form;
+  EXPECT_TRUE(rejected.empty()) << "not accepted:" << list;
+}
+
+TEST_F(CGermanDataTest, ParticiplesOfSeparableVerbsLeadBackToTheVerb) {
+  CAttributeDictionary dictionary;
+  dictionary.Add("einkaufen", kPosVerb, kWeak, kSeparable);
+  dictionary.Add("anfangen", kPosVerb, kFangen, kSeparable);
+  dictionary.Add("aufstehen", kPosVerb, kStehen, kSeparable);
+  CInflectorRef engine(&provider_, &dictionary, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"EINGEKAUFT", "einkaufen"}, {"ANGEFANGEN", "anfangen"}, {"AUFGESTANDEN", "aufstehen"}};
+  for (const auto& [surface, headword] : cases) {
+    CLangString word(CRefString(surface), kLanguageGerman);
+    CResolvedWordHandle result;
+    ASSERT_TRUE(engine.Get()->RecogniseWord(word, result)) << surface;
+    ASSERT_GT(result.GetReadingCount(), 0) << surface;
+    EXPECT_EQ(ToUtf8(result.GetReadingEntryText(0)), headword);
+  }
+}
+
+TEST_F(CGermanDataTest, TheGeOfThePastParticipleFollowsPrefixAndAttributes) {
+  CInflectorRef engine(&provider_, nullptr, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  EXPECT_EQ(Generate(engine, "studieren", kWeak, 0, 1, 2).first, "studiert");
+  EXPECT_EQ(Generate(engine, "verkaufen", kWeak, 0, 1, 2).first, "verkauft");
+  EXPECT_EQ(Generate(engine, "kaufen", kWeak, kSupressGe, 1, 2).first, "kauft");
+  EXPECT_EQ(Generate(engine, "verkaufen", kWeak, kForceGe, 1, 2).first, "geverkauft");
+  // The class without ge needs no prefix test: recognition finds the form.
+  EXPECT_EQ(Generate(engine, "besuchen", kWeakWithoutGe, 0, 7, 2).first, "besuchter");
+}
+
+TEST_F(CGermanDataTest, ADeclinedPastParticipleIsReadAsItsAdjective) {
+  CAttributeDictionary dictionary;
+  dictionary.Add("kaufen", kPosVerb, kWeak, 0);
+  CInflectorRef engine(&provider_, &dictionary, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CLangString word(CRefString("GEKAUFTEN"), kLanguageGerman);
+  CResolvedWordHandle result;
+  ASSERT_TRUE(engine.Get()->RecogniseWord(word, result));
+  ASSERT_EQ(result.GetReadingCount(), 1);
+  EXPECT_EQ(result.GetReadingCategory(0, false), kPosAdjective);
+  EXPECT_EQ(ToUtf8(result.GetReadingEntryText(0)), "gekauft");
+}
+
+struct SProposal {
+  const char* word;
+  uint8_t partOfSpeech;
+  uint32_t gender;
+  uint8_t expected;
+};
+
+TEST_F(CGermanDataTest, EndingRulesProposeTheClassOfANewWord) {
+  CInflectorRef engine(&provider_, nullptr, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CInflectorBinding binding;
+  binding.Assign(engine);
+  const SProposal cases[] = {
+      {"Zeitung", kPosNoun, kFeminine, 6},   {"Blume", kPosNoun, kFeminine, 7},
+      {"Lehrerin", kPosNoun, kFeminine, 8},  {"Mädchen", kPosNoun, kNeuter, 5},
+      {"Lehrer", kPosNoun, kMasculine, 4},   {"Junge", kPosNoun, kMasculine, 12},
+      {"Tisch", kPosNoun, kMasculine, 1},    {"Ergebnis", kPosNoun, kNeuter, 21},
+      {"studieren", kPosVerb, 0, 5},         {"arbeiten", kPosVerb, 0, 2},
+      {"sammeln", kPosVerb, 0, 4},           {"tanzen", kPosVerb, 0, 3},
+      {"kaufen", kPosVerb, 0, 1},            {"dunkel", kPosAdjective, 0, 4},
+      {"laut", kPosAdjective, 0, 2},         {"klein", kPosAdjective, 0, 1},
+  };
+  for (const SProposal& c : cases) {
+    EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet(c.gender)),
+              c.expected)
+        << c.word;
+  }
+}
+
+TEST_F(CGermanDataTest, PatternRecordsNameTheFixedVerbClasses) {
+  CMorphologyRuleTableRef table(&provider_, kLanguageGerman);
+  ASSERT_EQ(table.GetStatus(), 0);
+  ASSERT_NE(table.Get(), nullptr);
+  EXPECT_EQ(ToUtf8(table.Get()->FindRecord(kPosVerb, 139)), "sein, ist");
+  EXPECT_EQ(ToUtf8(table.Get()->FindRecord(kPosVerb, 159)), "werden, wird");
+  EXPECT_EQ(ToUtf8(table.Get()->FindRecord(kPosNoun, 6)), "Frau, Frauen");
+}
+
+class CGermanDefinitionFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR)));
+    ASSERT_TRUE(TheTextTable().Load("VXWIN.MNU"));
+  }
+  void TearDown() override {
+    TheTextTable().Close();
+    ReleaseFileLayer();
+  }
+};
+
+TEST_F(CGermanDefinitionFileTest, ListsTheGridInGermanAndEnglish) {
+  const CInflectionDefinitionFile german(kLanguageGerman, kLangIdGerman, CRefString("German.idf"));
+  ASSERT_EQ(german.GetStatus(), 0);
+  EXPECT_EQ(german.CountInflections(kPosNoun), 6);
+  EXPECT_EQ(german.CountInflections(kPosVerb), 8);
+  EXPECT_EQ(german.CountInflections(kPosAdjective), 24);
+  EXPECT_EQ(german.CountInflections(kPosQuantifier), 8);
+  EXPECT_EQ(german.CountInflections(kPosPersonalPronoun), 1);
+  EXPECT_EQ(german.CountForms(kPosVerb, 0), 3);
+  EXPECT_EQ(german.CountForms(kPosVerb, 1), 6);
+  EXPECT_EQ(german.CountForms(kPosAdjective, 23), 5);
+  EXPECT_EQ(ToUtf8(german.GetInflectionName(kPosVerb, 2)), "Konjunktiv I");
+  EXPECT_EQ(ToUtf8(german.GetFormName(kPosVerb, 0, 1)), "Partizip Perfekt");
+
+  const CInflectionDefinitionFile english(kLanguageGerman, kLangIdEnglish,
+                                          CRefString("German.idf"));
+  ASSERT_EQ(english.GetStatus(), 0);
+  EXPECT_EQ(ToUtf8(english.GetInflectionName(kPosNoun, 3)), "Feminine plural");
+  EXPECT_EQ(ToUtf8(english.GetInflectionName(kPosVerb, 3)), "Past subjunctive");
+}
+
+TEST_F(CGermanDefinitionFileTest, AFormCarriesTheValuesThatSelectItsGroup) {
+  const CInflectionDefinitionFile file(kLanguageGerman, kLangIdEnglish, CRefString("German.idf"));
+  ASSERT_EQ(file.GetStatus(), 0);
+  // Group 4, form 2: the past subjunctive of du.
+  CSlotTable slots;
+  file.FillFormAttributes(slots, kPosVerb, 3, 1);
+  EXPECT_EQ(slots.GetSlot(2).GetNumber(), 1003);   // Tense: TNS_Preterite
+  EXPECT_EQ(slots.GetSlot(4).GetNumber(), 1050);   // Mood: MOOD_Subjunctive
+  EXPECT_EQ(slots.GetSlot(13).GetNumber(), 1048);  // Person: SecondPerson
+  EXPECT_EQ(slots.GetSlot(3).GetNumber(), 1015);   // Number: NUM_Singular
+  // Group 13 (comparative, strong, masculine), form 3: the dative.
+  file.FillFormAttributes(slots, kPosAdjective, 12, 2);
+  EXPECT_EQ(slots.GetSlot(12).GetNumber(), 1013);  // Comparison: SX_Comparative
+  EXPECT_EQ(slots.GetSlot(15).GetNumber(), 1019);  // Strength: Strong
+  EXPECT_EQ(slots.GetSlot(24).GetNumber(), 1043);  // Gender: GEN_Masculine
+  EXPECT_EQ(slots.GetSlot(23).GetNumber(), 1036);  // Case: CASE_Dative
+}
+
+}  // namespace
