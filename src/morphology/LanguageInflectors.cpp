@@ -95,6 +95,42 @@ constexpr uint8_t kParticipleGroup = 1;
 constexpr uint8_t kFirstPastParticiple = 2;
 constexpr uint8_t kLastPastParticiple = 5;
 
+bool IsPastParticiple(const CCodedText& form) {
+  return form.formGroup == kParticipleGroup && form.formNumber >= kFirstPastParticiple &&
+         form.formNumber <= kLastPastParticiple;
+}
+
+// The matched forms that the surface word is. Recognition compares folded
+// spellings, so "trouve" has matched the participle "trouvé" as well as
+// the present. A surface in the folded spelling (plain capitals, as
+// recognition receives it) cannot tell them apart and is every form; a
+// surface that shows how it is written is the forms spelled like it, case
+// aside, or every form when none is (a wrong or missing accent).
+CCodedTextArray FormsSpelledAs(const CCodedTextArray& forms, const CRefString& surface) {
+  if (SameText(FoldUpper(surface, kLanguageFrench), surface)) return forms;
+  const CRefString written = surface.GetUpper();
+  CCodedTextArray spelled;
+  for (uint32_t i = 0; i < forms.GetCount(); ++i) {
+    if (SameText(forms.GetAt(i).text.GetUpper(), written)) spelled.Append(forms.GetAt(i));
+  }
+  return spelled.GetCount() != 0 ? spelled : forms;
+}
+
+// The first past participle of the forms, or null; the forms that are no
+// past participle go to `others`. Good while `forms` lives unchanged.
+const CCodedText* SplitOffParticiple(const CCodedTextArray& forms, CCodedTextArray& others) {
+  const CCodedText* participle = nullptr;
+  for (uint32_t i = 0; i < forms.GetCount(); ++i) {
+    const CCodedText& form = forms.GetAt(i);
+    if (!IsPastParticiple(form)) {
+      others.Append(form);
+    } else if (participle == nullptr) {
+      participle = &form;
+    }
+  }
+  return participle;
+}
+
 }  // namespace
 
 CFrenchInflector::CFrenchInflector(CLanguageTableProvider* provider, CDictionaryTable* host)
@@ -112,41 +148,72 @@ const CFeatureVector& CFrenchInflector::GetDerivedAdjectiveVector(uint8_t partic
 
 bool CFrenchInflector::AddDerivedEntries(CLangString& word, CWordHandle& result, bool& ok) {
   if (!ok || result.HasCategory(kPosAdjective)) return true;
-  for (uint8_t r = 0; r < result.GetReadingCount(); ++r) {
+  // The caller's text changes to each headword made; the forms are
+  // compared with the surface word as it came.
+  const CRefString surface = word.GetText();
+  const uint8_t count = result.GetReadingCount();
+  for (uint8_t r = 0; r < count; ++r) {
     if (result.GetReadingCategory(r, false) != kPosVerb) continue;
-    CEntryInfoHandle reading = result.GetReading(r);
-    const CCodedTextArray& forms = reading.GetFormCodes();
-    if (forms.GetCount() == 0) continue;
-    const CCodedText first = forms.GetAt(0);
-    if (first.formGroup != kParticipleGroup || first.formNumber < kFirstPastParticiple ||
-        first.formNumber > kLastPastParticiple) {
+    const CCodedTextArray& matched = result.GetReading(r).GetFormCodes();
+    if (matched.GetCount() == 0) continue;
+    const CCodedTextArray spelled = FormsSpelledAs(matched, surface);
+    CCodedTextArray others;
+    const CCodedText* participle = SplitOffParticiple(spelled, others);
+    if (participle == nullptr) {
+      // A surface written otherwise keeps only the forms spelled like it.
+      if (spelled.GetCount() != matched.GetCount()) SetReadingForms(result, r, others);
       continue;
     }
-    // The adjective's headword is the masculine singular participle, made
-    // from the verb itself so that irregular participles come out right.
-    CRefString headword = reading.GetEntryText();
-    CRefString prefix;
-    bool generated = false;
-    GenerateForm(headword, reading, kParticipleGroup, kFirstPastParticiple, generated, prefix);
-    if (!generated || headword.IsEmpty()) {
-      headword = first.text;
-      headword.DropRight(first.formNumber == kLastPastParticiple    ? 2
-                         : first.formNumber == kFirstPastParticiple ? 0
-                                                                    : 1);
+    CEntryInfoHandle adjective = result.GetReading(r);
+    CRefString headword;
+    if (!MakeDerivedAdjective(adjective, *participle, headword)) continue;
+    // A surface that is another form of the verb as well (il trouve,
+    // tu aimes) keeps the verb reading beside the adjective; the
+    // participle itself is read by the adjective.
+    if (others.GetCount() == 0) {
+      result.SetReading(r, adjective);
+    } else {
+      SetReadingForms(result, r, others);
+      result.AppendReading(adjective);
     }
-    if (reading.MakeUnique() == nullptr) continue;
-    reading.EntryTextRef() = headword;
-    reading.CategoryRef() = kPosAdjective;
-    reading.MarkRef() = 1;
-    reading.AttributesRef() = CAttributeSet();
-    reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+FrenAdjFromPastPart+TPofS=Verb"));
-    reading.TextRef() = first.text;
-    reading.FeaturesRef() = GetDerivedAdjectiveVector(first.formNumber);
-    CCodedTextArray adjectiveForms;
-    adjectiveForms.Append(CCodedText{0, 1, static_cast<uint8_t>(first.formNumber - 1), first.text});
-    reading.CodedTextsRef() = adjectiveForms;
-    result.SetReading(r, reading);
     word.SetText(headword);
   }
+  return true;
+}
+
+void CFrenchInflector::SetReadingForms(CWordHandle& result, uint8_t index,
+                                       const CCodedTextArray& forms) {
+  CEntryInfoHandle reading = result.GetReading(index);
+  if (reading.MakeUnique() == nullptr) return;
+  reading.CodedTextsRef() = forms;
+  result.SetReading(index, reading);
+}
+
+bool CFrenchInflector::MakeDerivedAdjective(CEntryInfoHandle& reading,
+                                            const CCodedText& participle, CRefString& headword) {
+  // The adjective's headword is the masculine singular participle, made
+  // from the verb itself so that irregular participles come out right.
+  headword = reading.GetEntryText();
+  CRefString prefix;
+  bool generated = false;
+  GenerateForm(headword, reading, kParticipleGroup, kFirstPastParticiple, generated, prefix);
+  if (!generated || headword.IsEmpty()) {
+    headword = participle.text;
+    headword.DropRight(participle.formNumber == kLastPastParticiple    ? 2
+                       : participle.formNumber == kFirstPastParticiple ? 0
+                                                                       : 1);
+  }
+  if (reading.MakeUnique() == nullptr) return false;
+  reading.EntryTextRef() = headword;
+  reading.CategoryRef() = kPosAdjective;
+  reading.MarkRef() = 1;
+  reading.AttributesRef() = CAttributeSet();
+  reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+FrenAdjFromPastPart+TPofS=Verb"));
+  reading.TextRef() = participle.text;
+  reading.FeaturesRef() = GetDerivedAdjectiveVector(participle.formNumber);
+  CCodedTextArray adjectiveForms;
+  adjectiveForms.Append(
+      CCodedText{0, 1, static_cast<uint8_t>(participle.formNumber - 1), participle.text});
+  reading.CodedTextsRef() = adjectiveForms;
   return true;
 }

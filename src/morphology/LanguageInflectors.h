@@ -5,7 +5,11 @@
 //   Spanish (1001): the grave-accent ending puts an acute accent on the
 //     second vowel from the end before the rest of the ending is applied.
 //   French (1003): a recognised past participle (forms 2 to 5 of group 1)
-//     also reads as an adjective (masculine singular headword, forms 1 to 4).
+//     reads as an adjective (masculine singular headword, forms 1 to 4);
+//     when the surface word may also be another form of the verb (folded
+//     spellings hide accents: TROUVE is trouve or trouvé), the verb
+//     reading stays beside the adjective. A surface written with its
+//     accents decides: "trouve" is the verb only.
 //   Italian (1004).
 //   German (1002): GermanInflector.h.
 //   Portuguese (1005): grave-accent endings are not applied.
@@ -50,6 +54,13 @@ class CFrenchInflector : public CInflector {
   const CFeatureVector& GetDerivedAdjectiveVector(uint8_t participleForm) const;
 
  private:
+  // Reading index of the word gets its own copy with this form list.
+  static void SetReadingForms(CWordHandle& result, uint8_t index, const CCodedTextArray& forms);
+  // Turns the verb reading into the adjective made from the participle it
+  // matched; headword := the adjective's headword. False when the reading
+  // could not be copied.
+  [[nodiscard]] bool MakeDerivedAdjective(CEntryInfoHandle& reading, const CCodedText& participle,
+                                          CRefString& headword);
   CFeatureVector zeroVector_;
   CFeatureVector adjectiveVectors_[4];
 };

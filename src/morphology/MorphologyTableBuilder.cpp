@@ -1,8 +1,11 @@
 #include "morphology/MorphologyTableBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -338,60 +341,104 @@ int32_t CMorphologyTableBuilder::CheckClassNames(const SLayout& layout) {
 
 namespace {
 
-// Places the text in the pool (an equal text is shared); false when it
-// would reach past the addressable bytes.
-bool AddPoolText(std::vector<uint8_t>& pool, std::map<std::string, uint16_t>& placed,
-                 const CRefString& text, uint16_t& reference) {
-  const auto found = placed.find(Key(text));
-  if (found != placed.end()) {
-    reference = found->second;
-    return true;
+// One distinct text of the pool and where it was placed.
+struct SPoolText {
+  CRefString text;
+  uint16_t reference = 0;
+};
+
+// Where the text can start so that its bytes are bytes the pool already
+// holds: inside it, or running on from its end (the rest appended). The
+// answer is the offset; `appended` is how many bytes the text adds.
+uint32_t FindPoolPlace(const std::string& pool, const CRefString& text, uint32_t& appended) {
+  const std::string_view wanted(text.GetText(), text.GetLength());
+  const size_t inside = pool.find(wanted);
+  if (inside != std::string::npos) {
+    appended = 0;
+    return static_cast<uint32_t>(inside);
   }
-  const auto offset = static_cast<uint32_t>(pool.size());
-  if (offset + text.GetLength() > kPoolAddressableBytes) return false;
-  pool.insert(pool.end(), text.GetText(), text.GetText() + text.GetLength());
-  reference = static_cast<uint16_t>(offset | (text.GetLength() << 12));
-  placed[Key(text)] = reference;
-  return true;
+  // The longest head of the text that the pool ends with.
+  size_t overlap = wanted.size() - 1;
+  while (overlap > 0 && !std::string_view(pool).ends_with(wanted.substr(0, overlap))) --overlap;
+  appended = static_cast<uint32_t>(wanted.size() - overlap);
+  return static_cast<uint32_t>(pool.size() - overlap);
+}
+
+// Lays the texts out in the pool, longest first: a shorter text (an ending
+// is mostly the tail of a longer one) then usually finds its bytes already
+// there and adds none. Texts of equal length keep their order, so the
+// bytes do not depend on the sort. Answers the index of the first text
+// that would reach past the addressable bytes, or the count when all fit.
+size_t PackPool(std::vector<SPoolText>& texts, std::vector<uint8_t>& bytes) {
+  std::vector<size_t> order(texts.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&texts](size_t a, size_t b) {
+    return texts[a].text.GetLength() > texts[b].text.GetLength();
+  });
+  std::string pool;
+  for (const size_t i : order) {
+    const CRefString& text = texts[i].text;
+    uint32_t appended = 0;
+    const uint32_t offset = FindPoolPlace(pool, text, appended);
+    if (offset + text.GetLength() > kPoolAddressableBytes) return i;
+    pool.append(text.GetText() + (text.GetLength() - appended), appended);
+    texts[i].reference = static_cast<uint16_t>(offset | (text.GetLength() << 12));
+  }
+  bytes.assign(pool.begin(), pool.end());
+  return texts.size();
 }
 
 }  // namespace
+
+CRefString CMorphologyTableBuilder::DescribePoolTextUse(const SLayout& layout,
+                                                        const CRefString& text) const {
+  for (uint32_t i = 0; i < rows_.size(); ++i) {
+    const auto uses = [&](uint32_t value) {
+      const uint16_t number = layout.rows[i][value];
+      if (number == 0 || number == kNoEntry) return false;
+      return SameText(value == 0 ? layout.stemTexts[number - 1u] : layout.endings[number - 1u].text,
+                      text);
+    };
+    for (uint32_t value = 0; value < kRowFallbackValue; ++value) {
+      if (uses(value)) return DescribeRowUse(i);
+    }
+  }
+  return CRefString("no row");
+}
+
+int32_t CMorphologyTableBuilder::LayOutPool(SLayout& layout) {
+  // Each distinct text once; stems and endings refer to it by index.
+  std::vector<SPoolText> texts;
+  std::map<std::string, uint32_t> indexes;
+  const auto indexOf = [&](const CRefString& text) {
+    const auto [at, added] = indexes.emplace(Key(text), static_cast<uint32_t>(texts.size()));
+    if (added) texts.push_back({text, 0});
+    return at->second;
+  };
+  std::vector<uint32_t> stemTexts;
+  std::vector<uint32_t> endingTexts;
+  for (const CRefString& stem : layout.stemTexts) stemTexts.push_back(indexOf(stem));
+  for (const SLayout::SEnding& ending : layout.endings) endingTexts.push_back(indexOf(ending.text));
+  const size_t failed = PackPool(texts, layout.pool);
+  if (failed != texts.size()) {
+    layout.pool.clear();
+    return Fail(kMorphBuildPoolFull, DescribePoolTextUse(layout, texts[failed].text) +
+                                         ": the string pool passes 4,096 bytes at " +
+                                         Quoted(texts[failed].text));
+  }
+  for (const uint32_t index : stemTexts) layout.stemReferences.push_back(texts[index].reference);
+  for (const uint32_t index : endingTexts) {
+    layout.endingReferences.push_back(texts[index].reference);
+  }
+  return kMorphBuildOk;
+}
 
 int32_t CMorphologyTableBuilder::LayOut(SLayout& layout) {
   if (status_ != kMorphBuildOk) return status_;
   if (language_ == 0) return Fail(kMorphBuildNoLanguage, "the source names no language");
   if (LayOutRows(layout) != kMorphBuildOk || LayOutClasses(layout) != kMorphBuildOk ||
-      CheckClassNames(layout) != kMorphBuildOk) {
+      CheckClassNames(layout) != kMorphBuildOk || LayOutPool(layout) != kMorphBuildOk) {
     return status_;
-  }
-  std::map<std::string, uint16_t> placed;
-  for (uint32_t j = 0; j < layout.stemTexts.size(); ++j) {
-    uint16_t reference = 0;
-    if (!AddPoolText(layout.pool, placed, layout.stemTexts[j], reference)) {
-      for (uint32_t i = 0; i < rows_.size(); ++i) {
-        if (layout.rows[i][0] == j + 1) {
-          return Fail(kMorphBuildPoolFull, DescribeRowUse(i) +
-                                               ": the string pool passes 4,096 bytes at " +
-                                               Quoted(layout.stemTexts[j]));
-        }
-      }
-    }
-    layout.stemReferences.push_back(reference);
-  }
-  for (uint32_t m = 0; m < layout.endings.size(); ++m) {
-    uint16_t reference = 0;
-    if (!AddPoolText(layout.pool, placed, layout.endings[m].text, reference)) {
-      for (uint32_t i = 0; i < rows_.size(); ++i) {
-        for (uint32_t f = 1; f <= 6; ++f) {
-          if (layout.rows[i][f] == m + 1) {
-            return Fail(kMorphBuildPoolFull, DescribeRowUse(i) +
-                                                 ": the string pool passes 4,096 bytes at " +
-                                                 Quoted(layout.endings[m].text));
-          }
-        }
-      }
-    }
-    layout.endingReferences.push_back(reference);
   }
   ComputeVectors(layout);
   return kMorphBuildOk;

@@ -6,6 +6,13 @@
 // (MorphologyFileFormat.h). The class feature vectors are computed from the
 // rows: bit f-1 of byte g is set when form f of group g exists.
 //
+// The string pool holds the stem and ending texts, found by offset and
+// length, without terminators, so texts share bytes: each distinct text is
+// stored once, a text that occurs in the pool laid out so far (inside a
+// longer text, or across two) takes those bytes, and one whose head the
+// pool ends with adds only its rest. Texts are laid out longest first;
+// the bytes depend only on the source.
+//
 // Refused, with a status and a message that names the class and row (or
 // the rule or record) concerned, and nothing laid out: a stem or ending
 // text over 15 characters, a string pool past 4,096 addressable bytes, a
@@ -121,10 +128,13 @@ class CMorphologyTableBuilder {
   int32_t LayOutRows(SLayout& layout);
   int32_t LayOutClasses(SLayout& layout);
   int32_t CheckClassNames(const SLayout& layout);
+  int32_t LayOutPool(SLayout& layout);
   void ComputeVectors(SLayout& layout) const;
   int32_t CheckEndingRules();
   // The class that first names the row, for messages.
   CRefString DescribeRowUse(uint32_t rowIndex) const;
+  // The first row whose stem or ending is the pool text, for messages.
+  CRefString DescribePoolTextUse(const SLayout& layout, const CRefString& text) const;
 
   int32_t language_ = 0;
   std::vector<SParadigmRow> rows_;

@@ -8,6 +8,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/LanguageInflectors.h"
 #include "morphology/MorphologyFixtures.h"
+#include "morphology/MorphologyText.h"
 
 namespace {
 
@@ -118,38 +119,123 @@ class CFrenchTest : public CMorphologyTest {
     CMorphologyTest::SetUp();
     Install(kFrenchSource, kLanguageFrench);
     dictionary_.AddEntry("aimer", kPosVerb, 1);
+    dictionary_.AddEntry("trouver", kPosVerb, 1);
     engine_ = MakeEngine(kLanguageFrench, &dictionary_);
     ASSERT_EQ(engine_.GetStatus(), 0);
+  }
+
+  // The readings recognition gives the folded surface before its last,
+  // derived step: the verb with every form whose folded spelling it is.
+  CResolvedWordHandle MatchedVerb(const char* headword, const char* surface) {
+    CResolvedWordHandle word;
+    EXPECT_TRUE(dictionary_.FindEntry(FoldUpper(Cp(headword), kLanguageFrench), word));
+    const CUIntArray anyEnding;
+    EXPECT_TRUE(
+        engine_.Get()->MatchReadingForms(Surface(surface, kLanguageFrench), anyEnding, word));
+    return word;
   }
 
   CFakeDictionary dictionary_{kLanguageFrench, kLanguageEnglish};
   CInflectorRef engine_;
 };
 
+// The reading of the category, or 255.
+uint8_t ReadingOf(const CWordHandle& word, uint8_t category) {
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (word.GetReadingState(i) == 0 && word.GetReadingCategory(i, false) == category) return i;
+  }
+  return 255;
+}
+
+// The adjective made from participle form `participleForm` (2 to 5) whose
+// text is `participle`: class 1, the adjective form as main feature and
+// as its one form, the participle's text and the marks of its origin.
+void ExpectDerivedAdjective(const CWordHandle& word, const char* headword, uint8_t participleForm,
+                            const char* participle) {
+  const uint8_t r = ReadingOf(word, kPosAdjective);
+  ASSERT_NE(r, 255) << participle;
+  const uint8_t adjectiveForm = static_cast<uint8_t>(participleForm - 1);
+  EXPECT_EQ(Utf8(word.GetReadingEntryText(r)), headword);
+  EXPECT_EQ(word.GetReadingMark(r), 1);
+  EXPECT_EQ(word.GetReadingFeatureByte(r, 1), static_cast<uint8_t>(1u << (adjectiveForm - 1)))
+      << participle;
+  EXPECT_EQ(FormsOf(word, r),
+            std::vector<std::string>{"1." + std::to_string(adjectiveForm) + ":" + participle});
+  const CFeatureSpecSet specs = word.GetReading(r).GetFeatureSpecs();
+  EXPECT_TRUE(specs.Contains("FrenAdjFromPastPart"));
+  EXPECT_EQ(Text(specs.GetFirstValue("TPofS").GetText()), "Verb");
+  EXPECT_EQ(Utf8(word.GetReading(r).GetText()), participle);
+}
+
+struct SDerivedCase {
+  const char* surface;  // UTF-8
+  std::vector<std::string> readings;
+  std::vector<std::string> verbForms;  // of the verb reading, when there is one
+  uint8_t participleForm;              // 0: no adjective
+  const char* participle;
+  const char* text;  // the caller's text afterwards: the adjective's headword
+};
+
 }  // namespace
 
-TEST_F(CFrenchTest, APastParticipleAlsoReadsAsAnAdjective) {
-  const struct {
-    const char* surface;
-    uint8_t adjectiveForm;
-  } cases[] = {{"aimé", 1}, {"aimée", 2}, {"aimés", 3}, {"aimées", 4}};
-  for (const auto& c : cases) {
+// Recognition receives folded spellings: AIME may be "aime" or "aimé".
+// Where the surface is only a participle the verb reading becomes the
+// adjective; where it may also be another form of the verb (il aime, tu
+// aimes) the verb reading stays, without the participle, beside it.
+TEST_F(CFrenchTest, AFoldedParticipleReadsAsAnAdjectiveAndKeepsTheVerbWhereItMayBeOne) {
+  const SDerivedCase cases[] = {
+      {"aimée", {"aimé/4"}, {}, 3, "aimée", "aimé"},
+      {"aimées", {"aimé/4"}, {}, 5, "aimées", "aimé"},
+      {"aimé", {"aimer/3", "aimé/4"}, {"2.1:aime", "2.3:aime"}, 2, "aimé", "aimé"},
+      {"aimés", {"aimer/3", "aimé/4"}, {"2.2:aimes"}, 4, "aimés", "aimé"},
+      {"trouve", {"trouver/3", "trouvé/4"}, {"2.1:trouve", "2.3:trouve"}, 2, "trouvé", "trouvé"},
+  };
+  for (const SDerivedCase& c : cases) {
+    SCOPED_TRACE(c.surface);
     CLangString word = Surface(c.surface, kLanguageFrench);
     CResolvedWordHandle result;
-    ASSERT_TRUE(engine_.Get()->RecogniseWord(word, result)) << c.surface;
-    const uint8_t r = FirstLive(result);
-    EXPECT_EQ(LiveReadings(result), std::vector<std::string>{"aimé/4"}) << c.surface;
-    EXPECT_EQ(result.GetReadingMark(r), 1);
-    EXPECT_EQ(result.GetReadingFeatureByte(r, 1), static_cast<uint8_t>(1u << (c.adjectiveForm - 1)))
-        << c.surface;
-    EXPECT_EQ(FormsOf(result, r),
-              std::vector<std::string>{"1." + std::to_string(c.adjectiveForm) + ":" + c.surface});
-    const CFeatureSpecSet specs = result.GetReading(r).GetFeatureSpecs();
-    EXPECT_TRUE(specs.Contains("FrenAdjFromPastPart"));
-    EXPECT_EQ(Text(specs.GetFirstValue("TPofS").GetText()), "Verb");
-    EXPECT_EQ(Utf8(result.GetReading(r).GetText()), c.surface);
+    ASSERT_TRUE(engine_.Get()->RecogniseWord(word, result));
+    EXPECT_EQ(LiveReadings(result), c.readings);
+    if (!c.verbForms.empty()) {
+      EXPECT_EQ(FormsOf(result, ReadingOf(result, kPosVerb)), c.verbForms);
+    }
+    ExpectDerivedAdjective(result, c.text, c.participleForm, c.participle);
     // The caller's text now holds the adjective's headword.
-    EXPECT_EQ(Utf8(word.GetText()), "aimé");
+    EXPECT_EQ(Utf8(word.GetText()), c.text);
+  }
+}
+
+// A surface that shows its accents tells the participle from the other
+// forms: "trouve" is the verb alone, "trouvé" the adjective alone.
+TEST_F(CFrenchTest, ASurfaceWrittenWithItsAccentsDecidesBetweenVerbAndParticiple) {
+  const SDerivedCase cases[] = {
+      {"trouve", {"trouver/3"}, {"2.1:trouve", "2.3:trouve"}, 0, "", "trouve"},
+      {"trouves", {"trouver/3"}, {"2.2:trouves"}, 0, "", "trouves"},
+      {"trouvé", {"trouvé/4"}, {}, 2, "trouvé", "trouvé"},
+      {"TROUVÉ", {"trouvé/4"}, {}, 2, "trouvé", "trouvé"},
+      {"trouvée", {"trouvé/4"}, {}, 3, "trouvée", "trouvé"},
+      {"trouvés", {"trouvé/4"}, {}, 4, "trouvés", "trouvé"},
+      // No form is spelled so: the accents are taken as missing.
+      {"trouvee", {"trouvé/4"}, {}, 3, "trouvée", "trouvé"},
+      // Plain capitals show no accents: both readings.
+      {"TROUVE", {"trouver/3", "trouvé/4"}, {"2.1:trouve", "2.3:trouve"}, 2, "trouvé", "trouvé"},
+  };
+  for (const SDerivedCase& c : cases) {
+    SCOPED_TRACE(c.surface);
+    CResolvedWordHandle result = MatchedVerb("trouver", c.surface);
+    CLangString word(Cp(c.surface), kLanguageFrench);
+    bool ok = true;
+    EXPECT_TRUE(engine_.Get()->AddDerivedEntries(word, result, ok));
+    EXPECT_EQ(LiveReadings(result), c.readings);
+    if (!c.verbForms.empty()) {
+      EXPECT_EQ(FormsOf(result, ReadingOf(result, kPosVerb)), c.verbForms);
+    }
+    if (c.participleForm == 0) {
+      EXPECT_EQ(ReadingOf(result, kPosAdjective), 255);
+    } else {
+      ExpectDerivedAdjective(result, c.text, c.participleForm, c.participle);
+    }
+    EXPECT_EQ(Utf8(word.GetText()), c.text);
   }
 }
 

@@ -40,6 +40,14 @@ std::string ManyRows(uint32_t count) {
   return rows;
 }
 
+std::string ClassesNamingRows(uint32_t count) {
+  std::string classes = "pos Noun\n";
+  for (uint32_t i = 0; i < count; ++i) {
+    classes += "class " + std::to_string(i + 1) + " . 1=r" + std::to_string(i) + "\n";
+  }
+  return classes;
+}
+
 }  // namespace
 
 TEST(MorphologyTableBuilder, LaysTheHeaderOutWhereTheReaderLooks) {
@@ -84,16 +92,133 @@ TEST(MorphologyTableBuilder, WritesModRecordsOfFiftySixBytes) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(second + 27), second[26]), "y");
 }
 
-TEST(MorphologyTableBuilder, SharesEqualTextsInThePool) {
-  // Both rows use "s" and "$": each text is stored once.
-  const SBuiltTables built =
-      BuildTables(std::string(kBase) + "row a $ . s . . . .\nrow b $ s . . . . .\n");
+// The pool as laid out: equal texts once, a text inside another or across
+// the end of the pool taking bytes already there. Texts go longest first,
+// equal lengths in the order of use (stems before endings).
+TEST(MorphologyTableBuilder, SharesTextsThatThePoolAlreadyHolds) {
+  const struct {
+    const char* name;
+    const char* rows;
+    const char* pool;
+  } cases[] = {
+      {"equal texts", "row a $ . s . . . .\nrow b $ s . . . . .\n", "$s"},
+      {"tails", "row a $ ons ions rions . . .\n", "rions$"},
+      {"inside", "row a $ xerx er e . . .\n", "xerx$"},
+      // "bcc" runs on from the "b" that ends the pool; "bc" then spans the
+      // two texts.
+      {"on from the end", "row a $ aab bcc bc . . .\n", "aabcc$"},
+      {"no sharing", "row a $ ab cd . . . .\n", "abcd$"},
+  };
+  for (const auto& c : cases) {
+    const SBuiltTables built = BuildTables(std::string(kBase) + c.rows);
+    ASSERT_EQ(built.status, kMorphBuildOk) << c.name << ": " << built.message;
+    const SInflectionCounts counts =
+        ReadInflectionCounts(built.ver.data(), static_cast<uint32_t>(built.ver.size()));
+    const size_t poolStart = built.ver.size() - (2u + 27u * counts.classEntries) -
+                             16u * counts.endingRules - counts.poolBytes;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(built.ver.data() + poolStart),
+                          counts.poolBytes),
+              c.pool)
+        << c.name;
+  }
+}
+
+namespace {
+
+// Row i of n: six endings, a 15-letter text ending in "t<i>" and its tails
+// of 14 to 10 letters; 75 bytes a row without sharing, 15 with.
+std::string RowsOfTails(uint32_t count) {
+  std::string rows;
+  for (uint32_t i = 0; i < count; ++i) {
+    const std::string number = "t" + std::to_string(i);
+    const std::string letters = std::string("abcdefghijklmnop").substr(0, 15 - number.size());
+    const std::string whole = letters + number;
+    rows += "row r" + std::to_string(i) + " $";
+    for (size_t tail = 0; tail < 6; ++tail) rows += " " + whole.substr(tail);
+    rows += "\n";
+  }
+  return rows;
+}
+
+// Every stem and ending text the engine reads back for every class of the
+// source is the row's own text, reached through the class's groups.
+void ExpectClassesReadBack(const std::string& source, const CInflectorRef& engine) {
+  CMorphologyTableBuilder builder;
+  uint32_t badLine = 0;
+  ASSERT_EQ(ParseMorphologySource(source, builder, badLine), kMorphBuildOk);
+  const CEndingRecordArray& records = engine.Get()->GetEndingRecords();
+  const CStringPairArray& stems = engine.Get()->GetStemTable();
+  uint32_t checked = 0;
+  for (const SParadigmClass& paradigmClass : builder.GetClasses()) {
+    ASSERT_TRUE(engine.Get()->SelectClass(paradigmClass.partOfSpeech,
+                                          static_cast<int32_t>(paradigmClass.id)));
+    for (uint8_t g = 1; g <= 24; ++g) {
+      const SParadigmGroup& group = paradigmClass.groups[g - 1];
+      if (group.kind != EGroupKind::kRow) continue;
+      const SParadigmRow* row = nullptr;
+      for (const SParadigmRow& candidate : builder.GetRows()) {
+        if (Text(candidate.name) == Text(group.row)) row = &candidate;
+      }
+      ASSERT_NE(row, nullptr);
+      for (uint8_t f = 1; f <= 6; ++f) {
+        const CRefString& ending = row->endings[f - 1];
+        if (ending.IsEmpty() || ending.GetAt(0) == '#') continue;
+        const SEndingSearch search = engine.Get()->SearchEnding(g, f);
+        ASSERT_EQ(search.outcome, EEndingSearch::kFound) << Text(row->name) << " " << int(f);
+        const CEndingRecord& record = records.GetAt(search.ending - 1u);
+        EXPECT_EQ(Text(record.text), Text(ending)) << Text(row->name) << " form " << int(f);
+        ASSERT_NE(record.stemNumber, 0);
+        EXPECT_EQ(Text(stems.GetAt(record.stemNumber - 1u).GetFirst()), Text(row->stems))
+            << Text(row->name);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+}  // namespace
+
+TEST_F(CMorphologyTest, TablesWithASharedPoolReadBackEveryClassesTexts) {
+  const struct {
+    const char* source;
+    int32_t language;
+  } sources[] = {{kEnglishSource, kLanguageEnglish},
+                 {kSpanishSource, kLanguageSpanish},
+                 {kFrenchSource, kLanguageFrench},
+                 {kGermanSource, kLanguageGerman}};
+  for (const auto& s : sources) {
+    SCOPED_TRACE(s.language);
+    Install(s.source, s.language);
+    CInflectorRef engine = MakeEngine(s.language);
+    ASSERT_EQ(engine.GetStatus(), 0);
+    ExpectClassesReadBack(s.source, engine);
+  }
+}
+
+TEST_F(CMorphologyTest, EndingsThatAreTailsOfOthersFitWhereTheirLengthsWouldNot) {
+  // 60 rows of 75 bytes of endings: 4,500 bytes, past the pool's 4,096,
+  // but each row's endings share its longest one.
+  const std::string source = std::string(kBase) + RowsOfTails(60) + ClassesNamingRows(60);
+  const SBuiltTables built = BuildTables(source);
   ASSERT_EQ(built.status, kMorphBuildOk) << built.message;
   const SInflectionCounts counts =
       ReadInflectionCounts(built.ver.data(), static_cast<uint32_t>(built.ver.size()));
-  EXPECT_EQ(counts.stemEntries, 1);
-  EXPECT_EQ(counts.endingEntries, 1);
-  EXPECT_EQ(counts.poolBytes, 2);
+  EXPECT_EQ(counts.endingEntries, 360);
+  EXPECT_EQ(counts.poolBytes, 60 * 15 + 1);
+
+  Install(source, kLanguageEnglish);
+  CInflectorRef engine = MakeEngine(kLanguageEnglish);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  ExpectClassesReadBack(source, engine);
+  // Generation through the shared bytes: the forms are the word and the
+  // endings (nouns have four forms).
+  CRefStringArray forms;
+  ASSERT_TRUE(engine.ListForms(CRefString("w"), kPosNoun, 2, CFeatureSpecSet(), forms));
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < forms.GetCount(); ++i) texts.push_back(Text(forms.GetAt(i)));
+  EXPECT_EQ(texts, (std::vector<std::string>{"wabcdefghijklmt1", "wbcdefghijklmt1",
+                                             "wcdefghijklmt1", "wdefghijklmt1"}));
 }
 
 // Every limit the formats set, refused with a message naming the class and
@@ -121,14 +246,6 @@ TEST_P(MorphologyTableBuilderRefusal, RefusesWithAMessageNamingTheItem) {
   }
 }
 
-std::string ClassesNamingRows(uint32_t count) {
-  std::string classes = "pos Noun\n";
-  for (uint32_t i = 0; i < count; ++i) {
-    classes += "class " + std::to_string(i + 1) + " . 1=r" + std::to_string(i) + "\n";
-  }
-  return classes;
-}
-
 std::string RowsWithStems(uint32_t count) {
   std::string rows;
   for (uint32_t i = 0; i < count; ++i)
@@ -149,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "row long abcdefghijklmnop$ . s . . . .\npos Verb\nclass 1 v 1=long\n",
                  kMorphBuildTextTooLong,
                  {"class 1 'v' of Verb", "row 'long'"}},
-        // Text 272 is the first whose end passes 4,096 bytes: row 45, class 46.
+        // No two texts share bytes; 15 bytes each, ending 273 is the first
+        // whose end passes 4,096 bytes: row 45, class 46.
         SRefusal{"PoolPast4096",
                  std::string(kBase) + ManyRows(60) + ClassesNamingRows(60),
                  kMorphBuildPoolFull,
