@@ -27,7 +27,9 @@
 #include "model/reading/EntryContainers.h"
 #include "model/words/WordHandle.h"
 #include "morphology/Inflector.h"
+#include "storage/TableStatus.h"
 
+class CDictionaryEntry;
 class CDictionaryTable;
 class CLanguageTableProvider;
 class CObjectRef;
@@ -69,6 +71,27 @@ class CWordAnalyserServices : public CWordAnalyser {
   // word's readings as (form, code) items.
   virtual void MakeWordHandle(const CRefString& foldedText, CResolvedWordHandle& word) = 0;
   virtual void CollectWordForms(const CWordHandle& word, CCodedTextArray& forms) = 0;
+  // Stores the entry of the headword, with the word forms of its readings,
+  // into member `dictionary` of the chain; the forms of the readings it
+  // replaces leave the form index. RequestWordForms keeps the editor's
+  // lock on the entry; ListWordFormsOfReading stores through the second
+  // store operation, which gives the lock back. Each answers the table
+  // status (0 success). An analyser that cannot build word forms stores
+  // nothing and says so: TBL_NO_FILES.
+  virtual int32_t RequestWordForms(int32_t dictionary, const CRefString& headword,
+                                   const CDictionaryEntry& entry) {
+    (void)dictionary;
+    (void)headword;
+    (void)entry;
+    return TBL_NO_FILES;
+  }
+  virtual int32_t ListWordFormsOfReading(int32_t dictionary, const CRefString& headword,
+                                         const CDictionaryEntry& entry) {
+    (void)dictionary;
+    (void)headword;
+    (void)entry;
+    return TBL_NO_FILES;
+  }
 
   // The language module's tables. The inflector (an empty reference when
   // the module has none); the class byte of the first ending rule that

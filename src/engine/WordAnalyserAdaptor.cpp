@@ -164,6 +164,20 @@ int32_t CWordAnalyserAdaptor::DeleteHeadword(int32_t member, const CRefString& h
   return services->GetHost()->DeleteHeadword(member, headword, forms);
 }
 
+int32_t CWordAnalyserAdaptor::StoreEntry(int32_t member, const CRefString& headword,
+                                         const CDictionaryEntry& entry) {
+  CWordAnalyserServices* const services = Prepare();
+  return services != nullptr ? services->RequestWordForms(member, headword, entry)
+                             : TBL_NO_FILES;
+}
+
+int32_t CWordAnalyserAdaptor::StoreEntryOfReading(int32_t member, const CRefString& headword,
+                                                  const CDictionaryEntry& entry) {
+  CWordAnalyserServices* const services = Prepare();
+  return services != nullptr ? services->ListWordFormsOfReading(member, headword, entry)
+                             : TBL_NO_FILES;
+}
+
 void CWordAnalyserAdaptor::ClearWordCache() {
   if (CWordAnalyserServices* const services = Prepare()) services->ClearWordCache();
 }

@@ -11,7 +11,7 @@
 // not offer the engine's services (analysis/AnalysisServices.h) counts as
 // missing. Without an analyser every operation gives its neutral answer:
 // false, 0, an empty word, list or text, 255 for an ending-rule class, and
-// TBL_NO_FILES for a deletion; the status of an existing analyser is left
+// TBL_NO_FILES for a store or a deletion; the status of an existing analyser is left
 // for the engine's operations to take.
 #pragma once
 
@@ -104,6 +104,15 @@ class CWordAnalyserAdaptor {
   // of the chain. Answers the analyser's status when one was met (and
   // clears it), else the chain's answer (a TBL code, 0 success).
   [[nodiscard]] int32_t DeleteHeadword(int32_t member, const CRefString& headword);
+  // Stores the entry of the headword with the word forms of its readings
+  // into member n of the chain; the first keeps the editor's lock on the
+  // entry, the second (the editor's one reading) gives it back. Answers
+  // the chain's answer (a TBL code, 0 success); TBL_NO_FILES without an
+  // analyser.
+  [[nodiscard]] int32_t StoreEntry(int32_t member, const CRefString& headword,
+                                   const CDictionaryEntry& entry);
+  [[nodiscard]] int32_t StoreEntryOfReading(int32_t member, const CRefString& headword,
+                                            const CDictionaryEntry& entry);
 
   // Empties the analyser's cache of looked-up words.
   void ClearWordCache();

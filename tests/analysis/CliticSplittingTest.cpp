@@ -13,6 +13,7 @@
 #include "analysis/AnalysisFixtures.h"
 #include "analysis/LanguageModule.h"
 #include "storage/TableStatus.h"
+#include "support/FailingTable.h"
 
 namespace {
 
@@ -346,35 +347,13 @@ TEST_F(CliticSplittingTest, DictionaryAnalysisTakesTheHostAndKeepsTheClitics) {
   EXPECT_EQ(Utf8(word.GetAnalysisText2()), "me lo");
 }
 
-// A dictionary whose every access fails, counting the look-ups.
-class CFailingTable : public CDictionaryTable {
- public:
-  explicit CFailingTable(int32_t language) : CDictionaryTable(language, kLanguageEnglish) {}
-  bool FindEntry(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindNearest(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindLongestPrefix(const CRefString&, uint8_t& length, CWordHandle&) override {
-    length = 0;
-    return Fail();
-  }
-  bool ContainsKey(const CRefString&) override { return Fail(); }
-  bool StepEntry(int32_t, uint8_t, CWordHandle&) override { return Fail(); }
-  int accesses = 0;
-
- private:
-  bool Fail() {
-    ++accesses;
-    SetStatus(TBL_CORRUPT_FILE);
-    return false;
-  }
-};
-
 TEST_F(CliticSplittingTest, AFailedDictionaryEndsTheSearchAtOnce) {
   const int32_t languages[] = {kLanguageItalian, kLanguageSpanish, kLanguageFrench,
                                kLanguagePortuguese, kLanguageGerman};
   const char* const words[] = {"dimmelo", "decírnoslo", "a-t-il", "vendê-lo", "Häuschens"};
   for (size_t i = 0; i < std::size(languages); ++i) {
     chain_ = std::make_unique<CDictionaryChain>(languages[i], kLanguageEnglish);
-    std::unique_ptr<CDictionaryTable> owned = std::make_unique<CFailingTable>(languages[i]);
+    std::unique_ptr<CDictionaryTable> owned = std::make_unique<CFailingTable>(languages[i], kLanguageEnglish);
     CFailingTable* failing = static_cast<CFailingTable*>(owned.get());
     ASSERT_TRUE(chain_->AddMember(owned, "FAIL", 0));
     CSourceWordAnalyser& analyser = MakeAnalyser();

@@ -355,9 +355,9 @@ TEST_F(CompoundSplittingTest, AWordLongerThanAByteSplitsWhenEveryPartFits) {
 // --- Failures of the dictionary -------------------------------------------------------
 
 // The chain, with a look-up of one key failing as a broken file would.
-class CFailingTable : public CDictionaryTable {
+class CKeyFailingTable : public CDictionaryTable {
  public:
-  CFailingTable(CDictionaryTable& inner, std::string failingKey)
+  CKeyFailingTable(CDictionaryTable& inner, std::string failingKey)
       : CDictionaryTable(inner.GetFirstLanguage(), inner.GetSecondLanguage()),
         inner_(inner),
         failingKey_(std::move(failingKey)) {}
@@ -392,7 +392,7 @@ class CFailingTable : public CDictionaryTable {
 
 TEST_F(CompoundSplittingTest, AFailedWholeRestLookUpLeavesNoHalfCutWord) {
   German(kHouseWords);
-  CFailingTable failing(*chain_, "TUER");
+  CKeyFailingTable failing(*chain_, "TUER");
   CSourceWordAnalyser analyser(&provider_, kLanguageGerman, kLanguageEnglish, &failing);
   analyser.SetStatus(0);
   CResolvedWordHandle word;

@@ -6,30 +6,11 @@
 #include "analysis/AnalysisFixtures.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
+#include "support/FailingTable.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// A dictionary whose every access fails with a damaged-file status.
-class CFailingTable : public CDictionaryTable {
- public:
-  CFailingTable() : CDictionaryTable(kLanguageGerman, kLanguageEnglish) {}
-  bool FindEntry(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindNearest(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindLongestPrefix(const CRefString&, uint8_t& length, CWordHandle&) override {
-    length = 0;
-    return Fail();
-  }
-  bool ContainsKey(const CRefString&) override { return Fail(); }
-  bool StepEntry(int32_t, uint8_t, CWordHandle&) override { return Fail(); }
-
- private:
-  bool Fail() {
-    SetStatus(TBL_CORRUPT_FILE);
-    return false;
-  }
-};
 
 class DictionaryLookUpTest : public CAnalysisTest {
  protected:
@@ -232,7 +213,7 @@ TEST_F(DictionaryLookUpTest, VariantEndingsAreEnglishOnly) {
 
 TEST_F(DictionaryLookUpTest, AFailedDictionaryStopsTheLookUpWithItsStatus) {
   chain_ = std::make_unique<CDictionaryChain>(kLanguageGerman, kLanguageEnglish);
-  std::unique_ptr<CDictionaryTable> failing = std::make_unique<CFailingTable>();
+  std::unique_ptr<CDictionaryTable> failing = std::make_unique<CFailingTable>(kLanguageGerman, kLanguageEnglish);
   ASSERT_TRUE(chain_->AddMember(failing, "FAIL", 0));
   CSourceWordAnalyser& analyser = MakeAnalyser();
   CResolvedWordHandle word = Word();

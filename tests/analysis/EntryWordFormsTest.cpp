@@ -15,6 +15,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
+#include "support/FailingTable.h"
 
 namespace {
 
@@ -245,38 +246,6 @@ TEST_F(EntryWordFormsTest, AWordsFormsComeAsIndexItemsEachOnce) {
   EXPECT_EQ(Describe(forms), (Strings{"AM<1.2", "ARE<1.2", "BEEN<1.4", "BEING<1.5", "IS<1.2",
                                       "WAS<1.3", "WERE<1.3"}));
 }
-
-// A dictionary whose every access fails with a damaged-file status; an
-// attempt to store shows up as a success answer.
-class CFailingTable : public CDictionaryTable {
- public:
-  CFailingTable() : CDictionaryTable(kLanguageEnglish, kLanguageGerman) {}
-  bool FindEntry(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindNearest(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindLongestPrefix(const CRefString&, uint8_t& length, CWordHandle&) override {
-    length = 0;
-    return Fail();
-  }
-  bool ContainsKey(const CRefString&) override { return Fail(); }
-  bool StepEntry(int32_t, uint8_t, CWordHandle&) override { return Fail(); }
-  int32_t ReplaceReadings(int32_t, const CRefString&, const CDictionaryEntry&,
-                          const CCodedTextArray&, const CCodedTextArray&) override {
-    ++stores;
-    return 0;
-  }
-  int32_t ReplaceReadingsAndRelease(int32_t, const CRefString&, const CDictionaryEntry&,
-                                    const CCodedTextArray&, const CCodedTextArray&) override {
-    ++stores;
-    return 0;
-  }
-  int stores = 0;
-
- private:
-  bool Fail() {
-    SetStatus(TBL_CORRUPT_FILE);
-    return false;
-  }
-};
 
 TEST_F(EntryWordFormsTest, AFailedLookUpIsTheAnswerAndNothingIsStored) {
   InstallInstallationMorphology(kLanguageEnglish);

@@ -12,28 +12,9 @@
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
+#include "support/FailingTable.h"
 
 namespace {
-
-// A dictionary whose every access fails with a damaged-file status.
-class CFailingTable : public CDictionaryTable {
- public:
-  CFailingTable() : CDictionaryTable(kLanguageEnglish, kLanguageGerman) {}
-  bool FindEntry(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindNearest(const CRefString&, CWordHandle&) override { return Fail(); }
-  bool FindLongestPrefix(const CRefString&, uint8_t& length, CWordHandle&) override {
-    length = 0;
-    return Fail();
-  }
-  bool ContainsKey(const CRefString&) override { return Fail(); }
-  bool StepEntry(int32_t, uint8_t, CWordHandle&) override { return Fail(); }
-
- private:
-  bool Fail() {
-    SetStatus(TBL_CORRUPT_FILE);
-    return false;
-  }
-};
 
 // English headwords with the installation's classes. The keys of the
 // headwords and their forms, in key order:

@@ -9,6 +9,7 @@
 #include "analysis/AnalysisFixtures.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
+#include "support/FailingTable.h"
 
 namespace {
 
@@ -173,24 +174,7 @@ TEST_F(TargetLookUpTest, ThePairsSplitRequestChoosesTheModeByTheNonHeadwordFlag)
 
 TEST_F(TargetLookUpTest, AFailedDictionaryLeavesItsStatusAndNoReadings) {
   InstallInstallationMorphology(kLanguageEnglish);
-  class CFailingTable : public CDictionaryTable {
-   public:
-    CFailingTable() : CDictionaryTable(kLanguageEnglish, kLanguageGerman) {}
-    bool FindEntry(const CRefString&, CWordHandle&) override { return Fail(); }
-    bool FindNearest(const CRefString&, CWordHandle&) override { return Fail(); }
-    bool FindLongestPrefix(const CRefString&, uint8_t& length, CWordHandle&) override {
-      length = 0;
-      return Fail();
-    }
-    bool ContainsKey(const CRefString&) override { return Fail(); }
-    bool StepEntry(int32_t, uint8_t, CWordHandle&) override { return Fail(); }
-
-   private:
-    bool Fail() {
-      SetStatus(TBL_CORRUPT_FILE);
-      return false;
-    }
-  } failing;
+  CFailingTable failing;
   CSourceWordAnalyser analyser(&provider_, kLanguageEnglish, kLanguageGerman, &failing);
   for (const bool formMode : {false, true}) {
     analyser.SetStatus(0);

@@ -1,0 +1,236 @@
+// Start-up of engines of their own (not the process's single engine) from
+// small installations made in the test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/FileRoles.h"
+#include "base/LexArchive.h"
+#include "base/TextTableFile.h"
+#include "engine/EngineCommandLine.h"
+#include "engine/EngineConfiguration.h"
+#include "engine/EngineInstallation.h"
+#include "engine/TranslationEngine.h"
+#include "model/grammar/LanguageTable.h"
+#include "morphology/MorphologyFileFormat.h"
+#include "support/LexArchiveWriter.h"
+#include "support/RecordingMessageHook.h"
+#include "support/RefStringText.h"
+
+namespace {
+
+using DirectionList = std::vector<std::pair<int32_t, int32_t>>;
+
+SEngineInstallationOptions Options(std::vector<std::string> pairs,
+                                   std::set<std::string> omit = {},
+                                   std::string engineCfg = std::string()) {
+  SEngineInstallationOptions options;
+  options.pairs = std::move(pairs);
+  options.omit = std::move(omit);
+  options.engineCfg = std::move(engineCfg);
+  return options;
+}
+
+class EngineStartupTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    engine_.reset();
+    SetEngineProgramPath(CRefString());
+    // The text table may hold a member of an archive about to be unmounted.
+    TheTextTable().Close();
+    ReleaseFileLayer();
+  }
+
+  // Starts a new engine with the installation as its program directory.
+  void Start(const CEngineInstallation& installation) {
+    ASSERT_TRUE(installation.IsValid()) << installation.GetError();
+    // Clears the dictionary and shared directories an earlier test left.
+    ASSERT_TRUE(installation.MakeCurrent());
+    SetEngineProgramPath(installation.FileName("engine"));
+    engine_ = std::make_unique<CTranslationEngine>();
+    engine_->Initialize(CWideString());
+  }
+
+  DirectionList Directions() const {
+    DirectionList directions;
+    for (int32_t d = 0; d < engine_->GetDirectionCount(); ++d) {
+      directions.emplace_back(engine_->GetDirectionSource(d), engine_->GetDirectionTarget(d));
+    }
+    return directions;
+  }
+
+  // True when a message names the file.
+  bool Reported(const std::string& fileName) const {
+    for (const std::string& message : messages_.Messages()) {
+      if (message.find(fileName) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  CRecordingMessageHook messages_;
+  std::unique_ptr<CTranslationEngine> engine_;
+};
+
+const DirectionList kEnglishSpanish = {{9, 10}, {10, 9}};
+const DirectionList kEnglishGerman = {{9, 7}, {7, 9}};
+
+DirectionList Joined(const DirectionList& first, const DirectionList& second) {
+  DirectionList joined = first;
+  joined.insert(joined.end(), second.begin(), second.end());
+  return joined;
+}
+
+TEST_F(EngineStartupTest, TwoPairsGiveTwoDirectionsEachInTableOrder) {
+  const CEngineInstallation installation(Options({"EG", "ES"}));
+  Start(installation);
+  // English-Spanish comes before English-German in the table of pairs.
+  EXPECT_EQ(Directions(), Joined(kEnglishSpanish, kEnglishGerman));
+  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Messages()[0];
+  ASSERT_NE(engine_->GetCommandLine(), nullptr);
+  ASSERT_NE(engine_->GetConfiguration(), nullptr);
+  EXPECT_EQ(engine_->GetConfiguration()->GetPairCount(), 2u);
+  // New sessions start in the first direction.
+  const int32_t session = engine_->OpenSession();
+  ASSERT_EQ(session, 0);
+  EXPECT_EQ(engine_->GetSessionSourceLanguage(session), 9);
+  EXPECT_EQ(engine_->GetSessionTargetLanguage(session), 10);
+  EXPECT_EQ(engine_->GetOptionCount(session), 3);
+}
+
+TEST_F(EngineStartupTest, DirectoryRolesComeFromTheProgramPath) {
+  const CEngineInstallation installation(Options({"ES"}));
+  Start(installation);
+  const std::string directory = Text(installation.DirectoryName());
+  const CEngineCommandLine& commandLine = *engine_->GetCommandLine();
+  EXPECT_EQ(Text(commandLine.GetValue(kEngineProgramDirectory)), directory);
+  EXPECT_EQ(Text(commandLine.GetValue(kEngineDictionaryDirectory)), directory);
+  EXPECT_EQ(Text(GetRoleDirectory(kRoleProgram)), directory);
+  EXPECT_EQ(Text(GetRoleDirectory(kRoleData)), directory);
+  EXPECT_EQ(Text(GetDirectoryQ()), Text(installation.DirectoryName().GetUpper()));
+}
+
+TEST_F(EngineStartupTest, InitializeRunsOncePerEngine) {
+  const CEngineInstallation installation(Options({"ES"}));
+  Start(installation);
+  const CEngineConfiguration* configuration = engine_->GetConfiguration();
+  engine_->Initialize(CWideString());
+  EXPECT_EQ(engine_->GetConfiguration(), configuration);
+  EXPECT_EQ(Directions(), kEnglishSpanish);
+}
+
+TEST_F(EngineStartupTest, MissingOptionFileDropsBothDirectionsOfItsPair) {
+  for (const char* omitted : {"GE.bop", "EG.bop"}) {
+    const CEngineInstallation installation(Options({"EG", "ES"}, {omitted}));
+    Start(installation);
+    EXPECT_EQ(Directions(), kEnglishSpanish) << omitted;
+    engine_.reset();
+  }
+}
+
+TEST_F(EngineStartupTest, MissingMorphologyFileDropsOnlyThePairsOfItsLanguage) {
+  const struct {
+    int32_t language;
+    const char* extension;
+    DirectionList left;
+  } cases[] = {
+      {kLanguageGerman, "MOD", kEnglishSpanish},
+      {kLanguageSpanish, "MOD", kEnglishGerman},
+      {kLanguageGerman, "VER", kEnglishSpanish},
+  };
+  for (const auto& c : cases) {
+    const std::string file = Text(GetMorphologyFileName(c.language, c.extension));
+    const CEngineInstallation installation(Options({"EG", "ES"}, {file}));
+    messages_.Clear();
+    Start(installation);
+    EXPECT_EQ(Directions(), c.left) << file;
+    EXPECT_TRUE(Reported(file)) << file;
+    engine_.reset();
+  }
+}
+
+TEST_F(EngineStartupTest, MissingMenuFileLeavesNoDirectionAndSaysSo) {
+  const CEngineInstallation installation(Options({"EG", "ES"}, {"VXWIN.MNU"}));
+  Start(installation);
+  EXPECT_EQ(engine_->GetDirectionCount(), 0);
+  EXPECT_TRUE(Reported("VXWIN.MNU"));
+  // The engine still answers: a session has no direction and no analyser.
+  ASSERT_NE(engine_->GetConfiguration(), nullptr);
+  const int32_t session = engine_->OpenSession();
+  ASSERT_EQ(session, 0);
+  EXPECT_EQ(engine_->GetSessionSourceLanguage(session), 0);
+  EXPECT_EQ(engine_->GetDirectionSource(0), -1);
+}
+
+TEST_F(EngineStartupTest, SwitchQNamesTheDictionaryDirectory) {
+  const SEngineInstallationOptions options = Options({"EG", "ES"}, {"ESGEN.IDD", "SEGEN.IDD"});
+  // Without the switch the English-Spanish dictionaries are not found.
+  {
+    const CEngineInstallation installation(options);
+    Start(installation);
+    EXPECT_EQ(Directions(), kEnglishGerman);
+    engine_.reset();
+  }
+  const CEngineInstallation installation(options);
+  ASSERT_TRUE(installation.Scratch().MakeDirectory("dict"));
+  const std::string dictionaries = installation.Directory() + "dict/";
+  for (const std::string letters : {"ES", "SE"}) {
+    ASSERT_TRUE(installation.WriteFlatDictionary(
+        letters + "GEN", letters, CEngineInstallation::DefaultEntries(letters), dictionaries));
+  }
+  ASSERT_TRUE(installation.WriteFile("engine.cfg", "/q " + dictionaries + "\r\n"));
+  Start(installation);
+  EXPECT_EQ(Text(GetDirectoryQ()), Text(CRefString(dictionaries.c_str()).GetUpper()));
+  // English-German's dictionaries stay in the program directory, which is
+  // now no dictionary directory.
+  EXPECT_EQ(Directions(), kEnglishSpanish);
+}
+
+TEST_F(EngineStartupTest, SharedPathOfTheRegistryIsSearchedForDictionaries) {
+  CEngineInstallation installation(Options({"EG", "ES"}, {"ESGEN.IDD", "SEGEN.IDD"}));
+  ASSERT_TRUE(installation.Scratch().MakeDirectory("shared"));
+  const std::string shared = installation.Directory() + "shared/";
+  for (const std::string letters : {"ES", "SE"}) {
+    ASSERT_TRUE(installation.WriteFlatDictionary(
+        letters + "GEN", letters, CEngineInstallation::DefaultEntries(letters), shared));
+  }
+  ASSERT_TRUE(installation.WriteRegistry(shared, ""));
+  Start(installation);
+  EXPECT_EQ(Directions(), Joined(kEnglishSpanish, kEnglishGerman));
+  EXPECT_EQ(Text(GetSharedDirectory()), Text(CRefString(shared.c_str()).GetUpper()));
+}
+
+TEST_F(EngineStartupTest, ArchivesAreMountedBeforeTheConfigurationReadsItsFiles) {
+  // The text table and the option files of English-Spanish live only in an
+  // archive of the program directory.
+  const CEngineInstallation installation(Options({"EG", "ES"}));
+  CLexArchiveWriter archive;
+  for (const std::string name : {"VXWIN.MNU", "ES.bop", "SE.bop"}) {
+    std::string bytes;
+    ASSERT_TRUE(installation.Scratch().ReadFile(name, bytes)) << name;
+    ASSERT_TRUE(installation.RemoveFile(name)) << name;
+    archive.AddMember(Text(CRefString(name.c_str()).GetUpper()), bytes);
+  }
+  ASSERT_TRUE(archive.WriteTo(installation.Scratch(), "setup.lex"));
+  Start(installation);
+  EXPECT_EQ(Directions(), Joined(kEnglishSpanish, kEnglishGerman));
+  EXPECT_TRUE(messages_.Messages().empty()) << messages_.Messages()[0];
+}
+
+TEST_F(EngineStartupTest, SwitchesOfEngineCfgReachTheConfiguration) {
+  // With BTREE the main dictionaries are keyed-file sets, which this
+  // installation does not have: no pair loads.
+  const CEngineInstallation installation(Options({"EG", "ES"}, {}, "/btree /localized develop"));
+  Start(installation);
+  EXPECT_EQ(engine_->GetDirectionCount(), 0);
+  const CEngineCommandLine& commandLine = *engine_->GetCommandLine();
+  EXPECT_EQ(Text(commandLine.GetValue(kEngineBtree)), "T");
+  EXPECT_EQ(Text(commandLine.GetValue(kEngineDevelop)), "T");
+  // LOCALIZED is cleared before the configuration is built.
+  EXPECT_EQ(Text(commandLine.GetValue(kEngineLocalized)), "");
+}
+
+}  // namespace
