@@ -4,8 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 wb_install_missing
+wb_install_freedict
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF -DWB_BENCHMARKS=OFF
+# The first build imports the dictionaries of the 30 directions (a few
+# minutes; one line per direction); later builds import only what changed.
 cmake --build build -j "$(wb_jobs)"
 
 echo "Demo installation: build/demo"

@@ -17,13 +17,15 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== Sanitizer build (build-test)"
 # Line tables (-g1) are enough for the stacks of a failure and build faster.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=OFF
+      -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=OFF \
+      -DWB_IMPORT_FREEDICT=OFF
 cmake --build build-test -j "$jobs"
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
 echo "== Optimised build (build-release)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-      -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=ON
+      -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=ON \
+      -DWB_IMPORT_FREEDICT=OFF
 cmake --build build-release -j "$jobs"
 (cd build-release && ctest --output-on-failure -j "$jobs")

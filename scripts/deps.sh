@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, or says how to.
 # Sourced by run.sh and test.sh.
 
-WB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev liblmdb-dev qt6-base-dev xvfb xauth hunspell hunspell-en-us hunspell-de-de hunspell-fr hunspell-es hunspell-it hunspell-pt-pt verbiste)
+WB_PACKAGES=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev liblmdb-dev zlib1g-dev qt6-base-dev xvfb xauth hunspell hunspell-en-us hunspell-de-de hunspell-fr hunspell-es hunspell-it hunspell-pt-pt verbiste)
 
 wb_install_missing() {
   local missing=()
@@ -22,6 +22,44 @@ wb_install_missing() {
   echo "These packages are missing. Install them, then run this again:"
   echo "  sudo apt-get install ${missing[*]}"
   return 1
+}
+
+# FreeDict's dictionaries for the 26 directions among the six languages
+# that it has (the demo installation inverts the reverse direction for the
+# other four). Optional: without them the main dictionaries hold the core
+# dictionaries alone.
+WB_FREEDICT_PACKAGES=()
+for wb_source in eng spa deu fra ita por; do
+  for wb_target in eng spa deu fra ita por; do
+    case "$wb_source-$wb_target" in
+      eng-eng|spa-spa|deu-deu|fra-fra|ita-ita|por-por|ita-fra|por-ita|spa-fra|spa-ita) ;;
+      *) WB_FREEDICT_PACKAGES+=("dict-freedict-$wb_source-$wb_target") ;;
+    esac
+  done
+done
+unset wb_source wb_target
+
+# Installs the FreeDict packages that are missing, or says how to; never
+# fails, since the build does without them.
+wb_install_freedict() {
+  local missing=()
+  local pkg
+  for pkg in "${WB_FREEDICT_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing the FreeDict dictionaries: ${missing[*]}"
+    if DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+      return 0
+    fi
+  fi
+  echo "FreeDict dictionaries are missing; the demo installation is built without them:"
+  echo "  sudo apt-get install ${missing[*]}"
+  return 0
 }
 
 # Parallel jobs for the build.

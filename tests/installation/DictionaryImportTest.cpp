@@ -1,0 +1,566 @@
+// The FreeDict importer: the dictd reader over dictzip and plain gzip data,
+// the entry parser, and a direction's main dictionary made from a small
+// dictd dictionary written by the test (accented and multi-word headwords,
+// entries without a part of speech, text outside Windows-1252) and read
+// back through the flat dictionary table. The German tables of the demo
+// installation give the ending rules and the gender guessing.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DictdReader.h"
+#include "DirectionImport.h"
+#include "FreeDictEntry.h"
+#include "ImportText.h"
+#include "OptionFiles.h"
+#include "WordClasses.h"
+#include "base/FileRoles.h"
+#include "base/RefString.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "morphology/EndingRules.h"
+#include "morphology/LanguageTableProvider.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
+#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/dictionaries/FlatDictTable.h"
+#include "support/RefStringText.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+// ---- Writing dictd files ----------------------------------------------------
+
+std::string DictdNumber(uint64_t value) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kAlphabet[value % 64]);
+    value /= 64;
+  } while (value != 0);
+  return digits;
+}
+
+void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Deflates the text in chunks of `chunkLength` bytes, each ended by a full
+// flush so that it inflates on its own, behind a gzip header that lists
+// them in dictzip's "RA" field.
+std::string Dictzip(const std::string& text, uint32_t chunkLength) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<std::string> chunks;
+  for (size_t start = 0; start < text.size(); start += chunkLength) {
+    const std::string chunk = text.substr(start, chunkLength);
+    const bool last = start + chunkLength >= text.size();
+    std::string out(chunk.size() + 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+    stream.avail_in = static_cast<uInt>(chunk.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_NE(deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH), Z_STREAM_ERROR);
+    out.resize(out.size() - stream.avail_out);
+    chunks.push_back(out);
+  }
+  deflateEnd(&stream);
+  std::string file = "\x1F\x8B\x08\x04";
+  PutLittleEndian(file, 0, 4);  // time
+  file += '\0';
+  file += '\x03';
+  const auto count = static_cast<uint32_t>(chunks.size());
+  PutLittleEndian(file, 10 + 2 * count, 2);
+  file += "RA";
+  PutLittleEndian(file, 6 + 2 * count, 2);
+  PutLittleEndian(file, 1, 2);
+  PutLittleEndian(file, chunkLength, 2);
+  PutLittleEndian(file, count, 2);
+  for (const std::string& chunk : chunks)
+    PutLittleEndian(file, static_cast<uint32_t>(chunk.size()), 2);
+  for (const std::string& chunk : chunks) file += chunk;
+  PutLittleEndian(file,
+                  static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                                              static_cast<uInt>(text.size()))),
+                  4);
+  PutLittleEndian(file, static_cast<uint32_t>(text.size()), 4);
+  return file;
+}
+
+// A plain gzip file, without the extension.
+std::string Gzip(const std::string& text) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(text.size() + 1024, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(out.size() - stream.avail_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A dictd dictionary: its entries one after another, each indexed under
+// its headwords (an entry may have several), and the database's own entry
+// in front, as FreeDict's files have it.
+struct SDictdFixture {
+  std::string index;
+  std::string text;
+
+  void Add(const std::vector<std::string>& headwords, const std::string& entry) {
+    for (const std::string& headword : headwords) {
+      index += headword + "\t" + DictdNumber(text.size()) + "\t" + DictdNumber(entry.size()) + "\n";
+    }
+    text += entry;
+  }
+};
+
+SDictdFixture WithDatabaseEntry() {
+  SDictdFixture fixture;
+  fixture.Add({"00databaseinfo"}, "This is the database's description.\n");
+  return fixture;
+}
+
+// ---- Reading the result -----------------------------------------------------
+
+struct SReadingText {
+  std::string headword;
+  uint8_t partOfSpeech;
+  std::string translation;
+  bool operator==(const SReadingText& other) const {
+    return headword == other.headword && partOfSpeech == other.partOfSpeech &&
+           translation == other.translation;
+  }
+};
+
+void PrintTo(const SReadingText& reading, std::ostream* out) {
+  *out << reading.headword << "/" << int(reading.partOfSpeech) << "=" << reading.translation;
+}
+
+std::string Utf8(const CRefString& text) { return Win1252ToUtf8(Text(text)); }
+
+// ---- The dictd reader -------------------------------------------------------
+
+TEST(DictdReaderTest, DecodesTheBase64DigitsOfTheIndex) {
+  struct SCase {
+    const char* digits;
+    uint64_t value;
+  };
+  for (const SCase& c :
+       {SCase{"A", 0}, SCase{"B", 1}, SCase{"a", 26}, SCase{"0", 52}, SCase{"+", 62},
+        SCase{"/", 63}, SCase{"BA", 64}, SCase{"CdR", 2 * 4096 + 29 * 64 + 17}}) {
+    uint64_t value = 99;
+    EXPECT_TRUE(CDictdReader::DecodeNumber(c.digits, value)) << c.digits;
+    EXPECT_EQ(value, c.value) << c.digits;
+  }
+  uint64_t value = 0;
+  EXPECT_FALSE(CDictdReader::DecodeNumber("A-B", value));
+  EXPECT_FALSE(CDictdReader::DecodeNumber("", value));
+}
+
+TEST(DictdReaderTest, ReadsEveryEntryOnceAcrossChunkBoundaries) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  std::vector<std::string> entries;
+  for (int i = 0; i < 20; ++i) {
+    entries.push_back("word" + std::to_string(i) + "\n" + std::string(15 + i, 'a' + i % 26) + "\n");
+    // Two headwords for one entry: it is read once.
+    fixture.Add({"word" + std::to_string(i), "Word" + std::to_string(i)}, entries.back());
+  }
+  // Chunks of 32 bytes: most entries span two or three of them.
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 32))) << reader.GetMessage();
+  EXPECT_TRUE(reader.IsRandomAccess());
+  ASSERT_EQ(reader.GetEntryCount(), entries.size());
+  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+    std::string text;
+    ASSERT_TRUE(reader.ReadEntry(i, text)) << reader.GetMessage();
+    EXPECT_EQ(text, entries[i]);
+  }
+}
+
+TEST(DictdReaderTest, ReadsPlainGzipWithoutTheExtension) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"Haus"}, "Haus <n, neut>\nhouse\n");
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Gzip(fixture.text))) << reader.GetMessage();
+  EXPECT_FALSE(reader.IsRandomAccess());
+  std::string text;
+  ASSERT_TRUE(reader.ReadEntry(0, text));
+  EXPECT_EQ(text, "Haus <n, neut>\nhouse\n");
+}
+
+TEST(DictdReaderTest, RefusesBrokenIndexesAndRangesPastTheData) {
+  CDictdReader reader;
+  EXPECT_FALSE(reader.OpenBytes("Haus\tA\n", Dictzip("Haus\n", 64)));
+  EXPECT_NE(reader.GetMessage().find("index line 1"), std::string::npos) << reader.GetMessage();
+  EXPECT_FALSE(reader.OpenBytes("Haus\tA\tF\n", "not gzip at all"));
+
+  ASSERT_TRUE(reader.OpenBytes("Haus\tA\tBA\n", Dictzip("Haus\nhouse\n", 64)));
+  std::string text;
+  EXPECT_FALSE(reader.ReadEntry(0, text));
+  EXPECT_NE(reader.GetMessage().find("past the end"), std::string::npos) << reader.GetMessage();
+}
+
+// ---- The entry parser -------------------------------------------------------
+
+TEST(FreeDictEntryTest, TakesHeadwordVariantsGrammarAndNumberedSenses) {
+  const SFreeDictEntry entry = ParseFreeDictEntry(
+      "abridor /\xCB\x8C"
+      "a\xCE\xB2\xC9\xBEi\xC3\xB0\xCB\x88or/ <n, m>, abridora /x/ <n, f>\n"
+      "1. \xC3\x96"
+      "ffner <n, m> [tech.], Dosen\xC3\xB6"
+      "ffner\n"
+      "Outil pour ouvrir\n"
+      "2. Flaschen\xC3\xB6"
+      "ffner (f\xC3\xBCr Bier); Korkenzieher\n"
+      "   Synonym: {Opener}\n");
+  ASSERT_EQ(entry.headwords.size(), 2u);
+  EXPECT_EQ(entry.headwords[0].text, "abridor");
+  EXPECT_EQ(entry.headwords[0].grammar, (std::vector<std::string>{"n", "m"}));
+  EXPECT_EQ(entry.headwords[1].text, "abridora");
+  EXPECT_EQ(entry.headwords[1].grammar, (std::vector<std::string>{"n", "f"}));
+  ASSERT_EQ(entry.senses.size(), 2u);
+  ASSERT_EQ(entry.senses[0].translations.size(), 2u);
+  EXPECT_EQ(entry.senses[0].translations[0].text,
+            "\xC3\x96"
+            "ffner");
+  EXPECT_EQ(entry.senses[0].translations[0].labels, (std::vector<std::string>{"tech."}));
+  EXPECT_EQ(entry.senses[0].definition, "Outil pour ouvrir");
+  ASSERT_EQ(entry.senses[1].translations.size(), 2u);
+  // Parentheses stay with the translation, and their comma separates nothing.
+  EXPECT_EQ(entry.senses[1].translations[0].text,
+            "Flaschen\xC3\xB6"
+            "ffner (f\xC3\xBCr Bier)");
+  EXPECT_EQ(entry.senses[1].translations[1].text, "Korkenzieher");
+}
+
+TEST(FreeDictEntryTest, ReadsTheShapesOfTheOtherConverters) {
+  struct SCase {
+    const char* entry;
+    const char* headword;
+    const char* firstTranslation;
+  };
+  const SCase cases[] = {
+      // A label in front of the headword, inflected forms in parentheses.
+      {" [Am.] chancho /t/ <n, m>\nSchwein\n", "chancho", "Schwein"},
+      {"abide /a/ (abided /b/ <>, abode /c/ <>) <v>\naushalten <v, trans>\n", "abide", "aushalten"},
+      // A sense's line may open with a label after one blank.
+      {"Paragraph /p/ <masc, n, sg>\n [jur.] section <n>\n   Synonym: {Paragraf}\n", "Paragraph",
+       "section"},
+      // Doubled slashes around the pronunciation.
+      {"arancio //a'ranto// <n>\nlaranjeira\nalbero\n", "arancio", "laranjeira"},
+      // A variant wholly in parentheses.
+      {" (mir\xC3\xB3n /m/ <n, m>),  (mirona /m/ <n, f>)\n1. Gaffer <n, m>\n", "mir\xC3\xB3n",
+       "Gaffer"},
+      // A slash inside a word is no pronunciation.
+      {"and/or\nund/oder\n", "and/or", "und/oder"},
+  };
+  for (const SCase& c : cases) {
+    const SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
+    ASSERT_FALSE(entry.headwords.empty()) << c.entry;
+    EXPECT_EQ(entry.headwords[0].text, c.headword) << c.entry;
+    ASSERT_FALSE(entry.senses.empty()) << c.entry;
+    ASSERT_FALSE(entry.senses[0].translations.empty()) << c.entry;
+    EXPECT_EQ(entry.senses[0].translations[0].text, c.firstTranslation) << c.entry;
+  }
+}
+
+TEST(WordClassTest, GrammarNotesGiveClassGenderAndPluralForms) {
+  const uint32_t masculine = FindAttributeMask("Masculine", kPosNoun);
+  const uint32_t feminine = FindAttributeMask("Feminine", kPosNoun);
+  const uint32_t neuter = FindAttributeMask("Neuter", kPosNoun);
+  const uint32_t proper = FindAttributeMask("Proper", kPosNoun);
+  struct SCase {
+    std::vector<std::string> grammar;
+    uint8_t partOfSpeech;
+    uint32_t attributes;
+    bool pluralForm;
+  };
+  const SCase cases[] = {
+      {{"fem", "n", "sg"}, kPosNoun, feminine, false},
+      {{"n", "m"}, kPosNoun, masculine, false},
+      {{"n", "n"}, kPosNoun, neuter, false},   // the second "n" is neuter
+      {{"masc"}, kPosNoun, masculine, false},  // a gender alone names a noun
+      {{"pn", "fem"}, kPosNoun, feminine | proper, false},
+      {{"v", "trans"}, kPosVerb, 0, false},
+      {{"pron", "pers"}, kPosPersonalPronoun, 0, false},
+      {{"adj", "adv"}, kPosAdjective, 0, false},  // the first class wins
+      {{"pl"}, kPosUnknown, 0, true},
+      {{}, kPosUnknown, 0, false},
+  };
+  for (const SCase& c : cases) {
+    const SWordClass result = ClassFromGrammar(c.grammar);
+    EXPECT_EQ(result.partOfSpeech, c.partOfSpeech) << testing::PrintToString(c.grammar);
+    EXPECT_EQ(result.attributes, c.attributes) << testing::PrintToString(c.grammar);
+    EXPECT_EQ(result.pluralForm, c.pluralForm) << testing::PrintToString(c.grammar);
+  }
+  EXPECT_EQ(FormatNounAttributes(kPosNoun, feminine | proper), "+Feminine+Proper");
+  EXPECT_EQ(FormatNounAttributes(kPosVerb, feminine), "");
+}
+
+TEST(WordClassTest, LexiconsAgreeOnTheSharedClassBeforeTheMostFrequent) {
+  CClassLexicon lexicon;
+  for (int i = 0; i < 3; ++i) lexicon.Count("close", kPosAdjective);
+  lexicon.Count("Close", kPosVerb);
+  lexicon.Count("fermer", kPosVerb);
+  lexicon.Finish();
+  const CClassLexicon::SItem* close = lexicon.Find("CLOSE");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->mostFrequent, kPosAdjective);
+  // "close" translated as "fermer" is the verb both know.
+  EXPECT_EQ(ChooseClassFromLexicons(close, lexicon.Find("fermer")), kPosVerb);
+  EXPECT_EQ(ChooseClassFromLexicons(close, nullptr), kPosAdjective);
+  EXPECT_EQ(ChooseClassFromLexicons(nullptr, nullptr), kPosUnknown);
+
+  CScratchDir scratch;
+  ASSERT_TRUE(lexicon.Write(scratch.FilePathText("English.classes")));
+  CClassLexicon read;
+  ASSERT_TRUE(read.Read(scratch.FilePathText("English.classes")));
+  ASSERT_NE(read.Find("close"), nullptr);
+  EXPECT_EQ(read.Find("close")->partsOfSpeech, close->partsOfSpeech);
+}
+
+TEST(ImportTextTest, ConvertsTypographicCharactersAndRefusesTheRest) {
+  std::string text;
+  ASSERT_TRUE(ConvertToWindows1252("grown\xE2\x80\x90up aujourd\xE2\x80\x99hui", text));
+  EXPECT_EQ(text, "grown-up aujourd'hui");
+  ASSERT_TRUE(
+      ConvertToWindows1252("Stra\xC3\x9F"
+                           "e",
+                           text));
+  EXPECT_EQ(text,
+            "Stra\xDF"
+            "e");
+  EXPECT_FALSE(ConvertToWindows1252("\xCE\xA9mega", text));
+  EXPECT_EQ(StripPlaceholders("etw. jdm. verschmutzen"), "verschmutzen");
+  EXPECT_EQ(StripPlaceholders("quarantine sb."), "quarantine");
+  EXPECT_EQ(StripPlaceholders("sb."), "sb.");
+  EXPECT_EQ(CheckTranslation("a*b"), ETranslationCheck::kReservedCharacter);
+  EXPECT_EQ(CheckTranslation("@Haus"), ETranslationCheck::kReservedCharacter);
+  EXPECT_EQ(CheckTranslation(std::string(256, 'a')), ETranslationCheck::kTooLong);
+}
+
+// ---- A direction's main dictionary ------------------------------------------
+
+// The German tables of the demo installation give the ending rules.
+class DirectionImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.IsValid());
+    ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR)));
+    engine_ = CInflectorRef(&provider_, nullptr, kLanguageGerman);
+    ASSERT_EQ(engine_.GetStatus(), 0) << "German.VER of the demo installation does not load";
+    binding_.Assign(engine_);
+  }
+  void TearDown() override {
+    table_.reset();
+    binding_ = CInflectorBinding();
+    engine_.Release();
+    ReleaseFileLayer();
+  }
+
+  // Imports the fixture into <scratch>/GEGEN.IDD and opens it.
+  void Import(CDirectionImport& import, const SDictdFixture& fixture, bool inverted) {
+    CDictdReader reader;
+    ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
+    import.SetBinding(&binding_);
+    import.SetSourceName("freedict-test", inverted);
+    ASSERT_TRUE(import.AddDictionary(reader, inverted)) << import.GetMessage();
+    ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
+    const std::string base = FromNativePath(scratch_.FilePathText("GEGEN"));
+    table_ = std::make_unique<CDict700Table>(kLanguageGerman, kLanguageEnglish,
+                                             CRefString(base.c_str()));
+    ASSERT_EQ(table_->TakeStatus(), 0);
+  }
+
+  // The readings under the key, in their order.
+  std::vector<SReadingText> Readings(const char* key) {
+    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+    std::vector<SReadingText> readings;
+    if (!table_->FindEntry(key, entry)) return readings;
+    for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
+      readings.push_back({Utf8(entry.GetReadingEntryText(i)), entry.GetReadingCategory(i, false),
+                          Utf8(entry.GetReadingString(i))});
+    }
+    return readings;
+  }
+  CEntryWordHandle Entry(const char* key) {
+    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+    EXPECT_TRUE(table_->FindEntry(key, entry)) << key;
+    return entry;
+  }
+
+  CScratchDir scratch_;
+  CTableFileProvider provider_;
+  CInflectorRef engine_;
+  CInflectorBinding binding_;
+  std::unique_ptr<CDict700Table> table_;
+  std::string source_;
+};
+
+SDictdFixture GermanEnglishFixture() {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"haus", "Haus"}, "Haus /ha\xCA\x8As/ <n, neut>\nhouse, home [fig.]\n");
+  fixture.Add({"strasse",
+               "Stra\xC3\x9F"
+               "e"},
+              "Stra\xC3\x9F"
+              "e /\xCB\x88\xCA\x83tra\xCB\x90s\xC9\x99/ <n, fem>\nstreet\n");
+  fixture.Add({"zu hause"}, "zu Hause /tsu\xCB\x90 \xCB\x88ha\xCA\x8Az\xC9\x99/ <adv>\nat home\n");
+  // No part of speech: the lexicon of the target knows "quick".
+  fixture.Add({"schnell"}, "schnell\n1. quick\n2. fast\n");
+  // No part of speech and nothing known: a single word is taken as a noun.
+  fixture.Add({"blume"}, "Blume\nflower\n");
+  // A headword Windows-1252 cannot spell, and a translation it cannot.
+  fixture.Add({"omega"}, "\xCE\xA9mega <n, neut>\nomega\n");
+  fixture.Add({"pfeil"}, "Pfeil <n, masc>\n\xE2\x86\x92, arrow\n");
+  // A plural form: the morphology finds it from its singular.
+  fixture.Add({"haeuser"}, "H\xC3\xA4user <pl>\nhouses\n");
+  // A word the core dictionary holds too.
+  fixture.Add({"zu"}, "zu <prep>\nto, too\n");
+  // A typographic hyphen in a translation.
+  fixture.Add({"erwachsene"}, "Erwachsene <n, masc>\ngrown\xE2\x80\x90up\n");
+  return fixture;
+}
+
+TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\nzu\tPrep\tto\t\t\t\t0\n")) << import.GetMessage();
+  CClassLexicon german;
+  CClassLexicon english;
+  english.Count("quick", kPosAdjective);
+  english.Finish();
+  german.Finish();
+  import.SetLexicons(&german, &english);
+  Import(import, GermanEnglishFixture(), false);
+
+  EXPECT_EQ(Readings("HAUS"),
+            (std::vector<SReadingText>{{"Haus", kPosNoun, "house"}, {"Haus", kPosNoun, "home"}}));
+  // The accented headword keeps its spelling under its folded key.
+  EXPECT_EQ(Readings("STRASSE"), (std::vector<SReadingText>{{"Stra\xC3\x9F"
+                                                             "e",
+                                                             kPosNoun, "street"}}));
+  EXPECT_EQ(Readings("ZU HAUSE"), (std::vector<SReadingText>{{"zu Hause", kPosAdverb, "at home"}}));
+  EXPECT_EQ(Readings("SCHNELL"), (std::vector<SReadingText>{{"schnell", kPosAdjective, "quick"},
+                                                            {"schnell", kPosAdjective, "fast"}}));
+  EXPECT_EQ(Readings("BLUME"), (std::vector<SReadingText>{{"Blume", kPosNoun, "flower"}}));
+  EXPECT_EQ(Readings("PFEIL"), (std::vector<SReadingText>{{"Pfeil", kPosNoun, "arrow"}}));
+  EXPECT_EQ(Readings("ERWACHSENE"),
+            (std::vector<SReadingText>{{"Erwachsene", kPosNoun, "grown-up"}}));
+  EXPECT_TRUE(Readings("HAEUSER").empty());
+  // The core's reading comes first; FreeDict's repeat of it is dropped.
+  EXPECT_EQ(Readings("ZU"), (std::vector<SReadingText>{{"zu", kPosPreposition, "to"},
+                                                       {"zu", kPosPreposition, "too"}}));
+
+  // Genders as the entry gives them, else guessed; patterns from the
+  // ending rules, as the word analyser would find them.
+  const uint32_t genders = GenderAttributeMask();
+  const CEntryWordHandle haus = Entry("HAUS");
+  EXPECT_EQ(haus.GetReadingAttributes(0).GetMask() & genders,
+            FindAttributeMask("Neuter", kPosNoun));
+  EXPECT_EQ(haus.GetReadingMark(0),
+            binding_.MatchEndingRules("Haus", kPosNoun, haus.GetReadingAttributes(0)));
+  const CEntryWordHandle blume = Entry("BLUME");
+  EXPECT_NE(blume.GetReadingAttributes(0).GetMask() & genders, 0u);
+  EXPECT_EQ(blume.GetReadingMark(0),
+            binding_.MatchEndingRules("Blume", kPosNoun, blume.GetReadingAttributes(0)));
+  const CEntryWordHandle haus2 = Entry("HAUS");
+  EXPECT_EQ(Text(haus2.GetReadingString(1)), "home");
+
+  const SImportCounts& counts = import.GetCounts();
+  EXPECT_EQ(counts.entriesRead, 10u);
+  EXPECT_EQ(counts.entriesImported, 8u);
+  EXPECT_EQ(counts.skippedNotWindows1252, 1u);
+  EXPECT_EQ(counts.skippedPluralForm, 1u);
+  EXPECT_EQ(counts.translationsNotWindows1252, 1u);
+  EXPECT_EQ(counts.readingsRepeated, 1u);
+  EXPECT_EQ(counts.coreReadings, 1u);
+  EXPECT_EQ(counts.classesFromLexicon, 2u);
+  EXPECT_EQ(counts.classesGuessed, 1u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("10 entries read from freedict-test, 8 imported, 2 skipped "
+                         "(1 outside Windows-1252, 1 plural forms)"),
+            std::string::npos)
+      << summary;
+  // The label went to the comment, and the description names the source.
+  EXPECT_NE(source_.find("Haus\tNoun\thome\t+Neuter\tfig.\t"), std::string::npos) << source_;
+  EXPECT_NE(source_.find("@description FreeDict test\n"), std::string::npos);
+}
+
+TEST_F(DirectionImportTest, InvertingMakesTranslationsHeadwordsWithTheirOwnGenders) {
+  // An English-German dictionary read for German to English.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"house"}, "house /h/ <n>\n1. Haus <n, neut>\n2. Geb\xC3\xA4ude\n");
+  fixture.Add({"hello"}, "hello\nhallo\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  Import(import, fixture, true);
+  EXPECT_EQ(Readings("HAUS"), (std::vector<SReadingText>{{"Haus", kPosNoun, "house"}}));
+  EXPECT_EQ(Readings("GEBAEUDE"),
+            (std::vector<SReadingText>{{"Geb\xC3\xA4ude", kPosNoun, "house"}}));
+  // Neither says what "hallo" is: a single word becomes a noun.
+  EXPECT_EQ(Readings("HALLO"), (std::vector<SReadingText>{{"hallo", kPosNoun, "hello"}}));
+  const uint32_t genders = GenderAttributeMask();
+  EXPECT_EQ(Entry("HAUS").GetReadingAttributes(0).GetMask() & genders,
+            FindAttributeMask("Neuter", kPosNoun));
+  EXPECT_NE(import.FormatSummary(0).find("(inverted)"), std::string::npos);
+}
+
+TEST_F(DirectionImportTest, AnEntryKeepsAtMostItsLimitOfReadings) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  std::string translations;
+  for (uint32_t i = 0; i < CDirectionImport::kMaxReadingsPerKey + 12; ++i) {
+    translations += (i == 0 ? "" : ", ") + std::string("word") + std::to_string(i);
+  }
+  fixture.Add({"viel"}, "viel <adj>\n" + translations + "\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("VIEL").size(), CDirectionImport::kMaxReadingsPerKey);
+  EXPECT_EQ(import.GetCounts().readingsOverEntryLimit, 12u);
+  EXPECT_EQ(import.GetCounts().entriesImported, 1u);
+}
+
+TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(import.SetCore("@languages E G\nHaus\tNoun\thouse\n"));
+  EXPECT_NE(import.GetMessage().find("core line 1"), std::string::npos) << import.GetMessage();
+  CDirectionImport other(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(other.SetCore("@languages G E\nHaus\tNix\thouse\n"));
+  EXPECT_NE(other.GetMessage().find("core line 2"), std::string::npos) << other.GetMessage();
+}
+
+// ---- Option files -----------------------------------------------------------
+
+TEST(OptionFilesTest, EveryOptionAndValueNeedsAllSixNamesAndADefault) {
+  const std::string names = "name\tS\ts\nname\tG\tg\nname\tF\tf\nname\tI\ti\nname\tP\tp\n";
+  const std::string option = "option\tAddress\n" + names + "value\t*\tFormal\n" + names;
+  {
+    COptionFileSource source;
+    ASSERT_TRUE(source.Parse(option + "default\t*\tFormal\n")) << source.GetMessage();
+    std::string bytes;
+    ASSERT_TRUE(source.MakeFile(kLanguageGerman, bytes));
+    EXPECT_EQ(bytes.substr(0, 30), "OptionFile\r\n1\r\n0\r\noptionDescri");
+    EXPECT_NE(bytes.find("}\r\nend\r\ndefaultIndex:\r\n0\r\nend\r\n"), std::string::npos);
+  }
+  {
+    COptionFileSource source;
+    EXPECT_FALSE(source.Parse("option\tAddress\nname\tS\ts\n"));
+    EXPECT_NE(source.GetMessage().find("no name in language G"), std::string::npos)
+        << source.GetMessage();
+  }
+  {
+    COptionFileSource source;
+    ASSERT_TRUE(source.Parse(option + "default\t*\tInformal\n"));
+    std::string bytes;
+    EXPECT_FALSE(source.MakeFile(kLanguageGerman, bytes));
+    EXPECT_NE(source.GetMessage().find("no default"), std::string::npos) << source.GetMessage();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,762 @@
+#include "DirectionImport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+#include "FreeDictEntry.h"
+#include "ImportText.h"
+#include "base/FileRoles.h"
+#include "base/RefString.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/reading/ReadingHandles.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
+#include "storage/TableStatus.h"
+#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/flat/FlatDictionaryFormat.h"
+#include "storage/flat/FlatDictionarySource.h"
+#include "storage/flat/FlatDictionaryWriter.h"
+
+namespace {
+
+struct SLanguageNames {
+  int32_t language;
+  const char* freeDict;
+  const char* english;
+};
+constexpr SLanguageNames kLanguages[] = {
+    {kLanguageEnglish, "eng", "English"}, {kLanguageSpanish, "spa", "Spanish"},
+    {kLanguageGerman, "deu", "German"},   {kLanguageFrench, "fra", "French"},
+    {kLanguageItalian, "ita", "Italian"}, {kLanguagePortuguese, "por", "Portuguese"},
+};
+
+// Fields of a readable-source line.
+enum : size_t {
+  kHeadwordField,
+  kClassField,
+  kTranslationField,
+  kAttributesField,
+  kCommentField,
+  kPhraseField,
+  kPatternField
+};
+
+std::vector<std::string> SplitTabs(const std::string& text) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t tab = text.find('\t', start);
+    fields.push_back(
+        text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool ParseNumber(const std::string& text, uint32_t limit, uint32_t& value) {
+  if (text.empty() || text.size() > 3) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return value <= limit;
+}
+
+// The class field of the readable source: a code or an abbreviation.
+bool ParseClass(const std::string& field, uint8_t& partOfSpeech) {
+  uint32_t code = 0;
+  if (ParseNumber(field, kPartOfSpeechCodeCount - 1, code)) {
+    partOfSpeech = static_cast<uint8_t>(code);
+    return true;
+  }
+  std::string converted;
+  if (!ConvertToWindows1252(field, converted)) return false;
+  CRefString abbreviation =
+      CRefString::FromBytes(converted.data(), static_cast<uint32_t>(converted.size()));
+  partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
+  return partOfSpeech != kPosUnknown ||
+         abbreviation == GetPartOfSpeechAbbreviation(kPosUnknown).GetUpper();
+}
+
+CRefString ToRefString(const std::string& text) {
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+std::string KeyOf(const std::string& headword, int32_t language) {
+  const CRefString key = MakeDictionaryKey(ToRefString(headword), language);
+  return std::string(key.GetText(), key.GetLength());
+}
+
+bool EndsWith(const std::string& text, const char* tail) {
+  const std::string end(tail);
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A single word that ends as the language's infinitives do. French is left
+// out: too many of its nouns end in -er, -ir or -re.
+bool LooksLikeInfinitive(const std::string& word, int32_t language) {
+  if (CountWords(word) != 1) return false;
+  const std::string lower = LowerWindows1252(word);
+  switch (language) {
+    case kLanguageSpanish:
+      return EndsWith(lower, "ar") || EndsWith(lower, "er") || EndsWith(lower, "ir") ||
+             EndsWith(lower, "\xEDr");
+    case kLanguagePortuguese:
+      return EndsWith(lower, "ar") || EndsWith(lower, "er") || EndsWith(lower, "ir") ||
+             EndsWith(lower, "\xF4r");
+    case kLanguageItalian:
+      return EndsWith(lower, "are") || EndsWith(lower, "ere") || EndsWith(lower, "ire") ||
+             EndsWith(lower, "rre");
+    default:
+      return false;
+  }
+}
+
+// The labels of a translation ("Am.", "pej.") as the reading's comment in
+// Windows-1252; empty when a label has no spelling there.
+std::string CommentOf(const std::vector<std::string>& labels) {
+  std::string utf8;
+  for (const std::string& label : labels) {
+    if (!utf8.empty()) utf8 += ", ";
+    utf8 += label;
+  }
+  std::string comment;
+  return ConvertToWindows1252(utf8, comment) ? comment : std::string();
+}
+
+std::string Utf8Of(const std::string& text) { return Win1252ToUtf8(text); }
+
+}  // namespace
+
+std::string FreeDictLanguageCode(int32_t language) {
+  for (const SLanguageNames& names : kLanguages) {
+    if (names.language == language) return names.freeDict;
+  }
+  return std::string();
+}
+
+std::string LanguageName(int32_t language) {
+  for (const SLanguageNames& names : kLanguages) {
+    if (names.language == language) return names.english;
+  }
+  return "language " + std::to_string(language);
+}
+
+CDirectionImport::CDirectionImport(int32_t source, int32_t target)
+    : source_(source), target_(target) {}
+
+bool CDirectionImport::Fail(const std::string& message) {
+  if (message_.empty()) message_ = message;
+  return false;
+}
+
+void CDirectionImport::SetLexicons(const CClassLexicon* source, const CClassLexicon* target) {
+  sourceLexicon_ = source;
+  targetLexicon_ = target;
+}
+
+void CDirectionImport::SetSourceName(const std::string& name, bool inverted) {
+  sourceName_ = name;
+  inverted_ = inverted;
+}
+
+// ---------------------------------------------------------------------------
+// The core.
+
+bool CDirectionImport::SetCore(const std::string& utf8) {
+  core_ = utf8;
+  if (!core_.empty() && core_.back() != '\n') core_ += '\n';
+  size_t start = core_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  uint32_t line = 0;
+  std::string headword;
+  while (start < core_.size()) {
+    size_t end = core_.find('\n', start);
+    if (end == std::string::npos) end = core_.size();
+    std::string text = core_.substr(start, end - start);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!ParseCoreLine(++line, text, headword)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool CDirectionImport::ParseCoreLine(uint32_t line, const std::string& text,
+                                     std::string& headword) {
+  const std::string where = "core line " + std::to_string(line) + ": ";
+  if (text.empty() || text[0] == '#' || text.find_first_not_of(" \t") == std::string::npos) {
+    return true;
+  }
+  if (text[0] == '@') {
+    if (text.compare(0, 11, "@languages ") != 0) return true;
+    const std::string value = text.substr(11);
+    const bool matches = value.size() == 3 && value[1] == ' ' &&
+                         LanguageIdFromLetter(value[0]) == source_ &&
+                         LanguageIdFromLetter(value[2]) == target_;
+    return matches || Fail(where + "the languages are not the direction's");
+  }
+  const std::vector<std::string> fields = SplitTabs(text);
+  if (fields.size() <= kTranslationField) return Fail(where + "a reading needs three fields");
+  std::string converted[kPatternField + 1];
+  for (size_t i = 0; i < fields.size() && i <= kPatternField; ++i) {
+    if (!ConvertToWindows1252(fields[i], converted[i])) {
+      return Fail(where + "a character that Windows-1252 lacks");
+    }
+  }
+  if (!converted[kHeadwordField].empty()) headword = converted[kHeadwordField];
+  if (headword.empty()) return Fail(where + "the first reading has no headword");
+  uint8_t partOfSpeech = kPosUnknown;
+  if (!ParseClass(fields[kClassField], partOfSpeech)) return Fail(where + "no word class");
+  uint32_t pattern = 0;
+  if (fields.size() > kPatternField && !ParseNumber(fields[kPatternField], 255, pattern)) {
+    return Fail(where + "the pattern is a number from 0 to 255");
+  }
+  const std::string classKey = headword + '\t' + static_cast<char>(partOfSpeech);
+  coreClasses_.emplace(classKey,
+                       SCoreClass{converted[kAttributesField], static_cast<uint8_t>(pattern)});
+  seen_.insert(classKey + '\t' + converted[kTranslationField]);
+  const std::string key = KeyOf(headword, source_);
+  ++coreKeyReadings_[key];
+  coreKeyBytes_[key] += static_cast<uint32_t>(
+      headword.size() + converted[kTranslationField].size() + converted[kAttributesField].size() +
+      converted[kCommentField].size() + converted[kPhraseField].size() + 12);
+  ++counts_.coreReadings;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Entries.
+
+bool CDirectionImport::ConvertHeadword(const std::string& utf8, std::string& headword,
+                                       ESkip& skip) {
+  if (!ConvertToWindows1252(utf8, headword)) {
+    NoteSkip(skip, ESkip::kNotWindows1252);
+    return false;
+  }
+  headword = StripPlaceholders(headword);
+  if (!IsUsableHeadword(headword)) {
+    NoteSkip(skip, ESkip::kNoHeadword);
+    return false;
+  }
+  const std::string key = KeyOf(headword, source_);
+  if (key.empty() || key.size() > flat_format::kMaxKeyLength ||
+      static_cast<uint8_t>(key[0]) == flat_format::kFillerByte) {
+    NoteSkip(skip, ESkip::kLongKey);
+    return false;
+  }
+  return true;
+}
+
+bool CDirectionImport::ConvertTranslation(const std::string& utf8, std::string& translation) {
+  if (!ConvertToWindows1252(utf8, translation)) {
+    ++counts_.translationsNotWindows1252;
+    return false;
+  }
+  switch (CheckTranslation(translation)) {
+    case ETranslationCheck::kFits:
+      return true;
+    case ETranslationCheck::kReservedCharacter:
+      ++counts_.translationsReserved;
+      return false;
+    case ETranslationCheck::kTooLong:
+      ++counts_.translationsTooLong;
+      return false;
+  }
+  return false;
+}
+
+void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
+  const std::string classKey = reading.headword + '\t' + static_cast<char>(reading.partOfSpeech);
+  const auto core = coreClasses_.find(classKey);
+  if (core != coreClasses_.end()) {
+    reading.attributes = core->second.attributes;
+    reading.pattern = core->second.pattern;
+    return;
+  }
+  const std::string cacheKey = classKey + '\t' + std::to_string(attributes);
+  auto cached = classified_.find(cacheKey);
+  if (cached == classified_.end()) {
+    uint8_t pattern = 0;
+    if (binding_ != nullptr) {
+      CEntryWordHandle word = NewEntryWord(source_, target_);
+      const CEntryInfoExHandle entry = MakeEntryInfoExHandle(
+          ToRefString(reading.headword), reading.partOfSpeech, 0, GetZeroFeatureVector(),
+          CAttributeSet(attributes), CRefString(), CRefString(), CRefString());
+      if (!entry.IsNull() && word.AppendReading(entry)) {
+        (void)binding_->GuessNounGenders(word);
+        attributes = word.GetReadingAttributes(0).GetMask();
+        pattern = word.GetReadingMark(0);
+      }
+    }
+    cached =
+        classified_
+            .emplace(cacheKey, std::make_pair(
+                                   FormatNounAttributes(reading.partOfSpeech, attributes), pattern))
+            .first;
+  }
+  reading.attributes = cached->second.first;
+  reading.pattern = cached->second.second;
+}
+
+bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
+                                  std::string translation, std::string comment, ESkip& skip) {
+  std::string repeatKey = headword + '\t' + static_cast<char>(partOfSpeech) + '\t' + translation;
+  if (!seen_.insert(std::move(repeatKey)).second) {
+    ++counts_.readingsRepeated;
+    NoteSkip(skip, ESkip::kRepeated);
+    return false;
+  }
+  if (comment.size() > CDictRecordStore::kMaxCountedString ||
+      comment.find('\t') != std::string::npos) {
+    comment.clear();
+  }
+  SReading reading;
+  const auto [number, added] =
+      keyNumbers_.try_emplace(KeyOf(headword, source_), static_cast<uint32_t>(keyCores_.size()));
+  if (added) {
+    const auto core = coreKeyReadings_.find(number->first);
+    keyCores_.push_back(core == coreKeyReadings_.end()
+                            ? SKeyCore{}
+                            : SKeyCore{core->second, coreKeyBytes_.at(number->first)});
+  }
+  reading.key = number->second;
+  reading.headword = std::move(headword);
+  reading.translation = std::move(translation);
+  reading.comment = std::move(comment);
+  reading.entry = counts_.entriesRead - 1;
+  reading.partOfSpeech = partOfSpeech;
+  reading.words = static_cast<uint8_t>(std::min<uint32_t>(CountWords(reading.headword), 255));
+  Classify(reading, attributes);
+  reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
+                                        reading.attributes.size() + reading.comment.size() + 12);
+  readings_.push_back(std::move(reading));
+  entrySkips_.back() = ESkip::kNone;
+  return true;
+}
+
+uint8_t CDirectionImport::LexiconClass(const std::string& headword,
+                                       const std::string& translation) const {
+  const CClassLexicon::SItem* fromSource =
+      sourceLexicon_ != nullptr ? sourceLexicon_->Find(headword) : nullptr;
+  const CClassLexicon::SItem* fromTarget =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  return ChooseClassFromLexicons(fromSource, fromTarget);
+}
+
+uint8_t CDirectionImport::GuessClass(const std::string& headword) const {
+  if (LooksLikeInfinitive(headword, source_)) return kPosVerb;
+  return CountWords(headword) == 1 ? kPosNoun : kPosUnknown;
+}
+
+void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordClass& termClass,
+                                       const std::string& headword, ESkip& skip) {
+  // Where a candidate's class came from.
+  enum class EOrigin : uint8_t { kNotes, kLexicon, kGuess };
+  struct SCandidate {
+    std::string translation;
+    std::string comment;
+    uint8_t partOfSpeech;
+    EOrigin origin;
+  };
+  std::vector<SCandidate> candidates;
+  // How often the lexicons name each class for the entry's translations:
+  // a translation they do not know takes the entry's usual class.
+  uint32_t votes[kPartOfSpeechCodeCount] = {};
+  for (const SFreeDictSense& sense : entry.senses) {
+    for (const SFreeDictTerm& translation : sense.translations) {
+      const SWordClass translationClass = ClassFromGrammar(translation.grammar);
+      if (translationClass.pluralForm && !termClass.known) {
+        NoteSkip(skip, ESkip::kPluralForm);
+        continue;
+      }
+      std::string text;
+      if (!ConvertTranslation(translation.text, text)) continue;
+      uint8_t partOfSpeech = termClass.partOfSpeech;
+      EOrigin origin = EOrigin::kNotes;
+      if (!termClass.known && translationClass.known) {
+        partOfSpeech = translationClass.partOfSpeech;
+      } else if (!termClass.known) {
+        partOfSpeech = LexiconClass(headword, text);
+        origin = EOrigin::kLexicon;
+        ++votes[partOfSpeech];
+      }
+      candidates.push_back({std::move(text), CommentOf(translation.labels), partOfSpeech, origin});
+    }
+  }
+  uint8_t usual = kPosUnknown;
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    if (votes[p] > votes[usual] || (usual == kPosUnknown && votes[p] > 0)) usual = p;
+  }
+  for (SCandidate& candidate : candidates) {
+    if (candidate.origin == EOrigin::kLexicon && candidate.partOfSpeech == kPosUnknown) {
+      candidate.partOfSpeech = usual;
+      if (usual == kPosUnknown) {
+        candidate.partOfSpeech = GuessClass(headword);
+        candidate.origin = EOrigin::kGuess;
+      }
+    }
+    if (AddReading(headword, candidate.partOfSpeech, termClass.attributes,
+                   std::move(candidate.translation), std::move(candidate.comment), skip)) {
+      if (candidate.origin == EOrigin::kLexicon) ++counts_.classesFromLexicon;
+      if (candidate.origin == EOrigin::kGuess) ++counts_.classesGuessed;
+    }
+  }
+}
+
+void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
+  ++counts_.entriesRead;
+  const SFreeDictEntry entry = ParseFreeDictEntry(utf8);
+  // The reason stays until the first reading is added.
+  entrySkips_.push_back(ESkip::kNoTranslation);
+  ESkip skip = ESkip::kNone;
+  if (entry.headwords.empty()) NoteSkip(skip, ESkip::kNoHeadword);
+  for (const SFreeDictTerm& term : entry.headwords) {
+    const SWordClass termClass = ClassFromGrammar(term.grammar);
+    if (termClass.pluralForm) {
+      NoteSkip(skip, ESkip::kPluralForm);
+      continue;
+    }
+    std::string headword;
+    if (!inverted) {
+      if (ConvertHeadword(term.text, headword, skip)) {
+        AddTermReadings(entry, termClass, headword, skip);
+      }
+      continue;
+    }
+    // Inverted: each translation is a headword, the entry's headword its
+    // translation; only the translation's own notes describe it.
+    if (!ConvertTranslation(term.text, headword)) continue;
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& translation : sense.translations) {
+        const SWordClass translationClass = ClassFromGrammar(translation.grammar);
+        std::string other;
+        if (translationClass.pluralForm || !ConvertHeadword(translation.text, other, skip)) {
+          continue;
+        }
+        uint8_t partOfSpeech = translationClass.partOfSpeech;
+        uint32_t attributes = translationClass.attributes;
+        uint32_t* origin = nullptr;
+        if (!translationClass.known) {
+          attributes = 0;
+          partOfSpeech = termClass.partOfSpeech;
+          if (!termClass.known) {
+            partOfSpeech = LexiconClass(other, headword);
+            origin = &counts_.classesFromLexicon;
+            if (partOfSpeech == kPosUnknown) {
+              partOfSpeech = GuessClass(other);
+              origin = &counts_.classesGuessed;
+            }
+          }
+        }
+        if (AddReading(std::move(other), partOfSpeech, attributes, headword,
+                       CommentOf(translation.labels), skip) &&
+            origin != nullptr) {
+          ++*origin;
+        }
+      }
+    }
+  }
+  if (entrySkips_.back() != ESkip::kNone && skip != ESkip::kNone) entrySkips_.back() = skip;
+}
+
+bool CDirectionImport::AddDictionary(CDictdReader& reader, bool inverted) {
+  std::string text;
+  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+    if (!reader.ReadEntry(i, text)) return Fail(reader.GetMessage());
+    AddEntry(text, inverted);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+void CDirectionImport::EstimateCodes() {
+  // The bytes of the records as the record store lays them out, counted
+  // the way the writer chooses its code table: texts, their length bytes,
+  // class, pattern and the zero bytes of the empty fields.
+  uint64_t counts[256] = {};
+  auto countText = [&counts](const std::string& text) {
+    ++counts[static_cast<uint8_t>(text.size())];
+    for (const char c : text) ++counts[static_cast<uint8_t>(c)];
+  };
+  for (const SReading& reading : readings_) {
+    countText(reading.headword);
+    countText(reading.translation);
+    countText(reading.attributes);
+    countText(reading.comment);
+    ++counts[reading.partOfSpeech];
+    ++counts[reading.pattern];
+    counts[0] += 4;  // entry byte, length high byte, form count, phrase key
+  }
+  uint8_t order[256];
+  for (uint32_t i = 0; i < 256; ++i) order[i] = static_cast<uint8_t>(i);
+  std::stable_sort(std::begin(order), std::end(order),
+                   [&counts](uint8_t a, uint8_t b) { return counts[a] > counts[b]; });
+  for (uint32_t rank = 0; rank < 256; ++rank) {
+    nibbles_[order[rank]] = rank < flat_format::kOneNibbleCodes  ? 1
+                            : rank < flat_format::kCodeTableSize ? 2
+                                                                 : 4;
+  }
+}
+
+uint32_t CDirectionImport::EstimateNibbles(const SReading& reading) const {
+  uint32_t nibbles = 0;
+  auto text = [&](const std::string& value) {
+    nibbles += nibbles_[static_cast<uint8_t>(value.size())];
+    for (const char c : value) nibbles += nibbles_[static_cast<uint8_t>(c)];
+  };
+  text(reading.headword);
+  text(reading.translation);
+  text(reading.attributes);
+  text(reading.comment);
+  return nibbles + nibbles_[reading.partOfSpeech] + nibbles_[reading.pattern] + 4 * nibbles_[0];
+}
+
+uint64_t CDirectionImport::SelectReadings(const SLevel& level, std::vector<uint8_t>& kept) const {
+  // Per key: its readings, their bytes and how many came from the core.
+  struct SUsed {
+    uint32_t count;
+    uint32_t bytes;
+    uint32_t core;
+    bool seen;
+  };
+  std::vector<SUsed> used;
+  used.reserve(keyCores_.size());
+  for (const SKeyCore& core : keyCores_)
+    used.push_back({core.readings, core.bytes, core.readings, false});
+  kept.assign(readings_.size(), kDropped);
+  uint64_t nibbles = 0;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    const SReading& reading = readings_[i];
+    SUsed& entry = used[reading.key];
+    if (!entry.seen) {
+      // A record's length, count and final zero.
+      nibbles += 8;
+      entry.seen = true;
+    }
+    if (entry.count >= kMaxReadingsPerKey || entry.bytes + reading.bytes > kMaxReadingBytesPerKey) {
+      kept[i] = kOverEntryLimit;
+      continue;
+    }
+    if (reading.words > level.maxWords || entry.count - entry.core >= level.maxImportedPerKey) {
+      kept[i] = kOverSizeLimit;
+      continue;
+    }
+    kept[i] = kKept;
+    ++entry.count;
+    entry.bytes += reading.bytes;
+    nibbles += reading.nibbles;
+  }
+  return nibbles / 2;
+}
+
+std::string CDirectionImport::MakeSource(const std::vector<uint8_t>& kept) const {
+  std::string text;
+  if (core_.find("@languages ") == std::string::npos) {
+    text += "@languages ";
+    text += GetLanguageLetter(source_);
+    text += ' ';
+    text += GetLanguageLetter(target_);
+    text += '\n';
+  }
+  text += core_;
+  // "freedict-deu-eng" is described as "FreeDict deu-eng".
+  const std::string name =
+      sourceName_.compare(0, 9, "freedict-") == 0 ? sourceName_.substr(9) : sourceName_;
+  std::string description = name.empty() ? "core dictionary"
+                            : inverted_  ? "FreeDict " + name + " inverted"
+                                         : "FreeDict " + name;
+  if (description.size() > flat_format::kMaxDescriptionLength) {
+    description.resize(flat_format::kMaxDescriptionLength);
+  }
+  text += "@description " + description + "\n";
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    if (kept[i] != kKept) continue;
+    const SReading& reading = readings_[i];
+    text += Utf8Of(reading.headword);
+    text += '\t';
+    text += GetPartOfSpeechAbbreviation(reading.partOfSpeech).GetText();
+    text += '\t';
+    text += Utf8Of(reading.translation);
+    text += '\t';
+    text += reading.attributes;
+    text += '\t';
+    text += Utf8Of(reading.comment);
+    text += "\t\t";
+    text += std::to_string(reading.pattern);
+    text += '\n';
+  }
+  return text;
+}
+
+bool CDirectionImport::WriteLevel(const std::string& path, const std::string& source,
+                                  bool& tooLarge) {
+  tooLarge = false;
+  CFlatDictionarySource parsed;
+  if (!parsed.Parse(source)) return Fail(Utf8Of(parsed.GetMessage().GetText()));
+  CFlatDictionaryWriter writer(kFlatEntryRecords);
+  if (!parsed.WriteTo(writer)) return Fail(Utf8Of(parsed.GetMessage().GetText()));
+  const CRefString name = ToRefString(FromNativePath(path)).MakeAbsolutePath();
+  if (writer.Write(kRoleAsGiven, name)) {
+    counts_.keys = writer.GetEntryCount();
+    return true;
+  }
+  if (writer.GetStatus() == TBL_INDEX_FULL) {
+    tooLarge = true;
+    return false;
+  }
+  return Fail(Utf8Of(writer.GetMessage().GetText()));
+}
+
+void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
+  std::vector<uint8_t> entryKept(counts_.entriesRead, 0);
+  counts_.importedReadings = 0;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    uint8_t& state = entryKept[readings_[i].entry];
+    if (kept[i] == kKept) {
+      ++counts_.importedReadings;
+      state = 1;
+    } else {
+      if (kept[i] == kOverEntryLimit) ++counts_.readingsOverEntryLimit;
+      if (kept[i] == kOverSizeLimit) ++counts_.readingsOverSizeLimit;
+      if (state == 0) state = 2;
+    }
+  }
+  for (uint32_t e = 0; e < counts_.entriesRead; ++e) {
+    if (entryKept[e] == 1) {
+      ++counts_.entriesImported;
+    } else if (entryKept[e] == 2) {
+      ++counts_.skippedSizeLimit;
+    } else {
+      CountSkip(entrySkips_[e]);
+    }
+  }
+}
+
+void CDirectionImport::CountSkip(ESkip reason) {
+  switch (reason) {
+    case ESkip::kNone:
+    case ESkip::kNoTranslation:
+      ++counts_.skippedNoTranslation;
+      break;
+    case ESkip::kNoHeadword:
+      ++counts_.skippedNoHeadword;
+      break;
+    case ESkip::kNotWindows1252:
+      ++counts_.skippedNotWindows1252;
+      break;
+    case ESkip::kPluralForm:
+      ++counts_.skippedPluralForm;
+      break;
+    case ESkip::kLongKey:
+      ++counts_.skippedLongKey;
+      break;
+    case ESkip::kRepeated:
+      ++counts_.skippedRepeated;
+      break;
+  }
+}
+
+bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
+  // Each level keeps less: the last translations of the fullest entries
+  // go first, then phrases of many words; two-word phrases ("zu Hause")
+  // outrank a word's third translation.
+  static constexpr SLevel kLevels[] = {
+      {255, kMaxReadingsPerKey},
+      {255, 16},
+      {4, 16},
+      {4, 8},
+      {3, 8},
+      {3, 6},
+      {3, 4},
+      {2, 4},
+      {2, 3},
+      {2, 2},
+      {1, 2},
+      {1, 1},
+  };
+  EstimateCodes();
+  for (SReading& reading : readings_) reading.nibbles = EstimateNibbles(reading);
+  std::vector<uint8_t> kept;
+  for (size_t i = 0; i < std::size(kLevels); ++i) {
+    // A level whose estimate is clearly too large is not tried: a build
+    // costs as much as the whole import.
+    const uint64_t estimate = SelectReadings(kLevels[i], kept);
+    if (estimate > kRecordBudget && i + 1 < std::size(kLevels)) continue;
+    std::string source = MakeSource(kept);
+    bool tooLarge = false;
+    if (WriteLevel(path, source, tooLarge)) {
+      CountWritten(kept);
+      std::error_code error;
+      const auto size = std::filesystem::file_size(path, error);
+      counts_.fileBytes = error ? 0 : size;
+      if (sourceText != nullptr) *sourceText = std::move(source);
+      return true;
+    }
+    if (!tooLarge) return false;
+  }
+  return Fail("the readings do not fit the file even at one per entry");
+}
+
+// ---------------------------------------------------------------------------
+// The summary.
+
+std::string CDirectionImport::FormatSummary(double seconds) const {
+  const SImportCounts& c = counts_;
+  std::string text;
+  text += GetLanguageLetter(source_);
+  text += GetLanguageLetter(target_);
+  text += " (" + LanguageName(source_) + " to " + LanguageName(target_) + "): ";
+  if (sourceName_.empty()) {
+    text += "core dictionary only";
+  } else {
+    text += std::to_string(c.entriesRead) + " entries read from " + sourceName_ +
+            (inverted_ ? " (inverted)" : "") + ", " + std::to_string(c.entriesImported) +
+            " imported, " + std::to_string(c.Skipped()) + " skipped";
+    const std::pair<uint32_t, const char*> reasons[] = {
+        {c.skippedNoHeadword, "without a headword"},
+        {c.skippedNotWindows1252, "outside Windows-1252"},
+        {c.skippedPluralForm, "plural forms"},
+        {c.skippedLongKey, "keys over 40 characters"},
+        {c.skippedNoTranslation, "without a usable translation"},
+        {c.skippedRepeated, "repeating other entries"},
+        {c.skippedSizeLimit, "over the file's size limit"},
+    };
+    std::string why;
+    for (const auto& [count, reason] : reasons) {
+      if (count == 0) continue;
+      why += (why.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
+    }
+    if (!why.empty()) text += " (" + why + ")";
+  }
+  text += "; " + std::to_string(c.coreReadings + c.importedReadings) + " readings (" +
+          std::to_string(c.coreReadings) + " from the core) under " + std::to_string(c.keys) +
+          " keys";
+  const std::pair<uint32_t, const char*> dropped[] = {
+      {c.translationsNotWindows1252, "outside Windows-1252"},
+      {c.translationsReserved, "with reserved characters"},
+      {c.translationsTooLong, "over 255 bytes"},
+      {c.readingsRepeated, "repeated"},
+      {c.readingsOverEntryLimit, "over an entry's limit"},
+      {c.readingsOverSizeLimit, "over the file's size limit"},
+  };
+  std::string lost;
+  for (const auto& [count, reason] : dropped) {
+    if (count == 0) continue;
+    lost += (lost.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
+  }
+  if (!lost.empty()) text += "; translations dropped: " + lost;
+  if (c.classesFromLexicon + c.classesGuessed != 0) {
+    text += "; classes from the lexicons " + std::to_string(c.classesFromLexicon) + ", guessed " +
+            std::to_string(c.classesGuessed);
+  }
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "; %.1f MB in %.1f s",
+                static_cast<double>(c.fileBytes) / (1024.0 * 1024.0), seconds);
+  return text + tail;
+}

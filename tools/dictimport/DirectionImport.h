@@ -1,0 +1,245 @@
+// CDirectionImport: the main dictionary of one translation direction, made
+// from the hand-written core dictionary and the entries of a FreeDict
+// dictionary of the direction (or, inverted, of the reverse direction),
+// and written as a flat main dictionary.
+//
+// What each imported reading gets:
+//   headword     a headword variant of the entry (inverted: a translation),
+//                without the object placeholders of phrase entries
+//   class        the entry's grammar note; else the translation's note;
+//                else what the lexicons of the two languages agree on, or
+//                what they say of the entry's other translations; else a
+//                verb for a Spanish, Portuguese or Italian infinitive
+//                ending, a noun for another single word, and "unknown" for
+//                a phrase
+//   attributes   the genders and the Proper and Plural notes of a noun, as
+//                the entry gives them; then the language's gender guessing
+//   pattern      the inflection class the language's ending rules give
+//                (through CInflectorBinding, as the word analyser does)
+//   translation  one translation of the entry, so a headword gets a reading
+//                per translation; the labels of the translation ("[Am.]")
+//                become the reading's comment
+// A headword and class that the core dictionary holds take the core's
+// pattern and attributes: the core is written for the words whose classes
+// the morphology fixes. The core's readings come first in every entry.
+//
+// What is dropped, and counted:
+//   entries   without a headword; whose headwords Windows-1252 cannot
+//             spell; that are plural forms (the morphology finds them from
+//             the singular); whose key is over 40 characters; without a
+//             usable translation; whose readings all repeat others; that
+//             the file's size limit leaves out
+//   readings  translations Windows-1252 cannot spell, that hold characters
+//             the dictionary's readers reserve, or are over 255 bytes;
+//             repeats of a reading already there (same headword, class and
+//             translation); readings over the limit of an entry
+// The flat file addresses its records with 24 bits: when they do not fit,
+// the last readings of the fullest entries are left out first, then the
+// longest phrases, level by level (an estimate of the coded size skips the
+// levels that cannot fit), until they do.
+//
+// Failures (a core that does not parse, a file that cannot be written)
+// are a false answer and a message; nothing is thrown. Not copyable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "DictdReader.h"
+#include "FreeDictEntry.h"
+#include "WordClasses.h"
+#include "morphology/EndingRules.h"
+
+// The numbers of the summary.
+struct SImportCounts {
+  uint32_t entriesRead = 0;
+  uint32_t entriesImported = 0;
+  // Entries left out, by the first reason that applied.
+  uint32_t skippedNoHeadword = 0;
+  uint32_t skippedNotWindows1252 = 0;
+  uint32_t skippedPluralForm = 0;
+  uint32_t skippedLongKey = 0;
+  uint32_t skippedNoTranslation = 0;
+  uint32_t skippedRepeated = 0;
+  uint32_t skippedSizeLimit = 0;
+  // Translations and readings dropped.
+  uint32_t translationsNotWindows1252 = 0;
+  uint32_t translationsReserved = 0;
+  uint32_t translationsTooLong = 0;
+  uint32_t readingsRepeated = 0;
+  uint32_t readingsOverEntryLimit = 0;
+  uint32_t readingsOverSizeLimit = 0;
+  // Classes that no grammar note gave.
+  uint32_t classesFromLexicon = 0;
+  uint32_t classesGuessed = 0;
+  // What was written.
+  uint32_t coreReadings = 0;
+  uint32_t importedReadings = 0;
+  uint32_t keys = 0;
+  uint64_t fileBytes = 0;
+
+  uint32_t Skipped() const {
+    return skippedNoHeadword + skippedNotWindows1252 + skippedPluralForm + skippedLongKey +
+           skippedNoTranslation + skippedRepeated + skippedSizeLimit;
+  }
+};
+
+class CDirectionImport {
+ public:
+  // The most readings an entry (all headwords of one key) takes, and the
+  // most bytes they may take in its record.
+  static constexpr uint32_t kMaxReadingsPerKey = 48;
+  static constexpr uint32_t kMaxReadingBytesPerKey = 12000;
+
+  // The languages by their codes (1000 to 1005).
+  CDirectionImport(int32_t source, int32_t target);
+  CDirectionImport(const CDirectionImport&) = delete;
+  CDirectionImport& operator=(const CDirectionImport&) = delete;
+
+  // ---- Inputs, before the first entry -----------------------------------
+  // The core dictionary's readable source (UTF-8). Its @languages must be
+  // the direction's. False (with a message) when a line does not parse.
+  [[nodiscard]] bool SetCore(const std::string& utf8);
+  // Lexicons of the source and the target language; either may be null.
+  void SetLexicons(const CClassLexicon* source, const CClassLexicon* target);
+  // The source language's ending rules and gender guessing; without one
+  // the patterns stay 0 (the analyser guesses when it reads the word).
+  void SetBinding(const CInflectorBinding* binding) { binding_ = binding; }
+  // The dictionary's name for the summary and the file's description.
+  void SetSourceName(const std::string& name, bool inverted);
+
+  // ---- Entries ------------------------------------------------------------
+  // One FreeDict entry (UTF-8); `inverted`: an entry of the reverse
+  // direction, whose translations become headwords.
+  void AddEntry(const std::string& utf8, bool inverted);
+  // Every entry of the reader; false when one cannot be read.
+  [[nodiscard]] bool AddDictionary(CDictdReader& reader, bool inverted);
+
+  // ---- Output -------------------------------------------------------------
+  // Writes the flat main dictionary (native path). With `sourceText` the
+  // readable source that was written is handed back too.
+  [[nodiscard]] bool Write(const std::string& path, std::string* sourceText = nullptr);
+
+  const SImportCounts& GetCounts() const { return counts_; }
+  const std::string& GetMessage() const { return message_; }
+  // One line: what was read, imported, skipped and why, and what was written.
+  std::string FormatSummary(double seconds) const;
+
+ private:
+  struct SReading {
+    std::string headword;  // Windows-1252, as are the texts below
+    uint32_t key;          // the number of the headword's dictionary key
+    std::string translation;
+    std::string comment;
+    std::string attributes;  // readable-source text
+    uint32_t entry;          // the FreeDict entry it came from
+    uint32_t bytes;          // what it adds to its record, about
+    uint32_t nibbles;        // what it adds to the coded records, about
+    uint8_t partOfSpeech;
+    uint8_t pattern;
+    uint8_t words;  // blank-separated words of the headword, at most 255
+  };
+  // What the core says about a headword of a class.
+  struct SCoreClass {
+    std::string attributes;
+    uint8_t pattern;
+  };
+  // How much a level of the size limit keeps.
+  struct SLevel {
+    uint32_t maxWords;
+    uint32_t maxImportedPerKey;
+  };
+  // Why an entry gave no reading; the first reason found is kept.
+  enum class ESkip : uint8_t {
+    kNone,
+    kNoHeadword,
+    kNotWindows1252,
+    kPluralForm,
+    kLongKey,
+    kNoTranslation,
+    kRepeated,
+  };
+
+  bool Fail(const std::string& message);
+  [[nodiscard]] bool ParseCoreLine(uint32_t line, const std::string& text, std::string& headword);
+  // Converts a term's text; counts and answers false when it is no usable
+  // headword.
+  bool ConvertHeadword(const std::string& utf8, std::string& headword, ESkip& skip);
+  bool ConvertTranslation(const std::string& utf8, std::string& translation);
+  // Appends the reading unless it repeats one (false); fills in its key,
+  // class details and size.
+  bool AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
+                  std::string translation, std::string comment, ESkip& skip);
+  // The readings of one headword of an entry, with the classes of the
+  // entry's notes, or of the lexicons, or guessed.
+  void AddTermReadings(const SFreeDictEntry& entry, const SWordClass& termClass,
+                       const std::string& headword, ESkip& skip);
+  // The class the lexicons give a headword and its translation;
+  // kPosUnknown when they know neither.
+  uint8_t LexiconClass(const std::string& headword, const std::string& translation) const;
+  // The class of a headword nothing describes: a verb for an infinitive
+  // ending, a noun for another single word, unknown for a phrase.
+  uint8_t GuessClass(const std::string& headword) const;
+  // Pattern and attributes from the core, or from the ending rules.
+  void Classify(SReading& reading, uint32_t attributes);
+  void NoteSkip(ESkip& skip, ESkip reason) const {
+    if (skip == ESkip::kNone) skip = reason;
+  }
+  void CountSkip(ESkip reason);
+
+  // Writing. What became of each reading at a level.
+  enum : uint8_t { kDropped, kKept, kOverEntryLimit, kOverSizeLimit };
+  // The record bytes a level may take by the estimate: the records' offsets
+  // have 24 bits, and the estimate is rough.
+  static constexpr uint64_t kRecordBudget = 15u << 20;
+  // The nibbles each byte will take in the records, from a code table
+  // chosen as the writer chooses it.
+  void EstimateCodes();
+  uint32_t EstimateNibbles(const SReading& reading) const;
+  // Marks what the level keeps; answers the estimated record bytes.
+  uint64_t SelectReadings(const SLevel& level, std::vector<uint8_t>& kept) const;
+  std::string MakeSource(const std::vector<uint8_t>& kept) const;
+  [[nodiscard]] bool WriteLevel(const std::string& path, const std::string& source, bool& tooLarge);
+  void CountWritten(const std::vector<uint8_t>& kept);
+
+  int32_t source_;
+  int32_t target_;
+  std::string message_;
+  std::string sourceName_;
+  bool inverted_ = false;
+  const CClassLexicon* sourceLexicon_ = nullptr;
+  const CClassLexicon* targetLexicon_ = nullptr;
+  const CInflectorBinding* binding_ = nullptr;
+
+  std::string core_;                                           // the core's text, as given
+  std::unordered_map<std::string, SCoreClass> coreClasses_;    // headword '\t' class
+  std::unordered_map<std::string, uint32_t> coreKeyReadings_;  // readings per key
+  std::unordered_map<std::string, uint32_t> coreKeyBytes_;
+  std::unordered_set<std::string> seen_;  // headword, class, translation
+
+  // Classification results by headword, class and attribute mask.
+  std::unordered_map<std::string, std::pair<std::string, uint8_t>> classified_;
+
+  // The dictionary keys of the readings, numbered as they come, and what
+  // the core puts under each.
+  struct SKeyCore {
+    uint32_t readings = 0;
+    uint32_t bytes = 0;
+  };
+  std::unordered_map<std::string, uint32_t> keyNumbers_;
+  std::vector<SKeyCore> keyCores_;
+
+  std::vector<SReading> readings_;
+  std::vector<ESkip> entrySkips_;  // per entry: kNone when it gave a reading
+  uint8_t nibbles_[256] = {};
+  SImportCounts counts_;
+};
+
+// The FreeDict three-letter code of a language (1000 to 1005): "eng",
+// "spa", "deu", "fra", "ita", "por"; empty for another.
+std::string FreeDictLanguageCode(int32_t language);
+// The English name of a language, for messages.
+std::string LanguageName(int32_t language);

@@ -1,0 +1,49 @@
+// The plain-text entries of FreeDict's dictd dictionaries, as its TEI
+// converter writes them, taken apart into headwords, senses and
+// translations. Text stays UTF-8 here; nothing is converted or judged.
+//
+// The shapes the converter writes:
+//   headword line   one or more variants separated by ", ", each a
+//                   headword, optionally a pronunciation "/.../", grammar
+//                   in angle brackets "<n, fem>", usage labels "[Am.]"
+//                   (also in front of the headword) and inflected forms in
+//                   parentheses "(abided /.../ <>)", which are dropped
+//   senses          either numbered lines "1. a, b" or, for one sense, a
+//                   plain line; a plain line that follows a sense's line is
+//                   its definition in the headword's language and is kept
+//                   apart
+//   translations    separated by commas or semicolons outside brackets,
+//                   each with its own grammar and labels: "Kipper <masc>
+//                   [auto]"
+//   other lines     indented lines (notes, examples, synonyms, "see:"
+//                   references) belong to no sense and are skipped.
+//
+// ParseFreeDictEntry never fails: an entry it cannot read has no headword
+// or no senses, and the importer counts it as skipped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A text with the grammar and labels written around it.
+struct SFreeDictTerm {
+  std::string text;                  // trimmed, inner blanks single
+  std::vector<std::string> grammar;  // the items of its angle brackets, trimmed
+  std::vector<std::string> labels;   // the texts of its square brackets
+};
+
+struct SFreeDictSense {
+  std::vector<SFreeDictTerm> translations;
+  std::string definition;  // the line after the sense's line, if any
+};
+
+struct SFreeDictEntry {
+  std::vector<SFreeDictTerm> headwords;
+  std::vector<SFreeDictSense> senses;
+};
+
+SFreeDictEntry ParseFreeDictEntry(const std::string& text);
+
+// The translations of one line: split at commas and semicolons outside
+// brackets, each term's grammar and labels taken out.
+std::vector<SFreeDictTerm> SplitTranslations(const std::string& line);

@@ -1,0 +1,231 @@
+#include "WordClasses.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "ImportText.h"
+#include "base/RefString.h"
+#include "model/grammar/AttributeTable.h"
+
+namespace {
+
+// The noun attributes the importer writes, in the order they are written.
+constexpr const char* kNounAttributeNames[] = {"Masculine", "Feminine", "Neuter", "Proper",
+                                               "Plural"};
+
+uint32_t NounMask(const char* name) { return FindAttributeMask(CRefString(name), kPosNoun); }
+
+// The part of speech a grammar item names; kPosUnknown for none.
+struct SGrammarWord {
+  const char* item;
+  uint8_t partOfSpeech;
+};
+constexpr SGrammarWord kGrammarWords[] = {
+    {"noun", kPosNoun},
+    {"pn", kPosNoun},
+    {"v", kPosVerb},
+    {"vi", kPosVerb},
+    {"vt", kPosVerb},
+    {"verb", kPosVerb},
+    {"adj", kPosAdjective},
+    {"adv", kPosAdverb},
+    {"prep", kPosPreposition},
+    {"pron", kPosPronoun},
+    {"conj", kPosConjunction},
+    {"art", kPosArticle},
+    {"num", kPosQuantifier},
+    {"int", kPosNonGrammatical},
+    {"interj", kPosNonGrammatical},
+    {"ptcl", kPosAdverb},
+    {"prefix", kPosPrefix},
+    {"suffix", kPosSuffix},
+};
+
+// Refinements of a pronoun: "<pron, pers>" is a personal pronoun.
+constexpr SGrammarWord kPronounKinds[] = {
+    {"pers", kPosPersonalPronoun},     {"rel", kPosRelative},         {"dem", kPosDemonstrative},
+    {"poss", kPosPossessiveAdjective}, {"interr", kPosInterrogative},
+};
+
+uint8_t Lookup(const std::string& item, const SGrammarWord* begin, const SGrammarWord* end) {
+  for (const SGrammarWord* word = begin; word != end; ++word) {
+    if (item == word->item) return word->partOfSpeech;
+  }
+  return kPosUnknown;
+}
+
+// A gender item and the noun attribute it sets.
+uint32_t GenderOf(const std::string& item) {
+  if (item == "masc" || item == "m") return NounMask("Masculine");
+  if (item == "fem" || item == "f") return NounMask("Feminine");
+  if (item == "neut") return NounMask("Neuter");
+  return 0;
+}
+
+void SetPartOfSpeech(SWordClass& result, uint8_t partOfSpeech) {
+  if (result.known) return;
+  result.partOfSpeech = partOfSpeech;
+  result.known = true;
+}
+
+}  // namespace
+
+uint32_t GenderAttributeMask() {
+  return NounMask("Masculine") | NounMask("Feminine") | NounMask("Neuter") |
+         NounMask("BothGenders");
+}
+
+SWordClass ClassFromGrammar(const std::vector<std::string>& grammar) {
+  SWordClass result;
+  bool plural = false;
+  bool nounNamed = false;
+  for (const std::string& original : grammar) {
+    const std::string item = LowerWindows1252(original);
+    if (item == "n") {
+      // The first "n" names the noun; after it, "n" is neuter.
+      if (nounNamed) result.attributes |= NounMask("Neuter");
+      nounNamed = true;
+      SetPartOfSpeech(result, kPosNoun);
+      continue;
+    }
+    if (item == "pl") {
+      plural = true;
+      continue;
+    }
+    if (const uint32_t gender = GenderOf(item); gender != 0) {
+      result.attributes |= gender;
+      continue;
+    }
+    if (item == "pn") result.attributes |= NounMask("Proper");
+    if (item == "pn" || item == "noun") nounNamed = true;
+    if (result.partOfSpeech == kPosPronoun) {
+      const uint8_t kind = Lookup(item, std::begin(kPronounKinds), std::end(kPronounKinds));
+      if (kind != kPosUnknown) {
+        result.partOfSpeech = kind;
+        continue;
+      }
+    }
+    const uint8_t partOfSpeech = Lookup(item, std::begin(kGrammarWords), std::end(kGrammarWords));
+    if (partOfSpeech != kPosUnknown) SetPartOfSpeech(result, partOfSpeech);
+  }
+  // A gender alone ("<masc>" after a translation) names a noun.
+  if (!result.known && result.attributes != 0) SetPartOfSpeech(result, kPosNoun);
+  if (plural) {
+    if (result.known && result.partOfSpeech == kPosNoun && nounNamed) {
+      result.attributes |= NounMask("Plural");
+    } else if (!result.known || result.partOfSpeech == kPosNoun) {
+      result.pluralForm = true;
+    }
+  }
+  if (result.partOfSpeech != kPosNoun) result.attributes = 0;
+  return result;
+}
+
+std::string FormatNounAttributes(uint8_t partOfSpeech, uint32_t attributes) {
+  if (partOfSpeech != kPosNoun) return std::string();
+  std::string text;
+  for (const char* name : kNounAttributeNames) {
+    if ((attributes & NounMask(name)) != 0) text += std::string("+") + name;
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// The lexicon.
+
+void CClassLexicon::Count(const std::string& word, uint8_t partOfSpeech) {
+  if (word.empty() || partOfSpeech >= kPartOfSpeechCodeCount || partOfSpeech == kPosUnknown) {
+    return;
+  }
+  uint16_t& count = counts_[LowerWindows1252(word)][partOfSpeech];
+  if (count < UINT16_MAX) ++count;
+}
+
+void CClassLexicon::Finish() {
+  for (const auto& [word, counts] : counts_) {
+    SItem item;
+    uint16_t best = 0;
+    for (uint8_t p = 0; p < kPartOfSpeechCodeCount; ++p) {
+      if (counts[p] == 0) continue;
+      item.partsOfSpeech |= 1u << p;
+      if (counts[p] > best) {
+        best = counts[p];
+        item.mostFrequent = p;
+      }
+    }
+    items_[word] = item;
+  }
+  counts_.clear();
+}
+
+const CClassLexicon::SItem* CClassLexicon::Find(const std::string& word) const {
+  const auto found = items_.find(LowerWindows1252(word));
+  return found == items_.end() ? nullptr : &found->second;
+}
+
+bool CClassLexicon::Write(const std::string& path) const {
+  // Sorted, so that the same dictionaries give the same file.
+  std::vector<const std::pair<const std::string, SItem>*> sorted;
+  sorted.reserve(items_.size());
+  for (const auto& item : items_) sorted.push_back(&item);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const auto* item : sorted) {
+    out << item->first << '\t' << int(item->second.mostFrequent) << '\t'
+        << item->second.partsOfSpeech << '\n';
+  }
+  out.close();
+  return !out.fail();
+}
+
+bool CClassLexicon::Read(const std::string& path) {
+  items_.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  // Numbers of at most `digits` digits, ended by `end`.
+  auto number = [&text](size_t& at, char end, uint64_t& value) {
+    value = 0;
+    const size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 10) {
+      value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
+    }
+    return at > start && at < text.size() && text[at++] == end;
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t tab = text.find('\t', at);
+    uint64_t best = 0;
+    uint64_t mask = 0;
+    size_t cursor = tab == std::string::npos ? text.size() : tab + 1;
+    if (tab == std::string::npos || !number(cursor, '\t', best) || !number(cursor, '\n', mask) ||
+        best >= kPartOfSpeechCodeCount || mask >= (1ull << kPartOfSpeechCodeCount)) {
+      items_.clear();
+      return false;
+    }
+    SItem item;
+    item.mostFrequent = static_cast<uint8_t>(best);
+    item.partsOfSpeech = static_cast<uint32_t>(mask);
+    items_.emplace(text.substr(at, tab - at), item);
+    at = cursor;
+  }
+  return true;
+}
+
+uint8_t ChooseClassFromLexicons(const CClassLexicon::SItem* headword,
+                                const CClassLexicon::SItem* translation) {
+  if (headword != nullptr && translation != nullptr) {
+    const uint32_t shared = headword->partsOfSpeech & translation->partsOfSpeech;
+    if ((shared & (1u << headword->mostFrequent)) != 0) return headword->mostFrequent;
+    if ((shared & (1u << translation->mostFrequent)) != 0) return translation->mostFrequent;
+    for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+      if ((shared & (1u << p)) != 0) return p;
+    }
+  }
+  if (headword != nullptr) return headword->mostFrequent;
+  if (translation != nullptr) return translation->mostFrequent;
+  return kPosUnknown;
+}

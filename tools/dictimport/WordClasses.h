@@ -1,0 +1,80 @@
+// Parts of speech and noun attributes for imported words: what FreeDict's
+// grammar notes say ("<n, fem>", "<v, trans>", "<pn, masc>", "<pl>"), and
+// a lexicon per language of what all the installed dictionaries say about
+// a word, for the entries that say nothing themselves.
+//
+// Grammar notes are read item by item, the first part of speech winning;
+// "n" names a noun, and once the noun is known a further "n" is neuter
+// (the Spanish notes write "<n, n>"). Genders are the attribute masks of
+// the attribute table (Masculine, Feminine, Neuter), a proper name ("pn")
+// is a Proper noun, and a note that only says "pl" marks an inflected form
+// (a plural that the morphology finds from its singular).
+//
+// The lexicon keeps, per lower-cased Windows-1252 word, the set of parts
+// of speech seen and the one seen most often (ties to the smaller code). Its
+// file is Windows-1252 text, a word, a tab, the most frequent code, a tab
+// and the set as a decimal bit mask, one word a line. Not copyable (a
+// lexicon can be large).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/grammar/PartOfSpeech.h"
+
+struct SWordClass {
+  uint8_t partOfSpeech = kPosUnknown;
+  bool known = false;       // a part of speech was named
+  uint32_t attributes = 0;  // noun attribute masks
+  bool pluralForm = false;  // the note names a plural and no noun
+};
+
+// The class a grammar note names.
+SWordClass ClassFromGrammar(const std::vector<std::string>& grammar);
+
+// The readable-source text of noun attributes ("+Masculine+Proper"); empty
+// for none or for another part of speech.
+std::string FormatNounAttributes(uint8_t partOfSpeech, uint32_t attributes);
+// The masks of the gender attributes, looked up in the attribute table.
+uint32_t GenderAttributeMask();
+
+class CClassLexicon {
+ public:
+  struct SItem {
+    uint32_t partsOfSpeech = 0;  // bit p for code p
+    uint8_t mostFrequent = kPosUnknown;
+  };
+
+  CClassLexicon() = default;
+  CClassLexicon(const CClassLexicon&) = delete;
+  CClassLexicon& operator=(const CClassLexicon&) = delete;
+
+  // Building: counts one sighting of the word (Windows-1252) in the class.
+  void Count(const std::string& word, uint8_t partOfSpeech);
+  // Turns the counts into items; call once after the last Count.
+  void Finish();
+
+  // The item of the word (looked up lower-cased); null when unknown.
+  const SItem* Find(const std::string& word) const;
+  uint32_t GetWordCount() const { return static_cast<uint32_t>(items_.size()); }
+
+  [[nodiscard]] bool Write(const std::string& path) const;
+  // Replaces the content; false (empty) when the file cannot be read or a
+  // line does not parse.
+  [[nodiscard]] bool Read(const std::string& path);
+
+ private:
+  // Counts saturate at 65535: only their order matters.
+  std::unordered_map<std::string, std::array<uint16_t, kPartOfSpeechCodeCount>> counts_;
+  std::unordered_map<std::string, SItem> items_;
+};
+
+// The part of speech a reading takes when its entry names none: the one
+// the headword's and the translation's lexicon items agree on (the
+// headword's most frequent first), else the headword's most frequent, else
+// the translation's; kPosUnknown when neither is known.
+uint8_t ChooseClassFromLexicons(const CClassLexicon::SItem* headword,
+                                const CClassLexicon::SItem* translation);

@@ -1,0 +1,309 @@
+// dictimport: makes the dictionaries and option files of the installation.
+//
+//   dictimport lexicons <output folder> [<dictd base>:<ST> ...]
+//       Reads every named dictd dictionary (<base>.index, <base>.dict.dz;
+//       <ST> its direction by language letters, E S G F I P) and writes a
+//       lexicon of parts of speech per language, <folder>/<Language>.classes.
+//   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
+//              [--dictd <base> [--inverted]] [--tables <folder>]
+//              [--lexicons <folder>] [--source-text <file.txt>]
+//       Writes the flat main dictionary of the direction: the core
+//       dictionary's readings, then those of the dictd dictionary (of the
+//       reverse direction with --inverted). --tables names the folder of
+//       <Language>.VER, whose ending rules give the inflection classes;
+//       --lexicons the folder of the lexicons. Prints one summary line.
+//   dictimport options <options.txt> <output folder>
+//       Writes <S><T>.bop for the 30 directions.
+//
+// Exit codes: 0 done, 1 an input that does not parse or a file that cannot
+// hold the dictionary, 2 usage, 3 a file that cannot be read or written.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DictdReader.h"
+#include "DirectionImport.h"
+#include "FreeDictEntry.h"
+#include "ImportText.h"
+#include "OptionFiles.h"
+#include "WordClasses.h"
+#include "base/FileRoles.h"
+#include "base/MessageHook.h"
+#include "base/RefString.h"
+#include "model/grammar/LanguageTable.h"
+#include "morphology/EndingRules.h"
+#include "morphology/Inflector.h"
+#include "morphology/LanguageTableProvider.h"
+#include "platform/Path.h"
+
+namespace {
+
+enum : int { kExitOk = 0, kExitBadInput = 1, kExitUsage = 2, kExitFile = 3 };
+
+constexpr char kLetters[] = "ESGFIP";
+
+int Report(int code, const std::string& text) {
+  std::fprintf(stderr, "dictimport: %s\n", text.c_str());
+  return code;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return !out.fail();
+}
+
+// "ES" gives the two language codes.
+bool ParseDirection(const std::string& letters, int32_t& source, int32_t& target) {
+  if (letters.size() != 2) return false;
+  source = LanguageIdFromLetter(letters[0]);
+  target = LanguageIdFromLetter(letters[1]);
+  return source != kLanguageNone && target != kLanguageNone && source != target;
+}
+
+std::string LexiconPath(const std::string& folder, int32_t language) {
+  return folder + "/" + LanguageName(language) + ".classes";
+}
+
+// ---- lexicons -----------------------------------------------------------
+
+// Counts what one entry says about the classes of its words.
+void CountEntry(const SFreeDictEntry& entry, int32_t source, int32_t target,
+                CClassLexicon* lexicons[]) {
+  CClassLexicon* sourceLexicon = lexicons[source - kLanguageEnglish];
+  CClassLexicon* targetLexicon = lexicons[target - kLanguageEnglish];
+  for (const SFreeDictTerm& headword : entry.headwords) {
+    const SWordClass headClass = ClassFromGrammar(headword.grammar);
+    std::string head;
+    if (headClass.pluralForm || !ConvertToWindows1252(headword.text, head)) continue;
+    if (headClass.known) sourceLexicon->Count(head, headClass.partOfSpeech);
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& translation : sense.translations) {
+        const SWordClass translationClass = ClassFromGrammar(translation.grammar);
+        std::string text;
+        if (translationClass.pluralForm || !ConvertToWindows1252(translation.text, text)) continue;
+        // A translation shares the class of its headword, and the other
+        // way round, where only one of them names it.
+        if (translationClass.known) {
+          targetLexicon->Count(text, translationClass.partOfSpeech);
+          if (!headClass.known) sourceLexicon->Count(head, translationClass.partOfSpeech);
+        } else if (headClass.known) {
+          targetLexicon->Count(text, headClass.partOfSpeech);
+        }
+      }
+    }
+  }
+}
+
+int RunLexicons(int argc, char** argv) {
+  if (argc < 3) return Report(kExitUsage, "usage: dictimport lexicons <folder> [<base>:<ST> ...]");
+  const std::string folder = argv[2];
+  std::unique_ptr<CClassLexicon> owned[6];
+  CClassLexicon* lexicons[6];
+  for (int i = 0; i < 6; ++i) {
+    owned[i] = std::make_unique<CClassLexicon>();
+    lexicons[i] = owned[i].get();
+  }
+  for (int a = 3; a < argc; ++a) {
+    const std::string spec = argv[a];
+    const size_t colon = spec.rfind(':');
+    int32_t source = kLanguageNone;
+    int32_t target = kLanguageNone;
+    if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), source, target)) {
+      return Report(kExitUsage, spec + ": a dictionary is <base>:<ST>");
+    }
+    CDictdReader reader;
+    if (!reader.Open(spec.substr(0, colon))) return Report(kExitFile, reader.GetMessage());
+    std::string text;
+    for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+      if (!reader.ReadEntry(i, text)) return Report(kExitBadInput, reader.GetMessage());
+      CountEntry(ParseFreeDictEntry(text), source, target, lexicons);
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    lexicons[i]->Finish();
+    const std::string path = LexiconPath(folder, kLanguageEnglish + i);
+    if (!lexicons[i]->Write(path)) return Report(kExitFile, "cannot write " + path);
+  }
+  return kExitOk;
+}
+
+// ---- import -------------------------------------------------------------
+
+struct SImportArguments {
+  int32_t source = kLanguageNone;
+  int32_t target = kLanguageNone;
+  std::string output;
+  std::string core;
+  std::string dictd;
+  bool inverted = false;
+  std::string tables;
+  std::string lexicons;
+  std::string sourceText;
+};
+
+bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
+  if (argc < 3 || !ParseDirection(argv[2], arguments.source, arguments.target)) return false;
+  for (int a = 3; a < argc; ++a) {
+    const std::string option = argv[a];
+    if (option == "--inverted") {
+      arguments.inverted = true;
+      continue;
+    }
+    if (a + 1 >= argc) return false;
+    const std::string value = argv[++a];
+    if (option == "--output") {
+      arguments.output = value;
+    } else if (option == "--core") {
+      arguments.core = value;
+    } else if (option == "--dictd") {
+      arguments.dictd = value;
+    } else if (option == "--tables") {
+      arguments.tables = value;
+    } else if (option == "--lexicons") {
+      arguments.lexicons = value;
+    } else if (option == "--source-text") {
+      arguments.sourceText = value;
+    } else {
+      return false;
+    }
+  }
+  return !arguments.output.empty() && (arguments.dictd.empty() ? !arguments.inverted : true);
+}
+
+// The source language's ending rules, from its .VER in the folder.
+class CSourceRules {
+ public:
+  CSourceRules() = default;
+  CSourceRules(const CSourceRules&) = delete;
+  CSourceRules& operator=(const CSourceRules&) = delete;
+  ~CSourceRules() {
+    binding_ = CInflectorBinding();
+    engine_.Release();
+    if (loaded_) ReleaseFileLayer();
+  }
+
+  [[nodiscard]] bool Load(const std::string& folder, int32_t language) {
+    CRefString directory(FromNativePath(folder).c_str());
+    directory = directory.MakeAbsolutePath();
+    if (!InitDirectories(directory)) return false;
+    loaded_ = true;
+    engine_ = CInflectorRef(&provider_, nullptr, language);
+    if (engine_.GetStatus() != 0 || engine_.Get() == nullptr) return false;
+    binding_.Assign(engine_);
+    return true;
+  }
+  const CInflectorBinding& GetBinding() const { return binding_; }
+
+ private:
+  CTableFileProvider provider_;
+  CInflectorRef engine_;
+  CInflectorBinding binding_;
+  bool loaded_ = false;
+};
+
+int RunImport(int argc, char** argv) {
+  SImportArguments arguments;
+  if (!ParseImportArguments(argc, argv, arguments)) {
+    return Report(kExitUsage,
+                  "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
+                  "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
+                  "[--source-text <file.txt>]");
+  }
+  const auto started = std::chrono::steady_clock::now();
+  CDirectionImport import(arguments.source, arguments.target);
+
+  CSourceRules rules;
+  if (!arguments.tables.empty()) {
+    if (!rules.Load(arguments.tables, arguments.source)) {
+      return Report(kExitFile, "the " + LanguageName(arguments.source) + " tables in " +
+                                   arguments.tables + " do not load");
+    }
+    import.SetBinding(&rules.GetBinding());
+  }
+  CClassLexicon sourceLexicon;
+  CClassLexicon targetLexicon;
+  if (!arguments.lexicons.empty()) {
+    const std::string sourcePath = LexiconPath(arguments.lexicons, arguments.source);
+    const std::string targetPath = LexiconPath(arguments.lexicons, arguments.target);
+    if (!sourceLexicon.Read(sourcePath)) return Report(kExitFile, "cannot read " + sourcePath);
+    if (!targetLexicon.Read(targetPath)) return Report(kExitFile, "cannot read " + targetPath);
+    import.SetLexicons(&sourceLexicon, &targetLexicon);
+  }
+  if (!arguments.core.empty()) {
+    std::string core;
+    if (!ReadFile(arguments.core, core)) return Report(kExitFile, "cannot read " + arguments.core);
+    if (!import.SetCore(core))
+      return Report(kExitBadInput, arguments.core + ": " + import.GetMessage());
+  }
+  if (!arguments.dictd.empty()) {
+    CDictdReader reader;
+    if (!reader.Open(arguments.dictd)) return Report(kExitFile, reader.GetMessage());
+    std::string name = arguments.dictd;
+    if (const size_t slash = name.find_last_of('/'); slash != std::string::npos) {
+      name = name.substr(slash + 1);
+    }
+    import.SetSourceName(name, arguments.inverted);
+    if (!import.AddDictionary(reader, arguments.inverted)) {
+      return Report(kExitBadInput, arguments.dictd + ": " + import.GetMessage());
+    }
+  }
+  std::string sourceText;
+  if (!import.Write(arguments.output, arguments.sourceText.empty() ? nullptr : &sourceText)) {
+    return Report(kExitBadInput, arguments.output + ": " + import.GetMessage());
+  }
+  if (!arguments.sourceText.empty() && !WriteFile(arguments.sourceText, sourceText)) {
+    return Report(kExitFile, "cannot write " + arguments.sourceText);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("%s\n", import.FormatSummary(seconds).c_str());
+  return kExitOk;
+}
+
+// ---- options ------------------------------------------------------------
+
+int RunOptions(int argc, char** argv) {
+  if (argc != 4) return Report(kExitUsage, "usage: dictimport options <options.txt> <folder>");
+  std::string text;
+  if (!ReadFile(argv[2], text)) return Report(kExitFile, std::string("cannot read ") + argv[2]);
+  COptionFileSource source;
+  if (!source.Parse(text))
+    return Report(kExitBadInput, std::string(argv[2]) + ": " + source.GetMessage());
+  for (const char s : std::string(kLetters)) {
+    for (const char t : std::string(kLetters)) {
+      if (s == t) continue;
+      std::string bytes;
+      if (!source.MakeFile(LanguageIdFromLetter(t), bytes)) {
+        return Report(kExitBadInput, std::string(argv[2]) + ": " + source.GetMessage());
+      }
+      const std::string path = std::string(argv[3]) + "/" + s + t + ".bop";
+      if (!WriteFile(path, bytes)) return Report(kExitFile, "cannot write " + path);
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetMessageHook(WriteMessageToStandardError);
+  const char* command = argc > 1 ? argv[1] : "";
+  if (std::strcmp(command, "lexicons") == 0) return RunLexicons(argc, argv);
+  if (std::strcmp(command, "import") == 0) return RunImport(argc, argv);
+  if (std::strcmp(command, "options") == 0) return RunOptions(argc, argv);
+  return Report(kExitUsage, "usage: dictimport lexicons|import|options ...");
+}
