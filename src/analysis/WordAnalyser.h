@@ -186,9 +186,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   int32_t ListWordForms(int32_t dictionary, const CRefString& headword,
                         const CDictionaryEntry& entry);
   int32_t RequestWordForms(int32_t dictionary, const CRefString& headword,
-                           const CDictionaryEntry& entry);
+                           const CDictionaryEntry& entry) override;
   int32_t ListWordFormsOfReading(int32_t dictionary, const CRefString& headword,
-                                 const CDictionaryEntry& entry);
+                                 const CDictionaryEntry& entry) override;
   // The forms of the entry's readings; the entry is read, never changed (a
   // reading marked "not inflected" keeps its mark and adds no forms).
   void CollectEntryWordForms(const CDictionaryEntry& entry, CCodedTextPairArray& records);

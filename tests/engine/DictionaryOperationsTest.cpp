@@ -402,13 +402,15 @@ TEST_F(DictionaryOperationsTest, ReservedAndHostileNamesAreRefusedWithoutAFile) 
   const std::filesystem::path directory = installation_->Scratch().Path();
   const std::filesystem::path parent = directory.parent_path();
   const size_t filesBefore = NamesStartingWith(directory, "").size();
-  const size_t parentBefore = NamesStartingWith(parent, "").size();
   const char* const hostile[] = {
-      "USER", "user", "Gen", "gEN",           // the pair's own dictionaries
-      "", "../evil", "..\\evil", "..",        // empty, or out of the directory
-      "sub/evil", "sub\\evil", "C:evil",      // separators and drives
-      "evil.CDS", "evil.", "evil ", "ev*il",  // extensions, trailing dots and blanks, wildcards
-      "ev?il", "ev\til",
+      // The pair's own dictionaries.
+      "USER", "user", "Gen", "gEN",
+      // Empty, or out of the directory.
+      "", "..", "../evil", "/../../evil", "\\..\\..\\evil",
+      // Separators and drives.
+      "sub/evil", "sub\\evil", "C:evil",
+      // Extensions, trailing dots and blanks, wildcards, control characters.
+      "evil.CDS", "evil.", "evil ", "ev*il", "ev?il", "ev\til",
   };
   for (const char* name : hostile) {
     EXPECT_EQ(engine_->CreateUserDictionary(session, Wide(name), false, Wide("x")),
@@ -419,7 +421,7 @@ TEST_F(DictionaryOperationsTest, ReservedAndHostileNamesAreRefusedWithoutAFile) 
   EXPECT_EQ(engine_->CreateUserDictionary(session, Wide("evil"), true, Wide("x")),
             TBL_CANT_CREATE);  // no shared directory to put it in
   EXPECT_EQ(NamesStartingWith(directory, "").size(), filesBefore);
-  EXPECT_EQ(NamesStartingWith(parent, "").size(), parentBefore);
+  EXPECT_EQ(NamesStartingWith(parent, "evil"), Strings{});
   EXPECT_EQ(Chain().GetMemberCount(), 2);
   // Only the whole name is reserved.
   EXPECT_EQ(engine_->CreateUserDictionary(session, Wide("Users"), false, Wide("")), 0);

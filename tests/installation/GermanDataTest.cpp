@@ -1,7 +1,8 @@
 // The German data of the demo installation as the engine uses it: what the
 // word list of the installation test cannot show (separable verbs need the
 // dictionary's Separable attribute, "ge" its SupressGE and ForceGE, the
-// participle adjectives the derived readings), the classes the ending rules
+// participle adjectives the derived readings, and the strong classes whose
+// forms hunspell lacks have no word there), the classes the ending rules
 // propose, the pattern records and the language-definition file.
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ constexpr uint8_t kWeakWithoutGe = 5;
 constexpr uint8_t kFangen = 41;
 constexpr uint8_t kKommen = 42;
 constexpr uint8_t kStehen = 65;
+constexpr uint8_t kSchneiden = 48;
+constexpr uint8_t kTun = 68;
 
 // A dictionary in memory whose readings carry attributes: separable verbs
 // are recognised only through theirs.
@@ -198,17 +201,81 @@ TEST_F(CGermanDataTest, TheGeOfThePastParticipleFollowsPrefixAndAttributes) {
   EXPECT_EQ(Generate(engine, "besuchen", kWeakWithoutGe, 0, 7, 2).first, "besuchter");
 }
 
-TEST_F(CGermanDataTest, ADeclinedPastParticipleIsReadAsItsAdjective) {
+TEST_F(CGermanDataTest, ADeclinedParticipleIsReadAsItsAdjective) {
   CAttributeDictionary dictionary;
   dictionary.Add("kaufen", kPosVerb, kWeak, 0);
+  dictionary.Add("schneiden", kPosVerb, kSchneiden, 0);
+  dictionary.Add("tun", kPosVerb, kTun, 0);
   CInflectorRef engine(&provider_, &dictionary, kLanguageGerman);
   ASSERT_EQ(engine.GetStatus(), 0);
-  CLangString word(CRefString("GEKAUFTEN"), kLanguageGerman);
-  CResolvedWordHandle result;
-  ASSERT_TRUE(engine.Get()->RecogniseWord(word, result));
-  ASSERT_EQ(result.GetReadingCount(), 1);
-  EXPECT_EQ(result.GetReadingCategory(0, false), kPosAdjective);
-  EXPECT_EQ(ToUtf8(result.GetReadingEntryText(0)), "gekauft");
+  // Past participles (weak, strong) and present participles alike.
+  const std::pair<const char*, const char*> cases[] = {
+      {"gekauften", "gekauft"},     {"geschnittenes", "geschnitten"}, {"getane", "getan"},
+      {"kaufende", "kaufend"},      {"schneidendem", "schneidend"},   {"tuenden", "tuend"}};
+  for (const auto& [surface, adjective] : cases) {
+    CLangString word(FoldUpper(FromUtf8(surface), kLanguageGerman), kLanguageGerman);
+    CResolvedWordHandle result;
+    ASSERT_TRUE(engine.Get()->RecogniseWord(word, result)) << surface;
+    ASSERT_EQ(result.GetReadingCount(), 1) << surface;
+    EXPECT_EQ(result.GetReadingCategory(0, false), kPosAdjective) << surface;
+    EXPECT_EQ(ToUtf8(result.GetReadingEntryText(0)), adjective) << surface;
+  }
+}
+
+struct SStrongForm {
+  const char* word;
+  uint8_t inflectionClass;
+  uint8_t group;
+  uint8_t form;
+  const char* expected;
+};
+
+// Strong and mixed classes the word list leaves out, because hunspell's
+// de_DE lacks their past subjunctive (rennte, träte, bände, stöhle) or
+// their declined participle (gerannte), though the forms are German.
+TEST_F(CGermanDataTest, ClassesOutsideTheWordListGiveTheirFormsAndLeadBack) {
+  const SStrongForm cases[] = {
+      {"rennen", 13, 5, 1, "rannte"},     {"rennen", 13, 1, 2, "gerannt"},
+      {"rennen", 13, 4, 3, "rennte"},     {"brennen", 13, 5, 6, "brannten"},
+      {"stehlen", 22, 2, 3, "stiehlt"},   {"stehlen", 22, 5, 1, "stahl"},
+      {"stehlen", 22, 4, 1, "stöhle"},    {"stehlen", 22, 6, 2, "stiehl"},
+      {"stehlen", 22, 7, 2, "gestohlener"},
+      {"treten", 26, 2, 2, "trittst"},    {"treten", 26, 2, 5, "tretet"},
+      {"treten", 26, 5, 2, "tratst"},     {"treten", 26, 4, 1, "träte"},
+      {"treten", 26, 6, 2, "tritt"},      {"treten", 26, 7, 3, "getretenen"},
+      {"binden", 50, 2, 3, "bindet"},     {"binden", 50, 5, 5, "bandet"},
+      {"binden", 50, 4, 1, "bände"},      {"binden", 50, 7, 1, "gebundene"},
+      {"brechen", 21, 2, 3, "bricht"},    {"brechen", 21, 5, 1, "brach"},
+      {"brechen", 21, 1, 2, "gebrochen"}, {"schlagen", 31, 2, 2, "schlägst"},
+      {"schlagen", 31, 5, 1, "schlug"},   {"schlagen", 31, 8, 4, "schlagendem"},
+      {"wissen", 15, 7, 1, "gewusste"},   {"sein", 139, 8, 5, "seiendes"},
+  };
+  CAttributeDictionary dictionary;
+  std::set<std::string> added;
+  for (const SStrongForm& c : cases) {
+    if (added.insert(c.word).second) dictionary.Add(c.word, kPosVerb, c.inflectionClass, 0);
+  }
+  CInflectorRef engine(&provider_, &dictionary, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  for (const SStrongForm& c : cases) {
+    EXPECT_EQ(Generate(engine, c.word, c.inflectionClass, 0, c.group, c.form).first, c.expected)
+        << c.word << " " << int(c.group) << "." << int(c.form);
+    CLangString surface(FoldUpper(FromUtf8(c.expected), kLanguageGerman), kLanguageGerman);
+    CResolvedWordHandle result;
+    ASSERT_TRUE(engine.Get()->RecogniseWord(surface, result)) << c.expected;
+    // A declined participle leads to the adjective made from it.
+    // Group 7 declines the past participle (form 2), group 8 the present
+    // participle (form 3).
+    const bool declined = c.group == 7 || c.group == 8;
+    const auto participle = static_cast<uint8_t>(c.group - 5);
+    const std::string headword =
+        declined ? Generate(engine, c.word, c.inflectionClass, 0, 1, participle).first : c.word;
+    bool found = false;
+    for (uint8_t r = 0; r < result.GetReadingCount(); ++r) {
+      found = found || ToUtf8(result.GetReadingEntryText(r)) == headword;
+    }
+    EXPECT_TRUE(found) << c.expected << " does not lead back to " << headword;
+  }
 }
 
 struct SProposal {

@@ -2,10 +2,11 @@
 // the tables load, the fixed class numbers give their verbs' forms, every
 // form of the common words of each language is accepted by the language's
 // hunspell dictionary, and recognising a form leads back to its headword
-// (a French past participle through the adjective made from it). The
-// agreement figures are printed per language.
+// (a participle through the adjective made from it). The agreement figures
+// are printed per language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <ostream>
@@ -114,20 +115,26 @@ class CInstallationDataTest : public ::testing::TestWithParam<SLanguageData> {
     return forms;
   }
 
-  // The masculine singular past participle of a listed verb; empty for
-  // other words. The French inflector reads a participle as the adjective
-  // made from it, whose headword this is.
-  std::string Participle(const SListedWord& word) const {
-    if (word.partOfSpeech != kPosVerb) return std::string();
+  // The participles of a listed verb that an adjective is made from: the
+  // (masculine singular) past participle, and in German the present
+  // participle too, whose declined forms the inflector reads as that
+  // adjective. None for other words.
+  std::vector<std::string> Participles(const SListedWord& word) const {
+    std::vector<std::string> participles;
+    if (word.partOfSpeech != kPosVerb) return participles;
     const CEntryInfoHandle reading =
         MakeEntryInfoHandle(FromUtf8(word.headword), word.partOfSpeech, word.inflectionClass,
                             GetZeroFeatureVector(), CAttributeSet(), CRefString(), CRefString(),
                             CRefString());
-    CRefString text = FromUtf8(word.headword);
-    CRefString prefix;
-    bool ok = false;
-    engine_.Get()->GenerateForm(text, reading, 1, 2, ok, prefix);
-    return ok ? ToUtf8(prefix + text) : std::string();
+    const uint8_t last = GetParam().language == kLanguageGerman ? 3 : 2;
+    for (uint8_t form = 2; form <= last; ++form) {
+      CRefString text = FromUtf8(word.headword);
+      CRefString prefix;
+      bool ok = false;
+      engine_.Get()->GenerateForm(text, reading, 1, form, ok, prefix);
+      if (ok) participles.push_back(ToUtf8(prefix + text));
+    }
+    return participles;
   }
 
   std::vector<SListedWord> words_;
@@ -170,12 +177,13 @@ TEST_P(CInstallationDataTest, RecognisedFormsLeadBackToTheirHeadword) {
     CLangString surface(FoldUpper(FromUtf8(form.text), GetParam().language), GetParam().language);
     CResolvedWordHandle result;
     bool found = false;
-    const std::string participle = Participle(*form.word);
+    const std::vector<std::string> participles = Participles(*form.word);
     if (engine_.Get()->RecogniseWord(surface, result)) {
       for (uint8_t i = 0; i < result.GetReadingCount(); ++i) {
         const std::string entry = ToUtf8(result.GetReadingEntryText(i));
-        const bool derivedAdjective = result.GetReadingCategory(i, false) == kPosAdjective &&
-                                      !participle.empty() && entry == participle;
+        const bool derivedAdjective =
+            result.GetReadingCategory(i, false) == kPosAdjective &&
+            std::find(participles.begin(), participles.end(), entry) != participles.end();
         found = found || (result.GetReadingState(i) == 0 &&
                           (entry == form.word->headword || derivedAdjective));
       }

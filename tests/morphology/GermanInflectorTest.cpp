@@ -364,6 +364,39 @@ TEST_F(CGermanTest, EachRecordWorksOnTheSurfaceWordAfresh) {
   EXPECT_FALSE(looked("KAUFTEN"));
 }
 
+TEST_F(CGermanTest, AGeFoundByOneRecordDoesNotMoveTheSearchOfTheNext) {
+  // "SANGEN" holds a "GE" behind the syllable the preterite changes: the
+  // ge-record tried first finds it, and the two-part ending after it must
+  // still look for its "SA" from the start of the word.
+  Install(R"(language German
+row v-1  en$     .     Gt     .     .      .     .      flags 16
+row v-5  si,en$  sa,*  sa,st  sa,*  sa,en  sa,t  sa,en  flags 16
+pos Unk.
+class 1 none
+pos Verb
+class 1 singen  1=v-1 5=v-5
+)",
+          kLanguageGerman);
+  CFakeDictionary dictionary(kLanguageGerman, kLanguageEnglish);
+  dictionary.AddEntry("singen", kPosVerb, 1);
+  CInflectorRef engine = MakeEngine(kLanguageGerman, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const CEndingRecordArray& records = engine.Get()->GetEndingRecords();
+  uint32_t ge = records.GetCount();
+  uint32_t twoPart = 0;
+  for (uint32_t i = 0; i < records.GetCount(); ++i) {
+    if (SameText(records.GetAt(i).text, "Gt")) ge = std::min(ge, i);
+    if (SameText(records.GetAt(i).text, "sa,en")) twoPart = i;
+  }
+  ASSERT_LT(ge, twoPart) << "the ge-record must be tried first";
+  CLangString surface = Surface("sangen", kLanguageGerman);
+  CResolvedWordHandle result;
+  ASSERT_TRUE(engine.Get()->RecogniseWord(surface, result));
+  EXPECT_EQ(LiveReadings(result), std::vector<std::string>{"singen/3"});
+  EXPECT_EQ(FormsOf(result, FirstLive(result)),
+            (std::vector<std::string>{"5.4:sangen", "5.6:sangen"}));
+}
+
 struct SAdjectiveCase {
   const char* surface;
   const char* headword;
