@@ -24,6 +24,24 @@ void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& fo
   word.SetReading(index, reading);
 }
 
+// The text with `removed` characters at `place` replaced by `inserted`, in
+// one new string. A place past the end appends; the count is cut to what
+// lies behind the place.
+void ReplaceText(const CRefString& text, uint32_t place, uint32_t removed,
+                 const CRefString& inserted, CRefString& out) {
+  const uint32_t length = text.GetLength();
+  if (place > length) place = length;
+  if (removed > length - place) removed = length - place;
+  if (place == 0 && removed == length) {
+    out = inserted;
+    return;
+  }
+  out = CRefString::FromBytes(text.GetText(), place);
+  out.Append(inserted);
+  const uint32_t tail = place + removed;
+  if (tail < length) out.Append(text.Mid(tail, length - tail));
+}
+
 bool Contains(const CUIntArray& numbers, uint32_t number) {
   for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
     if (numbers.GetAt(i) == number) return true;
@@ -93,12 +111,41 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   if (host_ == nullptr) return ok;
   CUIntArray endingNumbers;
   CRefStringArray candidates;
-  const uint32_t count = endings_.GetCount();
-  for (uint32_t m = 1; m <= count; ++m) {
-    CLangString base = word;
-    if (!ProposeCandidate(m, base)) continue;
+  // The runs of records to try, each ascending: those every word tries,
+  // and those of each key the word ends with. No other record applies.
+  struct SRun {
+    const uint32_t* at;
+    const uint32_t* end;
+  };
+  SRun runs[kMaxEndingKeyLength + 1];
+  uint32_t runCount = 0;
+  runs[runCount++] = SRun{everyWordRecords_.begin(), everyWordRecords_.end()};
+  const CRefString& text = word.GetText();
+  const uint32_t length = text.GetLength();
+  const uint32_t longest = length < longestEndingKey_ ? length : longestEndingKey_;
+  uint32_t hash = kHashSeed;
+  for (uint32_t k = 1; k <= longest; ++k) {
+    const char* ending = text.GetText() + (length - k);
+    hash = HashStep(hash, *ending);
+    if (const SEndingKey* key = FindEndingKey(ending, k, hash)) {
+      const uint32_t* first = keyedRecords_.begin() + key->first;
+      runs[runCount++] = SRun{first, first + key->count};
+    }
+  }
+  // The records in number order, as recognition takes them.
+  CRefString candidate;
+  for (;;) {
+    SRun* next = nullptr;
+    for (uint32_t r = 0; r < runCount; ++r) {
+      if (runs[r].at != runs[r].end && (next == nullptr || *runs[r].at < *next->at)) {
+        next = &runs[r];
+      }
+    }
+    if (next == nullptr) break;
+    const uint32_t m = *next->at++;
+    if (!ProposeCandidate(m, word, candidate)) continue;
     endingNumbers.Add(m);
-    if (!ContainsText(candidates, base.GetText())) candidates.Add(base.GetText());
+    if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
   }
   return CheckCandidates(word, endingNumbers, candidates, result, ok);
 }
@@ -128,22 +175,47 @@ bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endi
   return ok;
 }
 
-bool CInflector::ProposeCandidate(uint32_t number, CLangString& base) {
+bool CInflector::ProposeCandidate(uint32_t number, const CLangString& word,
+                                  CRefString& candidate) {
   const CEndingRecord& record = GetEnding(number);
-  if (!MatchEndingEntry(static_cast<int32_t>(number), base, record)) return false;
+  if (!MatchEndingEntry(static_cast<int32_t>(number), word, record)) return false;
   prefixSkip_ = 0;
-  CRefString stem = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
-  if ((record.flags & kEndingTwoPart) != 0) {
-    return MatchAlternatives(base, CLangString(stem, language_), record);
+  const SRecognitionStep& step = recognitionSteps_.GetAt(number - 1);
+  const CRefString& text = word.GetText();
+  const CRefString& ending = record.recognitionText;
+  const uint32_t length = text.GetLength();
+  uint32_t place = 0;
+  uint32_t removed = ending.GetLength();
+  switch (step.place) {
+    case EEndingPlace::kTwoPart: {
+      CLangString base = word;
+      if (!MatchAlternatives(base, CLangString(step.stem, language_), record)) return false;
+      candidate = base.GetText();
+      return true;
+    }
+    case EEndingPlace::kWholeWord:
+      if (!SameText(text, ending)) return false;
+      break;
+    case EEndingPlace::kAtEnd:
+      if (step.endsAnything) {
+        place = length;
+        removed = 0;
+      } else if (EndsWithDoubling(text, ending)) {
+        place = length - removed;
+      } else {
+        return false;
+      }
+      break;
+    case EEndingPlace::kAnywhere: {
+      if (ending.IsEmpty()) return false;
+      const uint16_t found = FindKey(record, ending, text);
+      if (found == kNoPosition) return false;
+      place = found;
+      break;
+    }
   }
-  CRefString ending = record.recognitionText;
-  const CRefString& text = base.GetText();
-  const int32_t place = PlaceEnding(record, text, stem, ending);
-  if (place < 0 || SameText(stem, ending)) return false;
-  CRefString candidate = text;
-  candidate.Delete(static_cast<uint32_t>(place), ending.GetLength());
-  if (!IsText(stem, "%")) candidate.Insert(static_cast<uint32_t>(place), stem);
-  base.SetText(candidate);
+  if (step.givesNothing) return false;
+  ReplaceText(text, place, removed, step.insertsStem ? step.stem : CRefString(), candidate);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "morphology/Inflector.h"
 
+#include <cstring>
+
 #include "base/ByteCoding.h"
 #include "base/Status.h"
 #include "model/words/WordAnalysisUtilities.h"
@@ -49,13 +51,17 @@ bool CInflector::LoadTables() {
     stems_.Clear();
     endings_.Clear();
     endingRules_.Clear();
+    ClearRecognitionSteps();
     return false;
   }
   return true;
 }
 
 bool CInflector::ConvertTables() {
-  if (!ConvertStems() || !ConvertEndings() || !ConvertEndingRules()) return false;
+  if (!ConvertStems() || !ConvertEndings() || !ConvertEndingRules() ||
+      !BuildRecognitionSteps()) {
+    return false;
+  }
   // The packed texts are never read again.
   image_.Block(kBlockStems).Free();
   image_.Block(kBlockEndingSources).Free();
@@ -138,6 +144,146 @@ bool CInflector::ConvertEndingRules() {
     if (!endingRules_.Append(rule)) return false;
   }
   return true;
+}
+
+// Each ending record made ready for recognition: how its ending is placed
+// and what its stem puts in.
+bool CInflector::BuildRecognitionSteps() {
+  const uint32_t count = endings_.GetCount();
+  if (count > 0 && !recognitionSteps_.Reserve(count)) return false;
+  for (uint32_t m = 1; m <= count; ++m) {
+    const CEndingRecord& record = GetEnding(m);
+    const CRefString stem =
+        record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
+    const CRefString& ending = record.recognitionText;
+    const char mark = stem.GetAt(stem.GetLength() - 1);
+    SRecognitionStep step;
+    step.stem = stem;
+    if ((record.flags & kEndingTwoPart) != 0) {
+      step.place = EEndingPlace::kTwoPart;
+    } else if (mark == '!' || mark == '$') {
+      step.place = mark == '!' ? EEndingPlace::kWholeWord : EEndingPlace::kAtEnd;
+      step.stem = stem.Left(stem.GetLength() - 1);
+      step.endsAnything = mark == '$' && IsText(ending, "*");
+    }
+    // The placed ending of "*" at the end is empty.
+    step.givesNothing = step.endsAnything ? step.stem.IsEmpty() : SameText(step.stem, ending);
+    step.insertsStem = !IsText(step.stem, "%");
+    if (!recognitionSteps_.Append(step)) return false;
+  }
+  return BuildEndingIndex();
+}
+
+// A record whose ending must be the word ('!') or end it ('$') applies
+// only to a word that ends in the ending's characters after its last
+// doubling mark '&' (which stands for a repeated letter). A two-part
+// record passes MatchEndingEntry only for a word that ends in its second
+// part, unless its text begins with '*'. Every other record (endings
+// found anywhere, "*" at the end, an ending that ends in '&') has no key.
+CRefString CInflector::EndingKeyOf(uint32_t number) const {
+  const SRecognitionStep& step = recognitionSteps_.GetAt(number - 1);
+  const CEndingRecord& record = GetEnding(number);
+  CRefString key;
+  switch (step.place) {
+    case EEndingPlace::kTwoPart:
+      if (record.recognitionText.GetAt(0) != '*' && !IsText(record.secondPart, "*")) {
+        key = record.secondPart;
+      }
+      break;
+    case EEndingPlace::kWholeWord:
+    case EEndingPlace::kAtEnd: {
+      if (step.endsAnything) break;
+      const CRefString& ending = record.recognitionText;
+      uint32_t start = ending.GetLength();
+      while (start > 0 && ending.GetAt(start - 1) != '&') --start;
+      key = ending.Mid(start, 0xFFFF);
+      break;
+    }
+    case EEndingPlace::kAnywhere:
+      break;
+  }
+  return key.GetLength() <= kMaxEndingKeyLength ? key : CRefString();
+}
+
+// The keyed records are filed in record order, so every key's run is
+// ascending; the hash table holds at most half as many keys as slots.
+bool CInflector::BuildEndingIndex() {
+  const uint32_t count = endings_.GetCount();
+  CRefStringArray keys;
+  uint32_t keyed = 0;
+  for (uint32_t m = 1; m <= count; ++m) {
+    if (!keys.Add(EndingKeyOf(m))) return false;
+    if (!keys.GetAt(m - 1).IsEmpty()) ++keyed;
+  }
+  uint32_t slots = 8;
+  while (slots < 2 * keyed) slots *= 2;
+  if (!endingKeys_.Reserve(slots) || !endingKeys_.SetAtGrow(slots - 1, SEndingKey())) return false;
+  if (keyed > 0 && !keyedRecords_.Reserve(keyed)) return false;
+  // Counts, then the runs' places, then the runs.
+  for (uint32_t pass = 0; pass < 3; ++pass) {
+    uint32_t next = 0;
+    if (pass == 1) {
+      for (uint32_t i = 0; i < slots; ++i) {
+        SEndingKey& slot = endingKeys_.ItemAt(i);
+        slot.first = next;
+        next += slot.count;
+        slot.count = 0;
+      }
+      continue;
+    }
+    for (uint32_t m = 1; m <= count; ++m) {
+      const CRefString& key = keys.GetAt(m - 1);
+      if (key.IsEmpty()) {
+        if (pass == 0 && !everyWordRecords_.Add(m)) return false;
+        continue;
+      }
+      uint32_t hash = kHashSeed;
+      for (uint32_t i = key.GetLength(); i > 0; --i) hash = HashStep(hash, key.GetAt(i - 1));
+      SEndingKey& slot = SlotOf(key.GetText(), key.GetLength(), hash);
+      if (slot.text.IsEmpty()) {
+        slot.text = key;
+        slot.hash = hash;
+      }
+      if (pass == 2 && !keyedRecords_.SetAtGrow(slot.first + slot.count, m)) return false;
+      ++slot.count;
+      if (key.GetLength() > longestEndingKey_) longestEndingKey_ = key.GetLength();
+    }
+  }
+  return true;
+}
+
+CInflector::SEndingKey& CInflector::SlotOf(const char* text, uint32_t length, uint32_t hash) {
+  const uint32_t mask = endingKeys_.GetCount() - 1;
+  for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
+    SEndingKey& slot = endingKeys_.ItemAt(i);
+    if (slot.text.IsEmpty()) return slot;
+    if (slot.hash == hash && slot.text.GetLength() == length &&
+        std::memcmp(slot.text.GetText(), text, length) == 0) {
+      return slot;
+    }
+  }
+}
+
+const CInflector::SEndingKey* CInflector::FindEndingKey(const char* text, uint32_t length,
+                                                        uint32_t hash) const {
+  const uint32_t size = endingKeys_.GetCount();
+  if (size == 0) return nullptr;
+  for (uint32_t i = hash & (size - 1);; i = (i + 1) & (size - 1)) {
+    const SEndingKey& slot = endingKeys_.GetAt(i);
+    if (slot.text.IsEmpty()) return nullptr;
+    if (slot.hash == hash && slot.text.GetLength() == length &&
+        std::memcmp(slot.text.GetText(), text, length) == 0) {
+      return &slot;
+    }
+  }
+}
+
+void CInflector::ClearRecognitionSteps() {
+  recognitionSteps_.RemoveAll();
+  everyWordRecords_.RemoveAll();
+  keyedRecords_.RemoveAll();
+  endingKeys_.RemoveAll();
+  longestEndingKey_ = 0;
 }
 
 // --- Classes -----------------------------------------------------------------

@@ -12,6 +12,12 @@
 // string pool are freed). Every read of a table is bounded: an index or
 // number outside its table reads as "none" (0xFFFF, or a group without a
 // row), so damaged tables give no form rather than a read past a block.
+// Recognition's ending records are also filed at load time by the text a
+// word must end with for each to apply (the ending index), so that a word
+// tries only the records that can give it a candidate, still in record
+// order. Which two-part records those are is what the base
+// MatchEndingEntry requires; an engine that answers that test otherwise
+// overrides AnalyseInflectedWord too (the German engine does).
 //
 // Classes: a reading's inflection class is its mark byte (0 and 255: not
 // inflected); the global class number is the class plus its part of
@@ -142,7 +148,8 @@ class CInflector {
   // 5. Undoes a two-part ending on the word in place.
   virtual bool MatchAlternatives(CLangString& word, const CLangString& stemText,
                                  const CEndingRecord& record);
-  // 6. Whether the record (number 1-based) can apply to the word.
+  // 6. Whether the record (number 1-based) can apply to the word. The base
+  // ending-table path asks it only for records the ending index finds.
   virtual bool MatchEndingEntry(int32_t number, const CLangString& word,
                                 const CEndingRecord& record);
   // 7. Reading `reading` (-1: every reading) gets its class's feature
@@ -261,9 +268,9 @@ class CInflector {
   // Status 3000 and false when memory ran out on the way here.
   bool CheckCandidates(const CLangString& word, const CUIntArray& endingNumbers,
                        const CRefStringArray& candidates, CWordHandle& result, bool& ok);
-  // Undoes ending record `number` on the word in place; false when the
-  // record gives no candidate.
-  bool ProposeCandidate(uint32_t number, CLangString& base);
+  // The candidate ending record `number` makes of the word; false when the
+  // record gives none.
+  bool ProposeCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
   // Generates (group, form) of the reading and, when it (or the English
   // placeholder) is the surface, appends its form entry; the text is the
   // form with or without the prefix. False when nothing was appended.
@@ -275,11 +282,59 @@ class CInflector {
   uint8_t prefixSkip_ = 0;
 
  private:
+  // How recognition places a record's ending in a word, fixed by the last
+  // mark of the record's stem: a two-part record goes through
+  // MatchAlternatives; '!' the whole word; '$' at the end; any other mark
+  // wherever FindKey finds the ending.
+  enum class EEndingPlace : uint8_t { kTwoPart, kWholeWord, kAtEnd, kAnywhere };
+  // One ending record made ready for recognition at load time, so that
+  // proposing a candidate copies no text until it has one.
+  struct SRecognitionStep {
+    EEndingPlace place = EEndingPlace::kAnywhere;
+    bool endsAnything = false;  // kAtEnd with the ending "*": the stem is appended
+    bool givesNothing = false;  // the placed stem equals the placed ending
+    bool insertsStem = false;   // false for the stem "%", which only deletes
+    CRefString stem;            // the folded stem without its '!' or '$'
+  };
+  class CRecognitionStepArray : public CGrowableArray<SRecognitionStep> {
+   public:
+    bool Append(const SRecognitionStep& step) { return Add(step); }
+  };
+  // The ending index: the records that apply only to a word ending in a
+  // given text (their key), found by the word's own endings; every other
+  // record is tried on every word. A key's records stand, ascending, at
+  // [first, first + count) of keyedRecords_.
+  struct SEndingKey {
+    CRefString text;  // empty: a free slot of the hash table
+    uint32_t hash = 0;
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  class CEndingKeyArray : public CGrowableArray<SEndingKey> {};
+  // Keys longer than this are not filed (every word tries their records):
+  // a word's look-up then merges at most this many runs with the rest.
+  static constexpr uint32_t kMaxEndingKeyLength = 31;
+  // One step of the hash of a text taken from its last character back.
+  static uint32_t HashStep(uint32_t hash, char character) {
+    return (hash ^ static_cast<uint8_t>(character)) * 16777619u;
+  }
+  static constexpr uint32_t kHashSeed = 2166136261u;
+
   bool LoadTables();
   bool ConvertTables();
   bool ConvertStems();
   bool ConvertEndings();
   bool ConvertEndingRules();
+  bool BuildRecognitionSteps();
+  bool BuildEndingIndex();
+  void ClearRecognitionSteps();
+  // The text a word must end with for record `number` to apply; empty
+  // when there is none that an index can use.
+  CRefString EndingKeyOf(uint32_t number) const;
+  // The key slot of a text (the hash taken over all of it); the free slot
+  // where it would go when the table does not hold it.
+  SEndingKey& SlotOf(const char* text, uint32_t length, uint32_t hash);
+  const SEndingKey* FindEndingKey(const char* text, uint32_t length, uint32_t hash) const;
 
   int32_t status_ = 0;
   CInflectionTableImage image_;
@@ -292,6 +347,11 @@ class CInflector {
   CStringPairArray stems_;
   CEndingRecordArray endings_;
   CEndingRuleArray endingRules_;
+  CRecognitionStepArray recognitionSteps_;  // one per ending record
+  CUIntArray everyWordRecords_;             // ascending
+  CUIntArray keyedRecords_;
+  CEndingKeyArray endingKeys_;  // open addressing; the size is a power of 2
+  uint32_t longestEndingKey_ = 0;
   CFeatureVector currentVector_;
   CInflectorBinding* binding_ = nullptr;
   int32_t refCount_ = 0;

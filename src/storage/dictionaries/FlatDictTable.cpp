@@ -48,6 +48,7 @@ CDict700Table::CDict700Table(int32_t firstLanguage, int32_t secondLanguage,
       baseName_(baseName) {
   SetWritable(false);
   SetShared(IsInSharedDirectory(baseName));
+  FindCharactersKeptInKeys();
   file_.reset(new (std::nothrow) CFlatDictionaryFile(CRefString::ConcatText(baseName, ".IDD"),
                                                      &records_, kFlatEntryRecords));
   companion_.reset(new (std::nothrow) CSecondaryIndexStore(
@@ -67,7 +68,22 @@ CEntryWordHandle CDict700Table::NewEntry() const {
 }
 
 CRefString CDict700Table::KeyOf(const CRefString& text) const {
-  return MakeDictionaryKey(text, GetFirstLanguage());
+  // Keys are made character by character, so a text of characters that
+  // stay as they are is its own key; look-ups mostly pass keys already.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.GetText());
+  const uint32_t length = text.GetLength();
+  uint32_t i = 0;
+  while (i < length && keptInKeys_[bytes[i]]) ++i;
+  return i == length ? text : MakeDictionaryKey(text, GetFirstLanguage());
+}
+
+void CDict700Table::FindCharactersKeptInKeys() {
+  for (uint32_t c = 0; c < 256; ++c) {
+    const char character = static_cast<char>(c);
+    const CRefString key =
+        MakeDictionaryKey(CRefString::FromBytes(&character, 1), GetFirstLanguage());
+    keptInKeys_[c] = key.GetLength() == 1 && key.GetAt(0) == character;
+  }
 }
 
 void CDict700Table::TakeFileStatus() {
@@ -98,10 +114,12 @@ bool CDict700Table::FindLongestPrefix(const CRefString& text, uint8_t& length, C
   TakeFileStatus();
   if (HasFailed()) return false;
   if (!found) walked = 0;
-  if (walked < kShortPrefixLimit && FindShortPrefix(text, walked, length, entry)) return true;
+  const bool triedShort = walked < kShortPrefixLimit;
+  if (triedShort && FindShortPrefix(text, walked, length, entry)) return true;
   if (walked == 0 || HasFailed()) return false;
-  // The short lookups read other records: read the walk's answer again.
-  if (!file_->ReadEntry(text.Mid(0, walked))) {
+  // The short lookups read other records and moved the position: read the
+  // walk's answer again. Without them the walk's record is still decoded.
+  if (triedShort && !file_->ReadEntry(text.Mid(0, walked))) {
     TakeFileStatus();
     return false;
   }

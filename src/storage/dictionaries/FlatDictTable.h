@@ -88,6 +88,8 @@ class CDict700Table : public CDictionaryTable {
   void TakeFileStatus();
   CEntryWordHandle NewEntry() const;
   CRefString KeyOf(const CRefString& text) const;
+  // keptInKeys_[c]: the key of the one character c is c itself.
+  void FindCharactersKeptInKeys();
   // The shortest prefixes, which the flat file's walk may not reach.
   bool FindShortPrefix(const CRefString& text, uint8_t longer, uint8_t& length, CWordHandle& entry);
   // The entry of the key after (direction > 0) or before the text's key.
@@ -100,6 +102,7 @@ class CDict700Table : public CDictionaryTable {
   std::unique_ptr<CFlatDictionaryFile> file_;
   std::unique_ptr<CSecondaryIndexStore> companion_;
   CRefString baseName_;
+  bool keptInKeys_[256] = {};
 };
 
 // The flat table's cursor: a position of its own in the flat file.

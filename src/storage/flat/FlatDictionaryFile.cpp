@@ -25,6 +25,20 @@ int CompareKeys(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t b
   return aLength < bLength ? -1 : 1;
 }
 
+// Where an index key stands against a search key: below it and no prefix
+// of it, a prefix of it (shorter, so below it, but the block's first key,
+// of which the index key is only the start, may not be), or not below it.
+enum class EIndexOrder { kBelow, kPrefix, kNotBelow };
+
+EIndexOrder CompareIndexKey(const uint8_t* index, uint32_t indexLength, const uint8_t* key,
+                            uint32_t keyLength) {
+  const uint32_t common = std::min(indexLength, keyLength);
+  for (uint32_t i = 0; i < common; ++i) {
+    if (index[i] != key[i]) return index[i] < key[i] ? EIndexOrder::kBelow : EIndexOrder::kNotBelow;
+  }
+  return indexLength < keyLength ? EIndexOrder::kPrefix : EIndexOrder::kNotBelow;
+}
+
 bool StartsWith(const uint8_t* text, uint32_t textLength, const uint8_t* prefix,
                 uint32_t prefixLength) {
   return prefixLength <= textLength &&
@@ -293,8 +307,9 @@ bool CFlatDictionaryFile::FindBlockBefore(const SKeyView& key, uint32_t level, u
     const uint32_t middle = (low + high) / 2;
     const uint8_t* entry = level == 1 ? Level1Entry(middle) : Level2Entry(i1, middle);
     const SKeyView indexKey = IndexKey(entry);
-    bool less = CompareKeys(indexKey.data, indexKey.length, key.data, key.length) < 0;
-    if (less && StartsWith(key.data, key.length, indexKey.data, indexKey.length)) {
+    const EIndexOrder order = CompareIndexKey(indexKey.data, indexKey.length, key.data, key.length);
+    bool less = order != EIndexOrder::kNotBelow;
+    if (order == EIndexOrder::kPrefix) {
       uint8_t first[kMaxKeyLength];
       uint32_t firstLength = 0;
       const uint32_t block = level == 1 ? middle * blockSize_ : i1 * blockSize_ + middle;
@@ -383,20 +398,20 @@ int32_t CFlatDictionaryFile::DecodeNextEntry() {
   const uint32_t index = decodedCount_;
   const uint8_t* previous = index == 0 ? kFirstPrevious : block_->keys[index - 1];
   const uint32_t previousLength = index == 0 ? 1 : block_->keyLengths[index - 1];
-  uint8_t keyLength = 0;
-  uint8_t shared = 0;
-  if (!blockReader_.ReadByte(keyLength) || !blockReader_.ReadByte(shared)) return kStatusReadFailed;
-  const uint32_t kept = std::min(shared, keyLength);
+  const uint8_t* head = blockReader_.Take(2);
+  if (head == nullptr) return kStatusReadFailed;
+  const uint32_t keyLength = head[0];
+  const uint32_t kept = std::min<uint32_t>(head[1], keyLength);
   if (keyLength == 0 || keyLength > kMaxKeyLength || kept > previousLength) {
     return kStatusBadKeyBlock;
   }
-  const uint8_t* rest = blockReader_.Take(keyLength - kept);
-  uint16_t low = 0;
-  uint8_t high = 0;
-  if (rest == nullptr || !blockReader_.ReadUInt16(low) ||
-      (kind_ == kFlatEntryRecords && !blockReader_.ReadByte(high))) {
-    return kStatusReadFailed;
-  }
+  // The key's own characters and the record offset behind them, taken at
+  // once.
+  const uint32_t offsetSize = kind_ == kFlatEntryRecords ? kEntryOffsetSize : kCompanionOffsetSize;
+  const uint8_t* rest = blockReader_.Take(keyLength - kept + offsetSize);
+  if (rest == nullptr) return kStatusReadFailed;
+  const uint8_t* offset = rest + (keyLength - kept);
+  const uint32_t low = GetUInt16Unchecked(offset);
   // The whole previous key, then the key's own characters over its tail:
   // fixed sizes, which the compiler copies inline. The bytes behind the key
   // are never read as part of it.
@@ -407,10 +422,11 @@ int32_t CFlatDictionaryFile::DecodeNextEntry() {
   } else {
     for (uint32_t i = kept; i < keyLength; ++i) key[i] = rest[i - kept];
   }
-  block_->keyLengths[index] = keyLength;
+  block_->keyLengths[index] = static_cast<uint8_t>(keyLength);
   block_->sharedLengths[index] = static_cast<uint8_t>(kept);
-  block_->recordOffsets[index] =
-      kind_ == kFlatCompanionRecords ? blockBase_ + low : low | static_cast<uint32_t>(high) << 16;
+  block_->recordOffsets[index] = kind_ == kFlatCompanionRecords
+                                     ? blockBase_ + low
+                                     : low | static_cast<uint32_t>(offset[2]) << 16;
   ++decodedCount_;
   return 0;
 }
@@ -436,6 +452,26 @@ bool CFlatDictionaryFile::CopyKeyAt(uint32_t ordinal, uint8_t* out, uint32_t& le
 
 bool CFlatDictionaryFile::Search(const SKeyView& key, uint32_t& ordinal) {
   if (!open_ || entryCount_ == 0) return false;
+  // The image never changes, so a search lands where the same search did,
+  // unless its block is the held one and has since been found damaged: a
+  // search then fails on it.
+  const bool failedSince = blockFailure_ != 0 && blockNumber_ == lastSearchBlock_;
+  if (key.length == lastSearchLength_ && !failedSince &&
+      (key.length == 0 || std::memcmp(key.data, lastSearchKey_, key.length) == 0)) {
+    ordinal = lastSearchOrdinal_;
+    return true;
+  }
+  if (!SearchIndex(key, ordinal)) return false;
+  if (key.length <= kMaxKeyLength) {
+    if (key.length != 0) std::memcpy(lastSearchKey_, key.data, key.length);
+    lastSearchLength_ = key.length;
+    lastSearchOrdinal_ = ordinal;
+    lastSearchBlock_ = blockNumber_;
+  }
+  return true;
+}
+
+bool CFlatDictionaryFile::SearchIndex(const SKeyView& key, uint32_t& ordinal) {
   uint32_t i1 = 0;
   if (!FindBlockBefore(key, 1, 0, Level1Count(), i1)) return false;
   const uint32_t level3Blocks = (entryCount_ + blockSize_ - 1) / blockSize_;
@@ -479,6 +515,81 @@ bool CFlatDictionaryFile::Search(const SKeyView& key, uint32_t& ordinal) {
   return true;
 }
 
+// ---------------------------------------------------------------------------
+// The key filter.
+
+uint64_t CFlatDictionaryFile::HashKey(const uint8_t* data, uint32_t length) {
+  uint64_t hash = 14695981039346656037ull;
+  for (uint32_t i = 0; i < length; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+  // FNV leaves the high bits weak; the filter takes its bits from both halves.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  return hash;
+}
+
+// The filter's bits of a key: kFilterProbes positions from two halves of
+// its hash (double hashing), each scaled into the bit count.
+template <typename Visit>
+void CFlatDictionaryFile::ForEachFilterBit(const uint8_t* data, uint32_t length,
+                                           Visit visit) const {
+  const uint64_t hash = HashKey(data, length);
+  const auto first = static_cast<uint32_t>(hash);
+  const auto step = static_cast<uint32_t>(hash >> 32) | 1u;
+  for (uint32_t i = 0; i < kFilterProbes; ++i) {
+    const uint32_t mixed = first + i * step;
+    visit((static_cast<uint64_t>(mixed) * filterBitCount_) >> 32);
+  }
+}
+
+bool CFlatDictionaryFile::MayHoldKey(const SKeyView& key) const {
+  bool held = true;
+  ForEachFilterBit(key.data, key.length, [&](uint64_t bit) {
+    if ((filterBits_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) held = false;
+  });
+  return held;
+}
+
+// Decodes every key block once. A file with a damaged block gets no
+// filter: every look-up must meet the damage where a search would, so the
+// status it left and the block it spoiled are put back as they were.
+bool CFlatDictionaryFile::MakeKeyFilter() {
+  if (!open_ || entryCount_ == 0 || blockFailure_ != 0) return false;
+  const uint64_t bitCount = static_cast<uint64_t>(entryCount_) * kFilterBitsPerKey;
+  const uint64_t words = (bitCount + 63) / 64;
+  filterBits_.reset(new (std::nothrow) uint64_t[words]());
+  if (filterBits_ == nullptr) return false;
+  filterBitCount_ = bitCount;
+  const int32_t status = status_;
+  const uint32_t blocks = (entryCount_ + blockSize_ - 1) / blockSize_;
+  for (uint32_t block = 0; block < blocks; ++block) {
+    const uint32_t count = BlockEntryCount(block);
+    if (!LoadBlock(block) || !DecodeUpTo(count - 1)) {
+      status_ = status;
+      blockNumber_ = kNoBlock;
+      blockFailure_ = 0;
+      filterBits_.reset();
+      filterBitCount_ = 0;
+      return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+      ForEachFilterBit(block_->keys[i], block_->keyLengths[i], [this](uint64_t bit) {
+        filterBits_[bit / 64] |= uint64_t{1} << (bit % 64);
+      });
+    }
+  }
+  return true;
+}
+
+void CFlatDictionaryFile::SettlePosition() {
+  if (!searchPending_) return;
+  searchPending_ = false;
+  uint32_t ordinal = 0;
+  // Every block decoded when the filter was made, so the search holds.
+  if (Search(SKeyView{Bytes(pendingKey_), pendingKey_.GetLength()}, ordinal)) current_ = ordinal;
+  pendingKey_.SetNull();
+}
+
 bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, uint32_t& first) {
   uint8_t key[kMaxKeyLength];
   uint32_t length = 0;
@@ -495,9 +606,18 @@ bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, uint32_t& first) {
 
 bool CFlatDictionaryFile::FindExact(const CRefString& key) {
   const SKeyView wanted{Bytes(key), key.GetLength()};
+  if (filter_ == EFilterState::kNotMade) {
+    filter_ = MakeKeyFilter() ? EFilterState::kMade : EFilterState::kUnavailable;
+  }
+  if (filter_ == EFilterState::kMade && !MayHoldKey(wanted)) {
+    // Absent for certain; where the search would land is found when asked.
+    pendingKey_ = key;
+    searchPending_ = true;
+    return false;
+  }
   uint32_t ordinal = 0;
   if (!Search(wanted, ordinal)) return false;
-  current_ = ordinal;
+  SetCurrent(ordinal);
   SKeyView found;
   return KeyAt(ordinal, found) &&
          CompareKeys(found.data, found.length, wanted.data, wanted.length) == 0;
@@ -506,7 +626,7 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
 bool CFlatDictionaryFile::ReadEntry(const CRefString& key) {
   uint32_t ordinal = 0;
   if (!Search(SKeyView{Bytes(key), key.GetLength()}, ordinal)) return false;
-  current_ = ordinal;
+  SetCurrent(ordinal);
   return ReadRecord(ordinal);
 }
 
@@ -514,7 +634,7 @@ CRefString CFlatDictionaryFile::FindNextKey(const CRefString& text) {
   const SKeyView wanted{Bytes(text), text.GetLength()};
   uint32_t ordinal = 0;
   if (!Search(wanted, ordinal)) return CRefString();
-  current_ = ordinal;
+  SetCurrent(ordinal);
   // The search position is the key itself, the last key before it or the
   // first key; equal keys after it are passed over.
   for (; ordinal < entryCount_; ++ordinal) {
@@ -531,7 +651,7 @@ CRefString CFlatDictionaryFile::FindPreviousKey(const CRefString& text) {
   const SKeyView wanted{Bytes(text), text.GetLength()};
   uint32_t ordinal = 0;
   if (!Search(wanted, ordinal)) return CRefString();
-  current_ = ordinal;
+  SetCurrent(ordinal);
   for (uint32_t step = ordinal + 1; step > 0; --step) {
     SKeyView key;
     if (!KeyAt(step - 1, key)) return CRefString();
@@ -551,7 +671,7 @@ bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& len
     uint8_t key[kMaxKeyLength];
     uint32_t keyLength = 0;
     if (!CopyKeyAt(ordinal, key, keyLength) || !FirstOfRun(ordinal, ordinal)) return false;
-    current_ = ordinal;
+    SetCurrent(ordinal);
     if (StartsWith(wanted.data, wanted.length, key, keyLength)) {
       if (!ReadRecord(ordinal)) return false;
       length = static_cast<uint8_t>(keyLength);
@@ -585,7 +705,7 @@ bool CFlatDictionaryFile::ReadAt(const SFlatPosition& position) {
   }
   const uint32_t ordinal = OrdinalOf(position);
   if (ordinal >= entryCount_) return false;
-  current_ = ordinal;
+  SetCurrent(ordinal);
   return ReadRecord(ordinal);
 }
 
@@ -731,7 +851,7 @@ bool CFlatDictionaryFile::ReadRecordBytesAt(const SFlatPosition& position, CBloc
   }
   const uint32_t ordinal = OrdinalOf(position);
   if (ordinal >= entryCount_) return false;
-  current_ = ordinal;
+  SetCurrent(ordinal);
   uint8_t* out = ScratchBuffer();
   if (out == nullptr) {
     Fail(TBL_MEMORY);

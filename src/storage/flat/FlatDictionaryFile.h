@@ -15,6 +15,14 @@
 // is held decoded, as far as look-ups have needed it; a block found
 // damaged stays failed.
 //
+// Absent keys. The first FindExact decodes every key block once and keeps
+// a Bloom filter of the keys (two bytes a key); a file with a damaged block
+// gets none and is left as it was. FindExact of a key the filter does not
+// hold answers false at once; the search position it moved to is found
+// only when GetPosition or GetOrdinal asks for it, so those two are not
+// const. A repeated search for the same key (a look-up asks FindExact,
+// then ReadEntry) lands where the first one did without searching again.
+//
 // Positions. A position is three block indices (level 1, level 2, level
 // 3), each below N; its ordinal is (i1 * N + i2) * N + i3, and ordinals 0
 // to E - 1 are the entries. A search lands on the entry with the key; when
@@ -124,7 +132,12 @@ class CFlatDictionaryFile {
   // there into the record store; they fail, moving nothing, at the end
   // (ReadNext) or the start (ReadPrevious) and for a position that names
   // no entry.
-  SFlatPosition GetPosition() const { return PositionOf(current_); }
+  // Not const: a FindExact that the key filter answered leaves its
+  // search position to be found here.
+  SFlatPosition GetPosition() {
+    SettlePosition();
+    return PositionOf(current_);
+  }
   [[nodiscard]] bool ReadAt(const SFlatPosition& position);
   [[nodiscard]] bool ReadNext(SFlatPosition& position);
   [[nodiscard]] bool ReadPrevious(SFlatPosition& position);
@@ -132,7 +145,10 @@ class CFlatDictionaryFile {
   bool IsAtStart(SFlatPosition& position) const;
   bool IsAtEnd(SFlatPosition& position) const;
   // The ordinal of the current position, and conversions.
-  uint32_t GetOrdinal() const { return current_; }
+  uint32_t GetOrdinal() {
+    SettlePosition();
+    return current_;
+  }
   // REQUIRES: the file is open (N > 0).
   uint32_t OrdinalOf(const SFlatPosition& position) const;
   SFlatPosition PositionOf(uint32_t ordinal) const;
@@ -209,8 +225,24 @@ class CFlatDictionaryFile {
   // Searching. The search position of the key (see the file comment);
   // false for an empty file or a damaged block.
   [[nodiscard]] bool Search(const SKeyView& key, uint32_t& ordinal);
+  // The search itself, through the index and the key block.
+  [[nodiscard]] bool SearchIndex(const SKeyView& key, uint32_t& ordinal);
   // The first entry of the run of equal keys the entry belongs to.
   [[nodiscard]] bool FirstOfRun(uint32_t ordinal, uint32_t& first);
+
+  // The key filter (see FindExact).
+  [[nodiscard]] bool MakeKeyFilter();
+  // False only for a key the file does not hold.
+  bool MayHoldKey(const SKeyView& key) const;
+  static uint64_t HashKey(const uint8_t* data, uint32_t length);
+  template <typename Visit>
+  void ForEachFilterBit(const uint8_t* data, uint32_t length, Visit visit) const;
+  // Finds the search position a filtered FindExact left pending.
+  void SettlePosition();
+  void SetCurrent(uint32_t ordinal) {
+    current_ = ordinal;
+    searchPending_ = false;
+  }
 
   // Records. Decodes the record of the entry into out (room for the
   // record limit) and hands out its length.
@@ -256,6 +288,27 @@ class CFlatDictionaryFile {
   CByteReader blockReader_;
   uint32_t blockBase_ = 0;
 
+  // The last search that succeeded: a search for the same key (a look-up
+  // asks whether the key is there, then reads it) lands where it did.
+  static constexpr uint32_t kNoSearch = UINT32_MAX;
+  uint8_t lastSearchKey_[flat_format::kMaxKeyLength] = {};
+  uint32_t lastSearchLength_ = kNoSearch;
+  uint32_t lastSearchOrdinal_ = 0;
+  uint32_t lastSearchBlock_ = 0;  // the key block the search read
+
+  // The key filter: a Bloom filter over every key, made at the first
+  // FindExact of a file whose key blocks all decode.
+  enum class EFilterState : uint8_t { kNotMade, kMade, kUnavailable };
+  static constexpr uint32_t kFilterBitsPerKey = 16;
+  static constexpr uint32_t kFilterProbes = 4;  // about 1 absent key in 400 passes
+  EFilterState filter_ = EFilterState::kNotMade;
+  std::unique_ptr<uint64_t[]> filterBits_;
+  uint64_t filterBitCount_ = 0;
+
   uint32_t current_ = 0;  // ordinal of the current position
+  // A FindExact the filter answered: the key whose search position
+  // current_ is to become.
+  bool searchPending_ = false;
+  CRefString pendingKey_;
   std::unique_ptr<uint8_t[]> scratch_;
 };

@@ -1,0 +1,267 @@
+// Recognition through the ending tables tries only the records whose
+// ending can stand in the word, and builds a candidate only for a record
+// that gives one. What it proposes must stay what trying every record in
+// turn proposes: the same candidates in the same order, looked up once
+// each, and the same readings and forms (which depend on the numbers of
+// the records that gave candidates). The reference here tries every record
+// through the engine's public steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/reading/ReadingHandles.h"
+#include "morphology/MorphologyFileFormat.h"
+#include "morphology/MorphologyFixtures.h"
+#include "morphology/MorphologyText.h"
+
+namespace {
+
+std::string ReadDataFile(const std::string& relative) {
+  std::ifstream in(std::filesystem::path(WB_DATA_DIR) / relative, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
+}
+
+// What the ending tables propose for a word: the numbers of the records
+// that gave a candidate, and the distinct candidates in order.
+struct SProposal {
+  std::vector<uint32_t> numbers;
+  std::vector<std::string> candidates;
+};
+
+// Every record in turn, as recognition is defined.
+SProposal ProposeThroughEveryRecord(CInflector& engine, const CLangString& word) {
+  SProposal proposal;
+  const CEndingRecordArray& records = engine.GetEndingRecords();
+  const CStringPairArray& stems = engine.GetStemTable();
+  for (uint32_t m = 1; m <= records.GetCount(); ++m) {
+    const CEndingRecord& record = records.GetAt(m - 1);
+    CLangString base = word;
+    if (!engine.MatchEndingEntry(static_cast<int32_t>(m), base, record)) continue;
+    CRefString stem =
+        record.stemNumber != 0 ? stems.GetAt(record.stemNumber - 1u).GetSecond() : CRefString();
+    CRefString candidate;
+    if ((record.flags & kEndingTwoPart) != 0) {
+      if (!engine.MatchAlternatives(base, CLangString(stem, word.GetLanguage()), record)) continue;
+      candidate = base.GetText();
+    } else {
+      CRefString ending = record.recognitionText;
+      const int32_t place = engine.PlaceEnding(record, base.GetText(), stem, ending);
+      if (place < 0 || SameText(stem, ending)) continue;
+      candidate = base.GetText();
+      candidate.Delete(static_cast<uint32_t>(place), ending.GetLength());
+      if (!IsText(stem, "%")) candidate.Insert(static_cast<uint32_t>(place), stem);
+    }
+    proposal.numbers.push_back(m);
+    const std::string text = Text(candidate);
+    if (std::find(proposal.candidates.begin(), proposal.candidates.end(), text) ==
+        proposal.candidates.end()) {
+      proposal.candidates.push_back(text);
+    }
+  }
+  return proposal;
+}
+
+// The readings the proposal's candidates give, each with its forms.
+std::vector<std::string> ReadingsOf(const CWordHandle& word) {
+  std::vector<std::string> readings;
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (word.GetReadingState(i) != 0) continue;
+    std::string reading = Utf8(word.GetReadingEntryText(i)) + "/" +
+                          std::to_string(word.GetReadingCategory(i, false));
+    for (const std::string& form : FormsOf(word, i)) reading += " " + form;
+    readings.push_back(reading);
+  }
+  return readings;
+}
+
+std::vector<std::string> ReferenceReadings(CInflector& engine, CDictionaryTable& host,
+                                           const CLangString& word, const SProposal& proposal) {
+  CUIntArray numbers;
+  for (const uint32_t number : proposal.numbers) numbers.Add(number);
+  CResolvedWordHandle result;
+  for (const std::string& candidate : proposal.candidates) {
+    const CRefString key = CRefString::FromBytes(candidate.data(),
+                                                 static_cast<uint32_t>(candidate.size()));
+    CAnalysisWordHandle found(host.GetFirstLanguage(), host.GetSecondLanguage());
+    if (!host.FindEntry(key, found)) continue;
+    CResolvedWordHandle resolved;
+    resolved.AssignFromWord(found);
+    resolved.SetAnalysisText(key);
+    if (engine.MatchReadingForms(word, numbers, resolved)) result.AddWordReadings(resolved);
+  }
+  return ReadingsOf(result);
+}
+
+// Words that reach every kind of record: each recognition text as the
+// whole word, behind letters, with a letter behind it, with each of its
+// alternatives, and the two parts of a two-part record around a letter.
+void AddRecordWords(const CInflector& engine, std::set<std::string>& words) {
+  for (const CEndingRecord& record : engine.GetEndingRecords()) {
+    const std::string ending = Text(record.recognitionText);
+    for (const std::string& word : {ending, "K" + ending, "KA" + ending, ending + "E"}) {
+      words.insert(word);
+    }
+    for (const CRefString& alternative : record.alternatives) {
+      words.insert("KA" + ending + Text(alternative));
+    }
+    if ((record.flags & kEndingTwoPart) != 0) {
+      words.insert(Text(record.firstPart) + "L" + Text(record.secondPart));
+      words.insert("M" + Text(record.firstPart) + "N" + Text(record.secondPart));
+    }
+  }
+  for (const char* odd : {"A", "*", "SS", "STOPP", "'", "E'S", "AA"}) words.insert(odd);
+}
+
+// Runs the engine and the reference over every word and compares the
+// look-ups and the readings; answers how many words gave a candidate.
+int CompareWithEveryRecord(CInflector& engine, CFakeDictionary& dictionary,
+                           const std::set<std::string>& words, int32_t language) {
+  int proposing = 0;
+  for (const std::string& text : words) {
+    if (text.empty()) continue;
+    const CLangString word(CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size())),
+                           language);
+    const SProposal expected = ProposeThroughEveryRecord(engine, word);
+    dictionary.lookedUpKeys.clear();
+    const std::vector<std::string> readings =
+        ReferenceReadings(engine, dictionary, word, expected);
+    EXPECT_EQ(dictionary.lookedUpKeys, expected.candidates) << text;
+
+    dictionary.lookedUpKeys.clear();
+    CResolvedWordHandle result;
+    bool ok = false;
+    const bool found = engine.AnalyseInflectedWord(word, result, ok);
+    EXPECT_EQ(engine.GetStatus(), 0) << text;
+    EXPECT_EQ(dictionary.lookedUpKeys, expected.candidates) << text;
+    EXPECT_EQ(found, !readings.empty()) << text;
+    EXPECT_EQ(ReadingsOf(result), readings) << text;
+    if (!expected.candidates.empty()) ++proposing;
+  }
+  return proposing;
+}
+
+struct SInstalledLanguage {
+  const char* folder;
+  int32_t language;
+};
+
+void PrintTo(const SInstalledLanguage& installed, std::ostream* out) { *out << installed.folder; }
+
+class CInstalledTablesTest : public CMorphologyTest,
+                             public ::testing::WithParamInterface<SInstalledLanguage> {};
+
+}  // namespace
+
+// The installation's tables, its headwords in the dictionary, and as words
+// the headwords, the forms the tables make of them and the words that
+// reach each record.
+TEST_P(CInstalledTablesTest, ProposesWhatTryingEveryRecordProposes) {
+  const SInstalledLanguage& installed = GetParam();
+  const std::string source = ReadDataFile(std::string("morphology/") + installed.folder +
+                                          "/tables.txt");
+  ASSERT_FALSE(source.empty());
+  Install(source, installed.language);
+  CFakeDictionary dictionary(installed.language, kLanguageEnglish);
+  CInflectorRef engine = MakeEngine(installed.language, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+
+  std::set<std::string> words;
+  std::istringstream lines(
+      ReadDataFile(std::string("morphology/") + installed.folder + "/words.txt"));
+  int headwords = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string category;
+    int inflectionClass = 0;
+    std::string headword;
+    if (line.empty() || line[0] == '#' || !(fields >> category >> inflectionClass >> headword)) {
+      continue;
+    }
+    CRefString abbreviation(category.c_str());
+    const uint8_t partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
+    const auto mark = static_cast<uint8_t>(inflectionClass);
+    dictionary.AddEntry(headword.c_str(), partOfSpeech, mark);
+    ++headwords;
+    const CRefString text = Cp(headword.c_str());
+    words.insert(Text(FoldUpper(text, installed.language)));
+    // The forms of every third headword keep the run short under the
+    // sanitizers; the record words below reach every record anyway.
+    CCodedTextArray forms;
+    if (headwords % 3 != 0) continue;
+    if (!engine.CollectForms(text, partOfSpeech, mark, CFeatureSpecSet(), forms)) continue;
+    for (const CCodedText& form : forms) {
+      words.insert(Text(FoldUpper(form.text, installed.language)));
+    }
+  }
+  ASSERT_GT(headwords, 100);
+  AddRecordWords(*engine.Get(), words);
+  const int proposing =
+      CompareWithEveryRecord(*engine.Get(), dictionary, words, installed.language);
+  // The comparison means something only when most words propose.
+  EXPECT_GT(proposing, static_cast<int>(words.size() / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CInstalledTablesTest,
+                         ::testing::Values(SInstalledLanguage{"english", kLanguageEnglish},
+                                           SInstalledLanguage{"spanish", kLanguageSpanish},
+                                           SInstalledLanguage{"french", kLanguageFrench},
+                                           SInstalledLanguage{"italian", kLanguageItalian},
+                                           SInstalledLanguage{"portuguese", kLanguagePortuguese}),
+                         [](const ::testing::TestParamInfo<SInstalledLanguage>& info) {
+                           std::string name = info.param.folder;
+                           name[0] = static_cast<char>(name[0] - 'a' + 'A');
+                           return name;
+                         });
+
+// Records of every placement: a doubling mark as the ending's last
+// character, "*" at the end and as the whole word, whole-word endings,
+// endings found anywhere (also braced), the deleting stem "%", two-part
+// endings, a blank as the last character, an empty stem; tried on every
+// word of up to four characters from an alphabet that spells them.
+TEST_F(CMorphologyTest, EveryPlacementProposesWhatTryingEveryRecordProposes) {
+  Install(R"(language English
+row r-double  $      .  e&       &ing    .      .     .
+row r-star    $      .  *        *s      .      .     .
+row r-whole   be!    .  is       are     *      .     .
+row r-any     ou     .  e        st      .      .     .
+row r-delete  %      .  un       .       .      .     .
+row r-brace   $      .  en{d|t}  .       .      .     .
+row r-anyb    ie     .  a{b|t}   .       .      .     .
+row r-two     e,er$  ie,o     ie,*    .      .      .     .
+row r-blank   $      .  n\_      .       .      .     .
+row r-empty   .      .  s        .       .      .     .
+row r-same    es$    .  es       .      .      .     .
+pos Unk.
+class 1 none
+)",
+          kLanguageEnglish);
+  CFakeDictionary dictionary(kLanguageEnglish, kLanguageSpanish);
+  CInflectorRef engine = MakeEngine(kLanguageEnglish, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const std::string alphabet = "ABEINOSTU*& ";
+  std::set<std::string> words;
+  std::vector<std::string> shorter = {""};
+  for (int length = 1; length <= 4; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& word : shorter) {
+      for (const char c : alphabet) longer.push_back(word + c);
+    }
+    words.insert(longer.begin(), longer.end());
+    shorter = longer;
+  }
+  AddRecordWords(*engine.Get(), words);
+  EXPECT_GT(CompareWithEveryRecord(*engine.Get(), dictionary, words, kLanguageEnglish), 1000);
+}
