@@ -1,0 +1,58 @@
+#include "workbench/EngineFixture.h"
+
+#include "base/FileRoles.h"
+#include "base/TextTableFile.h"
+#include "engine/EngineCommandLine.h"
+
+CWideString CSingleEngineDirectory::GetPairName(int32_t, int32_t i) {
+  CWideString name = engine_->GetLanguageName(engine_->GetDirectionSource(i), ui_);
+  name.Append(CWideString::FromText("/"));
+  name.Append(engine_->GetLanguageName(engine_->GetDirectionTarget(i), ui_));
+  return name;
+}
+
+void CWorkbenchEngineTest::TearDown() {
+  list_.reset();
+  engine_.reset();
+  installation_.reset();
+  SetEngineProgramPath(CRefString());
+  // The text table is the process's; the next test opens its own.
+  TheTextTable().Close();
+  ReleaseFileLayer();
+}
+
+void CWorkbenchEngineTest::Start(const SEngineInstallationOptions& options) {
+  installation_ = std::make_unique<CEngineInstallation>(options);
+  ASSERT_TRUE(installation_->IsValid()) << installation_->GetError();
+  ASSERT_TRUE(installation_->MakeCurrent());
+  SetEngineProgramPath(installation_->FileName("engine"));
+  engine_ = std::make_unique<CTranslationEngine>();
+  engine_->Initialize(CWideString());
+  list_ = std::make_unique<CEngineList>(new CSingleEngineDirectory(engine_.get()));
+  list_->SetUiLanguage(kLangEnglish);
+  ASSERT_GT(list_->CountPairs(), 0);
+}
+
+int32_t LangIdOfLetter(char letter) {
+  switch (letter) {
+    case 'E': return 9;
+    case 'S': return 10;
+    case 'G': return 7;
+    case 'F': return 12;
+    case 'I': return 16;
+    case 'P': return 22;
+    default: return -1;
+  }
+}
+
+CPairSession CWorkbenchEngineTest::OpenPair(const std::string& letters) {
+  if (letters.size() != 2) return CPairSession();
+  const int32_t source = LangIdOfLetter(letters[0]);
+  const int32_t target = LangIdOfLetter(letters[1]);
+  for (int32_t pair = 0; pair < list_->GetPairCount(); ++pair) {
+    if (list_->GetPairSource(pair) == source && list_->GetPairTarget(pair) == target) {
+      return list_->OpenPair(pair);
+    }
+  }
+  return CPairSession();
+}

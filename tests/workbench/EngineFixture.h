@@ -1,0 +1,78 @@
+// An engine for the workbench tests: a CTranslationEngine of the test's own,
+// started on a small installation made in a scratch directory (English-
+// German and English-Spanish unless told otherwise), and an engine
+// directory over it, so the workbench's engine list and pair sessions run
+// against a real engine without the process-wide one.
+//
+// Usage: derive a fixture from CWorkbenchEngineTest, call Start (options)
+// in the test or SetUp, then OpenPair ("EG") for a session.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/EngineDirectory.h"
+#include "engine/EngineInstallation.h"
+#include "engine/TranslationEngine.h"
+#include "workbench/EngineList.h"
+#include "workbench/PairSession.h"
+
+// Windows primary language ids.
+inline constexpr int32_t kLangEnglish = 9;
+inline constexpr int32_t kLangSpanish = 10;
+inline constexpr int32_t kLangGerman = 7;
+
+// A directory of one engine made elsewhere: its directions are the pairs.
+class CSingleEngineDirectory final : public CEngineDirectoryInterface {
+ public:
+  explicit CSingleEngineDirectory(CTranslationEngine* engine) : engine_(engine) {}
+
+  void Release() override { delete this; }
+  void SetUiLanguage(int32_t langId) override { ui_ = langId; }
+  void SetSourceFilter(int32_t) override {}
+  void SetTargetFilter(int32_t) override {}
+  void SetMinimumLevel(int32_t) override {}
+  void ResetFilter() override {}
+  int32_t GetEngineCount() override { return 1; }
+  CWideString GetEngineName(int32_t) override { return engine_->GetEngineName(ui_); }
+  CWideString GetEngineVersion(int32_t) override { return engine_->GetVersionText(); }
+  CWideString GetEngineCopyright(int32_t) override { return engine_->GetCopyrightText(ui_); }
+  int32_t GetEngineLevel(int32_t) override { return engine_->GetInterfaceLevel(); }
+  int32_t GetPairCount(int32_t) override { return engine_->GetDirectionCount(); }
+  CTranslationEngine* OpenEngine(int32_t) override { return engine_; }
+  int32_t GetPairSource(int32_t, int32_t i) override { return engine_->GetDirectionSource(i); }
+  int32_t GetPairTarget(int32_t, int32_t i) override { return engine_->GetDirectionTarget(i); }
+  CWideString GetPairName(int32_t, int32_t i) override;
+
+ private:
+  CTranslationEngine* engine_;
+  int32_t ui_ = kLangEnglish;
+};
+
+class CWorkbenchEngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // Builds the installation and starts an engine on it; the engine list
+  // over it is counted and speaks English.
+  void Start(const SEngineInstallationOptions& options = SEngineInstallationOptions());
+
+  // A session of the direction given by two letters ("EG": English to
+  // German); empty when the direction does not exist.
+  CPairSession OpenPair(const std::string& letters);
+
+  CTranslationEngine& Engine() { return *engine_; }
+  CEngineList& List() { return *list_; }
+  CEngineInstallation& Installation() { return *installation_; }
+
+ private:
+  std::unique_ptr<CEngineInstallation> installation_;
+  std::unique_ptr<CTranslationEngine> engine_;
+  std::unique_ptr<CEngineList> list_;
+};
+
+// The Windows language id of a letter (E S G F I P); -1 for any other.
+int32_t LangIdOfLetter(char letter);
