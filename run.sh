@@ -12,7 +12,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -D
 cmake --build build -j "$(wb_jobs)"
 
 echo "Demo installation: build/demo"
-if [ -x build/src/workbench/workbench ]; then
-  exec build/src/workbench/workbench "$@"
+program=build/demo/workbench
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "There is no display to show the workbench on. Start it on a virtual one with:"
+  echo "    xvfb-run -a -s '-screen 0 1280x1024x24' $program"
+  echo "or from a desktop session as $program."
+  exit 0
 fi
-echo "The workbench is not built yet: there is no program to start."
+exec "$program" "$@"

@@ -367,8 +367,11 @@ void CPairConfiguration::AddFoundDictionaries(const CRefString& letters, CDictio
 bool CPairConfiguration::AddFoundDictionary(const CRefString& path, CDictionaryChain& chain) {
   const CRefString extension = path.GetFileName().GetExtension().GetUpper();
   const char kind = extension.IsEmpty() ? '\0' : extension.GetAt(0);
-  // Files of other kinds (journals, lock files, notes) are no dictionaries.
+  // Files of other kinds (journals, lock files, notes) are no dictionaries;
+  // nor are the language definitions (.idf) that lie beside them, whose
+  // names can begin with a direction's letters ("German.idf").
   if (kind != 'C' && kind != 'I') return false;
+  if (extension == "IDF") return false;
   if (!IsRegularFile(path)) {
     Report(CRefString::TextConcat("Dictionary skipped, not a regular file: ", path));
     return false;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -70,4 +71,30 @@ std::string PlatformTempDirectory() {
     }
   }
   return "/tmp/";
+}
+
+std::string PlatformUserConfigDirectory() {
+  std::string directory;
+  if (PlatformGetEnv("XDG_CONFIG_HOME", directory) && !directory.empty() && directory[0] == '/') {
+    AppendSlash(directory);
+    return directory;
+  }
+  if (!PlatformGetEnv("HOME", directory) || directory.empty() || directory[0] != '/') {
+    return std::string();
+  }
+  AppendSlash(directory);
+  return directory + ".config/";
+}
+
+bool PlatformMakeDirectories(const std::string& directory) {
+  const std::string path = Win1252ToUtf8(directory);
+  if (path.empty()) return false;
+  // Each prefix that ends before a separator, then the whole path.
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    const std::string prefix = path.substr(0, i);
+    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat facts {};
+  return stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }

@@ -26,3 +26,11 @@ bool PlatformGetCurrentDirectory(std::string& directory);
 // The directory for temporary files: "TEMP", else "TMP", else "TMPDIR",
 // else "/tmp"; a variable set to the empty text counts as not set.
 std::string PlatformTempDirectory();
+
+// The user's configuration directory: $XDG_CONFIG_HOME when it holds an
+// absolute path, else $HOME/.config; with a trailing '/'. Empty when neither
+// is known. Nothing is created.
+std::string PlatformUserConfigDirectory();
+// Creates the directory (1252 path) and any missing parents, new ones
+// readable by the user only; true when it exists afterwards.
+bool PlatformMakeDirectories(const std::string& directory);

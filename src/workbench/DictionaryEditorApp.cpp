@@ -2,7 +2,12 @@
 
 #include "base/FileRoles.h"
 #include "workbench/BaseWorkWindow.h"
+#include "workbench/CommandLine.h"
+#include "workbench/EngineList.h"
+#include "workbench/SplashWindow.h"
+#include "workbench/WindowPlacement.h"
 #include "workbench/Messages.h"
+#include "workbench/TableErrorReporter.h"
 
 namespace {
 
@@ -11,11 +16,32 @@ constexpr uint16_t kAcceleratorResources[3] = {kAcceleratorResourceMain, kAccele
 
 }  // namespace
 
-CDictionaryEditorApp::CDictionaryEditorApp() { previousHook_ = SetMessageHook(&ShowErrorText); }
+CDictionaryEditorApp::CDictionaryEditorApp() {
+  previousHook_ = SetMessageHook(&ShowErrorText);
+  (void)InstallTableErrorReporter();
+}
 
 CDictionaryEditorApp::~CDictionaryEditorApp() {
+  // After an abnormal end (the display went away) the toolkit is gone
+  // before the application: its windows can no longer be taken down.
+  if (!sv::CToolkit::IsRunning()) (void)splash_.release();
   DeleteAccelerators();
+  SetCommandLine(nullptr);
+  UninstallTableErrorReporter();
   SetMessageHook(previousHook_);
+}
+
+void CDictionaryEditorApp::SetEngineList(std::unique_ptr<CEngineList> list) {
+  engineList_ = std::move(list);
+}
+
+void CDictionaryEditorApp::SetWindowPlacement(std::unique_ptr<CWindowPlacement> placement) {
+  placement_ = std::move(placement);
+}
+
+void CDictionaryEditorApp::SetCommandLine(std::unique_ptr<CCommandLine> commandLine) {
+  if (GetWorkbenchCommandLine() == commandLine_.get()) SetWorkbenchCommandLine(commandLine.get());
+  commandLine_ = std::move(commandLine);
 }
 
 CDictionaryEditorApp* GetDictionaryEditorApp() { return dynamic_cast<CDictionaryEditorApp*>(sv::GetpApp()); }

@@ -21,6 +21,10 @@
 #include "workbench/ui/Services.h"
 
 class CBaseWorkWindow;
+class CCommandLine;
+class CEngineList;
+class CSplashWindow;
+class CWindowPlacement;
 
 enum : uint16_t {
   kAcceleratorResourceMain = 1293,    // set 0: the dictionary window
@@ -34,6 +38,12 @@ class CDictionaryEditorApp : public CBaseApplication {
   // previous hook back.
   CDictionaryEditorApp();
   ~CDictionaryEditorApp() override;
+
+  // The program's whole run: splash, engine list, window placement, command
+  // line, the pair dialog, the first dictionary window, the event loop and
+  // the tear-down. Start-up that stops early (no engine, no pair, the
+  // dialog cancelled) ends without writing the placement file.
+  int Main(int argc, char** argv) override;
 
   // The document window that is active, or null; the document windows set
   // themselves when activated and null when deactivated or destroyed.
@@ -62,13 +72,46 @@ class CDictionaryEditorApp : public CBaseApplication {
   void StartHelp(const CRefString& keyword);
   sv::Help& GetHelp() { return help_; }
 
+  // What the program's run owns: the engine list, the window placement and
+  // the command line (each null until start-up makes it). Tests and tools
+  // give the application objects of their own; the application owns what
+  // it is given.
+  CEngineList* GetEngineList() const { return engineList_.get(); }
+  CWindowPlacement* GetWindowPlacement() const { return placement_.get(); }
+  CCommandLine* GetCommandLine() const { return commandLine_.get(); }
+  void SetEngineList(std::unique_ptr<CEngineList> list);
+  void SetWindowPlacement(std::unique_ptr<CWindowPlacement> placement);
+  void SetCommandLine(std::unique_ptr<CCommandLine> commandLine);
+
+ protected:
+  // The engine list of the run (null when it cannot be made); tests give
+  // one over an engine of their own.
+  virtual std::unique_ptr<CEngineList> CreateEngineList();
+
+ private:
+  void ShowSplash();
+  // Engine list, interface language, window placement; false without an
+  // engine list.
+  bool Initialize();
+  void Exit();
+
+ public:
+
  private:
   std::unique_ptr<sv::Accelerator> accelerators_[3];
   int acceleratorSet_ = 0;
   sv::Help help_;
   CBaseWorkWindow* activeWindow_ = nullptr;
   MessageHookFn previousHook_ = nullptr;
+  std::unique_ptr<CEngineList> engineList_;
+  std::unique_ptr<CWindowPlacement> placement_;
+  std::unique_ptr<CCommandLine> commandLine_;
+  std::unique_ptr<CSplashWindow> splash_;
 };
+
+// The Windows language id of the interface-language letter (string 15312):
+// E 9, S 10, G 7, F 12, I 16, P 22; English for anything else.
+int32_t UiLanguageFromLetter(const CRefString& letter);
 
 // The application when it is the dictionary editor, else null.
 CDictionaryEditorApp* GetDictionaryEditorApp();

@@ -10,6 +10,10 @@ CEngineList::CEngineList(CEngineDirectoryInterface* directory) : directory_(dire
 
 CEngineList::~CEngineList() { CloseAll(); }
 
+void CEngineList::SetDirectoryUiLanguage(int32_t langId) {
+  if (directory_) directory_->SetUiLanguage(langId);
+}
+
 void CEngineList::CloseAll() {
   for (int i = 0; i < openCount_; ++i) engines_[static_cast<size_t>(i)]->Release();
   openCount_ = 0;

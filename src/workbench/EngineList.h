@@ -38,11 +38,15 @@ class CEngineList {
 
   bool HasDirectory() const { return directory_ != nullptr; }
   void SetUiLanguage(int32_t langId) { uiLanguage_ = langId; }
+  // Names the directory's pairs in that language (no directory: nothing).
+  void SetDirectoryUiLanguage(int32_t langId);
   int32_t GetUiLanguage() const { return uiLanguage_; }
 
   // Counts the engines and their pairs; 0 without a directory.
   int32_t CountPairs();
   int32_t GetPairCount() const { return pairCount_ < 0 ? 0 : pairCount_; }
+  // The engines the directory reported at the last count (0 before it).
+  int32_t GetEngineCount() const { return engineCount_ < 0 ? 0 : engineCount_; }
   CWideString GetPairName(int32_t pair);
   int32_t GetPairSource(int32_t pair);
   int32_t GetPairTarget(int32_t pair);

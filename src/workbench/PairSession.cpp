@@ -202,6 +202,10 @@ CApplicableAttribute CPairSession::GetAttributeInfo(uint8_t category, int32_t it
   return engine_ ? engine_->GetAttributeInfo(session_, category, item) : CApplicableAttribute();
 }
 
+bool CPairSession::IsCapitalisedPartOfSpeech(uint8_t category) const {
+  return engine_ ? engine_->IsCapitalisedPartOfSpeech(session_, category) : false;
+}
+
 int32_t CPairSession::GetInflectionPatternCount(const CWideString& word, uint8_t category,
                                                 int32_t genderRequest) const {
   return engine_ ? engine_->GetInflectionPatternCount(session_, word, category, genderRequest) : 0;

@@ -94,6 +94,8 @@ class CPairSession {
   CRefString GetWordClassName(uint8_t category) const;
   int32_t GetAttributeCount(uint8_t category) const;
   CApplicableAttribute GetAttributeInfo(uint8_t category, int32_t item) const;
+  // True only for a German source and the noun class.
+  bool IsCapitalisedPartOfSpeech(uint8_t category) const;
   int32_t GetInflectionPatternCount(const CWideString& word, uint8_t category,
                                     int32_t genderRequest) const;
   CStringBytePair GetInflectionPattern(uint8_t category, const CWideString& word,

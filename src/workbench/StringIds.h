@@ -43,6 +43,7 @@
   X(kStrCombinationWithoutSource, 4337)                                                       \
   X(kStrSecondColon, 4338)                                                                    \
   X(kStrCombinationWithoutTarget, 4339)                                                       \
+  X(kStrEmptyHeadword, 4340)                                                                  \
   X(kStrMisplacedAsterisk, 4341)                                                              \
   X(kStrEmptyTranslation, 4342)                                                               \
   X(kStrBadAttributes, 4343)                                                                  \
@@ -52,6 +53,7 @@
   X(kStrCannotEditLocked, 4347)                                                               \
   X(kStrCannotSaveLocked, 4348)                                                               \
   X(kStrCombinationInVerb, 4349)                                                              \
+  X(kStrSaveRefused, 4354)        /* the save wrote nothing: dictionary '#' refused '%' */      \
   X(kStrInflectionTitle, 4352)                                                                \
   X(kStrInflectionWindowName, 4353)                                                           \
   X(kStrUiLanguageLetter, 15312)                                                              \

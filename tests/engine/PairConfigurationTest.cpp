@@ -310,6 +310,8 @@ TEST_F(CPairConfigurationTest, AFoundFileThatIsNoGoodDictionaryIsSkippedWithAMes
   ASSERT_TRUE(installation_->WriteFile("ESBROKEN.IDD", std::string(300, 'x')));
   ASSERT_TRUE(installation_->WriteFile("ESBROKEN2.CDS", std::string(300, 'x')));
   ASSERT_TRUE(installation_->WriteFile("ESNOTES.TXT", "not a dictionary"));
+  // A language definition whose name begins with the letters.
+  ASSERT_TRUE(installation_->WriteFile("Espanol.idf", "[Noun]\r\n"));
   ASSERT_TRUE(installation_->WriteFlatDictionary("ESGOOD", "ES", {"cat\tNoun\tgato\t"}));
   ASSERT_TRUE(installation_->MakeCurrent());
   CRecordingMessageHook hook;
@@ -321,6 +323,7 @@ TEST_F(CPairConfigurationTest, AFoundFileThatIsNoGoodDictionaryIsSkippedWithAMes
   EXPECT_TRUE(AnyMessageContains(hook, "ESBROKEN.IDD"));
   EXPECT_TRUE(AnyMessageContains(hook, "ESBROKEN2.CDS"));
   EXPECT_FALSE(AnyMessageContains(hook, "ESNOTES")) << "other kinds are no dictionaries";
+  EXPECT_FALSE(AnyMessageContains(hook, "Espanol")) << "language definitions are no dictionaries";
   // The garbage keyed file was left as it was.
   EXPECT_EQ(installation_->Scratch().ReadFile("ESBROKEN2.CDS"), std::string(300, 'x'));
 }

@@ -239,7 +239,7 @@ TEST_F(WordAnalysisOperationsTest, EntryThatCannotBeInflectedGivesEmptyTextAndSt
 
 TEST_F(WordAnalysisOperationsTest, PartOfSpeechNamesListCodes0To20InTheUiLanguage) {
   Start(SEngineInstallationOptions().Pairs({"ES"}), [](CEngineInstallation& installation) {
-    const std::string table = TextTableWith("7 170 Substantiv\n7 176 Verb (de)\n");
+    const std::string table = TextTableWith("");
     ASSERT_FALSE(table.empty());
     ASSERT_TRUE(installation.WriteFile("VXWIN.MNU", table));
   });
@@ -258,7 +258,7 @@ TEST_F(WordAnalysisOperationsTest, PartOfSpeechNamesListCodes0To20InTheUiLanguag
   const CRefStringArray german = engine_->GetPartOfSpeechNames(session);
   ASSERT_EQ(german.GetCount(), 21u);
   EXPECT_EQ(Text(german.GetAt(1)), "Substantiv");
-  EXPECT_EQ(Text(german.GetAt(3)), "Verb (de)");
+  EXPECT_EQ(Text(german.GetAt(20)), "Zahlwort");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
 }
 

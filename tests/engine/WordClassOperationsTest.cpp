@@ -37,11 +37,11 @@ class CCountingAnalyser : public CFakeServices {
 
 class WordClassOperationsTest : public CWordOperationsFixture {
  protected:
-  // English-Spanish and German-English; German names for a part of speech
-  // and an attribute in the text table.
+  // English-Spanish and German-English, with the installation's text table
+  // and its German names.
   void StartPairs() {
     Start(SEngineInstallationOptions().Pairs({"ES", "EG"}), [](CEngineInstallation& installation) {
-      const std::string table = TextTableWith("7 170 Substantiv\n7 55 Belebt\n");
+      const std::string table = TextTableWith("");
       ASSERT_FALSE(table.empty());
       ASSERT_TRUE(installation.WriteFile("VXWIN.MNU", table));
     });
@@ -182,7 +182,7 @@ TEST_F(WordClassOperationsTest, AttributesFollowThePairAndTheUiLanguage) {
   engine_->SetSessionUiLanguage(session, kEnglish);
   EXPECT_EQ(Text(engine_->GetAttributeInfo(session, kNoun, 0).displayName), "Animate");
 
-  // Nor is the list of another source language: "Stressed a" is Spanish.
+  // Nor is the list of another source language: "StressedA" is Spanish.
   const int32_t spanish = OpenIn(kSpanish, kEnglish);
   const auto names = [&](int32_t s) {
     std::vector<std::string> list;
@@ -193,8 +193,8 @@ TEST_F(WordClassOperationsTest, AttributesFollowThePairAndTheUiLanguage) {
   };
   std::vector<std::string> english = names(session);
   std::vector<std::string> spanishSource = names(spanish);
-  EXPECT_EQ(std::count(english.begin(), english.end(), "Stressed a"), 0);
-  EXPECT_EQ(std::count(spanishSource.begin(), spanishSource.end(), "Stressed a"), 1);
+  EXPECT_EQ(std::count(english.begin(), english.end(), "StressedA"), 0);
+  EXPECT_EQ(std::count(spanishSource.begin(), spanishSource.end(), "StressedA"), 1);
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
 }
 

@@ -1,9 +1,11 @@
 #include "workbench/ui/Application.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 
 #include "base/MessageHook.h"
 #include "base/NeverDestroyed.h"
+#include "platform/Termination.h"
 #include "workbench/ui/Accelerator.h"
 #include "workbench/ui/WindowData.h"
 
@@ -169,6 +172,23 @@ void Application::Reschedule() {
   if (CToolkit::IsRunning()) QCoreApplication::processEvents();
 }
 
+bool Application::RunEventsUntil(const std::function<bool()>& done, uint32_t timeoutMilliseconds) {
+  if (done()) return true;
+  if (!CToolkit::IsRunning()) return false;
+  QElapsedTimer clock;
+  clock.start();
+  // The deadline wakes the waiting loop even when nothing else happens.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
+  deadline.start(static_cast<int>(timeoutMilliseconds));
+  while (!done()) {
+    if (clock.hasExpired(static_cast<qint64>(timeoutMilliseconds))) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
 void Application::EnableSVLook() {
   if (CToolkit::IsRunning()) QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
@@ -254,6 +274,16 @@ bool CToolkit::IsRunning() { return gFilter != nullptr; }
 
 int RunApplication(int argc, char** argv, const std::string& resourceDirectory) {
   CToolkit toolkit(argc, argv);
+  // A request to terminate ends the event loop; the application then tears
+  // down as after its last window closed.
+  std::unique_ptr<QSocketNotifier> termination;
+  const int descriptor = PlatformTerminationDescriptor();
+  if (descriptor >= 0) {
+    termination = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(termination.get(), &QSocketNotifier::activated, [] {
+      if (PlatformTakeTerminationRequest() && GetpApp() != nullptr) GetpApp()->Quit();
+    });
+  }
   if (!GetResources().LoadDirectory(resourceDirectory)) {
     CallMessageHook(GetResources().GetError().c_str());
     return 2;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ class Application {
   bool IsInExecute() const { return loopRunning_; }
   // Handles the events that are waiting now, then returns.
   void Reschedule();
+  // Runs the event loop (sleeping while nothing happens) until the
+  // condition holds or the time is up; answers the condition. For code
+  // and tests that wait for a timer or a repaint.
+  bool RunEventsUntil(const std::function<bool()>& done, uint32_t timeoutMilliseconds);
 
   void EnableSVLook();
   // The window message boxes stand over when no parent is named: the one

@@ -104,6 +104,11 @@ QWidget* CreatePeer(EPeerKind peer, QWidget* parent, uint32_t style) {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(TextAlignment(style));
+      if (style & WB_WORDBREAK) {
+        // A wrapped text starts at the top, line after line.
+        label->setWordWrap(true);
+        label->setAlignment((TextAlignment(style) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+      }
       return label;
     }
     case EPeerKind::kFixedBitmap:

@@ -32,13 +32,13 @@ constexpr std::array<std::pair<ERscType, std::string_view>, 25> kTypeNames = {{
     {RSC_ACCELERATOR, "Accelerator"},
 }};
 
-constexpr std::array<std::pair<std::string_view, uint32_t>, 16> kStyleNames = {{
+constexpr std::array<std::pair<std::string_view, uint32_t>, 17> kStyleNames = {{
     {"Hide", WB_HIDE},         {"Border", WB_BORDER},       {"Default", WB_DEFBUTTON},
     {"Horz", WB_HORZ},         {"Vert", WB_VERT},           {"DropDown", WB_DROPDOWN},
     {"Sort", WB_SORT},         {"VScroll", WB_VSCROLL},     {"HScroll", WB_HSCROLL},
     {"Sizeable", WB_SIZEABLE}, {"Closeable", WB_CLOSEABLE}, {"Center", WB_CENTER},
     {"Right", WB_RIGHT},       {"TabStop", WB_TABSTOP},     {"ReadOnly", WB_READONLY},
-    {"Moveable", WB_MOVEABLE},
+    {"Moveable", WB_MOVEABLE},     {"WordBreak", WB_WORDBREAK},
 }};
 
 ERscType TypeFromName(std::string_view name) {

@@ -78,13 +78,22 @@ enum : uint32_t {
   WB_TABSTOP = 0x2000,     // TabStop
   WB_READONLY = 0x4000,    // ReadOnly
   WB_MOVEABLE = 0x8000,    // Moveable
+  WB_WORDBREAK = 0x10000,  // WordBreak: a fixed text wraps its lines at words
 };
+
+struct SResource;
 
 // A resource's id; the class that reads it supplies the type.
 struct ResId {
   uint16_t id = 0;
+  // Where a child window's resource is looked up instead of its parent's
+  // resource: a control placed inside another control but described in
+  // their owner's resource. Null: the parent's.
+  const SResource* holder = nullptr;
   constexpr ResId() = default;
   constexpr ResId(uint16_t resourceId) : id(resourceId) {}  // implicit, as ids are written as numbers
+  constexpr ResId(uint16_t resourceId, const SResource* holderResource)
+      : id(resourceId), holder(holderResource) {}
 };
 
 // A window's style bits, apart from resource ids so that a number is

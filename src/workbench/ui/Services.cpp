@@ -81,6 +81,8 @@ Point Pointer::GetPosPixel() {
   return Point(at.x(), at.y());
 }
 
+void Pointer::SetPosPixel(const Point& position) { QCursor::setPos(position.x, position.y); }
+
 // ---- message boxes ---------------------------------------------------------
 
 IMessBoxHook* SetMessBoxHook(IMessBoxHook* hook) {

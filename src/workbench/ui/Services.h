@@ -88,6 +88,9 @@ class Pointer {
  public:
   // The pointer's position on the screen.
   static Point GetPosPixel();
+  // Moves the pointer (where the display allows it; tests use it to rest
+  // the pointer on a window).
+  static void SetPosPixel(const Point& position);
 };
 
 // Message-box styles: buttons, then the default button.

@@ -334,6 +334,8 @@ Window::Window(Window* parent, ERscType type, const ResId& resId, EPeerKind peer
   const SResource* resource = nullptr;
   if (IsTopLevel(peer) || parent == nullptr) {
     resource = GetResources().Find(type, resId.id);
+  } else if (resId.holder != nullptr) {
+    resource = CResourceSet::FindChild(*resId.holder, type, resId.id);
   } else if (parent->GetResource() != nullptr) {
     resource = CResourceSet::FindChild(*parent->GetResource(), type, resId.id);
   }

@@ -1,0 +1,13 @@
+// Polite termination: a request to end the program (SIGTERM, SIGINT or
+// SIGHUP, as a session logout or a test harness sends them) becomes a
+// readable byte on a descriptor that an event loop can watch, so that the
+// program ends through its own tear-down instead of dying in the middle.
+#pragma once
+
+// The descriptor to watch, made and the handlers installed on the first
+// call; -1 when that was not possible (the signals then keep their default
+// effect). Reading it takes the pending requests.
+int PlatformTerminationDescriptor();
+// Takes the pending requests (bytes) from the descriptor; true when there
+// was at least one.
+bool PlatformTakeTerminationRequest();

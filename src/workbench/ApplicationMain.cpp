@@ -1,0 +1,107 @@
+// The life of the workbench program: start-up, the event loop and the
+// tear-down, as CDictionaryEditorApp::Main runs them.
+#include <new>
+
+#include "base/MessageHook.h"
+#include "workbench/CommandLine.h"
+#include "workbench/DictionaryEditorApp.h"
+#include "workbench/DictionaryWindow.h"
+#include "workbench/EngineList.h"
+#include "workbench/InflectionWindow.h"
+#include "workbench/LanguagePairDialog.h"
+#include "workbench/Messages.h"
+#include "workbench/SplashWindow.h"
+#include "workbench/TableErrorReporter.h"
+#include "workbench/WindowPlacement.h"
+#include "engine/EngineDirectory.h"
+
+int32_t UiLanguageFromLetter(const CRefString& letter) {
+  if (letter.GetLength() != 1) return 9;
+  switch (letter.GetText()[0]) {
+    case 'S': return 10;
+    case 'F': return 12;
+    case 'G': return 7;
+    case 'I': return 16;
+    case 'P': return 22;
+    default: return 9;
+  }
+}
+
+std::unique_ptr<CEngineList> CDictionaryEditorApp::CreateEngineList() {
+  return std::unique_ptr<CEngineList>(new (std::nothrow) CEngineList());
+}
+
+void CDictionaryEditorApp::ShowSplash() {
+  splash_.reset(new (std::nothrow) CSplashWindow());
+  if (!splash_) return;
+  CenterWindow(*splash_);
+  splash_->Show();
+  splash_->Update();
+}
+
+bool CDictionaryEditorApp::Initialize() {
+  // The tables' errors reach the user as messages from here on.
+  (void)InstallTableErrorReporter();
+  SetEngineList(CreateEngineList());
+  if (!engineList_) return false;
+  const int32_t uiLanguage = UiLanguageFromLetter(GetResString(kStrUiLanguageLetter));
+  engineList_->SetUiLanguage(uiLanguage);
+  engineList_->SetDirectoryUiLanguage(uiLanguage);
+  SetWindowPlacement(std::unique_ptr<CWindowPlacement>(new (std::nothrow) CWindowPlacement()));
+  if (placement_) placement_->Read();
+  CInflectionWindow::SetPlacementRecord(placement_.get());
+  return true;
+}
+
+void CDictionaryEditorApp::Exit() {
+  // Windows still open when the loop was ended from outside close now.
+  while (GetDictionaryWindowCount() > 0) delete GetDictionaryWindow(0);
+  while (GetInflectionWindowCount() > 0) delete GetInflectionWindow(0);
+  SetCommandLine(nullptr);
+  if (engineList_) engineList_->CloseAll();
+  engineList_.reset();
+  if (placement_) (void)placement_->Write();
+  CInflectionWindow::SetPlacementRecord(nullptr);
+  placement_.reset();
+  splash_.reset();
+  DeleteAccelerators();
+}
+
+int CDictionaryEditorApp::Main(int argc, char** argv) {
+  CBaseApplication::Main(argc, argv);
+  activeWindow_ = nullptr;
+  SetCommandLine(nullptr);
+  ShowSplash();
+  if (!Initialize()) {
+    ShowMessage(kStrCannotInitialize);
+    splash_.reset();
+    return 1;
+  }
+  SetCommandLine(std::unique_ptr<CCommandLine>(new (std::nothrow) CCommandLine()));
+  bool directoriesReady = commandLine_ != nullptr;
+  if (commandLine_) {
+    SetWorkbenchCommandLine(commandLine_.get());
+    (void)commandLine_->Parse(argc, argv);
+    // The program directory could not be set up: no dialog, no loop.
+    if (commandLine_->TakeFailed()) directoriesReady = false;
+  }
+  if (directoriesReady) {
+    if (engineList_->CountPairs() < 1) {
+      ShowMessage(kStrNoEngines);
+      splash_.reset();
+      return 1;
+    }
+    (void)CreateAccelerators();
+    CPairSession session = RunLanguagePairDialog(*engineList_);
+    if (session.IsEmpty()) {
+      splash_.reset();
+      DeleteAccelerators();
+      return 0;
+    }
+    splash_.reset();
+    OpenOrActivateDictionaryWindow(session, CRefString(), false, false);
+    Execute();
+  }
+  Exit();
+  return 0;
+}
