@@ -11,7 +11,6 @@
 #include "workbench/LanguagePairDialog.h"
 #include "workbench/Messages.h"
 #include "workbench/SplashWindow.h"
-#include "workbench/TableErrorReporter.h"
 #include "workbench/WindowPlacement.h"
 #include "engine/EngineDirectory.h"
 
@@ -40,8 +39,6 @@ void CDictionaryEditorApp::ShowSplash() {
 }
 
 bool CDictionaryEditorApp::Initialize() {
-  // The tables' errors reach the user as messages from here on.
-  (void)InstallTableErrorReporter();
   SetEngineList(CreateEngineList());
   if (!engineList_) return false;
   const int32_t uiLanguage = UiLanguageFromLetter(GetResString(kStrUiLanguageLetter));

@@ -50,19 +50,28 @@ wait_window() {
 
 shot() { import -window "$1" "$artifacts/$2.png" || fail "no screenshot of $2"; }
 
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+
+started="$(now)"
 "$work/inst/workbench" > "$work/program.log" 2>&1 &
 pid=$!
 
 # The pair dialog lists the 30 directions; German to English is the eighth.
 dialog="$(wait_window "Übersetzer auswählen")" || fail "the pair dialog did not open"
+dialog_shown="$(now)"
 xdotool windowfocus --sync "$dialog"
 sleep 0.5
 shot "$dialog" pair-dialog
 xdotool key Down Down Down Down Down Down Down
 sleep 0.3
+chosen="$(now)"
 xdotool key Return
 
 window="$(wait_window "Wörterbuch Deutsch / Englisch")" || fail "no German-English dictionary window"
+window_shown="$(now)"
+echo "start-up: $(elapsed "$started" "$dialog_shown") s to the pair dialog (engine start included)," \
+  "$(elapsed "$chosen" "$window_shown") s from the choice to the dictionary window"
 xdotool windowfocus --sync "$window"
 sleep 1
 shot "$window" dictionary-first

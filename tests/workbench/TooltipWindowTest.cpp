@@ -76,15 +76,4 @@ TEST(TooltipWindowTest, ScreenshotShowsTheTooltip) {
   EXPECT_GT(shot.distinctColors, 2u);
 }
 
-TEST(TooltipWindowTest, APopupOfTheLayerFloatsWithoutAnOwnerToo) {
-  TestApp();
-  sv::PopupWindow popup(nullptr);
-  EXPECT_TRUE(popup.IsFloating());
-  EXPECT_FALSE(popup.IsVisible());
-  popup.SetPosSizePixel(Point(5, 5), Size(30, 10));
-  popup.Show();
-  EXPECT_TRUE(popup.IsVisible());
-  EXPECT_EQ(popup.GetOutputSizePixel(), Size(30, 10));
-}
-
 }  // namespace

@@ -1,7 +1,6 @@
 #include "workbench/ui/Application.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
@@ -175,15 +174,17 @@ void Application::Reschedule() {
 bool Application::RunEventsUntil(const std::function<bool()>& done, uint32_t timeoutMilliseconds) {
   if (done()) return true;
   if (!CToolkit::IsRunning()) return false;
-  QElapsedTimer clock;
-  clock.start();
-  // The deadline wakes the waiting loop even when nothing else happens.
+  // The deadline wakes the waiting loop even when nothing else happens; its
+  // own event, not a clock, ends the wait, so the loop never sleeps on
+  // after it.
+  bool expired = false;
   QTimer deadline;
   deadline.setSingleShot(true);
   deadline.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&deadline, &QTimer::timeout, [&expired] { expired = true; });
   deadline.start(static_cast<int>(timeoutMilliseconds));
   while (!done()) {
-    if (clock.hasExpired(static_cast<qint64>(timeoutMilliseconds))) return false;
+    if (expired) return false;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;

@@ -1,0 +1,205 @@
+// Accept and store of an edited entry: the entry editor holds a word of an
+// English-German installation made in a scratch directory, one translation
+// line is changed, and Accept validates, stores it in the user dictionary
+// and reads the word back, locked, as the editor does after every save.
+// Run offscreen.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/FileRoles.h"
+#include "base/TextTableFile.h"
+#include "engine/EngineCommandLine.h"
+#include "engine/EngineDirectory.h"
+#include "engine/EngineInstallation.h"
+#include "engine/TranslationEngine.h"
+#include "model/tree/ObjectPath.h"
+#include "platform/Environment.h"
+#include "workbench/DictionaryEditorApp.h"
+#include "workbench/EditorRows.h"
+#include "workbench/EngineList.h"
+#include "workbench/EntryEditorPane.h"
+#include "workbench/EntrySections.h"
+#include "workbench/PairSession.h"
+#include "workbench/ui/Application.h"
+#include "workbench/ui/Controls.h"
+#include "workbench/ui/Resources.h"
+#include "workbench/ui/Services.h"
+
+namespace {
+
+constexpr int32_t kEnglish = 9;
+constexpr int32_t kGerman = 7;
+
+// The one engine of the installation, as the directory of the engine list.
+class CBenchDirectory final : public CEngineDirectoryInterface {
+ public:
+  explicit CBenchDirectory(CTranslationEngine* engine) : engine_(engine) {}
+  void Release() override { delete this; }
+  void SetUiLanguage(int32_t) override {}
+  void SetSourceFilter(int32_t) override {}
+  void SetTargetFilter(int32_t) override {}
+  void SetMinimumLevel(int32_t) override {}
+  void ResetFilter() override {}
+  int32_t GetEngineCount() override { return 1; }
+  CWideString GetEngineName(int32_t) override { return engine_->GetEngineName(kEnglish); }
+  CWideString GetEngineVersion(int32_t) override { return engine_->GetVersionText(); }
+  CWideString GetEngineCopyright(int32_t) override { return CWideString(); }
+  int32_t GetEngineLevel(int32_t) override { return engine_->GetInterfaceLevel(); }
+  int32_t GetPairCount(int32_t) override { return engine_->GetDirectionCount(); }
+  CTranslationEngine* OpenEngine(int32_t) override { return engine_; }
+  int32_t GetPairSource(int32_t, int32_t i) override { return engine_->GetDirectionSource(i); }
+  int32_t GetPairTarget(int32_t, int32_t i) override { return engine_->GetDirectionTarget(i); }
+  CWideString GetPairName(int32_t, int32_t) override { return CWideString(); }
+
+ private:
+  CTranslationEngine* engine_;
+};
+
+class CEditorBench {
+ public:
+  CEditorBench() {
+    // The toolkit and the resources are the process's: made once, since
+    // the benchmark runs its body more than once.
+    static bool resourcesRead = false;
+    static std::unique_ptr<sv::CToolkit> toolkit;
+    if (!toolkit) {
+      std::string platform;
+      if (!PlatformGetEnv("QT_QPA_PLATFORM", platform)) PlatformSetEnv("QT_QPA_PLATFORM", "offscreen");
+      toolkit = std::make_unique<sv::CToolkit>(argc_, argv_);
+      resourcesRead = sv::GetResources().LoadDirectory(WB_WORKBENCH_RESOURCES);
+    }
+    if (!resourcesRead) {
+      problem_ = "the resources could not be read: " + sv::GetResources().GetError();
+      return;
+    }
+    application_ = std::make_unique<CDictionaryEditorApp>();
+    installation_ = std::make_unique<CEngineInstallation>(
+        SEngineInstallationOptions().Pairs({"EG"}).Entries("EG", {"quiet\tAdj.\truhig\t"}));
+    if (!installation_->IsValid() || !installation_->MakeCurrent()) {
+      problem_ = "the installation could not be written";
+      return;
+    }
+    SetEngineProgramPath(installation_->FileName("engine"));
+    engine_ = std::make_unique<CTranslationEngine>();
+    engine_->Initialize(CWideString());
+    list_ = std::make_unique<CEngineList>(new CBenchDirectory(engine_.get()));
+    list_->SetUiLanguage(kEnglish);
+    list_->CountPairs();
+    for (int32_t pair = 0; pair < list_->GetPairCount(); ++pair) {
+      if (list_->GetPairSource(pair) == kEnglish && list_->GetPairTarget(pair) == kGerman) {
+        session_ = list_->OpenPair(pair);
+      }
+    }
+    if (session_.IsEmpty()) {
+      problem_ = "no English-German session";
+      return;
+    }
+    window_ = std::make_unique<sv::WorkWindow>(nullptr, sv::ResId(1293));
+    accept_ = std::make_unique<sv::PushButton>(window_.get(), sv::ResId(9));
+    reject_ = std::make_unique<sv::PushButton>(window_.get(), sv::ResId(10));
+    bar_ = std::make_unique<sv::ScrollBar>(window_.get(), sv::ResId(kEditorScrollBarId));
+    editor_ = std::make_unique<CEntryEditor>(window_.get(), sv::ResId(kEditorPaneId));
+    editor_->SetPairSession(&session_);
+    editor_->SetScrollBar(bar_.get());
+    editor_->SetDecisionButtons(accept_.get(), reject_.get());
+    window_->Show();
+    editor_->Show();
+    const CTransWordArray words = session_.FindEntries(CWideString::FromText("quiet"));
+    if (words.GetCount() == 0) {
+      problem_ = "the word is not in the dictionary";
+      return;
+    }
+    editor_->EditWordAt(CObjectPath(), words.GetAt(0));
+    if (editor_->CountRows() < 3) problem_ = "the editor shows no translation line";
+  }
+
+  ~CEditorBench() {
+    editor_.reset();
+    bar_.reset();
+    reject_.reset();
+    accept_.reset();
+    window_.reset();
+    session_ = CPairSession();
+    list_.reset();
+    engine_.reset();
+    installation_.reset();
+    SetEngineProgramPath(CRefString());
+    TheTextTable().Close();
+    ReleaseFileLayer();
+    application_.reset();
+  }
+
+  // Empty when the editor holds the word; else what went wrong.
+  const std::string& GetProblem() const { return problem_; }
+
+  // Changes the translation line and accepts; true when the line was
+  // stored (the editor then holds the word again, unmodified).
+  bool EditAndAccept(const char* text) {
+    for (int32_t row = 0; row < editor_->CountRows(); ++row) {
+      CEntrySection* section = editor_->GetSectionAt(row);
+      if (section->GetKind() == kSectionWordClass) {
+        static_cast<CWordClassSection*>(section)->SetPattern(255);
+      }
+    }
+    editor_->SelectRow(2, false, true);
+    if (editor_->GetCurrentSection()->GetKind() != kSectionTranslation) return false;
+    editor_->GetTranslationRow().GetEdit().SetText(CRefString(text));
+    editor_->Accept();
+    return !editor_->IsModified();
+  }
+
+ private:
+  // The toolkit keeps a reference to the argument count.
+  static inline int argc_ = 1;
+  static inline char name_[10] = "benchmark";
+  static inline char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<CDictionaryEditorApp> application_;
+  std::unique_ptr<CEngineInstallation> installation_;
+  std::unique_ptr<CTranslationEngine> engine_;
+  std::unique_ptr<CEngineList> list_;
+  CPairSession session_;
+  std::unique_ptr<sv::WorkWindow> window_;
+  std::unique_ptr<sv::PushButton> accept_;
+  std::unique_ptr<sv::PushButton> reject_;
+  std::unique_ptr<sv::ScrollBar> bar_;
+  std::unique_ptr<CEntryEditor> editor_;
+  std::string problem_;
+};
+
+// Message boxes are answered with their default at once (none is expected).
+class CDefaultAnswers : public sv::IMessBoxHook {
+ public:
+  short Answer(const sv::SMessBoxRecord&) override {
+    ++count;
+    return sv::RET_OK;
+  }
+  int count = 0;
+};
+
+void BM_AcceptAndStoreAnEditedEntry(benchmark::State& state) {
+  CDefaultAnswers answers;
+  sv::IMessBoxHook* previous = sv::SetMessBoxHook(&answers);
+  {
+    CEditorBench bench;
+    if (!bench.GetProblem().empty()) {
+      state.SkipWithError(bench.GetProblem().c_str());
+    } else {
+      bool flip = false;
+      for (auto _ : state) {
+        flip = !flip;
+        if (!bench.EditAndAccept(flip ? "still" : "ruhig")) {
+          state.SkipWithError("the edit was not stored");
+          break;
+        }
+      }
+      state.counters["messages"] = answers.count;
+    }
+  }
+  sv::SetMessBoxHook(previous);
+}
+BENCHMARK(BM_AcceptAndStoreAnEditedEntry)->Unit(benchmark::kMillisecond);
+
+}  // namespace
