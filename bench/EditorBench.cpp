@@ -23,6 +23,7 @@
 #include "workbench/EntryEditorPane.h"
 #include "workbench/EntrySections.h"
 #include "workbench/PairSession.h"
+#include "workbench/SingleEngineDirectory.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Resources.h"
@@ -32,31 +33,6 @@ namespace {
 
 constexpr int32_t kEnglish = 9;
 constexpr int32_t kGerman = 7;
-
-// The one engine of the installation, as the directory of the engine list.
-class CBenchDirectory final : public CEngineDirectoryInterface {
- public:
-  explicit CBenchDirectory(CTranslationEngine* engine) : engine_(engine) {}
-  void Release() override { delete this; }
-  void SetUiLanguage(int32_t) override {}
-  void SetSourceFilter(int32_t) override {}
-  void SetTargetFilter(int32_t) override {}
-  void SetMinimumLevel(int32_t) override {}
-  void ResetFilter() override {}
-  int32_t GetEngineCount() override { return 1; }
-  CWideString GetEngineName(int32_t) override { return engine_->GetEngineName(kEnglish); }
-  CWideString GetEngineVersion(int32_t) override { return engine_->GetVersionText(); }
-  CWideString GetEngineCopyright(int32_t) override { return CWideString(); }
-  int32_t GetEngineLevel(int32_t) override { return engine_->GetInterfaceLevel(); }
-  int32_t GetPairCount(int32_t) override { return engine_->GetDirectionCount(); }
-  CTranslationEngine* OpenEngine(int32_t) override { return engine_; }
-  int32_t GetPairSource(int32_t, int32_t i) override { return engine_->GetDirectionSource(i); }
-  int32_t GetPairTarget(int32_t, int32_t i) override { return engine_->GetDirectionTarget(i); }
-  CWideString GetPairName(int32_t, int32_t) override { return CWideString(); }
-
- private:
-  CTranslationEngine* engine_;
-};
 
 class CEditorBench {
  public:
@@ -85,7 +61,7 @@ class CEditorBench {
     SetEngineProgramPath(installation_->FileName("engine"));
     engine_ = std::make_unique<CTranslationEngine>();
     engine_->Initialize(CWideString());
-    list_ = std::make_unique<CEngineList>(new CBenchDirectory(engine_.get()));
+    list_ = std::make_unique<CEngineList>(new CSingleEngineDirectory(engine_.get()));
     list_->SetUiLanguage(kEnglish);
     list_->CountPairs();
     for (int32_t pair = 0; pair < list_->GetPairCount(); ++pair) {

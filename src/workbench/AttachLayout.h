@@ -83,6 +83,18 @@ struct CAttachConstraint {
 // The default margin of an edge kind for an edge (kEdgeLeft...).
 int32_t GetDefaultMargin(int kind, int edge);
 
+// Short forms of the attachments, for the windows' constraint lists.
+namespace attach {
+inline CEdgeAttachment Free() { return CEdgeAttachment(kEdgeFree); }
+inline CEdgeAttachment Parent() { return CEdgeAttachment(kEdgeParent); }
+inline CEdgeAttachment On(int kind, sv::Window& target) { return CEdgeAttachment(kind, &target); }
+inline CEdgeAttachment Beside(sv::Window& target) { return On(kEdgeBeside, target); }
+inline CEdgeAttachment Overlap(sv::Window& target) { return On(kEdgeOverlap, target); }
+inline CEdgeAttachment Inside(sv::Window& target) { return On(kEdgeInside, target); }
+inline CEdgeAttachment Aligned(sv::Window& target) { return On(kEdgeAligned, target); }
+inline CEdgeAttachment Outside(sv::Window& target) { return On(kEdgeOutside, target); }
+}  // namespace attach
+
 class CAttachLayout {
  public:
   CAttachLayout(sv::Window& owner, uint16_t capacity);

@@ -9,6 +9,8 @@
 #include "workbench/RowSizer.h"
 #include "workbench/ui/Application.h"
 
+using namespace attach;
+
 namespace {
 
 // Children of the dialog resource; ids repeat across types.
@@ -33,12 +35,6 @@ constexpr uint16_t kEndOfText = 0x7FFF;
 // above and below.
 constexpr int32_t kBoxWidthExtra = 27;
 constexpr int32_t kBoxHeightExtra = 6;
-
-CEdgeAttachment Free() { return CEdgeAttachment(kEdgeFree); }
-CEdgeAttachment Parent() { return CEdgeAttachment(kEdgeParent); }
-CEdgeAttachment Beside(sv::Window& target) { return CEdgeAttachment(kEdgeBeside, &target); }
-CEdgeAttachment Overlap(sv::Window& target) { return CEdgeAttachment(kEdgeOverlap, &target); }
-CEdgeAttachment Aligned(sv::Window& target) { return CEdgeAttachment(kEdgeAligned, &target); }
 
 bool IsInternalNameLanguage(int32_t langId) {
   return (langId & kPrimaryLanguageMask) == kInternalNameLanguage;

@@ -12,6 +12,8 @@
 #include "workbench/WindowPlacement.h"
 #include "workbench/ui/Services.h"
 
+using namespace attach;
+
 namespace {
 
 enum : uint16_t {
@@ -59,11 +61,6 @@ CRefString Stripped(const CRefString& text) {
 }
 
 bool HasBlank(const CRefString& text) { return text.ContainsChar(' ', 0, 0); }
-
-CEdgeAttachment Free() { return CEdgeAttachment(kEdgeFree); }
-CEdgeAttachment Parent() { return CEdgeAttachment(kEdgeParent); }
-CEdgeAttachment Beside(sv::Window& target) { return CEdgeAttachment(kEdgeBeside, &target); }
-CEdgeAttachment Against(sv::Window& target) { return CEdgeAttachment(kEdgeOverlap, &target); }
 
 }  // namespace
 
@@ -159,7 +156,7 @@ void CDictionaryWindow::BuildToolbarConstraints(CAttachLayout& layout, bool& add
     CBitmapButton& button = *buttons[i];
     // Delete sits right against Add; Help follows Delete.
     const CEdgeAttachment left =
-        &button == &delete_ ? Against(add_) : Beside(*buttons[i - 1]);
+        &button == &delete_ ? Overlap(add_) : Beside(*buttons[i - 1]);
     added &= layout.Add(button, 0, left, Free(), Parent(), Free());
   }
 }

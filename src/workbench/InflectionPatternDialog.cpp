@@ -10,6 +10,8 @@
 #include "workbench/Messages.h"
 #include "workbench/RowSizer.h"
 
+using namespace attach;
+
 namespace {
 
 // Children of the dialog resource; ids repeat across types.
@@ -49,14 +51,6 @@ const char kGerNounPl[] = "GerNounPl";
 const char kForceGe[] = "ForceGE";
 const char kSupressGe[] = "SupressGE";
 const char kSeparable[] = "Separable";
-
-CEdgeAttachment Free() { return CEdgeAttachment(kEdgeFree); }
-CEdgeAttachment Parent() { return CEdgeAttachment(kEdgeParent); }
-CEdgeAttachment Beside(sv::Window& target) { return CEdgeAttachment(kEdgeBeside, &target); }
-CEdgeAttachment Overlap(sv::Window& target) { return CEdgeAttachment(kEdgeOverlap, &target); }
-CEdgeAttachment Inside(sv::Window& target) { return CEdgeAttachment(kEdgeInside, &target); }
-CEdgeAttachment Aligned(sv::Window& target) { return CEdgeAttachment(kEdgeAligned, &target); }
-CEdgeAttachment Outside(sv::Window& target) { return CEdgeAttachment(kEdgeOutside, &target); }
 
 CFeatureSpec ValuelessSpec(const char* name) {
   return CFeatureSpec(CRefString(name), CTaggedValueArray());

@@ -16,6 +16,8 @@
 #include "workbench/WindowPlacement.h"
 #include "workbench/ui/Services.h"
 
+using namespace attach;
+
 namespace {
 
 // Child ids of the window resource.
@@ -60,11 +62,6 @@ CGrowableArray<CInflectionWindow*>& OpenWindows() {
 }
 
 CWindowPlacement* gPlacement = nullptr;
-
-CEdgeAttachment Free() { return CEdgeAttachment(kEdgeFree); }
-CEdgeAttachment Parent() { return CEdgeAttachment(kEdgeParent); }
-CEdgeAttachment Beside(sv::Window& target) { return CEdgeAttachment(kEdgeBeside, &target); }
-CEdgeAttachment On(int kind, sv::Window& target) { return CEdgeAttachment(kind, &target); }
 
 bool AddToolbar(CAttachLayout& layout, sv::Window& search, sv::Window& copy, sv::Window& swap,
                 sv::Window& help) {

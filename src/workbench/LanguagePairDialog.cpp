@@ -10,6 +10,8 @@
 #include "workbench/Messages.h"
 #include "workbench/RowSizer.h"
 
+using namespace attach;
+
 namespace {
 
 enum : uint16_t {
@@ -24,12 +26,6 @@ enum : uint16_t {
 };
 
 constexpr uint32_t kPairDialogHelpId = 1;
-
-CEdgeAttachment Free() { return CEdgeAttachment(kEdgeFree); }
-CEdgeAttachment Parent() { return CEdgeAttachment(kEdgeParent); }
-CEdgeAttachment Beside(sv::Window& target) { return CEdgeAttachment(kEdgeBeside, &target); }
-CEdgeAttachment Inside(sv::Window& target) { return CEdgeAttachment(kEdgeInside, &target); }
-CEdgeAttachment Aligned(sv::Window& target) { return CEdgeAttachment(kEdgeAligned, &target); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include "workbench/RowSizer.h"
 #include "workbench/ui/Application.h"
 
+using namespace attach;
+
 namespace {
 
 // The field, the buttons and the labels of the layout, by their tags.
@@ -18,9 +20,6 @@ enum : int {
   kTagList,
   kTagScrollBar,
 };
-
-CEdgeAttachment Free() { return CEdgeAttachment(kEdgeFree); }
-CEdgeAttachment On(int kind, sv::Window& target) { return CEdgeAttachment(kind, &target); }
 
 void SizeToText(sv::Control& control) {
   CRowSizer sizer;

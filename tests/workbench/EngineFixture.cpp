@@ -4,13 +4,6 @@
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
 
-CWideString CSingleEngineDirectory::GetPairName(int32_t, int32_t i) {
-  CWideString name = engine_->GetLanguageName(engine_->GetDirectionSource(i), ui_);
-  name.Append(CWideString::FromText("/"));
-  name.Append(engine_->GetLanguageName(engine_->GetDirectionTarget(i), ui_));
-  return name;
-}
-
 void CWorkbenchEngineTest::TearDown() {
   list_.reset();
   engine_.reset();

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/EngineDirectory.h"
+#include "workbench/SingleEngineDirectory.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "workbench/EngineList.h"
@@ -24,33 +24,6 @@
 inline constexpr int32_t kLangEnglish = 9;
 inline constexpr int32_t kLangSpanish = 10;
 inline constexpr int32_t kLangGerman = 7;
-
-// A directory of one engine made elsewhere: its directions are the pairs.
-class CSingleEngineDirectory final : public CEngineDirectoryInterface {
- public:
-  explicit CSingleEngineDirectory(CTranslationEngine* engine) : engine_(engine) {}
-
-  void Release() override { delete this; }
-  void SetUiLanguage(int32_t langId) override { ui_ = langId; }
-  void SetSourceFilter(int32_t) override {}
-  void SetTargetFilter(int32_t) override {}
-  void SetMinimumLevel(int32_t) override {}
-  void ResetFilter() override {}
-  int32_t GetEngineCount() override { return 1; }
-  CWideString GetEngineName(int32_t) override { return engine_->GetEngineName(ui_); }
-  CWideString GetEngineVersion(int32_t) override { return engine_->GetVersionText(); }
-  CWideString GetEngineCopyright(int32_t) override { return engine_->GetCopyrightText(ui_); }
-  int32_t GetEngineLevel(int32_t) override { return engine_->GetInterfaceLevel(); }
-  int32_t GetPairCount(int32_t) override { return engine_->GetDirectionCount(); }
-  CTranslationEngine* OpenEngine(int32_t) override { return engine_; }
-  int32_t GetPairSource(int32_t, int32_t i) override { return engine_->GetDirectionSource(i); }
-  int32_t GetPairTarget(int32_t, int32_t i) override { return engine_->GetDirectionTarget(i); }
-  CWideString GetPairName(int32_t, int32_t i) override;
-
- private:
-  CTranslationEngine* engine_;
-  int32_t ui_ = kLangEnglish;
-};
 
 class CWorkbenchEngineTest : public ::testing::Test {
  protected:
