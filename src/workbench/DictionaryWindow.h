@@ -124,6 +124,13 @@ class CDictionaryWindow : public CBaseWorkWindow {
   void GetSelectionTexts(CRefString& source, CRefString& target, int32_t& kind) const;
   CAttachLayout& ActiveLayout() { return fullView_ ? full_ : compact_; }
 
+  // The sessions and the entries come first: the search panel, the entry
+  // view and its editor point at them until they are gone themselves.
+  CRefString currentWord_;
+  CTransWordArray entries_;
+  CPairSession current_;
+  CPairSession forward_;
+  CPairSession reversed_;
   CBitmapToggleButton search_;
   CBitmapButton switch_;
   CBitmapButton inflect_;
@@ -136,11 +143,6 @@ class CDictionaryWindow : public CBaseWorkWindow {
   CEntryView view_;
   CAttachLayout full_;
   CAttachLayout compact_;
-  CRefString currentWord_;
-  CTransWordArray entries_;
-  CPairSession current_;
-  CPairSession forward_;
-  CPairSession reversed_;
   bool editing_ = false;
   bool fullView_ = true;
   bool deleteEnabled_ = false;
