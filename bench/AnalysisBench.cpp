@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchEntries.h"
+#include "analysis/CountingTable.h"
 #include "analysis/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
@@ -67,48 +68,6 @@ CRefString Cp(const std::string& utf8) {
   const std::string text = Utf8ToWin1252(utf8);
   return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
 }
-
-// A member that passes the look-ups on and counts them.
-class CCountingTable : public CDictionaryTable {
- public:
-  explicit CCountingTable(std::unique_ptr<CDictionaryTable> inner)
-      : CDictionaryTable(inner->GetFirstLanguage(), inner->GetSecondLanguage()),
-        inner_(std::move(inner)) {}
-
-  void SetStatus(int32_t code) override { inner_->SetStatus(code); }
-  bool HasFailed() const override { return inner_->HasFailed(); }
-  int32_t TakeStatus() override { return inner_->TakeStatus(); }
-  int32_t GetStatus() const override { return inner_->GetStatus(); }
-  bool FindEntry(const CRefString& key, CWordHandle& entry) override {
-    ++lookUps;
-    return inner_->FindEntry(key, entry);
-  }
-  bool FindNearest(const CRefString& key, CWordHandle& entry) override {
-    ++lookUps;
-    return inner_->FindNearest(key, entry);
-  }
-  bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override {
-    ++lookUps;
-    return inner_->FindLongestPrefix(text, length, entry);
-  }
-  bool ContainsKey(const CRefString& key) override {
-    ++lookUps;
-    return inner_->ContainsKey(key);
-  }
-  bool StepEntry(int32_t direction, uint8_t filter, CWordHandle& entry) override {
-    return inner_->StepEntry(direction, filter, entry);
-  }
-  bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override {
-    ++lookUps;
-    return inner_->LookUpSecondaryIndex(word, forms);
-  }
-  bool HasSecondaryIndex() const override { return inner_->HasSecondaryIndex(); }
-
-  uint64_t lookUps = 0;
-
- private:
-  std::unique_ptr<CDictionaryTable> inner_;
-};
 
 // Tables read from the scratch directory.
 class CDirectoryProvider : public CTableFileProvider {
@@ -405,7 +364,7 @@ void RunLookUps(benchmark::State& state, CLanguageBench& bench,
   CSourceWordAnalyser& analyser = bench.Analyser();
   uint64_t looked = 0;
   uint64_t found = 0;
-  const uint64_t lookUpsBefore = bench.Counting().lookUps;
+  const int64_t lookUpsBefore = bench.Counting().lookUps;
   for (auto _ : state) {
     analyser.ClearWordCache();
     for (const CRefString& word : words) found += analyser.LookUp(word, 1, 0) ? 1 : 0;

@@ -16,6 +16,7 @@
 // unknown word.
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
+#include "analysis/WordSlots.h"
 #include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/elements/TransElement.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-constexpr int32_t kSlotWord = 0;
-constexpr int32_t kSlotCapitalInitial = 10;
-constexpr int32_t kSlotAllCapitals = 11;
-constexpr int32_t kSlotNotFound = 60;
-constexpr int32_t kSlotTokenText = 61;
 constexpr bool kPhrasesAs11 = true;
 constexpr uint8_t kExcluded = 1;
 constexpr uint32_t kPartCount = 3;
@@ -154,7 +150,7 @@ bool CTokenAnalysis::AnalysePart(uint32_t part, const CRefString& text, uint8_t 
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     CTransWord word = words.GetAt(i);
     if (first) CompareCapitalWithHeadword();
-    SetSlot(word, kSlotTokenText, CTaggedValue(text));
+    SetSlot(word, kSlotFoundText, CTaggedValue(text));
     if (first && capitalInitial_) SetTrue(word, kSlotCapitalInitial);
     if (allCapitals_) SetTrue(word, kSlotAllCapitals);
     Append(word);
@@ -209,8 +205,8 @@ bool CTokenAnalysis::AnalyseWhole() {
     for (uint32_t i = 0; i < words.GetCount(); ++i) {
       CTransWord word = words.GetAt(i);
       CompareCapitalWithHeadword();
-      SetSlot(word, kSlotTokenText, CTaggedValue(token_));
-      if (word.GetAlternative(0).IsCompound()) SetSlot(word, kSlotWord, CTaggedValue(token_));
+      SetSlot(word, kSlotFoundText, CTaggedValue(token_));
+      if (word.GetAlternative(0).IsCompound()) SetSlot(word, kSlotWordText, CTaggedValue(token_));
       if (capitalInitial_) SetTrue(word, kSlotCapitalInitial);
       if (allCapitals_) SetTrue(word, kSlotAllCapitals);
       Append(word);

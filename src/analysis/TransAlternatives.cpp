@@ -10,6 +10,7 @@
 
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
+#include "analysis/WordSlots.h"
 #include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/elements/Compound.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kSlotNotFound = 60;
-constexpr int32_t kSlotCompoundPart = 64;
 constexpr bool kPhrasesAs11 = true;
 constexpr uint8_t kReadingLive = 0;
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "analysis/GenderRequest.h"
+#include "analysis/WordSlots.h"
 #include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/grammar/AttributeTable.h"
@@ -79,29 +81,6 @@ bool HasReadingOfCategory(const CWordHandle& word, uint8_t category) {
   }
   return false;
 }
-
-// Gender requests of the engine: 1 Masculine, 2 Feminine, 3 Neuter, 4
-// BothGenders; anything else asks for no gender.
-CAttributeSet GenderRequestToAttributes(int32_t request) {
-  switch (request) {
-    case 1:
-      return CAttributeSet(0x800);
-    case 2:
-      return CAttributeSet(0x1000);
-    case 3:
-      return CAttributeSet(0x2000);
-    case 4:
-      return CAttributeSet(0x1000000);
-    default:
-      return CAttributeSet();
-  }
-}
-
-constexpr int32_t kSlotCompoundText = 0;
-constexpr int32_t kSlotCapitalInitial = 10;
-constexpr int32_t kSlotAllCapitals = 11;
-constexpr int32_t kSlotNotFound = 60;
-constexpr int32_t kSlotFoundText = 61;
 
 }  // namespace
 
@@ -290,7 +269,7 @@ CTransWord CSourceWordAnalyser::AnalyseWord(const CRefString& word, uint8_t flag
     if (flag != 0 && capitalInitial) ApplyHeadwordCase(capitalInitial, allCapitals);
     result.SetSlotValue(source, kSlotFoundText, CTaggedValue(word));
     if (result.GetCount() != 0 && result.GetAlternative(0).IsCompound()) {
-      result.SetSlotValue(source, kSlotCompoundText, CTaggedValue(word));
+      result.SetSlotValue(source, kSlotWordText, CTaggedValue(word));
     }
   } else {
     const bool proper = dotted || capitalInitial || word.GetLength() == 1;
@@ -359,5 +338,5 @@ CRefString CSourceWordAnalyser::FindMorphologyRecord(uint8_t rule, uint8_t categ
 
 uint8_t CSourceWordAnalyser::MatchEndingRules(const CRefString& text, uint8_t category,
                                               int32_t genderRequest) {
-  return inflector_.MatchEndingRules(text, category, GenderRequestToAttributes(genderRequest));
+  return inflector_.MatchEndingRules(text, category, GenderRequestAttributes(genderRequest));
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "analysis/AnalysisServices.h"
+#include "analysis/GenderRequest.h"
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "model/EngineContainers.h"
@@ -29,20 +30,6 @@
 #include "morphology/MorphologyRuleTable.h"
 
 class CObjectRef;
-
-// Gender requests of the inflection-pattern and ending-rule queries.
-enum : int32_t {
-  kGenderRequestMasculine = 1,
-  kGenderRequestFeminine = 2,
-  kGenderRequestNeuter = 3,
-  kGenderRequestBoth = 4,
-};
-
-// The one attribute bit of a gender request: 1 Masculine 0x800, 2 Feminine
-// 0x1000, 3 Neuter 0x2000, 4 BothGenders 0x1000000; 0 for any other request.
-uint32_t GenderRequestMask(int32_t request);
-// The request's bit as an attribute set; the empty set for any other request.
-CAttributeSet GenderRequestAttributes(int32_t request);
 
 // The class byte ending rules give when none matches, and what a query
 // without an analyser answers.

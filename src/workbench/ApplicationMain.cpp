@@ -2,7 +2,7 @@
 // tear-down, as CDictionaryEditorApp::Main runs them.
 #include <new>
 
-#include "base/MessageHook.h"
+#include "model/grammar/LanguageTable.h"
 #include "workbench/CommandLine.h"
 #include "workbench/DictionaryEditorApp.h"
 #include "workbench/DictionaryWindow.h"
@@ -12,18 +12,12 @@
 #include "workbench/Messages.h"
 #include "workbench/SplashWindow.h"
 #include "workbench/WindowPlacement.h"
-#include "engine/EngineDirectory.h"
 
 int32_t UiLanguageFromLetter(const CRefString& letter) {
-  if (letter.GetLength() != 1) return 9;
-  switch (letter.GetText()[0]) {
-    case 'S': return 10;
-    case 'F': return 12;
-    case 'G': return 7;
-    case 'I': return 16;
-    case 'P': return 22;
-    default: return 9;
-  }
+  // Only one upper-case letter of the language table counts.
+  if (letter.GetLength() != 1 || letter.GetUpper() != letter) return kLangIdEnglish;
+  const int language = LanguageIdFromLetter(letter.GetText()[0]);
+  return language == kLanguageNone ? kLangIdEnglish : LanguageIdToLangId(language);
 }
 
 std::unique_ptr<CEngineList> CDictionaryEditorApp::CreateEngineList() {
@@ -77,7 +71,6 @@ int CDictionaryEditorApp::Main(int argc, char** argv) {
   SetCommandLine(std::unique_ptr<CCommandLine>(new (std::nothrow) CCommandLine()));
   bool directoriesReady = commandLine_ != nullptr;
   if (commandLine_) {
-    SetWorkbenchCommandLine(commandLine_.get());
     (void)commandLine_->Parse(argc, argv);
     // The program directory could not be set up: no dialog, no loop.
     if (commandLine_->TakeFailed()) directoriesReady = false;

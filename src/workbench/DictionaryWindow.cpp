@@ -52,14 +52,6 @@ std::vector<CDictionaryWindow*>& OpenWindows() {
   return windows;
 }
 
-CRefString Stripped(const CRefString& text) {
-  CRefString result = text;
-  (void)result.ReplaceAll(CRefString::SReplace{CRefString("*"), CRefString(), 0, 0});
-  result.TrimLeft(' ');
-  result.TrimRight(' ');
-  return result;
-}
-
 bool HasBlank(const CRefString& text) { return text.ContainsChar(' ', 0, 0); }
 
 }  // namespace
@@ -229,28 +221,26 @@ void CDictionaryWindow::Resize() {
     }
   }
   layout.Solve();
-  if (IsMinimized() || IsMaximized()) return;
-  if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
-    if (CWindowPlacement* placement = application->GetWindowPlacement()) {
-      const sv::Size size = GetOutputSizePixel();
-      const sv::Point position = GetPosPixel();
-      placement->dictionaryWidth = static_cast<int16_t>(std::clamp(size.width, 0, 32767));
-      placement->dictionaryHeight = static_cast<int16_t>(std::clamp(size.height, 0, 32767));
-      placement->dictionaryX = static_cast<int16_t>(std::clamp(position.x, -32768, 32767));
-      placement->dictionaryY = static_cast<int16_t>(std::clamp(position.y, -32768, 32767));
-    }
-  }
+  if (!IsMinimized() && !IsMaximized()) StorePlacement(true);
 }
 
 void CDictionaryWindow::Move() {
-  if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
-    if (CWindowPlacement* placement = application->GetWindowPlacement()) {
-      const sv::Point position = GetPosPixel();
-      placement->dictionaryX = static_cast<int16_t>(std::clamp(position.x, -32768, 32767));
-      placement->dictionaryY = static_cast<int16_t>(std::clamp(position.y, -32768, 32767));
-    }
-  }
+  StorePlacement(false);
   CBaseWorkWindow::Move();
+}
+
+void CDictionaryWindow::StorePlacement(bool withSize) {
+  CDictionaryEditorApp* application = GetDictionaryEditorApp();
+  CWindowPlacement* placement = application ? application->GetWindowPlacement() : nullptr;
+  if (!placement) return;
+  const auto field = [](int32_t value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); };
+  const sv::Point position = GetPosPixel();
+  placement->dictionaryX = field(position.x);
+  placement->dictionaryY = field(position.y);
+  if (!withSize) return;
+  const sv::Size size = GetOutputSizePixel();
+  placement->dictionaryWidth = field(size.width);
+  placement->dictionaryHeight = field(size.height);
 }
 
 // ---- Activation and closing -------------------------------------------------
@@ -342,9 +332,9 @@ void CDictionaryWindow::GetSelectionTexts(CRefString& source, CRefString& target
                                           int32_t& kind) const {
   CTranslationRecord record;
   kind = 0;
-  const_cast<CEntryView&>(view_).GetSelection(record, kind);
-  source = Stripped(record.sourceEntryText);
-  target = Stripped(record.targetEntryText);
+  view_.GetSelection(record, kind);
+  source = CEntryBodyPane::StripHeadMarker(record.sourceEntryText);
+  target = CEntryBodyPane::StripHeadMarker(record.targetEntryText);
 }
 
 // ---- Toolbar ----------------------------------------------------------------
@@ -556,9 +546,7 @@ long CDictionaryWindow::OnEditorNotify(CEntryEditor* editor) {
 
 // ---- Commands ---------------------------------------------------------------
 
-bool CDictionaryWindow::FieldHasFocus() const {
-  return const_cast<CSearchPanel&>(panel_).GetSearchField().HasFocus();
-}
+bool CDictionaryWindow::FieldHasFocus() { return panel_.GetSearchField().HasFocus(); }
 
 void CDictionaryWindow::MoveFocus(int step) {
   const size_t count = tabOrder_.size();

@@ -119,7 +119,9 @@ class CDictionaryWindow : public CBaseWorkWindow {
   void SetButtonState(CBitmapButton& button, int state);
   void MoveFocus(int step);
   void DeleteForward();
-  bool FieldHasFocus() const;
+  bool FieldHasFocus();
+  // Keeps the position (and the output size) for the next run.
+  void StorePlacement(bool withSize);
   // The selection's source and target texts without '*' and outer blanks.
   void GetSelectionTexts(CRefString& source, CRefString& target, int32_t& kind) const;
   CAttachLayout& ActiveLayout() { return fullView_ ? full_ : compact_; }

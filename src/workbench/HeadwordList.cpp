@@ -141,65 +141,57 @@ int32_t CHeadwordList::MeasureLines(const CRefString& text) {
   return GetOutputSizePixel().height / lineHeight_;
 }
 
-CRefString CHeadwordList::FillAround(const CRefString& text) {
-  const CWaitScope wait;
+CRefString CHeadwordList::StartFill(const CRefString& text, int32_t& lines) {
   ++fillCount_;
   const CRefString found = FindHeadword(text);
-  const int32_t n = MeasureLines(text);
+  lines = MeasureLines(text);
   lines_.RemoveAll();
   lines_.Add(found);
-  CRefString key = found;
-  for (int32_t i = GetLinesAbove(n); i > 0; --i) {
-    key = Previous(key);
-    if (key.IsEmpty()) break;
-    lines_.InsertAt(0, key);
-  }
-  key = found;
-  while (int32_t(lines_.GetCount()) < n) {
-    key = Next(key);
-    if (key.IsEmpty()) break;
+  return found;
+}
+
+void CHeadwordList::ExtendBelow(int32_t limit) {
+  while (int32_t(lines_.GetCount()) < limit) {
+    const CRefString key = Next(lines_.GetAt(lines_.GetCount() - 1));
+    if (key.IsEmpty()) return;
     lines_.Add(key);
   }
-  // Near the dictionary's end more lines above keep the window full.
-  while (int32_t(lines_.GetCount()) < n) {
-    key = Previous(lines_.GetAt(0));
-    if (key.IsEmpty()) break;
+}
+
+void CHeadwordList::ExtendAbove(int32_t limit) {
+  while (int32_t(lines_.GetCount()) < limit) {
+    const CRefString key = Previous(lines_.GetAt(0));
+    if (key.IsEmpty()) return;
     lines_.InsertAt(0, key);
   }
+}
+
+CRefString CHeadwordList::FillAround(const CRefString& text) {
+  const CWaitScope wait;
+  int32_t n = 0;
+  const CRefString found = StartFill(text, n);
+  ExtendAbove(1 + GetLinesAbove(n));
+  ExtendBelow(n);
+  // Near the dictionary's end more lines above keep the window full.
+  ExtendAbove(n);
   Invalidate();
   return found;
 }
 
 CRefString CHeadwordList::FillDown(const CRefString& text) {
   const CWaitScope wait;
-  ++fillCount_;
-  const CRefString found = FindHeadword(text);
-  const int32_t n = MeasureLines(text);
-  lines_.RemoveAll();
-  lines_.Add(found);
-  CRefString key = found;
-  while (int32_t(lines_.GetCount()) < n) {
-    key = Next(key);
-    if (key.IsEmpty()) break;
-    lines_.Add(key);
-  }
+  int32_t n = 0;
+  const CRefString found = StartFill(text, n);
+  ExtendBelow(n);
   Invalidate();
   return found;
 }
 
 CRefString CHeadwordList::FillUp(const CRefString& text) {
   const CWaitScope wait;
-  ++fillCount_;
-  const CRefString found = FindHeadword(text);
-  const int32_t n = MeasureLines(text);
-  lines_.RemoveAll();
-  lines_.Add(found);
-  CRefString key = found;
-  while (int32_t(lines_.GetCount()) < n) {
-    key = Previous(key);
-    if (key.IsEmpty()) break;
-    lines_.InsertAt(0, key);
-  }
+  int32_t n = 0;
+  const CRefString found = StartFill(text, n);
+  ExtendAbove(n);
   Invalidate();
   return found;
 }

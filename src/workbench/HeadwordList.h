@@ -110,6 +110,12 @@ class CHeadwordList : public sv::Window {
   CRefString FillAround(const CRefString& text);
   CRefString FillDown(const CRefString& text);
   CRefString FillUp(const CRefString& text);
+  // The found headword as the only line; `lines` is how many fit.
+  CRefString StartFill(const CRefString& text, int32_t& lines);
+  // Headwords after the last line, or before the first, until the list
+  // holds `limit` lines or the dictionary ends.
+  void ExtendBelow(int32_t limit);
+  void ExtendAbove(int32_t limit);
   // Takes the line height from the font; answers the lines that fit.
   int32_t MeasureLines(const CRefString& text);
   CRefString Next(const CRefString& key) const;

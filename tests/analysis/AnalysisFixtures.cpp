@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "base/FileRoles.h"
+#include "model/elements/Compound.h"
 #include "model/grammar/FeatureSpec.h"
+#include "model/tree/ObjectPath.h"
 #include "morphology/FormPlaceholders.h"
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyFileFormat.h"
@@ -233,4 +235,37 @@ CSourceWordAnalyser& CAnalysisTest::MakeAnalyser() {
 
 bool CAnalysisTest::LookUp(const std::string& word, uint8_t flag, uint8_t requiredCategory) {
   return analyser_->LookUp(Cp(word), flag, requiredCategory);
+}
+
+std::string DescribeAlternative(const CPairRef& alternative, const SWordDescription& how) {
+  if (alternative.IsCompound()) {
+    const auto* compound = static_cast<const CCompound*>(alternative.GetElement());
+    std::string text = "{";
+    const CTransWordArray& positions = compound->GetPositions();
+    for (uint32_t i = 0; i < positions.GetCount(); ++i) {
+      if (i != 0) text += " + ";
+      text += DescribeWord(positions.GetAt(i), how);
+    }
+    return text + "}";
+  }
+  CObjectPath targetPath;
+  targetPath.side = kPathSideTarget;
+  const CTransInfoHandle source = alternative.GetSideHandle(CObjectPath());
+  const CTransInfoHandle target = alternative.GetSideHandle(targetPath);
+  const auto spell = [&how](const CRefString& text) { return how.utf8 ? Utf8(text) : Text(text); };
+  std::string text = spell(source.GetEntryText()) + "=" + spell(target.GetText()) + "/" +
+                     std::to_string(source.GetCategory());
+  constexpr uint32_t kProper = 0x100000;
+  if (how.markProper && source.GetAttributes().Intersects(CAttributeSet(kProper))) text += " P";
+  return text;
+}
+
+std::string DescribeWord(const CTransWord& word, const SWordDescription& how) {
+  std::string text;
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (i != 0) text += "|";
+    if (how.markExcluded && word.IsExcluded(i)) text += "~";
+    text += DescribeAlternative(word.GetAlternative(i), how);
+  }
+  return text;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/WordAnalyser.h"
+#include "model/elements/TransWord.h"
 #include "base/LangString.h"
 #include "base/RefString.h"
 #include "model/grammar/LanguageTable.h"
@@ -32,6 +33,17 @@
 // A Windows-1252 text from UTF-8 (accents, umlauts), and back.
 CRefString Cp(const std::string& utf8);
 std::string Utf8(const CRefString& text);
+
+// How the tests spell a word's alternatives: "source entry text=target
+// text/part of speech" per pairing, the alternatives joined by '|', a
+// compound as its positions in braces joined by " + ".
+struct SWordDescription {
+  bool markProper = false;    // " P" after a source reading marked Proper
+  bool markExcluded = false;  // '~' before an excluded alternative
+  bool utf8 = true;           // the texts as UTF-8, else as their bytes
+};
+std::string DescribeAlternative(const CPairRef& alternative, const SWordDescription& how);
+std::string DescribeWord(const CTransWord& word, const SWordDescription& how);
 // A tagged text of the language from UTF-8.
 CLangString Lang(const std::string& utf8, int32_t language);
 // The text folded to plain letters in the language and upper-cased: the

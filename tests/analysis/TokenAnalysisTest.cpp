@@ -22,44 +22,10 @@
 namespace {
 
 constexpr int32_t kTrue = 1008;
-constexpr uint32_t kProper = 0x100000;
 
-std::string DescribeWord(const CTransWord& word);
-
-// A pairing as "source entry text=target text/part of speech", with " P"
-// for a source reading marked Proper; a compound as its positions in
-// braces.
-std::string DescribeAlternative(const CPairRef& alternative) {
-  if (alternative.IsCompound()) {
-    const auto* compound = static_cast<const CCompound*>(alternative.GetElement());
-    std::string text = "{";
-    const CTransWordArray& positions = compound->GetPositions();
-    for (uint32_t i = 0; i < positions.GetCount(); ++i) {
-      if (i != 0) text += " + ";
-      text += DescribeWord(positions.GetAt(i));
-    }
-    return text + "}";
-  }
-  CObjectPath targetPath;
-  targetPath.side = kPathSideTarget;
-  const CTransInfoHandle source = alternative.GetSideHandle(CObjectPath());
-  const CTransInfoHandle target = alternative.GetSideHandle(targetPath);
-  std::string text = Utf8(source.GetEntryText()) + "=" + Utf8(target.GetText()) + "/" +
-                     std::to_string(source.GetCategory());
-  if (source.GetAttributes().Intersects(CAttributeSet(kProper))) text += " P";
-  return text;
-}
-
-// The alternatives joined by '|', an excluded one behind a '~'.
-std::string DescribeWord(const CTransWord& word) {
-  std::string text;
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (i != 0) text += "|";
-    if (word.IsExcluded(i)) text += "~";
-    text += DescribeAlternative(word.GetAlternative(i));
-  }
-  return text;
-}
+// Pairings and compounds as AnalysisFixtures spells them, with the Proper
+// mark and the excluded alternatives.
+const SWordDescription kDescription{true, true, true};
 
 // The marks of the source side: "0=" and "61=" with their texts (slot 0
 // only for a compound, where it is the analyser's mark and not the
@@ -85,7 +51,7 @@ std::string DescribeMarks(const CTransWord& word) {
 std::vector<std::string> Describe(const CTransWordArray& words) {
   std::vector<std::string> lines;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
-    lines.push_back(DescribeWord(words.GetAt(i)) + " " + DescribeMarks(words.GetAt(i)));
+    lines.push_back(DescribeWord(words.GetAt(i), kDescription) + " " + DescribeMarks(words.GetAt(i)));
   }
   return lines;
 }
@@ -277,7 +243,7 @@ TEST_F(TokenAnalysisTest, PhraseReadingsGoToTheRecordList) {
   EXPECT_EQ(Describe(words), std::vector<std::string>{"hand=main/1 [61=hand]"});
   ASSERT_NE(records.GetArray(), nullptr);
   ASSERT_EQ(records.GetArray()->GetCount(), 1u);
-  EXPECT_EQ(DescribeWord(GetAttributeRecord(records, 0).GetAlternatives()),
+  EXPECT_EQ(DescribeWord(GetAttributeRecord(records, 0).GetAlternatives(), kDescription),
             "second hand=d'occasion/1");
 }
 

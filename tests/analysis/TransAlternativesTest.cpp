@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/AnalysisFixtures.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Status.h"
@@ -25,44 +26,14 @@ constexpr int32_t kTrue = 1008;
 constexpr int32_t kSlotNotFound = 60;
 constexpr int32_t kSlotCompoundPart = 64;
 
-// One alternative as "source entry text=target text/part of speech"; a
-// compound as its positions in braces, each position's alternatives joined
-// by '|'.
-std::string DescribeWord(const CTransWord& word);
-
-std::string DescribeAlternative(const CPairRef& alternative) {
-  if (alternative.IsCompound()) {
-    const auto* compound = static_cast<const CCompound*>(alternative.GetElement());
-    std::string text = "{";
-    const CTransWordArray& positions = compound->GetPositions();
-    for (uint32_t i = 0; i < positions.GetCount(); ++i) {
-      if (i != 0) text += " + ";
-      text += DescribeWord(positions.GetAt(i));
-    }
-    return text + "}";
-  }
-  CObjectPath targetPath;
-  targetPath.side = kPathSideTarget;
-  const CTransInfoHandle source = alternative.GetSideHandle(CObjectPath());
-  const CTransInfoHandle target = alternative.GetSideHandle(targetPath);
-  return Text(source.GetEntryText()) + "=" + Text(target.GetText()) + "/" +
-         std::to_string(source.GetCategory());
-}
-
-std::string DescribeWord(const CTransWord& word) {
-  std::string text;
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (i != 0) text += "|";
-    text += DescribeAlternative(word.GetAlternative(i));
-  }
-  return text;
-}
+// Pairings and compounds as AnalysisFixtures spells them, texts as bytes.
+const SWordDescription kDescription{false, false, false};
 
 std::string DescribeWords(const CTransWordArray& words) {
   std::string text;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     if (i != 0) text += " ; ";
-    text += DescribeWord(words.GetAt(i));
+    text += DescribeWord(words.GetAt(i), kDescription);
   }
   return text;
 }
@@ -112,7 +83,7 @@ TEST_F(TransAlternativesTest, UsableReadingsWithTranslationsBecomePairings) {
   Word().SetReadingState(4, 1);
 
   const CTransWord word = analyser_->MakeTransWord(nullptr);
-  EXPECT_EQ(DescribeWord(word), "Bank=bank/1|Bank=bench/1");
+  EXPECT_EQ(DescribeWord(word, kDescription), "Bank=bank/1|Bank=bench/1");
   EXPECT_EQ(analyser_->GetStatus(), 0);
 
   const CTransWordArray words = analyser_->MakeTransWords(CRefString("Bank"), 1, nullptr);
@@ -125,7 +96,7 @@ TEST_F(TransAlternativesTest, ReadingsWithoutTranslationsGiveANounOfTheLookedUpT
   AddReading("Xyz", 21, "note");
 
   const CTransWord word = analyser_->MakeTransWord(nullptr);
-  EXPECT_EQ(DescribeWord(word), "Xyz=Xyz/1");
+  EXPECT_EQ(DescribeWord(word, kDescription), "Xyz=Xyz/1");
   // Not unknown: the look-up found the word.
   EXPECT_FALSE(SlotIsTrue(word, kSlotNotFound));
 }
@@ -138,13 +109,13 @@ TEST_F(TransAlternativesTest, PhraseReadingsBecomeRecordsNotAlternatives) {
   CAttributeRecordListRef records;
 
   const CTransWord word = analyser_->MakeTransWord(&records);
-  EXPECT_EQ(DescribeWord(word), "Hand=hand/1");
+  EXPECT_EQ(DescribeWord(word, kDescription), "Hand=hand/1");
   ASSERT_NE(records.GetArray(), nullptr);
   ASSERT_EQ(records.GetArray()->GetCount(), 1u);
   const CAttributeRecord& record = GetAttributeRecord(records, 0);
   // The phrase key's words, joined by single blanks, are the pairing's
   // entry text.
-  EXPECT_EQ(DescribeWord(record.GetAlternatives()), "aus zweiter Hand=second-hand/1");
+  EXPECT_EQ(DescribeWord(record.GetAlternatives(), kDescription), "aus zweiter Hand=second-hand/1");
   EXPECT_EQ(record.GetKind(), kLanguageGerman);
   EXPECT_EQ(Text(record.GetHeadword()), "Hand");
   EXPECT_EQ(record.GetStatus(), 0);
@@ -156,7 +127,7 @@ TEST_F(TransAlternativesTest, PhraseReadingsWithoutARecordListLeaveNoTrace) {
   AddReading("Hand", 1, "second-hand", "aus zweiter Hand");
   const CTransWord word = analyser_->MakeTransWord(nullptr);
   // Nothing was added, so the word is its own text.
-  EXPECT_EQ(DescribeWord(word), "word=word/1");
+  EXPECT_EQ(DescribeWord(word, kDescription), "word=word/1");
   EXPECT_EQ(analyser_->GetStatus(), 0);
 }
 
@@ -195,7 +166,7 @@ TEST_F(CutWordTest, OneWordBuilderAlwaysGivesOneCompound) {
     Make(language, kLanguageItalian);
     AddHausTuer(1);
     const CTransWord word = analyser_->MakeTransWord(nullptr);
-    EXPECT_EQ(DescribeWord(word), "{Haus=house/1 + Tuer=door/1}") << language;
+    EXPECT_EQ(DescribeWord(word, kDescription), "{Haus=house/1 + Tuer=door/1}") << language;
     // A word whose only alternative is a compound has it selected.
     EXPECT_EQ(word.GetSelected(), 0) << language;
   }

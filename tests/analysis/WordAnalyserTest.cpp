@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/AnalysisFixtures.h"
+#include "analysis/CountingTable.h"
 #include "analysis/LookupResults.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectPath.h"
@@ -17,50 +18,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// A member that passes the look-ups on to a flat table and counts them.
-class CCountingTable : public CDictionaryTable {
- public:
-  CCountingTable(std::unique_ptr<CDictionaryTable> inner)
-      : CDictionaryTable(inner->GetFirstLanguage(), inner->GetSecondLanguage()),
-        inner_(std::move(inner)) {}
-
-  void SetStatus(int32_t code) override { inner_->SetStatus(code); }
-  bool HasFailed() const override { return inner_->HasFailed(); }
-  int32_t TakeStatus() override { return inner_->TakeStatus(); }
-  int32_t GetStatus() const override { return inner_->GetStatus(); }
-  bool FindEntry(const CRefString& key, CWordHandle& entry) override {
-    ++lookUps;
-    return inner_->FindEntry(key, entry);
-  }
-  bool FindNearest(const CRefString& key, CWordHandle& entry) override {
-    ++lookUps;
-    return inner_->FindNearest(key, entry);
-  }
-  bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override {
-    ++lookUps;
-    prefixTexts.push_back(Text(text));
-    return inner_->FindLongestPrefix(text, length, entry);
-  }
-  bool ContainsKey(const CRefString& key) override {
-    ++lookUps;
-    return inner_->ContainsKey(key);
-  }
-  bool StepEntry(int32_t direction, uint8_t filter, CWordHandle& entry) override {
-    return inner_->StepEntry(direction, filter, entry);
-  }
-  bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override {
-    ++lookUps;
-    return inner_->LookUpSecondaryIndex(word, forms);
-  }
-  bool HasSecondaryIndex() const override { return inner_->HasSecondaryIndex(); }
-
-  int lookUps = 0;
-  Strings prefixTexts;
-
- private:
-  std::unique_ptr<CDictionaryTable> inner_;
-};
 
 // What a look-up leaves for its callers.
 struct SOutcome {
@@ -100,6 +57,7 @@ class WordAnalyserTest : public CAnalysisTest {
     auto counting = std::make_unique<CCountingTable>(
         std::make_unique<CDict700Table>(kLanguageGerman, kLanguageEnglish, Name("GERMAN")));
     counting_ = counting.get();
+    counting_->recordPrefixes = true;
     std::unique_ptr<CDictionaryTable> member = std::move(counting);
     ASSERT_TRUE(chain_->AddMember(member, Name("GERMAN"), 0));
     MakeAnalyser();
@@ -154,12 +112,12 @@ TEST_F(WordAnalyserTest, ALookUpFindsTheWordAndKeepsItForTheNextOne) {
   ASSERT_TRUE(LookUp("Haus"));
   EXPECT_EQ(Current(), (Strings{"Haus/1"}));
   EXPECT_EQ(Analyser().GetCache().GetCount(), 1u);
-  const int before = counting_->lookUps;
+  const int64_t before = counting_->lookUps;
   ASSERT_TRUE(LookUp("Tür"));
   ASSERT_TRUE(LookUp("Haus"));
   EXPECT_EQ(Current(), (Strings{"Haus/1"}));
   // "Tür" cost look-ups, the second "Haus" none.
-  const int afterTuer = counting_->lookUps;
+  const int64_t afterTuer = counting_->lookUps;
   ASSERT_TRUE(LookUp("Haus"));
   EXPECT_EQ(counting_->lookUps, afterTuer);
   EXPECT_GT(afterTuer, before);
@@ -196,7 +154,7 @@ TEST_F(WordAnalyserTest, ACacheHitAnswersAsTheLookUpItselfWould) {
         Analyser().ClearWordCache();
         LookUp(word, flag, 0);
         LookUp("Tür", 1, 0);
-        const int before = counting_->lookUps;
+        const int64_t before = counting_->lookUps;
         const SOutcome cached = Outcome(LookUp(word, flag, category));
         EXPECT_EQ(cached, uncached) << word << " flag " << int(flag) << " category "
                                     << int(category);
@@ -225,7 +183,7 @@ TEST_F(WordAnalyserTest, TheCliticCategoryIsTheLastWordsAlsoFromTheCache) {
 TEST_F(WordAnalyserTest, AFailedLookUpIsKeptAndRepeatedForNothing) {
   MakeGerman();
   EXPECT_FALSE(LookUp("Schmidtke"));
-  const int before = counting_->lookUps;
+  const int64_t before = counting_->lookUps;
   EXPECT_GT(before, 0);
   EXPECT_FALSE(LookUp("Schmidtke"));
   EXPECT_FALSE(LookUp("Schmidtke", 1, kPosNoun));
@@ -237,7 +195,7 @@ TEST_F(WordAnalyserTest, TheCacheForgetsTheLeastRecentlyUsedWordBeyondItsCapacit
   LookUp("Haus");
   for (uint32_t i = 0; i < CWordCache::kCapacity; ++i) LookUp("Name" + std::to_string(i));
   EXPECT_EQ(Analyser().GetCache().GetCount(), CWordCache::kCapacity);
-  const int before = counting_->lookUps;
+  const int64_t before = counting_->lookUps;
   EXPECT_TRUE(LookUp("Haus"));
   EXPECT_GT(counting_->lookUps, before);
 }
@@ -247,7 +205,7 @@ TEST_F(WordAnalyserTest, ClearingTheCacheMakesTheNextLookUpAskTheDictionary) {
   LookUp("Haus");
   Analyser().ClearWordCache();
   EXPECT_EQ(Analyser().GetCache().GetCount(), 0u);
-  const int before = counting_->lookUps;
+  const int64_t before = counting_->lookUps;
   EXPECT_TRUE(LookUp("Haus"));
   EXPECT_GT(counting_->lookUps, before);
 }
@@ -257,7 +215,7 @@ TEST_F(WordAnalyserTest, APendingFailureAnswersFalseUnlessTheCacheKnowsTheWord) 
   LookUp("Haus");
   Analyser().SetStatus(29);
   EXPECT_TRUE(LookUp("Haus"));
-  const int before = counting_->lookUps;
+  const int64_t before = counting_->lookUps;
   EXPECT_FALSE(LookUp("Tür"));
   EXPECT_EQ(counting_->lookUps, before);
   EXPECT_EQ(Analyser().GetStatus(), 29);

@@ -16,6 +16,7 @@
 
 #include "base/FileRoles.h"
 #include "base/LangString.h"
+#include "installation/EndingRuleProposal.h"
 #include "installation/InstallationOracle.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
@@ -415,24 +416,6 @@ const SFixedForm kFixedForms[] = {
 INSTANTIATE_TEST_SUITE_P(Installation, CFixedClassTest, ::testing::ValuesIn(kFixedForms));
 
 // The ending rules propose the class a new word is to get.
-struct SProposal {
-  int32_t language;
-  const char* word;
-  uint8_t partOfSpeech;
-  uint8_t expected;
-};
-
-std::ostream& operator<<(std::ostream& out, const SProposal& c) {
-  return out << c.word << " pos " << int(c.partOfSpeech);
-}
-
-class CEndingRuleProposalTest : public ::testing::TestWithParam<SProposal> {
- protected:
-  void SetUp() override { ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR))); }
-  void TearDown() override { ReleaseFileLayer(); }
-  CTableFileProvider provider_;
-};
-
 TEST_P(CEndingRuleProposalTest, ProposesTheClassOfTheWordsEnding) {
   const SProposal& c = GetParam();
   CInflectorRef engine(&provider_, nullptr, c.language);

@@ -12,6 +12,7 @@
 
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
+#include "installation/EndingRuleProposal.h"
 #include "installation/InstallationOracle.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -241,56 +242,38 @@ INSTANTIATE_TEST_SUITE_P(Portuguese, CPortugueseDemonstrativeTest,
                          ::testing::ValuesIn(kDemonstratives));
 
 // The ending rules propose the class a new word is to get.
-struct SPortugueseProposal {
-  const char* word;
-  uint8_t partOfSpeech;
-  uint8_t expected;
-};
-
-std::ostream& operator<<(std::ostream& out, const SPortugueseProposal& c) {
-  return out << c.word << " pos " << int(c.partOfSpeech);
-}
-
-class CPortugueseProposalTest : public ::testing::TestWithParam<SPortugueseProposal> {
- protected:
-  void SetUp() override { ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR))); }
-  void TearDown() override { ReleaseFileLayer(); }
-  CTableFileProvider provider_;
-};
-
-TEST_P(CPortugueseProposalTest, ProposesTheClassOfTheWordsEnding) {
-  const SPortugueseProposal& c = GetParam();
-  CInflectorRef engine(&provider_, nullptr, kLanguagePortuguese);
-  ASSERT_EQ(engine.GetStatus(), 0);
-  CInflectorBinding binding;
-  binding.Assign(engine);
-  EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet()),
-            c.expected);
-}
-
-const SPortugueseProposal kProposals[] = {
+const SProposal kProposals[] = {
     // Nouns: nações, animais, móveis, papéis, faróis, funis, homens, meses.
-    {"canção", kPosNoun, 3},       {"animal", kPosNoun, 6},       {"móvel", kPosNoun, 6},
-    {"papel", kPosNoun, 7},        {"farol", kPosNoun, 8},        {"funil", kPosNoun, 9},
-    {"homem", kPosNoun, 11},       {"mês", kPosNoun, 13},         {"lápis", kPosNoun, 12},
-    {"flor", kPosNoun, 2},         {"livro", kPosNoun, 1},
+    {kLanguagePortuguese, "canção", kPosNoun, 3},  {kLanguagePortuguese, "animal", kPosNoun, 6},
+    {kLanguagePortuguese, "móvel", kPosNoun, 6},  {kLanguagePortuguese, "papel", kPosNoun, 7},
+    {kLanguagePortuguese, "farol", kPosNoun, 8},  {kLanguagePortuguese, "funil", kPosNoun, 9},
+    {kLanguagePortuguese, "homem", kPosNoun, 11},  {kLanguagePortuguese, "mês", kPosNoun, 13},
+    {kLanguagePortuguese, "lápis", kPosNoun, 12},  {kLanguagePortuguese, "flor", kPosNoun, 2},
+    {kLanguagePortuguese, "livro", kPosNoun, 1},
     // Verbs: spelling changes, stem changes and the irregular families.
-    {"tocar", kPosVerb, 4},        {"chegar", kPosVerb, 5},       {"começar", kPosVerb, 6},
-    {"merecer", kPosVerb, 7},      {"eleger", kPosVerb, 8},       {"corrigir", kPosVerb, 9},
-    {"extinguir", kPosVerb, 10},   {"perseguir", kPosVerb, 12},   {"sugerir", kPosVerb, 11},
-    {"mentir", kPosVerb, 50},      {"investir", kPosVerb, 51},    {"competir", kPosVerb, 52},
-    {"impedir", kPosVerb, 17},     {"recear", kPosVerb, 21},      {"atrair", kPosVerb, 23},
-    {"contribuir", kPosVerb, 24},  {"destruir", kPosVerb, 25},    {"reduzir", kPosVerb, 26},
-    {"conter", kPosVerb, 38},      {"compor", kPosVerb, 43},      {"descrever", kPosVerb, 28},
-    {"satisfazer", kPosVerb, 33},  {"encobrir", kPosVerb, 29},    {"rever", kPosVerb, 47},
-    {"atrever", kPosVerb, 2},      {"falar", kPosVerb, 1},        {"partir", kPosVerb, 3},
+    {kLanguagePortuguese, "tocar", kPosVerb, 4},  {kLanguagePortuguese, "chegar", kPosVerb, 5},
+    {kLanguagePortuguese, "começar", kPosVerb, 6},  {kLanguagePortuguese, "merecer", kPosVerb, 7},
+    {kLanguagePortuguese, "eleger", kPosVerb, 8},  {kLanguagePortuguese, "corrigir", kPosVerb, 9},
+    {kLanguagePortuguese, "extinguir", kPosVerb, 10},  {kLanguagePortuguese, "perseguir", kPosVerb, 12},
+    {kLanguagePortuguese, "sugerir", kPosVerb, 11},  {kLanguagePortuguese, "mentir", kPosVerb, 50},
+    {kLanguagePortuguese, "investir", kPosVerb, 51},  {kLanguagePortuguese, "competir", kPosVerb, 52},
+    {kLanguagePortuguese, "impedir", kPosVerb, 17},  {kLanguagePortuguese, "recear", kPosVerb, 21},
+    {kLanguagePortuguese, "atrair", kPosVerb, 23},  {kLanguagePortuguese, "contribuir", kPosVerb, 24},
+    {kLanguagePortuguese, "destruir", kPosVerb, 25},  {kLanguagePortuguese, "reduzir", kPosVerb, 26},
+    {kLanguagePortuguese, "conter", kPosVerb, 38},  {kLanguagePortuguese, "compor", kPosVerb, 43},
+    {kLanguagePortuguese, "descrever", kPosVerb, 28},  {kLanguagePortuguese, "satisfazer", kPosVerb, 33},
+    {kLanguagePortuguese, "encobrir", kPosVerb, 29},  {kLanguagePortuguese, "rever", kPosVerb, 47},
+    {kLanguagePortuguese, "atrever", kPosVerb, 2},  {kLanguagePortuguese, "falar", kPosVerb, 1},
+    {kLanguagePortuguese, "partir", kPosVerb, 3},
     // Adjectives.
-    {"amável", kPosAdjective, 3},  {"ágil", kPosAdjective, 4},    {"infantil", kPosAdjective, 5},
-    {"fiel", kPosAdjective, 16},   {"veloz", kPosAdjective, 6},   {"holandês", kPosAdjective, 8},
-    {"encantador", kPosAdjective, 7}, {"ateu", kPosAdjective, 11}, {"alto", kPosAdjective, 1},
+    {kLanguagePortuguese, "amável", kPosAdjective, 3},  {kLanguagePortuguese, "ágil", kPosAdjective, 4},
+    {kLanguagePortuguese, "infantil", kPosAdjective, 5},  {kLanguagePortuguese, "fiel", kPosAdjective, 16},
+    {kLanguagePortuguese, "veloz", kPosAdjective, 6},  {kLanguagePortuguese, "holandês", kPosAdjective, 8},
+    {kLanguagePortuguese, "encantador", kPosAdjective, 7},  {kLanguagePortuguese, "ateu", kPosAdjective, 11},
+    {kLanguagePortuguese, "alto", kPosAdjective, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Portuguese, CPortugueseProposalTest, ::testing::ValuesIn(kProposals));
+INSTANTIATE_TEST_SUITE_P(Portuguese, CEndingRuleProposalTest, ::testing::ValuesIn(kProposals));
 
 // The inflection-pattern dialog shows the records' texts in the engine's
 // code page.

@@ -19,6 +19,7 @@
 #include "VerbisteTemplates.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
+#include "installation/EndingRuleProposal.h"
 #include "installation/InstallationOracle.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
@@ -202,35 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Installation, CRomanceDataTest, ::testing::ValuesIn(kRo
 
 // --- Ending rules --------------------------------------------------------------------
 
-struct SRomanceProposal {
-  int32_t language;
-  const char* word;
-  uint8_t partOfSpeech;
-  uint8_t expected;
-};
-
-std::ostream& operator<<(std::ostream& out, const SRomanceProposal& c) {
-  return out << c.word << " pos " << int(c.partOfSpeech);
-}
-
-class CRomanceProposalTest : public ::testing::TestWithParam<SRomanceProposal> {
- protected:
-  void SetUp() override { ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR))); }
-  void TearDown() override { ReleaseFileLayer(); }
-  CTableFileProvider provider_;
-};
-
-TEST_P(CRomanceProposalTest, ProposesTheClassOfTheWordsEnding) {
-  const SRomanceProposal& c = GetParam();
-  CInflectorRef engine(&provider_, nullptr, c.language);
-  ASSERT_EQ(engine.GetStatus(), 0);
-  CInflectorBinding binding;
-  binding.Assign(engine);
-  EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet()),
-            c.expected);
-}
-
-const SRomanceProposal kRomanceProposals[] = {
+const SProposal kRomanceProposals[] = {
     {kLanguageFrench, "chapeau", 1, 2},    {kLanguageFrench, "métal", 1, 3},
     {kLanguageFrench, "corail", 1, 5},     {kLanguageFrench, "souris", 1, 4},
     {kLanguageFrench, "maison", 1, 1},     {kLanguageFrench, "lancer", 3, 4},
@@ -275,7 +248,7 @@ const SRomanceProposal kRomanceProposals[] = {
     {kLanguageItalian, "lilla", 4, 7},
 };
 
-INSTANTIATE_TEST_SUITE_P(Installation, CRomanceProposalTest,
+INSTANTIATE_TEST_SUITE_P(Romance, CEndingRuleProposalTest,
                          ::testing::ValuesIn(kRomanceProposals));
 
 // --- The Italian definition file ------------------------------------------------

@@ -3,6 +3,7 @@
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
+#include "model/grammar/LanguageTable.h"
 
 void CWorkbenchEngineTest::TearDown() {
   list_.reset();
@@ -27,15 +28,8 @@ void CWorkbenchEngineTest::Start(const SEngineInstallationOptions& options) {
 }
 
 int32_t LangIdOfLetter(char letter) {
-  switch (letter) {
-    case 'E': return 9;
-    case 'S': return 10;
-    case 'G': return 7;
-    case 'F': return 12;
-    case 'I': return 16;
-    case 'P': return 22;
-    default: return -1;
-  }
+  const int language = LanguageIdFromLetter(letter);
+  return language == kLanguageNone ? -1 : LanguageIdToLangId(language);
 }
 
 CPairSession CWorkbenchEngineTest::OpenPair(const std::string& letters) {

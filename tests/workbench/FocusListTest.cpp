@@ -62,7 +62,13 @@ TEST_F(FocusListTest, AMoveWithNoVisibleMemberStopsAfterOneRound) {
   list_.FocusNext();
   list_.FocusPrevious();
   list_.EnsureFocusVisible();
-  SUCCEED();  // returning at all is the point: the moves end
+  // The moves end, and with no visible member none of the others took the
+  // focus.
+  for (size_t i = 0; i < edits_.size(); ++i) {
+    if (i != 2) {
+      EXPECT_FALSE(edits_[i]->HasFocus()) << i;
+    }
+  }
 }
 
 TEST_F(FocusListTest, TheOnlyVisibleMemberKeepsTheFocus) {
