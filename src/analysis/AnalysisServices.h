@@ -60,7 +60,8 @@ class CWordAnalyserServices : public CWordAnalyser {
   // builds the whole verb group of a verb node, in place; `context` reaches
   // the sentence's other nodes (empty for the engine's requests), `other`
   // is the analyser of the pair's other language. Nothing happens when the
-  // language has no module.
+  // language has no module; a module that generates no surface forms is not
+  // asked, and the analyser's status becomes kStatusCannotInflect.
   virtual void InflectWord(const CObjectRef& node, const CObjectRef& context,
                            CWordAnalyserRef* other) = 0;
   virtual void InflectVerb(const CObjectRef& node, const CObjectRef& context,

@@ -63,6 +63,8 @@ bool CLanguageModule::IsEnglish() const { return false; }
 
 bool CLanguageModule::HasFeature(const CWordHandle&, uint8_t, uint8_t) { return false; }
 
+bool CLanguageModule::GeneratesSurfaceForms() const { return false; }
+
 bool CLanguageModule::RecogniseWord(CLangString& word, CWordHandle& readings) {
   CInflector* inflector = inflector_.Get();
   return inflector != nullptr && inflector->RecogniseWord(word, readings);

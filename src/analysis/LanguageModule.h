@@ -3,7 +3,11 @@
 // table, and it is the base of the language modules of target generation,
 // which put the words of a translated tree into their surface form. The
 // base answers every operation with "nothing to do": it inflects nothing,
-// strips nothing, and answers false and empty texts.
+// strips nothing, and answers false and empty texts. Whether a module puts
+// words into surface form at all is GeneratesSurfaceForms: the word
+// analyser asks it before it lends a node to the module, and reports a
+// module that cannot (kStatusCannotInflect) instead of leaving the node's
+// dictionary texts to pass for inflected forms.
 //
 // CLanguageModuleRef is the counted holder through which every caller
 // reaches a module: the analyser owns one and lends it out. Making a
@@ -32,6 +36,10 @@
 
 class CDictionaryTable;
 class CLanguageTableProvider;
+
+// The status the word analyser takes when it is asked to inflect a node
+// and its module generates no surface forms.
+inline constexpr int32_t kStatusCannotInflect = 3100;
 
 class CLanguageModule {
  public:
@@ -71,6 +79,12 @@ class CLanguageModule {
   // 10. Whether the word's reading of the part of speech carries the
   // feature `key` of the module's feature table.
   virtual bool HasFeature(const CWordHandle& word, uint8_t partOfSpeech, uint8_t key);
+
+  // Whether InflectWord and InflectVerb put words into their surface form;
+  // the base inflects nothing and answers false. Not one of the ten
+  // operations above: a module of target generation overrides it with
+  // them.
+  virtual bool GeneratesSurfaceForms() const;
 
   // Recognises the word through the inflector (CInflector::RecogniseWord);
   // false without an inflector.

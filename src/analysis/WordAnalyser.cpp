@@ -295,9 +295,25 @@ void CSourceWordAnalyser::ApplyHeadwordCase(bool& capitalInitial, bool& allCapit
 
 // --- Inflection ---------------------------------------------------------------------------
 
+namespace {
+
+// Whether the module generates surface forms; when it does not, a node
+// asked for is a failure (an empty node asks for nothing).
+bool CanInflect(const CLanguageModuleRef& module, const CObjectRef& node, int32_t& status) {
+  const CLanguageModule* const inflecting = module.Get();
+  if (inflecting != nullptr && inflecting->GeneratesSurfaceForms()) return true;
+  if (!node.IsEmpty()) status = kStatusCannotInflect;
+  return false;
+}
+
+}  // namespace
+
 void CSourceWordAnalyser::InflectWord(const CObjectRef& node, const CObjectRef& context,
                                       CWordAnalyserRef* other) {
-  SetStatus(0);
+  int32_t status = 0;
+  const bool inflect = CanInflect(module_, node, status);
+  SetStatus(status);
+  if (!inflect) return;
   // A reference to this analyser is lent only when a holder already
   // counts it: a first reference would delete it on its release.
   CWordAnalyserRef self(GetRefCount() > 0 ? this : nullptr);
@@ -306,7 +322,10 @@ void CSourceWordAnalyser::InflectWord(const CObjectRef& node, const CObjectRef& 
 
 void CSourceWordAnalyser::InflectVerb(const CObjectRef& node, const CObjectRef& context,
                                       CWordAnalyserRef* other) {
-  SetStatus(0);
+  int32_t status = 0;
+  const bool inflect = CanInflect(module_, node, status);
+  SetStatus(status);
+  if (!inflect) return;
   CWordAnalyserRef self(GetRefCount() > 0 ? this : nullptr);
   module_.InflectVerb(node, context, self.IsNull() ? nullptr : &self, other);
 }

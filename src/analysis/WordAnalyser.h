@@ -119,6 +119,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                          CAttributeRecordListRef* records) override;
   CTransWordArray AnalyseToken(const CRefString& word, uint8_t flag,
                                CAttributeRecordListRef* records) override;
+  // Both clear the status and lend the node to the module. A module that
+  // generates no surface forms is not asked: the node stays as it was and
+  // the status becomes kStatusCannotInflect (0 for an empty node).
   void InflectWord(const CObjectRef& node, const CObjectRef& context,
                    CWordAnalyserRef* other) override;
   void InflectVerb(const CObjectRef& node, const CObjectRef& context,

@@ -10,10 +10,13 @@
 // 12. A failure the analyser met is cleared and becomes status 11; what the
 // analysis produced is still returned.
 //
-// Inflecting an entry runs the language module over a word node of the
-// parse tree. Neither the parse tree's word nodes nor the modules'
-// inflection of them exist yet, so InflectEntry answers as for an analyser
-// that could not inflect: an empty text and status 11.
+// Inflecting an entry runs the source language's module over a word node
+// made of the entry: the module writes the inflected form into the node's
+// attribute slots, the answer is read back from them. A module that
+// generates no surface forms makes the analyser fail (status 11 here) and
+// the answer empty, so the caller is never handed the node's untouched
+// dictionary text as an inflected form. The entry itself is never changed:
+// the node works on a private copy of it.
 //
 // The part-of-speech names are those of codes 0 to 20, indexed by code:
 // the inflection window looks a reading's code up in the list, and code 0
@@ -25,15 +28,27 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
 #include "model/tree/ObjectPath.h"
+#include "model/tree/WordNode.h"
 #include "storage/dictionaries/DictionaryChain.h"
 
 namespace {
 
 // The analysis mode of the engine's word requests.
 constexpr uint8_t kEngineAnalysisMode = 1;
-// The attribute slot whose non-zero number marks a token without readings.
+// The analysis mode of a compound entry's headword analysed afresh.
+constexpr uint8_t kFreshAnalysisMode = 0;
+// The attribute slot whose non-zero number marks a token without readings;
+// on an inflected node, True there means the form does not exist.
 constexpr int32_t kSlotNoReading = 60;
+// The attribute slots a compound entry's fresh analysis takes over from the
+// entry, in this order.
+constexpr int32_t kFirstCopiedSlot = 2;
+constexpr int32_t kLastCopiedSlot = 66;
+// The slots of a verb node that hold the inflected verb group, in the order
+// they are written.
+constexpr int32_t kVerbGroupSlots[] = {kSlotAux, kSlotAux2, kSlotTargetWord, kSlotAux3};
 // GetPartOfSpeechNames lists codes 0 to 20.
 constexpr uint8_t kNamedPartsOfSpeech = 21;
 
@@ -44,17 +59,88 @@ CWordAnalyserRef SourceAnalyserOf(const CEngineSession& record) {
   return ref != nullptr ? *ref : CWordAnalyserRef();
 }
 
+CWordAnalyserRef TargetAnalyserOf(const CEngineSession& record) {
+  const CWordAnalyserRef* const ref = record.direction.GetTargetAnalyser();
+  return ref != nullptr ? *ref : CWordAnalyserRef();
+}
+
+// Takes and clears the analyser's status; true when it met a failure or
+// there is no analyser.
+bool TakeFailure(const CWordAnalyserAdaptor& analyser) {
+  CWordAnalyserServices* const services = analyser.GetServices();
+  if (services == nullptr) return true;
+  const int32_t status = services->GetStatus();
+  services->SetStatus(0);
+  return status != 0;
+}
+
 // Takes and clears the analyser's status: a failure it met, or no analyser
 // at all, becomes status 11.
 void TakeAnalysisFailure(const CWordAnalyserAdaptor& analyser, CEngineSession& record) {
-  CWordAnalyserServices* const services = analyser.GetServices();
-  if (services == nullptr) {
-    record.status = kSessionStatusAnalyserFailed;
-    return;
+  if (TakeFailure(analyser)) record.status = kSessionStatusAnalyserFailed;
+}
+
+// The inflected verb group of a verb node: each of its slots that holds a
+// text, after one blank; blanks trimmed at both ends.
+CRefString VerbGroupText(const CObjectRef& node) {
+  const CObjectPath here;
+  CRefString text;
+  for (const int32_t slot : kVerbGroupSlots) {
+    const CTaggedValue value = node.GetSlotValueAt(here, slot);
+    if (value.GetType() != CTaggedValue::kTypeText) continue;
+    text.AppendChar(' ');
+    text += value.GetText();
   }
-  const int32_t status = services->GetStatus();
-  services->SetStatus(0);
-  if (status != 0) record.status = kSessionStatusAnalyserFailed;
+  text.TrimRight(' ');
+  text.TrimLeft(' ');
+  return text;
+}
+
+// The word to inflect for an entry, with the entry's part of speech.
+struct SInflectedWord {
+  CTransWord word;
+  uint8_t category = 0;
+  bool analysisFailed = false;
+};
+
+// The entry narrowed to the compound alternatives of its own headword. A
+// compound stands for a split of a word, while the inflection wants the
+// headword's own readings: a compound entry is analysed afresh, keeping the
+// attributes the caller gave the entry.
+SInflectedWord WordForEntry(const CTransWord& entry, CWordAnalyserAdaptor& source) {
+  const CObjectPath whole;
+  const CTransInfoHandle reading = entry.GetInfoHandle(whole);
+  const CRefString headword = reading.GetEntryText();
+  SInflectedWord result{entry, reading.GetCategory(), false};
+  const CReadingOp ofHeadword(ReadingOpEntryText, result.category, CTaggedValue(headword));
+  result.word.ApplyCompoundOp(whole, ofHeadword);
+  if (!result.word.GetAlternative(0).IsCompound()) return result;
+  result.word = source.AnalyseWord(headword, kFreshAnalysisMode, nullptr);
+  result.analysisFailed = TakeFailure(source);
+  result.word.ApplyCompoundOp(whole, ofHeadword);
+  for (int32_t slot = kFirstCopiedSlot; slot <= kLastCopiedSlot; ++slot) {
+    result.word.SetSlotValue(whole, slot, entry.GetSlotValue(whole, slot));
+  }
+  return result;
+}
+
+// Lends the node to the source language's module: a verb's whole group or
+// the one word. Answers the form read back from the node; empty when the
+// inflection failed (`failed` is set), since the node then holds only its
+// dictionary texts, or when the module marks the form as missing.
+CRefString InflectNode(const CObjectRef& node, bool verb, CWordAnalyserAdaptor& source,
+                       CWordAnalyserRef* other, bool& failed) {
+  if (verb) {
+    source.InflectVerb(node, CObjectRef(), other);
+  } else {
+    source.InflectWord(node, CObjectRef(), other);
+  }
+  failed = TakeFailure(source);
+  if (failed) return CRefString();
+  if (node.GetSlotValueAt(CObjectPath(), kSlotNoReading).GetNumber() == kValueTrue) {
+    return CRefString();
+  }
+  return verb ? VerbGroupText(node) : node.GetText();
 }
 
 }  // namespace
@@ -99,13 +185,30 @@ CTransWordArray CTranslationEngine::AnalyseWord(int32_t session, const CWideStri
 }
 
 CWideString CTranslationEngine::InflectEntry(int32_t session, const CTransWord& entry) {
-  (void)entry;
   CEngineSession* const record = GetSession(session);
   if (record == nullptr) return CWideString();
-  // See the file comment: nothing can inflect the entry yet.
-  record->status = GetSourceChain(*record) != nullptr ? kSessionStatusAnalyserFailed
-                                                      : kSessionStatusBadDirection;
-  return CWideString();
+  // A compound entry is looked up again: the session's dictionaries count.
+  if (PrepareChain(*record) == nullptr) return CWideString();
+  CWordAnalyserAdaptor source(SourceAnalyserOf(*record));
+  CWordAnalyserRef targetRef = TargetAnalyserOf(*record);
+  const CWordAnalyserAdaptor target(targetRef);
+
+  SInflectedWord inflected = WordForEntry(entry, source);
+  // The module changes the node's word in place; none of that may reach
+  // the entry or the readings it shares with the analyser's cache.
+  inflected.word.ExpandAll();
+  const CObjectRef node = MakeWordNode(inflected.word);
+  bool inflectionFailed = node.IsEmpty();
+  CRefString text;
+  if (!inflectionFailed) {
+    CWordAnalyserRef* const other = targetRef.IsNull() ? nullptr : &targetRef;
+    text = InflectNode(node, inflected.category == kPosVerb, source, other, inflectionFailed);
+  }
+  // Both analysers are cleared, the target's after the source's.
+  if (TakeFailure(target) || inflectionFailed || inflected.analysisFailed) {
+    record->status = kSessionStatusAnalyserFailed;
+  }
+  return text.ToWide();
 }
 
 CRefStringArray CTranslationEngine::GetPartOfSpeechNames(int32_t session) {

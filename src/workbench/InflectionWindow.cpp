@@ -71,12 +71,13 @@ bool AddToolbar(CAttachLayout& layout, sv::Window& search, sv::Window& copy, sv:
          layout.Add(help, 0, Beside(swap), Free(), Parent(), Free());
 }
 
-// The engine cannot inflect an entry yet: InflectEntry answers an empty
-// text with status 11. Until it can, a row's form comes straight from the
-// source language's inflection tables, reached through the session's
-// source analyser: the language definition's form n and inflection m are
-// the tables' form group n + 1 and form m + 1. A separable prefix that the
-// tables hand back apart follows the finite form, as in a sentence.
+// While the source language's module generates no surface forms,
+// InflectEntry answers an empty text with status 11. A row's form then
+// comes straight from the source language's inflection tables, reached
+// through the session's source analyser: the language definition's form n
+// and inflection m are the tables' form group n + 1 and form m + 1. A
+// separable prefix that the tables hand back apart follows the finite form,
+// as in a sentence.
 CWideString GenerateFromTables(const CPairSession& session, const CWordInfoHandle& reading,
                                const CRefString& headword, int32_t form, int32_t inflection) {
   if (form < 0 || form >= 255 || inflection < 0 || inflection >= 255 || headword.IsEmpty()) {

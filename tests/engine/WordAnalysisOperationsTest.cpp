@@ -223,9 +223,8 @@ TEST_F(WordAnalysisOperationsTest, BadSessionAnswersEmptyAndSetsNoStatus) {
 
 // ---- Inflection of an entry --------------------------------------------------------
 
-// The parse tree's word nodes, which the language modules inflect, are not
-// there yet: the request says it could not inflect rather than answer the
-// uninflected text.
+// The installed languages' modules generate no surface forms: the request
+// says it could not inflect rather than answer the uninflected text.
 TEST_F(WordAnalysisOperationsTest, EntryThatCannotBeInflectedGivesEmptyTextAndStatus11) {
   StartEnglishSpanish();
   const int32_t session = OpenIn(kEnglish, kSpanish);

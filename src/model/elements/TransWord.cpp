@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/Status.h"
+#include "model/elements/Compound.h"
 #include "model/elements/WordAnalyserRef.h"
 
 namespace {
@@ -463,6 +464,100 @@ void CTransWord::RaiseScore(const CObjectPath& path, const CReadingOp& op, int32
     int32_t& current = body->ScoresRef().ItemAt(i);
     if (current < score) current = score;
   }
+}
+
+// --- Narrowing by a compound operation ---
+
+namespace {
+
+// Whether the operation tests the alternative at all: a headword test
+// concerns compound alternatives only.
+bool OpReaches(const CPairRef& alternative, const CReadingOp& op) {
+  return op.GetKind() != ReadingOpEntryText || alternative.IsCompound();
+}
+
+// Whether the Trans index and the operation reach alternative i of a word
+// with nothing selected (the first and last live ones are found before the
+// operation's own filter).
+bool ReachedBy(const CTransWordBody& body, const CObjectPath& path, const CReadingOp& op,
+               uint32_t i) {
+  bool reached = false;
+  switch (ReachOf(path.transIndex)) {
+    case Reach::kEveryLive:
+    case Reach::kLiveOfCategory: reached = ReachesAll(body, path, i); break;
+    case Reach::kFirstLive: reached = i == FirstLive(body); break;
+    case Reach::kLastLive: reached = i == LastLive(body); break;
+    case Reach::kNumbered: reached = i == Numbered(path) && body.IsLive(i); break;
+    case Reach::kNone: break;
+  }
+  return reached && OpReaches(Alt(body, i), op);
+}
+
+}  // namespace
+
+void CTransWord::ApplyCompoundOp(const CObjectPath& path, const CReadingOp& op) {
+  if (body_ == nullptr || body_->GetStatus() != 0 || body_->HasSelection()) return;
+  // Decide on the shared body first: a word that does not change keeps
+  // sharing it.
+  bool anyPasses = false;
+  bool anyFails = false;
+  uint32_t live = 0;
+  for (uint32_t i = 0; i < body_->GetCount(); ++i) {
+    if (body_->IsLive(i)) ++live;
+    if (!ReachedBy(*body_, path, op, i)) continue;
+    if (Alt(*body_, i).TestOp(path, op)) {
+      anyPasses = true;
+    } else {
+      anyFails = true;
+    }
+  }
+  if (!anyPasses || (!anyFails && live != 1)) return;
+  CTransWordBody* body = WritableBody();
+  if (body == nullptr) return;
+  // Unsharing copies the alternatives' references, so the tests answer as
+  // above.
+  int32_t survivor = kTransWordNoSelection;
+  for (uint32_t i = 0; i < body->GetCount(); ++i) {
+    if (ReachedBy(*body, path, op, i) && !Alt(*body, i).TestOp(path, op)) {
+      SetExcluded(*body, i, true);
+    } else if (body->IsLive(i)) {
+      survivor = survivor == kTransWordNoSelection ? static_cast<int32_t>(i) : kSeveralSurvivors;
+    }
+  }
+  if (survivor != kSeveralSurvivors) body->SetSelected(survivor);
+}
+
+// --- Private copies ---
+
+void CTransWord::ExpandAll() {
+  if (!Expand()) status_ = kStatusOutOfMemory;
+}
+
+bool CTransWord::Expand() {
+  // A word without a body shares nothing.
+  if (body_ == nullptr) return true;
+  CTransWordBody* body = MakeUnique();
+  if (body == nullptr) return false;
+  for (uint32_t i = 0; i < body->GetCount(); ++i) {
+    CPairRef& alternative = AltRef(*body, i);
+    const CTransElement* element = alternative.GetElement();
+    if (element == nullptr) continue;
+    if (element->GetRefCount() > 1) {
+      // Cloned here rather than through MakeUnique, which would leave the
+      // alternative empty when the copy cannot be made.
+      CTransElement* copy = element->Clone();
+      if (copy == nullptr) return false;
+      copy->SetRefCount(1);
+      alternative.AdoptElement(copy);
+    }
+    auto* compound = dynamic_cast<CCompound*>(alternative.MakeUnique());
+    if (compound == nullptr) continue;
+    CTransWordArray& positions = compound->PositionsRef();
+    for (uint32_t j = 0; j < positions.GetCount(); ++j) {
+      if (!positions.ItemAt(j).Expand()) return false;
+    }
+  }
+  return true;
 }
 
 // --- Choosing ---

@@ -121,6 +121,24 @@ class CTransWord {
   void KeepPassing(const CObjectPath& path, const CReadingOp& op);
   void DropPassing(const CObjectPath& path, const CReadingOp& op);
   void ApplyOp(const CObjectPath& path, const CReadingOp& op);
+  // Narrows the word to the reached alternatives that pass the test: when
+  // at least one reached live alternative passes, the reached ones that
+  // fail are excluded and a single live survivor is selected; otherwise
+  // nothing changes. Unlike KeepPassing it leaves the survivors' compound
+  // positions alone, and it does nothing while an alternative is selected.
+  // A headword test (ReadingOpEntryText) reaches compound alternatives
+  // only: a pair's reading is the dictionary entry it was found under, a
+  // compound's head reading is only a part of the word.
+  void ApplyCompoundOp(const CObjectPath& path, const CReadingOp& op);
+  // Gives the word a body of its own and every alternative an element of
+  // its own, down through the positions of compound alternatives. The few
+  // element operations that change a shared element in place (resolving
+  // targets, appending to a compound) then reach only this word, never the
+  // words it was copied from, such as the analyser's cached look-ups. The
+  // readings stay shared until written (they are copy-on-write). When
+  // memory runs out the handle's status becomes 3000 and the alternatives
+  // not yet copied stay shared.
+  void ExpandAll();
   // Raises the score of every reached live alternative that passes the test
   // to `score` where it is lower (signed comparison). Nothing while an
   // alternative is selected.
@@ -165,6 +183,8 @@ class CTransWord {
   CTransWordBody* WritableBody();
   // KeepPassing (keep) and DropPassing.
   void Narrow(const CObjectPath& path, const CReadingOp& op, bool keep);
+  // ExpandAll; false when memory ran out.
+  [[nodiscard]] bool Expand();
 
   int32_t status_ = 0;
   CTransWordBody* body_ = nullptr;
