@@ -439,8 +439,10 @@ bool CEntryEditor::LockEntries() {
     const CDictionaryEntry entry = session_->GetEntryForEdit(member, text);
     const int32_t status = session_->TakeStatus();
     if (status != TBL_DATA_ALREADY_LOCKED) ReportTableError(kTableKindDictionary, status);
+    // An entry that came back empty still holds its key locked.
+    if (status == 0) locks_.push_back(SLock{member, text});
     if (status != 0 || entry.GetReadings().GetCount() == 0) {
-      // What was locked before this item goes back at once.
+      // What is locked so far, this item included, goes back at once.
       for (const SLock& lock : locks_) {
         static_cast<void>(session_->ReleaseEntry(lock.member, lock.headword));
         ReportTableError(kTableKindDictionary, session_->TakeStatus());
@@ -449,7 +451,6 @@ bool CEntryEditor::LockEntries() {
       return false;
     }
     item.entry = entry;
-    locks_.push_back(SLock{member, text});
   }
   loadedEntries_ = entries_;
   return true;
@@ -474,7 +475,8 @@ bool CEntryEditor::TakeLock(int32_t member, const CWideString& headword) {
     if (lock.member == member &&
         CompareWideText(lock.headword.GetBuffer(), headword.GetBuffer()) == 0) return true;
   }
-  const CDictionaryEntry entry = session_->GetEntryForEdit(member, headword);
+  // Only the lock matters here: the entry itself is the editor's own.
+  static_cast<void>(session_->GetEntryForEdit(member, headword));
   const int32_t status = session_->TakeStatus();
   if (status == TBL_DATA_ALREADY_LOCKED) {
     ShowMessage(kStrCannotSaveLocked, this);
@@ -484,9 +486,9 @@ bool CEntryEditor::TakeLock(int32_t member, const CWideString& headword) {
     ReportTableError(kTableKindDictionary, status);
     return false;
   }
-  // A headword that no dictionary holds yet has no record to lock; the
-  // store itself then refuses when another process got there first.
-  if (entry.GetReadings().GetCount() > 0) locks_.push_back(SLock{member, headword});
+  // The engine locks the headword's key even when no dictionary holds it
+  // yet, so the lock is released like any other.
+  locks_.push_back(SLock{member, headword});
   return true;
 }
 

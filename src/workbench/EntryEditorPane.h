@@ -247,8 +247,9 @@ class CEntryEditor : public CScrollControl {
   // before it is checked and written; false (message 4348) when another
   // process holds one.
   [[nodiscard]] bool LockNewTargets();
-  // Takes the record lock of a headword in a member unless this pane holds
-  // it already; false (message 4348) when another process holds it.
+  // Takes the lock of a headword in a member (its record's, or its key's
+  // when no dictionary holds it yet) unless this pane holds it already;
+  // false (message 4348) when another process holds it.
   [[nodiscard]] bool TakeLock(int32_t member, const CWideString& headword);
   // Checks every target (writable, not locked elsewhere) before anything
   // is written; false names the failing dictionary.

@@ -76,7 +76,14 @@ CCtreeDictTable::CCtreeDictTable(int32_t firstLanguage, int32_t secondLanguage,
   if (mode != kCtreeDictCreate && IsSetOpen()) LoadFrequentEntries();
 }
 
-CCtreeDictTable::~CCtreeDictTable() = default;
+CCtreeDictTable::~CCtreeDictTable() {
+  // Key locks belong to the data manager, which outlives the table: what
+  // this table took goes with it, as a record lock goes with its file.
+  const CRefString name = KeyLockName();
+  for (const CRefString& key : keyLocks_) {
+    static_cast<void>(dm_.LockKey(name, kDmFreeRecordLock, key.GetText(), key.GetLength()));
+  }
+}
 
 bool CCtreeDictTable::IsInSharedDirectory(const CRefString& baseName) {
   const CRefString shared = GetSharedDirectory();

@@ -33,9 +33,18 @@
 // journal, a file of its own, commits at the same release; a process that
 // dies between the two commits leaves at most an extra journal record. An entry fetched for editing
 // stays record-locked against other processes (TBL_DATA_ALREADY_LOCKED)
-// until it is stored and released, deleted or abandoned. A user set that
-// does not exist yet is created by the first write; deleting from it
-// answers TBL_RECNOTFOUND.
+// until it is stored and released, deleted or abandoned.
+//
+// The fetch for editing also locks the headword's key, whether or not the
+// set holds it or exists yet, so that two processes cannot both add one new
+// headword. The key lock stays through ReplaceReadings and goes with
+// ReplaceReadingsAndRelease, ReleaseEntry or the table; AddReadings and
+// DeleteHeadword hold it for their own run when the caller did not. Every
+// one of them answers TBL_DATA_ALREADY_LOCKED while another process holds
+// the key.
+//
+// A user set that does not exist yet is created by the first write;
+// deleting from it answers TBL_RECNOTFOUND.
 //
 // Owns its keyed file, companion store and journal; not copyable. Cursors
 // point at their table and must not outlive it.
@@ -43,6 +52,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/RefString.h"
 #include "model/words/WordHandle.h"
@@ -215,6 +225,18 @@ class CCtreeDictTable : public CDictionaryTable {
   // Under the file lock: ContainsKey, then UnlockEntry. The status the
   // operation had before is kept.
   void ReleaseIfPresent(const CRefString& key);
+
+  // Key locks (CtreeDictTableEdits.cpp), on the data manager's key locks of
+  // the set's data file.
+  // The data file the key locks go by: the set's data member as it is
+  // open, or as the first write will create it.
+  CRefString KeyLockName() const;
+  // Takes the key's lock; false with the status set (TBL_DATA_ALREADY_LOCKED
+  // when another process holds it). `wasHeld` tells whether this table's
+  // data manager held it already.
+  [[nodiscard]] bool TakeKeyLock(const CRefString& key, bool& wasHeld);
+  // Frees the key's lock; the status the operation had before is kept.
+  void FreeKeyLock(const CRefString& key);
   // Removes the readings of exactly the headword.
   static void RemoveHeadwordReadings(CWordHandle& entry, const CRefString& headword);
   // The records become readings before the entry's other readings, in the
@@ -226,8 +248,13 @@ class CCtreeDictTable : public CDictionaryTable {
   // "abbr"; a refused rewrite sets the status.
   void NoteAbbreviation(const CRefString& key, bool present);
   // The body of ReplaceReadings and ReplaceReadingsAndRelease, inside the
-  // file locks.
+  // file locks: takes the key's lock and keeps it, unless this call took
+  // it and then failed.
   void ReplaceLocked(const CRefString& headword, const CRefString& key,
+                     const CDictionaryEntry& entry, const CCodedTextArray& formsToIndex,
+                     const CCodedTextArray& formsToUnindex);
+  // ReplaceLocked once the key is locked.
+  void ReplaceUnderKeyLock(const CRefString& headword, const CRefString& key,
                      const CDictionaryEntry& entry, const CCodedTextArray& formsToIndex,
                      const CCodedTextArray& formsToUnindex);
 
@@ -254,6 +281,8 @@ class CCtreeDictTable : public CDictionaryTable {
   // The prefix search walks back through it; the cache is loaded through it.
   CEntryWordHandle scratch_;
   CRefString description_;
+  // The keys this table locked, freed when it goes.
+  std::vector<CRefString> keyLocks_;
 };
 
 // The cursor of a keyed-file table: every step is the table's own, from

@@ -6,6 +6,7 @@
 // gives it back last: the data manager commits what was changed under the
 // outermost file lock in one transaction, so an edit is all or nothing,
 // also when its process dies half-way.
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -153,6 +154,56 @@ void CCtreeDictTable::ReleaseIfPresent(const CRefString& key) {
   }
   keyed_->UnlockFile();
   keyed_->TakeStatus();
+}
+
+// ---------------------------------------------------------------------------
+// Key locks.
+//
+// A record lock needs a record, so it cannot keep two processes from adding
+// the same new headword: both would find no record, and the later store
+// would replace the earlier. The key lock stands for the key itself.
+
+CRefString CCtreeDictTable::KeyLockName() const {
+  // A set of two files of their own is never made here; a set that is not
+  // there yet will be made as a superfile with these members.
+  if (IsSetOpen() && keyed_->GetSuperfileNumber() < 0) return Name(".CDD");
+  CRefString name = Name(".CDS");
+  name.AppendChar('!');
+  name.Append(Name(".CDD").GetFileName());
+  return name;
+}
+
+bool CCtreeDictTable::TakeKeyLock(const CRefString& key, bool& wasHeld) {
+  // The index keeps a key cut to its field: longer keys that share the
+  // field are one key.
+  const uint32_t length = key.GetLength() < CKeyField::kWidth ? key.GetLength() : CKeyField::kWidth;
+  const CRefString name = KeyLockName();
+  wasHeld = dm_.HoldsKeyLock(name, key.GetText(), length);
+  if (wasHeld) return true;
+  const int answer = dm_.LockKey(name, kDmLockRecordExclusive, key.GetText(), length);
+  if (answer == kDmOk) {
+    keyLocks_.push_back(key.Mid(0, length));
+    return true;
+  }
+  // An empty key has nothing to keep apart.
+  if (answer == kDmBadKeyLength) return true;
+  SetStatus(answer == kDmLockHeldElsewhere ? TBL_DATA_ALREADY_LOCKED : TBL_INTERNAL_LOCK_ERROR);
+  return false;
+}
+
+void CCtreeDictTable::FreeKeyLock(const CRefString& key) {
+  const uint32_t length = key.GetLength() < CKeyField::kWidth ? key.GetLength() : CKeyField::kWidth;
+  const CRefString kept = key.Mid(0, length);
+  for (size_t i = 0; i < keyLocks_.size(); ++i) {
+    if (keyLocks_[i].Compare(kept, 0) == kCompareEqual) {
+      keyLocks_.erase(keyLocks_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  const int answer = dm_.LockKey(KeyLockName(), kDmFreeRecordLock, kept.GetText(), length);
+  if (answer != kDmOk && answer != kDmBadKeyLength && !HasFailed()) {
+    SetStatus(TBL_INTERNAL_LOCK_ERROR);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -333,11 +384,18 @@ void CCtreeDictTable::GetEntryForEdit(CDictionaryEntry& entry, int32_t,
   entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
                            LanguageIdToLangId(GetSecondLanguage()));
   const CRefString key = KeyOf(headword);
+  bool keyWasHeld = false;
+  if (!TakeKeyLock(key, keyWasHeld)) return;
   CEntryWordHandle found = NewEntry();
   const bool locked = FindAndLockEntry(key, found);
   if (!locked) {
-    // A record without readings was locked all the same.
-    if (!HasFailed()) ReleaseIfPresent(key);
+    if (HasFailed()) {
+      if (!keyWasHeld) FreeKeyLock(key);
+      return;
+    }
+    // A record without readings was locked all the same. The key's lock
+    // stays: the headword is free to be added.
+    ReleaseIfPresent(key);
     return;
   }
   for (uint8_t i = 0; i < found.GetReadingCount(); ++i) {
@@ -358,6 +416,8 @@ int32_t CCtreeDictTable::AddReadings(int32_t, const CRefString& headword,
   if (!PrepareSet()) return TakeStatus();
   const int32_t refused = TakeFileLocks();
   if (refused != 0) return refused;
+  bool keyWasHeld = false;
+  if (!TakeKeyLock(key, keyWasHeld)) return ReleaseFileLocks();
   CEntryWordHandle stored = NewEntry();
   const bool found = FindAndLockEntry(key, stored);
   if (!HasFailed()) {
@@ -370,6 +430,8 @@ int32_t CCtreeDictTable::AddReadings(int32_t, const CRefString& headword,
   }
   if (found) ReleaseIfPresent(key);
   if (!HasFailed() && IsAbbreviation(headword)) NoteAbbreviation(key, true);
+  // An editor's lock on the key outlives the addition.
+  if (!keyWasHeld) FreeKeyLock(key);
   return ReleaseFileLocks();
 }
 
@@ -377,6 +439,18 @@ void CCtreeDictTable::ReplaceLocked(const CRefString& headword, const CRefString
                                     const CDictionaryEntry& entry,
                                     const CCodedTextArray& formsToIndex,
                                     const CCodedTextArray& formsToUnindex) {
+  // A store takes the key's lock, or finds it taken by its own fetch: it
+  // never writes a headword another process holds, present or not.
+  bool keyWasHeld = false;
+  if (!TakeKeyLock(key, keyWasHeld)) return;
+  ReplaceUnderKeyLock(headword, key, entry, formsToIndex, formsToUnindex);
+  if (HasFailed() && !keyWasHeld) FreeKeyLock(key);
+}
+
+void CCtreeDictTable::ReplaceUnderKeyLock(const CRefString& headword, const CRefString& key,
+                                          const CDictionaryEntry& entry,
+                                          const CCodedTextArray& formsToIndex,
+                                          const CCodedTextArray& formsToUnindex) {
   CEntryWordHandle stored = NewEntry();
   FindAndLockEntry(key, stored);
   if (HasFailed()) return;
@@ -421,6 +495,7 @@ int32_t CCtreeDictTable::ReplaceReadingsAndRelease(int32_t, const CRefString& he
   // Released inside the edit: the lock goes with the commit, and a failed
   // write keeps its code as the answer.
   ReleaseIfPresent(key);
+  FreeKeyLock(key);
   return ReleaseFileLocks();
 }
 
@@ -432,6 +507,8 @@ int32_t CCtreeDictTable::DeleteHeadword(int32_t, const CRefString& headword,
   const CRefString key = KeyOf(headword);
   const int32_t refused = TakeFileLocks();
   if (refused != 0) return refused;
+  bool keyWasHeld = false;
+  if (!TakeKeyLock(key, keyWasHeld)) return ReleaseFileLocks();
   CEntryWordHandle stored = NewEntry();
   FindAndLockEntry(key, stored);
   if (!HasFailed()) {
@@ -443,17 +520,24 @@ int32_t CCtreeDictTable::DeleteHeadword(int32_t, const CRefString& headword,
       NoteAbbreviation(key, false);
     }
   }
+  if (!keyWasHeld) FreeKeyLock(key);
   return ReleaseFileLocks();
 }
 
 int32_t CCtreeDictTable::ReleaseEntry(int32_t, const CRefString& headword) {
   SetStatus(0);
-  if (!IsSetOpen()) return 0;
-  if (!keyed_->LockFile()) return keyed_->TakeStatus();
-  if (ContainsKey(KeyOf(headword))) UnlockEntry();
-  keyed_->UnlockFile();
-  const int32_t code = keyed_->TakeStatus();
-  if (!HasFailed()) SetStatus(code);
+  const CRefString key = KeyOf(headword);
+  if (IsSetOpen()) {
+    if (keyed_->LockFile()) {
+      if (ContainsKey(key)) UnlockEntry();
+      keyed_->UnlockFile();
+    }
+    const int32_t code = keyed_->TakeStatus();
+    if (!HasFailed()) SetStatus(code);
+  }
+  // The key's lock goes after the record's: until then no other process
+  // may take the headword.
+  FreeKeyLock(key);
   return TakeStatus();
 }
 

@@ -296,8 +296,24 @@ bool COverlayTable::LockInUser(const CRefString& headword) {
     SetStatus(TBL_MEMORY);
     return false;
   }
-  if (!user_->WriteEntry(placeholder) || user_->HasFailed()) return false;
-  if (auto* keyed = dynamic_cast<CCtreeDictTable*>(user_)) {
+  auto* keyed = dynamic_cast<CCtreeDictTable*>(user_);
+  if (keyed != nullptr) {
+    // The user table holds nothing of the headword yet: its fetch takes
+    // the key's lock, so no other process writes the key while the
+    // placeholder goes in.
+    CDictionaryEntry none;
+    keyed->GetEntryForEdit(none, 0, headword);
+    if (keyed->HasFailed()) return false;
+  }
+  if (!user_->WriteEntry(placeholder) || user_->HasFailed()) {
+    if (keyed != nullptr) {
+      const int32_t code = keyed->TakeStatus();
+      static_cast<void>(keyed->ReleaseEntry(0, headword));
+      keyed->SetStatus(code);
+    }
+    return false;
+  }
+  if (keyed != nullptr) {
     // The placeholder shows no reading, so the user's own fetch for editing
     // would give its lock back at once: lock the record directly, and keep
     // it until the edit is stored or released.
@@ -315,7 +331,12 @@ void COverlayTable::GetEntryForEdit(CDictionaryEntry& entry, int32_t index,
                            LanguageIdToLangId(GetSecondLanguage()));
   CEntryWordHandle found = NewEntry();
   const CRefString key = KeyOf(headword);
-  if (!FindEntry(key, found)) return;
+  if (!FindEntry(key, found)) {
+    // A headword neither table holds: the user table, where it would be
+    // added, locks its key.
+    if (HasTables() && !HasFailed()) user_->GetEntryForEdit(entry, index, headword);
+    return;
+  }
   if (foundIn_ == kFoundInMain) {
     if (!LockInUser(headword)) return;
     // The main table is only read: the lock that guards the edit is the

@@ -12,7 +12,12 @@
 // only read and never locked. Storing writes the edited readings, with the
 // main entry's readings of other headwords of the key around them in
 // headword order, into the user dictionary; releasing without storing
-// removes the placeholder again.
+// removes the placeholder again. A keyed user table's key lock is taken
+// before the placeholder goes in.
+//
+// Fetching for editing a headword that neither table holds locks its key in
+// the user dictionary (which need not exist yet), so that another process
+// can neither fetch nor store it until it is stored and released.
 //
 // Statuses: the overlay's own and those of its two tables; HasFailed looks
 // at all three and TakeStatus collects and clears them.

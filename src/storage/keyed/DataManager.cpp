@@ -29,26 +29,6 @@ std::vector<SDmStore*>& Stores() {
 
 std::string TextOf(const CRefString& name) { return std::string(name.GetText(), name.GetLength()); }
 
-// The name as the absolute, canonical native path that every open of the
-// same file shares; false when it cannot be made.
-bool CanonicalPath(const std::string& name, std::string& path) {
-  const std::string native = ToNativePath(name);
-  return !native.empty() && PlatformCanonicalPath(native, path);
-}
-
-// "S!m" names member m of superfile S. A tail with a path separator or a
-// drive colon belongs to a plain file whose path happens to hold a '!'.
-bool SplitMemberName(const CRefString& name, std::string& host, CRefString& member) {
-  const std::string text = TextOf(name);
-  const size_t bang = text.rfind('!');
-  if (bang == std::string::npos || bang == 0 || bang + 1 >= text.size()) return false;
-  const std::string tail = text.substr(bang + 1);
-  if (tail.find_first_of("/\\:") != std::string::npos) return false;
-  host = text.substr(0, bang);
-  member = CRefString::FromBytes(tail.data(), static_cast<uint32_t>(tail.size()));
-  return true;
-}
-
 int NotCreated(int kind) { return kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated; }
 
 int OpenEnvironment(const std::string& path, unsigned flags, MDB_env*& env) {
@@ -230,6 +210,27 @@ int CreateStore(const std::string& path, int kind, uint32_t keyLength, int keyTy
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Names.
+
+bool DmCanonicalPath(const std::string& name, std::string& path) {
+  const std::string native = ToNativePath(name);
+  return !native.empty() && PlatformCanonicalPath(native, path);
+}
+
+// A tail with a path separator or a drive colon belongs to a plain file
+// whose path happens to hold a '!'.
+bool DmSplitMemberName(const CRefString& name, std::string& host, CRefString& member) {
+  const std::string text = TextOf(name);
+  const size_t bang = text.rfind('!');
+  if (bang == std::string::npos || bang == 0 || bang + 1 >= text.size()) return false;
+  const std::string tail = text.substr(bang + 1);
+  if (tail.find_first_of("/\\:") != std::string::npos) return false;
+  host = text.substr(0, bang);
+  member = CRefString::FromBytes(tail.data(), static_cast<uint32_t>(tail.size()));
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // Stores and the stored layout shared with the other source files.
 
 int DmAttachStore(const std::string& path, SDmStore*& store) {
@@ -344,6 +345,8 @@ CDataManager::~CDataManager() {
     if (slots_[i].database != nullptr) CloseSlot(i);
   }
   delete[] slots_;
+  // Closing each key-lock file drops its locks.
+  for (SDmKeyLockFile* file : keyLockFiles_) delete file;
 }
 
 CDataManager& CDataManager::ForProcess() {
@@ -571,14 +574,14 @@ int CDataManager::OpenFile(int fileNumber, const CRefString& name, int mode) {
   const bool superfile = (mode & kDmModeSuperfile) != 0;
   std::string host;
   CRefString memberName;
-  if (SplitMemberName(name, host, memberName)) {
+  if (DmSplitMemberName(name, host, memberName)) {
     if (superfile) return SetLastError(kDmNotASuperfile);
     std::string hostPath;
-    if (!CanonicalPath(host, hostPath)) return SetLastError(kDmSuperfileNotOpen);
+    if (!DmCanonicalPath(host, hostPath)) return SetLastError(kDmSuperfileNotOpen);
     return SetLastError(OpenMember(fileNumber, hostPath, memberName, readOnly));
   }
   std::string path;
-  if (!CanonicalPath(TextOf(name), path)) return SetLastError(kDmCannotOpen);
+  if (!DmCanonicalPath(TextOf(name), path)) return SetLastError(kDmCannotOpen);
   SDmDatabase* database = nullptr;
   error = AttachDatabase(path, !readOnly, database);
   if (error != kDmOk) return SetLastError(error);
@@ -685,14 +688,14 @@ int CDataManager::CreateFile(int fileNumber, const CRefString& name, int kind,
                              uint32_t keyLength, int keyType) {
   std::string host;
   CRefString memberName;
-  if (SplitMemberName(name, host, memberName)) {
+  if (DmSplitMemberName(name, host, memberName)) {
     if (kind == kDmKindSuperfile) return kDmBadCreateParameters;
     std::string hostPath;
-    if (!CanonicalPath(host, hostPath)) return kDmSuperfileNotOpen;
+    if (!DmCanonicalPath(host, hostPath)) return kDmSuperfileNotOpen;
     return CreateMember(fileNumber, hostPath, memberName, kind, keyLength, keyType);
   }
   std::string path;
-  if (!CanonicalPath(TextOf(name), path)) return NotCreated(kind);
+  if (!DmCanonicalPath(TextOf(name), path)) return NotCreated(kind);
   int error = CreateStore(path, kind, keyLength, keyType);
   if (error != kDmOk) return error;
   SDmDatabase* database = nullptr;

@@ -31,6 +31,11 @@
 //   again, and they vanish when the process ends however it ends. A file
 //   opened read-only whose lock file cannot be written (read-only media)
 //   takes its locks here only.
+// - Key locks stand for a key of a data file whether or not a record has
+//   it, and whether or not the file exists yet: a range of the lock file
+//   of their own, at a hash of the member and the key, far above every
+//   record range. They belong to this data manager as the other locks do,
+//   and stay until freed here, until it goes, or until its process ends.
 // - Changes made while this data manager holds any file lock form one write
 //   transaction on each file they touch, committed (or, after an unlock with
 //   kDmDiscardChanges, rolled back) when the last file lock is given back;
@@ -141,6 +146,7 @@ struct SDmStore;
 struct SDmDatabase;
 struct SDmMember;
 struct SDmSlot;
+struct SDmKeyLockFile;
 
 class CDataManager {
  public:
@@ -231,6 +237,19 @@ class CDataManager {
   int LockRecord(int dataFile, int mode, uint32_t address);
   [[nodiscard]] int LockFile(int mode, int dataFile);
   [[nodiscard]] int UnlockFile(int mode, int dataFile);
+  // Key locks. dataFileName names the data file as OpenFile would ("S!m"
+  // for member m of superfile S); the file need not exist nor be open. The
+  // key counts without its trailing blanks, as an index keeps it. Modes:
+  // kDmLockRecordExclusive takes the key (kDmLockHeldElsewhere when another
+  // holder has it, kDmBadKeyLength for an empty key or one longer than
+  // kDmMaxKeyLength), kDmFreeRecordLock frees it (0 when not held), and
+  // kDmFreeAllRecordLocks frees every key lock of the file (key unused).
+  // kDmCannotOpen when the name gives no path. Two keys whose hashes meet
+  // share one lock: a rare false "held", never two holders of one key.
+  int LockKey(const CRefString& dataFileName, int mode, const char* key, uint32_t keyLength);
+  // Whether this data manager holds the key's lock (for checks and tests).
+  [[nodiscard]] bool HoldsKeyLock(const CRefString& dataFileName, const char* key,
+                                  uint32_t keyLength) const;
 
   // Test seam: how long a change waits for a file that another data manager
   // is writing.
@@ -295,6 +314,12 @@ class CDataManager {
   int TakeFileLock(SDmSlot& slot);
   int GiveFileLockBack(SDmSlot& slot);
   int FreeRecordLock(SDmDatabase& database, SDmMember& member, uint32_t address);
+  // The key-lock view of the file's lock file, opened on first use; null
+  // when the name gives no path or memory ran out.
+  SDmKeyLockFile* KeyLockFileOf(const std::string& hostPath);
+  int TakeKeyLock(SDmKeyLockFile& file, const std::string& member, const std::string& key);
+  // The member's lock of the key, or with no key all of the member's.
+  int FreeKeyLocks(SDmKeyLockFile& file, const std::string& member, const std::string* key);
 
   int lastError_ = 0;
   bool initialised_ = false;
@@ -305,5 +330,6 @@ class CDataManager {
   bool spanAbandoned_ = false;     // an unlock asked for the span's changes to go
   std::vector<SDmDatabase*> spanDatabases_;
   std::vector<SPendingRelease> pendingReleases_;
+  std::vector<SDmKeyLockFile*> keyLockFiles_;
   int busyTimeoutMs_ = kDmDefaultBusyTimeoutMs;
 };

@@ -41,6 +41,11 @@ constexpr char kDmLockFileSuffix[] = "-dmlock";
 // The lock file's range that a change holds while it writes the file;
 // member n's ranges begin at n << 32, and member ids begin at 1.
 constexpr uint64_t kDmWriterLockOffset = 0;
+// Key locks lie from 2^62 on, in 2^61 bytes: member ids stay far below 2^30
+// (a file holds at most a few hundred named databases), so every record
+// range (n << 32 up to (n + 1) << 32) ends below them.
+constexpr uint64_t kDmKeyLockBase = uint64_t{1} << 62;
+constexpr uint64_t kDmKeyLockMask = (uint64_t{1} << 61) - 1;
 
 enum EDmFileKind : int { kDmKindSuperfile = 1, kDmKindData = 2, kDmKindIndex = 3 };
 
@@ -131,6 +136,23 @@ struct SDmDatabase {
   std::vector<SDmMember*> members;
 };
 
+// One lock file's key locks in a data manager. The lock file is opened
+// apart from any view of the file (which may not exist yet): the two opens
+// of one process never meet, as key locks lie in a range that views never
+// lock. `held` lists each key locked, with its member (the catalog key):
+// a range two held keys share by their hash is freed only with the last.
+struct SDmKeyLock {
+  std::string member;
+  std::string key;  // without trailing blanks
+  uint64_t offset = 0;
+};
+struct SDmKeyLockFile {
+  std::string path;  // canonical native path of the file (a superfile for members)
+  CRangeLockFile locks;
+  bool lockFileOpen = false;  // else the locks are this data manager's alone
+  std::vector<SDmKeyLock> held;
+};
+
 struct SDmSlot {
   SDmDatabase* database = nullptr;  // none: the number is free
   SDmMember* member = nullptr;      // none for a superfile
@@ -159,6 +181,16 @@ enum CDataManager::EFind : int {
   kFindFirst = kDmSearchFirst,
   kFindLast = kDmSearchLast,
 };
+
+// ---------------------------------------------------------------------------
+// Names (DataManager.cpp).
+
+// The name as the absolute, canonical native path that every open of the
+// same file shares; false when it cannot be made.
+bool DmCanonicalPath(const std::string& name, std::string& path);
+// "S!m" names member m of superfile S: true with the two parts; false for
+// the name of a plain file.
+bool DmSplitMemberName(const CRefString& name, std::string& host, CRefString& member);
 
 // ---------------------------------------------------------------------------
 // Stores (DataManager.cpp).

@@ -1,5 +1,10 @@
-// Record and file locks, the read views and write transactions that calls
-// run in, the handles of named databases, and the growing map.
+// Record, file and key locks, the read views and write transactions that
+// calls run in, the handles of named databases, and the growing map.
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/Path.h"
 #include "storage/keyed/DataManager.h"
 #include "storage/keyed/DataManagerInternal.h"
 
@@ -356,4 +361,151 @@ int CDataManager::LockRecord(int dataFile, int mode, uint32_t address) {
     default:
       return SetLastError(kDmBadMode);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Key locks.
+
+namespace {
+
+// FNV-1a over the member's catalog key and the key: stable across
+// processes, builds and runs, which a lock shared between processes needs.
+// Keys whose hashes meet share a range: the second holder is told "held"
+// although its key is free, a rare refusal; two holders of one key cannot
+// happen.
+uint64_t KeyLockOffset(const std::string& member, const std::string& key) {
+  uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&hash](const std::string& bytes) {
+    for (const char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ull;
+    }
+  };
+  mix(member);
+  mix(key);
+  return kDmKeyLockBase + (hash & kDmKeyLockMask);
+}
+
+// The key as an index keeps it: without its trailing blanks.
+std::string KeptKey(const char* key, uint32_t keyLength) {
+  while (keyLength > 0 && key[keyLength - 1] == ' ') --keyLength;
+  return std::string(key, keyLength);
+}
+
+// The lock file's host path and the member's catalog key for a data file
+// name; false when the name gives no path.
+bool KeyLockTarget(const CRefString& dataFileName, std::string& hostPath, std::string& member) {
+  std::string host;
+  CRefString memberName;
+  if (!DmSplitMemberName(dataFileName, host, memberName)) {
+    host = std::string(dataFileName.GetText(), dataFileName.GetLength());
+    memberName = CRefString();
+  }
+  member = DmCatalogKey(memberName);
+  return DmCanonicalPath(host, hostPath);
+}
+
+bool HoldsKey(const SDmKeyLockFile& file, const std::string& member, const std::string& key) {
+  for (const SDmKeyLock& lock : file.held) {
+    if (lock.member == member && lock.key == key) return true;
+  }
+  return false;
+}
+
+bool HoldsOffset(const SDmKeyLockFile& file, uint64_t offset) {
+  for (const SDmKeyLock& lock : file.held) {
+    if (lock.offset == offset) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SDmKeyLockFile* CDataManager::KeyLockFileOf(const std::string& hostPath) {
+  for (SDmKeyLockFile* file : keyLockFiles_) {
+    if (file->path != hostPath) continue;
+    // A lock file that could not be made before (its directory was not
+    // there yet) is tried again while no lock depends on the old answer.
+    if (!file->lockFileOpen && file->held.empty()) {
+      file->lockFileOpen =
+          file->locks.Open(FromNativePath(hostPath + kDmLockFileSuffix)) == kRangeLockOk;
+    }
+    return file;
+  }
+  SDmKeyLockFile* created = new (std::nothrow) SDmKeyLockFile;
+  if (created == nullptr) return nullptr;
+  created->path = hostPath;
+  // A lock file that cannot be made (read-only media) leaves the locks to
+  // this data manager, as for the views' record locks.
+  created->lockFileOpen =
+      created->locks.Open(FromNativePath(hostPath + kDmLockFileSuffix)) == kRangeLockOk;
+  keyLockFiles_.push_back(created);
+  return created;
+}
+
+int CDataManager::TakeKeyLock(SDmKeyLockFile& file, const std::string& member,
+                              const std::string& key) {
+  if (HoldsKey(file, member, key)) return kDmOk;
+  const uint64_t offset = KeyLockOffset(member, key);
+  if (file.lockFileOpen && !HoldsOffset(file, offset)) {
+    const ERangeLockStatus status = file.locks.Lock(offset, 1);
+    if (status != kRangeLockOk) return LockError(status);
+  }
+  file.held.push_back(SDmKeyLock{member, key, offset});
+  return kDmOk;
+}
+
+int CDataManager::FreeKeyLocks(SDmKeyLockFile& file, const std::string& member,
+                               const std::string* key) {
+  int error = kDmOk;
+  std::vector<SDmKeyLock>& held = file.held;
+  for (size_t i = held.size(); i-- > 0;) {
+    if (held[i].member != member || (key != nullptr && held[i].key != *key)) continue;
+    const uint64_t offset = held[i].offset;
+    held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+    // A range that another held key shares by its hash stays taken.
+    if (!file.lockFileOpen || HoldsOffset(file, offset)) continue;
+    if (file.locks.Unlock(offset, 1) != kRangeLockOk) error = kDmLockFailed;
+  }
+  return error;
+}
+
+int CDataManager::LockKey(const CRefString& dataFileName, int mode, const char* key,
+                          uint32_t keyLength) {
+  if (!initialised_) return SetLastError(kDmNotInitialised);
+  if (mode != kDmLockRecordExclusive && mode != kDmFreeRecordLock &&
+      mode != kDmFreeAllRecordLocks) {
+    return SetLastError(kDmBadMode);
+  }
+  std::string kept;
+  if (mode != kDmFreeAllRecordLocks) {
+    if (key == nullptr) return SetLastError(kDmBadKeyLength);
+    kept = KeptKey(key, keyLength);
+    if (kept.empty() || kept.size() > kDmMaxKeyLength) return SetLastError(kDmBadKeyLength);
+  }
+  std::string hostPath;
+  std::string member;
+  if (!KeyLockTarget(dataFileName, hostPath, member)) return SetLastError(kDmCannotOpen);
+  SDmKeyLockFile* file = KeyLockFileOf(hostPath);
+  if (file == nullptr) return SetLastError(kDmLockFailed);
+  switch (mode) {
+    case kDmLockRecordExclusive:
+      return SetLastError(TakeKeyLock(*file, member, kept));
+    case kDmFreeRecordLock:
+      return SetLastError(FreeKeyLocks(*file, member, &kept));
+    default:
+      return SetLastError(FreeKeyLocks(*file, member, nullptr));
+  }
+}
+
+bool CDataManager::HoldsKeyLock(const CRefString& dataFileName, const char* key,
+                                uint32_t keyLength) const {
+  std::string hostPath;
+  std::string member;
+  if (key == nullptr || !KeyLockTarget(dataFileName, hostPath, member)) return false;
+  const std::string kept = KeptKey(key, keyLength);
+  for (const SDmKeyLockFile* file : keyLockFiles_) {
+    if (file->path == hostPath) return HoldsKey(*file, member, kept);
+  }
+  return false;
 }
