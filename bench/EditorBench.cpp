@@ -32,22 +32,14 @@
 namespace {
 
 constexpr int32_t kEnglish = 9;
+// Whether main read the window resources.
+bool gResourcesRead = false;
 constexpr int32_t kGerman = 7;
 
 class CEditorBench {
  public:
   CEditorBench() {
-    // The toolkit and the resources are the process's: made once, since
-    // the benchmark runs its body more than once.
-    static bool resourcesRead = false;
-    static std::unique_ptr<sv::CToolkit> toolkit;
-    if (!toolkit) {
-      std::string platform;
-      if (!PlatformGetEnv("QT_QPA_PLATFORM", platform)) PlatformSetEnv("QT_QPA_PLATFORM", "offscreen");
-      toolkit = std::make_unique<sv::CToolkit>(argc_, argv_);
-      resourcesRead = sv::GetResources().LoadDirectory(WB_WORKBENCH_RESOURCES);
-    }
-    if (!resourcesRead) {
+    if (!gResourcesRead) {
       problem_ = "the resources could not be read: " + sv::GetResources().GetError();
       return;
     }
@@ -128,10 +120,6 @@ class CEditorBench {
   }
 
  private:
-  // The toolkit keeps a reference to the argument count.
-  static inline int argc_ = 1;
-  static inline char name_[10] = "benchmark";
-  static inline char* argv_[2] = {name_, nullptr};
   std::unique_ptr<CDictionaryEditorApp> application_;
   std::unique_ptr<CEngineInstallation> installation_;
   std::unique_ptr<CTranslationEngine> engine_;
@@ -179,3 +167,23 @@ void BM_AcceptAndStoreAnEditedEntry(benchmark::State& state) {
 BENCHMARK(BM_AcceptAndStoreAnEditedEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The toolkit and the resources are the process's: made once, since the
+// benchmark runs its body more than once, and the toolkit goes before main
+// returns, while everything its windows used still exists.
+int main(int argc, char** argv) {
+  std::string platform;
+  if (!PlatformGetEnv("QT_QPA_PLATFORM", platform)) PlatformSetEnv("QT_QPA_PLATFORM", "offscreen");
+  // The toolkit keeps a reference to the argument count.
+  int toolkitArgc = 1;
+  char name[] = "editor_benchmarks";
+  char* toolkitArgv[] = {name, nullptr};
+  auto toolkit = std::make_unique<sv::CToolkit>(toolkitArgc, toolkitArgv);
+  gResourcesRead = sv::GetResources().LoadDirectory(WB_WORKBENCH_RESOURCES);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  toolkit.reset();
+  return 0;
+}

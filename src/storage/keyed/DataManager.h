@@ -59,6 +59,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/RefString.h"
@@ -317,6 +318,12 @@ class CDataManager {
   // The key-lock view of the file's lock file, opened on first use; null
   // when the name gives no path or memory ran out.
   SDmKeyLockFile* KeyLockFileOf(const std::string& hostPath);
+  // The lock file's canonical host path and the member's catalog key for a
+  // data file name; false when the name gives no path. Host paths are
+  // resolved once per name: resolving walks the file system, and every
+  // fetch, store and release of an entry asks.
+  bool KeyLockTarget(const CRefString& dataFileName, std::string& hostPath,
+                     std::string& member) const;
   int TakeKeyLock(SDmKeyLockFile& file, const std::string& member, const std::string& key);
   // The member's lock of the key, or with no key all of the member's.
   int FreeKeyLocks(SDmKeyLockFile& file, const std::string& member, const std::string* key);
@@ -331,5 +338,7 @@ class CDataManager {
   std::vector<SDmDatabase*> spanDatabases_;
   std::vector<SPendingRelease> pendingReleases_;
   std::vector<SDmKeyLockFile*> keyLockFiles_;
+  // Host names of key locks and their canonical paths, as resolved.
+  mutable std::vector<std::pair<std::string, std::string>> keyLockHosts_;
   int busyTimeoutMs_ = kDmDefaultBusyTimeoutMs;
 };

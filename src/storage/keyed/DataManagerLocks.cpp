@@ -392,19 +392,6 @@ std::string KeptKey(const char* key, uint32_t keyLength) {
   return std::string(key, keyLength);
 }
 
-// The lock file's host path and the member's catalog key for a data file
-// name; false when the name gives no path.
-bool KeyLockTarget(const CRefString& dataFileName, std::string& hostPath, std::string& member) {
-  std::string host;
-  CRefString memberName;
-  if (!DmSplitMemberName(dataFileName, host, memberName)) {
-    host = std::string(dataFileName.GetText(), dataFileName.GetLength());
-    memberName = CRefString();
-  }
-  member = DmCatalogKey(memberName);
-  return DmCanonicalPath(host, hostPath);
-}
-
 bool HoldsKey(const SDmKeyLockFile& file, const std::string& member, const std::string& key) {
   for (const SDmKeyLock& lock : file.held) {
     if (lock.member == member && lock.key == key) return true;
@@ -420,6 +407,29 @@ bool HoldsOffset(const SDmKeyLockFile& file, uint64_t offset) {
 }
 
 }  // namespace
+
+bool CDataManager::KeyLockTarget(const CRefString& dataFileName, std::string& hostPath,
+                                 std::string& member) const {
+  std::string host;
+  CRefString memberName;
+  if (!DmSplitMemberName(dataFileName, host, memberName)) {
+    host = std::string(dataFileName.GetText(), dataFileName.GetLength());
+    memberName = CRefString();
+  }
+  member = DmCatalogKey(memberName);
+  for (const auto& [name, path] : keyLockHosts_) {
+    if (name != host) continue;
+    hostPath = path;
+    return true;
+  }
+  if (!DmCanonicalPath(host, hostPath)) return false;
+  // A relative name means another file once the working directory
+  // changes: only names from the root are kept.
+  if (!host.empty() && (host[0] == '/' || host[0] == '\\')) {
+    keyLockHosts_.emplace_back(host, hostPath);
+  }
+  return true;
+}
 
 SDmKeyLockFile* CDataManager::KeyLockFileOf(const std::string& hostPath) {
   for (SDmKeyLockFile* file : keyLockFiles_) {
