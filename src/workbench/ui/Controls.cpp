@@ -51,6 +51,21 @@ QWidget* CreateSpinPeer(QWidget* parent) {
   return peer;
 }
 
+// A closed list: one line showing the selected entry, whose list opens on
+// a click, Alt+Down or F4. It keeps that one line whatever height the
+// program gives it; the rest of the height is the open list's (see
+// NotePeerSizeRequest).
+QWidget* CreateDropDownPeer(QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(false);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  // A plain list below the field, of the lines asked for: the style's own
+  // popup would show every entry, over the whole window.
+  combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  combo->setMaximumHeight(combo->sizeHint().height());
+  return combo;
+}
+
 QLineEdit* LineEditOf(const Window& window) {
   QWidget* widget = WidgetOf(window);
   if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
@@ -133,6 +148,7 @@ QWidget* CreatePeer(EPeerKind peer, QWidget* parent, uint32_t style) {
       return edit;
     }
     case EPeerKind::kListBox: {
+      if (style & WB_DROPDOWN) return CreateDropDownPeer(parent);
       auto* list = new QListWidget(parent);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       list->setSortingEnabled(false);
@@ -447,9 +463,90 @@ uint16_t SortedPosition(const String& text, Count count, Entry entry) {
 
 }  // namespace
 
+// A list box's peer is an open list or, for a drop-down, a combo box
+// without a text field; the helpers below serve both. "Current" is the
+// selected entry, -1 for none.
+namespace {
+
+int PeerCount(const Window& window) {
+  if (const QListWidget* list = ListOf(window)) return list->count();
+  if (const QComboBox* combo = ComboOf(window)) return combo->count();
+  return 0;
+}
+
+QString PeerItem(const Window& window, int pos) {
+  if (const QListWidget* list = ListOf(window)) {
+    const QListWidgetItem* item = list->item(pos);
+    return item != nullptr ? item->text() : QString();
+  }
+  if (const QComboBox* combo = ComboOf(window)) return pos < combo->count() ? combo->itemText(pos) : QString();
+  return QString();
+}
+
+int PeerCurrent(const Window& window) {
+  if (const QListWidget* list = ListOf(window)) return list->currentRow();
+  if (const QComboBox* combo = ComboOf(window)) return combo->currentIndex();
+  return -1;
+}
+
+void PeerSetCurrent(Window& window, int pos) {
+  if (QListWidget* list = ListOf(window)) {
+    list->setCurrentRow(pos);
+    if (pos < 0) list->clearSelection();
+  } else if (QComboBox* combo = ComboOf(window)) {
+    combo->setCurrentIndex(pos);
+  }
+}
+
+void PeerInsert(Window& window, int pos, const QString& text) {
+  if (QListWidget* list = ListOf(window)) {
+    list->insertItem(pos, text);
+  } else if (QComboBox* combo = ComboOf(window)) {
+    // A combo box selects the first entry that comes into an empty list;
+    // a list box does not.
+    const bool none = combo->currentIndex() < 0;
+    combo->insertItem(pos, text);
+    if (none) combo->setCurrentIndex(-1);
+  }
+}
+
+void PeerRemove(Window& window, int pos) {
+  if (QListWidget* list = ListOf(window)) {
+    delete list->takeItem(pos);
+  } else if (QComboBox* combo = ComboOf(window)) {
+    combo->removeItem(pos);
+  }
+}
+
+void PeerClear(Window& window) {
+  if (QListWidget* list = ListOf(window)) {
+    list->clear();
+  } else if (QComboBox* combo = ComboOf(window)) {
+    combo->clear();
+  }
+}
+
+// Text height of the peer's font: the unit of a drop-down's open list.
+int PeerLineHeight(const QWidget& widget) { return std::max(1, widget.fontMetrics().height()); }
+
+}  // namespace
+
+void NotePeerSizeRequest(SWindowData& data, const Size& size) {
+  if (data.peer != EPeerKind::kListBox || (data.style & WB_DROPDOWN) == 0) return;
+  auto* combo = qobject_cast<QComboBox*>(data.widget.data());
+  if (combo == nullptr) return;
+  // The height the row sizer gives a drop-down: its lines and a field of
+  // text height + 9 above them. A layout that gives the control back its
+  // own one-line height says nothing about the list.
+  if (size.height <= combo->maximumHeight()) return;
+  const int h = PeerLineHeight(*combo);
+  combo->setMaxVisibleItems(std::max(1, (size.height - (h + 9)) / h));
+}
+
 ListBox::ListBox(Window* parent, const ResId& resId) : Control(parent, RSC_LISTBOX, resId, EPeerKind::kListBox) {
   Wire();
   if (const SResource* resource = GetResource()) {
+    if (resource->hasSize) NotePeerSizeRequest(GetWindowData(), resource->size);
     for (const String& entry : resource->entries) InsertEntry(entry);
   }
 }
@@ -457,6 +554,14 @@ ListBox::ListBox(Window* parent, const ResId& resId) : Control(parent, RSC_LISTB
 ListBox::ListBox(Window* parent, WinBits style) : Control(parent, style, EPeerKind::kListBox) { Wire(); }
 
 void ListBox::Wire() {
+  if (QComboBox* combo = ComboOf(*this)) {
+    // A pick from the open list and Up/Down on the closed one both move
+    // the current entry.
+    ConnectToWindow(*this, combo, &QComboBox::currentIndexChanged, [this](int) {
+      if (!quiet_) Select();
+    });
+    return;
+  }
   QListWidget* list = ListOf(*this);
   ConnectToWindow(*this, list, &QListWidget::currentRowChanged, [this](int) {
     if (!quiet_) Select();
@@ -465,8 +570,7 @@ void ListBox::Wire() {
 }
 
 uint16_t ListBox::InsertEntry(const String& text, uint16_t pos) {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr) return LISTBOX_ENTRY_NOTFOUND;
+  if (WidgetOf(*this) == nullptr) return LISTBOX_ENTRY_NOTFOUND;
   const uint16_t count = GetEntryCount();
   if (GetStyle() & WB_SORT) {
     pos = SortedPosition(text, [this] { return GetEntryCount(); }, [this](uint16_t i) { return GetEntry(i); });
@@ -474,37 +578,27 @@ uint16_t ListBox::InsertEntry(const String& text, uint16_t pos) {
     pos = count;
   }
   quiet_ = true;
-  list->insertItem(pos, ToQString(text));
+  PeerInsert(*this, pos, ToQString(text));
   quiet_ = false;
   return pos;
 }
 
 void ListBox::RemoveEntry(uint16_t pos) {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr || pos >= GetEntryCount()) return;
+  if (pos >= GetEntryCount()) return;
   quiet_ = true;
-  delete list->takeItem(pos);
+  PeerRemove(*this, pos);
   quiet_ = false;
 }
 
 void ListBox::Clear() {
-  if (QListWidget* list = ListOf(*this)) {
-    quiet_ = true;
-    list->clear();
-    quiet_ = false;
-  }
+  quiet_ = true;
+  PeerClear(*this);
+  quiet_ = false;
 }
 
-uint16_t ListBox::GetEntryCount() const {
-  const QListWidget* list = ListOf(*this);
-  return list != nullptr ? uint16_t(std::min(list->count(), 0xFFFE)) : 0;
-}
+uint16_t ListBox::GetEntryCount() const { return uint16_t(std::min(PeerCount(*this), 0xFFFE)); }
 
-String ListBox::GetEntry(uint16_t pos) const {
-  const QListWidget* list = ListOf(*this);
-  const QListWidgetItem* item = list != nullptr ? list->item(pos) : nullptr;
-  return item != nullptr ? FromQString(item->text()) : String();
-}
+String ListBox::GetEntry(uint16_t pos) const { return FromQString(PeerItem(*this, pos)); }
 
 uint16_t ListBox::GetEntryPos(const String& text) const {
   for (uint16_t i = 0; i < GetEntryCount(); ++i) {
@@ -514,13 +608,12 @@ uint16_t ListBox::GetEntryPos(const String& text) const {
 }
 
 void ListBox::SelectEntryPos(uint16_t pos, bool select) {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr || pos >= GetEntryCount()) return;
+  if (pos >= GetEntryCount()) return;
   quiet_ = true;
   if (select) {
-    list->setCurrentRow(pos);
-  } else if (list->currentRow() == pos) {
-    list->setCurrentRow(-1);
+    PeerSetCurrent(*this, pos);
+  } else if (PeerCurrent(*this) == pos) {
+    PeerSetCurrent(*this, -1);
   }
   quiet_ = false;
 }
@@ -531,24 +624,31 @@ void ListBox::SelectEntry(const String& text, bool select) {
 }
 
 void ListBox::SetNoSelection() {
-  if (QListWidget* list = ListOf(*this)) {
-    quiet_ = true;
-    list->setCurrentRow(-1);
-    list->clearSelection();
-    quiet_ = false;
-  }
+  quiet_ = true;
+  PeerSetCurrent(*this, -1);
+  quiet_ = false;
 }
 
 uint16_t ListBox::GetSelectEntryPos() const {
-  const QListWidget* list = ListOf(*this);
-  if (list == nullptr) return LISTBOX_ENTRY_NOTFOUND;
-  const int row = list->currentRow();
+  const int row = PeerCurrent(*this);
   return row < 0 ? uint16_t(LISTBOX_ENTRY_NOTFOUND) : uint16_t(row);
 }
 
 String ListBox::GetSelectEntry() const {
   const uint16_t pos = GetSelectEntryPos();
   return pos == LISTBOX_ENTRY_NOTFOUND ? String() : GetEntry(pos);
+}
+
+bool ListBox::IsDropDown() const { return ComboOf(*this) != nullptr; }
+
+uint16_t ListBox::GetDropDownLineCount() const {
+  const QComboBox* combo = ComboOf(*this);
+  return combo != nullptr ? uint16_t(std::clamp(combo->maxVisibleItems(), 0, 0xFFFF)) : 0;
+}
+
+bool ListBox::IsInDropDown() const {
+  const QComboBox* combo = ComboOf(*this);
+  return combo != nullptr && combo->view() != nullptr && combo->view()->isVisible();
 }
 
 void ListBox::Select() { selectHdl_.Call(static_cast<ListBox*>(this)); }
@@ -566,6 +666,12 @@ ComboBox::ComboBox(Window* parent, WinBits style) : Edit(parent, style, EPeerKin
 
 void ComboBox::Wire() {
   QComboBox* combo = ComboOf(*this);
+  // The toolkit also activates an entry when the field loses the focus
+  // holding that entry's text; only a pick from the list (or Up/Down on
+  // the field) is the user's choice.
+  if (combo != nullptr && combo->lineEdit() != nullptr) {
+    QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
+  }
   ConnectToWindow(*this, combo, &QComboBox::activated, [this](int) { Select(); });
 }
 

@@ -181,6 +181,13 @@ enum : uint16_t {
   LISTBOX_ENTRY_NOTFOUND = 0xFFFF,
 };
 
+// An open list of entries; with WB_DROPDOWN a closed one: one line high,
+// showing the selected entry, whose list opens on a click, Alt+Down or F4
+// and covers what lies below while it is open. Up and Down on the closed
+// list change the selection as on the open one. A drop-down keeps one line
+// whatever height it is given; the height beyond a field (text height + 9)
+// is its open list's, in whole lines (a height of one line or less leaves
+// the list as it was).
 class ListBox : public Control {
  public:
   ListBox(Window* parent, const ResId& resId);
@@ -199,6 +206,12 @@ class ListBox : public Control {
   void SetNoSelection();
   uint16_t GetSelectEntryPos() const;
   String GetSelectEntry() const;
+
+  bool IsDropDown() const;
+  // The lines the open list shows (0 for an open list box).
+  uint16_t GetDropDownLineCount() const;
+  // True while a drop-down's list is open.
+  bool IsInDropDown() const;
 
   // Called when the user changed the selection, or double-clicked.
   virtual void Select();

@@ -67,7 +67,7 @@ enum : uint32_t {
   WB_DEFBUTTON = 0x0004,   // Default: the dialog's default button
   WB_HORZ = 0x0008,        // Horz: a horizontal scroll bar
   WB_VERT = 0x0010,        // Vert: a vertical scroll bar
-  WB_DROPDOWN = 0x0020,    // DropDown: a combo box whose list drops down
+  WB_DROPDOWN = 0x0020,    // DropDown: a combo or list box whose list drops down
   WB_SORT = 0x0040,        // Sort: list entries kept sorted
   WB_VSCROLL = 0x0080,     // VScroll
   WB_HSCROLL = 0x0100,     // HScroll

@@ -537,6 +537,7 @@ Size Window::GetOutputSizePixel() const {
 }
 
 void Window::ChangeOutputSizePixel(const Size& size) {
+  NotePeerSizeRequest(*data_, size);
   if (QWidget* widget = data_->widget) widget->resize(std::max(0, size.width), std::max(0, size.height));
   SyncWindowGeometry(*this);
 }

@@ -94,6 +94,10 @@ QWidget* CreatePeer(EPeerKind peer, QWidget* parent, uint32_t style);
 void WatchInnerWidgets(SWindowData& data, CEventRouter* router);
 void SetPeerText(SWindowData& data, const String& text);
 String GetPeerText(const SWindowData& data);
+// Told every size the program asks for, before the peer takes it: a peer
+// may keep a size of its own and use the request otherwise (a drop-down
+// list keeps one line and opens to the rest).
+void NotePeerSizeRequest(SWindowData& data, const Size& size);
 // True for peers that draw and handle input themselves unless the window
 // takes over (buttons, edits, lists); false for self-drawn windows.
 bool IsNativePeer(EPeerKind peer);
