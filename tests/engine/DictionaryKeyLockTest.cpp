@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FileRoles.h"
+#include "engine/EditorEntries.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using namespace editor_entries;
 using Strings = std::vector<std::string>;
 
 constexpr int32_t kEnglish = 9;
@@ -29,26 +31,6 @@ constexpr int32_t kGerman = 7;
 constexpr int32_t kMemberMain = 0;
 
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
-
-CDictionaryEntry EditorEntry(const char* headword, const char* translation) {
-  CDictionaryEntry entry(kEnglish, kGerman);
-  CEntryRecord record;
-  CopyReadingToRecord(MakeEntryInfoExHandle(headword, kPosNoun, 0, GetZeroFeatureVector(),
-                                            CAttributeSet(), translation, "", ""),
-                      record);
-  entry.GetReadings().Append(record);
-  return entry;
-}
-
-Strings RecordsOf(const CDictionaryEntry& entry) {
-  Strings texts;
-  const CEntryRecordArray& records = entry.GetReadings();
-  for (uint32_t i = 0; i < records.GetCount(); ++i) {
-    const CEntryInfoExHandle reading = MakeReadingFromRecord(records.GetAt(i));
-    texts.push_back(Text(reading.GetEntryText()) + "=" + Text(reading.GetExtraText()));
-  }
-  return texts;
-}
 
 int32_t OpenSession(CTranslationEngine& engine) {
   const int32_t session = engine.OpenSession();
@@ -98,7 +80,7 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
         locked.GetReadings().GetCount() != 0) {
       return kFetchNotRefused;
     }
-    if (second.StoreEntry(s, kMemberMain, Wide("yak"), EditorEntry("yak", "Jak")) !=
+    if (second.StoreEntry(s, kMemberMain, Wide("yak"), EditorEntry("yak", {"Jak"})) !=
         TBL_DATA_ALREADY_LOCKED) {
       return kStoreNotRefused;
     }
@@ -128,7 +110,8 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
   ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with " << ChildExitCode(child);
   ASSERT_EQ(signal, kRefused);
 
-  ASSERT_EQ(engine_->StoreEntry(session, kMemberMain, Wide("yak"), EditorEntry("yak", "Yak")), 0);
+  ASSERT_EQ(
+      engine_->StoreEntry(session, kMemberMain, Wide("yak"), EditorEntry("yak", {"Yak"})), 0);
   EXPECT_EQ(engine_->ReleaseEntry(session, kMemberMain, Wide("yak")), 0);
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
   ASSERT_TRUE(child.Send(kReleased));

@@ -15,6 +15,7 @@
 
 #include "analysis/AnalysisServices.h"
 #include "base/FileRoles.h"
+#include "engine/EditorEntries.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using namespace editor_entries;
 using Strings = std::vector<std::string>;
 
 constexpr int32_t kEnglish = 9;
@@ -41,31 +43,6 @@ constexpr int32_t kMemberFound = 1;
 
 std::string W(const CWideString& text) { return Text(CRefString::FromWide(text)); }
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
-
-// The editor's entry of an English headword: one record per translation.
-CDictionaryEntry EditorEntry(const char* headword, const Strings& translations,
-                             uint8_t category = kPosNoun) {
-  CDictionaryEntry entry(kEnglish, kGerman);
-  for (const std::string& translation : translations) {
-    CEntryRecord record;
-    CopyReadingToRecord(MakeEntryInfoExHandle(headword, category, 0, GetZeroFeatureVector(),
-                                              CAttributeSet(), translation.c_str(), "", ""),
-                        record);
-    entry.GetReadings().Append(record);
-  }
-  return entry;
-}
-
-// "headword=translation" of every record.
-Strings RecordsOf(const CDictionaryEntry& entry) {
-  Strings texts;
-  const CEntryRecordArray& records = entry.GetReadings();
-  for (uint32_t i = 0; i < records.GetCount(); ++i) {
-    const CEntryInfoExHandle reading = MakeReadingFromRecord(records.GetAt(i));
-    texts.push_back(Text(reading.GetEntryText()) + "=" + Text(reading.GetExtraText()));
-  }
-  return texts;
-}
 
 // The names in a directory that begin with the prefix (any case).
 Strings NamesStartingWith(const std::filesystem::path& directory, const std::string& prefix) {

@@ -276,11 +276,13 @@ TEST_F(EntryEditorTest, ThePaneShowsInAScreenshot) {
 // ---- Locks held by another process ---------------------------------------------------
 
 // The child starts an engine of its own on the installation, fetches the
-// word for editing (which locks it) and holds it until told to end.
+// word for editing (which locks it, or its key when no dictionary holds the
+// word) and holds it until told to end.
 enum : char { kGo = 'G', kLocked = 'L', kEnd = 'E' };
 enum : int { kChildNotLocked = 20, kChildNotStored = 21 };
 
-int HoldWordLocked(const CChildChannel& channel, const char* headword, bool storeFirst) {
+int HoldWordLocked(const CChildChannel& channel, const char* headword, bool storeFirst,
+                   bool newWord = false) {
   char signal = 0;
   if (!channel.Receive(signal, kChildWaitMs) || signal != kGo) return kChildNoGo;
   CTranslationEngine engine;
@@ -293,7 +295,9 @@ int HoldWordLocked(const CChildChannel& channel, const char* headword, bool stor
     return kChildNotStored;
   }
   const CDictionaryEntry entry = engine.GetEntryForEdit(s, kMemberOverlay, word);
-  if (engine.TakeSessionStatus(s) != 0 || entry.GetReadings().GetCount() == 0) return kChildNotLocked;
+  if (engine.TakeSessionStatus(s) != 0 || (entry.GetReadings().GetCount() == 0) != newWord) {
+    return kChildNotLocked;
+  }
   channel.Send(kLocked);
   if (!channel.Receive(signal, kChildWaitMs) || signal != kEnd) return kChildNoGo;
   return kChildDone;
@@ -371,6 +375,43 @@ TEST_F(EntryEditorTest, AWordAnotherProcessAddedAndHoldsCannotBeAddedAgain) {
   EXPECT_EQ(Translations(), Strings{"Grunzochse"});
   ASSERT_TRUE(child.Send(kEnd));
   ExpectChildEnds(child);
+}
+
+// Neither process's dictionaries hold the word: the other process's fetch
+// locked its key, so the save is refused and writes nothing until it lets
+// go.
+TEST_F(EntryEditorTest, ANewWordAnotherProcessHoldsCannotBeSavedUntilItLetsGo) {
+  ASSERT_NO_FATAL_FAILURE(Install());
+  // Forked before this process's engine holds any lock.
+  CChildProcess child;
+  ASSERT_TRUE(child.Start(
+      [](const CChildChannel& channel) { return HoldWordLocked(channel, "yak", false, true); }));
+  ASSERT_NO_FATAL_FAILURE(StartEditor());
+  ASSERT_TRUE(child.Send(kGo));
+  char signal = 0;
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "child ended with " << ChildExitCode(child);
+  ASSERT_EQ(signal, kLocked);
+
+  CMessBoxRecorder boxes;
+  editor_->AddWord();
+  editor_->GetHeadwordRow().GetEdit().SetText(FromUtf8("yak"));
+  editor_->SelectRow(1, false, true);
+  editor_->GetWordClassRow().GetClassList().SelectClass(2);
+  TypeLine(2, "Grunzochse");
+  editor_->Accept();
+  EXPECT_EQ(boxes.Texts(), Strings{Message(kStrCannotSaveLocked)});
+  EXPECT_EQ(Lines(kMemberOverlay, "yak"), Strings{});
+  EXPECT_TRUE(editor_->IsAddMode());
+  EXPECT_TRUE(editor_->IsModified());
+  EXPECT_EQ(Translations(), Strings{"Grunzochse"});
+
+  ASSERT_TRUE(child.Send(kEnd));
+  ExpectChildEnds(child);
+  editor_->Accept();
+  EXPECT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(Lines(kMemberOverlay, "yak"), Strings{"Grunzochse"});
+  EXPECT_FALSE(editor_->IsAddMode());
+  EXPECT_TRUE(editor_->IsEditable());
 }
 
 }  // namespace
