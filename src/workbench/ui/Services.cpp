@@ -1,5 +1,7 @@
 #include "workbench/ui/Services.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -8,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "workbench/ui/Resources.h"
 #include "workbench/ui/WindowData.h"
 
 namespace sv {
@@ -105,6 +108,39 @@ short MessBox::GetDefaultAnswer() const {
   return RET_OK;
 }
 
+String GetMessBoxButtonLabel(short answer) {
+  uint16_t id = 0;
+  switch (answer) {
+    case RET_OK: id = kSvStrButtonOk; break;
+    case RET_CANCEL: id = kSvStrButtonCancel; break;
+    case RET_YES: id = kSvStrButtonYes; break;
+    case RET_NO: id = kSvStrButtonNo; break;
+    default: return String();
+  }
+  String label;
+  return GetResources().GetString(id, label) ? label : String();
+}
+
+namespace {
+
+// The buttons speak the installation's language when its resources name
+// them.
+void LabelButtons(QMessageBox& box) {
+  static constexpr std::pair<QMessageBox::StandardButton, short> kButtons[] = {
+      {QMessageBox::Ok, RET_OK},
+      {QMessageBox::Cancel, RET_CANCEL},
+      {QMessageBox::Yes, RET_YES},
+      {QMessageBox::No, RET_NO},
+  };
+  for (const auto& [which, answer] : kButtons) {
+    QAbstractButton* button = box.button(which);
+    const String label = GetMessBoxButtonLabel(answer);
+    if (button != nullptr && !label.IsEmpty()) button->setText(ToQtLabel(label));
+  }
+}
+
+}  // namespace
+
 short MessBox::Execute() {
   if (gMessBoxHook != nullptr) {
     SMessBoxRecord record;
@@ -129,6 +165,7 @@ short MessBox::Execute() {
   if (style_ & WB_YES_NO) buttons = QMessageBox::Yes | QMessageBox::No;
   if (style_ & WB_YES_NO_CANCEL) buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   box.setStandardButtons(buttons);
+  LabelButtons(box);
   switch (GetDefaultAnswer()) {
     case RET_YES: box.setDefaultButton(QMessageBox::Yes); break;
     case RET_NO: box.setDefaultButton(QMessageBox::No); break;

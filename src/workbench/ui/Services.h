@@ -132,6 +132,19 @@ class IMessBoxHook {
 // Installs the hook (null removes it); answers the hook it replaces.
 IMessBoxHook* SetMessBoxHook(IMessBoxHook* hook);
 
+// The window library's own texts: the labels of a message box's buttons,
+// in the language of the installation's resources ('~' marks the
+// mnemonic). A label the resources lack is the toolkit's own.
+enum : uint16_t {
+  kSvStrButtonOk = 65001,
+  kSvStrButtonCancel = 65002,
+  kSvStrButtonYes = 65003,
+  kSvStrButtonNo = 65004,
+};
+// The label of the button that gives the answer (RET_*); empty when the
+// resources do not name it.
+String GetMessBoxButtonLabel(short answer);
+
 class MessBox {
  public:
   MessBox(Window* parent, uint32_t style, const String& text);
