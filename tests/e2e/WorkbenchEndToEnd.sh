@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Drives the real workbench program on a copy of the demo installation, on
 # the X display it is given (Xvfb under ctest), with simulated keys and
-# clicks, in two runs of the program on the same copy:
+# clicks, in three runs of the program on the same copy:
 #   1. the pair dialog, a search, the entry shown (read back through the
 #      clipboard), a translation changed in the entry editor and stored,
 #      and a clean end on a termination request;
 #   2. the changed translation found again, a new word added (word class
 #      and gender from the editor's drop-down lists, its inflection pattern
-#      from the pattern dialog) and found, then deleted and no longer
-#      found, the inflection window of a German verb, and a clean end.
+#      from the pattern dialog) and found, its deletion asked for, and a
+#      termination request while the question is open, which cancels it
+#      and ends the program at once;
+#   3. the new word still there, then deleted and no longer found, the
+#      inflection window of a German verb, and a clean end.
 # Screenshots of every window are kept as artifacts; a failure adds one of
 # the whole screen, the focused window's name and the program's output.
 #
@@ -199,6 +202,11 @@ end_program() {
   step="end of run $1"
   rm -f "$work/inst/Lorin.cfg"
   kill -TERM "$pid"
+  for _ in $(seq 1 40); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.25
+  done
+  kill -0 "$pid" 2> /dev/null && fail "the program did not end within 10 s of the termination request"
   wait "$pid"
   local status=$?
   pid=""
@@ -299,6 +307,23 @@ shot "$window" dictionary-added-word
 copied="$(copied_text)"
 [ "$copied" = "$new_translation" ] || fail "the added '$new_word' shows '$copied', not '$new_translation'"
 
+# A termination request while the delete question is open cancels the
+# question: nothing is deleted, and the program ends through its
+# tear-down at once instead of waiting for an answer.
+step="end while the delete question is open"
+click "${button_edit[@]}" 1.5
+click "${button_delete[@]}" 0.5
+box="$(wait_message_box)" || fail "the Delete button asked nothing"
+shot "$box" delete-question-at-the-end
+end_program 2
+
+# ---- run 3 ----------------------------------------------------------------
+start_program 3
+step="search the word the cancelled question kept"
+search_word "$new_word"
+copied="$(copied_text)"
+[ "$copied" = "$new_translation" ] || fail "after the cancelled delete '$new_word' shows '$copied', not '$new_translation'"
+
 # Delete it: the Delete button works while editing; the question is
 # answered yes (Return). The editor then shows a neighbouring headword.
 step="delete the added word"
@@ -327,5 +352,5 @@ inflection="$(wait_window "Beugungen")" || fail "the inflection window did not o
 sleep 1
 shot "$inflection" inflection-gehen
 
-end_program 2
+end_program 3
 echo "end-to-end run passed in $(elapsed "$run_started" "$(now)") s; screenshots in $artifacts"

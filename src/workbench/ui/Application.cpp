@@ -1,6 +1,7 @@
 #include "workbench/ui/Application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
@@ -273,6 +274,23 @@ CToolkit::~CToolkit() {
 
 bool CToolkit::IsRunning() { return gFilter != nullptr; }
 
+namespace {
+
+bool gTerminationRequested = false;
+
+// A modal box or dialog runs an event loop of its own, inside the
+// application's: until it returns, the application's loop cannot end.
+void CancelModalDialogs() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog != nullptr && dialog->isVisible() && dialog->isModal()) dialog->reject();
+  }
+}
+
+}  // namespace
+
+bool IsTerminationRequested() { return gTerminationRequested; }
+
 int RunApplication(int argc, char** argv, const std::string& resourceDirectory) {
   CToolkit toolkit(argc, argv);
   // A request to terminate ends the event loop; the application then tears
@@ -282,7 +300,10 @@ int RunApplication(int argc, char** argv, const std::string& resourceDirectory) 
   if (descriptor >= 0) {
     termination = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
     QObject::connect(termination.get(), &QSocketNotifier::activated, [] {
-      if (PlatformTakeTerminationRequest() && GetpApp() != nullptr) GetpApp()->Quit();
+      if (!PlatformTakeTerminationRequest() || GetpApp() == nullptr) return;
+      gTerminationRequested = true;
+      CancelModalDialogs();
+      GetpApp()->Quit();
     });
   }
   if (!GetResources().LoadDirectory(resourceDirectory)) {

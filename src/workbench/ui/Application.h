@@ -104,8 +104,14 @@ class CToolkit {
   std::unique_ptr<CInputFilter> filter_;
 };
 
+// True once the process was asked to terminate: from then on a message
+// box or modal dialog answers "cancel" without being shown, so that
+// nothing holds the end back waiting for the user.
+bool IsTerminationRequested();
+
 // Starts the toolkit, reads the resources of the directory (UTF-8 path) and
-// runs the application's Main. A resource error goes to the message hook
+// runs the application's Main. A termination request cancels the modal
+// boxes and dialogs that are open and ends the event loop. A resource error goes to the message hook
 // and ends the program with 2; without an application the answer is 1.
 int RunApplication(int argc, char** argv, const std::string& resourceDirectory);
 

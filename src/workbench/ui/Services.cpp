@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "workbench/ui/Application.h"
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/WindowData.h"
 
@@ -150,6 +151,7 @@ short MessBox::Execute() {
     record.hasParent = parent_ != nullptr;
     return gMessBoxHook->Answer(record);
   }
+  if (IsTerminationRequested()) return RET_CANCEL;
   QWidget* parentWidget = parent_ != nullptr ? WidgetOf(*parent_) : nullptr;
   QMessageBox box(parentWidget);
   switch (kind_) {

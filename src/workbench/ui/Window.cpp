@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "workbench/ui/Application.h"
 #include "workbench/ui/WindowData.h"
 
 namespace sv {
@@ -669,7 +670,7 @@ ModalDialog::ModalDialog(Window* parent, WinBits style) : SystemWindow(parent, s
 short ModalDialog::Execute() {
   SWindowData& d = GetWindowData();
   auto* dialog = qobject_cast<QDialog*>(d.widget.data());
-  if (dialog == nullptr || d.inExecute) return 0;
+  if (dialog == nullptr || d.inExecute || IsTerminationRequested()) return 0;
   d.inExecute = true;
   const int result = dialog->exec();
   d.inExecute = false;
