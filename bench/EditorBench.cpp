@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "WindowBenchMain.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
@@ -16,7 +17,6 @@
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "model/tree/ObjectPath.h"
-#include "platform/Environment.h"
 #include "workbench/DictionaryEditorApp.h"
 #include "workbench/EditorRows.h"
 #include "workbench/EngineList.h"
@@ -32,15 +32,13 @@
 namespace {
 
 constexpr int32_t kEnglish = 9;
-// Whether main read the window resources.
-bool gResourcesRead = false;
 constexpr int32_t kGerman = 7;
 
 class CEditorBench {
  public:
   CEditorBench() {
-    if (!gResourcesRead) {
-      problem_ = "the resources could not be read: " + sv::GetResources().GetError();
+    if (!WindowBenchResourceProblem().empty()) {
+      problem_ = WindowBenchResourceProblem();
       return;
     }
     application_ = std::make_unique<CDictionaryEditorApp>();
@@ -168,22 +166,5 @@ BENCHMARK(BM_AcceptAndStoreAnEditedEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The toolkit and the resources are the process's: made once, since the
-// benchmark runs its body more than once, and the toolkit goes before main
-// returns, while everything its windows used still exists.
-int main(int argc, char** argv) {
-  std::string platform;
-  if (!PlatformGetEnv("QT_QPA_PLATFORM", platform)) PlatformSetEnv("QT_QPA_PLATFORM", "offscreen");
-  // The toolkit keeps a reference to the argument count.
-  int toolkitArgc = 1;
-  char name[] = "editor_benchmarks";
-  char* toolkitArgv[] = {name, nullptr};
-  auto toolkit = std::make_unique<sv::CToolkit>(toolkitArgc, toolkitArgv);
-  gResourcesRead = sv::GetResources().LoadDirectory(WB_WORKBENCH_RESOURCES);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  toolkit.reset();
-  return 0;
-}
+// Each benchmark run makes and ends its own editor and engine.
+void ReleaseWindowBench() {}

@@ -1,9 +1,11 @@
-// The headword list on the demo installation's largest direction (the
-// build's demo folder): filling a list of 50 lines around a key, and moving
-// the selection down one line at a time over 1,000 lines, both with the
-// painting they cause. Run offscreen. The aim: a fill under 5 ms and a
-// step under 1 ms. Skipped with a message while the installation is not
-// built.
+// On the demo installation (the build's demo folder), run offscreen:
+// - the headword list of its largest direction: filling a list of 50 lines
+//   around a key, and moving the selection down one line at a time over
+//   1,000 lines, both with the painting they cause (the aim: a fill under
+//   5 ms and a step under 1 ms);
+// - the inflection window of a German verb: one paint of its pane, every
+//   row's form included.
+// Skipped with a message while the installation is not built.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,15 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "WindowBenchMain.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
-#include "platform/Environment.h"
 #include "platform/Path.h"
 #include "workbench/BaseApplication.h"
 #include "workbench/HeadwordList.h"
+#include "workbench/InflectionWindow.h"
 #include "workbench/PairSession.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Resources.h"
@@ -38,9 +41,6 @@ constexpr int kStepsPerRound = 1000;
 class CListBench {
  public:
   CListBench() {
-    std::string platform;
-    if (!PlatformGetEnv("QT_QPA_PLATFORM", platform)) PlatformSetEnv("QT_QPA_PLATFORM", "offscreen");
-    toolkit_ = std::make_unique<sv::CToolkit>(argc_, argv_);
     application_ = std::make_unique<CBaseApplication>();
     if (!FindLargestDirection() || !StartEngine()) return;
     window_ = std::make_unique<sv::WorkWindow>(nullptr, sv::WinBits());
@@ -62,6 +62,8 @@ class CListBench {
   }
 
   ~CListBench() {
+    while (GetInflectionWindowCount() > 0) delete GetInflectionWindow(0);
+    germanEnglish_ = CPairSession();
     list_.reset();
     window_.reset();
     session_ = CPairSession();
@@ -76,6 +78,23 @@ class CListBench {
   CHeadwordList& List() { return *list_; }
   const std::vector<CWideString>& Keys() const { return keys_; }
   const std::string& Letters() const { return letters_; }
+
+  // The German-English window of the word's first reading; null when the
+  // window resources or the direction are missing or the word is not found.
+  CInflectionWindow* InflectionWindowOf(const char* word) {
+    if (!WindowBenchResourceProblem().empty() || engine_ == nullptr) return nullptr;
+    const int32_t direction = engine_->FindDirection(LanguageIdToLangId(LanguageIdFromLetter('G')),
+                                                     LanguageIdToLangId(LanguageIdFromLetter('E')));
+    if (direction < 0) return nullptr;
+    if (germanEnglish_.IsEmpty()) {
+      const int32_t session = engine_->OpenSession();
+      engine_->SetSessionDirection(session, direction);
+      germanEnglish_ = CPairSession(engine_.get(), session);
+    }
+    const CTransWordArray readings = germanEnglish_.FindEntries(CWideString::FromText(word));
+    return readings.GetCount() != 0 ? OpenInflectionWindow(germanEnglish_, readings.GetAt(0), 1)
+                                    : nullptr;
+  }
 
  private:
   bool FindLargestDirection() {
@@ -112,24 +131,27 @@ class CListBench {
     return true;
   }
 
-  int argc_ = 1;
-  char programName_[16] = "workbench_bench";
-  char* argv_[2] = {programName_, nullptr};
-  std::unique_ptr<sv::CToolkit> toolkit_;
   std::unique_ptr<CBaseApplication> application_;
   std::filesystem::path demo_;
   std::string letters_;
   std::unique_ptr<CTranslationEngine> engine_;
   CPairSession session_;
+  CPairSession germanEnglish_;
   std::unique_ptr<sv::WorkWindow> window_;
   std::unique_ptr<CHeadwordList> list_;
   std::vector<CWideString> keys_;
   bool ready_ = false;
 };
 
-CListBench& Bench() {
-  static CListBench bench;
+std::unique_ptr<CListBench>& BenchHolder() {
+  static std::unique_ptr<CListBench> bench;
   return bench;
+}
+
+CListBench& Bench() {
+  std::unique_ptr<CListBench>& bench = BenchHolder();
+  if (!bench) bench = std::make_unique<CListBench>();
+  return *bench;
 }
 
 void BM_HeadwordListFill50Lines(benchmark::State& state) {
@@ -176,4 +198,21 @@ void BM_HeadwordListLineDown(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadwordListLineDown)->Unit(benchmark::kMicrosecond);
 
+void BM_InflectionWindowPaintOfAGermanVerb(benchmark::State& state) {
+  CInflectionWindow* window = Bench().InflectionWindowOf("gehen");
+  if (window == nullptr) {
+    state.SkipWithError("no inflection window of 'gehen' on the demo installation");
+    return;
+  }
+  CInflectionPane& pane = window->GetPane();
+  for (auto _ : state) {
+    pane.Invalidate();
+    pane.Update();
+  }
+  state.counters["rows"] = double(pane.GetItemCount());
+}
+BENCHMARK(BM_InflectionWindowPaintOfAGermanVerb)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+void ReleaseWindowBench() { BenchHolder().reset(); }
