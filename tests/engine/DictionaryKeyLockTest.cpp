@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/FileRoles.h"
-#include "engine/EditorEntries.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
@@ -18,11 +17,11 @@
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "support/ChildOutcome.h"
+#include "support/EditorEntries.h"
 #include "support/RefStringText.h"
 
 namespace {
 
-using namespace editor_entries;
 using Strings = std::vector<std::string>;
 
 constexpr int32_t kEnglish = 9;
@@ -31,6 +30,12 @@ constexpr int32_t kGerman = 7;
 constexpr int32_t kMemberMain = 0;
 
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
+
+// The editor's entry of an English headword.
+CDictionaryEntry EditorEntry(const char* headword, const Strings& translations,
+                             uint8_t category = kPosNoun) {
+  return MakeEditorEntry(kEnglish, kGerman, headword, translations, category);
+}
 
 int32_t OpenSession(CTranslationEngine& engine) {
   const int32_t session = engine.OpenSession();
@@ -91,7 +96,7 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
     channel.Send(kRefused);
     if (!channel.Receive(signal, kChildWaitMs) || signal != kReleased) return kChildNoGo;
     const CDictionaryEntry entry = second.GetEntryForEdit(s, kMemberMain, Wide("yak"));
-    if (second.TakeSessionStatus(s) != 0 || RecordsOf(entry) != Strings{"yak=Yak"}) {
+    if (second.TakeSessionStatus(s) != 0 || RecordTexts(entry) != Strings{"yak=Yak"}) {
       return kNotRead;
     }
     if (second.ReleaseEntry(s, kMemberMain, Wide("yak")) != 0) return kNotRead;
@@ -118,7 +123,7 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
   ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with " << ChildExitCode(child);
   EXPECT_EQ(signal, kEnd);
   ExpectChildEnds(child);
-  EXPECT_EQ(RecordsOf(engine_->GetEntry(session, kMemberMain, Wide("yak"))), Strings{"yak=Yak"})
+  EXPECT_EQ(RecordTexts(engine_->GetEntry(session, kMemberMain, Wide("yak"))), Strings{"yak=Yak"})
       << "the refused store wrote nothing";
 }
 

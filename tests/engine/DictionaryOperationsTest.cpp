@@ -15,7 +15,6 @@
 
 #include "analysis/AnalysisServices.h"
 #include "base/FileRoles.h"
-#include "engine/EditorEntries.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
@@ -26,12 +25,12 @@
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "support/ChildOutcome.h"
+#include "support/EditorEntries.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-using namespace editor_entries;
 using Strings = std::vector<std::string>;
 
 constexpr int32_t kEnglish = 9;
@@ -43,6 +42,12 @@ constexpr int32_t kMemberFound = 1;
 
 std::string W(const CWideString& text) { return Text(CRefString::FromWide(text)); }
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
+
+// The editor's entry of an English headword.
+CDictionaryEntry EditorEntry(const char* headword, const Strings& translations,
+                             uint8_t category = kPosNoun) {
+  return MakeEditorEntry(kEnglish, kGerman, headword, translations, category);
+}
 
 // The names in a directory that begin with the prefix (any case).
 Strings NamesStartingWith(const std::filesystem::path& directory, const std::string& prefix) {
@@ -239,7 +244,7 @@ TEST_F(DictionaryOperationsTest, StoreCreatesTheUserDictionaryAndDeleteRemovesTh
   EXPECT_FALSE(engine_->HasHeadword(session, kMemberMain, Wide("yak")));
 
   const CDictionaryEntry edited = engine_->GetEntryForEdit(session, kMemberMain, Wide("yak"));
-  EXPECT_EQ(RecordsOf(edited), Strings{});
+  EXPECT_EQ(RecordTexts(edited), Strings{});
   ASSERT_EQ(engine_->StoreEntry(session, kMemberMain, Wide("yak"),
                                 EditorEntry("yak", {"Yak", "Grunzochse"})),
             0);
@@ -247,23 +252,23 @@ TEST_F(DictionaryOperationsTest, StoreCreatesTheUserDictionaryAndDeleteRemovesTh
   EXPECT_NE(NamesStartingWith(directory, "EGUSER"), Strings{});
 
   const CDictionaryEntry stored = engine_->GetEntry(session, kMemberMain, Wide("yak"));
-  EXPECT_EQ(RecordsOf(stored), (Strings{"yak=Yak", "yak=Grunzochse"}));
+  EXPECT_EQ(RecordTexts(stored), (Strings{"yak=Yak", "yak=Grunzochse"}));
   EXPECT_EQ(stored.GetEntryStatus(), kEntryOriginUserOnly);
   EXPECT_TRUE(engine_->HasHeadword(session, kMemberMain, Wide("yak")));
   EXPECT_EQ(W(engine_->GetNextHeadword(session, Wide("yaj"))), "yak");
   // A main entry changed by the user: the user's readings, marked so.
-  EXPECT_EQ(RecordsOf(engine_->GetEntry(session, kMemberMain, Wide("quark"))),
+  EXPECT_EQ(RecordTexts(engine_->GetEntry(session, kMemberMain, Wide("quark"))),
             (Strings{"quark=Quark"}));
   ASSERT_EQ(engine_->StoreEntry(session, kMemberMain, Wide("quark"),
                                 EditorEntry("quark", {"Topfen"})),
             0);
   const CDictionaryEntry changed = engine_->GetEntry(session, kMemberMain, Wide("quark"));
-  EXPECT_EQ(RecordsOf(changed), (Strings{"quark=Topfen"}));
+  EXPECT_EQ(RecordTexts(changed), (Strings{"quark=Topfen"}));
   EXPECT_EQ(changed.GetEntryStatus(), kEntryOriginUserOverMain);
 
   EXPECT_EQ(engine_->DeleteHeadword(session, kMemberMain, Wide("yak")), 0);
   EXPECT_FALSE(engine_->HasHeadword(session, kMemberMain, Wide("yak")));
-  EXPECT_EQ(RecordsOf(engine_->GetEntry(session, kMemberMain, Wide("yak"))), Strings{});
+  EXPECT_EQ(RecordTexts(engine_->GetEntry(session, kMemberMain, Wide("yak"))), Strings{});
   EXPECT_NE(W(engine_->GetNextHeadword(session, Wide("yaj"))), "yak");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
 }
@@ -307,7 +312,7 @@ TEST_F(DictionaryOperationsTest, EntriesStoredByOneEngineAreReadByAnotherProcess
         locked.GetReadings().GetCount() != 0) {
       return kNotLocked;
     }
-    if (RecordsOf(second.GetEntry(s, kMemberMain, Wide("yak"))) != Strings{"yak=Yak"}) {
+    if (RecordTexts(second.GetEntry(s, kMemberMain, Wide("yak"))) != Strings{"yak=Yak"}) {
       return kNotRead;
     }
     if (second.StoreEntry(s, kMemberMain, Wide("gnu"), EditorEntry("gnu", {"Gnu"})) != 0) {
@@ -322,7 +327,7 @@ TEST_F(DictionaryOperationsTest, EntriesStoredByOneEngineAreReadByAnotherProcess
   const int32_t session = Open();
   ASSERT_EQ(engine_->StoreEntry(session, kMemberMain, Wide("yak"), EditorEntry("yak", {"Yak"})),
             0);
-  EXPECT_EQ(RecordsOf(engine_->GetEntryForEdit(session, kMemberMain, Wide("yak"))),
+  EXPECT_EQ(RecordTexts(engine_->GetEntryForEdit(session, kMemberMain, Wide("yak"))),
             (Strings{"yak=Yak"}));
   ASSERT_TRUE(child.Send(kGo));
   char signal = 0;
@@ -330,7 +335,7 @@ TEST_F(DictionaryOperationsTest, EntriesStoredByOneEngineAreReadByAnotherProcess
       << "the child ended with " << ChildExitCode(child);
   ASSERT_EQ(signal, kStored);
   EXPECT_EQ(engine_->ReleaseEntry(session, kMemberMain, Wide("yak")), 0);
-  EXPECT_EQ(RecordsOf(engine_->GetEntry(session, kMemberMain, Wide("gnu"))),
+  EXPECT_EQ(RecordTexts(engine_->GetEntry(session, kMemberMain, Wide("gnu"))),
             (Strings{"gnu=Gnu"}));
   EXPECT_EQ(W(engine_->GetNextHeadword(session, Wide("gnt"))), "gnu");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
@@ -356,7 +361,7 @@ TEST_F(DictionaryOperationsTest, CreatedDictionaryJoinsTheChainAndTakesEntries) 
   EXPECT_NE(NamesStartingWith(installation_->Scratch().Path(), "EGMine"), Strings{});
 
   ASSERT_EQ(engine_->StoreEntry(session, 2, Wide("gnu"), EditorEntry("gnu", {"Gnu"})), 0);
-  EXPECT_EQ(RecordsOf(engine_->GetEntry(session, 2, Wide("gnu"))), (Strings{"gnu=Gnu"}));
+  EXPECT_EQ(RecordTexts(engine_->GetEntry(session, 2, Wide("gnu"))), (Strings{"gnu=Gnu"}));
   EXPECT_EQ(W(engine_->FindPreviousHeadword(session, 2, Wide("gnuz"))), "gnu");
   // The session's order, set with its direction, names the members it
   // had then; the new one takes part once the order names it.
@@ -469,7 +474,7 @@ TEST_F(DictionaryOperationsTest, EditingRequestsOfABadSessionAnswerAFailureNotSu
     EXPECT_EQ(engine_->GetDictionaryCount(bad), 0);
     EXPECT_EQ(engine_->SetDictionaryOrder(bad, CDictionaryOrder()), 0);
     EXPECT_FALSE(engine_->HasHeadword(bad, 0, Wide("quark")));
-    EXPECT_EQ(RecordsOf(engine_->GetEntry(bad, 0, Wide("quark"))), Strings{});
+    EXPECT_EQ(RecordTexts(engine_->GetEntry(bad, 0, Wide("quark"))), Strings{});
     EXPECT_EQ(W(engine_->FindNextHeadword(bad, 0, Wide("qu"))), "");
     EXPECT_EQ(W(engine_->GetPreviousHeadword(bad, Wide("quark"))), "");
     EXPECT_EQ(engine_->GetAbbreviations(bad).GetCount(), 0u);

@@ -21,6 +21,7 @@
 #include "storage/dictionaries/DictRecordStore.h"
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/flat/FlatDictionaryWriter.h"
+#include "support/EditorEntries.h"
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
@@ -55,32 +56,17 @@ inline std::vector<CEntryWordHandle> EntriesOf(const std::vector<SHeadword>& hea
   return entries;
 }
 
-// An editor's entry of the headword with one record per translation.
+// An editor's entry of the German headword with one record per
+// translation.
 inline CDictionaryEntry EditorEntry(const char* headword,
                                     const std::vector<std::string>& translations,
                                     uint8_t category = kPosNoun) {
-  CDictionaryEntry entry(LanguageIdToLangId(kLanguageGerman), LanguageIdToLangId(kLanguageEnglish));
-  for (const std::string& translation : translations) {
-    const CEntryInfoExHandle reading =
-        MakeEntryInfoExHandle(headword, category, 0, GetZeroFeatureVector(), CAttributeSet(),
-                              translation.c_str(), "", "");
-    CEntryRecord record;
-    CopyReadingToRecord(reading, record);
-    entry.GetReadings().Append(record);
-  }
-  return entry;
+  return MakeEditorEntry(LanguageIdToLangId(kLanguageGerman), LanguageIdToLangId(kLanguageEnglish),
+                         headword, translations, category);
 }
 
 // "text=translation" of every record, in order.
-inline std::vector<std::string> RecordsOf(const CDictionaryEntry& entry) {
-  std::vector<std::string> texts;
-  const CEntryRecordArray& records = entry.GetReadings();
-  for (uint32_t i = 0; i < records.GetCount(); ++i) {
-    const CEntryInfoExHandle reading = MakeReadingFromRecord(records.GetAt(i));
-    texts.push_back(Text(reading.GetEntryText()) + "=" + Text(reading.GetExtraText()));
-  }
-  return texts;
-}
+inline std::vector<std::string> RecordsOf(const CDictionaryEntry& entry) { return RecordTexts(entry); }
 
 // "text=translation" of every reading, in order.
 inline std::vector<std::string> ReadingsOf(const CWordHandle& entry) {

@@ -11,6 +11,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
+#include "support/EditorEntries.h"
 #include "workbench/CommandLine.h"
 #include "workbench/EngineFixture.h"
 #include "workbench/EntrySections.h"
@@ -23,13 +24,7 @@ namespace {
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
 
 CDictionaryEntry OneTranslation(const char* headword, const char* translation) {
-  CDictionaryEntry entry(kLangEnglish, kLangGerman);
-  CEntryRecord record;
-  CopyReadingToRecord(MakeEntryInfoExHandle(headword, kPosNoun, 0, GetZeroFeatureVector(),
-                                            CAttributeSet(), translation, "", ""),
-                      record);
-  (void)entry.GetReadings().Append(record);
-  return entry;
+  return MakeEditorEntry(kLangEnglish, kLangGerman, headword, {translation});
 }
 
 // root - headword - word class - translation, with a second word class.

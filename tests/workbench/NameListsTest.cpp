@@ -12,6 +12,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
+#include "support/EditorEntries.h"
 #include "support/ScratchDir.h"
 #include "workbench/EngineFixture.h"
 #include "workbench/NameLists.h"
@@ -32,13 +33,7 @@ std::vector<std::string> Entries(const sv::ListBox& box) {
 
 // An English headword's entry with one translation, as the editor stores it.
 CDictionaryEntry OneTranslation(const char* headword, const char* translation) {
-  CDictionaryEntry entry(kLangEnglish, kLangGerman);
-  CEntryRecord record;
-  CopyReadingToRecord(MakeEntryInfoExHandle(headword, kPosNoun, 0, GetZeroFeatureVector(),
-                                            CAttributeSet(), translation, "", ""),
-                      record);
-  (void)entry.GetReadings().Append(record);
-  return entry;
+  return MakeEditorEntry(kLangEnglish, kLangGerman, headword, {translation});
 }
 
 // ---- Names and gender attributes ---------------------------------------------

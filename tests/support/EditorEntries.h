@@ -1,6 +1,7 @@
-// Entries as the workbench's editor hands them to the engine (an English
-// headword with German translations, one record per translation), and the
-// "headword=translation" texts of the records the engine hands back.
+// Dictionary entries as the workbench's editor hands them to the engine
+// and the tables (a headword's entry with one record per translation), and
+// the "headword=translation" texts of an entry's records, which the tests
+// compare.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,13 @@
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"
 
-namespace editor_entries {
-
-inline CDictionaryEntry EditorEntry(const char* headword,
-                                    const std::vector<std::string>& translations,
-                                    uint8_t category = kPosNoun) {
-  constexpr int32_t kEnglish = 9;
-  constexpr int32_t kGerman = 7;
-  CDictionaryEntry entry(kEnglish, kGerman);
+// The entry of the headword, from the source to the target language (both
+// LANGIDs), with one record per translation.
+inline CDictionaryEntry MakeEditorEntry(int32_t sourceLangId, int32_t targetLangId,
+                                        const char* headword,
+                                        const std::vector<std::string>& translations,
+                                        uint8_t category = kPosNoun) {
+  CDictionaryEntry entry(sourceLangId, targetLangId);
   for (const std::string& translation : translations) {
     CEntryRecord record;
     CopyReadingToRecord(MakeEntryInfoExHandle(headword, category, 0, GetZeroFeatureVector(),
@@ -30,7 +30,8 @@ inline CDictionaryEntry EditorEntry(const char* headword,
   return entry;
 }
 
-inline std::vector<std::string> RecordsOf(const CDictionaryEntry& entry) {
+// "headword=translation" of every record, in order.
+inline std::vector<std::string> RecordTexts(const CDictionaryEntry& entry) {
   std::vector<std::string> texts;
   const CEntryRecordArray& records = entry.GetReadings();
   for (uint32_t i = 0; i < records.GetCount(); ++i) {
@@ -39,5 +40,3 @@ inline std::vector<std::string> RecordsOf(const CDictionaryEntry& entry) {
   }
   return texts;
 }
-
-}  // namespace editor_entries
