@@ -197,7 +197,10 @@ CWideString CTranslationEngine::InflectEntry(int32_t session, const CTransWord& 
   // The module changes the node's word in place; none of that may reach
   // the entry or the readings it shares with the analyser's cache.
   inflected.word.ExpandAll();
-  const CObjectRef node = MakeWordNode(inflected.word);
+  // A word left sharing some of its readings (memory ran out) is not lent
+  // to the module: its writes would reach the cache.
+  const bool expanded = inflected.word.GetStatus() == 0;
+  const CObjectRef node = expanded ? MakeWordNode(inflected.word) : CObjectRef();
   bool inflectionFailed = node.IsEmpty();
   CRefString text;
   if (!inflectionFailed) {

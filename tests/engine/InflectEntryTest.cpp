@@ -10,6 +10,7 @@
 
 #include "WordOperationsFixture.h"
 #include "analysis/LanguageModule.h"
+#include "model/elements/TransElement.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/ObjectPath.h"
 #include "model/tree/WordNode.h"
@@ -152,6 +153,21 @@ TEST_F(InflectEntryTest, TheBaseModuleAnswersEmptyWithStatus11) {
     EXPECT_EQ(W(engine_->InflectEntry(session, entry)), "") << token;
     EXPECT_EQ(engine_->TakeSessionStatus(session), 11) << token;
   }
+}
+
+// A word that could not get readings of its own is never inflected in
+// place: the module's writes would change the analyser's cached readings.
+TEST_F(InflectEntryTest, AnEntryThatCannotBeCopiedIsNotLentToTheModule) {
+  const int32_t session = StartWith(true);
+  const CTransWord entry = Entry(session, "house");
+  const CTaggedValue before = entry.GetSlotValue(TargetSide(), kSlotTargetWord);
+  gScript.writes = {{TargetSide(), kSlotTargetWord, CTaggedValue(CRefString("casas"))}};
+  element_detail::InjectAllocationFailures(1);
+  EXPECT_EQ(W(engine_->InflectEntry(session, entry)), "");
+  element_detail::InjectAllocationFailures(0);
+  EXPECT_EQ(engine_->TakeSessionStatus(session), 11);
+  EXPECT_TRUE(gScript.calls.empty());
+  EXPECT_TRUE(Entry(session, "house").GetSlotValue(TargetSide(), kSlotTargetWord).Equals(before));
 }
 
 TEST_F(InflectEntryTest, ABadSessionAnswersEmptyAndSetsNoStatus) {

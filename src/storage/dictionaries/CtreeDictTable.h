@@ -255,8 +255,8 @@ class CCtreeDictTable : public CDictionaryTable {
                      const CCodedTextArray& formsToUnindex);
   // ReplaceLocked once the key is locked.
   void ReplaceUnderKeyLock(const CRefString& headword, const CRefString& key,
-                     const CDictionaryEntry& entry, const CCodedTextArray& formsToIndex,
-                     const CCodedTextArray& formsToUnindex);
+                           const CDictionaryEntry& entry, const CCodedTextArray& formsToIndex,
+                           const CCodedTextArray& formsToUnindex);
 
   // Headword lists and key searches (CtreeDictTableHeadwords.cpp).
   // One record on from the text's key (back when direction < 1) into the
