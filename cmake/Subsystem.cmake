@@ -4,8 +4,12 @@ function(wb_add_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;SYSTEM_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  # A subsystem whose first files are still to come builds nothing yet.
+  # A subsystem of headers alone (interfaces whose implementations are still
+  # to come) is an interface library, so that its users can name it.
   if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
     return()
   endif()
   add_library(${name} STATIC ${sources})

@@ -285,8 +285,7 @@ bool CInflector::MatchAlternatives(CLangString& word, const CLangString& stemTex
     const uint16_t place = FindEnding(record, word, true);
     if (place == kNoPosition) return false;
     ok = true;
-    text.Delete(place, ending1.GetLength());
-    text.Insert(place, stem1);
+    UndoFirstEndingPart(text, place, ending1, stem1);
     stem1 = stem2;
     ending1 = record.secondPart;
   }
@@ -303,6 +302,12 @@ bool CInflector::MatchAlternatives(CLangString& word, const CLangString& stemTex
   }
   word.SetText(text);
   return ok;
+}
+
+void CInflector::UndoFirstEndingPart(CRefString& text, uint16_t place, const CRefString& ending,
+                                     const CRefString& stem) {
+  text.Delete(place, ending.GetLength());
+  text.Insert(place, stem);
 }
 
 // --- Matching readings ---------------------------------------------------------------

@@ -304,43 +304,14 @@ uint16_t CGermanInflector::FindKey(const CEndingRecord& record, const CRefString
   return FindKeyIn(record, key, word);
 }
 
-bool CGermanInflector::MatchAlternatives(CLangString& word, const CLangString& stemText,
-                                         const CEndingRecord& record) {
-  const CRefString& stem = stemText.GetText();
-  uint16_t comma = 0;
-  if (!stem.FindChar(',', comma, 0, 0)) return false;
-  CRefString stem1 = stem.Left(comma);
-  const CRefString stem2 = stem.Mid(comma + 1u, 0xFFFF);
-  CRefString ending1 = record.firstPart.IsEmpty() ? record.recognitionText : record.firstPart;
-  CRefString text = word.GetText();
-  bool ok = false;
-  if (stem1.GetAt(stem1.GetLength() - 1) != '$') {
-    const uint16_t place = FindEnding(record, word, true);
-    if (place == kNoPosition) return false;
-    ok = true;
-    if (IsText(ending1, "\"")) {
-      // The umlaut comes off; nothing else of the first part changes.
-      text.SetAt(place, RemoveUmlaut(text.GetAt(place)));
-    } else {
-      text.Delete(place, ending1.GetLength());
-      text.Insert(place, stem1);
-    }
-    stem1 = stem2;
-    ending1 = record.secondPart;
+void CGermanInflector::UndoFirstEndingPart(CRefString& text, uint16_t place,
+                                           const CRefString& ending, const CRefString& stem) {
+  if (!IsText(ending, "\"")) {
+    CInflector::UndoFirstEndingPart(text, place, ending, stem);
+    return;
   }
-  if (!ending1.IsEmpty() && !stem1.IsEmpty() && stem1.GetAt(stem1.GetLength() - 1) == '$') {
-    stem1.DropRight(1);
-    if (IsText(ending1, "*")) {
-      text.Append(stem1);
-    } else if (EndsWithText(text, ending1)) {
-      text.DropRight(ending1.GetLength());
-      text.Append(stem1);
-    } else {
-      ok = false;
-    }
-  }
-  word.SetText(text);
-  return ok;
+  // The umlaut comes off; nothing else of the first part changes.
+  text.SetAt(place, RemoveUmlaut(text.GetAt(place)));
 }
 
 bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,

@@ -51,8 +51,8 @@ class CGermanInflector : public CInflector {
                                  const CLangString& endingToken) override;
   void GenerateForm(CRefString& word, const CWordInfoHandle& reading, uint8_t group,
                     uint8_t form, bool& ok, CRefString& prefix) override;
-  bool MatchAlternatives(CLangString& word, const CLangString& stemText,
-                         const CEndingRecord& record) override;
+  void UndoFirstEndingPart(CRefString& text, uint16_t place, const CRefString& ending,
+                           const CRefString& stem) override;
   bool MatchEndingEntry(int32_t number, const CLangString& word,
                         const CEndingRecord& record) override;
   bool AssignClassFeatures(CWordHandle& word, int32_t reading) override;

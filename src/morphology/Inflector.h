@@ -148,6 +148,11 @@ class CInflector {
   // 5. Undoes a two-part ending on the word in place.
   virtual bool MatchAlternatives(CLangString& word, const CLangString& stemText,
                                  const CEndingRecord& record);
+  // The first part of a two-part ending, found at `place`, gives way to the
+  // stem's first alternative. A language whose endings can stand for a
+  // sound change rather than letters (the German umlaut) undoes it here.
+  virtual void UndoFirstEndingPart(CRefString& text, uint16_t place, const CRefString& ending,
+                                   const CRefString& stem);
   // 6. Whether the record (number 1-based) can apply to the word. The base
   // ending-table path asks it only for records the ending index finds.
   virtual bool MatchEndingEntry(int32_t number, const CLangString& word,

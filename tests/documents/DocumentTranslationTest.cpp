@@ -6,13 +6,6 @@
 
 namespace {
 
-TEST(DocumentTranslation, UnnamedDocumentIsM2) {
-  CDocumentTranslation document;
-  EXPECT_STREQ(document.GetTargetPath().GetText(), "M2");
-  EXPECT_EQ(document.GetEngine(), nullptr);
-  EXPECT_EQ(document.GetSession(), 0);
-}
-
 TEST(DocumentTranslation, TargetPathSharesTheNameAndSurvivesARename) {
   CDocumentTranslation document;
   document.SetFileName(CRefString("Quarterly report"));

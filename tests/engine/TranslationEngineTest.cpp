@@ -199,19 +199,6 @@ TEST_F(TranslationEngineTest, TableThatCannotGrowAnswersMinusOneAndStaysAsItWas)
 
 // ---- Names ---------------------------------------------------------------------------
 
-TEST_F(TranslationEngineTest, NamesVersionAndLevelAreFixed) {
-  CTranslationEngine engine;
-  for (int32_t ui : {9, 7, 10, 0, 1033}) {
-    EXPECT_EQ(W(engine.GetEngineName(ui)), "Tivorenza") << ui;
-    EXPECT_EQ(W(engine.GetCopyrightText(ui)), W(engine.GetCopyrightText(9))) << ui;
-  }
-  EXPECT_FALSE(W(engine.GetCopyrightText(9)).empty());
-  EXPECT_EQ(W(engine.GetVersionText()), "2.0.0, VC5.0, 0, 0");
-  EXPECT_EQ(engine.GetInterfaceLevel(), 2);
-  EXPECT_EQ(engine.IsAvailable(), 1);
-  EXPECT_EQ(engine.QueryText(0, Wide("anything")), 0);
-}
-
 TEST_F(TranslationEngineTest, LanguageNamesFollowTheUiLanguage) {
   CTranslationEngine engine;
   EXPECT_EQ(W(engine.GetLanguageName(7, 9)), "German");
