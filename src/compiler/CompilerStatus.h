@@ -15,6 +15,14 @@ enum : int32_t {
   kStatusBadIndex = 3002,
 };
 
+// The capacity to allocate for `request` items: half as much again and a
+// little more, so that a list filled one item at a time is copied a
+// logarithmic number of times, never past `limit`.
+constexpr uint32_t GrowCapacity(uint32_t request, uint32_t limit) {
+  const uint64_t grown = static_cast<uint64_t>(request) + request / 2 + 8;
+  return grown > limit ? (request > limit ? request : limit) : static_cast<uint32_t>(grown);
+}
+
 namespace compiler_detail {
 // Test seam: the next `count` allocations of the compiler's arrays, bodies
 // and buffers fail (0 turns it off).

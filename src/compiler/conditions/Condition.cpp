@@ -67,7 +67,7 @@ bool CCondition::Reserve(uint32_t count) {
     Fail(kStatusTooMany);
     return false;
   }
-  const uint32_t capacity = count + 8 > kMaxSets ? kMaxSets : count + 8;
+  const uint32_t capacity = GrowCapacity(count, kMaxSets);
   CTupleSet* sets = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTupleSet[capacity];
   if (sets == nullptr) {
     Fail(kStatusOutOfMemory);

@@ -17,7 +17,7 @@ void CPatternPathTable::Add(const CPatternPath& path, uint8_t tag) {
     if (entries_[i].path.Equals(path)) return;
   }
   if (count_ == capacity_) {
-    const uint32_t capacity = count_ + 1 + 8;
+    const uint32_t capacity = GrowCapacity(count_ + 1, UINT32_MAX / sizeof(SEntry));
     SEntry* entries = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) SEntry[capacity];
     if (entries == nullptr) {
       Clear();

@@ -68,7 +68,7 @@ bool CTupleSet::Reserve(uint32_t count) {
     Fail(kStatusTooMany);
     return false;
   }
-  const uint32_t capacity = count + 8 > kMaxTuples ? kMaxTuples : count + 8;
+  const uint32_t capacity = GrowCapacity(count, kMaxTuples);
   CTuple* items = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTuple[capacity];
   if (items == nullptr) {
     Fail(kStatusOutOfMemory);

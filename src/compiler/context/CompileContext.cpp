@@ -22,7 +22,7 @@ bool CCompileContext::Reserve(uint32_t count) {
     Fail(kStatusTooMany);
     return false;
   }
-  const uint32_t capacity = count + 8 > kMaxRules ? kMaxRules : count + 8;
+  const uint32_t capacity = GrowCapacity(count, kMaxRules);
   CIntermediateRule* rules =
       compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CIntermediateRule[capacity];
   if (rules == nullptr) {

@@ -2,8 +2,8 @@
 // never used, so that index 0 can mean "no constant"), with a hash index so
 // that finding the first equal entry does not scan the whole array.
 //
-// Owns its storage; copying is explicit (CopyFrom). Growth allocates the
-// request plus 16 entries and never throws: a failed allocation answers
+// Owns its storage; copying is explicit (CopyFrom). Growth allocates half
+// as much again as requested and never throws: a failed allocation answers
 // false and leaves the array empty, and the owner sets its status.
 // Traits supplies `static uint32_t Hash(const T&)` and
 // `static bool Equals(const T&, const T&)`; equal entries must hash alike.
@@ -92,7 +92,7 @@ class CPoolEntries {
  private:
   bool Reserve(uint32_t entries) {
     if (items_ != nullptr && entries <= capacity_) return true;
-    const uint32_t capacity = entries + 16;
+    const uint32_t capacity = GrowCapacity(entries, kMaxEntries + 1);
     T* items = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) T[capacity];
     if (items == nullptr) {
       Clear();
