@@ -1,0 +1,73 @@
+#include "compiler/image/Disassembler.h"
+
+#include "compiler/image/OpcodeTable.h"
+
+namespace {
+
+void AppendLine(CRefString& text, const char* label, const CRefString& value) {
+  text.AppendText(label);
+  text.Append(value);
+  text.AppendChar('\n');
+}
+
+CRefString Number(uint32_t value) { return CRefString::FromUnsigned(value, 0, 0, ' '); }
+
+// "0012  11 00 00 00 90 00 01 00  " with the bytes in hexadecimal; an
+// instruction of more than 8 bytes shows its first 7 and "..".
+void AppendInstructionBytes(CRefString& text, const uint8_t* code, uint32_t position, uint32_t size) {
+  constexpr uint32_t kShown = 8;
+  const uint32_t shown = size <= kShown ? size : kShown - 1;
+  text.Append(CRefString::FromUnsigned(position, 4, 1, '0'));
+  text.AppendText("  ");
+  for (uint32_t i = 0; i < kShown; ++i) {
+    if (i < shown) {
+      text.Append(CRefString::FromUnsigned(code[position + i], 2, 1, '0'));
+      text.AppendChar(' ');
+    } else {
+      text.AppendText(i == shown && size > kShown ? ".. " : "   ");
+    }
+  }
+  text.AppendChar(' ');
+}
+
+}  // namespace
+
+SDisassembly Disassemble(const CObjectCode& code) {
+  SDisassembly result;
+  CRefString& text = result.text;
+  AppendLine(text, "name: ", code.GetName());
+  AppendLine(text, "kind: ", Number(code.GetKind()));
+  AppendLine(text, "entry offset: ", Number(code.GetEntryOffset()));
+  const CConstantPool& pool = code.GetPool();
+  AppendLine(text, "object paths: ", Number(pool.GetObjectPathCount()));
+  for (uint32_t i = 1; i <= pool.GetObjectPathCount(); ++i) {
+    text.AppendText("  ");
+    AppendLine(text, "", CRefString::Concat(CRefString::ConcatText(Number(i), " "),
+                                            pool.FindObjectPath(static_cast<uint16_t>(i))->Format()));
+  }
+  AppendLine(text, "values: ", Number(pool.GetValueCount()));
+  for (uint32_t i = 1; i <= pool.GetValueCount(); ++i) {
+    text.AppendText("  ");
+    AppendLine(text, "", CRefString::Concat(CRefString::ConcatText(Number(i), " "),
+                                            pool.FindValue(static_cast<uint16_t>(i))->Format()));
+  }
+  AppendLine(text, "code bytes: ", Number(code.GetCodeLength()));
+
+  const uint8_t* bytes = code.GetCode();
+  const uint32_t length = code.GetCodeLength();
+  uint32_t position = 0;
+  while (position < length) {
+    uint32_t size = 0;
+    if (!GetInstructionSize(bytes, length, position, size)) {
+      AppendLine(text, "walk stops at offset ",
+                 CRefString::ConcatText(Number(position), ": the instruction runs past the code's end"));
+      return result;
+    }
+    AppendInstructionBytes(text, bytes, position, size);
+    AppendLine(text, "", code.FormatInstruction(position));
+    ++result.instructions;
+    position += size;
+  }
+  result.complete = true;
+  return result;
+}
