@@ -20,18 +20,6 @@ enum : uint8_t {
 
 uint32_t Mix(uint32_t h, uint32_t value) { return (h ^ value) * 0x01000193u; }
 
-void AppendUInt16(CBlockDyn& out, uint16_t value) {
-  uint8_t bytes[2];
-  PutUInt16Unchecked(bytes, value);
-  out.Append(bytes, 2);
-}
-
-void AppendInt32(CBlockDyn& out, int32_t value) {
-  uint8_t bytes[4];
-  PutInt32Unchecked(bytes, value);
-  out.Append(bytes, 4);
-}
-
 // Decodes one object-path item of exactly `length` bytes; false when it is
 // malformed (no start byte, a field cut short, an unknown tag, bytes after
 // the end tag, a tree path past 12 steps).
@@ -158,47 +146,62 @@ uint32_t SValueTraits::Hash(const CTaggedValue& value) {
 
 }  // namespace constant_pool_detail
 
-void AppendObjectPathItem(const CObjectPath& path, CBlockDyn& out) {
-  out.AppendByte(kItemStart);
-  const CTreePath& tree = path.treePath;
-  for (uint32_t i = 0; i < tree.GetStepCount(); ++i) {
-    const uint8_t step[4] = {kTagStep, static_cast<uint8_t>(tree.GetStepKind(i)), tree.GetStepArg(i),
-                             tree.GetStepArg2(i)};
-    out.Append(step, 4);
-  }
-  if (path.part != 0) {
-    out.AppendByte(kTagPart);
-    out.AppendByte(static_cast<uint8_t>(path.part));
-  }
-  if (path.pairIndex != 0) {
-    out.AppendByte(kTagPair);
-    AppendInt32(out, path.pairIndex);
-  }
-  if (path.transIndex != 0) {
-    out.AppendByte(kTagTrans);
-    AppendInt32(out, path.transIndex);
-  }
-  if (path.partOfSpeech != 0) {
-    out.AppendByte(kTagPartOfSpeech);
-    out.AppendByte(path.partOfSpeech);
-  }
-  if (path.side != 0) {
-    out.AppendByte(kTagSide);
-    out.AppendByte(static_cast<uint8_t>(path.side));
-  }
-  out.AppendByte(kTagEnd);
+uint32_t ObjectPathItemLength(const CObjectPath& path) {
+  return 2 + 4 * path.treePath.GetStepCount() + (path.part != 0 ? 2 : 0) + (path.pairIndex != 0 ? 5 : 0) +
+         (path.transIndex != 0 ? 5 : 0) + (path.partOfSpeech != 0 ? 2 : 0) + (path.side != 0 ? 2 : 0);
 }
 
-void AppendTaggedValueItem(const CTaggedValue& value, CBlockDyn& out) {
-  const int type = value.GetType();
-  out.AppendByte(static_cast<uint8_t>(type));
-  if (type == CTaggedValue::kTypeInteger || type == CTaggedValue::kTypeFlag) {
-    AppendInt32(out, value.GetStoredNumber());
-  } else if (type == CTaggedValue::kTypeText || type == CTaggedValue::kTypeOtherText) {
-    const CRefString& text = value.GetStoredText();
-    out.Append(text.GetText(), TerminatedTextLength(text) - 1);
-    out.AppendByte(0);
+void WriteObjectPathItem(const CObjectPath& path, CByteWriter& out) {
+  out.WriteByte(kItemStart);
+  const CTreePath& tree = path.treePath;
+  for (uint32_t i = 0; i < tree.GetStepCount(); ++i) {
+    out.WriteByte(kTagStep);
+    out.WriteByte(static_cast<uint8_t>(tree.GetStepKind(i)));
+    out.WriteByte(tree.GetStepArg(i));
+    out.WriteByte(tree.GetStepArg2(i));
   }
+  if (path.part != 0) {
+    out.WriteByte(kTagPart);
+    out.WriteByte(static_cast<uint8_t>(path.part));
+  }
+  if (path.pairIndex != 0) {
+    out.WriteByte(kTagPair);
+    out.WriteInt32(path.pairIndex);
+  }
+  if (path.transIndex != 0) {
+    out.WriteByte(kTagTrans);
+    out.WriteInt32(path.transIndex);
+  }
+  if (path.partOfSpeech != 0) {
+    out.WriteByte(kTagPartOfSpeech);
+    out.WriteByte(path.partOfSpeech);
+  }
+  if (path.side != 0) {
+    out.WriteByte(kTagSide);
+    out.WriteByte(static_cast<uint8_t>(path.side));
+  }
+  out.WriteByte(kTagEnd);
+}
+
+namespace {
+
+bool HasNumber(int type) { return type == CTaggedValue::kTypeInteger || type == CTaggedValue::kTypeFlag; }
+bool HasText(int type) { return type == CTaggedValue::kTypeText || type == CTaggedValue::kTypeOtherText; }
+
+}  // namespace
+
+uint32_t TaggedValueItemLength(const CTaggedValue& value) {
+  const int type = value.GetType();
+  if (HasNumber(type)) return 5;
+  if (HasText(type)) return 1 + TerminatedTextLength(value.GetStoredText());
+  return 1;
+}
+
+void WriteTaggedValueItem(const CTaggedValue& value, CByteWriter& out) {
+  const int type = value.GetType();
+  out.WriteByte(static_cast<uint8_t>(type));
+  if (HasNumber(type)) out.WriteInt32(value.GetStoredNumber());
+  if (HasText(type)) out.WriteTerminated(value.GetStoredText());
 }
 
 void CConstantPool::Fail(int32_t status) {
@@ -266,30 +269,45 @@ void CConstantPool::Clear() {
   status_ = 0;
 }
 
+uint32_t CConstantPool::GetImageLength() const {
+  uint64_t length = 4 + 2ull * (paths_.Size() + values_.Size());
+  for (uint32_t i = 1; i < paths_.Count(); ++i) length += ObjectPathItemLength(paths_.At(i));
+  for (uint32_t i = 1; i < values_.Count() && length <= kMaxImageLength; ++i) {
+    length += TaggedValueItemLength(values_.At(i));
+  }
+  return length > kMaxImageLength ? kMaxImageLength + 1 : static_cast<uint32_t>(length);
+}
+
+bool CConstantPool::WriteImage(CByteWriter& out) {
+  if (status_ != 0) return false;
+  // An item past 65,535 bytes makes the image pass that length too.
+  if (GetImageLength() > kMaxImageLength) {
+    Fail(kStatusTooMany);
+    return false;
+  }
+  out.WriteUInt16(static_cast<uint16_t>(paths_.Size()));
+  for (uint32_t i = 1; i < paths_.Count(); ++i) {
+    out.WriteUInt16(static_cast<uint16_t>(ObjectPathItemLength(paths_.At(i))));
+    WriteObjectPathItem(paths_.At(i), out);
+  }
+  out.WriteUInt16(static_cast<uint16_t>(values_.Size()));
+  for (uint32_t i = 1; i < values_.Count(); ++i) {
+    out.WriteUInt16(static_cast<uint16_t>(TaggedValueItemLength(values_.At(i))));
+    WriteTaggedValueItem(values_.At(i), out);
+  }
+  return !out.IsFailed();
+}
+
 CBlockDyn CConstantPool::Serialize() {
   if (status_ != 0) return CBlockDyn();
-  CBlockDyn image;
-  CBlockDyn item;
-  AppendUInt16(image, static_cast<uint16_t>(paths_.Size()));
-  for (uint32_t i = 1; i < paths_.Count() && image.GetLength() <= kMaxImageLength; ++i) {
-    item.SetLength(0);
-    AppendObjectPathItem(paths_.At(i), item);
-    AppendUInt16(image, static_cast<uint16_t>(item.GetLength()));
-    image.Append(item);
-  }
-  AppendUInt16(image, static_cast<uint16_t>(values_.Size()));
-  for (uint32_t i = 1; i < values_.Count() && image.GetLength() <= kMaxImageLength; ++i) {
-    item.SetLength(0);
-    AppendTaggedValueItem(values_.At(i), item);
-    // An item past 65,535 bytes makes the image pass it too: refused below.
-    AppendUInt16(image, static_cast<uint16_t>(item.GetLength()));
-    image.Append(item);
-  }
-  if (image.GetLength() > kMaxImageLength) {
+  const uint32_t length = GetImageLength();
+  if (length > kMaxImageLength) {
     Fail(kStatusTooMany);
     return CBlockDyn();
   }
-  return image;
+  CBlockDyn image = CBlockDyn::FromFill(0, length);
+  CByteWriter writer(image.GetWritableData(), length);
+  return WriteImage(writer) ? image : CBlockDyn();
 }
 
 bool CConstantPool::Deserialize(const uint8_t* data, uint32_t length) {

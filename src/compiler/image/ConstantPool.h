@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "base/BlockDyn.h"
+#include "base/ByteCoding.h"
 #include "compiler/image/PoolEntries.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectPath.h"
@@ -79,6 +80,10 @@ class CConstantPool {
   // The pool image; the empty block when the status is set or the image
   // would pass 65,535 bytes (status 3050).
   CBlockDyn Serialize();
+  // The length of the pool image (65,536 for any length past 65,535).
+  uint32_t GetImageLength() const;
+  // Writes the pool image; false, writing nothing, as Serialize refuses.
+  [[nodiscard]] bool WriteImage(CByteWriter& out);
   // Replaces the entries by those of a pool image of exactly `length`
   // bytes. A truncated or inconsistent image, or one with bytes left over,
   // leaves the pool empty with status 1 (3001 for a malformed object-path
@@ -98,7 +103,9 @@ class CConstantPool {
   CPoolEntries<CTaggedValue, constant_pool_detail::SValueTraits> values_;
 };
 
-// The object-path item of a path (0x10 ... 0x86), appended to `out`.
-void AppendObjectPathItem(const CObjectPath& path, CBlockDyn& out);
-// The tagged-value item of a value, appended to `out`.
-void AppendTaggedValueItem(const CTaggedValue& value, CBlockDyn& out);
+// The object-path item of a path (0x10 ... 0x86) and the tagged-value item
+// of a value: their lengths, and writing them.
+uint32_t ObjectPathItemLength(const CObjectPath& path);
+void WriteObjectPathItem(const CObjectPath& path, CByteWriter& out);
+uint32_t TaggedValueItemLength(const CTaggedValue& value);
+void WriteTaggedValueItem(const CTaggedValue& value, CByteWriter& out);

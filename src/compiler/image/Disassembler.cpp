@@ -10,24 +10,36 @@ void AppendLine(CRefString& text, const char* label, const CRefString& value) {
   text.AppendChar('\n');
 }
 
+// Text bodies grow in small steps; a listing of thousands of lines makes
+// room for itself in doublings instead.
+void MakeRoom(CRefString& text, uint32_t extra) {
+  const uint32_t needed = text.GetLength() + extra + 1;
+  if (text.GetCapacity() >= needed) return;
+  const uint32_t doubled = 2 * text.GetCapacity();
+  text.Reserve(doubled > needed ? doubled : needed);
+}
+
 CRefString Number(uint32_t value) { return CRefString::FromUnsigned(value, 0, 0, ' '); }
 
 // "0012  11 00 00 00 90 00 01 00  " with the bytes in hexadecimal; an
 // instruction of more than 8 bytes shows its first 7 and "..".
 void AppendInstructionBytes(CRefString& text, const uint8_t* code, uint32_t position, uint32_t size) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   constexpr uint32_t kShown = 8;
   const uint32_t shown = size <= kShown ? size : kShown - 1;
-  text.Append(CRefString::FromUnsigned(position, 4, 1, '0'));
-  text.AppendText("  ");
+  char line[7 + 3 * kShown + 2] = {};
+  char* out = line;
+  for (int shift = 12; shift >= 0; shift -= 4) *out++ = kHex[(position >> shift) & 15];
+  *out++ = ' ';
+  *out++ = ' ';
   for (uint32_t i = 0; i < kShown; ++i) {
-    if (i < shown) {
-      text.Append(CRefString::FromUnsigned(code[position + i], 2, 1, '0'));
-      text.AppendChar(' ');
-    } else {
-      text.AppendText(i == shown && size > kShown ? ".. " : "   ");
-    }
+    const bool more = i == shown && size > kShown;
+    *out++ = i < shown ? kHex[code[position + i] >> 4] : (more ? '.' : ' ');
+    *out++ = i < shown ? kHex[code[position + i] & 15] : (more ? '.' : ' ');
+    *out++ = ' ';
   }
-  text.AppendChar(' ');
+  *out = ' ';
+  text.AppendText(line);
 }
 
 }  // namespace
@@ -41,12 +53,14 @@ SDisassembly Disassemble(const CObjectCode& code) {
   const CConstantPool& pool = code.GetPool();
   AppendLine(text, "object paths: ", Number(pool.GetObjectPathCount()));
   for (uint32_t i = 1; i <= pool.GetObjectPathCount(); ++i) {
+    MakeRoom(text, 256);
     text.AppendText("  ");
     AppendLine(text, "", CRefString::Concat(CRefString::ConcatText(Number(i), " "),
                                             pool.FindObjectPath(static_cast<uint16_t>(i))->Format()));
   }
   AppendLine(text, "values: ", Number(pool.GetValueCount()));
   for (uint32_t i = 1; i <= pool.GetValueCount(); ++i) {
+    MakeRoom(text, 256);
     text.AppendText("  ");
     AppendLine(text, "", CRefString::Concat(CRefString::ConcatText(Number(i), " "),
                                             pool.FindValue(static_cast<uint16_t>(i))->Format()));
@@ -63,8 +77,10 @@ SDisassembly Disassemble(const CObjectCode& code) {
                  CRefString::ConcatText(Number(position), ": the instruction runs past the code's end"));
       return result;
     }
+    const CRefString instruction = code.FormatInstruction(position);
+    MakeRoom(text, 48 + instruction.GetLength());
     AppendInstructionBytes(text, bytes, position, size);
-    AppendLine(text, "", code.FormatInstruction(position));
+    AppendLine(text, "", instruction);
     ++result.instructions;
     position += size;
   }

@@ -53,14 +53,10 @@ CBlockDyn CObjectCode::BuildImage() {
   FixUp();
   if (status_ == 0 && pool_.GetStatus() != 0) SetStatus(pool_.GetStatus());
   if (status_ != 0) return CBlockDyn();
-  const CBlockDyn pool = pool_.Serialize();
-  if (pool_.GetStatus() != 0) {
-    SetStatus(pool_.GetStatus());
-    return CBlockDyn();
-  }
+  const uint32_t poolLength = pool_.GetImageLength();
   const uint32_t nameBytes = TerminatedTextLength(name_);
-  const uint64_t total = 1ull + nameBytes + 4 + pool.GetLength() + 2 + codeLength_;
-  if (total > kMaxImageLength) {
+  const uint64_t total = 1ull + nameBytes + 4 + poolLength + 2 + codeLength_;
+  if (poolLength > CConstantPool::kMaxImageLength || total > kMaxImageLength) {
     SetStatus(kStatusTooMany);
     return CBlockDyn();
   }
@@ -69,8 +65,11 @@ CBlockDyn CObjectCode::BuildImage() {
   writer.WriteByte(kind_);
   writer.WriteTerminated(name_);
   writer.WriteUInt16(entryOffset_);
-  writer.WriteUInt16(static_cast<uint16_t>(pool.GetLength()));
-  writer.WriteBytes(pool.GetData(), pool.GetLength());
+  writer.WriteUInt16(static_cast<uint16_t>(poolLength));
+  if (!pool_.WriteImage(writer)) {
+    SetStatus(pool_.GetStatus() != 0 ? pool_.GetStatus() : kStatusTooMany);
+    return CBlockDyn();
+  }
   writer.WriteUInt16(static_cast<uint16_t>(codeLength_));
   writer.WriteBytes(GetCode(), codeLength_);
   return image;
