@@ -174,3 +174,26 @@ void BM_WalkInstructions(benchmark::State& state) {
 BENCHMARK(BM_WalkInstructions);
 
 }  // namespace
+
+namespace {
+
+// The instruction texts alone, without the listing around them.
+void BM_FormatInstructions(benchmark::State& state) {
+  CObjectCode code;
+  FillProcedure(code);
+  int64_t instructions = 0;
+  for (auto _ : state) {
+    uint32_t position = 0;
+    uint32_t size = 0;
+    while (position < code.GetCodeLength() && GetInstructionSize(code.GetCode(), code.GetCodeLength(), position, size)) {
+      const CRefString text = code.FormatInstruction(position);
+      benchmark::DoNotOptimize(text.GetText());
+      position += size;
+      ++instructions;
+    }
+  }
+  state.SetItemsProcessed(instructions);
+}
+BENCHMARK(BM_FormatInstructions);
+
+}  // namespace

@@ -47,6 +47,11 @@ void AppendInstructionBytes(CRefString& text, const uint8_t* code, uint32_t posi
 SDisassembly Disassemble(const CObjectCode& code) {
   SDisassembly result;
   CRefString& text = result.text;
+  // Room for a typical listing at once: about 24 characters per code byte
+  // and 64 per constant.
+  const CConstantPool& constants = code.GetPool();
+  text.Reserve(256 + 24 * code.GetCodeLength() +
+               64 * (constants.GetObjectPathCount() + constants.GetValueCount()));
   AppendLine(text, "name: ", code.GetName());
   AppendLine(text, "kind: ", Number(code.GetKind()));
   AppendLine(text, "entry offset: ", Number(code.GetEntryOffset()));
