@@ -250,6 +250,21 @@ TEST_F(CompileContextTest, TenOptionalNodesGiveTwoToTheTenRules) {
   }
 }
 
+TEST_F(CompileContextTest, FifteenOptionalNodesPassTheRuleCeilingAndEmptyTheList) {
+  CRecordingMessageHook hook;
+  Value pattern(Kind(0, Path({1})));
+  for (uint8_t node = 2; node <= 15; ++node) pattern.AndTuple(Kind(node, Path({node})));
+  for (uint8_t node = 1; node <= 15; ++node) pattern.MarkOptional(Path({node}), 1);
+  CIntermediateRule rule;
+  rule.SetCondition(pattern.AsCondition());
+  CCompileContext context;
+  context.AddRule(rule);
+  context.ExpandOptionalNodes();
+  EXPECT_EQ(context.GetStatus(), kStatusTooMany);
+  EXPECT_EQ(context.GetRuleCount(), 0u);
+  EXPECT_EQ(hook.Messages(), std::vector<std::string>{"Too many rules in intermediate"});
+}
+
 TEST_F(CompileContextTest, TheIteratorWalksEveryTestSkippingEmptySets) {
   CCondition condition;
   CTupleSet ab;

@@ -170,7 +170,10 @@ namespace {
 
 // The operand-A part of an attribute test's or action's text.
 CRefString AttributeText(const CTupleBody& b, const CRefString& value) {
-  const CRefString category = GetPartOfSpeechAbbreviation(static_cast<uint8_t>(b.operandB));
+  // A code past one byte names no part of speech: row 0, like any code
+  // past the table.
+  const uint8_t code = b.operandB >= 0 && b.operandB <= 255 ? static_cast<uint8_t>(b.operandB) : 255;
+  const CRefString category = GetPartOfSpeechAbbreviation(code);
   CRefString text;
   switch (b.operandA) {
     case kReadingOpCategory:

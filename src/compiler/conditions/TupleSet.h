@@ -91,10 +91,11 @@ class CTupleSet {
   // node of the punctuation kind; a NotHasAttr implies the NotIsAttr.
   void ExpandImplied(const CTuple& tuple);
 
-  // Takes the pattern node at `path` out of every tuple: its tuples go
-  // (and after a MoveNode of it, every action through the next
-  // EndOfOptional), later siblings and their subtrees move up one place,
-  // and a ChildCount of its parent counts one less.
+  // Takes the pattern node at `path` out of every tuple: its tuples and
+  // those of the nodes below it go (and after a MoveNode of it, every
+  // action through the next EndOfOptional), later siblings and their
+  // subtrees move up one place, and a ChildCount of its parent counts one
+  // less. Tuples that name no node (a step of 255) stay as they are.
   void RemoveNode(const CPatternPath& path);
 
  private:

@@ -61,26 +61,40 @@ CIntermediateRule CCompileContext::GetRule(uint32_t index) const {
 }
 
 void CCompileContext::ExpandOptionalNodes() {
+  // Each pass rebuilds the list in order rather than inserting into it, so
+  // that a pass costs one copy of the list however many rules it adds. A
+  // rule with a flagged node becomes the variant with the node, followed by
+  // the variant without it, which the same pass looks at next.
   bool changed = true;
   while (changed && status_ == 0) {
     changed = false;
-    for (uint32_t i = 0; i < count_ && status_ == 0; ++i) {
-      CCondition condition = rules_[i].GetCondition();
+    CIntermediateRule* previous = rules_;
+    const uint16_t previousCount = count_;
+    rules_ = nullptr;
+    count_ = capacity_ = 0;
+    for (uint32_t i = 0; i < previousCount && status_ == 0; ++i) {
+      CIntermediateRule rule = previous[i];
+      CCondition condition = rule.GetCondition();
       CPatternPath node;
-      if (!condition.FindFlagged(node)) continue;
-      // This rule becomes the variant with the node present ...
-      condition.SetFlagAt(node, 0);
-      rules_[i].SetCondition(condition);
-      // ... and the variant without it follows right after.
-      CIntermediateRule absent = rules_[i];
-      CCondition without = absent.GetCondition();
-      without.RemoveNode(node);
-      absent.SetCondition(without);
-      CTupleSet actions = absent.GetActions();
-      actions.RemoveNode(node);
-      absent.SetActions(actions);
-      InsertRuleAfter(i, absent);
-      changed = true;
+      while (status_ == 0 && condition.FindFlagged(node)) {
+        CIntermediateRule absent = rule;
+        condition.SetFlagAt(node, 0);
+        rule.SetCondition(condition);
+        AddRule(rule);
+        CCondition without = absent.GetCondition();
+        without.RemoveNode(node);
+        absent.SetCondition(without);
+        CTupleSet actions = absent.GetActions();
+        actions.RemoveNode(node);
+        absent.SetActions(actions);
+        // A set emptied by a ceiling would match everything: stop here.
+        if (const int32_t failure = absent.GetStatus(); failure != 0 && status_ == 0) status_ = failure;
+        rule = absent;
+        condition = without;
+        changed = true;
+      }
+      AddRule(rule);
     }
+    delete[] previous;
   }
 }

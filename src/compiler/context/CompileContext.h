@@ -46,7 +46,9 @@ class CCompileContext {
 
   // Every rule with a flagged (optional) node becomes two rules, the
   // variant with the node before the variant without it, until no flag is
-  // left: n optional nodes give 2^n rules.
+  // left: n optional nodes give 2^n rules. Stops when the list passes its
+  // ceiling, or when a variant's tests or actions fail (its status becomes
+  // the context's).
   void ExpandOptionalNodes();
 
   // The code of a traversal procedure (kinds 12 to 14) and of a verb-frame

@@ -60,7 +60,8 @@ class CConstantPool {
   uint16_t AddValue(const CTaggedValue& value);
 
   // Reading: index 0 gives the empty constant; an index beyond the entries
-  // gives it too and sets status 3002.
+  // gives it too and sets status 3002. A reference stays valid until the
+  // next addition.
   CTaggedValue GetValue(uint16_t index);
   const CObjectPath& GetObjectPath(uint16_t index);
   // The same without touching the status: null for 0 or an index beyond.
