@@ -24,6 +24,15 @@
 // pane and the message names the dictionary. Engine statuses go to the
 // database error reporter.
 //
+// The reading, the locks and the writes are the pane's entry store's
+// (EntryEditorStore.h); the pane owns the display (rows, focus, the row
+// controls and commands) and names the store's failures to the user. Its
+// operations live in a file per family: EntryEditorPane.cpp (wiring, the
+// owner's calls, commands, window events), EntryEditorLoading.cpp (the
+// word's headwords and its section tree), EntryEditorEditing.cpp (editing
+// states, saving, Accept and Reject, deleting) and EntryEditorNavigation.cpp
+// (rows and scrolling).
+//
 // The owner (the entry view) is told of every state change through the
 // owner link, called with the pane; it reads GetOwnerState and
 // GetCurrentHeadword. Owns its sections, row controls, accelerator and
@@ -34,15 +43,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "base/WideString.h"
 #include "model/elements/TransWord.h"
-#include "model/reading/EntryRecord.h"
 #include "model/tree/ObjectPath.h"
 #include "workbench/controls/ScrollControl.h"
+#include "workbench/editor/EntryEditorStore.h"
 #include "workbench/ui/Accelerator.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Graphics.h"
@@ -58,22 +66,6 @@ class CHeadwordRow;
 class CWordClassRow;
 class CTranslationRow;
 class CEditorCommands;
-
-// One dictionary's entry of the word: the dictionary's item in the
-// engine's dictionary list and the entry read from it.
-struct CEditorEntryItem {
-  int32_t dictionary = 0;
-  CDictionaryEntry entry;
-};
-
-// The entries of the word, grouped by headword text, then by dictionary.
-class CEditorEntryList : public CGrowableArray<CEditorEntryItem> {
- public:
-  // False (status 3000, nothing stored) when memory is short.
-  bool Append(int32_t dictionary, const CDictionaryEntry& entry) {
-    return Add(CEditorEntryItem{dictionary, entry});
-  }
-};
 
 // The codes the pane leaves for its owner before it calls the owner link.
 enum EEditorOwnerState : int32_t {
@@ -197,7 +189,7 @@ class CEntryEditor : public CScrollControl {
   int32_t GetRowsPerPage() const { return rowsPerPage_; }
   int32_t GetRowHeight() const { return rowHeight_; }
   int32_t GetTopMargin() const { return topMargin_; }
-  const CEditorEntryList& GetEntryList() const { return entries_; }
+  const CEditorEntryList& GetEntryList() const { return store_.GetEntries(); }
   const CTransWord& GetCurrentWord() const { return currentWord_; }
   int32_t GetDefaultDictionary() const { return defaultDictionary_; }
   void SetDefaultDictionary(int32_t item) { defaultDictionary_ = item; }
@@ -237,54 +229,43 @@ class CEntryEditor : public CScrollControl {
  private:
   friend class CEditorCommands;
 
-  // Loading and storing.
+  // Loading (EntryEditorLoading.cpp).
+  // Headword texts of a word's alternatives, duplicates dropped.
+  CRefStringArray CollectEntryTexts();
   bool LoadEntries();
   bool BuildSections();
-  bool CollectEntries();
-  [[nodiscard]] bool LockEntries();
+  // Fills the store's list from the sections, for a save.
+  bool CollectEntries(CEditorEntryList& entries);
+  void FindWord(const CRefString& text);
+  void RefreshHeadword();
+
+  // Editing states and saving (EntryEditorEditing.cpp).
+  // Gives the locks back when the pane holds them (while it is editable).
   void ReleaseEntries();
   // A new word takes the lock of its headword in every target dictionary
   // before it is checked and written; false (message 4348) when another
   // process holds one.
   [[nodiscard]] bool LockNewTargets();
-  // Takes the lock of a headword in a member (its record's, or its key's
-  // when no dictionary holds it yet) unless this pane holds it already;
-  // false (message 4348) when another process holds it.
-  [[nodiscard]] bool TakeLock(int32_t member, const CWideString& headword);
-  // Checks every target (writable, not locked elsewhere) before anything
-  // is written; false names the failing dictionary.
-  [[nodiscard]] bool CheckTargets();
-  [[nodiscard]] bool StoreEntries();
-  // After a write failed: puts back what the earlier writes of this save
-  // changed.
-  void RollBack(uint32_t written);
-  // Message after a failed save, naming the item's dictionary.
-  void ShowSaveFailure(int32_t item, const CRefString& headword, int32_t status);
-  // Whether item i of the collected list differs from what was read.
-  bool ItemChanged(uint32_t index) const;
+  // True when the store's request went through; otherwise shows why it
+  // stopped: message 4348 for a lock held elsewhere, a message naming
+  // the dictionary for a refused entry.
+  [[nodiscard]] bool SaveStepWent(const CEntryStoreResult& result);
   void EditWord(const CTransWord& word);
   void BeginEdit();
   void LoadNewWord(const CTransWord& word);
   void ShowLoadedEntry();
   void Reload();
-  void FindWord(const CRefString& text);
-  void RefreshHeadword();
   void ReloadAfterSave();
   void ResetRowState();
-  // The item under which an entry of this item's member is shown and
-  // stored: the member's writable item when it has one.
-  int32_t TargetItemOf(int32_t item) const;
-  // The first writable item (0 when none is).
-  int32_t FirstWritableItem() const;
-  // Headword texts of a word's alternatives, duplicates dropped.
-  CRefStringArray CollectEntryTexts();
 
-  // Rows and scrolling.
+  // Rows and scrolling (EntryEditorNavigation.cpp).
   void ComputeMetrics();
   bool ScrollRows(int32_t delta);
   void ScrollWindow(int32_t delta);
   void SelectRowAt(const sv::Point& point);
   long OnScroll(sv::ScrollBar* bar);
+
+  // Wiring and handlers (EntryEditorPane.cpp).
   long OnAccelerator(sv::Accelerator* accelerator);
   long OnAcceptClick(sv::PushButton* button);
   long OnRejectClick(sv::PushButton* button);
@@ -299,15 +280,8 @@ class CEntryEditor : public CScrollControl {
   CPairSession* session_ = nullptr;
   CTransWord currentWord_;
   CObjectPath currentPath_;
-  CEditorEntryList entries_;
-  // What LoadEntries read, for the comparison before a save.
-  CEditorEntryList loadedEntries_;
-  // The record locks this pane holds: chain member and headword.
-  struct SLock {
-    int32_t member = 0;
-    CWideString headword;
-  };
-  std::vector<SLock> locks_;
+  // The word's entries, what was read of them and the locks they hold.
+  CEntryEditorStore store_;
   std::unique_ptr<CEntrySection> root_;
   std::unique_ptr<CHeadwordRow> headwordRow_;
   std::unique_ptr<CWordClassRow> wordClassRow_;
