@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "WorkbenchTestSupport.h"
-#include "workbench/BaseWorkWindow.h"
-#include "workbench/DictionaryEditorApp.h"
+#include "workbench/controls/BaseWorkWindow.h"
+#include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/ui/Accelerator.h"
 #include "workbench/ui/SyntheticInput.h"
 

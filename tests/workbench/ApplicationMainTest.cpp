@@ -2,9 +2,9 @@
 // letter, and the splash window.
 #include <gtest/gtest.h>
 
-#include "workbench/DictionaryEditorApp.h"
-#include "workbench/Messages.h"
-#include "workbench/SplashWindow.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/app/Messages.h"
+#include "workbench/app/SplashWindow.h"
 #include "workbench/WorkbenchTestSupport.h"
 
 namespace {

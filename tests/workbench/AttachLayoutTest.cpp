@@ -1,11 +1,11 @@
-#include "workbench/AttachLayout.h"
+#include "workbench/controls/AttachLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "WorkbenchTestSupport.h"
-#include "workbench/RowSizer.h"
+#include "workbench/controls/RowSizer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // names) and in German: the boxes and texts it shows for two sets, the
 // merge of box clicks and text edits on OK, scrolling the box grid, and
 // the translation between internal and display names.
-#include "workbench/AttributeDialog.h"
+#include "workbench/dialogs/AttributeDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
-#include "workbench/DictionaryEditorApp.h"
+#include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/EngineFixture.h"
 #include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"

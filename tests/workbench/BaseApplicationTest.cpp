@@ -1,10 +1,10 @@
-#include "workbench/BaseApplication.h"
+#include "workbench/app/BaseApplication.h"
 
 #include <gtest/gtest.h>
 
 #include "WorkbenchTestSupport.h"
-#include "workbench/BaseWorkWindow.h"
-#include "workbench/DictionaryEditorApp.h"
+#include "workbench/controls/BaseWorkWindow.h"
+#include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"

@@ -1,4 +1,4 @@
-#include "workbench/BitmapButton.h"
+#include "workbench/controls/BitmapButton.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "WorkbenchTestSupport.h"
-#include "workbench/TooltipWindow.h"
+#include "workbench/controls/TooltipWindow.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/Screenshot.h"

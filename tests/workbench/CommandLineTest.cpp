@@ -1,4 +1,4 @@
-#include "workbench/CommandLine.h"
+#include "workbench/app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "base/FileRoles.h"
 #include "platform/Environment.h"
 #include "support/RecordingMessageHook.h"
-#include "workbench/Messages.h"
-#include "workbench/StringIds.h"
+#include "workbench/app/Messages.h"
+#include "workbench/app/StringIds.h"
 
 namespace {
 

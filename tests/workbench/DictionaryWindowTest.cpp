@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "workbench/DictionaryEditorApp.h"
-#include "workbench/DictionaryWindow.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/app/DictionaryWindow.h"
 #include "workbench/EngineFixture.h"
-#include "workbench/EngineList.h"
-#include "workbench/StringIds.h"
-#include "workbench/Messages.h"
+#include "workbench/app/EngineList.h"
+#include "workbench/app/StringIds.h"
+#include "workbench/app/Messages.h"
 #include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Services.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "workbench/EditorFixture.h"
-#include "workbench/RowSizer.h"
+#include "workbench/controls/RowSizer.h"
 #include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Resources.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "workbench/EditorCommands.h"
+#include "workbench/editor/EditorCommands.h"
 #include "workbench/EditorFixture.h"
-#include "workbench/NameLists.h"
+#include "workbench/editor/NameLists.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
-#include "workbench/BitmapButton.h"
-#include "workbench/CommandLine.h"
-#include "workbench/EditorRows.h"
+#include "workbench/controls/BitmapButton.h"
+#include "workbench/app/CommandLine.h"
+#include "workbench/editor/EditorRows.h"
 #include "workbench/EngineFixture.h"
-#include "workbench/EntrySections.h"
-#include "workbench/NameLists.h"
+#include "workbench/editor/EntrySections.h"
+#include "workbench/editor/NameLists.h"
 #include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"

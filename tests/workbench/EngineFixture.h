@@ -17,8 +17,8 @@
 #include "workbench/SingleEngineDirectory.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
-#include "workbench/EngineList.h"
-#include "workbench/PairSession.h"
+#include "workbench/app/EngineList.h"
+#include "workbench/app/PairSession.h"
 
 // Windows primary language ids.
 inline constexpr int32_t kLangEnglish = 9;

@@ -13,7 +13,7 @@
 #include "support/ChildOutcome.h"
 #include "support/ChildProcess.h"
 #include "workbench/EditorFixture.h"
-#include "workbench/NameLists.h"
+#include "workbench/editor/NameLists.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 

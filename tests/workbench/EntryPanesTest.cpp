@@ -12,7 +12,7 @@
 #include "model/elements/PairRef.h"
 #include "model/grammar/FeatureSpec.h"
 #include "workbench/EntryViewFixture.h"
-#include "workbench/NameLists.h"
+#include "workbench/editor/NameLists.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 

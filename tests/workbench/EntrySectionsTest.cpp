@@ -12,11 +12,11 @@
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "support/EditorEntries.h"
-#include "workbench/CommandLine.h"
+#include "workbench/app/CommandLine.h"
 #include "workbench/EngineFixture.h"
-#include "workbench/EntrySections.h"
-#include "workbench/Messages.h"
-#include "workbench/NameLists.h"
+#include "workbench/editor/EntrySections.h"
+#include "workbench/app/Messages.h"
+#include "workbench/editor/NameLists.h"
 #include "workbench/WorkbenchTestSupport.h"
 
 namespace {

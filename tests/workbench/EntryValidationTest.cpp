@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "workbench/CommandLine.h"
-#include "workbench/EntrySections.h"
-#include "workbench/EntryValidation.h"
-#include "workbench/Messages.h"
+#include "workbench/app/CommandLine.h"
+#include "workbench/editor/EntrySections.h"
+#include "workbench/editor/EntryValidation.h"
+#include "workbench/app/Messages.h"
 #include "workbench/WorkbenchTestSupport.h"
 
 namespace {

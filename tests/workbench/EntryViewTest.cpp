@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "workbench/AttachLayout.h"
-#include "workbench/BaseApplication.h"
-#include "workbench/DictionaryEditorApp.h"
-#include "workbench/EntryEditorPane.h"
+#include "workbench/controls/AttachLayout.h"
+#include "workbench/app/BaseApplication.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/editor/EntryEditorPane.h"
 #include "workbench/EntryViewFixture.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"

@@ -1,4 +1,4 @@
-#include "workbench/FocusList.h"
+#include "workbench/controls/FocusList.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // moving and scrolling past either end, Home and End, the two-letter keys
 // of the scroll bar, the mouse with its auto-scroll, the highlight, and a
 // line height that never reaches 0.
-#include "workbench/HeadwordList.h"
+#include "workbench/search/HeadwordList.h"
 
 #include <gtest/gtest.h>
 

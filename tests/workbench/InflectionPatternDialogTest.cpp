@@ -3,7 +3,7 @@
 // split-point controls that set GerNounPl and Separable, the participle
 // choice, and the operations that move the four pattern attributes; and
 // the split-point control on its own.
-#include "workbench/InflectionPatternDialog.h"
+#include "workbench/dialogs/InflectionPatternDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "workbench/CommandLine.h"
-#include "workbench/DictionaryEditorApp.h"
+#include "workbench/app/CommandLine.h"
+#include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/EngineFixture.h"
-#include "workbench/Messages.h"
+#include "workbench/app/Messages.h"
 #include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Screenshot.h"

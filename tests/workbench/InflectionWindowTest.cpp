@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "workbench/DictionaryEditorApp.h"
+#include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/EngineFixture.h"
-#include "workbench/InflectionWindow.h"
-#include "workbench/WindowPlacement.h"
+#include "workbench/inflection/InflectionWindow.h"
+#include "workbench/app/WindowPlacement.h"
 #include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"

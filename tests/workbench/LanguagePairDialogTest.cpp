@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "workbench/EngineFixture.h"
-#include "workbench/LanguagePairDialog.h"
+#include "workbench/dialogs/LanguagePairDialog.h"
 #include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"

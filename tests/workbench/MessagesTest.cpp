@@ -1,4 +1,4 @@
-#include "workbench/Messages.h"
+#include "workbench/app/Messages.h"
 
 #include <gtest/gtest.h>
 

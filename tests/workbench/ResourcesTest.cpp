@@ -5,7 +5,7 @@
 #include <string>
 
 #include "WorkbenchTestSupport.h"
-#include "workbench/StringIds.h"
+#include "workbench/app/StringIds.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "workbench/RowSizer.h"
+#include "workbench/controls/RowSizer.h"
 
 #include <gtest/gtest.h>
 
 #include "WorkbenchTestSupport.h"
-#include "workbench/BaseApplication.h"
+#include "workbench/app/BaseApplication.h"
 #include "workbench/ui/Services.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "workbench/ScrollControl.h"
+#include "workbench/controls/ScrollControl.h"
 
 #include <gtest/gtest.h>
 

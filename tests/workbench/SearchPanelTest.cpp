@@ -2,7 +2,7 @@
 // typing shows the nearest headword, pending keys are looked up once, the
 // list's selection reaches the field, the history keeps its 20 entries,
 // accent cycling, the buttons and the layout.
-#include "workbench/SearchPanel.h"
+#include "workbench/search/SearchPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "workbench/TableErrorReporter.h"
+#include "workbench/app/TableErrorReporter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "WorkbenchTestSupport.h"
-#include "workbench/CommandLine.h"
-#include "workbench/Messages.h"
+#include "workbench/app/CommandLine.h"
+#include "workbench/app/Messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/TextPane.h"
+#include "workbench/controls/TextPane.h"
 
 class CLinePane : public CTextPane {
  public:

@@ -1,4 +1,4 @@
-#include "workbench/TextPane.h"
+#include "workbench/controls/TextPane.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbench/TooltipWindow.h"
+#include "workbench/controls/TooltipWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbench/WindowPlacement.h"
+#include "workbench/app/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "platform/Environment.h"
 #include "platform/Path.h"
 #include "support/ScratchDir.h"
-#include "workbench/Messages.h"
-#include "workbench/StringIds.h"
+#include "workbench/app/Messages.h"
+#include "workbench/app/StringIds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/Text.h"
-#include "workbench/DictionaryEditorApp.h"
+#include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Resources.h"
 

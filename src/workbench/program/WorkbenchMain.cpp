@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Environment.h"
-#include "workbench/DictionaryEditorApp.h"
+#include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/ui/Application.h"
 
 namespace {

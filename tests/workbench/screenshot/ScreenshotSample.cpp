@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/RefString.h"
-#include "workbench/AttachLayout.h"
-#include "workbench/BaseWorkWindow.h"
-#include "workbench/DictionaryEditorApp.h"
-#include "workbench/TextPane.h"
+#include "workbench/controls/AttachLayout.h"
+#include "workbench/controls/BaseWorkWindow.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/controls/TextPane.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Screenshot.h"

@@ -1,0 +1,97 @@
+// The life of the workbench program: start-up, the event loop and the
+// tear-down, as CDictionaryEditorApp::Main runs them.
+#include <new>
+
+#include "model/grammar/LanguageTable.h"
+#include "workbench/app/CommandLine.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/app/DictionaryWindow.h"
+#include "workbench/app/EngineList.h"
+#include "workbench/inflection/InflectionWindow.h"
+#include "workbench/dialogs/LanguagePairDialog.h"
+#include "workbench/app/Messages.h"
+#include "workbench/app/SplashWindow.h"
+#include "workbench/app/WindowPlacement.h"
+
+int32_t UiLanguageFromLetter(const CRefString& letter) {
+  // Only one upper-case letter of the language table counts.
+  if (letter.GetLength() != 1 || letter.GetUpper() != letter) return kLangIdEnglish;
+  const int language = LanguageIdFromLetter(letter.GetText()[0]);
+  return language == kLanguageNone ? kLangIdEnglish : LanguageIdToLangId(language);
+}
+
+std::unique_ptr<CEngineList> CDictionaryEditorApp::CreateEngineList() {
+  return std::unique_ptr<CEngineList>(new (std::nothrow) CEngineList());
+}
+
+void CDictionaryEditorApp::ShowSplash() {
+  splash_.reset(new (std::nothrow) CSplashWindow());
+  if (!splash_) return;
+  CenterWindow(*splash_);
+  splash_->Show();
+  splash_->Update();
+}
+
+bool CDictionaryEditorApp::Initialize() {
+  SetEngineList(CreateEngineList());
+  if (!engineList_) return false;
+  const int32_t uiLanguage = UiLanguageFromLetter(GetResString(kStrUiLanguageLetter));
+  engineList_->SetUiLanguage(uiLanguage);
+  engineList_->SetDirectoryUiLanguage(uiLanguage);
+  SetWindowPlacement(std::unique_ptr<CWindowPlacement>(new (std::nothrow) CWindowPlacement()));
+  if (placement_) placement_->Read();
+  CInflectionWindow::SetPlacementRecord(placement_.get());
+  return true;
+}
+
+void CDictionaryEditorApp::Exit() {
+  // Windows still open when the loop was ended from outside close now.
+  while (GetDictionaryWindowCount() > 0) delete GetDictionaryWindow(0);
+  while (GetInflectionWindowCount() > 0) delete GetInflectionWindow(0);
+  SetCommandLine(nullptr);
+  if (engineList_) engineList_->CloseAll();
+  engineList_.reset();
+  if (placement_) (void)placement_->Write();
+  CInflectionWindow::SetPlacementRecord(nullptr);
+  placement_.reset();
+  splash_.reset();
+  DeleteAccelerators();
+}
+
+int CDictionaryEditorApp::Main(int argc, char** argv) {
+  CBaseApplication::Main(argc, argv);
+  activeWindow_ = nullptr;
+  SetCommandLine(nullptr);
+  ShowSplash();
+  if (!Initialize()) {
+    ShowMessage(kStrCannotInitialize);
+    splash_.reset();
+    return 1;
+  }
+  SetCommandLine(std::unique_ptr<CCommandLine>(new (std::nothrow) CCommandLine()));
+  bool directoriesReady = commandLine_ != nullptr;
+  if (commandLine_) {
+    (void)commandLine_->Parse(argc, argv);
+    // The program directory could not be set up: no dialog, no loop.
+    if (commandLine_->TakeFailed()) directoriesReady = false;
+  }
+  if (directoriesReady) {
+    if (engineList_->CountPairs() < 1) {
+      ShowMessage(kStrNoEngines);
+      splash_.reset();
+      return 1;
+    }
+    (void)CreateAccelerators();
+    CPairSession session = RunLanguagePairDialog(*engineList_);
+    if (session.IsEmpty()) {
+      splash_.reset();
+      DeleteAccelerators();
+      return 0;
+    }
+    splash_.reset();
+    OpenOrActivateDictionaryWindow(session, CRefString(), false, false);
+    Execute();
+  }
+  Exit();
+  return 0;
+}

@@ -1,0 +1,99 @@
+#include "workbench/app/DictionaryEditorApp.h"
+
+#include "base/FileRoles.h"
+#include "workbench/controls/BaseWorkWindow.h"
+#include "workbench/app/CommandLine.h"
+#include "workbench/app/EngineList.h"
+#include "workbench/app/SplashWindow.h"
+#include "workbench/app/WindowPlacement.h"
+#include "workbench/app/Messages.h"
+#include "workbench/app/TableErrorReporter.h"
+
+namespace {
+
+constexpr uint16_t kAcceleratorResources[3] = {kAcceleratorResourceMain, kAcceleratorResourceDialog,
+                                               kAcceleratorResourceTabs};
+
+}  // namespace
+
+CDictionaryEditorApp::CDictionaryEditorApp() {
+  previousHook_ = SetMessageHook(&ShowErrorText);
+  (void)InstallTableErrorReporter();
+}
+
+CDictionaryEditorApp::~CDictionaryEditorApp() {
+  // After an abnormal end (the display went away) the toolkit is gone
+  // before the application: its windows can no longer be taken down.
+  if (!sv::CToolkit::IsRunning()) (void)splash_.release();
+  DeleteAccelerators();
+  SetCommandLine(nullptr);
+  UninstallTableErrorReporter();
+  SetMessageHook(previousHook_);
+}
+
+void CDictionaryEditorApp::SetEngineList(std::unique_ptr<CEngineList> list) {
+  engineList_ = std::move(list);
+}
+
+void CDictionaryEditorApp::SetWindowPlacement(std::unique_ptr<CWindowPlacement> placement) {
+  placement_ = std::move(placement);
+}
+
+void CDictionaryEditorApp::SetCommandLine(std::unique_ptr<CCommandLine> commandLine) {
+  if (GetWorkbenchCommandLine() == commandLine_.get()) SetWorkbenchCommandLine(commandLine.get());
+  commandLine_ = std::move(commandLine);
+}
+
+CDictionaryEditorApp* GetDictionaryEditorApp() { return dynamic_cast<CDictionaryEditorApp*>(sv::GetpApp()); }
+
+bool CDictionaryEditorApp::CreateAccelerators() { return CreateAccelerators(kAcceleratorResources); }
+
+bool CDictionaryEditorApp::CreateAccelerators(const uint16_t (&resourceIds)[3]) {
+  DeleteAccelerators();
+  for (int set = 0; set < 3; ++set) {
+    auto accelerator = std::make_unique<sv::Accelerator>(resourceIds[set]);
+    if (!accelerator->IsValid()) return false;
+    accelerators_[set] = std::move(accelerator);
+  }
+  for (auto& accelerator : accelerators_) {
+    accelerator->PushSelectHdl(sv::Link::Of<&CDictionaryEditorApp::OnAccelerator>(this));
+  }
+  return true;
+}
+
+void CDictionaryEditorApp::DeleteAccelerators() {
+  for (auto& accelerator : accelerators_) {
+    if (accelerator) RemoveAccel(accelerator.get());
+    accelerator.reset();
+  }
+}
+
+void CDictionaryEditorApp::SelectAccelerators(int set) {
+  acceleratorSet_ = set;
+  for (auto& accelerator : accelerators_) RemoveAccel(accelerator.get());
+  if (set >= 0 && set < 3 && accelerators_[set]) InsertAccel(accelerators_[set].get());
+}
+
+sv::Accelerator* CDictionaryEditorApp::GetAccelerator(int set) const {
+  return set >= 0 && set < 3 ? accelerators_[set].get() : nullptr;
+}
+
+bool CDictionaryEditorApp::ExecuteActiveCommand(uint16_t commandId) {
+  return activeWindow_ != nullptr && activeWindow_->ExecuteCommand(commandId);
+}
+
+long CDictionaryEditorApp::OnAccelerator(sv::Accelerator* accelerator) {
+  return ExecuteActiveCommand(accelerator->GetCurItemId()) ? 1 : 0;
+}
+
+void CDictionaryEditorApp::SetDictionaryHelp() {
+  help_.SetHelpFile(GetProgramDirectory() + "LEXWORKS.HLP");
+}
+
+void CDictionaryEditorApp::SetGrammarHelp(const CRefString& languageCode) {
+  help_.SetHelpFile(GetProgramDirectory() + languageCode + "GRAM.HLP");
+}
+
+void CDictionaryEditorApp::StartHelp(uint32_t helpId) { (void)help_.Start(helpId); }
+
+void CDictionaryEditorApp::StartHelp(const CRefString& keyword) { (void)help_.Start(keyword); }

@@ -1,0 +1,591 @@
+#include "workbench/inflection/InflectionWindow.h"
+
+#include <algorithm>
+
+#include "analysis/AnalysisServices.h"
+#include "engine/EngineSession.h"
+#include "engine/TranslationEngine.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/tree/ObjectPath.h"
+#include "morphology/Inflector.h"
+#include "workbench/app/BaseApplication.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/app/Messages.h"
+#include "workbench/controls/RowSizer.h"
+#include "workbench/app/WindowPlacement.h"
+#include "workbench/ui/Services.h"
+
+using namespace attach;
+
+namespace {
+
+// Child ids of the window resource.
+enum : uint16_t {
+  kIdSearchToggle = 1,
+  kIdCopy = 2,
+  kIdSwitchLanguage = 3,
+  kIdHelp = 4,
+  kIdSearchFrame = 9,
+  kIdSearchLabel = 1,
+  kIdSearchField = 1,
+  kIdListLabel = 2,
+  kIdHeadwordList = 2,
+  kIdHeadwordBar = 1,
+  kIdAccept = 10,
+  kIdReject = 11,
+  kIdFormsList = 10,
+  kIdPane = 11,
+};
+
+// The toolbar's pictures: normal, pressed, disabled (and latched).
+enum : uint16_t {
+  kBmpSearch = 610,
+  kBmpSwitch = 614,
+  kBmpCopy = 620,
+  kBmpHelp = 588,
+};
+
+constexpr int32_t kUiEnglish = 9;
+constexpr int32_t kPrimaryLangMask = 0x3FF;
+constexpr uint8_t kPartOfSpeechVerb = 3;
+// Help opened at its contents.
+constexpr uint32_t kHelpContents = 0xFFFFFFFF;
+// The status an engine session reports when its analysers could not do
+// the work asked of them.
+constexpr int32_t kStatusAnalyserFailed = 11;
+
+CGrowableArray<CInflectionWindow*>& OpenWindows() {
+  // Never destroyed: windows may still be deleted while the program ends.
+  static auto* windows = new CGrowableArray<CInflectionWindow*>();
+  return *windows;
+}
+
+CWindowPlacement* gPlacement = nullptr;
+
+bool AddToolbar(CAttachLayout& layout, sv::Window& search, sv::Window& copy, sv::Window& swap,
+                sv::Window& help) {
+  return layout.Add(search, 0, Parent(), Free(), Parent(), Free()) &&
+         layout.Add(copy, 0, Beside(search), Free(), Parent(), Free()) &&
+         layout.Add(swap, 0, Beside(copy), Free(), Parent(), Free()) &&
+         layout.Add(help, 0, Beside(swap), Free(), Parent(), Free());
+}
+
+// While the source language's module generates no surface forms,
+// InflectEntry answers an empty text with status 11. A row's form then
+// comes straight from the source language's inflection tables, reached
+// through the session's source analyser: the language definition's form n
+// and inflection m are the tables' form group n + 1 and form m + 1. A
+// separable prefix that the tables hand back apart follows the finite form,
+// as in a sentence.
+CWideString GenerateFromTables(const CPairSession& session, const CWordInfoHandle& reading,
+                               const CRefString& headword, int32_t form, int32_t inflection) {
+  if (form < 0 || form >= 255 || inflection < 0 || inflection >= 255 || headword.IsEmpty()) {
+    return CWideString();
+  }
+  CTranslationEngine* engine = session.GetEngine();
+  CEngineSession* record = engine != nullptr ? engine->GetSession(session.GetSession()) : nullptr;
+  const CWordAnalyserRef* ref = record != nullptr ? record->direction.GetSourceAnalyser() : nullptr;
+  auto* services = ref != nullptr ? dynamic_cast<CWordAnalyserServices*>(ref->GetAnalyser()) : nullptr;
+  if (services == nullptr) return CWideString();
+  const CInflectorRef inflector = services->GetInflectorRef();
+  if (inflector.Get() == nullptr) return CWideString();
+  CRefString text = headword;
+  CRefString prefix;
+  bool ok = false;
+  inflector.Get()->GenerateForm(text, reading, uint8_t(form + 1), uint8_t(inflection + 1), ok, prefix);
+  if (!ok || text.IsEmpty()) return CWideString();
+  if (!prefix.IsEmpty()) text = text + " " + prefix;
+  return text.ToWide();
+}
+
+bool HasBlank(const CWideString& text) {
+  const char16_t* chars = text.GetBuffer();
+  for (uint32_t i = 0; i < text.GetLength(); ++i) {
+    if (chars[i] == u' ') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- the list of open windows ----------------------------------------------
+
+CInflectionWindow* FindInflectionWindow(const CPairSession& session) {
+  const CGrowableArray<CInflectionWindow*>& windows = OpenWindows();
+  for (uint32_t i = 0; i < windows.GetCount(); ++i) {
+    CInflectionWindow* window = windows.GetAt(i);
+    if (window->GetCurrentSession().IsSameLanguages(session)) return window;
+  }
+  return nullptr;
+}
+
+CInflectionWindow* OpenInflectionWindow(const CPairSession& session, const CTransWord& word,
+                                        int32_t alternative) {
+  CInflectionWindow* window = FindInflectionWindow(session);
+  if (window == nullptr) window = new CInflectionWindow(nullptr, kInflectionWindowResource, session);
+  window->ShowEntryWord(word, alternative, true);
+  return window;
+}
+
+uint32_t GetInflectionWindowCount() { return OpenWindows().GetCount(); }
+
+CInflectionWindow* GetInflectionWindow(uint32_t index) { return OpenWindows().GetAt(index); }
+
+void CInflectionWindow::SetPlacementRecord(CWindowPlacement* placement) { gPlacement = placement; }
+
+// ---- construction ----------------------------------------------------------
+
+CInflectionWindow::CInflectionWindow(sv::Window*, uint16_t resourceId, const CPairSession& session)
+    : CBaseWorkWindow(resourceId),
+      searchToggle_(this, kIdSearchToggle, kBmpSearch, kBmpSearch + 1, kBmpSearch + 2, kBmpSearch + 3),
+      copyButton_(this, kIdCopy, kBmpCopy, kBmpCopy + 1, kBmpCopy + 2),
+      switchButton_(this, kIdSwitchLanguage, kBmpSwitch, kBmpSwitch + 1, kBmpSwitch + 2),
+      helpButton_(this, kIdHelp, kBmpHelp, kBmpHelp + 1, kBmpHelp + 2),
+      searchPanel_(*this, CWideString(), kIdSearchFrame, kIdSearchLabel, kIdSearchField, kIdListLabel,
+                   kIdHeadwordList, kIdHeadwordBar, kIdAccept, kIdReject),
+      formsList_(this, kIdFormsList),
+      pane_(this, kIdPane, *this),
+      paneBar_(this, sv::WinBits(sv::WB_VERT)),
+      layoutA_(*this, 10),
+      layoutB_(*this, 10),
+      titleTemplate_(GetResString(kStrInflectionTitle)),
+      session_(session),
+      firstSession_(session),
+      reverseSession_(session) {
+  UpdateTitle();
+  if (gPlacement != nullptr && gPlacement->HasInflectionSize()) {
+    // The record holds the output size (what Resize stores), so the window
+    // opens as large inside as it was, not smaller by its frame each time.
+    ChangePosPixel(sv::Point(gPlacement->inflectionX, gPlacement->inflectionY));
+    ChangeOutputSizePixel(sv::Size(gPlacement->inflectionWidth, gPlacement->inflectionHeight));
+  }
+  (void)reverseSession_.ReverseDirection();
+  searchPanel_.SetPairSession(&session_);
+  ChangeIcon(sv::Icon(kInflectionWindowIcon));
+
+  SetBarWidth(paneBar_);
+  pane_.SetScrollBars(nullptr, &paneBar_);
+  (void)focus_.Add(&searchPanel_.GetSearchField());
+  (void)focus_.Add(&searchPanel_.GetHeadwordList());
+  (void)focus_.Add(&formsList_);
+  (void)focus_.Add(&pane_);
+  CGrowableArray<CInflectionWindow*>& windows = OpenWindows();
+  if (!windows.Add(this)) windows.RemoveAll();
+
+  BuildLayouts();
+  InstallLinks();
+  built_ = true;
+  const int32_t source = session_.GetSourceLanguage();
+  ShowWord(session_.GetLanguageName(source, source), true);
+
+  searchToggle_.SetState(kBitmapButtonLatched);
+  searchToggle_.Invalidate();
+  layoutA_.ComputeMinSize();
+  ShowSearchPanel();
+  if (CDictionaryEditorApp* app = GetDictionaryEditorApp()) app->SetActiveWindow(this);
+  Show();
+}
+
+CInflectionWindow::~CInflectionWindow() {
+  CGrowableArray<CInflectionWindow*>& windows = OpenWindows();
+  for (uint32_t i = 0; i < windows.GetCount(); ++i) {
+    if (windows.GetAt(i) == this) {
+      windows.RemoveAt(i);
+      break;
+    }
+  }
+  if (CDictionaryEditorApp* app = GetDictionaryEditorApp(); app != nullptr && app->GetActiveWindow() == this) {
+    app->SetActiveWindow(nullptr);
+  }
+  // The links point here; the controls go after this body. The headword
+  // list lets go of its scroll bar first: the panel destroys the bar
+  // before the list.
+  searchPanel_.GetHeadwordList().SetPairSession(nullptr, nullptr);
+  searchPanel_.SetChangeHdl(sv::Link());
+  formsList_.ChangeSelectHdl(sv::Link());
+}
+
+void CInflectionWindow::BuildLayouts() {
+  bool ok = AddToolbar(layoutA_, searchToggle_, copyButton_, switchButton_, helpButton_);
+  sv::Window& frame = searchPanel_.GetFrame();
+  ok = ok && layoutA_.Add(frame, 0, Parent(), Parent(), Beside(searchToggle_), Free());
+  ok = ok && layoutA_.Add(formsList_, 0, Parent(), Free(), Beside(frame), Parent());
+  ok = ok && layoutA_.Add(pane_, 0, Beside(formsList_), On(kEdgeOverlap, paneBar_), Beside(frame), Parent());
+  ok = ok && layoutA_.Add(paneBar_, 0, Free(), Parent(), On(kEdgeAligned, pane_), On(kEdgeAligned, pane_));
+
+  ok = ok && AddToolbar(layoutB_, searchToggle_, copyButton_, switchButton_, helpButton_);
+  ok = ok && layoutB_.Add(formsList_, 0, Parent(), Free(), Beside(searchToggle_), Parent());
+  ok = ok && layoutB_.Add(pane_, 0, Beside(formsList_), On(kEdgeOverlap, paneBar_), Beside(searchToggle_), Parent());
+  ok = ok && layoutB_.Add(paneBar_, 0, Free(), Parent(), On(kEdgeAligned, pane_), On(kEdgeAligned, pane_));
+  if (!ok) SetConstructionFailed(1);
+  layoutA_.Link();
+  layoutB_.Link();
+  layoutB_.Solve();
+  layoutB_.ComputeMinSize();
+  layoutA_.Solve();
+  layoutA_.ComputeMinSize();
+}
+
+void CInflectionWindow::InstallLinks() {
+  searchToggle_.ChangeClickHdl(sv::Link::Of<&CInflectionWindow::OnSearchToggle>(this));
+  copyButton_.ChangeClickHdl(sv::Link::Of<&CInflectionWindow::OnCopy>(this));
+  switchButton_.ChangeClickHdl(sv::Link::Of<&CInflectionWindow::OnSwitchLanguage>(this));
+  helpButton_.ChangeClickHdl(sv::Link::Of<&CInflectionWindow::OnHelp>(this));
+  formsList_.ChangeSelectHdl(sv::Link::Of<&CInflectionWindow::OnFormSelect>(this));
+  searchPanel_.SetChangeHdl(sv::Link::Of<&CInflectionWindow::OnSearchChanged>(this));
+}
+
+// ---- the word ----------------------------------------------------------------
+
+void CInflectionWindow::ShowEntryWord(const CTransWord& word, int32_t alternative, bool update) {
+  word_ = word;
+  alternative_ = alternative;
+  if (update) searchPanel_.SetSearchText(GetHeadword(), false);
+  RefreshForms();
+}
+
+void CInflectionWindow::ShowWord(const CWideString& text, bool update) {
+  if (update) searchPanel_.SetSearchText(text, false);
+  const CTransWordArray readings = session_.FindEntries(text);
+  if (readings.GetCount() == 0) return;
+  word_ = readings.GetAt(0);
+  alternative_ = 1;
+  RefreshForms();
+}
+
+CTransInfoHandle CInflectionWindow::SideOf(int32_t side) const {
+  CObjectPath path;
+  path.transIndex = alternative_;
+  path.side = side;
+  return word_.GetInfoHandle(path);
+}
+
+CWideString CInflectionWindow::GetHeadword() const { return SideOf(kPathSideSource).GetEntryText().ToWide(); }
+
+CWideString CInflectionWindow::GetTranslation() const {
+  return SideOf(kPathSideTarget).GetEntryText().ToWide();
+}
+
+uint8_t CInflectionWindow::GetPartOfSpeech() const { return SideOf(kPathSideSource).GetCategory(); }
+
+CRefString CInflectionWindow::GetPartOfSpeechLabel() const {
+  return partOfSpeechNames_.GetAt(GetPartOfSpeech());
+}
+
+CWideString CInflectionWindow::GetSearchedWord() const { return searchPanel_.GetCurrentWord(); }
+
+CWideString CInflectionWindow::GetSelectedInflection() const { return pane_.GetSelectedText(); }
+
+int32_t CInflectionWindow::GetFormOfPosition(uint16_t position) const {
+  return position < formMap_.GetCount() ? int32_t(formMap_.GetAt(position)) : -1;
+}
+
+// ---- rows --------------------------------------------------------------------
+
+int32_t CInflectionWindow::GetInflectionCount(int32_t form) const {
+  CTranslationEngine* engine = session_.GetEngine();
+  return engine != nullptr ? engine->GetInflectionCount(session_.GetSession(), GetPartOfSpeech(), form) : 0;
+}
+
+CRefString CInflectionWindow::GetInflectionName(int32_t form, int32_t inflection) const {
+  CTranslationEngine* engine = session_.GetEngine();
+  return engine != nullptr
+             ? engine->GetInflectionName(session_.GetSession(), GetPartOfSpeech(), form, inflection)
+             : CRefString();
+}
+
+CWideString CInflectionWindow::GetInflectedForm(int32_t form, int32_t inflection) const {
+  CTranslationEngine* engine = session_.GetEngine();
+  if (engine == nullptr) return CWideString();
+  const uint8_t category = GetPartOfSpeech();
+  CTransWord word = word_;
+  engine->FillDefaultAttributes(session_.GetSession(), &word, category, form, inflection);
+  CWideString text = session_.InflectEntry(word);
+  const int32_t status = session_.TakeStatus();
+  if (text.GetLength() != 0 || status != kStatusAnalyserFailed) return text;
+  const CTransInfoHandle source = SideOf(kPathSideSource);
+  return GenerateFromTables(session_, source, source.GetEntryText(), form, inflection);
+}
+
+bool CInflectionWindow::IsRowShown(int32_t form, int32_t inflection) const {
+  return !GetInflectionName(form, inflection).IsEmpty() &&
+         GetInflectedForm(form, inflection).GetLength() != 0;
+}
+
+bool CInflectionWindow::HasInflections(int32_t form) const {
+  const int32_t count = GetInflectionCount(form);
+  for (int32_t i = 0; i < count; ++i) {
+    if (IsRowShown(form, i)) return true;
+  }
+  return false;
+}
+
+// ---- forms and the searched row ---------------------------------------------
+
+void CInflectionWindow::RefreshForms() {
+  CTranslationEngine* engine = session_.GetEngine();
+  const int32_t sessionId = session_.GetSession();
+  bool languageChanged = false;
+  const int32_t source = session_.GetSourceLanguage();
+  if (source != cachedSourceLanguage_) {
+    cachedSourceLanguage_ = source;
+    languageChanged = true;
+    partOfSpeechNames_ = engine != nullptr ? engine->GetPartOfSpeechNames(sessionId) : CRefStringArray();
+  }
+  const uint8_t category = GetPartOfSpeech();
+  const int32_t count = engine != nullptr ? engine->GetFormCount(sessionId, category) : 0;
+
+  formsList_.Clear();
+  formMap_.RemoveAll();
+  for (int32_t f = 0; f < count; ++f) {
+    if (!HasInflections(f)) continue;
+    if (!formMap_.Add(uint32_t(f))) break;
+    formsList_.InsertEntry(engine->GetFormName(sessionId, category, f));
+  }
+  formsList_.SelectEntryPos(0);
+
+  if (category != lastPartOfSpeech_ || languageChanged) {
+    lastPartOfSpeech_ = category;
+    SizeFormsList();
+  }
+  pane_.ResetView();
+  pane_.Invalidate();
+  SelectSearchedInflection();
+  RedrawButton(switchButton_, HasBlank(pane_.GetTranslationText()) ? kBitmapButtonDisabled : kBitmapButtonNormal);
+}
+
+void CInflectionWindow::SizeFormsList() {
+  // The list grows to what its names need and never shrinks.
+  const sv::Size before = formsList_.GetSizePixel();
+  CRowSizer sizer;
+  sizer.Start(kSizeKindField, kSizeKindEntries);
+  sizer.IncludeSize(before);
+  sizer.Add(formsList_, kSizeKindDefault, kSizeKindDefault);
+  sizer.Equalize();
+  if (!(formsList_.GetSizePixel() == before) && built_) {
+    CAttachLayout& layout = ActiveLayout();
+    layout.Solve();
+    layout.ComputeMinSize();
+  }
+  sizer.Clear();
+}
+
+void CInflectionWindow::SelectSearchedInflection() {
+  const CWideString searched = GetSearchedWord();
+  CTranslationEngine* engine = session_.GetEngine();
+  const int32_t forms = engine != nullptr ? engine->GetFormCount(session_.GetSession(), GetPartOfSpeech()) : 0;
+  for (int32_t f = 0; f < forms; ++f) {
+    const int32_t count = GetInflectionCount(f);
+    int32_t hidden = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const CWideString text = GetInflectedForm(f, i);
+      if (GetInflectionName(f, i).IsEmpty() || text.GetLength() == 0) {
+        ++hidden;
+        continue;
+      }
+      if (!text.IsEqual(searched)) continue;
+      pane_.SetForm(f);
+      for (uint32_t p = 0; p < formMap_.GetCount(); ++p) {
+        if (formMap_.GetAt(p) == uint32_t(f)) formsList_.SelectEntryPos(uint16_t(p));
+      }
+      pane_.SelectItem(uint16_t(i - hidden), false);
+      return;
+    }
+  }
+  pane_.SetForm(formMap_.GetCount() > 0 ? int32_t(formMap_.GetAt(0)) : 0);
+  formsList_.SelectEntryPos(0);
+  pane_.SelectItem(0, false);
+}
+
+// ---- handlers ----------------------------------------------------------------
+
+long CInflectionWindow::OnFormSelect(sv::ListBox*) {
+  searchPanel_.GetSearchField().AddToHistory(GetHeadword());
+  const int32_t form = GetFormOfPosition(formsList_.GetSelectEntryPos());
+  if (form >= 0) pane_.SetForm(form);
+  return 0;
+}
+
+void CInflectionWindow::OnInflectionSelected() { searchPanel_.GetSearchField().AddToHistory(GetHeadword()); }
+
+long CInflectionWindow::OnSearchChanged(CSearchPanel* panel) {
+  ShowWord(panel->GetCurrentWord(), false);
+  return 0;
+}
+
+long CInflectionWindow::OnSearchToggle(CBitmapButton* button) {
+  if (button->GetState() == kBitmapButtonLatched) {
+    ShowSearchPanel();
+  } else {
+    HideSearchPanel();
+  }
+  return 0;
+}
+
+void CInflectionWindow::ShowSearchPanel() {
+  // Both keep the window's size: only what the layout places changes.
+  layoutB_.HideAll();
+  searchShown_ = true;
+  layoutA_.Solve();
+  searchPanel_.ShowLayout();
+  layoutA_.ShowAll();
+  searchPanel_.GetSearchField().GrabFocus();
+}
+
+void CInflectionWindow::HideSearchPanel() {
+  searchPanel_.HideLayout();
+  layoutA_.HideAll();
+  searchShown_ = false;
+  layoutB_.ShowAll();
+  focus_.EnsureFocusVisible();
+}
+
+long CInflectionWindow::OnCopy(CBitmapButton*) {
+  CHistoryComboBox& field = searchPanel_.GetSearchField();
+  if (field.HasFocus()) {
+    field.Copy();
+    return 0;
+  }
+  sv::Clipboard::Clear();
+  sv::Clipboard::CopyString(CRefString::FromWide(GetSelectedInflection()));
+  return 0;
+}
+
+long CInflectionWindow::OnSwitchLanguage(CBitmapButton* button) {
+  if (button != nullptr && button->GetState() == kBitmapButtonDisabled) return 0;
+  const CWideString translation = pane_.GetTranslationText();
+  if (session_.GetSourceLanguage() == firstSession_.GetSourceLanguage()) {
+    firstSession_ = session_;
+    session_ = reverseSession_;
+  } else {
+    reverseSession_ = session_;
+    session_ = firstSession_;
+  }
+  searchPanel_.SetSearchText(translation, true);
+  ShowWord(translation, false);
+  SelectSearchedInflection();
+  UpdateTitle();
+  return 0;
+}
+
+long CInflectionWindow::OnHelp(CBitmapButton*) {
+  CDictionaryEditorApp* app = GetDictionaryEditorApp();
+  if (app == nullptr) return 0;
+  if ((session_.GetUiLanguage() & kPrimaryLangMask) != kUiEnglish) {
+    app->SetDictionaryHelp();
+    app->StartHelp(kHelpContents);
+    return 0;
+  }
+  app->SetGrammarHelp(GetLanguageCode(LangIdToLanguageId(session_.GetSourceLanguage())));
+  const CRefString keyword = lastPartOfSpeech_ == kPartOfSpeechVerb
+                                 ? formsList_.GetSelectEntry()
+                                 : session_.GetWordClassName(lastPartOfSpeech_);
+  if (keyword.IsEmpty()) {
+    app->StartHelp(kHelpContents);
+  } else {
+    app->StartHelp(keyword);
+  }
+  return 0;
+}
+
+void CInflectionWindow::SetPairSession(const CPairSession& session) {
+  session_ = session;
+  ShowWord(GetHeadword(), true);
+}
+
+CRefString CInflectionWindow::GetTitleText() const { return GetResString(kStrInflectionWindowName); }
+
+void CInflectionWindow::UpdateTitle() {
+  CRefString title = titleTemplate_;
+  ReplacePlaceholder(title, '%', CRefString::FromWide(session_.GetTitle()));
+  SetText(title);
+}
+
+void CInflectionWindow::RedrawButton(CBitmapButton& button, int state) {
+  button.SetState(state);
+  button.Invalidate();
+  button.Update();
+}
+
+// ---- commands, size and activation ------------------------------------------
+
+bool CInflectionWindow::ExecuteCommand(uint16_t commandId) {
+  CHistoryComboBox& field = searchPanel_.GetSearchField();
+  switch (commandId) {
+    case kCmdFocusNext:
+      if (field.HasFocus()) {
+        searchPanel_.GetHeadwordList().GrabFocus();
+      } else {
+        focus_.FocusNext();
+      }
+      return true;
+    case kCmdFocusPrevious:
+      if (field.HasFocus()) {
+        pane_.GrabFocus();
+      } else {
+        focus_.FocusPrevious();
+      }
+      return true;
+    case kCmdAcceptSearch:
+      field.AddToHistory(field.GetText());
+      field.Select();
+      return true;
+    default:
+      return false;
+  }
+}
+
+sv::Size CInflectionWindow::GetMinimumSize() const {
+  const sv::Size min = ActiveLayout().GetMinSize();
+  const sv::Size window = GetSizePixel();
+  const sv::Size output = GetOutputSizePixel();
+  return sv::Size(min.width + window.width - output.width, min.height + window.height - output.height);
+}
+
+void CInflectionWindow::Resize() {
+  if (!built_) return;
+  CAttachLayout& layout = ActiveLayout();
+  if (!IsMinimized()) layout.EnsureMinOutputSize();
+  layout.Solve();
+  if (!IsMinimized() && !IsMaximized()) StorePlacement(true);
+}
+
+void CInflectionWindow::Move() {
+  if (built_ && !IsMinimized() && !IsMaximized()) StorePlacement(false);
+  CBaseWorkWindow::Move();
+}
+
+void CInflectionWindow::StorePlacement(bool size) {
+  if (gPlacement == nullptr) return;
+  if (size) {
+    const sv::Size output = GetOutputSizePixel();
+    gPlacement->inflectionWidth = int16_t(output.width);
+    gPlacement->inflectionHeight = int16_t(output.height);
+  }
+  const sv::Point pos = GetPosPixel();
+  gPlacement->inflectionX = int16_t(pos.x);
+  gPlacement->inflectionY = int16_t(pos.y);
+}
+
+void CInflectionWindow::Activate() {
+  for (CBitmapButton* button : {static_cast<CBitmapButton*>(&searchToggle_), &copyButton_,
+                                &switchButton_, static_cast<CBitmapButton*>(&helpButton_)}) {
+    button->EnableTooltip(true);
+  }
+  if (CDictionaryEditorApp* app = GetDictionaryEditorApp()) {
+    app->SelectAccelerators(2);
+    app->SetActiveWindow(this);
+  }
+}
+
+void CInflectionWindow::Deactivate() {
+  CloseTooltipWindow();
+  for (CBitmapButton* button : {static_cast<CBitmapButton*>(&searchToggle_), &copyButton_,
+                                &switchButton_, static_cast<CBitmapButton*>(&helpButton_)}) {
+    button->EnableTooltip(false);
+  }
+  if (CDictionaryEditorApp* app = GetDictionaryEditorApp(); app != nullptr && app->GetActiveWindow() == this) {
+    app->SetActiveWindow(nullptr);
+  }
+}

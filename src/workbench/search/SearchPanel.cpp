@@ -1,0 +1,234 @@
+#include "workbench/search/SearchPanel.h"
+
+#include "workbench/app/BaseApplication.h"
+#include "workbench/app/PairSession.h"
+#include "workbench/controls/RowSizer.h"
+#include "workbench/ui/Application.h"
+
+using namespace attach;
+
+namespace {
+
+// The field, the buttons and the labels of the layout, by their tags.
+enum : int {
+  kTagFrame = 1,
+  kTagLabel,
+  kTagField,
+  kTagAccept,
+  kTagReject,
+  kTagListLabel,
+  kTagList,
+  kTagScrollBar,
+};
+
+void SizeToText(sv::Control& control) {
+  CRowSizer sizer;
+  sizer.Start(kSizeKindText, kSizeKindText);
+  sizer.Add(control, kSizeKindDefault, kSizeKindDefault);
+  sizer.Equalize();
+}
+
+}  // namespace
+
+CSearchPanel::CSearchPanel(sv::Window& owner, const CWideString& text, uint16_t frameId,
+                           uint16_t labelId, uint16_t fieldId, uint16_t listLabelId, uint16_t listId,
+                           uint16_t scrollBarId, uint16_t acceptId, uint16_t rejectId)
+    : frame_(&owner, sv::ResId(frameId)),
+      label_(&owner, sv::ResId(labelId)),
+      field_(&owner, sv::ResId(fieldId)),
+      listLabel_(&owner, sv::ResId(listLabelId)),
+      scrollBar_(&owner, sv::ResId(scrollBarId)),
+      list_(&owner, sv::ResId(listId)),
+      accept_(&owner, sv::ResId(acceptId)),
+      reject_(&owner, sv::ResId(rejectId)),
+      layout_(owner, 10) {
+  SizeControls();
+  field_.SetText(CRefString::FromWide(text));
+  AddConstraints();
+  field_.SetHistoryLimit(kSearchHistoryLimit);
+  field_.ChangeModifyHdl(sv::Link::Of<&CSearchPanel::OnSearchModify>(this));
+  field_.ChangeSelectHdl(sv::Link::Of<&CSearchPanel::OnSearchSelect>(this));
+  list_.SetSelectHdl(sv::Link::Of<&CSearchPanel::OnHeadwordSelect>(this));
+  list_.SetDoubleClickHdl(sv::Link::Of<&CSearchPanel::OnHeadwordDoubleClick>(this));
+  frame_.SetResizeHdl(sv::Link::Of<&CSearchPanel::OnFrameResize>(this));
+  pauseTimer_.ChangeTimeout(kSearchPauseMilliseconds);
+  pauseTimer_.ChangeTimeoutHdl(sv::Link::Of<&CSearchPanel::OnPauseTimeout>(this));
+}
+
+CSearchPanel::~CSearchPanel() {
+  // The controls go with the panel; none may call back into it meanwhile.
+  pauseTimer_.Stop();
+  frame_.SetResizeHdl(sv::Link());
+  field_.ChangeModifyHdl(sv::Link());
+  field_.ChangeSelectHdl(sv::Link());
+  list_.SetSelectHdl(sv::Link());
+  list_.SetDoubleClickHdl(sv::Link());
+}
+
+void CSearchPanel::SizeControls() {
+  SizeToText(label_);
+  SizeToText(listLabel_);
+  {
+    // A drop-down of four rows.
+    CRowSizer sizer;
+    sizer.Start(kSizeKindText, kSizeKindText);
+    sizer.SetRows(4);
+    sizer.SetMinimumRows(4);
+    sizer.Add(field_, kSizeKindText, kSizeKindComboBox);
+  }
+  {
+    CRowSizer sizer;
+    sizer.Start(kSizeKindButton, kSizeKindButton);
+    sizer.Add(accept_, kSizeKindDefault, kSizeKindDefault);
+    sizer.Add(reject_, kSizeKindDefault, kSizeKindDefault);
+    sizer.Equalize();
+  }
+  accept_.Hide();
+  reject_.Hide();
+  {
+    CRowSizer sizer;
+    sizer.SetHeightInLines(list_, 5);
+  }
+  const sv::Size listSize = list_.GetSizePixel();
+  const sv::Size listLabelSize = listLabel_.GetSizePixel();
+  frame_.ChangeSizePixel(
+      sv::Size(listLabelSize.width + 12, listSize.height + listLabelSize.height + 16));
+  SetBarWidth(scrollBar_);
+}
+
+void CSearchPanel::AddConstraints() {
+  bool added = layout_.Add(frame_, kTagFrame, Free(), Free(), Free(), Free());
+  added = layout_.Add(label_, kTagLabel, On(kEdgeInsideEven, frame_), Free(), On(kEdgeInsideEven, frame_),
+                      Free()) && added;
+  added = layout_.Add(field_, kTagField, On(kEdgeAligned, label_), CEdgeAttachment(kEdgeParentCentre),
+                      On(kEdgeBeside, label_), On(kEdgeInsideEven, frame_)) && added;
+  added = layout_.Add(accept_, kTagAccept, On(kEdgeAligned, field_), Free(), Free(),
+                      On(kEdgeInside, frame_)) && added;
+  added = layout_.Add(reject_, kTagReject, On(kEdgeBeside, accept_), Free(), Free(),
+                      On(kEdgeInside, frame_)) && added;
+  added = layout_.Add(listLabel_, kTagListLabel, CEdgeAttachment(kEdgeParentCentre), Free(),
+                      On(kEdgeInsideEven, frame_), Free()) && added;
+  added = layout_.Add(list_, kTagList, On(kEdgeAligned, listLabel_), On(kEdgeOverlap, scrollBar_),
+                      On(kEdgeBeside, listLabel_), On(kEdgeInsideEven, frame_)) && added;
+  added = layout_.Add(scrollBar_, kTagScrollBar, Free(), On(kEdgeInsideEven, frame_), On(kEdgeAligned, list_),
+                      On(kEdgeAligned, list_)) && added;
+  // A layout that could not take every control leaves them where the
+  // resource put them; the panel works all the same.
+  (void)added;
+}
+
+void CSearchPanel::SolveLayout() {
+  layout_.Solve();
+  KeepFieldHeight();
+}
+
+void CSearchPanel::KeepFieldHeight() {
+  if (!layout_.IsSolved()) return;
+  const sv::Size size = field_.GetSizePixel();
+  field_.ChangeSizePixel(sv::Size(size.width, GetSharedFieldHeight()));
+}
+
+void CSearchPanel::SetPairSession(CPairSession* session) {
+  layout_.Link();
+  SolveLayout();
+  session_ = session;
+  list_.SetPairSession(session, &scrollBar_);
+  SyncList();
+}
+
+void CSearchPanel::ShowLayout() {
+  layout_.ShowAll();
+  KeepFieldHeight();
+  if (!buttonsShown_) {
+    accept_.Hide();
+    reject_.Hide();
+  }
+}
+
+void CSearchPanel::HideLayout() { layout_.HideAll(); }
+
+void CSearchPanel::ShowButtons() {
+  accept_.Show();
+  reject_.Show();
+  buttonsShown_ = true;
+}
+
+void CSearchPanel::HideButtons() {
+  accept_.Hide();
+  reject_.Hide();
+  buttonsShown_ = false;
+}
+
+CWideString CSearchPanel::FieldText() const { return field_.GetText().ToWide(); }
+
+bool CSearchPanel::SyncList() {
+  const bool exact = list_.SelectWord(FieldText());
+  if (!exact) currentWord_ = list_.GetCurrentHeadword();
+  return exact;
+}
+
+void CSearchPanel::NotifyChange() { changeHdl_.Call(this); }
+
+void CSearchPanel::SetSearchText(const CWideString& text, bool clearHistory) {
+  if (clearHistory) field_.Clear();
+  const CRefString shown = CRefString::FromWide(text);
+  field_.SetText(shown);
+  field_.SetSelection(sv::Selection{0, uint16_t(shown.GetLength())});
+  currentWord_ = text;
+  SyncList();
+  if (session_ == nullptr) return;
+  CRefString source;
+  CRefString target;
+  session_->GetAccentClasses(source, target);
+  field_.SetAccentClasses(source);
+}
+
+bool CSearchPanel::LookUpTypedText() {
+  if (sv::Application* app = sv::GetpApp(); app != nullptr && app->AnyInput(sv::INPUT_KEYBOARD)) return false;
+  pauseTimer_.Stop();
+  const CWideString old = currentWord_;
+  if (SyncList()) currentWord_ = FieldText();
+  if (!currentWord_.IsEqual(old)) NotifyChange();
+  return true;
+}
+
+long CSearchPanel::OnSearchModify(sv::Edit*) {
+  // While keys are still waiting nothing is looked up. The waiting input
+  // need not change the text again (a key's release, a Shift), so the
+  // change is looked up once the user pauses, whoever comes first.
+  if (!LookUpTypedText()) pauseTimer_.Start();
+  return 0;
+}
+
+long CSearchPanel::OnPauseTimeout(sv::Timer*) {
+  if (!LookUpTypedText()) pauseTimer_.Start();
+  return 0;
+}
+
+long CSearchPanel::OnSearchSelect(sv::ComboBox*) {
+  field_.SetSelection(sv::Selection{0, uint16_t(field_.GetText().GetLength())});
+  if (SyncList()) {
+    currentWord_ = FieldText();
+  } else {
+    field_.GrabFocus();
+  }
+  NotifyChange();
+  return 0;
+}
+
+long CSearchPanel::OnHeadwordSelect(CHeadwordList*) {
+  field_.SetText(list_.GetCurrentText());
+  currentWord_ = list_.GetCurrentHeadword();
+  NotifyChange();
+  return 0;
+}
+
+long CSearchPanel::OnHeadwordDoubleClick(CHeadwordList* list) {
+  field_.AddToHistory(list_.GetCurrentText());
+  return OnHeadwordSelect(list);
+}
+
+long CSearchPanel::OnFrameResize(CSearchPanelFrame*) {
+  SolveLayout();
+  return 0;
+}
