@@ -40,13 +40,22 @@ if [ ! -x "$demo/workbench" ]; then
 fi
 
 work="$(mktemp -d)"
-trap '[ -n "$offer_pid" ] && kill "$offer_pid" 2> /dev/null; rm -rf "$work"' EXIT
+# The helpers the run starts end with it.
+cleanup() {
+  local helper
+  for helper in "$offer_pid" "$probe_pid"; do
+    [ -n "$helper" ] && kill "$helper" 2> /dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 cp -r "$demo" "$work/inst"
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
 
 pid=""
 offer_pid=""
+probe_pid=""
 step="start"
 last_seen=""
 
@@ -133,9 +142,10 @@ picture_differs() {
   [ "$(compare -metric AE "$2" "$work/now.png" null: 2>&1)" != "0" ]
 }
 
-# No window holds the pointer: a grab of it by another client succeeds.
-pointer_free() {
-  python3 - << 'END' 2> /dev/null
+# No window holds the pointer: a grab of it by another client succeeds. One
+# helper process answers every question, as starting one per question
+# costs seconds on a busy machine.
+pointer_probe_source='
 import ctypes, sys
 x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -144,17 +154,26 @@ x11.XDefaultRootWindow.restype = ctypes.c_ulong
 x11.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
                              ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
 x11.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 display = x11.XOpenDisplay(None)
 if not display:
     sys.exit(2)
-# Owner events off, no event mask, both modes asynchronous, current time.
-status = x11.XGrabPointer(display, x11.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
-if status == 0:
-    x11.XUngrabPointer(display, 0)
-x11.XCloseDisplay(display)
-sys.exit(0 if status == 0 else 1)
-END
+root = x11.XDefaultRootWindow(display)
+for line in sys.stdin:
+    # Owner events off, no event mask, both modes asynchronous, current time.
+    status = x11.XGrabPointer(display, root, 0, 0, 1, 1, 0, 0, 0)
+    if status == 0:
+        x11.XUngrabPointer(display, 0)
+        x11.XSync(display, 0)
+    print("free" if status == 0 else "held", flush=True)
+'
+coproc POINTER_PROBE { exec python3 -c "$pointer_probe_source"; }
+probe_pid="$POINTER_PROBE_PID"
+pointer_free() {
+  local answer=""
+  echo probe >&"${POINTER_PROBE[1]}" || fail "the pointer probe has ended"
+  read -r -t "$deadline" answer <&"${POINTER_PROBE[0]}" || fail "the pointer probe did not answer"
+  [ "$answer" = free ]
 }
 
 # The process is gone, or only waits to be reaped.
