@@ -18,15 +18,17 @@
 # The keys are the accelerators of the dictionary window and the entry
 # editor: Ctrl+Home selects the editor's first row, Tab and Shift+Tab move
 # between controls and rows, F5 opens the inflection-pattern dialog, Alt+I
-# accepts. Only the toolbar buttons and the search field have
-# no key and are clicked.
+# accepts. Only the toolbar buttons and the search field have no key; they
+# are clicked in their own windows, found by window id. Every step waits
+# for what shows it is done (a window, a painted picture, the clipboard, the
+# end of the program), with a deadline, and never for a fixed time.
 #
 # Usage: WorkbenchEndToEnd.sh <demo installation> <artifact directory>
 set -uo pipefail
 
 demo="$1"
 artifacts="$2"
-for tool in xdotool import xclip; do
+for tool in xdotool xwininfo import identify compare xclip python3 timeout; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed"
     exit 77
@@ -38,18 +40,30 @@ if [ ! -x "$demo/workbench" ]; then
 fi
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# The helpers the run starts end with it.
+cleanup() {
+  local helper
+  for helper in "$offer_pid" "$probe_pid"; do
+    [ -n "$helper" ] && kill "$helper" 2> /dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 cp -r "$demo" "$work/inst"
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
 
 pid=""
+offer_pid=""
+probe_pid=""
 step="start"
+last_seen=""
 
 focused_name() { xdotool getwindowfocus getwindowname 2> /dev/null || echo "(none)"; }
 
 fail() {
   echo "FAILED at step '$step': $*"
+  [ -n "$last_seen" ] && echo "last seen: $last_seen"
   echo "focused window: $(focused_name)"
   import -window root "$artifacts/failure.png" 2> /dev/null
   [ -n "$pid" ] && kill -9 "$pid" 2> /dev/null
@@ -58,118 +72,252 @@ fail() {
   exit 1
 }
 
-# The id of the first visible window whose name matches the pattern (an
-# extended regular expression), waiting up to 30 seconds for it.
-wait_window() {
-  local id=""
-  for _ in $(seq 1 60); do
-    id="$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.5
-  done
-  return 1
-}
-
-# Waits up to 10 seconds until no visible window's name matches.
-wait_gone() {
-  for _ in $(seq 1 20); do
-    [ -z "$(xdotool search --onlyvisible --name "$1" 2> /dev/null)" ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-# The visible message box, if one is open: its title is the program's
-# name (as the window's UTF-8 name only, which search patterns do not
-# match reliably, so the names are compared).
-message_box() {
-  local id
-  for id in $(xdotool search --onlyvisible --name "" 2> /dev/null); do
-    [ "$(xdotool getwindowname "$id" 2> /dev/null)" = "workbench" ] && { echo "$id"; return 0; }
-  done
-  return 1
-}
-
-wait_message_box() {
-  for _ in $(seq 1 20); do
-    message_box && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-shot() { import -window "$1" "$artifacts/$2.png" || fail "no screenshot of $2"; }
-
 now() { date +%s.%N; }
+now_ms() { date +%s%3N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 
-# Pixel positions in the dictionary window (its output area, no frame
-# under Xvfb): the centres of the toolbar buttons, and a point inside the
-# search field.
-button_edit=(138 17)
-button_add=(168 17)
-button_delete=(191 17)
-button_inflect=(78 17)
-search_field=(100 69)
+# Every wait is for a condition, with a deadline: generous, as it costs
+# nothing when the condition comes at once, and a slow machine only makes
+# the run longer.
+deadline=30
+
+# wait_for <what> <seconds> <check command...>: runs the check until it
+# succeeds; fails naming what did not appear. The check runs in this shell
+# and may leave what it found in variables.
+wait_for() {
+  local what="$1" limit="$2"
+  shift 2
+  local end=$(($(now_ms) + limit * 1000))
+  until "$@"; do
+    [ "$(now_ms)" -lt "$end" ] || fail "$what did not appear within $limit s"
+    sleep 0.05
+  done
+}
+
+# ---- Conditions ---------------------------------------------------------------
+found=""
+
+# A visible top-level window whose name matches the pattern (an extended
+# regular expression); its id in $found.
+window_named() {
+  found="$(xdotool search --maxdepth 1 --onlyvisible --name "$1" 2> /dev/null | head -1)"
+  [ -n "$found" ]
+}
+no_window_named() { ! window_named "$1"; }
+
+# The visible message box: its title is the program's name (as the
+# window's UTF-8 name only, which search patterns do not match reliably,
+# so the names are compared); its id in $found.
+message_box() {
+  local id
+  for id in $(xdotool search --maxdepth 1 --onlyvisible --name "" 2> /dev/null); do
+    if [ "$(xdotool getwindowname "$id" 2> /dev/null)" = "workbench" ]; then
+      found="$id"
+      return 0
+    fi
+  done
+  return 1
+}
+no_message_box() { ! message_box; }
+
+# The keyboard focus is on the window; asks for it again while it is not
+# (a request may reach the display before the window can take it).
+focus_on() {
+  [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ] && return 0
+  xdotool windowraise "$1" windowfocus "$1" 2> /dev/null
+  return 1
+}
+
+# The window's picture, written to the file, once the window is painted: a
+# window is mapped before its first paint, and shows only its background
+# until then.
+painted() {
+  import -window "$1" "$2" 2> /dev/null || return 1
+  [ "$(identify -format %k "$2" 2> /dev/null || echo 0)" -gt 2 ]
+}
+
+# The window's picture differs from the one in the file.
+picture_differs() {
+  import -window "$1" "$work/now.png" 2> /dev/null || return 1
+  [ "$(compare -metric AE "$2" "$work/now.png" null: 2>&1)" != "0" ]
+}
+
+# No window holds the pointer: a grab of it by another client succeeds. One
+# helper process answers every question, as starting one per question
+# costs seconds on a busy machine.
+pointer_probe_source='
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
+                             ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+x11.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(2)
+root = x11.XDefaultRootWindow(display)
+for line in sys.stdin:
+    # Owner events off, no event mask, both modes asynchronous, current time.
+    status = x11.XGrabPointer(display, root, 0, 0, 1, 1, 0, 0, 0)
+    if status == 0:
+        x11.XUngrabPointer(display, 0)
+        x11.XSync(display, 0)
+    print("free" if status == 0 else "held", flush=True)
+'
+coproc POINTER_PROBE { exec python3 -c "$pointer_probe_source"; }
+probe_pid="$POINTER_PROBE_PID"
+pointer_free() {
+  local answer=""
+  echo probe >&"${POINTER_PROBE[1]}" || fail "the pointer probe has ended"
+  read -r -t "$deadline" answer <&"${POINTER_PROBE[0]}" || fail "the pointer probe did not answer"
+  [ "$answer" = free ]
+}
+
+# The process is gone, or only waits to be reaped.
+process_ended() {
+  ! kill -0 "$1" 2> /dev/null || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2> /dev/null)" = Z ]
+}
+
+# ---- The clipboard -------------------------------------------------------------
+# A text is offered by an xclip in the foreground; it ends when another
+# client takes the clipboard, which shows that the program has copied.
+clipboard_holds() { [ "$(timeout 10 xclip -o -selection clipboard 2> /dev/null)" = "$1" ]; }
+offer() {
+  printf '%s' "$1" | xclip -quiet -selection clipboard -i > /dev/null 2>&1 &
+  offer_pid=$!
+  wait_for "'$1' offered on the clipboard" "$deadline" clipboard_holds "$1"
+}
+taken_or_box() { process_ended "$offer_pid" || message_box; }
+
+# copy_with <offered text> <keys...>: offers the text, presses the keys and
+# waits until the program has taken the clipboard; what it copied is in
+# $copied. A message box instead is a failure.
+copy_with() {
+  offer "$1"
+  shift
+  xdotool key "$@"
+  wait_for "a copy by the program" "$deadline" taken_or_box
+  if ! process_ended "$offer_pid"; then
+    kill "$offer_pid" 2> /dev/null
+    shot "$found" unexpected-message
+    fail "a message box opened instead (screenshot unexpected-message)"
+  fi
+  copied="$(timeout 10 xclip -o -selection clipboard 2> /dev/null)"
+}
+
+# expect_copied <expected> <what> <keys...>: copies with the keys until the
+# program copies the expected text (a search looks up once the typing
+# pauses, so the first copies may still show the entry before it).
+expect_copied() {
+  local expected="$1" what="$2"
+  shift 2
+  local end=$(($(now_ms) + deadline * 1000))
+  while :; do
+    copy_with "(nothing copied yet)" "$@"
+    [ "$copied" = "$expected" ] && { last_seen=""; return 0; }
+    last_seen="'$copied' on the clipboard"
+    [ "$(now_ms)" -lt "$end" ] || fail "$what: the program copies '$copied', not '$expected'"
+    sleep 0.1
+  done
+}
+
+shot() { wait_for "a painted picture of the window for $2" "$deadline" painted "$1" "$artifacts/$2.png"; }
+
+# ---- The program's windows -------------------------------------------------------
+# The program runs with a native window for every control, so that the
+# controls without a key (the toolbar buttons and the search field) are
+# found as windows of their own instead of at pixel positions.
+export QT_USE_NATIVE_WINDOWS=1
+
+# The dictionary window's controls in the order they are made: the eight
+# toolbar buttons (Search, Switch, Inflect, Copy, Edit, Add, Delete, Help)
+# come first, the search field is the first single-line control after.
+toolbar=()
+search_field=""
+controls_found() {
+  local id width height
+  toolbar=()
+  search_field=""
+  while read -r id width height; do
+    if [ "${#toolbar[@]}" -lt 8 ]; then
+      [ "$width" = 24 ] && [ "$height" = 24 ] || return 1
+      toolbar+=("$id")
+    elif [ -z "$search_field" ] && [ "$width" -gt 100 ] && [ "$height" -lt 32 ]; then
+      search_field="$id"
+    fi
+  done < <(xwininfo -children -id "$window" 2> /dev/null |
+             sed -n 's/^ *\(0x[0-9a-f]*\) .* \([0-9]*\)x\([0-9]*\)[+-][0-9]*[+-][0-9]* .*/\1 \2 \3/p' |
+             while read -r id width height; do echo "$((id)) $id $width $height"; done |
+             sort -n | cut -d' ' -f2-)
+  [ "${#toolbar[@]}" = 8 ] && [ -n "$search_field" ]
+}
+button_inflect=2
+button_edit=4
+button_add=5
+button_delete=6
 resting_place=(400 440)
 
-# A click as the user makes it: the pointer comes to rest first, and
-# leaves afterwards. A toolbar button keeps the mouse captured while the
-# pointer is on it (for its tooltip) and lets go when the pointer leaves;
-# a press that reaches the display before that is the captured button's.
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.2
-  xdotool mousemove --window "$window" "${resting_place[@]}"
-  sleep "${3:-1}"
+# Gives the window the keyboard focus. Without a window manager the focus
+# does not come back by itself when a dialog closes.
+focus_window() { wait_for "the keyboard focus on window $1" "$deadline" focus_on "$1"; }
+
+# A click as the user makes it: the pointer comes to the control's window,
+# clicks and comes to rest outside the toolbar again. A toolbar button
+# keeps the pointer while it is on it (for its tooltip) and lets go when it
+# leaves; a press before that would be the holding button's, so the click
+# waits until no window holds the pointer. A button whose click opened a
+# message box still holds it when the box has gone, until the pointer
+# moves again, as the user's pointer would.
+pointer_let_go() {
+  pointer_free && return 0
+  rest_x=$((rest_x == 400 ? 401 : 400))
+  xdotool mousemove --window "$window" "$rest_x" "${resting_place[1]}"
+  return 1
+}
+rest_x=400
+click_on() {
+  wait_for "the pointer free of any window's hold" "$deadline" pointer_let_go
+  xdotool mousemove --window "$1" "${2:-12}" "${3:-12}" click 1 \
+    mousemove --window "$window" "${resting_place[@]}"
 }
 
-# Gives the dictionary window the keyboard focus again. Without a window
-# manager the focus does not come back by itself when a dialog closes.
-focus_window() {
-  xdotool windowraise "$window"
-  xdotool windowfocus --sync "$window"
-  sleep 0.5
+# Clicks a toolbar button and waits until the Edit button's picture has
+# changed: the editor opened (latched) or closed (normal).
+click_editing_button() {
+  import -window "${toolbar[$button_edit]}" "$work/edit-button.png" 2> /dev/null ||
+    fail "no picture of the Edit button"
+  click_on "${toolbar[$1]}"
+  wait_for "the Edit button's change of picture ($2)" "$deadline" \
+    picture_differs "${toolbar[$button_edit]}" "$work/edit-button.png"
 }
 
-# Answers the message box that must be open (its title is the program's
-# name) with a key, and waits until it is gone.
+# Answers the message box that must be open with a key, and waits until it
+# is gone.
 answer_box() {
-  local box
-  box="$(wait_message_box)" || fail "no message box to answer"
-  xdotool windowfocus --sync "$box"
-  sleep 0.3
+  wait_for "a message box to answer" "$deadline" message_box
+  local box="$found"
+  focus_window "$box"
   shot "$box" "$1"
   xdotool key "$2"
-  for _ in $(seq 1 20); do
-    message_box > /dev/null || break
-    sleep 0.5
-  done
-  message_box > /dev/null && fail "the message box did not close"
-  focus_window
+  wait_for "the end of the message box" "$deadline" no_message_box
+  focus_window "$window"
 }
 
-# Looks a word up through the search field.
+# Looks a word up by typing it into the search field.
 search_word() {
-  click "${search_field[@]}" 0.3
+  click_on "$search_field" 20 12
   xdotool key ctrl+a
   xdotool type --delay 60 "$1"
-  sleep 1.5
 }
 
-# The text the copy command copies: the entry's selected item (after a
-# search its first translation; with "heading", the headword above it).
-copied_text() {
-  # Emptied first; xclip stays to serve the selection, away from our output.
-  xclip -selection clipboard -i < /dev/null > /dev/null 2>&1
+# The entry's selected item as the copy command copies it: after a search
+# its first translation (Shift+Tab leaves the search field for the entry).
+expect_translation() {
   xdotool key shift+Tab
-  sleep 0.3
-  [ "${1:-}" = "heading" ] && { xdotool key Up Up; sleep 0.3; }
-  xdotool key ctrl+c
-  sleep 0.5
-  xclip -o -selection clipboard 2> /dev/null
+  expect_copied "$1" "$2" ctrl+c
 }
 
 # Starts the program on the copy and chooses German to English, the
@@ -179,21 +327,21 @@ start_program() {
   started="$(now)"
   "$work/inst/workbench" > "$work/program$1.log" 2>&1 &
   pid=$!
-  dialog="$(wait_window "Übersetzer auswählen")" || fail "the pair dialog did not open"
+  wait_for "the pair dialog" "$deadline" window_named "Übersetzer auswählen"
+  dialog="$found"
   dialog_shown="$(now)"
-  xdotool windowfocus --sync "$dialog"
-  sleep 0.5
-  [ "$1" = 1 ] && shot "$dialog" pair-dialog
-  xdotool key Down Down Down Down Down Down Down
-  sleep 0.3
+  focus_window "$dialog"
+  wait_for "the painted pair dialog" "$deadline" painted "$dialog" "$work/pair-dialog.png"
+  [ "$1" = 1 ] && cp "$work/pair-dialog.png" "$artifacts/pair-dialog.png"
   chosen="$(now)"
-  xdotool key Return
-  window="$(wait_window "Wörterbuch Deutsch / Englisch")" || fail "no German-English dictionary window"
+  xdotool key Down Down Down Down Down Down Down Return
+  wait_for "the German-English dictionary window" "$deadline" window_named "Wörterbuch Deutsch / Englisch"
+  window="$found"
   window_shown="$(now)"
   echo "start-up $1: $(elapsed "$started" "$dialog_shown") s to the pair dialog (engine start included)," \
     "$(elapsed "$chosen" "$window_shown") s from the choice to the dictionary window"
-  xdotool windowfocus --sync "$window"
-  sleep 1
+  focus_window "$window"
+  wait_for "the toolbar buttons and the search field" "$deadline" controls_found
 }
 
 # A termination request ends the program through its tear-down, which
@@ -202,11 +350,7 @@ end_program() {
   step="end of run $1"
   rm -f "$work/inst/Lorin.cfg"
   kill -TERM "$pid"
-  for _ in $(seq 1 40); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.25
-  done
-  kill -0 "$pid" 2> /dev/null && fail "the program did not end within 10 s of the termination request"
+  wait_for "the end of the program after the termination request" "$deadline" process_ended "$pid"
   wait "$pid"
   local status=$?
   pid=""
@@ -224,31 +368,23 @@ shot "$window" dictionary-first
 # command copies it.
 step="search"
 xdotool type --delay 60 "gehen"
-sleep 1.5
+expect_translation "go" "the entry of 'gehen'"
 shot "$window" dictionary-gehen
-copied="$(copied_text)"
-[ "$copied" = "go" ] || fail "the entry of 'gehen' shows '$copied' as its first translation, not 'go'"
 
 # Edit the entry: the editor opens with the first translation (row 2) as
 # its current row, without the focus. Ctrl+Home selects the headword row,
 # and Tab twice leads over the word class to that translation, with the
-# focus. Alt+I accepts and stores.
+# focus. The row's text, selected and copied, shows the change. Alt+I
+# accepts and stores; a copy after it shows that the program has handled
+# it, without a message.
 step="edit a translation"
-click "${button_edit[@]}" 1.5
+click_editing_button "$button_edit" "the editor opened"
 shot "$window" editor-gehen
-xdotool key ctrl+Home
-sleep 0.3
-xdotool key Tab
-sleep 0.3
-xdotool key Tab
-sleep 0.5
-xdotool key ctrl+a
+xdotool key ctrl+Home Tab Tab ctrl+a
 xdotool type --delay 60 "walk"
-sleep 0.5
+expect_copied "walk" "the edited translation row" ctrl+a ctrl+c
 shot "$window" editor-edited
-xdotool key alt+i
-sleep 1.5
-message_box > /dev/null && { answer_box refused-change Return; fail "accepting the changed translation showed a message (screenshot refused-change)"; }
+copy_with "(nothing copied yet)" alt+i ctrl+c
 shot "$window" editor-stored
 end_program 1
 
@@ -256,10 +392,8 @@ end_program 1
 start_program 2
 step="search the changed word"
 xdotool type --delay 60 "gehen"
-sleep 1.5
+expect_translation "walk" "after the restart, the entry of 'gehen'"
 shot "$window" dictionary-after-restart
-copied="$(copied_text)"
-[ "$copied" = "walk" ] || fail "after the restart 'gehen' shows '$copied', not the stored 'walk'"
 
 # Add a word: the headword row of a new entry has the focus; Tab moves on
 # to the dictionary list, the word-class list (a noun) and the gender
@@ -269,75 +403,66 @@ copied="$(copied_text)"
 step="add a word"
 new_word="Wulpenkraut"
 new_translation="wulp herb"
-click "${button_add[@]}" 1.5
+click_editing_button "$button_add" "the editor opened for a new word"
 xdotool type --delay 60 "$new_word"
-sleep 0.3
-xdotool key Tab
-sleep 0.3
-xdotool key Tab
-sleep 0.5
-xdotool key Tab
-sleep 0.3
-xdotool key Down Down Down
-sleep 0.5
+xdotool key Tab Tab Tab Down Down Down F5
+wait_for "the inflection-pattern dialog after F5" "$deadline" window_named "Beugungen angeben"
+patterns="$found"
+# The dialog shows that the keys before F5 were handled.
 shot "$window" editor-new-word-class
-xdotool key F5
-patterns="$(wait_window "Beugungen angeben")" || fail "F5 did not open the inflection-pattern dialog"
-xdotool windowfocus --sync "$patterns"
-sleep 0.5
+focus_window "$patterns"
 shot "$patterns" pattern-dialog
 xdotool key Return
-wait_gone "Beugungen angeben" || fail "the inflection-pattern dialog did not close"
-focus_window
+wait_for "the end of the inflection-pattern dialog" "$deadline" no_window_named "Beugungen angeben"
+focus_window "$window"
 xdotool key Tab
-sleep 0.5
 xdotool type --delay 60 "$new_translation"
-sleep 0.3
+expect_copied "$new_translation" "the new word's translation row" ctrl+a ctrl+c
 shot "$window" editor-new-word
-xdotool key alt+i
-sleep 1.5
-message_box > /dev/null && { answer_box refused-new-word Return; fail "accepting the new word showed a message (screenshot refused-new-word)"; }
+copy_with "(nothing copied yet)" alt+i ctrl+c
 shot "$window" added-word
 # The Edit button ends the editing.
-click "${button_edit[@]}" 1
+click_editing_button "$button_edit" "the editor closed"
 
 step="search the added word"
 search_word "$new_word"
+expect_translation "$new_translation" "the added '$new_word'"
 shot "$window" dictionary-added-word
-copied="$(copied_text)"
-[ "$copied" = "$new_translation" ] || fail "the added '$new_word' shows '$copied', not '$new_translation'"
 
 # A termination request while the delete question is open cancels the
 # question: nothing is deleted, and the program ends through its
 # tear-down at once instead of waiting for an answer.
 step="end while the delete question is open"
-click "${button_edit[@]}" 1.5
-click "${button_delete[@]}" 0.5
-box="$(wait_message_box)" || fail "the Delete button asked nothing"
-shot "$box" delete-question-at-the-end
+click_editing_button "$button_edit" "the editor opened"
+click_on "${toolbar[$button_delete]}"
+wait_for "the question of the Delete button" "$deadline" message_box
+shot "$found" delete-question-at-the-end
 end_program 2
 
 # ---- run 3 ----------------------------------------------------------------
 start_program 3
 step="search the word the cancelled question kept"
 search_word "$new_word"
-copied="$(copied_text)"
-[ "$copied" = "$new_translation" ] || fail "after the cancelled delete '$new_word' shows '$copied', not '$new_translation'"
+expect_translation "$new_translation" "after the cancelled delete, '$new_word'"
 
 # Delete it: the Delete button works while editing; the question is
-# answered yes (Return). The editor then shows a neighbouring headword.
+# answered yes (Return). The editor then shows a neighbouring headword;
+# the Edit button, handled after the deletion, ends the editing, and the
+# picture is taken of the window as it is then.
 step="delete the added word"
-click "${button_edit[@]}" 1.5
-click "${button_delete[@]}" 0.5
+click_editing_button "$button_edit" "the editor opened"
+click_on "${toolbar[$button_delete]}"
 answer_box delete-question Return
-sleep 1
+click_editing_button "$button_edit" "the editor closed"
 shot "$window" after-delete
-click "${button_edit[@]}" 1
 
+# A word pasted into the search field is looked up at once (no pause as
+# after typing), so the entry shown is the deleted word's answer: the
+# neighbouring headword, selected with Up from the first translation.
 step="search the deleted word"
-search_word "$new_word"
+click_on "$search_field" 20 12
+copy_with "$new_word" ctrl+v shift+Tab Up Up ctrl+c
 shot "$window" dictionary-after-delete
-copied="$(copied_text heading)"
 [ -n "$copied" ] || fail "searching the deleted '$new_word' shows no entry"
 [ "$copied" != "$new_word" ] || fail "the deleted '$new_word' is still found"
 echo "after the delete, '$new_word' finds the neighbouring headword '$copied'"
@@ -345,11 +470,10 @@ echo "after the delete, '$new_word' finds the neighbouring headword '$copied'"
 # The inflection window of the verb, from the toolbar's third button.
 step="inflection window"
 search_word "gehen"
-copied="$(copied_text)"
-[ "$copied" = "walk" ] || fail "'gehen' shows '$copied', not 'walk'"
-click "${button_inflect[@]}" 0.3
-inflection="$(wait_window "Beugungen")" || fail "the inflection window did not open"
-sleep 1
+expect_translation "walk" "the entry of 'gehen'"
+click_on "${toolbar[$button_inflect]}"
+wait_for "the inflection window" "$deadline" window_named "Beugungen"
+inflection="$found"
 shot "$inflection" inflection-gehen
 
 end_program 3

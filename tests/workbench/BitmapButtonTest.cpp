@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "WorkbenchTestSupport.h"
 #include "workbench/controls/TooltipWindow.h"
@@ -11,6 +11,7 @@
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
+#include "workbench/ui/Timer.h"
 
 namespace {
 
@@ -104,10 +105,11 @@ class BitmapButtonTest : public ::testing::Test {
     sv::Pointer::SetPosPixel(button.OutputToScreenPixel(Point(12, 12)));
     sv::GetpApp()->Reschedule();
   }
-  bool WaitForTooltip(uint32_t milliseconds) {
-    return sv::GetpApp()->RunEventsUntil([] { return GetOpenTooltipWindow() != nullptr; }, milliseconds);
-  }
 
+  // The tooltip delay runs on this clock: the tests move time on exactly,
+  // so they neither wait nor depend on the machine's speed. Made before
+  // the window and gone after it.
+  sv::CManualClock clock_;
   std::unique_ptr<CToolbarWindow> window_;
 };
 
@@ -225,16 +227,15 @@ TEST_F(BitmapButtonTest, AClickButtonLetsTheMouseGoAfterItsClick) {
 TEST_F(BitmapButtonTest, RestingThePointerShowsTheTooltipAfterTheDelay) {
   CBitmapButton& copy = window_->copy;
   RestPointerOn(copy);
-  const auto start = std::chrono::steady_clock::now();
   sv::SendMouseMove(copy, Point(12, 12));
   EXPECT_TRUE(IsTooltipTracking());
   EXPECT_TRUE(copy.IsTooltipTimerRunning());
+  clock_.Advance(kTooltipDelayMilliseconds - 1);
   EXPECT_EQ(GetOpenTooltipWindow(), nullptr);
-  // The loop returns as soon as the tooltip is there: not before the delay.
-  ASSERT_TRUE(WaitForTooltip(3000));
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(450));
+  EXPECT_TRUE(copy.IsTooltipTimerRunning());
+  clock_.Advance(1);
   const CTooltipWindow* tip = GetOpenTooltipWindow();
+  ASSERT_NE(tip, nullptr);
   EXPECT_STREQ(tip->GetTipText().GetText(), "Kopieren");
   EXPECT_TRUE(tip->IsVisible());
   EXPECT_TRUE(tip->IsFloating());
@@ -250,25 +251,50 @@ TEST_F(BitmapButtonTest, RestingThePointerShowsTheTooltipAfterTheDelay) {
   EXPECT_FALSE(copy.IsMouseCaptured());
 }
 
-TEST_F(BitmapButtonTest, AMovingPointerPutsTheTooltipOff) {
+TEST_F(BitmapButtonTest, AMovingPointerPutsTheTooltipOffByAnotherDelay) {
+  // Moves within the first delay beyond the limit start the delay again.
+  const struct {
+    int moves;
+    int delays;
+  } cases[] = {{kTooltipMaxMoves, 1}, {kTooltipMaxMoves + 1, 2}};
+  CBitmapButton& copy = window_->copy;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moves);
+    RestPointerOn(copy);
+    sv::SendMouseMove(copy, Point(12, 12));
+    for (int i = 0; i < c.moves; ++i) sv::SendMouseMove(copy, Point(10 + i % 3, 12));
+    for (int delay = 1; delay < c.delays; ++delay) {
+      clock_.Advance(kTooltipDelayMilliseconds);
+      EXPECT_EQ(GetOpenTooltipWindow(), nullptr);
+      EXPECT_TRUE(copy.IsTooltipTimerRunning());
+    }
+    clock_.Advance(kTooltipDelayMilliseconds - 1);
+    EXPECT_EQ(GetOpenTooltipWindow(), nullptr);
+    clock_.Advance(1);
+    ASSERT_NE(GetOpenTooltipWindow(), nullptr);
+    sv::SendMouseMove(copy, Point(60, 12));
+    EXPECT_EQ(GetOpenTooltipWindow(), nullptr);
+  }
+}
+
+TEST_F(BitmapButtonTest, PressingClosesTheTooltip) {
   CBitmapButton& copy = window_->copy;
   RestPointerOn(copy);
-  const auto start = std::chrono::steady_clock::now();
   sv::SendMouseMove(copy, Point(12, 12));
-  for (int i = 0; i < kTooltipMaxMoves + 1; ++i) sv::SendMouseMove(copy, Point(10 + i % 3, 12));
-  // The first delay ends while the pointer was moving: the timer starts again.
-  ASSERT_TRUE(WaitForTooltip(3000));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  clock_.Advance(kTooltipDelayMilliseconds);
+  ASSERT_NE(GetOpenTooltipWindow(), nullptr);
   sv::SendMouseButtonDown(copy, Point(12, 12));
-  EXPECT_EQ(GetOpenTooltipWindow(), nullptr);  // pressing closes it
+  EXPECT_EQ(GetOpenTooltipWindow(), nullptr);
   sv::SendMouseButtonUp(copy, Point(12, 12));
+  EXPECT_EQ(window_->copyClicks.count, 1);
 }
 
 TEST_F(BitmapButtonTest, ARepaintClosesTheTooltipButNotTheOneJustShown) {
   CBitmapButton& copy = window_->copy;
   RestPointerOn(copy);
   sv::SendMouseMove(copy, Point(12, 12));
-  ASSERT_TRUE(WaitForTooltip(3000));
+  clock_.Advance(kTooltipDelayMilliseconds);
+  ASSERT_NE(GetOpenTooltipWindow(), nullptr);
   copy.Invalidate();
   copy.Update();  // the repaint that showing the tooltip may cause
   EXPECT_NE(GetOpenTooltipWindow(), nullptr);
@@ -287,7 +313,8 @@ TEST_F(BitmapButtonTest, NoTooltipWithoutTextOrWhileTurnedOff) {
   RestPointerOn(window_->copy);
   sv::SendMouseMove(window_->copy, Point(12, 12));
   EXPECT_FALSE(window_->copy.IsTooltipTimerRunning());
-  EXPECT_FALSE(WaitForTooltip(700));
+  clock_.Advance(10 * kTooltipDelayMilliseconds);
+  EXPECT_EQ(GetOpenTooltipWindow(), nullptr);
 }
 
 TEST_F(BitmapButtonTest, APointerThatLeftBeforeTheDelayGetsNoTooltip) {
@@ -296,7 +323,8 @@ TEST_F(BitmapButtonTest, APointerThatLeftBeforeTheDelayGetsNoTooltip) {
   sv::SendMouseMove(copy, Point(12, 12));
   // The pointer is elsewhere when the time runs out.
   sv::Pointer::SetPosPixel(Point(5, 5));
-  EXPECT_FALSE(WaitForTooltip(900));
+  clock_.Advance(kTooltipDelayMilliseconds);
+  EXPECT_EQ(GetOpenTooltipWindow(), nullptr);
   EXPECT_FALSE(copy.IsTooltipTimerRunning());
   sv::SendMouseMove(copy, Point(60, 12));
 }
@@ -307,6 +335,135 @@ TEST_F(BitmapButtonTest, ToolbarScreenshotShowsThePictures) {
   EXPECT_EQ(shot.size, window_->GetOutputSizePixel());
   // The window's face and the pictures' light, shadow and symbol colours.
   EXPECT_GE(shot.distinctColors, 4u);
+}
+
+
+// ---- The layer's manual clock, which the tooltip tests above run on ----------
+
+// Notes each timeout with the clock's time, and can restart or delete its
+// timer from the timeout as a handler may.
+struct STimeoutLog {
+  struct SEntry {
+    int tag;
+    uint64_t at;
+  };
+  const sv::CManualClock* clock = nullptr;
+  std::vector<SEntry> entries;
+  void Note(int tag) { entries.push_back({tag, clock->GetNowMilliseconds()}); }
+};
+
+class CLoggedTimer : public sv::Timer {
+ public:
+  CLoggedTimer(STimeoutLog& log, int tag, uint32_t milliseconds) : log_(log), tag_(tag) {
+    ChangeTimeout(milliseconds);
+  }
+  void Timeout() override {
+    log_.Note(tag_);
+    if (restarts_ > 0) {
+      --restarts_;
+      Start();
+    }
+  }
+  int restarts_ = 0;
+
+ private:
+  STimeoutLog& log_;
+  int tag_;
+};
+
+TEST(ManualClockTest, TimeoutsRunInTheOrderTheyFallDueEachAtItsOwnTime) {
+  TestApp();
+  sv::CManualClock clock;
+  STimeoutLog log{&clock, {}};
+  CLoggedTimer late(log, 1, 300);
+  CLoggedTimer early(log, 2, 100);
+  CLoggedTimer tie(log, 3, 100);  // falls due with the early one, started after it
+  CLoggedTimer beyond(log, 4, 1000);
+  late.Start();
+  early.Start();
+  tie.Start();
+  beyond.Start();
+  clock.Advance(99);
+  EXPECT_TRUE(log.entries.empty());
+  clock.Advance(401);
+  ASSERT_EQ(log.entries.size(), 3u);
+  const int tags[] = {2, 3, 1};
+  const uint64_t times[] = {100, 100, 300};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(log.entries[i].tag, tags[i]) << i;
+    EXPECT_EQ(log.entries[i].at, times[i]) << i;
+  }
+  EXPECT_EQ(clock.GetNowMilliseconds(), 500u);
+  EXPECT_FALSE(early.IsActive());
+  EXPECT_TRUE(beyond.IsActive());
+  EXPECT_EQ(clock.GetArmedCount(), 1u);
+}
+
+TEST(ManualClockTest, ATimerRestartedByItsTimeoutRunsAgainWithinTheSameAdvance) {
+  TestApp();
+  sv::CManualClock clock;
+  STimeoutLog log{&clock, {}};
+  CLoggedTimer timer(log, 1, 200);
+  timer.restarts_ = 5;
+  timer.Start();
+  clock.Advance(650);
+  ASSERT_EQ(log.entries.size(), 3u);
+  EXPECT_EQ(log.entries[2].at, 600u);
+  EXPECT_TRUE(timer.IsActive());
+  // Starting again counts from now; stopping keeps it from running at all.
+  clock.Advance(100);
+  timer.Start();
+  clock.Advance(199);
+  EXPECT_EQ(log.entries.size(), 3u);
+  timer.Stop();
+  clock.Advance(1000);
+  EXPECT_EQ(log.entries.size(), 3u);
+  EXPECT_EQ(clock.GetArmedCount(), 0u);
+}
+
+TEST(ManualClockTest, ATimeoutMayDeleteItsOwnTimerAndOthers) {
+  TestApp();
+  sv::CManualClock clock;
+  struct SOwner {
+    std::unique_ptr<sv::Timer> first = std::make_unique<sv::Timer>();
+    std::unique_ptr<sv::Timer> second = std::make_unique<sv::Timer>();
+    int timeouts = 0;
+    void OnTimeout(sv::Timer*) {
+      ++timeouts;
+      first.reset();
+      second.reset();
+    }
+  } owner;
+  for (sv::Timer* timer : {owner.first.get(), owner.second.get()}) {
+    timer->ChangeTimeout(50);
+    timer->ChangeTimeoutHdl(sv::Link::Of<&SOwner::OnTimeout>(&owner));
+    timer->Start();
+  }
+  clock.Advance(100);
+  EXPECT_EQ(owner.timeouts, 1);
+  EXPECT_EQ(clock.GetArmedCount(), 0u);
+}
+
+TEST(ManualClockTest, TheRealClockComesBackWhenTheManualOneGoes) {
+  TestApp();
+  int timeouts = 0;
+  struct SCount {
+    int* timeouts;
+    void OnTimeout(sv::Timer*) { ++*timeouts; }
+  } count{&timeouts};
+  sv::Timer timer;
+  timer.ChangeTimeout(1);
+  timer.ChangeTimeoutHdl(sv::Link::Of<&SCount::OnTimeout>(&count));
+  {
+    sv::CManualClock clock;
+    EXPECT_EQ(&sv::GetClock(), &clock);
+    timer.Start();
+  }
+  // The manual clock stopped the timer it held when it went.
+  EXPECT_FALSE(timer.IsActive());
+  timer.Start();
+  EXPECT_TRUE(sv::GetpApp()->RunEventsUntil([&] { return timeouts == 1; }, 10000));
+  EXPECT_FALSE(timer.IsActive());
 }
 
 }  // namespace

@@ -8,33 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/WindowData.h"
 
 namespace sv {
-
-// ---- Timer -----------------------------------------------------------------
-
-struct STimerData {
-  QTimer timer;
-};
-
-Timer::Timer() : data_(std::make_unique<STimerData>()) {
-  data_->timer.setSingleShot(true);
-  QObject::connect(&data_->timer, &QTimer::timeout, [this] { Timeout(); });
-}
-
-Timer::~Timer() = default;
-
-void Timer::ChangeTimeout(uint32_t milliseconds) { data_->timer.setInterval(int(milliseconds)); }
-uint32_t Timer::GetTimeout() const { return uint32_t(data_->timer.interval()); }
-void Timer::Start() { data_->timer.start(); }
-void Timer::Stop() { data_->timer.stop(); }
-bool Timer::IsActive() const { return data_->timer.isActive(); }
-void Timer::Timeout() { timeoutHdl_.Call(static_cast<Timer*>(this)); }
 
 // ---- Clipboard, Help, Sound, System, Pointer -------------------------------
 

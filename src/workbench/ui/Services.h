@@ -1,5 +1,5 @@
-// Services of the window layer beside the windows: timers, the clipboard,
-// help, the beep, the screen and the pointer, and message boxes.
+// Services of the window layer beside the windows: timers (Timer.h), the
+// clipboard, help, the beep, the screen and the pointer, and message boxes.
 //
 // Help files cannot be shown here: Help::Start records the request (file,
 // id or keyword) and opens nothing. Message boxes run modally; while a
@@ -14,33 +14,11 @@
 #include "workbench/ui/Geometry.h"
 #include "workbench/ui/Graphics.h"
 #include "workbench/ui/Link.h"
+#include "workbench/ui/Timer.h"
 
 namespace sv {
 
 class Window;
-struct STimerData;
-
-// A single shot: Start runs the timeout once; Start again to repeat.
-class Timer {
- public:
-  Timer();
-  virtual ~Timer();
-  Timer(const Timer&) = delete;
-  Timer& operator=(const Timer&) = delete;
-
-  void ChangeTimeout(uint32_t milliseconds);
-  uint32_t GetTimeout() const;
-  void Start();
-  void Stop();
-  bool IsActive() const;
-  // Called when the time has run out; calls the timeout Link.
-  virtual void Timeout();
-  void ChangeTimeoutHdl(const Link& link) { timeoutHdl_ = link; }
-
- private:
-  std::unique_ptr<STimerData> data_;
-  Link timeoutHdl_;
-};
 
 class Clipboard {
  public:
