@@ -11,6 +11,7 @@
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
 #include "base/NeverDestroyed.h"
+#include "base/StringBody.h"
 #include "platform/Path.h"
 
 namespace {
@@ -45,6 +46,8 @@ bool RegisterFuzzTarget(const char* name, FuzzTargetFn run) {
   Targets().push_back(SFuzzTarget{name, run});
   return true;
 }
+
+void FinishFuzzInput() { FreeBlockPools(); }
 
 std::vector<SFuzzTarget> RegisteredFuzzTargets() {
   std::vector<SFuzzTarget> targets = Targets();

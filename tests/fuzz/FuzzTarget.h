@@ -35,14 +35,32 @@ bool RegisterFuzzTarget(const char* name, FuzzTargetFn run);
 // Every registered target, in name order.
 std::vector<SFuzzTarget> RegisteredFuzzTargets();
 
+// Ends one input: gives the string bodies parked on the allocator's free
+// lists back to the heap. Their links sit at an offset a leak checker does
+// not scan, so libFuzzer's check after each input would take parked bodies
+// for leaks.
+void FinishFuzzInput();
+
 #if defined(WB_FUZZ_LIBFUZZER)
-#define WB_FUZZ_TARGET(Name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#define WB_FUZZ_TARGET(Name)                                                      \
+  static int WbFuzzRun##Name(const uint8_t* data, size_t size);                   \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {       \
+    const int result = WbFuzzRun##Name(data, size);                               \
+    FinishFuzzInput();                                                            \
+    return result;                                                                \
+  }                                                                               \
+  static int WbFuzzRun##Name(const uint8_t* data, size_t size)
 #else
 #define WB_FUZZ_TARGET(Name)                                                      \
-  int WbFuzz##Name(const uint8_t* data, size_t size);                             \
+  static int WbFuzzRun##Name(const uint8_t* data, size_t size);                   \
+  static int WbFuzz##Name(const uint8_t* data, size_t size) {                     \
+    const int result = WbFuzzRun##Name(data, size);                               \
+    FinishFuzzInput();                                                            \
+    return result;                                                                \
+  }                                                                               \
   [[maybe_unused]] static const bool kWbFuzzRegistered##Name =                    \
       RegisterFuzzTarget(#Name, &WbFuzz##Name);                                   \
-  int WbFuzz##Name(const uint8_t* data, size_t size)
+  static int WbFuzzRun##Name(const uint8_t* data, size_t size)
 #endif
 
 // The scratch program directory and the file layer over it, made at the
