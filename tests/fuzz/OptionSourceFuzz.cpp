@@ -24,7 +24,9 @@ WB_FUZZ_TARGET(OptionSource) {
       if (!source.MakeFile(target, bytes)) continue;
       if (!environment.WriteFile(kFileName, bytes)) continue;
       COptionSetRef options(kFileName);
-      FuzzCheck(options.GetStatus() == 0, "an option file the import writes reads back");
+      FuzzCheck(options.GetStatus() == 0 &&
+                    static_cast<uint32_t>(options.GetOptionCount()) == source.GetOptionCount(),
+                "an option file the import writes reads back whole");
       sum += static_cast<uint32_t>(options.GetOptionCount());
     }
     environment.RemoveFile(kFileName);
