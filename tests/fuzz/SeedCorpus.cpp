@@ -11,6 +11,8 @@
 #include "FuzzLanguages.h"
 #include "FuzzTarget.h"
 #include "OptionFiles.h"
+#include "VerbisteTemplates.h"
+#include "WordClasses.h"
 #include "base/BlockDyn.h"
 #include "base/TextTableWriter.h"
 #include "engine/EngineCommandLine.h"
@@ -496,6 +498,75 @@ void ResourceSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
   seeds.Add("empty", "");
 }
 
+// ---- Build-time inputs of the dictionary import and the verb classes --------------------------
+
+void ClassLexiconSeeds(CSeedWriter& seeds) {
+  CClassLexicon lexicon;
+  lexicon.Count("house", kPosNoun);
+  lexicon.Count("house", kPosVerb);
+  lexicon.Count("house", kPosNoun);
+  lexicon.Count("go", kPosVerb);
+  lexicon.Count("\xE9t\xE9", kPosNoun);
+  lexicon.Finish();
+  const CFuzzEnvironment& environment = FuzzEnvironment();
+  if (!lexicon.Write(environment.NativeDirectory() + "seed.classes")) seeds.Fail();
+  seeds.Add("written", ReadSource(environment.NativeDirectory() + "seed.classes"));
+  environment.RemoveFile("seed.classes");
+  seeds.Add("empty", "");
+}
+
+// One template in verbiste's layout: each tense's persons, each person's
+// variants separated by '|'.
+Bytes VerbisteTemplate(const std::string& name,
+                       const std::vector<std::pair<std::string, std::vector<std::string>>>& moods) {
+  Bytes xml = "<template name=\"" + name + "\">\n";
+  for (const auto& [path, persons] : moods) {
+    const std::string mood = path.substr(0, path.find('/'));
+    const std::string tense = path.substr(path.find('/') + 1);
+    xml += "<" + mood + "><" + tense + ">\n";
+    for (const std::string& person : persons) {
+      xml += "<p>";
+      size_t start = 0;
+      while (start <= person.size() && !person.empty()) {
+        const size_t bar = person.find('|', start);
+        xml += "<i>" + person.substr(start, bar - start) + "</i>";
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
+      xml += "</p>\n";
+    }
+    xml += "</" + tense + "></" + mood + ">\n";
+  }
+  return xml + "</template>\n";
+}
+
+void VerbisteSeeds(CSeedWriter& seeds) {
+  const Bytes aimer = VerbisteTemplate(
+      "aim:er",
+      {{"infinitive/infinitive-present", {"er"}},
+       {"indicative/present", {"e", "es", "e", "ons", "ez", "ent"}},
+       {"indicative/imperfect", {"ais", "ais", "ait", "ions", "iez", "aient"}},
+       {"indicative/future", {"erai", "eras", "era", "erons", "erez", "eront"}},
+       {"indicative/simple-past", {"ai", "as", "a", "\xC3\xA2mes", "\xC3\xA2tes", "\xC3\xA8rent"}},
+       {"conditional/present", {"erais", "erais", "erait", "erions", "eriez", "eraient"}},
+       {"subjunctive/present", {"e", "es", "e", "ions", "iez", "ent"}},
+       {"subjunctive/imperfect", {"asse", "asses", "\xC3\xA2t", "assions", "assiez", "assent"}},
+       {"imperative/imperative-present", {"e", "ons", "ez"}},
+       {"participle/present-participle", {"ant"}},
+       {"participle/past-participle", {"\xC3\xA9", "\xC3\xA9s", "\xC3\xA9\x65", "\xC3\xA9\x65s"}}});
+  const Bytes variants = VerbisteTemplate(
+      "pa:yer", {{"infinitive/infinitive-present", {"yer"}},
+                 {"indicative/present", {"ie|ye", "ies|yes", "ie|ye", "yons", "yez", "ient|yent"}},
+                 {"participle/past-participle", {"y\xC3\xA9", "", "y\xC3\xA9\x65", ""}}});
+  const Bytes conjugation = "<?xml version=\"1.0\"?>\n<conjugation-fr>\n" + aimer + variants +
+                            "</conjugation-fr>\n";
+  const Bytes classes =
+      "# verb classes\nclass 1 aim:er parler\nclass 15 pa:yer\n"
+      "fix aim:er indicative/present 1 e\n";
+  seeds.AddWithCuts("templates", JoinFuzzInput({conjugation, classes}));
+  seeds.Add("empty", "");
+}
+
 }  // namespace
 
 bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::path& data) {
@@ -518,6 +589,8 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter archives(root, "LexArchive");
   CSeedWriter parseArchive(root, "ParseArchive");
   CSeedWriter resources(root, "Resources");
+  CSeedWriter lexicons(root, "ClassLexicon");
+  CSeedWriter verbiste(root, "Verbiste");
 
   FlatDictionarySeeds(flat, flatSources, records, data);
   CompanionIndexSeeds(companion, records);
@@ -531,12 +604,14 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   TextTableSeeds(textTables, textSources, archives, data);
   ParseArchiveSeeds(parseArchive);
   ResourceSeeds(resources, data);
+  ClassLexiconSeeds(lexicons);
+  VerbisteSeeds(verbiste);
 
   bool ok = true;
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
-        &textSources, &archives, &parseArchive, &resources}) {
+        &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste}) {
     ok = ok && seeds->IsOk();
   }
   return ok;
