@@ -15,7 +15,6 @@
 
 #include "FuzzTarget.h"
 #include "SeedCorpus.h"
-#include "base/FileRoles.h"
 
 namespace {
 
@@ -78,11 +77,7 @@ class FuzzReplayTest : public ::testing::TestWithParam<SFuzzTarget> {};
 // Removes the scratch directory after the last test.
 class CScratchCleanup : public ::testing::Environment {
  public:
-  void TearDown() override {
-    ReleaseFileLayer();
-    std::error_code error;
-    std::filesystem::remove_all(FuzzEnvironment().NativeDirectory(), error);
-  }
+  void TearDown() override { FuzzEnvironment().RemoveDirectory(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const kCleanup =

@@ -2,6 +2,7 @@
 // target, for fuzzing by hand (tests/fuzz/fuzz.sh).
 #include <cstdio>
 
+#include "FuzzTarget.h"
 #include "SeedCorpus.h"
 
 int main(int argc, char** argv) {
@@ -9,7 +10,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus directory>\n");
     return 2;
   }
-  if (!WriteSeedCorpus(argv[1], WB_DATA_DIR)) {
+  const bool written = WriteSeedCorpus(argv[1], WB_DATA_DIR);
+  FuzzEnvironment().RemoveDirectory();
+  if (!written) {
     std::fprintf(stderr, "fuzz_seeds: a writer refused a seed\n");
     return 1;
   }

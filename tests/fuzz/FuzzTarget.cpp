@@ -78,6 +78,12 @@ void CFuzzEnvironment::ResetRoles() const {
   SetSharedDirectory(CRefString(programDirectory_.c_str()));
 }
 
+void CFuzzEnvironment::RemoveDirectory() const {
+  ReleaseFileLayer();
+  std::error_code error;
+  std::filesystem::remove_all(nativeDirectory_, error);
+}
+
 bool CFuzzEnvironment::WriteFile(const std::string& leaf, const uint8_t* data, size_t size) const {
   std::ofstream out(nativeDirectory_ + leaf, std::ios::binary | std::ios::trunc);
   if (!out) return false;

@@ -90,6 +90,9 @@ class CFuzzEnvironment {
   // Puts the directory roles back as the environment set them, for targets
   // whose reader sets roles of its own.
   void ResetRoles() const;
+  // Releases the file layer and removes the directory with everything in
+  // it; for the programs' ends. REQUIRES: no target runs afterwards.
+  void RemoveDirectory() const;
 
  private:
   std::string nativeDirectory_;
