@@ -50,6 +50,16 @@ std::vector<std::string> SplitTabs(const std::string& text) {
 
 void AddLine(std::string& out, const std::string& text) { out += text + "\r\n"; }
 
+// Whether an option file's reader gives the name back as written: it ends a
+// line at a zero byte or LF, drops CR bytes, trims blanks at both ends, and
+// takes a line "}" for the end of the name block.
+bool FitsOptionLine(const std::string& name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return !name.empty() && name.front() != ' ' && name.back() != ' ' && name != "}";
+}
+
 }  // namespace
 
 bool COptionFileSource::Fail(uint32_t line, const std::string& message) {
@@ -142,6 +152,10 @@ bool COptionFileSource::CheckNames(const SNames& names, const std::string& what)
     }
     if (!ConvertToWindows1252(names.texts[i], converted)) {
       return Fail(0, what + " has a name that Windows-1252 cannot spell");
+    }
+    if (!FitsOptionLine(converted)) {
+      return Fail(0, what + " has a name that an option file cannot hold in language " +
+                         std::string(1, kLetters[i]));
     }
   }
   return true;

@@ -81,7 +81,7 @@ bool ParseXml(const std::string& xml, std::vector<SXmlEvent>& events, std::strin
     std::string tag = xml.substr(at + 1, close - at - 1);
     at = close + 1;
     const bool closing = !tag.empty() && tag[0] == '/';
-    const bool empty = !tag.empty() && tag.back() == '/';
+    const bool empty = !closing && !tag.empty() && tag.back() == '/';
     if (closing) tag.erase(0, 1);
     if (empty) tag.pop_back();
     const std::string name = tag.substr(0, tag.find_first_of(" \t\r\n"));

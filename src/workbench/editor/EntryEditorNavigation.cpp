@@ -178,7 +178,7 @@ void CEntryEditor::UpdateScrollBar() {
   if (scrollBar_ == nullptr) return;
   if (range > 0) {
     scrollBar_->Enable();
-    scrollBar_->ChangeRange(sv::Range(0, range));
+    scrollBar_->ChangeRange(sv::Range{0, range});
     scrollBar_->ChangeLineSize(1);
     scrollBar_->ChangePageSize(rowsPerPage_);
     scrollBar_->ChangeThumbPos(firstVisibleRow_);

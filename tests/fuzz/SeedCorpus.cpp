@@ -1,0 +1,618 @@
+#include "SeedCorpus.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "FuzzLanguages.h"
+#include "FuzzTarget.h"
+#include "OptionFiles.h"
+#include "VerbisteTemplates.h"
+#include "WordClasses.h"
+#include "base/BlockDyn.h"
+#include "base/TextTableWriter.h"
+#include "engine/EngineCommandLine.h"
+#include "model/elements/PairRef.h"
+#include "model/elements/TransWord.h"
+#include "model/elements/TransWordArchive.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/SlotTable.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/tree/ParseArchive.h"
+#include "morphology/MorphologyTableBuilder.h"
+#include "platform/Text.h"
+#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/dictionaries/SecondaryIndexCodec.h"
+#include "storage/flat/FlatDictionaryFile.h"
+#include "storage/flat/FlatDictionarySource.h"
+#include "storage/flat/FlatDictionaryWriter.h"
+#include "storage/keyed/FileResource.h"
+#include "storage/rules/RuleRecords.h"
+#include "support/LexArchiveWriter.h"
+#include "workbench/WindowPlacement.h"
+
+namespace {
+
+using Bytes = std::string;
+
+// Collects the seeds of one target and writes them.
+class CSeedWriter {
+ public:
+  CSeedWriter(const std::filesystem::path& root, const char* target) : directory_(root / target) {
+    std::error_code error;
+    std::filesystem::create_directories(directory_, error);
+    if (error) ok_ = false;
+  }
+
+  void Add(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(directory_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ok_ = false;
+  }
+  // The seed, and the same cut to half its length and to its first byte.
+  void AddWithCuts(const std::string& name, const Bytes& bytes) {
+    Add(name, bytes);
+    Add(name + "-half", bytes.substr(0, bytes.size() / 2));
+    Add(name + "-first", bytes.substr(0, 1));
+  }
+  void Fail() { ok_ = false; }
+  bool IsOk() const { return ok_; }
+
+ private:
+  std::filesystem::path directory_;
+  bool ok_ = true;
+};
+
+Bytes ReadSource(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Bytes FromBlock(const CBlockDyn& block) {
+  return Bytes(reinterpret_cast<const char*>(block.GetData()), block.GetLength());
+}
+
+Bytes FromCodec(CRecordCodec& codec) {
+  if (!codec.Encode()) return Bytes();
+  return Bytes(reinterpret_cast<const char*>(codec.GetBuffer()), codec.GetRecordLength());
+}
+
+Bytes Prefixed(uint8_t selector, const Bytes& bytes) {
+  return Bytes(1, static_cast<char>(selector)) + bytes;
+}
+
+// ---- Flat dictionaries --------------------------------------------------------------
+
+constexpr const char* kSmallDictionarySource =
+    "@languages E F\n"
+    "@description Fuzz seed\n"
+    "@abbreviations e.g.|etc.\n"
+    "house\tNoun\tmaison\t+Feminine\tcomment\t\t3\n"
+    "\tVerb\tloger\n"
+    "go\tVerb\taller\n"
+    "go on\tVerb\tcontinuer\t\t\tgo on\n"
+    "L'\tArt.\tle\n";
+
+bool BuildFlatDictionary(const Bytes& source, Bytes& image) {
+  CFlatDictionarySource parsed;
+  CFlatDictionaryWriter writer(kFlatEntryRecords);
+  CBlockDyn block;
+  if (!parsed.Parse(source) || !parsed.WriteTo(writer) || !writer.Build(block)) return false;
+  image = FromBlock(block);
+  return true;
+}
+
+void FlatDictionarySeeds(CSeedWriter& seeds, CSeedWriter& sources, CSeedWriter& records,
+                         const std::filesystem::path& data) {
+  const Bytes core = ReadSource(data / "dictionaries" / "core" / "EF.txt");
+  for (const auto& [name, source] : {std::pair<const char*, Bytes>{"core-EF", core},
+                                     std::pair<const char*, Bytes>{"small", kSmallDictionarySource}}) {
+    sources.Add(name, source);
+    Bytes image;
+    if (!BuildFlatDictionary(source, image)) {
+      seeds.Fail();
+      continue;
+    }
+    seeds.AddWithCuts(name, image);
+    // The records of the entries, for the record codecs: a flat record as
+    // the reader hands it over, and the keyed record of the same entry.
+    const CBlockDyn block = CBlockDyn::FromBytes(image.data(), static_cast<uint32_t>(image.size()));
+    CDict700RecordStore store(kLanguageEnglish, kLanguageFrench);
+    CFlatDictionaryFile file(block, name, &store, kFlatEntryRecords);
+    for (const char* key : {"HOUSE", "GO", "THE"}) {
+      CBlockDyn bytes;
+      if (!file.FindRecordBytes(key, bytes)) continue;
+      records.Add(std::string("flat-") + name + "-" + key, Prefixed(1, JoinFuzzInput({"", FromBlock(bytes)})));
+      if (!file.ReadEntry(key)) continue;
+      CDictRecordStore keyed(kLanguageEnglish, kLanguageFrench);
+      keyed.SetEntry(store.GetEntryWord());
+      records.Add(std::string("keyed-") + name + "-" + key, Prefixed(0, JoinFuzzInput({"", FromCodec(keyed)})));
+    }
+  }
+  CFlatDictionaryWriter empty(kFlatEntryRecords);
+  CBlockDyn block;
+  if (empty.Build(block)) seeds.Add("empty-dictionary", FromBlock(block));
+  seeds.Add("empty", "");
+  sources.Add("empty", "");
+}
+
+void CompanionIndexSeeds(CSeedWriter& seeds, CSeedWriter& records) {
+  struct SItem {
+    const char* key;
+    const char* headword;
+    uint8_t group;
+    uint8_t form;
+  };
+  // Sorted by key; the last item needs the wide layout (form byte 0).
+  const SItem items[] = {{"CATS", "cat", 1, 2},          {"HOUSES", "house", 1, 2},
+                         {"STOPPING", "stop", 1, 5},     {"WENT", "go", 1, 3},
+                         {"ZUR\xDC" "CK", "zur\xFC" "ck", 0, 0}};
+  CFlatDictionaryWriter writer(kFlatCompanionRecords);
+  for (const SItem& item : items) {
+    CCodedTextArray list;
+    CCodedText text;
+    text.text = item.headword;
+    text.formGroup = item.group;
+    text.formNumber = item.form;
+    if (!list.Add(text)) seeds.Fail();
+    CSecondaryIndexCodec codec;
+    codec.SetRecord(item.key, list);
+    const Bytes record = FromCodec(codec);
+    records.Add(std::string("companion-") + item.key, Prefixed(2, JoinFuzzInput({item.key, record})));
+    if (!writer.Add(item.key, reinterpret_cast<const uint8_t*>(record.data()),
+                    static_cast<uint32_t>(record.size()))) {
+      seeds.Fail();
+    }
+  }
+  CBlockDyn image;
+  if (!writer.Build(image)) seeds.Fail();
+  seeds.AddWithCuts("forms", FromBlock(image));
+  seeds.Add("empty", "");
+}
+
+void RuleRecordSeeds(CSeedWriter& records) {
+  CRuleGroupCodec group;
+  group.SetText("phrase building");
+  records.Add("rule-group", Prefixed(3, JoinFuzzInput({"", FromCodec(group)})));
+  CRuleSetCodec set;
+  set.SetText("noun phrases");
+  set.SetGroup("phrase building");
+  set.SetKind(2);
+  records.Add("rule-set", Prefixed(4, JoinFuzzInput({"", FromCodec(set)})));
+  CRuleBodyCodec body;
+  const uint8_t code[] = {1, 2, 3, 0, 255, 7};
+  body.SetImage(CBlockDyn::FromBytes(code, sizeof code));
+  body.SetGroup("agreement");
+  body.SetKind(1);
+  body.SetCompileState(CRuleBodyCodec::kCompiledPlain);
+  records.Add("rule-body", Prefixed(5, JoinFuzzInput({"", FromCodec(body)})));
+  CKeyedRuleCodec keyed;
+  keyed.Items().Append("first", 1);
+  keyed.Items().Append("second", 70000);
+  records.Add("keyed-rule", Prefixed(6, JoinFuzzInput({"", FromCodec(keyed)})));
+  const CFileResource resource(1, "desc", "A user dictionary", true);
+  uint8_t stored[CFileResource::kMaxStoredLength];
+  const uint32_t length = resource.WriteStored(stored, sizeof stored);
+  records.Add("resource", Prefixed(7, JoinFuzzInput({"", Bytes(reinterpret_cast<char*>(stored), length)})));
+  records.Add("empty", "");
+}
+
+// ---- Morphology ---------------------------------------------------------------------
+
+constexpr const char* kMorphologyFolders[] = {"english", "spanish", "german",
+                                              "french",  "italian", "portuguese"};
+constexpr const char* kDefinitionFiles[] = {"English", "Spanish", "German",
+                                            "French",  "Italian", "Portug"};
+
+void MorphologySeeds(CSeedWriter& tables, CSeedWriter& rules, CSeedWriter& sources,
+                     CSeedWriter& definitions, const std::filesystem::path& data) {
+  for (uint32_t i = 0; i < 6; ++i) {
+    const std::filesystem::path folder = data / "morphology" / kMorphologyFolders[i];
+    const Bytes source = ReadSource(folder / "tables.txt");
+    const std::string name = kMorphologyFolders[i];
+    sources.Add(name, source);
+    // French and Italian take their verb classes from elsewhere at build
+    // time; their hand-written part alone may not build, and need not.
+    CMorphologyTableBuilder builder;
+    uint32_t badLine = 0;
+    std::vector<uint8_t> ver;
+    std::vector<uint8_t> mod;
+    if (ParseMorphologySource(source, builder, badLine) == kMorphBuildOk &&
+        builder.BuildVer(ver) == kMorphBuildOk && builder.BuildMod(mod) == kMorphBuildOk) {
+      const uint8_t selector = FuzzLanguageByte(builder.GetLanguage());
+      tables.AddWithCuts(name, Prefixed(selector, Bytes(ver.begin(), ver.end())));
+      rules.AddWithCuts(name, Prefixed(selector, Bytes(mod.begin(), mod.end())));
+    } else if (i < 3) {
+      tables.Fail();
+    }
+    // The definition file as the installation holds it: Windows-1252.
+    const Bytes definition = Utf8ToWin1252(ReadSource(folder / (std::string(kDefinitionFiles[i]) + ".idf")));
+    for (const uint8_t interface : {0, 2}) {
+      definitions.Add(name + "-" + std::to_string(interface),
+                      Prefixed(static_cast<uint8_t>(i | (interface << 4)), definition));
+    }
+  }
+  tables.Add("empty", "");
+  rules.Add("empty", "");
+  definitions.Add("empty", "");
+  sources.Add("empty", "");
+}
+
+// ---- Options, settings and configuration ---------------------------------------------
+
+void OptionSeeds(CSeedWriter& files, CSeedWriter& sources, const std::filesystem::path& data) {
+  const Bytes source = ReadSource(data / "options" / "options.txt");
+  sources.Add("options", source);
+  sources.Add("empty", "");
+  COptionFileSource parsed;
+  if (!parsed.Parse(source)) {
+    files.Fail();
+    return;
+  }
+  for (int32_t target = kLanguageEnglish; target <= kLanguagePortuguese; ++target) {
+    Bytes bytes;
+    if (!parsed.MakeFile(target, bytes)) {
+      files.Fail();
+      continue;
+    }
+    files.Add("target-" + std::to_string(target), bytes);
+  }
+  files.Add("empty", "");
+  files.Add("header-only", "OptionFile\r\n1\r\n0\r\nend\r\n");
+}
+
+void PlacementSeeds(CSeedWriter& seeds) {
+  CWindowPlacement placement;
+  placement.dictionaryWidth = 640;
+  placement.dictionaryHeight = 480;
+  placement.dictionaryX = -20;
+  placement.dictionaryY = 32767;
+  placement.inflectionWidth = 300;
+  placement.inflectionHeight = 200;
+  placement.inflectionX = 5;
+  placement.inflectionY = -32768;
+  const CFuzzEnvironment& environment = FuzzEnvironment();
+  if (!placement.WriteFile(environment.Name("seed-Lorin.cfg"))) seeds.Fail();
+  seeds.Add("written", ReadSource(environment.NativeDirectory() + "seed-Lorin.cfg"));
+  environment.RemoveFile("seed-Lorin.cfg");
+  seeds.Add("plain", "DICT_WIN_SIZE:640x480\r\nDICT_WIN_POS:10x20\r\nINFL_WIN_SIZE:99999x1\r\n\r\nINFL_WIN_POS:1x1\r\n");
+  seeds.Add("empty", "");
+}
+
+void RegistrySeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
+  Bytes text = ReadSource(data / "options" / "registry.ini.in");
+  const std::string marker = "@WB_REGISTRY_SERVER@";
+  for (size_t at = text.find(marker); at != Bytes::npos; at = text.find(marker)) {
+    text.replace(at, marker.size(), "C:/PROGRA~1/XYZ/tivorenza");
+  }
+  seeds.Add("installation", text);
+  seeds.Add("values",
+            "# comment\n[lxapi\\servers\\c:/progra~1/xyz/tivorenza\\sharedpath]\n"
+            "name=ignored\n@=\"  C:\\SHARED\\  \"\n@=second\n"
+            "[LXAPI\\Servers\\C:/PROGRA~1/XYZ/tivorenza\\DictionaryOrder]\n@=3,1,2\n");
+  seeds.Add("empty", "");
+}
+
+void EngineConfigSeeds(CSeedWriter& seeds) {
+  std::string named;
+  for (uint32_t i = 0; i < kEngineSwitchNameCount; ++i) {
+    named += std::string(" /") + GetEngineSwitchName(i);
+  }
+  seeds.Add("named", named + "\r\n");
+  seeds.Add("letters", "/A C:\\DATA\\ /D second /Q dict /P prog /I import.txt ef\n");
+  seeds.Add("stray", "first second -LIVE\n");
+  seeds.Add("missing-values", "/I\n");
+  seeds.Add("empty", "");
+}
+
+// ---- Dictd -----------------------------------------------------------------------------
+
+std::string DictdNumber(uint64_t value) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kAlphabet[value % 64]);
+    value /= 64;
+  } while (value != 0);
+  return digits;
+}
+
+void PutLittleEndian(Bytes& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Raw deflate of each chunk on its own (a full flush between them); false
+// when zlib refuses.
+bool DeflateChunks(const Bytes& text, uint32_t chunkLength, int windowBits,
+                   std::vector<Bytes>& chunks) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  bool ok = true;
+  for (size_t start = 0; start < text.size(); start += chunkLength) {
+    const Bytes chunk = text.substr(start, chunkLength);
+    const bool last = start + chunkLength >= text.size();
+    Bytes out(chunk.size() + 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+    stream.avail_in = static_cast<uInt>(chunk.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH) == Z_STREAM_ERROR) ok = false;
+    out.resize(out.size() - stream.avail_out);
+    chunks.push_back(out);
+  }
+  deflateEnd(&stream);
+  return ok;
+}
+
+// A dictzip file: gzip with the "RA" field listing every chunk.
+Bytes Dictzip(const Bytes& text, uint32_t chunkLength) {
+  std::vector<Bytes> chunks;
+  if (!DeflateChunks(text, chunkLength, -MAX_WBITS, chunks)) return Bytes();
+  Bytes file = "\x1F\x8B\x08\x04";
+  PutLittleEndian(file, 0, 4);
+  file += '\0';
+  file += '\x03';
+  const auto count = static_cast<uint32_t>(chunks.size());
+  PutLittleEndian(file, 10 + 2 * count, 2);
+  file += "RA";
+  PutLittleEndian(file, 6 + 2 * count, 2);
+  PutLittleEndian(file, 1, 2);
+  PutLittleEndian(file, chunkLength, 2);
+  PutLittleEndian(file, count, 2);
+  for (const Bytes& chunk : chunks) PutLittleEndian(file, static_cast<uint32_t>(chunk.size()), 2);
+  for (const Bytes& chunk : chunks) file += chunk;
+  PutLittleEndian(file, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                                                    static_cast<uInt>(text.size()))),
+                  4);
+  PutLittleEndian(file, static_cast<uint32_t>(text.size()), 4);
+  return file;
+}
+
+Bytes Gzip(const Bytes& text) {
+  std::vector<Bytes> chunks;
+  if (!DeflateChunks(text, static_cast<uint32_t>(text.size() + 1), 16 + MAX_WBITS, chunks)) return Bytes();
+  return chunks.empty() ? Bytes() : chunks[0];
+}
+
+void DictdSeeds(CSeedWriter& seeds) {
+  Bytes index;
+  Bytes text;
+  const auto add = [&](const std::vector<std::string>& headwords, const Bytes& entry) {
+    for (const std::string& headword : headwords) {
+      index += headword + "\t" + DictdNumber(text.size()) + "\t" + DictdNumber(entry.size()) + "\n";
+    }
+    text += entry;
+  };
+  add({"00databaseinfo"}, "This is the database's description.\n");
+  add({"abide", "abide by"}, "abide /əˈbaɪd/ <v> (abided /ə/ <>)\n1. bleiben <v>, verweilen\n2. ertragen [fig.]\n");
+  add({"house"}, "house <n>\nHaus <neut>; Heim <n> [Am.]\n   note: indented\n");
+  add({"cat"}, "cat, kitty <n>\nKatze <fem>, Kater <masc>\nthe animal\n");
+  seeds.AddWithCuts("dictzip", JoinFuzzInput({index, Dictzip(text, 40)}));
+  seeds.Add("gzip", JoinFuzzInput({index, Gzip(text)}));
+  seeds.Add("empty", "");
+}
+
+// ---- Archives and tables -----------------------------------------------------------------
+
+void TextTableSeeds(CSeedWriter& tables, CSeedWriter& sources, CSeedWriter& archives,
+                    const std::filesystem::path& data) {
+  const Bytes source = ReadSource(data / "texts.txt");
+  sources.Add("texts", source);
+  sources.Add("small", "9 0 Dictionary\n9 1 \n7 0 W\xC3\xB6rterbuch\n255 65534 last\n");
+  sources.Add("empty", "");
+  CTextTableWriter writer;
+  uint32_t badLine = 0;
+  CBlockDyn table;
+  if (ParseTextTableSource(source, writer, badLine) != 0 || writer.Build(table) != 0) tables.Fail();
+  tables.AddWithCuts("texts", FromBlock(table));
+  CTextTableWriter small;
+  CBlockDyn smallTable;
+  const std::string longText(300, 'x');
+  if (small.Add(9, 0, "Dictionary") != 0 || small.Add(9, 3, longText.c_str()) != 0 ||
+      small.Add(7, 1, "W\xF6rterbuch") != 0 || small.Build(smallTable) != 0) {
+    tables.Fail();
+  }
+  tables.AddWithCuts("small", FromBlock(smallTable));
+  tables.Add("empty", "");
+
+  CLexArchiveWriter archive;
+  archive.SetHeaderTexts("Fuzz seed archive", "seed");
+  archive.AddMember("VXWIN.MNU", FromBlock(smallTable));
+  archive.AddMember("ENGLISH.VER", "not really tables");
+  archive.AddMember("A", "");
+  archives.AddWithCuts("members", archive.Build());
+  CLexArchiveWriter reversed;
+  reversed.AddMember("VXWIN.MNU", "one");
+  reversed.AddMember("LONGMEMBERNAME.TXT", "two");
+  reversed.AddSharedEntry("SHARED.TXT", 0);
+  reversed.ReverseDataOrder();
+  archives.Add("reversed", reversed.Build());
+  archives.Add("empty", "");
+}
+
+// ---- Parse archive -----------------------------------------------------------------------
+
+CPairRef SeedPair(const char* source, const char* target, uint8_t category) {
+  CTransInfoHandle sourceReading;
+  CTransInfoHandle targetReading;
+  sourceReading.SetLiteral(CRefString(source), category, 0, kLanguageEnglish);
+  targetReading.SetLiteral(CRefString(target), category, 0, kLanguageGerman);
+  return CPairRef(sourceReading, targetReading);
+}
+
+template <typename Write>
+Bytes Archived(uint8_t selector, Write write) {
+  CParseArchive archive;
+  write(archive);
+  return Prefixed(selector, Bytes(reinterpret_cast<const char*>(archive.GetBytes()), archive.GetSize()));
+}
+
+void ParseArchiveSeeds(CSeedWriter& seeds) {
+  CTransWordArray words;
+  CTransWord word;
+  word.AddAlternative(SeedPair("house", "Haus", kPosNoun));
+  CPairRef compound;
+  CTransWord position;
+  position.AddAlternative(SeedPair("door", "Tuer", kPosNoun));
+  compound.AppendCompound(position);
+  compound.AppendCompound(position);
+  word.AddAlternative(compound);
+  word.AddAlternative(CPairRef());
+  if (!words.Add(word) || !words.Add(CTransWord())) seeds.Fail();
+  seeds.AddWithCuts("words", Archived(0, [&](CParseArchive& a) { WriteTransWordArray(a, words); }));
+  seeds.Add("pair", Archived(1, [](CParseArchive& a) { WritePairRef(a, SeedPair("go", "gehen", kPosVerb)); }));
+  seeds.Add("compound", Archived(1, [&](CParseArchive& a) { WritePairRef(a, compound); }));
+  const CFeatureSpecSet specs(CRefString("+Gender=m,f+Animate+Number=2"));
+  seeds.Add("specs", Archived(2, [&](CParseArchive& a) { WriteFeatureSpecSet(a, specs); }));
+  CTaggedValueArray values;
+  if (!values.Append(CTaggedValue(7)) || !values.Append(CTaggedValue(CRefString("text")))) seeds.Fail();
+  seeds.Add("values", Archived(3, [&](CParseArchive& a) { WriteTaggedValueArray(a, values); }));
+  CSlotTable slots;
+  slots.SetSlot(0, CTaggedValue(1));
+  slots.SetSlot(66, CTaggedValue(CRefString("last")));
+  seeds.Add("slots", Archived(4, [&](CParseArchive& a) { WriteSlotTable(a, slots); }));
+  CBitSet bits(70);
+  bits.SetBit(3, true);
+  bits.SetBit(69, true);
+  seeds.Add("bits", Archived(5, [&](CParseArchive& a) { WriteBitSet(a, bits); }));
+  seeds.Add("empty", "");
+}
+
+// ---- Workbench resources -------------------------------------------------------------------
+
+void ResourceSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "workbench", error)) {
+    if (entry.path().extension() != ".res") continue;
+    seeds.Add(entry.path().stem().string(), ReadSource(entry.path()));
+  }
+  seeds.Add("empty", "");
+}
+
+// ---- Build-time inputs of the dictionary import and the verb classes --------------------------
+
+void ClassLexiconSeeds(CSeedWriter& seeds) {
+  CClassLexicon lexicon;
+  lexicon.Count("house", kPosNoun);
+  lexicon.Count("house", kPosVerb);
+  lexicon.Count("house", kPosNoun);
+  lexicon.Count("go", kPosVerb);
+  lexicon.Count("\xE9t\xE9", kPosNoun);
+  lexicon.Finish();
+  const CFuzzEnvironment& environment = FuzzEnvironment();
+  if (!lexicon.Write(environment.NativeDirectory() + "seed.classes")) seeds.Fail();
+  seeds.Add("written", ReadSource(environment.NativeDirectory() + "seed.classes"));
+  environment.RemoveFile("seed.classes");
+  seeds.Add("empty", "");
+}
+
+// One template in verbiste's layout: each tense's persons, each person's
+// variants separated by '|'.
+Bytes VerbisteTemplate(const std::string& name,
+                       const std::vector<std::pair<std::string, std::vector<std::string>>>& moods) {
+  Bytes xml = "<template name=\"" + name + "\">\n";
+  for (const auto& [path, persons] : moods) {
+    const std::string mood = path.substr(0, path.find('/'));
+    const std::string tense = path.substr(path.find('/') + 1);
+    xml += "<" + mood + "><" + tense + ">\n";
+    for (const std::string& person : persons) {
+      xml += "<p>";
+      size_t start = 0;
+      while (start <= person.size() && !person.empty()) {
+        const size_t bar = person.find('|', start);
+        xml += "<i>" + person.substr(start, bar - start) + "</i>";
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
+      xml += "</p>\n";
+    }
+    xml += "</" + tense + "></" + mood + ">\n";
+  }
+  return xml + "</template>\n";
+}
+
+void VerbisteSeeds(CSeedWriter& seeds) {
+  const Bytes aimer = VerbisteTemplate(
+      "aim:er",
+      {{"infinitive/infinitive-present", {"er"}},
+       {"indicative/present", {"e", "es", "e", "ons", "ez", "ent"}},
+       {"indicative/imperfect", {"ais", "ais", "ait", "ions", "iez", "aient"}},
+       {"indicative/future", {"erai", "eras", "era", "erons", "erez", "eront"}},
+       {"indicative/simple-past", {"ai", "as", "a", "\xC3\xA2mes", "\xC3\xA2tes", "\xC3\xA8rent"}},
+       {"conditional/present", {"erais", "erais", "erait", "erions", "eriez", "eraient"}},
+       {"subjunctive/present", {"e", "es", "e", "ions", "iez", "ent"}},
+       {"subjunctive/imperfect", {"asse", "asses", "\xC3\xA2t", "assions", "assiez", "assent"}},
+       {"imperative/imperative-present", {"e", "ons", "ez"}},
+       {"participle/present-participle", {"ant"}},
+       {"participle/past-participle", {"\xC3\xA9", "\xC3\xA9s", "\xC3\xA9\x65", "\xC3\xA9\x65s"}}});
+  const Bytes variants = VerbisteTemplate(
+      "pa:yer", {{"infinitive/infinitive-present", {"yer"}},
+                 {"indicative/present", {"ie|ye", "ies|yes", "ie|ye", "yons", "yez", "ient|yent"}},
+                 {"participle/past-participle", {"y\xC3\xA9", "", "y\xC3\xA9\x65", ""}}});
+  const Bytes conjugation = "<?xml version=\"1.0\"?>\n<conjugation-fr>\n" + aimer + variants +
+                            "</conjugation-fr>\n";
+  const Bytes classes =
+      "# verb classes\nclass 1 aim:er parler\nclass 15 pa:yer\n"
+      "fix aim:er indicative/present 1 e\n";
+  seeds.AddWithCuts("templates", JoinFuzzInput({conjugation, classes}));
+  seeds.Add("empty", "");
+}
+
+}  // namespace
+
+bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::path& data) {
+  CSeedWriter flat(root, "FlatDictionary");
+  CSeedWriter flatSources(root, "FlatDictionarySource");
+  CSeedWriter records(root, "RecordCodecs");
+  CSeedWriter companion(root, "FlatCompanionIndex");
+  CSeedWriter tables(root, "InflectionTables");
+  CSeedWriter rules(root, "MorphologyRules");
+  CSeedWriter paradigms(root, "ParadigmSource");
+  CSeedWriter definitions(root, "LanguageDefinition");
+  CSeedWriter options(root, "OptionFile");
+  CSeedWriter optionSources(root, "OptionSource");
+  CSeedWriter placement(root, "WindowPlacement");
+  CSeedWriter registry(root, "Registry");
+  CSeedWriter engine(root, "EngineConfig");
+  CSeedWriter dictd(root, "Dictd");
+  CSeedWriter textTables(root, "TextTable");
+  CSeedWriter textSources(root, "TextTableSource");
+  CSeedWriter archives(root, "LexArchive");
+  CSeedWriter parseArchive(root, "ParseArchive");
+  CSeedWriter resources(root, "Resources");
+  CSeedWriter lexicons(root, "ClassLexicon");
+  CSeedWriter verbiste(root, "Verbiste");
+
+  FlatDictionarySeeds(flat, flatSources, records, data);
+  CompanionIndexSeeds(companion, records);
+  RuleRecordSeeds(records);
+  MorphologySeeds(tables, rules, paradigms, definitions, data);
+  OptionSeeds(options, optionSources, data);
+  PlacementSeeds(placement);
+  RegistrySeeds(registry, data);
+  EngineConfigSeeds(engine);
+  DictdSeeds(dictd);
+  TextTableSeeds(textTables, textSources, archives, data);
+  ParseArchiveSeeds(parseArchive);
+  ResourceSeeds(resources, data);
+  ClassLexiconSeeds(lexicons);
+  VerbisteSeeds(verbiste);
+
+  bool ok = true;
+  for (const CSeedWriter* seeds :
+       {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
+        &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
+        &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste}) {
+    ok = ok && seeds->IsOk();
+  }
+  return ok;
+}
