@@ -137,4 +137,23 @@ TEST(ResourcesTest, PicturesKeepTheirRowsThroughThePalette) {
   EXPECT_EQ(bitmap->paint[0].pixels, (std::vector<sv::RgbColor>{0, 0xFFFF0000u, 0}));
 }
 
+TEST(ResourcesTest, ShapeCoordinatesFarOutsideAnyPictureAreRefused) {
+  struct SCase {
+    const char* shape;
+    bool accepted;
+  };
+  const SCase cases[] = {
+      {"glyph 0 0 8 #000000 \"A\"", true},
+      {"glyph -32768 32767 8 #000000 \"A\"", true},
+      {"glyph -2147483648 0 8 #000000 \"A\"", false},
+      {"rect 0 0 40000 2 #000000", false},
+      {"polygon #000000 0 0 1 1 2 99999", false},
+  };
+  for (const SCase& c : cases) {
+    CResourceSet set;
+    const std::string text = std::string("Bitmap 7 \"x.bmp\" {\n  size 3 2\n  ") + c.shape + "\n}";
+    EXPECT_EQ(set.LoadText(text.c_str(), "pictures"), c.accepted) << c.shape << ": " << set.GetError();
+  }
+}
+
 }  // namespace

@@ -166,6 +166,11 @@ class CParser {
     return error == std::errc() && end == last;
   }
 
+  // Pictures are small: a coordinate far outside any of them is a damaged
+  // resource, and refusing it keeps the painter's sums (width - x) from
+  // overflowing.
+  static bool IsPaintCoordinate(int32_t value) { return value >= -32768 && value <= 32767; }
+
   static bool ToColor(const SToken& token, RgbColor& color) {
     if (token.kind != SToken::kWord) return false;
     if (token.text == "none") {
@@ -339,6 +344,7 @@ class CParser {
     for (size_t n = 0; n < shape->numbers; ++n, ++i) {
       int32_t value = 0;
       if (i >= tokens.size() || !ToInt(tokens[i], value)) return Fail(name + ": a number expected");
+      if (!IsPaintCoordinate(value)) return Fail(name + ": a number out of range");
       command.numbers.push_back(value);
     }
     if (i >= tokens.size() || !ToColor(tokens[i], command.color)) return Fail(name + ": a colour expected");
@@ -347,6 +353,7 @@ class CParser {
       for (; i < tokens.size(); ++i) {
         int32_t value = 0;
         if (!ToInt(tokens[i], value)) return Fail("polygon: a number expected");
+        if (!IsPaintCoordinate(value)) return Fail("polygon: a number out of range");
         command.numbers.push_back(value);
       }
       if (command.numbers.size() < 6 || command.numbers.size() % 2 != 0) {
