@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "model/reading/EntryContainers.h"
-#include "storage/TableStatus.h"
+#include "engine/TableStatusCodes.h"
 #include "workbench/EditorCommands.h"
 #include "workbench/EditorRows.h"
 #include "workbench/EntrySections.h"

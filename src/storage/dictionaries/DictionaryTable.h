@@ -32,7 +32,7 @@
 #include "model/reading/EntryContainers.h"
 #include "model/reading/EntryRecord.h"
 #include "model/words/WordHandle.h"
-#include "storage/dictionaries/EngineRecords.h"
+#include "model/EngineRecords.h"
 #include "storage/TableStatus.h"
 
 class CDictionaryCursor;
