@@ -21,8 +21,8 @@
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "engine/EngineInstallation.h"
-#include "engine/PairConfiguration.h"
-#include "engine/TableFileCache.h"
+#include "engine/configuration/PairConfiguration.h"
+#include "engine/caches/TableFileCache.h"
 
 namespace {
 

@@ -51,9 +51,9 @@ class CLanguageModule {
   CLanguageModule& operator=(const CLanguageModule&) = delete;
 
   // The ten virtual operations, in their order.
-  // 1. Releases the rule table, then the inflector.
+  // Releases the rule table, then the inflector.
   virtual ~CLanguageModule();
-  // 2, 3. Put one word node (InflectWord) or a verb node's whole verb group
+  // Put one word node (InflectWord) or a verb node's whole verb group
   // (InflectVerb) into their surface form, writing node attributes only.
   // The context reaches the sentence's nodes by number (empty from the
   // engine's entry inflection); the analysers are those of the module's
@@ -62,21 +62,21 @@ class CLanguageModule {
                            CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser);
   virtual void InflectVerb(const CObjectRef& node, const CObjectRef& context,
                            CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser);
-  // 4. Removes the language's reflexive marker from a headword in place;
+  // Removes the language's reflexive marker from a headword in place;
   // true when one was removed.
   virtual bool StripReflexive(CRefString& text);
-  // 5. Whether the word carries one of the module's marked verb features.
+  // Whether the word carries one of the module's marked verb features.
   virtual bool HasMarkedFeature(const CWordHandle& word);
-  // 6. Narrows the word's readings of the part of speech to the feature;
+  // Narrows the word's readings of the part of speech to the feature;
   // what the answer means is the module's (the caller must look at it).
   [[nodiscard]] virtual bool SetFeature(CWordHandle& word, uint8_t partOfSpeech, uint8_t key);
-  // 7, 8. Labels of a table of a word's forms: of inflection class
+  // Labels of a table of a word's forms: of inflection class
   // `inflectionClass`, and of one column.
   virtual CRefString GetFormLabel(uint8_t partOfSpeech, uint8_t inflectionClass);
   virtual CRefString GetFormColumnLabel(uint8_t partOfSpeech, uint8_t flag, int32_t column);
-  // 9. Only the English module answers true.
+  // Only the English module answers true.
   virtual bool IsEnglish() const;
-  // 10. Whether the word's reading of the part of speech carries the
+  // Whether the word's reading of the part of speech carries the
   // feature `key` of the module's feature table.
   virtual bool HasFeature(const CWordHandle& word, uint8_t partOfSpeech, uint8_t key);
 

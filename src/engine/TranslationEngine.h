@@ -5,10 +5,30 @@
 //   CDocumentEngineInterface  slots 31 to 33
 //   CExtendedEngineInterface  slots 34 to 137
 //   CTranslationEngine        slots 138 and 139, and the bodies of all.
-// The bases hold no data. The declarations below keep the slot order.
+// The bases hold no data. Every slot's signature is written once, in
+// engine/TranslationEngineSlots.def, which the four classes expand.
 //
-// Almost every operation works on a session (engine/EngineSession.h): the
-// caller opens one, receives its index and passes the index first. A bad
+// The bodies live in engine/TranslationEngine/, one file per family:
+//   SessionOperations.cpp      the engine's life, the session table, names,
+//                              directions, the UI language and options
+//   TranslationOperations.cpp  text translation, session input, markers
+//   DocumentOperations.cpp     document translation and its counts
+//   RuleBaseOperations.cpp     rule groups, rule sets and rule keys
+//   DebugOperations.cpp        stepping runs of the rule interpreter
+//   WordAnalysisOperations.cpp analysis and inflection of words
+//   WordClassOperations.cpp    parts of speech, attributes, patterns, forms
+//   DictionaryOperations.cpp   the dictionary chain and abbreviations
+//   LemmaOperations.cpp        headword and root questions
+//   LanguageDefinitionOperations.cpp  the language-definition files
+//   StartupOperations.cpp      Initialize
+// Beside the slots the engine offers a few engine-level operations: plain
+// members that no caller addresses by position (GenerateFormFromTables).
+// Engine units and engine tests reach the session records and the
+// configuration through engine/TranslationEngine/EngineInternals.h; no
+// caller outside the engine does.
+//
+// Almost every operation works on a session (engine/sessions/EngineSession.h):
+// the caller opens one, receives its index and passes the index first. A bad
 // index (below 0, not below the session count, or no table yet) is answered
 // at once with the operation's neutral value (-1 for numbers, false or 0
 // for flags and counts, an empty text, list or record) and touches no
@@ -32,29 +52,31 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "base/Tokenizer.h"
 #include "base/WideString.h"
-#include "engine/DirectionSettings.h"
-#include "engine/EngineSession.h"
-#include "engine/ResultCaches.h"
+#include "engine/TranslationEngine/LanguageDefinitionList.h"
+#include "engine/caches/ResultCaches.h"
+#include "engine/configuration/DirectionSettings.h"
 #include "interpreter/InterpreterServices.h"
 #include "model/EngineContainers.h"
+#include "model/EngineRecords.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/reading/EntryRecord.h"
+#include "model/reading/ReadingHandles.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/TreePath.h"
-#include "storage/dictionaries/EngineRecords.h"
 
 class CDictionaryTable;
 class CEngineCommandLine;
 class CEngineConfiguration;
-class CInflectionDefinitionFile;
+class CEngineSession;
 class CWordAnalyserServices;
 
 // The interface level the engine reports, and what its name and version
@@ -68,39 +90,10 @@ class CEngineInterface {
   CEngineInterface(const CEngineInterface&) = delete;
   CEngineInterface& operator=(const CEngineInterface&) = delete;
 
-  virtual void Release() = 0;                                                   // 0
-  [[nodiscard]] virtual int32_t OpenSession() = 0;                              // 1
-  [[nodiscard]] virtual int32_t DuplicateSession(int32_t session) = 0;          // 2
-  virtual void CloseSession(int32_t session) = 0;                               // 3
-  virtual CWideString GetEngineName(int32_t uiLangId) = 0;                      // 4
-  virtual CWideString GetCopyrightText(int32_t uiLangId) = 0;                   // 5
-  virtual CWideString GetVersionText() = 0;                                     // 6
-  virtual int32_t GetInterfaceLevel() = 0;                                      // 7
-  virtual int32_t GetDirectionCount() = 0;                                      // 8
-  virtual int32_t GetDirectionSource(int32_t direction) = 0;                    // 9
-  virtual int32_t GetDirectionTarget(int32_t direction) = 0;                    // 10
-  virtual int32_t FindDirection(int32_t sourceLangId, int32_t targetLangId) = 0;  // 11
-  virtual CWideString GetLanguageName(int32_t langId, int32_t uiLangId) = 0;    // 12
-  virtual int32_t GuessLanguage(const CWideString& text) = 0;                   // 13
-  virtual void SetSessionUiLanguage(int32_t session, int32_t langId) = 0;       // 14
-  virtual int32_t GetSessionUiLanguage(int32_t session) = 0;                    // 15
-  virtual void SetSessionDirection(int32_t session, int32_t direction) = 0;     // 16
-  virtual int32_t GetSessionSourceLanguage(int32_t session) = 0;                // 17
-  virtual int32_t GetSessionTargetLanguage(int32_t session) = 0;                // 18
-  virtual int32_t GetOptionCount(int32_t session) = 0;                          // 19
-  virtual CWideString GetOptionName(int32_t session, int32_t option) = 0;       // 20
-  virtual int32_t GetOptionValueCount(int32_t session, int32_t option) = 0;     // 21
-  virtual CWideString GetOptionValueName(int32_t session, int32_t option,
-                                         int32_t value) = 0;                    // 22
-  virtual CWideString GetSelectedOptionValueName(int32_t session, int32_t option) = 0;  // 23
-  virtual int32_t GetSelectedOptionValue(int32_t session, int32_t option) = 0;  // 24
-  virtual void SelectOptionValueByName(int32_t session, int32_t option,
-                                       const CWideString& valueName) = 0;       // 25
-  virtual void SelectOptionValue(int32_t session, int32_t option, int32_t value) = 0;  // 26
-  virtual CWideString TranslateText(int32_t session, const CWideString& text) = 0;  // 27
-  virtual bool IsKnownWord(int32_t session, const CWideString& word) = 0;       // 28
-  virtual int32_t TakeSessionStatus(int32_t session) = 0;                       // 29
-  virtual ~CEngineInterface() = default;                                        // 30
+#define ENGINE_SLOT(slot, attributes, result, name, parameters) \
+  attributes virtual result name parameters = 0;
+#include "engine/TranslationEngineSlots.def"
+  virtual ~CEngineInterface() = default;  // 30
 
  protected:
   CEngineInterface() = default;
@@ -109,227 +102,48 @@ class CEngineInterface {
 // Slots 31 to 33: document translation.
 class CDocumentEngineInterface : public CEngineInterface {
  public:
-  [[nodiscard]] virtual int32_t OpenDocument(int32_t session, const CWideString& sourcePath,
-                                             const CWideString& targetPath) = 0;  // 31
-  virtual int32_t TranslateDocumentStep(int32_t session) = 0;                   // 32
-  virtual int32_t CloseDocument(int32_t session) = 0;                           // 33
+#define DOCUMENT_SLOT(slot, attributes, result, name, parameters) \
+  attributes virtual result name parameters = 0;
+#include "engine/TranslationEngineSlots.def"
 
  protected:
   CDocumentEngineInterface() = default;
 };
 
-// Slots 34 to 137.
+// Slots 34 to 137. All are pure but slot 40, whose body answers 0.
 class CExtendedEngineInterface : public CDocumentEngineInterface {
  public:
-  // Document counts, queries, the session's language, progress, flags.
-  virtual int32_t GetDocumentSentenceCount(int32_t session) = 0;                // 34
-  virtual int32_t GetDocumentWordCount(int32_t session) = 0;                    // 35
-  virtual uint16_t QueryText(int32_t session, const CWideString& text) = 0;     // 36
-  virtual int32_t IsAvailable() = 0;                                            // 37
-  virtual int32_t GuessSessionLanguage(int32_t session, const CWideString& text) = 0;  // 38
-  virtual void SetProgressCallback(ProgressCallback callback, void* argument) = 0;  // 39
-  // The only slot of the bases with a body.
-  virtual uint32_t GetOptionFlag(int32_t session, int32_t option) {             // 40
-    (void)session;
-    (void)option;
-    return 0;
-  }
-
-  // Rule-base requests.
-  virtual int32_t CreateRuleBase(int32_t session, const CWideString& name) = 0;  // 41
-  virtual int32_t DeleteRuleGroup(int32_t session, const CWideString& group) = 0;  // 42
-  virtual CWideString GetFirstRuleGroup(int32_t session) = 0;                   // 43
-  virtual CWideString GetNextRuleGroup(int32_t session, const CWideString& group) = 0;  // 44
-  virtual bool HasRuleGroup(int32_t session, const CWideString& group) = 0;     // 45
-  virtual bool HasRuleSet(int32_t session, const CWideString& ruleSet) = 0;     // 46
-  virtual CWideString GetRuleSetText(int32_t session, const CWideString& ruleSet) = 0;  // 47
-  virtual int32_t SetRuleSetText(int32_t session, const CWideString& ruleSet,
-                                 const CWideString& text) = 0;                  // 48
-  virtual CWideString GetRuleSetGroup(int32_t session, const CWideString& ruleSet) = 0;  // 49
-  virtual int32_t LockRuleSet(int32_t session, const CWideString& ruleSet) = 0;  // 50
-  virtual int32_t UnlockRuleSet(int32_t session, const CWideString& ruleSet) = 0;  // 51
-  virtual int32_t RenameRuleSet(int32_t session, const CWideString& first,
-                                const CWideString& second, const CWideString& third,
-                                int32_t number) = 0;                            // 52
-  virtual CWideString GetFirstRuleSetOfGroup(int32_t session, const CWideString& group) = 0;  // 53
-  virtual CWideString GetNextRuleSetOfGroup(int32_t session, const CWideString& group,
-                                            const CWideString& ruleSet) = 0;    // 54
-  virtual int32_t AddRuleSet(int32_t session, const CWideString& first, const CWideString& second,
-                             const CWideString& third, int32_t number) = 0;     // 55
-  virtual int32_t DeleteRuleSet(int32_t session, const CWideString& ruleSet) = 0;  // 56
-  virtual int32_t ReplaceRuleSet(int32_t session, const CWideString& first,
-                                 const CWideString& second, const CWideString& third,
-                                 int32_t number) = 0;                           // 57
-  virtual int32_t CompileRuleSet(int32_t session, const CWideString& ruleSet,
-                                 int32_t number) = 0;                           // 58
-  virtual int32_t CheckRuleText(int32_t session, const CWideString& first,
-                                const CWideString& second, int32_t number) = 0;  // 59
-  virtual CWideString GetCompileErrorText(int32_t session) = 0;                 // 60
-  virtual int32_t GetCompileErrorLine(int32_t session) = 0;                     // 61
-  virtual int32_t HasCompiledRuleSet(int32_t session, const CWideString& ruleSet) = 0;  // 62
-  virtual bool IsRuleBaseCompiled(int32_t session) = 0;                         // 63
-  virtual int32_t GetRuleSetNumber(int32_t session, const CWideString& ruleSet) = 0;  // 64
-  virtual int32_t SetRuleSetNumber(int32_t session, const CWideString& ruleSet,
-                                   int32_t number) = 0;                         // 65
-  virtual CWideString GetFirstRuleKey(int32_t session) = 0;                     // 66
-  virtual CWideString GetNextRuleKey(int32_t session, const CWideString& key) = 0;  // 67
-  virtual CWideString GetFirstRuleSetOfKey(int32_t session, const CWideString& key) = 0;  // 68
-  virtual CWideString GetNextRuleSetOfKey(int32_t session, const CWideString& key,
-                                          const CWideString& ruleSet) = 0;      // 69
-  virtual CWideString FindRuleKey(int32_t session, const CWideString& text) = 0;  // 70
-  virtual CWideString FindNextRuleKey(int32_t session, const CWideString& text,
-                                      const CWideString& key) = 0;              // 71
-  virtual CWideString GetRuleKeyEntry(int32_t session, const CWideString& key) = 0;  // 72
-  virtual CWideString GetRuleKeyEntryAt(int32_t session, const CWideString& key,
-                                        const CWideString& text) = 0;           // 73
-  virtual uint16_t AddRuleSetToKey(int32_t session, const CWideString& key,
-                                   const CWideString& ruleSet) = 0;             // 74
-  virtual int32_t InsertRuleSetIntoKey(int32_t session, const CWideString& key,
-                                       const CWideString& ruleSet, int32_t number) = 0;  // 75
-  virtual int32_t RemoveRuleSetFromKey(int32_t session, const CWideString& key,
-                                       const CWideString& ruleSet) = 0;         // 76
-  virtual int32_t RemoveRuleSetFromKeys(int32_t session, const CWideString& ruleSet) = 0;  // 77
-  virtual CWideString CreateUniqueRuleKey(int32_t session) = 0;                 // 78
-
-  // Session input and word analysis.
-  virtual void SetSessionInput(int32_t session, const CSharedWordList& input,
-                               const CSentenceContextRef& wordMap,
-                               const CObjectRef& node) = 0;                     // 79
-  [[nodiscard]] virtual bool TranslateSessionInput(int32_t session) = 0;        // 80
-  virtual CSharedWordList GetSessionOutput(int32_t session) = 0;                // 81
-  virtual CSentenceContextRef GetSessionWordMap(int32_t session) = 0;           // 82
-  virtual CTransWordArray AnalyseToken(int32_t session, const CWideString& text) = 0;  // 83
-  virtual CTransWordArray AnalyseWord(int32_t session, const CWideString& text) = 0;  // 84
-  virtual CWideString InflectEntry(int32_t session, const CTransWord& entry) = 0;  // 85
-  virtual CRefStringArray GetPartOfSpeechNames(int32_t session) = 0;            // 86
-
-  // Debug runs.
-  [[nodiscard]] virtual int32_t BeginDebugTranslation(int32_t session) = 0;     // 87
-  virtual void SetDebugBreakRuleset(int32_t session, const CWideString& name) = 0;  // 88
-  virtual CWideString GetDebugBreakRuleset(int32_t session) = 0;                // 89
-  virtual int32_t DebugStep(int32_t session, int32_t commandCode) = 0;          // 90
-  virtual CWideString GetDebugStatusText(int32_t session) = 0;                  // 91
-  virtual CWideString GetDebugRulesetName(int32_t session) = 0;                 // 92
-  virtual CObjectRef GetDebugInput(int32_t session) = 0;                        // 93
-  virtual CTreePath GetDebugCurrentNodes(int32_t session) = 0;                  // 94
-  virtual CTreePath GetDebugOperandNodes(int32_t session) = 0;                  // 95
-  virtual void EndDebugTranslation(int32_t session) = 0;                        // 96
-
-  // Word classes, attributes, inflection patterns and forms.
-  virtual int32_t GetLanguageFlag(int32_t langId) = 0;                          // 97
-  virtual int32_t GetPartOfSpeechCount(int32_t session) = 0;                    // 98
-  virtual CStringPair GetPartOfSpeechName(int32_t session, uint8_t category) = 0;  // 99
-  virtual int32_t GetAttributeCount(int32_t session, uint8_t category) = 0;     // 100
-  virtual CApplicableAttribute GetAttributeInfo(int32_t session, uint8_t category,
-                                                int32_t item) = 0;              // 101
-  virtual bool IsCapitalisedPartOfSpeech(int32_t session, uint8_t category) = 0;  // 102
-  virtual int32_t GetInflectionPatternCount(int32_t session, const CWideString& word,
-                                            uint8_t category, int32_t genderRequest) = 0;  // 103
-  // The part of speech comes before the word here, unlike slot 103.
-  virtual CStringBytePair GetInflectionPattern(int32_t session, uint8_t category,
-                                               const CWideString& word, int32_t genderRequest,
-                                               int32_t item) = 0;               // 104
-  virtual uint8_t MatchesEndingRule(int32_t session, const CWideString& word, uint8_t category,
-                                    int32_t genderRequest) = 0;                 // 105
-  virtual int32_t GetInflectedFormCount(int32_t session, const CWideString& word,
-                                        uint8_t category, uint8_t formCode,
-                                        const CFeatureSpecSet* specification) = 0;  // 106
-  virtual CWideString GetInflectedForm(int32_t session, const CWideString& word,
-                                       uint8_t category, uint8_t formCode,
-                                       const CFeatureSpecSet* specification,
-                                       int32_t item) = 0;                       // 107
-
-  // Dictionaries.
-  virtual int32_t GetDictionaryCount(int32_t session) = 0;                      // 108
-  virtual CDictionaryInfo GetDictionaryInfo(int32_t session, int32_t item) = 0;  // 109
-  [[nodiscard]] virtual int32_t CreateUserDictionary(int32_t session, const CWideString& name,
-                                                     bool shared,
-                                                     const CWideString& description) = 0;  // 110
-  virtual CDictionaryOrder GetDictionaryOrder(int32_t session) = 0;             // 111
-  virtual int32_t SetDictionaryOrder(int32_t session, const CDictionaryOrder& order) = 0;  // 112
-  virtual int32_t QueryDictionary(int32_t session, int32_t number,
-                                  const CWideString& text) = 0;                 // 113
-  virtual bool HasHeadword(int32_t session, int32_t member, const CWideString& word) = 0;  // 114
-  virtual CDictionaryEntry GetEntry(int32_t session, int32_t member,
-                                    const CWideString& word) = 0;               // 115
-  virtual CDictionaryEntry GetEntryForEdit(int32_t session, int32_t member,
-                                           const CWideString& word) = 0;        // 116
-  [[nodiscard]] virtual int32_t PutEntry(int32_t session, int32_t member, const CWideString& word,
-                                         const CDictionaryEntry& entry) = 0;    // 117
-  [[nodiscard]] virtual int32_t StoreEntry(int32_t session, int32_t member,
-                                           const CWideString& word,
-                                           const CDictionaryEntry& entry) = 0;  // 118
-  [[nodiscard]] virtual int32_t StoreEntryOfReading(int32_t session, int32_t member,
-                                                    const CWideString& word,
-                                                    const CDictionaryEntry& entry) = 0;  // 119
-  [[nodiscard]] virtual int32_t DeleteHeadword(int32_t session, int32_t member,
-                                               const CWideString& word) = 0;    // 120
-  virtual int32_t ReleaseEntry(int32_t session, int32_t member, const CWideString& word) = 0;  // 121
-  virtual CWideString FindNextHeadword(int32_t session, int32_t member,
-                                       const CWideString& text) = 0;            // 122
-  virtual CWideString FindPreviousHeadword(int32_t session, int32_t member,
-                                           const CWideString& text) = 0;        // 123
-  virtual CWideString GetNextHeadword(int32_t session, const CWideString& text) = 0;  // 124
-  virtual CWideString GetPreviousHeadword(int32_t session, const CWideString& text) = 0;  // 125
-
-  // Lemmas.
-  virtual bool IsHeadword(int32_t session, const CWideString& word) = 0;        // 126
-  virtual CWideString FindRoot(int32_t session, const CWideString& word) = 0;   // 127
-  virtual CWideString ReduceWord(int32_t session, const CWideString& word) = 0;  // 128
-  virtual CWideString ReduceWordWithContext(int32_t session, const CWideString& word) = 0;  // 129
-
-  // Abbreviations.
-  virtual CRefStringArray GetAbbreviations(int32_t session) = 0;                // 130
-  virtual CWideString GetFirstAbbreviation(int32_t session) = 0;                // 131
-  virtual CWideString GetNextAbbreviation(int32_t session, const CWideString& text) = 0;  // 132
-
-  // Language definitions: forms (the file's INFLECTION level) and their
-  // inflections (its FORM level).
-  virtual int32_t GetFormCount(int32_t session, uint8_t category) = 0;          // 133
-  virtual CRefString GetFormName(int32_t session, uint8_t category, int32_t n) = 0;  // 134
-  virtual int32_t GetInflectionCount(int32_t session, uint8_t category, int32_t form) = 0;  // 135
-  virtual CRefString GetInflectionName(int32_t session, uint8_t category, int32_t form,
-                                       int32_t n) = 0;                          // 136
-  virtual void FillDefaultAttributes(int32_t session, CTransWord* word, uint8_t category,
-                                     int32_t form, int32_t inflection) = 0;     // 137
+#define EXTENDED_SLOT(slot, attributes, result, name, parameters) \
+  attributes virtual result name parameters = 0;
+#define EXTENDED_SLOT_WITH_BASE_BODY(slot, attributes, result, name, parameters) \
+  attributes virtual result name parameters;
+#include "engine/TranslationEngineSlots.def"
 
  protected:
   CExtendedEngineInterface() = default;
 };
 
-// The engine's language-definition files: at most one item per LANGID, in
-// the order of first use, each owning its file (null when the file could not
-// be read). Owns the files: not copyable.
-struct SLanguageDefinition {
-  int32_t langId = 0;
-  CInflectionDefinitionFile* file = nullptr;
+namespace engine_slot_detail {
+// The slot numbers as the list writes them, in its order.
+inline constexpr int32_t kListedSlots[] = {
+#define ENGINE_SLOT(slot, ...) slot,
+#define DOCUMENT_SLOT(slot, ...) slot,
+#define EXTENDED_SLOT(slot, ...) slot,
+#define EXTENDED_SLOT_WITH_BASE_BODY(slot, ...) slot,
+#include "engine/TranslationEngineSlots.def"
 };
-
-class CLanguageDefinitionList {
- public:
-  CLanguageDefinitionList() = default;
-  CLanguageDefinitionList(const CLanguageDefinitionList&) = delete;
-  CLanguageDefinitionList& operator=(const CLanguageDefinitionList&) = delete;
-  ~CLanguageDefinitionList() { Clear(); }
-
-  // Takes the file (which may be null); false, with the file deleted, when
-  // the list cannot grow.
-  [[nodiscard]] bool Append(int32_t langId, CInflectionDefinitionFile* file);
-  // Replaces the file of item i (the old one is deleted).
-  // REQUIRES: i < GetCount().
-  void SetFile(uint32_t i, CInflectionDefinitionFile* file);
-  // The index of the first item of the LANGID; -1 when none.
-  int32_t Find(int32_t langId) const;
-  // Item i; the empty item past the end.
-  const SLanguageDefinition& GetAt(uint32_t i) const { return items_.GetAt(i); }
-  uint32_t GetCount() const { return items_.GetCount(); }
-  int32_t GetStatus() const { return items_.GetStatus(); }
-  // Deletes every file and empties the list.
-  void Clear();
-
- private:
-  CGrowableArray<SLanguageDefinition> items_;
-};
+// 0 to 137 in order, without 30, the destructor between the two lists: a
+// line moved or numbered wrongly would give a slot the wrong operation.
+constexpr bool ListsEverySlotInOrder() {
+  int32_t expected = 0;
+  for (const int32_t slot : kListedSlots) {
+    if (expected == 30) ++expected;
+    if (slot != expected++) return false;
+  }
+  return expected == 138;
+}
+}  // namespace engine_slot_detail
+static_assert(engine_slot_detail::ListsEverySlotInOrder());
 
 namespace session_table_detail {
 // Test seam: the next `count` growths of a session table fail.
@@ -348,194 +162,16 @@ class CTranslationEngine final : public CExtendedEngineInterface {
   // caller that made it (the server) initialises it.
   static CTranslationEngine* GetSingleInstance();
 
-  // Sessions, names, directions and options.
-  void Release() override;
-  [[nodiscard]] int32_t OpenSession() override;
-  [[nodiscard]] int32_t DuplicateSession(int32_t session) override;
-  void CloseSession(int32_t session) override;
-  CWideString GetEngineName(int32_t uiLangId) override;
-  CWideString GetCopyrightText(int32_t uiLangId) override;
-  CWideString GetVersionText() override;
-  int32_t GetInterfaceLevel() override;
-  int32_t GetDirectionCount() override;
-  int32_t GetDirectionSource(int32_t direction) override;
-  int32_t GetDirectionTarget(int32_t direction) override;
-  int32_t FindDirection(int32_t sourceLangId, int32_t targetLangId) override;
-  CWideString GetLanguageName(int32_t langId, int32_t uiLangId) override;
-  int32_t GuessLanguage(const CWideString& text) override;
-  void SetSessionUiLanguage(int32_t session, int32_t langId) override;
-  int32_t GetSessionUiLanguage(int32_t session) override;
-  void SetSessionDirection(int32_t session, int32_t direction) override;
-  int32_t GetSessionSourceLanguage(int32_t session) override;
-  int32_t GetSessionTargetLanguage(int32_t session) override;
-  int32_t GetOptionCount(int32_t session) override;
-  CWideString GetOptionName(int32_t session, int32_t option) override;
-  int32_t GetOptionValueCount(int32_t session, int32_t option) override;
-  CWideString GetOptionValueName(int32_t session, int32_t option, int32_t value) override;
-  CWideString GetSelectedOptionValueName(int32_t session, int32_t option) override;
-  int32_t GetSelectedOptionValue(int32_t session, int32_t option) override;
-  void SelectOptionValueByName(int32_t session, int32_t option,
-                               const CWideString& valueName) override;
-  void SelectOptionValue(int32_t session, int32_t option, int32_t value) override;
-  CWideString TranslateText(int32_t session, const CWideString& text) override;
-  bool IsKnownWord(int32_t session, const CWideString& word) override;
-  int32_t TakeSessionStatus(int32_t session) override;
-
-  // Documents.
-  [[nodiscard]] int32_t OpenDocument(int32_t session, const CWideString& sourcePath,
-                                     const CWideString& targetPath) override;
-  int32_t TranslateDocumentStep(int32_t session) override;
-  int32_t CloseDocument(int32_t session) override;
-  int32_t GetDocumentSentenceCount(int32_t session) override;
-  int32_t GetDocumentWordCount(int32_t session) override;
-
-  uint16_t QueryText(int32_t session, const CWideString& text) override;
-  int32_t IsAvailable() override;
-  int32_t GuessSessionLanguage(int32_t session, const CWideString& text) override;
-  void SetProgressCallback(ProgressCallback callback, void* argument) override;
-  uint32_t GetOptionFlag(int32_t session, int32_t option) override;
-
-  // Rule-base requests.
-  int32_t CreateRuleBase(int32_t session, const CWideString& name) override;
-  int32_t DeleteRuleGroup(int32_t session, const CWideString& group) override;
-  CWideString GetFirstRuleGroup(int32_t session) override;
-  CWideString GetNextRuleGroup(int32_t session, const CWideString& group) override;
-  bool HasRuleGroup(int32_t session, const CWideString& group) override;
-  bool HasRuleSet(int32_t session, const CWideString& ruleSet) override;
-  CWideString GetRuleSetText(int32_t session, const CWideString& ruleSet) override;
-  int32_t SetRuleSetText(int32_t session, const CWideString& ruleSet,
-                         const CWideString& text) override;
-  CWideString GetRuleSetGroup(int32_t session, const CWideString& ruleSet) override;
-  int32_t LockRuleSet(int32_t session, const CWideString& ruleSet) override;
-  int32_t UnlockRuleSet(int32_t session, const CWideString& ruleSet) override;
-  int32_t RenameRuleSet(int32_t session, const CWideString& first, const CWideString& second,
-                        const CWideString& third, int32_t number) override;
-  CWideString GetFirstRuleSetOfGroup(int32_t session, const CWideString& group) override;
-  CWideString GetNextRuleSetOfGroup(int32_t session, const CWideString& group,
-                                    const CWideString& ruleSet) override;
-  int32_t AddRuleSet(int32_t session, const CWideString& first, const CWideString& second,
-                     const CWideString& third, int32_t number) override;
-  int32_t DeleteRuleSet(int32_t session, const CWideString& ruleSet) override;
-  int32_t ReplaceRuleSet(int32_t session, const CWideString& first, const CWideString& second,
-                         const CWideString& third, int32_t number) override;
-  int32_t CompileRuleSet(int32_t session, const CWideString& ruleSet, int32_t number) override;
-  int32_t CheckRuleText(int32_t session, const CWideString& first, const CWideString& second,
-                        int32_t number) override;
-  CWideString GetCompileErrorText(int32_t session) override;
-  int32_t GetCompileErrorLine(int32_t session) override;
-  int32_t HasCompiledRuleSet(int32_t session, const CWideString& ruleSet) override;
-  bool IsRuleBaseCompiled(int32_t session) override;
-  int32_t GetRuleSetNumber(int32_t session, const CWideString& ruleSet) override;
-  int32_t SetRuleSetNumber(int32_t session, const CWideString& ruleSet, int32_t number) override;
-  CWideString GetFirstRuleKey(int32_t session) override;
-  CWideString GetNextRuleKey(int32_t session, const CWideString& key) override;
-  CWideString GetFirstRuleSetOfKey(int32_t session, const CWideString& key) override;
-  CWideString GetNextRuleSetOfKey(int32_t session, const CWideString& key,
-                                  const CWideString& ruleSet) override;
-  CWideString FindRuleKey(int32_t session, const CWideString& text) override;
-  CWideString FindNextRuleKey(int32_t session, const CWideString& text,
-                              const CWideString& key) override;
-  CWideString GetRuleKeyEntry(int32_t session, const CWideString& key) override;
-  CWideString GetRuleKeyEntryAt(int32_t session, const CWideString& key,
-                                const CWideString& text) override;
-  uint16_t AddRuleSetToKey(int32_t session, const CWideString& key,
-                           const CWideString& ruleSet) override;
-  int32_t InsertRuleSetIntoKey(int32_t session, const CWideString& key, const CWideString& ruleSet,
-                               int32_t number) override;
-  int32_t RemoveRuleSetFromKey(int32_t session, const CWideString& key,
-                               const CWideString& ruleSet) override;
-  int32_t RemoveRuleSetFromKeys(int32_t session, const CWideString& ruleSet) override;
-  CWideString CreateUniqueRuleKey(int32_t session) override;
-
-  // Session input and word analysis.
-  void SetSessionInput(int32_t session, const CSharedWordList& input,
-                       const CSentenceContextRef& wordMap, const CObjectRef& node) override;
-  [[nodiscard]] bool TranslateSessionInput(int32_t session) override;
-  CSharedWordList GetSessionOutput(int32_t session) override;
-  CSentenceContextRef GetSessionWordMap(int32_t session) override;
-  CTransWordArray AnalyseToken(int32_t session, const CWideString& text) override;
-  CTransWordArray AnalyseWord(int32_t session, const CWideString& text) override;
-  CWideString InflectEntry(int32_t session, const CTransWord& entry) override;
-  CRefStringArray GetPartOfSpeechNames(int32_t session) override;
-
-  // Debug runs.
-  [[nodiscard]] int32_t BeginDebugTranslation(int32_t session) override;
-  void SetDebugBreakRuleset(int32_t session, const CWideString& name) override;
-  CWideString GetDebugBreakRuleset(int32_t session) override;
-  int32_t DebugStep(int32_t session, int32_t commandCode) override;
-  CWideString GetDebugStatusText(int32_t session) override;
-  CWideString GetDebugRulesetName(int32_t session) override;
-  CObjectRef GetDebugInput(int32_t session) override;
-  CTreePath GetDebugCurrentNodes(int32_t session) override;
-  CTreePath GetDebugOperandNodes(int32_t session) override;
-  void EndDebugTranslation(int32_t session) override;
-
-  // Word classes, attributes, inflection patterns and forms.
-  int32_t GetLanguageFlag(int32_t langId) override;
-  int32_t GetPartOfSpeechCount(int32_t session) override;
-  CStringPair GetPartOfSpeechName(int32_t session, uint8_t category) override;
-  int32_t GetAttributeCount(int32_t session, uint8_t category) override;
-  CApplicableAttribute GetAttributeInfo(int32_t session, uint8_t category, int32_t item) override;
-  bool IsCapitalisedPartOfSpeech(int32_t session, uint8_t category) override;
-  int32_t GetInflectionPatternCount(int32_t session, const CWideString& word, uint8_t category,
-                                    int32_t genderRequest) override;
-  CStringBytePair GetInflectionPattern(int32_t session, uint8_t category, const CWideString& word,
-                                       int32_t genderRequest, int32_t item) override;
-  uint8_t MatchesEndingRule(int32_t session, const CWideString& word, uint8_t category,
-                            int32_t genderRequest) override;
-  int32_t GetInflectedFormCount(int32_t session, const CWideString& word, uint8_t category,
-                                uint8_t formCode, const CFeatureSpecSet* specification) override;
-  CWideString GetInflectedForm(int32_t session, const CWideString& word, uint8_t category,
-                               uint8_t formCode, const CFeatureSpecSet* specification,
-                               int32_t item) override;
-
-  // Dictionaries.
-  int32_t GetDictionaryCount(int32_t session) override;
-  CDictionaryInfo GetDictionaryInfo(int32_t session, int32_t item) override;
-  [[nodiscard]] int32_t CreateUserDictionary(int32_t session, const CWideString& name, bool shared,
-                                             const CWideString& description) override;
-  CDictionaryOrder GetDictionaryOrder(int32_t session) override;
-  int32_t SetDictionaryOrder(int32_t session, const CDictionaryOrder& order) override;
-  int32_t QueryDictionary(int32_t session, int32_t number, const CWideString& text) override;
-  bool HasHeadword(int32_t session, int32_t member, const CWideString& word) override;
-  CDictionaryEntry GetEntry(int32_t session, int32_t member, const CWideString& word) override;
-  CDictionaryEntry GetEntryForEdit(int32_t session, int32_t member,
-                                   const CWideString& word) override;
-  [[nodiscard]] int32_t PutEntry(int32_t session, int32_t member, const CWideString& word,
-                                 const CDictionaryEntry& entry) override;
-  [[nodiscard]] int32_t StoreEntry(int32_t session, int32_t member, const CWideString& word,
-                                   const CDictionaryEntry& entry) override;
-  [[nodiscard]] int32_t StoreEntryOfReading(int32_t session, int32_t member,
-                                            const CWideString& word,
-                                            const CDictionaryEntry& entry) override;
-  [[nodiscard]] int32_t DeleteHeadword(int32_t session, int32_t member,
-                                       const CWideString& word) override;
-  int32_t ReleaseEntry(int32_t session, int32_t member, const CWideString& word) override;
-  CWideString FindNextHeadword(int32_t session, int32_t member, const CWideString& text) override;
-  CWideString FindPreviousHeadword(int32_t session, int32_t member,
-                                   const CWideString& text) override;
-  CWideString GetNextHeadword(int32_t session, const CWideString& text) override;
-  CWideString GetPreviousHeadword(int32_t session, const CWideString& text) override;
-
-  // Lemmas.
-  bool IsHeadword(int32_t session, const CWideString& word) override;
-  CWideString FindRoot(int32_t session, const CWideString& word) override;
-  CWideString ReduceWord(int32_t session, const CWideString& word) override;
-  CWideString ReduceWordWithContext(int32_t session, const CWideString& word) override;
-
-  // Abbreviations.
-  CRefStringArray GetAbbreviations(int32_t session) override;
-  CWideString GetFirstAbbreviation(int32_t session) override;
-  CWideString GetNextAbbreviation(int32_t session, const CWideString& text) override;
-
-  // Language definitions.
-  int32_t GetFormCount(int32_t session, uint8_t category) override;
-  CRefString GetFormName(int32_t session, uint8_t category, int32_t n) override;
-  int32_t GetInflectionCount(int32_t session, uint8_t category, int32_t form) override;
-  CRefString GetInflectionName(int32_t session, uint8_t category, int32_t form,
-                               int32_t n) override;
-  void FillDefaultAttributes(int32_t session, CTransWord* word, uint8_t category, int32_t form,
-                             int32_t inflection) override;
+  // Slots 0 to 137, in the order and with the comments of the list.
+#define ENGINE_SLOT(slot, attributes, result, name, parameters) \
+  attributes result name parameters override;
+#define DOCUMENT_SLOT(slot, attributes, result, name, parameters) \
+  attributes result name parameters override;
+#define EXTENDED_SLOT(slot, attributes, result, name, parameters) \
+  attributes result name parameters override;
+#define EXTENDED_SLOT_WITH_BASE_BODY(slot, attributes, result, name, parameters) \
+  attributes result name parameters override;
+#include "engine/TranslationEngineSlots.def"
 
   // Slots 138 and 139.
   // Start-up: the program directory, the switches of engine.cfg, the
@@ -545,24 +181,39 @@ class CTranslationEngine final : public CExtendedEngineInterface {
   virtual bool SetProtectedTextMarkers(int32_t session, const CWideString& begin,
                                        const CWideString& end);                 // 139
 
-  // Read access for the engine's own units and for tests.
-  // The session record of a valid index; null for a bad one.
-  CEngineSession* GetSession(int32_t session);
+  // Engine-level operations beside the slots: ordinary members, not in the
+  // slot table, so no caller can address them by position.
+
+  // The form that the session's source-language inflection tables give for
+  // form `form` and inflection `inflection` of the language definition
+  // (GetFormName, GetInflectionName) of the reading's entry text. A
+  // separable prefix the tables hand back apart follows the form after a
+  // blank, as in a sentence. It is how a caller shows a form of a language
+  // whose module generates no surface forms, where InflectEntry answers an
+  // empty text with status 11. The empty text for a bad session, a
+  // direction without an analyser or inflector, numbers out of range, a
+  // reading without entry text, or a form the tables do not give. Sets no
+  // status: the caller has just taken InflectEntry's.
+  CWideString GenerateFormFromTables(int32_t session, const CWordInfoHandle& reading,
+                                     int32_t form, int32_t inflection);
+
+  // The number of records in the session table, open or closed.
   int32_t GetSessionCount() const { return static_cast<int32_t>(sessionCount_); }
-  const CDirectionList& GetDirections() const { return directions_; }
-  const CDirectionSettings& GetCurrentDirection() const { return currentDirection_; }
-  CEngineConfiguration* GetConfiguration() const { return configuration_; }
-  CEngineCommandLine* GetCommandLine() const { return commandLine_; }
-  const SProgressCallback& GetProgressCallback() const { return progress_; }
 
  private:
-  // -- EngineStartup.cpp --
+  friend class CEngineInternals;
+
+  // The session record of a valid index; null for a bad one. Reached from
+  // outside the engine object only through CEngineInternals.
+  CEngineSession* GetSession(int32_t session);
+
+  // -- StartupOperations.cpp --
   // Makes and configures the command line; true when it reports no failure.
   bool ParseCommandLine();
   // Builds the configuration and the direction list; true on success.
   bool LoadConfiguration();
 
-  // -- TranslationEngine.cpp --
+  // -- SessionOperations.cpp --
   bool IsValidSession(int32_t session) const {
     return sessions_ != nullptr && session >= 0 && static_cast<uint32_t>(session) < sessionCount_;
   }
@@ -580,6 +231,8 @@ class CTranslationEngine final : public CExtendedEngineInterface {
   // that reaches it. Without one the request answers as for a bad
   // direction: status 12 and null.
   CDictionaryTable* PrepareChain(CEngineSession& session);
+
+  // -- RuleBaseOperations.cpp --
   // The direction's rule base; null (status 1) when it has none.
   static CRuleBase* PrepareRuleBase(CEngineSession& session);
   // One rule-base request: `failure` for a bad session or without a rule
@@ -590,9 +243,13 @@ class CTranslationEngine final : public CExtendedEngineInterface {
   // The same for a request that answers a text.
   template <typename Call>
   CWideString RuleTextRequest(int32_t session, Call call);
+
+  // -- DebugOperations.cpp --
   // Status rule of the debug runs: a failure pending in the run's handle,
   // else in its interpreter, is cleared and becomes status 11.
   static void TakeDebugStatus(CEngineSession& session);
+
+  // -- TranslationOperations.cpp --
   // Runs the session's input through the direction's driver; status 11
   // when the driver fails or the direction has none.
   void RunSessionInput(CEngineSession& session, SProgressCallback progress);
@@ -620,20 +277,20 @@ class CTranslationEngine final : public CExtendedEngineInterface {
   // holds, into the session's; both become 0.
   static void TakeAnalyserStatus(CEngineSession& session, CWordAnalyserServices& analyser);
 
-  // 1. The session table: records, capacity, count.
-  CEngineSession* sessions_ = nullptr;
+  // 1. The session table: records, capacity, count. The records are
+  // created together and replaced together when the table grows.
+  std::unique_ptr<CEngineSession[]> sessions_;
   uint32_t sessionCapacity_ = 0;
   uint32_t sessionCount_ = 0;
   // 2. The direction list, filled once at start-up.
   CDirectionList directions_;
-  // 3, 4. The command line and the configuration, owned when the flags say.
-  CEngineCommandLine* commandLine_ = nullptr;
-  CEngineConfiguration* configuration_ = nullptr;
+  // 3, 4. The command line and the configuration, made by start-up and
+  // owned for the engine's life; the configuration is built over the
+  // command line, so the destructor ends it first.
+  std::unique_ptr<CEngineCommandLine> commandLine_;
+  std::unique_ptr<CEngineConfiguration> configuration_;
   // 5. The settings every new session starts with (direction 0).
   CDirectionSettings currentDirection_;
-  // 6.
-  bool ownsConfiguration_ = false;
-  bool ownsCommandLine_ = false;
   // 7. Handed to the rule-run driver by TranslateSessionInput.
   SProgressCallback progress_;
   // 8. The language-definition files, loaded on first use.

@@ -174,10 +174,10 @@ class CRuleRunDriver {
  public:
   CRuleRunDriver(const CRuleRunDriver&) = delete;
   CRuleRunDriver& operator=(const CRuleRunDriver&) = delete;
-  // Slot 0. Deletes the rule base and releases the two analysers.
+  // Deletes the rule base and releases the two analysers.
   virtual ~CRuleRunDriver() = default;
 
-  // Slot 1. Translates the input words into the output list and fills the
+  // Translates the input words into the output list and fills the
   // word map, reading the options "Author Gender", "Audience" and "Address"
   // from the selection; sets the status word on failure. The session and
   // the node are kept for the interpreter and may be null or empty; a null
@@ -186,7 +186,7 @@ class CRuleRunDriver {
                            CSharedWordList& output, CSentenceContextRef& wordMap,
                            const CObjectRef& node, const COptionSelection& options,
                            ProgressCallback callback, void* argument) = 0;
-  // Slot 2. Prepares the same translation for single steps and hands the
+  // Prepares the same translation for single steps and hands the
   // new stepping interpreter to the handle; no callback is installed.
   virtual void RunSentenceStepwise(CEngineSession* session, CSharedWordList& input,
                                    CSharedWordList& output, CSentenceContextRef& wordMap,

@@ -117,17 +117,17 @@ class CInflector {
   CInflector& operator=(const CInflector&) = delete;
 
   // The fourteen virtual operations, in their order.
-  // 1. Applies one (stem token, ending token) pair to the form built so far.
+  // Applies one (stem token, ending token) pair to the form built so far.
   virtual CLangString ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
                                          const CLangString& endingToken);
-  // 2. An ending token that begins with a grave accent; the base does nothing.
+  // An ending token that begins with a grave accent; the base does nothing.
   virtual void AdjustStem(CLangString& form, CLangString& stemToken, CLangString& endingToken);
-  // 3. Replaces `word` by form (group, form) of the reading; ok tells whether
+  // Replaces `word` by form (group, form) of the reading; ok tells whether
   // the form exists. The prefix is handed back apart: each caller places it
   // (the base always leaves it empty).
   virtual void GenerateForm(CRefString& word, const CWordInfoHandle& reading, uint8_t group,
                             uint8_t form, bool& ok, CRefString& prefix);
-  // 4. Where the record's key stands in the word; kNoPosition when it does
+  // Where the record's key stands in the word; kNoPosition when it does
   // not occur. With `firstPart` the key is the record's first part.
   virtual uint16_t FindEnding(const CEndingRecord& record, const CLangString& word, bool firstPart);
   // Where the key (with the record's brace alternatives, if any) stands in
@@ -145,7 +145,7 @@ class CInflector {
   // off the stem and a '*' ending becomes empty.
   int32_t PlaceEnding(const CEndingRecord& record, const CRefString& text, CRefString& stem,
                       CRefString& ending);
-  // 5. Undoes a two-part ending on the word in place.
+  // Undoes a two-part ending on the word in place.
   virtual bool MatchAlternatives(CLangString& word, const CLangString& stemText,
                                  const CEndingRecord& record);
   // The first part of a two-part ending, found at `place`, gives way to the
@@ -153,27 +153,27 @@ class CInflector {
   // sound change rather than letters (the German umlaut) undoes it here.
   virtual void UndoFirstEndingPart(CRefString& text, uint16_t place, const CRefString& ending,
                                    const CRefString& stem);
-  // 6. Whether the record (number 1-based) can apply to the word. The base
+  // Whether the record (number 1-based) can apply to the word. The base
   // ending-table path asks it only for records the ending index finds.
   virtual bool MatchEndingEntry(int32_t number, const CLangString& word,
                                 const CEndingRecord& record);
-  // 7. Reading `reading` (-1: every reading) gets its class's feature
+  // Reading `reading` (-1: every reading) gets its class's feature
   // vector; a reading whose class cannot be selected is excluded. True.
   virtual bool AssignClassFeatures(CWordHandle& word, int32_t reading);
-  // 8. Derived readings after recognition; the base adds nothing. True.
+  // Derived readings after recognition; the base adds nothing. True.
   virtual bool AddDerivedEntries(CLangString& word, CWordHandle& result, bool& ok);
-  // 9, 10. The language's form counts; the base answers 0.
+  // The language's form counts; the base answers 0.
   virtual uint8_t GetFormGroupCount(uint8_t partOfSpeech) const;
   virtual uint8_t GetFormCount(uint8_t partOfSpeech, uint8_t group) const;
-  // 11. Byte g of the reading's features := the forms of group g the text is.
+  // Byte g of the reading's features := the forms of group g the text is.
   virtual bool MarkMatchingGroups(const CLangString& text, CWordHandle& word, uint8_t reading);
-  // 12. Bit f-1 of formMask for every form f of the group that the text is.
+  // Bit f-1 of formMask for every form f of the group that the text is.
   virtual bool MatchesForm(const CLangString& text, const CWordHandle& word, uint8_t reading,
                            uint8_t group, int32_t& formMask);
-  // 13. Recognition through the ending tables; answers ok, or true when
+  // Recognition through the ending tables; answers ok, or true when
   // readings were found.
   virtual bool AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok);
-  // 14. Vowel groups of the word that a non-vowel follows.
+  // Vowel groups of the word that a non-vowel follows.
   virtual uint8_t CountSyllables(const CRefString& word) const;
 
   // Classes.

@@ -40,14 +40,14 @@ class CLanguageTableProvider {
  public:
   virtual ~CLanguageTableProvider();
 
-  // The provider's operations, in slot order.
-  // 0. Opens the .VER file of the inflector's language; false (after the
+  // The provider's operations, in their fixed order.
+  // Opens the .VER file of the inflector's language; false (after the
   // "Couldn't open" message) when it cannot be found.
   [[nodiscard]] virtual bool OpenTableVersionFile(const CInflector& inflector,
                                                   CFileBase*& file) = 0;
-  // 1. Reads the whole .VER file into the inflector's table image.
+  // Reads the whole .VER file into the inflector's table image.
   [[nodiscard]] virtual bool ReadInflectionTables(CInflector& inflector) = 0;
-  // 2. Reads the language's .MOD file into the rule table.
+  // Reads the language's .MOD file into the rule table.
   [[nodiscard]] virtual bool ReadMorphologyRecords(CMorphologyRuleTable& table,
                                                    int32_t language) = 0;
 

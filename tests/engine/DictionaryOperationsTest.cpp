@@ -18,6 +18,7 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/EngineInternals.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
@@ -124,7 +125,7 @@ class DictionaryOperationsTest : public ::testing::Test {
   CDictionaryChain& Chain() {
     const auto direction = static_cast<uint32_t>(engine_->FindDirection(kEnglish, kGerman));
     const CWordAnalyserRef* const ref =
-        engine_->GetDirections().GetAt(direction).settings.GetSourceAnalyser();
+        CEngineInternals::GetDirections(*engine_).GetAt(direction).settings.GetSourceAnalyser();
     auto* const analyser = dynamic_cast<CWordAnalyserServices*>(ref->GetAnalyser());
     return *dynamic_cast<CDictionaryChain*>(analyser->GetHost());
   }

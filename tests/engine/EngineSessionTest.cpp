@@ -1,4 +1,4 @@
-#include "engine/EngineSession.h"
+#include "engine/sessions/EngineSession.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,10 @@
 #include "base/LexArchive.h"
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineConfiguration.h"
+#include "engine/configuration/EngineConfiguration.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/EngineInternals.h"
 #include "model/grammar/LanguageTable.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "support/LexArchiveWriter.h"
@@ -90,9 +91,9 @@ TEST_F(EngineStartupTest, TwoPairsGiveTwoDirectionsEachInTableOrder) {
   // English-Spanish comes before English-German in the table of pairs.
   EXPECT_EQ(Directions(), Joined(kEnglishSpanish, kEnglishGerman));
   EXPECT_TRUE(messages_.Messages().empty()) << messages_.Messages()[0];
-  ASSERT_NE(engine_->GetCommandLine(), nullptr);
-  ASSERT_NE(engine_->GetConfiguration(), nullptr);
-  EXPECT_EQ(engine_->GetConfiguration()->GetPairCount(), 2u);
+  ASSERT_NE(CEngineInternals::GetCommandLine(*engine_), nullptr);
+  ASSERT_NE(CEngineInternals::GetConfiguration(*engine_), nullptr);
+  EXPECT_EQ(CEngineInternals::GetConfiguration(*engine_)->GetPairCount(), 2u);
   // New sessions start in the first direction.
   const int32_t session = engine_->OpenSession();
   ASSERT_EQ(session, 0);
@@ -105,7 +106,7 @@ TEST_F(EngineStartupTest, DirectoryRolesComeFromTheProgramPath) {
   const CEngineInstallation installation(Options({"ES"}));
   Start(installation);
   const std::string directory = Text(installation.DirectoryName());
-  const CEngineCommandLine& commandLine = *engine_->GetCommandLine();
+  const CEngineCommandLine& commandLine = *CEngineInternals::GetCommandLine(*engine_);
   EXPECT_EQ(Text(commandLine.GetValue(kEngineProgramDirectory)), directory);
   EXPECT_EQ(Text(commandLine.GetValue(kEngineDictionaryDirectory)), directory);
   EXPECT_EQ(Text(GetRoleDirectory(kRoleProgram)), directory);
@@ -116,9 +117,9 @@ TEST_F(EngineStartupTest, DirectoryRolesComeFromTheProgramPath) {
 TEST_F(EngineStartupTest, InitializeRunsOncePerEngine) {
   const CEngineInstallation installation(Options({"ES"}));
   Start(installation);
-  const CEngineConfiguration* configuration = engine_->GetConfiguration();
+  const CEngineConfiguration* configuration = CEngineInternals::GetConfiguration(*engine_);
   engine_->Initialize(CWideString());
-  EXPECT_EQ(engine_->GetConfiguration(), configuration);
+  EXPECT_EQ(CEngineInternals::GetConfiguration(*engine_), configuration);
   EXPECT_EQ(Directions(), kEnglishSpanish);
 }
 
@@ -158,7 +159,7 @@ TEST_F(EngineStartupTest, MissingMenuFileLeavesNoDirectionAndSaysSo) {
   EXPECT_EQ(engine_->GetDirectionCount(), 0);
   EXPECT_TRUE(Reported("VXWIN.MNU"));
   // The engine still answers: a session has no direction and no analyser.
-  ASSERT_NE(engine_->GetConfiguration(), nullptr);
+  ASSERT_NE(CEngineInternals::GetConfiguration(*engine_), nullptr);
   const int32_t session = engine_->OpenSession();
   ASSERT_EQ(session, 0);
   EXPECT_EQ(engine_->GetSessionSourceLanguage(session), 0);
@@ -226,7 +227,7 @@ TEST_F(EngineStartupTest, SwitchesOfEngineCfgReachTheConfiguration) {
   const CEngineInstallation installation(Options({"EG", "ES"}, {}, "/btree /localized develop"));
   Start(installation);
   EXPECT_EQ(engine_->GetDirectionCount(), 0);
-  const CEngineCommandLine& commandLine = *engine_->GetCommandLine();
+  const CEngineCommandLine& commandLine = *CEngineInternals::GetCommandLine(*engine_);
   EXPECT_EQ(Text(commandLine.GetValue(kEngineBtree)), "T");
   EXPECT_EQ(Text(commandLine.GetValue(kEngineDevelop)), "T");
   // LOCALIZED is cleared before the configuration is built.

@@ -12,6 +12,7 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/EngineInternals.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "support/RefStringText.h"
@@ -75,7 +76,7 @@ class LemmaOperationsTest : public ::testing::Test {
 
   CWordAnalyserServices& Analyser() {
     const CWordAnalyserRef* const ref =
-        engine_->GetSession(session_)->direction.GetSourceAnalyser();
+        CEngineInternals::GetSession(*engine_, session_)->direction.GetSourceAnalyser();
     return *dynamic_cast<CWordAnalyserServices*>(ref->GetAnalyser());
   }
 

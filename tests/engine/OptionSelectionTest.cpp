@@ -1,4 +1,4 @@
-#include "engine/OptionSelection.h"
+#include "engine/options/OptionSelection.h"
 
 #include <gtest/gtest.h>
 

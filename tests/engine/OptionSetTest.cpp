@@ -1,4 +1,4 @@
-#include "engine/OptionSet.h"
+#include "engine/options/OptionSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/PairConfiguration.h"
+#include "engine/configuration/PairConfiguration.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "base/TextTableFile.h"
 #include "engine/EngineInstallation.h"
 #include "engine/FakeAnalyser.h"
-#include "engine/TableFileCache.h"
+#include "engine/caches/TableFileCache.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "support/LexArchiveWriter.h"

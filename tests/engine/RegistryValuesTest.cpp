@@ -1,4 +1,4 @@
-#include "engine/RegistryValues.h"
+#include "engine/configuration/RegistryValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ResultCaches.h"
+#include "engine/caches/ResultCaches.h"
 
 #include <gtest/gtest.h>
 

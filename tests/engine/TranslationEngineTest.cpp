@@ -18,7 +18,8 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/OptionFileText.h"
-#include "engine/SentenceWordLink.h"
+#include "engine/sessions/SentenceWordLink.h"
+#include "engine/TranslationEngine/EngineInternals.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
@@ -100,7 +101,7 @@ TEST_F(TranslationEngineTest, ClosedSessionIsReusedAsAFreshRecord) {
   EXPECT_EQ(engine_->GetSelectedOptionValue(0, 0), 0);
   EXPECT_EQ(engine_->GetSessionOutput(0).GetCount(), 0u);
   EXPECT_EQ(engine_->GetDictionaryOrder(0).GetCount(), 0u);
-  EXPECT_EQ(Text(engine_->GetSession(0)->beginMarker), "");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(*engine_, 0)->beginMarker), "");
   // A fresh session translates in the first direction again.
   EXPECT_EQ(engine_->GetSessionSourceLanguage(0), engine_->GetDirectionSource(0));
   EXPECT_EQ(engine_->GetSessionCount(), 2);
@@ -162,7 +163,7 @@ TEST_F(TranslationEngineTest, DuplicateNeverInheritsADocumentRun) {
   ASSERT_EQ(reused, other);
   EXPECT_EQ(engine_->CloseDocument(reused), 7501);
   // The original keeps its run.
-  EXPECT_EQ(Text(engine_->GetSession(original)->document.sourcePath), "a.doc");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(*engine_, original)->document.sourcePath), "a.doc");
   EXPECT_EQ(engine_->CloseDocument(original), 0);
 }
 
@@ -176,7 +177,7 @@ TEST_F(TranslationEngineTest, GrowingTheTableKeepsEverySessionsDocumentRun) {
   for (int i = 0; i < 5; ++i) ASSERT_GE(engine_->DuplicateSession(first), 0);
   ASSERT_EQ(engine_->GetSessionCount(), 26);
   EXPECT_EQ(engine_->GetSessionUiLanguage(first), 12);
-  EXPECT_EQ(Text(engine_->GetSession(first)->document.targetPath), "b.doc");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(*engine_, first)->document.targetPath), "b.doc");
   EXPECT_EQ(engine_->CloseDocument(first), 0);
 }
 
@@ -552,7 +553,7 @@ TEST_F(TranslationEngineTest, SessionInputAndWordMapComeBackShared) {
   link.SetTargetPosition(3);
   wordMap.SetWordLink(0, link);
   engine.SetSessionInput(session, input, wordMap, CObjectRef());
-  EXPECT_EQ(Text(engine.GetSession(session)->input.GetText(0)), "house");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(engine, session)->input.GetText(0)), "house");
   EXPECT_EQ(engine.GetSessionOutput(session).GetCount(), 0u);
   const CSentenceContextRef back = engine.GetSessionWordMap(session);
   EXPECT_EQ(back.Get(), wordMap.Get());
@@ -571,11 +572,11 @@ TEST_F(TranslationEngineTest, ProtectedMarkersAreSetInPairsOrCleared) {
   CTranslationEngine engine;
   const int32_t session = engine.OpenSession();
   ASSERT_TRUE(engine.SetProtectedTextMarkers(session, Wide("<<"), Wide(">>")));
-  EXPECT_EQ(Text(engine.GetSession(session)->beginMarker), "<<");
-  EXPECT_EQ(Text(engine.GetSession(session)->endMarker), ">>");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(engine, session)->beginMarker), "<<");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(engine, session)->endMarker), ">>");
   ASSERT_TRUE(engine.SetProtectedTextMarkers(session, Wide("<<"), Wide("")));
-  EXPECT_EQ(Text(engine.GetSession(session)->beginMarker), "");
-  EXPECT_EQ(Text(engine.GetSession(session)->endMarker), "");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(engine, session)->beginMarker), "");
+  EXPECT_EQ(Text(CEngineInternals::GetSession(engine, session)->endMarker), "");
 }
 
 TEST_F(TranslationEngineTest, DocumentStepsFollowTheirStates) {
@@ -593,7 +594,7 @@ TEST_F(TranslationEngineTest, DocumentStepsFollowTheirStates) {
   EXPECT_EQ(engine.GetDocumentSentenceCount(session), -1);
   EXPECT_EQ(engine.GetDocumentWordCount(session), -1);
   // A state no step can have reached is a bad one.
-  engine.GetSession(session)->document.state = 9;
+  CEngineInternals::GetSession(engine, session)->document.state = 9;
   EXPECT_EQ(engine.TranslateDocumentStep(session), -1);
   EXPECT_EQ(engine.TakeSessionStatus(session), 7500);
 }
@@ -790,7 +791,7 @@ class EngineDriverTest : public TranslationEngineTest {
     auto ruleBase = std::make_unique<CLoggingRuleBase>(&log_);
     ruleBase_ = ruleBase.get();
     driver_ = std::make_unique<CFakeDriver>(compiled_, second_, std::move(ruleBase));
-    CEngineSession& record = *engine_->GetSession(session_);
+    CEngineSession& record = *CEngineInternals::GetSession(*engine_, session_);
     record.direction = CDirectionSettings(
         record.direction.GetSourceAnalyser(), record.direction.GetTargetAnalyser(), nullptr,
         nullptr, driver_.get(), record.direction.GetOptionSet());
@@ -904,7 +905,7 @@ TEST_F(EngineDriverTest, SessionInputRunsThroughTheDriverWithTheProgressCallback
   engine_->SetSessionInput(session_, input, CSentenceContextRef(), CObjectRef());
   EXPECT_TRUE(engine_->TranslateSessionInput(session_));
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(driver_->sessionSeen, engine_->GetSession(session_));
+  EXPECT_EQ(driver_->sessionSeen, CEngineInternals::GetSession(*engine_, session_));
   EXPECT_EQ(Text(engine_->GetSessionOutput(session_).GetInfo(0)), "done");
 
   driver_->fail = true;
@@ -925,7 +926,8 @@ TEST_F(EngineDriverTest, DebugRunStepsUntilTheInterpreterEnds) {
   EXPECT_EQ(W(engine_->GetDebugBreakRuleset(session_)), "shared");
 
   ASSERT_EQ(engine_->BeginDebugTranslation(session_), 0);
-  auto* interpreter = static_cast<CFakeInterpreter*>(engine_->GetSession(session_)->debugRun.Get());
+  auto* interpreter =
+      static_cast<CFakeInterpreter*>(CEngineInternals::GetSession(*engine_, session_)->debugRun.Get());
   ASSERT_NE(interpreter, nullptr);
   EXPECT_EQ(W(engine_->GetDebugStatusText(session_)), "running");
   EXPECT_EQ(W(engine_->GetDebugRulesetName(session_)), "main");

@@ -1,4 +1,4 @@
-#include "engine/WordAnalyserAdaptor.h"
+#include "engine/adaptors/WordAnalyserAdaptor.h"
 
 #include <gtest/gtest.h>
 

@@ -29,6 +29,7 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/EngineInternals.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 #include "support/RefStringText.h"
@@ -128,7 +129,7 @@ class CWordOperationsFixture : public ::testing::Test {
     const int32_t session = engine_->OpenSession();
     EXPECT_GE(session, 0);
     if (session < 0) return -1;
-    engine_->GetSession(session)->direction =
+    CEngineInternals::GetSession(*engine_, session)->direction =
         CDirectionSettings(source, target, nullptr, nullptr, nullptr, COptionSetRef());
     return session;
   }

@@ -15,7 +15,7 @@
 #include "base/RefString.h"
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/OptionSet.h"
+#include "engine/options/OptionSet.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/DictRecordStore.h"

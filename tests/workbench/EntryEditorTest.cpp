@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/TableStatus.h"
+#include "engine/TableStatusCodes.h"
 #include "support/ChildOutcome.h"
 #include "support/ChildProcess.h"
 #include "workbench/EditorFixture.h"

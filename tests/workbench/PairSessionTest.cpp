@@ -3,6 +3,8 @@
 // reversal and the look-ups the windows make.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/RefString.h"
 #include "workbench/EngineFixture.h"
 #include "workbench/WorkbenchTestSupport.h"
@@ -16,12 +18,24 @@ class PairSessionTest : public CWorkbenchEngineTest {
  protected:
   void SetUp() override { Start(); }
 
+  // The engine's open sessions, asked through its operations alone:
+  // OpenSession hands out every closed record before it adds one, so the
+  // records it hands out below the count were the closed ones. They are
+  // closed again.
   int32_t OpenSessions() {
-    int32_t open = 0;
-    for (int32_t i = 0; i < Engine().GetSessionCount(); ++i) {
-      if (Engine().GetSession(i)->inUse != 0) ++open;
+    const int32_t count = Engine().GetSessionCount();
+    std::vector<int32_t> closed;
+    for (;;) {
+      const int32_t session = Engine().OpenSession();
+      if (session < 0) break;
+      if (session >= count) {
+        Engine().CloseSession(session);
+        break;
+      }
+      closed.push_back(session);
     }
-    return open;
+    for (const int32_t session : closed) Engine().CloseSession(session);
+    return count - static_cast<int32_t>(closed.size());
   }
 };
 

@@ -88,72 +88,65 @@ class CTransElement {
   int32_t DropRef() { return --refCount_; }
 
   // Operation table, in order.
-  // 1. A new element sharing this one's readings and positions, with this
+  // A new element sharing this one's readings and positions, with this
   // status; its reference count is the caller's to set. Null when memory
   // runs out.
   virtual CTransElement* Clone() const = 0;
-  // 2, 3. The archive form (the base: the status alone; reading sets the
+  // The archive form (the base: the status alone; reading sets the
   // reference count to 1). Answer whether the archive is still sound.
   virtual bool Read(CParseArchive& archive);
   virtual bool Write(CParseArchive& archive) const;
-  // 4.
   virtual int32_t GetKind() const { return kElementKindNone; }
-  // 5.
   virtual ~CTransElement();
-  // 6, 7.
   virtual bool IsCompound() const = 0;
   virtual int32_t GetPositionCount() const = 0;
-  // 8, 9. Tests of the addressed reading.
+  // Tests of the addressed reading.
   virtual bool TestOp(const CObjectPath& path, const CReadingOp& op) const = 0;
   virtual bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const = 0;
-  // 10, 11. Narrowing inside compound positions.
+  // Narrowing inside compound positions.
   virtual void KeepPassing(const CObjectPath& path, const CReadingOp& op) = 0;
   virtual void DropPassing(const CObjectPath& path, const CReadingOp& op) = 0;
-  // 12. True when the change left the reading without forms.
+  // True when the change left the reading without forms.
   virtual bool ApplyOp(const CObjectPath& path, const CReadingOp& op) = 0;
-  // 13, 14.
   virtual CRefString GetText() const = 0;
   virtual CRefString Format() const = 0;
-  // 15, 16. Slot n of the addressed reading's slot table.
+  // Slot n of the addressed reading's slot table.
   virtual CTaggedValue GetSlotValue(const CObjectPath& path, int32_t slot) const = 0;
   virtual void SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value) = 0;
-  // 17. A copy of the addressed reading (shares the body).
+  // A copy of the addressed reading (shares the body).
   virtual CTransInfoHandle GetSideHandle(const CObjectPath& path) const = 0;
-  // 18. Empty in the base.
+  // Empty in the base.
   virtual CRefString GetCompoundPrefix() const;
-  // 19. The first value of the addressed reading's feature spec `name`.
+  // The first value of the addressed reading's feature spec `name`.
   virtual CTaggedValue GetFeatureValue(const CObjectPath& path, int32_t category,
                                        const CRefString& name) const = 0;
-  // 20. Looks the target up in the target language.
+  // Looks the target up in the target language.
   virtual void ResolveTarget(const CWordAnalyserRef& analyser) = 0;
-  // 21. Makes both readings literal readings of the texts.
+  // Makes both readings literal readings of the texts.
   virtual void SetLiteral(const CRefString& sourceText, uint8_t category, int32_t flag,
                           const CRefString& targetText, int32_t sourceLanguage,
                           int32_t targetLanguage) = 0;
-  // 22 to 24.
   virtual uint8_t GetCategory(const CObjectPath& path) const = 0;
   virtual CFeatureVector GetAgreementFeatures(const CObjectPath& path) const = 0;
   virtual CFeatureVector GetPersonFeatures(const CObjectPath& path) const = 0;
-  // 25. The base reports "AppendCompound called on base class!" and
+  // The base reports "AppendCompound called on base class!" and
   // changes nothing.
   virtual void AppendCompound(const CTransWord& word);
-  // 26, 27, 28.
   virtual void SwapSides() = 0;
   virtual void SetTargetEntryText(const CObjectPath& path, const CRefString& text,
                                   const CWordAnalyserRef& analyser) = 0;
   virtual void SetFeatureVectors(const CObjectPath& path, const CFeatureVector& main,
                                  const CFeatureVector& agreement,
                                  const CFeatureVector& person) = 0;
-  // 29, 30. Nothing in the base.
+  // Nothing in the base.
   virtual void AddEntryTextTo(const CObjectPath& path, CStringList& list) const;
   virtual void SetFixedTargetWord(const CRefString& text);
-  // 31. Whether this alternative agrees with another (a and b are the
+  // Whether this alternative agrees with another (a and b are the
   // parts of speech asked of the two source readings; 64 and 65 stand for
   // any). False in the base.
   virtual bool Matches(const CPairRef& other, int32_t category, int32_t otherCategory) const;
-  // 32.
   virtual CRefString GetFormNames(const CObjectPath& path) const = 0;
-  // 33. 1 in the base.
+  // 1 in the base.
   virtual int32_t GetAlternativeCount(const CObjectPath& path) const;
 
  protected:

@@ -25,15 +25,16 @@
 // whatever this process writes or deletes must be dropped from the cache
 // with ForgetCachedEntry, which the edit operations call.
 //
-// Edits (WriteEntry, DeleteEntry and the editor's slots 38 to 43) run as
-// one change: the set's file lock is held from the first read to the last
-// write, so the entry, the companion index and "abbr" (all in the set's
-// superfile) are committed in one transaction when the lock is given back,
-// and a process killed in between leaves all of them as they were. The
-// journal, a file of its own, commits at the same release; a process that
-// dies between the two commits leaves at most an extra journal record. An entry fetched for editing
-// stays record-locked against other processes (TBL_DATA_ALREADY_LOCKED)
-// until it is stored and released, deleted or abandoned.
+// Edits (WriteEntry, DeleteEntry and the editor's GetEntryForEdit to
+// ReleaseEntry) run as one change: the set's file lock is held from the first
+// read to the last write, so the entry, the companion index and "abbr" (all
+// in the set's superfile) are committed in one transaction when the lock is
+// given back, and a process killed in between leaves all of them as they
+// were. The journal, a file of its own, commits at the same release; a
+// process that dies between the two commits leaves at most an extra journal
+// record. An entry fetched for editing stays record-locked against other
+// processes (TBL_DATA_ALREADY_LOCKED) until it is stored and released,
+// deleted or abandoned.
 //
 // The fetch for editing also locks the headword's key, whether or not the
 // set holds it or exists yet, so that two processes cannot both add one new

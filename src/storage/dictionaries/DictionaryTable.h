@@ -16,9 +16,10 @@
 // ContainsKey take the key in that form; the later operations take a
 // headword or a word and make the key themselves.
 //
-// The virtual operations are declared in slot order (0 the destructor to
-// 51); implementations add their own operations after slot 51. The base
-// answers of every slot that is not pure never fail and change nothing.
+// The virtual operations keep a fixed order (the destructor first);
+// implementations add their own operations after the last of them. The
+// base answers of every operation that is not pure never fail and change
+// nothing.
 //
 // Tables own their files and their abbreviation set and cannot be copied;
 // cursors likewise.
@@ -32,7 +33,7 @@
 #include "model/reading/EntryContainers.h"
 #include "model/reading/EntryRecord.h"
 #include "model/words/WordHandle.h"
-#include "storage/dictionaries/EngineRecords.h"
+#include "model/EngineRecords.h"
 #include "storage/TableStatus.h"
 
 class CDictionaryCursor;
@@ -48,13 +49,13 @@ enum DictionaryEntryOrigin : int32_t {
 
 class CDictionaryTable {
  public:
-  // Slot 0. Releases the abbreviation set; derived tables release what
+  // Releases the abbreviation set; derived tables release what
   // they opened.
   virtual ~CDictionaryTable();
   CDictionaryTable(const CDictionaryTable&) = delete;
   CDictionaryTable& operator=(const CDictionaryTable&) = delete;
 
-  // Slots 1 to 4: the status protocol.
+  // The status protocol.
   virtual void SetStatus(int32_t code) { status_ = code; }
   virtual bool HasFailed() const { return status_ != 0; }
   // Answers the status and clears it.
@@ -65,12 +66,12 @@ class CDictionaryTable {
   }
   virtual int32_t GetStatus() const { return status_; }
 
-  // Slots 5 and 6: whether entries can be written here, and into the
+  // Whether entries can be written here, and into the
   // user dictionary of a chain (a single table answers true).
   virtual bool IsWritable() const { return writable_ != 0; }
   virtual bool IsUserTableWritable() const { return true; }
 
-  // Slots 7 to 11: entry lookups by key into the caller's word.
+  // Entry lookups by key into the caller's word.
   // True when an entry with exactly this key exists; its readings are then
   // the entry's. The base empties the entry, sets its analysis text to the
   // key, and asks ContainsKey, then FindNearest.
@@ -87,51 +88,51 @@ class CDictionaryTable {
   // speech differs from a non-zero filter.
   virtual bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) = 0;
 
-  // Slots 12 and 13: the companion index of word forms.
+  // The companion index of word forms.
   virtual bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms);
   virtual bool HasSecondaryIndex() const { return false; }
 
-  // Slots 14 to 16: members (only a chain has them).
+  // Members (only a chain has them).
   virtual bool SetMemberOrder(const CDictionaryOrder& order);
   virtual CDictionaryTable* GetMainTable() { return nullptr; }
   virtual CDictionaryTable* GetUserTable() { return nullptr; }
 
-  // Slots 17 to 20: kept free; no table gives them an effect.
+  // Kept free; no table gives them an effect.
   virtual void Reserved17() {}
   virtual void Reserved18() {}
   virtual bool Reserved19() { return false; }
   virtual void Reserved20() {}
 
-  // Slots 21 and 22: store the whole entry under its key; remove the entry
+  // Store the whole entry under its key; remove the entry
   // with the key. Both answer whether they succeeded.
   virtual bool WriteEntry(const CWordHandle& entry);
   virtual bool DeleteEntry(const CRefString& key);
 
-  // Slots 23 to 25: kept free.
+  // Kept free.
   virtual bool Reserved23() { return false; }
   virtual bool Reserved24() { return true; }
   virtual int32_t Reserved25() { return 0; }
 
-  // Slot 26: a new cursor over the table; null when the table cannot give
+  // A new cursor over the table; null when the table cannot give
   // one.
   virtual std::unique_ptr<CDictionaryCursor> CreateCursor();
 
-  // Slot 27: the headwords that end in '.'. A table without a set of its
+  // The headwords that end in '.'. A table without a set of its
   // own answers an empty set that every such table shares.
   virtual const CWordSet& GetAbbreviations() const;
 
-  // Slots 28 to 30: size and positional access for scroll bars.
+  // Size and positional access for scroll bars.
   virtual int32_t GetEntryCount() const { return entryCount_; }
   virtual int32_t GetCurrentOrdinal() const { return 0; }
   virtual CRefString GetKeyAtPosition(int32_t position);
 
-  // Slots 31 to 33: member lookups (only a chain has members).
+  // Member lookups (only a chain has members).
   virtual int32_t GetMemberCount() const { return 0; }
   // The index of the member with the name; -1 when none.
   virtual int32_t FindMember(const CRefString& name) const;
   virtual CRefString GetMemberName(int32_t index) const;
 
-  // Slots 34 and 35: dictionary information for the engine's list.
+  // Dictionary information for the engine's list.
   // Fills the record; the base leaves it empty (texts empty, numbers and
   // flags 0).
   virtual void GetInfo(CDictionaryInfo& info) const;
@@ -139,7 +140,7 @@ class CDictionaryTable {
   // false.
   virtual bool CollectInfo(CDictionaryInfoArray& list) const;
 
-  // Slots 36 to 43: the entry editor's requests. `index` names a member of
+  // The entry editor's requests. `index` names a member of
   // a chain; other tables ignore it. `headword` is the headword as written
   // (not its key). The base finds nothing, stores nothing and answers 0.
   // Whether a reading of exactly this headword exists.
@@ -150,8 +151,9 @@ class CDictionaryTable {
   // As GetEntry, and the entry stays locked against other processes until
   // ReplaceReadingsAndRelease or ReleaseEntry.
   virtual void GetEntryForEdit(CDictionaryEntry& entry, int32_t index, const CRefString& headword);
-  // Slots 39 to 43 answer a TBL code, 0 for success. The form lists name
-  // the word forms to add to or remove from the companion index.
+  // The stores, the deletion and the release answer a TBL code, 0 for success.
+  // The form lists name the word forms to add to or remove from the companion
+  // index.
   virtual int32_t AddReadings(int32_t index, const CRefString& headword,
                               const CDictionaryEntry& entry, const CCodedTextArray& formsToIndex);
   // Replaces the headword's readings; the lock stays.
@@ -169,17 +171,17 @@ class CDictionaryTable {
   // Gives the lock of GetEntryForEdit back without storing.
   virtual int32_t ReleaseEntry(int32_t index, const CRefString& headword);
 
-  // Slots 44 to 47: the headword list. The headword that follows or
-  // precedes the text; the empty text when there is none. A chain reads
-  // `indexOrMode` of 44 and 45 as the member index.
+  // The headword list. The headword that follows or precedes the text; the empty
+  // text when there is none. A chain reads `indexOrMode` of FindNextHeadword and
+  // FindPreviousHeadword as the member index.
   virtual CRefString FindNextHeadword(int32_t indexOrMode, const CRefString& text);
   virtual CRefString FindPreviousHeadword(int32_t indexOrMode, const CRefString& text);
   virtual CRefString GetNextHeadword(const CRefString& text);
   virtual CRefString GetPreviousHeadword(const CRefString& text);
 
-  // Slots 48 to 51: key searches over the entries and the companion index
-  // together. `inMain` becomes 1 when the key came from the entries, 0 when
-  // it came from the companion index; the base leaves it alone.
+  // Key searches over the entries and the companion index together. `inMain`
+  // becomes 1 when the key came from the entries, 0 when it came from the
+  // companion index; the base leaves it alone.
   // Whether the word's key exists.
   virtual bool ContainsWord(const CRefString& word, uint8_t& inMain);
   // The word's key when present, else the nearest key; empty when none.
@@ -226,12 +228,11 @@ class CDictionaryTable {
 // up, or the TBL code of a failed step.
 class CDictionaryCursor {
  public:
-  // Slot 0.
   virtual ~CDictionaryCursor();
   CDictionaryCursor(const CDictionaryCursor&) = delete;
   CDictionaryCursor& operator=(const CDictionaryCursor&) = delete;
 
-  // Slots 1 to 4. Moves to the key, or to the entry nearest to it as the
+  // Moves to the key, or to the entry nearest to it as the
   // table's FindNearest would, and reads that entry.
   virtual bool SeekEntry(CWordHandle& entry, const CRefString& key) = 0;
   // Move one entry and read it.
@@ -240,21 +241,21 @@ class CDictionaryCursor {
   // Reads the current entry again.
   virtual bool ReadCurrentEntry(CWordHandle& entry) = 0;
 
-  // Slot 5: seeks the key and answers whether the entry reached has
+  // Seeks the key and answers whether the entry reached has
   // exactly that key; when it has another, the entry is emptied.
   virtual bool FindEntry(CWordHandle& entry, const CRefString& key);
 
-  // Slots 6 and 7: the next or previous entry that a user dictionary
+  // The next or previous entry that a user dictionary
   // holds; in a single table every entry counts.
   virtual bool NextUserEntry(CWordHandle& entry) { return NextEntry(entry); }
   virtual bool PreviousUserEntry(CWordHandle& entry) { return PreviousEntry(entry); }
 
-  // Slots 8 and 9: lock the current entry against other processes, and
+  // Lock the current entry against other processes, and
   // give the lock back. The base has nothing to lock.
   virtual bool LockCurrent(CWordHandle& entry);
   virtual void UnlockCurrent() {}
 
-  // Slot 10: where the current entry comes from (0 the main dictionary or
+  // Where the current entry comes from (0 the main dictionary or
   // a single table, 1 a user dictionary alone, 2 a user entry over a main
   // one). The base answers 0.
   virtual int32_t GetKind() const { return 0; }

@@ -5,7 +5,7 @@
 #include "base/WordSet.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/DictRecordStore.h"
-#include "storage/dictionaries/EngineRecords.h"
+#include "model/EngineRecords.h"
 
 namespace {
 

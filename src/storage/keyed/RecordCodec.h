@@ -90,7 +90,7 @@ class CRecordCodec {
   static CFailureInjector& AllocationFailures();
 
  protected:
-  // The buffer as the base manages it; derived codecs answer it from slot 1.
+  // The buffer as the base manages it; derived codecs answer it from GetBuffer.
   uint8_t* RecordBuffer() const { return buffer_; }
   // Reserve through the virtual slot, then check the status: true when the
   // buffer can take `length` bytes.

@@ -30,15 +30,16 @@ class CRuleBase {
   static constexpr int32_t kCompileStateFailed = 0xFFFF;
   // GetRuleSetNumberInKey when the key's list does not name the rule set.
   static constexpr int32_t kNoNumber = 0xFFFF;
-  // Answer of the writes that may leave a record as it was (slots 15, 33,
-  // 34) when they did not write, and of a compilation that failed (24, 25).
+  // Answer of the writes that may leave a record as it was (SetRuleSetText,
+  // SetRuleSetKind, UpdateRuleSet) when they did not write, and of a
+  // compilation that failed (CompileRuleSet, CompileRuleSetText).
   static constexpr int32_t kNotDone = -1;
 
   CRuleBase(const CRuleBase&) = delete;
   CRuleBase& operator=(const CRuleBase&) = delete;
   virtual ~CRuleBase();
 
-  // Virtual operations, in slot order.
+  // Virtual operations, in their fixed order.
   // Record writes and deletions attempted since the rule base was built.
   virtual int32_t GetChangeCount() const = 0;
   virtual int32_t GetSourceLanguage() const;

@@ -55,8 +55,8 @@ class CNumberedNameList : public CGrowableArray<CNumberedName> {
 CNumberedNameList ConcatNumberedNameLists(const CNumberedNameList& first,
                                           const CNumberedNameList& second);
 
-// What the four rule codecs share: the record buffer as slot 1, the record
-// length, and the key text as it was set.
+// What the four rule codecs share: the record buffer that GetBuffer answers,
+// the record length, and the key text as it was set.
 class CRuleRecordCodec : public CRecordCodec {
  public:
   // The widest value a 16-bit length or count field holds.

@@ -240,4 +240,36 @@ CWideString CPairSession::InflectEntry(const CTransWord& reading) const {
   return engine_ ? engine_->InflectEntry(session_, reading) : CWideString();
 }
 
+CRefStringArray CPairSession::GetPartOfSpeechNames() const {
+  return engine_ ? engine_->GetPartOfSpeechNames(session_) : CRefStringArray();
+}
+
+int32_t CPairSession::GetFormCount(uint8_t category) const {
+  return engine_ ? engine_->GetFormCount(session_, category) : 0;
+}
+
+CRefString CPairSession::GetFormName(uint8_t category, int32_t form) const {
+  return engine_ ? engine_->GetFormName(session_, category, form) : CRefString();
+}
+
+int32_t CPairSession::GetInflectionCount(uint8_t category, int32_t form) const {
+  return engine_ ? engine_->GetInflectionCount(session_, category, form) : 0;
+}
+
+CRefString CPairSession::GetInflectionName(uint8_t category, int32_t form,
+                                           int32_t inflection) const {
+  return engine_ ? engine_->GetInflectionName(session_, category, form, inflection) : CRefString();
+}
+
+void CPairSession::FillDefaultAttributes(CTransWord* word, uint8_t category, int32_t form,
+                                         int32_t inflection) const {
+  if (engine_) engine_->FillDefaultAttributes(session_, word, category, form, inflection);
+}
+
+CWideString CPairSession::GenerateFormFromTables(const CWordInfoHandle& reading, int32_t form,
+                                                 int32_t inflection) const {
+  return engine_ ? engine_->GenerateFormFromTables(session_, reading, form, inflection)
+                 : CWideString();
+}
+
 int32_t CPairSession::TakeStatus() const { return engine_ ? engine_->TakeSessionStatus(session_) : 0; }

@@ -17,7 +17,8 @@
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/EntryRecord.h"
-#include "storage/dictionaries/EngineRecords.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/EngineRecords.h"
 
 class CFeatureSpecSet;
 class CTranslationEngine;
@@ -107,6 +108,20 @@ class CPairSession {
   CWideString GetInflectedForm(const CWideString& word, uint8_t category, uint8_t formCode,
                                const CFeatureSpecSet* specification, int32_t item) const;
   CWideString InflectEntry(const CTransWord& reading) const;
+  // The names of parts of speech 0 to 20, indexed by code.
+  CRefStringArray GetPartOfSpeechNames() const;
+  // The source language's definition: its forms and their inflections,
+  // and a reading's default attributes for one of them.
+  int32_t GetFormCount(uint8_t category) const;
+  CRefString GetFormName(uint8_t category, int32_t form) const;
+  int32_t GetInflectionCount(uint8_t category, int32_t form) const;
+  CRefString GetInflectionName(uint8_t category, int32_t form, int32_t inflection) const;
+  void FillDefaultAttributes(CTransWord* word, uint8_t category, int32_t form,
+                             int32_t inflection) const;
+  // The engine-level operation of that name: a form straight from the
+  // source language's inflection tables.
+  CWideString GenerateFormFromTables(const CWordInfoHandle& reading, int32_t form,
+                                     int32_t inflection) const;
   // The engine's session status, taken and cleared; 0 without an engine.
   int32_t TakeStatus() const;
 

@@ -2,7 +2,7 @@
 // rule tables into a message box. Users read a short German explanation;
 // with the developer switch the message names the code's internal name.
 //
-// The tables' layer reports through ReportTableError (storage/TableStatus.h),
+// The tables' layer reports through ReportTableError (engine/TableStatusCodes.h),
 // which calls the hook the workbench installs: InstallTableErrorReporter
 // puts ShowTableError there. Code 0 (success) and 34 (a release of data
 // that was not locked) are never shown. Codes outside the tables get the
@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "storage/TableStatus.h"
+#include "engine/TableStatusCodes.h"
 
 // File kinds: the kind text names what failed. The tables' own rule-set
 // kind (kTableFileRuleSet) names a rule set too.

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "model/reading/EntryContainers.h"
-#include "storage/TableStatus.h"
+#include "engine/TableStatusCodes.h"
 #include "workbench/app/PairSession.h"
 #include "workbench/app/TableErrorReporter.h"
 #include "workbench/dialogs/InflectionPatternDialog.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "storage/TableStatus.h"
+#include "engine/TableStatusCodes.h"
 #include "workbench/app/PairSession.h"
 #include "workbench/app/TableErrorReporter.h"
 #include "workbench/editor/EditorRows.h"

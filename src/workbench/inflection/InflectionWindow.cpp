@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/AnalysisServices.h"
-#include "engine/EngineSession.h"
-#include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
-#include "morphology/Inflector.h"
 #include "workbench/app/BaseApplication.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/app/Messages.h"
@@ -69,34 +65,6 @@ bool AddToolbar(CAttachLayout& layout, sv::Window& search, sv::Window& copy, sv:
          layout.Add(copy, 0, Beside(search), Free(), Parent(), Free()) &&
          layout.Add(swap, 0, Beside(copy), Free(), Parent(), Free()) &&
          layout.Add(help, 0, Beside(swap), Free(), Parent(), Free());
-}
-
-// While the source language's module generates no surface forms,
-// InflectEntry answers an empty text with status 11. A row's form then
-// comes straight from the source language's inflection tables, reached
-// through the session's source analyser: the language definition's form n
-// and inflection m are the tables' form group n + 1 and form m + 1. A
-// separable prefix that the tables hand back apart follows the finite form,
-// as in a sentence.
-CWideString GenerateFromTables(const CPairSession& session, const CWordInfoHandle& reading,
-                               const CRefString& headword, int32_t form, int32_t inflection) {
-  if (form < 0 || form >= 255 || inflection < 0 || inflection >= 255 || headword.IsEmpty()) {
-    return CWideString();
-  }
-  CTranslationEngine* engine = session.GetEngine();
-  CEngineSession* record = engine != nullptr ? engine->GetSession(session.GetSession()) : nullptr;
-  const CWordAnalyserRef* ref = record != nullptr ? record->direction.GetSourceAnalyser() : nullptr;
-  auto* services = ref != nullptr ? dynamic_cast<CWordAnalyserServices*>(ref->GetAnalyser()) : nullptr;
-  if (services == nullptr) return CWideString();
-  const CInflectorRef inflector = services->GetInflectorRef();
-  if (inflector.Get() == nullptr) return CWideString();
-  CRefString text = headword;
-  CRefString prefix;
-  bool ok = false;
-  inflector.Get()->GenerateForm(text, reading, uint8_t(form + 1), uint8_t(inflection + 1), ok, prefix);
-  if (!ok || text.IsEmpty()) return CWideString();
-  if (!prefix.IsEmpty()) text = text + " " + prefix;
-  return text.ToWide();
 }
 
 bool HasBlank(const CWideString& text) {
@@ -284,28 +252,24 @@ int32_t CInflectionWindow::GetFormOfPosition(uint16_t position) const {
 // ---- rows --------------------------------------------------------------------
 
 int32_t CInflectionWindow::GetInflectionCount(int32_t form) const {
-  CTranslationEngine* engine = session_.GetEngine();
-  return engine != nullptr ? engine->GetInflectionCount(session_.GetSession(), GetPartOfSpeech(), form) : 0;
+  return session_.GetInflectionCount(GetPartOfSpeech(), form);
 }
 
 CRefString CInflectionWindow::GetInflectionName(int32_t form, int32_t inflection) const {
-  CTranslationEngine* engine = session_.GetEngine();
-  return engine != nullptr
-             ? engine->GetInflectionName(session_.GetSession(), GetPartOfSpeech(), form, inflection)
-             : CRefString();
+  return session_.GetInflectionName(GetPartOfSpeech(), form, inflection);
 }
 
 CWideString CInflectionWindow::GetInflectedForm(int32_t form, int32_t inflection) const {
-  CTranslationEngine* engine = session_.GetEngine();
-  if (engine == nullptr) return CWideString();
+  if (session_.IsEmpty()) return CWideString();
   const uint8_t category = GetPartOfSpeech();
   CTransWord word = word_;
-  engine->FillDefaultAttributes(session_.GetSession(), &word, category, form, inflection);
+  session_.FillDefaultAttributes(&word, category, form, inflection);
   CWideString text = session_.InflectEntry(word);
   const int32_t status = session_.TakeStatus();
   if (text.GetLength() != 0 || status != kStatusAnalyserFailed) return text;
-  const CTransInfoHandle source = SideOf(kPathSideSource);
-  return GenerateFromTables(session_, source, source.GetEntryText(), form, inflection);
+  // While the source language's module generates no surface forms, the
+  // row's form comes straight from the language's inflection tables.
+  return session_.GenerateFormFromTables(SideOf(kPathSideSource), form, inflection);
 }
 
 bool CInflectionWindow::IsRowShown(int32_t form, int32_t inflection) const {
@@ -324,24 +288,22 @@ bool CInflectionWindow::HasInflections(int32_t form) const {
 // ---- forms and the searched row ---------------------------------------------
 
 void CInflectionWindow::RefreshForms() {
-  CTranslationEngine* engine = session_.GetEngine();
-  const int32_t sessionId = session_.GetSession();
   bool languageChanged = false;
   const int32_t source = session_.GetSourceLanguage();
   if (source != cachedSourceLanguage_) {
     cachedSourceLanguage_ = source;
     languageChanged = true;
-    partOfSpeechNames_ = engine != nullptr ? engine->GetPartOfSpeechNames(sessionId) : CRefStringArray();
+    partOfSpeechNames_ = session_.GetPartOfSpeechNames();
   }
   const uint8_t category = GetPartOfSpeech();
-  const int32_t count = engine != nullptr ? engine->GetFormCount(sessionId, category) : 0;
+  const int32_t count = session_.GetFormCount(category);
 
   formsList_.Clear();
   formMap_.RemoveAll();
   for (int32_t f = 0; f < count; ++f) {
     if (!HasInflections(f)) continue;
     if (!formMap_.Add(uint32_t(f))) break;
-    formsList_.InsertEntry(engine->GetFormName(sessionId, category, f));
+    formsList_.InsertEntry(session_.GetFormName(category, f));
   }
   formsList_.SelectEntryPos(0);
 
@@ -373,8 +335,7 @@ void CInflectionWindow::SizeFormsList() {
 
 void CInflectionWindow::SelectSearchedInflection() {
   const CWideString searched = GetSearchedWord();
-  CTranslationEngine* engine = session_.GetEngine();
-  const int32_t forms = engine != nullptr ? engine->GetFormCount(session_.GetSession(), GetPartOfSpeech()) : 0;
+  const int32_t forms = session_.GetFormCount(GetPartOfSpeech());
   for (int32_t f = 0; f < forms; ++f) {
     const int32_t count = GetInflectionCount(f);
     int32_t hidden = 0;

@@ -1,0 +1,77 @@
+// Start-up of the engine: the program directory, the switches of
+// engine.cfg, the archives of the program directory, the pair
+// configuration and the direction list. The order matters: the directory
+// roles must exist before engine.cfg is read; the switches P, A, D and Q
+// must be known before the archives are mounted and the configuration opens
+// its files; and the archives must be mounted before the configuration
+// opens files that may lie inside them.
+#include <new>
+
+#include "base/Arrays.h"
+#include "base/FileRoles.h"
+#include "base/LexArchive.h"
+#include "base/MessageHook.h"
+#include "engine/EngineCommandLine.h"
+#include "engine/TranslationEngine.h"
+#include "engine/configuration/EngineConfiguration.h"
+
+namespace {
+
+// Mounts every "*.lex" of the program directory (role 0). The names are
+// collected before the first mount, so that nothing a mount does can disturb
+// the one directory search. An archive that cannot be read is skipped.
+void MountProgramArchives() {
+  CRefString pattern = "*.lex";
+  QualifyPath(kRoleProgram, pattern);
+  CRefStringArray names;
+  CRefString name;
+  for (bool found = FindFirstFileName(pattern, 0, name); found; found = FindNextFileName(name)) {
+    if (!names.Add(name)) break;
+  }
+  EndFindFile();
+  for (uint32_t i = 0; i < names.GetCount(); ++i) {
+    CRefString path = names.GetAt(i);
+    QualifyPath(kRoleProgram, path);
+    (void)LoadLexArchive(path);
+  }
+}
+
+}  // namespace
+
+void CTranslationEngine::Initialize(const CWideString& unused) {
+  (void)unused;
+  if (initialized_) return;
+  initialized_ = true;
+
+  const CRefString programPath = GetEngineProgramPath();
+  if (programPath.IsEmpty()) {
+    CallMessageHook("Engine initialization failed");
+    return;
+  }
+  if (!InitDirectories(GetEngineProgramDirectory(programPath))) {
+    CallMessageHook("Engine initialization failed");
+    return;
+  }
+  (void)ParseCommandLine();
+  MountProgramArchives();
+  (void)LoadConfiguration();
+}
+
+bool CTranslationEngine::ParseCommandLine() {
+  commandLine_.reset(new (std::nothrow) CEngineCommandLine());
+  if (commandLine_ == nullptr) return false;
+  // A stray word in engine.cfg only stops the parsing; what counts here is
+  // whether the set-up failed.
+  (void)commandLine_->Configure();
+  return !commandLine_->TakeFailed();
+}
+
+bool CTranslationEngine::LoadConfiguration() {
+  if (commandLine_ != nullptr) commandLine_->SetValue(kEngineLocalized, CRefString());
+  configuration_.reset(new (std::nothrow) CEngineConfiguration(commandLine_.get()));
+  if (configuration_ == nullptr) return false;
+  if (configuration_->TakeStatus() != 0) return false;
+  (void)configuration_->BuildDirections(directions_);
+  currentDirection_ = directions_.GetAt(0).settings;
+  return true;
+}

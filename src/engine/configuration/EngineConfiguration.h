@@ -1,0 +1,34 @@
+// CEngineConfiguration: the pair configuration the engine makes at start-up
+// and owns for its life. It is built over the engine's command line, whose
+// BTREE and LIVE values steer the dictionaries, and its constructor loads
+// the whole configuration: every pair whose files are there, with its
+// dictionaries, analysers, option sets and direction flags. The word
+// analysers are the source analysis's own; there is no rule interpreter in
+// this build, so the directions have no rule-run driver. Otherwise it
+// overrides nothing of CPairConfiguration. The engine reads and clears the
+// status after construction (TakeStatus) and builds its direction list
+// from it. Owns its pairs: not copyable (as its base).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/configuration/PairConfiguration.h"
+
+class CEngineCommandLine;
+
+class CEngineConfiguration final : public CPairConfiguration {
+ public:
+  // Loads the configuration; a null command line stands for one with no
+  // switch given.
+  explicit CEngineConfiguration(const CEngineCommandLine* commandLine);
+
+  // What the command line asks of the pair configuration.
+  static SPairConfigurationOptions MakeOptions(const CEngineCommandLine* commandLine);
+
+  // Answers the status and clears it.
+  [[nodiscard]] int32_t TakeStatus() {
+    const int32_t status = GetStatus();
+    SetStatus(0);
+    return status;
+  }
+};
