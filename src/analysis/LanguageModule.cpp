@@ -8,23 +8,12 @@
 namespace {
 
 LanguageModuleMaker gMaker = nullptr;
-int gInjectedFailures = 0;
-
-bool TakeInjectedFailure() {
-  if (gInjectedFailures <= 0) return false;
-  --gInjectedFailures;
-  return true;
-}
 
 bool IsModuleLanguage(int32_t language) {
   return language >= kLanguageEnglish && language <= kLanguagePortuguese;
 }
 
 }  // namespace
-
-namespace language_module_detail {
-void InjectAllocationFailures(int count) { gInjectedFailures = count > 0 ? count : 0; }
-}  // namespace language_module_detail
 
 // --- CLanguageModule -------------------------------------------------------------------
 
@@ -84,42 +73,18 @@ CLanguageModule* MakeBaseLanguageModule(CDictionaryTable* host, CLanguageTablePr
 
 CLanguageModuleRef::CLanguageModuleRef(CDictionaryTable* host, CLanguageTableProvider* provider,
                                        int32_t language) {
-  if (IsModuleLanguage(language) && !TakeInjectedFailure()) {
+  if (IsModuleLanguage(language) && !ShouldFailAllocation(kLanguageModuleAllocations)) {
     const LanguageModuleMaker maker = gMaker != nullptr ? gMaker : MakeBaseLanguageModule;
-    module_ = maker(host, provider, language);
+    module_.Reset(maker(host, provider, language));
   }
   if (module_ == nullptr) {
     status_ = kStatusOutOfMemory;
     return;
   }
-  module_->AddRef();
   if (module_->GetStatus() != 0) {
     status_ = module_->GetStatus();
     module_->SetStatus(0);
   }
-}
-
-CLanguageModuleRef::CLanguageModuleRef(const CLanguageModuleRef& other)
-    : status_(other.status_), module_(other.module_) {
-  if (module_ != nullptr) module_->AddRef();
-}
-
-CLanguageModuleRef& CLanguageModuleRef::operator=(const CLanguageModuleRef& other) {
-  if (module_ != other.module_) {
-    if (other.module_ != nullptr) other.module_->AddRef();
-    Release();
-    module_ = other.module_;
-  }
-  status_ = other.status_;
-  return *this;
-}
-
-CLanguageModuleRef::~CLanguageModuleRef() { Release(); }
-
-void CLanguageModuleRef::Release() {
-  CLanguageModule* module = module_;
-  module_ = nullptr;
-  if (module != nullptr && module->DropRef() == 0) delete module;
 }
 
 CInflectorRef CLanguageModuleRef::GetInflectorRef() const {

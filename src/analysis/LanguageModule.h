@@ -26,6 +26,8 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+#include "base/CountedHandle.h"
 #include "base/LangString.h"
 #include "base/RefString.h"
 #include "model/elements/WordAnalyserRef.h"
@@ -41,7 +43,7 @@ class CLanguageTableProvider;
 // and its module generates no surface forms.
 inline constexpr int32_t kStatusCannotInflect = 3100;
 
-class CLanguageModule {
+class CLanguageModule : public CCountedBody {
  public:
   // Makes the inflector of the language for (provider, host) and, when that
   // went well, the rule table; the first non-zero status of the two becomes
@@ -99,14 +101,8 @@ class CLanguageModule {
   const CMorphologyRuleTableRef& GetRuleTableRef() const { return ruleTable_; }
   CMorphologyRuleTable* GetRuleTable() const { return ruleTable_.Get(); }
 
-  // The count kept by CLanguageModuleRef.
-  void AddRef() { ++refCount_; }
-  int32_t DropRef() { return --refCount_; }
-  int32_t GetRefCount() const { return refCount_; }
-
  private:
   int32_t status_ = 0;
-  int32_t refCount_ = 0;
   CInflectorRef inflector_;
   CLanguageTableProvider* provider_;
   int32_t language_;
@@ -127,10 +123,8 @@ void InstallLanguageModuleMaker(LanguageModuleMaker maker);
 CLanguageModule* MakeBaseLanguageModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                                         int32_t language);
 
-namespace language_module_detail {
-// Test seam: the next `count` modules the holders ask for are not made.
-void InjectAllocationFailures(int count);
-}  // namespace language_module_detail
+// Where the holders have their modules made, for the allocation seam.
+inline constexpr CAllocationSite kLanguageModuleAllocations{"language modules"};
 
 class CLanguageModuleRef {
  public:
@@ -138,15 +132,15 @@ class CLanguageModuleRef {
   // Makes the module of the language with count 1; 3000 and no module for
   // a code other than 1000 to 1005 or when it cannot be made.
   CLanguageModuleRef(CDictionaryTable* host, CLanguageTableProvider* provider, int32_t language);
-  CLanguageModuleRef(const CLanguageModuleRef& other);
-  CLanguageModuleRef& operator=(const CLanguageModuleRef& other);
-  ~CLanguageModuleRef();
+  // Copies share the module and its status.
+  CLanguageModuleRef(const CLanguageModuleRef& other) = default;
+  CLanguageModuleRef& operator=(const CLanguageModuleRef& other) = default;
 
   // Lowers the module's count (deleting it at 0) and clears the pointer;
   // a second release does nothing.
-  void Release();
+  void Release() { module_.Release(); }
 
-  CLanguageModule* Get() const { return module_; }
+  CLanguageModule* Get() const { return module_.Get(); }
   int32_t GetStatus() const { return status_; }
   // The module's inflector reference; an empty one without a module.
   CInflectorRef GetInflectorRef() const;
@@ -161,5 +155,5 @@ class CLanguageModuleRef {
 
  private:
   int32_t status_ = 0;
-  CLanguageModule* module_ = nullptr;
+  TCountedHandle<CLanguageModule> module_;
 };

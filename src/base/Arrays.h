@@ -19,15 +19,14 @@
 #include <new>
 #include <utility>
 
+#include "base/AllocationFailure.h"
+#include "base/NeverDestroyed.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 
 
-namespace array_detail {
-// Test seam: the next `count` item-block allocations fail.
-void InjectAllocationFailures(int count);
-bool TakeInjectedFailure();
-}  // namespace array_detail
+// Where item blocks are allocated, for the allocation seam.
+inline constexpr CAllocationSite kArrayBlockAllocations{"array item blocks"};
 
 template <typename T>
 class CGrowableArray {
@@ -111,8 +110,8 @@ class CGrowableArray {
   const T* end() const { return items_ + count_; }
 
   static const T& EmptyItem() {
-    static const T empty{};
-    return empty;
+    static const CNeverDestroyed<T> empty;
+    return empty.Get();
   }
 
  protected:
@@ -141,7 +140,7 @@ class CGrowableArray {
 
  private:
   static T* Allocate(uint32_t n) {
-    if (array_detail::TakeInjectedFailure()) return nullptr;
+    if (ShouldFailAllocation(kArrayBlockAllocations)) return nullptr;
     return new (std::nothrow) T[n]();
   }
   // Slow path of Reserve: a block of n + 5 items holding the old ones.

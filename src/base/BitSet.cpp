@@ -5,14 +5,6 @@
 
 #include "base/Status.h"
 
-namespace bitset_detail {
-namespace {
-constinit CFailureInjector gInjector;
-}  // namespace
-
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-}  // namespace bitset_detail
-
 CBitSet::CBitSet(uint32_t bitCount) : status_(0), bitCount_(bitCount), body_(nullptr) {}
 
 CBitSet::CBitSet(const CBitSet& other)
@@ -44,7 +36,7 @@ void CBitSet::ReleaseBody() {
 
 CBitSet::SBitBody* CBitSet::AllocateBody() {
   const uint32_t byteCount = GetByteCount();
-  void* block = bitset_detail::gInjector.Take()
+  void* block = ShouldFailAllocation(kBitSetAllocations)
                     ? nullptr
                     : ::operator new(sizeof(SBitBody) + byteCount, std::nothrow);
   if (block == nullptr) {

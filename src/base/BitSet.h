@@ -11,10 +11,10 @@
 
 #include <cstdint>
 
-namespace bitset_detail {
-// Test seam: the next `count` body allocations fail.
-void InjectAllocationFailures(int count);
-}  // namespace bitset_detail
+#include "base/AllocationFailure.h"
+
+// Where bit-set bodies are allocated, for the allocation seam.
+inline constexpr CAllocationSite kBitSetAllocations{"bit-set bodies"};
 
 class CBitSet {
  public:

@@ -1,19 +1,23 @@
-// Status values shared across the system, and the test seam that makes
-// allocations fail on demand.
+// Status values shared across the system.
 //
 // Objects keep an integer status: 0 fine, 3000 out of memory, 3050 too
-// many (a ceiling passed). A unit that
-// must survive a failed allocation keeps one CFailureInjector and asks it
-// before each allocation, so that tests can make the next allocations fail.
+// many (a ceiling passed). Allocations that must be able to fail in tests
+// go through the one allocation seam (base/AllocationFailure.h).
 #pragma once
 
 #include <cstdint>
+
+#include "base/AllocationFailure.h"
 
 enum : int32_t {
   kStatusOutOfMemory = 3000,
   kStatusTooMany = 3050,  // a ceiling passed
 };
 
+// An allocation site that arms itself, for a unit that offers its tests an
+// "inject" function of its own: Inject arms the site in the one seam, Take
+// asks it. New code declares a CAllocationSite and asks
+// ShouldFailAllocation instead.
 class CFailureInjector {
  public:
   constexpr CFailureInjector() = default;
@@ -21,14 +25,10 @@ class CFailureInjector {
   CFailureInjector& operator=(const CFailureInjector&) = delete;
 
   // The next `count` allocations asked about fail (0 turns it off).
-  void Inject(int count) { remaining_ = count > 0 ? count : 0; }
+  void Inject(int count) { CAllocationFailures::Arm(site_, count); }
   // True when this allocation is to fail.
-  bool Take() {
-    if (remaining_ <= 0) return false;
-    --remaining_;
-    return true;
-  }
+  bool Take() { return ShouldFailAllocation(site_); }
 
  private:
-  int remaining_ = 0;
+  CAllocationSite site_{"injector"};
 };

@@ -22,7 +22,6 @@ constinit CBodyFrontEnd gStringFrontEnd;
 constinit CBodyFrontEnd gBlockFrontEnd;
 constinit SBody* gFreeSmall = nullptr;
 constinit SBody* gFreeMedium = nullptr;
-constinit CFailureInjector gHeapFailures;
 constinit int gMemoryUsers = 0;
 constinit bool gStarted = false;
 // After the exit clean-up, late releases go straight back to the heap so
@@ -59,7 +58,7 @@ void PushListed(SBody*& head, SBody* body) {
 }
 
 SBody* HeapAllocBody(uint32_t capacity) {
-  if (gHeapFailures.Take()) return nullptr;
+  if (ShouldFailAllocation(kBodyHeapAllocations)) return nullptr;
   void* block = ::operator new(static_cast<size_t>(capacity) + SBody::kHeaderSize, std::nothrow);
   return static_cast<SBody*>(block);
 }
@@ -175,8 +174,6 @@ size_t CountFreeBodies(uint32_t capacity) {
   for (const SBody* body = FreeListFor(capacity); body != nullptr; body = NextListed(body)) ++count;
   return count;
 }
-
-void InjectBodyHeapFailures(int count) { gHeapFailures.Inject(count); }
 
 void StartBodyMemory() {
   if (gStarted) return;

@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+
 struct SBody {
   int32_t refCount;   // 1 when made; given back when it drops from 1 to 0
   uint32_t capacity;  // content bytes available
@@ -76,9 +78,9 @@ void FreeBlockPools();
 // any other capacity. For tests and diagnostics.
 size_t CountFreeBodies(uint32_t capacity);
 
-// Test seam: the next `count` heap requests for bodies fail as if the heap
-// were exhausted (0 turns the injection off).
-void InjectBodyHeapFailures(int count);
+// Where bodies are asked of the heap, for the allocation seam: a failure
+// there acts as an exhausted heap.
+inline constexpr CAllocationSite kBodyHeapAllocations{"string and block bodies"};
 
 // Start-up and exit of the allocator, run by the counter below in the
 // first and last translation unit that includes this header, so that it

@@ -157,24 +157,12 @@ bool CStringHashTable::Remove(const CRefString& key) {
   return true;
 }
 
-CStringHashRef::CStringHashRef(uint32_t bucketCount)
-    : table_(new (std::nothrow) CStringHashTable(bucketCount)) {}
+namespace {
+// Where tables are allocated, for the allocation seam.
+constexpr CAllocationSite kHashTableAllocations{"string hash tables"};
+}  // namespace
 
-CStringHashRef::CStringHashRef(const CStringHashRef& other) : table_(other.table_) {
-  if (table_) ++table_->refCount_;
-}
-
-CStringHashRef& CStringHashRef::operator=(const CStringHashRef& other) {
-  // Count the new table up before letting the old one go, and keep the
-  // pointer aside: `other` may be this very handle.
-  CStringHashTable* table = other.table_;
-  if (table) ++table->refCount_;
-  Release();
-  table_ = table;
-  return *this;
-}
-
-void CStringHashRef::Release() {
-  if (table_ && --table_->refCount_ <= 0) delete table_;
-  table_ = nullptr;
+CStringHashRef::CStringHashRef(uint32_t bucketCount) {
+  // Without memory the handle stays without a table, as documented.
+  (void)table_.MakeNew(kHashTableAllocations, bucketCount);
 }

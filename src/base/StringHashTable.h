@@ -18,12 +18,13 @@
 #include <cstdint>
 
 #include "base/Arrays.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 
 inline constexpr uint32_t kHashNone = 0xFFFF;
 inline constexpr uint32_t kDefaultHashBuckets = 4001;
 
-class CStringHashTable {
+class CStringHashTable : public CCountedBody {
  public:
   // A bucket count of 0 is taken as 1 and one above the index limit as the
   // limit; the index limit itself is cut to 0xFFFF.
@@ -74,7 +75,6 @@ class CStringHashTable {
   void FreeNode(uint32_t node);
   void SetNode(uint32_t node, uint32_t keySlot, uint32_t next);
 
-  int32_t refCount_ = 1;
   uint32_t bucketCount_;
   CRefStringArray keys_;
   CUIntArray values_;    // a free slot holds the next free slot
@@ -92,12 +92,9 @@ class CStringHashRef {
   CStringHashRef() = default;
   // A new table of its own; stays without one when memory runs out.
   explicit CStringHashRef(uint32_t bucketCount);
-  CStringHashRef(const CStringHashRef& other);
-  CStringHashRef& operator=(const CStringHashRef& other);
-  ~CStringHashRef() { Release(); }
 
   // Drops this reference; the last one destroys the table.
-  void Release();
+  void Release() { table_.Release(); }
 
   bool Add(const CRefString& key) { return Insert(key, 1); }
   bool Insert(const CRefString& key, uint32_t value) {
@@ -113,9 +110,9 @@ class CStringHashRef {
   }
 
   // The shared table, or null.
-  CStringHashTable* GetTable() const { return table_; }
-  int32_t GetRefCount() const { return table_ ? table_->refCount_ : 0; }
+  CStringHashTable* GetTable() const { return table_.Get(); }
+  int32_t GetRefCount() const { return table_.GetRefCount(); }
 
  private:
-  CStringHashTable* table_ = nullptr;
+  TCountedHandle<CStringHashTable> table_;
 };

@@ -5,6 +5,7 @@
 
 #include "base/ByteCoding.h"
 #include "base/FileRoles.h"
+#include "base/NeverDestroyed.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
 
@@ -170,8 +171,8 @@ void CTextTableFile::AddToCache(int32_t row, int32_t column, const CRefString& t
 }
 
 CTextTableFile& TheTextTable() {
-  static CTextTableFile table;
-  return table;
+  static CNeverDestroyed<CTextTableFile> table;
+  return table.Get();
 }
 
 CRefString GetTableText(int32_t row, int32_t column) {

@@ -1,8 +1,6 @@
 #include "base/WordSet.h"
 
-#include <new>
-
-#include "base/StringBody.h"
+#include "base/NeverDestroyed.h"
 
 CWordSet::CWordSet(int32_t code) : code_(code), table_(kDefaultHashBuckets) {}
 
@@ -38,34 +36,16 @@ CRefString CWordSet::ToString() const {
 
 namespace {
 
-struct GlobalWordSetHolder {
-  CWordSet* set = nullptr;
-  ~GlobalWordSetHolder() {
-    delete set;
-    set = nullptr;
-  }
-};
-
-GlobalWordSetHolder& Holder() {
-  static GlobalWordSetHolder holder;
-  return holder;
+// Made at its first use and never destroyed: its words are still in the
+// table when the body memory ends at exit, and no order between the two
+// matters.
+CWordSet& GlobalSet() {
+  static CNeverDestroyed<CWordSet> set(kGlobalWordSetCode);
+  return set.Get();
 }
-
-// The words give their string bodies back when the set is destroyed at
-// exit. The holder is made here, after the body-memory counter that
-// StringBody.h places in this file, so it is destroyed before that counter
-// can end the body memory.
-const bool globalWordSetMade = InitGlobalWordSet();
 
 }  // namespace
 
-bool InitGlobalWordSet() {
-  GlobalWordSetHolder& holder = Holder();
-  if (!holder.set) holder.set = new (std::nothrow) CWordSet(kGlobalWordSetCode);
-  return holder.set != nullptr;
-}
+bool InitGlobalWordSet() { return GetGlobalWordSet() != nullptr; }
 
-CWordSet* GetGlobalWordSet() {
-  (void)globalWordSetMade;
-  return Holder().set;
-}
+CWordSet* GetGlobalWordSet() { return &GlobalSet(); }

@@ -6,7 +6,8 @@
 // adding. A set owns its table and cannot be copied. The operations set no
 // status: when the table cannot grow, a word is simply not added.
 //
-// One program-wide set (language code 999) lives from start-up to exit.
+// One program-wide set (language code 999) lives from its first use on and
+// is never destroyed.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,8 @@ class CWordSet {
 };
 
 // Makes the program-wide set (code 999) unless it exists; answers whether it
-// does. Runs by itself at start-up; the set is destroyed at exit.
+// does. The set is made at its first use and never destroyed.
 [[nodiscard]] bool InitGlobalWordSet();
-// The program-wide set, or null when memory ran out making it.
+// The program-wide set; never null (when memory ran out making its table,
+// the set holds no words and adds none).
 CWordSet* GetGlobalWordSet();

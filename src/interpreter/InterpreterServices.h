@@ -20,6 +20,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "model/elements/WordAnalyserRef.h"
@@ -68,7 +69,7 @@ class CSecondProcedureCache {
 };
 
 // The interpreter of one run as a debug session steps it.
-class CRuleInterpreter {
+class CRuleInterpreter : public CCountedBody {
  public:
   CRuleInterpreter(const CRuleInterpreter&) = delete;
   CRuleInterpreter& operator=(const CRuleInterpreter&) = delete;
@@ -88,18 +89,13 @@ class CRuleInterpreter {
 
   int32_t GetStatus() const { return status_; }
   void SetStatus(int32_t status) { status_ = status; }
-  // The number of handles that hold the interpreter.
-  int32_t GetRefCount() const { return refCount_; }
 
  protected:
   // Count 0: the first handle made over it takes it to 1.
   CRuleInterpreter() = default;
 
  private:
-  friend class CRuleInterpreterHandle;
-
   int32_t status_ = 0;
-  int32_t refCount_ = 0;
 };
 
 // The counted handle on a stepping interpreter: {status; interpreter}. A
@@ -109,33 +105,16 @@ class CRuleInterpreterHandle {
  public:
   CRuleInterpreterHandle() = default;
   // Takes a share of the interpreter (count + 1); null makes an empty handle.
-  explicit CRuleInterpreterHandle(CRuleInterpreter* interpreter) : interpreter_(interpreter) {
-    if (interpreter_ != nullptr) ++interpreter_->refCount_;
-  }
-  CRuleInterpreterHandle(const CRuleInterpreterHandle& other)
-      : status_(other.status_), interpreter_(other.interpreter_) {
-    if (interpreter_ != nullptr) ++interpreter_->refCount_;
-  }
-  CRuleInterpreterHandle& operator=(const CRuleInterpreterHandle& other) {
-    // The new share first: the other may be held only through this handle.
-    if (other.interpreter_ != nullptr) ++other.interpreter_->refCount_;
-    CRuleInterpreter* const incoming = other.interpreter_;
-    status_ = other.status_;
-    Release();
-    interpreter_ = incoming;
-    return *this;
-  }
-  ~CRuleInterpreterHandle() { Release(); }
+  explicit CRuleInterpreterHandle(CRuleInterpreter* interpreter) : interpreter_(interpreter) {}
+  // Copies share the interpreter and its status.
+  CRuleInterpreterHandle(const CRuleInterpreterHandle& other) = default;
+  CRuleInterpreterHandle& operator=(const CRuleInterpreterHandle& other) = default;
 
   // Drops this handle's share; the interpreter dies with its last one. The
   // handle is empty afterwards.
-  void Release() {
-    CRuleInterpreter* const interpreter = interpreter_;
-    interpreter_ = nullptr;
-    if (interpreter != nullptr && --interpreter->refCount_ == 0) Destroy(interpreter);
-  }
+  void Release() { interpreter_.Release(); }
 
-  CRuleInterpreter* Get() const { return interpreter_; }
+  CRuleInterpreter* Get() const { return interpreter_.Get(); }
   bool IsNull() const { return interpreter_ == nullptr; }
   int32_t GetStatus() const { return status_; }
   void SetStatus(int32_t status) { status_ = status; }
@@ -161,12 +140,8 @@ class CRuleInterpreterHandle {
   }
 
  private:
-  // The rare path, kept out of line: inlined into a chain of releases it
-  // makes GCC see a use after free that the counts rule out.
-  [[gnu::noinline]] static void Destroy(CRuleInterpreter* interpreter) { delete interpreter; }
-
   int32_t status_ = 0;
-  CRuleInterpreter* interpreter_ = nullptr;
+  TCountedHandle<CRuleInterpreter> interpreter_;
 };
 
 // The translation pass of one direction.

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "base/Arrays.h"
+#include "base/CountedHandle.h"
 #include "base/LruObjectCache.h"
 #include "base/RefString.h"
 
@@ -46,8 +47,12 @@ class CStringBytePairArray : public CGrowableArray<CStringBytePair> {
   bool Append(const CStringBytePair& item) { return Add(item); }
 };
 
-// A counted reference to one heap object: copies share a record {count;
-// object; destroy}, and the last reference released runs destroy on the
+// Where the records of counted references are allocated, for the
+// allocation seam.
+inline constexpr CAllocationSite kCountedRecordAllocations{"counted reference records"};
+
+// A counted reference to one heap object: copies share a counted record
+// {object; destroy}, and the last reference released runs destroy on the
 // object. The destroy function travels with the object, so a reference can
 // be declared, copied and released where the object's type is incomplete.
 template <typename T>
@@ -55,57 +60,37 @@ class TCountedRef {
  public:
   using Destroy = void (*)(T*);
 
-  TCountedRef() = default;
-  TCountedRef(const TCountedRef& other) : record_(other.record_) {
-    if (record_ != nullptr) ++record_->refCount;
-  }
-  TCountedRef& operator=(const TCountedRef& other) {
-    if (record_ != other.record_) {
-      if (other.record_ != nullptr) ++other.record_->refCount;
-      Release();
-      record_ = other.record_;
-    }
-    return *this;
-  }
-  ~TCountedRef() { Release(); }
-
   // Drops the current object, then makes this the first reference of a new
   // record holding `object`, which destroy frees when the last reference
   // goes. When the record cannot be made the object is destroyed at once,
   // the reference holds nothing and the answer is false.
   // REQUIRES: destroy is not null when object is not null.
   bool Reset(T* object, Destroy destroy) {
-    Release();
-    record_ = new (std::nothrow) SRecord{1, object, destroy};
-    if (record_ != nullptr) return true;
+    if (record_.MakeNew(kCountedRecordAllocations, object, destroy)) return true;
     if (object != nullptr) destroy(object);
     return false;
   }
   // Drops this reference; the last one destroys the object.
-  void Release() {
-    SRecord* record = record_;
-    record_ = nullptr;
-    if (record != nullptr && --record->refCount == 0) DestroyRecord(record);
-  }
+  void Release() { record_.Release(); }
 
   // The shared object, or null.
   T* Get() const { return record_ != nullptr ? record_->object : nullptr; }
   // How many references share the record; 0 without one.
-  int32_t GetRefCount() const { return record_ != nullptr ? record_->refCount : 0; }
+  int32_t GetRefCount() const { return record_.GetRefCount(); }
 
  private:
-  struct SRecord {
-    int32_t refCount;
+  struct SRecord : CCountedBody {
+    SRecord(T* recordObject, Destroy recordDestroy)
+        : object(recordObject), destroy(recordDestroy) {}
+    SRecord(const SRecord&) = delete;
+    SRecord& operator=(const SRecord&) = delete;
+    ~SRecord() {
+      if (object != nullptr) destroy(object);
+    }
     T* object;
     Destroy destroy;
   };
-  // The rare path, kept out of line: inlined into a chain of releases it
-  // makes GCC see a use after free that the counts rule out.
-  [[gnu::noinline]] static void DestroyRecord(SRecord* record) {
-    if (record->object != nullptr) record->destroy(record->object);
-    delete record;
-  }
-  SRecord* record_ = nullptr;
+  TCountedHandle<SRecord> record_;
 };
 
 // The list ListApplicableAttributes fills; the engine keeps one per key

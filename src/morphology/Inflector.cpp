@@ -367,22 +367,6 @@ uint8_t CInflector::GetFormCount(uint8_t, uint8_t) const {
 
 // --- CInflectorRef -------------------------------------------------------------------
 
-namespace inflector_detail {
-namespace {
-int injectedFailures = 0;
-}  // namespace
-
-void InjectAllocationFailures(int count) {
-  injectedFailures = count > 0 ? count : 0;
-}
-
-bool TakeInjectedFailure() {
-  if (injectedFailures <= 0) return false;
-  --injectedFailures;
-  return true;
-}
-}  // namespace inflector_detail
-
 CInflectorRef::CInflectorRef(CLanguageTableProvider* provider, CDictionaryTable* host,
                              int32_t language)
     : inflector_(MakeInflector(provider, host, language)) {
@@ -390,36 +374,10 @@ CInflectorRef::CInflectorRef(CLanguageTableProvider* provider, CDictionaryTable*
     status_ = kStatusOutOfMemory;
     return;
   }
-  inflector_->AddRef();
   if (inflector_->GetStatus() != 0) {
     status_ = inflector_->GetStatus();
     inflector_->SetStatus(0);
   }
-}
-
-CInflectorRef::CInflectorRef(const CInflectorRef& other)
-    : status_(other.status_), inflector_(other.inflector_) {
-  if (inflector_ != nullptr) inflector_->AddRef();
-}
-
-CInflectorRef& CInflectorRef::operator=(const CInflectorRef& other) {
-  if (inflector_ != other.inflector_) {
-    if (other.inflector_ != nullptr) other.inflector_->AddRef();
-    Release();
-    inflector_ = other.inflector_;
-  }
-  status_ = other.status_;
-  return *this;
-}
-
-CInflectorRef::~CInflectorRef() {
-  Release();
-}
-
-void CInflectorRef::Release() {
-  CInflector* inflector = inflector_;
-  inflector_ = nullptr;
-  if (inflector != nullptr && inflector->DropRef() == 0) delete inflector;
 }
 
 CRefString CInflectorRef::GetClassName(uint8_t partOfSpeech, uint8_t inflectionClass) const {

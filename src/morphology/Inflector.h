@@ -34,6 +34,8 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+#include "base/CountedHandle.h"
 #include "base/Arrays.h"
 #include "base/LangString.h"
 #include "base/RefString.h"
@@ -106,7 +108,7 @@ struct SEndingSearch {
   uint16_t ending = 0;  // kFound: the 1-based ending number
 };
 
-class CInflector {
+class CInflector : public CCountedBody {
  public:
   // Loads the tables through the provider, then selects class 1 of part of
   // speech 0 as a check of them (status 3 when either fails).
@@ -238,11 +240,6 @@ class CInflector {
   // For the provider's reader only: the image it fills during loading.
   CInflectionTableImage& TableImageForLoading() { return image_; }
 
-  // The reference count kept by CInflectorRef.
-  void AddRef() { ++refCount_; }
-  // Answers the count left; the caller deletes the engine at 0.
-  int32_t DropRef() { return --refCount_; }
-  int32_t GetRefCount() const { return refCount_; }
 
  protected:
   // Bounded reads of the selected class's tables.
@@ -359,7 +356,6 @@ class CInflector {
   uint32_t longestEndingKey_ = 0;
   CFeatureVector currentVector_;
   CInflectorBinding* binding_ = nullptr;
-  int32_t refCount_ = 0;
 };
 
 // Makes the engine of a language (LanguageInflectors.h); null when memory
@@ -367,11 +363,8 @@ class CInflector {
 CInflector* MakeInflector(CLanguageTableProvider* provider, CDictionaryTable* host,
                           int32_t language);
 
-namespace inflector_detail {
-// Test seam: the next `count` engines MakeInflector is asked for fail.
-void InjectAllocationFailures(int count);
-bool TakeInjectedFailure();
-}  // namespace inflector_detail
+// Where MakeInflector makes its engines, for the allocation seam.
+inline constexpr CAllocationSite kInflectorAllocations{"inflection engines"};
 
 // The counted reference through which every caller holds an engine. A
 // value: copies add 1 to the engine's count, and the last reference
@@ -383,13 +376,14 @@ class CInflectorRef {
   // engine's non-zero status moves into the reference (the engine's becomes
   // 0); without an engine the status is 3000.
   CInflectorRef(CLanguageTableProvider* provider, CDictionaryTable* host, int32_t language);
-  CInflectorRef(const CInflectorRef& other);
-  CInflectorRef& operator=(const CInflectorRef& other);
-  virtual ~CInflectorRef();
+  // Copies share the engine and its status.
+  CInflectorRef(const CInflectorRef& other) = default;
+  CInflectorRef& operator=(const CInflectorRef& other) = default;
+  virtual ~CInflectorRef() = default;
 
   // Drops this reference; the engine dies with its last one.
-  void Release();
-  CInflector* Get() const { return inflector_; }
+  void Release() { inflector_.Release(); }
+  CInflector* Get() const { return inflector_.Get(); }
   int32_t GetStatus() const { return status_; }
 
   // Every form of the word for the part of speech and class, with its
@@ -406,5 +400,5 @@ class CInflectorRef {
 
  private:
   int32_t status_ = 0;
-  CInflector* inflector_ = nullptr;
+  TCountedHandle<CInflector> inflector_;
 };

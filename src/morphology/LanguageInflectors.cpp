@@ -12,7 +12,7 @@
 
 CInflector* MakeInflector(CLanguageTableProvider* provider, CDictionaryTable* host,
                           int32_t language) {
-  if (inflector_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kInflectorAllocations)) return nullptr;
   switch (language) {
     case kLanguageEnglish: return new (std::nothrow) CEnglishInflector(provider, host, language);
     case kLanguageSpanish: return new (std::nothrow) CSpanishInflector(provider, host);

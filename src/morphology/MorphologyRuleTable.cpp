@@ -132,40 +132,20 @@ void CMorphologyRuleTable::ClearRecords() {
 
 // --- CMorphologyRuleTableRef -------------------------------------------------
 
-CMorphologyRuleTableRef::CMorphologyRuleTableRef(CLanguageTableProvider* provider, int32_t language)
-    : table_(new (std::nothrow) CMorphologyRuleTable(provider, language)) {
-  if (table_ == nullptr) {
+namespace {
+// Where rule tables are allocated, for the allocation seam.
+constexpr CAllocationSite kRuleTableAllocations{"morphology rule tables"};
+}  // namespace
+
+CMorphologyRuleTableRef::CMorphologyRuleTableRef(CLanguageTableProvider* provider,
+                                                 int32_t language) {
+  if (!table_.MakeNew(kRuleTableAllocations, provider, language)) {
     status_ = kStatusOutOfMemory;
     return;
   }
-  table_->AddRef();
   if (table_->GetStatus() != 0) {
     status_ = table_->GetStatus();
     table_->SetStatus(0);
   }
 }
 
-CMorphologyRuleTableRef::CMorphologyRuleTableRef(const CMorphologyRuleTableRef& other)
-    : status_(other.status_), table_(other.table_) {
-  if (table_ != nullptr) table_->AddRef();
-}
-
-CMorphologyRuleTableRef& CMorphologyRuleTableRef::operator=(const CMorphologyRuleTableRef& other) {
-  if (table_ != other.table_) {
-    if (other.table_ != nullptr) other.table_->AddRef();
-    Release();
-    table_ = other.table_;
-  }
-  status_ = other.status_;
-  return *this;
-}
-
-CMorphologyRuleTableRef::~CMorphologyRuleTableRef() {
-  Release();
-}
-
-void CMorphologyRuleTableRef::Release() {
-  CMorphologyRuleTable* table = table_;
-  table_ = nullptr;
-  if (table != nullptr && table->DropRef() == 0) delete table;
-}

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "base/Arrays.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/words/WordAnalysisUtilities.h"
@@ -44,7 +45,7 @@ class CMorphologyRuleArray : public CGrowableArray<SMorphologyRule> {
   void Clear() { RemoveAll(); }
 };
 
-class CMorphologyRuleTable {
+class CMorphologyRuleTable : public CCountedBody {
  public:
   // Empty, then the provider (when there is one) reads the language's
   // records.
@@ -82,13 +83,8 @@ class CMorphologyRuleTable {
   // No records, count and bytes 0.
   void ClearRecords();
 
-  // The reference count kept by CMorphologyRuleTableRef.
-  void AddRef() { ++refCount_; }
-  int32_t DropRef() { return --refCount_; }
-
  private:
   int32_t status_ = 0;
-  int32_t refCount_ = 0;
   int16_t recordCount_ = 0;
   int16_t recordBytes_ = 0;
   int32_t language_;
@@ -103,15 +99,15 @@ class CMorphologyRuleTableRef {
   // Makes the table with count 1; 3000 when it cannot be allocated. A
   // non-zero table status moves into the reference (the table's becomes 0).
   CMorphologyRuleTableRef(CLanguageTableProvider* provider, int32_t language);
-  CMorphologyRuleTableRef(const CMorphologyRuleTableRef& other);
-  CMorphologyRuleTableRef& operator=(const CMorphologyRuleTableRef& other);
-  ~CMorphologyRuleTableRef();
+  // Copies share the table and its status.
+  CMorphologyRuleTableRef(const CMorphologyRuleTableRef& other) = default;
+  CMorphologyRuleTableRef& operator=(const CMorphologyRuleTableRef& other) = default;
 
-  void Release();
-  CMorphologyRuleTable* Get() const { return table_; }
+  void Release() { table_.Release(); }
+  CMorphologyRuleTable* Get() const { return table_.Get(); }
   int32_t GetStatus() const { return status_; }
 
  private:
   int32_t status_ = 0;
-  CMorphologyRuleTable* table_ = nullptr;
+  TCountedHandle<CMorphologyRuleTable> table_;
 };

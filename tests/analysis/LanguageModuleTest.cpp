@@ -60,7 +60,7 @@ class CLanguageModuleTest : public CFileLayerTest {
  protected:
   void TearDown() override {
     InstallLanguageModuleMaker(nullptr);
-    language_module_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kLanguageModuleAllocations, 0);
     CRecordingModule::calls.clear();
     CRecordingModule::destroyed = 0;
     CFileLayerTest::TearDown();
@@ -147,7 +147,7 @@ TEST_F(CLanguageModuleTest, AHolderForNoLanguageHasNoModuleAndDoesNothing) {
   CAnalysisWordHandle word;
   EXPECT_FALSE(holder.SetFeature(word, kPosVerb, 17));
 
-  language_module_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kLanguageModuleAllocations, 1);
   const CLanguageModuleRef failed(nullptr, &provider_, kLanguageGerman);
   EXPECT_EQ(failed.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(failed.Get(), nullptr);

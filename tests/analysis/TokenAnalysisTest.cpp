@@ -373,9 +373,9 @@ TEST_F(TokenAnalysisFailureTest, MemoryRunningOutWhileBuildingGivesAnEmptyList) 
   dictionary_->Add("de", 6, "of");
   dictionary_->Add("el", 9, "the");
   // The first word body of the analysis cannot be had.
-  transword_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 1);
   const CTransWordArray words = analyser.AnalyseToken(Cp("del"), 1, nullptr);
-  transword_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 0);
   EXPECT_EQ(words.GetCount(), 0u);
   EXPECT_EQ(analyser.GetStatus(), kStatusOutOfMemory);
 }

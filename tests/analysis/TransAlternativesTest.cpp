@@ -262,18 +262,18 @@ TEST_F(TransAlternativesTest, MemoryRunningOutIsReportedInTheAnalysersStatus) {
   AddReading("Bank", 1, "bank");
   AddReading("Bank", 1, "bench");
   // The body of the word being built cannot be had.
-  transword_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 1);
   const CTransWord word = analyser_->MakeTransWord(nullptr);
-  transword_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 0);
   EXPECT_EQ(analyser_->GetStatus(), kStatusOutOfMemory);
 }
 
 TEST_F(TransAlternativesTest, APendingFailureIsNotOverwritten) {
   analyser_->SetStatus(17);
   AddReading("Bank", 1, "bank");
-  transword_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 1);
   analyser_->MakeTransWord(nullptr);
-  transword_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 0);
   EXPECT_EQ(analyser_->GetStatus(), 17);
 }
 

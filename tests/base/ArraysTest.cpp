@@ -9,7 +9,7 @@ namespace {
 
 class ArraysTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 template <typename Array>
@@ -169,7 +169,7 @@ TEST_F(ArraysTest, FailedGrowthKeepsTheItemsAndReportsThroughTheSink) {
   for (const char* text : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(strings.Add(text));
   ASSERT_EQ(strings.GetCapacity(), 6u);
 
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(strings.Add("f"));
   EXPECT_EQ(strings.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(ownerStatus, kStatusOutOfMemory);
@@ -188,7 +188,7 @@ TEST_F(ArraysTest, FailedGrowthKeepsTheItemsAndReportsThroughTheSink) {
 
 TEST_F(ArraysTest, FailedFirstBlockLeavesAnEmptyUsableArray) {
   CUIntArray numbers;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(numbers.SetAtGrow(3, 1));
   EXPECT_EQ(numbers.GetCount(), 0u);
   EXPECT_EQ(numbers.GetAt(3), 0u);
@@ -225,7 +225,7 @@ TEST_F(ArraysTest, ARefusalByADerivedArrayReadsLikeAFailedGrowth) {
 
 TEST_F(ArraysTest, RemoveAllKeepsTheStatus) {
   CUIntArray numbers;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   numbers.Add(1);
   numbers.RemoveAll();
   EXPECT_EQ(numbers.GetStatus(), kStatusOutOfMemory);
@@ -254,7 +254,7 @@ TEST_F(ArraysTest, AssignSharesTheStringsAndReplacesTheItems) {
 TEST_F(ArraysTest, AssignCarriesTheOthersFailure) {
   CUIntArray failed;
   failed.Add(1);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   failed.SetAtGrow(20, 2);
   ASSERT_EQ(failed.GetStatus(), kStatusOutOfMemory);
   CUIntArray copy;
@@ -265,7 +265,7 @@ TEST_F(ArraysTest, AssignCarriesTheOthersFailure) {
 
 TEST_F(ArraysTest, AssignIntoAnArrayThatOnceFailedStillCopies) {
   CUIntArray target;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   target.Add(1);
   ASSERT_EQ(target.GetStatus(), kStatusOutOfMemory);
   CUIntArray source;
@@ -282,7 +282,7 @@ TEST_F(ArraysTest, FailedAssignLeavesTheTargetEmptyWithStatus) {
   CUIntArray target;
   target.SetStatusSink(&ownerStatus);
   target.Add(9);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   target.Assign(source);
   EXPECT_EQ(target.GetCount(), 0u);
   EXPECT_EQ(target.GetStatus(), kStatusOutOfMemory);
@@ -297,7 +297,7 @@ TEST_F(ArraysTest, CopyConstructorTakesTheItemsAndTheSink) {
   CRefStringArray copy(source);
   EXPECT_EQ(Texts(copy), (std::vector<std::string>{"kept"}));
   EXPECT_EQ(copy.GetAt(0).GetBody(), source.GetAt(0).GetBody());
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   copy.SetAtGrow(30, "x");
   EXPECT_EQ(ownerStatus, kStatusOutOfMemory);
   EXPECT_EQ(source.GetStatus(), 0);
@@ -334,7 +334,7 @@ TEST_F(ArraysTest, FailedSetSizeKeepsTheItems) {
   CIntArray numbers;
   numbers.SetStatusSink(&ownerStatus);
   for (int32_t v : {7, 8, 9}) numbers.Add(v);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(numbers.SetSize(10));
   EXPECT_EQ(numbers.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(ownerStatus, kStatusOutOfMemory);

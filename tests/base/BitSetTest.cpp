@@ -16,7 +16,7 @@ std::vector<uint8_t> BytesOf(const CBitSet& set) {
 
 class BitSetTest : public ::testing::Test {
  protected:
-  void TearDown() override { bitset_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(BitSetTest, ByteCountRoundsBitsUp) {
@@ -260,7 +260,7 @@ TEST_F(BitSetTest, SetByteOnASharedSetLeavesTheSharerAlone) {
 
 TEST_F(BitSetTest, FailedAllocationSetsStatusAndIgnoresTheWrite) {
   CBitSet set(16);
-  bitset_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kBitSetAllocations, 1);
   set.SetBit(3, true);
   EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(set.IsNull());
@@ -273,7 +273,7 @@ TEST_F(BitSetTest, FailedUnsharingDropsOnlyThisSetsShare) {
   CBitSet original(16);
   original.SetBit(3, true);
   CBitSet copy(original);
-  bitset_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kBitSetAllocations, 1);
   copy.SetBit(4, true);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(copy.IsNull());

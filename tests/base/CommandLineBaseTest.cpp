@@ -94,9 +94,9 @@ TEST(CommandLineBaseTest, TakeFailedAnswersAndClearsTheFlag) {
 TEST(CommandLineBaseTest, ValueThatCannotBeStoredSetsTheStatus) {
   CCommandLineBase parser;
   ASSERT_TRUE(parser.SetValue(0, "kept"));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(parser.SetValue(40, "lost"));
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   EXPECT_EQ(parser.GetStatus(), kStatusOutOfMemory);
   EXPECT_FALSE(parser.HasValue(40));
   EXPECT_EQ(parser.GetValue(0), "kept");

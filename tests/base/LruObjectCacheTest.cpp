@@ -254,9 +254,9 @@ TEST(LruObjectCacheTest, ACloneThatCannotBeMadeOnLookupIsAMiss) {
 
 TEST(LruObjectCacheTest, ACacheWhoseTableCannotBeMadeReportsAndStoresNothing) {
   SCounters counters;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   CLruObjectCache cache(2);
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   EXPECT_EQ(cache.GetStatus(), kStatusOutOfMemory);
   EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
   EXPECT_EQ(LookupValue(cache, "A"), -1);

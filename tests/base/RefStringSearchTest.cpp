@@ -139,14 +139,14 @@ TEST(RefStringSearchTest, ComparingAndSearchingNeverMakeABody) {
   // With the heap "gone" every new body would come from the pool and put
   // the string front end into reserve mode.
   FreeBlockPools();
-  InjectBodyHeapFailures(1000);
+  CAllocationFailures::Arm(kBodyHeapAllocations, 1000);
   for (int mode : {0, 1, 2}) {
     left.Compare(right, mode);
     left.CompareText("ete", mode);
     left.Find(pattern, position, mode, 0, -1, true);
     left.FindChar('E', position, mode, 0);
   }
-  InjectBodyHeapFailures(0);
+  CAllocationFailures::Arm(kBodyHeapAllocations, 0);
   EXPECT_FALSE(StringFrontEnd().InReserveMode());
   EXPECT_TRUE(TheReservePool().IsEmpty());
 }

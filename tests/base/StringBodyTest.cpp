@@ -157,7 +157,7 @@ class ReserveModeTest : public ::testing::Test {
  protected:
   void SetUp() override { FreeBlockPools(); }
   void TearDown() override {
-    InjectBodyHeapFailures(0);
+    CAllocationFailures::Arm(kBodyHeapAllocations, 0);
     EXPECT_TRUE(TheReservePool().IsEmpty());
     EXPECT_FALSE(StringFrontEnd().InReserveMode());
     EXPECT_FALSE(BlockFrontEnd().InReserveMode());
@@ -165,7 +165,7 @@ class ReserveModeTest : public ::testing::Test {
 };
 
 TEST_F(ReserveModeTest, HeapFailureSwitchesOnlyThatFrontEndToThePool) {
-  InjectBodyHeapFailures(1);
+  CAllocationFailures::Arm(kBodyHeapAllocations, 1);
   SBody* first = AllocStringBody(200);
   EXPECT_TRUE(InPool(first));
   EXPECT_EQ(first->capacity, 256u);
@@ -197,7 +197,7 @@ TEST_F(ReserveModeTest, HeapFailureSwitchesOnlyThatFrontEndToThePool) {
 }
 
 TEST_F(ReserveModeTest, PoolBodiesGoBackToThePoolEvenAtListedCapacities) {
-  InjectBodyHeapFailures(1);
+  CAllocationFailures::Arm(kBodyHeapAllocations, 1);
   SBody* small = AllocStringBody(28);
   SBody* medium = AllocStringBody(124);
   SBody* keeper = AllocStringBody(5);  // keeps the front end in reserve mode
@@ -216,7 +216,7 @@ TEST_F(ReserveModeTest, PoolBodiesGoBackToThePoolEvenAtListedCapacities) {
 TEST_F(ReserveModeTest, FreeListsAreConsultedBeforeThePool) {
   SBody* listed = AllocStringBody(10);
   ReleaseStringBody(listed);
-  InjectBodyHeapFailures(1);
+  CAllocationFailures::Arm(kBodyHeapAllocations, 1);
   SBody* big = AllocStringBody(500);
   ASSERT_TRUE(StringFrontEnd().InReserveMode());
   SBody* small = AllocStringBody(10);
@@ -232,7 +232,7 @@ TEST_F(ReserveModeTest, MakeUniqueInReserveModeCopiesIntoThePool) {
   SBody* handle = BodyHolding("kept text");
   SBody* other = handle;
   ++handle->refCount;
-  InjectBodyHeapFailures(1);
+  CAllocationFailures::Arm(kBodyHeapAllocations, 1);
   MakeStringBodyUnique(handle, 10);
   EXPECT_TRUE(InPool(handle));
   EXPECT_STREQ(handle->Content(), "kept text");
@@ -245,7 +245,7 @@ TEST(StringBodyDeathTest, ExhaustedPoolEndsTheProgramWithTheAllocationMessage) {
   EXPECT_EXIT(
       {
         SetMessageHook(&WriteMessageToStandardError);
-        InjectBodyHeapFailures(1 << 30);
+        CAllocationFailures::Arm(kBodyHeapAllocations, 1 << 30);
         for (;;) AllocStringBody(1000);
       },
       ::testing::ExitedWithCode(1), "ERROR in CBlockDyn object: \nmemory allocation failure");

@@ -200,9 +200,9 @@ TEST(StringHashTableTest, AnArrayThatCannotGrowRefusesTheInsertAndKeepsTheKeys) 
   CStringHashTable table(kDefaultHashBuckets);
   // The key arrays first grow to 5 slots; the sixth key needs a new block.
   for (uint32_t n = 0; n < 5; ++n) ASSERT_TRUE(table.Insert(Numbered("w", n), n));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(table.Insert(Numbered("w", 5), 5));
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
 
   EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(table.Find(Numbered("w", 5)), kHashNone);

@@ -162,9 +162,9 @@ TEST_F(InflectEntryTest, AnEntryThatCannotBeCopiedIsNotLentToTheModule) {
   const CTransWord entry = Entry(session, "house");
   const CTaggedValue before = entry.GetSlotValue(TargetSide(), kSlotTargetWord);
   gScript.writes = {{TargetSide(), kSlotTargetWord, CTaggedValue(CRefString("casas"))}};
-  element_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kElementAllocations, 1);
   EXPECT_EQ(W(engine_->InflectEntry(session, entry)), "");
-  element_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kElementAllocations, 0);
   EXPECT_EQ(engine_->TakeSessionStatus(session), 11);
   EXPECT_TRUE(gScript.calls.empty());
   EXPECT_TRUE(Entry(session, "house").GetSlotValue(TargetSide(), kSlotTargetWord).Equals(before));

@@ -110,7 +110,7 @@ TYPED_TEST(ResultCacheTest, HandleKeepsItsListAfterTheCacheDropsIt) {
 }
 
 TYPED_TEST(ResultCacheTest, HandleWithoutListIsNeitherCachedNorCounted) {
-  result_cache_detail::InjectBodyFailures(1);
+  CAllocationFailures::Arm(kResultListAllocations, 1);
   const typename TypeParam::Ref starved(TypeParam::Key(0));
   EXPECT_FALSE(starved.HasList());
   EXPECT_EQ(starved.GetStatus(), kStatusOutOfMemory);

@@ -20,7 +20,7 @@ class AttributeRecordsTest : public ::testing::Test {
  protected:
   void SetUp() override { BuildPartOfSpeechAndAttributeTables(); }
   void TearDown() override {
-    array_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kArrayBlockAllocations, 0);
     BuildPartOfSpeechAndAttributeTables();
   }
 };
@@ -320,7 +320,7 @@ TEST_F(AttributeRecordsTest, ArrayReportsShortMemoryThroughItsSink) {
   CAttributeRecordArray array;
   int32_t sink = 0;
   array.SetStatusSink(&sink);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(array.Append(CAttributeRecord()));
   EXPECT_EQ(array.GetCount(), 0u);
   EXPECT_EQ(array.GetStatus(), kStatusOutOfMemory);
@@ -341,11 +341,11 @@ TEST_F(AttributeRecordsTest, CloneCopiesRecordsAndStatusOrGivesNothing) {
   EXPECT_EQ(clone->GetStatus(), 0);
   delete clone;
 
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_EQ(array.Clone(), nullptr);
 
   // A failed array hands its status on to the clone.
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(array.SetAt(20, record));
   clone = array.Clone();
   ASSERT_NE(clone, nullptr);

@@ -33,7 +33,7 @@ class AttributeTableTest : public CFileLayerTest {
     BuildPartOfSpeechAndAttributeTables();
   }
   void TearDown() override {
-    array_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kArrayBlockAllocations, 0);
     TheTextTable().Close();
     BuildPartOfSpeechAndAttributeTables();
     CFileLayerTest::TearDown();
@@ -295,7 +295,7 @@ TEST_F(AttributeTableTest, ListingCountsOnlyTheEntriesStoredWhenMemoryRunsOut) {
   CApplicableAttributeList warmUp;
   ASSERT_EQ(ListApplicableAttributes(kPosNoun, kLanguageEnglish, kLanguageFrench, kColumn, warmUp), 16);
   CApplicableAttributeList list;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   const int32_t count =
       ListApplicableAttributes(kPosNoun, kLanguageEnglish, kLanguageFrench, kColumn, list);
   EXPECT_EQ(count, static_cast<int32_t>(list.GetCount()));

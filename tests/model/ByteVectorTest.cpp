@@ -12,7 +12,7 @@ namespace {
 
 class ByteVectorTest : public ::testing::Test {
  protected:
-  void TearDown() override { bitset_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(ByteVectorTest, NewVectorReadsZeroUntilTheFirstChangeMakesTheFullBody) {
@@ -86,7 +86,7 @@ TEST_F(ByteVectorTest, ChangingACopyLeavesTheOriginalAlone) {
 
 TEST_F(ByteVectorTest, FailedAllocationSetsTheStatusAndCopiesCarryIt) {
   CFeatureVector vector;
-  bitset_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kBitSetAllocations, 1);
   vector.OrMask(3, 0x10);
   EXPECT_EQ(vector.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(vector.IsNull());
@@ -103,7 +103,7 @@ TEST_F(ByteVectorTest, FailedUnsharingKeepsTheOtherSharersBytes) {
   CFeatureVector original;
   original.SetByte(1, 0x2);
   CFeatureVector copy(original);
-  bitset_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kBitSetAllocations, 1);
   copy.OrMask(1, 0x1);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(copy.GetByte(1), 0);
@@ -119,7 +119,7 @@ TEST_F(ByteVectorTest, FillConstructorSetsAllTwentyFiveBytes) {
 }
 
 TEST_F(ByteVectorTest, FillThatCannotBeAllocatedLeavesAnEmptyVector) {
-  bitset_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kBitSetAllocations, 1);
   const CFeatureVector filled(0xA5);
   EXPECT_EQ(filled.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(filled.IsEmpty());

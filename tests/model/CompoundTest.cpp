@@ -25,8 +25,8 @@ namespace {
 class CompoundTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    element_detail::InjectAllocationFailures(0);
-    array_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kElementAllocations, 0);
+    CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   }
 };
 
@@ -450,7 +450,7 @@ TEST_F(CompoundTest, CloneSharesTheWordsAndCopiesTypeCountsAndStatus) {
 TEST_F(CompoundTest, CloneAnswersNullWhenThePositionsCannotBeCopied) {
   CCompound compound;
   Append(compound, {WordOf("a", "A")});
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_EQ(compound.Clone(), nullptr);
 }
 
@@ -705,21 +705,21 @@ TEST_F(CompoundTest, RunningOutOfMemoryLeavesTheReferenceEmptyWithStatus3000) {
   const CPairRef original(Literal("casa", kPosNoun, kLanguageSpanish),
                           Literal("Haus", kPosNoun, kLanguageGerman));
   CPairRef copy(original);
-  element_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kElementAllocations, 1);
   copy.SetSlotValue(PathTo(0, 1), 40, CTaggedValue(1));
   EXPECT_TRUE(copy.IsNull());
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(original.GetElement()->GetRefCount(), 1);
   EXPECT_EQ(original.GetSlotValue(PathTo(0, 1), 40).GetType(), CTaggedValue::kTypeEmpty);
 
-  element_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kElementAllocations, 1);
   const CPairRef built(Literal("a", kPosNoun, kLanguageSpanish), CTransInfoHandle());
   EXPECT_TRUE(built.IsNull());
   EXPECT_EQ(built.GetStatus(), kStatusOutOfMemory);
 
   CPairRef appended;
   const CTransWord word = WordOf("a", "x");
-  element_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kElementAllocations, 1);
   appended.AppendCompound(word);
   EXPECT_TRUE(appended.IsNull());
   EXPECT_EQ(appended.GetStatus(), kStatusOutOfMemory);

@@ -67,7 +67,7 @@ TEST_F(DerivedWordBodiesTest, PairArrayReportsExhaustionThroughItsStatusAndSink)
   int32_t sink = 0;
   CIntPairArray pairs;
   pairs.SetStatusSink(&sink);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(pairs.Append(1, 2));
   EXPECT_EQ(pairs.GetCount(), 0u);
   EXPECT_EQ(pairs.GetStatus(), kStatusOutOfMemory);
@@ -111,13 +111,13 @@ TEST_F(DerivedWordBodiesTest, SetPairAndAppendPairAnswerTrueOnlyOnFailure) {
     ASSERT_FALSE(word.AppendPair(5, 5));
   }
   const int32_t full = word.GetPairCount();
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_TRUE(word.AppendPair(1, 1));
   EXPECT_EQ(word.GetPairCount(), full);
   EXPECT_EQ(word.GetPairs().GetStatus(), kStatusOutOfMemory);
 
   CAnalysedWordBody other;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_TRUE(other.SetPair(0, 1, 1));
   EXPECT_EQ(other.GetPairCount(), 0);
 }
@@ -162,7 +162,7 @@ TEST_F(DerivedWordBodiesTest, AnalysedCloneCopiesPairsAndTexts) {
   // Reading list copied, pair list not: the clone is refused.
   CAnalysedWordBody noReadings;
   noReadings.AppendPair(1, 1);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_EQ(noReadings.Clone(), nullptr);
 }
 
@@ -346,7 +346,7 @@ TEST_F(DerivedWordBodiesTest, SetExReadingDefaultsStoresAnExtendedReadingWithIts
   EXPECT_EQ(word.GetReadingCount(), 2);
 
   // Without memory for the extended reading, reading i stays as it was.
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   word.SetExReadingDefaults(0);
   EXPECT_EQ(Text(word.GetReading(0).GetEntryText()), "a");
 }

@@ -14,7 +14,7 @@ namespace {
 
 class EngineContainersTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(EngineContainersTest, AttributeListAppendsCopiesThatShareTheirNames) {
@@ -31,7 +31,7 @@ TEST_F(EngineContainersTest, AttributeListAppendsCopiesThatShareTheirNames) {
 
 TEST_F(EngineContainersTest, AttributeListStoresNothingWhenNoRoomCanBeMade) {
   CApplicableAttributeList list;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(list.Append(CApplicableAttribute{"Human", 1, 0}));
   EXPECT_EQ(list.GetCount(), 0u);
   EXPECT_EQ(list.GetStatus(), kStatusOutOfMemory);
@@ -59,7 +59,7 @@ TEST_F(EngineContainersTest, StringBytePairArrayAppendsAtTheEndAndReportsShortMe
   EXPECT_EQ(pairs.GetAt(1).code, 2);
 
   CStringBytePairArray starved;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(starved.Append(CStringBytePair{"a", 1}));
   EXPECT_EQ(starved.GetCount(), 0u);
   EXPECT_EQ(starved.GetStatus(), kStatusOutOfMemory);

@@ -20,9 +20,9 @@ namespace {
 class EntryReadingsTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    array_detail::InjectAllocationFailures(0);
-    reading_detail::InjectAllocationFailures(0);
-    entry_record_detail::InjectBodyFailures(0);
+    CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+    CAllocationFailures::Arm(kReadingBodyAllocations, 0);
+    CAllocationFailures::Arm(kEntryRecordAllocations, 0);
   }
 };
 
@@ -121,7 +121,7 @@ TEST_F(EntryReadingsTest, IntListStoresNothingWhenNoRoomCanBeMade) {
   int32_t sink = 0;
   list.SetStatusSink(&sink);
   list.SetAt(0, 1);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(list.SetAt(10, 2));
   EXPECT_EQ(list.GetCount(), 1u);
   EXPECT_EQ(list.GetAt(10), 0);
@@ -252,7 +252,7 @@ TEST_F(EntryReadingsTest, CodedTextUnionShortOfMemoryLeavesOutEmptyWithStatus) {
   b.Append(Coded(0, 0, 0, "b"));
   CCodedTextArray out;
   out.Append(Coded(0, 0, 0, "old"));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   CCodedTextArray::Union(a, b, out);
   EXPECT_EQ(out.GetCount(), 0u);
   EXPECT_EQ(out.GetStatus(), kStatusOutOfMemory);
@@ -328,7 +328,7 @@ TEST_F(EntryReadingsTest, StringListShortOfMemoryIsEmptied) {
   for (const char* text : {"a", "b", "c", "d", "e", "f"}) list.Add(text);
   ASSERT_EQ(list.GetCount(), 6u);
   ASSERT_EQ(list.GetCapacity(), 6u);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   list.Add("g");
   EXPECT_EQ(list.GetCount(), 0u);
   EXPECT_EQ(list.GetCapacity(), 0u);
@@ -471,8 +471,8 @@ TEST_F(EntryReadingsTest, EntryBodyCloneShortOfMemoryAnswersNull) {
     auto body = MemberBody();
     if (c.numbers) body->NumberListRef().SetAt(0, 1);
     if (c.codedTexts) body->CodedTextsRef().Append(Coded(0, 0, 0, "x"));
-    reading_detail::InjectAllocationFailures(c.readingFailures);
-    array_detail::InjectAllocationFailures(c.arrayFailures);
+    CAllocationFailures::Arm(kReadingBodyAllocations, c.readingFailures);
+    CAllocationFailures::Arm(kArrayBlockAllocations, c.arrayFailures);
     EXPECT_EQ(BodyPtr(body->Clone()), nullptr);
     // The source is untouched and clones once memory is back.
     BodyPtr clone(body->Clone());
@@ -488,7 +488,7 @@ TEST_F(EntryReadingsTest, FailedUnshareOfAnEntryReadingLeavesTheOtherCopyIntact)
                           CRefString("house"), CRefString(), CRefString());
   first.CodedTextsRef().Append(Coded(0, 0, 0, "Hauses"));
   CEntryInfoHandle copy(first);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   copy.SetState(1);
   EXPECT_TRUE(copy.IsNull());
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
@@ -658,7 +658,7 @@ TEST_F(EntryReadingsTest, RecordWithoutBodyBecomesAnEmptyLiveReading) {
 
 TEST_F(EntryReadingsTest, RecordToReadingShortOfMemoryGivesAnEmptyReading) {
   const CEntryRecord record = FilledRecord();
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   const CEntryInfoExHandle reading = MakeReadingFromRecord(record);
   EXPECT_TRUE(reading.IsNull());
   EXPECT_EQ(reading.GetStatus(), 0);
@@ -722,7 +722,7 @@ TEST_F(EntryReadingsTest, ReadingWithoutBodyLeavesTheRecordReset) {
 TEST_F(EntryReadingsTest, ReadingToRecordShortOfMemoryStoresNothing) {
   const CEntryInfoExHandle reading = MakeReadingFromRecord(FilledRecord());
   CEntryRecord record;
-  entry_record_detail::InjectBodyFailures(1);
+  CAllocationFailures::Arm(kEntryRecordAllocations, 1);
   CopyReadingToRecord(reading, record);
   EXPECT_TRUE(record.IsNull());
   EXPECT_EQ(record.GetStatus(), kStatusOutOfMemory);

@@ -12,8 +12,8 @@ namespace {
 class EntryRecordTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    entry_record_detail::InjectBodyFailures(0);
-    array_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kEntryRecordAllocations, 0);
+    CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   }
 
   // A record with every field set to something other than its default.
@@ -212,7 +212,7 @@ TEST_F(EntryRecordTest, CloneCopiesEveryFieldIntoAFreshBody) {
 
 TEST_F(EntryRecordTest, FailedBodyAllocationLeavesEmptyRecordWithStatus) {
   CEntryRecord record;
-  entry_record_detail::InjectBodyFailures(1);
+  CAllocationFailures::Arm(kEntryRecordAllocations, 1);
   record.SetText("lost");
   EXPECT_TRUE(record.IsNull());
   EXPECT_EQ(record.GetStatus(), kStatusOutOfMemory);
@@ -227,7 +227,7 @@ TEST_F(EntryRecordTest, FailedUnshareKeepsTheOtherHoldersBodyIntact) {
   const CEntryRecord first = FilledRecord();
   CEntryRecord copy = first;
   ASSERT_EQ(first.GetBody()->GetRefCount(), 2);
-  entry_record_detail::InjectBodyFailures(1);
+  CAllocationFailures::Arm(kEntryRecordAllocations, 1);
   copy.SetNumber(5);
   EXPECT_TRUE(copy.IsNull());
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
@@ -239,7 +239,7 @@ TEST_F(EntryRecordTest, FailedUnshareKeepsTheOtherHoldersBodyIntact) {
 TEST_F(EntryRecordTest, UnshareFailsWhenTheAttributeListCannotBeCopied) {
   const CEntryRecord first = FilledRecord();
   CEntryRecord copy = first;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   copy.SetFlag('2');
   EXPECT_TRUE(copy.IsNull());
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
@@ -249,7 +249,7 @@ TEST_F(EntryRecordTest, UnshareFailsWhenTheAttributeListCannotBeCopied) {
 
 TEST_F(EntryRecordTest, CopyTakesTheStatusAlong) {
   CEntryRecord failed;
-  entry_record_detail::InjectBodyFailures(1);
+  CAllocationFailures::Arm(kEntryRecordAllocations, 1);
   failed.SetText("x");
   CEntryRecord copy = FilledRecord();
   copy = failed;
@@ -320,7 +320,7 @@ TEST_F(EntryRecordTest, ArrayAnswersAnEmptyRecordPastTheEnd) {
 TEST_F(EntryRecordTest, ArrayStoresNothingWhenNoRoomCanBeMade) {
   CEntryRecordArray array;
   const CEntryRecord record = FilledRecord();
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(array.Append(record));
   EXPECT_EQ(array.GetCount(), 0u);
   EXPECT_EQ(array.GetStatus(), kStatusOutOfMemory);
@@ -389,7 +389,7 @@ TEST_F(EntryRecordTest, ClearZeroesEveryFieldAndDropsTheReadings) {
 TEST_F(EntryRecordTest, EntryCopyShortOfMemoryReportsTheStatus) {
   CDictionaryEntry entry(1033, 1034);
   entry.GetReadings().Append(FilledRecord());
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   CDictionaryEntry copy(entry);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(copy.GetReadings().GetCount(), 0u);
@@ -399,7 +399,7 @@ TEST_F(EntryRecordTest, EntryCopyShortOfMemoryReportsTheStatus) {
 TEST_F(EntryRecordTest, EntryShortOfMemoryWhileAppendingReportsTheStatus) {
   CDictionaryEntry entry(1033, 1034);
   const CEntryRecord record = FilledRecord();
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(entry.GetReadings().Append(record));
   EXPECT_EQ(entry.GetStatus(), kStatusOutOfMemory);
 }

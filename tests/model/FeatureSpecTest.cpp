@@ -223,7 +223,7 @@ TEST(FeatureSpecSetTest, CopiesTakeTheSinkButAssignmentKeepsItsOwn) {
 
 class FeatureSpecSetMemoryTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(FeatureSpecSetMemoryTest, FailedGrowthEmptiesTheSetAndReportsThroughTheSink) {
@@ -231,7 +231,7 @@ TEST_F(FeatureSpecSetMemoryTest, FailedGrowthEmptiesTheSetAndReportsThroughTheSi
   CFeatureSpecSet set = Set("+A+B+C+D+E+F+G+H+I+J");
   set.SetStatusSink(&sink);
   ASSERT_EQ(set.GetCapacity(), set.GetCount() + 1);  // the next append needs a new block
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(set.Append(CFeatureSpec(CRefString("+G"))));
   EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(sink, kStatusOutOfMemory);
@@ -242,7 +242,7 @@ TEST_F(FeatureSpecSetMemoryTest, FailedGrowthEmptiesTheSetAndReportsThroughTheSi
 TEST_F(FeatureSpecSetMemoryTest, FailedValueCopyFailsTheSet) {
   CFeatureSpecSet set = Set("+A=1");
   const CFeatureSpec replacement(CRefString("+A=2"));
-  array_detail::InjectAllocationFailures(1);  // the copy of the values
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);  // the copy of the values
   EXPECT_FALSE(set.SetValues(replacement));
   EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(set.IsEmpty());
@@ -250,7 +250,7 @@ TEST_F(FeatureSpecSetMemoryTest, FailedValueCopyFailsTheSet) {
 
 TEST_F(FeatureSpecSetMemoryTest, CopyOfAFailedSetCarriesTheFailure) {
   CFeatureSpecSet set = Set("+A");
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   set.SetSize(20);
   ASSERT_EQ(set.GetStatus(), kStatusOutOfMemory);
   const CFeatureSpecSet copy(set);

@@ -225,7 +225,7 @@ TEST(ModelHandleTest, FailedCopyOnWriteLeavesTheOthersIntactAndThisHandleEmpty) 
   CEntryInfoExHandle failing(original);
   ASSERT_EQ(Count(original), 3);
 
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   failing.SetState(4);
 
   EXPECT_TRUE(failing.IsNull());
@@ -238,7 +238,7 @@ TEST(ModelHandleTest, FailedCopyOnWriteLeavesTheOthersIntactAndThisHandleEmpty) 
 
 TEST(ModelHandleTest, OutOfMemoryStatusStaysAndTravelsWithCopies) {
   CEntryInfoHandle reading;
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   reading.SetState(2);
   EXPECT_TRUE(reading.IsNull());
   EXPECT_EQ(reading.GetStatus(), kStatusOutOfMemory);
@@ -254,7 +254,7 @@ TEST(ModelHandleTest, OutOfMemoryStatusStaysAndTravelsWithCopies) {
 
 TEST(ModelHandleTest, ApplyOpAnswersFalseWhenNoBodyCanBeMade) {
   CTransInfoHandle reading;
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   EXPECT_FALSE(reading.ApplyOp(CReadingOp(ReadingOpVectorForm, 1, CTaggedValue(1))));
   EXPECT_TRUE(reading.IsNull());
   EXPECT_EQ(reading.GetStatus(), kStatusOutOfMemory);
@@ -262,7 +262,7 @@ TEST(ModelHandleTest, ApplyOpAnswersFalseWhenNoBodyCanBeMade) {
 
 TEST(ModelHandleTest, WritesIntoTheStandInOfAFailedHandleReachNoLaterReader) {
   // Every reference operation tries to make a body; all of them fail here.
-  reading_detail::InjectAllocationFailures(100);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 100);
   CTransInfoHandle first;
   first.TextRef() = CRefString("junk");
   first.MarkRef() = 99;
@@ -284,7 +284,7 @@ TEST(ModelHandleTest, WritesIntoTheStandInOfAFailedHandleReachNoLaterReader) {
   EXPECT_TRUE(second.FeatureSpecsRef().IsEmpty());
   EXPECT_EQ(second.FeatureSpecsRef().GetStatus(), 0);
   EXPECT_TRUE(second.IsNull());
-  reading_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 0);
 }
 
 TEST(ModelHandleTest, WritesIntoMembersABodyLacksReachNoOtherReading) {
@@ -354,7 +354,7 @@ TEST(ModelHandleTest, AssignCloneFromAnEmptyHandleEmptiesTheTarget) {
 TEST(ModelHandleTest, AssignCloneThatRunsOutOfMemoryAnswersFalse) {
   const CEntryInfoExHandle source = SampleReading();
   CEntryInfoExHandle target;
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   EXPECT_FALSE(target.AssignClone(source));
   EXPECT_TRUE(target.IsNull());
   EXPECT_EQ(target.GetStatus(), kStatusOutOfMemory);

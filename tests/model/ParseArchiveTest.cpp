@@ -25,9 +25,9 @@ namespace {
 class ParseArchiveTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    archive_detail::InjectAllocationFailures(0);
-    element_detail::InjectAllocationFailures(0);
-    reading_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kArchiveBufferAllocations, 0);
+    CAllocationFailures::Arm(kElementAllocations, 0);
+    CAllocationFailures::Arm(kReadingBodyAllocations, 0);
   }
 };
 
@@ -245,14 +245,14 @@ TEST_F(ParseArchiveTest, CountsAreCheckedAgainstTheBytesLeft) {
 
 TEST_F(ParseArchiveTest, RunningOutOfMemoryStopsTheWrites) {
   CParseArchive archive;
-  archive_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArchiveBufferAllocations, 1);
   EXPECT_FALSE(archive.WriteInt32(1));
   EXPECT_EQ(archive.GetStatus(), kStatusOutOfMemory);
   EXPECT_FALSE(archive.WriteByte(1));
   EXPECT_EQ(archive.GetSize(), 0u);
 
   const uint8_t bytes[] = {1};
-  archive_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArchiveBufferAllocations, 1);
   const CParseArchive copy(bytes, sizeof bytes);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(copy.GetSize(), 0u);
@@ -310,7 +310,7 @@ TEST_F(ParseArchiveTest, AReadingThatCannotBeAllocatedLeavesTheHandleEmpty) {
   CParseArchive archive;
   ASSERT_TRUE(WriteInfoHandle(archive, FullReading()));
   CTransInfoHandle read;
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   EXPECT_FALSE(ReadInfoHandle(archive, read));
   EXPECT_TRUE(read.IsNull());
   EXPECT_EQ(archive.GetStatus(), kStatusOutOfMemory);
@@ -392,7 +392,7 @@ TEST_F(ParseArchiveTest, AnElementThatCannotBeAllocatedLeavesTheReferenceEmpty) 
   const uint8_t bytes[] = {kElementKindPair, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   CParseArchive archive(bytes, sizeof bytes);
   CPairRef ref;
-  element_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kElementAllocations, 1);
   EXPECT_FALSE(ReadPairRef(archive, ref));
   EXPECT_TRUE(ref.IsNull());
   EXPECT_EQ(ref.GetStatus(), kStatusOutOfMemory);

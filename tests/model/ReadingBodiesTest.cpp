@@ -113,13 +113,13 @@ TEST(ReadingBodiesTest, PlainReadingClonesAsAPlainReading) {
 TEST(ReadingBodiesTest, CloneAnswersNullWhenMemoryRunsOut) {
   CTransInfoBody source;
   Fill(source);
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   EXPECT_EQ(CloneOf(source), nullptr);
 
   // A copy that lost its feature specs is no copy either.
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_EQ(CloneOf(source), nullptr);
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
 
   EXPECT_NE(CloneOf(source), nullptr);
 }

@@ -104,7 +104,7 @@ TEST(ReadingHandlesTest, EachBodyKeepsOnlyTheMembersOfItsClass) {
 
 TEST(ReadingHandlesTest, FailedCreationLeavesTheHandleEmpty) {
   CEntryInfoExHandle ex;
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   ex.SetRecordFlag('x');
   EXPECT_TRUE(ex.IsNull());
   EXPECT_EQ(ex.GetStatus(), kStatusOutOfMemory);
@@ -151,7 +151,7 @@ TEST(ReadingHandlesTest, ExReadingHasTheRecordMembers) {
 }
 
 TEST(ReadingHandlesTest, MemberValueReadingThatCannotBeAllocatedIsEmpty) {
-  reading_detail::InjectAllocationFailures(2);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 2);
   const CEntryInfoHandle reading = Sample();
   const CEntryInfoExHandle ex = MakeEntryInfoExHandle(
       CRefString("x"), 1, 0, CFeatureVector(), CAttributeSet(), CRefString(), CRefString(),
@@ -383,7 +383,7 @@ TEST(ReadingHandlesTest, FailedGrowthReportsThroughTheStatusAndSink) {
   readings.SetStatusSink(&sink);
   const CEntryInfoHandle reading = Sample();
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(readings.Append(reading));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(readings.Append(reading));
   EXPECT_EQ(readings.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(sink, kStatusOutOfMemory);
@@ -391,10 +391,10 @@ TEST(ReadingHandlesTest, FailedGrowthReportsThroughTheStatusAndSink) {
   EXPECT_EQ(readings.GetCount(), 5u);
   EXPECT_EQ(Count(reading), 6);
 
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(readings.SetSize(10));
   EXPECT_EQ(readings.GetCount(), 5u);
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
 }
 
 }  // namespace

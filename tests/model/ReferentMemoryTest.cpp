@@ -10,7 +10,7 @@ namespace {
 
 class ReferentMemoryTest : public ::testing::Test {
  protected:
-  void TearDown() override { referent_memory_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 
   static CObjectRef Node(const char* name) { return CObjectRef(new CFakeNode(50, name)); }
 };
@@ -140,7 +140,7 @@ TEST_F(ReferentMemoryTest, NodesLiveAsLongAsAMemoryHoldsThem) {
 TEST_F(ReferentMemoryTest, HandleWithoutMemoryFindsNothingAndOutOfMemoryIsStatus3000) {
   CReferentMemoryRef empty;
   EXPECT_TRUE(empty.FindLatest(CReferentKey()).IsEmpty());
-  referent_memory_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReferentMemoryAllocations, 1);
   empty.Store(kSheHuman, Node("lost"));
   EXPECT_EQ(empty.Get(), nullptr);
   EXPECT_EQ(empty.GetStatus(), kStatusOutOfMemory);
@@ -148,7 +148,7 @@ TEST_F(ReferentMemoryTest, HandleWithoutMemoryFindsNothingAndOutOfMemoryIsStatus
   CReferentMemoryRef first;
   first.Store(kSheHuman, Node("kept"));
   CReferentMemoryRef second(first);
-  referent_memory_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReferentMemoryAllocations, 1);
   second.Store(kSheHuman, Node("lost"));
   EXPECT_EQ(second.Get(), nullptr);
   EXPECT_EQ(second.GetStatus(), kStatusOutOfMemory);

@@ -14,7 +14,7 @@ namespace {
 class RuleSymbolTableTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    rule_symbol_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kRuleSymbolAllocations, 0);
     RuleTraceSwitch() = 0;
   }
 };
@@ -108,7 +108,7 @@ TEST_F(RuleSymbolTableTest, InsertReplacesWithoutASecondEntry) {
 
 TEST_F(RuleSymbolTableTest, AFailedAllocationInsertsNothingAndSetsStatusOne) {
   CRuleSymbolTable table;
-  rule_symbol_detail::InjectAllocationFailures(2);
+  CAllocationFailures::Arm(kRuleSymbolAllocations, 2);
   table.Insert("Case", kTokAttributeName, CParseValue(23));
   EXPECT_EQ(table.GetStatus(), 1);
   EXPECT_EQ(table.GetToken("Maus"), kTokIdentifier);

@@ -11,8 +11,8 @@ namespace {
 class SentenceContextTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    sentence_context_detail::InjectContextFailures(0);
-    sentence_context_detail::InjectBlockFailures(0);
+    CAllocationFailures::Arm(kSentenceContextAllocations, 0);
+    CAllocationFailures::Arm(kLinkBlockAllocations, 0);
   }
 };
 
@@ -124,7 +124,7 @@ TEST_F(SentenceContextTest, ABlockThatCannotGrowDropsTheLinksWithStatus3000) {
   CSentenceContextRef context;
   context.SetWordLink(0, Link("zero"));
   const CWordLinkRef kept = context.GetWordLink(0);
-  sentence_context_detail::InjectBlockFailures(1);
+  CAllocationFailures::Arm(kLinkBlockAllocations, 1);
   context.SetWordLink(10, Link("ten"));
   ASSERT_TRUE(context.HasContext());
   EXPECT_EQ(context.Get()->GetStatus(), kStatusOutOfMemory);
@@ -138,7 +138,7 @@ TEST_F(SentenceContextTest, ABlockThatCannotGrowDropsTheLinksWithStatus3000) {
 
 TEST_F(SentenceContextTest, OutOfMemoryOnMakeUniqueLeavesTheHandleEmpty) {
   CSentenceContextRef empty;
-  sentence_context_detail::InjectContextFailures(1);
+  CAllocationFailures::Arm(kSentenceContextAllocations, 1);
   empty.SetWordLink(0, Link("lost"));
   EXPECT_FALSE(empty.HasContext());
   EXPECT_EQ(empty.GetStatus(), kStatusOutOfMemory);
@@ -147,7 +147,7 @@ TEST_F(SentenceContextTest, OutOfMemoryOnMakeUniqueLeavesTheHandleEmpty) {
   first.SetWordLink(0, Link("kept"));
   CSentenceContextRef second(first);
   // The context is made, its block is not: the clone is given up.
-  sentence_context_detail::InjectBlockFailures(1);
+  CAllocationFailures::Arm(kLinkBlockAllocations, 1);
   second.SetWordLink(1, Link("lost"));
   EXPECT_FALSE(second.HasContext());
   EXPECT_EQ(second.GetStatus(), kStatusOutOfMemory);
@@ -167,7 +167,7 @@ TEST_F(SentenceContextTest, CloneSharesEveryLinkAtItsIndex) {
   EXPECT_EQ(copy->GetWordLink(0).GetRefCount(), 3);  // both blocks and this handle
   delete copy;
 
-  sentence_context_detail::InjectBlockFailures(1);
+  CAllocationFailures::Arm(kLinkBlockAllocations, 1);
   EXPECT_EQ(context.Clone(), nullptr);
 }
 

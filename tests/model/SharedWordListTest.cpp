@@ -10,7 +10,7 @@ namespace {
 
 class SharedWordListTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 CSharedWordList ThreeWords() {
@@ -82,7 +82,7 @@ TEST_F(SharedWordListTest, AFailedGrowthKeepsThePairsAndSetsTheStatus) {
   pairs.SetStatusSink(&sink);
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(pairs.Append(CStringPair("w", "i")));
   ASSERT_EQ(pairs.GetCapacity(), 6u);  // the next append must grow the block
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(pairs.Append(CStringPair("x", "")));
   EXPECT_EQ(pairs.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(sink, kStatusOutOfMemory);
@@ -103,7 +103,7 @@ TEST_F(SharedWordListTest, ReserveZeroMakesABlockOfFivePairs) {
 TEST_F(SharedWordListTest, ADetachWithoutMemoryLeavesTheHandleEmptyWithStatus) {
   const CSharedWordList original = ThreeWords();
   CSharedWordList copy = original;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(copy.AppendPair("!", ""));
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(copy.GetBody(), nullptr);

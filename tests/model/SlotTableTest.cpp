@@ -9,7 +9,7 @@ namespace {
 
 class SlotTableTest : public ::testing::Test {
  protected:
-  void TearDown() override { slottable_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 CTaggedValue Flag(int32_t number) {
@@ -56,7 +56,7 @@ TEST_F(SlotTableTest, SlotNumbersOutsideTheTableReadEmptyAndChangeNothing) {
   const CSlotTable sharer(table);
   const CRefString before = table.Format();
   // Such a write does not even unshare the body: no allocation is tried.
-  slottable_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kSlotTableAllocations, 1);
   for (int32_t index : {67, 68, 100, -1, 0x7FFFFFFF}) {
     table.SetSlot(index, CTaggedValue(9));
     EXPECT_EQ(table.GetSlot(index).GetType(), CTaggedValue::kTypeEmpty) << index;
@@ -163,7 +163,7 @@ TEST_F(SlotTableTest, ParseLeavesTheTablesSharersAlone) {
 
 TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndStoresNothing) {
   CSlotTable table;
-  slottable_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kSlotTableAllocations, 1);
   table.SetSlot(1, CTaggedValue(1));
   EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(table.IsNull());
@@ -179,7 +179,7 @@ TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {
   CSlotTable original;
   original.SetSlot(3, CTaggedValue(3));
   CSlotTable copy(original);
-  slottable_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kSlotTableAllocations, 1);
   copy.SetSlot(4, CTaggedValue(4));
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(copy.IsNull());

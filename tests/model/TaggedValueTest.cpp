@@ -195,7 +195,7 @@ TEST(TaggedValueTest, ParseKeepsUnusedMemberAndStatus) {
 
 class TaggedValueArrayTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(TaggedValueArrayTest, AppendGrowsInBlocksOfFiveBeyondTheIndex) {
@@ -324,7 +324,7 @@ TEST_F(TaggedValueArrayTest, OutOfMemoryClearsTheArrayAndReportsThroughTheSink) 
   array.SetStatusSink(&sink);
   for (int i = 0; i < 10; ++i) array.Append(CTaggedValue(i));
   ASSERT_EQ(array.GetCapacity(), 11u);  // the next append needs a new block
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(array.Append(CTaggedValue(10)));
   EXPECT_EQ(array.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(sink, kStatusOutOfMemory);
@@ -340,7 +340,7 @@ TEST_F(TaggedValueArrayTest, OutOfMemoryClearsTheArrayAndReportsThroughTheSink) 
 TEST_F(TaggedValueArrayTest, SetSizeFailureClearsTheArray) {
   CTaggedValueArray array;
   array.Append(CTaggedValue(1));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(array.SetSize(4));
   EXPECT_EQ(array.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(array.IsEmpty());
@@ -355,7 +355,7 @@ TEST_F(TaggedValueArrayTest, AHugeIndexFailsInsteadOfWrapping) {
 
 TEST_F(TaggedValueArrayTest, CopyOfAFailedArrayKeepsTheFailure) {
   CTaggedValueArray failed;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   failed.Append(CTaggedValue(1));
   ASSERT_EQ(failed.GetStatus(), kStatusOutOfMemory);
   const CTaggedValueArray copy(failed);
@@ -364,7 +364,7 @@ TEST_F(TaggedValueArrayTest, CopyOfAFailedArrayKeepsTheFailure) {
   // A copy whose own growth fails is not reported as a success afterwards.
   CTaggedValueArray source;
   source.Append(CTaggedValue(1));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   const CTaggedValueArray broken(source);
   EXPECT_EQ(broken.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(broken.IsEmpty());

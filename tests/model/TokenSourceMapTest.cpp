@@ -15,7 +15,7 @@ namespace {
 
 class TokenSourceMapTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 SSpanEntry Entry(int32_t word, uint32_t piece, uint32_t whole, uint32_t start,
@@ -106,7 +106,7 @@ TEST_F(TokenSourceMapTest, AssignReplacesEverythingAndToleratesItself) {
 
 TEST_F(TokenSourceMapTest, ACopyThatRunsOutOfMemoryIsMarked) {
   const CTokenSourceMap source = SampleMap();
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   const CTokenSourceMap copy(source);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_LT(copy.GetEntryCount(), source.GetEntryCount());
@@ -114,12 +114,12 @@ TEST_F(TokenSourceMapTest, ACopyThatRunsOutOfMemoryIsMarked) {
 
 TEST_F(TokenSourceMapTest, AnAppendThatRunsOutOfMemoryStoresNothingAndIsMarked) {
   CTokenSourceMap map;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(map.AppendEntry(Entry(0, 0, 0, 0, 1)));
   EXPECT_EQ(map.GetEntryCount(), 0u);
   EXPECT_EQ(map.GetStatus(), kStatusOutOfMemory);
   uint32_t index = 99;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(map.AppendString("x", index));
   EXPECT_EQ(index, 99u);
   // Later appends that find room do not clear the failure.

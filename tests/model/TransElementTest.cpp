@@ -23,8 +23,8 @@ namespace {
 class TransElementTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    element_detail::InjectAllocationFailures(0);
-    reading_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kElementAllocations, 0);
+    CAllocationFailures::Arm(kReadingBodyAllocations, 0);
   }
 };
 
@@ -169,13 +169,13 @@ TEST_F(TransElementTest, CloneSharesTheReadingsAndCopiesTheStatus) {
 
 TEST_F(TransElementTest, CloneAnswersNullWhenMemoryRunsOut) {
   const CPair pair(Literal("casa", kPosNoun, kLanguageSpanish), CTransInfoHandle());
-  element_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kElementAllocations, 1);
   EXPECT_EQ(pair.Clone(), nullptr);
 }
 
 TEST_F(TransElementTest, SwapSidesTradesBodiesAndStatuses) {
   CTransInfoHandle failed;
-  reading_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   failed.TextRef();  // no body can be made: status 3000
   ASSERT_EQ(failed.GetStatus(), kStatusOutOfMemory);
   const CTransInfoHandle source = Literal("casa", kPosNoun, kLanguageSpanish);

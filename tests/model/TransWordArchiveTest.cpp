@@ -109,7 +109,7 @@ TEST(TransWordArchiveTest, AWordWithoutABodyIsItsMarkAndStatus) {
   EXPECT_EQ(Written(archive), CBytes().Byte(0).Int(0).Get());
 
   // A word that ran out of memory keeps its status through the archive.
-  transword_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 1);
   CTransWord failed;
   failed.SwapSides();
   ASSERT_EQ(failed.GetStatus(), kStatusOutOfMemory);
@@ -373,7 +373,7 @@ TEST(TransWordArchiveTest, AWordArrayCutShortKeepsTheWordsBeforeTheDamage) {
 TEST(TransWordArchiveTest, ABodyThatCannotBeAllocatedMarksTheArchive) {
   CParseArchive archive;
   ASSERT_TRUE(WriteTransWord(archive, BareWord()));
-  transword_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 1);
   CTransWord read;
   EXPECT_FALSE(ReadTransWord(archive, read));
   EXPECT_TRUE(read.IsNull());

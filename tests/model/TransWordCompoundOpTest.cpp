@@ -59,8 +59,8 @@ CReadingOp HeadwordIs(const char* text) {
 class TransWordCompoundOpTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    element_detail::InjectAllocationFailures(0);
-    transword_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kElementAllocations, 0);
+    CAllocationFailures::Arm(kTransWordBodyAllocations, 0);
   }
 };
 
@@ -191,7 +191,7 @@ TEST_F(TransWordCompoundOpTest, InPlaceChangesAfterExpandingDoNotReachTheOrigina
 TEST_F(TransWordCompoundOpTest, ExpandingWithoutMemoryKeepsTheAlternativesShared) {
   const CTransWord original = Word({Pair("Haus"), Pair("Hund")});
   CTransWord word = original;
-  element_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kElementAllocations, 1);
   word.ExpandAll();
   EXPECT_EQ(word.GetStatus(), 3000);
   ASSERT_EQ(word.GetCount(), 2u);

@@ -197,7 +197,7 @@ TEST(TransWordTest, AChangeToAnEmptyWordMakesABody) {
 
 TEST(TransWordTest, ABodyThatCannotBeMadeLeavesStatus3000AndNoBody) {
   CTransWord word;
-  transword_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 1);
   word.AddAlternative(Pair({"a"}));
   EXPECT_EQ(word.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(word.IsNull());
@@ -211,7 +211,7 @@ TEST(TransWordTest, ABodyThatCannotBeMadeLeavesStatus3000AndNoBody) {
 TEST(TransWordTest, ACloneThatCannotBeMadeLeavesTheOtherSharerIntact) {
   CTransWord word = Nouns({"a", "b"});
   CTransWord copy(word);
-  transword_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTransWordBodyAllocations, 1);
   copy.AddAlternative(Pair({"c"}));
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(copy.IsNull());
@@ -223,7 +223,7 @@ TEST(TransWordTest, ACloneThatCannotBeMadeLeavesTheOtherSharerIntact) {
 TEST(TransWordTest, ACloneThatCannotTakeEveryAlternativeCountsAsNoClone) {
   CTransWord word = Nouns({"a", "b"});
   CTransWord copy(word);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   copy.RaiseScore(Trans(0), Always(), 1);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(copy.IsNull());
@@ -233,7 +233,7 @@ TEST(TransWordTest, ACloneThatCannotTakeEveryAlternativeCountsAsNoClone) {
 TEST(TransWordTest, AnAlternativeThatCannotBeStoredIsAddedToNoArray) {
   // Five alternatives fill the first block of each array.
   CTransWord word = Nouns({"a", "b", "c", "d", "e"});
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   word.AddAlternative(Pair({"f"}));
   const CTransWordBody* body = word.GetBody();
   ASSERT_NE(body, nullptr);

@@ -53,7 +53,7 @@ void ExpectSteps(const CTreePath& path, const std::vector<SStepFields>& expected
 
 class TreePathTest : public ::testing::Test {
  protected:
-  void TearDown() override { treepath_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(TreePathTest, EmptyPathHasNoBodyAndReadsZeroes) {
@@ -108,7 +108,7 @@ TEST_F(TreePathTest, AnUnsharedListIsChangedWithoutAllocating) {
   }
   // The only holder again: changes go to the list in place, so an
   // allocation failure cannot touch them.
-  treepath_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTreePathAllocations, 1);
   EXPECT_TRUE(path.MakeUnique());
   EXPECT_EQ(path.AddStep(kStepChild, 1, 0), 1u);
   path.PrependStep(kStepParent, 0, 0);
@@ -314,7 +314,7 @@ TEST_F(TreePathTest, AppendingARefusedPathRefusesThisOne) {
 TEST_F(TreePathTest, FailedUnsharingLeavesAnEmptyPathAndTheSharedListIntact) {
   CTreePath path = MakePath({{kStepParent, 0, 0}});
   const CTreePath sharer(path);
-  treepath_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kTreePathAllocations, 1);
   EXPECT_EQ(path.AddStep(kStepChild, 1, 0), 0u);
   EXPECT_EQ(path.GetStatus(), kStatusOutOfMemory);
   EXPECT_FALSE(path.HasBody());
@@ -337,9 +337,9 @@ TEST_F(TreePathTest, FailedFirstAllocationAddsNothing) {
   const CTreePath tail = NumberedPath(2);
   for (const SCase& c : cases) {
     CTreePath path;
-    treepath_detail::InjectAllocationFailures(1);
+    CAllocationFailures::Arm(kTreePathAllocations, 1);
     c.change(path, tail);
-    treepath_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kTreePathAllocations, 0);
     EXPECT_EQ(path.GetStatus(), kStatusOutOfMemory) << c.name;
     EXPECT_FALSE(path.HasBody()) << c.name;
     EXPECT_EQ(path.GetStepCount(), 0u) << c.name;

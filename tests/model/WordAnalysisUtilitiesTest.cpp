@@ -58,9 +58,9 @@ TEST(WordAnalysisUtilities, TheCollectorAppendsToItsListAndCountsEverything) {
   EXPECT_EQ(Text(items.GetAt(1).text), "pattern");
   EXPECT_EQ(items.GetAt(1).code, 7);
   EXPECT_EQ(items.GetAt(1).text.GetBody(), text.GetBody());  // the text is shared
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   for (int i = 0; i < 5 && collector.GetCount() < 7; ++i) collector.Add(text, 8);
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   EXPECT_EQ(items.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(Text(items.GetAt(0).text), "before");  // kept
 }

@@ -214,7 +214,7 @@ TEST_F(WordBodyTest, MergeReadingsStopsWithFalseWhenAnAppendFails) {
   CWordBody source;
   Fill(source, {Reading("a", kPosNoun), Reading("b", kPosNoun)});
   CWordBody target;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(target.MergeReadings(source));
   EXPECT_EQ(target.GetReadings().GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(target.GetReadingCount(), 0);
@@ -429,7 +429,7 @@ TEST_F(WordBodyTest, AFailedGrowthAnswersFalseAndKeepsTheReadings) {
   CWordBody word;
   Fill(word, {Reading("a", kPosNoun)});
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(word.AppendReading(Reading("b", kPosNoun)));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(word.AppendReading(Reading("c", kPosNoun)));
   EXPECT_EQ(word.GetReadingCount(), 5);
   EXPECT_EQ(word.GetReadings().GetStatus(), kStatusOutOfMemory);
@@ -478,10 +478,10 @@ TEST_F(WordBodyTest, CloneSharesTheReadingsAndCarriesTheLanguages) {
 TEST_F(WordBodyTest, CloneAnswersNullWhenMemoryRunsOut) {
   CWordBody word;
   Fill(word, {Reading("a", kPosNoun)});
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   EXPECT_EQ(word.Clone(), nullptr);
   // The body is there but its reading list could not be copied.
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_EQ(word.Clone(), nullptr);
   CWordBodyBase* copy = word.Clone();
   ASSERT_NE(copy, nullptr);

@@ -16,9 +16,9 @@
 class CWordTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    array_detail::InjectAllocationFailures(0);
-    word_detail::InjectAllocationFailures(0);
-    reading_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+    CAllocationFailures::Arm(kWordAllocations, 0);
+    CAllocationFailures::Arm(kReadingBodyAllocations, 0);
   }
 };
 

@@ -325,7 +325,7 @@ TEST_F(WordHandleTest, MergingAWordWithItselfOrItsCopyEnds) {
 TEST_F(WordHandleTest, AFailedCopyOnWriteLeavesTheHandleEmptyAndTheOtherIntact) {
   CAnalysisWordHandle word = ThreeReadings<CAnalysisWordHandle>();
   CAnalysisWordHandle copy(word);
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   EXPECT_FALSE(copy.AppendReading(Reading("n", kPosNoun)));
   EXPECT_TRUE(copy.IsNull());
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
@@ -340,7 +340,7 @@ TEST_F(WordHandleTest, AFailedCopyOnWriteLeavesTheHandleEmptyAndTheOtherIntact) 
 
 TEST_F(WordHandleTest, AFailedCreationAnswersFailureInEachOperationsOwnSense) {
   CAnalysedWordHandle word;
-  word_detail::InjectAllocationFailures(3);
+  CAllocationFailures::Arm(kWordAllocations, 3);
   EXPECT_FALSE(word.AppendReading(Reading("n", kPosNoun)));
   // Pair stores answer true on failure.
   EXPECT_TRUE(word.AppendPair(1, 2));
@@ -377,7 +377,7 @@ TEST_F(WordHandleTest, CloneMakesAHandleOfTheSameClassSharingTheBody) {
   EXPECT_EQ(RefCount(entry), 2);
 
   CResolvedWordHandle failed;
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   failed.ClearReadings();
   ASSERT_EQ(failed.GetStatus(), kStatusOutOfMemory);
   std::unique_ptr<CResolvedWordHandle> clone(failed.Clone());
@@ -385,7 +385,7 @@ TEST_F(WordHandleTest, CloneMakesAHandleOfTheSameClassSharingTheBody) {
   EXPECT_EQ(clone->GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(clone->IsNull());
 
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   EXPECT_EQ(entry.Clone(), nullptr);
   EXPECT_EQ(RefCount(entry), 2);
 }
@@ -422,7 +422,7 @@ TEST_F(WordHandleTest, AssignFromWordTakesTheOthersStatusAndSurvivesItself) {
   EXPECT_FALSE(word.HasSelection());
 
   CAnalysisWordHandle failed;
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   failed.ClearReadings();
   word.AssignFromWord(failed);
   EXPECT_FALSE(word.IsNull());
@@ -431,7 +431,7 @@ TEST_F(WordHandleTest, AssignFromWordTakesTheOthersStatusAndSurvivesItself) {
 
   CResolvedWordHandle noMemory = ThreeReadings<CResolvedWordHandle>();
   const CAnalysisWordHandle source = ThreeReadings<CAnalysisWordHandle>();
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   noMemory.AssignFromWord(source);
   EXPECT_TRUE(noMemory.IsNull());
   EXPECT_EQ(noMemory.GetStatus(), kStatusOutOfMemory);
@@ -474,7 +474,7 @@ TEST_F(WordHandleTest, EntryWordArrayReadsTheStaticEmptyWordPastItsEnd) {
   int32_t sink = 0;
   CEntryWordHandleArray failing;
   failing.SetStatusSink(&sink);
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(failing.Append(word));
   EXPECT_EQ(failing.GetCount(), 0u);
   EXPECT_EQ(sink, kStatusOutOfMemory);
@@ -510,7 +510,7 @@ TEST_F(WordHandleTest, AnAnalysisWordMadeForALanguagePairCarriesBothLanguages) {
   EXPECT_EQ(word.GetOtherLanguage(), kLanguageEnglish);
   EXPECT_EQ(word.GetReadingCount(), 0);
   EXPECT_EQ(word.GetStatus(), 0);
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   const CAnalysisWordHandle failed(kLanguageGerman, kLanguageEnglish);
   EXPECT_TRUE(failed.IsNull());
   EXPECT_EQ(failed.GetStatus(), kStatusOutOfMemory);

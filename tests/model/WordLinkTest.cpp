@@ -9,7 +9,7 @@ namespace {
 
 class WordLinkTest : public ::testing::Test {
  protected:
-  void TearDown() override { word_link_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(WordLinkTest, NewLinkAnswersNoPositionsNoFeaturesAndNoFlags) {
@@ -147,7 +147,7 @@ TEST_F(WordLinkTest, AssignSharesAndTheLastHandleFreesTheRecord) {
 
 TEST_F(WordLinkTest, OutOfMemoryLeavesTheHandleWithoutRecordAndStatus3000) {
   CWordLinkRef empty;
-  word_link_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordLinkAllocations, 1);
   empty.SetWord("lost");
   EXPECT_FALSE(empty.HasLink());
   EXPECT_EQ(empty.GetStatus(), kStatusOutOfMemory);
@@ -155,7 +155,7 @@ TEST_F(WordLinkTest, OutOfMemoryLeavesTheHandleWithoutRecordAndStatus3000) {
   CWordLinkRef first;
   first.SetWord("kept");
   CWordLinkRef second(first);
-  word_link_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordLinkAllocations, 1);
   second.SetWord("lost");
   EXPECT_FALSE(second.HasLink());
   EXPECT_EQ(second.GetStatus(), kStatusOutOfMemory);

@@ -148,7 +148,7 @@ TEST_F(CMorphologyTest, TheReferenceTakesTheEnginesStatus) {
   }
   EXPECT_EQ(engine.Get()->GetRefCount(), 1);
 
-  inflector_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kInflectorAllocations, 1);
   const CInflectorRef none = MakeEngine(kLanguageEnglish);
   EXPECT_EQ(none.Get(), nullptr);
   EXPECT_EQ(none.GetStatus(), kStatusOutOfMemory);

@@ -195,7 +195,7 @@ bool CFakeDictionary::LookUpSecondaryIndex(const CRefString& word, CCodedTextArr
 // --- CMorphologyTest ---------------------------------------------------------------
 
 void CMorphologyTest::TearDown() {
-  inflector_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kInflectorAllocations, 0);
   CFileLayerTest::TearDown();
 }
 

@@ -52,7 +52,7 @@ class DictJournalTest : public ::testing::Test {
     root_ = FromNativePath(scratch_.PathText());
     gFakeNow = kNewYear2024;
   }
-  void TearDown() override { CDictJournalStore::AllocationFailures().Inject(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 
   CRefString Name(const char* leaf) const { return CRefString((root_ + leaf).c_str()); }
   CRefString Base() const { return Name("dict"); }
@@ -204,7 +204,7 @@ TEST_F(DictJournalTest, ADamagedJournalKeepsItsStatusAndRefusesEntries) {
 }
 
 TEST_F(DictJournalTest, AJournalWithoutAKeyedFileAnswersOutOfMemory) {
-  CDictJournalStore::AllocationFailures().Inject(1);
+  CAllocationFailures::Arm(kJournalFileAllocations, 1);
   CDictJournalStore journal(Base(), kLanguageGerman, kLanguageEnglish);
   EXPECT_FALSE(journal.IsOpen());
   EXPECT_FALSE(journal.AddEntry(Entry("Haus", "house")));

@@ -145,9 +145,9 @@ Bytes FlatHausRecord() {
 class DictRecordStoreTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    CRecordCodec::AllocationFailures().Inject(0);
-    reading_detail::InjectAllocationFailures(0);
-    word_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kRecordBufferAllocations, 0);
+    CAllocationFailures::Arm(kReadingBodyAllocations, 0);
+    CAllocationFailures::Arm(kWordAllocations, 0);
   }
 
   // A store whose entry word has readings of several shapes, and its
@@ -611,7 +611,7 @@ TEST_F(DictRecordStoreTest, PendingStatusStopsEveryEncodeUntilTaken) {
 
 TEST_F(DictRecordStoreTest, BufferThatCannotGrowLeavesNothingToWrite) {
   SetReadings(store_, {MakeReading(HausSpec())});
-  CRecordCodec::AllocationFailures().Inject(1);
+  CAllocationFailures::Arm(kRecordBufferAllocations, 1);
   EXPECT_FALSE(store_.Encode());
   EXPECT_EQ(store_.GetStatus(), TBL_MEMORY);
   EXPECT_EQ(store_.GetRecordLength(), 0u);
@@ -634,8 +634,8 @@ TEST_F(DictRecordStoreTest, DecodeShortOfMemoryFailsWithTheEntryUnchanged) {
     void (*inject)();
   };
   const Case cases[] = {
-      {"reading", [] { reading_detail::InjectAllocationFailures(1); }},
-      {"entry word", [] { word_detail::InjectAllocationFailures(1); }},
+      {"reading", [] { CAllocationFailures::Arm(kReadingBodyAllocations, 1); }},
+      {"entry word", [] { CAllocationFailures::Arm(kWordAllocations, 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -652,7 +652,7 @@ TEST_F(DictRecordStoreTest, DecodeShortOfMemoryFailsWithTheEntryUnchanged) {
 }
 
 TEST_F(DictRecordStoreTest, StoreWithoutMemoryForItsEntryWordReportsIt) {
-  word_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kWordAllocations, 1);
   CDictRecordStore store(kLanguageGerman, kLanguageEnglish);
   EXPECT_EQ(store.GetStatus(), TBL_MEMORY);
   EXPECT_TRUE(store.GetEntryWord().IsNull());

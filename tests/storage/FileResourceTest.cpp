@@ -111,7 +111,7 @@ TEST(FileResourceTest, ReadingStopsAtTheEndOfTheRecord) {
 
 class FileResourceListTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(FileResourceListTest, ReadingPastTheCountAnswersTheEmptyResource) {
@@ -146,9 +146,9 @@ TEST_F(FileResourceListTest, AssignSharesTextsAndTakesOverAFailure) {
   EXPECT_TRUE(copy.GetAt(0).required);
 
   CFileResourceList failed;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(failed.Append(CFileResource(66001, "journal", "", false)));
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   EXPECT_EQ(failed.GetStatus(), kStatusOutOfMemory);
   CFileResourceList heir;
   heir.Assign(failed);
@@ -165,7 +165,7 @@ TEST_F(FileResourceListTest, AFailedGrowthReportsToTheSinkAndKeepsTheItems) {
     ASSERT_TRUE(list.Append(CFileResource(66002, "abbr", "", false)));
   }
   const uint32_t count = list.GetCount();
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(list.Append(CFileResource(66003, "desc", "", false)));
   EXPECT_EQ(list.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(sink, kStatusOutOfMemory);

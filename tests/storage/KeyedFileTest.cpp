@@ -631,7 +631,7 @@ TEST_F(KeyedFileLockTest, AWriteOverAnExistingKeyTakesTheStoreLockOnce) {
 
 class KeyedFileResourceTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(KeyedFileResourceTest, ANewFileIsClosedWithoutPositionAndHoldsACopyOfItsResources) {
@@ -659,7 +659,7 @@ TEST_F(KeyedFileResourceTest, AResourceCopyThatRunsOutOfMemoryLeavesTheMemorySta
   CFileResourceList resources;
   resources.Append(CFileResource(kResourceTypeVersion, "version", "7.00", true));
   CTextCodec codec;
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   CMemoryKeyedFile file(&codec, resources);
   EXPECT_EQ(file.GetStatus(), TBL_MEMORY);
   EXPECT_EQ(file.GetResources().GetCount(), 0u);

@@ -8,7 +8,7 @@ namespace {
 
 class RecordCodecTest : public ::testing::Test {
  protected:
-  void TearDown() override { CRecordCodec::AllocationFailures().Inject(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(RecordCodecTest, BaseCodecStartsEmptyAndAnswersNothing) {
@@ -41,7 +41,7 @@ TEST_F(RecordCodecTest, ReserveGrowsOnlyForLongerRecordsAndLeavesASpareByte) {
 TEST_F(RecordCodecTest, FailedReservationLeavesNoBufferAndSetsMemoryStatus) {
   CRecordCodec codec;
   ASSERT_NE(codec.Reserve(8), nullptr);
-  CRecordCodec::AllocationFailures().Inject(1);
+  CAllocationFailures::Arm(kRecordBufferAllocations, 1);
   EXPECT_EQ(codec.Reserve(100), nullptr);
   EXPECT_EQ(codec.GetStatus(), TBL_MEMORY);
   // No capacity is claimed for a buffer that is gone, so even a short
@@ -139,7 +139,7 @@ TEST_F(RecordCodecTest, EncodeWritesNothingWhileAStatusIsPending) {
 TEST_F(RecordCodecTest, EncodeThatCannotReserveItsRecordKeepsNoLength) {
   CMeasuredCodec codec;
   codec.measured = codec.written = 2;
-  CRecordCodec::AllocationFailures().Inject(1);
+  CAllocationFailures::Arm(kRecordBufferAllocations, 1);
   EXPECT_FALSE(codec.Encode());
   EXPECT_EQ(codec.GetRecordLength(), 0u);
   EXPECT_EQ(codec.GetStatus(), TBL_MEMORY);

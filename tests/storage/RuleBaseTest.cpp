@@ -189,7 +189,7 @@ TEST(RuleBaseTest, DestroyingThroughTheInterfaceRunsTheImplementationsDestructor
 
 class RuleBaseListTest : public ::testing::Test {
  protected:
-  void TearDown() override { array_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
 TEST_F(RuleBaseListTest, HoldsPointersInOrderAndAnswersNullPastTheEnd) {
@@ -226,7 +226,7 @@ TEST_F(RuleBaseListTest, GrowsInStepsOfFiveAndReportsExhaustedMemoryToTheSink) {
   EXPECT_EQ(list.GetCapacity(), 8u);
   list.Append(&member);
 
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(list.Grow(8));
   EXPECT_EQ(list.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(sink, kStatusOutOfMemory);

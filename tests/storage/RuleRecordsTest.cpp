@@ -55,8 +55,8 @@ std::string ItemsText(const CNumberedNameList& list) {
 class RuleRecordsTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    CRecordCodec::AllocationFailures().Inject(0);
-    array_detail::InjectAllocationFailures(0);
+    CAllocationFailures::Arm(kRecordBufferAllocations, 0);
+    CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   }
 };
 
@@ -368,7 +368,7 @@ TEST_F(RuleRecordsTest, EncodeThatCannotReserveItsBufferWritesNothing) {
     auto codec = c.make();
     ASSERT_TRUE(Load(*codec, c.record));
     // Drop the buffer through a failed growth, then fail the next one too.
-    CRecordCodec::AllocationFailures().Inject(2);
+    CAllocationFailures::Arm(kRecordBufferAllocations, 2);
     EXPECT_EQ(codec->Reserve(1000), nullptr);
     codec->TakeStatus();
     EXPECT_FALSE(codec->Encode());
@@ -471,7 +471,7 @@ TEST_F(RuleRecordsTest, ListCopiesShareNamesAndTakeOverTheSink) {
   assigned.Assign(list);
   EXPECT_EQ(ItemsText(assigned), "name:5");
 
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   EXPECT_FALSE(copy.Grow(100));
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(sink, kStatusOutOfMemory);

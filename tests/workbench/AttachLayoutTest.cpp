@@ -208,7 +208,7 @@ TEST_F(AttachLayoutTest, TheMinimumSizeAddsUpARowAndTheOwnerGrowsToIt) {
 
 TEST_F(AttachLayoutTest, FailedAllocationsLeaveTheLayoutUsable) {
   auto control = MakeControl(Point(0, 0), Size(10, 10));
-  CAttachLayout::AllocationFailures().Inject(1);
+  CAllocationFailures::Arm(kConstraintBlockAllocations, 1);
   CAttachLayout empty(host_, 4);
   EXPECT_TRUE(empty.HasFailed());
   EXPECT_FALSE(empty.Add(*control, 0, {kEdgeParent}, {kEdgeFree}, {kEdgeParent}, {kEdgeFree}));
@@ -217,7 +217,7 @@ TEST_F(AttachLayoutTest, FailedAllocationsLeaveTheLayoutUsable) {
   CAttachLayout small(host_, 1);
   ASSERT_FALSE(small.HasFailed());
   ASSERT_TRUE(small.Add(*control, 7, {kEdgeParent}, {kEdgeFree}, {kEdgeParent}, {kEdgeFree}));
-  CAttachLayout::AllocationFailures().Inject(1);
+  CAllocationFailures::Arm(kConstraintBlockAllocations, 1);
   EXPECT_FALSE(small.Add(*control, 8, {kEdgeParent}, {kEdgeFree}, {kEdgeParent}, {kEdgeFree}));
   EXPECT_EQ(small.GetCount(), 1);
   EXPECT_EQ(small.GetConstraint(0).tag, 7);

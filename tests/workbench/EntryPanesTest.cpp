@@ -164,9 +164,9 @@ TEST_F(EntryPanesTest, APlainWordGivesNoRunsAndNoHeader) {
 
 TEST_F(EntryPanesTest, ARunArrayThatCannotGrowShowsNoParts) {
   entries_ = session_.LookupEntries(Wide("Haustür"));
-  array_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   Header().Build(&entries_, CObjectPath());
-  array_detail::InjectAllocationFailures(0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
   EXPECT_EQ(Header().GetItemCount(), 0);
   EXPECT_EQ(Header().GetRunStatus(), kStatusOutOfMemory);
 }

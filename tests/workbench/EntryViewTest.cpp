@@ -193,10 +193,10 @@ TEST_F(EntryViewTest, ALayoutThatCannotBeAllocatedLeavesTheViewUnwiredWithAMessa
   ASSERT_NO_FATAL_FAILURE(Start(Options()));
   window_ = std::make_unique<sv::WorkWindow>(nullptr, sv::ResId(kDictionaryWindow));
   CMessBoxRecorder boxes;
-  CAttachLayout::AllocationFailures().Inject(4);
+  CAllocationFailures::Arm(kConstraintBlockAllocations, 4);
   view_ = std::make_unique<CEntryView>(window_.get(), kViewId, kHeaderPaneId, kBodyPaneId,
                                        kHorizontalBarId, kVerticalBarId, false);
-  CAttachLayout::AllocationFailures().Inject(0);
+  CAllocationFailures::Arm(kConstraintBlockAllocations, 0);
   EXPECT_FALSE(view_->IsWired());
   EXPECT_EQ(boxes.Texts(),
             (Strings{"Memory is dangerously low.  Save all work and close some windows"}));

@@ -19,20 +19,18 @@
 #pragma once
 
 #include <cstdint>
-#include <new>
 
+#include "base/AllocationFailure.h"
 #include "base/Arrays.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "engine/options/ExactText.h"
 #include "model/EngineContainers.h"
 #include "model/grammar/FeatureSpec.h"
 
-namespace result_cache_detail {
-// Test seam: the next `count` list bodies cannot be allocated.
-void InjectBodyFailures(int count);
-bool TakeBodyFailure();
-}  // namespace result_cache_detail
+// Where list bodies are allocated, for the allocation seam.
+inline constexpr CAllocationSite kResultListAllocations{"cached result lists"};
 
 // The number of lists each of the engine's caches keeps.
 inline constexpr uint32_t kResultCacheSize = 20;
@@ -93,33 +91,15 @@ class TCachedListRef {
   // A new empty list under the key, count 1; no list (status 3000) when
   // memory runs out.
   explicit TCachedListRef(const Key& key) {
-    body_ = result_cache_detail::TakeBodyFailure() ? nullptr : new (std::nothrow) SBody(key);
-    if (body_ == nullptr) status_ = kStatusOutOfMemory;
+    if (!body_.MakeNew(kResultListAllocations, key)) status_ = kStatusOutOfMemory;
   }
-  TCachedListRef(const TCachedListRef& other) : status_(other.status_), body_(other.body_) {
-    if (body_ != nullptr) ++body_->refCount;
-  }
-  TCachedListRef& operator=(const TCachedListRef& other) {
-    // The new share first: the other may be held only through this handle.
-    if (other.body_ != nullptr) ++other.body_->refCount;
-    SBody* const incoming = other.body_;
-    status_ = other.status_;
-    Release();
-    body_ = incoming;
-    return *this;
-  }
-  ~TCachedListRef() { Release(); }
 
   // Drops this handle's share; the list dies with its last one.
-  void Release() {
-    SBody* const body = body_;
-    body_ = nullptr;
-    if (body != nullptr && --body->refCount == 0) Destroy(body);
-  }
+  void Release() { body_.Release(); }
 
   bool HasList() const { return body_ != nullptr; }
   int32_t GetStatus() const { return status_; }
-  int32_t GetRefCount() const { return body_ != nullptr ? body_->refCount : 0; }
+  int32_t GetRefCount() const { return body_.GetRefCount(); }
   // True when the handle holds a list made under an equal key.
   bool Matches(const Key& key) const { return body_ != nullptr && body_->key.Equals(key); }
   // The list to fill or read; null without one.
@@ -133,23 +113,18 @@ class TCachedListRef {
   }
 
  private:
-  struct SBody {
+  struct SBody : CCountedBody {
     // The list reports a shortage through the body's status too.
     explicit SBody(const Key& listKey) : key(listKey) { list.SetStatusSink(&status); }
     SBody(const SBody&) = delete;
     SBody& operator=(const SBody&) = delete;
     int32_t status = 0;
-    int32_t refCount = 1;
     List list;
     Key key;
   };
 
-  // The rare path, kept out of line: inlined into a chain of releases it
-  // makes GCC see a use after free that the counts rule out.
-  [[gnu::noinline]] static void Destroy(SBody* body) { delete body; }
-
   int32_t status_ = 0;
-  SBody* body_ = nullptr;
+  TCountedHandle<SBody> body_;
 };
 
 // The list and item type of a cached list (the growable arrays name their

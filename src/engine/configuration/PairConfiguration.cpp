@@ -9,6 +9,7 @@
 #include "base/FileRoles.h"
 #include "base/LexArchive.h"
 #include "base/MessageHook.h"
+#include "base/NeverDestroyed.h"
 #include "base/TextStream.h"
 #include "base/TextTableFile.h"
 #include "base/Tokenizer.h"
@@ -436,8 +437,8 @@ bool CPairConfiguration::IsKnownDictionaryName(const CRefString& name) const {
 }
 
 const CRefString& CPairConfiguration::GetRegisteredName(uint32_t index) const {
-  static const CRefString kEmpty;
-  return index < nameCount_ ? names_[index] : kEmpty;
+  static const CNeverDestroyed<CRefString> kEmpty;
+  return index < nameCount_ ? names_[index] : kEmpty.Get();
 }
 
 // --- Dictionary order and direction flags ------------------------------------------
@@ -580,11 +581,11 @@ bool CPairConfiguration::IsDirectionEnabled(int32_t source, int32_t target) cons
 
 const CDictionaryOrder& CPairConfiguration::GetDictionaryOrder(int32_t sourceLangId,
                                                                int32_t targetLangId) const {
-  static const CDictionaryOrder kEmpty;
+  static const CNeverDestroyed<CDictionaryOrder> kEmpty;
   const int32_t source = LangIdToLanguageId(sourceLangId);
   const int32_t target = LangIdToLanguageId(targetLangId);
   const CPairRecord* record = FindPair(source, target);
-  if (record == nullptr) return kEmpty;
+  if (record == nullptr) return kEmpty.Get();
   return record->source_ == source ? record->forwardOrder_ : record->reverseOrder_;
 }
 

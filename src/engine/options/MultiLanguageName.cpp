@@ -1,12 +1,16 @@
 #include "engine/options/MultiLanguageName.h"
 
-#include <new>
-
 #include "base/Status.h"
 #include "base/TextStream.h"
 #include "engine/options/ExactText.h"
 
-struct CMultiLanguageName::SBody {
+namespace {
+// Where name bodies and value-list bodies are allocated, for the
+// allocation seam.
+constexpr CAllocationSite kNameBodies{"option name bodies"};
+}  // namespace
+
+struct CMultiLanguageName::SBody : CCountedBody {
   SBody() {
     texts.SetStatusSink(&status);
     languages.SetStatusSink(&status);
@@ -15,18 +19,16 @@ struct CMultiLanguageName::SBody {
   SBody& operator=(const SBody&) = delete;
 
   int32_t status = 0;
-  int32_t refCount = 1;
   CRefStringArray texts;
   CUIntArray languages;  // text i has language i
 };
 
-struct COptionValueList::SBody {
+struct COptionValueList::SBody : CCountedBody {
   SBody() { names.SetStatusSink(&status); }
   SBody(const SBody&) = delete;
   SBody& operator=(const SBody&) = delete;
 
   int32_t status = 0;
-  int32_t refCount = 1;
   CGrowableArray<CMultiLanguageName> names;
 };
 
@@ -40,31 +42,17 @@ CRefString ReadOptionLine(CTextStream& stream) {
 
 // CMultiLanguageName
 
-CMultiLanguageName::CMultiLanguageName(const CMultiLanguageName& other)
-    : status_(other.status_), body_(other.body_) {
-  if (body_ != nullptr) ++body_->refCount;
-}
+// The body is complete only here, so everything that may release it lives
+// here too.
+CMultiLanguageName::CMultiLanguageName() = default;
+CMultiLanguageName::CMultiLanguageName(const CMultiLanguageName& other) = default;
+CMultiLanguageName& CMultiLanguageName::operator=(const CMultiLanguageName& other) = default;
+CMultiLanguageName::~CMultiLanguageName() = default;
 
-CMultiLanguageName& CMultiLanguageName::operator=(const CMultiLanguageName& other) {
-  // The new share first: the other may be held only through this handle.
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  SBody* const incoming = other.body_;
-  status_ = other.status_;
-  Release();
-  body_ = incoming;
-  return *this;
-}
-
-void CMultiLanguageName::Release() {
-  SBody* const body = body_;
-  body_ = nullptr;
-  if (body != nullptr && --body->refCount == 0) delete body;
-}
+void CMultiLanguageName::Release() { body_.Release(); }
 
 bool CMultiLanguageName::MakeFreshBody() {
-  Release();
-  body_ = new (std::nothrow) SBody();
-  if (body_ != nullptr) return true;
+  if (body_.MakeNew(kNameBodies)) return true;
   status_ = kStatusOutOfMemory;
   return false;
 }
@@ -126,30 +114,15 @@ uint32_t CMultiLanguageName::GetLanguage(uint32_t index) const {
 
 // COptionValueList
 
-COptionValueList::COptionValueList(const COptionValueList& other)
-    : status_(other.status_), body_(other.body_) {
-  if (body_ != nullptr) ++body_->refCount;
-}
+COptionValueList::COptionValueList() = default;
+COptionValueList::COptionValueList(const COptionValueList& other) = default;
+COptionValueList& COptionValueList::operator=(const COptionValueList& other) = default;
+COptionValueList::~COptionValueList() = default;
 
-COptionValueList& COptionValueList::operator=(const COptionValueList& other) {
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  SBody* const incoming = other.body_;
-  status_ = other.status_;
-  Release();
-  body_ = incoming;
-  return *this;
-}
-
-void COptionValueList::Release() {
-  SBody* const body = body_;
-  body_ = nullptr;
-  if (body != nullptr && --body->refCount == 0) delete body;
-}
+void COptionValueList::Release() { body_.Release(); }
 
 bool COptionValueList::MakeFreshBody() {
-  Release();
-  body_ = new (std::nothrow) SBody();
-  if (body_ != nullptr) return true;
+  if (body_.MakeNew(kNameBodies)) return true;
   status_ = kStatusOutOfMemory;
   return false;
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "base/Arrays.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 
 class CTextStream;
@@ -39,10 +40,10 @@ CRefString ReadOptionLine(CTextStream& stream);
 
 class CMultiLanguageName {
  public:
-  CMultiLanguageName() = default;
+  CMultiLanguageName();
   CMultiLanguageName(const CMultiLanguageName& other);
   CMultiLanguageName& operator=(const CMultiLanguageName& other);
-  ~CMultiLanguageName() { Release(); }
+  ~CMultiLanguageName();
 
   // Reads a name block (see the file comment) into a body of its own. False
   // on failure, the handle's status then saying why.
@@ -67,16 +68,16 @@ class CMultiLanguageName {
   bool ParseBlock(CTextStream& stream);
 
   int32_t status_ = 0;
-  SBody* body_ = nullptr;
+  TCountedHandle<SBody> body_;
 };
 
 // The names of an option's values, numbered 0, 1, 2 ... in file order.
 class COptionValueList {
  public:
-  COptionValueList() = default;
+  COptionValueList();
   COptionValueList(const COptionValueList& other);
   COptionValueList& operator=(const COptionValueList& other);
-  ~COptionValueList() { Release(); }
+  ~COptionValueList();
 
   // Reads value entries, each the line "group" and a name block, up to the
   // closing "end". False on failure (status 1 for a line out of place, the
@@ -94,5 +95,5 @@ class COptionValueList {
   bool MakeFreshBody();
 
   int32_t status_ = 0;
-  SBody* body_ = nullptr;
+  TCountedHandle<SBody> body_;
 };

@@ -10,6 +10,11 @@
 #include "base/TextStream.h"
 #include "engine/options/ExactText.h"
 
+namespace {
+// Where option sets are allocated, for the allocation seam.
+constexpr CAllocationSite kOptionSetAllocations{"option sets"};
+}  // namespace
+
 // COptionDescription
 
 bool COptionDescription::Parse(CTextStream& stream) {
@@ -123,34 +128,14 @@ int32_t COptionSet::FindValue(const CRefString& optionName, const CRefString& va
 // COptionSetRef
 
 COptionSetRef::COptionSetRef(const CRefString& fileName) {
-  set_ = new (std::nothrow) COptionSet(fileName);
-  if (set_ == nullptr) {
+  if (!set_.MakeNew(kOptionSetAllocations, fileName)) {
     status_ = kStatusOutOfMemory;
     return;
   }
-  set_->refCount_ = 1;
   if (set_->GetStatus() != 0) {
     status_ = set_->GetStatus();
     set_->SetStatus(0);
   }
-}
-
-COptionSetRef::COptionSetRef(const COptionSetRef& other) : set_(other.set_) {
-  if (set_ != nullptr) ++set_->refCount_;
-}
-
-void COptionSetRef::CopyFrom(const COptionSetRef& other) {
-  // The new share first: the other may be held only through this reference.
-  if (other.set_ != nullptr) ++other.set_->refCount_;
-  COptionSet* const incoming = other.set_;
-  Release();
-  set_ = incoming;
-}
-
-void COptionSetRef::Release() {
-  COptionSet* const set = set_;
-  set_ = nullptr;
-  if (set != nullptr && --set->refCount_ == 0) delete set;
 }
 
 CRefString COptionSetRef::GetOptionName(int32_t option, int32_t language) const {

@@ -34,6 +34,7 @@
 #include <cstdint>
 
 #include "base/Arrays.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "engine/options/MultiLanguageName.h"
 
@@ -81,7 +82,7 @@ class COptionDescriptionArray : public CGrowableArray<COptionDescription> {
   void Clear() { RemoveAll(); }
 };
 
-class COptionSet {
+class COptionSet : public CCountedBody {
  public:
   // Opens the file by role 0, else by role 7, and reads it (see the file
   // comment for the statuses).
@@ -124,15 +125,12 @@ class COptionSet {
                     int32_t language) const;
 
  private:
-  friend class COptionSetRef;
-
   bool Fail(int32_t status) {
     status_ = status;
     return false;
   }
 
   int32_t status_ = 0;
-  int32_t refCount_ = 0;
   COptionDescriptionArray descriptions_;
   uint32_t firstHeader_ = 0;
   uint32_t secondHeader_ = 0;
@@ -150,12 +148,12 @@ class COptionSetRef {
   // set that failed passes its status to the reference (the set's own is
   // cleared) and is kept.
   explicit COptionSetRef(const CRefString& fileName);
-  COptionSetRef(const COptionSetRef& other);
+  // Shares the other's set (the status is not copied).
+  COptionSetRef(const COptionSetRef& other) : set_(other.set_) {}
   COptionSetRef& operator=(const COptionSetRef& other) {
     CopyFrom(other);
     return *this;
   }
-  ~COptionSetRef() { Release(); }
 
   // Status 0, no set.
   void Clear() {
@@ -163,14 +161,14 @@ class COptionSetRef {
     status_ = 0;
   }
   // Shares the other's set (the status is not copied).
-  void CopyFrom(const COptionSetRef& other);
+  void CopyFrom(const COptionSetRef& other) { set_ = other.set_; }
   void Assign(const COptionSetRef& other) { CopyFrom(other); }
   // Drops this share; the set dies with its last one.
-  void Release();
+  void Release() { set_.Release(); }
 
-  const COptionSet* Get() const { return set_; }
+  const COptionSet* Get() const { return set_.Get(); }
   int32_t GetStatus() const { return status_; }
-  int32_t GetRefCount() const { return set_ != nullptr ? set_->refCount_ : 0; }
+  int32_t GetRefCount() const { return set_.GetRefCount(); }
 
   int32_t GetOptionCount() const { return set_ != nullptr ? set_->GetOptionCount() : 0; }
   CRefString GetOptionName(int32_t option, int32_t language) const;
@@ -185,5 +183,5 @@ class COptionSetRef {
 
  private:
   int32_t status_ = 0;
-  COptionSet* set_ = nullptr;
+  TCountedHandle<COptionSet> set_;
 };

@@ -1,6 +1,7 @@
 #include "model/elements/Compound.h"
 
 #include "base/MessageHook.h"
+#include "base/NeverDestroyed.h"
 #include "base/Status.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/EntryContainers.h"
@@ -333,8 +334,8 @@ void CPairRef::AdoptElement(CTransElement* element) {
 }
 
 const CPairRef& CPairRef::Empty() {
-  static const CPairRef empty;
-  return empty;
+  static const CNeverDestroyed<CPairRef> empty;
+  return empty.Get();
 }
 
 bool CPairRef::IsCompound() const { return element_ != nullptr && element_->IsCompound(); }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constinit CFailureInjector gInjector;
-
 constexpr uint8_t kVerb = 3;
 // GetReadingCategory answers phrases as part of speech 11.
 constexpr bool kPhrasesAs11 = true;
@@ -246,11 +244,6 @@ void CTargetResolver::AssignFound(bool reflexive) {
 }
 
 }  // namespace
-
-namespace element_detail {
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-bool TakeInjectedFailure() { return gInjector.Take(); }
-}  // namespace element_detail
 
 // --- The abstract element ---
 

@@ -24,6 +24,7 @@
 #include <new>
 #include <utility>
 
+#include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/TaggedValue.h"
@@ -37,17 +38,14 @@ class CStringList;
 class CTransWord;
 class CWordAnalyserRef;
 
-namespace element_detail {
-// Test seam: the next `count` element allocations (NewElement) fail.
-void InjectAllocationFailures(int count);
-bool TakeInjectedFailure();
-}  // namespace element_detail
+// Where elements are allocated (NewElement), for the allocation seam.
+inline constexpr CAllocationSite kElementAllocations{"translation elements"};
 
 // Allocates an element, honouring the test seam; null when memory runs out.
 // Every new pair and compound is made through this.
 template <typename Element, typename... Args>
 Element* NewElement(Args&&... args) {
-  if (element_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kElementAllocations)) return nullptr;
   return new (std::nothrow) Element(std::forward<Args>(args)...);
 }
 

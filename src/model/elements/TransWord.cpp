@@ -8,8 +8,6 @@
 
 namespace {
 
-constinit CFailureInjector gInjector;
-
 // Only inside KeepPassing and DropPassing: more than one survivor so far.
 constexpr int32_t kSeveralSurvivors = 0xFFFE;
 // The score Format shows for a word whose alternatives are all excluded.
@@ -34,14 +32,10 @@ uint32_t Numbered(const CObjectPath& path) { return static_cast<uint32_t>(path.t
 
 }  // namespace
 
-namespace transword_detail {
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-}  // namespace transword_detail
-
 // --- The body ---
 
 CTransWordBody* CTransWordBody::Create() {
-  if (gInjector.Take()) return nullptr;
+  if (ShouldFailAllocation(kTransWordBodyAllocations)) return nullptr;
   return new (std::nothrow) CTransWordBody();
 }
 

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
@@ -43,11 +44,9 @@ class CParseArchive;     // model/tree/ParseArchive.h
 class CWordAnalyserRef;  // model/elements/WordAnalyserRef.h
 class CTransWordBody;
 
-namespace transword_detail {
-// Test seam: the next `count` word-body allocations (new bodies and clones)
-// fail.
-void InjectAllocationFailures(int count);
-}  // namespace transword_detail
+// Where word bodies are allocated (new bodies and clones), for the
+// allocation seam.
+inline constexpr CAllocationSite kTransWordBodyAllocations{"translation word bodies"};
 
 // The selected index of a word with no selected alternative.
 inline constexpr int32_t kTransWordNoSelection = 0xFFFF;

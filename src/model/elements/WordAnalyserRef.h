@@ -11,11 +11,12 @@
 
 #include <cstdint>
 
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 
 class CResolvedWordHandle;
 
-class CWordAnalyser {
+class CWordAnalyser : public CCountedBody {
  public:
   // Owned by its references; never copied.
   CWordAnalyser(const CWordAnalyser&) = delete;
@@ -23,7 +24,6 @@ class CWordAnalyser {
   virtual ~CWordAnalyser();
 
   int32_t GetLanguage() const { return language_; }
-  int32_t GetRefCount() const { return refCount_; }
 
   // Empties the word's readings and fills them with the dictionary readings
   // of `text` in this analyser's language; `nonHeadword` non-zero asks for
@@ -42,9 +42,6 @@ class CWordAnalyser {
   explicit CWordAnalyser(int32_t language) : language_(language) {}
 
  private:
-  friend class CWordAnalyserRef;
-
-  int32_t refCount_ = 0;
   int32_t language_;
 };
 
@@ -56,22 +53,18 @@ class CWordAnalyserRef {
   CWordAnalyserRef() = default;
   // Takes a share of the analyser (count + 1); null makes an empty
   // reference.
-  explicit CWordAnalyserRef(CWordAnalyser* analyser);
-  CWordAnalyserRef(const CWordAnalyserRef& other);
-  CWordAnalyserRef& operator=(const CWordAnalyserRef& other) {
-    Assign(other);
-    return *this;
-  }
-  ~CWordAnalyserRef() { Release(); }
+  explicit CWordAnalyserRef(CWordAnalyser* analyser) : analyser_(analyser) {}
+  // Copies share the analyser and its status.
+  CWordAnalyserRef(const CWordAnalyserRef& other) = default;
+  CWordAnalyserRef& operator=(const CWordAnalyserRef& other) = default;
 
-  // Shares the other's analyser and copies its status; nothing but the
-  // status when both already share one.
-  void Assign(const CWordAnalyserRef& other);
+  // Shares the other's analyser and copies its status.
+  void Assign(const CWordAnalyserRef& other) { *this = other; }
   // Count - 1; the analyser is deleted at 0; the reference becomes empty.
-  void Release();
+  void Release() { analyser_.Release(); }
 
   bool IsNull() const { return analyser_ == nullptr; }
-  CWordAnalyser* GetAnalyser() const { return analyser_; }
+  CWordAnalyser* GetAnalyser() const { return analyser_.Get(); }
   // 999 for an empty reference.
   int32_t GetLanguage() const;
   int32_t GetStatus() const { return status_; }
@@ -82,5 +75,5 @@ class CWordAnalyserRef {
 
  private:
   int32_t status_ = 0;
-  CWordAnalyser* analyser_ = nullptr;
+  TCountedHandle<CWordAnalyser> analyser_;
 };

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/CharTables.h"
+#include "base/NeverDestroyed.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 
@@ -315,8 +316,8 @@ bool AttachAttributeRecordArray(CAttributeRecordListRef& holder, CAttributeRecor
 const CAttributeRecord& GetAttributeRecord(const CAttributeRecordListRef& holder, uint32_t index) {
   const CAttributeRecordArray* array = holder.GetArray();
   if (array == nullptr) {
-    static const CAttributeRecord empty;
-    return empty;
+    static const CNeverDestroyed<CAttributeRecord> empty;
+    return empty.Get();
   }
   return array->GetAt(index);
 }

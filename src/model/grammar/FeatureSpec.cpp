@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Arrays.h"
+#include "base/NeverDestroyed.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ uint32_t FindFrom(const CRefString& text, char wanted, uint32_t from) {
 
 // Shares the base arrays' failure seam, so tests can make any block fail.
 CFeatureSpec* AllocateSpecs(uint32_t n) {
-  if (array_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kArrayBlockAllocations)) return nullptr;
   return new (std::nothrow) CFeatureSpec[n];
 }
 
@@ -77,8 +78,8 @@ bool CFeatureSpec::Equals(const CFeatureSpec& other) const {
 }
 
 const CFeatureSpec& CFeatureSpec::Empty() {
-  static const CFeatureSpec empty;
-  return empty;
+  static const CNeverDestroyed<CFeatureSpec> empty;
+  return empty.Get();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/CharTables.h"
+#include "base/NeverDestroyed.h"
 
 // Texts below are Windows-1252 bytes; an escape is closed by splitting the
 // literal wherever a hex digit follows it.
@@ -116,8 +117,8 @@ LanguageRows BuildLanguageTable() {
 
 // Built on first use, so that no other start-up code can see it half made.
 const LanguageRows& Rows() {
-  static const LanguageRows rows = BuildLanguageTable();
-  return rows;
+  static const CNeverDestroyed<LanguageRows> rows(BuildLanguageTable());
+  return rows.Get();
 }
 
 const CLanguageInfo* FindByLanguage(int language) {
@@ -221,8 +222,8 @@ constexpr SClassId kClassIds[] = {
 uint32_t GetLanguageRowCount() { return kRowCount; }
 
 const CLanguageInfo& GetLanguageRow(uint32_t index) {
-  static const CLanguageInfo empty;
-  return index < kRowCount ? Rows()[index] : empty;
+  static const CNeverDestroyed<CLanguageInfo> empty;
+  return index < kRowCount ? Rows()[index] : empty.Get();
 }
 
 int LanguageIdToLangId(int language) {

@@ -1,54 +1,18 @@
 #include "model/grammar/SlotTable.h"
 
-#include <new>
-
 #include "base/Status.h"
-
-namespace slottable_detail {
-namespace {
-constinit CFailureInjector gInjector;
-}  // namespace
-
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-}  // namespace slottable_detail
-
-CSlotTable::CSlotTable(const CSlotTable& other) : status_(other.status_), body_(other.body_) {
-  if (body_ != nullptr) ++body_->refCount;
-}
 
 void CSlotTable::Assign(const CSlotTable& other) {
   if (body_ == other.body_) return;
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  Release();
   body_ = other.body_;
   status_ = other.status_;
 }
 
-void CSlotTable::Release() {
-  if (body_ == nullptr) return;
-  if (--body_->refCount <= 0) delete body_;
-  body_ = nullptr;
-}
-
-CSlotTable::SSlotBody* CSlotTable::AllocateBody(const SSlotBody* source) {
-  SSlotBody* body = slottable_detail::gInjector.Take() ? nullptr : new (std::nothrow) SSlotBody;
-  if (body == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return nullptr;
-  }
-  if (source != nullptr) {
-    body->status = source->status;
-    for (int32_t i = 0; i < kSlotCount; ++i) body->slots[i] = source->slots[i];
-  }
-  return body;
-}
-
 bool CSlotTable::MakeUnique() {
-  if (body_ != nullptr && body_->refCount <= 1) return true;
-  SSlotBody* body = AllocateBody(body_);
-  Release();
-  body_ = body;
-  return body_ != nullptr;
+  const bool made = body_ == nullptr ? body_.MakeNew(kSlotTableAllocations)
+                                     : body_.MakeUnique(kSlotTableAllocations);
+  if (!made) status_ = kStatusOutOfMemory;
+  return made;
 }
 
 void CSlotTable::SetSlot(int32_t index, const CTaggedValue& value) {

@@ -16,13 +16,13 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "model/grammar/TaggedValue.h"
 
-namespace slottable_detail {
-// Test seam: the next `count` body allocations fail.
-void InjectAllocationFailures(int count);
-}  // namespace slottable_detail
+// Where slot-table bodies are allocated, for the allocation seam.
+inline constexpr CAllocationSite kSlotTableAllocations{"slot-table bodies"};
 
 class CSlotTable {
  public:
@@ -30,12 +30,11 @@ class CSlotTable {
 
   CSlotTable() = default;
   // Shares the body and copies the status.
-  CSlotTable(const CSlotTable& other);
+  CSlotTable(const CSlotTable& other) = default;
   CSlotTable& operator=(const CSlotTable& other) {
     Assign(other);
     return *this;
   }
-  ~CSlotTable() { Release(); }
 
   // Shares the other's body and copies its status; nothing at all when both
   // already share one body (or are the same table).
@@ -58,7 +57,7 @@ class CSlotTable {
   // the allocation failed.
   bool MakeUnique();
   // Drops this table's reference; the body dies with its last reference.
-  void Release();
+  void Release() { body_.Release(); }
 
   // The text form; empty without a body.
   CRefString Format() const;
@@ -69,16 +68,12 @@ class CSlotTable {
   static bool IsSlotNumber(int32_t index) { return index >= 0 && index < kSlotCount; }
 
  private:
-  struct SSlotBody {
+  // A copy is a new body with the same status and slots.
+  struct SSlotBody : CCountedBody {
     int32_t status = 0;
-    int32_t refCount = 1;
     CTaggedValue slots[kSlotCount];
   };
 
-  // A new body with reference count 1: a copy of `source`, or empty slots.
-  // Null, with status 3000, when memory runs out.
-  SSlotBody* AllocateBody(const SSlotBody* source);
-
   int32_t status_ = 0;
-  SSlotBody* body_ = nullptr;
+  TCountedHandle<SSlotBody> body_;
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/Arrays.h"
+#include "base/NeverDestroyed.h"
 
 // ---------------------------------------------------------------------------
 // CTaggedValue
@@ -76,8 +77,8 @@ void CTaggedValue::Parse(const CRefString& text) {
 }
 
 const CTaggedValue& CTaggedValue::Empty() {
-  static const CTaggedValue empty;
-  return empty;
+  static const CNeverDestroyed<CTaggedValue> empty;
+  return empty.Get();
 }
 
 // ---------------------------------------------------------------------------
@@ -87,7 +88,7 @@ namespace {
 // Shares the base arrays' failure seam, so tests can make any item block
 // allocation fail.
 CTaggedValue* AllocateValues(uint32_t n) {
-  if (array_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kArrayBlockAllocations)) return nullptr;
   return new (std::nothrow) CTaggedValue[n];
 }
 }  // namespace
@@ -218,6 +219,6 @@ bool CTaggedValueArray::AppendParsed(const CRefString& text) {
 }
 
 const CTaggedValueArray& CTaggedValueArray::EmptyArray() {
-  static const CTaggedValueArray empty;
-  return empty;
+  static const CNeverDestroyed<CTaggedValueArray> empty;
+  return empty.Get();
 }

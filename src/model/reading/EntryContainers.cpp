@@ -49,7 +49,7 @@ bool CStringList::Contains(const CRefString& text) const {
 bool CStringList::Grow(uint32_t n) {
   // The list has no status to report with: running out of memory empties it.
   CRefString* block = nullptr;
-  if (n <= UINT32_MAX - 5 && !array_detail::TakeInjectedFailure()) {
+  if (n <= UINT32_MAX - 5 && !ShouldFailAllocation(kArrayBlockAllocations)) {
     block = new (std::nothrow) CRefString[n + 5];
   }
   if (block == nullptr) {

@@ -4,18 +4,9 @@
 
 #include "base/Status.h"
 
-namespace entry_record_detail {
-namespace {
-constinit CFailureInjector gInjector;
-}  // namespace
-
-void InjectBodyFailures(int count) { gInjector.Inject(count); }
-
-}  // namespace entry_record_detail
-
 namespace {
 CEntryRecordBody* AllocateBody() {
-  if (entry_record_detail::gInjector.Take()) return nullptr;
+  if (ShouldFailAllocation(kEntryRecordAllocations)) return nullptr;
   return new (std::nothrow) CEntryRecordBody();
 }
 }  // namespace

@@ -25,14 +25,14 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "model/grammar/FeatureSpec.h"
 
-namespace entry_record_detail {
-// Test seam: the next `count` record body allocations (new or cloned) fail.
-void InjectBodyFailures(int count);
-}  // namespace entry_record_detail
+// Where record bodies are allocated (new or cloned), for the allocation
+// seam.
+inline constexpr CAllocationSite kEntryRecordAllocations{"entry record bodies"};
 
 // The shared body of a record. Its fields carry these reading members:
 // text = entry text, category = part of speech, mark = second code byte,

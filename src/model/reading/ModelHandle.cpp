@@ -1,18 +1,7 @@
 #include "model/reading/ModelHandle.h"
 
+#include "base/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
-
-namespace reading_detail {
-namespace {
-CFailureInjector& Injector() {
-  static CFailureInjector injector;
-  return injector;
-}
-}  // namespace
-
-void InjectAllocationFailures(int count) { Injector().Inject(count); }
-bool TakeInjectedFailure() { return Injector().Take(); }
-}  // namespace reading_detail
 
 using reading_detail::ResetScratch;
 
@@ -262,9 +251,9 @@ CCodedTextArray& CModelHandle::CodedTextsRef() {
   return body_ ? body_->CodedTextsRef() : ResetScratch<CCodedTextArray>();
 }
 const CCodedTextArray& CModelHandle::GetFormCodes() const {
-  static const CCodedTextArray empty;
+  static const CNeverDestroyed<CCodedTextArray> empty;
   const CCodedTextArray* forms = body_ ? body_->FindCodedTexts() : nullptr;
-  return forms != nullptr ? *forms : empty;
+  return forms != nullptr ? *forms : empty.Get();
 }
 CRefString CModelHandle::GetPhraseKey() const {
   return body_ ? body_->GetPhraseKey() : CRefString();

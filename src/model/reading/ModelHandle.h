@@ -30,6 +30,8 @@
 #include <new>
 #include <utility>
 
+#include "base/AllocationFailure.h"
+#include "base/NeverDestroyed.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "model/grammar/ByteVector.h"
@@ -39,20 +41,19 @@
 
 class CReadingOp;
 
-namespace reading_detail {
-// Test seam: the next `count` reading-body allocations fail (creation,
-// Clone, and the member-value constructors of the handle classes).
-void InjectAllocationFailures(int count);
-bool TakeInjectedFailure();
+// Where reading bodies are allocated (creation, Clone, and the member-value
+// constructors of the handle classes), for the allocation seam.
+inline constexpr CAllocationSite kReadingBodyAllocations{"reading bodies"};
 
+namespace reading_detail {
 // A writable stand-in of type T, rebuilt empty at every call. Used where a
 // reference operation has no real object to hand out.
 template <typename T>
 T& ResetScratch() {
-  static T scratch{};
-  std::destroy_at(&scratch);
-  std::construct_at(&scratch);
-  return scratch;
+  static CNeverDestroyed<T> scratch;
+  std::destroy_at(&scratch.Get());
+  std::construct_at(&scratch.Get());
+  return scratch.Get();
 }
 }  // namespace reading_detail
 
@@ -60,7 +61,7 @@ T& ResetScratch() {
 // out. Every body class allocates its bodies (and clones) through this.
 template <typename Body, typename... Args>
 Body* NewBody(Args&&... args) {
-  if (reading_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kReadingBodyAllocations)) return nullptr;
   return new (std::nothrow) Body(std::forward<Args>(args)...);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/NeverDestroyed.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingBodies.h"
 
@@ -74,16 +75,16 @@ bool CEntryInfoHandle::Equals(const CEntryInfoHandle& other) const {
 // Shared values.
 
 const CEntryInfoHandle& GetEmptyEntryReading() {
-  static const CEntryInfoHandle empty;
-  return empty;
+  static const CNeverDestroyed<CEntryInfoHandle> empty;
+  return empty.Get();
 }
 
 const CFeatureVector& GetZeroFeatureVector() {
-  static const CFeatureVector zero(0);
-  return zero;
+  static const CNeverDestroyed<CFeatureVector> zero(0);
+  return zero.Get();
 }
 
 const CFeatureVector& GetAllFormsFeatureVector() {
-  static const CFeatureVector allForms(255);
-  return allForms;
+  static const CNeverDestroyed<CFeatureVector> allForms(255);
+  return allForms.Get();
 }

@@ -298,13 +298,6 @@ constexpr uint8_t kLastKeywordPartOfSpeech = 20;
 // The text-table column of the English names.
 constexpr int32_t kEnglishNamesColumn = 9;
 
-int gInjectedFailures = 0;
-
-bool TakeInjectedFailure() {
-  if (gInjectedFailures <= 0) return false;
-  --gInjectedFailures;
-  return true;
-}
 
 void RegisterAll(CRuleSymbolTable& table, const SNamedValue* rows, size_t count,
                  int32_t tokenClass) {
@@ -319,10 +312,6 @@ void RegisterAll(CRuleSymbolTable& table, const SNamedValue (&rows)[N], int32_t 
 }
 
 }  // namespace
-
-namespace rule_symbol_detail {
-void InjectAllocationFailures(int count) { gInjectedFailures = count > 0 ? count : 0; }
-}  // namespace rule_symbol_detail
 
 // --- The table ---------------------------------------------------------------------
 
@@ -356,8 +345,9 @@ CRuleSymbolTable::SEntry* CRuleSymbolTable::FindEntry(const CRefString& name) co
 
 CRuleSymbolTable::SEntry* CRuleSymbolTable::Push(const CRefString& name, int32_t tokenClass,
                                                  const CParseValue& value) {
-  SEntry* entry =
-      TakeInjectedFailure() ? nullptr : new (std::nothrow) SEntry{tokenClass, name, value, nullptr};
+  SEntry* entry = ShouldFailAllocation(kRuleSymbolAllocations)
+                      ? nullptr
+                      : new (std::nothrow) SEntry{tokenClass, name, value, nullptr};
   if (entry == nullptr) {
     status_ = 1;
     return nullptr;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "model/rules/ParseValue.h"
 
@@ -36,10 +37,8 @@ enum : int32_t {
   kTokBuiltIn = 331,
 };
 
-namespace rule_symbol_detail {
-// Test seam: the next `count` entry allocations fail.
-void InjectAllocationFailures(int count);
-}  // namespace rule_symbol_detail
+// Where symbol entries are allocated, for the allocation seam.
+inline constexpr CAllocationSite kRuleSymbolAllocations{"rule symbol entries"};
 
 class CRuleSymbolTable {
  public:

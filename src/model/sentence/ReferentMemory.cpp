@@ -4,15 +4,6 @@
 
 #include "base/Status.h"
 
-namespace referent_memory_detail {
-namespace {
-constinit CFailureInjector gInjector;
-}  // namespace
-
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-bool TakeInjectedFailure() { return gInjector.Take(); }
-}  // namespace referent_memory_detail
-
 namespace {
 
 // The cells one dimension of a key covers: [first, last].
@@ -76,7 +67,7 @@ constexpr SPronounRow kPronouns[] = {
 bool Matches(int32_t keyCode, int32_t rowCode) { return keyCode == 0 || keyCode == rowCode; }
 
 CReferentMemory* NewMemory() {
-  if (referent_memory_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kReferentMemoryAllocations)) return nullptr;
   return new (std::nothrow) CReferentMemory;
 }
 
@@ -152,33 +143,18 @@ CReferentMemory* CReferentMemory::Clone() const {
 }
 
 void CReferentMemoryRef::Assign(const CReferentMemoryRef& other) {
-  if (memory_ != other.memory_) {
-    // The new share first: the other may be held only through this handle.
-    if (other.memory_ != nullptr) ++other.memory_->refCount_;
-    CReferentMemory* const incoming = other.memory_;
-    Release();
-    memory_ = incoming;
-  }
+  memory_ = other.memory_;
   status_ = other.status_;
 }
 
-void CReferentMemoryRef::Release() {
-  CReferentMemory* const memory = memory_;
-  memory_ = nullptr;
-  if (memory != nullptr && --memory->refCount_ == 0) delete memory;
-}
+void CReferentMemoryRef::Release() { memory_.Release(); }
 
 bool CReferentMemoryRef::MakeUnique() {
-  if (memory_ != nullptr && memory_->refCount_ == 1) return true;
-  CReferentMemory* const fresh = memory_ != nullptr ? memory_->Clone() : NewMemory();
-  Release();
-  if (fresh == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
-  fresh->refCount_ = 1;
-  memory_ = fresh;
-  return true;
+  // Without a body, a new empty one serves as the private copy.
+  const bool made = memory_ == nullptr ? memory_.MakeNew(kReferentMemoryAllocations)
+                                       : memory_.MakeUnique(kReferentMemoryAllocations);
+  if (!made) status_ = kStatusOutOfMemory;
+  return made;
 }
 
 CObjectRef CReferentMemoryRef::FindLatest(const CReferentKey& key) const {

@@ -21,14 +21,13 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "model/tree/ObjectRef.h"
 
-namespace referent_memory_detail {
-// Test seam: the next `count` memory allocations fail.
-void InjectAllocationFailures(int count);
-bool TakeInjectedFailure();
-}  // namespace referent_memory_detail
+// Where referent memories are allocated, for the allocation seam.
+inline constexpr CAllocationSite kReferentMemoryAllocations{"referent memories"};
 
 // Rule-language codes of the four dimensions and the two object cases.
 enum : int32_t {
@@ -68,7 +67,7 @@ class CReferentKey {
   int32_t humanness = 0;
 };
 
-class CReferentMemory {
+class CReferentMemory : public CCountedBody {
  public:
   static constexpr uint32_t kCellCount = 36;
 
@@ -104,7 +103,6 @@ class CReferentMemory {
   friend class CReferentMemoryRef;
 
   int32_t status_ = 0;
-  int32_t refCount_ = 0;
   CObjectRef cells_[kCellCount];
   uint32_t stamps_[kCellCount] = {};
   uint32_t counter_ = 0;
@@ -114,15 +112,11 @@ class CReferentMemoryRef {
  public:
   // Status 0, no memory.
   CReferentMemoryRef() = default;
-  CReferentMemoryRef(const CReferentMemoryRef& other)
-      : status_(other.status_), memory_(other.memory_) {
-    if (memory_ != nullptr) ++memory_->refCount_;
-  }
+  CReferentMemoryRef(const CReferentMemoryRef& other) = default;
   CReferentMemoryRef& operator=(const CReferentMemoryRef& other) {
     Assign(other);
     return *this;
   }
-  ~CReferentMemoryRef() { Release(); }
 
   // Shares the other's memory and copies its status; nothing happens when
   // both already share one memory.
@@ -139,11 +133,11 @@ class CReferentMemoryRef {
   void Store(const CReferentKey& key, const CObjectRef& node);
 
   // The memory itself, for the interpreter's questions; null without one.
-  const CReferentMemory* Get() const { return memory_; }
+  const CReferentMemory* Get() const { return memory_.Get(); }
   int32_t GetStatus() const { return status_; }
-  int32_t GetRefCount() const { return memory_ != nullptr ? memory_->refCount_ : 0; }
+  int32_t GetRefCount() const { return memory_.GetRefCount(); }
 
  private:
   int32_t status_ = 0;
-  CReferentMemory* memory_ = nullptr;
+  TCountedHandle<CReferentMemory> memory_;
 };

@@ -4,28 +4,17 @@
 
 #include "base/Status.h"
 
-namespace sentence_context_detail {
 namespace {
-constinit CFailureInjector gContexts;
-constinit CFailureInjector gBlocks;
-}  // namespace
-
-void InjectContextFailures(int count) { gContexts.Inject(count); }
-void InjectBlockFailures(int count) { gBlocks.Inject(count); }
-
 CSentenceContext* NewContext() {
-  if (gContexts.Take()) return nullptr;
+  if (ShouldFailAllocation(kSentenceContextAllocations)) return nullptr;
   return new (std::nothrow) CSentenceContext;
 }
 
 CWordLinkRef* NewBlock(uint32_t n) {
-  if (gBlocks.Take()) return nullptr;
+  if (ShouldFailAllocation(kLinkBlockAllocations)) return nullptr;
   return new (std::nothrow) CWordLinkRef[n];
 }
-}  // namespace sentence_context_detail
-
-using sentence_context_detail::NewBlock;
-using sentence_context_detail::NewContext;
+}  // namespace
 
 CSentenceContext::~CSentenceContext() { delete[] links_; }
 
@@ -81,33 +70,18 @@ CWordLinkRef CSentenceContext::GetWordLink(uint32_t index) const {
 }
 
 void CSentenceContextRef::Assign(const CSentenceContextRef& other) {
-  if (context_ != other.context_) {
-    // The new share first: the other may be held only through this handle.
-    if (other.context_ != nullptr) ++other.context_->refCount_;
-    CSentenceContext* const incoming = other.context_;
-    Release();
-    context_ = incoming;
-  }
+  context_ = other.context_;
   status_ = other.status_;
 }
 
-void CSentenceContextRef::Release() {
-  CSentenceContext* const context = context_;
-  context_ = nullptr;
-  if (context != nullptr && --context->refCount_ == 0) delete context;
-}
+void CSentenceContextRef::Release() { context_.Release(); }
 
 bool CSentenceContextRef::MakeUnique() {
-  if (context_ != nullptr && context_->refCount_ == 1) return true;
-  CSentenceContext* const fresh = context_ != nullptr ? context_->Clone() : NewContext();
-  Release();
-  if (fresh == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
-  fresh->refCount_ = 1;
-  context_ = fresh;
-  return true;
+  // Without a body, a new empty one serves as the private copy.
+  const bool made = context_ == nullptr ? context_.MakeNew(kSentenceContextAllocations)
+                                        : context_.MakeUnique(kSentenceContextAllocations);
+  if (!made) status_ = kStatusOutOfMemory;
+  return made;
 }
 
 CReferentMemoryRef CSentenceContextRef::GetReferentMemoryA() const {

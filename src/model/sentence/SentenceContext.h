@@ -20,18 +20,18 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+#include "base/CountedHandle.h"
 #include "model/sentence/ReferentMemory.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
 
-namespace sentence_context_detail {
-// Test seams: the next `count` allocations of a context, or of a link
-// block, fail.
-void InjectContextFailures(int count);
-void InjectBlockFailures(int count);
-}  // namespace sentence_context_detail
+// Where contexts and their link blocks are allocated, for the allocation
+// seam.
+inline constexpr CAllocationSite kSentenceContextAllocations{"sentence contexts"};
+inline constexpr CAllocationSite kLinkBlockAllocations{"sentence link blocks"};
 
-class CSentenceContext {
+class CSentenceContext : public CCountedBody {
  public:
   // Spare handles a grown link block gets beyond the needed count.
   static constexpr uint32_t kSpareLinks = 4;
@@ -75,7 +75,6 @@ class CSentenceContext {
   friend class CSentenceContextRef;
 
   int32_t status_ = 0;
-  int32_t refCount_ = 0;
   CReferentMemoryRef memoryA_;
   CReferentMemoryRef memoryB_;
   CTokenSourceMap sourceMap_;
@@ -89,15 +88,11 @@ class CSentenceContextRef {
  public:
   // Status 0, no context.
   CSentenceContextRef() = default;
-  CSentenceContextRef(const CSentenceContextRef& other)
-      : status_(other.status_), context_(other.context_) {
-    if (context_ != nullptr) ++context_->refCount_;
-  }
+  CSentenceContextRef(const CSentenceContextRef& other) = default;
   CSentenceContextRef& operator=(const CSentenceContextRef& other) {
     Assign(other);
     return *this;
   }
-  ~CSentenceContextRef() { Release(); }
 
   // Shares the other's context and copies its status; nothing happens when
   // both already share one context.
@@ -124,12 +119,12 @@ class CSentenceContextRef {
   void SetReferentMemoryB(const CReferentMemoryRef& memory);
 
   // The context itself; null without one.
-  const CSentenceContext* Get() const { return context_; }
+  const CSentenceContext* Get() const { return context_.Get(); }
   bool HasContext() const { return context_ != nullptr; }
   int32_t GetStatus() const { return status_; }
-  int32_t GetRefCount() const { return context_ != nullptr ? context_->refCount_ : 0; }
+  int32_t GetRefCount() const { return context_.GetRefCount(); }
 
  private:
   int32_t status_ = 0;
-  CSentenceContext* context_ = nullptr;
+  TCountedHandle<CSentenceContext> context_;
 };

@@ -2,13 +2,17 @@
 
 #include <new>
 
+#include "base/NeverDestroyed.h"
 #include "base/Status.h"
 
 namespace {
 
+// Where word-list bodies are allocated, for the allocation seam.
+constexpr CAllocationSite kWordListAllocations{"shared word lists"};
+
 const CRefString& EmptyText() {
-  static const CRefString empty;
-  return empty;
+  static const CNeverDestroyed<CRefString> empty;
+  return empty.Get();
 }
 
 }  // namespace
@@ -17,17 +21,21 @@ void CWordListBody::SetPair(uint32_t index, const CRefString& text, const CRefSt
   if (index < pairs_.GetCount()) pairs_.SetAt(index, CStringPair(text, info));
 }
 
-CSharedWordList::CSharedWordList(const CSharedWordList& other)
-    : status_(other.status_), body_(other.body_) {
-  if (body_ != nullptr) ++body_->refCount;
+CWordListBody* CWordListBody::Clone() const {
+  if (ShouldFailAllocation(kWordListAllocations)) return nullptr;
+  auto* copy = new (std::nothrow) CWordListBody;
+  if (copy == nullptr) return nullptr;
+  copy->pairs_.Assign(pairs_);
+  copy->defaultInfo_ = defaultInfo_;
+  if (copy->pairs_.GetCount() != pairs_.GetCount()) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
 }
 
 void CSharedWordList::Assign(const CSharedWordList& other) {
-  if (body_ != other.body_) {
-    if (other.body_ != nullptr) ++other.body_->refCount;
-    ReleaseBody();
-    body_ = other.body_;
-  }
+  body_ = other.body_;
   status_ = other.status_;
 }
 
@@ -56,29 +64,8 @@ void CSharedWordList::SetDefaultInfo(const CRefString& text) {
 }
 
 bool CSharedWordList::Detach() {
-  if (body_ != nullptr && body_->refCount == 1) return true;
-  CWordListBody* fresh = new (std::nothrow) CWordListBody;
-  if (fresh != nullptr && body_ != nullptr) {
-    fresh->pairs_.Assign(body_->pairs_);
-    fresh->defaultInfo_ = body_->defaultInfo_;
-    // A copy short of pairs would silently lose words.
-    if (fresh->pairs_.GetCount() != body_->pairs_.GetCount()) {
-      delete fresh;
-      fresh = nullptr;
-    }
-  }
-  ReleaseBody();
-  if (fresh == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
-  fresh->refCount = 1;
-  body_ = fresh;
-  return true;
-}
-
-void CSharedWordList::ReleaseBody() {
-  CWordListBody* body = body_;
-  body_ = nullptr;
-  if (body != nullptr && --body->refCount == 0) delete body;
+  const bool made = body_ == nullptr ? body_.MakeNew(kWordListAllocations)
+                                     : body_.MakeUnique(kWordListAllocations);
+  if (!made) status_ = kStatusOutOfMemory;
+  return made;
 }

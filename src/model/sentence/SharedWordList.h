@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "base/Arrays.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "base/Tokenizer.h"
 
@@ -32,11 +33,16 @@ class CStringPairArray : public CGrowableArray<CStringPair> {
 };
 
 // The shared body: a reference count, the pairs and the default info.
-class CWordListBody {
+class CWordListBody : public CCountedBody {
  public:
   CWordListBody() = default;
   CWordListBody(const CWordListBody&) = delete;
   CWordListBody& operator=(const CWordListBody&) = delete;
+
+  // A new body with the same pairs and default info; null when memory runs
+  // out, and also when not every pair could be taken (a copy short of pairs
+  // would silently lose words).
+  CWordListBody* Clone() const;
 
   bool AppendPair(const CRefString& text, const CRefString& info) {
     return pairs_.Append(CStringPair(text, info));
@@ -50,11 +56,7 @@ class CWordListBody {
   const CRefString& GetDefaultInfo() const { return defaultInfo_; }
   const CStringPairArray& GetPairs() const { return pairs_; }
 
-  // Managed by the handles.
-  int32_t refCount = 0;
-
  private:
-  friend class CSharedWordList;
   CStringPairArray pairs_;
   CRefString defaultInfo_;
 };
@@ -62,12 +64,11 @@ class CWordListBody {
 class CSharedWordList {
  public:
   CSharedWordList() = default;
-  CSharedWordList(const CSharedWordList& other);
+  CSharedWordList(const CSharedWordList& other) = default;
   CSharedWordList& operator=(const CSharedWordList& other) {
     Assign(other);
     return *this;
   }
-  ~CSharedWordList() { ReleaseBody(); }
 
   // Shares the other's body and copies its status; only the status when
   // both already share one body.
@@ -93,14 +94,14 @@ class CSharedWordList {
   // taken counts as failed too.
   bool Detach();
   // Drops this handle's reference; the body dies with its last one.
-  void ReleaseBody();
+  void ReleaseBody() { body_.Release(); }
 
   int32_t GetStatus() const { return status_; }
   // How many handles share the body; 0 without one.
-  int32_t GetRefCount() const { return body_ != nullptr ? body_->refCount : 0; }
-  const CWordListBody* GetBody() const { return body_; }
+  int32_t GetRefCount() const { return body_.GetRefCount(); }
+  const CWordListBody* GetBody() const { return body_.Get(); }
 
  private:
   int32_t status_ = 0;
-  CWordListBody* body_ = nullptr;
+  TCountedHandle<CWordListBody> body_;
 };

@@ -5,19 +5,10 @@
 
 #include "base/Status.h"
 
-namespace word_link_detail {
-namespace {
-constinit CFailureInjector gInjector;
-}  // namespace
-
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-bool TakeInjectedFailure() { return gInjector.Take(); }
-}  // namespace word_link_detail
-
 namespace {
 
 CWordLink* NewLink() {
-  if (word_link_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kWordLinkAllocations)) return nullptr;
   return new (std::nothrow) CWordLink;
 }
 
@@ -40,33 +31,18 @@ CWordLink* CWordLink::Clone() const {
 }
 
 void CWordLinkRef::Assign(const CWordLinkRef& other) {
-  if (link_ != other.link_) {
-    // The new share first: the other may be held only through this handle.
-    if (other.link_ != nullptr) ++other.link_->refCount_;
-    CWordLink* const incoming = other.link_;
-    Release();
-    link_ = incoming;
-  }
+  link_ = other.link_;
   status_ = other.status_;
 }
 
-void CWordLinkRef::Release() {
-  CWordLink* const link = link_;
-  link_ = nullptr;
-  if (link != nullptr && --link->refCount_ == 0) delete link;
-}
+void CWordLinkRef::Release() { link_.Release(); }
 
 bool CWordLinkRef::MakeUnique() {
-  if (link_ != nullptr && link_->refCount_ == 1) return true;
-  CWordLink* const fresh = link_ != nullptr ? link_->Clone() : NewLink();
-  Release();
-  if (fresh == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
-  fresh->refCount_ = 1;
-  link_ = fresh;
-  return true;
+  // Without a body, a new empty one serves as the private copy.
+  const bool made = link_ == nullptr ? link_.MakeNew(kWordLinkAllocations)
+                                     : link_.MakeUnique(kWordLinkAllocations);
+  if (!made) status_ = kStatusOutOfMemory;
+  return made;
 }
 
 void CWordLinkRef::SetWord(const CRefString& text) {

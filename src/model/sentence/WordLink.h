@@ -22,15 +22,14 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 
-namespace word_link_detail {
-// Test seam: the next `count` record allocations fail.
-void InjectAllocationFailures(int count);
-bool TakeInjectedFailure();
-}  // namespace word_link_detail
+// Where link records are allocated, for the allocation seam.
+inline constexpr CAllocationSite kWordLinkAllocations{"word links"};
 
-class CWordLink {
+class CWordLink : public CCountedBody {
  public:
   static constexpr uint32_t kFeatureCount = 13;
   static constexpr uint32_t kSetMark = 0x8000;
@@ -50,7 +49,6 @@ class CWordLink {
   friend class CWordLinkRef;
 
   int32_t status_ = 0;
-  int32_t refCount_ = 0;
   CRefString word_;
   CRefString textA_;
   CRefString textB_;
@@ -67,14 +65,11 @@ class CWordLinkRef {
  public:
   // Status 0, no record.
   CWordLinkRef() = default;
-  CWordLinkRef(const CWordLinkRef& other) : status_(other.status_), link_(other.link_) {
-    if (link_ != nullptr) ++link_->refCount_;
-  }
+  CWordLinkRef(const CWordLinkRef& other) = default;
   CWordLinkRef& operator=(const CWordLinkRef& other) {
     Assign(other);
     return *this;
   }
-  ~CWordLinkRef() { Release(); }
 
   // Shares the other's record and copies its status; nothing happens when
   // both already share one record.
@@ -88,7 +83,7 @@ class CWordLinkRef {
   int32_t GetStatus() const { return status_; }
   bool HasLink() const { return link_ != nullptr; }
   // The number of handles sharing the record; 0 without one.
-  int32_t GetRefCount() const { return link_ != nullptr ? link_->refCount_ : 0; }
+  int32_t GetRefCount() const { return link_.GetRefCount(); }
 
   // Texts.
   CRefString GetWord() const { return link_ != nullptr ? link_->word_ : CRefString(); }
@@ -162,5 +157,5 @@ class CWordLinkRef {
   }
 
   int32_t status_ = 0;
-  CWordLink* link_ = nullptr;
+  TCountedHandle<CWordLink> link_;
 };

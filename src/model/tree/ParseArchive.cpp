@@ -20,10 +20,8 @@
 
 namespace {
 
-constinit CFailureInjector gInjector;
-
 uint8_t* AllocateBytes(uint32_t count) {
-  if (gInjector.Take()) return nullptr;
+  if (ShouldFailAllocation(kArchiveBufferAllocations)) return nullptr;
   return new (std::nothrow) uint8_t[count];
 }
 
@@ -43,10 +41,6 @@ bool OutOfMemory(CParseArchive& archive) {
 }
 
 }  // namespace
-
-namespace archive_detail {
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-}  // namespace archive_detail
 
 // --- The byte stream ---
 

@@ -40,6 +40,7 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 
@@ -72,10 +73,8 @@ enum : uint32_t {
   kArchiveMinFeatureSpecBytes = 12,    // empty name, count and status
 };
 
-namespace archive_detail {
-// Test seam: the next `count` buffer allocations of any archive fail.
-void InjectAllocationFailures(int count);
-}  // namespace archive_detail
+// Where the buffers of every archive are allocated, for the allocation seam.
+inline constexpr CAllocationSite kArchiveBufferAllocations{"parse archive buffers"};
 
 class CParseArchive {
  public:

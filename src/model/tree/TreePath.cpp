@@ -1,30 +1,14 @@
 #include "model/tree/TreePath.h"
 
-#include <new>
-
 #include "base/Status.h"
-
-namespace treepath_detail {
-namespace {
-constinit CFailureInjector gInjector;
-}  // namespace
-
-void InjectAllocationFailures(int count) { gInjector.Inject(count); }
-}  // namespace treepath_detail
 
 void CTreePath::Assign(const CTreePath& other) {
   if (body_ == other.body_) return;
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  Release();
   body_ = other.body_;
   status_ = other.status_;
 }
 
-void CTreePath::Release() {
-  if (body_ == nullptr) return;
-  if (--body_->refCount <= 0) delete body_;
-  body_ = nullptr;
-}
+void CTreePath::Release() { body_.Release(); }
 
 bool CTreePath::Equals(const CTreePath& other) const {
   if (body_ == other.body_) return true;
@@ -41,26 +25,11 @@ bool CTreePath::Equals(const CTreePath& other) const {
   return true;
 }
 
-CTreePath::SStepList* CTreePath::AllocateBody(const SStepList* source) {
-  SStepList* body = treepath_detail::gInjector.Take() ? nullptr : new (std::nothrow) SStepList;
-  if (body == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return nullptr;
-  }
-  if (source != nullptr) {
-    body->status = source->status;
-    body->count = source->count;
-    for (uint32_t i = 0; i < source->count; ++i) body->steps[i] = source->steps[i];
-  }
-  return body;
-}
-
 bool CTreePath::MakeUnique() {
-  if (body_ != nullptr && body_->refCount < 2) return true;
-  SStepList* body = AllocateBody(body_);
-  Release();
-  body_ = body;
-  return body_ != nullptr;
+  const bool made = body_ == nullptr ? body_.MakeNew(kTreePathAllocations)
+                                     : body_.MakeUnique(kTreePathAllocations);
+  if (!made) status_ = kStatusOutOfMemory;
+  return made;
 }
 
 void CTreePath::Refuse() {

@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 
@@ -40,10 +42,8 @@ enum : int32_t {
   kStepPChild = 5,        // `PChild(n)`: a child of kind n, here or down the group links
 };
 
-namespace treepath_detail {
-// Test seam: the next `count` step-list allocations fail.
-void InjectAllocationFailures(int count);
-}  // namespace treepath_detail
+// Where step lists are allocated, for the allocation seam.
+inline constexpr CAllocationSite kTreePathAllocations{"tree-path step lists"};
 
 class CTreePath {
  public:
@@ -52,14 +52,11 @@ class CTreePath {
   // Construction, sharing, release.
   CTreePath() = default;
   // Shares the body and copies the status.
-  CTreePath(const CTreePath& other) : status_(other.status_), body_(other.body_) {
-    if (body_ != nullptr) ++body_->refCount;
-  }
+  CTreePath(const CTreePath& other) = default;
   CTreePath& operator=(const CTreePath& other) {
     Assign(other);
     return *this;
   }
-  ~CTreePath() { Release(); }
   // Shares the other's body and copies its status; nothing at all when both
   // already share one body (or are the same path).
   void Assign(const CTreePath& other);
@@ -129,19 +126,22 @@ class CTreePath {
   };
   // The shared step list: the steps live inline, so copying a path never
   // allocates.
-  struct SStepList {
+  struct SStepList : CCountedBody {
+    SStepList() = default;
+    // A copy takes the status and only the steps in use.
+    SStepList(const SStepList& source)
+        : CCountedBody(source), status(source.status), count(source.count) {
+      for (uint32_t i = 0; i < source.count && i < kMaxSteps; ++i) steps[i] = source.steps[i];
+    }
+    SStepList& operator=(const SStepList&) = delete;
+
     int32_t status = 0;  // carried into clones
-    int32_t refCount = 1;
     SStep steps[kMaxSteps];
     uint32_t count = 0;
   };
 
   // The count never passes kMaxSteps; saying so lets the compiler see the bound.
   bool IsStep(uint32_t i) const { return body_ != nullptr && i < body_->count && i < kMaxSteps; }
-  // A new list with reference count 1: a copy of `source`, or empty. Null,
-  // with status 3000, when memory runs out.
-  SStepList* AllocateBody(const SStepList* source);
-
   int32_t status_ = 0;
-  SStepList* body_ = nullptr;
+  TCountedHandle<SStepList> body_;
 };

@@ -1,20 +1,9 @@
 #include "model/words/WordBody.h"
 
 #include "base/LangString.h"
+#include "base/NeverDestroyed.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
-
-namespace word_detail {
-namespace {
-CFailureInjector& Injector() {
-  static CFailureInjector injector;
-  return injector;
-}
-}  // namespace
-
-void InjectAllocationFailures(int count) { Injector().Inject(count); }
-bool TakeInjectedFailure() { return Injector().Take(); }
-}  // namespace word_detail
 
 // ---------------------------------------------------------------------------
 // CWordBodyBase: the answers of a word that lacks what an operation serves.
@@ -98,8 +87,8 @@ bool CWordBodyBase::AssignReadingsFrom(const CWordBodyBase&) { return false; }
 // CWordBody: lifetime and list helpers.
 
 const CWordBody& CWordBody::Empty() {
-  static const CWordBody empty;
-  return empty;
+  static const CNeverDestroyed<CWordBody> empty;
+  return empty.Get();
 }
 
 CWordBody::CWordBody(const CWordBody& other)

@@ -31,24 +31,22 @@
 #include <new>
 #include <utility>
 
+#include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"
 
-namespace word_detail {
-// Test seam: the next `count` allocations of word bodies and word handles
-// (creation, Clone) fail.
-void InjectAllocationFailures(int count);
-bool TakeInjectedFailure();
-}  // namespace word_detail
+// Where word bodies and word handles are allocated (creation, Clone), for
+// the allocation seam.
+inline constexpr CAllocationSite kWordAllocations{"word bodies and handles"};
 
 // Allocates a word body or handle, honouring the test seam; null when memory
 // runs out.
 template <typename T, typename... Args>
 T* NewWordObject(Args&&... args) {
-  if (word_detail::TakeInjectedFailure()) return nullptr;
+  if (ShouldFailAllocation(kWordAllocations)) return nullptr;
   return new (std::nothrow) T(std::forward<Args>(args)...);
 }
 

@@ -1,5 +1,6 @@
 #include "model/words/WordHandle.h"
 
+#include "base/NeverDestroyed.h"
 #include "model/words/DerivedWordBodies.h"
 
 CWordHandleRoot::~CWordHandleRoot() = default;
@@ -339,8 +340,8 @@ void CResolvedWordHandle::AssignFromWord(const CWordHandle& other) {
 }
 
 const CResolvedWordHandle& CResolvedWordHandle::Empty() {
-  static const CResolvedWordHandle empty;
-  return empty;
+  static const CNeverDestroyed<CResolvedWordHandle> empty;
+  return empty.Get();
 }
 
 CEntryWordHandle::~CEntryWordHandle() = default;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constinit CFailureInjector gAllocationFailures;
-
 // Stamps count from this many ticks after 1601, so that they are the ones
 // journals have always carried.
 constexpr uint64_t kStampOrigin = 1196026560;
@@ -17,12 +15,10 @@ constexpr uint64_t kStampOrigin = 1196026560;
 
 CJournalRecordStore::~CJournalRecordStore() { keyText_.SetNull(); }
 
-CFailureInjector& CDictJournalStore::AllocationFailures() { return gAllocationFailures; }
-
 CDictJournalStore::CDictJournalStore(const CRefString& basePath, int32_t language,
                                      int32_t otherLanguage)
     : codec_(language, otherLanguage), basePath_(basePath), clock_(&GetLocalFileTime) {
-  if (!gAllocationFailures.Take()) {
+  if (!ShouldFailAllocation(kJournalFileAllocations)) {
     file_ = new (std::nothrow)
         CCtreeKeyedFile(Name(".CJS"), Name(".CJD"), Name(".CJI"), &codec_);
   }

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "model/words/WordHandle.h"
@@ -44,6 +45,9 @@ class CJournalRecordStore : public CDictRecordStore {
  private:
   CRefString keyText_;
 };
+
+// Where a journal store allocates its file, for the allocation seam.
+inline constexpr CAllocationSite kJournalFileAllocations{"journal files"};
 
 class CDictJournalStore {
  public:
@@ -83,7 +87,6 @@ class CDictJournalStore {
   // Test seams: the clock the stamps come from, and failures of the keyed
   // file's allocation.
   void SetClock(LocalTimeSource clock) { clock_ = clock; }
-  static CFailureInjector& AllocationFailures();
 
  private:
   CRefString Name(const char* extension) const;

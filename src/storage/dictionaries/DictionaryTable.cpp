@@ -1,5 +1,6 @@
 #include "storage/dictionaries/DictionaryTable.h"
 
+#include "base/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 
 namespace {
@@ -7,8 +8,8 @@ namespace {
 // What every table without abbreviations of its own answers. Const, so no
 // caller can slip a word into every such table at once.
 const CWordSet& SharedEmptyAbbreviations() {
-  static const CWordSet empty(kLanguageNone);
-  return empty;
+  static const CNeverDestroyed<CWordSet> empty(kLanguageNone);
+  return empty.Get();
 }
 
 bool IsSameKey(const CRefString& a, const CRefString& b) { return a.Compare(b, 0) == kCompareEqual; }

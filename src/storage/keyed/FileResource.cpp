@@ -1,6 +1,7 @@
 #include "storage/keyed/FileResource.h"
 
 #include "base/ByteCoding.h"
+#include "base/NeverDestroyed.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ bool CFileResource::ReadStored(const uint8_t* record, uint32_t length) {
 }
 
 const CFileResourceList& CFileResourceList::Empty() {
-  static const CFileResourceList empty;
-  return empty;
+  static const CNeverDestroyed<CFileResourceList> empty;
+  return empty.Get();
 }
 
 bool CFileResourceList::FindType(int32_t type, uint32_t& index) const {

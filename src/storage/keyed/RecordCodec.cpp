@@ -2,12 +2,6 @@
 
 #include <new>
 
-namespace {
-constinit CFailureInjector gAllocationFailures;
-}  // namespace
-
-CFailureInjector& CRecordCodec::AllocationFailures() { return gAllocationFailures; }
-
 CRecordCodec::~CRecordCodec() { delete[] buffer_; }
 
 uint8_t* CRecordCodec::GetBuffer() { return nullptr; }
@@ -18,7 +12,7 @@ uint8_t* CRecordCodec::Reserve(uint32_t length) {
   buffer_ = nullptr;
   // One spare byte so that a record can always be read as a terminated text.
   const uint64_t bytes = static_cast<uint64_t>(length) + 1;
-  if (!gAllocationFailures.Take()) buffer_ = new (std::nothrow) uint8_t[bytes];
+  if (!ShouldFailAllocation(kRecordBufferAllocations)) buffer_ = new (std::nothrow) uint8_t[bytes];
   if (buffer_ == nullptr) {
     // The old buffer is gone, so nothing larger than 0 bytes may be read.
     capacity_ = 0;

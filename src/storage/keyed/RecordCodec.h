@@ -25,10 +25,14 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/ByteCoding.h"
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "storage/TableStatus.h"
+
+// Where codecs allocate their record buffers, for the allocation seam.
+inline constexpr CAllocationSite kRecordBufferAllocations{"record buffers"};
 
 class CRecordCodec {
  public:
@@ -86,8 +90,6 @@ class CRecordCodec {
   // The longest record the buffer takes without growing (0 without one).
   uint32_t GetCapacity() const { return capacity_; }
 
-  // Test seam: makes the next buffer allocations fail.
-  static CFailureInjector& AllocationFailures();
 
  protected:
   // The buffer as the base manages it; derived codecs answer it from GetBuffer.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/MessageHook.h"
+#include "base/NeverDestroyed.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/app/EngineList.h"
 #include "workbench/editor/EntryEditorPane.h"
@@ -48,8 +49,8 @@ constexpr int32_t kItemTranslation = 3;
 
 // The open windows in creation order.
 std::vector<CDictionaryWindow*>& OpenWindows() {
-  static std::vector<CDictionaryWindow*> windows;
-  return windows;
+  static CNeverDestroyed<std::vector<CDictionaryWindow*>> windows;
+  return windows.Get();
 }
 
 bool HasBlank(const CRefString& text) { return text.ContainsChar(' ', 0, 0); }

@@ -7,10 +7,8 @@
 
 namespace {
 
-CFailureInjector gAllocationFailures;
-
 CAttachConstraint* AllocateConstraints(uint32_t count) {
-  if (gAllocationFailures.Take()) return nullptr;
+  if (ShouldFailAllocation(kConstraintBlockAllocations)) return nullptr;
   return new (std::nothrow) CAttachConstraint[count];
 }
 
@@ -85,8 +83,6 @@ void CAttachConstraint::SetDefaultMargins() {
     if (edge.mode == kMarginNone) edge.margin = 0;
   }
 }
-
-CFailureInjector& CAttachLayout::AllocationFailures() { return gAllocationFailures; }
 
 CAttachLayout::CAttachLayout(sv::Window& owner, uint16_t capacity)
     : owner_(owner), size_(owner.GetOutputSizePixel()) {

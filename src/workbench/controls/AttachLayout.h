@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/Status.h"
 #include "workbench/ui/Window.h"
 
@@ -95,6 +96,9 @@ inline CEdgeAttachment Aligned(sv::Window& target) { return On(kEdgeAligned, tar
 inline CEdgeAttachment Outside(sv::Window& target) { return On(kEdgeOutside, target); }
 }  // namespace attach
 
+// Where layouts allocate their constraint blocks, for the allocation seam.
+inline constexpr CAllocationSite kConstraintBlockAllocations{"attach constraint blocks"};
+
 class CAttachLayout {
  public:
   CAttachLayout(sv::Window& owner, uint16_t capacity);
@@ -126,8 +130,6 @@ class CAttachLayout {
   const CAttachConstraint& GetConstraint(uint16_t index) const { return constraints_[index]; }
   const sv::Size& GetSolvedSize() const { return size_; }
 
-  // Test seam: the next allocations of constraint blocks fail.
-  static CFailureInjector& AllocationFailures();
 
  private:
   bool Grow();

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/MessageHook.h"
+#include "base/NeverDestroyed.h"
 #include "workbench/app/BaseApplication.h"
 #include "workbench/editor/EntryEditorPane.h"
 
@@ -178,8 +179,8 @@ void CEntryView::Redraw() {
 }
 
 const sv::Bitmap& CEntryView::GetMark(int mark) const {
-  static const sv::Bitmap none;
-  return mark >= 1 && mark <= 3 ? marks_[mark - 1] : none;
+  static const CNeverDestroyed<sv::Bitmap> none;
+  return mark >= 1 && mark <= 3 ? marks_[mark - 1] : none.Get();
 }
 
 void CEntryView::DrawMark(CScrollControl& pane, int mark, int32_t unit) {

@@ -1,5 +1,6 @@
 #include "workbench/ui/Bitmap.h"
 
+#include "base/NeverDestroyed.h"
 #include "workbench/ui/QtBridge.h"
 
 namespace sv {
@@ -22,8 +23,8 @@ Size Bitmap::GetSizePixel() const {
 }
 
 const String& Bitmap::GetFileName() const {
-  static const String empty;
-  return data_ ? data_->fileName : empty;
+  static const CNeverDestroyed<String> empty;
+  return data_ ? data_->fileName : empty.Get();
 }
 
 uint32_t Bitmap::GetPixel(const Point& point) const {
