@@ -23,10 +23,5 @@ constexpr uint32_t GrowCapacity(uint32_t request, uint32_t limit) {
   return grown > limit ? (request > limit ? request : limit) : static_cast<uint32_t>(grown);
 }
 
-namespace compiler_detail {
-// Test seam: the next `count` allocations of the compiler's arrays, bodies
-// and buffers fail (0 turns it off).
-void InjectAllocationFailures(int count);
-// True when this allocation is to fail.
-bool TakeInjectedFailure();
-}  // namespace compiler_detail
+// The compiler's arrays, bodies and buffers, for the allocation seam.
+inline constexpr CAllocationSite kCompilerAllocations{"rule compiler lists and buffers"};

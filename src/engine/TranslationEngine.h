@@ -145,12 +145,6 @@ constexpr bool ListsEverySlotInOrder() {
 }  // namespace engine_slot_detail
 static_assert(engine_slot_detail::ListsEverySlotInOrder());
 
-namespace session_table_detail {
-// Test seam: the next `count` growths of a session table fail.
-void InjectGrowthFailures(int count);
-bool TakeGrowthFailure();
-}  // namespace session_table_detail
-
 class CTranslationEngine final : public CExtendedEngineInterface {
  public:
   // An engine without configuration, directions or sessions; Initialize

@@ -53,7 +53,7 @@ std::string Describe(const CTupleSet& set) {
 
 class CompileContextTest : public ::testing::Test {
  protected:
-  void TearDown() override { compiler_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::Arm(kCompilerAllocations, 0); }
 };
 
 TEST_F(CompileContextTest, ValuesConvertByKind) {

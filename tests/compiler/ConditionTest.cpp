@@ -58,7 +58,7 @@ std::string Describe(const CCondition& condition) {
 
 class ConditionTest : public ::testing::Test {
  protected:
-  void TearDown() override { compiler_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::Arm(kCompilerAllocations, 0); }
 };
 
 const int16_t a = 100;
@@ -185,7 +185,7 @@ TEST_F(ConditionTest, AFailedSetShowsInTheConditionsStatus) {
 
 TEST_F(ConditionTest, FailedAllocationEmptiesTheConditionWithStatus3000) {
   CCondition condition = Condition({{Kind(a)}, {Kind(b)}});
-  compiler_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kCompilerAllocations, 1);
   condition.Negate();
   EXPECT_EQ(condition.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(condition.Count(), 0u);

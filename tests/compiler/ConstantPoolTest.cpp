@@ -16,7 +16,7 @@ std::vector<uint8_t> Bytes(const CBlockDyn& block) {
 
 class ConstantPoolTest : public ::testing::Test {
  protected:
-  void TearDown() override { compiler_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::Arm(kCompilerAllocations, 0); }
 };
 
 TEST_F(ConstantPoolTest, EqualConstantsShareTheFirstIndex) {
@@ -166,7 +166,7 @@ TEST_F(ConstantPoolTest, AssignCopiesEntriesAndStatus) {
 TEST_F(ConstantPoolTest, FailedGrowthEmptiesTheArrayWithStatus3000) {
   CConstantPool pool;
   ASSERT_EQ(pool.AddValue(CTaggedValue(1)), 1);
-  compiler_detail::InjectAllocationFailures(100);
+  CAllocationFailures::Arm(kCompilerAllocations, 100);
   for (int32_t i = 2; i < 40 && pool.GetStatus() == 0; ++i) pool.AddValue(CTaggedValue(i));
   EXPECT_EQ(pool.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(pool.GetValueCount(), 0u);

@@ -35,7 +35,7 @@ void FillSample(CObjectCode& code) {
 
 class ObjectCodeTest : public ::testing::Test {
  protected:
-  void TearDown() override { compiler_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::Arm(kCompilerAllocations, 0); }
 };
 
 TEST_F(ObjectCodeTest, ImageIsLaidOutFieldByField) {
@@ -166,7 +166,7 @@ TEST_F(ObjectCodeTest, ReserveKeepsTheCodeWhenItGrows) {
 
 TEST_F(ObjectCodeTest, FailedCodeAllocationLeavesStatus3000AndNoImage) {
   CObjectCode code;
-  compiler_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kCompilerAllocations, 1);
   const uint8_t ret = 193;
   EXPECT_FALSE(code.AppendCode(&ret, 1));
   EXPECT_EQ(code.GetStatus(), kStatusOutOfMemory);
@@ -189,7 +189,7 @@ TEST_F(ObjectCodeTest, APoolFailureMeansNoImage) {
   CObjectCode code;
   const uint8_t ret = 193;
   ASSERT_TRUE(code.AppendCode(&ret, 1));
-  compiler_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kCompilerAllocations, 1);
   EXPECT_EQ(code.GetPool().AddValue(CTaggedValue(1)), 0);
   EXPECT_EQ(code.GetPool().GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(code.BuildImage().IsEmpty());

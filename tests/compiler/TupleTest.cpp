@@ -38,7 +38,7 @@ std::vector<std::string> Paths(const CTupleSet& set) {
 
 class TupleTest : public ::testing::Test {
  protected:
-  void TearDown() override { compiler_detail::InjectAllocationFailures(0); }
+  void TearDown() override { CAllocationFailures::Arm(kCompilerAllocations, 0); }
 };
 
 TEST_F(TupleTest, NewTupleNamesNoNodeAndReadsZeroWithoutABody) {
@@ -64,7 +64,7 @@ TEST_F(TupleTest, ChangingACopyLeavesTheOriginal) {
 
 TEST_F(TupleTest, FailedAllocationLeavesNoBodyAndStatus3000) {
   CTuple tuple;
-  compiler_detail::InjectAllocationFailures(1);
+  CAllocationFailures::Arm(kCompilerAllocations, 1);
   tuple.SetOpcode(kOpHasAttr);
   EXPECT_FALSE(tuple.HasBody());
   EXPECT_EQ(tuple.GetStatus(), kStatusOutOfMemory);

@@ -42,7 +42,7 @@ std::string BilingualOptionFile() {
 class TranslationEngineTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    session_table_detail::InjectGrowthFailures(0);
+    CAllocationFailures::Arm(kSessionTableGrowth, 0);
     engine_.reset();
     installation_.reset();
     SetEngineProgramPath(CRefString());
@@ -185,16 +185,16 @@ TEST_F(TranslationEngineTest, TableThatCannotGrowAnswersMinusOneAndStaysAsItWas)
   Start();
   // The first block holds six records.
   for (int i = 0; i < 6; ++i) ASSERT_EQ(Open(), i);
-  session_table_detail::InjectGrowthFailures(1);
+  CAllocationFailures::Arm(kSessionTableGrowth, 1);
   EXPECT_EQ(engine_->OpenSession(), -1);
-  session_table_detail::InjectGrowthFailures(1);
+  CAllocationFailures::Arm(kSessionTableGrowth, 1);
   EXPECT_EQ(engine_->DuplicateSession(0), -1);
   EXPECT_EQ(engine_->GetSessionCount(), 6);
   // A closed record needs no growth.
   engine_->CloseSession(3);
-  session_table_detail::InjectGrowthFailures(1);
+  CAllocationFailures::Arm(kSessionTableGrowth, 1);
   EXPECT_EQ(engine_->OpenSession(), 3);
-  session_table_detail::InjectGrowthFailures(0);
+  CAllocationFailures::Arm(kSessionTableGrowth, 0);
   EXPECT_EQ(engine_->OpenSession(), 6);
 }
 

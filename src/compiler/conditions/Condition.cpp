@@ -20,9 +20,9 @@ void CCondition::Release() {
 
 bool CCondition::MakeUnique() {
   if (body_ != nullptr && body_->refCount < 2) return true;
-  CTupleSetArray* body = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTupleSetArray;
+  CTupleSetArray* body = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleSetArray;
   if (body != nullptr && body_ != nullptr && body_->count != 0) {
-    body->sets = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTupleSet[body_->count];
+    body->sets = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleSet[body_->count];
     if (body->sets == nullptr) {
       delete body;
       body = nullptr;
@@ -68,7 +68,7 @@ bool CCondition::Reserve(uint32_t count) {
     return false;
   }
   const uint32_t capacity = GrowCapacity(count, kMaxSets);
-  CTupleSet* sets = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTupleSet[capacity];
+  CTupleSet* sets = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleSet[capacity];
   if (sets == nullptr) {
     Fail(kStatusOutOfMemory);
     return false;
@@ -157,7 +157,7 @@ void CCondition::Negate() {
   if (!MakeUnique()) return;
   body_->count = 0;
   if (product == 0) return;
-  uint32_t* counters = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) uint32_t[n]();
+  uint32_t* counters = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) uint32_t[n]();
   if (counters == nullptr) {
     Fail(kStatusOutOfMemory);
     return;

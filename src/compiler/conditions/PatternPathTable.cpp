@@ -18,7 +18,7 @@ void CPatternPathTable::Add(const CPatternPath& path, uint8_t tag) {
   }
   if (count_ == capacity_) {
     const uint32_t capacity = GrowCapacity(count_ + 1, UINT32_MAX / sizeof(SEntry));
-    SEntry* entries = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) SEntry[capacity];
+    SEntry* entries = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) SEntry[capacity];
     if (entries == nullptr) {
       Clear();
       if (status_ == 0) status_ = kStatusOutOfMemory;

@@ -38,7 +38,7 @@ void CTuple::Release() {
 bool CTuple::MakeUnique() {
   if (body_ != nullptr && body_->refCount < 2) return true;
   CTupleBody* body = nullptr;
-  if (!compiler_detail::TakeInjectedFailure()) {
+  if (!ShouldFailAllocation(kCompilerAllocations)) {
     body = body_ != nullptr ? new (std::nothrow) CTupleBody(*body_) : new (std::nothrow) CTupleBody();
   }
   Release();

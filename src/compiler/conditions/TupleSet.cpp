@@ -31,9 +31,9 @@ void CTupleSet::Release() {
 
 bool CTupleSet::MakeUnique() {
   if (body_ != nullptr && body_->refCount < 2) return true;
-  CTupleArray* body = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTupleArray;
+  CTupleArray* body = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleArray;
   if (body != nullptr && body_ != nullptr && body_->count != 0) {
-    body->items = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTuple[body_->count];
+    body->items = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTuple[body_->count];
     if (body->items == nullptr) {
       delete body;
       body = nullptr;
@@ -69,7 +69,7 @@ bool CTupleSet::Reserve(uint32_t count) {
     return false;
   }
   const uint32_t capacity = GrowCapacity(count, kMaxTuples);
-  CTuple* items = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CTuple[capacity];
+  CTuple* items = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTuple[capacity];
   if (items == nullptr) {
     Fail(kStatusOutOfMemory);
     return false;

@@ -24,7 +24,7 @@ bool CCompileContext::Reserve(uint32_t count) {
   }
   const uint32_t capacity = GrowCapacity(count, kMaxRules);
   CIntermediateRule* rules =
-      compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) CIntermediateRule[capacity];
+      ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CIntermediateRule[capacity];
   if (rules == nullptr) {
     Fail(kStatusOutOfMemory);
     return false;

@@ -23,7 +23,7 @@ bool CObjectCode::Reserve(uint32_t n) {
   }
   if (code_ != nullptr && capacity_ >= n) return true;
   const uint32_t capacity = n + 128;
-  uint8_t* code = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) uint8_t[capacity];
+  uint8_t* code = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) uint8_t[capacity];
   if (code == nullptr) {
     SetStatus(kStatusOutOfMemory);
     FreeCode();

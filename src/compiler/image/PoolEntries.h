@@ -93,7 +93,7 @@ class CPoolEntries {
   bool Reserve(uint32_t entries) {
     if (items_ != nullptr && entries <= capacity_) return true;
     const uint32_t capacity = GrowCapacity(entries, kMaxEntries + 1);
-    T* items = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) T[capacity];
+    T* items = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) T[capacity];
     if (items == nullptr) {
       Clear();
       return false;
@@ -113,7 +113,7 @@ class CPoolEntries {
   bool BuildSlots(uint32_t entries) {
     uint32_t slots = 16;
     while (slots < 2 * entries) slots *= 2;
-    uint32_t* table = compiler_detail::TakeInjectedFailure() ? nullptr : new (std::nothrow) uint32_t[slots]();
+    uint32_t* table = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) uint32_t[slots]();
     if (table == nullptr) return false;
     delete[] slots_;
     slots_ = table;

@@ -12,8 +12,12 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "engine/TranslationEngine.h"
 #include "engine/sessions/EngineSession.h"
+
+// A growth of an engine's session table, for the allocation seam.
+inline constexpr CAllocationSite kSessionTableGrowth{"engine session table"};
 
 class CEngineInternals {
  public:

@@ -9,21 +9,13 @@
 #include "base/Status.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/EngineInternals.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 #include "engine/configuration/EngineConfiguration.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/DictionaryTable.h"
-
-namespace session_table_detail {
-namespace {
-constinit CFailureInjector gInjector;
-}  // namespace
-
-void InjectGrowthFailures(int count) { gInjector.Inject(count); }
-bool TakeGrowthFailure() { return gInjector.Take(); }
-}  // namespace session_table_detail
 
 namespace {
 
@@ -90,7 +82,7 @@ bool CTranslationEngine::GrowSessionTable() {
   if (sessions_ != nullptr && sessionCount_ < sessionCapacity_) return true;
   if (sessionCount_ > UINT32_MAX / 2) return false;
   const uint32_t capacity = sessionCount_ + 1 + kSessionTableSpare;
-  std::unique_ptr<CEngineSession[]> table(session_table_detail::TakeGrowthFailure()
+  std::unique_ptr<CEngineSession[]> table(ShouldFailAllocation(kSessionTableGrowth)
                                                ? nullptr
                                                : new (std::nothrow) CEngineSession[capacity]);
   if (table == nullptr) return false;
