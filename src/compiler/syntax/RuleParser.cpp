@@ -79,7 +79,10 @@ int32_t Reduce(SParser& parser, int32_t production, int32_t& top, int32_t states
   const int32_t length = rule_grammar::kProductions[production].length;
   top -= length;
   compiler::CParseValue* rhs = &parser.values[top + 1];
-  if (length > 0) {
+  if (length > 0 && parser.actions == nullptr) {
+    // Nothing reads the right side's values again.
+    parser.leftValue = std::move(*rhs);
+  } else if (length > 0) {
     parser.leftValue = *rhs;
   } else {
     parser.leftValue = compiler::CParseValue();
