@@ -16,37 +16,48 @@ struct SKeyword {
 
 // Registered first: the verb-frame and action keywords.
 constexpr SKeyword kFrameKeywords[] = {
-    {"VERBFRAME", 341, 0},   {"Obj", 342, 102},         {"Adv", 342, 110},
-    {"Particle", 342, 101},  {"Make", 347, 96},         {"MakeAdverb", 347, 111},
-    {"AddObj", 346, 97},     {"AddParticle", 329, 109}, {"VerbAction", 352, 0},
-    {"ALL", 326, 0},         {"AddPunct", 260, 0},      {"AddTargetWord", 262, 0},
-    {"AddSourceWord", 261, 0}, {"NonGrammatical", 265, 17},
+    {"VERBFRAME", kTokVerbFrame, 0},           {"Obj", kTokFrameSlot, 102},
+    {"Adv", kTokFrameSlot, 110},               {"Particle", kTokFrameSlot, 101},
+    {"Make", kTokMake, 96},                    {"MakeAdverb", kTokMake, 111},
+    {"AddObj", kTokAddObj, 97},                {"AddParticle", kTokFrameEdit, 109},
+    {"VerbAction", kTokVerbAction, 0},         {"ALL", kTokAll, 0},
+    {"AddPunct", kTokAddPunct, 0},             {"AddTargetWord", kTokAddTargetWord, 0},
+    {"AddSourceWord", kTokAddSourceWord, 0},   {"NonGrammatical", kTokPartOfSpeech, 17},
 };
 
 // The keywords of classes with one or a few names.
 constexpr SKeyword kSingleKeywords[] = {
-    {"Nil", 259, 0},           {"Value", 263, 0},          {"Node", 271, 0},
-    {"CurNode", 273, 0},       {"ExcludeMorph", 274, 0},   {"ExcludeAttr", 275, 0},
-    {"SetAttr", 276, 0},       {"RefAttr", 277, 0},        {"AddGroup", 284, 0},
-    {"if", 287, 0},            {"else", 290, 0},           {"Verbal", 291, 0},
-    {"Phrasal", 291, 1},       {"Nominal", 292, 0},        {"Category", 294, 0},
-    {"HasAttr", 299, 0},       {"IsAttr", 300, 0},         {"Source", 301, 0},
-    {"Target", 302, 0},        {"CPair", 303, 0},          {"Last", 304, 0},
-    {"First", 305, 0},         {"Trans", 306, 0},          {"Child", 308, 2},
-    {"PChild", 308, 5},        {"Parent", 309, 0},         {"DepthTraverse", 312, 0},
-    {"LeftTraverse", 313, 0},  {"RightReduce", 314, 0},    {"TopTraverse", 315, 0},
-    {"Procedure", 318, 0},     {"REDUCESETXXX", 318, 1},   {"NodeType", 322, 0},
-    {"PunctType", 323, 0},     {"Referents", 324, 0},      {"Primary", 325, 0},
-    {"Guess", 327, 0},         {"Disambiguate", 328, 0},   {"Delete", 329, 105},
-    {"VerbSubject", 330, 28},  {"AgreeWith", 330, 29},     {"IDOPron", 330, 30},
-    {"DOPron", 330, 31},       {"InflectWord", 331, 300},  {"InflectVerb", 331, 301},
-    {"ClassifyNP", 331, 302},  {"CheckAntecedent", 331, 303},
-    {"CheckVerbAntecedent", 331, 304},
-    {"AddAuxNode", 332, 0},    {"AddAux2Node", 333, 0},    {"AddAux3Node", 334, 0},
-    {"AddStringNode", 335, 0}, {"As", 336, 0},             {"AgreesWith", 337, 0},
-    {"IsParticleOf", 338, 0},  {"AddSubjectPPro", 339, 0}, {"CallKeyedRules", 340, 0},
-    {"ChangeWord", 348, 0},    {"CombineParticle", 349, 0}, {"SetPrimary", 350, 0},
-    {"AddSecondary", 351, 0},
+    {"Nil", kTokNil, 0},                       {"Value", kTokValue, 0},
+    {"Node", kTokNode, 0},                     {"CurNode", kTokCurNode, 0},
+    {"ExcludeMorph", kTokExcludeMorph, 0},     {"ExcludeAttr", kTokExcludeAttr, 0},
+    {"SetAttr", kTokSetAttr, 0},               {"RefAttr", kTokRefAttr, 0},
+    {"AddGroup", kTokAddGroup, 0},             {"if", kTokIf, 0},
+    {"else", kTokElse, 0},                     {"Verbal", kTokVerbal, 0},
+    {"Phrasal", kTokVerbal, 1},                {"Nominal", kTokNominal, 0},
+    {"Category", kTokCategory, 0},             {"HasAttr", kTokHasAttr, 0},
+    {"IsAttr", kTokIsAttr, 0},                 {"Source", kTokSource, 0},
+    {"Target", kTokTarget, 0},                 {"CPair", kTokCPair, 0},
+    {"Last", kTokLast, 0},                     {"First", kTokFirst, 0},
+    {"Trans", kTokTrans, 0},                   {"Child", kTokChild, 2},
+    {"PChild", kTokChild, 5},                  {"Parent", kTokParent, 0},
+    {"DepthTraverse", kTokDepthTraverse, 0},   {"LeftTraverse", kTokLeftTraverse, 0},
+    {"RightReduce", kTokRightReduce, 0},       {"TopTraverse", kTokTopTraverse, 0},
+    {"Procedure", kTokProcedure, 0},           {"REDUCESETXXX", kTokProcedure, 1},
+    {"NodeType", kTokNodeType, 0},             {"PunctType", kTokPunctType, 0},
+    {"Referents", kTokReferents, 0},           {"Primary", kTokPrimary, 0},
+    {"Guess", kTokGuess, 0},                   {"Disambiguate", kTokDisambiguate, 0},
+    {"Delete", kTokFrameEdit, 105},            {"VerbSubject", kTokLinkAttribute, 28},
+    {"AgreeWith", kTokLinkAttribute, 29},      {"IDOPron", kTokLinkAttribute, 30},
+    {"DOPron", kTokLinkAttribute, 31},         {"InflectWord", kTokBuiltIn, 300},
+    {"InflectVerb", kTokBuiltIn, 301},         {"ClassifyNP", kTokBuiltIn, 302},
+    {"CheckAntecedent", kTokBuiltIn, 303},     {"CheckVerbAntecedent", kTokBuiltIn, 304},
+    {"AddAuxNode", kTokAddAuxNode, 0},         {"AddAux2Node", kTokAddAux2Node, 0},
+    {"AddAux3Node", kTokAddAux3Node, 0},       {"AddStringNode", kTokAddStringNode, 0},
+    {"As", kTokAs, 0},                         {"AgreesWith", kTokAgreesWith, 0},
+    {"IsParticleOf", kTokIsParticleOf, 0},     {"AddSubjectPPro", kTokAddSubjectPPro, 0},
+    {"CallKeyedRules", kTokCallKeyedRules, 0}, {"ChangeWord", kTokChangeWord, 0},
+    {"CombineParticle", kTokCombineParticle, 0}, {"SetPrimary", kTokSetPrimary, 0},
+    {"AddSecondary", kTokAddSecondary, 0},
 };
 
 struct SNamedValue {
@@ -298,17 +309,18 @@ constexpr uint8_t kLastKeywordPartOfSpeech = 20;
 // The text-table column of the English names.
 constexpr int32_t kEnglishNamesColumn = 9;
 
-
-void RegisterAll(CRuleSymbolTable& table, const SNamedValue* rows, size_t count,
-                 int32_t tokenClass) {
+// Answers how many names it registered.
+uint32_t RegisterAll(CRuleSymbolTable& table, const SNamedValue* rows, size_t count,
+                     int32_t tokenClass) {
   for (size_t i = 0; i < count; ++i) {
     table.Insert(CRefString(rows[i].name), tokenClass, CParseValue(rows[i].value));
   }
+  return static_cast<uint32_t>(count);
 }
 
 template <size_t N>
-void RegisterAll(CRuleSymbolTable& table, const SNamedValue (&rows)[N], int32_t tokenClass) {
-  RegisterAll(table, rows, N, tokenClass);
+uint32_t RegisterAll(CRuleSymbolTable& table, const SNamedValue (&rows)[N], int32_t tokenClass) {
+  return RegisterAll(table, rows, N, tokenClass);
 }
 
 }  // namespace
@@ -347,7 +359,7 @@ CRuleSymbolTable::SEntry* CRuleSymbolTable::Push(const CRefString& name, int32_t
                                                  const CParseValue& value) {
   SEntry* entry = ShouldFailAllocation(kRuleSymbolAllocations)
                       ? nullptr
-                      : new (std::nothrow) SEntry{tokenClass, name, value, nullptr};
+                      : new (std::nothrow) SEntry{tokenClass, name, value, nullptr, scopeOpen_};
   if (entry == nullptr) {
     status_ = 1;
     return nullptr;
@@ -384,6 +396,36 @@ int32_t CRuleSymbolTable::GetToken(const CRefString& name) {
   return kTokIdentifier;
 }
 
+int32_t CRuleSymbolTable::TakeIdentifier(const CRefString& name, CParseValue& value) {
+  if (RuleTraceSwitch() != 0) {
+    CallMessageHook(("recognizing symbol: \"" + name + "\"\n").GetText());
+  }
+  if (const SEntry* entry = FindEntry(name)) {
+    const bool nameless = entry->tokenClass == kTokIdentifier &&
+                          entry->value.GetType() == CParseValue::kTypeNone;
+    value = nameless ? CParseValue(name) : entry->value;
+    return entry->tokenClass;
+  }
+  value = CParseValue(name);
+  Push(name, kTokIdentifier, value);
+  return kTokIdentifier;
+}
+
+void CRuleSymbolTable::CloseCompileScope() {
+  scopeOpen_ = false;
+  for (SEntry*& head : buckets_) {
+    for (SEntry** link = &head; *link != nullptr;) {
+      SEntry* entry = *link;
+      if (!entry->compileScoped) {
+        link = &entry->next;
+        continue;
+      }
+      *link = entry->next;
+      delete entry;
+    }
+  }
+}
+
 bool CRuleSymbolTable::Find(const CRefString& name, int32_t& tokenClass,
                             CParseValue& value) const {
   const SEntry* entry = FindEntry(name);
@@ -401,9 +443,11 @@ uint32_t CRuleSymbolTable::GetEntryCount() const {
   return count;
 }
 
-void CRuleSymbolTable::AddKeywords() {
+SKeywordRegistrations CRuleSymbolTable::AddKeywords() {
+  SKeywordRegistrations made;
   for (const SKeyword& keyword : kFrameKeywords) {
     Insert(CRefString(keyword.name), keyword.tokenClass, CParseValue(keyword.value));
+    ++made.frame;
   }
   // The part-of-speech names come from the text table; a later keyword of
   // the same spelling replaces them.
@@ -411,24 +455,29 @@ void CRuleSymbolTable::AddKeywords() {
     const CStringPair names = GetPartOfSpeechNames(code, kEnglishNamesColumn);
     Insert(names.GetFirst(), kTokPartOfSpeech, CParseValue(code));
     Insert(names.GetSecond(), kTokPartOfSpeech, CParseValue(code));
+    made.partOfSpeech += 2;
   }
   for (const SKeyword& keyword : kSingleKeywords) {
     Insert(CRefString(keyword.name), keyword.tokenClass, CParseValue(keyword.value));
+    ++made.rest;
   }
-  RegisterAll(*this, kPunctuation, kTokPunctuation);
-  RegisterAll(*this, kAttributes, kTokAttributeName);
-  RegisterAll(*this, kGlobalVariables, kTokGlobalVariable);
-  RegisterAll(*this, kConstants, kTokConstant);
+  made.rest += RegisterAll(*this, kPunctuation, kTokPunctuation);
+  made.rest += RegisterAll(*this, kAttributes, kTokAttributeName);
+  made.rest += RegisterAll(*this, kGlobalVariables, kTokGlobalVariable);
+  made.rest += RegisterAll(*this, kConstants, kTokConstant);
   for (size_t code = 0; code < sizeof kFormNames / sizeof kFormNames[0]; ++code) {
     Insert(CRefString(kFormNames[code]), kTokFormCode, CParseValue(static_cast<int32_t>(code)));
+    ++made.rest;
   }
   for (const SNamedValue& attribute : kLexicalAttributes) {
     // Stored as a bit number: the number of the mask's single bit.
     const int32_t mask = static_cast<int32_t>(1u << attribute.value);
     Insert(CRefString(attribute.name), kTokLexicalAttribute,
            CParseValue(LowestSetBitIndex(mask)));
+    ++made.rest;
   }
-  RegisterAll(*this, kNodeKinds, kTokNodeKind);
+  made.rest += RegisterAll(*this, kNodeKinds, kTokNodeKind);
+  return made;
 }
 
 void CRuleSymbolTable::RegisterKeywords() {

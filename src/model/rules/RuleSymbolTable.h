@@ -8,7 +8,10 @@
 //
 // 61 chains hashed by name, never rehashed; a chain lists its entries
 // newest first, and a name is never held twice. Names compare exactly
-// (case and accents count). The table only grows. Status 0, or 1 once an
+// (case and accents count). Keywords and the entries made outside a
+// compile scope stay for good; the identifiers a compile enters are dropped
+// when its scope closes, so compiling user texts for the life of a process
+// neither grows the table nor lengthens its chains. Status 0, or 1 once an
 // entry could not be allocated (nothing is then inserted; Lookup and
 // GetToken still answer as for a new identifier). Nothing is thrown.
 //
@@ -21,24 +24,18 @@
 #include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "model/rules/ParseValue.h"
+#include "model/rules/TokenClasses.h"
 
-// The token classes the keyword table gives.
-enum : int32_t {
-  kTokPartOfSpeech = 265,
-  kTokAttributeName = 269,
-  kTokGlobalVariable = 270,
-  kTokConstant = 279,
-  kTokFormCode = 297,
-  kTokLexicalAttribute = 298,
-  kTokNodeKind = 307,
-  kTokPunctuation = 310,
-  kTokIdentifier = 316,
-  kTokLinkAttribute = 330,
-  kTokBuiltIn = 331,
-};
 
 // Where symbol entries are allocated, for the allocation seam.
 inline constexpr CAllocationSite kRuleSymbolAllocations{"rule symbol entries"};
+
+// How many registrations each step of the keyword registration made.
+struct SKeywordRegistrations {
+  uint32_t frame = 0;         // the verb-frame and action keywords
+  uint32_t partOfSpeech = 0;  // two names per part-of-speech code
+  uint32_t rest = 0;          // every other keyword
+};
 
 class CRuleSymbolTable {
  public:
@@ -63,14 +60,26 @@ class CRuleSymbolTable {
   // with the empty value, and 316 is answered. While the trace switch is
   // on, each call first tells the message hook which name it recognises.
   int32_t GetToken(const CRefString& name);
+  // The scanner's identifier step: the name's class, with its value in
+  // `value`. A name not held is entered as an identifier; an identifier's
+  // value is a string holding its name, also where another reader's
+  // GetToken entered it with the empty value. Traces like GetToken.
+  int32_t TakeIdentifier(const CRefString& name, CParseValue& value);
   // Whether the name is held, with its class and value; enters nothing.
   bool Find(const CRefString& name, int32_t& tokenClass, CParseValue& value) const;
 
   // Registers every keyword of the rule language into this table, in the
   // order that decides which registration of a name counts: the frame and
   // action keywords, then the part-of-speech names of the text table, then
-  // all the others.
-  void AddKeywords();
+  // all the others. Answers how many registrations each step made.
+  SKeywordRegistrations AddKeywords();
+
+  // While a compile scope is open, new entries are remembered as the
+  // compile's own; closing the scope removes them again. Scopes do not
+  // nest. REQUIRES: no other reader enters names while a scope is open
+  // (one thread: the compile runs to its end first).
+  void OpenCompileScope() { scopeOpen_ = true; }
+  void CloseCompileScope();
 
   // Fills the process-wide table once; later calls do nothing.
   static void RegisterKeywords();
@@ -85,6 +94,7 @@ class CRuleSymbolTable {
     CRefString name;
     CParseValue value;
     SEntry* next;
+    bool compileScoped;
   };
   SEntry* FindEntry(const CRefString& name) const;
   // A new entry at the head of the name's chain; null (status 1) when it
@@ -92,6 +102,7 @@ class CRuleSymbolTable {
   SEntry* Push(const CRefString& name, int32_t tokenClass, const CParseValue& value);
 
   int32_t status_ = 0;
+  bool scopeOpen_ = false;
   SEntry* buckets_[kBucketCount] = {};
 };
 
@@ -104,3 +115,12 @@ uint8_t& RuleTraceSwitch();
 // The index (0 to 31) of the lowest set bit of the mask, tested from bit 0
 // upward. A mask of 0 tells the message hook "b()" and answers 0.
 int32_t LowestSetBitIndex(int32_t mask);
+
+// Opens the process-wide table's compile scope for its lifetime.
+class CRuleSymbolScope {
+ public:
+  CRuleSymbolScope() { RuleSymbols().OpenCompileScope(); }
+  ~CRuleSymbolScope() { RuleSymbols().CloseCompileScope(); }
+  CRuleSymbolScope(const CRuleSymbolScope&) = delete;
+  CRuleSymbolScope& operator=(const CRuleSymbolScope&) = delete;
+};

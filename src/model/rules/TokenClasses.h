@@ -1,0 +1,122 @@
+// The token classes of the rule language: the terminals of the rule
+// grammar, numbered 258 to 355, with 0 for the end of input. The scanner
+// returns the punctuation, number, string and error classes; the keyword
+// table gives the others for names; the parser's tables are indexed by
+// them. Classes 319, 321 and 343 to 345 are produced by nothing (321 still
+// appears in one production, which can therefore never be reduced).
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t {
+  kTokEndOfInput = 0,
+  kTokComma = 258,
+  kTokNil = 259,
+  kTokAddPunct = 260,
+  kTokAddSourceWord = 261,
+  kTokAddTargetWord = 262,
+  kTokValue = 263,
+  kTokLeftParen = 264,
+  kTokPartOfSpeech = 265,
+  kTokPlus = 266,
+  kTokString = 267,
+  kTokRightParen = 268,
+  kTokAttributeName = 269,
+  kTokGlobalVariable = 270,
+  kTokNode = 271,
+  kTokDot = 272,
+  kTokCurNode = 273,
+  kTokExcludeMorph = 274,
+  kTokExcludeAttr = 275,
+  kTokSetAttr = 276,
+  kTokRefAttr = 277,
+  kTokAssign = 278,
+  kTokConstant = 279,
+  kTokGreater = 280,
+  kTokLeftBracket = 281,
+  kTokRightBracket = 282,
+  kTokLess = 283,
+  kTokAddGroup = 284,
+  kTokSlash = 285,
+  kTokBackslash = 286,
+  kTokIf = 287,
+  kTokLeftBrace = 288,
+  kTokRightBrace = 289,
+  kTokElse = 290,
+  kTokVerbal = 291,
+  kTokNominal = 292,
+  kTokEqual = 293,
+  kTokCategory = 294,
+  kTokNotEqual = 295,
+  kTokColon = 296,
+  kTokFormCode = 297,
+  kTokLexicalAttribute = 298,
+  kTokHasAttr = 299,
+  kTokIsAttr = 300,
+  kTokSource = 301,
+  kTokTarget = 302,
+  kTokCPair = 303,
+  kTokLast = 304,
+  kTokFirst = 305,
+  kTokTrans = 306,
+  kTokNodeKind = 307,
+  kTokChild = 308,
+  kTokParent = 309,
+  kTokPunctuation = 310,
+  kTokNot = 311,
+  kTokDepthTraverse = 312,
+  kTokLeftTraverse = 313,
+  kTokRightReduce = 314,
+  kTokTopTraverse = 315,
+  kTokIdentifier = 316,
+  kTokSemicolon = 317,
+  kTokProcedure = 318,
+  kTokUnused319 = 319,
+  kTokArrow = 320,
+  kTokUnused321 = 321,
+  kTokNodeType = 322,
+  kTokPunctType = 323,
+  kTokReferents = 324,
+  kTokPrimary = 325,
+  kTokAll = 326,
+  kTokGuess = 327,
+  kTokDisambiguate = 328,
+  kTokFrameEdit = 329,
+  kTokLinkAttribute = 330,
+  kTokBuiltIn = 331,
+  kTokAddAuxNode = 332,
+  kTokAddAux2Node = 333,
+  kTokAddAux3Node = 334,
+  kTokAddStringNode = 335,
+  kTokAs = 336,
+  kTokAgreesWith = 337,
+  kTokIsParticleOf = 338,
+  kTokAddSubjectPPro = 339,
+  kTokCallKeyedRules = 340,
+  kTokVerbFrame = 341,
+  kTokFrameSlot = 342,
+  kTokUnused343 = 343,
+  kTokUnused344 = 344,
+  kTokUnused345 = 345,
+  kTokAddObj = 346,
+  kTokMake = 347,
+  kTokChangeWord = 348,
+  kTokCombineParticle = 349,
+  kTokSetPrimary = 350,
+  kTokAddSecondary = 351,
+  kTokVerbAction = 352,
+  kTokScanError = 353,
+  kTokAnd = 354,
+  kTokOr = 355,
+};
+
+// The first and last class, and how many there are.
+constexpr int32_t kFirstTokenClass = kTokComma;
+constexpr int32_t kLastTokenClass = kTokOr;
+constexpr int32_t kTokenClassCount = kLastTokenClass - kFirstTokenClass + 1;
+
+// The class's name as written above without its "k" ("TokComma"), "TokEnd"
+// for 0, and null for any number that is no class.
+const char* GetTokenClassName(int32_t tokenClass);
+// The class of such a name; -1 when no class has it.
+int32_t FindTokenClass(const char* name);
