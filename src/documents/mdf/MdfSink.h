@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/RefString.h"
 #include "documents/mdf/MdfElement.h"
@@ -41,6 +42,22 @@ class CMdfSink {
 
  private:
   int32_t status_ = 0;
+};
+
+// Collects what is written in memory.
+class CMdfStringSink final : public CMdfSink {
+ public:
+  CMdfStringSink() = default;
+  const std::string& Text() const { return text_; }
+
+ protected:
+  int32_t Put(const void* bytes, uint32_t length) override {
+    text_.append(static_cast<const char*>(bytes), length);
+    return 0;
+  }
+
+ private:
+  std::string text_;
 };
 
 class CMdfFileSink final : public CMdfSink {
