@@ -144,8 +144,8 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
   switch (state_) {
     case 1:
       if (k == kLetter || k == kDigit) {
+        wordStart_ = out.size();
         out += static_cast<char>(c);
-        word_ += static_cast<char>(c);
         returnState_ = 1;
         state_ = 2;
       } else if (IsSentenceMark(c)) {
@@ -162,23 +162,24 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
     case 2:
       if (k == kLetter || k == kDigit || k == kHyphen) {
         out += static_cast<char>(c);
-        word_ += static_cast<char>(c);
       } else if (c == '.') {
         out += '.';
-        word_ += '.';
+        // Every character of a word goes to the output too: the word is the
+        // output's tail from where it began.
         const bool known =
-            words != nullptr && words->IsKnownWord(session, CRefString(word_.c_str()).ToWide());
+            words != nullptr &&
+            words->IsKnownWord(session, CRefString::FromBytes(out.data() + wordStart_,
+                                                              static_cast<uint32_t>(out.size() - wordStart_))
+                                            .ToWide());
         if (!known) {
           returnState_ = 2;
           state_ = 4;
         }
       } else if (k == kPunctuation) {
         reread_ = true;
-        word_.clear();
         state_ = 1;
       } else if (k == kControl || k == kBlank) {
         out += static_cast<char>(c);
-        word_.clear();
         state_ = 1;
       } else if (k == kTab) {
         out += '\t';
@@ -205,13 +206,44 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
   }
 }
 
+// The characters that only move the machine between states 1 and 2 -
+// letters, digits, hyphens, blanks, controls and punctuation other than
+// the sentence marks - taken in one piece from the current position while
+// the segment stays below the soft bound. Answers how many were taken.
+size_t CMdfDocumentFile::TakePlainRun(std::string& out) {
+  if (out.size() + 1 >= kMdfSegmentSoftBound) return 0;
+  const size_t base = out.size();
+  size_t limit = position_ + (kMdfSegmentSoftBound - 1 - base);
+  if (limit > piece_.size()) limit = piece_.size();
+  size_t p = position_;
+  for (; p < limit; ++p) {
+    const uint8_t c = static_cast<uint8_t>(piece_[p]);
+    const uint8_t k = kClasses[c];
+    if (k == kLetter || k == kDigit) {
+      if (state_ == 1) {
+        wordStart_ = base + (p - position_);
+        returnState_ = 1;
+        state_ = 2;
+      }
+    } else if (k == kBlank || k == kControl || (k == kPunctuation && !IsSentenceMark(c))) {
+      state_ = 1;
+    } else if (k != kHyphen) {
+      break;
+    }
+  }
+  const size_t taken = p - position_;
+  out.append(piece_, position_, taken);
+  return taken;
+}
+
 bool CMdfDocumentFile::ReadParagraphText(IMdfKnownWords* words, int32_t session, CRefString& out) {
   out = CRefString();
   std::string text;
   state_ = 1;
   returnState_ = 1;
-  word_.clear();
+  wordStart_ = 0;
   for (;;) {
+    const bool rereading = reread_;
     if (reread_) {
       reread_ = false;
     } else if (kind_ == kMdfTokenText && static_cast<uint64_t>(position_) + 1 < piece_.size()) {
@@ -224,6 +256,13 @@ bool CMdfDocumentFile::ReadParagraphText(IMdfKnownWords* words, int32_t session,
       const bool any = HandleGroup(text, done);
       if (!any) return false;
     } else {
+      if (!rereading && (state_ == 1 || state_ == 2)) {
+        const size_t taken = TakePlainRun(text);
+        if (taken > 0) {
+          position_ += static_cast<uint32_t>(taken - 1);
+          continue;
+        }
+      }
       const uint8_t c = position_ < piece_.size() ? static_cast<uint8_t>(piece_[position_]) : 0;
       done = HandleCharacter(c, words, session, text);
       // Bounded segments: at a blank past the soft bound, anywhere at the hard one.

@@ -46,6 +46,7 @@ class CMdfDocumentFile : public CMdfFile {
   bool NextPiece();
   bool HandleGroup(std::string& out, bool& done);
   bool HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t session, std::string& out);
+  size_t TakePlainRun(std::string& out);
 
   std::string piece_;
   uint32_t position_ = 0;
@@ -53,5 +54,6 @@ class CMdfDocumentFile : public CMdfFile {
   bool reread_ = false;
   int state_ = 1;
   int returnState_ = 1;
-  std::string word_;
+  // Where the current word starts in the segment being built.
+  size_t wordStart_ = 0;
 };

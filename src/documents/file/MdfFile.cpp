@@ -43,7 +43,7 @@ bool CMdfFile::Open(const CRefString& name) {
   return OpenSource(std::make_unique<CMdfFileSource>(name));
 }
 
-bool CMdfFile::OpenSource(std::unique_ptr<CMdfCharSource> source) {
+bool CMdfFile::OpenSource(std::unique_ptr<CMdfByteSource> source) {
   Close();
   source_ = std::move(source);
   if (source_ == nullptr || source_->GetStatus() != 0) {

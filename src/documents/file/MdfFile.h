@@ -41,7 +41,7 @@ class CMdfFile {
   bool CreateStore(const CRefString& name);
   bool Open(const CRefString& name);
   // Reads from a source the caller hands over (a text in memory).
-  bool OpenSource(std::unique_ptr<CMdfCharSource> source);
+  bool OpenSource(std::unique_ptr<CMdfByteSource> source);
   void Close();
 
   void SetFileName(const CRefString& name) { fileName_ = name; }
@@ -86,7 +86,7 @@ class CMdfFile {
   CRefString tokenText_;
   CMdfElementList tokenElements_;
   CRefString fileName_;
-  std::unique_ptr<CMdfCharSource> source_;
+  std::unique_ptr<CMdfByteSource> source_;
   std::unique_ptr<CTempRecordStore> store_;
   uint16_t chain_ = 0;
   std::array<char, 4096> buffer_{};

@@ -7,7 +7,7 @@ namespace {
 constexpr int32_t kReadOn = -2;
 }
 
-CMdfMarkupLexer::CMdfMarkupLexer(CMdfCharSource* source) : source_(source) {
+CMdfMarkupLexer::CMdfMarkupLexer(CMdfByteSource* source) : source_(source) {
   if (source_ == nullptr) SetStatus(kMdfStatusOutOfRoom);
   else SetStatus(source_->TakeStatus());
 }
@@ -66,6 +66,10 @@ int32_t CMdfMarkupLexer::Next() {
         if (c < 0) return End(true);
         token_ += static_cast<char>(c);
         state = c == '<' ? 2 : 1;
+        if (state == 1) {
+          source_->TakeUntil('<', token_, kMdfMaxTextToken - token_.size());
+          if (token_.size() >= kMdfMaxTextToken) result = kMdfTokenText;
+        }
         break;
       case 1:
         if (c < 0) {
@@ -76,6 +80,8 @@ int32_t CMdfMarkupLexer::Next() {
           result = kMdfTokenText;
         } else {
           token_ += static_cast<char>(c);
+          // The rest of the run in one piece, as far as the window goes.
+          source_->TakeUntil('<', token_, kMdfMaxTextToken - token_.size());
           if (token_.size() >= kMdfMaxTextToken) result = kMdfTokenText;
         }
         break;

@@ -15,8 +15,9 @@
 // group or style definition over kMdfMaxMarkupToken bytes is refused with
 // kMdfStatusOutOfRoom. Malformed markup (no flag digit, input ending inside
 // an element, a "df" element with values, a style definition that stops
-// before its "df") ends lexing with kMdfStatusMalformed. The source is not
-// owned; it must step back by up to the length of one token.
+// before its "df") ends lexing with kMdfStatusMalformed. The source (not
+// owned) is a byte source, whose window makes reading a byte and stepping
+// back by up to one token's length cheap.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,7 @@ enum EMdfTokenKind : int32_t {
 
 class CMdfMarkupLexer final : public CMdfCharSource {
  public:
-  explicit CMdfMarkupLexer(CMdfCharSource* source);
+  explicit CMdfMarkupLexer(CMdfByteSource* source);
 
   int32_t Next() override;
   void Rewind() override;
@@ -59,7 +60,7 @@ class CMdfMarkupLexer final : public CMdfCharSource {
   // of their own. Answers a token kind to return, or -2 to read on.
   int32_t OnCode(int32_t c, int& state);
 
-  CMdfCharSource* source_;
+  CMdfByteSource* source_;
   std::string token_;
   uint32_t backUpLength_ = 0;
   bool style_ = false;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -45,43 +46,79 @@ class CMdfCharSource {
   int32_t status_ = 0;
 };
 
+// A source of bytes read through a window: Next and short back-ups are
+// inline and touch only the window; Fill moves the window (the slow path).
+class CMdfByteSource : public CMdfCharSource {
+ public:
+  int32_t Next() final {
+    if (cur_ < end_) return *cur_++;
+    return Fill(Position()) ? *cur_++ : -1;
+  }
+  void BackUp(uint32_t n) final {
+    if (n <= static_cast<size_t>(cur_ - begin_)) cur_ -= n;
+    else (void)Fill(Position() > n ? Position() - n : 0);
+  }
+  void Rewind() final { (void)Fill(0); }
+  // Appends the bytes before the next `stop` byte that the window holds,
+  // at most `max` of them, and steps over them; answers how many.
+  size_t TakeUntil(uint8_t stop, std::string& out, size_t max) {
+    size_t n = static_cast<size_t>(end_ - cur_);
+    if (n > max) n = max;
+    const void* found = n == 0 ? nullptr : std::memchr(cur_, stop, n);
+    if (found != nullptr) n = static_cast<size_t>(static_cast<const uint8_t*>(found) - cur_);
+    out.append(reinterpret_cast<const char*>(cur_), n);
+    cur_ += n;
+    return n;
+  }
+  void GetCurrent(CRefString& out) final;
+  // The source position of the next byte.
+  uint64_t Position() const { return windowStart_ + static_cast<uint64_t>(cur_ - begin_); }
+
+ protected:
+  CMdfByteSource() = default;
+  // Makes the window start at the position; false (an empty window) at the
+  // end or on an error, which goes into the status.
+  virtual bool Fill(uint64_t position) = 0;
+  void SetWindow(uint64_t start, const uint8_t* bytes, size_t count) {
+    windowStart_ = start;
+    begin_ = cur_ = bytes;
+    end_ = bytes + count;
+  }
+
+ private:
+  const uint8_t* begin_ = nullptr;
+  const uint8_t* cur_ = nullptr;
+  const uint8_t* end_ = nullptr;
+  uint64_t windowStart_ = 0;
+};
+
 // The bytes of a file, read in byte mode (no line-end translation). A name
 // with a path is used as it stands, a bare name in the working directory
 // role. Status kMdfStatusNoSource when the file cannot be opened.
-class CMdfFileSource final : public CMdfCharSource {
+class CMdfFileSource final : public CMdfByteSource {
  public:
   explicit CMdfFileSource(const CRefString& name);
   ~CMdfFileSource() override;
 
-  int32_t Next() override;
-  void Rewind() override;
-  void BackUp(uint32_t n) override;
-  void GetCurrent(CRefString& out) override;
   int32_t GetSize() const { return size_; }
 
- private:
-  void TakeStreamError();
+ protected:
+  bool Fill(uint64_t position) override;
 
+ private:
   std::unique_ptr<CTextStream> stream_;
-  int32_t last_ = -1;
+  std::unique_ptr<uint8_t[]> window_;
   int32_t size_ = 0;
 };
 
 // Bytes held in memory (copied), for texts that never were a file.
-class CMdfMemorySource final : public CMdfCharSource {
+class CMdfMemorySource final : public CMdfByteSource {
  public:
-  explicit CMdfMemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit CMdfMemorySource(std::string bytes) : bytes_(std::move(bytes)) { (void)Fill(0); }
 
-  int32_t Next() override {
-    last_ = position_ < bytes_.size() ? static_cast<uint8_t>(bytes_[position_++]) : -1;
-    return last_;
-  }
-  void Rewind() override { position_ = 0; }
-  void BackUp(uint32_t n) override { position_ = n > position_ ? 0 : position_ - n; }
-  void GetCurrent(CRefString& out) override;
+ protected:
+  bool Fill(uint64_t position) override;
 
  private:
   std::string bytes_;
-  size_t position_ = 0;
-  int32_t last_ = -1;
 };
