@@ -89,21 +89,16 @@ bool CMdfDocumentFile::ReadDocumentHeader() {
 // Reads the next body token into the piece; false on a file status.
 bool CMdfDocumentFile::NextPiece() {
   position_ = 0;
-  if (!ReadToken()) {
+  if (!ReadTokenBytes()) {
     kind_ = kMdfTokenEnd;
     piece_.clear();
     return true;
   }
   if (GetStatus() != 0) return false;
   kind_ = GetTokenKind();
-  if (kind_ == kMdfTokenText) {
-    const CRefString& text = GetTokenText();
-    piece_.assign(text.GetText(), text.GetLength());
-    UnescapeBytes(piece_);
-  } else {
-    piece_.clear();
-    (void)GetTokenElements().WriteText(piece_);
-  }
+  // Groups travel as the lexer cut them; text runs are unescaped.
+  piece_.assign(GetTokenBytes());
+  if (kind_ == kMdfTokenText) UnescapeBytes(piece_);
   return true;
 }
 
@@ -238,7 +233,9 @@ size_t CMdfDocumentFile::TakePlainRun(std::string& out) {
 
 bool CMdfDocumentFile::ReadParagraphText(IMdfKnownWords* words, int32_t session, CRefString& out) {
   out = CRefString();
-  std::string text;
+  // One buffer for every segment: it keeps its capacity between calls.
+  std::string& text = segment_;
+  text.clear();
   state_ = 1;
   returnState_ = 1;
   wordStart_ = 0;

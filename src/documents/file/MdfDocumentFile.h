@@ -7,7 +7,7 @@
 // before an s or p group; or at the end of the body. A full stop inside a
 // word the known-word test accepts (an abbreviation) or followed directly
 // by a non-blank (3.5) does not end it. Inline c and e groups travel inside
-// the segment text; d elements, other groups and style definitions are
+// the segment text as the lexer cut them; d elements, other groups and style definitions are
 // dropped. So that every segment fits one record, a segment is also cut at
 // a blank once it passes kMdfSegmentSoftBound bytes, and anywhere at
 // kMdfSegmentHardBound bytes; a group that would carry it past the hard
@@ -49,6 +49,7 @@ class CMdfDocumentFile : public CMdfFile {
   size_t TakePlainRun(std::string& out);
 
   std::string piece_;
+  std::string segment_;
   uint32_t position_ = 0;
   int32_t kind_ = 0;
   bool reread_ = false;

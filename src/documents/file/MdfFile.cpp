@@ -111,34 +111,39 @@ bool CMdfFile::ReadHeader(CMdfElement& element) {
   }
 }
 
-bool CMdfFile::ReadToken() {
+bool CMdfFile::ReadTokenBytes() {
   if (lexer_ == nullptr) return false;
   tokenKind_ = lexer_->Next();
-  tokenText_ = CRefString();
-  tokenElements_.Clear();
-  const std::string& text = lexer_->TokenText();
+  tokenBytes_.assign(lexer_->TokenText());
   switch (tokenKind_) {
     case kMdfTokenEnd:
       SetStatus(lexer_->TakeStatus());
       return false;
-    case kMdfTokenText:
-      tokenText_ = CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
-      return true;
     case kMdfTokenDocument:
     case kMdfTokenStyleDefinition:
       return false;
+    case kMdfTokenStyleRun:
+      pendingStyleRun_ = true;
+      return true;
+    case kMdfTokenParagraph:
+      // A paragraph right after a style run carries its flag-0 form; the
+      // lexer has checked that byte 3 of a group is its first flag digit.
+      if (pendingStyleRun_ && tokenBytes_.size() > 3) tokenBytes_[3] = '0';
+      pendingStyleRun_ = false;
+      return true;
     default:
-      break;
+      return true;
   }
-  (void)tokenElements_.FromText(text.data(), static_cast<uint32_t>(text.size()));
-  if (tokenKind_ == kMdfTokenStyleRun) {
-    pendingStyleRun_ = true;
-  } else if (tokenKind_ == kMdfTokenParagraph && pendingStyleRun_) {
-    // A paragraph right after a style run carries its flag-0 form.
-    pendingStyleRun_ = false;
-    CMdfElement first = tokenElements_.GetAt(0);
-    first.SetFlag(false);
-    tokenElements_.SetAt(0, first);
+}
+
+bool CMdfFile::ReadToken() {
+  tokenText_ = CRefString();
+  tokenElements_ = CMdfElementList();
+  if (!ReadTokenBytes()) return false;
+  if (tokenKind_ == kMdfTokenText) {
+    tokenText_ = CRefString::FromBytes(tokenBytes_.data(), static_cast<uint32_t>(tokenBytes_.size()));
+  } else {
+    (void)tokenElements_.FromText(tokenBytes_.data(), static_cast<uint32_t>(tokenBytes_.size()));
   }
   return true;
 }

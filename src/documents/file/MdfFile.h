@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/RefString.h"
 #include "documents/mdf/MdfElement.h"
@@ -70,6 +71,11 @@ class CMdfFile {
   CMdfStyleSheet& GetStyleSheet() { return styles_; }
 
  protected:
+  // ReadToken without making the token's text or elements: its bytes as
+  // the lexer cut them (a paragraph after a style run with its flag
+  // cleared), valid until the next read.
+  bool ReadTokenBytes();
+  const std::string& GetTokenBytes() const { return tokenBytes_; }
   void SetStatus(int32_t status) {
     if (status_ == 0) status_ = status;
   }
@@ -84,6 +90,7 @@ class CMdfFile {
   int32_t phase_ = 0;
   int32_t tokenKind_ = 0;
   CRefString tokenText_;
+  std::string tokenBytes_;
   CMdfElementList tokenElements_;
   CRefString fileName_;
   std::unique_ptr<CMdfByteSource> source_;
