@@ -59,6 +59,7 @@ class CMdfMarkupLexer final : public CMdfCharSource {
   // Rule for an element's code letter: d, e and pa elements begin tokens
   // of their own. Answers a token kind to return, or -2 to read on.
   int32_t OnCode(int32_t c, int& state);
+  int32_t Step(int32_t c, int& state);
 
   CMdfByteSource* source_;
   std::string token_;
@@ -67,4 +68,5 @@ class CMdfMarkupLexer final : public CMdfCharSource {
   char group_ = 0;
   char category_ = 0;  // of the element being read
   char code_ = 0;
+  char inner_ = 0;  // the category of an element inside a style definition
 };

@@ -49,6 +49,8 @@ TEST(MdfLexerTest, TokenKinds) {
       {"<de0n0003><cb1l1><ci1l0><df0>x",
        {{7, "<de0n0003><cb1l1><ci1l0><df0>"}, {0, "x"}, {-1, ""}}},
       {"<dh0><de0n0001><pb1><df0>", {{1, "<dh0>"}, {7, "<de0n0001><pb1><df0>"}, {-1, ""}}},
+      // Inside a style definition a pa element ends nothing: the definition runs to its df.
+      {"<de0n0001><pa1n0000><sZ1><df0>", {{7, "<de0n0001><pa1n0000><sZ1><df0>"}, {-1, ""}}},
       {"", {{-1, ""}}},
   };
   for (const Case& c : cases) {
