@@ -7,6 +7,7 @@
 // PlatformSetEnv, which exists for start-up code and tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The variable's value in 1252; false (value emptied) when it is not set.
@@ -34,3 +35,8 @@ std::string PlatformUserConfigDirectory();
 // Creates the directory (1252 path) and any missing parents, new ones
 // readable by the user only; true when it exists afterwards.
 bool PlatformMakeDirectories(const std::string& directory);
+
+// The largest resident memory this process has held so far, in bytes (0
+// when the system does not say). It never goes down, so a program measures
+// a smaller task before a larger one.
+uint64_t PlatformPeakResidentBytes();

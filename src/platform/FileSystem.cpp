@@ -114,4 +114,23 @@ bool PlatformRemoveFile(const std::string& nativePath) {
   return !nativePath.empty() && unlink(nativePath.c_str()) == 0;
 }
 
+bool PlatformMakePrivateDirectory(const std::string& nativeParent, const std::string& prefix,
+                                  std::string& made) {
+  made.clear();
+  if (nativeParent.empty()) return false;
+  std::string pattern = nativeParent;
+  if (pattern.back() != '/') pattern += '/';
+  pattern += prefix + "XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) return false;
+  made = buffer.data();
+  made += '/';
+  return true;
+}
+
+bool PlatformRemoveEmptyDirectory(const std::string& nativePath) {
+  return !nativePath.empty() && rmdir(nativePath.c_str()) == 0;
+}
+
 uint32_t PlatformProcessId() { return static_cast<uint32_t>(getpid()); }

@@ -51,5 +51,13 @@ ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath);
 // Removes the file (or symbolic link); false when nothing was removed.
 bool PlatformRemoveFile(const std::string& nativePath);
 
+// Makes a new directory inside the parent, named the prefix and six
+// characters no other directory there has, readable by the user only;
+// false (made emptied) when none could be made. Made ends in '/'.
+bool PlatformMakePrivateDirectory(const std::string& nativeParent, const std::string& prefix,
+                                  std::string& made);
+// Removes an empty directory; false when it is not there or not empty.
+bool PlatformRemoveEmptyDirectory(const std::string& nativePath);
+
 // This process's id: a child made by fork answers its own.
 uint32_t PlatformProcessId();

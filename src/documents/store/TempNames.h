@@ -1,0 +1,26 @@
+// Free names for temporary files: base + a decimal number 0-999 + ".$$$",
+// then the same numbers with ".$$1".
+//
+// MakeFreeTempFileName only looks: the name it answers may be taken a
+// moment later, so nothing creates a file through it. CreateFreeTempFile
+// creates the first free candidate exclusively (a file that is there
+// already, whoever made it, is never opened, truncated or deleted) and
+// fails when every candidate is taken or the directory refuses.
+#pragma once
+
+#include "base/RefString.h"
+
+// The candidate names in turn; the first one no file has (role 5), or
+// "xxxxyyyy.zzz" when all 2,000 are there.
+CRefString MakeFreeTempFileName(const CRefString& base);
+
+// Creates a new empty file under the first candidate name that is free;
+// name receives it. False (name emptied) when none could be created.
+[[nodiscard]] bool CreateFreeTempFile(const CRefString& base, CRefString& name);
+
+// A directory of the process's own inside the temporary directory (role
+// 5), readable by the user only, removed with RemovePrivateTempDirectory
+// once the files the caller made in it are gone. Empty when none could be
+// made.
+CRefString MakePrivateTempDirectory();
+void RemovePrivateTempDirectory(const CRefString& directory);
