@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "BenchEntries.h"
-#include "analysis/CountingTable.h"
 #include "analysis/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
@@ -46,6 +45,7 @@
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
+#include "support/CountingTable.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineInstallation.h"
 #include "engine/PairConfiguration.h"
 #include "engine/TableFileCache.h"
+#include "support/EngineInstallation.h"
 
 namespace {
 

@@ -23,7 +23,6 @@ function(wb_add_subsystem_tests name)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_include_directories(${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   # The readable sources of the installation, which fixtures build from.
   target_compile_definitions(${name}_tests PRIVATE WB_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/LanguageModule.h"
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "base/Status.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"

@@ -3,7 +3,7 @@
 // variant spellings, and the content test of compound parts.
 #include <gtest/gtest.h>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"

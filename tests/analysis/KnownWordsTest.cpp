@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"

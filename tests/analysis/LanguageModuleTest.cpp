@@ -68,16 +68,12 @@ class CLanguageModuleTest : public CFileLayerTest {
 
   // Writes German.VER and, when asked, German.MOD into the program directory.
   void InstallTables(bool withMod) {
-    CMorphologyTableBuilder builder;
-    uint32_t badLine = 0;
-    ASSERT_EQ(ParseMorphologySource(kTables, builder, badLine), kMorphBuildOk);
-    std::vector<uint8_t> ver;
-    std::vector<uint8_t> mod;
-    ASSERT_EQ(builder.BuildVer(ver), kMorphBuildOk);
-    ASSERT_EQ(builder.BuildMod(mod), kMorphBuildOk);
-    ASSERT_TRUE(scratch_.WriteFile("German.VER", std::string(ver.begin(), ver.end())));
+    const SMorphologyTables tables = BuildMorphologyTables(kTables);
+    ASSERT_EQ(tables.status, kMorphBuildOk);
+    ASSERT_TRUE(scratch_.WriteFile("German.VER", std::string(tables.ver.begin(), tables.ver.end())));
     if (withMod) {
-      ASSERT_TRUE(scratch_.WriteFile("German.MOD", std::string(mod.begin(), mod.end())));
+      ASSERT_TRUE(
+          scratch_.WriteFile("German.MOD", std::string(tables.mod.begin(), tables.mod.end())));
     }
   }
 

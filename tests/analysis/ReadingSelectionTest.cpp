@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/CompoundSplitting.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/MorphologyText.h"

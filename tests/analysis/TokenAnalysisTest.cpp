@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Status.h"
 #include "model/elements/Compound.h"

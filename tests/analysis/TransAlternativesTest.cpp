@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Status.h"

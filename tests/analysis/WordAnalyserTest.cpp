@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
-#include "analysis/CountingTable.h"
+#include "AnalysisFixtures.h"
 #include "analysis/LookupResults.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectPath.h"
 #include "storage/dictionaries/FlatDictTable.h"
+#include "support/CountingTable.h"
 
 namespace {
 

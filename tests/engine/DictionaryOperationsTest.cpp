@@ -16,7 +16,6 @@
 #include "analysis/AnalysisServices.h"
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
@@ -26,6 +25,7 @@
 #include "storage/dictionaries/DictionaryChain.h"
 #include "support/ChildOutcome.h"
 #include "support/EditorEntries.h"
+#include "support/EngineInstallation.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 

@@ -12,9 +12,9 @@
 
 #include "base/RefString.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
+#include "support/EngineInstallation.h"
 #include "support/RefStringText.h"
 
 namespace {

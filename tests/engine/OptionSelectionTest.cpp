@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "OptionFileText.h"
 #include "support/FileLayerTest.h"
+#include "support/OptionFileText.h"
 #include "support/RefStringText.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "OptionFileText.h"
 #include "base/FileRoles.h"
 #include "support/FileLayerTest.h"
+#include "support/OptionFileText.h"
 #include "support/RefStringText.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "FakeAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineInstallation.h"
-#include "engine/FakeAnalyser.h"
 #include "engine/TableFileCache.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/CtreeDictTable.h"
+#include "support/EngineInstallation.h"
 #include "support/LexArchiveWriter.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "EndingRuleProposal.h"
+#include "InstallationOracle.h"
 #include "base/FileRoles.h"
 #include "base/LangString.h"
-#include "installation/EndingRuleProposal.h"
-#include "installation/InstallationOracle.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -10,10 +10,10 @@
 #include <ostream>
 #include <utility>
 
+#include "EndingRuleProposal.h"
+#include "InstallationOracle.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "installation/EndingRuleProposal.h"
-#include "installation/InstallationOracle.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "model/FakeWordAnalyser.h"
-#include "model/grammar/LanguageGrammar.h"
-#include "model/grammar/LanguageTable.h"
-#include "model/grammar/PartOfSpeech.h"
+#include "FakeWordAnalyser.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingOp.h"
 #include "support/RecordingMessageHook.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "WordFixtures.h"
 #include "base/Arrays.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/WordFixtures.h"
 #include "support/RefStringText.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "WordFixtures.h"
 #include "base/Arrays.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/WordFixtures.h"
 #include "support/RefStringText.h"
 
 namespace {

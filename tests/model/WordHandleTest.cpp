@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "WordFixtures.h"
 #include "base/Arrays.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
@@ -16,7 +17,6 @@
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/DerivedWordBodies.h"
-#include "model/WordFixtures.h"
 #include "support/RefStringText.h"
 
 namespace {

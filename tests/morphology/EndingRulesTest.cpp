@@ -3,11 +3,11 @@
 #include <ostream>
 #include <string>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/EndingRules.h"
-#include "morphology/MorphologyFixtures.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
-#include "morphology/MorphologyFixtures.h"
 
 namespace {
 

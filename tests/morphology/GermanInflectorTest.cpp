@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyText.h"
 
 namespace {

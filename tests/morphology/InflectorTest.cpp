@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/Inflector.h"
-#include "morphology/MorphologyFixtures.h"
 
 namespace {
 

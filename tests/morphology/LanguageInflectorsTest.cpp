@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/LanguageInflectors.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyText.h"
 
 namespace {

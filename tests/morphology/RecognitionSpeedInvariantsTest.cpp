@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/MorphologyFileFormat.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyText.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "base/ByteCoding.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/InflectionTableImage.h"
 #include "morphology/MorphologyFileFormat.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyTableBuilder.h"
 
 namespace {

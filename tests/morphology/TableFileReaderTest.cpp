@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "base/ByteCoding.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
@@ -13,7 +14,6 @@
 #include "morphology/InflectionTableImage.h"
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyFileFormat.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyRuleTable.h"
 #include "support/RecordingMessageHook.h"
 

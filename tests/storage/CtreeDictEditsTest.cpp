@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"

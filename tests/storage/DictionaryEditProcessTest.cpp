@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "DictionaryFixtures.h"
 #include "base/ByteCoding.h"
 #include "model/grammar/LanguageTable.h"
-#include "storage/DictionaryFixtures.h"
 #include "storage/dictionaries/DictRecordStore.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/flat/FlatDictionaryFile.h"

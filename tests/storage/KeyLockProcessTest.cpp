@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "DictionaryFixtures.h"
 #include "platform/Path.h"
-#include "storage/DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/DataManager.h"
 #include "support/ChildOutcome.h"

@@ -2,10 +2,10 @@
 // letter, and the splash window.
 #include <gtest/gtest.h>
 
+#include "WorkbenchTestSupport.h"
 #include "workbench/DictionaryEditorApp.h"
 #include "workbench/Messages.h"
 #include "workbench/SplashWindow.h"
-#include "workbench/WorkbenchTestSupport.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <sstream>
 #include <string>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
 #include "workbench/DictionaryEditorApp.h"
-#include "workbench/EngineFixture.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/DictionaryEditorApp.h"
 #include "workbench/DictionaryWindow.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/EngineList.h"
-#include "workbench/StringIds.h"
 #include "workbench/Messages.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "workbench/StringIds.h"
 #include "workbench/ui/Services.h"
 
 namespace {

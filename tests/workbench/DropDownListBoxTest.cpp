@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "workbench/EditorFixture.h"
+#include "EditorFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/RowSizer.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/Screenshot.h"

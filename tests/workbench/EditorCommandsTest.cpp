@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "EditorFixture.h"
 #include "workbench/EditorCommands.h"
-#include "workbench/EditorFixture.h"
 #include "workbench/NameLists.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <optional>
 #include <string>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/BitmapButton.h"
 #include "workbench/CommandLine.h"
 #include "workbench/EditorRows.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/EntrySections.h"
 #include "workbench/NameLists.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "workbench/SingleEngineDirectory.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
+#include "support/InstalledEngineTest.h"
+#include "support/SingleEngineDirectory.h"
 #include "workbench/EngineList.h"
 #include "workbench/PairSession.h"
 
@@ -25,7 +25,7 @@ inline constexpr int32_t kLangEnglish = 9;
 inline constexpr int32_t kLangSpanish = 10;
 inline constexpr int32_t kLangGerman = 7;
 
-class CWorkbenchEngineTest : public ::testing::Test {
+class CWorkbenchEngineTest : public CInstalledEngineTest {
  protected:
   void TearDown() override;
 
@@ -42,8 +42,6 @@ class CWorkbenchEngineTest : public ::testing::Test {
   CEngineInstallation& Installation() { return *installation_; }
 
  private:
-  std::unique_ptr<CEngineInstallation> installation_;
-  std::unique_ptr<CTranslationEngine> engine_;
   std::unique_ptr<CEngineList> list_;
 };
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "EditorFixture.h"
 #include "storage/TableStatus.h"
 #include "support/ChildOutcome.h"
 #include "support/ChildProcess.h"
-#include "workbench/EditorFixture.h"
 #include "workbench/NameLists.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "EntryViewFixture.h"
 #include "base/Arrays.h"
 #include "model/elements/PairRef.h"
 #include "model/grammar/FeatureSpec.h"
-#include "workbench/EntryViewFixture.h"
 #include "workbench/NameLists.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "support/EditorEntries.h"
 #include "workbench/CommandLine.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/EntrySections.h"
 #include "workbench/Messages.h"
 #include "workbench/NameLists.h"
-#include "workbench/WorkbenchTestSupport.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "WorkbenchTestSupport.h"
 #include "workbench/CommandLine.h"
 #include "workbench/EntrySections.h"
 #include "workbench/EntryValidation.h"
 #include "workbench/Messages.h"
-#include "workbench/WorkbenchTestSupport.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "EntryViewFixture.h"
 #include "workbench/AttachLayout.h"
 #include "workbench/BaseApplication.h"
 #include "workbench/DictionaryEditorApp.h"
 #include "workbench/EntryEditorPane.h"
-#include "workbench/EntryViewFixture.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 

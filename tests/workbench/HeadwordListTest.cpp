@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/SearchFixture.h"
+#include "SearchFixture.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 

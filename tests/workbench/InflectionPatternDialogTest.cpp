@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/CommandLine.h"
 #include "workbench/DictionaryEditorApp.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/Messages.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/DictionaryEditorApp.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/InflectionWindow.h"
 #include "workbench/WindowPlacement.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
 

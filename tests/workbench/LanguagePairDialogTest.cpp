@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "workbench/EngineFixture.h"
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/LanguagePairDialog.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"
 

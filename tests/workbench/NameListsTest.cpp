@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "support/EditorEntries.h"
 #include "support/ScratchDir.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/NameLists.h"
 #include "workbench/RowSizer.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Window.h"
 

@@ -3,9 +3,9 @@
 // reversal and the look-ups the windows make.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "base/RefString.h"
-#include "workbench/EngineFixture.h"
-#include "workbench/WorkbenchTestSupport.h"
 
 namespace {
 
