@@ -15,7 +15,7 @@
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace clitic_splitting_test {
 
 using Strings = std::vector<std::string>;
 
@@ -369,4 +369,4 @@ TEST_F(CliticSplittingTest, AFailedDictionaryEndsTheSearchAtOnce) {
   }
 }
 
-}  // namespace
+}  // namespace clitic_splitting_test

@@ -14,7 +14,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 
-namespace {
+namespace compound_splitting_test {
 
 using Strings = std::vector<std::string>;
 
@@ -520,4 +520,4 @@ TEST(CompoundRulesTest, AGermanRestMustBeAbleToHoldAWord) {
   EXPECT_TRUE(LeadingDigits(CRefString("FACH3")).IsEmpty());
 }
 
-}  // namespace
+}  // namespace compound_splitting_test

@@ -8,7 +8,7 @@
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace dictionary_look_up_test {
 
 using Strings = std::vector<std::string>;
 
@@ -283,4 +283,4 @@ TEST_F(DictionaryLookUpTest, AnExcludedReadingIsNoContent) {
   EXPECT_FALSE(analyser.HasContentReading(word, true, false));
 }
 
-}  // namespace
+}  // namespace dictionary_look_up_test

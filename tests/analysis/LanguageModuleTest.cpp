@@ -16,7 +16,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace language_module_test {
 
 constexpr const char* kTables = R"(language German
 row v-2  en$  e  st  t  en  t  en
@@ -185,4 +185,4 @@ TEST_F(CLanguageModuleTest, TheHolderForwardsCallsAndSetFeaturesAnswer) {
   EXPECT_FALSE(holder.SetFeature(word, kPosVerb, 10));
 }
 
-}  // namespace
+}  // namespace language_module_test

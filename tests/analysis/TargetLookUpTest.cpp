@@ -11,7 +11,7 @@
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace target_look_up_test {
 
 using Strings = std::vector<std::string>;
 
@@ -188,4 +188,4 @@ TEST_F(TargetLookUpTest, AFailedDictionaryLeavesItsStatusAndNoReadings) {
   }
 }
 
-}  // namespace
+}  // namespace target_look_up_test

@@ -15,7 +15,7 @@
 #include "storage/dictionaries/FlatDictTable.h"
 #include "support/CountingTable.h"
 
-namespace {
+namespace word_analyser_test {
 
 using Strings = std::vector<std::string>;
 
@@ -371,4 +371,4 @@ TEST(LookupResultsTest, TheKeysOfAWordSetComeInSlotOrderWithFreedSlotsEmpty) {
   EXPECT_EQ(GetHashKeys(CStringHashRef()).GetCount(), 0u);
 }
 
-}  // namespace
+}  // namespace word_analyser_test

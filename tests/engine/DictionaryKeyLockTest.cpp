@@ -20,7 +20,7 @@
 #include "support/InstalledEngineTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace dictionary_key_lock_test {
 
 using Strings = std::vector<std::string>;
 
@@ -114,4 +114,4 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
       << "the refused store wrote nothing";
 }
 
-}  // namespace
+}  // namespace dictionary_key_lock_test

@@ -29,7 +29,7 @@
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace dictionary_operations_test {
 
 using Strings = std::vector<std::string>;
 
@@ -484,4 +484,4 @@ TEST_F(DictionaryOperationsTest, EditingRequestsOfABadSessionAnswerAFailureNotSu
   EXPECT_EQ(engine_->GetSessionCount(), 1);
 }
 
-}  // namespace
+}  // namespace dictionary_operations_test

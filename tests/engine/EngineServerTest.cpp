@@ -17,7 +17,7 @@
 #include "support/EngineInstallation.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace engine_server_test {
 
 std::string Narrow(const CWideString& wide) { return Text(CRefString::FromWide(wide)); }
 
@@ -162,4 +162,4 @@ TEST_F(EngineServerTest, ServerListsTheDirectionsOfTheEngine) {
   EXPECT_EXIT(CheckServerOverTwoPairs(), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace engine_server_test

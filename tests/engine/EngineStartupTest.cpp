@@ -21,7 +21,7 @@
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace engine_startup_test {
 
 using DirectionList = std::vector<std::pair<int32_t, int32_t>>;
 
@@ -233,4 +233,4 @@ TEST_F(EngineStartupTest, SwitchesOfEngineCfgReachTheConfiguration) {
   EXPECT_EQ(Text(commandLine.GetValue(kEngineLocalized)), "");
 }
 
-}  // namespace
+}  // namespace engine_startup_test

@@ -16,7 +16,7 @@
 #include "support/InstalledEngineTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace lemma_operations_test {
 
 constexpr int32_t kEnglish = 9;
 constexpr int32_t kGerman = 7;
@@ -164,4 +164,4 @@ TEST_F(LemmaOperationsTest, ABadSessionAnswersNothingAndTouchesNoStatus) {
   EXPECT_EQ(engine_->TakeSessionStatus(session_), 10);
 }
 
-}  // namespace
+}  // namespace lemma_operations_test

@@ -21,7 +21,7 @@
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace pair_configuration_test {
 
 constexpr int32_t kE = kLanguageEnglish;
 constexpr int32_t kS = kLanguageSpanish;
@@ -568,4 +568,4 @@ TEST_F(CPairConfigurationTest, DriversAreNamedPerDirectionAndGetBothAnalysers) {
   EXPECT_EQ(configuration->GetPairCount(), 0u);
 }
 
-}  // namespace
+}  // namespace pair_configuration_test

@@ -22,7 +22,7 @@
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace translation_engine_test {
 
 std::string W(const CWideString& text) { return Text(CRefString::FromWide(text)); }
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
@@ -995,4 +995,4 @@ TEST_F(TranslationEngineTest, KnownWordsAreTheAnalysableAbbreviationsOfTheSource
   }
 }
 
-}  // namespace
+}  // namespace translation_engine_test

@@ -32,7 +32,7 @@
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace installation_data_test {
 
 struct SLanguageData {
   int32_t language;
@@ -443,4 +443,4 @@ const SProposal kProposals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Installation, CEndingRuleProposalTest, ::testing::ValuesIn(kProposals));
 
-}  // namespace
+}  // namespace installation_data_test

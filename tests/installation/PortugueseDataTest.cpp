@@ -26,7 +26,7 @@
 #include "platform/File.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace portuguese_data_test {
 
 enum : int32_t {
   kSlotTense = 2,
@@ -290,4 +290,4 @@ TEST(CPortugueseRecordTest, KeepTheirAccentedTexts) {
   ReleaseFileLayer();
 }
 
-}  // namespace
+}  // namespace portuguese_data_test

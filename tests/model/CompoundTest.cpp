@@ -20,7 +20,7 @@
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace compound_test {
 
 class CompoundTest : public ::testing::Test {
  protected:
@@ -725,4 +725,4 @@ TEST_F(CompoundTest, RunningOutOfMemoryLeavesTheReferenceEmptyWithStatus3000) {
   EXPECT_EQ(appended.GetStatus(), kStatusOutOfMemory);
 }
 
-}  // namespace
+}  // namespace compound_test

@@ -14,7 +14,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace derived_word_bodies_test {
 
 class DerivedWordBodiesTest : public CWordTest {};
 
@@ -391,4 +391,4 @@ TEST_F(DerivedWordBodiesTest, EntryWordHasNoAnalysisMembers) {
   delete copy;
 }
 
-}  // namespace
+}  // namespace derived_word_bodies_test

@@ -18,7 +18,7 @@
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace trans_element_test {
 
 class TransElementTest : public ::testing::Test {
  protected:
@@ -493,4 +493,4 @@ TEST(WordAnalyserRefTest, AnEmptyReferenceAnswersNoLanguageAndNoEndingCode) {
   EXPECT_EQ(empty.MatchEndingRules("Haus", kPosNoun, 0), CWordAnalyserRef::kNoEndingCode);
 }
 
-}  // namespace
+}  // namespace trans_element_test

@@ -14,7 +14,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace word_body_test {
 
 constexpr uint8_t kNone = CWordBodyBase::kNoReading;
 
@@ -507,4 +507,4 @@ TEST_F(WordBodyTest, ThePlainWordLeavesTheDerivedOperationsAtTheirDefaults) {
   EXPECT_EQ(word.GetReading(0).GetRecordFlag(), ' ');
 }
 
-}  // namespace
+}  // namespace word_body_test

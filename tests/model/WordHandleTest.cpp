@@ -19,7 +19,7 @@
 #include "model/words/DerivedWordBodies.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace word_handle_test {
 
 class WordHandleTest : public CWordTest {};
 
@@ -553,4 +553,4 @@ TEST_F(WordHandleTest, AddWordReadingsSkipsOnlyReadingsAlreadyThere) {
   EXPECT_EQ(Entries(bare), (std::vector<std::string>{"a", "b"}));
 }
 
-}  // namespace
+}  // namespace word_handle_test

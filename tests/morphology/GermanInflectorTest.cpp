@@ -11,7 +11,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/MorphologyText.h"
 
-namespace {
+namespace german_inflector_test {
 
 constexpr uint32_t kSeparable = 0x40;
 constexpr uint32_t kSupressGe = 0x100;
@@ -514,4 +514,4 @@ TEST_F(CGermanTest, VerbFeaturesMarkTheNonFiniteFormsThatAreTheHeadword) {
   EXPECT_EQ(word.GetReadingState(3), 1);
 }
 
-}  // namespace
+}  // namespace german_inflector_test

@@ -9,7 +9,7 @@
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/FlatDictTable.h"
 
-namespace {
+namespace flat_dict_table_test {
 
 using namespace dict_fixtures;
 
@@ -143,4 +143,4 @@ TEST_F(FlatDictTableTest, ACursorWalksEveryEntryInKeyOrder) {
   EXPECT_EQ(walked, (Strings{"Haus", "L'", "L'Abbe", "laben", "Labor", "Strasse", "usw.", "Zug"}));
 }
 
-}  // namespace
+}  // namespace flat_dict_table_test

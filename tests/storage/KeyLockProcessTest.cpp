@@ -15,7 +15,7 @@
 #include "support/ChildOutcome.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace key_lock_process_test {
 
 using namespace dict_fixtures;
 
@@ -297,4 +297,4 @@ TEST_F(DictionaryKeyLockProcessTest, TheKeyLockLastsThroughTheStoreUntilReleaseO
   EXPECT_EQ(again->ReleaseEntry(0, "Zweites"), 0);
 }
 
-}  // namespace
+}  // namespace key_lock_process_test

@@ -10,7 +10,7 @@
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"
 
-namespace {
+namespace overlay_table_test {
 
 using namespace dict_fixtures;
 
@@ -163,4 +163,4 @@ TEST_F(OverlayTableTest, TheInformationRecordBearsTheMainNameAndTheUsersWritable
   EXPECT_EQ(list.GetAt(0).IsWritable(), 1);
 }
 
-}  // namespace
+}  // namespace overlay_table_test

@@ -23,7 +23,7 @@
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
 
-namespace {
+namespace attribute_dialog_test {
 
 constexpr uint8_t kNoun = 1;
 
@@ -315,4 +315,4 @@ TEST_F(AttributeDialogTest, TheDialogReachesTheScreen) {
   dialog->Hide();
 }
 
-}  // namespace
+}  // namespace attribute_dialog_test

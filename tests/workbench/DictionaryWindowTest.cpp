@@ -15,7 +15,7 @@
 #include "workbench/StringIds.h"
 #include "workbench/ui/Services.h"
 
-namespace {
+namespace dictionary_window_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 
@@ -203,4 +203,4 @@ TEST_F(DictionaryWindowTest, TheCompactViewHidesTheSearchPanelAndMovesTheFocusOn
   EXPECT_TRUE(field.IsVisible());
 }
 
-}  // namespace
+}  // namespace dictionary_window_test

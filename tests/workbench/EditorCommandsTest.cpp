@@ -13,7 +13,7 @@
 #include "workbench/EditorCommands.h"
 #include "workbench/NameLists.h"
 
-namespace {
+namespace editor_commands_test {
 
 using Strings = std::vector<std::string>;
 
@@ -275,4 +275,4 @@ TEST_F(EditorCommandsTest, TheChangedStructureIsWhatTheSaveWrites) {
   EXPECT_FALSE(editor_->IsModified());
 }
 
-}  // namespace
+}  // namespace editor_commands_test

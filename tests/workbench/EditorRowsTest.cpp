@@ -22,7 +22,7 @@
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace editor_rows_test {
 
 constexpr uint16_t kDictionaryWindow = 1293;
 constexpr uint16_t kEditorPane = 201;
@@ -626,4 +626,4 @@ TEST_F(EditorRowsTest, PaintedLinesReachThePaneAndAGrabIsNotBlank) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
-}  // namespace
+}  // namespace editor_rows_test

@@ -17,7 +17,7 @@
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace entry_editor_test {
 
 using Strings = std::vector<std::string>;
 
@@ -414,4 +414,4 @@ TEST_F(EntryEditorTest, ANewWordAnotherProcessHoldsCannotBeSavedUntilItLetsGo) {
   EXPECT_TRUE(editor_->IsEditable());
 }
 
-}  // namespace
+}  // namespace entry_editor_test

@@ -16,7 +16,7 @@
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace entry_panes_test {
 
 using Strings = std::vector<std::string>;
 
@@ -404,4 +404,4 @@ TEST_F(EntryPanesTest, ScreenshotShowsTheHeaderAndBodyPanes) {
   }
 }
 
-}  // namespace
+}  // namespace entry_panes_test

@@ -19,7 +19,7 @@
 #include "workbench/Messages.h"
 #include "workbench/NameLists.h"
 
-namespace {
+namespace entry_sections_test {
 
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
 
@@ -434,4 +434,4 @@ TEST_F(WordClassCheckTest, AClassWithoutLinesFailsWhateverItsMorphology) {
   EXPECT_EQ(recorder.Boxes().size(), 2u);
 }
 
-}  // namespace
+}  // namespace entry_sections_test

@@ -15,7 +15,7 @@
 #include "workbench/EntryValidation.h"
 #include "workbench/Messages.h"
 
-namespace {
+namespace entry_validation_test {
 
 using Ids = std::vector<int>;
 
@@ -281,4 +281,4 @@ TEST(EntryValidation, ValidateShowsEveryFailedRuleAsAnErrorBox) {
   EXPECT_EQ(recorder.Texts()[2], ToUtf8(characters));
 }
 
-}  // namespace
+}  // namespace entry_validation_test

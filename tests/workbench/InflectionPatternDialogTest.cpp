@@ -22,7 +22,7 @@
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace inflection_pattern_dialog_test {
 
 constexpr uint8_t kNoun = 1;
 constexpr uint8_t kAdjective = 2;
@@ -551,4 +551,4 @@ TEST_F(InflectionPatternDialogTest, TheDialogReachesTheScreen) {
   }
 }
 
-}  // namespace
+}  // namespace inflection_pattern_dialog_test

@@ -11,7 +11,7 @@
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace language_pair_dialog_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 
@@ -93,4 +93,4 @@ TEST_F(LanguagePairDialogTest, CancelEndsTheDialogWithoutOpeningASession) {
   EXPECT_EQ(Engine().GetSessionCount(), sessionsBefore);
 }
 
-}  // namespace
+}  // namespace language_pair_dialog_test

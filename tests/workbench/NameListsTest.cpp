@@ -21,7 +21,7 @@
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Window.h"
 
-namespace {
+namespace name_lists_test {
 
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
 
@@ -376,4 +376,4 @@ TEST_F(NameListBoxTest, TheThreeBoxesShowTheirNamesOnScreen) {
   EXPECT_GT(shot.distinctColors, 4u);
 }
 
-}  // namespace
+}  // namespace name_lists_test

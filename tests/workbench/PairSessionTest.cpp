@@ -7,7 +7,7 @@
 #include "WorkbenchTestSupport.h"
 #include "base/RefString.h"
 
-namespace {
+namespace pair_session_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
@@ -144,10 +144,6 @@ TEST_F(PairSessionTest, AccentClassesAndSeparablePrefixes) {
   EXPECT_EQ(ToUtf8(session.IsSeparablePrefix(FromUtf8("gehen"))), "");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(PairSessionTest, DictionaryItemsMapToTheMembersTheEditorStoresIn) {
   CPairSession session = OpenPair("EG");
   ASSERT_EQ(session.CreateUserDictionary(Wide("Mine"), false, Wide("my words")), 0);
@@ -163,4 +159,4 @@ TEST_F(PairSessionTest, DictionaryItemsMapToTheMembersTheEditorStoresIn) {
   EXPECT_EQ(session.GetDictionaryMember(-1), -1);
 }
 
-}  // namespace
+}  // namespace pair_session_test
