@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "BenchEntries.h"
-#include "analysis/CountingTable.h"
 #include "analysis/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
@@ -46,6 +45,7 @@
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
+#include "support/CountingTable.h"
 
 namespace {
 
@@ -244,14 +244,11 @@ class CLanguageBench {
 };
 
 bool InstallTables(const std::string& directory, const std::string& folder, int32_t language) {
-  CMorphologyTableBuilder builder;
-  uint32_t badLine = 0;
   const std::string source = ReadDataFile("morphology/" + folder + "/tables.txt");
-  if (source.empty() || ParseMorphologySource(source, builder, badLine) != kMorphBuildOk) {
-    return false;
-  }
+  if (source.empty()) return false;
+  SMorphologyTables tables = BuildMorphologyTables(source);
   const CRefString base = CRefString((directory + "/").c_str());
-  return WriteMorphologyTables(builder, kRoleAsGiven, base + GetMorphologyFileName(language, "VER"),
+  return WriteMorphologyTables(tables, kRoleAsGiven, base + GetMorphologyFileName(language, "VER"),
                                base + GetMorphologyFileName(language, "MOD")) == kMorphBuildOk;
 }
 

@@ -142,14 +142,11 @@ std::vector<SHeadword> MakeHeadwords(std::mt19937& random) {
 }
 
 bool InstallTables(const std::string& directory) {
-  CMorphologyTableBuilder builder;
-  uint32_t badLine = 0;
   const std::string source = ReadDataFile("morphology/english/tables.txt");
-  if (source.empty() || ParseMorphologySource(source, builder, badLine) != kMorphBuildOk) {
-    return false;
-  }
+  if (source.empty()) return false;
+  SMorphologyTables tables = BuildMorphologyTables(source);
   const CRefString base = CRefString((directory + "/").c_str());
-  return WriteMorphologyTables(builder, kRoleAsGiven,
+  return WriteMorphologyTables(tables, kRoleAsGiven,
                                base + GetMorphologyFileName(kLanguageEnglish, "VER"),
                                base + GetMorphologyFileName(kLanguageEnglish, "MOD")) ==
          kMorphBuildOk;

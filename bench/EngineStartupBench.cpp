@@ -20,9 +20,9 @@
 
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineInstallation.h"
 #include "engine/configuration/PairConfiguration.h"
 #include "engine/caches/TableFileCache.h"
+#include "support/EngineInstallation.h"
 
 namespace {
 

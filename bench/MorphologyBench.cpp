@@ -269,11 +269,9 @@ struct SLanguageSet {
 };
 
 bool WriteTables(const std::string& directory, const std::string& source, int32_t language) {
-  CMorphologyTableBuilder builder;
-  uint32_t badLine = 0;
-  if (ParseMorphologySource(source, builder, badLine) != kMorphBuildOk) return false;
+  SMorphologyTables tables = BuildMorphologyTables(source);
   const CRefString base = CRefString((directory + "/").c_str());
-  return WriteMorphologyTables(builder, kRoleAsGiven, base + GetMorphologyFileName(language, "VER"),
+  return WriteMorphologyTables(tables, kRoleAsGiven, base + GetMorphologyFileName(language, "VER"),
                                base + GetMorphologyFileName(language, "MOD")) == kMorphBuildOk;
 }
 

@@ -27,7 +27,6 @@ function(wb_add_subsystem_tests name)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_include_directories(${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   # The readable sources of the installation, which fixtures build from.
   target_compile_definitions(${name}_tests PRIVATE WB_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
@@ -43,6 +42,14 @@ endfunction()
 # Test code is not what the optimised build ships: compiled at -O1 it builds
 # in half the time, while the libraries under test keep their full
 # optimisation.
+#
+# Test files are compiled a batch at a time (a unity build): most of a test
+# file's compile time goes to the test framework's and the system's headers
+# and to the framework's templates, which a batch parses and instantiates
+# once. Helpers of one test file therefore must not clash with another's:
+# a file whose helpers share a name with another file's keeps its code in a
+# namespace named after the file.
 function(wb_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()

@@ -609,17 +609,30 @@ bool WriteFile(int role, const CRefString& name, const std::vector<uint8_t>& byt
 
 }  // namespace
 
-int32_t WriteMorphologyTables(CMorphologyTableBuilder& builder, int role, const CRefString& verName,
-                              const CRefString& modName) {
-  std::vector<uint8_t> ver;
-  std::vector<uint8_t> mod;
-  if (builder.BuildVer(ver) != kMorphBuildOk || builder.BuildMod(mod) != kMorphBuildOk) {
-    return builder.GetStatus();
+SMorphologyTables BuildMorphologyTables(const std::string& utf8Source) {
+  SMorphologyTables tables;
+  CMorphologyTableBuilder builder;
+  tables.status = ParseMorphologySource(utf8Source, builder, tables.badLine);
+  if (tables.status == kMorphBuildOk) tables.status = builder.BuildVer(tables.ver);
+  if (tables.status == kMorphBuildOk) tables.status = builder.BuildMod(tables.mod);
+  if (tables.status != kMorphBuildOk) {
+    tables.message = builder.GetMessage();
+    tables.ver.clear();
+    tables.mod.clear();
   }
-  if (!WriteFile(role, verName, ver))
-    return builder.Fail(kMorphBuildWriteFailed, "cannot write " + verName);
-  if (!modName.IsEmpty() && !WriteFile(role, modName, mod)) {
-    return builder.Fail(kMorphBuildWriteFailed, "cannot write " + modName);
+  return tables;
+}
+
+int32_t WriteMorphologyTables(SMorphologyTables& tables, int role, const CRefString& verName,
+                              const CRefString& modName) {
+  if (tables.status != kMorphBuildOk) return tables.status;
+  if (!WriteFile(role, verName, tables.ver)) {
+    tables.message = "cannot write " + verName;
+    return tables.status = kMorphBuildWriteFailed;
+  }
+  if (!modName.IsEmpty() && !WriteFile(role, modName, tables.mod)) {
+    tables.message = "cannot write " + modName;
+    return tables.status = kMorphBuildWriteFailed;
   }
   return kMorphBuildOk;
 }

@@ -151,7 +151,28 @@ class CMorphologyTableBuilder {
 [[nodiscard]] int32_t ParseMorphologySource(const std::string& utf8Source,
                                             CMorphologyTableBuilder& builder, uint32_t& badLine);
 
-// Builds and writes both files by role (CreateFileByRole); nothing is
-// written when either is refused, and no .MOD when `modName` is empty.
-[[nodiscard]] int32_t WriteMorphologyTables(CMorphologyTableBuilder& builder, int role,
+// --- A language's tables from its readable source ---------------------------------
+// The one way the build tools, tests and benchmarks make a language's
+// tables, so that they all get the bytes the installation gets.
+
+// The bytes of <Language>.VER and <Language>.MOD, or the first refusal: its
+// status, the builder's message (Windows-1252) and, for a source line that
+// could not be read, its 1-based number (0 otherwise). Both byte vectors
+// are empty after a refusal.
+struct SMorphologyTables {
+  int32_t status = kMorphBuildOk;
+  uint32_t badLine = 0;
+  CRefString message;
+  std::vector<uint8_t> ver;
+  std::vector<uint8_t> mod;
+};
+
+// Parses the source and lays out both files.
+[[nodiscard]] SMorphologyTables BuildMorphologyTables(const std::string& utf8Source);
+
+// Writes both files by role (CreateFileByRole), no .MOD when `modName` is
+// empty. Tables that were refused write nothing and answer their status; a
+// file that cannot be written answers kMorphBuildWriteFailed, and the
+// tables' message names it.
+[[nodiscard]] int32_t WriteMorphologyTables(SMorphologyTables& tables, int role,
                                             const CRefString& verName, const CRefString& modName);

@@ -1,4 +1,4 @@
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 
 #include <cctype>
 #include <filesystem>
@@ -20,30 +20,12 @@
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
+#include "support/LanguageTables.h"
 
 namespace {
 
 std::filesystem::path MorphologyDataDir() {
   return std::filesystem::path(WB_DATA_DIR) / "morphology";
-}
-
-const char* MorphologyFolder(int32_t language) {
-  switch (language) {
-    case kLanguageEnglish:
-      return "english";
-    case kLanguageSpanish:
-      return "spanish";
-    case kLanguageGerman:
-      return "german";
-    case kLanguageFrench:
-      return "french";
-    case kLanguageItalian:
-      return "italian";
-    case kLanguagePortuguese:
-      return "portuguese";
-    default:
-      return "";
-  }
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -114,10 +96,6 @@ std::vector<std::string> ReadingGroups(const CWordHandle& word) {
   return groups;
 }
 
-std::string InstallationMorphologySource(int32_t language) {
-  return ReadWholeFile(MorphologyDataDir() / MorphologyFolder(language) / "tables.txt");
-}
-
 std::vector<std::string> InstallationWordList(int32_t language) {
   std::istringstream text(ReadWholeFile(MorphologyDataDir() / MorphologyFolder(language) /
                                         "words.txt"));
@@ -139,24 +117,20 @@ void CAnalysisTest::TearDown() {
 }
 
 void CAnalysisTest::InstallMorphology(int32_t language, const std::string& source) {
-  CMorphologyTableBuilder builder;
-  uint32_t badLine = 0;
-  int32_t status = ParseMorphologySource(source, builder, badLine);
-  std::vector<uint8_t> ver;
-  std::vector<uint8_t> mod;
-  if (status == kMorphBuildOk) status = builder.BuildVer(ver);
-  if (status == kMorphBuildOk) status = builder.BuildMod(mod);
-  ASSERT_EQ(status, kMorphBuildOk) << "line " << badLine << ": " << Utf8(builder.GetMessage());
+  InstallTables(language, BuildMorphologyTables(source));
+}
+
+void CAnalysisTest::InstallTables(int32_t language, const SMorphologyTables& tables) {
+  ASSERT_EQ(tables.status, kMorphBuildOk) << "line " << tables.badLine << ": "
+                                          << Utf8(tables.message);
   ASSERT_TRUE(scratch_.WriteFile(Text(GetMorphologyFileName(language, "VER")),
-                                 std::string(ver.begin(), ver.end())));
+                                 std::string(tables.ver.begin(), tables.ver.end())));
   ASSERT_TRUE(scratch_.WriteFile(Text(GetMorphologyFileName(language, "MOD")),
-                                 std::string(mod.begin(), mod.end())));
+                                 std::string(tables.mod.begin(), tables.mod.end())));
 }
 
 void CAnalysisTest::InstallInstallationMorphology(int32_t language) {
-  const std::string source = InstallationMorphologySource(language);
-  ASSERT_FALSE(source.empty()) << "no installation tables for language " << language;
-  InstallMorphology(language, source);
+  InstallTables(language, InstallationMorphologyTables(language));
 }
 
 void CAnalysisTest::AddDictionary(int32_t language, int32_t otherLanguage,

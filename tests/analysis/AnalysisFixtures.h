@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "analysis/WordAnalyser.h"
-#include "model/elements/TransWord.h"
 #include "base/LangString.h"
 #include "base/RefString.h"
+#include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/words/WordHandle.h"
 #include "morphology/LanguageTableProvider.h"
+#include "morphology/MorphologyTableBuilder.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
@@ -58,10 +59,6 @@ std::vector<std::string> ReadingDetails(const CWordHandle& word);
 // The word's reading groups as "first+count" ("1+1").
 std::vector<std::string> ReadingGroups(const CWordHandle& word);
 
-// The morphbuilder source of data/morphology/<folder>/tables.txt for the
-// language (English, Spanish, French ...); empty when the installation has
-// none for it.
-std::string InstallationMorphologySource(int32_t language);
 // The lines of data/morphology/<folder>/words.txt that are not comments.
 std::vector<std::string> InstallationWordList(int32_t language);
 
@@ -74,6 +71,8 @@ class CAnalysisTest : public CFileLayerTest {
   void InstallMorphology(int32_t language, const std::string& source);
   // The installation's own tables of the language.
   void InstallInstallationMorphology(int32_t language);
+  // Writes built tables; fails the test when they were refused.
+  void InstallTables(int32_t language, const SMorphologyTables& tables);
 
   // Writes the flat dictionary <name>.IDD of the pair from source lines,
   // one reading a line, tab-separated (UTF-8):

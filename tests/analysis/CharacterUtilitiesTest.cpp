@@ -8,7 +8,7 @@
 #include "platform/Text.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace character_utilities_test {
 
 CRefString Cp(const char* utf8) {
   const std::string text = Utf8ToWin1252(utf8);
@@ -90,4 +90,4 @@ TEST(CharacterUtilities, ExpandsOnlyTheAbbreviationsOfUsted) {
   }
 }
 
-}  // namespace
+}  // namespace character_utilities_test

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/LanguageModule.h"
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace clitic_splitting_test {
 
 using Strings = std::vector<std::string>;
 
@@ -369,4 +369,4 @@ TEST_F(CliticSplittingTest, AFailedDictionaryEndsTheSearchAtOnce) {
   }
 }
 
-}  // namespace
+}  // namespace clitic_splitting_test

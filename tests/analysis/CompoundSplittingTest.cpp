@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "base/Status.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 
-namespace {
+namespace compound_splitting_test {
 
 using Strings = std::vector<std::string>;
 
@@ -520,4 +520,4 @@ TEST(CompoundRulesTest, AGermanRestMustBeAbleToHoldAWord) {
   EXPECT_TRUE(LeadingDigits(CRefString("FACH3")).IsEmpty());
 }
 
-}  // namespace
+}  // namespace compound_splitting_test

@@ -10,7 +10,7 @@
 #include "platform/Text.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace contraction_rules_test {
 
 // Test texts are written in UTF-8 and handed to the rules in Windows-1252.
 CRefString Cp(const char* utf8) {
@@ -18,7 +18,7 @@ CRefString Cp(const char* utf8) {
   return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-std::string Utf8(const CRefString& text) { return Win1252ToUtf8(Text(text)); }
+std::string Utf8Of(const CRefString& text) { return Win1252ToUtf8(Text(text)); }
 
 struct SSplitCase {
   const char* word;  // UTF-8
@@ -41,9 +41,9 @@ void ExpectSplits(int32_t language, std::span<const SSplitCase> cases) {
     parts.third = "stale";
     parts.hint3 = 7;
     EXPECT_EQ(SplitContractions(language, Cp(c.word), parts), c.split) << c.word;
-    EXPECT_EQ(Utf8(parts.first), c.first) << c.word;
-    EXPECT_EQ(Utf8(parts.second), c.second) << c.word;
-    EXPECT_EQ(Utf8(parts.third), c.third) << c.word;
+    EXPECT_EQ(Utf8Of(parts.first), c.first) << c.word;
+    EXPECT_EQ(Utf8Of(parts.second), c.second) << c.word;
+    EXPECT_EQ(Utf8Of(parts.third), c.third) << c.word;
     EXPECT_EQ(parts.hint1, c.hint1) << c.word;
     EXPECT_EQ(parts.hint2, c.hint2) << c.word;
     EXPECT_EQ(parts.hint3, 0) << c.word;
@@ -274,4 +274,4 @@ TEST(ContractionRules, GermanDeterminerNeedsJenigOrSelbBehindTheArticle) {
   }
 }
 
-}  // namespace
+}  // namespace contraction_rules_test

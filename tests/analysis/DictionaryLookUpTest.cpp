@@ -3,12 +3,12 @@
 // variant spellings, and the content test of compound parts.
 #include <gtest/gtest.h>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace dictionary_look_up_test {
 
 using Strings = std::vector<std::string>;
 
@@ -283,4 +283,4 @@ TEST_F(DictionaryLookUpTest, AnExcludedReadingIsNoContent) {
   EXPECT_FALSE(analyser.HasContentReading(word, true, false));
 }
 
-}  // namespace
+}  // namespace dictionary_look_up_test

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace entry_word_forms_test {
 
 using Strings = std::vector<std::string>;
 
@@ -267,4 +267,4 @@ TEST_F(EntryWordFormsTest, WithoutADictionaryNothingIsStoredAndNoSuccessClaimed)
   EXPECT_EQ(analyser.ListWordFormsOfReading(0, Cp("mouse"), entry), TBL_NO_FILES);
 }
 
-}  // namespace
+}  // namespace entry_word_forms_test

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace known_words_test {
 
 // English headwords with the installation's classes. The keys of the
 // headwords and their forms, in key order:
@@ -241,4 +241,4 @@ TEST_F(KnownWordsTest, AFailedDictionaryEndsEverySearchWithItsStatus) {
   EXPECT_EQ(failing.GetStatus(), 0);
 }
 
-}  // namespace
+}  // namespace known_words_test

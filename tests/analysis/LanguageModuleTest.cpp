@@ -16,7 +16,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace language_module_test {
 
 constexpr const char* kTables = R"(language German
 row v-2  en$  e  st  t  en  t  en
@@ -68,16 +68,12 @@ class CLanguageModuleTest : public CFileLayerTest {
 
   // Writes German.VER and, when asked, German.MOD into the program directory.
   void InstallTables(bool withMod) {
-    CMorphologyTableBuilder builder;
-    uint32_t badLine = 0;
-    ASSERT_EQ(ParseMorphologySource(kTables, builder, badLine), kMorphBuildOk);
-    std::vector<uint8_t> ver;
-    std::vector<uint8_t> mod;
-    ASSERT_EQ(builder.BuildVer(ver), kMorphBuildOk);
-    ASSERT_EQ(builder.BuildMod(mod), kMorphBuildOk);
-    ASSERT_TRUE(scratch_.WriteFile("German.VER", std::string(ver.begin(), ver.end())));
+    const SMorphologyTables tables = BuildMorphologyTables(kTables);
+    ASSERT_EQ(tables.status, kMorphBuildOk);
+    ASSERT_TRUE(scratch_.WriteFile("German.VER", std::string(tables.ver.begin(), tables.ver.end())));
     if (withMod) {
-      ASSERT_TRUE(scratch_.WriteFile("German.MOD", std::string(mod.begin(), mod.end())));
+      ASSERT_TRUE(
+          scratch_.WriteFile("German.MOD", std::string(tables.mod.begin(), tables.mod.end())));
     }
   }
 
@@ -189,4 +185,4 @@ TEST_F(CLanguageModuleTest, TheHolderForwardsCallsAndSetFeaturesAnswer) {
   EXPECT_FALSE(holder.SetFeature(word, kPosVerb, 10));
 }
 
-}  // namespace
+}  // namespace language_module_test

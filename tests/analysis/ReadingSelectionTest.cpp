@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/CompoundSplitting.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/MorphologyText.h"
 
-namespace {
+namespace reading_selection_test {
 
 using Strings = std::vector<std::string>;
 
@@ -300,11 +300,7 @@ TEST(SelectReadingsByCaseTest, AnUnfittingPartOfAHyphenatedWordBecomesItsOwnRead
   EXPECT_EQ(Utf8(word.GetAnalysisText2()), "le");
 }
 
-}  // namespace
-
 // --- Through the analyser's look-up ------------------------------------------------------
-
-namespace {
 
 // Inflection tables with one uninflected class per part of speech used.
 std::string PlainTables(const char* language) {
@@ -371,4 +367,4 @@ TEST_P(ReadingSelectionLookUpTest, LookUpKeepsTheReadingsThatFitTheTypedWord) {
 
 INSTANTIATE_TEST_SUITE_P(Words, ReadingSelectionLookUpTest, testing::ValuesIn(kLookUpCases));
 
-}  // namespace
+}  // namespace reading_selection_test

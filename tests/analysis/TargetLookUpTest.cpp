@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
 
-namespace {
+namespace target_look_up_test {
 
 using Strings = std::vector<std::string>;
 
@@ -188,4 +188,4 @@ TEST_F(TargetLookUpTest, AFailedDictionaryLeavesItsStatusAndNoReadings) {
   }
 }
 
-}  // namespace
+}  // namespace target_look_up_test

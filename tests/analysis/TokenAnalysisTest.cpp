@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Status.h"
 #include "model/elements/Compound.h"
@@ -19,7 +19,7 @@
 #include "model/tree/ObjectPath.h"
 #include "storage/TableStatus.h"
 
-namespace {
+namespace token_analysis_test {
 
 constexpr int32_t kTrue = 1008;
 
@@ -380,4 +380,4 @@ TEST_F(TokenAnalysisFailureTest, MemoryRunningOutWhileBuildingGivesAnEmptyList) 
   EXPECT_EQ(analyser.GetStatus(), kStatusOutOfMemory);
 }
 
-}  // namespace
+}  // namespace token_analysis_test

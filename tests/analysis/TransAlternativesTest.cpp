@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/AnalysisFixtures.h"
+#include "AnalysisFixtures.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Status.h"
@@ -20,7 +20,7 @@
 #include "model/tree/ObjectPath.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace trans_alternatives_test {
 
 constexpr int32_t kTrue = 1008;
 constexpr int32_t kSlotNotFound = 60;
@@ -277,4 +277,4 @@ TEST_F(TransAlternativesTest, APendingFailureIsNotOverwritten) {
   EXPECT_EQ(analyser_->GetStatus(), 17);
 }
 
-}  // namespace
+}  // namespace trans_alternatives_test

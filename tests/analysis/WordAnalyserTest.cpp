@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisFixtures.h"
-#include "analysis/CountingTable.h"
+#include "AnalysisFixtures.h"
 #include "analysis/LookupResults.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectPath.h"
 #include "storage/dictionaries/FlatDictTable.h"
+#include "support/CountingTable.h"
 
-namespace {
+namespace word_analyser_test {
 
 using Strings = std::vector<std::string>;
 
@@ -371,4 +371,4 @@ TEST(LookupResultsTest, TheKeysOfAWordSetComeInSlotOrderWithFreedSlotsEmpty) {
   EXPECT_EQ(GetHashKeys(CStringHashRef()).GetCount(), 0u);
 }
 
-}  // namespace
+}  // namespace word_analyser_test

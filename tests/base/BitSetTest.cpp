@@ -6,7 +6,7 @@
 
 #include "base/Arrays.h"
 
-namespace {
+namespace bit_set_test {
 
 std::vector<uint8_t> BytesOf(const CBitSet& set) {
   std::vector<uint8_t> bytes(set.GetByteCount(), 0xEE);
@@ -298,4 +298,4 @@ TEST_F(BitSetTest, CopiesAreDestroyedThroughTheBase) {
   EXPECT_TRUE(kept.TestBit(1));
 }
 
-}  // namespace
+}  // namespace bit_set_test

@@ -7,7 +7,7 @@
 
 #include "base/MessageHook.h"
 
-namespace {
+namespace block_dyn_test {
 
 std::string BytesOf(const CBlockDyn& block) {
   return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetLength());
@@ -164,4 +164,4 @@ TEST(BlockDynTest, NullSourceWithoutLengthIsTheEmptyBlock) {
   EXPECT_EQ(CBlockDyn::FromBytes(nullptr, 0).GetBody(), nullptr);
 }
 
-}  // namespace
+}  // namespace block_dyn_test

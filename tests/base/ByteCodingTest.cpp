@@ -10,7 +10,7 @@
 
 #include "support/RefStringText.h"
 
-namespace {
+namespace byte_coding_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -318,4 +318,4 @@ TEST(ByteCodingTest, TerminatedTextsStopAtTheirFirstNul) {
   }
 }
 
-}  // namespace
+}  // namespace byte_coding_test

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+namespace reserve_pool_test {
 
 uint8_t* Bytes(void* address) { return static_cast<uint8_t*>(address); }
 
@@ -132,4 +132,4 @@ TEST(ReservePoolTest, ContainsOnlyAddressesOfTheArena) {
   EXPECT_EQ(pool.CountUsedBlocks(), 1u);
 }
 
-}  // namespace
+}  // namespace reserve_pool_test

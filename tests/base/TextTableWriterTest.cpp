@@ -12,7 +12,7 @@
 #include "platform/Path.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace text_table_writer_test {
 
 std::string Bytes(const CBlockDyn& block) {
   return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetLength());
@@ -280,4 +280,4 @@ TEST(TextTableSourceTest, StopsAtTheFirstBadLineWithItsNumber) {
   }
 }
 
-}  // namespace
+}  // namespace text_table_writer_test

@@ -10,7 +10,6 @@
 
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
@@ -18,9 +17,10 @@
 #include "storage/TableStatus.h"
 #include "support/ChildOutcome.h"
 #include "support/EditorEntries.h"
+#include "support/InstalledEngineTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace dictionary_key_lock_test {
 
 using Strings = std::vector<std::string>;
 
@@ -43,26 +43,13 @@ int32_t OpenSession(CTranslationEngine& engine) {
   return session;
 }
 
-class DictionaryKeyLockTest : public ::testing::Test {
+class DictionaryKeyLockTest : public CInstalledEngineTest {
  protected:
-  void TearDown() override {
-    engine_.reset();
-    installation_.reset();
-    SetEngineProgramPath(CRefString());
-    ReleaseFileLayer();
-  }
-
   // English-German whose user dictionary nobody has written yet.
   void Install() {
-    installation_ = std::make_unique<CEngineInstallation>(
+    CInstalledEngineTest::Install(
         SEngineInstallationOptions().Pairs({"EG"}).Entries("EG", {"quark\tNoun\tQuark\t"}));
-    ASSERT_TRUE(installation_->IsValid()) << installation_->GetError();
-    ASSERT_TRUE(installation_->MakeCurrent());
-    SetEngineProgramPath(installation_->FileName("engine"));
   }
-
-  std::unique_ptr<CEngineInstallation> installation_;
-  std::unique_ptr<CTranslationEngine> engine_;
 };
 
 // The child is forked before this process's engine starts: a forked child
@@ -127,4 +114,4 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
       << "the refused store wrote nothing";
 }
 
-}  // namespace
+}  // namespace dictionary_key_lock_test

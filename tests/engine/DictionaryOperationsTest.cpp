@@ -16,7 +16,6 @@
 #include "analysis/AnalysisServices.h"
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -27,10 +26,11 @@
 #include "storage/dictionaries/DictionaryChain.h"
 #include "support/ChildOutcome.h"
 #include "support/EditorEntries.h"
+#include "support/EngineInstallation.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace dictionary_operations_test {
 
 using Strings = std::vector<std::string>;
 
@@ -485,4 +485,4 @@ TEST_F(DictionaryOperationsTest, EditingRequestsOfABadSessionAnswerAFailureNotSu
   EXPECT_EQ(engine_->GetSessionCount(), 1);
 }
 
-}  // namespace
+}  // namespace dictionary_operations_test

@@ -9,7 +9,7 @@
 #include "engine/EngineServer.h"
 #include "platform/Environment.h"
 
-namespace {
+namespace engine_directory_test {
 
 std::string Narrow(const CWideString& text) {
   std::string out;
@@ -202,4 +202,4 @@ TEST(EngineDirectoryTest, TheDefaultInterfaceLanguageComesFromTheLocale) {
   }
 }
 
-}  // namespace
+}  // namespace engine_directory_test

@@ -12,12 +12,12 @@
 
 #include "base/RefString.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
+#include "support/EngineInstallation.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace engine_server_test {
 
 std::string Narrow(const CWideString& wide) { return Text(CRefString::FromWide(wide)); }
 
@@ -162,4 +162,4 @@ TEST_F(EngineServerTest, ServerListsTheDirectionsOfTheEngine) {
   EXPECT_EXIT(CheckServerOverTwoPairs(), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace engine_server_test

@@ -13,16 +13,16 @@
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/configuration/EngineConfiguration.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "model/grammar/LanguageTable.h"
 #include "morphology/MorphologyFileFormat.h"
+#include "support/EngineInstallation.h"
 #include "support/LexArchiveWriter.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace engine_startup_test {
 
 using DirectionList = std::vector<std::pair<int32_t, int32_t>>;
 
@@ -234,4 +234,4 @@ TEST_F(EngineStartupTest, SwitchesOfEngineCfgReachTheConfiguration) {
   EXPECT_EQ(Text(commandLine.GetValue(kEngineLocalized)), "");
 }
 
-}  // namespace
+}  // namespace engine_startup_test

@@ -15,7 +15,7 @@
 #include "model/tree/ObjectPath.h"
 #include "model/tree/WordNode.h"
 
-namespace {
+namespace inflect_entry_test {
 
 using namespace word_operations;
 
@@ -210,4 +210,4 @@ TEST_F(InflectEntryTest, ACompoundEntryIsAnalysedAfreshAndKeepsItsAttributeSlots
   }
 }
 
-}  // namespace
+}  // namespace inflect_entry_test

@@ -4,7 +4,7 @@
 
 #include "support/RefStringText.h"
 
-namespace {
+namespace interpreter_services_test {
 
 class CFakeInterpreter : public CRuleInterpreter {
  public:
@@ -119,4 +119,4 @@ TEST(RuleRunDriverTest, DriverSharesTheAnalysersOfItsLanguages) {
   EXPECT_EQ(source.GetAnalyser()->GetRefCount(), 1);
 }
 
-}  // namespace
+}  // namespace interpreter_services_test

@@ -11,7 +11,7 @@
 #include "model/rules/RuleSymbolTable.h"
 #include "model/tree/ObjectPath.h"
 
-namespace {
+namespace language_definition_operations_test {
 
 using namespace word_operations;
 
@@ -181,4 +181,4 @@ TEST_F(LanguageDefinitionOperationsTest, SessionWithoutSourceLanguageOrBadIndexA
   EXPECT_EQ(engine_->TakeSessionStatus(noPair), 0);
 }
 
-}  // namespace
+}  // namespace language_definition_operations_test

@@ -10,14 +10,14 @@
 #include "analysis/AnalysisServices.h"
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/DictionaryChain.h"
+#include "support/InstalledEngineTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace lemma_operations_test {
 
 constexpr int32_t kEnglish = 9;
 constexpr int32_t kGerman = 7;
@@ -45,33 +45,20 @@ class CFailingTable : public CDictionaryTable {
   }
 };
 
-class LemmaOperationsTest : public ::testing::Test {
+class LemmaOperationsTest : public CInstalledEngineTest {
  protected:
   void SetUp() override {
     // Headwords with their inflection classes, so that their forms are
     // known: regular nouns and verbs, an irregular noun and verb, a
     // headword spelt with other capitals, and one ending in a dot.
-    installation_ = std::make_unique<CEngineInstallation>(
-        SEngineInstallationOptions().Pairs({"EG"}).Entries(
-            "EG", {"tree\tNoun\tBaum\t\t\t\t1", "mouse\tNoun\tMaus\t\t\t\t11",
-                   "walk\tVerb\tgehen\t\t\t\t1", "run\tVerb\tlaufen\t\t\t\t37",
-                   "Boston\tNoun\tBoston\t\t\t\t1", "Mr.\tNoun\tHerr"}));
-    ASSERT_TRUE(installation_->IsValid()) << installation_->GetError();
-    ASSERT_TRUE(installation_->MakeCurrent());
-    SetEngineProgramPath(installation_->FileName("engine"));
-    engine_ = std::make_unique<CTranslationEngine>();
-    engine_->Initialize(CWideString());
+    ASSERT_NO_FATAL_FAILURE(Start(SEngineInstallationOptions().Pairs({"EG"}).Entries(
+        "EG", {"tree\tNoun\tBaum\t\t\t\t1", "mouse\tNoun\tMaus\t\t\t\t11",
+               "walk\tVerb\tgehen\t\t\t\t1", "run\tVerb\tlaufen\t\t\t\t37",
+               "Boston\tNoun\tBoston\t\t\t\t1", "Mr.\tNoun\tHerr"})));
     session_ = engine_->OpenSession();
     ASSERT_GE(session_, 0);
     engine_->SetSessionDirection(session_, engine_->FindDirection(kEnglish, kGerman));
     ASSERT_EQ(engine_->TakeSessionStatus(session_), 0);
-  }
-
-  void TearDown() override {
-    engine_.reset();
-    installation_.reset();
-    SetEngineProgramPath(CRefString());
-    ReleaseFileLayer();
   }
 
   CWordAnalyserServices& Analyser() {
@@ -80,8 +67,6 @@ class LemmaOperationsTest : public ::testing::Test {
     return *dynamic_cast<CWordAnalyserServices*>(ref->GetAnalyser());
   }
 
-  std::unique_ptr<CEngineInstallation> installation_;
-  std::unique_ptr<CTranslationEngine> engine_;
   int32_t session_ = -1;
 };
 
@@ -180,4 +165,4 @@ TEST_F(LemmaOperationsTest, ABadSessionAnswersNothingAndTouchesNoStatus) {
   EXPECT_EQ(engine_->TakeSessionStatus(session_), 10);
 }
 
-}  // namespace
+}  // namespace lemma_operations_test

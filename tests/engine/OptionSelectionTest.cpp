@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "OptionFileText.h"
 #include "support/FileLayerTest.h"
+#include "support/OptionFileText.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace option_selection_test {
 
 using namespace option_text;
 
@@ -113,4 +113,4 @@ TEST_F(OptionSelectionTest, SelectionWithoutSetSelectsNothing) {
   EXPECT_EQ(Text(selection.GetSelectedValueNameOf("Audience")), "");
 }
 
-}  // namespace
+}  // namespace option_selection_test

@@ -5,12 +5,12 @@
 #include <ostream>
 #include <string>
 
-#include "OptionFileText.h"
 #include "base/FileRoles.h"
 #include "support/FileLayerTest.h"
+#include "support/OptionFileText.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace option_set_test {
 
 using namespace option_text;
 
@@ -231,4 +231,4 @@ TEST_F(OptionSetTest, CopiesShareOneSet) {
   EXPECT_EQ(assigned.GetOptionCount(), 1);
 }
 
-}  // namespace
+}  // namespace option_set_test

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "FakeAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineInstallation.h"
-#include "engine/FakeAnalyser.h"
 #include "engine/caches/TableFileCache.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/CtreeDictTable.h"
+#include "support/EngineInstallation.h"
 #include "support/LexArchiveWriter.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace pair_configuration_test {
 
 constexpr int32_t kE = kLanguageEnglish;
 constexpr int32_t kS = kLanguageSpanish;
@@ -568,4 +568,4 @@ TEST_F(CPairConfigurationTest, DriversAreNamedPerDirectionAndGetBothAnalysers) {
   EXPECT_EQ(configuration->GetPairCount(), 0u);
 }
 
-}  // namespace
+}  // namespace pair_configuration_test

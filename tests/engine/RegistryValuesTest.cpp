@@ -7,7 +7,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace registry_values_test {
 
 std::string Narrow(const CWideString& wide) { return Text(CRefString::FromWide(wide)); }
 
@@ -93,4 +93,4 @@ TEST_F(RegistryValuesTest, OverlongServerNameIsRefused) {
             "");
 }
 
-}  // namespace
+}  // namespace registry_values_test

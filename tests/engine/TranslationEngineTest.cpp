@@ -16,14 +16,14 @@
 
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
-#include "engine/OptionFileText.h"
 #include "engine/sessions/SentenceWordLink.h"
 #include "engine/TranslationEngine/EngineInternals.h"
+#include "support/InstalledEngineTest.h"
+#include "support/OptionFileText.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace translation_engine_test {
 
 std::string W(const CWideString& text) { return Text(CRefString::FromWide(text)); }
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
@@ -39,29 +39,19 @@ std::string BilingualOptionFile() {
              {{{"Formal", 1000}, {"Sie", 1002}}, {{"Informal", 1000}, {"Du", 1002}}}, "1,0"));
 }
 
-class TranslationEngineTest : public ::testing::Test {
+class TranslationEngineTest : public CInstalledEngineTest {
  protected:
   void TearDown() override {
     CAllocationFailures::Arm(kSessionTableGrowth, 0);
-    engine_.reset();
-    installation_.reset();
-    SetEngineProgramPath(CRefString());
-    ReleaseFileLayer();
+    CInstalledEngineTest::TearDown();
   }
 
   // Builds the installation (English-German and English-Spanish unless
   // told otherwise), lets the test change it, and starts an engine on it.
   // Nothing here inflects a word: the tiny morphology tables do.
-  void Start(SEngineInstallationOptions options = {},
-             const std::function<void(CEngineInstallation&)>& change = nullptr) {
+  void Start(SEngineInstallationOptions options = {}, const Change& change = nullptr) {
     options.tinyMorphology = true;
-    installation_ = std::make_unique<CEngineInstallation>(options);
-    ASSERT_TRUE(installation_->IsValid()) << installation_->GetError();
-    if (change) change(*installation_);
-    ASSERT_TRUE(installation_->MakeCurrent());
-    SetEngineProgramPath(installation_->FileName("engine"));
-    engine_ = std::make_unique<CTranslationEngine>();
-    engine_->Initialize(CWideString());
+    CInstalledEngineTest::Start(options, change);
   }
 
   int32_t Open() {
@@ -77,8 +67,6 @@ class TranslationEngineTest : public ::testing::Test {
   }
 
   CRecordingMessageHook messages_;
-  std::unique_ptr<CEngineInstallation> installation_;
-  std::unique_ptr<CTranslationEngine> engine_;
 };
 
 // ---- Sessions ------------------------------------------------------------------
@@ -996,4 +984,4 @@ TEST_F(TranslationEngineTest, KnownWordsAreTheAnalysableAbbreviationsOfTheSource
   }
 }
 
-}  // namespace
+}  // namespace translation_engine_test

@@ -12,7 +12,7 @@
 #include "storage/TableStatus.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace word_analyser_adaptor_test {
 
 constexpr int32_t kGerman = 1002;
 
@@ -235,4 +235,4 @@ TEST(OtherReferencesTest, RuleRecordIsFoundByRuleNumberAndPartOfSpeech) {
   EXPECT_EQ(Text(FindRuleRecord(table, 1, 4)), "");
 }
 
-}  // namespace
+}  // namespace word_analyser_adaptor_test

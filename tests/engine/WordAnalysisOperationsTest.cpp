@@ -13,7 +13,7 @@
 #include "model/grammar/AttributeRecords.h"
 #include "model/tree/ObjectPath.h"
 
-namespace {
+namespace word_analysis_operations_test {
 
 using namespace word_operations;
 
@@ -261,4 +261,4 @@ TEST_F(WordAnalysisOperationsTest, PartOfSpeechNamesListCodes0To20InTheUiLanguag
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
 }
 
-}  // namespace
+}  // namespace word_analysis_operations_test

@@ -12,7 +12,7 @@
 #include "WordOperationsFixture.h"
 #include "model/grammar/FeatureSpec.h"
 
-namespace {
+namespace word_class_operations_test {
 
 using namespace word_operations;
 
@@ -332,4 +332,4 @@ TEST_F(WordClassOperationsTest, AnalyserQueriesOfADirectionWithoutAnalyserAnswer
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
 }
 
-}  // namespace
+}  // namespace word_class_operations_test

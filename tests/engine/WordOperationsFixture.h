@@ -27,11 +27,11 @@
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
+#include "support/InstalledEngineTest.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
@@ -86,30 +86,8 @@ inline std::string TextTableWith(const std::string& extraLines) {
   return bytes;
 }
 
-class CWordOperationsFixture : public ::testing::Test {
+class CWordOperationsFixture : public CInstalledEngineTest {
  protected:
-  void TearDown() override {
-    engine_.reset();
-    installation_.reset();
-    SetEngineProgramPath(CRefString());
-    // The text table is the process's; the next test opens its own.
-    TheTextTable().Close();
-    ReleaseFileLayer();
-  }
-
-  // Builds the installation, lets the test change it, and starts an engine
-  // on it.
-  void Start(SEngineInstallationOptions options = {},
-             const std::function<void(CEngineInstallation&)>& change = nullptr) {
-    installation_ = std::make_unique<CEngineInstallation>(options);
-    ASSERT_TRUE(installation_->IsValid()) << installation_->GetError();
-    if (change) change(*installation_);
-    ASSERT_TRUE(installation_->MakeCurrent());
-    SetEngineProgramPath(installation_->FileName("engine"));
-    engine_ = std::make_unique<CTranslationEngine>();
-    engine_->Initialize(CWideString());
-  }
-
   // A new session in the direction (LANGIDs), or -1 when there is none.
   int32_t OpenIn(int32_t source, int32_t target) {
     const int32_t direction = engine_->FindDirection(source, target);
@@ -133,9 +111,6 @@ class CWordOperationsFixture : public ::testing::Test {
         CDirectionSettings(source, target, nullptr, nullptr, nullptr, COptionSetRef());
     return session;
   }
-
-  std::unique_ptr<CEngineInstallation> installation_;
-  std::unique_ptr<CTranslationEngine> engine_;
 };
 
 }  // namespace word_operations

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "InstallationOracle.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "installation/InstallationOracle.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "InstallationOracle.h"
 #include "base/FileRoles.h"
 #include "base/LangString.h"
 #include "base/TextTableFile.h"
-#include "installation/InstallationOracle.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "EndingRuleProposal.h"
+#include "InstallationOracle.h"
 #include "base/FileRoles.h"
 #include "base/LangString.h"
-#include "installation/EndingRuleProposal.h"
-#include "installation/InstallationOracle.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -32,7 +32,7 @@
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace installation_data_test {
 
 struct SLanguageData {
   int32_t language;
@@ -443,4 +443,4 @@ const SProposal kProposals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Installation, CEndingRuleProposalTest, ::testing::ValuesIn(kProposals));
 
-}  // namespace
+}  // namespace installation_data_test

@@ -1,4 +1,4 @@
-#include "installation/InstallationOracle.h"
+#include "InstallationOracle.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -10,10 +10,10 @@
 #include <ostream>
 #include <utility>
 
+#include "EndingRuleProposal.h"
+#include "InstallationOracle.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "installation/EndingRuleProposal.h"
-#include "installation/InstallationOracle.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
@@ -26,7 +26,7 @@
 #include "platform/File.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace portuguese_data_test {
 
 enum : int32_t {
   kSlotTense = 2,
@@ -290,4 +290,4 @@ TEST(CPortugueseRecordTest, KeepTheirAccentedTexts) {
   ReleaseFileLayer();
 }
 
-}  // namespace
+}  // namespace portuguese_data_test

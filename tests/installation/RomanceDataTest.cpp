@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "EndingRuleProposal.h"
+#include "InstallationOracle.h"
 #include "VerbisteTemplates.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "installation/EndingRuleProposal.h"
-#include "installation/InstallationOracle.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

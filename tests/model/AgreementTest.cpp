@@ -12,7 +12,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace agreement_test {
 
 using ByteList = std::vector<std::pair<uint32_t, uint8_t>>;
 
@@ -426,4 +426,4 @@ TEST(AgreementTest, AnyFormVectorHasEveryNamedForm) {
             "Singular, Plural, Masculine, Feminine");
 }
 
-}  // namespace
+}  // namespace agreement_test

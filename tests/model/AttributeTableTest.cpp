@@ -20,7 +20,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "support/FileLayerTest.h"
 
-namespace {
+namespace attribute_table_test {
 
 constexpr int32_t kColumn = 9;
 
@@ -341,4 +341,4 @@ TEST_F(AttributeTableTest, DemoTextsNameEveryPartOfSpeechAndListedAttribute) {
 }
 #endif
 
-}  // namespace
+}  // namespace attribute_table_test

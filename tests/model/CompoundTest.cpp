@@ -8,19 +8,19 @@
 #include <utility>
 #include <vector>
 
-#include "model/FakeWordAnalyser.h"
-#include "model/grammar/LanguageGrammar.h"
-#include "model/grammar/LanguageTable.h"
-#include "model/grammar/PartOfSpeech.h"
+#include "FakeWordAnalyser.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingOp.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace compound_test {
 
 class CompoundTest : public ::testing::Test {
  protected:
@@ -725,4 +725,4 @@ TEST_F(CompoundTest, RunningOutOfMemoryLeavesTheReferenceEmptyWithStatus3000) {
   EXPECT_EQ(appended.GetStatus(), kStatusOutOfMemory);
 }
 
-}  // namespace
+}  // namespace compound_test

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "WordFixtures.h"
 #include "base/Arrays.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/WordFixtures.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace derived_word_bodies_test {
 
 class DerivedWordBodiesTest : public CWordTest {};
 
@@ -391,4 +391,4 @@ TEST_F(DerivedWordBodiesTest, EntryWordHasNoAnalysisMembers) {
   delete copy;
 }
 
-}  // namespace
+}  // namespace derived_word_bodies_test

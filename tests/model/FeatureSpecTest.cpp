@@ -8,7 +8,7 @@
 #include "base/Arrays.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace feature_spec_test {
 
 // A value as its text form ("i3", "sung") so that expectations show types.
 std::vector<std::string> Forms(const CTaggedValueArray& values) {
@@ -347,4 +347,4 @@ TEST(FeatureSpecSetTest, OutOfPlaceOperationsLeaveThisSetUnchanged) {
   EXPECT_EQ(Text(self.Format()), "+B");
 }
 
-}  // namespace
+}  // namespace feature_spec_test

@@ -12,7 +12,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace language_grammar_test {
 
 using Bytes = std::initializer_list<std::pair<uint32_t, uint8_t>>;
 
@@ -499,4 +499,4 @@ TEST(LanguageGrammarTest, EntriesNameKnownFormsAndBytesOfAFormVector) {
   check(0, -2, CLanguageGrammar::GetPersonTable());
 }
 
-}  // namespace
+}  // namespace language_grammar_test

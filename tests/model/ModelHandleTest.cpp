@@ -10,7 +10,7 @@
 #include "model/reading/ReadingOp.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace model_handle_test {
 
 // A reading with something in every member an entry reading holds.
 CEntryInfoExHandle SampleReading() {
@@ -390,4 +390,4 @@ TEST(ModelHandleTest, GetFormCodesReadsTheFormsWithoutUnsharing) {
   EXPECT_EQ(&plain.GetFormCodes(), &CEntryInfoHandle().GetFormCodes());
 }
 
-}  // namespace
+}  // namespace model_handle_test

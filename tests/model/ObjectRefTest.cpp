@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/FakeParseNodes.h"
+#include "FakeParseNodes.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/TreePath.h"
 #include "support/RefStringText.h"

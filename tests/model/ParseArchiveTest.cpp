@@ -20,7 +20,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace parse_archive_test {
 
 class ParseArchiveTest : public ::testing::Test {
  protected:
@@ -725,4 +725,4 @@ TEST_F(ParseArchiveTest, NestingPastTheLimitIsRefusedWithoutExhaustingTheStack) 
   }
 }
 
-}  // namespace
+}  // namespace parse_archive_test

@@ -14,7 +14,7 @@
 #include "model/grammar/AttributeTable.h"
 #include "support/FileLayerTest.h"
 
-namespace {
+namespace part_of_speech_test {
 
 constexpr int32_t kColumn = 9;
 
@@ -198,4 +198,4 @@ TEST_F(PartOfSpeechTest, RebuildingForgetsTheNamesSetFromTheTextTable) {
   EXPECT_EQ(Text(GetPartOfSpeechName(kPosNoun)), "");
 }
 
-}  // namespace
+}  // namespace part_of_speech_test

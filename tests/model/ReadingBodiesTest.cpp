@@ -11,7 +11,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace reading_bodies_test {
 
 std::unique_ptr<CInfoBody> CloneOf(const CInfoBody& body) {
   return std::unique_ptr<CInfoBody>(body.Clone());
@@ -320,4 +320,4 @@ TEST(ReadingBodiesTest, FormNamesAreThoseOfTheMainForms) {
   EXPECT_EQ(Text(side.GetFormNames()), "Singular, Possessive");
 }
 
-}  // namespace
+}  // namespace reading_bodies_test

@@ -11,7 +11,7 @@
 #include "model/reading/ReadingBodies.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace reading_handles_test {
 
 CFeatureVector Features(uint8_t byte1) {
   CFeatureVector features;
@@ -397,4 +397,4 @@ TEST(ReadingHandlesTest, FailedGrowthReportsThroughTheStatusAndSink) {
   CAllocationFailures::Arm(kArrayBlockAllocations, 0);
 }
 
-}  // namespace
+}  // namespace reading_handles_test

@@ -11,7 +11,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace reading_op_test {
 
 constexpr uint32_t kSetBit = 4;  // the attribute bit the sample reading has
 
@@ -204,4 +204,4 @@ TEST(ReadingOpTest, PlainAndEntryReadingsAnswerNoOperation) {
   EXPECT_FALSE(plain.TestOp(Op(ReadingOpCategory, kPosNoun, 0)));
 }
 
-}  // namespace
+}  // namespace reading_op_test

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeParseNodes.h"
 #include "base/Status.h"
-#include "model/FakeParseNodes.h"
 #include "support/RefStringText.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "base/Arrays.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace slot_table_test {
 
 class SlotTableTest : public ::testing::Test {
  protected:
@@ -188,4 +188,4 @@ TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {
   EXPECT_EQ(original.GetSlot(4).GetType(), CTaggedValue::kTypeEmpty);
 }
 
-}  // namespace
+}  // namespace slot_table_test

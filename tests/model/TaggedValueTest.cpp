@@ -8,7 +8,7 @@
 #include "base/Arrays.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace tagged_value_test {
 
 CTaggedValue Flag(int32_t number) {
   CTaggedValue value;
@@ -370,4 +370,4 @@ TEST_F(TaggedValueArrayTest, CopyOfAFailedArrayKeepsTheFailure) {
   EXPECT_TRUE(broken.IsEmpty());
 }
 
-}  // namespace
+}  // namespace tagged_value_test

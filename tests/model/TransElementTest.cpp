@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "model/FakeWordAnalyser.h"
+#include "FakeWordAnalyser.h"
+#include "model/elements/PairRef.h"
+#include "model/elements/TransWord.h"
+#include "model/elements/WordAnalyserRef.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/elements/PairRef.h"
-#include "model/elements/TransWord.h"
-#include "model/elements/WordAnalyserRef.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingOp.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace trans_element_test {
 
 class TransElementTest : public ::testing::Test {
  protected:
@@ -493,4 +493,4 @@ TEST(WordAnalyserRefTest, AnEmptyReferenceAnswersNoLanguageAndNoEndingCode) {
   EXPECT_EQ(empty.MatchEndingRules("Haus", kPosNoun, 0), CWordAnalyserRef::kNoEndingCode);
 }
 
-}  // namespace
+}  // namespace trans_element_test

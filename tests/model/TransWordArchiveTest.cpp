@@ -14,7 +14,7 @@
 #include "model/elements/Compound.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace trans_word_archive_test {
 
 // Expected archive bytes, spelled out value by value.
 class CBytes {
@@ -380,4 +380,4 @@ TEST(TransWordArchiveTest, ABodyThatCannotBeAllocatedMarksTheArchive) {
   EXPECT_EQ(archive.GetStatus(), kStatusOutOfMemory);
 }
 
-}  // namespace
+}  // namespace trans_word_archive_test

@@ -13,7 +13,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
 
-namespace {
+namespace trans_word_compound_op_test {
 
 // A pairing of the source word with itself as target; the target carries
 // the inflection class 7.
@@ -208,4 +208,4 @@ TEST_F(TransWordCompoundOpTest, ExpandingAWordWithoutABodyMakesNone) {
   EXPECT_EQ(word.GetStatus(), 0);
 }
 
-}  // namespace
+}  // namespace trans_word_compound_op_test

@@ -13,7 +13,7 @@
 #include "model/elements/WordAnalyserRef.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace trans_word_test {
 
 // The proper-noun attribute bit a literal noun gets from a non-zero flag.
 constexpr uint32_t kProperNoun = 0x100000;
@@ -793,4 +793,4 @@ TEST(TransWordTest, ArraysShareWordsAndElementsAndAnswerEmptyItemsPastTheEnd) {
   EXPECT_EQ(flags.GetCapacity(), 1u);
 }
 
-}  // namespace
+}  // namespace trans_word_test

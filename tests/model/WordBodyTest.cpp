@@ -6,15 +6,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "WordFixtures.h"
 #include "base/Arrays.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/WordFixtures.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace word_body_test {
 
 constexpr uint8_t kNone = CWordBodyBase::kNoReading;
 
@@ -507,4 +507,4 @@ TEST_F(WordBodyTest, ThePlainWordLeavesTheDerivedOperationsAtTheirDefaults) {
   EXPECT_EQ(word.GetReading(0).GetRecordFlag(), ' ');
 }
 
-}  // namespace
+}  // namespace word_body_test

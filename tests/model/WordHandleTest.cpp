@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "WordFixtures.h"
 #include "base/Arrays.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
@@ -16,10 +17,9 @@
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/DerivedWordBodies.h"
-#include "model/WordFixtures.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace word_handle_test {
 
 class WordHandleTest : public CWordTest {};
 
@@ -553,4 +553,4 @@ TEST_F(WordHandleTest, AddWordReadingsSkipsOnlyReadingsAlreadyThere) {
   EXPECT_EQ(Entries(bare), (std::vector<std::string>{"a", "b"}));
 }
 
-}  // namespace
+}  // namespace word_handle_test

@@ -13,7 +13,7 @@
 #include "model/reading/ReadingOp.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace word_node_test {
 
 constexpr int32_t kTrue = CObjectRef::kValueTrue;
 
@@ -151,4 +151,4 @@ TEST(WordNodeTest, ComparingSlotValuesAsksTheOtherNodeWithTheValuesSwapped) {
   EXPECT_EQ(node.GetRefCount(), 1);
 }
 
-}  // namespace
+}  // namespace word_node_test

@@ -3,13 +3,13 @@
 #include <ostream>
 #include <string>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/EndingRules.h"
-#include "morphology/MorphologyFixtures.h"
 
-namespace {
+namespace ending_rules_test {
 
 constexpr uint32_t kMasculine = 0x800;
 constexpr uint32_t kFeminine = 0x1000;
@@ -42,8 +42,6 @@ void PrintTo(const SRuleCase& c, std::ostream* out) {
 }
 
 class CEndingRuleTest : public CMorphologyTest, public ::testing::WithParamInterface<SRuleCase> {};
-
-}  // namespace
 
 TEST_P(CEndingRuleTest, GivesTheClassOfTheFirstMatchingRule) {
   const SRuleCase& c = GetParam();
@@ -105,8 +103,6 @@ TEST(InflectorBinding, AnEmptyBindingHasNoRules) {
 
 // --- Noun genders and missing classes -----------------------------------------------
 
-namespace {
-
 class CGenderTest : public CMorphologyTest {
  protected:
   void SetUp() override {
@@ -125,8 +121,6 @@ class CGenderTest : public CMorphologyTest {
 
   CInflectorBinding binding_;
 };
-
-}  // namespace
 
 TEST_F(CGenderTest, RomanceNounsGetAGenderFromTheirEnding) {
   CAnalysisWordHandle word(kLanguageSpanish, kLanguageEnglish);
@@ -176,3 +170,5 @@ TEST_F(CGenderTest, AMissingClassComesFromTheReadingBeforeOrTheRules) {
   binding_.GuessNounGenders(single);
   EXPECT_EQ(single.GetReadingMark(0), 2);  // "-@c@vd"
 }
+
+}  // namespace ending_rules_test

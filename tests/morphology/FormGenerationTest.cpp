@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
-#include "morphology/MorphologyFixtures.h"
 
-namespace {
+namespace form_generation_test {
 
 constexpr uint32_t kImpersonal = 0x2;
 
@@ -62,8 +62,6 @@ class CGenerationTest : public CMorphologyTest, public ::testing::WithParamInter
     Install(kChainSource, kLanguageItalian);  // any free language slot
   }
 };
-
-}  // namespace
 
 TEST_P(CGenerationTest, GivesTheFormAndTellsWhetherItExists) {
   const SGeneration& g = GetParam();
@@ -191,15 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The lists of CInflectorRef ---------------------------------------------------
 
-namespace {
-
 std::vector<std::string> Texts(const CRefStringArray& forms) {
   std::vector<std::string> texts;
   for (uint32_t i = 0; i < forms.GetCount(); ++i) texts.push_back(Utf8(forms.GetAt(i)));
   return texts;
 }
-
-}  // namespace
 
 TEST_F(CMorphologyTest, ListFormsGivesEveryFormInGroupAndFormOrder) {
   Install(kEnglishSource, kLanguageEnglish);
@@ -246,3 +240,5 @@ TEST_F(CMorphologyTest, AnEmptyReferenceListsNothingAndSucceeds) {
   EXPECT_EQ(forms.GetCount(), 0u);
   EXPECT_EQ(Text(none.GetClassName(kPosNoun, 1)), "");
 }
+
+}  // namespace form_generation_test

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
-#include "morphology/MorphologyFixtures.h"
 
-namespace {
+namespace form_recognition_test {
 
 // The English dictionary of the recognition tests.
 void AddEnglishEntries(CFakeDictionary& dictionary) {
@@ -54,8 +54,6 @@ class CRecognitionTest : public CMorphologyTest,
   CFakeDictionary dictionary_{kLanguageEnglish, kLanguageSpanish};
   CInflectorRef engine_;
 };
-
-}  // namespace
 
 TEST_P(CRecognitionTest, FindsTheEntriesAndTheFormsTheWordIs) {
   const SRecognition& r = std::get<0>(GetParam());
@@ -197,8 +195,6 @@ TEST_F(CMorphologyTest, EqualConsecutiveIndexItemsAreLookedUpOnce) {
 
 // --- Matching given readings -----------------------------------------------------
 
-namespace {
-
 CAnalysisWordHandle WordOf(std::initializer_list<CEntryInfoHandle> readings) {
   CAnalysisWordHandle word(kLanguageEnglish, kLanguageSpanish);
   for (const CEntryInfoHandle& reading : readings) word.AppendReading(reading);
@@ -222,8 +218,6 @@ class CReadingMatchTest : public CMorphologyTest {
 
   CInflectorRef engine_;
 };
-
-}  // namespace
 
 TEST_F(CReadingMatchTest, AReadingWhoseClassCannotBeSelectedIsExcluded) {
   // The second reading's class does not exist: it must not be matched with
@@ -287,3 +281,5 @@ TEST_F(CReadingMatchTest, IsFormOfEntryListsTheFormsTheItemsName) {
   EXPECT_FALSE(
       Engine().IsFormOfEntry(Surface("stopped", kLanguageEnglish), CCodedTextArray(), again, none));
 }
+
+}  // namespace form_recognition_test

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyText.h"
 
-namespace {
+namespace german_inflector_test {
 
 constexpr uint32_t kSeparable = 0x40;
 constexpr uint32_t kSupressGe = 0x100;
@@ -514,4 +514,4 @@ TEST_F(CGermanTest, VerbFeaturesMarkTheNonFiniteFormsThatAreTheHeadword) {
   EXPECT_EQ(word.GetReadingState(3), 1);
 }
 
-}  // namespace
+}  // namespace german_inflector_test

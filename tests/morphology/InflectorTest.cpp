@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/Inflector.h"
-#include "morphology/MorphologyFixtures.h"
 
-namespace {
+namespace inflector_test {
 
 class CInflectorTest : public CMorphologyTest {
  protected:
@@ -32,8 +32,6 @@ const CEndingRecord* FindRecord(const CInflector& engine, const CRefString& text
   }
   return nullptr;
 }
-
-}  // namespace
 
 TEST_F(CInflectorTest, SelectsOnlyClassesItsPartOfSpeechHas) {
   struct SCase {
@@ -166,3 +164,5 @@ TEST_F(CMorphologyTest, NoClassOneOfUnknownFailsTheCheck) {
   // The tables themselves loaded: the other classes still work.
   EXPECT_TRUE(engine.Get()->SelectClass(kPosNoun, 1));
 }
+
+}  // namespace inflector_test

@@ -4,13 +4,13 @@
 #include <ostream>
 #include <string>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/LanguageInflectors.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyText.h"
 
-namespace {
+namespace language_inflectors_test {
 
 // Engines without a provider: their tables are empty (status 3), and the
 // language knowledge of the form counts is all there is.
@@ -31,8 +31,6 @@ void PrintTo(const SCounts& c, std::ostream* out) {
 }
 
 class CFormCountTest : public ::testing::TestWithParam<SCounts> {};
-
-}  // namespace
 
 TEST_P(CFormCountTest, AnswersTheLanguagesFormCounts) {
   const SCounts& c = GetParam();
@@ -111,8 +109,6 @@ TEST(PortugueseInflector, AdjustStemLeavesTheFormAlone) {
 
 // --- French adjectives from past participles ---------------------------------------
 
-namespace {
-
 class CFrenchTest : public CMorphologyTest {
  protected:
   void SetUp() override {
@@ -175,8 +171,6 @@ struct SDerivedCase {
   const char* participle;
   const char* text;  // the caller's text afterwards: the adjective's headword
 };
-
-}  // namespace
 
 // Recognition receives folded spellings: AIME may be "aime" or "aimé".
 // Where the surface is only a participle the verb reading becomes the
@@ -252,3 +246,5 @@ TEST_F(CFrenchTest, OtherFormsAndWordsAlreadyReadAsAdjectivesGetNoDerivedReading
   ASSERT_TRUE(engine_.Get()->RecogniseWord(participle, adjective));
   EXPECT_EQ(LiveReadings(adjective), (std::vector<std::string>{"aimées/4", "aimer/3"}));
 }
+
+}  // namespace language_inflectors_test

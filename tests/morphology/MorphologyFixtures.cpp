@@ -1,4 +1,6 @@
-#include "morphology/MorphologyFixtures.h"
+#include "MorphologyFixtures.h"
+
+#include <utility>
 
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"
@@ -115,12 +117,13 @@ class 2 same    1=v-same-1 2=v-2
 )";
 
 SBuiltTables BuildTables(const std::string& source) {
+  SMorphologyTables tables = BuildMorphologyTables(source);
   SBuiltTables built;
-  CMorphologyTableBuilder builder;
-  built.status = ParseMorphologySource(source, builder, built.badLine);
-  if (built.status == kMorphBuildOk) built.status = builder.BuildVer(built.ver);
-  if (built.status == kMorphBuildOk) built.status = builder.BuildMod(built.mod);
-  built.message = Utf8(builder.GetMessage());
+  built.status = tables.status;
+  built.badLine = tables.badLine;
+  built.message = Utf8(tables.message);
+  built.ver = std::move(tables.ver);
+  built.mod = std::move(tables.mod);
   return built;
 }
 

@@ -30,7 +30,8 @@ extern const char* const kSpanishSource;
 extern const char* const kFrenchSource;
 extern const char* const kGermanSource;
 
-// The builder's answer for a source.
+// The tables built from a source, with the message in UTF-8 for the
+// tests' reports.
 struct SBuiltTables {
   int32_t status = 0;
   uint32_t badLine = 0;

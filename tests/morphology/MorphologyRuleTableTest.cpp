@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "morphology/MorphologyFixtures.h"
 
-namespace {
+namespace morphology_rule_table_test {
 
 constexpr uint32_t kMasculine = 0x800;
 constexpr uint32_t kFeminine = 0x1000;
@@ -138,4 +138,4 @@ TEST(MorphologyRuleTable, ATableWithoutProviderAnswersNothing) {
   EXPECT_EQ(Text(table.Get()->FindRecord(kPosNoun, 1)), "");
 }
 
-}  // namespace
+}  // namespace morphology_rule_table_test

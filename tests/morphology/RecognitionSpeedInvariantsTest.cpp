@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/MorphologyFileFormat.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyText.h"
 
-namespace {
+namespace recognition_speed_invariants_test {
 
 std::string ReadDataFile(const std::string& relative) {
   std::ifstream in(std::filesystem::path(WB_DATA_DIR) / relative, std::ios::binary);
@@ -163,8 +163,6 @@ void PrintTo(const SInstalledLanguage& installed, std::ostream* out) { *out << i
 class CInstalledTablesTest : public CMorphologyTest,
                              public ::testing::WithParamInterface<SInstalledLanguage> {};
 
-}  // namespace
-
 // The installation's tables, its headwords in the dictionary, and as words
 // the headwords, the forms the tables make of them and the words that
 // reach each record.
@@ -265,3 +263,5 @@ class 1 none
   AddRecordWords(*engine.Get(), words);
   EXPECT_GT(CompareWithEveryRecord(*engine.Get(), dictionary, words, kLanguageEnglish), 1000);
 }
+
+}  // namespace recognition_speed_invariants_test

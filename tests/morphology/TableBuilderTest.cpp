@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "base/ByteCoding.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/InflectionTableImage.h"
 #include "morphology/MorphologyFileFormat.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyTableBuilder.h"
 
-namespace {
+namespace table_builder_test {
 
 const char* const kBase = "language English\npos Unk.\nclass 1 none\n";
 
@@ -47,8 +47,6 @@ std::string ClassesNamingRows(uint32_t count) {
   }
   return classes;
 }
-
-}  // namespace
 
 TEST(MorphologyTableBuilder, LaysTheHeaderOutWhereTheReaderLooks) {
   const SBuiltTables built = BuildTables(kEnglishSource);
@@ -123,8 +121,6 @@ TEST(MorphologyTableBuilder, SharesTextsThatThePoolAlreadyHolds) {
   }
 }
 
-namespace {
-
 // Row i of n: six endings, a 15-letter text ending in "t<i>" and its tails
 // of 14 to 10 letters; 75 bytes a row without sharing, 15 with.
 std::string RowsOfTails(uint32_t count) {
@@ -176,8 +172,6 @@ void ExpectClassesReadBack(const std::string& source, const CInflectorRef& engin
   }
   EXPECT_GT(checked, 0u);
 }
-
-}  // namespace
 
 TEST_F(CMorphologyTest, TablesWithASharedPoolReadBackEveryClassesTexts) {
   const struct {
@@ -461,3 +455,5 @@ TEST_F(CMorphologyTest, GermanRowFlagsReachTheirEndingRecords) {
   // Equal texts with other flags stay apart.
   EXPECT_EQ(seen, (std::vector<std::string>{"Gt/16", "\",e/20", "Gt/0"}));
 }
+
+}  // namespace table_builder_test

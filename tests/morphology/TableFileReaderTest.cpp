@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MorphologyFixtures.h"
 #include "base/ByteCoding.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
@@ -13,11 +14,10 @@
 #include "morphology/InflectionTableImage.h"
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyFileFormat.h"
-#include "morphology/MorphologyFixtures.h"
 #include "morphology/MorphologyRuleTable.h"
 #include "support/RecordingMessageHook.h"
 
-namespace {
+namespace table_file_reader_test {
 
 std::vector<uint8_t> EnglishVer() {
   return BuildTables(kEnglishSource).ver;
@@ -56,8 +56,6 @@ struct SDamage {
 void PrintTo(const SDamage& damage, std::ostream* out) {
   *out << damage.name;
 }
-
-}  // namespace
 
 TEST_F(CMorphologyTest, AFileWithoutClassVectorsLoads) {
   std::vector<uint8_t> ver = EnglishVer();
@@ -323,3 +321,5 @@ TEST_F(CMorphologyTest, OverlongLengthBytesAreCutToTheirFields) {
   // The next record starts where its 56 bytes say, untouched.
   EXPECT_EQ(Text(table.Get()->FindRecord(kPosNoun, 3)), "-ies");
 }
+
+}  // namespace table_file_reader_test

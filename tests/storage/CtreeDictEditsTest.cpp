@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 
-namespace {
+namespace ctree_dict_edits_test {
 
 using namespace dict_fixtures;
 
@@ -241,4 +241,4 @@ TEST_F(CtreeDictHeadwordsTest, KeySearchesTellTheMainFileFromTheCompanion) {
   EXPECT_EQ(table_->TakeStatus(), 0);
 }
 
-}  // namespace
+}  // namespace ctree_dict_edits_test

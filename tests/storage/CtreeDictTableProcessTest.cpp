@@ -18,7 +18,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace ctree_dict_table_process_test {
 
 CEntryWordHandle Entry(const char* text, const char* translation) {
   CDictRecordStore maker(kLanguageGerman, kLanguageEnglish);
@@ -101,4 +101,4 @@ TEST_F(CtreeDictTableProcessTest, AWriteProtectedSetOpensReadOnlyAndAnswersLooku
   EXPECT_EQ(code, kChildDone);
 }
 
-}  // namespace
+}  // namespace ctree_dict_table_process_test

@@ -20,7 +20,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace ctree_dict_table_test {
 
 constexpr int kPoolSize = 1000;
 
@@ -637,4 +637,4 @@ TEST_F(CtreeDictTableTest, ACachedAnswerComesWithoutTheFormsAnEarlierCallerColle
   EXPECT_TRUE(again.CodedTextsRef().IsEmpty());
 }
 
-}  // namespace
+}  // namespace ctree_dict_table_test

@@ -13,7 +13,7 @@
 #include "support/ScratchDir.h"
 #include "support/TextRecordCodec.h"
 
-namespace {
+namespace ctree_keyed_file_test {
 
 constexpr int kPoolSize = 1000;
 
@@ -558,4 +558,4 @@ TEST_F(CtreeKeyedFileTest, WritingToASetThatIsNotOpenFailsWithAStatus) {
   EXPECT_EQ(file->TakeStatus(), TBL_RECNOTFOUND);
 }
 
-}  // namespace
+}  // namespace ctree_keyed_file_test

@@ -13,7 +13,7 @@
 #include "support/ChildOutcome.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace data_manager_process_test {
 
 constexpr uint32_t kKeyLength = 40;
 
@@ -366,4 +366,4 @@ TEST_F(DataManagerProcessTest, ASetOnReadOnlyMediaOpensReadOnlyAndReads) {
   EXPECT_EQ(code, kChildDone);
 }
 
-}  // namespace
+}  // namespace data_manager_process_test

@@ -12,7 +12,7 @@
 #include "platform/Path.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace data_manager_test {
 
 constexpr uint32_t kKeyLength = 40;
 
@@ -1059,4 +1059,4 @@ TEST_F(DataManagerLockTest, AChangeThatStaysBusyAnswers37) {
   EXPECT_EQ(ReadWhole(dm_, data_, existing), "after");
 }
 
-}  // namespace
+}  // namespace data_manager_test

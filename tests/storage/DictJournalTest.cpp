@@ -18,7 +18,7 @@
 #include "support/ScratchDir.h"
 #include "support/TextRecordCodec.h"
 
-namespace {
+namespace dict_journal_test {
 
 // 2024-01-01 00:00 as local ticks since 1601: a count far past 2^53.
 constexpr uint64_t kNewYear2024 = 133485408000000000ULL;
@@ -212,4 +212,4 @@ TEST_F(DictJournalTest, AJournalWithoutAKeyedFileAnswersOutOfMemory) {
   EXPECT_FALSE(scratch_.Exists("dict.CJS"));
 }
 
-}  // namespace
+}  // namespace dict_journal_test

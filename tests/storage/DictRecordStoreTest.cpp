@@ -18,7 +18,7 @@
 #include "model/words/WordBody.h"
 #include "storage/TableStatus.h"
 
-namespace {
+namespace dict_record_store_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -831,4 +831,4 @@ TEST_F(DictRecordStoreTest, FlatRecordThatItsLengthWordCannotHoldIsRefused) {
   EXPECT_EQ(store_.GetStatus(), TBL_BAD_WRITE_PARAMETERS);
 }
 
-}  // namespace
+}  // namespace dict_record_store_test

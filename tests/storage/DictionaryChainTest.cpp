@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"
 
-namespace {
+namespace dictionary_chain_test {
 
 using namespace dict_fixtures;
 
@@ -178,4 +178,4 @@ TEST_F(DictionaryChainTest, AFiftyFirstMemberIsRefused) {
   EXPECT_EQ(chain_->GetMemberCount(), CDictionaryChain::kMaxMembers);
 }
 
-}  // namespace
+}  // namespace dictionary_chain_test

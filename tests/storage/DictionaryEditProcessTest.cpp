@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"
 #include "support/ChildOutcome.h"
 
-namespace {
+namespace dictionary_edit_process_test {
 
 using namespace dict_fixtures;
 
@@ -188,4 +188,4 @@ TEST_F(DictionaryEditProcessTest, AMainOnlyEntryBeingEditedThroughAnOverlayIsLoc
   ExpectChildEnds(child);
 }
 
-}  // namespace
+}  // namespace dictionary_edit_process_test

@@ -16,7 +16,7 @@
 #include "model/words/WordBody.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace dictionary_table_test {
 
 // "Straße" in Windows-1252; its German key is "STRASSE".
 const char* const kStrasse = "Stra\xDF" "e";
@@ -519,4 +519,4 @@ TEST_F(DictionaryCursorTest, TheBaseHasNothingToLockAndCountsEveryEntryAsMain) {
   EXPECT_EQ(EntryTexts(entry), (std::vector<std::string>{"T\xFCr"}));
 }
 
-}  // namespace
+}  // namespace dictionary_table_test

@@ -7,7 +7,7 @@
 
 #include "support/RefStringText.h"
 
-namespace {
+namespace file_resource_test {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
   std::vector<uint8_t> bytes;
@@ -188,4 +188,4 @@ TEST_F(FileResourceListTest, FindTypeAnswersTheFirstResourceOfThatType) {
   EXPECT_FALSE(list.FindType(66003, index));
 }
 
-}  // namespace
+}  // namespace file_resource_test

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/FlatDictTable.h"
 
-namespace {
+namespace flat_dict_table_test {
 
 using namespace dict_fixtures;
 
@@ -143,4 +143,4 @@ TEST_F(FlatDictTableTest, ACursorWalksEveryEntryInKeyOrder) {
   EXPECT_EQ(walked, (Strings{"Haus", "L'", "L'Abbe", "laben", "Labor", "Strasse", "usw.", "Zug"}));
 }
 
-}  // namespace
+}  // namespace flat_dict_table_test

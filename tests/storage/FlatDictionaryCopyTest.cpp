@@ -15,7 +15,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace flat_dictionary_copy_test {
 
 constexpr int kPoolSize = 1000;
 
@@ -144,4 +144,4 @@ TEST_F(FlatDictionaryCopyTest, AnEmptyKeyedDictionaryMakesAnEmptyFlatFile) {
   EXPECT_EQ(writer.GetEntryCount(), 0u);
 }
 
-}  // namespace
+}  // namespace flat_dictionary_copy_test

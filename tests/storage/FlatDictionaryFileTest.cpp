@@ -23,7 +23,7 @@
 #include "support/RefStringText.h"
 #include "support/TextRecordCodec.h"
 
-namespace {
+namespace flat_dictionary_file_test {
 
 using namespace flat_format;
 
@@ -807,4 +807,4 @@ TEST(FlatDictionaryFuzzTest, RandomByteFlipsNeverReadOutsideTheFile) {
   }
 }
 
-}  // namespace
+}  // namespace flat_dictionary_file_test

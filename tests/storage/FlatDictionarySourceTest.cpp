@@ -12,7 +12,7 @@
 #include "storage/flat/FlatDictionarySource.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace flat_dictionary_source_test {
 
 // UTF-8 source text; the dictionary reads Windows-1252.
 const char* const kSource =
@@ -174,4 +174,4 @@ TEST_F(FlatDictionarySourceTest, MoreReadingsThanARecordHoldsAreRefused) {
   EXPECT_EQ(Text(source.GetMessage()), "line 2: the entry \"GO\" has more than 255 readings");
 }
 
-}  // namespace
+}  // namespace flat_dictionary_source_test

@@ -14,7 +14,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace flat_dictionary_writer_test {
 
 using namespace flat_format;
 using Bytes = std::vector<uint8_t>;
@@ -317,4 +317,4 @@ TEST_F(FlatDictionaryWriterFileTest, AFileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(writer.GetStatus(), TBL_CANT_CREATE);
 }
 
-}  // namespace
+}  // namespace flat_dictionary_writer_test

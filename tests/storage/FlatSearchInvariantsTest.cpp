@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "DictionaryFixtures.h"
 #include "base/ByteCoding.h"
 #include "model/grammar/LanguageTable.h"
-#include "storage/DictionaryFixtures.h"
 #include "storage/dictionaries/DictRecordStore.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 
-namespace {
+namespace flat_search_invariants_test {
 
 using namespace flat_format;
 using namespace dict_fixtures;
@@ -90,8 +90,6 @@ uint32_t EntryOffset(const CBlockDyn& image, uint32_t block, uint32_t index) {
   }
   return at;
 }
-
-}  // namespace
 
 // Absent and present keys in random order, with reads between them: every
 // FindExact answers as the model says and leaves the model's position,
@@ -249,3 +247,5 @@ TEST_F(FlatSearchTableTest, TheLongestPrefixLeavesItsEntryAndPosition) {
     EXPECT_EQ(table.GetCurrentOrdinal(), ordinal) << c.text;
   }
 }
+
+}  // namespace flat_search_invariants_test

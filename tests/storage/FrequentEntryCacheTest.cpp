@@ -10,7 +10,7 @@
 #include "storage/dictionaries/DictRecordStore.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace frequent_entry_cache_test {
 
 CEntryWordHandle Entry(const char* text) {
   CDictRecordStore maker(kLanguageGerman, kLanguageEnglish);
@@ -67,4 +67,4 @@ TEST(FrequentEntryCacheTest, AForgottenKeyIsGoneAndTheOthersStay) {
   EXPECT_EQ(Found(cache, "ZUG"), "<none>");
 }
 
-}  // namespace
+}  // namespace frequent_entry_cache_test

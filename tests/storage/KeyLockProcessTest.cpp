@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "DictionaryFixtures.h"
 #include "platform/Path.h"
-#include "storage/DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/DataManager.h"
 #include "support/ChildOutcome.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace key_lock_process_test {
 
 using namespace dict_fixtures;
 
@@ -297,4 +297,4 @@ TEST_F(DictionaryKeyLockProcessTest, TheKeyLockLastsThroughTheStoreUntilReleaseO
   EXPECT_EQ(again->ReleaseEntry(0, "Zweites"), 0);
 }
 
-}  // namespace
+}  // namespace key_lock_process_test

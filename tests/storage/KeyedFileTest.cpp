@@ -12,7 +12,7 @@
 #include "storage/TableStatus.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace keyed_file_test {
 
 // A codec whose value is one text, stored as its bytes.
 class CTextCodec : public CRecordCodec {
@@ -682,4 +682,4 @@ TEST_F(KeyedFileResourceTest, ACreatedSetTakesRecordsAtOnce) {
   EXPECT_EQ(Text(codec.value), "entry");
 }
 
-}  // namespace
+}  // namespace keyed_file_test

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "storage/DictionaryFixtures.h"
+#include "DictionaryFixtures.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"
 
-namespace {
+namespace overlay_table_test {
 
 using namespace dict_fixtures;
 
@@ -163,4 +163,4 @@ TEST_F(OverlayTableTest, TheInformationRecordBearsTheMainNameAndTheUsersWritable
   EXPECT_EQ(list.GetAt(0).IsWritable(), 1);
 }
 
-}  // namespace
+}  // namespace overlay_table_test

@@ -10,7 +10,7 @@
 
 #include "support/RefStringText.h"
 
-namespace {
+namespace rule_records_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -479,4 +479,4 @@ TEST_F(RuleRecordsTest, ListCopiesShareNamesAndTakeOverTheSink) {
   EXPECT_EQ(list.GetStatus(), 0);
 }
 
-}  // namespace
+}  // namespace rule_records_test

@@ -10,7 +10,7 @@
 #include "storage/TableStatus.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace secondary_index_codec_test {
 
 // Windows-1252 texts.
 const char* const kCafe = "CAF\xC9";         // CAFÉ
@@ -311,4 +311,4 @@ TEST(SecondaryIndexCodecTest, GetRecordTrimsTheKeyAndCopiesTheList) {
   EXPECT_TRUE(cleared.IsEmpty());
 }
 
-}  // namespace
+}  // namespace secondary_index_codec_test

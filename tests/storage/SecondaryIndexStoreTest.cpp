@@ -17,7 +17,7 @@
 #include "support/ScratchDir.h"
 #include "support/TextRecordCodec.h"
 
-namespace {
+namespace secondary_index_store_test {
 
 constexpr int kPoolSize = 1000;
 
@@ -348,4 +348,4 @@ TEST_F(FlatSecondaryIndexStoreTest, AFlatCompanionRefusesChanges) {
   EXPECT_EQ(Look(store, "WENT"), (std::vector<SForm>{{0, 3, 2, "go"}}));
 }
 
-}  // namespace
+}  // namespace secondary_index_store_test

@@ -5,7 +5,7 @@
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/app/Messages.h"
 #include "workbench/app/SplashWindow.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "WorkbenchTestSupport.h"
 
 namespace {
 

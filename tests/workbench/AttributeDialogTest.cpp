@@ -14,16 +14,16 @@
 #include <sstream>
 #include <string>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
 #include "workbench/app/DictionaryEditorApp.h"
-#include "workbench/EngineFixture.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
 
-namespace {
+namespace attribute_dialog_test {
 
 constexpr uint8_t kNoun = 1;
 
@@ -315,4 +315,4 @@ TEST_F(AttributeDialogTest, TheDialogReachesTheScreen) {
   dialog->Hide();
 }
 
-}  // namespace
+}  // namespace attribute_dialog_test

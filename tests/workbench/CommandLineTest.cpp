@@ -13,7 +13,7 @@
 #include "workbench/app/Messages.h"
 #include "workbench/app/StringIds.h"
 
-namespace {
+namespace command_line_test {
 
 // Keeps the file layer's directory roles and puts them back after a test.
 class CommandLineTest : public ::testing::Test {
@@ -201,4 +201,4 @@ TEST_F(CommandLineTest, DeveloperModeFollowsThePublishedCommandLine) {
   EXPECT_TRUE(IsDeveloperMode());
 }
 
-}  // namespace
+}  // namespace command_line_test

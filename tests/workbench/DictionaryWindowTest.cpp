@@ -8,14 +8,14 @@
 
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/app/DictionaryWindow.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/app/EngineList.h"
 #include "workbench/app/StringIds.h"
 #include "workbench/app/Messages.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Services.h"
 
-namespace {
+namespace dictionary_window_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 
@@ -203,4 +203,4 @@ TEST_F(DictionaryWindowTest, TheCompactViewHidesTheSearchPanelAndMovesTheFocusOn
   EXPECT_TRUE(field.IsVisible());
 }
 
-}  // namespace
+}  // namespace dictionary_window_test

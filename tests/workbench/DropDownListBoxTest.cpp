@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "workbench/EditorFixture.h"
 #include "workbench/controls/RowSizer.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "EditorFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace drop_down_list_box_test {
 
 constexpr uint16_t kDropDownWindow = 9311;
 
@@ -233,4 +233,4 @@ TEST_F(DropDownEditorTest, TheEditorsListsAreClosedDropDownsOfOneRow) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
-}  // namespace
+}  // namespace drop_down_list_box_test

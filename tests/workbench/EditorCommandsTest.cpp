@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "workbench/editor/EditorCommands.h"
-#include "workbench/EditorFixture.h"
 #include "workbench/editor/NameLists.h"
+#include "EditorFixture.h"
 
-namespace {
+namespace editor_commands_test {
 
 using Strings = std::vector<std::string>;
 
@@ -275,4 +275,4 @@ TEST_F(EditorCommandsTest, TheChangedStructureIsWhatTheSaveWrites) {
   EXPECT_FALSE(editor_->IsModified());
 }
 
-}  // namespace
+}  // namespace editor_commands_test

@@ -17,19 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "engine/EngineCommandLine.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "model/reading/EntryRecord.h"
 #include "workbench/editor/EditorRows.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/editor/EntrySections.h"
 #include "workbench/app/Messages.h"
 #include "workbench/app/PairSession.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Window.h"
 
@@ -54,7 +53,7 @@ inline CDictionaryEntry EditorNounEntry(const char* headword, const std::vector<
   return entry;
 }
 
-class CEditorTest : public ::testing::Test {
+class CEditorTest : public CInstalledEngineTest {
  protected:
   void TearDown() override {
     editor_.reset();
@@ -64,31 +63,25 @@ class CEditorTest : public ::testing::Test {
     window_.reset();
     session_ = CPairSession();
     list_.reset();
-    engine_.reset();
-    installation_.reset();
-    SetEngineProgramPath(CRefString());
-    TheTextTable().Close();
-    ReleaseFileLayer();
+    CInstalledEngineTest::TearDown();
   }
 
   // The installation, current for this process (and any child forked
   // after it).
   void Install() {
-    installation_ = std::make_unique<CEngineInstallation>(
+    CInstalledEngineTest::Install(
         SEngineInstallationOptions().Pairs({"EG"}).Entries(
             "EG", {"quark\tNoun\tQuark\t", "quiet\tAdj.\truhig\t", "quill\tNoun\tFeder\t",
-                   "quill\tNoun\tKiel\t"}));
-    ASSERT_TRUE(installation_->IsValid()) << installation_->GetError();
-    ASSERT_TRUE(installation_->WriteFlatDictionary(
-        "EGTECH", "EG", {"quail\tNoun\tWachtel\t", "quark\tNoun\tQuarkspeise\t"}));
-    ASSERT_TRUE(installation_->MakeCurrent());
-    SetEngineProgramPath(installation_->FileName("engine"));
+                   "quill\tNoun\tKiel\t"}),
+        [](CEngineInstallation& installation) {
+          ASSERT_TRUE(installation.WriteFlatDictionary(
+              "EGTECH", "EG", {"quail\tNoun\tWachtel\t", "quark\tNoun\tQuarkspeise\t"}));
+        });
   }
 
   // The engine, an English-German session and the editor in its window.
   void StartEditor() {
-    engine_ = std::make_unique<CTranslationEngine>();
-    engine_->Initialize(CWideString());
+    StartEngine();
     list_ = std::make_unique<CEngineList>(new CSingleEngineDirectory(engine_.get()));
     list_->SetUiLanguage(kLangEnglish);
     ASSERT_GT(list_->CountPairs(), 0);
@@ -194,8 +187,6 @@ class CEditorTest : public ::testing::Test {
     editor_->GetTranslationRow().GetEdit().SetText(FromUtf8(text));
   }
 
-  std::unique_ptr<CEngineInstallation> installation_;
-  std::unique_ptr<CTranslationEngine> engine_;
   std::unique_ptr<CEngineList> list_;
   CPairSession session_;
   std::unique_ptr<sv::WorkWindow> window_;

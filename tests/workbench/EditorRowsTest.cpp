@@ -15,14 +15,14 @@
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/app/CommandLine.h"
 #include "workbench/editor/EditorRows.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/editor/EntrySections.h"
 #include "workbench/editor/NameLists.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace editor_rows_test {
 
 constexpr uint16_t kDictionaryWindow = 1293;
 constexpr uint16_t kEditorPane = 201;
@@ -626,4 +626,4 @@ TEST_F(EditorRowsTest, PaintedLinesReachThePaneAndAGrabIsNotBlank) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
-}  // namespace
+}  // namespace editor_rows_test

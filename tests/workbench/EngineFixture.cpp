@@ -1,27 +1,14 @@
-#include "workbench/EngineFixture.h"
+#include "EngineFixture.h"
 
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
-#include "engine/EngineCommandLine.h"
 #include "model/grammar/LanguageTable.h"
 
 void CWorkbenchEngineTest::TearDown() {
   list_.reset();
-  engine_.reset();
-  installation_.reset();
-  SetEngineProgramPath(CRefString());
-  // The text table is the process's; the next test opens its own.
-  TheTextTable().Close();
-  ReleaseFileLayer();
+  CInstalledEngineTest::TearDown();
 }
 
 void CWorkbenchEngineTest::Start(const SEngineInstallationOptions& options) {
-  installation_ = std::make_unique<CEngineInstallation>(options);
-  ASSERT_TRUE(installation_->IsValid()) << installation_->GetError();
-  ASSERT_TRUE(installation_->MakeCurrent());
-  SetEngineProgramPath(installation_->FileName("engine"));
-  engine_ = std::make_unique<CTranslationEngine>();
-  engine_->Initialize(CWideString());
+  ASSERT_NO_FATAL_FAILURE(CInstalledEngineTest::Start(options));
   list_ = std::make_unique<CEngineList>(new CSingleEngineDirectory(engine_.get()));
   list_->SetUiLanguage(kLangEnglish);
   ASSERT_GT(list_->CountPairs(), 0);

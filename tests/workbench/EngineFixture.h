@@ -14,18 +14,18 @@
 #include <memory>
 #include <string>
 
-#include "workbench/SingleEngineDirectory.h"
-#include "engine/EngineInstallation.h"
 #include "engine/TranslationEngine.h"
 #include "workbench/app/EngineList.h"
 #include "workbench/app/PairSession.h"
+#include "support/InstalledEngineTest.h"
+#include "support/SingleEngineDirectory.h"
 
 // Windows primary language ids.
 inline constexpr int32_t kLangEnglish = 9;
 inline constexpr int32_t kLangSpanish = 10;
 inline constexpr int32_t kLangGerman = 7;
 
-class CWorkbenchEngineTest : public ::testing::Test {
+class CWorkbenchEngineTest : public CInstalledEngineTest {
  protected:
   void TearDown() override;
 
@@ -42,8 +42,6 @@ class CWorkbenchEngineTest : public ::testing::Test {
   CEngineInstallation& Installation() { return *installation_; }
 
  private:
-  std::unique_ptr<CEngineInstallation> installation_;
-  std::unique_ptr<CTranslationEngine> engine_;
   std::unique_ptr<CEngineList> list_;
 };
 

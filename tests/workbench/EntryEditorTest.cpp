@@ -12,12 +12,13 @@
 #include "engine/TableStatusCodes.h"
 #include "support/ChildOutcome.h"
 #include "support/ChildProcess.h"
-#include "workbench/EditorFixture.h"
 #include "workbench/editor/NameLists.h"
+#include "EditorFixture.h"
+#include "storage/TableStatus.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace entry_editor_test {
 
 using Strings = std::vector<std::string>;
 
@@ -414,4 +415,4 @@ TEST_F(EntryEditorTest, ANewWordAnotherProcessHoldsCannotBeSavedUntilItLetsGo) {
   EXPECT_TRUE(editor_->IsEditable());
 }
 
-}  // namespace
+}  // namespace entry_editor_test

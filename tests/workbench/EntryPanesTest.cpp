@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "EntryViewFixture.h"
 #include "base/Arrays.h"
 #include "model/elements/PairRef.h"
 #include "model/grammar/FeatureSpec.h"
-#include "workbench/EntryViewFixture.h"
 #include "workbench/editor/NameLists.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace entry_panes_test {
 
 using Strings = std::vector<std::string>;
 
@@ -404,4 +404,4 @@ TEST_F(EntryPanesTest, ScreenshotShowsTheHeaderAndBodyPanes) {
   }
 }
 
-}  // namespace
+}  // namespace entry_panes_test

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "support/EditorEntries.h"
 #include "workbench/app/CommandLine.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/editor/EntrySections.h"
 #include "workbench/app/Messages.h"
 #include "workbench/editor/NameLists.h"
-#include "workbench/WorkbenchTestSupport.h"
 
-namespace {
+namespace entry_sections_test {
 
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
 
@@ -434,4 +434,4 @@ TEST_F(WordClassCheckTest, AClassWithoutLinesFailsWhateverItsMorphology) {
   EXPECT_EQ(recorder.Boxes().size(), 2u);
 }
 
-}  // namespace
+}  // namespace entry_sections_test

@@ -13,9 +13,9 @@
 #include "workbench/editor/EntrySections.h"
 #include "workbench/editor/EntryValidation.h"
 #include "workbench/app/Messages.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "WorkbenchTestSupport.h"
 
-namespace {
+namespace entry_validation_test {
 
 using Ids = std::vector<int>;
 
@@ -281,4 +281,4 @@ TEST(EntryValidation, ValidateShowsEveryFailedRuleAsAnErrorBox) {
   EXPECT_EQ(recorder.Texts()[2], ToUtf8(characters));
 }
 
-}  // namespace
+}  // namespace entry_validation_test

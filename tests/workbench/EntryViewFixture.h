@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "base/RefString.h"
 #include "base/WideString.h"
 #include "model/elements/TransWord.h"
 #include "model/tree/ObjectPath.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/entryview/EntryBodyPane.h"
 #include "workbench/entryview/EntryHeaderPane.h"
 #include "workbench/entryview/EntryView.h"
 #include "workbench/app/PairSession.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Window.h"
 
 // The dictionary window's ids of the view, its panes and its bars.

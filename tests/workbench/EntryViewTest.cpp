@@ -10,11 +10,11 @@
 #include "workbench/app/BaseApplication.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/editor/EntryEditorPane.h"
-#include "workbench/EntryViewFixture.h"
+#include "EntryViewFixture.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace entry_view_test {
 
 using Strings = std::vector<std::string>;
 
@@ -216,4 +216,4 @@ TEST_F(EntryViewTest, ScreenshotShowsTheViewWithWordCombinations) {
   EXPECT_NE(std::find(pixels.begin(), pixels.end(), 0u), pixels.end());
 }
 
-}  // namespace
+}  // namespace entry_view_test

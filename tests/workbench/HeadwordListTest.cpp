@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "workbench/SearchFixture.h"
+#include "SearchFixture.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace headword_list_test {
 
 CWideString Wide(const std::string& text) { return FromUtf8(text).ToWide(); }
 
@@ -417,4 +417,4 @@ TEST_F(HeadwordListTest, WhenEveryAnswerIsEmptyOneEmptyLineIsShownHighlighted) {
   ExpectOnlyCurrentHighlighted();
 }
 
-}  // namespace
+}  // namespace headword_list_test

@@ -14,15 +14,15 @@
 
 #include "workbench/app/CommandLine.h"
 #include "workbench/app/DictionaryEditorApp.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/app/Messages.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace inflection_pattern_dialog_test {
 
 constexpr uint8_t kNoun = 1;
 constexpr uint8_t kAdjective = 2;
@@ -551,4 +551,4 @@ TEST_F(InflectionPatternDialogTest, TheDialogReachesTheScreen) {
   }
 }
 
-}  // namespace
+}  // namespace inflection_pattern_dialog_test

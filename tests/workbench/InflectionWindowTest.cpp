@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "workbench/app/DictionaryEditorApp.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/inflection/InflectionWindow.h"
 #include "workbench/app/WindowPlacement.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
 
-namespace {
+namespace inflection_window_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 CWideString W(const char* utf8) { return FromUtf8(utf8).ToWide(); }
@@ -325,4 +325,4 @@ TEST_F(InflectionWindowTest, ScreenshotShowsTheWindow) {
   EXPECT_NE(std::find(pixels.begin(), pixels.end(), 0u), pixels.end());
 }
 
-}  // namespace
+}  // namespace inflection_window_test

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "workbench/EngineFixture.h"
 #include "workbench/dialogs/LanguagePairDialog.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace language_pair_dialog_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 
@@ -93,4 +93,4 @@ TEST_F(LanguagePairDialogTest, CancelEndsTheDialogWithoutOpeningASession) {
   EXPECT_EQ(Engine().GetSessionCount(), sessionsBefore);
 }
 
-}  // namespace
+}  // namespace language_pair_dialog_test

@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "support/EditorEntries.h"
 #include "support/ScratchDir.h"
-#include "workbench/EngineFixture.h"
 #include "workbench/editor/NameLists.h"
 #include "workbench/controls/RowSizer.h"
-#include "workbench/WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Window.h"
 
-namespace {
+namespace name_lists_test {
 
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
 
@@ -376,4 +376,4 @@ TEST_F(NameListBoxTest, TheThreeBoxesShowTheirNamesOnScreen) {
   EXPECT_GT(shot.distinctColors, 4u);
 }
 
-}  // namespace
+}  // namespace name_lists_test

@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "base/RefString.h"
-#include "workbench/EngineFixture.h"
-#include "workbench/WorkbenchTestSupport.h"
 
-namespace {
+namespace pair_session_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
@@ -158,10 +158,6 @@ TEST_F(PairSessionTest, AccentClassesAndSeparablePrefixes) {
   EXPECT_EQ(ToUtf8(session.IsSeparablePrefix(FromUtf8("gehen"))), "");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(PairSessionTest, DictionaryItemsMapToTheMembersTheEditorStoresIn) {
   CPairSession session = OpenPair("EG");
   ASSERT_EQ(session.CreateUserDictionary(Wide("Mine"), false, Wide("my words")), 0);
@@ -177,4 +173,4 @@ TEST_F(PairSessionTest, DictionaryItemsMapToTheMembersTheEditorStoresIn) {
   EXPECT_EQ(session.GetDictionaryMember(-1), -1);
 }
 
-}  // namespace
+}  // namespace pair_session_test

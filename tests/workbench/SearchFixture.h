@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "workbench/EngineFixture.h"
-#include "workbench/WorkbenchTestSupport.h"
+#include "EngineFixture.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Window.h"
 

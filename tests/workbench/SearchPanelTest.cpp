@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "workbench/SearchFixture.h"
+#include "SearchFixture.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
-namespace {
+namespace search_panel_test {
 
 CWideString Wide(const std::string& text) { return FromUtf8(text).ToWide(); }
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
@@ -289,4 +289,4 @@ TEST_F(SearchPanelTest, ThePanelIsDrawnOnTheScreen) {
   EXPECT_GT(shot.distinctColors, 2u);
 }
 
-}  // namespace
+}  // namespace search_panel_test

@@ -16,7 +16,7 @@
 #include "workbench/app/Messages.h"
 #include "workbench/app/StringIds.h"
 
-namespace {
+namespace window_placement_test {
 
 std::string Invert(const std::string& text) {
   std::string inverted = text;
@@ -256,4 +256,4 @@ TEST_F(WindowPlacementTest, KeyNamesAndInversion) {
   EXPECT_TRUE(empty.IsEmpty());
 }
 
-}  // namespace
+}  // namespace window_placement_test

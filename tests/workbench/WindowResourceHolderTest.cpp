@@ -3,7 +3,7 @@
 // their owner's resource.
 #include <gtest/gtest.h>
 
-#include "workbench/WorkbenchTestSupport.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/Window.h"

@@ -3,7 +3,7 @@
 // words; the pattern dialog's screenshot shows it).
 #include <gtest/gtest.h>
 
-#include "workbench/WorkbenchTestSupport.h"
+#include "WorkbenchTestSupport.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Resources.h"
 #include "workbench/ui/Window.h"

@@ -45,18 +45,18 @@ int main(int argc, char** argv) {
     return kExitFile;
   }
 
-  CMorphologyTableBuilder builder;
-  uint32_t badLine = 0;
-  int32_t status = ParseMorphologySource(source, builder, badLine);
-  if (status != kMorphBuildOk) {
-    Report(sourceName + ":" + CRefString::FromUnsigned(badLine, 0, 0, ' ') + ": " +
-           builder.GetMessage());
+  SMorphologyTables tables = BuildMorphologyTables(source);
+  if (tables.status != kMorphBuildOk) {
+    // A line that could not be read is named; a refusal of the laid-out
+    // tables names its class and row in the message.
+    const CRefString where =
+        tables.badLine != 0 ? ":" + CRefString::FromUnsigned(tables.badLine, 0, 0, ' ') : "";
+    Report(sourceName + where + ": " + tables.message);
     return kExitBadSource;
   }
-  status = WriteMorphologyTables(builder, kRoleAsGiven, verName, modName);
-  if (status != kMorphBuildOk) {
-    Report(sourceName + ": " + builder.GetMessage());
-    return status == kMorphBuildWriteFailed ? kExitFile : kExitBadSource;
+  if (WriteMorphologyTables(tables, kRoleAsGiven, verName, modName) != kMorphBuildOk) {
+    Report(sourceName + ": " + tables.message);
+    return kExitFile;
   }
   return kExitOk;
 }

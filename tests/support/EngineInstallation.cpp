@@ -1,14 +1,15 @@
-#include "engine/EngineInstallation.h"
+#include "support/EngineInstallation.h"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
 
 #include "base/FileRoles.h"
+#include "base/NeverDestroyed.h"
 #include "base/TextTableWriter.h"
-#include "engine/OptionFileText.h"
 #include "engine/configuration/PairConfiguration.h"
 #include "engine/configuration/RegistryValues.h"
 #include "model/grammar/LanguageTable.h"
@@ -17,20 +18,10 @@
 #include "platform/Path.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
+#include "support/LanguageTables.h"
+#include "support/OptionFileText.h"
 
 namespace {
-
-const char* MorphologyFolder(int32_t language) {
-  switch (language) {
-    case kLanguageEnglish: return "english";
-    case kLanguageSpanish: return "spanish";
-    case kLanguageGerman: return "german";
-    case kLanguageFrench: return "french";
-    case kLanguageItalian: return "italian";
-    case kLanguagePortuguese: return "portuguese";
-    default: return "";
-  }
-}
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,41 +43,14 @@ std::string TinyMorphologySource(int32_t language) {
          "class 1 none\n";
 }
 
-struct STables {
-  std::string ver;
-  std::string mod;
-  std::string error;
-};
-
-// Each language's tables are built once per process (per kind of source).
-const STables& BuiltTables(int32_t language, bool tiny) {
-  static std::map<std::pair<int32_t, bool>, STables> built;
-  const auto key = std::make_pair(language, tiny);
-  auto found = built.find(key);
-  if (found != built.end()) return found->second;
-  STables& tables = built[key];
-  std::string source = tiny ? TinyMorphologySource(language)
-                            : ReadWhole(std::filesystem::path(WB_DATA_DIR) / "morphology" /
-                                        MorphologyFolder(language) / "tables.txt");
-  if (source.empty()) {
-    tables.error = std::string("no morphology source for ") + MorphologyFolder(language);
-    return tables;
+// Each language's tiny tables, built once per process.
+const SMorphologyTables& TinyTables(int32_t language) {
+  static CNeverDestroyed<std::map<int32_t, SMorphologyTables>> built;
+  auto found = built->find(language);
+  if (found == built->end()) {
+    found = built->emplace(language, BuildMorphologyTables(TinyMorphologySource(language))).first;
   }
-  CMorphologyTableBuilder builder;
-  uint32_t badLine = 0;
-  int32_t status = ParseMorphologySource(source, builder, badLine);
-  std::vector<uint8_t> ver;
-  std::vector<uint8_t> mod;
-  if (status == kMorphBuildOk) status = builder.BuildVer(ver);
-  if (status == kMorphBuildOk) status = builder.BuildMod(mod);
-  if (status != kMorphBuildOk) {
-    tables.error = std::string("morphology of ") + MorphologyFolder(language) + " line " +
-                   std::to_string(badLine) + ": " + Text(builder.GetMessage());
-    return tables;
-  }
-  tables.ver.assign(ver.begin(), ver.end());
-  tables.mod.assign(mod.begin(), mod.end());
-  return tables;
+  return found->second;
 }
 
 // The text table's bytes, built once per process through a scratch file.
@@ -252,12 +216,20 @@ bool CEngineInstallation::WriteMenu() {
 }
 
 bool CEngineInstallation::WriteMorphology(int32_t language, bool tiny) {
-  const STables& tables = BuiltTables(language, tiny);
-  if (!tables.error.empty()) return Fail(tables.error);
+  const SMorphologyTables& tables =
+      tiny ? TinyTables(language) : InstallationMorphologyTables(language);
+  if (tables.status != kMorphBuildOk) {
+    return Fail(std::string("morphology of ") + MorphologyFolder(language) + " line " +
+                std::to_string(tables.badLine) + ": " + Text(tables.message));
+  }
   const std::string ver = Text(GetMorphologyFileName(language, "VER"));
   const std::string mod = Text(GetMorphologyFileName(language, "MOD"));
-  if (Wanted(ver) && !WriteFile(ver, tables.ver)) return Fail(ver);
-  if (Wanted(mod) && !WriteFile(mod, tables.mod)) return Fail(mod);
+  if (Wanted(ver) && !WriteFile(ver, std::string(tables.ver.begin(), tables.ver.end()))) {
+    return Fail(ver);
+  }
+  if (Wanted(mod) && !WriteFile(mod, std::string(tables.mod.begin(), tables.mod.end()))) {
+    return Fail(mod);
+  }
   return true;
 }
 
