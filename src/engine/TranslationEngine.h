@@ -58,6 +58,7 @@
 #include "base/RefString.h"
 #include "base/Tokenizer.h"
 #include "base/WideString.h"
+#include "documents/file/KnownWords.h"
 #include "engine/TranslationEngine/LanguageDefinitionList.h"
 #include "engine/caches/ResultCaches.h"
 #include "engine/configuration/DirectionSettings.h"
@@ -145,7 +146,9 @@ constexpr bool ListsEverySlotInOrder() {
 }  // namespace engine_slot_detail
 static_assert(engine_slot_detail::ListsEverySlotInOrder());
 
-class CTranslationEngine final : public CExtendedEngineInterface {
+// The engine also answers the document reader's known-word question
+// (IMdfKnownWords) with its own IsKnownWord, so documents need not see it.
+class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKnownWords {
  public:
   // An engine without configuration, directions or sessions; Initialize
   // makes it a working one.

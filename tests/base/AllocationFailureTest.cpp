@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace allocation_failure_test {
 
 constexpr CAllocationSite kBlocks{"test blocks"};
 constexpr CAllocationSite kNodes{"test nodes"};
@@ -124,4 +124,4 @@ TEST_F(AllocationFailureTest, ArmingPastTheLastSlotIsRefusedAndLeavesTheOthers) 
   EXPECT_TRUE(CAllocationFailures::Arm(kMany[CAllocationFailures::kMaxArmings], 1));
 }
 
-}  // namespace
+}  // namespace allocation_failure_test

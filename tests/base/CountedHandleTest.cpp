@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace {
+namespace counted_handle_test {
 
 constexpr CAllocationSite kTestBodies{"counted test bodies"};
 
@@ -176,4 +176,4 @@ TEST_F(CountedHandleTest, ACopiedBodyStartsUnshared) {
   EXPECT_EQ(first.GetRefCount(), 2);
 }
 
-}  // namespace
+}  // namespace counted_handle_test

@@ -12,7 +12,7 @@
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace compile_context_test {
 
 using Value = compiler::CParseValue;
 
@@ -294,4 +294,4 @@ TEST_F(CompileContextTest, TheIteratorWalksEveryTestSkippingEmptySets) {
   EXPECT_FALSE(none.Next(tuple));
 }
 
-}  // namespace
+}  // namespace compile_context_test

@@ -13,7 +13,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace compiler_messages_test {
 
 TEST(CompilerMessagesTest, EveryRowServesItsOwnStates) {
   std::set<int32_t> rows;
@@ -72,4 +72,4 @@ TEST_F(CompilerMessagesTableTest, TextsComeFromColumnNineOfTheTextTable) {
   EXPECT_EQ(Text(GetCompilerMessageText(349)), "");
 }
 
-}  // namespace
+}  // namespace compiler_messages_test

@@ -9,7 +9,7 @@
 #include "compiler/image/OpcodeTable.h"
 #include "support/RecordingMessageHook.h"
 
-namespace {
+namespace condition_test {
 
 // Tests told apart by their node kind: a test "n" is GroupNode n on node 1,
 // "not n" its opposite.
@@ -204,4 +204,4 @@ TEST_F(ConditionTest, FlagsAndNodeRemovalReachEverySet) {
   EXPECT_EQ(Describe(condition), "{100} {100}");
 }
 
-}  // namespace
+}  // namespace condition_test

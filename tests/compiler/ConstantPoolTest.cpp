@@ -8,7 +8,7 @@
 #include "compiler/CompilerStatus.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace constant_pool_test {
 
 std::vector<uint8_t> Bytes(const CBlockDyn& block) {
   return std::vector<uint8_t>(block.GetData(), block.GetData() + block.GetLength());
@@ -174,4 +174,4 @@ TEST_F(ConstantPoolTest, FailedGrowthEmptiesTheArrayWithStatus3000) {
   EXPECT_TRUE(pool.Serialize().IsEmpty());
 }
 
-}  // namespace
+}  // namespace constant_pool_test

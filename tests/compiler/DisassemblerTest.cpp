@@ -8,7 +8,7 @@
 
 #include "support/RefStringText.h"
 
-namespace {
+namespace disassembler_test {
 
 std::vector<std::string> Lines(const CRefString& text) {
   std::vector<std::string> lines;
@@ -87,4 +87,4 @@ TEST(DisassemblerTest, AWalkThatRunsPastTheEndSaysWhere) {
   EXPECT_EQ(Lines(listing.text).back(), "walk stops at offset 1: the instruction runs past the code's end");
 }
 
-}  // namespace
+}  // namespace disassembler_test

@@ -12,7 +12,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace instruction_text_test {
 
 CPatternPath Path(std::initializer_list<uint8_t> steps) {
   const std::vector<uint8_t> bytes(steps);
@@ -204,4 +204,4 @@ TEST(InstructionTextTest, ReadPatternPathRefusesStepsPastTheEnd) {
   EXPECT_EQ(code.GetStatus(), kStatusMalformedImage);
 }
 
-}  // namespace
+}  // namespace instruction_text_test

@@ -10,7 +10,7 @@
 #include "compiler/CompilerStatus.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace object_code_test {
 
 std::vector<uint8_t> Bytes(const CBlockDyn& block) {
   return std::vector<uint8_t>(block.GetData(), block.GetData() + block.GetLength());
@@ -273,4 +273,4 @@ TEST_F(ObjectCodeTest, DamagedImagesAreNeverReadOutsideTheirBytes) {
   }
 }
 
-}  // namespace
+}  // namespace object_code_test

@@ -8,7 +8,7 @@
 
 #include "model/rules/TokenClasses.h"
 
-namespace {
+namespace rule_grammar_tables_test {
 
 using CKernel = std::vector<std::pair<int, int>>;
 
@@ -93,4 +93,4 @@ TEST(RuleGrammarTablesTest, HoldEveryProductionWithItsLength) {
   EXPECT_STREQ(rule_grammar::kNonterminalNames[rule_grammar::kProductions[169].lhs], "SimpleValue");
 }
 
-}  // namespace
+}  // namespace rule_grammar_tables_test

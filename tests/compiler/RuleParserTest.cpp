@@ -11,7 +11,7 @@
 #include "compiler/syntax/RuleGrammarTables.h"
 #include "support/RecordingMessageHook.h"
 
-namespace {
+namespace rule_parser_test {
 
 // The state whose kernel is exactly these {production, dot} items; -1
 // when none is.
@@ -171,4 +171,4 @@ TEST(RuleParserTest, TracingNamesTheTracedProductions) {
   EXPECT_EQ(reductions, expected);
 }
 
-}  // namespace
+}  // namespace rule_parser_test

@@ -8,7 +8,7 @@
 #include "RuleSyntaxHelpers.h"
 #include "support/RecordingMessageHook.h"
 
-namespace {
+namespace rule_scanner_test {
 
 struct SScanCase {
   std::string text;
@@ -138,4 +138,4 @@ TEST(RuleScannerTest, NamesACompileEntersAreDroppedWhenItEnds) {
   EXPECT_EQ(ScanToText("EnteredBeforeCompiling"), "Identifier=EnteredBeforeCompiling");
 }
 
-}  // namespace
+}  // namespace rule_scanner_test

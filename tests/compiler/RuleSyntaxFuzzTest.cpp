@@ -15,7 +15,7 @@
 #include "compiler/syntax/RuleText.h"
 #include "model/rules/RuleSymbolTable.h"
 
-namespace {
+namespace rule_syntax_fuzz_test {
 
 const char* const kSeeds[] = {
     "<Word == \"a\"> / <NodeType NounPhrase> {ALL} \\ ==> <1 Tense = TNS_Present> ;",
@@ -124,4 +124,4 @@ TEST_F(RuleSyntaxFuzzTest, EveryRawByteStreamEndsAcceptedOrWithOneLinedError) {
   SetRuleSourceText(CRefString());
 }
 
-}  // namespace
+}  // namespace rule_syntax_fuzz_test

@@ -6,7 +6,7 @@
 
 #include "support/RefStringText.h"
 
-namespace {
+namespace rule_text_test {
 
 CRefString Bytes(const std::string& text) {
   return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
@@ -49,4 +49,4 @@ TEST(RuleTextTest, TheFeedHandsOutAtMostTheAskedCountUntilEmpty) {
   SetRuleSourceText(CRefString());
 }
 
-}  // namespace
+}  // namespace rule_text_test

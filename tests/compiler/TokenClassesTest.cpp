@@ -6,7 +6,7 @@
 
 #include "model/rules/RuleSymbolTable.h"
 
-namespace {
+namespace token_classes_test {
 
 TEST(TokenClassesTest, NamesEveryClassFrom258To355) {
   const std::pair<int32_t, const char*> cases[] = {
@@ -48,4 +48,4 @@ TEST(TokenClassesTest, KeywordRegistrationMakesTheCountedRegistrations) {
   EXPECT_EQ(tokenClass, kTokRefAttr);
 }
 
-}  // namespace
+}  // namespace token_classes_test

@@ -13,7 +13,7 @@
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace tuple_test {
 
 CPatternPath Path(std::initializer_list<uint8_t> steps) {
   const std::vector<uint8_t> bytes(steps);
@@ -317,4 +317,4 @@ TEST_F(TupleTest, PathTableFindsEveryPathOfALargerTable) {
   EXPECT_EQ(table.IndexOf(Path({0})), CPatternPathTable::kNotFound);
 }
 
-}  // namespace
+}  // namespace tuple_test

@@ -6,7 +6,7 @@
 
 #include "support/RefStringText.h"
 
-namespace {
+namespace vocabulary_names_test {
 
 TEST(VocabularyNamesTest, NamesDifferFromTheKeywordsWhereTheTablesSaySo) {
   struct SCase {
@@ -49,4 +49,4 @@ TEST(VocabularyNamesTest, EveryTableNamesExactlyItsCodes) {
   EXPECT_EQ(values, 99);
 }
 
-}  // namespace
+}  // namespace vocabulary_names_test

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace {
+namespace document_translation_test {
 
 TEST(DocumentTranslation, TargetPathSharesTheNameAndSurvivesARename) {
   CDocumentTranslation document;
@@ -28,4 +28,4 @@ TEST(DocumentTranslation, ConverterErrorIsReportedOnce) {
   EXPECT_EQ(document.TakeConverterError(), 0);
 }
 
-}  // namespace
+}  // namespace document_translation_test

@@ -11,7 +11,7 @@
 #include "WordOperationsFixture.h"
 #include "model/tree/ObjectPath.h"
 
-namespace {
+namespace generate_form_from_tables_test {
 
 using namespace word_operations;
 
@@ -92,4 +92,4 @@ TEST_F(GenerateFormFromTablesTest, ABadSessionOrADirectionWithoutAnalyserAnswers
   EXPECT_EQ(engine_->TakeSessionStatus(bare), 0);
 }
 
-}  // namespace
+}  // namespace generate_form_from_tables_test

@@ -978,9 +978,12 @@ TEST_F(TranslationEngineTest, KnownWordsAreTheAnalysableAbbreviationsOfTheSource
   } cases[] = {
       {"usw.", true}, {"USW.", true}, {"z.B.", false}, {"Haus.", false}, {"etc.", false},
   };
+  // The document reader asks through its own interface and gets the same answers.
+  IMdfKnownWords& documentReaderView = *engine_;
   for (const auto& c : cases) {
     EXPECT_EQ(engine_->IsKnownWord(session, Wide(c.word)), c.known) << c.word;
     EXPECT_EQ(engine_->TakeSessionStatus(session), 0) << c.word;
+    EXPECT_EQ(documentReaderView.IsKnownWord(session, Wide(c.word)), c.known) << c.word;
   }
 }
 

@@ -3,7 +3,7 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "engine/OptionSet.h"
+#include "engine/options/OptionSet.h"
 
 namespace {
 

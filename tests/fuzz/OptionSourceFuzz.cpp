@@ -5,7 +5,7 @@
 #include "FuzzUse.h"
 
 #include "OptionFiles.h"
-#include "engine/OptionSet.h"
+#include "engine/options/OptionSet.h"
 
 namespace {
 

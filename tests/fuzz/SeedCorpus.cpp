@@ -35,7 +35,7 @@
 #include "storage/keyed/FileResource.h"
 #include "storage/rules/RuleRecords.h"
 #include "support/LexArchiveWriter.h"
-#include "workbench/WindowPlacement.h"
+#include "workbench/app/WindowPlacement.h"
 
 namespace {
 

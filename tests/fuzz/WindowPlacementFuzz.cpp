@@ -4,7 +4,7 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "workbench/WindowPlacement.h"
+#include "workbench/app/WindowPlacement.h"
 
 namespace {
 

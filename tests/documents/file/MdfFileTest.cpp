@@ -9,7 +9,7 @@
 #include "platform/Environment.h"
 #include "support/FileLayerTest.h"
 
-namespace {
+namespace mdf_file_test {
 
 std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
 
@@ -123,4 +123,4 @@ TEST_F(MdfFileTest, ReadsAFileFromDisk) {
   EXPECT_FALSE(file.ReadParagraphText(nullptr, 0, segment));
 }
 
-}  // namespace
+}  // namespace mdf_file_test

@@ -9,7 +9,7 @@
 #include "documents/mdf/MdfStatus.h"
 #include "support/FileLayerTest.h"
 
-namespace {
+namespace segment_reader_test {
 
 class CFakeKnownWords final : public IMdfKnownWords {
  public:
@@ -113,4 +113,4 @@ TEST_F(SegmentReaderTest, MalformedMarkupEndsWithStatus) {
   EXPECT_EQ(status, kMdfStatusMalformed);
 }
 
-}  // namespace
+}  // namespace segment_reader_test

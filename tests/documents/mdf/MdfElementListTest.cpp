@@ -8,7 +8,7 @@
 #include "documents/mdf/MdfStatus.h"
 #include "support/FileLayerTest.h"
 
-namespace {
+namespace mdf_element_list_test {
 
 std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
 
@@ -131,4 +131,4 @@ TEST_F(MdfFileSinkTest, MissingDirectoryGivesStatus) {
   EXPECT_NE(sink.WriteChar('x'), 0);
 }
 
-}  // namespace
+}  // namespace mdf_element_list_test

@@ -7,7 +7,7 @@
 #include "documents/mdf/MdfStatus.h"
 #include "support/RecordingMessageHook.h"
 
-namespace {
+namespace mdf_element_test {
 
 std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
 
@@ -195,4 +195,4 @@ TEST(MdfElementTest, CodeNumbers) {
   EXPECT_EQ(hook.Messages()[0], "Invalid format code: <xA...>");
 }
 
-}  // namespace
+}  // namespace mdf_element_test

@@ -10,7 +10,7 @@
 #include "support/FileLayerTest.h"
 #include "support/RecordingMessageHook.h"
 
-namespace {
+namespace mdf_lexer_test {
 
 using Tokens = std::vector<std::pair<int32_t, std::string>>;
 
@@ -173,4 +173,4 @@ TEST_F(MdfFileSourceTest, MissingFileGivesStatus) {
   EXPECT_EQ(lexer.Next(), -1);
 }
 
-}  // namespace
+}  // namespace mdf_lexer_test

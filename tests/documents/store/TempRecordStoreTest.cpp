@@ -11,7 +11,7 @@
 #include "platform/Path.h"
 #include "support/FileLayerTest.h"
 
-namespace {
+namespace temp_record_store_test {
 
 // The temporary directory (role 5) is pointed at the scratch directory, so
 // every file a store makes is visible to the test.
@@ -162,4 +162,4 @@ TEST_F(TempRecordStoreTest, FreeNamesSkipFilesThatAreThere) {
   EXPECT_FALSE(CreateFreeTempFile(Name("no/such/dir/SIDX"), none));
 }
 
-}  // namespace
+}  // namespace temp_record_store_test

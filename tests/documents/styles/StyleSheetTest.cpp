@@ -8,7 +8,7 @@
 #include "documents/mdf/MdfStatus.h"
 #include "documents/styles/FontTable.h"
 
-namespace {
+namespace style_sheet_test {
 
 std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
 
@@ -142,4 +142,4 @@ TEST(StyleSheetTest, SheetPastItsBoundIsRefused) {
   EXPECT_TRUE(sheet.GetStyle(0).ToText().IsEmpty());
 }
 
-}  // namespace
+}  // namespace style_sheet_test
