@@ -12,8 +12,8 @@
 // The check mode reads a rule text as the rule bases hand it to the
 // compiler, wraps it as a procedure of the kind (12, a depth traversal,
 // unless --kind says otherwise), scans and parses it, and prints each
-// error as "file:line: message", the line counted from 0 in the file's
-// text. The syntax-error texts come from the text table file given with
+// error as "file:line: message". The compiler counts the text's lines
+// from 0; the tool prints them from 1, as editors number them. The syntax-error texts come from the text table file given with
 // --texts (without one they read "***"). Exit codes: 0 no error; 1 an
 // error.
 //
@@ -99,13 +99,13 @@ int Check(int argc, char** argv) {
                                   static_cast<uint32_t>(bytes.size())));
   SetMessageHook(previous);
   for (const SLexMessage& message : gLexMessages) {
-    std::cout << path << ":" << message.line << ": " << message.text << "\n";
+    std::cout << path << ":" << message.line + 1 << ": " << message.text << "\n";
   }
   if (check.failed) {
     std::string text(check.message.GetText(), check.message.GetLength());
     // A message of several lines (the overflow text) shows its first.
     text = text.substr(0, text.find('\n'));
-    std::cout << path << ":" << check.line << ": " << text << "\n";
+    std::cout << path << ":" << check.line + 1 << ": " << text << "\n";
   }
   TheTextTable().Close();
   return check.failed || !gLexMessages.empty() ? 1 : 0;
