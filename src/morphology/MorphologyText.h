@@ -11,16 +11,10 @@
 #include <cstring>
 
 #include "base/Arrays.h"
+#include "base/ExactText.h"
 #include "base/RefString.h"
 
-inline bool SameText(const CRefString& a, const CRefString& b) {
-  return a.GetLength() == b.GetLength() &&
-         std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
-}
-inline bool IsText(const CRefString& text, const char* literal) {
-  const size_t length = std::strlen(literal);
-  return text.GetLength() == length && std::memcmp(text.GetText(), literal, length) == 0;
-}
+inline bool IsText(const CRefString& text, const char* literal) { return SameText(text, literal); }
 inline bool EndsWithText(const CRefString& text, const CRefString& suffix) {
   const uint32_t length = text.GetLength();
   const uint32_t suffixLength = suffix.GetLength();

@@ -30,7 +30,7 @@
 #include "base/FileRoles.h"
 #include "engine/TranslationEngine.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
-#include "engine/options/ExactText.h"
+#include "base/ExactText.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/TableStatus.h"

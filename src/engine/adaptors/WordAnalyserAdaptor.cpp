@@ -1,7 +1,7 @@
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 
 #include "base/LangString.h"
-#include "engine/options/ExactText.h"
+#include "base/ExactText.h"
 #include "model/reading/EntryContainers.h"
 #include "model/words/WordHandle.h"
 #include "storage/TableStatus.h"

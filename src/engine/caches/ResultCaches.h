@@ -25,7 +25,7 @@
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "base/Status.h"
-#include "engine/options/ExactText.h"
+#include "base/ExactText.h"
 #include "model/EngineContainers.h"
 #include "model/grammar/FeatureSpec.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/Status.h"
 #include "base/TextStream.h"
-#include "engine/options/ExactText.h"
+#include "base/ExactText.h"
 
 namespace {
 // Where name bodies and value-list bodies are allocated, for the

@@ -8,7 +8,7 @@
 #include "base/NeverDestroyed.h"
 #include "base/Status.h"
 #include "base/TextStream.h"
-#include "engine/options/ExactText.h"
+#include "base/ExactText.h"
 
 namespace {
 // Where option sets are allocated, for the allocation seam.

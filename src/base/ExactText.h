@@ -1,4 +1,4 @@
-// Exact text comparison for the engine's names and keys: byte for byte,
+// Exact text comparison for names, keys and table texts: byte for byte,
 // case and accents counting, without the collation the string class's
 // comparisons apply.
 #pragma once
