@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "WorkbenchTestSupport.h"
@@ -50,31 +48,6 @@ TEST(ApplicationTest, HelpRecordsEachRequestAndOpensNothing) {
   EXPECT_FALSE(help.GetRequests()[0].byKeyword);
   EXPECT_TRUE(help.GetRequests()[1].byKeyword);
   EXPECT_STREQ(help.GetRequests()[1].keyword.GetText(), "Verb");
-}
-
-TEST(ApplicationTest, ATimerRunsItsTimeoutOnceAfterItWasStarted) {
-  struct SCount {
-    int timeouts = 0;
-    void OnTimeout(sv::Timer*) { ++timeouts; }
-  } count;
-  sv::Timer timer;
-  timer.ChangeTimeout(1);
-  timer.ChangeTimeoutHdl(sv::Link::Of<&SCount::OnTimeout>(&count));
-  timer.Start();
-  EXPECT_TRUE(timer.IsActive());
-  for (int i = 0; i < 2000 && count.timeouts == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    sv::GetpApp()->Reschedule();
-  }
-  EXPECT_EQ(count.timeouts, 1);
-  EXPECT_FALSE(timer.IsActive());
-  timer.Start();
-  timer.Stop();
-  for (int i = 0; i < 20; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    sv::GetpApp()->Reschedule();
-  }
-  EXPECT_EQ(count.timeouts, 1);
 }
 
 TEST(ApplicationTest, AMessageBoxAsksTheHookAndAnswersItsAnswer) {

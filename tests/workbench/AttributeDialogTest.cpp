@@ -238,28 +238,15 @@ TEST_F(AttributeDialogTest, OkMergesTheBoxesAndTheTextsAndARemovalWins) {
 
 TEST_F(AttributeDialogTest, CancelEndsWithZeroAndLeavesBothSets) {
   auto dialog = Make("+Family", "+Animate");
-  sv::Timer timer;
-  timer.ChangeTimeout(0);
-  struct SAct {
-    CAttributeDialog* dialog;
-    void Act(sv::Timer*) {
-      dialog->GetCommonText().SetText(CRefString("Zeit\n"));
-      dialog->GetCancelButton().Click();
-    }
-  } act{dialog.get()};
-  timer.ChangeTimeoutHdl(sv::Link::Of<&SAct::Act>(&act));
-  timer.Start();
-  EXPECT_EQ(dialog->Execute(), 0);
+  EXPECT_EQ(ExecuteAndAct(*dialog,
+                          [&] {
+                            dialog->GetCommonText().SetText(CRefString("Zeit\n"));
+                            dialog->GetCancelButton().Click();
+                          }),
+            0);
   EXPECT_EQ(Text(dialog->GetCommonSet()), "+Family");
   EXPECT_EQ(Text(dialog->GetVaryingSet()), "+Animate");
-
-  struct SOk {
-    CAttributeDialog* dialog;
-    void Act(sv::Timer*) { dialog->GetOkButton().Click(); }
-  } ok{dialog.get()};
-  timer.ChangeTimeoutHdl(sv::Link::Of<&SOk::Act>(&ok));
-  timer.Start();
-  EXPECT_EQ(dialog->Execute(), 1);
+  EXPECT_EQ(ExecuteAndAct(*dialog, [&] { dialog->GetOkButton().Click(); }), 1);
 
   sv::Help& help = TestApp().GetHelp();
   help.ClearRequests();

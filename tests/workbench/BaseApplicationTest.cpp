@@ -67,21 +67,15 @@ TEST(BaseApplicationTest, DialogsCountThemselvesWhileTheyExist) {
 
 TEST(BaseApplicationTest, ADialogIgnoresKeysTypedWithCtrl) {
   CBaseDialog dialog(nullptr, kTestDialog);
-  struct SKeys {
-    CBaseDialog* dialog;
-    bool stillOpen = false;
-    void Press(sv::Timer*) {
-      sv::SendKey(*dialog, sv::KeyCode(sv::KEY_ESCAPE, sv::KEY_MOD1));
-      stillOpen = dialog->IsVisible();
-      sv::SendKey(*dialog, sv::KeyCode(sv::KEY_ESCAPE, 0));
-    }
-  } keys{&dialog};
-  sv::Timer timer;
-  timer.ChangeTimeout(0);
-  timer.ChangeTimeoutHdl(sv::Link::Of<&SKeys::Press>(&keys));
-  timer.Start();
-  EXPECT_EQ(dialog.Execute(), 0);  // Escape without Ctrl cancels
-  EXPECT_TRUE(keys.stillOpen);
+  bool stillOpen = false;
+  EXPECT_EQ(ExecuteAndAct(dialog,
+                          [&] {
+                            sv::SendKey(dialog, sv::KeyCode(sv::KEY_ESCAPE, sv::KEY_MOD1));
+                            stillOpen = dialog.IsVisible();
+                            sv::SendKey(dialog, sv::KeyCode(sv::KEY_ESCAPE, 0));
+                          }),
+            0);  // Escape without Ctrl cancels
+  EXPECT_TRUE(stillOpen);
 }
 
 TEST(BaseApplicationTest, TheApplicationIsTheMessageHook) {

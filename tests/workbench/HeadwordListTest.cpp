@@ -316,6 +316,7 @@ TEST_F(HeadwordListTest, AClickSelectsTheLineAndADoubleClickReportsIt) {
 }
 
 TEST_F(HeadwordListTest, DraggingAboveTheListScrollsOnATimerUntilThePointerMoves) {
+  sv::CManualClock clock;
   MakeList(10);
   const int cat = IndexOf("cat");
   ASSERT_TRUE(list_->SelectWord(Wide("cat")));
@@ -325,7 +326,7 @@ TEST_F(HeadwordListTest, DraggingAboveTheListScrollsOnATimerUntilThePointerMoves
   sv::SendMouseMove(*list_, sv::Point(10, -5), sv::MOUSE_LEFT);
   EXPECT_EQ(Current(), headwords_[cat - 1]);
   EXPECT_TRUE(list_->IsAutoScrolling());
-  PumpEvents(int(kHeadwordAutoScrollMilliseconds) * 8);
+  clock.Advance(kHeadwordAutoScrollMilliseconds * 8);
   const int reached = IndexOf(Current());
   EXPECT_LT(reached, cat - 2);
   // Moving the pointer back into the list ends it.
@@ -333,7 +334,7 @@ TEST_F(HeadwordListTest, DraggingAboveTheListScrollsOnATimerUntilThePointerMoves
   EXPECT_FALSE(list_->IsAutoScrolling());
   const std::string settled = Current();
   EXPECT_EQ(settled, ToUtf8(list_->GetLine(5)));
-  PumpEvents(int(kHeadwordAutoScrollMilliseconds) * 4);
+  clock.Advance(kHeadwordAutoScrollMilliseconds * 4);
   EXPECT_EQ(Current(), settled);
   // Below the list it runs the other way; a key ends it.
   sv::SendMouseMove(*list_, sv::Point(10, list_->GetOutputSizePixel().height + 3), sv::MOUSE_LEFT);
@@ -342,7 +343,7 @@ TEST_F(HeadwordListTest, DraggingAboveTheListScrollsOnATimerUntilThePointerMoves
   sv::SendKey(*list_, sv::KeyCode(sv::KEY_ESCAPE));
   EXPECT_FALSE(list_->IsAutoScrolling());
   const std::string stopped = Current();
-  PumpEvents(int(kHeadwordAutoScrollMilliseconds) * 4);
+  clock.Advance(kHeadwordAutoScrollMilliseconds * 4);
   EXPECT_EQ(Current(), stopped);
   sv::SendMouseButtonUp(*list_, PointOfLine(3));
   EXPECT_FALSE(list_->IsMouseCaptured());
@@ -350,12 +351,13 @@ TEST_F(HeadwordListTest, DraggingAboveTheListScrollsOnATimerUntilThePointerMoves
 }
 
 TEST_F(HeadwordListTest, AutoScrollStopsAtTheDictionarysStart) {
+  sv::CManualClock clock;
   MakeList(10);
   ASSERT_TRUE(list_->SelectWord(Wide(headwords_[1])));
   Harness().Show();
   sv::SendMouseButtonDown(*list_, PointOfLine(list_->FindCurrentLine()));
   sv::SendMouseMove(*list_, sv::Point(10, -5), sv::MOUSE_LEFT);
-  PumpEvents(int(kHeadwordAutoScrollMilliseconds) * 4);
+  clock.Advance(kHeadwordAutoScrollMilliseconds * 4);
   EXPECT_EQ(Current(), headwords_.front());
   EXPECT_FALSE(list_->IsAutoScrolling());
   sv::SendMouseButtonUp(*list_, sv::Point(10, -5));

@@ -251,19 +251,10 @@ class InflectionPatternDialogTest : public CWorkbenchEngineTest {
   static bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
-  // Runs the dialog; a timer acts once the loop runs.
+  // Runs the dialog; the action runs once its loop runs.
   using Action = void (*)(CInflectionPatternDialog&);
   static short ExecuteWith(CInflectionPatternDialog& dialog, Action action) {
-    sv::Timer timer;
-    timer.ChangeTimeout(0);
-    struct SAct {
-      CInflectionPatternDialog* dialog;
-      Action action;
-      void Act(sv::Timer*) { action(*dialog); }
-    } act{&dialog, action};
-    timer.ChangeTimeoutHdl(sv::Link::Of<&SAct::Act>(&act));
-    timer.Start();
-    return dialog.Execute();
+    return ExecuteAndAct(dialog, [&] { action(dialog); });
   }
 
   CPairSession german_;

@@ -15,19 +15,8 @@ namespace language_pair_dialog_test {
 
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 
-// Runs the action once the dialog's modal loop has started.
-struct SDuringExecute {
-  std::function<void()> action;
-  void Fire(sv::Timer*) { action(); }
-};
-
-short ExecuteWith(CLanguagePairDialog& dialog, std::function<void()> action) {
-  SDuringExecute during{std::move(action)};
-  sv::Timer timer;
-  timer.ChangeTimeout(0);
-  timer.ChangeTimeoutHdl(sv::Link::Of<&SDuringExecute::Fire>(&during));
-  timer.Start();
-  return dialog.Execute();
+short ExecuteWith(CLanguagePairDialog& dialog, const std::function<void()>& action) {
+  return ExecuteAndAct(dialog, action);
 }
 
 class LanguagePairDialogTest : public CWorkbenchEngineTest {};

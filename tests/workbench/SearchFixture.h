@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +29,6 @@ inline std::vector<std::string> ExtraEnglishGermanLines() {
   std::vector<std::string> lines;
   for (const char* word : kWords) lines.push_back(std::string(word) + "\tNoun\tWort\t");
   return lines;
-}
-
-// Lets the toolkit deliver what is waiting (timers included) for a while.
-inline void PumpEvents(int milliseconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < until) sv::GetpApp()->Reschedule();
 }
 
 class CSearchEngineTest : public CWorkbenchEngineTest {

@@ -87,13 +87,23 @@ TEST_F(SearchPanelTest, TypingShowsTheNearestHeadwordUntilTheWordIsAnEntry) {
 }
 
 TEST_F(SearchPanelTest, KeysTypedQuicklyAreLookedUpOnceAfterTheLast) {
+  sv::CManualClock clock;
   MakePanel(session_);
   const uint32_t fills = List().GetFillCount();
   // The keys arrive while the program is busy: all of them are queued
   // before the first reaches the field.
   PostType("horse");
   ASSERT_TRUE(sv::GetpApp()->AnyInput(sv::INPUT_KEYBOARD));
-  PumpEvents(200);
+  ASSERT_TRUE(sv::GetpApp()->RunEventsUntil([&] { return ToUtf8(Field().GetText()) == "horse"; }, 10000));
+  // A pause that ends while input still waits puts the look-up off again.
+  // The loop hands input held back by the panel's question on in two turns
+  // (the hand-over, then the input itself); a pause after that ends in the
+  // one look-up.
+  for (int pause = 0; pause < 10 && panel_->IsLookupPending(); ++pause) {
+    sv::GetpApp()->Reschedule();
+    sv::GetpApp()->Reschedule();
+    clock.Advance(kSearchPauseMilliseconds);
+  }
   EXPECT_FALSE(panel_->IsLookupPending());
   EXPECT_EQ(ToUtf8(Field().GetText()), "horse");
   EXPECT_EQ(List().GetFillCount(), fills + 1);

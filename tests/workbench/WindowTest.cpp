@@ -173,6 +173,7 @@ TEST(WindowTest, TheEventLoopEndsWhenTheLastWorkWindowIsClosed) {
   bool deleted = false;
   auto* window = new CSelfDeletingWindow(&deleted);
   window->Show();
+  sv::CManualClock clock;
   sv::Timer closer;
   closer.ChangeTimeout(10);
   struct SCloser {
@@ -181,6 +182,7 @@ TEST(WindowTest, TheEventLoopEndsWhenTheLastWorkWindowIsClosed) {
   } request{window};
   closer.ChangeTimeoutHdl(sv::Link::Of<&SCloser::Close>(&request));
   closer.Start();
+  clock.AdvanceWhenTheLoopRuns(10);
   sv::GetpApp()->Execute();
   EXPECT_TRUE(deleted);
   EXPECT_FALSE(sv::GetpApp()->IsInExecute());
@@ -193,18 +195,8 @@ TEST(WindowTest, ADialogReturnsWhatEndDialogWasGiven) {
   sv::CancelButton cancel(&dialog, 1);
   EXPECT_EQ(ToUtf8(ok.GetText()), "OK");
   EXPECT_EQ(ToUtf8(cancel.GetText()), "Abbrechen");
-  sv::Timer timer;
-  timer.ChangeTimeout(0);
-  struct SPress {
-    sv::Button* button;
-    void Press(sv::Timer*) { button->Click(); }
-  } press{&ok};
-  timer.ChangeTimeoutHdl(sv::Link::Of<&SPress::Press>(&press));
-  timer.Start();
-  EXPECT_EQ(dialog.Execute(), 1);
-  press.button = &cancel;
-  timer.Start();
-  EXPECT_EQ(dialog.Execute(), 0);
+  EXPECT_EQ(ExecuteAndAct(dialog, [&] { ok.Click(); }), 1);
+  EXPECT_EQ(ExecuteAndAct(dialog, [&] { cancel.Click(); }), 0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Resources.h"
+#include "workbench/ui/Timer.h"
+#include "workbench/ui/Window.h"
 
 namespace {
 
@@ -147,4 +149,18 @@ std::string ToUtf8(const CRefString& text) { return Win1252ToUtf8(std::string(te
 CRefString FromUtf8(const std::string& text) {
   const std::string bytes = Utf8ToWin1252(text);
   return CRefString::FromBytes(bytes.data(), uint32_t(bytes.size()));
+}
+
+short ExecuteAndAct(sv::ModalDialog& dialog, const std::function<void()>& action) {
+  struct SAct {
+    const std::function<void()>* action;
+    void Act(sv::Timer*) { (*action)(); }
+  } act{&action};
+  sv::CManualClock clock;
+  sv::Timer timer;
+  timer.ChangeTimeoutHdl(sv::Link::Of<&SAct::Act>(&act));
+  timer.ChangeTimeout(0);
+  timer.Start();
+  clock.AdvanceWhenTheLoopRuns(0);
+  return dialog.Execute();
 }

@@ -8,12 +8,16 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "workbench/ui/Services.h"
 
 class CDictionaryEditorApp;
+namespace sv {
+class ModalDialog;
+}
 
 // The application made for the test program.
 CDictionaryEditorApp& TestApp();
@@ -42,6 +46,11 @@ class CMessBoxRecorder : public sv::IMessBoxHook {
   std::deque<short> answers_;
   std::vector<sv::SMessBoxRecord> boxes_;
 };
+
+// Runs the dialog modally and does the action once its loop runs, on a
+// manual clock of its own, so that nothing waits for the real one; answers
+// what Execute answers. REQUIRES: the action ends the dialog.
+short ExecuteAndAct(sv::ModalDialog& dialog, const std::function<void()>& action);
 
 // Windows-1252 text as UTF-8, and back, for test expectations.
 std::string ToUtf8(const CRefString& text);

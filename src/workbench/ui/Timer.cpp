@@ -66,9 +66,12 @@ Clock& GetClock() { return *gCurrentClock; }
 
 // ---- CManualClock ----------------------------------------------------------
 
-CManualClock::CManualClock() : previous_(gCurrentClock) { gCurrentClock = this; }
+CManualClock::CManualClock() : previous_(gCurrentClock), loop_(std::make_unique<QObject>()) {
+  gCurrentClock = this;
+}
 
 CManualClock::~CManualClock() {
+  loop_.reset();
   for (const SDue& due : armed_) Drop(*due.timer);
   armed_.clear();
   gCurrentClock = previous_;
@@ -97,6 +100,12 @@ void CManualClock::Advance(uint32_t milliseconds) {
     Fire(timer);
   }
   now_ = end;
+}
+
+void CManualClock::AdvanceWhenTheLoopRuns(uint32_t milliseconds) {
+  // Queued with the loop object as context, so the toolkit drops the call
+  // when the clock goes first.
+  QTimer::singleShot(0, loop_.get(), [this, milliseconds] { Advance(milliseconds); });
 }
 
 }  // namespace sv

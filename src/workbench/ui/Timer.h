@@ -21,6 +21,8 @@
 
 #include "workbench/ui/Link.h"
 
+class QObject;
+
 namespace sv {
 
 class Clock;
@@ -85,7 +87,8 @@ Clock& GetClock();
 
 // A clock whose time stands still until the test advances it. Making one
 // installs it as the current clock; destroying it puts back the clock that
-// was current before and stops the timers still armed on it.
+// was current before, stops the timers still armed on it and drops the
+// advances still waiting for the event loop.
 // REQUIRES: manual clocks are destroyed in the reverse order of making.
 class CManualClock final : public Clock {
  public:
@@ -100,6 +103,10 @@ class CManualClock final : public Clock {
   // starts again runs again within the same advance when it falls due
   // within it.
   void Advance(uint32_t milliseconds);
+  // Advances by that much once the event loop runs next, a modal dialog's
+  // loop included: for a test that must act inside a loop it cannot return
+  // from. Forgotten when the clock goes before the loop runs.
+  void AdvanceWhenTheLoopRuns(uint32_t milliseconds);
   // The timers armed on this clock.
   size_t GetArmedCount() const { return armed_.size(); }
 
@@ -118,6 +125,7 @@ class CManualClock final : public Clock {
   uint64_t now_ = 0;
   uint64_t nextOrder_ = 0;
   std::vector<SDue> armed_;
+  std::unique_ptr<QObject> loop_;  // owns the advances the loop is to run
 };
 
 }  // namespace sv
