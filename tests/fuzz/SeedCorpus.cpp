@@ -17,6 +17,11 @@
 #include "base/TextTableWriter.h"
 #include "compiler/image/ConstantPool.h"
 #include "compiler/image/ObjectCode.h"
+#include "documents/file/MdfFile.h"
+#include "documents/mdf/MdfElement.h"
+#include "documents/mdf/MdfElementList.h"
+#include "documents/mdf/MdfSink.h"
+#include "documents/mdf/MdfValue.h"
 #include "engine/EngineCommandLine.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
@@ -649,6 +654,59 @@ void RuleTextSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+// ---- MDF documents ----------------------------------------------------------------------------
+
+Bytes ElementText(const CMdfElement& element) {
+  const CRefString text = element.ToText();
+  return Bytes(text.GetText(), text.GetLength());
+}
+
+void MdfSeeds(CSeedWriter& elements, CSeedWriter& documents) {
+  const CMdfElement paragraph("pa1", CMdfValueRef(kMdfNumber, 0));
+  const CMdfElement bold("cb1", CMdfValueRef(kMdfLogical, 1));
+  const CMdfElement unbold("cb1", CMdfValueRef(kMdfLogical, 0));
+  const CMdfElement font("dh0", CMdfValueRef(kMdfNumber, 3), CMdfValueRef(CRefString("Arial")),
+                         CMdfValueRef(CRefString("")), CMdfValueRef(kMdfNumber, 24),
+                         CMdfValueRef(CRefString("x")));
+  const CMdfElement signs("pq1", CMdfValueRef(kMdfSigned, -42), CMdfValueRef(kMdfSigned, 42));
+  const CMdfElement raw("eb1", CMdfValueRef::Bytes(CRefString("PREFIX00ab\\062cd")));
+  CMdfElementList list;
+  for (const CMdfElement* element : {&paragraph, &bold, &font, &signs, &raw}) {
+    elements.Add("element-" + Bytes(1, element->GetCategory()) + Bytes(1, element->GetCode()),
+                 ElementText(*element));
+    if (!list.Append(*element)) elements.Fail();
+  }
+  const CRefString listText = list.ToText();
+  elements.AddWithCuts("list", Bytes(listText.GetText(), listText.GetLength()));
+  elements.Add("escapes", "\\065\\060b\\092\\062 \\12\\999\\");
+  elements.Add("empty", "");
+
+  // A small document: the header as the import's writer writes it, then a
+  // body of text runs, inline groups and paragraph marks.
+  CMdfFile file(CRefString("seed.mdf"), true);
+  file.SetDocumentName(CRefString("Report"));
+  CMdfFontEntry arial;
+  arial.name = CRefString("Arial");
+  arial.number = 24;
+  CMdfElementList normal;
+  const bool built = file.GetStatus() == 0 && file.GetFontTable().FindOrAdd(arial) != 0 &&
+                     normal.Append(CMdfElement("cz1", CMdfValueRef(kMdfLogical, 1))) &&
+                     file.GetStyleSheet().AddStyle(CRefString("Normal"), 3, 3, 0, normal, true) &&
+                     file.WriteElement(CMdfElement("dq0", CMdfValueRef(kMdfNumber, 7)));
+  CMdfStringSink sink;
+  if (!built || !file.WriteHeader(&sink) || !file.WriteStyles(&sink)) documents.Fail();
+  const Bytes body = ElementText(paragraph) + "Dr. Who went home. Then " + ElementText(bold) + "3.5 kg" +
+                     ElementText(unbold) + " of \\065pples!\" No\tmore" + ElementText(paragraph) +
+                     "<sa1><sZ1>last line";
+  const Bytes document = sink.Text() + body;
+  if (sink.GetStatus() != 0) documents.Fail();
+  for (uint8_t reader : {0, 1}) {
+    documents.AddWithCuts("document-" + std::to_string(reader), Prefixed(reader, document));
+    documents.Add("body-" + std::to_string(reader), Prefixed(reader, body));
+  }
+  documents.Add("empty", "");
+}
+
 }  // namespace
 
 bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::path& data) {
@@ -675,6 +733,8 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter verbiste(root, "Verbiste");
   CSeedWriter compiledImages(root, "CompiledImage");
   CSeedWriter ruleTexts(root, "RuleText");
+  CSeedWriter mdfElements(root, "MdfElement");
+  CSeedWriter mdfDocuments(root, "MdfDocument");
 
   FlatDictionarySeeds(flat, flatSources, records, data);
   CompanionIndexSeeds(companion, records);
@@ -692,13 +752,14 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   VerbisteSeeds(verbiste);
   CompiledImageSeeds(compiledImages);
   RuleTextSeeds(ruleTexts);
+  MdfSeeds(mdfElements, mdfDocuments);
 
   bool ok = true;
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste, &compiledImages,
-        &ruleTexts}) {
+        &ruleTexts, &mdfElements, &mdfDocuments}) {
     ok = ok && seeds->IsOk();
   }
   return ok;
