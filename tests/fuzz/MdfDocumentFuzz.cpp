@@ -35,6 +35,7 @@ uint32_t ReadBound(size_t size) { return static_cast<uint32_t>(size) * 2 + 16; }
 
 void ReadTokens(const std::string& text) {
   CMdfFile file(CRefString("fuzz-tokens.mdf"), true);
+  FuzzCheck(file.GetStatus() == 0, "a document file's record store can be made");
   if (!file.OpenSource(std::make_unique<CMdfMemorySource>(text)) || !file.BeginRead()) return;
   CMdfElement element;
   uint32_t reads = 0;
@@ -56,6 +57,7 @@ void ReadTokens(const std::string& text) {
 
 void ReadSegments(const std::string& text) {
   CMdfDocumentFile file(CRefString("fuzz-segments.mdf"));
+  FuzzCheck(file.GetStatus() == 0, "a document file's record store can be made");
   if (!file.OpenSource(std::make_unique<CMdfMemorySource>(text)) || !file.BeginRead()) return;
   (void)file.ReadDocumentHeader();
   KeepResult(TouchText(file.GetDocumentName()));
@@ -71,6 +73,9 @@ void ReadSegments(const std::string& text) {
 }  // namespace
 
 WB_FUZZ_TARGET(MdfDocument) {
+  // The files' record stores live in the temporary directory the
+  // environment's roles name; its hook drops the readers' messages.
+  (void)FuzzEnvironment();
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   if (data[0] % 2 == 0) {

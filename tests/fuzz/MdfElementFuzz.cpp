@@ -62,6 +62,7 @@ void FuzzList(const char* text, uint32_t length) {
 }  // namespace
 
 WB_FUZZ_TARGET(MdfElement) {
+  (void)FuzzEnvironment();  // its hook drops the invalid-code messages
   if (size > 0x100000) return 0;
   const auto length = static_cast<uint32_t>(size);
   const char* text = length == 0 ? "" : reinterpret_cast<const char*>(data);

@@ -58,6 +58,7 @@ void CheckSource(const uint8_t* text, size_t size) {
 
 WB_FUZZ_TARGET(RuleText) {
   static const bool registered = [] {
+    (void)FuzzEnvironment();  // its hook drops the compiler's messages
     CRuleSymbolTable::RegisterKeywords();
     return true;
   }();
