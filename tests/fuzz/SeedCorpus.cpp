@@ -15,6 +15,13 @@
 #include "WordClasses.h"
 #include "base/BlockDyn.h"
 #include "base/TextTableWriter.h"
+#include "compiler/image/ConstantPool.h"
+#include "compiler/image/ObjectCode.h"
+#include "documents/file/MdfFile.h"
+#include "documents/mdf/MdfElement.h"
+#include "documents/mdf/MdfElementList.h"
+#include "documents/mdf/MdfSink.h"
+#include "documents/mdf/MdfValue.h"
 #include "engine/EngineCommandLine.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
@@ -24,6 +31,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/tree/ObjectPath.h"
 #include "model/tree/ParseArchive.h"
 #include "morphology/MorphologyTableBuilder.h"
 #include "platform/Text.h"
@@ -567,6 +575,138 @@ void VerbisteSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+
+// ---- Compiled rules -------------------------------------------------------------------------
+
+Bytes FromImage(uint8_t selector, const CBlockDyn& image) {
+  return Prefixed(selector, FromBlock(image));
+}
+
+void CompiledImageSeeds(CSeedWriter& seeds) {
+  // A rule as the code generator lays it out: jumps, node slots, two paths.
+  const uint8_t rule[] = {
+      217, 0, 0,                   // BeginRule 0
+      25, 2, 1, 2, 3, 0,           // 1.2.ChildCount(3)
+      191, 27, 0,                  // JumpIfFalse
+      27, 1, 1, 1, 2, 2, 0, 3, 0,  // AgreesWith: two paths, A, B
+      211, 0, 0,                   // PushRuleAllowed 0
+      192, 2, 1, 2, 0,             // SetNodeRack 1.2 into slot 0
+      182, 0,                      // MoveNode 0
+      208, 0, 1, 0, 2, 0,          // PushProdSynth slot 0, object path 1, Tense
+      185, 1, 0,                   // PushConstant 1
+      201, 0, 0,                   // RemoveAllRef
+      195,                         // RuleSucceed
+      193,                         // Return
+  };
+  CObjectCode phrase;
+  phrase.SetKind(12);
+  phrase.SetName(CRefString("phrase"));
+  CObjectPath target;
+  target.side = 1;
+  CObjectPath child;
+  child.treePath.AddStep(1, 0, 2);
+  child.part = 1;
+  child.pairIndex = -2;
+  child.transIndex = 3;
+  child.partOfSpeech = 4;
+  const bool added = phrase.GetPool().AddObjectPath(target) != 0 && phrase.GetPool().AddObjectPath(child) != 0 &&
+                     phrase.GetPool().AddValue(CTaggedValue(CRefString("go"))) != 0 &&
+                     phrase.GetPool().AddValue(CTaggedValue(-7)) != 0;
+  if (!added || !phrase.AppendCode(rule, sizeof rule)) seeds.Fail();
+  phrase.SetEntryOffset(3);
+  const CBlockDyn image = phrase.BuildImage();
+  if (image.IsEmpty()) seeds.Fail();
+  seeds.AddWithCuts("rule", FromImage(0, image));
+  seeds.Add("pool", FromImage(1, phrase.GetPool().Serialize()));
+
+  CObjectCode plain;
+  plain.SetKind(10);
+  const uint8_t ret = 193;
+  if (!plain.AppendCode(&ret, 1)) seeds.Fail();
+  seeds.Add("unnamed", FromImage(0, plain.BuildImage()));
+  seeds.Add("keyed", FromImage(0, MakeKeyedRuleImage()));
+  seeds.Add("empty-pool", Bytes(1, '\x01'));
+  seeds.Add("empty", "");
+}
+
+// Rule texts as the rule editor hands them over; the first byte picks the
+// procedure kind (6 and 7: a whole source, unwrapped).
+void RuleTextSeeds(CSeedWriter& seeds) {
+  const char* const texts[] = {
+      "<Word == \"a\"> / <NodeType NounPhrase> {ALL} \\ ==> <1 Tense = TNS_Present> ;",
+      "[CurNode.Parent.1. Trans[First].CPair[2].Target. HasAttr NonGrammatical] ==> "
+      "if { IsQuestion == 1 } <1> else { [1 SetPrimary(2)] };",
+      "<As Nominal AgreesWith 1.2 As Verbal> <IsParticleOf 2> ==> AddGroup(NounPhrase, 1, 2) "
+      "/ AddPunct(Comma) \\ AddTargetWord(\"x\", NonGrammatical);",
+      "\"run\" Obj(1, IsQuestion != 0) ==> \"ran\" AddObj(1, \"a\", \"b\") Make(1, 2) Delete(3);",
+      "<!(Word == 1 || Tense == 2) && Value(NonGrammatical + \"x\") == 3> ==> <1 Mood = Node(2).Tense>;",
+      "Helper();\nCallKeyedRules(3); // done\n/* block\n comment */",
+      "<Primary. IsAttr NonGrammatical + Animate> ==> <1 Guess NonGrammatical 3 ChangeWord \"s~233\">;",
+  };
+  uint8_t selector = 0;
+  for (const char* text : texts) {
+    const std::string name = "rule-" + std::to_string(selector);
+    seeds.Add(name, Prefixed(static_cast<uint8_t>(selector % 6), text));
+    seeds.Add(name + "-source", Prefixed(6, std::string("DepthTraverse X()\n{\n") + text + "\n}\n"));
+    ++selector;
+  }
+  seeds.Add("error", Prefixed(0, "<Word == > ==> ;\n\"unterminated"));
+  seeds.Add("empty", "");
+}
+
+// ---- MDF documents ----------------------------------------------------------------------------
+
+Bytes ElementText(const CMdfElement& element) {
+  const CRefString text = element.ToText();
+  return Bytes(text.GetText(), text.GetLength());
+}
+
+void MdfSeeds(CSeedWriter& elements, CSeedWriter& documents) {
+  const CMdfElement paragraph("pa1", CMdfValueRef(kMdfNumber, 0));
+  const CMdfElement bold("cb1", CMdfValueRef(kMdfLogical, 1));
+  const CMdfElement unbold("cb1", CMdfValueRef(kMdfLogical, 0));
+  const CMdfElement font("dh0", CMdfValueRef(kMdfNumber, 3), CMdfValueRef(CRefString("Arial")),
+                         CMdfValueRef(CRefString("")), CMdfValueRef(kMdfNumber, 24),
+                         CMdfValueRef(CRefString("x")));
+  const CMdfElement signs("pq1", CMdfValueRef(kMdfSigned, -42), CMdfValueRef(kMdfSigned, 42));
+  const CMdfElement raw("eb1", CMdfValueRef::Bytes(CRefString("PREFIX00ab\\062cd")));
+  CMdfElementList list;
+  for (const CMdfElement* element : {&paragraph, &bold, &font, &signs, &raw}) {
+    elements.Add("element-" + Bytes(1, element->GetCategory()) + Bytes(1, element->GetCode()),
+                 ElementText(*element));
+    if (!list.Append(*element)) elements.Fail();
+  }
+  const CRefString listText = list.ToText();
+  elements.AddWithCuts("list", Bytes(listText.GetText(), listText.GetLength()));
+  elements.Add("escapes", "\\065\\060b\\092\\062 \\12\\999\\");
+  elements.Add("empty", "");
+
+  // A small document: the header as the import's writer writes it, then a
+  // body of text runs, inline groups and paragraph marks.
+  CMdfFile file(CRefString("seed.mdf"), true);
+  file.SetDocumentName(CRefString("Report"));
+  CMdfFontEntry arial;
+  arial.name = CRefString("Arial");
+  arial.number = 24;
+  CMdfElementList normal;
+  const bool built = file.GetStatus() == 0 && file.GetFontTable().FindOrAdd(arial) != 0 &&
+                     normal.Append(CMdfElement("cz1", CMdfValueRef(kMdfLogical, 1))) &&
+                     file.GetStyleSheet().AddStyle(CRefString("Normal"), 3, 3, 0, normal, true) &&
+                     file.WriteElement(CMdfElement("dq0", CMdfValueRef(kMdfNumber, 7)));
+  CMdfStringSink sink;
+  if (!built || !file.WriteHeader(&sink) || !file.WriteStyles(&sink)) documents.Fail();
+  const Bytes body = ElementText(paragraph) + "Dr. Who went home. Then " + ElementText(bold) + "3.5 kg" +
+                     ElementText(unbold) + " of \\065pples!\" No\tmore" + ElementText(paragraph) +
+                     "<sa1><sZ1>last line";
+  const Bytes document = sink.Text() + body;
+  if (sink.GetStatus() != 0) documents.Fail();
+  for (uint8_t reader : {0, 1}) {
+    documents.AddWithCuts("document-" + std::to_string(reader), Prefixed(reader, document));
+    documents.Add("body-" + std::to_string(reader), Prefixed(reader, body));
+  }
+  documents.Add("empty", "");
+}
+
 }  // namespace
 
 bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::path& data) {
@@ -591,6 +731,10 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
   CSeedWriter verbiste(root, "Verbiste");
+  CSeedWriter compiledImages(root, "CompiledImage");
+  CSeedWriter ruleTexts(root, "RuleText");
+  CSeedWriter mdfElements(root, "MdfElement");
+  CSeedWriter mdfDocuments(root, "MdfDocument");
 
   FlatDictionarySeeds(flat, flatSources, records, data);
   CompanionIndexSeeds(companion, records);
@@ -606,12 +750,16 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
   VerbisteSeeds(verbiste);
+  CompiledImageSeeds(compiledImages);
+  RuleTextSeeds(ruleTexts);
+  MdfSeeds(mdfElements, mdfDocuments);
 
   bool ok = true;
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
-        &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste}) {
+        &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste, &compiledImages,
+        &ruleTexts, &mdfElements, &mdfDocuments}) {
     ok = ok && seeds->IsOk();
   }
   return ok;

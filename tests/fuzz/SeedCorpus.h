@@ -1,8 +1,9 @@
 // The seed corpus of every fuzz target, made with the system's own writers
 // (flat dictionary, text table, morphology tables, option files, archives,
-// window placement, record codecs, parse archive) from the installation's
-// readable sources and from small values built here, plus a few edge
-// inputs (empty, cut short). Nothing binary is kept in the source tree.
+// window placement, record codecs, parse archive, compiled rule images,
+// MDF elements and documents) from the installation's readable sources and
+// from small values built here, plus a few edge inputs (empty, cut short).
+// Nothing binary is kept in the source tree.
 #pragma once
 
 #include <filesystem>
