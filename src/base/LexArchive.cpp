@@ -159,38 +159,13 @@ bool CLexArchive::FindMember(const CRefString& upperName, int32_t& start, int32_
 // CLexMember
 
 CLexMember::CLexMember(const CRefString& name, CLexArchive* archive)
-    : CFileBase(name, false, true, true), archive_(archive) {
+    : CReadOnlyFile(name), archive_(archive) {
   if (archive_ == nullptr) return;
   found_ = archive_->FindMember(name.GetFileName().GetUpper(), start_, length_);
   open_ = found_;
 }
 
 CLexMember::~CLexMember() = default;
-
-bool CLexMember::Create() {
-  SetError(kStreamOpenFailed);
-  return false;
-}
-
-bool CLexMember::Seek(int32_t position) {
-  if (HasError()) return false;
-  // A negative position would let the next read start before the member.
-  if (position < 0) {
-    SetError(kStreamSeekFailed);
-    return false;
-  }
-  position_ = position;
-  return true;
-}
-
-int32_t CLexMember::Tell() { return HasError() ? -1 : position_; }
-
-bool CLexMember::Write(const void* buffer, uint32_t count) {
-  (void)buffer;
-  (void)count;
-  SetError(kStreamWriteFailed);
-  return false;
-}
 
 bool CLexMember::ReadSome(void* buffer, uint32_t count, uint32_t& countRead) {
   countRead = 0;
@@ -212,13 +187,6 @@ bool CLexMember::ReadSome(void* buffer, uint32_t count, uint32_t& countRead) {
   if (archive_->Seek(start_ + position_)) archive_->ReadSome(buffer, wanted, countRead);
   position_ += static_cast<int32_t>(countRead);
   if (archive_->HasError()) SetError(archive_->TakeError());
-  return !HasError();
-}
-
-bool CLexMember::Read(void* buffer, uint32_t count) {
-  uint32_t countRead = 0;
-  if (!ReadSome(buffer, count, countRead)) return false;
-  if (countRead < count) SetError(kStreamReadFailed);
   return !HasError();
 }
 

@@ -30,6 +30,7 @@
 
 #include "base/Arrays.h"
 #include "base/RefString.h"
+#include "base/ReadOnlyFile.h"
 #include "base/Stream.h"
 
 // The byte the two header texts are XOR-ed with.
@@ -90,7 +91,7 @@ class CLexArchive : public CWin32File {
 // A read-only file over one member of an archive. It reads through the
 // archive and never holds a handle, so the file layer never closes it idle.
 // REQUIRES: the archive outlives the member.
-class CLexMember : public CFileBase {
+class CLexMember : public CReadOnlyFile {
  public:
   // Looks up the file-name part of the name, upper-cased. Found: the member
   // is open. Not found (or no archive): it stays closed with length 0.
@@ -101,23 +102,7 @@ class CLexMember : public CFileBase {
   int32_t GetStart() const { return start_; }
   CLexArchive* GetArchive() const { return archive_; }
 
-  // Nothing to open, close or delete: the archive stays as it is.
-  bool CanCloseIdle() override { return false; }
-  bool EnsureOpen() override { return !HasError(); }
-  void Close() override {}
-  bool Remove() override { return false; }
-  bool Open() override { return !HasError(); }
-  bool Create() override;  // error 3: members are read-only
-
-  int32_t GetHandle() override { return -1; }
-  // Positions are relative to the member. A negative position is error 4;
-  // a position past the end is allowed (reading there sets error 1).
-  bool Seek(int32_t position) override;
-  int32_t Tell() override;
   int32_t GetSize() override { return length_; }
-  // Error 1 when fewer bytes came than were asked for.
-  bool Read(void* buffer, uint32_t count) override;
-  bool Write(const void* buffer, uint32_t count) override;  // error 2
   // Reads up to the member's end. A read that starts at or past the end
   // reads nothing and sets error 1. An error of the archive is moved onto
   // the member.

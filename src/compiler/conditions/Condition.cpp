@@ -7,38 +7,14 @@
 
 void CCondition::Assign(const CCondition& other) {
   if (this == &other || (body_ != nullptr && body_ == other.body_)) return;
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  Release();
   body_ = other.body_;
   status_ = other.status_;
 }
 
-void CCondition::Release() {
-  if (body_ != nullptr && --body_->refCount <= 0) delete body_;
-  body_ = nullptr;
-}
-
 bool CCondition::MakeUnique() {
-  if (body_ != nullptr && body_->refCount < 2) return true;
-  CTupleSetArray* body = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleSetArray;
-  if (body != nullptr && body_ != nullptr && body_->count != 0) {
-    body->sets = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleSet[body_->count];
-    if (body->sets == nullptr) {
-      delete body;
-      body = nullptr;
-    } else {
-      for (uint16_t i = 0; i < body_->count; ++i) body->sets[i] = body_->sets[i];
-      body->count = body->capacity = body_->count;
-    }
-  }
-  if (body != nullptr && body_ != nullptr) body->status = body_->status;
-  Release();
-  if (body == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
-  body_ = body;
-  return true;
+  const bool unique = body_ == nullptr ? body_.MakeNew(kCompilerAllocations) : body_.MakeUnique(kCompilerAllocations);
+  if (!unique) status_ = kStatusOutOfMemory;
+  return unique;
 }
 
 int32_t CCondition::GetStatus() const {
@@ -46,7 +22,7 @@ int32_t CCondition::GetStatus() const {
   if (body_ == nullptr) return 0;
   if (body_->status != 0) return body_->status;
   for (uint16_t i = 0; i < body_->count; ++i) {
-    if (const int32_t status = body_->sets[i].GetStatus(); status != 0) return status;
+    if (const int32_t status = body_->items[i].GetStatus(); status != 0) return status;
   }
   return 0;
 }
@@ -54,10 +30,7 @@ int32_t CCondition::GetStatus() const {
 void CCondition::Fail(int32_t status) {
   if (!MakeUnique()) return;
   if (status == kStatusTooMany && body_->status == 0) CallMessageHook("Too many tuple sets");
-  delete[] body_->sets;
-  body_->sets = nullptr;
-  body_->count = body_->capacity = 0;
-  if (body_->status == 0) body_->status = status;
+  body_->Clear(status);
 }
 
 bool CCondition::Reserve(uint32_t count) {
@@ -67,32 +40,24 @@ bool CCondition::Reserve(uint32_t count) {
     Fail(kStatusTooMany);
     return false;
   }
-  const uint32_t capacity = GrowCapacity(count, kMaxSets);
-  CTupleSet* sets = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleSet[capacity];
-  if (sets == nullptr) {
-    Fail(kStatusOutOfMemory);
-    return false;
-  }
-  for (uint16_t i = 0; i < body_->count; ++i) sets[i] = static_cast<CTupleSet&&>(body_->sets[i]);
-  delete[] body_->sets;
-  body_->sets = sets;
-  body_->capacity = static_cast<uint16_t>(capacity);
-  return true;
+  if (body_->Grow(GrowCapacity(count, kMaxSets))) return true;
+  Fail(kStatusOutOfMemory);
+  return false;
 }
 
-CTupleSet CCondition::Get(uint32_t index) const { return index < Count() ? body_->sets[index] : CTupleSet(); }
+CTupleSet CCondition::Get(uint32_t index) const { return index < Count() ? body_->items[index] : CTupleSet(); }
 
 void CCondition::SetAt(uint32_t index, const CTupleSet& set) {
   if (index == Count()) {
     AppendSet(set);
   } else if (index < Count() && MakeUnique()) {
-    body_->sets[index] = set;
+    body_->items[index] = set;
   }
 }
 
 void CCondition::AppendSet(const CTupleSet& set) {
   const CTupleSet copy = set;  // the set may be one of this condition's
-  if (Reserve(Count() + 1u)) body_->sets[body_->count++] = copy;
+  if (Reserve(Count() + 1u)) body_->items[body_->count++] = copy;
 }
 
 void CCondition::AndTuple(const CTuple& tuple) {
@@ -104,7 +69,7 @@ void CCondition::AndTuple(const CTuple& tuple) {
     return;
   }
   if (!MakeUnique()) return;
-  for (uint16_t i = 0; i < body_->count; ++i) body_->sets[i].Append(tuple);
+  for (uint16_t i = 0; i < body_->count; ++i) body_->items[i].Append(tuple);
 }
 
 void CCondition::AndCondition(const CCondition& other) {
@@ -112,7 +77,7 @@ void CCondition::AndCondition(const CCondition& other) {
   if (right.Count() == 0 || GetStatus() != 0) return;
   if (Count() == 0) {
     if (!Reserve(right.Count())) return;
-    for (uint32_t i = 0; i < right.Count(); ++i) body_->sets[body_->count++] = right.body_->sets[i];
+    for (uint32_t i = 0; i < right.Count(); ++i) body_->items[body_->count++] = right.body_->items[i];
     return;
   }
   // The product is known before any of it is built: refuse at once rather
@@ -126,8 +91,8 @@ void CCondition::AndCondition(const CCondition& other) {
   body_->count = 0;
   for (uint32_t i = 0; i < left.Count(); ++i) {
     for (uint32_t j = 0; j < right.Count(); ++j) {
-      CTupleSet set = left.body_->sets[i];
-      set.AppendAll(right.body_->sets[j]);
+      CTupleSet set = left.body_->items[i];
+      set.AppendAll(right.body_->items[j]);
       AppendSet(set);
     }
   }
@@ -137,7 +102,7 @@ void CCondition::OrCondition(const CCondition& other) {
   const CCondition right = other;
   if (right.Count() == 0 || GetStatus() != 0) return;
   if (!Reserve(Count() + right.Count())) return;
-  for (uint32_t i = 0; i < right.Count(); ++i) body_->sets[body_->count++] = right.body_->sets[i];
+  for (uint32_t i = 0; i < right.Count(); ++i) body_->items[body_->count++] = right.body_->items[i];
 }
 
 void CCondition::Negate() {
@@ -148,7 +113,7 @@ void CCondition::Negate() {
   // work, and a product past the ceiling is refused before it starts.
   uint64_t product = 1;
   for (uint32_t k = 0; k < n && product != 0; ++k) {
-    product *= sets.body_->sets[k].Count();
+    product *= sets.body_->items[k].Count();
     if (product > kMaxSets) {
       Fail(kStatusTooMany);
       return;
@@ -165,16 +130,16 @@ void CCondition::Negate() {
   for (uint64_t step = 0; step < product && GetStatus() == 0; ++step) {
     CTupleSet conjunction;
     for (uint32_t k = 0; k < n; ++k) {
-      CTuple test = sets.body_->sets[k].Get(counters[k]);
+      CTuple test = sets.body_->items[k].Get(counters[k]);
       test.Negate();
       conjunction.AddUnique(test);
     }
     bool subsumed = conjunction.Count() == 0;
-    for (uint16_t i = 0; i < body_->count && !subsumed; ++i) subsumed = body_->sets[i].IsSubsetOf(conjunction);
+    for (uint16_t i = 0; i < body_->count && !subsumed; ++i) subsumed = body_->items[i].IsSubsetOf(conjunction);
     if (!subsumed) AppendSet(conjunction);
     // The next choice: the last counter runs fastest.
     for (uint32_t k = n; k-- > 0;) {
-      if (++counters[k] < sets.body_->sets[k].Count()) break;
+      if (++counters[k] < sets.body_->items[k].Count()) break;
       counters[k] = 0;
     }
   }
@@ -183,17 +148,17 @@ void CCondition::Negate() {
 
 void CCondition::SetFlagAt(const CPatternPath& path, uint8_t flag) {
   if (Count() == 0 || !MakeUnique()) return;
-  for (uint16_t i = 0; i < body_->count; ++i) body_->sets[i].SetFlagAt(path, flag);
+  for (uint16_t i = 0; i < body_->count; ++i) body_->items[i].SetFlagAt(path, flag);
 }
 
 bool CCondition::FindFlagged(CPatternPath& path) const {
   for (uint32_t i = 0; i < Count(); ++i) {
-    if (body_->sets[i].FindFlagged(path)) return true;
+    if (body_->items[i].FindFlagged(path)) return true;
   }
   return false;
 }
 
 void CCondition::RemoveNode(const CPatternPath& path) {
   if (Count() == 0 || !MakeUnique()) return;
-  for (uint16_t i = 0; i < body_->count; ++i) body_->sets[i].RemoveNode(path);
+  for (uint16_t i = 0; i < body_->count; ++i) body_->items[i].RemoveNode(path);
 }

@@ -17,20 +17,10 @@
 
 #include <cstdint>
 
+#include "compiler/conditions/CountedArray.h"
 #include "compiler/conditions/TupleSet.h"
 
-struct CTupleSetArray {
-  CTupleSetArray() = default;
-  CTupleSetArray(const CTupleSetArray&) = delete;
-  CTupleSetArray& operator=(const CTupleSetArray&) = delete;
-  ~CTupleSetArray() { delete[] sets; }
-
-  int32_t status = 0;
-  int32_t refCount = 1;
-  CTupleSet* sets = nullptr;
-  uint16_t count = 0;
-  uint16_t capacity = 0;
-};
+using CTupleSetArray = TCountedArray<CTupleSet>;
 
 class CCondition {
  public:
@@ -38,16 +28,15 @@ class CCondition {
 
   // Construction and sharing.
   CCondition() = default;
-  CCondition(const CCondition& other) : status_(other.status_), body_(other.body_) {
-    if (body_ != nullptr) ++body_->refCount;
-  }
+  CCondition(const CCondition& other) = default;
   CCondition& operator=(const CCondition& other) {
     Assign(other);
     return *this;
   }
-  ~CCondition() { Release(); }
+  ~CCondition() = default;
+  // Nothing when both already share the list.
   void Assign(const CCondition& other);
-  void Release();
+  void Release() { body_.Release(); }
   bool MakeUnique();
 
   // The handle's status, its list's, or the first failure of a set held.
@@ -87,7 +76,7 @@ class CCondition {
   void Fail(int32_t status);
 
   int32_t status_ = 0;
-  CTupleSetArray* body_ = nullptr;
+  TCountedHandle<CTupleSetArray> body_;
 };
 
 // One rule of a procedure: its condition, the tuple set of its actions, and

@@ -1,7 +1,5 @@
 #include "compiler/conditions/Tuple.h"
 
-#include <new>
-
 #include "compiler/CompilerStatus.h"
 #include "compiler/VocabularyNames.h"
 #include "compiler/conditions/TupleSet.h"
@@ -12,43 +10,16 @@ CTupleBody::CTupleBody() {
   for (int i = 0; i < 7; ++i) pathA.Append(255);
 }
 
-CTuple& CTuple::operator=(CTuple&& other) noexcept {
-  if (this != &other) {
-    Release();
-    body_ = other.body_;
-    status_ = other.status_;
-    other.body_ = nullptr;
-  }
-  return *this;
-}
-
 void CTuple::Assign(const CTuple& other) {
-  if (this == &other || (body_ != nullptr && body_ == other.body_)) return;
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  Release();
+  if (this == &other || SharesBodyWith(other)) return;
   body_ = other.body_;
   status_ = other.status_;
 }
 
-void CTuple::Release() {
-  if (body_ != nullptr && --body_->refCount <= 0) delete body_;
-  body_ = nullptr;
-}
-
 bool CTuple::MakeUnique() {
-  if (body_ != nullptr && body_->refCount < 2) return true;
-  CTupleBody* body = nullptr;
-  if (!ShouldFailAllocation(kCompilerAllocations)) {
-    body = body_ != nullptr ? new (std::nothrow) CTupleBody(*body_) : new (std::nothrow) CTupleBody();
-  }
-  Release();
-  if (body == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
-  body->refCount = 1;
-  body_ = body;
-  return true;
+  const bool unique = body_ == nullptr ? body_.MakeNew(kCompilerAllocations) : body_.MakeUnique(kCompilerAllocations);
+  if (!unique) status_ = kStatusOutOfMemory;
+  return unique;
 }
 
 void CTuple::SetOpcode(uint8_t opcode) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "compiler/image/ConstantPool.h"
 #include "compiler/image/PatternPath.h"
@@ -36,13 +37,12 @@ enum : int16_t {
   kNodeKindPunctuation = 52,
 };
 
-struct CTupleBody {
+struct CTupleBody : CCountedBody {
   // A new body: path A 1.255.255.255.255.255.255.255, path B "1", every
   // operand 0.
   CTupleBody();
 
   int32_t status = 0;
-  int32_t refCount = 1;
   CPatternPath pathA;
   CPatternPath pathB;
   uint16_t objectPath = 0;  // object-path constant index
@@ -58,19 +58,17 @@ class CTuple {
  public:
   // Construction and sharing: a copy shares the body and the status.
   CTuple() = default;
-  CTuple(const CTuple& other) : status_(other.status_), body_(other.body_) {
-    if (body_ != nullptr) ++body_->refCount;
-  }
-  CTuple(CTuple&& other) noexcept : status_(other.status_), body_(other.body_) { other.body_ = nullptr; }
+  CTuple(const CTuple& other) = default;
+  CTuple(CTuple&& other) noexcept = default;
   CTuple& operator=(const CTuple& other) {
     Assign(other);
     return *this;
   }
-  CTuple& operator=(CTuple&& other) noexcept;
-  ~CTuple() { Release(); }
+  CTuple& operator=(CTuple&& other) noexcept = default;
+  ~CTuple() = default;
   // Nothing when both already share the body.
   void Assign(const CTuple& other);
-  void Release();
+  void Release() { body_.Release(); }
   // A body of its own (a new one, or a clone of a shared one). False, with
   // status 3000 and no body, when it could not be allocated.
   bool MakeUnique();
@@ -128,5 +126,5 @@ class CTuple {
 
  private:
   int32_t status_ = 0;
-  CTupleBody* body_ = nullptr;
+  TCountedHandle<CTupleBody> body_;
 };

@@ -1,62 +1,19 @@
 #include "compiler/conditions/TupleSet.h"
 
-#include <new>
-
 #include "base/MessageHook.h"
 #include "compiler/CompilerStatus.h"
 #include "compiler/image/OpcodeTable.h"
 
-CTupleSet& CTupleSet::operator=(CTupleSet&& other) noexcept {
-  if (this != &other) {
-    Release();
-    body_ = other.body_;
-    status_ = other.status_;
-    other.body_ = nullptr;
-  }
-  return *this;
-}
-
 void CTupleSet::Assign(const CTupleSet& other) {
-  if (this == &other || (body_ != nullptr && body_ == other.body_)) return;
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  Release();
+  if (this == &other || SharesBodyWith(other)) return;
   body_ = other.body_;
   status_ = other.status_;
 }
 
-void CTupleSet::Release() {
-  if (body_ != nullptr && --body_->refCount <= 0) delete body_;
-  body_ = nullptr;
-}
-
 bool CTupleSet::MakeUnique() {
-  if (body_ != nullptr && body_->refCount < 2) return true;
-  CTupleArray* body = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTupleArray;
-  if (body != nullptr && body_ != nullptr && body_->count != 0) {
-    body->items = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTuple[body_->count];
-    if (body->items == nullptr) {
-      delete body;
-      body = nullptr;
-    } else {
-      for (uint16_t i = 0; i < body_->count; ++i) body->items[i] = body_->items[i];
-      body->count = body->capacity = body_->count;
-    }
-  }
-  if (body != nullptr && body_ != nullptr) body->status = body_->status;
-  Release();
-  if (body == nullptr) {
-    status_ = kStatusOutOfMemory;
-    return false;
-  }
-  body_ = body;
-  return true;
-}
-
-void CTupleSet::Fail(int32_t status) {
-  delete[] body_->items;
-  body_->items = nullptr;
-  body_->count = body_->capacity = 0;
-  if (body_->status == 0) body_->status = status;
+  const bool unique = body_ == nullptr ? body_.MakeNew(kCompilerAllocations) : body_.MakeUnique(kCompilerAllocations);
+  if (!unique) status_ = kStatusOutOfMemory;
+  return unique;
 }
 
 bool CTupleSet::Reserve(uint32_t count) {
@@ -65,20 +22,12 @@ bool CTupleSet::Reserve(uint32_t count) {
   if (count <= body_->capacity) return true;
   if (count > kMaxTuples) {
     CallMessageHook("Too many tuples");
-    Fail(kStatusTooMany);
+    body_->Clear(kStatusTooMany);
     return false;
   }
-  const uint32_t capacity = GrowCapacity(count, kMaxTuples);
-  CTuple* items = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CTuple[capacity];
-  if (items == nullptr) {
-    Fail(kStatusOutOfMemory);
-    return false;
-  }
-  for (uint16_t i = 0; i < body_->count; ++i) items[i] = static_cast<CTuple&&>(body_->items[i]);
-  delete[] body_->items;
-  body_->items = items;
-  body_->capacity = static_cast<uint16_t>(capacity);
-  return true;
+  if (body_->Grow(GrowCapacity(count, kMaxTuples))) return true;
+  body_->Clear(kStatusOutOfMemory);
+  return false;
 }
 
 CTuple CTupleSet::Get(uint32_t index) const {

@@ -15,20 +15,10 @@
 
 #include <cstdint>
 
+#include "compiler/conditions/CountedArray.h"
 #include "compiler/conditions/Tuple.h"
 
-struct CTupleArray {
-  CTupleArray() = default;
-  CTupleArray(const CTupleArray&) = delete;
-  CTupleArray& operator=(const CTupleArray&) = delete;
-  ~CTupleArray() { delete[] items; }
-
-  int32_t status = 0;
-  int32_t refCount = 1;
-  CTuple* items = nullptr;
-  uint16_t count = 0;
-  uint16_t capacity = 0;
-};
+using CTupleArray = TCountedArray<CTuple>;
 
 class CTupleSet {
  public:
@@ -36,20 +26,17 @@ class CTupleSet {
 
   // Construction and sharing: a copy shares the array and the status.
   CTupleSet() = default;
-  CTupleSet(const CTupleSet& other) : status_(other.status_), body_(other.body_) {
-    if (body_ != nullptr) ++body_->refCount;
-  }
-  CTupleSet(CTupleSet&& other) noexcept : status_(other.status_), body_(other.body_) {
-    other.body_ = nullptr;
-  }
+  CTupleSet(const CTupleSet& other) = default;
+  CTupleSet(CTupleSet&& other) noexcept = default;
   CTupleSet& operator=(const CTupleSet& other) {
     Assign(other);
     return *this;
   }
-  CTupleSet& operator=(CTupleSet&& other) noexcept;
-  ~CTupleSet() { Release(); }
+  CTupleSet& operator=(CTupleSet&& other) noexcept = default;
+  ~CTupleSet() = default;
+  // Nothing when both already share the array.
   void Assign(const CTupleSet& other);
-  void Release();
+  void Release() { body_.Release(); }
   // An array of its own; false with status 3000 (and no array) when it
   // could not be allocated.
   bool MakeUnique();
@@ -102,8 +89,7 @@ class CTupleSet {
   // Room for `count` tuples; false (the set emptied, status set) when the
   // set has failed, passes 48,000 or memory runs out.
   bool Reserve(uint32_t count);
-  void Fail(int32_t status);
 
   mutable int32_t status_ = 0;  // a read past the count marks the handle
-  CTupleArray* body_ = nullptr;
+  TCountedHandle<CTupleArray> body_;
 };

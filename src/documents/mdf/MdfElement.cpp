@@ -34,23 +34,25 @@ uint16_t MdfCodeNumber(char category, char code) {
 CMdfElement::CMdfElement(const char* name, const CMdfValueRef& v0, const CMdfValueRef& v1,
                          const CMdfValueRef& v2, const CMdfValueRef& v3,
                          const CMdfValueRef& v4) {
-  SBody& body = Unique();
+  SBody* const body = Unique();
+  if (body == nullptr) return;
   const std::string text = name != nullptr ? name : "";
-  body.category = text.size() > 0 ? text[0] : '\0';
-  body.code = text.size() > 1 ? text[1] : '\0';
-  body.flag = text.size() > 2 && text[2] == '1';
-  body.values = {v0, v1, v2, v3, v4, CMdfValueRef()};
+  body->category = text.size() > 0 ? text[0] : '\0';
+  body->code = text.size() > 1 ? text[1] : '\0';
+  body->flag = text.size() > 2 && text[2] == '1';
+  body->values = {v0, v1, v2, v3, v4, CMdfValueRef()};
 }
 
-CMdfElement::SBody& CMdfElement::Unique() {
-  if (body_ == nullptr) body_ = std::make_shared<SBody>();
-  else if (body_.use_count() > 1) body_ = std::make_shared<SBody>(*body_);
-  return *body_;
+CMdfElement::SBody* CMdfElement::Unique() {
+  const bool unique = body_ == nullptr ? body_.MakeNew(kMdfAllocations) : body_.MakeUnique(kMdfAllocations);
+  return unique ? body_.Get() : nullptr;
 }
 
 int32_t CMdfElement::Parse(const char* text, uint32_t length) {
   if (length == 0 || text[0] != '<') return kMdfStatusMalformed;
-  SBody& body = Unique();
+  SBody* const unique = Unique();
+  if (unique == nullptr) return kMdfStatusOutOfRoom;
+  SBody& body = *unique;
   body.category = length > 1 ? text[1] : '\0';
   body.code = length > 2 ? text[2] : '\0';
   body.flag = length > 3 && text[3] == '1';
@@ -92,13 +94,16 @@ CRefString CMdfElement::ToText() const {
   return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-void CMdfElement::SetFlag(bool flag) { Unique().flag = flag; }
+void CMdfElement::SetFlag(bool flag) {
+  if (SBody* const body = Unique()) body->flag = flag;
+}
 
 bool CMdfElement::SetValue(uint32_t index, const CMdfValueRef& value) {
   if (index >= kMdfMaxValues) return false;
-  SBody& body = Unique();
-  if (index >= body.values.size()) body.values.resize(index + 1);
-  body.values[index] = value;
+  SBody* const body = Unique();
+  if (body == nullptr) return false;
+  if (index >= body->values.size()) body->values.resize(index + 1);
+  body->values[index] = value;
   return true;
 }
 

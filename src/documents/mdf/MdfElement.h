@@ -9,13 +9,16 @@
 // refused (kMdfStatusOutOfRoom) and the element keeps the values before the
 // bound. ToText writes every value slot; a value its text form cannot hold
 // makes WriteText answer kMdfStatusUnwritable and append nothing.
+//
+// When a body cannot be allocated the change is not made: the handle is
+// left empty, SetValue answers false and Parse kMdfStatusOutOfRoom.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "documents/mdf/MdfValue.h"
 
@@ -71,13 +74,15 @@ class CMdfElement {
   bool Equals(const CMdfElement& other) const;
 
  private:
-  struct SBody {
+  struct SBody : CCountedBody {
     std::vector<CMdfValueRef> values;
     char category = ' ';
     char code = '0';
     bool flag = true;
   };
-  SBody& Unique();
+  // A body of this handle's own; null (and no body) when it cannot be
+  // allocated.
+  SBody* Unique();
 
-  std::shared_ptr<SBody> body_;
+  TCountedHandle<SBody> body_;
 };

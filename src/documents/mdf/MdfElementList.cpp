@@ -17,14 +17,9 @@ bool CMdfElementList::Refuse() {
 
 bool CMdfElementList::MakeUnique() {
   if (status_ != 0) return false;
-  if (body_ == nullptr) {
-    body_ = std::make_shared<SBody>();
-  } else if (body_.use_count() > 1) {
-    auto copy = std::make_shared<SBody>();
-    copy->elements = body_->elements;
-    body_ = copy;
-  }
-  return true;
+  const bool unique = body_ == nullptr ? body_.MakeNew(kMdfAllocations) : body_.MakeUnique(kMdfAllocations);
+  if (!unique) status_ = kMdfStatusOutOfRoom;
+  return unique;
 }
 
 const std::vector<int32_t>& CMdfElementList::Index() const {
@@ -123,9 +118,11 @@ void CMdfElementList::Subtract(const CMdfElementList& other) {
     const int32_t theirs = other.FirstOfCode(CodeOf(element));
     if (theirs < 0 || !other.body_->elements[theirs].Equals(element)) kept.push_back(element);
   }
-  auto body = std::make_shared<SBody>();
-  body->elements = std::move(kept);
-  body_ = body;
+  if (!body_.MakeNew(kMdfAllocations)) {
+    status_ = kMdfStatusOutOfRoom;
+    return;
+  }
+  body_->elements = std::move(kept);
 }
 
 bool CMdfElementList::AddMissing(const CMdfElementList& other) {

@@ -7,14 +7,15 @@
 // Counts and the code index are 32-bit; a list holds at most
 // kMdfMaxListElements elements, and a change past that bound is refused
 // with status kMdfStatusOutOfRoom on the handle (the list then reads as
-// empty in ToText and unequal in Equals, as after a failed allocation).
+// empty in ToText and unequal in Equals, as after a failed allocation, which
+// sets the same status).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "documents/mdf/MdfElement.h"
 
@@ -57,7 +58,7 @@ class CMdfElementList {
   int32_t FromText(const char* text, uint32_t length);
 
  private:
-  struct SBody {
+  struct SBody : CCountedBody {
     std::vector<CMdfElement> elements;
     // Per code number, the position of its first element or -1; rebuilt
     // when a change may have moved elements.
@@ -69,6 +70,6 @@ class CMdfElementList {
   const std::vector<int32_t>& Index() const;
   bool Refuse();
 
-  std::shared_ptr<SBody> body_;
+  TCountedHandle<SBody> body_;
   int32_t status_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
+
 enum : int32_t {
   kMdfStatusNoFile = 3,         // a sink's file could not be created
   kMdfStatusOutOfRoom = 501,    // memory, or a count past the unit's bound
@@ -13,3 +15,6 @@ enum : int32_t {
   kMdfStatusWriteFailed = 522,  // a sink wrote fewer bytes than it was given
   kMdfStatusTempFile = 568,     // a temporary file could not be created
 };
+
+// The seam every MDF element and element-list body is allocated through.
+inline constexpr CAllocationSite kMdfAllocations{"MDF element bodies"};

@@ -133,15 +133,24 @@ class CLogicalValue final : public CMdfValue {
 
 }  // namespace
 
-std::shared_ptr<CMdfValue> CMdfValue::Make(EMdfValueType type) {
+namespace {
+
+CMdfValue* NewValue(EMdfValueType type) {
   switch (type) {
-    case kMdfNumber: return std::shared_ptr<CMdfValue>(new (std::nothrow) CNumberValue());
-    case kMdfSigned: return std::shared_ptr<CMdfValue>(new (std::nothrow) CSignedValue());
-    case kMdfString: return std::shared_ptr<CMdfValue>(new (std::nothrow) CStringValue());
-    case kMdfBytes: return std::shared_ptr<CMdfValue>(new (std::nothrow) CBytesValue());
-    case kMdfLogical: return std::shared_ptr<CMdfValue>(new (std::nothrow) CLogicalValue());
+    case kMdfNumber: return new (std::nothrow) CNumberValue();
+    case kMdfSigned: return new (std::nothrow) CSignedValue();
+    case kMdfString: return new (std::nothrow) CStringValue();
+    case kMdfBytes: return new (std::nothrow) CBytesValue();
+    case kMdfLogical: return new (std::nothrow) CLogicalValue();
     default: return nullptr;
   }
+}
+
+}  // namespace
+
+TCountedHandle<CMdfValue> CMdfValue::Make(EMdfValueType type) {
+  if (ShouldFailAllocation(kMdfAllocations)) return TCountedHandle<CMdfValue>();
+  return TCountedHandle<CMdfValue>(NewValue(type));
 }
 
 CMdfValueRef::CMdfValueRef(EMdfValueType type, int32_t n) {
@@ -228,7 +237,7 @@ bool CMdfValueRef::Equals(const CMdfValueRef& other) const {
 }
 
 bool CMdfValueRef::ParseValue(const char* text, uint32_t end, uint32_t& position) {
-  value_.reset();
+  value_.Release();
   if (position >= end) return false;
   const char letter = text[position++];
   EMdfValueType type = kMdfNone;

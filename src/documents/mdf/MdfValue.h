@@ -11,9 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 
 enum EMdfValueType : int {
@@ -25,7 +25,7 @@ enum EMdfValueType : int {
   kMdfLogical = 5,
 };
 
-class CMdfValue {
+class CMdfValue : public CCountedBody {
  public:
   virtual ~CMdfValue() = default;
   CMdfValue(const CMdfValue&) = delete;
@@ -39,8 +39,9 @@ class CMdfValue {
   // The decoded bytes of a bytes value; empty for every other type.
   virtual std::vector<uint8_t> GetBytes() const { return {}; }
 
-  // A new value of the type (null for an unknown type or without memory).
-  static std::shared_ptr<CMdfValue> Make(EMdfValueType type);
+  // A new value of the type (no value for an unknown type or without
+  // memory).
+  static TCountedHandle<CMdfValue> Make(EMdfValueType type);
 
  protected:
   CMdfValue() = default;
@@ -80,6 +81,6 @@ class CMdfValueRef {
   bool ParseValue(const char* text, uint32_t end, uint32_t& position);
 
  private:
-  std::shared_ptr<CMdfValue> value_;
+  TCountedHandle<CMdfValue> value_;
   int32_t status_ = 0;
 };

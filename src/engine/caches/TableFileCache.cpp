@@ -14,33 +14,11 @@
 // --- CMemoryFile ---------------------------------------------------------------
 
 CMemoryFile::CMemoryFile(const CRefString& name, std::shared_ptr<const std::string> bytes)
-    : CFileBase(name, false, true, true), bytes_(std::move(bytes)) {
+    : CReadOnlyFile(name), bytes_(std::move(bytes)) {
   open_ = true;
 }
 
 CMemoryFile::~CMemoryFile() = default;
-
-bool CMemoryFile::Create() {
-  SetError(kStreamOpenFailed);
-  return false;
-}
-
-bool CMemoryFile::Seek(int32_t position) {
-  if (HasError()) return false;
-  if (position < 0) {
-    SetError(kStreamSeekFailed);
-    return false;
-  }
-  position_ = position;
-  return true;
-}
-
-bool CMemoryFile::Write(const void* buffer, uint32_t count) {
-  (void)buffer;
-  (void)count;
-  SetError(kStreamWriteFailed);
-  return false;
-}
 
 bool CMemoryFile::ReadSome(void* buffer, uint32_t count, uint32_t& countRead) {
   countRead = 0;
@@ -57,13 +35,6 @@ bool CMemoryFile::ReadSome(void* buffer, uint32_t count, uint32_t& countRead) {
   position_ += static_cast<int32_t>(wanted);
   countRead = wanted;
   return true;
-}
-
-bool CMemoryFile::Read(void* buffer, uint32_t count) {
-  uint32_t countRead = 0;
-  if (!ReadSome(buffer, count, countRead)) return false;
-  if (countRead < count) SetError(kStreamReadFailed);
-  return !HasError();
 }
 
 // --- The cache -------------------------------------------------------------------

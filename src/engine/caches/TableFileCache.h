@@ -20,38 +20,22 @@
 #include <string>
 
 #include "base/RefString.h"
-#include "base/Stream.h"
+#include "base/ReadOnlyFile.h"
 
 // A read-only file over bytes in memory (shared with the cache). Never
 // closed idle: it holds no handle.
-class CMemoryFile : public CFileBase {
+class CMemoryFile : public CReadOnlyFile {
  public:
   CMemoryFile(const CRefString& name, std::shared_ptr<const std::string> bytes);
   ~CMemoryFile() override;
 
-  bool CanCloseIdle() override { return false; }
-  bool EnsureOpen() override { return !HasError(); }
-  void Close() override {}
-  bool Remove() override { return false; }
-  bool Open() override { return !HasError(); }
-  bool Create() override;  // error 3: the bytes are read-only
-
-  int32_t GetHandle() override { return -1; }
-  // A negative position is error 4; a position past the end is allowed
-  // (reading there sets error 1).
-  bool Seek(int32_t position) override;
-  int32_t Tell() override { return position_; }
   int32_t GetSize() override { return static_cast<int32_t>(bytes_->size()); }
-  // Error 1 when fewer bytes came than were asked for.
-  bool Read(void* buffer, uint32_t count) override;
-  bool Write(const void* buffer, uint32_t count) override;  // error 2
   // Reads up to the end; a read that starts at or past the end reads
   // nothing and sets error 1.
   bool ReadSome(void* buffer, uint32_t count, uint32_t& countRead) override;
 
  private:
   std::shared_ptr<const std::string> bytes_;
-  int32_t position_ = 0;
 };
 
 // The table file of that name (role 0, else role 7 when the shared

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/AllocationFailure.h"
 #include "documents/mdf/MdfSink.h"
 #include "documents/mdf/MdfStatus.h"
 #include "support/FileLayerTest.h"
@@ -109,6 +110,30 @@ TEST(MdfElementListTest, UnwritableElementFailsTheWholeText) {
 }
 
 class MdfFileSinkTest : public CFileLayerTest {};
+
+// A change that cannot get a body of its own is refused with a status, and
+// the copy that shared the body keeps it whole.
+TEST(MdfElementListTest, FailedAllocationRefusesTheChangeAndSparesTheSharer) {
+  const CMdfElementList original = List("<cz1l1><pa1n0005>");
+  CMdfElementList list = original;
+  CMdfElement element = original.GetAt(0);
+  const CMdfElement added("dx0");
+  {
+    CAllocationFailureScope failing(kMdfAllocations, 1);
+    EXPECT_FALSE(list.Append(added));
+  }
+  EXPECT_EQ(list.GetStatus(), kMdfStatusOutOfRoom);
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_FALSE(list.Append(added));  // the failure sticks
+  const CMdfValueRef value(kMdfLogical, 0);
+  {
+    CAllocationFailureScope failing(kMdfAllocations, 1);
+    EXPECT_FALSE(element.SetValue(0, value));
+  }
+  EXPECT_TRUE(element.IsEmpty());
+  EXPECT_EQ(original.GetStatus(), 0);
+  EXPECT_EQ(Text(original.ToText()), "<cz1l1><pa1n0005>");
+}
 
 TEST_F(MdfFileSinkTest, WritesEveryByteOfALongText) {
   {
