@@ -90,6 +90,7 @@ wait_for() {
   local end=$(($(now_ms) + limit * 1000))
   until "$@"; do
     [ "$(now_ms)" -lt "$end" ] || fail "$what did not appear within $limit s"
+    # The poll interval between two checks of the condition.
     sleep 0.05
   done
 }
@@ -208,20 +209,24 @@ copy_with() {
   copied="$(timeout 10 xclip -o -selection clipboard 2> /dev/null)"
 }
 
+# copies <expected> <keys...>: the program copies the expected text when
+# the keys are pressed; what it copied instead goes into $last_seen.
+copies() {
+  local expected="$1"
+  shift
+  copy_with "(nothing copied yet)" "$@"
+  [ "$copied" = "$expected" ] && { last_seen=""; return 0; }
+  last_seen="'$copied' on the clipboard"
+  return 1
+}
+
 # expect_copied <expected> <what> <keys...>: copies with the keys until the
 # program copies the expected text (a search looks up once the typing
 # pauses, so the first copies may still show the entry before it).
 expect_copied() {
   local expected="$1" what="$2"
   shift 2
-  local end=$(($(now_ms) + deadline * 1000))
-  while :; do
-    copy_with "(nothing copied yet)" "$@"
-    [ "$copied" = "$expected" ] && { last_seen=""; return 0; }
-    last_seen="'$copied' on the clipboard"
-    [ "$(now_ms)" -lt "$end" ] || fail "$what: the program copies '$copied', not '$expected'"
-    sleep 0.1
-  done
+  wait_for "$what: the program copying '$expected'" "$deadline" copies "$expected" "$@"
 }
 
 shot() { wait_for "a painted picture of the window for $2" "$deadline" painted "$1" "$artifacts/$2.png"; }
