@@ -155,27 +155,33 @@ BENCHMARK(BM_AndConditionAtTheCeiling)->Unit(benchmark::kMillisecond);
 
 namespace {
 
+// Walks the procedure's code instruction by instruction, by the full
+// layouts, calling visit(position) for each; answers how many it visited.
+template <typename Visit>
+int64_t WalkCode(const CObjectCode& code, Visit visit) {
+  int64_t instructions = 0;
+  uint32_t position = 0;
+  uint32_t size = 0;
+  while (position < code.GetCodeLength() &&
+         GetInstructionSize(code.GetCode(), code.GetCodeLength(), position, size)) {
+    visit(position);
+    position += size;
+    ++instructions;
+  }
+  return instructions;
+}
+
 // The walk alone: instruction lengths from the full layouts, no text.
 void BM_WalkInstructions(benchmark::State& state) {
   CObjectCode code;
   FillProcedure(code);
   int64_t instructions = 0;
   for (auto _ : state) {
-    uint32_t position = 0;
-    uint32_t size = 0;
-    while (position < code.GetCodeLength() && GetInstructionSize(code.GetCode(), code.GetCodeLength(), position, size)) {
-      position += size;
-      ++instructions;
-    }
-    benchmark::DoNotOptimize(position);
+    instructions += WalkCode(code, [](uint32_t position) { benchmark::DoNotOptimize(position); });
   }
   state.SetItemsProcessed(instructions);
 }
 BENCHMARK(BM_WalkInstructions);
-
-}  // namespace
-
-namespace {
 
 // The instruction texts alone, without the listing around them.
 void BM_FormatInstructions(benchmark::State& state) {
@@ -183,14 +189,10 @@ void BM_FormatInstructions(benchmark::State& state) {
   FillProcedure(code);
   int64_t instructions = 0;
   for (auto _ : state) {
-    uint32_t position = 0;
-    uint32_t size = 0;
-    while (position < code.GetCodeLength() && GetInstructionSize(code.GetCode(), code.GetCodeLength(), position, size)) {
+    instructions += WalkCode(code, [&](uint32_t position) {
       const CRefString text = code.FormatInstruction(position);
       benchmark::DoNotOptimize(text.GetText());
-      position += size;
-      ++instructions;
-    }
+    });
   }
   state.SetItemsProcessed(instructions);
 }
