@@ -321,6 +321,27 @@ void EngineConfigSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+// Texts for the segmenter: sentences, markup with escapes, protected
+// stretches, and the edges (open and nested tags, cut escapes, lone
+// markers).
+void TextSplitterSeeds(CSeedWriter& seeds) {
+  const auto add = [&](const std::string& name, const Bytes& text, const Bytes& start,
+                       const Bytes& end) { seeds.AddWithCuts(name, JoinFuzzInput({text, start, end})); };
+  add("sentences",
+      "The cat, who was \"quite old\", sat down... Then J.R.R. Tolkien wrote 3.5 books (etc.)!? "
+      "It costs $5 -- or 10% ==> don't ask. \x93" "Curly\x94 \x91marks\x92 \xBFQu\xE9? \xA1S\xED!",
+      "", "");
+  add("tagged", "<p><b>Bold</b> word<i>s</i> and \\060escaped\\062 <a href=x>link</a>.<br>", "",
+      "");
+  add("tag-open", "word <b", "", "");
+  add("tag-nested", "one <a<b> two three", "", "");
+  add("escape-cut", "x\\06", "", "");
+  add("protected", "{{keep this}} word {{and}} {{this}}, more {{open", "{{", "}}");
+  add("markers-unmatched", "<P> <P> <P> text <P>", "<P>", "</P>");
+  add("tabs-lines", Bytes("a\tb\t\tc\r\nline two\n\x01") + '\0' + "end", "", "");
+  seeds.Add("empty", "");
+}
+
 // ---- Dictd -----------------------------------------------------------------------------
 
 std::string DictdNumber(uint64_t value) {
@@ -735,6 +756,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter ruleTexts(root, "RuleText");
   CSeedWriter mdfElements(root, "MdfElement");
   CSeedWriter mdfDocuments(root, "MdfDocument");
+  CSeedWriter textSplitter(root, "TextSplitter");
 
   FlatDictionarySeeds(flat, flatSources, records, data);
   CompanionIndexSeeds(companion, records);
@@ -753,13 +775,14 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CompiledImageSeeds(compiledImages);
   RuleTextSeeds(ruleTexts);
   MdfSeeds(mdfElements, mdfDocuments);
+  TextSplitterSeeds(textSplitter);
 
   bool ok = true;
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste, &compiledImages,
-        &ruleTexts, &mdfElements, &mdfDocuments}) {
+        &ruleTexts, &mdfElements, &mdfDocuments, &textSplitter}) {
     ok = ok && seeds->IsOk();
   }
   return ok;
