@@ -94,6 +94,8 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
       {"word <b", kSplitterTagged, {"[]word:0", "[<b]:7"}},
       {"word<b", kSplitterTagged, {"[]word:0", "[<b]:7"}},
       {"end.<b", kSplitterTagged, {"[]end.:6", "[<b]:7"}},
+      // So does a nested one; the splitter status tells it from a real end.
+      {"word <a<", kSplitterTagged, {"[]word:0", "[<a]:7"}},
       // A protected stretch with its markers is the gap of what follows.
       {"{{keep this}} word", kSplitterExtended, {"[{{keep this}}]word:0", "[]:7"}},
       {"word {{x}}", kSplitterExtended, {"[]word:0", "[{{x}}]:7"}},
