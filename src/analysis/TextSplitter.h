@@ -119,7 +119,9 @@ bool IsSymbolPrefix(const char* text, uint32_t length);
 inline constexpr char kOpeningQuoteToken[] = "-\"";
 inline constexpr char kClosingQuoteToken[] = "\"-";
 
-// A scanning state: what RestorePosition puts back.
+// A scanning state: what RestorePosition puts back. The accumulator holds
+// the characters of a token being scanned; between calls it is empty, as
+// every scan begins by emptying it.
 struct CSplitterState {
   CRefString pendingGap;
   uint32_t position = 0;
