@@ -234,3 +234,20 @@ TEST(TextSegmenter, LongTokensAndManyUnmatchedMarkersAreRead) {
   EXPECT_EQ(segments[0], "[]<:2");
   EXPECT_EQ(segments[segments.size() - 2], "[]word:0");
 }
+
+TEST(TextSegmenter, MarkersAreReadAtEveryCall) {
+  CRefString start("[");
+  CRefString end("]");
+  const CRefString text("[a] word <b> next [c]");
+  CTextSegmenter segmenter(text, kSplitterExtended, &start, &end);
+  CRefString gap;
+  CRefString token;
+  int kind = -1;
+  ASSERT_TRUE(segmenter.NextSegment(gap, token, kind));
+  EXPECT_EQ(Segment(gap, token, kind), "[[a]]word:0");
+  // The session changes its markers between two calls.
+  start = "<";
+  end = ">";
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()),
+            (std::vector<std::string>{"[<b>]next:0", "[][:2", "[]c:0", "[]]:2", "[]:7"}));
+}
