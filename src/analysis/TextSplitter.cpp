@@ -306,6 +306,11 @@ int CTextSplitter::ScanToken() {
     while (end < length && inRun(kClassTable[static_cast<uint8_t>(text[end])])) ++end;
     return end;
   };
+  const auto appendRun = [&](bool (*inRun)(uint8_t)) {
+    const uint32_t end = skipRun(inRun);
+    acc.AppendRun(position_, end - position_);
+    position_ = end;
+  };
 
   for (;;) {
     a = mark();
@@ -354,8 +359,10 @@ int CTextSplitter::ScanToken() {
           pendingGap_.Empty();
           if (k == kCharLetter) {
             state = 3;
+            appendRun([](uint8_t cls) { return cls == kCharLetter; });
           } else if (k == kCharDigit) {
             state = 4;
+            appendRun(IsWordClass);
           } else {
             state = 5;
             b = mark();
@@ -380,9 +387,7 @@ int CTextSplitter::ScanToken() {
           addLook(ch);
           state = 7;
         } else if (k == kCharLetter || (!atEnd && ch == '\'')) {
-          const uint32_t end = skipRun([](uint8_t cls) { return cls == kCharLetter; });
-          acc.AppendRun(position_, end - position_);
-          position_ = end;
+          appendRun([](uint8_t cls) { return cls == kCharLetter; });
         } else if (k == kCharDigit) {
           state = 4;
         } else if (IsMarkClass(k) && ch != '<') {
@@ -398,9 +403,7 @@ int CTextSplitter::ScanToken() {
 
       case 4:  // begun with a digit, or mixed
         if (IsWordClass(k)) {
-          const uint32_t end = skipRun(IsWordClass);
-          acc.AppendRun(position_, end - position_);
-          position_ = end;
+          appendRun(IsWordClass);
         } else if (IsMarkClass(k) && ch != '<') {
           lookLength = 0;
           addLook(ch);
