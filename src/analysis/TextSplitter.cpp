@@ -248,6 +248,277 @@ int CTextSplitter::RunTokenMachine(bool tagged) {
   return tagged ? ScanToken<true>() : ScanToken<false>();
 }
 
+// One call of the token machine. Each state has its function; a state
+// function answers the kind to return, or kGoOn to read the next
+// character.
+template <bool Tagged>
+class CTextSplitter::CTokenScan {
+ public:
+  explicit CTokenScan(CTextSplitter& splitter)
+      : s_(splitter), text_(splitter.text_->GetText()), length_(splitter.text_->GetLength()),
+        acc_(text_) {
+    acc_.Empty(s_.position_);
+  }
+
+  int Run() {
+    for (;;) {
+      a_ = Mark();
+      atEnd_ = s_.position_ >= length_;
+      const uint32_t at = s_.position_;
+      ch_ = atEnd_ ? 0 : static_cast<uint8_t>(text_[s_.position_++]);
+      bool decoded = false;
+      if constexpr (Tagged) {
+        const int read = ReadMarkup(decoded);
+        if (read == kTaken) continue;
+        if (read == kBroken) return kTokenEnd;
+      }
+      const uint8_t k = atEnd_ ? uint8_t{kCharEnd} : kClassTable[ch_];
+      const uint32_t before = acc_.Length();
+      if (!atEnd_) acc_.Append(ch_, at, decoded);
+      int kind = kGoOn;
+      switch (state_) {
+        case 0: kind = BeforeToken(k); break;
+        case 3: kind = Letters(k); break;
+        case 4: kind = Mixed(k); break;
+        case 5: kind = Marks(k, before); break;
+        case 6: kind = AfterWord(k, kTokenWord); break;
+        case 8: kind = AfterWord(k, kTokenNumber); break;
+        case 7: kind = Period(k); break;
+        default: assert(false); kind = Finish(kTokenEnd); break;
+      }
+      if (kind != kGoOn) return kind;
+    }
+  }
+
+ private:
+  static constexpr int kGoOn = -1;
+  enum { kMachine, kTaken, kBroken };
+
+  SMark Mark() const {
+    return {s_.position_, acc_.Length(), Tagged ? s_.pendingGap_.GetLength() : 0};
+  }
+  void Restore(const SMark& m) {
+    s_.position_ = m.position;
+    acc_.CutTo(m.accumulated);
+    if constexpr (Tagged) {
+      assert(m.pending <= s_.pendingGap_.GetLength());
+      s_.pendingGap_.DropRight(s_.pendingGap_.GetLength() - m.pending);
+    }
+  }
+  int Finish(int kind) {
+    s_.token_ = acc_.Take();
+    return kind;
+  }
+  // A lone straight double quotation mark becomes the quote token.
+  int FinishQuote(const char* quoteToken) {
+    if (acc_.Length() == 1 && acc_.Data()[0] == '"') {
+      s_.token_ = quoteToken;
+      return kTokenPunctuation;
+    }
+    return Finish(kTokenPunctuation);
+  }
+  void TakeGap() {
+    s_.gap_ = static_cast<CRefString&&>(s_.pendingGap_);
+    s_.pendingGap_.Empty();
+  }
+  // The common stretches in one go: a run of letters (state 3) or of
+  // letters and digits (state 4) only grows the token, and a run of blanks
+  // before a token (state 0) is dropped; no byte of a run is "<", "\\",
+  // "." or "'", so the tagged kind's reading and the states' other rows
+  // never apply inside it.
+  uint32_t SkipRun(bool (*inRun)(uint8_t)) const {
+    uint32_t end = s_.position_;
+    while (end < length_ && inRun(kClassTable[static_cast<uint8_t>(text_[end])])) ++end;
+    return end;
+  }
+  void AppendRun(bool (*inRun)(uint8_t)) {
+    const uint32_t end = SkipRun(inRun);
+    acc_.AppendRun(s_.position_, end - s_.position_);
+    s_.position_ = end;
+  }
+  static bool IsLetterClass(uint8_t k) { return k == kCharLetter; }
+  static bool IsBlankClass(uint8_t k) { return k == kCharBlank; }
+  // The punctuation run after a word; only its first four bytes matter,
+  // since no word-break mark is longer than three.
+  void StartLook() {
+    lookLength_ = 0;
+    AddLook();
+  }
+  void AddLook() {
+    if (atEnd_) return;
+    if (lookLength_ < sizeof look_) look_[lookLength_] = static_cast<char>(ch_);
+    ++lookLength_;
+  }
+
+  // The tagged kind's look at a character before the machine: a tag goes
+  // into the pending gap, an escape is decoded.
+  int ReadMarkup(bool& decoded) {
+    if (inTag_) {
+      if (atEnd_) {
+        // A tag left open at the end stays in the pending gap, and the end
+        // is read as the end.
+        inTag_ = false;
+        return kMachine;
+      }
+      if (ch_ == '<') {
+        s_.status_ = kSplitterBrokenTag;
+        s_.token_.Empty();
+        TakeGap();
+        return kBroken;
+      }
+      if (ch_ == 0) {
+        s_.pendingGap_.Append(CRefString::FromChar('\0'));
+      } else {
+        s_.pendingGap_.AppendChar(static_cast<char>(ch_));
+      }
+      if (ch_ == '>') inTag_ = false;
+      return kTaken;
+    }
+    if (!atEnd_ && ch_ == '<') {
+      inTag_ = true;
+      s_.pendingGap_.AppendChar('<');
+      return kTaken;
+    }
+    if (!atEnd_ && ch_ == '\\') {
+      ch_ = DecodeEscape(text_, length_, s_.position_);
+      decoded = true;
+    }
+    return kMachine;
+  }
+
+  int BeforeToken(uint8_t k) {
+    if (k == kCharLetter) {
+      TakeGap();
+      state_ = 3;
+      AppendRun(IsLetterClass);
+    } else if (k == kCharDigit) {
+      TakeGap();
+      state_ = 4;
+      AppendRun(IsWordClass);
+    } else if (IsMarkClass(k)) {
+      TakeGap();
+      state_ = 5;
+      b_ = Mark();
+    } else if (k == kCharEnd) {
+      TakeGap();
+      s_.token_.Empty();
+      return kTokenEnd;
+    } else {
+      // Blanks between tokens are dropped.
+      s_.position_ = SkipRun(IsBlankClass);
+      acc_.Empty(s_.position_);
+    }
+    return kGoOn;
+  }
+
+  int Letters(uint8_t k) {
+    if (!atEnd_ && ch_ == '.') {
+      b_ = a_;
+      c_ = Mark();
+      StartLook();
+      state_ = 7;
+    } else if (k == kCharLetter || (!atEnd_ && ch_ == '\'')) {
+      AppendRun(IsLetterClass);
+    } else if (k == kCharDigit) {
+      state_ = 4;
+    } else if (IsMarkClass(k) && ch_ != '<') {
+      StartLook();
+      b_ = a_;
+      state_ = 6;
+    } else {
+      Restore(a_);
+      return Finish(kTokenWord);
+    }
+    return kGoOn;
+  }
+
+  int Mixed(uint8_t k) {
+    if (IsWordClass(k)) {
+      AppendRun(IsWordClass);
+    } else if (IsMarkClass(k) && ch_ != '<') {
+      StartLook();
+      b_ = a_;
+      state_ = 8;
+    } else {
+      Restore(a_);
+      return Finish(kTokenNumber);
+    }
+    return kGoOn;
+  }
+
+  // `before` is the accumulator's length before this character.
+  int Marks(uint8_t k, uint32_t before) {
+    if (IsWordClass(k)) {
+      if (IsOpeningMark(acc_.Data(), before)) {
+        Restore(a_);
+        return FinishQuote(kOpeningQuoteToken);
+      }
+      if (IsOpeningMark(acc_.Data(), b_.accumulated)) {
+        Restore(b_);
+        return Finish(kTokenPunctuation);
+      }
+      state_ = 4;
+    } else if (IsMarkClass(k) && IsSymbol(acc_.Data(), acc_.Length())) {
+      b_ = Mark();
+    } else if (!IsMarkClass(k) || !IsSymbolPrefix(acc_.Data(), acc_.Length())) {
+      Restore(b_);
+      return FinishQuote(kClosingQuoteToken);
+    }
+    return kGoOn;
+  }
+
+  // A word or a digit token followed by punctuation; B is before the
+  // punctuation. `result` is the kind of what came before it.
+  int AfterWord(uint8_t k, int result) {
+    AddLook();
+    if (IsWordClass(k)) {
+      state_ = 4;
+      return kGoOn;
+    }
+    if (IsMarkClass(k)) {
+      const char mark = static_cast<char>(ch_);
+      if (!IsClosingMark(&mark, 1) &&
+          !(lookLength_ <= 3 && IsWordBreakMark(look_, lookLength_))) {
+        return kGoOn;
+      }
+    }
+    Restore(b_);
+    return Finish(result);
+  }
+
+  // Letters and a period; B is before the period, C after it.
+  int Period(uint8_t k) {
+    AddLook();
+    if (k == kCharLetter) {
+      state_ = 3;
+    } else if (k == kCharDigit) {
+      state_ = 4;
+    } else if (!atEnd_ && ch_ == '.') {
+      // The word alone: the periods come next, as one mark.
+      Restore(b_);
+      return Finish(kTokenWord);
+    } else {
+      Restore(c_);
+      return Finish(kTokenWordPeriod);
+    }
+    return kGoOn;
+  }
+
+  CTextSplitter& s_;
+  const char* const text_;
+  const uint32_t length_;
+  CTokenText acc_;
+  int state_ = 0;
+  bool inTag_ = false;
+  bool atEnd_ = false;
+  uint8_t ch_ = 0;
+  SMark a_{};
+  SMark b_{};
+  SMark c_{};
+  char look_[4] = {};
+  uint32_t lookLength_ = 0;
+};
+
 template <bool Tagged>
 int CTextSplitter::ScanToken() {
   accumulator_.Empty();
@@ -257,225 +528,8 @@ int CTextSplitter::ScanToken() {
     gap_.Empty();
     return kTokenEnd;
   }
-  const char* const text = text_->GetText();
-  const uint32_t length = text_->GetLength();
-  CTokenText acc(text);
-  acc.Empty(position_);
-  int state = 0;
-  bool inTag = false;
-  SMark a{};
-  SMark b{};
-  SMark c{};
-  // The punctuation run after a word; only its first four bytes matter,
-  // since no word-break mark is longer than three.
-  char look[4] = {};
-  uint32_t lookLength = 0;
-  const auto addLook = [&](uint8_t ch) {
-    if (lookLength < sizeof look) look[lookLength] = static_cast<char>(ch);
-    ++lookLength;
-  };
-  const auto mark = [&]() -> SMark {
-    return {position_, acc.Length(), Tagged ? pendingGap_.GetLength() : 0};
-  };
-  const auto restore = [&](const SMark& m) {
-    position_ = m.position;
-    acc.CutTo(m.accumulated);
-    if constexpr (Tagged) {
-      assert(m.pending <= pendingGap_.GetLength());
-      pendingGap_.DropRight(pendingGap_.GetLength() - m.pending);
-    }
-  };
-  const auto finish = [&](int kind) -> int {
-    token_ = acc.Take();
-    return kind;
-  };
-  const auto finishQuote = [&](const char* quoteToken) -> int {
-    if (acc.Length() == 1 && acc.Data()[0] == '"') {
-      token_ = quoteToken;
-      return kTokenPunctuation;
-    }
-    return finish(kTokenPunctuation);
-  };
-  // The common stretches in one go: a run of letters (state 3) or of
-  // letters and digits (state 4) only grows the token, and a run of blanks
-  // before a token (state 0) is dropped; no byte of a run is "<", "\\",
-  // "." or "'", so the tagged kind's reading and the state's other rows
-  // never apply inside it.
-  const auto skipRun = [&](bool (*inRun)(uint8_t)) {
-    uint32_t end = position_;
-    while (end < length && inRun(kClassTable[static_cast<uint8_t>(text[end])])) ++end;
-    return end;
-  };
-  const auto appendRun = [&](bool (*inRun)(uint8_t)) {
-    const uint32_t end = skipRun(inRun);
-    acc.AppendRun(position_, end - position_);
-    position_ = end;
-  };
-
-  for (;;) {
-    a = mark();
-    const bool atEnd = position_ >= length;
-    const uint32_t at = position_;
-    uint8_t ch = atEnd ? 0 : static_cast<uint8_t>(text[position_++]);
-    bool decoded = false;
-    if constexpr (Tagged) {
-      if (inTag) {
-        if (atEnd) {
-          // A tag left open at the end stays in the pending gap, and the
-          // end is read as the end.
-          inTag = false;
-        } else if (ch == '<') {
-          status_ = kSplitterBrokenTag;
-          token_.Empty();
-          gap_ = static_cast<CRefString&&>(pendingGap_);
-          pendingGap_.Empty();
-          return kTokenEnd;
-        } else {
-          if (ch == 0) {
-            pendingGap_.Append(CRefString::FromChar('\0'));
-          } else {
-            pendingGap_.AppendChar(static_cast<char>(ch));
-          }
-          if (ch == '>') inTag = false;
-          continue;
-        }
-      } else if (!atEnd && ch == '<') {
-        inTag = true;
-        pendingGap_.AppendChar('<');
-        continue;
-      } else if (!atEnd && ch == '\\') {
-        ch = DecodeEscape(text, length, position_);
-        decoded = true;
-      }
-    }
-    const uint8_t k = atEnd ? uint8_t{kCharEnd} : kClassTable[ch];
-    const uint32_t before = acc.Length();
-    if (!atEnd) acc.Append(ch, at, decoded);
-
-    switch (state) {
-      case 0:
-        if (k == kCharLetter || k == kCharDigit || IsMarkClass(k)) {
-          gap_ = static_cast<CRefString&&>(pendingGap_);
-          pendingGap_.Empty();
-          if (k == kCharLetter) {
-            state = 3;
-            appendRun([](uint8_t cls) { return cls == kCharLetter; });
-          } else if (k == kCharDigit) {
-            state = 4;
-            appendRun(IsWordClass);
-          } else {
-            state = 5;
-            b = mark();
-          }
-        } else if (k == kCharEnd) {
-          gap_ = static_cast<CRefString&&>(pendingGap_);
-          pendingGap_.Empty();
-          token_.Empty();
-          return kTokenEnd;
-        } else {
-          // Blanks between tokens are dropped.
-          position_ = skipRun([](uint8_t cls) { return cls == kCharBlank; });
-          acc.Empty(position_);
-        }
-        break;
-
-      case 3:  // letters
-        if (!atEnd && ch == '.') {
-          b = a;
-          c = mark();
-          lookLength = 0;
-          addLook(ch);
-          state = 7;
-        } else if (k == kCharLetter || (!atEnd && ch == '\'')) {
-          appendRun([](uint8_t cls) { return cls == kCharLetter; });
-        } else if (k == kCharDigit) {
-          state = 4;
-        } else if (IsMarkClass(k) && ch != '<') {
-          lookLength = 0;
-          addLook(ch);
-          b = a;
-          state = 6;
-        } else {
-          restore(a);
-          return finish(kTokenWord);
-        }
-        break;
-
-      case 4:  // begun with a digit, or mixed
-        if (IsWordClass(k)) {
-          appendRun(IsWordClass);
-        } else if (IsMarkClass(k) && ch != '<') {
-          lookLength = 0;
-          addLook(ch);
-          b = a;
-          state = 8;
-        } else {
-          restore(a);
-          return finish(kTokenNumber);
-        }
-        break;
-
-      case 5:  // punctuation
-        if (IsWordClass(k)) {
-          if (IsOpeningMark(acc.Data(), before)) {
-            restore(a);
-            return finishQuote(kOpeningQuoteToken);
-          }
-          if (IsOpeningMark(acc.Data(), b.accumulated)) {
-            restore(b);
-            return finish(kTokenPunctuation);
-          }
-          state = 4;
-        } else if (IsMarkClass(k) && IsSymbol(acc.Data(), acc.Length())) {
-          b = mark();
-        } else if (IsMarkClass(k) && IsSymbolPrefix(acc.Data(), acc.Length())) {
-        } else {
-          restore(b);
-          return finishQuote(kClosingQuoteToken);
-        }
-        break;
-
-      case 6:    // a word followed by punctuation
-      case 8: {  // a digit token followed by punctuation
-        const int result = state == 6 ? kTokenWord : kTokenNumber;
-        if (!atEnd) addLook(ch);
-        if (IsWordClass(k)) {
-          state = 4;
-        } else if (IsMarkClass(k)) {
-          const char markChar = static_cast<char>(ch);
-          if (IsClosingMark(&markChar, 1) ||
-              (lookLength <= 3 && IsWordBreakMark(look, lookLength))) {
-            restore(b);
-            return finish(result);
-          }
-        } else {
-          restore(b);
-          return finish(result);
-        }
-        break;
-      }
-
-      case 7:  // letters and a period
-        if (!atEnd) addLook(ch);
-        if (k == kCharLetter) {
-          state = 3;
-        } else if (k == kCharDigit) {
-          state = 4;
-        } else if (!atEnd && ch == '.') {
-          // The word alone: the periods come next, as one mark.
-          restore(b);
-          return finish(kTokenWord);
-        } else {
-          restore(c);
-          return finish(kTokenWordPeriod);
-        }
-        break;
-
-      default:
-        assert(false);
-        return finish(kTokenEnd);
-    }
-  }
+  CTokenScan<Tagged> scan(*this);
+  return scan.Run();
 }
 
 // ---------------------------------------------------------------------------

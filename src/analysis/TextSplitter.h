@@ -195,6 +195,8 @@ class CTextSplitter : public CCountedBody {
  private:
   struct SScan;
   template <bool Tagged>
+  class CTokenScan;
+  template <bool Tagged>
   int ScanToken();
   // Reads the next character for the scanners other than the machine:
   // decodes an escape in the tagged kind. False at the end.
