@@ -30,6 +30,21 @@ int32_t CRuleCompileActions::Reduce(int32_t production, compiler::CParseValue* v
     // The actions were installed without a compile: nothing to build into.
     return ReportAtOnce("No compile under way");
   }
+  switch (production) {
+    case 13:
+    case 21:
+    case 30:
+    case 43:
+    case 54:
+    case 55:
+    case 115:
+    case 144:
+      // The result already holds $1; the stack's copy would make every
+      // addition to a growing list copy the whole list first.
+      values[0] = compiler::CParseValue();
+      break;
+    default: break;
+  }
   int32_t outcome = 0;
   if (production <= 42) {
     outcome = ReduceProcedure(production, values, result, state);
@@ -63,12 +78,9 @@ int32_t CRuleCompileActions::ReduceProcedure(int32_t production, compiler::CPars
     case 10:
     case 31:
     case 40:
-      // The body of a procedure starts: the wrapper's is the only one.
-      if (++procedureHeads_ > 1) {
-        return ReportAtOnce("A rule text holds one procedure: a second procedure head is not allowed");
-      }
       result = compiler::CParseValue();
-      return 0;
+      // A traversal head was counted at its keyword, the line it stands on.
+      return production == 40 ? 0 : CountProcedureHead();
     case 11: {
       CIntermediateRule rule;
       rule.SetCondition(values[0].AsCondition());
@@ -112,14 +124,24 @@ int32_t CRuleCompileActions::ReduceProcedure(int32_t production, compiler::CPars
       result = compiler::CParseValue(call);
       return 0;
     }
-    case 35: result = compiler::CParseValue(kValueRightReduce); return 0;
-    case 36: result = compiler::CParseValue(kValueLeftTraverse); return 0;
-    case 37: result = compiler::CParseValue(kValueTopTraverse); return 0;
-    case 38: result = compiler::CParseValue(kValueDepthTraverse); return 0;
+    case 35: result = compiler::CParseValue(kValueRightReduce); return CountProcedureHead();
+    case 36: result = compiler::CParseValue(kValueLeftTraverse); return CountProcedureHead();
+    case 37: result = compiler::CParseValue(kValueTopTraverse); return CountProcedureHead();
+    case 38: result = compiler::CParseValue(kValueDepthTraverse); return CountProcedureHead();
     case 41: return FinishRule(values, state);
     case 42: return StartRule();
     default: return 0;
   }
+}
+
+int32_t CRuleCompileActions::CountProcedureHead() {
+  // The wrapper's procedure is the only one a rule text may hold: a text
+  // that closed it and opened its own would replace the procedure the rule
+  // base asked for.
+  if (++procedureHeads_ > 1) {
+    return ReportAtOnce("A rule text holds one procedure: a second procedure head is not allowed");
+  }
+  return 0;
 }
 
 int32_t CRuleCompileActions::ReduceFrame(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result) {
@@ -458,7 +480,15 @@ int32_t CRuleCompileActions::ReduceObjectReference(int32_t production, compiler:
     case 76:
     case 84:
     case 91: result = compiler::CParseValue(); return 0;
-    case 77: result.MergeObjectPath(values[2]); break;
+    case 77:
+      // Refused before the merge: a tree path that refuses a step keeps its
+      // refusal through later assignments that share no steps, so it must
+      // never be made in a value the parser reuses.
+      if (result.GetObjectPath().treePath.GetStepCount() >= CTreePath::kMaxSteps) {
+        return ReportAtOnce("CurNode path longer than 12 steps");
+      }
+      result.MergeObjectPath(values[2]);
+      break;
     case 79: {
       const int32_t step = values[0].GetInteger();
       if (!InRange(step, 1, 255)) return ReportAtOnce(WithNumber("CurNode step outside 1 to 255: ", step));

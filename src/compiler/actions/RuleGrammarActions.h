@@ -66,6 +66,7 @@ class CRuleCompileActions : public CRuleGrammarActions {
                              compiler::CParseValue& result, int32_t state);
   int32_t ReduceFrame(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result);
 
+  int32_t CountProcedureHead();
   int32_t StartRule();
   int32_t FinishRule(compiler::CParseValue* values, int32_t state);
   int32_t FinishProcedure(int32_t production, compiler::CParseValue* values, int32_t state);

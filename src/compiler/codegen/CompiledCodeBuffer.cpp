@@ -30,7 +30,7 @@ void CCompiledCodeBuffer::EmitByteSlow(uint8_t value) {
   // step asks for exactly what is needed, so that only a byte past the
   // ceiling fails.
   uint32_t request = length < 1024 ? 1024 : length * 2;
-  if (request > kMaxCodeLength) request = length + 1;
+  if (request > kMaxCodeLength || length >= kMaxCodeLength) request = length + 1;
   if (!Reserve(request)) return;
   GetWritableCode()[length] = value;
   SetCodeLength(length + 1);

@@ -43,7 +43,8 @@ class CCompiledCodeBuffer : public CObjectCode {
   // Emitting. A byte or word that does not fit sets the status (code
   // dropped, as CObjectCode::Reserve).
   void EmitByte(uint32_t value) {
-    if (GetCodeLength() < GetCodeCapacity()) {
+    // The capacity may run past the ceiling; the ceiling is checked here.
+    if (GetCodeLength() < GetCodeCapacity() && GetCodeLength() < kMaxCodeLength) {
       GetWritableCode()[GetCodeLength()] = static_cast<uint8_t>(value);
       SetCodeLength(GetCodeLength() + 1);
       return;
