@@ -1,5 +1,6 @@
 #include "compiler/codegen/CompiledCodeBuffer.h"
 
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -8,9 +9,19 @@
 #include "compiler/CompilerStatus.h"
 
 CRefString MakeLabel(const char* prefix, uint32_t number) {
-  CRefString label(prefix);
-  label.Append(CRefString::FromUnsigned(number, 0, 0, ' '));
-  return label;
+  // One allocation: a procedure makes several labels for every rule.
+  char text[64];
+  const size_t length = std::strlen(prefix);
+  if (length > sizeof text - 11) return CRefString(prefix);
+  std::memcpy(text, prefix, length);
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  for (int i = 0; i < count; ++i) text[length + i] = digits[count - 1 - i];
+  return CRefString::FromBytes(text, static_cast<uint32_t>(length + count));
 }
 
 CCompiledCodeBuffer::~CCompiledCodeBuffer() {

@@ -26,14 +26,44 @@ bool IsNegatedWithOpposite(uint8_t opcode) {
 
 bool HoldsEqual(const CTupleSet& tests, const CTuple& test) { return tests.Contains(test); }
 
-bool HoldsContradiction(const CTupleSet& tests, const CTuple& test) {
-  for (uint32_t i = 0; i < tests.Count(); ++i) {
-    if (tests.Get(i).Contradicts(test)) return true;
+}  // namespace
+
+// --- Contradictions with the implied tests built once per test ------------------------
+
+CTupleSet CListingCodeGenerator::Closure(const CTuple& test) const {
+  std::vector<std::pair<CTuple, CTupleSet>>& bucket = closures_[test.Hash()];
+  for (const auto& [held, closure] : bucket) {
+    if (held.Equals(test)) return closure;
+  }
+  CTupleSet closure;
+  closure.ExpandImplied(test);
+  bucket.emplace_back(test, closure);
+  return closure;
+}
+
+// CTuple::Contradicts, with the closures taken from the cache: the decision
+// tree asks the same pairs again and again.
+bool CListingCodeGenerator::Contradicts(const CTuple& a, const CTuple& b) const {
+  if (!a.HasBody() || !b.HasBody()) return false;
+  if (a.GetObjectPathIndex() != b.GetObjectPathIndex() || !a.GetPathA().Equals(b.GetPathA())) return false;
+  if (a.DirectlyContradicts(b)) return true;
+  const CTupleSet mine = Closure(a);
+  const CTupleSet theirs = Closure(b);
+  for (uint32_t i = 0; i < mine.Count(); ++i) {
+    const CTuple s = mine.Get(i);
+    for (uint32_t j = 0; j < theirs.Count(); ++j) {
+      if (s.DirectlyContradicts(theirs.Get(j))) return true;
+    }
   }
   return false;
 }
 
-}  // namespace
+bool CListingCodeGenerator::HoldsContradiction(const CTupleSet& tests, const CTuple& test) const {
+  for (uint32_t i = 0; i < tests.Count(); ++i) {
+    if (Contradicts(tests.Get(i), test)) return true;
+  }
+  return false;
+}
 
 // --- Entries, blocks and the memo ----------------------------------------------------
 
@@ -216,6 +246,7 @@ void CListingCodeGenerator::CompileRuleList(CCompileContext& context) {
     memo_.Clear();
   }
   if (GetStatus() != 0) WriteLine("Failed Completely!!!");
+  closures_.clear();
   if (ownsListing_) delete listing_;
   listing_ = nullptr;
   ownsListing_ = false;
@@ -361,9 +392,8 @@ CTuple CListingCodeGenerator::ChooseTest(const CPatternBlock& block) const {
   return best;
 }
 
-void CListingCodeGenerator::ApplyTest(CPatternBlock& block, const CTuple& test) {
-  CTupleSet implied;
-  implied.ExpandImplied(test);
+void CListingCodeGenerator::ApplyTest(CPatternBlock& block, const CTuple& test) const {
+  const CTupleSet implied = Closure(test);
   std::vector<CPatternEntry> kept;
   kept.reserve(block.entries.size());
   for (CPatternEntry& entry : block.entries) {

@@ -21,6 +21,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/TextStream.h"
@@ -100,7 +102,11 @@ class CListingCodeGenerator : public CCompiledCodeBuffer {
   void GenerateFalseBranch(std::vector<SWork>& work, const CPatternBlock& block, const CTuple& test,
                            int32_t u, const CRefString& end);
   CTuple ChooseTest(const CPatternBlock& block) const;
-  static void ApplyTest(CPatternBlock& block, const CTuple& test);
+  void ApplyTest(CPatternBlock& block, const CTuple& test) const;
+  // The tests a test implies, built once per compile.
+  CTupleSet Closure(const CTuple& test) const;
+  bool Contradicts(const CTuple& a, const CTuple& b) const;
+  bool HoldsContradiction(const CTupleSet& tests, const CTuple& test) const;
   bool NeedsExistenceChecks(uint32_t rule) const;
   void EmitExistenceChecks(uint32_t rule, const CRefString& skip);
   void Write(const CRefString& text);
@@ -112,4 +118,5 @@ class CListingCodeGenerator : public CCompiledCodeBuffer {
   CBlockMemo memo_;
   CCompileContext* context_ = nullptr;
   uint32_t lastBlockSize_ = 0;
+  mutable std::unordered_map<uint32_t, std::vector<std::pair<CTuple, CTupleSet>>> closures_;
 };
