@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RuleCompileHelpers.h"
 
@@ -173,6 +174,38 @@ TEST(RuleGrammarActionsTest, ConditionsAndListsPastTheirCeilingsFailTheCompile) 
   const SCompiled actions = CompileText(kDepth, "<Word == 1> ==> <1" + Repeat(" Tense = 1", 24001) + ">;");
   EXPECT_TRUE(StartsWith(actions.error, "Too many")) << actions.error;
   EXPECT_EQ(actions.image.GetLength(), 0u);
+}
+
+std::vector<uint8_t> Opcodes(const SCompiled& compiled) {
+  std::vector<uint8_t> opcodes;
+  for (const CInstruction& instruction : compiled.code) opcodes.push_back(instruction[0]);
+  return opcodes;
+}
+
+TEST(RuleGrammarActionsTest, NodeAndFrameActionsBecomeTheirInstructions) {
+  const SCompiled node = CompileText(
+      kDepth, "<Word == 1> <Word == 2> ==> <1 AgreeWith = Node(2).CurNode.1. VerbSubject IsQuestion = 3 "
+              "InflectWord() ChangeWord \"x\"> AddAuxNode Node(2) <2 SetPrimary(1) Primary. SetAttr NonGrammatical>;");
+  ASSERT_EQ(node.error, "");
+  EXPECT_TRUE(node.Has({208, 1, 1, 0, 28, 0}));  // PushProdSynth node 2, CurNode.1, VerbSubject
+  EXPECT_TRUE(node.Has({184, 0, 0, 29, 0}));     // SetSynthAttr AgreeWith
+  EXPECT_TRUE(node.Has({183, 0, 0}));            // SetGlobal IsQuestion
+  EXPECT_TRUE(node.Has({210, 44, 1}));           // CallIntrinsic 300
+  EXPECT_TRUE(node.Has({213, 1, 1}));            // AddAuxNode on node 2
+  EXPECT_TRUE(node.Has({197, 0}));               // SetPrimaryRef of node 1
+  const std::vector<uint8_t> opcodes = Opcodes(node);
+  const std::vector<uint8_t> tail(opcodes.end() - 14, opcodes.end());
+  const std::vector<uint8_t> expected = {182, 208, 184, 185, 183, 210, 185, 215, 213, 182, 197, 19, 195, 193};
+  EXPECT_EQ(tail, expected);
+
+  const SCompiled frame = CompileText(
+      15, "\"run\" Obj(SX_Direct) ==> \"ran\" AddObj(1, \"a\", \"b\") Make(1, 2) Delete(3) AddParticle(4) "
+          "VerbAction(InflectVerb());");
+  ASSERT_EQ(frame.error, "");
+  const std::vector<uint8_t> frameOpcodes = Opcodes(frame);
+  const std::vector<uint8_t> actions(frameOpcodes.end() - 14, frameOpcodes.end());
+  const std::vector<uint8_t> expectedActions = {103, 100, 98, 98, 97, 98, 96, 105, 109, 112, 210, 104, 193, 193};
+  EXPECT_EQ(actions, expectedActions);
 }
 
 }  // namespace rule_grammar_actions_test
