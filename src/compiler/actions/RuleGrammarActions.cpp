@@ -346,13 +346,6 @@ int32_t CRuleCompileActions::ReducePattern(int32_t production, compiler::CParseV
 
 int32_t CRuleCompileActions::ReduceTest(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result,
                                         int32_t state) {
-  const auto attrParm = [&](int16_t kind, int32_t operandB) {
-    CTuple tuple;
-    tuple.SetPathA(current_);
-    tuple.SetOperandA(kind);
-    tuple.SetOperandB(Operand(operandB));
-    return tuple;
-  };
   switch (production) {
     case 60: {
       CTuple test = values[1].AsTuple();
@@ -393,6 +386,21 @@ int32_t CRuleCompileActions::ReduceTest(int32_t production, compiler::CParseValu
     }
     case 68: result = compiler::CParseValue(64); return 0;
     case 69: result = compiler::CParseValue(65 + values[0].GetInteger()); return 0;
+    default: return ReduceAttrTest(production, values, result, state);
+  }
+}
+
+// Attribute tests and their parameters (97 to 114).
+int32_t CRuleCompileActions::ReduceAttrTest(int32_t production, compiler::CParseValue* values,
+                                            compiler::CParseValue& result, int32_t state) {
+  const auto attrParm = [&](int16_t kind, int32_t operandB) {
+    CTuple tuple;
+    tuple.SetPathA(current_);
+    tuple.SetOperandA(kind);
+    tuple.SetOperandB(Operand(operandB));
+    return tuple;
+  };
+  switch (production) {
     case 97: {
       CTuple test = values[1].AsTuple();
       test.SetOpcode(values[0].GetInteger() == kValueIsAttr ? kOpIsAttr : kOpHasAttr);

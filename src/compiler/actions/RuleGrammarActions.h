@@ -56,6 +56,8 @@ class CRuleCompileActions : public CRuleGrammarActions {
                         compiler::CParseValue& result, int32_t state);
   int32_t ReduceTest(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result,
                      int32_t state);
+  int32_t ReduceAttrTest(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result,
+                         int32_t state);
   int32_t ReduceObjectReference(int32_t production, compiler::CParseValue* values,
                                 compiler::CParseValue& result);
   int32_t ReduceProduction(int32_t production, compiler::CParseValue* values,

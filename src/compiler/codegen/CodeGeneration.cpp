@@ -217,17 +217,29 @@ void CCompiledCodeBuffer::CompileStatementList(const CTupleSet& statements) {
 
 void CCompiledCodeBuffer::CompileTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber,
                                        bool withFailJump) {
+  if (CompileTestTuple(tuple, inPattern, failNumber, withFailJump)) return;
+  CompileActionTuple(tuple, inPattern, failNumber, withFailJump);
+}
+
+void CCompiledCodeBuffer::EmitTuplePath(const CTuple& tuple, bool inPattern) {
+  if (inPattern) {
+    EmitPath(tuple.GetPathA());
+  } else {
+    EmitByte(0);  // the current node
+  }
+}
+
+void CCompiledCodeBuffer::EmitFailJump(bool inPattern, uint32_t failNumber, bool withFailJump) {
+  if (inPattern && withFailJump) EmitBranch(kOpJumpIfFalse, MakeLabel("PatternFail_", failNumber));
+}
+
+// The tests of a node's attributes, kind, children and agreement; false
+// for every other opcode.
+bool CCompiledCodeBuffer::CompileTestTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber,
+                                           bool withFailJump) {
   const uint8_t opcode = tuple.GetOpcode();
-  const auto path = [&] {
-    if (inPattern) {
-      EmitPath(tuple.GetPathA());
-    } else {
-      EmitByte(0);  // the current node
-    }
-  };
-  const auto fail = [&] {
-    if (inPattern && withFailJump) EmitBranch(kOpJumpIfFalse, MakeLabel("PatternFail_", failNumber));
-  };
+  const auto path = [&] { EmitTuplePath(tuple, inPattern); };
+  const auto fail = [&] { EmitFailJump(inPattern, failNumber, withFailJump); };
   const auto word = [&](int32_t value) { EmitWord(static_cast<uint32_t>(value) & 0xFFFF); };
   switch (opcode) {
     case kOpHasAttr:
@@ -241,19 +253,19 @@ void CCompiledCodeBuffer::CompileTuple(const CTuple& tuple, bool inPattern, uint
       word(tuple.GetValueIndex());
       word(tuple.GetOperandB());
       fail();
-      return;
+      return true;
     case kOpSetAttr:
     case kOpExcludeAttr:
     case kOpSubtractAttr:
     case kOpGuessAttr:
-      if (inPattern) return;
+      if (inPattern) return true;
       EmitByte(opcode);
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
       word(tuple.GetValueIndex());
       word(tuple.GetOperandB());
       if (opcode == kOpGuessAttr) word(tuple.GetOperandC());
-      return;
+      return true;
     case kOpGroupNode:
     case kOpPunctNode:
     case kOpNotGroupNode:
@@ -263,21 +275,21 @@ void CCompiledCodeBuffer::CompileTuple(const CTuple& tuple, bool inPattern, uint
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
       fail();
-      return;
+      return true;
     case kOpGlobalEqual:
     case kOpNotGlobalEqual:
       EmitByte(opcode);
       word(tuple.GetOperandA());
       word(tuple.GetValueIndex());
       fail();
-      return;
+      return true;
     case kOpChildCount:
     case kOpNotChildCount:
       EmitByte(opcode);
       path();
       word(tuple.GetOperandA());
       fail();
-      return;
+      return true;
     case kOpSynthEquals:
     case kOpNotSynthEquals:
       EmitByte(kOpPushSynthAttr);
@@ -288,7 +300,7 @@ void CCompiledCodeBuffer::CompileTuple(const CTuple& tuple, bool inPattern, uint
       word(tuple.GetValueIndex());
       EmitByte(opcode == kOpSynthEquals ? kOpCompareEqual : kOpCompareNotEqual);
       fail();
-      return;
+      return true;
     case kOpAgreesWith:
     case kOpNotAgreesWith:
       EmitByte(opcode);
@@ -297,14 +309,14 @@ void CCompiledCodeBuffer::CompileTuple(const CTuple& tuple, bool inPattern, uint
       word(tuple.GetOperandA());
       word(tuple.GetOperandB());
       fail();
-      return;
+      return true;
     case kOpIsParticleOf:
     case kOpNotIsParticleOf:
       EmitByte(opcode);
       EmitPath(tuple.GetPathA());
       EmitPath(tuple.GetPathB());
       fail();
-      return;
+      return true;
     case kOpStringAttrEqual:
     case kOpNotStringAttrEqual:
       EmitByte(kOpPushStringAttr);
@@ -316,7 +328,18 @@ void CCompiledCodeBuffer::CompileTuple(const CTuple& tuple, bool inPattern, uint
       word(tuple.GetValueIndex());
       EmitByte(opcode == kOpStringAttrEqual ? kOpCompareEqual : kOpCompareNotEqual);
       fail();
-      return;
+      return true;
+    default: return false;
+  }
+}
+
+// Everything else: frame parts, pushes, node moves, jumps and actions.
+void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber,
+                                             bool withFailJump) {
+  const uint8_t opcode = tuple.GetOpcode();
+  const auto fail = [&] { EmitFailJump(inPattern, failNumber, withFailJump); };
+  const auto word = [&](int32_t value) { EmitWord(static_cast<uint32_t>(value) & 0xFFFF); };
+  switch (opcode) {
     case kOpMake:
     case kOpAddObj:
     case kOpPushCValue:

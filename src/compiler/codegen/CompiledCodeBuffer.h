@@ -94,6 +94,11 @@ class CCompiledCodeBuffer : public CObjectCode {
   // One tuple as its instruction(s); in a pattern, with a fail jump, a
   // failing test jumps to "PatternFail_" failNumber.
   void CompileTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber, bool withFailJump);
+  bool CompileTestTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber, bool withFailJump);
+  void CompileActionTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber, bool withFailJump);
+  // In a pattern the tuple's path A, in actions the current node (0).
+  void EmitTuplePath(const CTuple& tuple, bool inPattern);
+  void EmitFailJump(bool inPattern, uint32_t failNumber, bool withFailJump);
   // A path operand: the length byte and the steps.
   void EmitPath(const CPatternPath& path);
   // Empties the code and both label lists for a new try; the pool stays.
