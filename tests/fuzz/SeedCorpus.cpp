@@ -675,6 +675,27 @@ void RuleTextSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+// Rule texts to compile: the first byte's low three bits pick the kind
+// (10 to 17), bit 3 asks for a listing.
+void RuleCompileSeeds(CSeedWriter& seeds) {
+  const std::pair<uint8_t, const char*> texts[] = {
+      {2, "<Word == \"a\"> / <NodeType NounPhrase> {ALL} \\ ==> <1 Tense = TNS_Present> <1.1> {1.2};"},
+      {3, "[CurNode.Parent.1. HasAttr NonGrammatical] <Word == 1> ==> if { IsQuestion == 1 } <2> else { [1] };"},
+      {4, "<As Nominal AgreesWith 2 As Verbal> <IsParticleOf 1> ==> AddGroup(NounPhrase, 1, 2) / <1> <2> \\;"},
+      {5, "\"run\" Obj(SX_Direct) Particle(\"up\") ==> \"ran\" AddObj(1, \"a\", \"b\") Delete(3);"},
+      {0, "Helper();\nCallKeyedRules(3);"},
+      {7, "not compiled at all"},
+      {2, "<Word == 1> <Word == 2> ==> <1>;"},
+      {2, "<Word == 1> ==> <1>;\n}\nLeftTraverse Mine()\n{\n<Word == 1> ==> <1>;"},
+  };
+  int index = 0;
+  for (const auto& [kind, text] : texts) {
+    const std::string name = "compile-" + std::to_string(index++);
+    seeds.Add(name, Prefixed(kind, text));
+    seeds.Add(name + "-listing", Prefixed(static_cast<uint8_t>(kind | 8), text));
+  }
+}
+
 // ---- MDF documents ----------------------------------------------------------------------------
 
 Bytes ElementText(const CMdfElement& element) {
@@ -754,6 +775,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter verbiste(root, "Verbiste");
   CSeedWriter compiledImages(root, "CompiledImage");
   CSeedWriter ruleTexts(root, "RuleText");
+  CSeedWriter ruleCompiles(root, "RuleCompile");
   CSeedWriter mdfElements(root, "MdfElement");
   CSeedWriter mdfDocuments(root, "MdfDocument");
   CSeedWriter textSplitter(root, "TextSplitter");
@@ -774,6 +796,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   VerbisteSeeds(verbiste);
   CompiledImageSeeds(compiledImages);
   RuleTextSeeds(ruleTexts);
+  RuleCompileSeeds(ruleCompiles);
   MdfSeeds(mdfElements, mdfDocuments);
   TextSplitterSeeds(textSplitter);
 
@@ -782,7 +805,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste, &compiledImages,
-        &ruleTexts, &mdfElements, &mdfDocuments, &textSplitter}) {
+        &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter}) {
     ok = ok && seeds->IsOk();
   }
   return ok;

@@ -2,6 +2,7 @@
 //
 //   rulec --disassemble <image file>
 //   rulec --check [--kind <n>] [--texts <VXWIN.MNU>] <rule-text file>
+//   rulec compile <rule-text file> [--kind <n>] [--listing <file>] [--image <file>]
 //
 // The disassembly mode shows what a compiled procedure image holds: name,
 // kind, entry offset, both constant pools and one line per instruction
@@ -17,7 +18,16 @@
 // --texts (without one they read "***"). Exit codes: 0 no error; 1 an
 // error.
 //
-// Both modes: 2 usage; 3 a file cannot be read.
+// The compile command compiles the text as a procedure of the kind (12
+// unless --kind says otherwise) and prints each error as "file:line:
+// message", the line counted from 1; the three failures that have no line
+// ("Out of Memory", "Compile failed!", "Error generating object code")
+// print as "file: message". An if-else form, which builds nothing, is
+// warned about at its line. On success the image goes to the --image file
+// and its disassembly to the standard output; --listing names the file the
+// listing generator writes. Exit codes: 0 compiled; 1 an error.
+//
+// All modes: 2 usage; 3 a file cannot be read or written.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,11 +40,14 @@
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
 #include "base/TextTableFile.h"
+#include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"
 #include "compiler/image/ObjectCode.h"
 #include "compiler/syntax/RuleCheck.h"
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/RuleText.h"
+#include "model/rules/RuleSymbolTable.h"
+#include "model/rules/TokenClasses.h"
 
 namespace {
 
@@ -47,7 +60,8 @@ bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
 
 constexpr const char* kUsage =
     "usage: rulec --disassemble <image file>\n"
-    "       rulec --check [--kind <n>] [--texts <VXWIN.MNU>] <rule-text file>\n";
+    "       rulec --check [--kind <n>] [--texts <VXWIN.MNU>] <rule-text file>\n"
+    "       rulec compile <rule-text file> [--kind <n>] [--listing <file>] [--image <file>]\n";
 
 // The messages the scanner passes while a check runs, each with its line
 // in the user's text.
@@ -111,10 +125,117 @@ int Check(int argc, char** argv) {
   return check.failed || !gLexMessages.empty() ? 1 : 0;
 }
 
+// The lines (from 0) of the text's if-else forms, found by the scanner.
+std::vector<int32_t> FindIfElseLines(const CRefString& text) {
+  std::vector<int32_t> lines;
+  CRuleSymbolTable::RegisterKeywords();
+  const CRuleSymbolScope scope;
+  SetRuleSourceText(EscapeRuleText(text));
+  ResetRuleScanner();
+  const CRefString kept = RuleCompileErrorText();
+  for (int32_t token = ScanRuleToken(); token > 0; token = ScanRuleToken()) {
+    if (token == kTokIf) lines.push_back(RuleScannerLine());
+  }
+  RuleCompileErrorText() = kept;
+  SetRuleSourceText(CRefString());
+  return lines;
+}
+
+bool WriteFile(const char* path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+void IgnoreMessage(const char*) {}
+
+int Compile(int argc, char** argv) {
+  int32_t kind = kRuleKindDepthTraverse;
+  const char* path = nullptr;
+  const char* listingPath = nullptr;
+  const char* imagePath = nullptr;
+  for (int i = 2; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--kind") == 0 && hasValue) {
+      kind = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--listing") == 0 && hasValue) {
+      listingPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--image") == 0 && hasValue) {
+      imagePath = argv[++i];
+    } else if (argv[i][0] != '-' && path == nullptr) {
+      path = argv[i];
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (path == nullptr) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes)) {
+    std::cerr << path << ": cannot be read\n";
+    return 3;
+  }
+  const CRefString text =
+      CRefString::FromBytes(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+  CTextStream* listing = nullptr;
+  if (listingPath != nullptr) {
+    // A name with a directory part is taken as it stands.
+    std::string name = listingPath;
+    if (name.find('/') == std::string::npos) name = "./" + name;
+    listing = CreateTextStreamByRole(1, CRefString(name.c_str()), 't', 0);
+    if (listing == nullptr) {
+      std::cerr << listingPath << ": cannot be written\n";
+      return 3;
+    }
+  }
+  const MessageHookFn previous = SetMessageHook(CollectMessage);
+  CRefString error;
+  int32_t line = 0;
+  const CBlockDyn image = CompileRuleText(text, kind, listing != nullptr ? 1 : 0, error, line, listing);
+  SetMessageHook(IgnoreMessage);
+  for (const int32_t ifLine : FindIfElseLines(text)) {
+    std::cout << path << ":" << ifLine + 1 << ": warning: an if-else form builds nothing\n";
+  }
+  SetMessageHook(previous);
+  delete listing;
+  for (const SLexMessage& message : gLexMessages) {
+    std::cout << path << ":" << message.line + 1 << ": " << message.text << "\n";
+  }
+  if (image.GetLength() == 0) {
+    std::string message(error.GetText(), error.GetLength());
+    message = message.substr(0, message.find('\n'));
+    const bool hasLine = message != "Out of Memory" && message != "Compile failed!" &&
+                         message != "Error generating object code";
+    if (hasLine) {
+      std::cout << path << ":" << line + 1 << ": " << message << "\n";
+    } else {
+      std::cout << path << ": " << message << "\n";
+    }
+    return 1;
+  }
+  if (imagePath != nullptr && !WriteFile(imagePath, image.GetData(), image.GetLength())) {
+    std::cerr << imagePath << ": cannot be written\n";
+    return 3;
+  }
+  CObjectCode code;
+  if (!code.ReadImage(image)) {
+    std::cerr << path << ": the compiled image does not read back (status " << code.GetStatus() << ")\n";
+    return 1;
+  }
+  const SDisassembly disassembly = Disassemble(code);
+  std::cout.write(disassembly.text.GetText(), disassembly.text.GetLength());
+  return disassembly.complete ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--check") == 0) return Check(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "compile") == 0) return Compile(argc, argv);
   if (argc != 3 || std::strcmp(argv[1], "--disassemble") != 0) {
     std::cerr << kUsage;
     return 2;

@@ -29,10 +29,12 @@ class CCondition {
   // Construction and sharing.
   CCondition() = default;
   CCondition(const CCondition& other) = default;
+  CCondition(CCondition&& other) noexcept = default;
   CCondition& operator=(const CCondition& other) {
     Assign(other);
     return *this;
   }
+  CCondition& operator=(CCondition&& other) noexcept = default;
   ~CCondition() = default;
   // Nothing when both already share the list.
   void Assign(const CCondition& other);

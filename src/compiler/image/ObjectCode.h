@@ -103,6 +103,12 @@ class CObjectCode {
   uint8_t* GetWritableCode() { return code_; }
   // REQUIRES: length <= the capacity.
   void SetCodeLength(uint32_t length) { codeLength_ = length; }
+  // A generator that starts its code over (the listing generator's retry
+  // with smaller blocks): no code, status 0; the pool stays.
+  void RestartCode() {
+    status_ = 0;
+    codeLength_ = 0;
+  }
 
  private:
   static constexpr uint8_t kNoCode = 0;

@@ -1,0 +1,135 @@
+// Helpers shared by the grammar actions' files: opcodes and grammar
+// values they name, error reports, and tuple building in the current
+// compile context's pool.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "compiler/CompilerStatus.h"
+#include "compiler/context/CompileContext.h"
+#include "compiler/context/ParseValue.h"
+#include "compiler/driver/CompileDriver.h"
+#include "compiler/image/OpcodeTable.h"
+#include "compiler/syntax/RuleParser.h"
+#include "compiler/syntax/RuleScanner.h"
+#include "compiler/syntax/RuleText.h"
+
+namespace rule_actions {
+
+
+enum : uint8_t {
+  kOpMatchVerb = 99,
+  kOpChangeVerb = 100,
+  kOpPushCValue = 98,
+  kOpAddObj = 97,
+  kOpGotoVerb = 112,
+  kOpPushSynthAttr = 176,
+  kOpPushStringAttr = 177,
+  kOpAddTargetWord = 179,
+  kOpAddSourceWord = 180,
+  kOpAddPunctuation = 181,
+  kOpSetGlobal = 183,
+  kOpSetSynthAttr = 184,
+  kOpPushGlobal = 186,
+  kOpDescendInto = 187,
+  kOpAscendToParent = 188,
+  kOpAddReference = 196,
+  kOpSetPrimaryRef = 197,
+  kOpRemoveRef = 199,
+  kOpMoveAllGroup = 200,
+  kOpRemoveAllRef = 201,
+  kOpDelete = 206,
+  kOpSetNodeRefAttr = 209,
+  kOpCallIntrinsic = 210,
+  kOpAddStringNode = 212,
+};
+
+// The integers the grammar gives keywords whose table value is 0.
+enum : int32_t {
+  kValueHasAttr = 299,
+  kValueIsAttr = 300,
+  kValueLast = 304,
+  kValueFirst = 305,
+  kValueDepthTraverse = 312,
+  kValueLeftTraverse = 313,
+  kValueRightReduce = 314,
+  kValueTopTraverse = 315,
+  kValueExcludeMorph = 274,
+  kValueExcludeAttr = 275,
+  kValueSetAttr = 276,
+  kValueAddSourceWord = 261,
+  kValueAddTargetWord = 262,
+  kValueChangeWord = 348,
+  kValueCombineParticle = 349,
+  kValueSetPrimary = 350,
+  kValueAddSecondary = 351,
+};
+
+constexpr int32_t kMaxOperand = 32767;
+
+// Ends the parse with the text and the state's message (unless the compile
+// already has a message), at the scanner's line.
+inline int32_t Report(const CRefString& text, int32_t state) {
+  ReportRuleParseError(text.GetText(), state);
+  return 1;
+}
+
+// Ends the parse with exactly this text, replacing any earlier one.
+inline int32_t ReportAtOnce(const CRefString& text) {
+  RuleCompileErrorText() = text;
+  RuleParseErrorFlag() = 1;
+  RuleParseErrorLine() = static_cast<uint32_t>(RuleScannerLine());
+  return 1;
+}
+
+inline CRefString WithPath(const char* text, const CPatternPath& path) {
+  CRefString message(text);
+  message.Append(path.Format());
+  return message;
+}
+
+inline CRefString WithNumber(const char* text, int64_t number) {
+  return CRefString((std::string(text) + std::to_string(number)).c_str());
+}
+
+// What a failed value, context or pool ran into.
+inline CRefString LimitText(int32_t status) {
+  if (status == kStatusOutOfMemory) return "Out of memory";
+  if (status == kStatusTooMany) {
+    return "Too many tests, actions, alternatives, rules or constants (a rule's list holds 48,000 "
+           "tuples, a condition 32,000 alternatives, a procedure 32,000 rules and 65,535 constants "
+           "of each kind)";
+  }
+  return WithNumber("Compile failed with status ", status);
+}
+
+inline CTuple NewTuple(uint8_t opcode) {
+  CTuple tuple;
+  tuple.SetOpcode(opcode);
+  return tuple;
+}
+
+inline CConstantPool& Pool() { return CurrentCompileContext()->GetPool(); }
+
+inline void SetObjectPathOf(CTuple& tuple, const compiler::CParseValue& value) {
+  tuple.SetObjectPath(Pool(), value.GetObjectPath());
+}
+
+inline void SetValueOf(CTuple& tuple, const compiler::CParseValue& value) { tuple.SetValue(Pool(), value.ToTaggedValue()); }
+
+// The pattern node a NodePath value names.
+inline CPatternPath NodeOf(const compiler::CParseValue& value) { return value.AsTuple().GetPathA(); }
+
+inline compiler::CParseValue SetOf(const CTuple& first, const CTuple& second) {
+  compiler::CParseValue value(first);
+  value.AndTuple(second);
+  return value;
+}
+
+inline bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+inline int16_t Operand(int32_t value) { return static_cast<int16_t>(value); }
+
+
+}  // namespace rule_actions

@@ -1,0 +1,444 @@
+// The generator's procedure shapes and the instruction layout of every
+// tuple.
+#include "compiler/CompilerStatus.h"
+#include "compiler/codegen/CompiledCodeBuffer.h"
+#include "compiler/context/CompileContext.h"
+#include "compiler/image/OpcodeTable.h"
+
+namespace {
+
+// Only keeps labels unique within one buffer, so it is never reset.
+uint32_t gPatternFailCounter = 0;
+
+// Opcodes the generator writes that the opcode table's enum leaves out.
+enum : uint8_t {
+  kOpExistence = 30,
+  kOpMake = 96,
+  kOpAddObj = 97,
+  kOpPushCValue = 98,
+  kOpMatchVerb = 99,
+  kOpChangeVerb = 100,
+  kOpParticle = 101,
+  kOpObj = 102,
+  kOpRemoveReferenced = 103,
+  kOpFinishFrameRule = 104,
+  kOpDeleteObject = 105,
+  kOpInitFrame = 106,
+  kOpDeleteParticle = 107,
+  kOpMatchParticleObject = 108,
+  kOpAddParticle = 109,
+  kOpAdv = 110,
+  kOpMakeAdverb = 111,
+  kOpGotoVerb = 112,
+  kOpPushSynthAttr = 176,
+  kOpPushStringAttr = 177,
+  kOpAddTargetWord = 179,
+  kOpAddSourceWord = 180,
+  kOpAddPunctuation = 181,
+  kOpSetGlobal = 183,
+  kOpSetSynthAttr = 184,
+  kOpPushGlobal = 186,
+  kOpDescendInto = 187,
+  kOpAscendToParent = 188,
+  kOpRuleSucceed = 195,
+  kOpAddReference = 196,
+  kOpSetPrimaryRef = 197,
+  kOpRemoveRef = 199,
+  kOpMoveAllGroup = 200,
+  kOpRemoveAllRef = 201,
+  kOpDefAllGroup = 202,
+  kOpCompareEqual = 203,
+  kOpDelete = 206,
+  kOpSetNodeRefAttr = 209,
+  kOpCallIntrinsic = 210,
+  kOpPushRuleAllowed = 211,
+  kOpAddStringNode = 212,
+  kOpCompareNotEqual = 218,
+};
+
+// The number of the named constant SX_Direct.
+constexpr int32_t kDirectObjectConstant = 1051;
+
+}  // namespace
+
+uint32_t CCompiledCodeBuffer::PeekPatternFailCounter() { return gPatternFailCounter; }
+
+void CCompiledCodeBuffer::EmitPath(const CPatternPath& path) {
+  EmitByte(path.GetLength());
+  for (uint32_t i = 0; i < path.GetLength(); ++i) EmitByte(path.GetStep(i));
+}
+
+uint8_t CCompiledCodeBuffer::NodeIndex(const CPatternPath& path) {
+  const uint32_t index = nodes_.IndexOf(path);
+  return index < kMaxRuleNodes + 1 ? static_cast<uint8_t>(index) : kNodeNotTested;
+}
+
+// --- Traversal procedures -----------------------------------------------------------
+
+void CCompiledCodeBuffer::CompileRuleList(CCompileContext& context) {
+  for (uint32_t i = 0; i < context.GetRuleCount() && GetStatus() == 0; ++i) {
+    CompileRule(context.GetRule(i), i);
+  }
+  EmitByte(kOpReturn);
+}
+
+void CCompiledCodeBuffer::CompileRule(const CIntermediateRule& rule, uint32_t n) {
+  EmitByte(kOpBeginRule);
+  EmitWord(n);
+  DefineLabel(MakeLabel("Rule_", n));
+  CompilePattern(rule.GetCondition(), n);
+  EmitBranch(kOpJump, MakeLabel("RuleDone_", n));
+  DefineLabel(MakeLabel("RuleProduction_", n));
+  PrepareProduction(rule.GetCondition(), rule.GetActions());
+  CompileActions(rule.GetActions());
+  EmitByte(kOpRuleSucceed);
+  DefineLabel(MakeLabel("RuleDone_", n));
+}
+
+void CCompiledCodeBuffer::CompilePattern(const CCondition& pattern, uint32_t n) {
+  const CRefString done = MakeLabel("RuleDone_", n);
+  const CRefString production = MakeLabel("RuleProduction_", n);
+  for (uint32_t a = 0; a < pattern.Count(); ++a) {
+    const uint32_t k = gPatternFailCounter;
+    const CTupleSet alternative = pattern.Get(a);
+    for (uint32_t t = 0; t < alternative.Count(); ++t) CompileTuple(alternative.Get(t), true, k, true);
+    EmitByte(kOpPushRuleAllowed);
+    EmitWord(n);
+    EmitBranch(kOpJumpIfFalse, done);
+    EmitBranch(kOpJump, production);
+    DefineLabel(MakeLabel("PatternFail_", k));
+    gPatternFailCounter = k + 1;
+  }
+}
+
+void CCompiledCodeBuffer::PrepareProduction(const CCondition& pattern, const CTupleSet& actions) {
+  for (uint32_t i = 0; i < actions.Count(); ++i) {
+    const CTuple action = actions.Get(i);
+    if (action.GetOpcode() != kOpMoveAllGroup) continue;
+    EmitByte(kOpDefAllGroup);
+    EmitPath(action.GetPathA());
+    EmitByte(0);
+  }
+  nodes_.Clear();
+  for (uint32_t a = 0; a < pattern.Count(); ++a) {
+    const CTupleSet alternative = pattern.Get(a);
+    for (uint32_t t = 0; t < alternative.Count(); ++t) nodes_.Add(alternative.Get(t).GetPathA(), 0);
+  }
+  nodes_.Sort();
+  if (nodes_.GetStatus() != 0) SetStatus(nodes_.GetStatus());
+  if (nodes_.Count() > kMaxRuleNodes) {
+    // A node number of 255 or more would wrap and name another node.
+    SetStatus(kStatusTooMany);
+    return;
+  }
+  for (uint32_t k = nodes_.Count(); k-- > 0;) {
+    EmitByte(kOpSetNodeRack);
+    EmitPath(nodes_.GetPath(k));
+    EmitByte(k);
+  }
+}
+
+void CCompiledCodeBuffer::CompileActions(const CTupleSet& actions) {
+  for (uint32_t i = 0; i < actions.Count(); ++i) CompileTuple(actions.Get(i), false, 0, true);
+}
+
+// --- Verb frames and plain procedures -----------------------------------------------
+
+void CCompiledCodeBuffer::CompileProcedureBody(CCompileContext& context) {
+  // Frames apply to statements only: any other node returns at once.
+  EmitByte(kOpGroupNode);
+  EmitByte(0);
+  EmitWord(0);
+  EmitWord(107);
+  EmitBranch(kOpJumpIfTrue, "SkipReturn");
+  EmitByte(kOpReturn);
+  DefineLabel("SkipReturn");
+  EmitByte(kOpInitFrame);
+  for (uint32_t i = 0; i < context.GetRuleCount() && GetStatus() == 0; ++i) {
+    CompileFrameRule(context.GetRule(i), i);
+  }
+  EmitByte(kOpReturn);
+}
+
+void CCompiledCodeBuffer::CompileFrameRule(CIntermediateRule rule, uint32_t n) {
+  RewriteParticleFrame(rule);
+  DefineLabel(MakeLabel("Rule_", n));
+  CompilePattern(rule.GetCondition(), n);
+  EmitBranch(kOpJump, MakeLabel("RuleDone_", n));
+  DefineLabel(MakeLabel("RuleProduction_", n));
+  EmitByte(kOpRemoveReferenced);
+  CompileActions(rule.GetActions());
+  EmitByte(kOpFinishFrameRule);
+  // The first frame that matches ends the procedure.
+  EmitByte(kOpReturn);
+  DefineLabel(MakeLabel("RuleDone_", n));
+}
+
+void CCompiledCodeBuffer::RewriteParticleFrame(CIntermediateRule& rule) {
+  CCondition pattern = rule.GetCondition();
+  bool hasParticle = false;
+  for (uint32_t a = 0; a < pattern.Count() && !hasParticle; ++a) {
+    const CTupleSet alternative = pattern.Get(a);
+    for (uint32_t t = 0; t < alternative.Count(); ++t) {
+      if (alternative.Get(t).GetOpcode() == kOpParticle) hasParticle = true;
+    }
+  }
+  if (!hasParticle) return;
+  CTuple deleteParticle;
+  deleteParticle.SetOpcode(kOpDeleteParticle);
+  CTupleSet actions;
+  actions.Append(deleteParticle);
+  actions.AppendAll(rule.GetActions());
+  rule.SetActions(actions);
+  for (uint32_t a = 0; a < pattern.Count(); ++a) {
+    CTupleSet alternative = pattern.Get(a);
+    bool changed = false;
+    for (uint32_t t = 0; t < alternative.Count(); ++t) {
+      CTuple part = alternative.Get(t);
+      if (part.GetOpcode() != kOpObj) continue;
+      const CTaggedValue value = part.GetValue(GetPool());
+      if (value.GetNumber() != kDirectObjectConstant) continue;
+      part.SetOpcode(kOpMatchParticleObject);
+      alternative.Set(t, part);
+      changed = true;
+    }
+    if (changed) pattern.SetAt(a, alternative);
+  }
+  rule.SetCondition(pattern);
+  if (const int32_t failure = rule.GetStatus(); failure != 0) SetStatus(failure);
+}
+
+void CCompiledCodeBuffer::CompileStatementList(const CTupleSet& statements) {
+  CompileActions(statements);
+  EmitByte(kOpReturn);
+}
+
+// --- One tuple ----------------------------------------------------------------------
+
+void CCompiledCodeBuffer::CompileTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber,
+                                       bool withFailJump) {
+  if (CompileTestTuple(tuple, inPattern, failNumber, withFailJump)) return;
+  CompileActionTuple(tuple, inPattern, failNumber, withFailJump);
+}
+
+void CCompiledCodeBuffer::EmitTuplePath(const CTuple& tuple, bool inPattern) {
+  if (inPattern) {
+    EmitPath(tuple.GetPathA());
+  } else {
+    EmitByte(0);  // the current node
+  }
+}
+
+void CCompiledCodeBuffer::EmitFailJump(bool inPattern, uint32_t failNumber, bool withFailJump) {
+  if (inPattern && withFailJump) EmitBranch(kOpJumpIfFalse, MakeLabel("PatternFail_", failNumber));
+}
+
+// The tests of a node's attributes, kind, children and agreement; false
+// for every other opcode.
+bool CCompiledCodeBuffer::CompileTestTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber,
+                                           bool withFailJump) {
+  const uint8_t opcode = tuple.GetOpcode();
+  const auto path = [&] { EmitTuplePath(tuple, inPattern); };
+  const auto fail = [&] { EmitFailJump(inPattern, failNumber, withFailJump); };
+  const auto word = [&](int32_t value) { EmitWord(static_cast<uint32_t>(value) & 0xFFFF); };
+  switch (opcode) {
+    case kOpHasAttr:
+    case kOpIsAttr:
+    case kOpNotHasAttr:
+    case kOpNotIsAttr:
+      EmitByte(opcode);
+      path();
+      word(tuple.GetObjectPathIndex());
+      word(tuple.GetOperandA());
+      word(tuple.GetValueIndex());
+      word(tuple.GetOperandB());
+      fail();
+      return true;
+    case kOpSetAttr:
+    case kOpExcludeAttr:
+    case kOpSubtractAttr:
+    case kOpGuessAttr:
+      if (inPattern) return true;
+      EmitByte(opcode);
+      word(tuple.GetObjectPathIndex());
+      word(tuple.GetOperandA());
+      word(tuple.GetValueIndex());
+      word(tuple.GetOperandB());
+      if (opcode == kOpGuessAttr) word(tuple.GetOperandC());
+      return true;
+    case kOpGroupNode:
+    case kOpPunctNode:
+    case kOpNotGroupNode:
+    case kOpNotPunctNode:
+      EmitByte(opcode);
+      path();
+      word(tuple.GetObjectPathIndex());
+      word(tuple.GetOperandA());
+      fail();
+      return true;
+    case kOpGlobalEqual:
+    case kOpNotGlobalEqual:
+      EmitByte(opcode);
+      word(tuple.GetOperandA());
+      word(tuple.GetValueIndex());
+      fail();
+      return true;
+    case kOpChildCount:
+    case kOpNotChildCount:
+      EmitByte(opcode);
+      path();
+      word(tuple.GetOperandA());
+      fail();
+      return true;
+    case kOpSynthEquals:
+    case kOpNotSynthEquals:
+      EmitByte(kOpPushSynthAttr);
+      path();
+      word(tuple.GetObjectPathIndex());
+      word(tuple.GetOperandA());
+      EmitByte(kOpPushConstant);
+      word(tuple.GetValueIndex());
+      EmitByte(opcode == kOpSynthEquals ? kOpCompareEqual : kOpCompareNotEqual);
+      fail();
+      return true;
+    case kOpAgreesWith:
+    case kOpNotAgreesWith:
+      EmitByte(opcode);
+      EmitPath(tuple.GetPathA());
+      EmitPath(tuple.GetPathB());
+      word(tuple.GetOperandA());
+      word(tuple.GetOperandB());
+      fail();
+      return true;
+    case kOpIsParticleOf:
+    case kOpNotIsParticleOf:
+      EmitByte(opcode);
+      EmitPath(tuple.GetPathA());
+      EmitPath(tuple.GetPathB());
+      fail();
+      return true;
+    case kOpStringAttrEqual:
+    case kOpNotStringAttrEqual:
+      EmitByte(kOpPushStringAttr);
+      path();
+      word(tuple.GetObjectPathIndex());
+      word(tuple.GetOperandA());
+      word(tuple.GetOperandB());
+      EmitByte(kOpPushConstant);
+      word(tuple.GetValueIndex());
+      EmitByte(opcode == kOpStringAttrEqual ? kOpCompareEqual : kOpCompareNotEqual);
+      fail();
+      return true;
+    default: return false;
+  }
+}
+
+// Everything else: frame parts, pushes, node moves, jumps and actions.
+void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber,
+                                             bool withFailJump) {
+  const uint8_t opcode = tuple.GetOpcode();
+  const auto fail = [&] { EmitFailJump(inPattern, failNumber, withFailJump); };
+  const auto word = [&](int32_t value) { EmitWord(static_cast<uint32_t>(value) & 0xFFFF); };
+  switch (opcode) {
+    case kOpMake:
+    case kOpAddObj:
+    case kOpPushCValue:
+    case kOpChangeVerb:
+    case kOpDeleteObject:
+    case kOpAddParticle:
+    case kOpMakeAdverb:
+    case kOpPushConstant:
+    case kOpCall:
+      EmitByte(opcode);
+      word(tuple.GetValueIndex());
+      return;
+    case kOpMatchVerb:
+    case kOpParticle:
+    case kOpObj:
+    case kOpMatchParticleObject:
+    case kOpAdv:
+      EmitByte(opcode);
+      word(tuple.GetValueIndex());
+      fail();
+      return;
+    case kOpRemoveReferenced:
+    case kOpFinishFrameRule:
+    case kOpDeleteParticle:
+    case kOpGotoVerb:
+    case kOpDescendInto:
+    case kOpAscendToParent:
+    case kOpDelete:
+    case kOpAddStringNode:
+      EmitByte(opcode);
+      return;
+    case kOpPushSynthAttr:
+      EmitByte(opcode);
+      EmitByte(0);
+      EmitWord(0);
+      word(tuple.GetOperandA());
+      return;
+    case kOpPushStringAttr:
+      EmitByte(opcode);
+      EmitByte(0);
+      EmitWord(0);
+      word(tuple.GetOperandA());
+      word(tuple.GetValueIndex());
+      return;
+    case kOpAddGroup:
+    case kOpAddTargetWord:
+    case kOpAddSourceWord:
+    case kOpAddPunctuation:
+    case kOpSetGlobal:
+    case kOpPushGlobal:
+    case kOpCallIntrinsic:
+    case kOpCallKeyedRules:
+      EmitByte(opcode);
+      word(tuple.GetOperandA());
+      return;
+    case kOpMoveNode:
+    case kOpAddReference:
+    case kOpSetPrimaryRef:
+    case kOpRemoveRef:
+      EmitByte(opcode);
+      EmitByte(NodeIndex(tuple.GetPathA()));
+      return;
+    case kOpSetSynthAttr:
+      EmitByte(opcode);
+      word(tuple.GetObjectPathIndex());
+      word(tuple.GetOperandA());
+      return;
+    case kOpJump:
+    case kOpJumpIfTrue:
+    case kOpJumpIfFalse:
+      EmitBranch(opcode, tuple.GetValue(GetPool()).GetText());
+      return;
+    case kOpMoveAllGroup:
+      EmitByte(opcode);
+      EmitByte(0);
+      return;
+    case kOpRemoveAllRef:
+    case kOpAddAuxNode:
+      EmitByte(opcode);
+      EmitByte(NodeIndex(tuple.GetPathA()));
+      EmitByte(static_cast<uint32_t>(tuple.GetOperandA()) & 0xFF);
+      return;
+    case kOpDisambiguate:
+    case kOpCDChangeWord:
+    case kOpCDCombineParticle:
+      if (inPattern) return;
+      EmitByte(opcode);
+      word(tuple.GetObjectPathIndex());
+      return;
+    case kOpPushProdSynth:
+    case kOpSetNodeRefAttr:
+      EmitByte(opcode);
+      EmitByte(NodeIndex(tuple.GetPathA()));
+      word(tuple.GetObjectPathIndex());
+      word(tuple.GetOperandA());
+      return;
+    default:
+      // Markers such as EndOfOptional and the generator's own instructions
+      // have no tuple form.
+      return;
+  }
+}

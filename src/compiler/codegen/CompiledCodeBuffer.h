@@ -1,0 +1,135 @@
+// CCompiledCodeBuffer: the code generator. A CObjectCode that emits bytes,
+// words and forward branches to named labels, defines labels, and resolves
+// every branch to its label's code offset before an image is built; and
+// that turns a compile context's intermediate rules (or a plain
+// procedure's statements) into byte code.
+//
+// Three procedure shapes: traversal procedures through CompileRuleList
+// (each rule a fixed skeleton of "Rule_", "PatternFail_", "RuleProduction_"
+// and "RuleDone_" labels), verb frames through CompileProcedureBody, plain
+// procedures through CompileStatementList. Labels are texts; the
+// "PatternFail_" numbers come from one process-wide counter, so they are
+// unique within a buffer but differ between compiles of the same text (the
+// code bytes do not).
+//
+// Owns its branch and definition lists (at most 32,000 entries each) and
+// its node table; not copyable. Statuses (on the CObjectCode, sticky):
+// 3000 a failed allocation; 3002 a branch to a label never defined (found
+// by ResolveBranches, which then keeps both lists); 3050 code past 32,000
+// bytes, a list past 32,000 entries, or a rule testing more than 254
+// distinct nodes (node numbers are one byte and 255 means "not tested").
+// Generation stops between rules once the status is set.
+#pragma once
+
+#include <cstdint>
+
+#include "base/RefString.h"
+#include "compiler/conditions/Condition.h"
+#include "compiler/conditions/PatternPathTable.h"
+#include "compiler/image/ObjectCode.h"
+
+class CCompileContext;
+
+class CCompiledCodeBuffer : public CObjectCode {
+ public:
+  static constexpr uint32_t kMaxListEntries = 32000;
+  // Node numbers are one byte, and 255 marks a node no test mentions.
+  static constexpr uint32_t kMaxRuleNodes = 254;
+  static constexpr uint8_t kNodeNotTested = 255;
+
+  CCompiledCodeBuffer() = default;
+  ~CCompiledCodeBuffer() override;
+
+  // Emitting. A byte or word that does not fit sets the status (code
+  // dropped, as CObjectCode::Reserve).
+  void EmitByte(uint32_t value) {
+    // The capacity may run past the ceiling; the ceiling is checked here.
+    if (GetCodeLength() < GetCodeCapacity() && GetCodeLength() < kMaxCodeLength) {
+      GetWritableCode()[GetCodeLength()] = static_cast<uint8_t>(value);
+      SetCodeLength(GetCodeLength() + 1);
+      return;
+    }
+    EmitByteSlow(static_cast<uint8_t>(value));
+  }
+  // Low byte first.
+  void EmitWord(uint32_t value) {
+    EmitByte(value & 0xFF);
+    EmitByte((value >> 8) & 0xFF);
+  }
+  // The opcode, then a two-byte placeholder that ResolveBranches fills with
+  // the label's offset. When the branch list cannot grow only the opcode is
+  // written (and the status is set).
+  void EmitBranch(uint8_t opcode, const CRefString& label);
+  // The label stands at the current code length.
+  void DefineLabel(const CRefString& label);
+
+  // Fills every branch placeholder with its label's offset (the first
+  // definition of the label), then frees both lists. Nothing when the
+  // status is set or the lists are gone; an undefined label sets 3002 and
+  // keeps the lists.
+  virtual void ResolveBranches();
+  void FixUp() override { ResolveBranches(); }
+
+  // Code of a traversal procedure from the context's rules, then Return.
+  virtual void CompileRuleList(CCompileContext& context);
+  // Code of a verb-frame procedure.
+  void CompileProcedureBody(CCompileContext& context);
+  // Code of a plain procedure: the Call and CallKeyedRules statements, then
+  // Return.
+  void CompileStatementList(const CTupleSet& statements);
+
+  // For tests and diagnostics.
+  uint32_t GetBranchCount() const { return branches_.count; }
+  uint32_t GetDefinitionCount() const { return definitions_.count; }
+
+  // The process-wide "PatternFail_" counter's next number.
+  static uint32_t PeekPatternFailCounter();
+
+ protected:
+  // The steps the listing generator shares.
+  // DefAllGroup for each {ALL} move, then the rule's tested nodes numbered
+  // in path order and announced with SetNodeRack, highest number first.
+  void PrepareProduction(const CCondition& pattern, const CTupleSet& actions);
+  void CompileActions(const CTupleSet& actions);
+  // One tuple as its instruction(s); in a pattern, with a fail jump, a
+  // failing test jumps to "PatternFail_" failNumber.
+  void CompileTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber, bool withFailJump);
+  bool CompileTestTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber, bool withFailJump);
+  void CompileActionTuple(const CTuple& tuple, bool inPattern, uint32_t failNumber, bool withFailJump);
+  // In a pattern the tuple's path A, in actions the current node (0).
+  void EmitTuplePath(const CTuple& tuple, bool inPattern);
+  void EmitFailJump(bool inPattern, uint32_t failNumber, bool withFailJump);
+  // A path operand: the length byte and the steps.
+  void EmitPath(const CPatternPath& path);
+  // Empties the code and both label lists for a new try; the pool stays.
+  void RestartGeneration();
+
+ private:
+  struct SLabelEntry {
+    CRefString label;
+    uint32_t offset = 0;
+  };
+  struct SLabelList {
+    SLabelEntry* entries = nullptr;
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+  };
+
+  void EmitByteSlow(uint8_t value);
+  // Room for one more entry; false (list freed, status set) when the list
+  // would pass 32,000 entries or memory runs out.
+  bool GrowList(SLabelList& list, const char* tooLarge);
+  static void FreeList(SLabelList& list);
+  void CompileRule(const CIntermediateRule& rule, uint32_t n);
+  void CompileFrameRule(CIntermediateRule rule, uint32_t n);
+  void RewriteParticleFrame(CIntermediateRule& rule);
+  void CompilePattern(const CCondition& pattern, uint32_t n);
+  uint8_t NodeIndex(const CPatternPath& path);
+
+  CPatternPathTable nodes_;
+  SLabelList branches_;
+  SLabelList definitions_;
+};
+
+// Labels: the prefix followed by the number in decimal.
+CRefString MakeLabel(const char* prefix, uint32_t number);
