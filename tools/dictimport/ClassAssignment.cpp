@@ -1,0 +1,134 @@
+#include "ClassAssignment.h"
+
+#include <sstream>
+
+#include "ImportText.h"
+#include "base/RefString.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "morphology/EndingRules.h"
+
+namespace {
+
+bool IsClosedClass(uint8_t partOfSpeech) {
+  switch (partOfSpeech) {
+    case kPosArticle:
+    case kPosPronoun:
+    case kPosPersonalPronoun:
+    case kPosDemonstrative:
+    case kPosPossessiveAdjective:
+    case kPosRelative:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The open classes a closed-class word is checked in.
+bool IsCheckedOpenClass(uint8_t partOfSpeech) {
+  return partOfSpeech == kPosNoun || partOfSpeech == kPosVerb || partOfSpeech == kPosAdjective;
+}
+
+bool ParsePartOfSpeech(const std::string& field, uint8_t& partOfSpeech) {
+  std::string converted;
+  if (!ConvertToWindows1252(field, converted)) return false;
+  CRefString abbreviation =
+      CRefString::FromBytes(converted.data(), static_cast<uint32_t>(converted.size()));
+  partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
+  return partOfSpeech != kPosUnknown ||
+         abbreviation == GetPartOfSpeechAbbreviation(kPosUnknown).GetUpper();
+}
+
+}  // namespace
+
+std::string CClassAssignment::Key(const std::string& headword, uint8_t partOfSpeech,
+                                  bool folded) const {
+  std::string key = folded ? LowerWindows1252(headword) : headword;
+  key += '\t';
+  key += static_cast<char>(partOfSpeech);
+  return key;
+}
+
+void CClassAssignment::NoteClass(const std::string& headword, uint8_t partOfSpeech) {
+  namedClasses_.insert(Key(headword, partOfSpeech, false));
+  if (IsClosedClass(partOfSpeech)) closedWords_.insert(headword);
+}
+
+bool CClassAssignment::AddWordList(const std::string& utf8) {
+  std::istringstream in(utf8);
+  std::string line;
+  for (uint32_t number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream fields(line);
+    std::string pos;
+    if (!(fields >> pos) || pos[0] == '#') continue;
+    uint32_t inflectionClass = 0;
+    std::string word;
+    std::string headword;
+    uint8_t partOfSpeech = kPosUnknown;
+    bool ok = ParsePartOfSpeech(pos, partOfSpeech) && (fields >> inflectionClass >> word) &&
+              inflectionClass >= 1 && inflectionClass <= 254;
+    // A headword of several words keeps its blanks.
+    for (std::string rest; ok && fields >> rest;) word += " " + rest;
+    if (!ok || !ConvertToWindows1252(word, headword)) {
+      message_ = "word list line " + std::to_string(number) + ": not a part of speech, a class " +
+                 "from 1 to 254 and a Windows-1252 headword";
+      return false;
+    }
+    const auto value = static_cast<uint8_t>(inflectionClass);
+    classes_.emplace(Key(headword, partOfSpeech, false), value);
+    if (language_ != kLanguageGerman) classes_.emplace(Key(headword, partOfSpeech, true), value);
+    NoteClass(headword, partOfSpeech);
+  }
+  return true;
+}
+
+void CClassAssignment::NoteCoreReading(const std::string& headword, uint8_t partOfSpeech) {
+  NoteClass(headword, partOfSpeech);
+}
+
+uint8_t CClassAssignment::FindListedClass(const std::string& headword, uint8_t partOfSpeech) const {
+  auto found = classes_.find(Key(headword, partOfSpeech, false));
+  if (found == classes_.end() && language_ != kLanguageGerman) {
+    found = classes_.find(Key(headword, partOfSpeech, true));
+  }
+  return found != classes_.end() ? found->second : 0;
+}
+
+uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpeech, uint32_t words,
+                                 uint8_t ruleClass) {
+  const bool ruleFits = ruleClass != 0 && ruleClass != 255;
+  EClassSource source = ruleFits ? EClassSource::kEndingRule : EClassSource::kNotInflected;
+  uint8_t result = ruleClass;
+  if (words == 1) {
+    if (const uint8_t listed = FindListedClass(headword, partOfSpeech); listed != 0) {
+      result = listed;
+      source = EClassSource::kWordList;
+    } else if (const uint8_t regular = RegularInflectionClass(language_, partOfSpeech);
+               !ruleFits && regular != 0) {
+      result = regular;
+      source = EClassSource::kRegular;
+    }
+  }
+  ++counts_[static_cast<uint32_t>(source)];
+  return result;
+}
+
+bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSpeech) {
+  if (!IsCheckedOpenClass(partOfSpeech) || closedWords_.count(headword) == 0) return false;
+  if (namedClasses_.count(Key(headword, partOfSpeech, false)) != 0) return false;
+  ++contradicted_;
+  return true;
+}
+
+std::string CClassAssignment::FormatCounts() const {
+  static constexpr const char* kNames[kClassSourceCount] = {"from the core", "from the word list",
+                                                            "by ending rules", "regular by default",
+                                                            "not inflected"};
+  std::string text = "classes:";
+  for (uint32_t i = 0; i < kClassSourceCount; ++i) {
+    text += (i == 0 ? " " : ", ") + std::to_string(counts_[i]) + " " + kNames[i];
+  }
+  text += "; " + std::to_string(contradicted_) + " closed-class readings dropped";
+  return text;
+}
