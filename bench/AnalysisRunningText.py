@@ -9,9 +9,12 @@ parallel set (<a>-<b>.tsv: code a, code b, sentence a, sentence b), each
 sentence once, cut after <tokens> tokens (default 5000). Reference lemmas
 are the stems hunspell gives (hunspell -s with the language's Debian
 dictionary) and, for French verbs, what verbiste's french-deconjugator
-finds. A token neither knows gets no lemmas. Hunspell leaves many
-irregular forms as their own stem (English "said", German "ging"): read
-recall against it as a floor and precision as a bound from below.
+finds; for the frequent forms in AnalysisRunningTextLemmas.txt (checked
+by hand) that file's lemmas replace them, since hunspell leaves many
+irregular forms as their own stem (English "is", German "ist") or strips
+them wrongly (Italian "di" to "d"). A token nothing knows gets no lemmas.
+Hunspell's remaining errors make recall a floor and precision a bound
+from below.
 """
 import os
 import re
@@ -71,12 +74,25 @@ def french_verbs(words):
     return verbs
 
 
+def checked_lemmas():
+    table = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                        "AnalysisRunningTextLemmas.txt")
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            fields = line.split()
+            if len(fields) == 3 and not fields[0].startswith("#"):
+                table[(fields[0], fields[1].lower())] = set(fields[2].split("|"))
+    return table
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     folder, output = sys.argv[1], sys.argv[2]
     limit = int(sys.argv[3]) if len(sys.argv) > 3 else 5000
     os.makedirs(output, exist_ok=True)
+    checked = checked_lemmas()
     for code, (letter, dictionary) in LANGUAGES.items():
         tokens = []
         for sentence in sentences(folder, code):
@@ -91,7 +107,8 @@ def main():
                 stems.setdefault(word, set()).update(verbs)
         with open(os.path.join(output, letter + ".tsv"), "w", encoding="utf-8") as out:
             for token in tokens:
-                out.write(token + "\t" + "|".join(sorted(stems.get(token, ()))) + "\n")
+                lemmas = checked.get((letter, token.lower()), stems.get(token, ()))
+                out.write(token + "\t" + "|".join(sorted(lemmas)) + "\n")
         print(f"{letter}: {len(tokens)} tokens, {len(distinct)} distinct")
 
 

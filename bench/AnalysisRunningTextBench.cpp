@@ -1,6 +1,6 @@
 // The word analyser on running text: AnalyseToken over every token of a
 // text per language, on the demo installation's direction from that
-// language (to English; English to Spanish), reported as words per second
+// language with the largest main dictionary, reported as words per second
 // with the text's lemma recall, precision and unknown share as counters.
 //
 // The texts come from the folder the environment variable
@@ -8,7 +8,9 @@
 // UTF-8, with the reference lemmas after a tab, joined by '|' (no lemmas:
 // the reference does not know the token either, and it counts for the
 // unknown share only). AnalysisRunningText.py makes them. Without the
-// variable or a file the language's run is skipped.
+// variable or a file the language's run is skipped. With
+// WB_RUNNING_TEXT_MISSES set, every token whose lemmas miss the reference
+// is listed on standard error.
 //
 // recall     tokens for which a reading's lemma is a reference lemma, of
 //            the tokens with reference lemmas
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,10 +98,29 @@ CTranslationEngine* DemoEngine() {
   return started ? &engine.Get() : nullptr;
 }
 
-int32_t OpenSession(CTranslationEngine* engine, char letter) {
-  const char target = letter == 'E' ? 'S' : 'E';
-  const int32_t direction = engine->FindDirection(LanguageIdToLangId(LanguageIdFromLetter(letter)),
-                                                  LanguageIdToLangId(LanguageIdFromLetter(target)));
+// The direction from the language whose main dictionary is the largest:
+// the one that knows most of the language's words.
+char LargestTarget(char letter) {
+  char best = letter == 'E' ? 'S' : 'E';
+  uintmax_t largest = 0;
+  for (const char target : std::string("ESGFIP")) {
+    if (target == letter) continue;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(
+        std::filesystem::path(WB_DEMO_INSTALLATION) / (std::string{letter, target} + "GEN.IDD"),
+        error);
+    if (!error && size > largest) {
+      largest = size;
+      best = target;
+    }
+  }
+  return best;
+}
+
+int32_t OpenSession(CTranslationEngine* engine, char letter, char target) {
+  const int32_t direction =
+      engine->FindDirection(LanguageIdToLangId(LanguageIdFromLetter(letter)),
+                            LanguageIdToLangId(LanguageIdFromLetter(target)));
   if (direction < 0) return -1;
   const int32_t session = engine->OpenSession();
   if (session < 0) return -1;
@@ -134,7 +156,8 @@ void RunningText(benchmark::State& state, char letter) {
     return;
   }
   CTranslationEngine* engine = DemoEngine();
-  const int32_t session = engine != nullptr ? OpenSession(engine, letter) : -1;
+  const char target = LargestTarget(letter);
+  const int32_t session = engine != nullptr ? OpenSession(engine, letter, target) : -1;
   if (session < 0) {
     state.SkipWithError("the demo installation does not start this direction");
     return;
@@ -142,6 +165,7 @@ void RunningText(benchmark::State& state, char letter) {
   // The figures, from a first pass; the timed passes see a warm cache as
   // running text would after its first sentences.
   uint32_t unknown = 0, referenced = 0, recalled = 0, proposed = 0, correct = 0;
+  const bool showMisses = std::getenv("WB_RUNNING_TEXT_MISSES") != nullptr;
   std::set<std::string> lemmas;
   for (const SToken& token : tokens) {
     const bool known = Lemmas(engine, session, token.text, lemmas);
@@ -157,6 +181,15 @@ void RunningText(benchmark::State& state, char letter) {
       }
     }
     if (hit) ++recalled;
+    if (!hit && showMisses) {
+      std::string ours;
+      for (const std::string& lemma : lemmas) ours += lemma + " ";
+      std::string theirs;
+      for (const std::string& lemma : token.lemmas) theirs += lemma + " ";
+      std::fprintf(stderr, "%c miss %s: ours [%s] reference [%s]\n", letter,
+                   Win1252ToUtf8(CRefString::FromWide(token.text).GetText()).c_str(),
+                   Win1252ToUtf8(ours).c_str(), Win1252ToUtf8(theirs).c_str());
+    }
   }
   for (auto _ : state) {
     for (const SToken& token : tokens) {
@@ -166,6 +199,7 @@ void RunningText(benchmark::State& state, char letter) {
   }
   engine->CloseSession(session);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tokens.size()));
+  state.SetLabel(std::string("to ") + target);
   state.counters["tokens"] = static_cast<double>(tokens.size());
   state.counters["recall_pct"] = referenced ? 100.0 * recalled / referenced : 0.0;
   state.counters["precision_pct"] = proposed ? 100.0 * correct / proposed : 0.0;
