@@ -206,6 +206,42 @@ void RunningText(benchmark::State& state, char letter) {
   state.counters["unknown_pct"] = 100.0 * unknown / static_cast<double>(tokens.size());
 }
 
+// The resident set of this process in megabytes (0 when it cannot be read).
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
+// Start-up of every direction of the demo installation, as a new process
+// does it, with the process's resident memory while the engine is up.
+void DemoStartUp(benchmark::State& state) {
+  const std::string demo = WB_DEMO_INSTALLATION;
+  const CRefString directory(FromNativePath(demo + "/").c_str());
+  if (!InitDirectories(directory)) {
+    state.SkipWithError("the demo installation's directories do not load");
+    return;
+  }
+  SetDirectoryQ(directory);
+  SetSharedDirectory(CRefString());
+  SetEngineProgramPath(CRefString(FromNativePath(demo + "/engine").c_str()));
+  double resident = 0.0;
+  int32_t directions = 0;
+  for (auto _ : state) {
+    CTranslationEngine engine;
+    engine.Initialize(CWideString());
+    state.PauseTiming();
+    resident = ResidentMegabytes();
+    directions = engine.GetDirectionCount();
+    state.ResumeTiming();
+  }
+  state.counters["rss_mb"] = resident;
+  state.counters["directions"] = directions;
+}
+BENCHMARK(DemoStartUp)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(RunningText, English, 'E')->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunningText, Spanish, 'S')->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunningText, German, 'G')->Unit(benchmark::kMillisecond);
