@@ -136,15 +136,18 @@ bool Lemmas(CTranslationEngine* engine, int32_t session, const CWideString& toke
   const CTransWordArray readings = engine->AnalyseToken(session, token);
   (void)engine->TakeSessionStatus(session);
   if (readings.GetCount() == 0) return false;
-  const CTransWord word = readings.GetAt(0);
-  if (word.GetSlotValue(CObjectPath(), kSlotNotFound).GetNumber() == kTrue) return false;
-  CObjectPath path;
-  path.side = kPathSideSource;
-  const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
-  for (int32_t a = 1; a <= alternatives; ++a) {
-    path.transIndex = a;
-    const CRefString text = word.GetInfoHandle(path).GetEntryText();
-    if (!text.IsEmpty()) lemmas.insert(Lower(text.GetText()));
+  // A contraction comes back as the words of its parts ("du": de, le).
+  for (uint32_t w = 0; w < readings.GetCount(); ++w) {
+    const CTransWord word = readings.GetAt(w);
+    if (word.GetSlotValue(CObjectPath(), kSlotNotFound).GetNumber() == kTrue) return false;
+    CObjectPath path;
+    path.side = kPathSideSource;
+    const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
+    for (int32_t a = 1; a <= alternatives; ++a) {
+      path.transIndex = a;
+      const CRefString text = word.GetInfoHandle(path).GetEntryText();
+      if (!text.IsEmpty()) lemmas.insert(Lower(text.GetText()));
+    }
   }
   return true;
 }
