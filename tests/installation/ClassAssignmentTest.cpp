@@ -74,6 +74,30 @@ TEST(ClassAssignmentTest, AListedWordBeatsTheRuleAndARegularClassFillsWhereNoRul
   EXPECT_EQ(classes.GetCount(EClassSource::kEndingRule), 1u);
   EXPECT_EQ(classes.GetCount(EClassSource::kRegular), 3u);
   EXPECT_EQ(classes.GetCount(EClassSource::kNotInflected), 2u);
+  EXPECT_EQ(classes.FormatCounts(),
+            "classes: 0 from the core, 3 from the word list, 0 from a listed verb after a prefix, "
+            "1 by ending rules, 3 regular by default, 2 not inflected; 0 closed-class readings "
+            "dropped");
+}
+
+TEST(ClassAssignmentTest, AVerbAfterAPrefixTakesTheListedVerbsClass) {
+  CClassAssignment german(kLanguageGerman);
+  ASSERT_TRUE(german.AddWordList("Verb 42 kommen\nVerb 65 stehen\nVerb 43 haben\n"));
+  EXPECT_EQ(german.FindPrefixedClass("bekommen"), 42);
+  EXPECT_EQ(german.FindPrefixedClass("verstehen"), 65);
+  // A separable prefix needs the dictionary's attribute: not taken.
+  EXPECT_EQ(german.FindPrefixedClass("ankommen"), 0);
+  EXPECT_EQ(german.Assign("bekommen", kPosVerb, 1, 1), 42);
+  EXPECT_EQ(german.GetCount(EClassSource::kPrefixed), 1u);
+  CClassAssignment spanish(kLanguageSpanish);
+  ASSERT_TRUE(spanish.AddWordList("Verb 31 tener\nVerb 62 ser\n"));
+  EXPECT_EQ(spanish.FindPrefixedClass("mantener"), 31);
+  // Too short a verb lends nothing: "toser" is no form of "ser".
+  EXPECT_EQ(spanish.FindPrefixedClass("toser"), 0);
+  EXPECT_EQ(spanish.FindPrefixedClass("deser"), 0);
+  // The list's own class comes first.
+  ASSERT_TRUE(spanish.AddWordList("Verb 7 detener\n"));
+  EXPECT_EQ(spanish.Assign("detener", kPosVerb, 1, 2), 7);
 }
 
 TEST(ClassAssignmentTest, GermanMatchesCaseAsWritten) {
@@ -329,13 +353,16 @@ TEST_F(ImportedParadigmTest, Spanish) {
   CheckParadigms(
       kSpanishData,
       {"caer <v>\nfall\n", "poner <v>\nput\n", "dar <v>\ngive\n", "descubrir <v>\ndiscover\n",
-       "amigo <n, m>\nfriend\n", "hijo <n, m>\nson\n"},
+       "amigo <n, m>\nfriend\n", "hijo <n, m>\nson\n", "mantener <v>\nkeep\n",
+       "componer <v>\ncompose\n"},
       {{"caer", kPosVerb, {"cae", "cay\xC3\xB3", "cayendo"}, {"caan", "cai\xC3\xB3", "caiendo"}},
        {"poner", kPosVerb, {"pondr\xC3\xA1n", "puesto"}, {"poner\xC3\xA1n", "ponido"}},
        {"dar", kPosVerb, {"doy", "dieron"}, {"do", "daron"}},
        {"descubrir", kPosVerb, {"descubierto"}, {"descubrida", "descubrido"}},
        {"amigo", kPosNoun, {"amigos", "amiga", "amigas"}, {}},
-       {"hijo", kPosNoun, {"hijos", "hija", "hijas"}, {}}});
+       {"hijo", kPosNoun, {"hijos", "hija", "hijas"}, {}},
+       {"mantener", kPosVerb, {"mantiene", "mantuvo"}, {"mantenió"}},
+       {"componer", kPosVerb, {"compondrán", "compuesto"}, {"componerán"}}});
 }
 
 TEST_F(ImportedParadigmTest, Italian) {
@@ -374,13 +401,16 @@ TEST_F(ImportedParadigmTest, Portuguese) {
 
 TEST_F(ImportedParadigmTest, German) {
   forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"}};
-  CheckParadigms(kGermanData,
-                 {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
-                  "Vater <n, masc>\nfather\n"},
-                 {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
-                  {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
-                  {"Kind", kPosNoun, {"Kinder"}, {}},
-                  {"Mann", kPosNoun, {"M\xC3\xA4nner"}, {}}});
+  CheckParadigms(
+      kGermanData,
+      {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
+       "Vater <n, masc>\nfather\n", "bekommen <v>\nget\n", "verstehen <v>\nunderstand\n"},
+      {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
+       {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
+       {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
+       {"verstehen", kPosVerb, {"verstand", "verstanden"}, {"verstehte"}},
+       {"Kind", kPosNoun, {"Kinder"}, {}},
+       {"Mann", kPosNoun, {"M\xC3\xA4nner"}, {}}});
 }
 
 }  // namespace class_assignment_test

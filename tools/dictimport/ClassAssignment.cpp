@@ -1,5 +1,6 @@
 #include "ClassAssignment.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "ImportText.h"
@@ -9,6 +10,31 @@
 #include "morphology/EndingRules.h"
 
 namespace {
+
+// Verb prefixes that leave the conjugation of the verb after them alone,
+// per language, longest first where one begins another.
+struct SVerbPrefixes {
+  int32_t language;
+  const char* prefixes[26];
+};
+constexpr SVerbPrefixes kVerbPrefixes[] = {
+    {kLanguageEnglish, {"under", "over", "with", "fore", "out", "mis", "re"}},
+    {kLanguageGerman, {"miss", "zer", "ver", "ent", "emp", "be", "ge", "er"}},
+    {kLanguageSpanish,
+     {"contra", "entre", "sobre", "super", "retro", "tras", "sos", "sub", "com", "con", "des",
+      "dis",    "man",   "pre",   "pro",   "pos",   "de",   "ex",  "ob",  "op",  "re",  "su"}},
+    {kLanguagePortuguese,
+     {"contra", "entre", "sobre", "super", "retro", "trans", "sub", "com", "con", "des",
+      "dis",    "man",   "pre",   "pro",   "de",    "ex",    "ob",  "op",  "re",  "su"}},
+    {kLanguageItalian,
+     {"contro", "sovra", "inter", "trat", "con", "com", "dis", "man", "pre", "pro", "sos", "sop",
+      "ap", "at", "de", "ot", "ri", "so"}},
+    {kLanguageFrench,
+     {"contre", "entre", "inter", "main", "sur", "sou", "com", "con", "dé", "pré", "pro", "ap",
+      "at", "ob", "re", "ré"}},
+};
+// The shortest listed verb that lends its class.
+constexpr size_t kMinimumDonorLength = 5;
 
 bool IsClosedClass(uint8_t partOfSpeech) {
   switch (partOfSpeech) {
@@ -95,15 +121,38 @@ uint8_t CClassAssignment::FindListedClass(const std::string& headword, uint8_t p
   return found != classes_.end() ? found->second : 0;
 }
 
+uint8_t CClassAssignment::FindPrefixedClass(const std::string& headword) const {
+  for (const SVerbPrefixes& row : kVerbPrefixes) {
+    if (row.language != language_) continue;
+    for (const char* prefix : row.prefixes) {
+      if (prefix == nullptr) break;
+      std::string converted;
+      if (!ConvertToWindows1252(prefix, converted)) continue;
+      if (headword.size() < converted.size() + kMinimumDonorLength ||
+          LowerWindows1252(headword.substr(0, converted.size())) != converted) {
+        continue;
+      }
+      const uint8_t listed = FindListedClass(headword.substr(converted.size()), kPosVerb);
+      if (listed != 0) return listed;
+    }
+  }
+  return 0;
+}
+
 uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpeech, uint32_t words,
                                  uint8_t ruleClass) {
   const bool ruleFits = ruleClass != 0 && ruleClass != 255;
   EClassSource source = ruleFits ? EClassSource::kEndingRule : EClassSource::kNotInflected;
   uint8_t result = ruleClass;
   if (words == 1) {
+    const uint8_t prefixed =
+        partOfSpeech == kPosVerb ? FindPrefixedClass(headword) : static_cast<uint8_t>(0);
     if (const uint8_t listed = FindListedClass(headword, partOfSpeech); listed != 0) {
       result = listed;
       source = EClassSource::kWordList;
+    } else if (prefixed != 0) {
+      result = prefixed;
+      source = EClassSource::kPrefixed;
     } else if (const uint8_t regular = RegularInflectionClass(language_, partOfSpeech);
                !ruleFits && regular != 0) {
       result = regular;
@@ -122,9 +171,10 @@ bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSp
 }
 
 std::string CClassAssignment::FormatCounts() const {
-  static constexpr const char* kNames[kClassSourceCount] = {"from the core", "from the word list",
-                                                            "by ending rules", "regular by default",
-                                                            "not inflected"};
+  static constexpr const char* kNames[] = {
+      "from the core",   "from the word list", "from a listed verb after a prefix",
+      "by ending rules", "regular by default", "not inflected"};
+  static_assert(std::size(kNames) == kClassSourceCount);
   std::string text = "classes:";
   for (uint32_t i = 0; i < kClassSourceCount; ++i) {
     text += (i == 0 ? " " : ", ") + std::to_string(counts_[i]) + " " + kNames[i];

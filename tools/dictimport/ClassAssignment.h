@@ -6,6 +6,14 @@
 //                same headword and part of speech (German matches case as
 //                written, since its nouns are capitalised; the other
 //                languages also match lower-cased)
+//   prefixed     for a verb, the class of a listed verb of five letters or
+//                more that the headword is after a prefix of the language
+//                that leaves the verb's conjugation alone (German
+//                "bekommen" as "kommen", Spanish "mantener" as "tener");
+//                German takes its inseparable prefixes only, since a
+//                separable one needs the dictionary's Separable attribute,
+//                and shorter verbs are left out because some of their
+//                tables replace the whole word ("have", "ser")
 //   ending rule  the class the ending rules proposed (the caller's guess)
 //   regular      the language's regular class of the part of speech
 //                (RegularInflectionClass), so that an English noun no
@@ -37,8 +45,15 @@
 #include <unordered_set>
 
 // Where a reading's class came from.
-enum class EClassSource : uint8_t { kCore, kWordList, kEndingRule, kRegular, kNotInflected };
-constexpr uint32_t kClassSourceCount = 5;
+enum class EClassSource : uint8_t {
+  kCore,
+  kWordList,
+  kPrefixed,
+  kEndingRule,
+  kRegular,
+  kNotInflected
+};
+constexpr uint32_t kClassSourceCount = 6;
 
 class CClassAssignment {
  public:
@@ -60,9 +75,11 @@ class CClassAssignment {
   // The class the word list gives the headword (Windows-1252) in that part
   // of speech; 0 when it does not list it.
   uint8_t FindListedClass(const std::string& headword, uint8_t partOfSpeech) const;
-  // The class a reading takes from the word list, the ending rules'
-  // `ruleClass` (0 or 255 when none fits) or the regular class, and counts
-  // it by its source.
+  // The class a verb takes from a listed verb after a prefix; 0 when none.
+  uint8_t FindPrefixedClass(const std::string& headword) const;
+  // The class a reading takes from the word list, a prefixed listed verb,
+  // the ending rules' `ruleClass` (0 or 255 when none fits) or the regular
+  // class, and counts it by its source.
   uint8_t Assign(const std::string& headword, uint8_t partOfSpeech, uint32_t words,
                  uint8_t ruleClass);
   // Counts a reading whose class the core gave.
