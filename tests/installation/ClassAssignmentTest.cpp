@@ -114,17 +114,22 @@ TEST(ClassAssignmentTest, ClosedClassReadingsInAnOpenClassAreContradicted) {
   ASSERT_TRUE(classes.AddWordList("Art. 2 the\nPPro 5 it\nDem. 2 that\n"));
   classes.NoteCoreReading("that", kPosConjunction);
   classes.NoteCoreReading("this", kPosDemonstrative);
-  classes.NoteCoreReading("this", kPosAdjective);
+  classes.NoteCoreReading("this", kPosVerb);
+  classes.NoteCoreReading("other", kPosPronoun);
   EXPECT_TRUE(classes.Contradicts("the", kPosVerb));
+  EXPECT_TRUE(classes.Contradicts("the", kPosNoun));
+  EXPECT_TRUE(classes.Contradicts("the", kPosAdjective));
   EXPECT_TRUE(classes.Contradicts("it", kPosVerb));
-  EXPECT_TRUE(classes.Contradicts("it", kPosNoun));
+  // A pronoun's noun or adjective may be a real homograph.
+  EXPECT_FALSE(classes.Contradicts("it", kPosNoun));
+  EXPECT_FALSE(classes.Contradicts("other", kPosAdjective));
   // Classes the list or the core names, and classes not checked, stay.
-  EXPECT_FALSE(classes.Contradicts("this", kPosAdjective));
+  EXPECT_FALSE(classes.Contradicts("this", kPosVerb));
   EXPECT_FALSE(classes.Contradicts("that", kPosAdverb));
   EXPECT_FALSE(classes.Contradicts("the", kPosArticle));
   // Words of open classes only are never checked.
   EXPECT_FALSE(classes.Contradicts("house", kPosVerb));
-  EXPECT_EQ(classes.GetContradictedCount(), 3u);
+  EXPECT_EQ(classes.GetContradictedCount(), 4u);
 }
 
 TEST(ClassAssignmentTest, ABrokenWordListLineIsNamed) {

@@ -50,11 +50,6 @@ bool IsClosedClass(uint8_t partOfSpeech) {
   }
 }
 
-// The open classes a closed-class word is checked in.
-bool IsCheckedOpenClass(uint8_t partOfSpeech) {
-  return partOfSpeech == kPosNoun || partOfSpeech == kPosVerb || partOfSpeech == kPosAdjective;
-}
-
 bool ParsePartOfSpeech(const std::string& field, uint8_t& partOfSpeech) {
   std::string converted;
   if (!ConvertToWindows1252(field, converted)) return false;
@@ -77,7 +72,7 @@ std::string CClassAssignment::Key(const std::string& headword, uint8_t partOfSpe
 
 void CClassAssignment::NoteClass(const std::string& headword, uint8_t partOfSpeech) {
   namedClasses_.insert(Key(headword, partOfSpeech, false));
-  if (IsClosedClass(partOfSpeech)) closedWords_.insert(headword);
+  if (IsClosedClass(partOfSpeech)) closedWords_[headword] |= partOfSpeech == kPosArticle;
 }
 
 bool CClassAssignment::AddWordList(const std::string& utf8) {
@@ -164,7 +159,15 @@ uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpee
 }
 
 bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSpeech) {
-  if (!IsCheckedOpenClass(partOfSpeech) || closedWords_.count(headword) == 0) return false;
+  if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb && partOfSpeech != kPosAdjective) {
+    return false;
+  }
+  const auto closed = closedWords_.find(headword);
+  if (closed == closedWords_.end()) return false;
+  // A pronoun's or a demonstrative's homograph may be a real noun or
+  // adjective (Spanish "este" east, French "son" sound, English "other");
+  // only an article is never one, and none of them is a verb.
+  if (partOfSpeech != kPosVerb && !closed->second) return false;
   if (namedClasses_.count(Key(headword, partOfSpeech, false)) != 0) return false;
   ++contradicted_;
   return true;

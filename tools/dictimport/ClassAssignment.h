@@ -26,11 +26,13 @@
 // Closed-class words are the headwords that the word list or the core
 // dictionary names as an article, a pronoun, a personal pronoun, a
 // demonstrative, a possessive adjective or a relative. A reading of such a
-// word as a noun, a verb or an adjective is contradicted unless the list or
-// the core names that class for the word too ("the" as a verb, "it" as a
-// verb, "un" as a noun). Prepositions are left out on purpose: too many of
-// them are also ordinary words (Spanish "sobre" an envelope, "para" a form
-// of "parar", English "like" a verb).
+// word as a verb, and of an article also as a noun or an adjective, is
+// contradicted unless the list or the core names that class for the word
+// too ("the" as a verb, "it" as a verb, "un" as a noun). The other closed
+// classes keep their nouns and adjectives, which are often real homographs
+// (Spanish "este" east, French "son" sound, English "other"). Prepositions are left out on purpose:
+// too many of them are also ordinary words (Spanish "sobre" an envelope, "para" a form of "parar",
+// English "like" a verb).
 //
 // The word list is UTF-8 text, one word a line: part of speech (its
 // abbreviation), class (1 to 254) and the headword; '#' starts a comment
@@ -108,7 +110,7 @@ class CClassAssignment {
   std::unordered_map<std::string, uint8_t> classes_;
   // Closed-class headwords, and every headword '\t' part of speech the
   // list or the core names (as written).
-  std::unordered_set<std::string> closedWords_;
+  std::unordered_map<std::string, bool> closedWords_;  // true: an article
   std::unordered_set<std::string> namedClasses_;
   uint32_t counts_[kClassSourceCount] = {};
   uint32_t contradicted_ = 0;
