@@ -112,7 +112,50 @@ bool MatchesPattern(const CRefString& pattern, const CRefString& suffix) {
   return true;
 }
 
+// The regular classes of the parts of speech that inflect, per language.
+// Where a language's ending rules fit every ending of a part of speech
+// (German nouns by gender, Spanish verbs by infinitive), the entry is 0 or
+// serves words of letters the rules do not spell.
+struct SRegularClasses {
+  int32_t language;
+  uint8_t noun;
+  uint8_t verb;
+  uint8_t adjective;
+  uint8_t adverb;
+};
+constexpr SRegularClasses kRegularClasses[] = {
+    // Plural -s; -s, -ed, -ing; -er, -est; adverbs without comparison.
+    {kLanguageEnglish, 1, 1, 1, 1},
+    // Plural -s; adjectives like "belga" that keep their ending and add -s.
+    {kLanguageSpanish, 1, 0, 2, 0},
+    {kLanguagePortuguese, 1, 0, 2, 0},
+    // Plural -s; adjectives adding -e in the feminine.
+    {kLanguageFrench, 1, 0, 1, 0},
+    // The Italian words the rules leave are loans and truncations, which
+    // do not change ("menu", "sport").
+    {kLanguageItalian, 4, 0, 7, 0},
+};
+
 }  // namespace
+
+uint8_t RegularInflectionClass(int32_t language, uint8_t partOfSpeech) {
+  for (const SRegularClasses& row : kRegularClasses) {
+    if (row.language != language) continue;
+    switch (partOfSpeech) {
+      case kPosNoun:
+        return row.noun;
+      case kPosVerb:
+        return row.verb;
+      case kPosAdjective:
+        return row.adjective;
+      case kPosAdverb:
+        return row.adverb;
+      default:
+        return 0;
+    }
+  }
+  return 0;
+}
 
 bool HasAttributeOfLetters(const CRefString& text, uint8_t partOfSpeech,
                            const CAttributeSet& attributes) {

@@ -29,6 +29,14 @@
 // What no rule matched.
 constexpr uint8_t kNoRuleClass = 255;
 
+// The regular class of a part of speech in the language (1000 to 1005),
+// which a single word that no ending rule fits inflects by (an English
+// noun takes -s); 0 for a part of speech or language without one. The
+// dictionary import gives it; the analyser keeps a stored class 0 to the
+// ending rules alone, since tables other than the installation's may
+// number their classes otherwise.
+uint8_t RegularInflectionClass(int32_t language, uint8_t partOfSpeech);
+
 // Whether the attributes hold one of those whose letters occur anywhere in
 // the text: 'M' Masculine, 'F' Feminine, 'N' Neuter, 'Y' BothGenders, for
 // nouns only (a part of speech without letters never passes). The ending

@@ -322,11 +322,13 @@ bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
   // A word whose first character has no lower case (a capital, a
   // non-letter, or no character at all) needs a record that allows it.
   const bool result = UpperCaseTable[first] != first || (record.flags & kEndingFlagCapitals) != 0;
-  CRefString key = record.recognitionText;
+  // Read in place: every word meets every record here, and a copy to cut
+  // the "ge" mark off would cost a body per record.
+  const CRefString& key = record.recognitionText;
   if (key.GetAt(0) == '"' && LastUmlautPosition(text) != kNoPosition) return result;
-  if (key.GetAt(0) == 'G') key.Delete(0, 1);
-  if (key.GetAt(0) == 'A') return result;
-  if (key.GetAt(0) == '*') return true;
+  const uint32_t at = key.GetAt(0) == 'G' ? 1 : 0;
+  if (key.GetAt(at) == 'A') return result;
+  if (key.GetAt(at) == '*') return true;
   if ((record.flags & kEndingTwoPart) != 0) {
     const bool fits = FindEnding(record, word, true) != kNoPosition &&
                       (EndsWithText(text, record.secondPart) || IsText(record.secondPart, "*"));

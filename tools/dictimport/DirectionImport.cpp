@@ -148,7 +148,11 @@ std::string LanguageName(int32_t language) {
 }
 
 CDirectionImport::CDirectionImport(int32_t source, int32_t target)
-    : source_(source), target_(target) {}
+    : source_(source), target_(target), classes_(source) {}
+
+bool CDirectionImport::AddWordList(const std::string& utf8) {
+  return classes_.AddWordList(utf8) || Fail(classes_.GetMessage());
+}
 
 bool CDirectionImport::Fail(const std::string& message) {
   if (message_.empty()) message_ = message;
@@ -218,6 +222,7 @@ bool CDirectionImport::ParseCoreLine(uint32_t line, const std::string& text,
   const std::string classKey = headword + '\t' + static_cast<char>(partOfSpeech);
   coreClasses_.emplace(classKey,
                        SCoreClass{converted[kAttributesField], static_cast<uint8_t>(pattern)});
+  classes_.NoteCoreReading(headword, partOfSpeech);
   seen_.insert(classKey + '\t' + converted[kTranslationField]);
   const std::string key = KeyOf(headword, source_);
   ++coreKeyReadings_[key];
@@ -275,6 +280,7 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
   if (core != coreClasses_.end()) {
     reading.attributes = core->second.attributes;
     reading.pattern = core->second.pattern;
+    classes_.CountCore();
     return;
   }
   const std::string cacheKey = classKey + '\t' + std::to_string(attributes);
@@ -299,11 +305,13 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
             .first;
   }
   reading.attributes = cached->second.first;
-  reading.pattern = cached->second.second;
+  reading.pattern =
+      classes_.Assign(reading.headword, reading.partOfSpeech, reading.words, cached->second.second);
 }
 
 bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
                                   std::string translation, std::string comment, ESkip& skip) {
+  if (classes_.Contradicts(headword, partOfSpeech)) return false;
   std::string repeatKey = headword + '\t' + static_cast<char>(partOfSpeech) + '\t' + translation;
   if (!seen_.insert(std::move(repeatKey)).second) {
     ++counts_.readingsRepeated;
@@ -755,6 +763,7 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
     text += "; classes from the lexicons " + std::to_string(c.classesFromLexicon) + ", guessed " +
             std::to_string(c.classesGuessed);
   }
+  text += "; " + classes_.FormatCounts();
   char tail[64];
   std::snprintf(tail, sizeof tail, "; %.1f MB in %.1f s",
                 static_cast<double>(c.fileBytes) / (1024.0 * 1024.0), seconds);

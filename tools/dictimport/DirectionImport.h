@@ -14,8 +14,10 @@
 //                a phrase
 //   attributes   the genders and the Proper and Plural notes of a noun, as
 //                the entry gives them; then the language's gender guessing
-//   pattern      the inflection class the language's ending rules give
-//                (through CInflectorBinding, as the word analyser does)
+//   pattern      the class of the word in the language's word list; else
+//                the one the language's ending rules give (through
+//                CInflectorBinding, as the word analyser does); else the
+//                part of speech's regular class (ClassAssignment.h)
 //   translation  one translation of the entry, so a headword gets a reading
 //                per translation; the labels of the translation ("[Am.]")
 //                become the reading's comment
@@ -24,6 +26,8 @@
 // the morphology fixes. The core's readings come first in every entry.
 //
 // What is dropped, and counted:
+//   readings  of closed-class words in a class the word list and the core
+//             contradict ("the" as a verb)
 //   entries   without a headword; whose headwords Windows-1252 cannot
 //             spell; that are plural forms (the morphology finds them from
 //             the singular); whose key is over 40 characters; without a
@@ -48,6 +52,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ClassAssignment.h"
 #include "DictdReader.h"
 #include "FreeDictEntry.h"
 #include "WordClasses.h"
@@ -108,6 +113,10 @@ class CDirectionImport {
   // The source language's ending rules and gender guessing; without one
   // the patterns stay 0 (the analyser guesses when it reads the word).
   void SetBinding(const CInflectorBinding* binding) { binding_ = binding; }
+  // The source language's list of common words with their inflection
+  // classes (UTF-8, see ClassAssignment.h); false, with a message, when a
+  // line does not parse.
+  [[nodiscard]] bool AddWordList(const std::string& utf8);
   // The dictionary's name for the summary and the file's description.
   void SetSourceName(const std::string& name, bool inverted);
 
@@ -124,6 +133,8 @@ class CDirectionImport {
   [[nodiscard]] bool Write(const std::string& path, std::string* sourceText = nullptr);
 
   const SImportCounts& GetCounts() const { return counts_; }
+  // The readings by the source of their class, and the contradicted ones.
+  const CClassAssignment& GetClassAssignment() const { return classes_; }
   const std::string& GetMessage() const { return message_; }
   // One line: what was read, imported, skipped and why, and what was written.
   std::string FormatSummary(double seconds) const;
@@ -213,6 +224,7 @@ class CDirectionImport {
   const CClassLexicon* sourceLexicon_ = nullptr;
   const CClassLexicon* targetLexicon_ = nullptr;
   const CInflectorBinding* binding_ = nullptr;
+  CClassAssignment classes_;
 
   std::string core_;                                           // the core's text, as given
   std::unordered_map<std::string, SCoreClass> coreClasses_;    // headword '\t' class

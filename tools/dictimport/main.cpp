@@ -6,11 +6,14 @@
 //       lexicon of parts of speech per language, <folder>/<Language>.classes.
 //   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
 //              [--dictd <base> [--inverted]] [--tables <folder>]
-//              [--lexicons <folder>] [--source-text <file.txt>]
+//              [--lexicons <folder>] [--words <words.txt>]
+//              [--source-text <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the dictd dictionary (of the
-//       reverse direction with --inverted). --tables names the folder of
-//       <Language>.VER, whose ending rules give the inflection classes;
+//       reverse direction with --inverted). --words names the source
+//       language's list of common words with their inflection classes,
+//       which come first; --tables names the folder of <Language>.VER,
+//       whose ending rules give the other inflection classes;
 //       --lexicons the folder of the lexicons. Prints one summary line.
 //   dictimport options <options.txt> <output folder>
 //       Writes <S><T>.bop for the 30 directions.
@@ -152,6 +155,7 @@ struct SImportArguments {
   bool inverted = false;
   std::string tables;
   std::string lexicons;
+  std::string words;
   std::string sourceText;
 };
 
@@ -175,6 +179,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.tables = value;
     } else if (option == "--lexicons") {
       arguments.lexicons = value;
+    } else if (option == "--words") {
+      arguments.words = value;
     } else if (option == "--source-text") {
       arguments.sourceText = value;
     } else {
@@ -221,7 +227,7 @@ int RunImport(int argc, char** argv) {
     return Report(kExitUsage,
                   "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
-                  "[--source-text <file.txt>]");
+                  "[--words <words.txt>] [--source-text <file.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
   CDirectionImport import(arguments.source, arguments.target);
@@ -233,6 +239,15 @@ int RunImport(int argc, char** argv) {
                                    arguments.tables + " do not load");
     }
     import.SetBinding(&rules.GetBinding());
+  }
+  if (!arguments.words.empty()) {
+    std::string words;
+    if (!ReadFile(arguments.words, words)) {
+      return Report(kExitFile, "cannot read " + arguments.words);
+    }
+    if (!import.AddWordList(words)) {
+      return Report(kExitBadInput, arguments.words + ": " + import.GetMessage());
+    }
   }
   CClassLexicon sourceLexicon;
   CClassLexicon targetLexicon;

@@ -33,6 +33,7 @@
 #include "model/reading/ReadingOp.h"
 #include "model/tree/ObjectPath.h"
 #include "model/tree/WordNode.h"
+#include "morphology/FormPlaceholders.h"
 #include "storage/dictionaries/DictionaryChain.h"
 
 namespace {
@@ -237,6 +238,11 @@ CWideString CTranslationEngine::GenerateFormFromTables(int32_t session,
       text.IsEmpty()) {
     return CWideString();
   }
+  // A placeholder the tables keep for the rules' agreement ("@be") is
+  // shown as the first word it stands for, the form of the third person
+  // singular the row's cell names.
+  const CRefStringArray words = PlaceholderSurfaceWords(text);
+  if (words.GetCount() != 0) text = words.GetAt(0);
   if (!prefix.IsEmpty()) text = text + " " + prefix;
   return text.ToWide();
 }

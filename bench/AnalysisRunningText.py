@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the running texts of AnalysisRunningTextBench: <letter>.tsv per
+language, one token a line with its reference lemmas after a tab.
+
+    AnalysisRunningText.py <parallel set folder> <output folder> [<tokens>]
+
+The text is the side of the language in every sentence pair of the
+parallel set (<a>-<b>.tsv: code a, code b, sentence a, sentence b), each
+sentence once, cut after <tokens> tokens (default 5000). Reference lemmas
+are the stems hunspell gives (hunspell -s with the language's Debian
+dictionary) and, for French verbs, what verbiste's french-deconjugator
+finds; for the frequent forms in AnalysisRunningTextLemmas.txt (checked
+by hand) that file's lemmas replace them, since hunspell leaves many
+irregular forms as their own stem (English "is", German "ist") or strips
+them wrongly (Italian "di" to "d"). A token nothing knows gets no lemmas.
+Hunspell's remaining errors make recall a floor and precision a bound
+from below.
+"""
+import os
+import re
+import subprocess
+import sys
+
+LANGUAGES = {
+    "eng": ("E", "en_US"),
+    "spa": ("S", "es_ES"),
+    "deu": ("G", "de_DE"),
+    "fra": ("F", "fr_FR"),
+    "ita": ("I", "it_IT"),
+    "por": ("P", "pt_PT"),
+}
+WORD = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
+
+
+def sentences(folder, code):
+    seen = set()
+    for name in sorted(os.listdir(folder)):
+        match = re.fullmatch(r"(\w{3})-(\w{3})\.tsv", name)
+        if not match or code not in match.groups():
+            continue
+        column = 2 if match.group(1) == code else 3
+        with open(os.path.join(folder, name), encoding="utf-8") as lines:
+            for line in lines:
+                fields = line.rstrip("\n").split("\t")
+                if len(fields) > column and fields[column] not in seen:
+                    seen.add(fields[column])
+                    yield fields[column]
+
+
+def hunspell_stems(words, dictionary):
+    run = subprocess.run(["hunspell", "-i", "utf-8", "-s", "-d", dictionary],
+                         input="\n".join(words) + "\n", capture_output=True, text=True,
+                         check=False)
+    stems = {}
+    for line in run.stdout.splitlines():
+        parts = line.split()
+        if len(parts) == 2:
+            stems.setdefault(parts[0], set()).add(parts[1])
+    return stems
+
+
+def french_verbs(words):
+    run = subprocess.run(["french-deconjugator"], input="\n".join(words) + "\n",
+                         capture_output=True, text=True, check=False)
+    # Each word's analyses end with a blank line; a word that is no verb
+    # form has the blank line alone.
+    verbs = {}
+    index = 0
+    for line in run.stdout.splitlines():
+        if not line.strip():
+            index += 1
+        elif index < len(words) and "," in line:
+            verbs.setdefault(words[index], set()).add(line.split(",")[0].strip())
+    return verbs
+
+
+def checked_lemmas():
+    table = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                        "AnalysisRunningTextLemmas.txt")
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            fields = line.split()
+            if len(fields) == 3 and not fields[0].startswith("#"):
+                table[(fields[0], fields[1].lower())] = set(fields[2].split("|"))
+    return table
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    folder, output = sys.argv[1], sys.argv[2]
+    limit = int(sys.argv[3]) if len(sys.argv) > 3 else 5000
+    os.makedirs(output, exist_ok=True)
+    checked = checked_lemmas()
+    for code, (letter, dictionary) in LANGUAGES.items():
+        tokens = []
+        for sentence in sentences(folder, code):
+            tokens.extend(WORD.findall(sentence))
+            if len(tokens) >= limit:
+                break
+        tokens = tokens[:limit]
+        distinct = sorted(set(tokens))
+        stems = hunspell_stems(distinct, dictionary)
+        if code == "fra":
+            for word, verbs in french_verbs(distinct).items():
+                stems.setdefault(word, set()).update(verbs)
+        with open(os.path.join(output, letter + ".tsv"), "w", encoding="utf-8") as out:
+            for token in tokens:
+                lemmas = checked.get((letter, token.lower()), stems.get(token, ()))
+                out.write(token + "\t" + "|".join(sorted(lemmas)) + "\n")
+        print(f"{letter}: {len(tokens)} tokens, {len(distinct)} distinct")
+
+
+if __name__ == "__main__":
+    main()

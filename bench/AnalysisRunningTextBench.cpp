@@ -1,0 +1,255 @@
+// The word analyser on running text: AnalyseToken over every token of a
+// text per language, on the demo installation's direction from that
+// language with the largest main dictionary, reported as words per second
+// with the text's lemma recall, precision and unknown share as counters.
+//
+// The texts come from the folder the environment variable
+// WB_RUNNING_TEXT_DIR names: <letter>.tsv (E S G F I P), one token a line,
+// UTF-8, with the reference lemmas after a tab, joined by '|' (no lemmas:
+// the reference does not know the token either, and it counts for the
+// unknown share only). AnalysisRunningText.py makes them. Without the
+// variable or a file the language's run is skipped. With
+// WB_RUNNING_TEXT_MISSES set, every token whose lemmas miss the reference
+// is listed on standard error.
+//
+// recall     tokens for which a reading's lemma is a reference lemma, of
+//            the tokens with reference lemmas
+// precision  distinct lemmas proposed that are reference lemmas, of all
+//            lemmas proposed for tokens with reference lemmas
+// unknown    tokens without a reading, or whose readings are marked as
+//            not found, of all tokens
+// Lemmas are compared without regard to case.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/FileRoles.h"
+#include "base/NeverDestroyed.h"
+#include "base/RefString.h"
+#include "engine/EngineCommandLine.h"
+#include "engine/TranslationEngine.h"
+#include "model/elements/TransElement.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/tree/ObjectPath.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
+
+namespace {
+
+// The slot that marks a word not found, and the value True.
+constexpr int32_t kSlotNotFound = 60;
+constexpr int32_t kTrue = 1008;
+
+struct SToken {
+  CWideString text;
+  std::set<std::string> lemmas;  // lower-cased Windows-1252
+};
+
+std::string Lower(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) c = FoldWin1252Case(c);
+  return out;
+}
+
+std::vector<SToken> ReadTokens(char letter) {
+  std::vector<SToken> tokens;
+  const char* folder = std::getenv("WB_RUNNING_TEXT_DIR");
+  if (folder == nullptr) return tokens;
+  std::ifstream in(std::filesystem::path(folder) / (std::string(1, letter) + ".tsv"));
+  for (std::string line; std::getline(in, line);) {
+    const size_t tab = line.find('\t');
+    const std::string token = Utf8ToWin1252(line.substr(0, tab));
+    if (token.empty()) continue;
+    SToken item{CWideString::FromText(token.c_str()), {}};
+    if (tab != std::string::npos) {
+      std::istringstream lemmas(line.substr(tab + 1));
+      for (std::string lemma; std::getline(lemmas, lemma, '|');) {
+        if (!lemma.empty()) item.lemmas.insert(Lower(Utf8ToWin1252(lemma)));
+      }
+    }
+    tokens.push_back(std::move(item));
+  }
+  return tokens;
+}
+
+// The engine on the demo installation, started once per process and never
+// destroyed (the benchmarks' order of exit is not ours).
+CTranslationEngine* DemoEngine() {
+  static CNeverDestroyed<CTranslationEngine> engine;
+  static const bool started = [] {
+    const std::string demo = WB_DEMO_INSTALLATION;
+    const CRefString directory(FromNativePath(demo + "/").c_str());
+    if (!InitDirectories(directory)) return false;
+    SetDirectoryQ(directory);
+    SetSharedDirectory(CRefString());
+    SetEngineProgramPath(CRefString(FromNativePath(demo + "/engine").c_str()));
+    engine->Initialize(CWideString());
+    return true;
+  }();
+  return started ? &engine.Get() : nullptr;
+}
+
+// The direction from the language whose main dictionary is the largest:
+// the one that knows most of the language's words.
+char LargestTarget(char letter) {
+  char best = letter == 'E' ? 'S' : 'E';
+  uintmax_t largest = 0;
+  for (const char target : std::string("ESGFIP")) {
+    if (target == letter) continue;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(
+        std::filesystem::path(WB_DEMO_INSTALLATION) / (std::string{letter, target} + "GEN.IDD"),
+        error);
+    if (!error && size > largest) {
+      largest = size;
+      best = target;
+    }
+  }
+  return best;
+}
+
+int32_t OpenSession(CTranslationEngine* engine, char letter, char target) {
+  const int32_t direction =
+      engine->FindDirection(LanguageIdToLangId(LanguageIdFromLetter(letter)),
+                            LanguageIdToLangId(LanguageIdFromLetter(target)));
+  if (direction < 0) return -1;
+  const int32_t session = engine->OpenSession();
+  if (session < 0) return -1;
+  engine->SetSessionDirection(session, direction);
+  return engine->TakeSessionStatus(session) == 0 ? session : -1;
+}
+
+// The lemmas of the token's readings (lower-cased); false when it is
+// unknown.
+bool Lemmas(CTranslationEngine* engine, int32_t session, const CWideString& token,
+            std::set<std::string>& lemmas) {
+  lemmas.clear();
+  const CTransWordArray readings = engine->AnalyseToken(session, token);
+  (void)engine->TakeSessionStatus(session);
+  if (readings.GetCount() == 0) return false;
+  // A contraction comes back as the words of its parts ("du": de, le).
+  for (uint32_t w = 0; w < readings.GetCount(); ++w) {
+    const CTransWord word = readings.GetAt(w);
+    if (word.GetSlotValue(CObjectPath(), kSlotNotFound).GetNumber() == kTrue) return false;
+    CObjectPath path;
+    path.side = kPathSideSource;
+    const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
+    for (int32_t a = 1; a <= alternatives; ++a) {
+      path.transIndex = a;
+      const CRefString text = word.GetInfoHandle(path).GetEntryText();
+      if (!text.IsEmpty()) lemmas.insert(Lower(text.GetText()));
+    }
+  }
+  return true;
+}
+
+void RunningText(benchmark::State& state, char letter) {
+  const std::vector<SToken> tokens = ReadTokens(letter);
+  if (tokens.empty()) {
+    state.SkipWithError("no text: set WB_RUNNING_TEXT_DIR");
+    return;
+  }
+  CTranslationEngine* engine = DemoEngine();
+  const char target = LargestTarget(letter);
+  const int32_t session = engine != nullptr ? OpenSession(engine, letter, target) : -1;
+  if (session < 0) {
+    state.SkipWithError("the demo installation does not start this direction");
+    return;
+  }
+  // The figures, from a first pass; the timed passes see a warm cache as
+  // running text would after its first sentences.
+  uint32_t unknown = 0, referenced = 0, recalled = 0, proposed = 0, correct = 0;
+  const bool showMisses = std::getenv("WB_RUNNING_TEXT_MISSES") != nullptr;
+  std::set<std::string> lemmas;
+  for (const SToken& token : tokens) {
+    const bool known = Lemmas(engine, session, token.text, lemmas);
+    if (!known) ++unknown;
+    if (token.lemmas.empty()) continue;
+    ++referenced;
+    bool hit = false;
+    for (const std::string& lemma : lemmas) {
+      ++proposed;
+      if (token.lemmas.count(lemma) != 0) {
+        ++correct;
+        hit = true;
+      }
+    }
+    if (hit) ++recalled;
+    if (!hit && showMisses) {
+      std::string ours;
+      for (const std::string& lemma : lemmas) ours += lemma + " ";
+      std::string theirs;
+      for (const std::string& lemma : token.lemmas) theirs += lemma + " ";
+      std::fprintf(stderr, "%c miss %s: ours [%s] reference [%s]\n", letter,
+                   Win1252ToUtf8(CRefString::FromWide(token.text).GetText()).c_str(),
+                   Win1252ToUtf8(ours).c_str(), Win1252ToUtf8(theirs).c_str());
+    }
+  }
+  for (auto _ : state) {
+    for (const SToken& token : tokens) {
+      benchmark::DoNotOptimize(engine->AnalyseToken(session, token.text));
+      (void)engine->TakeSessionStatus(session);
+    }
+  }
+  engine->CloseSession(session);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tokens.size()));
+  state.SetLabel(std::string("to ") + target);
+  state.counters["tokens"] = static_cast<double>(tokens.size());
+  state.counters["recall_pct"] = referenced ? 100.0 * recalled / referenced : 0.0;
+  state.counters["precision_pct"] = proposed ? 100.0 * correct / proposed : 0.0;
+  state.counters["unknown_pct"] = 100.0 * unknown / static_cast<double>(tokens.size());
+}
+
+// The resident set of this process in megabytes (0 when it cannot be read).
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
+// Start-up of every direction of the demo installation, as a new process
+// does it, with the process's resident memory while the engine is up.
+void DemoStartUp(benchmark::State& state) {
+  const std::string demo = WB_DEMO_INSTALLATION;
+  const CRefString directory(FromNativePath(demo + "/").c_str());
+  if (!InitDirectories(directory)) {
+    state.SkipWithError("the demo installation's directories do not load");
+    return;
+  }
+  SetDirectoryQ(directory);
+  SetSharedDirectory(CRefString());
+  SetEngineProgramPath(CRefString(FromNativePath(demo + "/engine").c_str()));
+  double resident = 0.0;
+  int32_t directions = 0;
+  for (auto _ : state) {
+    CTranslationEngine engine;
+    engine.Initialize(CWideString());
+    state.PauseTiming();
+    resident = ResidentMegabytes();
+    directions = engine.GetDirectionCount();
+    state.ResumeTiming();
+  }
+  state.counters["rss_mb"] = resident;
+  state.counters["directions"] = directions;
+}
+BENCHMARK(DemoStartUp)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(RunningText, English, 'E')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningText, Spanish, 'S')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningText, German, 'G')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningText, French, 'F')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningText, Italian, 'I')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningText, Portuguese, 'P')->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,421 @@
+// The inflection classes the dictionary import gives its entries: the word
+// list's class for a listed word, the ending rules' for another, the
+// regular class where no rule fits; readings of closed-class words that the
+// word list contradicts dropped. Then, per language, irregular and frequent
+// lemmas imported from small FreeDict-shaped entries with the demo
+// installation's tables and word lists, installed in an engine and read
+// cell by cell as the inflection window reads them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClassAssignment.h"
+#include "DirectionImport.h"
+#include "base/FileRoles.h"
+#include "base/RefString.h"
+#include "model/elements/TransElement.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/tree/ObjectPath.h"
+#include "morphology/EndingRules.h"
+#include "morphology/LanguageTableProvider.h"
+#include "platform/Text.h"
+#include "storage/dictionaries/FlatDictTable.h"
+#include "support/InstalledEngineTest.h"
+#include "support/RefStringText.h"
+#include "support/ScratchDir.h"
+
+namespace class_assignment_test {
+
+std::string ReadWords(const char* folder) {
+  std::ifstream in(std::string(WB_MORPHOLOGY_DATA_DIR) + folder + "/words.txt", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return in.good() || in.eof();
+}
+
+// ---- The assignment on its own ------------------------------------------------
+
+TEST(ClassAssignmentTest, AListedWordBeatsTheRuleAndARegularClassFillsWhereNoRuleFits) {
+  CClassAssignment classes(kLanguageEnglish);
+  ASSERT_TRUE(classes.AddWordList("# a comment\nNoun 9 child\nVerb 85 become\nArt. 2 the\n"))
+      << classes.GetMessage();
+  const struct {
+    const char* headword;
+    uint8_t partOfSpeech;
+    uint32_t words;
+    uint8_t ruleClass;
+    uint8_t expected;
+  } cases[] = {
+      {"child", kPosNoun, 1, 1, 9},          // the list wins over the rule
+      {"Child", kPosNoun, 1, 255, 9},        // English folds case
+      {"become", kPosVerb, 1, 2, 85},        // not the e-drop rule
+      {"box", kPosNoun, 1, 2, 2},            // only a rule fits
+      {"accept", kPosVerb, 1, 255, 1},       // nothing fits: regular
+      {"artist", kPosNoun, 1, 0, 1},         // nothing fits: regular
+      {"child", kPosVerb, 1, 255, 1},        // listed in another class only
+      {"ice cream", kPosNoun, 2, 255, 255},  // a phrase keeps the rule's answer
+      {"of", kPosPreposition, 1, 255, 255},  // no regular class
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(classes.Assign(c.headword, c.partOfSpeech, c.words, c.ruleClass), c.expected)
+        << c.headword;
+  }
+  EXPECT_EQ(classes.GetCount(EClassSource::kWordList), 3u);
+  EXPECT_EQ(classes.GetCount(EClassSource::kEndingRule), 1u);
+  EXPECT_EQ(classes.GetCount(EClassSource::kRegular), 3u);
+  EXPECT_EQ(classes.GetCount(EClassSource::kNotInflected), 2u);
+  EXPECT_EQ(classes.FormatCounts(),
+            "classes: 0 from the core, 3 from the word list, 0 from a listed verb after a prefix, "
+            "1 by ending rules, 3 regular by default, 2 not inflected; 0 closed-class readings "
+            "dropped");
+}
+
+TEST(ClassAssignmentTest, AVerbAfterAPrefixTakesTheListedVerbsClass) {
+  CClassAssignment german(kLanguageGerman);
+  ASSERT_TRUE(german.AddWordList("Verb 42 kommen\nVerb 65 stehen\nVerb 43 haben\n"));
+  EXPECT_EQ(german.FindPrefixedClass("bekommen"), 42);
+  EXPECT_EQ(german.FindPrefixedClass("verstehen"), 65);
+  // A separable prefix needs the dictionary's attribute: not taken.
+  EXPECT_EQ(german.FindPrefixedClass("ankommen"), 0);
+  EXPECT_EQ(german.Assign("bekommen", kPosVerb, 1, 1), 42);
+  EXPECT_EQ(german.GetCount(EClassSource::kPrefixed), 1u);
+  CClassAssignment spanish(kLanguageSpanish);
+  ASSERT_TRUE(spanish.AddWordList("Verb 31 tener\nVerb 62 ser\n"));
+  EXPECT_EQ(spanish.FindPrefixedClass("mantener"), 31);
+  // Too short a verb lends nothing: "toser" is no form of "ser".
+  EXPECT_EQ(spanish.FindPrefixedClass("toser"), 0);
+  EXPECT_EQ(spanish.FindPrefixedClass("deser"), 0);
+  // The list's own class comes first.
+  ASSERT_TRUE(spanish.AddWordList("Verb 7 detener\n"));
+  EXPECT_EQ(spanish.Assign("detener", kPosVerb, 1, 2), 7);
+}
+
+TEST(ClassAssignmentTest, GermanMatchesCaseAsWritten) {
+  CClassAssignment classes(kLanguageGerman);
+  ASSERT_TRUE(classes.AddWordList("Noun 42 Haus\nVerb 3 essen\n"));
+  EXPECT_EQ(classes.FindListedClass("Haus", kPosNoun), 42);
+  EXPECT_EQ(classes.FindListedClass("haus", kPosNoun), 0);
+  EXPECT_EQ(classes.FindListedClass("essen", kPosVerb), 3);
+  EXPECT_EQ(classes.FindListedClass("Essen", kPosVerb), 0);
+}
+
+TEST(ClassAssignmentTest, ClosedClassReadingsInAnOpenClassAreContradicted) {
+  CClassAssignment classes(kLanguageEnglish);
+  ASSERT_TRUE(classes.AddWordList("Art. 2 the\nPPro 5 it\nDem. 2 that\n"));
+  classes.NoteCoreReading("that", kPosConjunction);
+  classes.NoteCoreReading("this", kPosDemonstrative);
+  classes.NoteCoreReading("this", kPosVerb);
+  classes.NoteCoreReading("other", kPosPronoun);
+  EXPECT_TRUE(classes.Contradicts("the", kPosVerb));
+  EXPECT_TRUE(classes.Contradicts("the", kPosNoun));
+  EXPECT_TRUE(classes.Contradicts("the", kPosAdjective));
+  EXPECT_TRUE(classes.Contradicts("it", kPosVerb));
+  // A pronoun's noun or adjective may be a real homograph.
+  EXPECT_FALSE(classes.Contradicts("it", kPosNoun));
+  EXPECT_FALSE(classes.Contradicts("other", kPosAdjective));
+  // Classes the list or the core names, and classes not checked, stay.
+  EXPECT_FALSE(classes.Contradicts("this", kPosVerb));
+  EXPECT_FALSE(classes.Contradicts("that", kPosAdverb));
+  EXPECT_FALSE(classes.Contradicts("the", kPosArticle));
+  // Words of open classes only are never checked.
+  EXPECT_FALSE(classes.Contradicts("house", kPosVerb));
+  EXPECT_EQ(classes.GetContradictedCount(), 4u);
+}
+
+TEST(ClassAssignmentTest, ABrokenWordListLineIsNamed) {
+  const char* broken[] = {"Noun x child\n", "Noun 0 child\n", "Noun 255 child\n",
+                          "Nope 1 child\n", "Noun 1\n",       "Noun 1 \xE2\x86\x92\n"};
+  for (const char* text : broken) {
+    CClassAssignment classes(kLanguageEnglish);
+    EXPECT_FALSE(classes.AddWordList(std::string("Noun 1 house\n") + text)) << text;
+    EXPECT_NE(classes.GetMessage().find("line 2"), std::string::npos) << classes.GetMessage();
+  }
+}
+
+TEST(ClassAssignmentTest, EveryInstalledWordListParses) {
+  for (const char* folder : {"english", "spanish", "german", "french", "italian", "portuguese"}) {
+    CClassAssignment classes(kLanguageEnglish);
+    EXPECT_TRUE(classes.AddWordList(ReadWords(folder))) << folder << ": " << classes.GetMessage();
+    EXPECT_GT(classes.GetWordCount(), 200u) << folder;
+  }
+}
+
+// ---- Imported entries read through the engine ---------------------------------
+
+struct SLanguage {
+  int32_t language;
+  int32_t langId;
+  const char* folder;
+  char letter;
+  const char* file;  // of the tables and the language definition
+};
+constexpr SLanguage kEnglishData{kLanguageEnglish, kLangIdEnglish, "english", 'E', "English"};
+constexpr SLanguage kSpanishData{kLanguageSpanish, kLangIdSpanish, "spanish", 'S', "Spanish"};
+constexpr SLanguage kFrenchData{kLanguageFrench, kLangIdFrench, "french", 'F', "French"};
+constexpr SLanguage kItalianData{kLanguageItalian, kLangIdItalian, "italian", 'I', "Italian"};
+constexpr SLanguage kPortugueseData{kLanguagePortuguese, kLangIdPortuguese, "portuguese", 'P',
+                                    "Portug"};
+constexpr SLanguage kGermanData{kLanguageGerman, kLangIdGerman, "german", 'G', "German"};
+
+// A lemma, the class it is looked up in, cells its paradigm must show and
+// forms it must not (the regular-looking forms a wrong class makes).
+struct SLemma {
+  const char* lemma;
+  uint8_t partOfSpeech;
+  std::vector<std::string> present;
+  std::vector<std::string> absent;
+};
+
+class ImportedParadigmTest : public CInstalledEngineTest {
+ protected:
+  // Imports the entries (FreeDict's text, UTF-8) for the language to
+  // English with the demo tables and the language's word list, and answers
+  // the readable-source lines written.
+  std::vector<std::string> ImportLines(const SLanguage& language,
+                                       const std::vector<std::string>& entries) {
+    std::vector<std::string> lines;
+    CScratchDir scratch;
+    EXPECT_TRUE(scratch.IsValid());
+    EXPECT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR)));
+    std::string source;
+    {
+      CTableFileProvider provider;
+      CInflectorRef tables(&provider, nullptr, language.language);
+      EXPECT_EQ(tables.GetStatus(), 0) << language.folder;
+      CInflectorBinding binding;
+      binding.Assign(tables);
+      CDirectionImport import(language.language, language.language == kLanguageEnglish
+                                                     ? kLanguageSpanish
+                                                     : kLanguageEnglish);
+      EXPECT_TRUE(import.AddWordList(ReadWords(language.folder))) << import.GetMessage();
+      import.SetBinding(&binding);
+      import.SetSourceName("freedict-test", false);
+      for (const std::string& entry : entries) import.AddEntry(entry, false);
+      EXPECT_TRUE(import.Write(scratch.FilePathText("XXGEN.IDD"), &source)) << import.GetMessage();
+      counts_ = import.GetClassAssignment().FormatCounts();
+    }
+    ReleaseFileLayer();
+    std::istringstream in(source);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line[0] != '@' && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // Every cell the inflection window shows for the lemma's reading in the
+  // part of speech: each form and inflection of the language definition,
+  // the module's form, else the tables' form.
+  std::set<std::string> Cells(int32_t session, const char* lemma, uint8_t partOfSpeech) {
+    std::set<std::string> cells;
+    const CTransWordArray readings =
+        engine_->AnalyseToken(session, CWideString::FromText(Win1252(lemma).c_str()));
+    EXPECT_EQ(engine_->TakeSessionStatus(session), 0) << lemma;
+    if (readings.GetCount() == 0) return cells;
+    const CTransWord word = readings.GetAt(0);
+    CObjectPath path;
+    path.side = kPathSideSource;
+    const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
+    for (int32_t a = 1; a <= alternatives; ++a) {
+      path.transIndex = a;
+      const CTransInfoHandle reading = word.GetInfoHandle(path);
+      if (reading.GetCategory() != partOfSpeech) continue;
+      const int32_t forms = engine_->GetFormCount(session, partOfSpeech);
+      for (int32_t f = 0; f < forms; ++f) {
+        const int32_t inflections = engine_->GetInflectionCount(session, partOfSpeech, f);
+        for (int32_t i = 0; i < inflections; ++i) {
+          CTransWord cell = word;
+          engine_->FillDefaultAttributes(session, &cell, partOfSpeech, f, i);
+          CWideString text = engine_->InflectEntry(session, cell);
+          if (engine_->TakeSessionStatus(session) == 11 && text.GetLength() == 0) {
+            text = engine_->GenerateFormFromTables(session, reading, f, i);
+          }
+          if (text.GetLength() != 0) cells.insert(Win1252ToUtf8(Text(CRefString::FromWide(text))));
+        }
+      }
+      break;
+    }
+    return cells;
+  }
+
+  static std::string Win1252(const char* utf8) { return Utf8ToWin1252(utf8); }
+
+  // Every "lemma/part of speech" the token's readings give.
+  std::set<std::string> LemmasOf(int32_t session, const char* token) {
+    std::set<std::string> lemmas;
+    const CTransWordArray readings =
+        engine_->AnalyseToken(session, CWideString::FromText(Win1252(token).c_str()));
+    EXPECT_EQ(engine_->TakeSessionStatus(session), 0) << token;
+    if (readings.GetCount() == 0) return lemmas;
+    const CTransWord word = readings.GetAt(0);
+    CObjectPath path;
+    path.side = kPathSideSource;
+    const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
+    for (int32_t a = 1; a <= alternatives; ++a) {
+      path.transIndex = a;
+      const CTransInfoHandle reading = word.GetInfoHandle(path);
+      lemmas.insert(Win1252ToUtf8(Text(reading.GetEntryText())) + "/" +
+                    std::to_string(reading.GetCategory()));
+    }
+    return lemmas;
+  }
+
+  // Inflected forms of the imported lemmas ("token", "lemma/part of
+  // speech"), recognised after the paradigms are checked.
+  struct SForm {
+    const char* token;
+    std::string lemma;
+  };
+  std::vector<SForm> forms_;
+
+  void CheckParadigms(const SLanguage& language, const std::vector<std::string>& entries,
+                      const std::vector<SLemma>& lemmas) {
+    const std::vector<std::string> lines = ImportLines(language, entries);
+    // English goes to Spanish, the other languages to English.
+    const bool english = language.language == kLanguageEnglish;
+    const std::string letters = std::string(1, language.letter) + (english ? "S" : "E");
+    // The demo installation's tables (French and Italian verbs come from
+    // verbiste there) and language definition, which names the window's
+    // forms.
+    Start(SEngineInstallationOptions().Pairs({letters}).Entries(letters, lines),
+          [&](CEngineInstallation& installation) {
+            for (const char* extension : {".VER", ".MOD", ".idf"}) {
+              const std::string name = std::string(language.file) + extension;
+              std::string bytes;
+              ASSERT_TRUE(ReadBytes(std::string(WB_DEMO_DIR) + name, bytes)) << name;
+              ASSERT_TRUE(installation.WriteFile(name, bytes)) << name;
+            }
+          });
+    if (HasFatalFailure()) return;
+    const int32_t direction =
+        engine_->FindDirection(language.langId, english ? kLangIdSpanish : kLangIdEnglish);
+    ASSERT_GE(direction, 0);
+    const int32_t session = engine_->OpenSession();
+    ASSERT_GE(session, 0);
+    engine_->SetSessionDirection(session, direction);
+    ASSERT_EQ(engine_->TakeSessionStatus(session), 0);
+    for (const SLemma& lemma : lemmas) {
+      const std::set<std::string> cells = Cells(session, lemma.lemma, lemma.partOfSpeech);
+      const std::string shown = testing::PrintToString(cells);
+      for (const std::string& form : lemma.present) {
+        EXPECT_EQ(cells.count(form), 1u) << lemma.lemma << " lacks " << form << ": " << shown;
+      }
+      for (const std::string& form : lemma.absent) {
+        EXPECT_EQ(cells.count(form), 0u) << lemma.lemma << " shows " << form << ": " << shown;
+      }
+    }
+    for (const SForm& form : forms_) {
+      const std::set<std::string> found = LemmasOf(session, form.token);
+      EXPECT_EQ(found.count(form.lemma), 1u) << form.token << " is not read as " << form.lemma
+                                             << ": " << testing::PrintToString(found);
+    }
+    engine_->CloseSession(session);
+  }
+
+  std::string counts_;
+};
+
+TEST_F(ImportedParadigmTest, English) {
+  forms_ = {{"children", "child/1"}, {"horses", "horse/1"}, {"said", "say/3"},
+            {"said", "said/4"},      {"knows", "know/3"},   {"seems", "seem/3"},
+            {"became", "become/3"},  {"worse", "bad/4"}};
+  CheckParadigms(
+      kEnglishData,
+      {"accept <v>\naceptar\n", "be <v>\nser\n", "become <v>\nvolverse\n", "bad <adj>\nmalo\n",
+       "age <n>\nedad\n", "artist <n>\nartista\n", "child <n>\nni\xC3\xB1o\n", "know <v>\nsaber\n",
+       "seem <v>\nparecer\n", "horse <n>\ncaballo\n", "system <n>\nsistema\n", "say <v>\ndecir\n",
+       "said <adj>\ndicho\n"},
+      {{"accept", kPosVerb, {"accepts", "accepted", "accepting"}, {}},
+       {"be", kPosVerb, {"is", "was", "been", "being"}, {"@was", "@be"}},
+       {"become", kPosVerb, {"became", "becomes", "becoming"}, {"becomed"}},
+       {"bad", kPosAdjective, {"worse", "worst"}, {"badder", "baddest"}},
+       {"age", kPosNoun, {"ages"}, {}},
+       {"artist", kPosNoun, {"artists"}, {}},
+       {"child", kPosNoun, {"children"}, {"childs"}},
+       {"know", kPosVerb, {"knows", "knew", "known"}, {"knowed"}},
+       {"seem", kPosVerb, {"seems", "seemed"}, {}},
+       {"horse", kPosNoun, {"horses"}, {}},
+       {"system", kPosNoun, {"systems"}, {}},
+       {"say", kPosVerb, {"says", "said"}, {"sayed"}}});
+  EXPECT_NE(counts_.find("from the word list"), std::string::npos) << counts_;
+}
+
+TEST_F(ImportedParadigmTest, Spanish) {
+  forms_ = {{"cay\xC3\xB3", "caer/3"},
+            {"pondr\xC3\xA1n", "poner/3"},
+            {"dieron", "dar/3"},
+            {"amigas", "amigo/1"},
+            {"hija", "hijo/1"}};
+  CheckParadigms(
+      kSpanishData,
+      {"caer <v>\nfall\n", "poner <v>\nput\n", "dar <v>\ngive\n", "descubrir <v>\ndiscover\n",
+       "amigo <n, m>\nfriend\n", "hijo <n, m>\nson\n", "mantener <v>\nkeep\n",
+       "componer <v>\ncompose\n"},
+      {{"caer", kPosVerb, {"cae", "cay\xC3\xB3", "cayendo"}, {"caan", "cai\xC3\xB3", "caiendo"}},
+       {"poner", kPosVerb, {"pondr\xC3\xA1n", "puesto"}, {"poner\xC3\xA1n", "ponido"}},
+       {"dar", kPosVerb, {"doy", "dieron"}, {"do", "daron"}},
+       {"descubrir", kPosVerb, {"descubierto"}, {"descubrida", "descubrido"}},
+       {"amigo", kPosNoun, {"amigos", "amiga", "amigas"}, {}},
+       {"hijo", kPosNoun, {"hijos", "hija", "hijas"}, {}},
+       {"mantener", kPosVerb, {"mantiene", "mantuvo"}, {"mantenió"}},
+       {"componer", kPosVerb, {"compondrán", "compuesto"}, {"componerán"}}});
+}
+
+TEST_F(ImportedParadigmTest, Italian) {
+  forms_ = {{"viene", "venire/3"}, {"dice", "dire/3"}, {"bambine", "bambino/1"}};
+  CheckParadigms(
+      kItalianData,
+      {"cadere <v>\nfall\n", "dire <v>\nsay\n", "bambino <n, m>\nchild\n", "venire <v>\ncome\n"},
+      {{"cadere", kPosVerb, {"caddi", "cadr\xC3\xB2"}, {"cadetti", "cader\xC3\xB2"}},
+       {"dire", kPosVerb, {"dico", "detto"}, {"disco"}},
+       {"venire", kPosVerb, {"viene", "venuto"}, {}},
+       {"bambino", kPosNoun, {"bambini", "bambina", "bambine"}, {}}});
+}
+
+TEST_F(ImportedParadigmTest, French) {
+  forms_ = {{"envoie", "envoyer/3"}, {"voit", "voir/3"}, {"partait", "partir/3"}};
+  CheckParadigms(
+      kFrenchData,
+      {"inclure <v>\ninclude\n", "envoyer <v>\nsend\n", "partir <v>\nleave\n", "voir <v>\nsee\n"},
+      {{"inclure", kPosVerb, {"inclut", "inclus"}, {}},
+       {"envoyer", kPosVerb, {"enverra", "envoie"}, {"envoiera"}},
+       {"partir", kPosVerb, {"partait", "pars"}, {"partissait"}},
+       {"voir", kPosVerb, {"voyait", "vu"}, {"voissait"}}});
+}
+
+TEST_F(ImportedParadigmTest, Portuguese) {
+  forms_ = {{"deram", "dar/3"}, {"soubemos", "saber/3"}, {"vinha", "vir/3"}, {"filhas", "filho/1"}};
+  CheckParadigms(kPortugueseData,
+                 {"perder <v>\nlose\n", "dar <v>\ngive\n", "saber <v>\nknow\n", "vir <v>\ncome\n",
+                  "filho <n, m>\nson\n"},
+                 {{"perder", kPosVerb, {"perca", "perdeu"}, {"perda"}},
+                  {"dar", kPosVerb, {"deram", "d\xC3\xA1"}, {"daram"}},
+                  {"saber", kPosVerb, {"soubemos", "sei"}, {}},
+                  {"vir", kPosVerb, {"vinha", "vem"}, {"via"}},
+                  {"filho", kPosNoun, {"filhos", "filha", "filhas"}, {}}});
+}
+
+TEST_F(ImportedParadigmTest, German) {
+  forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"}};
+  CheckParadigms(
+      kGermanData,
+      {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
+       "Vater <n, masc>\nfather\n", "bekommen <v>\nget\n", "verstehen <v>\nunderstand\n"},
+      {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
+       {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
+       {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
+       {"verstehen", kPosVerb, {"verstand", "verstanden"}, {"verstehte"}},
+       {"Kind", kPosNoun, {"Kinder"}, {}},
+       {"Mann", kPosNoun, {"M\xC3\xA4nner"}, {}}});
+}
+
+}  // namespace class_assignment_test

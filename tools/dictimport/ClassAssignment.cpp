@@ -1,0 +1,187 @@
+#include "ClassAssignment.h"
+
+#include <iterator>
+#include <sstream>
+
+#include "ImportText.h"
+#include "base/RefString.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "morphology/EndingRules.h"
+
+namespace {
+
+// Verb prefixes that leave the conjugation of the verb after them alone,
+// per language, longest first where one begins another.
+struct SVerbPrefixes {
+  int32_t language;
+  const char* prefixes[26];
+};
+constexpr SVerbPrefixes kVerbPrefixes[] = {
+    {kLanguageEnglish, {"under", "over", "with", "fore", "out", "mis", "re"}},
+    {kLanguageGerman, {"miss", "zer", "ver", "ent", "emp", "be", "ge", "er"}},
+    {kLanguageSpanish,
+     {"contra", "entre", "sobre", "super", "retro", "tras", "sos", "sub", "com", "con", "des",
+      "dis",    "man",   "pre",   "pro",   "pos",   "de",   "ex",  "ob",  "op",  "re",  "su"}},
+    {kLanguagePortuguese,
+     {"contra", "entre", "sobre", "super", "retro", "trans", "sub", "com", "con", "des",
+      "dis",    "man",   "pre",   "pro",   "de",    "ex",    "ob",  "op",  "re",  "su"}},
+    {kLanguageItalian,
+     {"contro", "sovra", "inter", "trat", "con", "com", "dis", "man", "pre", "pro", "sos", "sop",
+      "ap", "at", "de", "ot", "ri", "so"}},
+    {kLanguageFrench,
+     {"contre", "entre", "inter", "main", "sur", "sou", "com", "con", "dé", "pré", "pro", "ap",
+      "at", "ob", "re", "ré"}},
+};
+// The shortest listed verb that lends its class.
+constexpr size_t kMinimumDonorLength = 5;
+
+bool IsClosedClass(uint8_t partOfSpeech) {
+  switch (partOfSpeech) {
+    case kPosArticle:
+    case kPosPronoun:
+    case kPosPersonalPronoun:
+    case kPosDemonstrative:
+    case kPosPossessiveAdjective:
+    case kPosRelative:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ParsePartOfSpeech(const std::string& field, uint8_t& partOfSpeech) {
+  std::string converted;
+  if (!ConvertToWindows1252(field, converted)) return false;
+  CRefString abbreviation =
+      CRefString::FromBytes(converted.data(), static_cast<uint32_t>(converted.size()));
+  partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
+  return partOfSpeech != kPosUnknown ||
+         abbreviation == GetPartOfSpeechAbbreviation(kPosUnknown).GetUpper();
+}
+
+}  // namespace
+
+std::string CClassAssignment::Key(const std::string& headword, uint8_t partOfSpeech,
+                                  bool folded) const {
+  std::string key = folded ? LowerWindows1252(headword) : headword;
+  key += '\t';
+  key += static_cast<char>(partOfSpeech);
+  return key;
+}
+
+void CClassAssignment::NoteClass(const std::string& headword, uint8_t partOfSpeech) {
+  namedClasses_.insert(Key(headword, partOfSpeech, false));
+  if (IsClosedClass(partOfSpeech)) closedWords_[headword] |= partOfSpeech == kPosArticle;
+}
+
+bool CClassAssignment::AddWordList(const std::string& utf8) {
+  std::istringstream in(utf8);
+  std::string line;
+  for (uint32_t number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream fields(line);
+    std::string pos;
+    if (!(fields >> pos) || pos[0] == '#') continue;
+    uint32_t inflectionClass = 0;
+    std::string word;
+    std::string headword;
+    uint8_t partOfSpeech = kPosUnknown;
+    bool ok = ParsePartOfSpeech(pos, partOfSpeech) && (fields >> inflectionClass >> word) &&
+              inflectionClass >= 1 && inflectionClass <= 254;
+    // A headword of several words keeps its blanks.
+    for (std::string rest; ok && fields >> rest;) word += " " + rest;
+    if (!ok || !ConvertToWindows1252(word, headword)) {
+      message_ = "word list line " + std::to_string(number) + ": not a part of speech, a class " +
+                 "from 1 to 254 and a Windows-1252 headword";
+      return false;
+    }
+    const auto value = static_cast<uint8_t>(inflectionClass);
+    classes_.emplace(Key(headword, partOfSpeech, false), value);
+    if (language_ != kLanguageGerman) classes_.emplace(Key(headword, partOfSpeech, true), value);
+    NoteClass(headword, partOfSpeech);
+  }
+  return true;
+}
+
+void CClassAssignment::NoteCoreReading(const std::string& headword, uint8_t partOfSpeech) {
+  NoteClass(headword, partOfSpeech);
+}
+
+uint8_t CClassAssignment::FindListedClass(const std::string& headword, uint8_t partOfSpeech) const {
+  auto found = classes_.find(Key(headword, partOfSpeech, false));
+  if (found == classes_.end() && language_ != kLanguageGerman) {
+    found = classes_.find(Key(headword, partOfSpeech, true));
+  }
+  return found != classes_.end() ? found->second : 0;
+}
+
+uint8_t CClassAssignment::FindPrefixedClass(const std::string& headword) const {
+  for (const SVerbPrefixes& row : kVerbPrefixes) {
+    if (row.language != language_) continue;
+    for (const char* prefix : row.prefixes) {
+      if (prefix == nullptr) break;
+      std::string converted;
+      if (!ConvertToWindows1252(prefix, converted)) continue;
+      if (headword.size() < converted.size() + kMinimumDonorLength ||
+          LowerWindows1252(headword.substr(0, converted.size())) != converted) {
+        continue;
+      }
+      const uint8_t listed = FindListedClass(headword.substr(converted.size()), kPosVerb);
+      if (listed != 0) return listed;
+    }
+  }
+  return 0;
+}
+
+uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpeech, uint32_t words,
+                                 uint8_t ruleClass) {
+  const bool ruleFits = ruleClass != 0 && ruleClass != 255;
+  EClassSource source = ruleFits ? EClassSource::kEndingRule : EClassSource::kNotInflected;
+  uint8_t result = ruleClass;
+  if (words == 1) {
+    const uint8_t prefixed =
+        partOfSpeech == kPosVerb ? FindPrefixedClass(headword) : static_cast<uint8_t>(0);
+    if (const uint8_t listed = FindListedClass(headword, partOfSpeech); listed != 0) {
+      result = listed;
+      source = EClassSource::kWordList;
+    } else if (prefixed != 0) {
+      result = prefixed;
+      source = EClassSource::kPrefixed;
+    } else if (const uint8_t regular = RegularInflectionClass(language_, partOfSpeech);
+               !ruleFits && regular != 0) {
+      result = regular;
+      source = EClassSource::kRegular;
+    }
+  }
+  ++counts_[static_cast<uint32_t>(source)];
+  return result;
+}
+
+bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSpeech) {
+  if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb && partOfSpeech != kPosAdjective) {
+    return false;
+  }
+  const auto closed = closedWords_.find(headword);
+  if (closed == closedWords_.end()) return false;
+  // A pronoun's or a demonstrative's homograph may be a real noun or
+  // adjective (Spanish "este" east, French "son" sound, English "other");
+  // only an article is never one, and none of them is a verb.
+  if (partOfSpeech != kPosVerb && !closed->second) return false;
+  if (namedClasses_.count(Key(headword, partOfSpeech, false)) != 0) return false;
+  ++contradicted_;
+  return true;
+}
+
+std::string CClassAssignment::FormatCounts() const {
+  static constexpr const char* kNames[] = {
+      "from the core",   "from the word list", "from a listed verb after a prefix",
+      "by ending rules", "regular by default", "not inflected"};
+  static_assert(std::size(kNames) == kClassSourceCount);
+  std::string text = "classes:";
+  for (uint32_t i = 0; i < kClassSourceCount; ++i) {
+    text += (i == 0 ? " " : ", ") + std::to_string(counts_[i]) + " " + kNames[i];
+  }
+  text += "; " + std::to_string(contradicted_) + " closed-class readings dropped";
+  return text;
+}
