@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "documents/MdfDocument.h"
 #include "documents/file/KnownWords.h"
@@ -24,6 +25,9 @@
 #include "documents/translation/ParagraphSplitter.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
+
+// The allocation of a session's document object, for the allocation seam.
+inline constexpr CAllocationSite kDocumentAllocation{"document translation"};
 
 class CDocumentTranslation : public CMdfDocument {
  public:

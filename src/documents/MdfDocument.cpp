@@ -111,6 +111,10 @@ void CMdfDocument::WriteStyleTable() {
 }
 
 void CMdfDocument::Import(const CRefString& sourcePath) {
+  if (workFile_.IsEmpty()) {
+    SetStatus(kDocumentUnreadable);
+    return;
+  }
   std::string native;
   if (!ConverterPath(sourcePath, native) || !ConverterPath(workFile_, native)) {
     ConverterFailed(kConverterPathTooLong);
@@ -152,6 +156,10 @@ void CMdfDocument::Import(const CRefString& sourcePath) {
 }
 
 void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRefString& documentName) {
+  if (workFile_.IsEmpty()) {
+    SetStatus(kDocumentWriteFailed);
+    return;
+  }
   std::string native;
   if (!ConverterPath(targetPath, native) || !ConverterPath(workFile_, native)) {
     ConverterFailed(kConverterPathTooLong);
