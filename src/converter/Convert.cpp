@@ -11,7 +11,7 @@ namespace mdfconv {
 
 namespace {
 
-enum EFormat { kFormatUnknown, kFormatText, kFormatHtml, kFormatRtf };
+enum EFormat { kFormatUnknown, kFormatText, kFormatHtml, kFormatRtf, kFormatOdt, kFormatDocx };
 
 std::string LowerExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
@@ -29,6 +29,8 @@ EFormat FormatOfExtension(const std::string& path) {
   if (extension == "txt" || extension == "text") return kFormatText;
   if (extension == "htm" || extension == "html" || extension == "xhtml") return kFormatHtml;
   if (extension == "rtf") return kFormatRtf;
+  if (extension == "odt") return kFormatOdt;
+  if (extension == "docx") return kFormatDocx;
   return kFormatUnknown;
 }
 
@@ -57,9 +59,24 @@ int Export(CByteInput& input, const std::string& outputPath) {
   if (format == kFormatUnknown) return kUnknownFormat;
   CByteOutput output(outputPath.c_str());
   if (!output.IsOpen()) return kOutputUnwritable;
-  std::unique_ptr<IDocumentEvents> writer = format == kFormatText   ? MakePlainTextWriter(output)
-                                            : format == kFormatHtml ? MakeHtmlWriter(output)
-                                                                    : MakeRtfWriter(output);
+  std::unique_ptr<IDocumentEvents> writer;
+  switch (format) {
+    case kFormatText:
+      writer = MakePlainTextWriter(output);
+      break;
+    case kFormatHtml:
+      writer = MakeHtmlWriter(output);
+      break;
+    case kFormatRtf:
+      writer = MakeRtfWriter(output);
+      break;
+    case kFormatOdt:
+      writer = MakeOdtWriter(output, outputPath.c_str());
+      break;
+    default:
+      writer = MakeDocxWriter(output, outputPath.c_str());
+      break;
+  }
   return ReadMdf(input, *writer);
 }
 
@@ -75,6 +92,10 @@ int Import(CByteInput& input, const std::string& inputPath, const std::string& o
       return ReadHtml(input, name, writer);
     case kFormatRtf:
       return ReadRtf(input, name, writer);
+    case kFormatOdt:
+      return ReadOdt(inputPath.c_str(), name, writer);
+    case kFormatDocx:
+      return ReadDocx(inputPath.c_str(), name, writer);
     default:
       return ReadPlainText(input, name, writer);
   }

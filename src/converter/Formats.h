@@ -33,4 +33,15 @@ std::unique_ptr<IDocumentEvents> MakeHtmlWriter(CByteOutput& output);
 int ReadRtf(CByteInput& input, const std::string& name, IDocumentEvents& events);
 std::unique_ptr<IDocumentEvents> MakeRtfWriter(CByteOutput& output);
 
+// OpenDocument text (.odt) and Office Open XML (.docx): paragraphs with
+// their styles, headings, list items and table cells, bold, italic and
+// underline runs, tabs and line breaks. Read from the archive at the path
+// (two streamed passes: the styles the body uses, then the body); written
+// as a new archive at the path when the document ends. A member that is
+// not well-formed XML, or inflates past kMaxZipMember, is refused.
+int ReadOdt(const char* path, const std::string& name, IDocumentEvents& events);
+int ReadDocx(const char* path, const std::string& name, IDocumentEvents& events);
+std::unique_ptr<IDocumentEvents> MakeOdtWriter(CByteOutput& output, const char* path);
+std::unique_ptr<IDocumentEvents> MakeDocxWriter(CByteOutput& output, const char* path);
+
 }  // namespace mdfconv

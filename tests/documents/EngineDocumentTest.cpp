@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/AllocationFailure.h"
+#include "converter/Convert.h"
 #include "documents/ConverterRun.h"
 #include "documents/DocumentTranslation.h"
 #include "engine/TranslationEngine.h"
@@ -17,6 +18,7 @@
 #include "interpreter/InterpreterServices.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
+#include "converter/OfficeFixtures.h"
 #include "support/EmptyRuleBase.h"
 #include "support/InstalledEngineTest.h"
 #include "support/OptionFileText.h"
@@ -186,6 +188,25 @@ TEST_F(EngineDocumentTest, EachFormatComesBackTranslatedWithItsFormats) {
     EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
     const std::string out = Read(c.target);
     for (const std::string& piece : c.expected) EXPECT_NE(out.find(piece), std::string::npos) << c.source << "\n" << out;
+  }
+}
+
+// The office formats, read back through the converter: the words of every
+// paragraph changed, their runs' formats and the paragraphs' styles kept.
+TEST_F(EngineDocumentTest, OfficeDocumentsComeBackTranslatedWithTheirFormats) {
+  driver_->upper = true;
+  ASSERT_TRUE(office_fixtures::WriteOdt(PathOf("in.odt"), office_fixtures::OdtBody()));
+  ASSERT_TRUE(office_fixtures::WriteDocx(PathOf("in.docx"), office_fixtures::DocxDocument(office_fixtures::DocxBody())));
+  for (const std::string& format : {std::string("odt"), std::string("docx")}) {
+    const std::vector<int32_t> steps = RunToEnd("in." + format, "out." + format);
+    ASSERT_EQ(steps.back(), 100) << format;
+    EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+    ASSERT_EQ(mdfconv::Convert(PathOf("out." + format).c_str(), PathOf("out." + format + ".mdf").c_str()), 0);
+    const std::string mdf = Read("out." + format + ".mdf");
+    for (const char* piece : {"<pa1n1026>A TITLE", "SOME <ca1l1>BOLD <ca1l0>AND <cb1l1>ITALIC <cb1l0>CAF\xE9",
+                              "<pa1n1031>ONE<pa1n1031>TWO<pa1n1033>CELL"}) {
+      EXPECT_NE(mdf.find(piece), std::string::npos) << format << ": " << piece << "\n" << mdf;
+    }
   }
 }
 
