@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace mdfconv {
@@ -68,6 +69,11 @@ class CByteOutput {
     buffer_[used_++] = c;
   }
   void Put(const char* bytes, size_t length) {
+    if (length <= sizeof buffer_ - used_) [[likely]] {
+      std::memcpy(buffer_ + used_, bytes, length);
+      used_ += length;
+      return;
+    }
     for (size_t i = 0; i < length; ++i) Put(bytes[i]);
   }
   void Put(const std::string& text) { Put(text.data(), text.size()); }

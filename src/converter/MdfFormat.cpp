@@ -92,24 +92,18 @@ void CMdfWriter::Text(const char* bytes, size_t length) {
   if (length == 0) return;
   if (!inParagraph_) BeginParagraph(styles_.empty() ? 0 : styles_.begin()->first);
   WriteFormatChanges();
+  // Runs without a character to escape go out in one piece.
+  size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     const char c = bytes[i];
-    switch (c) {
-      case '\0':
-        break;
-      case '<':
-        output_.Put("\\060");
-        break;
-      case '>':
-        output_.Put("\\062");
-        break;
-      case '\\':
-        output_.Put("\\092");
-        break;
-      default:
-        output_.Put(c);
-    }
+    if (c != '\0' && c != '<' && c != '>' && c != '\\') continue;
+    output_.Put(bytes + start, i - start);
+    start = i + 1;
+    if (c == '<') output_.Put("\\060", 4);
+    if (c == '>') output_.Put("\\062", 4);
+    if (c == '\\') output_.Put("\\092", 4);
   }
+  output_.Put(bytes + start, length - start);
 }
 
 void CMdfWriter::LineBreak() {
