@@ -10,7 +10,16 @@
 #include <memory>
 #include <string>
 
+#include <filesystem>
+#include <vector>
+
 #include "base/FileRoles.h"
+#include "converter/Convert.h"
+#include "converter/DocumentEvents.h"
+#include "converter/ZipXml.h"
+#include "documents/ConverterRun.h"
+#include "documents/DocumentTranslation.h"
+#include "documents/MdfDocument.h"
 #include "base/RefString.h"
 #include "documents/file/MdfDocumentFile.h"
 #include "documents/mdf/MdfLexer.h"
@@ -148,5 +157,142 @@ void BM_MdfSegmentPeakMemory(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_MdfSegmentPeakMemory)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- The converter and the document's records ---------------------------
+
+// A source document of about `bytes` bytes in the format of the extension:
+// paragraphs of ordinary sentences, every fourth word bold or italic where
+// the format has runs.
+void WriteSource(const std::string& path, const std::string& extension, uint64_t bytes) {
+  const char* const words[] = {"The", "quick", "brown", "fox", "jumps", "over", "the", "lazy", "dog,", "and",
+                               "then", "runs", "home."};
+  std::string body;
+  std::vector<std::string> paragraphs;
+  for (int p = 0; p < 8; ++p) {
+    std::string text;
+    for (int w = 0; w < 40; ++w) {
+      const std::string word = words[(p * 7 + w) % 13];
+      const bool marked = w % 4 == 3;
+      if (extension == "html") text += marked ? "<b>" + word + "</b> " : word + " ";
+      else if (extension == "rtf") text += marked ? "{\\b " + word + "} " : word + " ";
+      else if (extension == "odt") text += marked ? "<text:span text:style-name=\"T1\">" + word + "</text:span> " : word + " ";
+      else if (extension == "docx") text += marked ? "</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>" + word + "</w:t></w:r><w:r><w:t xml:space=\"preserve\"> " : word + " ";
+      else text += word + " ";
+    }
+    if (extension == "html") paragraphs.push_back("<p>" + text + "</p>\n");
+    else if (extension == "rtf") paragraphs.push_back("\\pard " + text + "\\par\n");
+    else if (extension == "odt") paragraphs.push_back("<text:p>" + text + "</text:p>");
+    else if (extension == "docx") paragraphs.push_back("<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>");
+    else paragraphs.push_back(text + "\n");
+  }
+  if (extension == "odt" || extension == "docx") {
+    std::string content;
+    for (uint64_t i = 0; content.size() < bytes; ++i) content += paragraphs[i % paragraphs.size()];
+    if (extension == "odt") {
+      content = "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:automatic-styles>"
+                "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties "
+                "fo:font-weight=\"bold\"/></style:style></office:automatic-styles><office:body><office:text>" +
+                content + "</office:text></office:body></office:document-content>";
+      (void)mdfconv::WriteZip(path.c_str(), {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                              {"content.xml", content, false}});
+    } else {
+      content = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+                content + "</w:body></w:document>";
+      (void)mdfconv::WriteZip(path.c_str(), {{"word/document.xml", content, false}});
+    }
+    return;
+  }
+  // The plain formats are written paragraph by paragraph, so that the
+  // generator's memory does not show in the peak of what it measures.
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return;
+  if (extension == "html") std::fputs("<html><body>\n", out);
+  if (extension == "rtf") std::fputs("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\n", out);
+  for (uint64_t written = 0, i = 0; written < bytes; ++i) {
+    const std::string& paragraph = paragraphs[i % paragraphs.size()];
+    std::fwrite(paragraph.data(), 1, paragraph.size(), out);
+    written += paragraph.size();
+  }
+  if (extension == "html") std::fputs("</body></html>\n", out);
+  if (extension == "rtf") std::fputs("}\n", out);
+  std::fclose(out);
+}
+
+const char* const kFormats[] = {"txt", "html", "rtf", "odt", "docx"};
+
+// Import into MDF and export back, per format, on 10 MB of text (the
+// office formats: 10 MB of XML before compression); compare the MB/s with
+// BM_MdfPlainCopy.
+void BM_ConvertImportExport(benchmark::State& state) {
+  const std::string extension = kFormats[state.range(0)];
+  const std::string source = Files().Path("source." + extension);
+  if (FileBytes(source) == 0) WriteSource(source, extension, 10 * kMegabyte);
+  const std::string mdf = Files().Path("work.mdf");
+  const std::string target = Files().Path("target." + extension);
+  for (auto _ : state) {
+    if (mdfconv::Convert(source.c_str(), mdf.c_str()) != 0 || mdfconv::Convert(mdf.c_str(), target.c_str()) != 0) {
+      state.SkipWithError("conversion failed");
+      break;
+    }
+  }
+  state.SetLabel(extension);
+  const int64_t bytes = extension == "odt" || extension == "docx" ? static_cast<int64_t>(10 * kMegabyte) : FileBytes(source);
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ConvertImportExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// What a translating step does besides the rule run, with an identity
+// translation: fetch the next record, split it, rebuild it from the same
+// tokens. Items are records (steps).
+void BM_DocumentIdentitySteps(benchmark::State& state) {
+  CDocumentTranslation document;
+  for (int i = 0; i < 2000; ++i) {
+    document.AppendText(CRefString("<pa1n1024>The quick <ca1l1>brown<ca1l0> fox jumps over the lazy dog, "
+                                   "and then it runs home to Dr. Smith. "));
+  }
+  CMdfElementList state0;
+  CSharedWordList tokens;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    (void)document.MoveTo(0);
+    while (CSegmentRecord* record = document.GetNextRecord()) {
+      document.SplitParagraph(tokens, nullptr, 0, state0, record->fields[0]);
+      CSharedWordList output = tokens;
+      record->fields[1] = document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString());
+      ++steps;
+    }
+  }
+  if (document.HasFailed()) state.SkipWithError("record list failed");
+  state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_DocumentIdentitySteps)->Unit(benchmark::kMillisecond);
+
+// Peak memory of a whole import and export through the converter library
+// and the record buffers, by document size in megabytes (smallest first:
+// the peak only grows).
+void BM_DocumentPeakMemory(benchmark::State& state) {
+  const uint64_t megabytes = static_cast<uint64_t>(state.range(0));
+  // Copied once: a library the process has loaded is never overwritten
+  // under it.
+  std::error_code error;
+  std::filesystem::copy_file(WB_CONVERTER_LIBRARY, Files().Path(kConverterLibraryName),
+                             std::filesystem::copy_options::skip_existing, error);
+  const std::string source = Files().Path("peak" + std::to_string(megabytes) + ".txt");
+  WriteSource(source, "txt", megabytes * kMegabyte);
+  for (auto _ : state) {
+    CMdfDocument document;
+    document.Import(EngineName(source));
+    document.Export(1, EngineName(Files().Path("peak-out.txt")), CRefString());
+    if (document.HasFailed()) state.SkipWithError("document failed");
+    state.counters["records"] = document.GetCount();
+  }
+  state.counters["peak_rss_MB"] =
+      static_cast<double>(PlatformPeakResidentBytes()) / static_cast<double>(kMegabyte);
+  std::remove(source.c_str());
+}
+BENCHMARK(BM_DocumentPeakMemory)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,18 +1,68 @@
-// CDocumentTranslation: the document a session's document translation owns.
+// CDocumentTranslation: the document a session's document translation
+// owns, with what splitting a record into tokens and rebuilding its MDF
+// text from the translated tokens need: the record's leading and trailing
+// markup and the character formats in force where its text starts and
+// ends.
 //
-// GetTargetPath answers the name the export hands to the converter with
-// the target path: a shared copy of the document's name, so that a later
-// rename does not change a name already handed out. The per-record markup
-// that splitting and rebuilding a record need comes with the translation
-// steps.
+// SplitParagraph gives the tokens of a record's text, each with the MDF
+// text of the character formats that apply to it as its info, and carries
+// the formats from one record to the next in the caller's format state.
+// WriteSegmentText builds a record's translated MDF text: each token's
+// format changes, the text escaped ('\' "\092", '>' "\062", '<' "\060"),
+// blanks by the two spacing tables, and runs of words the look-up did not
+// find enclosed in "<cz1l1>" ... "<cz1l0>" with the caller's marks around
+// each such word. The splitter that cuts a paragraph into tokens is the
+// caller's (not owned); without one a CSimpleParagraphSplitter is used.
 #pragma once
 
+#include <cstdint>
+
+#include "base/AllocationFailure.h"
 #include "base/RefString.h"
 #include "documents/MdfDocument.h"
+#include "documents/file/KnownWords.h"
+#include "documents/mdf/MdfElementList.h"
+#include "documents/translation/ParagraphSplitter.h"
+#include "model/sentence/SentenceContext.h"
+#include "model/sentence/SharedWordList.h"
+
+// The allocation of a session's document object, for the allocation seam.
+inline constexpr CAllocationSite kDocumentAllocation{"document translation"};
 
 class CDocumentTranslation : public CMdfDocument {
  public:
   CDocumentTranslation() = default;
 
-  CRefString GetTargetPath() const { return GetFileName(); }
+  void SetSplitter(IParagraphSplitter* splitter) { splitter_ = splitter; }
+
+  // Whether a record's text has anything outside markup besides blanks
+  // and tabs; a record without is neither counted nor translated.
+  static bool HasText(const CRefString& text);
+
+  // Splits the record's text into the token list (emptied first); the
+  // known-word test decides whether a word with a full stop is one token.
+  void SplitParagraph(CSharedWordList& tokens, IMdfKnownWords* words, int32_t session,
+                      CMdfElementList& formatState, const CRefString& text);
+  // Replaces each token's info by the formats that change at that token.
+  void ReduceWordFormats(CSharedWordList& tokens);
+  // Whether output token i stands for a source word the look-up did not
+  // find.
+  static bool IsUnfoundWord(uint32_t index, const CSentenceContextRef& context);
+  // The record's translated MDF text from the output tokens of its last
+  // split.
+  CRefString WriteSegmentText(CSharedWordList& tokens, const CSentenceContextRef& context,
+                              const CRefString& markerPrefix, const CRefString& markerSuffix);
+
+  const CRefString& GetParagraphPrefix() const { return prefix_; }
+  const CRefString& GetParagraphSuffix() const { return suffix_; }
+  const CMdfElementList& GetStartFormats() const { return startFormats_; }
+  const CMdfElementList& GetEndFormats() const { return endFormats_; }
+
+ private:
+  CRefString prefix_;
+  CMdfElementList startFormats_;
+  CRefString suffix_;
+  CMdfElementList endFormats_;
+  IParagraphSplitter* splitter_ = nullptr;
+  CSimpleParagraphSplitter ownSplitter_;
 };

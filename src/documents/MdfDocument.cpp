@@ -1,14 +1,201 @@
 #include "documents/MdfDocument.h"
 
+#include <new>
+#include <string>
+
+#include "documents/ConverterRun.h"
+#include "documents/mdf/MdfElement.h"
+#include "documents/mdf/MdfElementList.h"
+#include "documents/mdf/MdfSink.h"
+#include "documents/mdf/MdfStatus.h"
+#include "documents/store/TempNames.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+
 namespace {
-// The name a document has before its work file names it.
+
+// The name a document has before an import names it.
 constexpr const char* kUnnamedDocument = "M2";
+constexpr const char* kWorkFileName = "mdffile.$$$";
+
+// Text of an element made of a name and up to four values.
+CRefString ElementText(const CMdfElement& element) { return element.ToText(); }
+
+// The text without every occurrence of the mark.
+std::string WithoutMark(std::string text, const std::string& mark) {
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) text.erase(at, mark.size());
+  return text;
+}
+
 }  // namespace
 
-CMdfDocument::CMdfDocument() : fileName_(kUnnamedDocument) {}
+CMdfDocument::CMdfDocument() : fileName_(kUnnamedDocument) {
+  directory_ = MakePrivateTempDirectory();
+  if (!directory_.IsEmpty()) workFile_ = CRefString::ConcatText(directory_, kWorkFileName);
+  if (!MakeDocumentFile()) {
+    SetStatus(kDocumentNoFile);
+    return;
+  }
+  if (HasFailed()) return;
+  (void)file_->WriteElement(CMdfElement("db0", CMdfValueRef(kMdfSigned, 39600), CMdfValueRef(kMdfSigned, 30600)));
+  (void)file_->WriteElement(CMdfElement("dc0", CMdfValueRef(kMdfLogical, 0)));
+  WriteStyleTable();
+}
+
+CMdfDocument::~CMdfDocument() {
+  file_.reset();
+  DeleteWorkFile();
+  RemovePrivateTempDirectory(directory_);
+}
+
+bool CMdfDocument::MakeDocumentFile() {
+  file_.reset();
+  if (workFile_.IsEmpty()) return false;
+  file_.reset(new (std::nothrow) CMdfDocumentFile(workFile_));
+  if (file_ != nullptr && file_->GetStatus() != 0) file_.reset();
+  return file_ != nullptr;
+}
+
+void CMdfDocument::DeleteWorkFile() {
+  if (!workFile_.IsEmpty()) {
+    (void)PlatformRemoveFile(ToNativePath(std::string(workFile_.GetText(), workFile_.GetLength())));
+  }
+}
 
 int32_t CMdfDocument::TakeConverterError() {
   const int32_t result = converterResult_;
   converterResult_ = 0;
   return result;
+}
+
+void CMdfDocument::ConverterFailed(int32_t result) {
+  converterResult_ = result;
+  SetStatus(kDocumentConverterFailed);
+}
+
+void CMdfDocument::WriteStyleTable() {
+  if (file_ == nullptr) return;
+  CMdfFontEntry arial;
+  arial.name = CRefString("Arial");
+  arial.number = 20;
+  const uint16_t font = file_->GetFontTable().FindOrAdd(arial);
+  CMdfElementList list;
+  bool built = list.Append(CMdfElement("cg1", CMdfValueRef(kMdfNumber, font)));
+  for (const char* name : {"ca1", "cb1", "cc1", "cd1", "cf1", "ce1"}) {
+    built = built && list.Append(CMdfElement(name, CMdfValueRef(kMdfLogical, 0)));
+  }
+  built = built && list.Append(CMdfElement("ci1", CMdfValueRef(kMdfNumber, 0))) &&
+          list.Append(CMdfElement("ck1", CMdfValueRef(kMdfNumber, 0), CMdfValueRef(kMdfNumber, 0))) &&
+          list.Append(CMdfElement("pb1", CMdfValueRef(kMdfNumber, 0))) &&
+          list.Append(CMdfElement("pi0", CMdfValueRef(kMdfNumber, 0))) &&
+          list.Append(CMdfElement("pk1", CMdfValueRef(kMdfSigned, 0), CMdfValueRef(kMdfSigned, 0),
+                                  CMdfValueRef(kMdfSigned, 0))) &&
+          list.Append(CMdfElement("pl0", CMdfValueRef(kMdfNumber, 0))) &&
+          list.Append(CMdfElement("pm0", CMdfValueRef(kMdfNumber, 0))) &&
+          list.Append(CMdfElement("pn0", CMdfValueRef(kMdfLogical, 0))) &&
+          list.Append(CMdfElement("pv0", CMdfValueRef(kMdfNumber, 1))) &&
+          list.Append(CMdfElement("pH0", CMdfValueRef(kMdfNumber, 0))) &&
+          list.Append(CMdfElement("pS0", CMdfValueRef(kMdfNumber, 256)));
+  if (!built) {
+    SetStatus(kMdfStatusOutOfRoom);
+    return;
+  }
+  const CRefString normal("Normal");
+  file_->GetStyleSheet().AddRootStyle(normal, 0, list);
+  const uint16_t style = file_->GetStyleSheet().FindOrAddStyle(normal, 0, list);
+  AppendText(CRefString::Concat(
+      ElementText(CMdfElement("sv0", CMdfValueRef(kMdfNumber, 1))),
+      ElementText(CMdfElement("si0", CMdfValueRef(kMdfSigned, 3600), CMdfValueRef(kMdfSigned, 3600),
+                              CMdfValueRef(kMdfSigned, 23400), CMdfValueRef(kMdfSigned, 32400)))));
+  AppendText(ElementText(CMdfElement("pa1", CMdfValueRef(kMdfNumber, style))));
+}
+
+void CMdfDocument::Import(const CRefString& sourcePath) {
+  if (workFile_.IsEmpty()) {
+    SetStatus(kDocumentUnreadable);
+    return;
+  }
+  std::string native;
+  if (!ConverterPath(sourcePath, native) || !ConverterPath(workFile_, native)) {
+    ConverterFailed(kConverterPathTooLong);
+    return;
+  }
+  Clear();
+  if (!MakeDocumentFile()) {
+    SetStatus(kDocumentUnreadable);
+    return;
+  }
+  const int32_t result = RunMdfConverter(sourcePath, workFile_);
+  if (result != 0) {
+    DeleteWorkFile();
+    ConverterFailed(result);
+    return;
+  }
+  if (!file_->Open(workFile_)) {
+    DeleteWorkFile();
+    SetStatus(kDocumentUnreadable);
+    return;
+  }
+  if (!file_->BeginRead() || !file_->ReadDocumentHeader()) {
+    SetStatus(file_->GetStatus() != 0 ? file_->GetStatus() : kMdfStatusMalformed);
+  } else {
+    CRefString text;
+    while (!HasFailed() && file_->ReadParagraphText(knownWords_, session_, text)) AppendText(text);
+    if (file_->GetStatus() != 0) {
+      SetStatus(file_->GetStatus());
+    } else if (file_->MetDefinitionInBody()) {
+      // The body must not define the document again: what follows would
+      // be lost, so the import is not a success.
+      SetStatus(kMdfStatusMalformed);
+    }
+  }
+  file_->Close();
+  fileName_ = file_->GetDocumentName();
+  DeleteWorkFile();
+  (void)MoveTo(0);
+}
+
+void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRefString& documentName) {
+  if (workFile_.IsEmpty()) {
+    SetStatus(kDocumentWriteFailed);
+    return;
+  }
+  std::string native;
+  if (!ConverterPath(targetPath, native) || !ConverterPath(workFile_, native)) {
+    ConverterFailed(kConverterPathTooLong);
+    return;
+  }
+  if (file_ == nullptr) {
+    SetStatus(kDocumentWriteFailed);
+    return;
+  }
+  file_->SetDocumentName(documentName.IsEmpty() ? fileName_ : documentName);
+  {
+    std::unique_ptr<CMdfFileSink> sink(new (std::nothrow) CMdfFileSink(workFile_));
+    file_->SetFileName(workFile_);
+    if (sink == nullptr || sink->GetStatus() != 0 || !file_->WriteHeader(sink.get())) {
+      sink.reset();
+      DeleteWorkFile();
+      SetStatus(kDocumentWriteFailed);
+      return;
+    }
+    (void)file_->WriteStyles(sink.get());
+    for (int32_t i = 0; i < GetCount() && sink->GetStatus() == 0; ++i) {
+      if (!MoveTo(i)) break;
+      bool flag = false;
+      const CRefString text = GetCurrent().GetField(field, flag);
+      const std::string bare =
+          WithoutMark(WithoutMark(std::string(text.GetText(), text.GetLength()), "<cz1l0>"), "<cz1l1>");
+      if (sink->WriteBytes(bare.data(), static_cast<uint32_t>(bare.size())) != 0) break;
+    }
+    if (sink->GetStatus() != 0 || file_->GetStatus() != 0 || HasFailed()) {
+      sink.reset();
+      DeleteWorkFile();
+      SetStatus(kDocumentWriteFailed);
+      return;
+    }
+  }
+  const int32_t result = RunMdfConverter(workFile_, targetPath);
+  DeleteWorkFile();
+  if (result != 0) ConverterFailed(result);
 }

@@ -1,49 +1,92 @@
-// CMdfDocument: a document under translation, as the engine's document
-// operations hold it: the engine and session it is translated in, the name
-// its MDF work file gives it, and the result of the last converter run.
+// CMdfDocument: a document under translation, held as segment records
+// (records/SegmentRecord.h) and bound to an MDF work file and the converter
+// library. Import runs the converter from the user's document into the work
+// file and reads the work file into records; Export writes the records
+// (without the unfound-word marks "<cz1l0>" and "<cz1l1>") after a new
+// header into a new work file and runs the converter from it into the
+// target document.
 //
-// The name is "M2" until an import (or SetFileName) replaces it; export
-// hands it back to the converter with the translated records. Texts are
-// shared on copy. The segment-record list, the work file and the converter
-// runs are the document conversion's and come with it; nothing here fails.
+// The work file lives in a directory of the document's own inside the
+// temporary directory, so two documents, sessions or processes convert at
+// once; it exists only during an import or an export and is deleted also
+// when the converter fails (it holds the document's text). A path that the
+// converter cannot take whole is refused before anything is touched.
+//
+// Statuses (through CRecordBufferList::TakeStatus): 1 no document file at
+// construction; 7 no document file on import or an unreadable work file; 6
+// an incomplete export; 100 a failed converter run, whose result
+// TakeConverterError answers (563 no library, 564 no entry, 565 a path too
+// long, else the converter's own); the document file's statuses
+// (mdf/MdfStatus.h), kMdfStatusMalformed for a work file whose body holds a
+// document element or style definition; the record buffers' statuses.
+// Owns files: no copies.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/RefString.h"
+#include "documents/file/KnownWords.h"
+#include "documents/file/MdfDocumentFile.h"
+#include "documents/records/SegmentRecord.h"
 
-class CTranslationEngine;
+enum : int32_t {
+  kDocumentNoFile = 1,
+  kDocumentWriteFailed = 6,
+  kDocumentUnreadable = 7,
+  kDocumentConverterFailed = 100,
+};
 
-class CMdfDocument {
+class CMdfDocument : public CSegmentRecordList {
  public:
   CMdfDocument();
-  virtual ~CMdfDocument() = default;
-  CMdfDocument(const CMdfDocument&) = delete;
-  CMdfDocument& operator=(const CMdfDocument&) = delete;
+  ~CMdfDocument() override;
 
-  // The engine (not owned) and the session the document is translated in;
-  // null and 0 until the document translation sets them.
-  CTranslationEngine* GetEngine() const { return engine_; }
+  // The known-word test (not owned) and the session the segment reader
+  // asks it about; null and 0 until the document translation sets them.
+  IMdfKnownWords* GetKnownWords() const { return knownWords_; }
   int32_t GetSession() const { return session_; }
-  void SetEngine(CTranslationEngine* engine, int32_t session) {
-    engine_ = engine;
+  void SetKnownWords(IMdfKnownWords* words, int32_t session) {
+    knownWords_ = words;
     session_ = session;
   }
 
-  // The document's name; SetFileName replaces it (the caller's text is
-  // shared, not copied).
+  // The document's name: "M2" until an import names it.
   const CRefString& GetFileName() const { return fileName_; }
   void SetFileName(const CRefString& name) { fileName_ = name; }
 
-  // The result of the last converter run: 0 when it went well.
   bool HasConverterError() const { return converterResult_ != 0; }
   // Answers the result and forgets it, so a failure is reported once.
   int32_t TakeConverterError();
   void SetConverterError(int32_t result) { converterResult_ = result; }
 
+  // Replaces the records with the document's; the cursor is on record 0.
+  void Import(const CRefString& sourcePath);
+  // Writes field n of every record into the target document; the name is
+  // the document's own when `documentName` is empty.
+  void Export(int32_t field, const CRefString& targetPath, const CRefString& documentName);
+
+  // A new document's formatting: the font Arial, the root style "Normal",
+  // and its first two records (a text-free section group and a paragraph
+  // of that style).
+  void WriteStyleTable();
+
+  // The document file (null when it could not be made), for the
+  // translation's style look-ups.
+  CMdfDocumentFile* GetDocumentFile() const { return file_.get(); }
+  // The work file's full name; tests look for it after a run.
+  const CRefString& GetWorkFileName() const { return workFile_; }
+
  private:
-  CTranslationEngine* engine_ = nullptr;
+  bool MakeDocumentFile();
+  void DeleteWorkFile();
+  void ConverterFailed(int32_t result);
+
+  IMdfKnownWords* knownWords_ = nullptr;
   int32_t session_ = 0;
+  std::unique_ptr<CMdfDocumentFile> file_;
   CRefString fileName_;
   int32_t converterResult_ = 0;
+  CRefString directory_;
+  CRefString workFile_;
 };

@@ -251,6 +251,12 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
   // when the driver fails or the direction has none.
   void RunSessionInput(CEngineSession& session, SProgressCallback progress);
 
+  // -- DocumentOperations.cpp --
+  // The document steps by state; each answers the step's result.
+  int32_t ImportDocumentStep(int32_t session, CEngineSession& record);
+  int32_t TranslateDocumentRecord(int32_t session, CEngineSession& record);
+  int32_t ExportDocumentStep(int32_t session, CEngineSession& record);
+
   // -- DictionaryOperations.cpp --
   // A request on the session's dictionary chain: `neutral` for a bad
   // session, and (status 12) for a direction without a chain; otherwise

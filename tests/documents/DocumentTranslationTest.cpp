@@ -2,30 +2,157 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/WideString.h"
+#include "model/sentence/TokenSourceMap.h"
+#include "model/sentence/WordLink.h"
+#include "platform/Environment.h"
+#include "support/FileLayerTest.h"
 
 namespace document_translation_test {
 
-TEST(DocumentTranslation, TargetPathSharesTheNameAndSurvivesARename) {
-  CDocumentTranslation document;
-  document.SetFileName(CRefString("Quarterly report"));
-  const CRefString handedOut = document.GetTargetPath();
-  // Shared, not copied: the same text body.
-  EXPECT_EQ(handedOut.GetText(), document.GetFileName().GetText());
+class DocumentTranslationTest : public CFileLayerTest {
+ protected:
+  void SetUp() override {
+    CFileLayerTest::SetUp();
+    ASSERT_TRUE(PlatformSetEnv("TEMP", root_.c_str()));
+    ASSERT_TRUE(InitDirectories(CRefString(root_.c_str())));
+  }
+  void TearDown() override {
+    (void)PlatformSetEnv("TEMP", previousTemp_.empty() ? nullptr : previousTemp_.c_str());
+    CFileLayerTest::TearDown();
+  }
+  std::string previousTemp_ = [] {
+    std::string value;
+    return PlatformGetEnv("TEMP", value) ? value : std::string();
+  }();
+};
 
-  document.SetFileName(CRefString("Other"));
-  EXPECT_STREQ(handedOut.GetText(), "Quarterly report");
-  EXPECT_STREQ(document.GetTargetPath().GetText(), "Other");
+std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+// Knows "Dr." as a word.
+class CKnownWords final : public IMdfKnownWords {
+ public:
+  bool IsKnownWord(int32_t, const CWideString& word) override { return CRefString::FromWide(word) == "Dr."; }
+};
+
+std::vector<std::string> Tokens(const CSharedWordList& list) {
+  std::vector<std::string> tokens;
+  for (uint32_t i = 0; i < list.GetCount(); ++i) tokens.push_back(Text(list.GetText(i)));
+  return tokens;
 }
 
-TEST(DocumentTranslation, ConverterErrorIsReportedOnce) {
+CSharedWordList List(const std::vector<std::string>& tokens) {
+  CSharedWordList list;
+  for (const std::string& token : tokens) (void)list.AppendPair(CRefString(token.c_str()), CRefString());
+  return list;
+}
+
+// A context whose target map has one piece per token and whose links mark
+// the listed tokens as words the look-up did not find.
+CSentenceContextRef UnfoundAt(const CSharedWordList& output, const std::vector<int32_t>& unfound) {
+  CSentenceContextRef context;
+  CTokenSourceMap map;
+  EXPECT_TRUE(map.Build(output));
+  context.SetTargetTokenMap(map);
+  for (uint32_t i = 0; i < unfound.size(); ++i) {
+    CWordLinkRef link;
+    link.SetTargetPosition(unfound[i]);
+    link.SetFlag2(true);
+    context.SetWordLink(i, link);
+  }
+  return context;
+}
+
+TEST_F(DocumentTranslationTest, OnlyTextOutsideMarkupCounts) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"", false}, {"<pa1n1024>", false}, {" \t<ca1l1> <cb1l0>\t", false}, {"<pa1n1024>x", true},
+      {"<unclosed x", false}, {"\\060", true}, {"<sv0n0001><si0v+00003600>", false}};
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(CDocumentTranslation::HasText(CRefString(text.c_str())), expected) << text;
+  }
+}
+
+TEST_F(DocumentTranslationTest, SplittingTakesTheMarkupApartAndKeepsFormatsOnWords) {
   CDocumentTranslation document;
-  EXPECT_FALSE(document.HasConverterError());
-  document.SetConverterError(7);
-  EXPECT_TRUE(document.HasConverterError());
-  EXPECT_EQ(document.TakeConverterError(), 7);
-  EXPECT_FALSE(document.HasConverterError());
-  EXPECT_EQ(document.TakeConverterError(), 0);
+  CKnownWords words;
+  CMdfElementList state;
+  CSharedWordList tokens;
+  document.SplitParagraph(tokens, &words, 0, state,
+                          CRefString(" <pa1n1024> Dr. Who <ca1l1>went<ca1l0> <eb1>home. <cb1l1>\t"));
+  EXPECT_EQ(Text(document.GetParagraphPrefix()), " <pa1n1024> ");
+  EXPECT_EQ(Tokens(tokens), (std::vector<std::string>{"Dr.", "Who", "went", "home", "."}));
+  EXPECT_EQ(Text(tokens.GetInfo(2)).find("<ca1l1>") != std::string::npos, true) << Text(tokens.GetInfo(2));
+  EXPECT_NE(Text(tokens.GetInfo(3)).find("<ca1l0>"), std::string::npos);
+  // Non-format markup inside the text moves to the front of the suffix;
+  // the suffix's own formats carry into the next record.
+  EXPECT_EQ(Text(document.GetParagraphSuffix()), "<eb1> <cb1l1>\t");
+  EXPECT_NE(Text(state.ToText()).find("<cb1l1>"), std::string::npos);
+  EXPECT_EQ(Text(document.GetEndFormats().ToText()).find("<cb1l1>"), std::string::npos);
+}
+
+// The identity translation gives the record back with its formats on the
+// same words.
+TEST_F(DocumentTranslationTest, IdentityRebuildsTheRecord) {
+  CDocumentTranslation document;
+  CMdfElementList state;
+  CSharedWordList tokens;
+  document.SplitParagraph(tokens, nullptr, 0, state, CRefString("<pa1n1024>Some <ca1l1>bold<ca1l0> text."));
+  CSharedWordList output = tokens;
+  EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())),
+            "<pa1n1024>Some <ca1l1>bold <ca1l0>text.");
+}
+
+TEST_F(DocumentTranslationTest, TokensAreEscapedAndSpacedByTheTables) {
+  struct SCase {
+    std::vector<std::string> tokens;
+    std::string expected;
+  };
+  const std::vector<SCase> cases = {
+      {{"one", "two"}, "one two"},
+      {{"word", ",", "next"}, "word, next"},
+      {{"(", "inside", ")", "."}, "(inside)."},
+      {{"a<b", "c>d", "e\\f"}, "a\\060b c\\062d e\\092f"},
+      {{"-\"", "quoted", "\"-"}, "\"quoted\""},
+      {{"\x93", "curly", "\x94"}, "\x93" "curly\x94"},
+      {{"5", "%", "$", "3"}, "5% $3"},
+  };
+  for (const SCase& c : cases) {
+    CDocumentTranslation document;
+    CMdfElementList state;
+    CSharedWordList input;
+    document.SplitParagraph(input, nullptr, 0, state, CRefString("x"));
+    CSharedWordList output = List(c.tokens);
+    EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())),
+              c.expected);
+  }
+}
+
+TEST_F(DocumentTranslationTest, UnfoundWordsAreMarkedByTheOption) {
+  struct SCase {
+    const char* prefix;
+    const char* suffix;
+    std::string expected;
+  };
+  const std::vector<SCase> cases = {
+      {"", "", "a <cz1l1>b c<cz1l0> d <cz1l1>e"},
+      {"*", "", "a <cz1l1>*b *c<cz1l0> d <cz1l1>*e"},
+      {"[", "]", "a <cz1l1>[b] [c]<cz1l0> d <cz1l1>[e]"},
+  };
+  for (const SCase& c : cases) {
+    CDocumentTranslation document;
+    CMdfElementList state;
+    CSharedWordList input;
+    document.SplitParagraph(input, nullptr, 0, state, CRefString("x"));
+    CSharedWordList output = List({"a", "b", "c", "d", "e"});
+    const CSentenceContextRef context = UnfoundAt(output, {1, 2, 4});
+    EXPECT_FALSE(CDocumentTranslation::IsUnfoundWord(0, context));
+    EXPECT_TRUE(CDocumentTranslation::IsUnfoundWord(4, context));
+    EXPECT_EQ(Text(document.WriteSegmentText(output, context, CRefString(c.prefix), CRefString(c.suffix))),
+              c.expected);
+  }
 }
 
 }  // namespace document_translation_test

@@ -575,9 +575,10 @@ TEST_F(TranslationEngineTest, DocumentStepsFollowTheirStates) {
   EXPECT_EQ(engine.CloseDocument(session), 7501);
   EXPECT_EQ(engine.TakeSessionStatus(session), 0);
   ASSERT_EQ(engine.OpenDocument(session, Wide("in.doc"), Wide("out.doc")), 0);
-  // No converter library: the import fails and closes the document.
+  // An engine that never started has no temporary directory for the
+  // document's record buffers: the import fails and closes the document.
   EXPECT_EQ(engine.TranslateDocumentStep(session), -1);
-  EXPECT_EQ(engine.TakeSessionStatus(session), 563);
+  EXPECT_EQ(engine.TakeSessionStatus(session), 3003);
   EXPECT_EQ(engine.CloseDocument(session), 7501);
   EXPECT_EQ(engine.GetDocumentSentenceCount(session), -1);
   EXPECT_EQ(engine.GetDocumentWordCount(session), -1);

@@ -749,6 +749,25 @@ void MdfSeeds(CSeedWriter& elements, CSeedWriter& documents) {
   documents.Add("empty", "");
 }
 
+// ---- Documents for the converter --------------------------------------------------------------
+
+void ConverterSeeds(CSeedWriter& html, CSeedWriter& rtf) {
+  html.AddWithCuts("page",
+                   "<!DOCTYPE html><html><head><title>T</title><script>x<y</script></head><body>"
+                   "<h2>Head</h2><p>a <b>b <i>c</i></b> <u>d</u> &amp;&eacute;&#8364;&#x41;</p>"
+                   "<ul><li>one<br>two</li></ul><ol><li>x</li></ol><table><tr><td>c</td></tr></table>"
+                   "<!-- note --><p>\xC3\xBC</p></body></html>");
+  html.Add("unclosed", "<p><b><i>open &amp <a href=\"x>y\">link");
+  html.Add("empty", "");
+  rtf.AddWithCuts("letter",
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1 Arial;}}{\\stylesheet{\\s0 Normal;}"
+                  "{\\s1\\sbasedon0 heading 1;}{\\*\\cs2 chars;}}{\\info{\\title x}}"
+                  "\\pard\\s1 Caf\\'e9\\par\\pard\\plain {\\b b}{\\i\\ul i}\\uc1\\u8364?\\tab"
+                  "\\line\\f1\\fs28 \\{x\\}{\\pict\\bin2 }}}\\sect z\\par}");
+  rtf.Add("deep", "{\\rtf1 " + Bytes(300, '{') + "x");
+  rtf.Add("empty", "");
+}
+
 }  // namespace
 
 bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::path& data) {
@@ -779,6 +798,8 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter mdfElements(root, "MdfElement");
   CSeedWriter mdfDocuments(root, "MdfDocument");
   CSeedWriter textSplitter(root, "TextSplitter");
+  CSeedWriter converterHtml(root, "ConverterHtml");
+  CSeedWriter converterRtf(root, "ConverterRtf");
 
   FlatDictionarySeeds(flat, flatSources, records, data);
   CompanionIndexSeeds(companion, records);
@@ -799,13 +820,15 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   RuleCompileSeeds(ruleCompiles);
   MdfSeeds(mdfElements, mdfDocuments);
   TextSplitterSeeds(textSplitter);
+  ConverterSeeds(converterHtml, converterRtf);
 
   bool ok = true;
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste, &compiledImages,
-        &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter}) {
+        &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter, &converterHtml,
+        &converterRtf}) {
     ok = ok && seeds->IsOk();
   }
   return ok;

@@ -19,6 +19,7 @@ CMdfFile::~CMdfFile() = default;
 void CMdfFile::Reset() {
   phase_ = 0;
   pendingStyleRun_ = false;
+  definitionInBody_ = false;
   tokenKind_ = 0;
   documentName_ = CRefString();
   styles_.Clear();
@@ -66,6 +67,7 @@ bool CMdfFile::BeginRead() {
   lexer_->Rewind();
   phase_ = 1;
   pendingStyleRun_ = false;
+  definitionInBody_ = false;
   tokenText_ = CRefString();
   tokenKind_ = 0;
   tokenElements_.Clear();
@@ -121,6 +123,7 @@ bool CMdfFile::ReadTokenBytes() {
       return false;
     case kMdfTokenDocument:
     case kMdfTokenStyleDefinition:
+      definitionInBody_ = true;
       return false;
     case kMdfTokenStyleRun:
       pendingStyleRun_ = true;

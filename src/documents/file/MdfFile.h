@@ -56,6 +56,9 @@ class CMdfFile {
   // element or style definition inside the body.
   bool ReadToken();
   int32_t GetTokenKind() const { return tokenKind_; }
+  // Whether the body held a document element or a style definition, which
+  // end the body's tokens early: an import that met one is not whole.
+  bool MetDefinitionInBody() const { return definitionInBody_; }
   const CRefString& GetTokenText() const { return tokenText_; }
   const CMdfElementList& GetTokenElements() const { return tokenElements_; }
 
@@ -87,6 +90,7 @@ class CMdfFile {
   CMdfFontTable fonts_;
   std::unique_ptr<CMdfMarkupLexer> lexer_;
   bool pendingStyleRun_ = false;
+  bool definitionInBody_ = false;
   int32_t phase_ = 0;
   int32_t tokenKind_ = 0;
   CRefString tokenText_;

@@ -1,15 +1,75 @@
-// Document translation and the document's counts: slots 31 to 35. The
-// converter library that imports a document does not exist yet: the import
-// step fails as for a converter that cannot be loaded (563).
+// Document translation and the document's counts: slots 31 to 35. A
+// document goes through the converter library into segment records (one
+// step imports and counts), each following step translates one record
+// through the session's rule-run driver, and the last step exports the
+// records through the converter into the target document.
+#include <new>
+
+#include "base/AllocationFailure.h"
+#include "documents/DocumentTranslation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/sessions/EngineSession.h"
 
 namespace {
 
-// The converter's result when its library cannot be loaded.
-constexpr int32_t kConverterNotLoaded = 563;
+// The session status when the document object cannot be allocated.
+constexpr int32_t kNoMemory = 3000;
+constexpr int32_t kProgressStart = 10;
+constexpr int32_t kProgressSpan = 80;
+constexpr int32_t kProgressExportPending = 90;
+constexpr int32_t kProgressDone = 100;
 
 CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
+
+// The converter's result when there is one, else the list's status when it
+// has failed; 0 while all is well.
+int32_t TakeDocumentError(CDocumentTranslation& document) {
+  if (document.HasConverterError()) return document.TakeConverterError();
+  if (document.HasFailed()) {
+    const int32_t status = document.TakeStatus();
+    return status != 0 ? status : kRecordListMissingBuffer;
+  }
+  return 0;
+}
+
+// The import step's count: every record with text is a sentence, every
+// token but "," a word. Record 0 is never visited.
+void CountRecords(CDocumentTranslation& document, IMdfKnownWords& words, int32_t session, CEngineSession& record) {
+  record.document.formatState = CMdfElementList();
+  record.sentenceCount = 0;
+  record.wordCount = 0;
+  (void)document.MoveTo(0);
+  CSharedWordList tokens;
+  while (!document.IsAtEnd()) {
+    CSegmentRecord* const segment = document.GetNextRecord();
+    if (segment == nullptr) break;
+    if (!CDocumentTranslation::HasText(segment->fields[0])) continue;
+    ++record.sentenceCount;
+    document.SplitParagraph(tokens, &words, session, record.document.formatState, segment->fields[0]);
+    for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+      if (tokens.GetText(i) != ",") ++record.wordCount;
+    }
+  }
+  if (document.HasConverterError() || document.HasFailed()) {
+    record.sentenceCount = -1;
+    record.wordCount = -1;
+  }
+  (void)document.MoveTo(0);
+}
+
+// The marks around a word the look-up did not find, by the session's
+// option.
+void UnfoundMarkers(const CEngineSession& record, CRefString& prefix, CRefString& suffix) {
+  const CRefString marker = record.options.GetSelectedValueNameOf(CRefString("Unfound Word Marker"));
+  prefix = CRefString();
+  suffix = CRefString();
+  if (marker == "*") {
+    prefix = CRefString("*");
+  } else if (marker == "[]") {
+    prefix = CRefString("[");
+    suffix = CRefString("]");
+  }
+}
 
 }  // namespace
 
@@ -34,19 +94,102 @@ int32_t CTranslationEngine::TranslateDocumentStep(int32_t session) {
       record->status = kSessionStatusNoDocument;
       return kSessionStatusNoDocument;
     case CDocumentState::kOpen:
-      // The import converts the document through the converter library,
-      // which does not exist yet: the step fails as for a library that
-      // cannot be loaded, and closes the document.
-      record->document.error = kConverterNotLoaded;
-      record->status = kConverterNotLoaded;
-      record->document.Reset();
-      return -1;
+      return ImportDocumentStep(session, *record);
+    case CDocumentState::kTranslating:
+      return TranslateDocumentRecord(session, *record);
+    case CDocumentState::kExportPending:
+      return ExportDocumentStep(session, *record);
     default:
-      // Translating and exporting follow a successful import, which cannot
-      // happen yet; any such state is a bad one.
       record->status = kSessionStatusBadDocumentState;
       return -1;
   }
+}
+
+int32_t CTranslationEngine::ImportDocumentStep(int32_t session, CEngineSession& record) {
+  CDocumentState& state = record.document;
+  state.ruleRunFailed = false;
+  state.document.reset(ShouldFailAllocation(kDocumentAllocation) ? nullptr
+                                                                  : new (std::nothrow) CDocumentTranslation());
+  if (state.document == nullptr) {
+    // Every later step needs the document: the run ends here.
+    state.error = kNoMemory;
+    record.status = kNoMemory;
+    (void)CloseDocument(session);
+    return -1;
+  }
+  CDocumentTranslation& document = *state.document;
+  document.SetKnownWords(this, session);
+  document.Import(state.sourcePath);
+  if (document.HasConverterError() || document.HasFailed()) {
+    state.error = TakeDocumentError(document);
+    record.status = state.error;
+    (void)CloseDocument(session);
+    return -1;
+  }
+  CountRecords(document, *this, session, record);
+  state.state = CDocumentState::kTranslating;
+  return kProgressStart;
+}
+
+int32_t CTranslationEngine::TranslateDocumentRecord(int32_t session, CEngineSession& record) {
+  CDocumentState& state = record.document;
+  CDocumentTranslation& document = *state.document;
+  bool driverFailed = false;
+  int32_t allowance = 1;
+  while (!document.HasFailed() && !document.IsAtEnd() && allowance-- > 0) {
+    CSegmentRecord* const segment = document.GetNextRecord();
+    if (segment == nullptr || !CDocumentTranslation::HasText(segment->fields[0])) continue;
+    CSharedWordList input;
+    document.SplitParagraph(input, this, session, state.formatState, segment->fields[0]);
+    CRuleRunDriver* const driver = record.direction.GetDriver();
+    (void)PrepareChain(record);
+    CSharedWordList output;
+    CSentenceContextRef context;
+    if (driver != nullptr) {
+      driver->RunSentence(&record, input, output, context, CObjectRef(), record.options, nullptr, nullptr);
+    }
+    if (driver == nullptr || driver->TakeStatus() != 0) {
+      // The record keeps no translation and is exported as it came.
+      driverFailed = true;
+      break;
+    }
+    CRefString prefix;
+    CRefString suffix;
+    UnfoundMarkers(record, prefix, suffix);
+    segment->fields[1] = document.WriteSegmentText(output, context, prefix, suffix);
+  }
+  state.error = TakeDocumentError(document);
+  if (state.error != 0) {
+    record.status = state.error;
+    (void)CloseDocument(session);
+    return state.error;
+  }
+  if (driverFailed) state.ruleRunFailed = true;
+  record.status = state.ruleRunFailed ? kSessionStatusAnalyserFailed : 0;
+  if (document.IsAtEnd()) {
+    state.state = CDocumentState::kExportPending;
+    return kProgressExportPending;
+  }
+  // In 64 bits: 80 times an index past 27 million records is past 32.
+  const int64_t done = int64_t{kProgressSpan} * document.GetIndex() / document.GetCount();
+  return kProgressStart + static_cast<int32_t>(done);
+}
+
+int32_t CTranslationEngine::ExportDocumentStep(int32_t session, CEngineSession& record) {
+  CDocumentState& state = record.document;
+  CDocumentTranslation& document = *state.document;
+  if (!document.HasFailed() && !document.HasConverterError()) {
+    document.Export(1, state.targetPath, document.GetFileName());
+  }
+  state.error = TakeDocumentError(document);
+  record.status = state.error;
+  if (state.error != 0) {
+    (void)CloseDocument(session);
+    return -1;
+  }
+  if (state.ruleRunFailed) record.status = kSessionStatusAnalyserFailed;
+  state.Reset();
+  return kProgressDone;
 }
 
 int32_t CTranslationEngine::CloseDocument(int32_t session) {
@@ -66,4 +209,3 @@ int32_t CTranslationEngine::GetDocumentWordCount(int32_t session) {
   const CEngineSession* const record = GetSession(session);
   return record != nullptr ? record->wordCount : -1;
 }
-

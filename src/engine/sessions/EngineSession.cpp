@@ -5,6 +5,9 @@ void CDocumentState::Reset() {
   error = 0;
   sourcePath.Empty();
   targetPath.Empty();
+  document.reset();
+  formatState = CMdfElementList();
+  ruleRunFailed = false;
 }
 
 void CDocumentState::TakeFrom(CDocumentState& other) {
@@ -12,6 +15,9 @@ void CDocumentState::TakeFrom(CDocumentState& other) {
   error = other.error;
   sourcePath = other.sourcePath;
   targetPath = other.targetPath;
+  document = std::move(other.document);
+  formatState = other.formatState;
+  ruleRunFailed = other.ruleRunFailed;
   other.Reset();
 }
 

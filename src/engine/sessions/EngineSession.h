@@ -18,8 +18,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/RefString.h"
+#include "documents/DocumentTranslation.h"
+#include "documents/mdf/MdfElementList.h"
 #include "engine/configuration/DirectionSettings.h"
 #include "engine/options/OptionSelection.h"
 #include "interpreter/InterpreterServices.h"
@@ -60,7 +63,8 @@ class CDocumentState {
   }
   ~CDocumentState() = default;
 
-  // Error 0, both paths released, state kNone.
+  // Error 0, both paths released, the document destroyed, the format state
+  // emptied, state kNone.
   void Reset();
   // Takes the other's state; the other is reset.
   void TakeFrom(CDocumentState& other);
@@ -70,6 +74,14 @@ class CDocumentState {
   int32_t error = 0;
   CRefString sourcePath;
   CRefString targetPath;
+  // Null before the import step.
+  std::unique_ptr<CDocumentTranslation> document;
+  // The character formats in force at the end of the last record split.
+  CMdfElementList formatState;
+  // A record's rule run failed: the session status stays 11 until the
+  // document ends, so a caller that looks only at the end still learns
+  // that records went untranslated.
+  bool ruleRunFailed = false;
 };
 
 class CEngineSession {

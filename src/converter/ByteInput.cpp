@@ -1,0 +1,155 @@
+#include "converter/ByteInput.h"
+
+#include <algorithm>
+
+#include "converter/DocumentEvents.h"
+
+namespace mdfconv {
+
+CByteInput::CByteInput(const char* path) { file_ = std::fopen(path, "rb"); }
+
+CByteInput::CByteInput(const uint8_t* bytes, size_t size) : memory_(bytes), window_(bytes), end_(size) {
+  // An empty buffer still counts as open.
+  if (memory_ == nullptr) memory_ = buffer_;
+}
+
+CByteInput::~CByteInput() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool CByteInput::Fill() {
+  if (file_ == nullptr || failed_) return false;
+  window_ = buffer_;
+  next_ = 0;
+  end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+  if (end_ == 0 && std::ferror(file_)) failed_ = true;
+  return end_ != 0;
+}
+
+bool CByteInput::Skip(uint64_t n) {
+  while (n > 0) {
+    if (next_ == end_ && !Fill()) return false;
+    const uint64_t step = std::min<uint64_t>(n, end_ - next_);
+    next_ += static_cast<size_t>(step);
+    n -= step;
+  }
+  return true;
+}
+
+bool CByteInput::Rewind() {
+  next_ = 0;
+  if (memory_ != nullptr) return true;
+  if (file_ == nullptr) return false;
+  end_ = 0;
+  return std::fseek(file_, 0, SEEK_SET) == 0;
+}
+
+CByteOutput::CByteOutput(const char* path) { file_ = std::fopen(path, "wb"); }
+
+CByteOutput::~CByteOutput() { (void)Close(); }
+
+void CByteOutput::Flush() {
+  written_ += used_;
+  if (file_ != nullptr && used_ != 0 && std::fwrite(buffer_, 1, used_, file_) != used_) failed_ = true;
+  used_ = 0;
+}
+
+bool CByteOutput::Close() {
+  if (file_ == nullptr) {
+    Flush();
+    return !failed_;
+  }
+  Flush();
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+namespace {
+
+// 0x80 to 0x9F; 0 marks the five open bytes.
+constexpr uint16_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+uint32_t Cp1252ToUnicode(uint8_t byte) {
+  if (byte < 0x80 || byte >= 0xA0) return byte;
+  const uint16_t mapped = kHighControls[byte - 0x80];
+  return mapped != 0 ? mapped : byte;
+}
+
+int UnicodeToCp1252(uint32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint < 0x100)) return static_cast<int>(codePoint);
+  for (int i = 0; i < 32; ++i) {
+    const uint32_t mapped = kHighControls[i] != 0 ? kHighControls[i] : 0x80u + i;
+    if (mapped == codePoint) return 0x80 + i;
+  }
+  return -1;
+}
+
+void AppendUtf8(uint32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int32_t ReadUtf8(int first, CByteInput& input) {
+  int more = 0;
+  uint32_t c = 0;
+  if (first < 0x80) return first;
+  if ((first & 0xE0) == 0xC0) {
+    more = 1;
+    c = first & 0x1F;
+  } else if ((first & 0xF0) == 0xE0) {
+    more = 2;
+    c = first & 0x0F;
+  } else if ((first & 0xF8) == 0xF0) {
+    more = 3;
+    c = first & 0x07;
+  } else {
+    return -1;
+  }
+  for (int i = 0; i < more; ++i) {
+    const int next = input.Get();
+    if (next < 0) return -1;
+    if ((next & 0xC0) != 0x80) {
+      input.Unget();
+      return -1;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (c > 0x10FFFF || (more == 1 && c < 0x80) || (more == 2 && c < 0x800) || (more == 3 && c < 0x10000)) {
+    return -1;
+  }
+  return static_cast<int32_t>(c);
+}
+
+std::string HeadingStyleName(int level) { return "heading " + std::to_string(level); }
+
+int HeadingLevelOf(const std::string& name) {
+  if (name.size() != 9) return 0;
+  static const char kPrefix[] = "heading ";
+  for (size_t i = 0; i < 8; ++i) {
+    const char c = name[i];
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != kPrefix[i]) return 0;
+  }
+  return name[8] >= '1' && name[8] <= '6' ? name[8] - '0' : 0;
+}
+
+}  // namespace mdfconv

@@ -1,0 +1,107 @@
+// Streaming access to a file's bytes through a fixed buffer, and a writer
+// with one, so a converter's memory stays flat whatever the document's
+// length. Both only report failures; neither throws.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace mdfconv {
+
+class CByteInput {
+ public:
+  explicit CByteInput(const char* path);
+  // Reads the caller's bytes (not copied; they outlive the input).
+  CByteInput(const uint8_t* bytes, size_t size);
+  ~CByteInput();
+  CByteInput(const CByteInput&) = delete;
+  CByteInput& operator=(const CByteInput&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr || memory_ != nullptr; }
+  bool HasFailed() const { return failed_; }
+  // The next byte, or -1 at the end (or on a read failure).
+  int Get() {
+    if (next_ < end_) return window_[next_++];
+    return Fill() ? window_[next_++] : -1;
+  }
+  int Peek() {
+    if (next_ < end_) return window_[next_];
+    return Fill() ? window_[next_] : -1;
+  }
+  // Steps back over the byte Get just gave; only once after a Get.
+  void Unget() {
+    if (next_ > 0) --next_;
+  }
+  // Skips up to n bytes; false when the input ended first.
+  bool Skip(uint64_t n);
+  // Starts over from the first byte.
+  bool Rewind();
+
+ private:
+  bool Fill();
+
+  std::FILE* file_ = nullptr;
+  const uint8_t* memory_ = nullptr;
+  uint8_t buffer_[64 * 1024];
+  const uint8_t* window_ = buffer_;
+  size_t next_ = 0;
+  size_t end_ = 0;
+  bool failed_ = false;
+};
+
+class CByteOutput {
+ public:
+  // Creates or truncates the file.
+  explicit CByteOutput(const char* path);
+  // Counts what is written and keeps nothing.
+  CByteOutput() : discard_(true) {}
+  ~CByteOutput();
+  CByteOutput(const CByteOutput&) = delete;
+  CByteOutput& operator=(const CByteOutput&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr || discard_; }
+  bool HasFailed() const { return failed_; }
+  uint64_t GetWritten() const { return written_ + used_; }
+  void Put(char c) {
+    if (used_ == sizeof buffer_) Flush();
+    buffer_[used_++] = c;
+  }
+  void Put(const char* bytes, size_t length) {
+    if (length <= sizeof buffer_ - used_) [[likely]] {
+      std::memcpy(buffer_ + used_, bytes, length);
+      used_ += length;
+      return;
+    }
+    for (size_t i = 0; i < length; ++i) Put(bytes[i]);
+  }
+  void Put(const std::string& text) { Put(text.data(), text.size()); }
+  // Flushes and closes; false when any write failed.
+  bool Close();
+
+ private:
+  void Flush();
+
+  std::FILE* file_ = nullptr;
+  char buffer_[64 * 1024];
+  size_t used_ = 0;
+  uint64_t written_ = 0;
+  bool discard_ = false;
+  bool failed_ = false;
+};
+
+// Windows-1252 and Unicode. Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which
+// Windows-1252 leaves open, stand for the C1 controls of their value, so
+// every byte has a code point and back.
+uint32_t Cp1252ToUnicode(uint8_t byte);
+// The byte of a code point, or -1 when Windows-1252 has none.
+int UnicodeToCp1252(uint32_t codePoint);
+// Appends the code point's UTF-8 bytes.
+void AppendUtf8(uint32_t codePoint, std::string& out);
+// Decodes one UTF-8 sequence starting with `first` from the input; answers
+// the code point, or -1 for a malformed sequence (whose bytes are taken as
+// Windows-1252 by the caller: first's own value is answered in `fallback`).
+int32_t ReadUtf8(int first, CByteInput& input);
+
+}  // namespace mdfconv

@@ -1,0 +1,121 @@
+#include "converter/Convert.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "converter/Formats.h"
+#include "converter/MdfFormat.h"
+
+namespace mdfconv {
+
+namespace {
+
+enum EFormat { kFormatUnknown, kFormatText, kFormatHtml, kFormatRtf, kFormatOdt, kFormatDocx };
+
+std::string LowerExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}
+
+EFormat FormatOfExtension(const std::string& path) {
+  const std::string extension = LowerExtension(path);
+  if (extension == "txt" || extension == "text") return kFormatText;
+  if (extension == "htm" || extension == "html" || extension == "xhtml") return kFormatHtml;
+  if (extension == "rtf") return kFormatRtf;
+  if (extension == "odt") return kFormatOdt;
+  if (extension == "docx") return kFormatDocx;
+  return kFormatUnknown;
+}
+
+// The format the first bytes show, for a file whose extension says nothing.
+EFormat FormatOfContent(CByteInput& input) {
+  char start[64] = {};
+  size_t length = 0;
+  for (int c = input.Get(); c >= 0 && length < sizeof start - 1; c = input.Get()) {
+    start[length++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  (void)input.Rewind();
+  if (std::strncmp(start, "{\\rtf", 5) == 0) return kFormatRtf;
+  if (std::strstr(start, "<!doctype html") != nullptr || std::strstr(start, "<html") != nullptr) {
+    return kFormatHtml;
+  }
+  return kFormatText;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Export(CByteInput& input, const std::string& outputPath) {
+  const EFormat format = FormatOfExtension(outputPath);
+  if (format == kFormatUnknown) return kUnknownFormat;
+  CByteOutput output(outputPath.c_str());
+  if (!output.IsOpen()) return kOutputUnwritable;
+  std::unique_ptr<IDocumentEvents> writer;
+  switch (format) {
+    case kFormatText:
+      writer = MakePlainTextWriter(output);
+      break;
+    case kFormatHtml:
+      writer = MakeHtmlWriter(output);
+      break;
+    case kFormatRtf:
+      writer = MakeRtfWriter(output);
+      break;
+    case kFormatOdt:
+      writer = MakeOdtWriter(output, outputPath.c_str());
+      break;
+    default:
+      writer = MakeDocxWriter(output, outputPath.c_str());
+      break;
+  }
+  return ReadMdf(input, *writer);
+}
+
+int Import(CByteInput& input, const std::string& inputPath, const std::string& outputPath) {
+  EFormat format = FormatOfExtension(inputPath);
+  if (format == kFormatUnknown) format = FormatOfContent(input);
+  CByteOutput output(outputPath.c_str());
+  if (!output.IsOpen()) return kOutputUnwritable;
+  CMdfWriter writer(output);
+  const std::string name = FileNameOf(inputPath);
+  switch (format) {
+    case kFormatHtml:
+      return ReadHtml(input, name, writer);
+    case kFormatRtf:
+      return ReadRtf(input, name, writer);
+    case kFormatOdt:
+      return ReadOdt(inputPath.c_str(), name, writer);
+    case kFormatDocx:
+      return ReadDocx(inputPath.c_str(), name, writer);
+    default:
+      return ReadPlainText(input, name, writer);
+  }
+}
+
+}  // namespace
+
+int Convert(const char* inputPath, const char* outputPath) {
+  if (inputPath == nullptr || outputPath == nullptr || *inputPath == '\0' || *outputPath == '\0' ||
+      std::strcmp(inputPath, outputPath) == 0) {
+    return kPathRefused;
+  }
+  int result = kOk;
+  {
+    CByteInput input(inputPath);
+    if (!input.IsOpen()) return kInputUnreadable;
+    result = LooksLikeMdf(input) ? Export(input, outputPath) : Import(input, inputPath, outputPath);
+  }
+  if (result != kOk) (void)std::remove(outputPath);
+  return result;
+}
+
+}  // namespace mdfconv

@@ -1,0 +1,67 @@
+// What every reader of a document format tells, and every writer hears: the
+// fonts and paragraph styles first, then the body as paragraphs, text runs
+// in Windows-1252, character-format changes and breaks. A reader streams
+// its input into an IDocumentEvents; the MDF writer and the format writers
+// are the receivers. Nothing here allocates with the input's size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mdfconv {
+
+// Results of MDFConvert and of every reader and writer.
+enum EResult : int {
+  kOk = 0,
+  kInputUnreadable = 1,
+  kOutputUnwritable = 2,
+  kUnknownFormat = 3,
+  kPathRefused = 4,
+  kMalformed = 5,       // the input breaks its format's rules
+  kPastLimit = 6,       // nesting, a number or a size beyond what is accepted
+};
+
+struct SCharFormat {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  int32_t font = -1;  // -1: the style's font
+  int32_t size = 0;   // half points; 0: the style's size
+
+  bool operator==(const SCharFormat& other) const = default;
+};
+
+// The paragraph styles the plain formats know, by name. Readers of formats
+// with style sheets of their own declare theirs instead.
+inline constexpr const char* kStyleNormal = "Normal";
+inline constexpr const char* kStyleListBullet = "List Bullet";
+inline constexpr const char* kStyleListNumber = "List Number";
+inline constexpr const char* kStyleTableCell = "Table Contents";
+// "heading 1" to "heading 6".
+std::string HeadingStyleName(int level);
+// 1 to 6 for a heading style's name (any case), else 0.
+int HeadingLevelOf(const std::string& styleName);
+
+class IDocumentEvents {
+ public:
+  virtual ~IDocumentEvents() = default;
+
+  // Before the body. Styles are named by the number the reader gives them;
+  // basedOn is the style's own number for a root style.
+  virtual void DocumentName(const std::string& name) = 0;
+  virtual void DeclareFont(int32_t index, const std::string& name) = 0;
+  virtual void DeclareStyle(int32_t number, int32_t basedOn, const std::string& name) = 0;
+  // A property of the source that its writer wants back (line ends, code
+  // page): a short name and a number, carried through untouched.
+  virtual void DeclareProperty(char code, int32_t value) = 0;
+
+  virtual void BeginParagraph(int32_t style) = 0;
+  virtual void Format(const SCharFormat& format) = 0;
+  virtual void Text(const char* bytes, size_t length) = 0;
+  virtual void LineBreak() = 0;
+  virtual void SectionBreak() = 0;
+  // The end of the document; answers kOk or the first failure.
+  virtual int End() = 0;
+};
+
+}  // namespace mdfconv

@@ -1,0 +1,507 @@
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "converter/Formats.h"
+
+namespace mdfconv {
+
+namespace {
+
+// The styles an HTML document's paragraphs take, by the reader's numbers.
+enum EHtmlStyle : int32_t {
+  kHtmlNormal = 0,
+  kHtmlHeading1 = 1,  // to 6
+  kHtmlBullet = 7,
+  kHtmlNumber = 8,
+  kHtmlCell = 9,
+};
+
+constexpr size_t kMaxTagName = 32;
+constexpr size_t kMaxEntity = 32;
+constexpr size_t kMaxTitle = 256;
+
+struct SEntity {
+  const char* name;
+  uint16_t code;
+};
+
+constexpr SEntity kEntities[] = {
+    {"amp", '&'},     {"lt", '<'},      {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
+    {"nbsp", 0xA0},   {"copy", 0xA9},   {"reg", 0xAE},     {"deg", 0xB0},     {"laquo", 0xAB},
+    {"raquo", 0xBB},  {"iexcl", 0xA1},  {"iquest", 0xBF},  {"szlig", 0xDF},   {"auml", 0xE4},
+    {"ouml", 0xF6},   {"uuml", 0xFC},   {"Auml", 0xC4},    {"Ouml", 0xD6},    {"Uuml", 0xDC},
+    {"aacute", 0xE1}, {"eacute", 0xE9}, {"iacute", 0xED},  {"oacute", 0xF3},  {"uacute", 0xFA},
+    {"Aacute", 0xC1}, {"Eacute", 0xC9}, {"Iacute", 0xCD},  {"Oacute", 0xD3},  {"Uacute", 0xDA},
+    {"agrave", 0xE0}, {"egrave", 0xE8}, {"igrave", 0xEC},  {"ograve", 0xF2},  {"ugrave", 0xF9},
+    {"Agrave", 0xC0}, {"Egrave", 0xC8}, {"acirc", 0xE2},   {"ecirc", 0xEA},   {"icirc", 0xEE},
+    {"ocirc", 0xF4},  {"ucirc", 0xFB},  {"ccedil", 0xE7},  {"Ccedil", 0xC7},  {"ntilde", 0xF1},
+    {"Ntilde", 0xD1}, {"atilde", 0xE3}, {"otilde", 0xF5},  {"euml", 0xEB},    {"iuml", 0xEF},
+    {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},
+    {"rdquo", 0x201D}, {"hellip", 0x2026}, {"euro", 0x20AC}, {"bull", 0x2022}, {"trade", 0x2122},
+};
+
+enum EOpenKind : uint8_t { kOpenBold, kOpenItalic, kOpenUnderline, kOpenBulletList, kOpenNumberList };
+
+class CHtmlReader {
+ public:
+  CHtmlReader(CByteInput& input, IDocumentEvents& events) : input_(input), events_(events) {}
+  int Run(const std::string& name);
+
+ private:
+  int Tag();
+  int StartElement(const std::string& tag);
+  void EndElement(const std::string& tag);
+  int SkipTo(const char* closing);
+  void Character(uint32_t codePoint);
+  int Entity();
+  void EndParagraph() {
+    FlushText();
+    paragraphOpen_ = false;
+    pendingSpace_ = false;
+  }
+  void FlushText() {
+    if (!run_.empty()) events_.Text(run_.data(), run_.size());
+    run_.clear();
+  }
+  SCharFormat CurrentFormat() const;
+  int Push(EOpenKind kind);
+  void Pop(EOpenKind kind);
+
+  CByteInput& input_;
+  IDocumentEvents& events_;
+  std::vector<EOpenKind> open_;
+  int32_t blockStyle_ = kHtmlNormal;
+  bool paragraphOpen_ = false;
+  bool pendingSpace_ = false;
+  bool spaceAfterChange_ = false;
+  bool formatChanged_ = false;
+  std::string run_;
+};
+
+SCharFormat CHtmlReader::CurrentFormat() const {
+  SCharFormat format;
+  for (const EOpenKind kind : open_) {
+    if (kind == kOpenBold) format.bold = true;
+    if (kind == kOpenItalic) format.italic = true;
+    if (kind == kOpenUnderline) format.underline = true;
+  }
+  return format;
+}
+
+int CHtmlReader::Push(EOpenKind kind) {
+  if (open_.size() >= kMaxNesting) return kPastLimit;
+  open_.push_back(kind);
+  formatChanged_ = true;
+  return kOk;
+}
+
+void CHtmlReader::Pop(EOpenKind kind) {
+  for (size_t i = open_.size(); i-- > 0;) {
+    if (open_[i] == kind) {
+      open_.resize(i);
+      formatChanged_ = true;
+      return;
+    }
+  }
+}
+
+void CHtmlReader::Character(uint32_t c) {
+  if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+    if (paragraphOpen_ && !pendingSpace_) {
+      pendingSpace_ = true;
+      // A blank read after a tag belongs to the text after the tag.
+      spaceAfterChange_ = formatChanged_;
+    }
+    return;
+  }
+  if (!paragraphOpen_) {
+    events_.BeginParagraph(blockStyle_);
+    paragraphOpen_ = true;
+    formatChanged_ = true;
+  }
+  if (formatChanged_) {
+    if (pendingSpace_ && !spaceAfterChange_) {
+      run_ += ' ';
+      pendingSpace_ = false;
+    }
+    FlushText();
+    events_.Format(CurrentFormat());
+    formatChanged_ = false;
+  }
+  if (pendingSpace_) run_ += ' ';
+  pendingSpace_ = false;
+  const int byte = UnicodeToCp1252(c);
+  run_ += static_cast<char>(byte >= 0 ? byte : '?');
+  if (run_.size() >= 4096) FlushText();
+}
+
+int CHtmlReader::Entity() {
+  std::string name;
+  for (;;) {
+    const int c = input_.Peek();
+    if (c == ';') {
+      (void)input_.Get();
+      break;
+    }
+    if (c < 0 || name.size() >= kMaxEntity || !(std::isalnum(c) || c == '#')) {
+      // Not an entity: the ampersand and what followed are text.
+      Character('&');
+      for (const char k : name) Character(static_cast<uint8_t>(k));
+      return kOk;
+    }
+    name += static_cast<char>(input_.Get());
+  }
+  if (name.size() > 1 && name[0] == '#') {
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    uint32_t value = 0;
+    for (size_t i = hex ? 2 : 1; i < name.size(); ++i) {
+      const char d = name[i];
+      uint32_t digit = 0;
+      if (d >= '0' && d <= '9') digit = d - '0';
+      else if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
+      else if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
+      else return kMalformed;
+      value = value * (hex ? 16 : 10) + digit;
+      if (value > 0x10FFFF) return kPastLimit;
+    }
+    Character(value == 0 ? '?' : value);
+    return kOk;
+  }
+  for (const SEntity& entity : kEntities) {
+    if (name == entity.name) {
+      Character(entity.code);
+      return kOk;
+    }
+  }
+  Character('&');
+  for (const char k : name) Character(static_cast<uint8_t>(k));
+  Character(';');
+  return kOk;
+}
+
+// Skips everything up to and including the closing tag (lower case), read
+// as a stream: a script of any length costs no memory.
+int CHtmlReader::SkipTo(const char* closing) {
+  const size_t length = std::strlen(closing);
+  size_t matched = 0;
+  for (int c = input_.Get(); c >= 0; c = input_.Get()) {
+    const char lower = static_cast<char>(std::tolower(c));
+    if (lower == closing[matched]) {
+      if (++matched == length) {
+        // "</script" and the like still have their '>' to come.
+        if (closing[length - 1] != '>') {
+          for (int k = input_.Get(); k >= 0 && k != '>'; k = input_.Get()) {
+          }
+        }
+        return kOk;
+      }
+    } else {
+      matched = lower == closing[0] ? 1 : 0;
+    }
+  }
+  return kOk;
+}
+
+int CHtmlReader::StartElement(const std::string& tag) {
+  if (tag == "p" || tag == "div" || tag == "blockquote" || tag == "pre" || tag == "tr") {
+    EndParagraph();
+    blockStyle_ = kHtmlNormal;
+  } else if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') {
+    EndParagraph();
+    blockStyle_ = kHtmlHeading1 + (tag[1] - '1');
+  } else if (tag == "li") {
+    EndParagraph();
+    blockStyle_ = kHtmlBullet;
+    for (size_t i = open_.size(); i-- > 0;) {
+      if (open_[i] == kOpenBulletList || open_[i] == kOpenNumberList) {
+        blockStyle_ = open_[i] == kOpenNumberList ? kHtmlNumber : kHtmlBullet;
+        break;
+      }
+    }
+  } else if (tag == "td" || tag == "th") {
+    EndParagraph();
+    blockStyle_ = kHtmlCell;
+  } else if (tag == "br") {
+    if (!paragraphOpen_) {
+      events_.BeginParagraph(blockStyle_);
+      paragraphOpen_ = true;
+    }
+    FlushText();
+    pendingSpace_ = false;
+    events_.LineBreak();
+  } else if (tag == "b" || tag == "strong") {
+    return Push(kOpenBold);
+  } else if (tag == "i" || tag == "em") {
+    return Push(kOpenItalic);
+  } else if (tag == "u") {
+    return Push(kOpenUnderline);
+  } else if (tag == "ul" || tag == "ol") {
+    EndParagraph();
+    return Push(tag == "ul" ? kOpenBulletList : kOpenNumberList);
+  } else if (tag == "script" || tag == "style") {
+    return SkipTo(tag == "script" ? "</script" : "</style");
+  } else if (tag == "title") {
+    std::string title;
+    for (int c = input_.Get(); c >= 0 && c != '<'; c = input_.Get()) {
+      if (title.size() < kMaxTitle) title += static_cast<char>(c);
+    }
+    if (!title.empty()) events_.DocumentName(title);
+    return SkipTo(">");
+  }
+  return kOk;
+}
+
+void CHtmlReader::EndElement(const std::string& tag) {
+  if (tag == "b" || tag == "strong") Pop(kOpenBold);
+  else if (tag == "i" || tag == "em") Pop(kOpenItalic);
+  else if (tag == "u") Pop(kOpenUnderline);
+  else if (tag == "ul") Pop(kOpenBulletList);
+  else if (tag == "ol") Pop(kOpenNumberList);
+  if (tag == "p" || tag == "div" || tag == "li" || tag == "td" || tag == "th" || tag == "ul" ||
+      tag == "ol" || tag == "blockquote" || tag == "pre" || (tag.size() == 2 && tag[0] == 'h')) {
+    EndParagraph();
+    blockStyle_ = kHtmlNormal;
+  }
+}
+
+// After '<': a comment, a declaration, or a start or end tag whose
+// attributes (quoted ones may hold '>') are skipped.
+int CHtmlReader::Tag() {
+  int c = input_.Get();
+  if (c == '!' || c == '?') {
+    if (c == '!' && input_.Peek() == '-') {
+      (void)input_.Get();
+      if (input_.Peek() == '-') {
+        (void)input_.Get();
+        return SkipTo("-->");
+      }
+    }
+    return SkipTo(">");
+  }
+  const bool closing = c == '/';
+  if (closing) c = input_.Get();
+  if (c < 0 || !std::isalpha(c)) {
+    // A lone '<' is text.
+    Character('<');
+    if (closing) Character('/');
+    if (c >= 0) input_.Unget();
+    return kOk;
+  }
+  std::string tag;
+  while (c >= 0 && (std::isalnum(c) || c == '-' || c == ':')) {
+    if (tag.size() < kMaxTagName) tag += static_cast<char>(std::tolower(c));
+    c = input_.Get();
+  }
+  char quote = 0;
+  while (c >= 0 && (quote != 0 || c != '>')) {
+    if (quote != 0 && c == quote) quote = 0;
+    else if (quote == 0 && (c == '"' || c == '\'')) quote = static_cast<char>(c);
+    c = input_.Get();
+  }
+  if (c < 0) return kOk;
+  if (closing) {
+    EndElement(tag);
+    return kOk;
+  }
+  return StartElement(tag);
+}
+
+int CHtmlReader::Run(const std::string& name) {
+  events_.DocumentName(name);
+  events_.DeclareStyle(kHtmlNormal, kHtmlNormal, kStyleNormal);
+  for (int level = 1; level <= 6; ++level) {
+    events_.DeclareStyle(kHtmlHeading1 + level - 1, kHtmlNormal, HeadingStyleName(level));
+  }
+  events_.DeclareStyle(kHtmlBullet, kHtmlNormal, kStyleListBullet);
+  events_.DeclareStyle(kHtmlNumber, kHtmlNormal, kStyleListNumber);
+  events_.DeclareStyle(kHtmlCell, kHtmlNormal, kStyleTableCell);
+  // Skip a byte-order mark.
+  if (input_.Peek() == 0xEF) {
+    (void)input_.Get();
+    if (input_.Peek() == 0xBB) {
+      (void)input_.Get();
+      if (input_.Peek() == 0xBF) (void)input_.Get();
+    } else {
+      (void)input_.Rewind();
+    }
+  }
+  for (int c = input_.Get(); c >= 0; c = input_.Get()) {
+    int result = kOk;
+    if (c == '<') {
+      result = Tag();
+    } else if (c == '&') {
+      result = Entity();
+    } else if (c >= 0x80) {
+      const int32_t code = ReadUtf8(c, input_);
+      Character(code >= 0 ? static_cast<uint32_t>(code) : Cp1252ToUnicode(static_cast<uint8_t>(c)));
+    } else {
+      Character(static_cast<uint32_t>(c));
+    }
+    if (result != kOk) return result;
+  }
+  FlushText();
+  if (input_.HasFailed()) return kInputUnreadable;
+  return events_.End();
+}
+
+// ---- Writing ------------------------------------------------------------
+
+class CHtmlWriter final : public IDocumentEvents {
+ public:
+  explicit CHtmlWriter(CByteOutput& output) : output_(output) {}
+
+  void DocumentName(const std::string& name) override { name_ = name; }
+  void DeclareFont(int32_t, const std::string&) override {}
+  void DeclareStyle(int32_t number, int32_t, const std::string& name) override {
+    if (styles_.size() < 10000) styles_.push_back({number, name});
+  }
+  void DeclareProperty(char, int32_t) override {}
+  void BeginParagraph(int32_t style) override;
+  void Format(const SCharFormat& format) override { pending_ = format; }
+  void Text(const char* bytes, size_t length) override;
+  void LineBreak() override {
+    Open();
+    output_.Put("<br>");
+  }
+  void SectionBreak() override {}
+  int End() override;
+
+ private:
+  struct SStyle {
+    int32_t number;
+    std::string name;
+  };
+  void Prologue();
+  void Open();
+  void CloseParagraph();
+  void CloseContainer();
+  void Escaped(uint32_t codePoint);
+  std::string TagOf(int32_t style, char& container) const;
+
+  CByteOutput& output_;
+  std::string name_;
+  std::vector<SStyle> styles_;
+  bool started_ = false;
+  std::string paragraphTag_;  // empty when no paragraph is open
+  char container_ = 0;        // 'u', 'o', 't' or 0
+  SCharFormat written_;
+  SCharFormat pending_;
+};
+
+std::string CHtmlWriter::TagOf(int32_t style, char& container) const {
+  container = 0;
+  std::string name;
+  for (const SStyle& s : styles_) {
+    if (s.number == style) name = s.name;
+  }
+  if (const int level = HeadingLevelOf(name); level > 0) return "h" + std::to_string(level);
+  if (name == kStyleListBullet) container = 'u';
+  if (name == kStyleListNumber) container = 'o';
+  if (name == kStyleTableCell) container = 't';
+  return container == 't' ? "td" : container != 0 ? "li" : "p";
+}
+
+void CHtmlWriter::Prologue() {
+  if (started_) return;
+  started_ = true;
+  output_.Put("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
+  for (const char c : name_) Escaped(Cp1252ToUnicode(static_cast<uint8_t>(c)));
+  output_.Put("</title>\n</head>\n<body>\n");
+}
+
+void CHtmlWriter::CloseParagraph() {
+  if (paragraphTag_.empty()) return;
+  if (written_.underline) output_.Put("</u>");
+  if (written_.italic) output_.Put("</i>");
+  if (written_.bold) output_.Put("</b>");
+  written_ = SCharFormat();
+  output_.Put("</" + paragraphTag_ + ">\n");
+  paragraphTag_.clear();
+}
+
+void CHtmlWriter::CloseContainer() {
+  if (container_ == 'u') output_.Put("</ul>\n");
+  if (container_ == 'o') output_.Put("</ol>\n");
+  if (container_ == 't') output_.Put("</tr></table>\n");
+  container_ = 0;
+}
+
+void CHtmlWriter::BeginParagraph(int32_t style) {
+  Prologue();
+  CloseParagraph();
+  char container = 0;
+  const std::string tag = TagOf(style, container);
+  if (container != container_) {
+    CloseContainer();
+    if (container == 'u') output_.Put("<ul>\n");
+    if (container == 'o') output_.Put("<ol>\n");
+    if (container == 't') output_.Put("<table><tr>");
+    container_ = container;
+  }
+  output_.Put("<" + tag + ">");
+  paragraphTag_ = tag;
+  pending_ = SCharFormat();
+}
+
+void CHtmlWriter::Open() {
+  if (paragraphTag_.empty()) BeginParagraph(styles_.empty() ? 0 : styles_.front().number);
+}
+
+void CHtmlWriter::Escaped(uint32_t c) {
+  switch (c) {
+    case '&':
+      output_.Put("&amp;");
+      return;
+    case '<':
+      output_.Put("&lt;");
+      return;
+    case '>':
+      output_.Put("&gt;");
+      return;
+    case 0xA0:
+      output_.Put("&nbsp;");
+      return;
+    default: {
+      std::string encoded;
+      AppendUtf8(c, encoded);
+      output_.Put(encoded);
+    }
+  }
+}
+
+void CHtmlWriter::Text(const char* bytes, size_t length) {
+  Open();
+  if (!(pending_ == written_)) {
+    // Tags nest: close the open ones, open the wanted ones again.
+    if (written_.underline) output_.Put("</u>");
+    if (written_.italic) output_.Put("</i>");
+    if (written_.bold) output_.Put("</b>");
+    if (pending_.bold) output_.Put("<b>");
+    if (pending_.italic) output_.Put("<i>");
+    if (pending_.underline) output_.Put("<u>");
+    written_ = pending_;
+  }
+  for (size_t i = 0; i < length; ++i) Escaped(Cp1252ToUnicode(static_cast<uint8_t>(bytes[i])));
+}
+
+int CHtmlWriter::End() {
+  Prologue();
+  CloseParagraph();
+  CloseContainer();
+  output_.Put("</body>\n</html>\n");
+  return output_.Close() ? kOk : kOutputUnwritable;
+}
+
+}  // namespace
+
+int ReadHtml(CByteInput& input, const std::string& name, IDocumentEvents& events) {
+  return CHtmlReader(input, events).Run(name);
+}
+
+std::unique_ptr<IDocumentEvents> MakeHtmlWriter(CByteOutput& output) {
+  return std::make_unique<CHtmlWriter>(output);
+}
+
+}  // namespace mdfconv

@@ -1,0 +1,32 @@
+// RunMdfConverter: one run of the document converter library, which the
+// documents load from the program directory by its full path (never through
+// the system's library search) and unload again after the call.
+//
+// The converter's entry takes each path as a zero-terminated string of at
+// most kMaxConverterPath characters; a longer path is refused before the
+// library is even loaded, because a cut path would name another file.
+#pragma once
+
+#include <cstdint>
+
+#include <string>
+
+#include "base/RefString.h"
+
+// The converter library's file name in the program directory.
+inline constexpr const char* kConverterLibraryName = "libmdfconvert.so";
+inline constexpr uint32_t kMaxConverterPath = 127;
+
+enum : int32_t {
+  kConverterNotLoaded = 563,     // the library is not there or cannot be loaded
+  kConverterNoEntry = 564,       // the library has no MDFConvert
+  kConverterPathTooLong = 565,   // a path cannot be passed whole
+};
+
+// The native spelling of an engine path as the converter receives it;
+// false when it is longer than kMaxConverterPath or empty.
+[[nodiscard]] bool ConverterPath(const CRefString& path, std::string& native);
+
+// Converts `from` into `to`: 0, the converter's own non-zero result, or one
+// of the results above.
+int32_t RunMdfConverter(const CRefString& from, const CRefString& to);

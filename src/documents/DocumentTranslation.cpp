@@ -1,0 +1,236 @@
+#include "documents/DocumentTranslation.h"
+
+#include <string>
+
+#include "base/WideString.h"
+#include "documents/mdf/MdfElement.h"
+#include "documents/styles/StyleSheet.h"
+#include "model/sentence/TokenSourceMap.h"
+#include "model/sentence/WordLink.h"
+
+namespace {
+
+constexpr uint16_t kDefaultStyle = 1024;
+
+// Texts written without a blank before them.
+const char* const kNoSpaceBefore[] = {
+    ",", ".", ";", "\x85", "?", "!", ")", ">>", "--", "\"-", "'-", ":", "]", "}", ")", "%",
+    "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2", "%", "\\062", "...", ".."};
+// Texts written without a blank after them.
+const char* const kNoSpaceAfter[] = {
+    "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "$", "\xA2", "\xBF",
+    "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA3$", "#", "\xA5", "\\060"};
+
+template <size_t N>
+bool InTable(const char* const (&table)[N], const std::string& text) {
+  for (const char* entry : table) {
+    if (text == entry) return true;
+  }
+  return false;
+}
+
+std::string Std(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
+CRefString Ref(const std::string& text) {
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The elements of a text (from each '<' to the next '>'), plain text
+// between them dropped.
+CMdfElementList ElementsOf(const std::string& text) {
+  std::string joined;
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at)) {
+    const size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    joined.append(text, at, end - at + 1);
+    at = end + 1;
+  }
+  CMdfElementList list;
+  if (!joined.empty()) (void)list.FromText(joined.data(), static_cast<uint32_t>(joined.size()));
+  return list;
+}
+
+// Splits a list into its flagged character elements and the rest.
+void SplitFormats(const CMdfElementList& all, CMdfElementList& formats, std::string& other) {
+  formats = CMdfElementList();
+  for (uint32_t i = 0; i < all.GetCount(); ++i) {
+    const CMdfElement element = all.GetAt(i);
+    if (element.GetCategory() == 'c' && element.GetFlag()) {
+      (void)formats.Append(element);
+    } else {
+      other += Std(element.ToText());
+    }
+  }
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') out += "\\092";
+    else if (c == '>') out += "\\062";
+    else if (c == '<') out += "\\060";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CDocumentTranslation::HasText(const CRefString& text) {
+  const char* const bytes = text.GetText();
+  const uint32_t length = text.GetLength();
+  for (uint32_t i = 0; i < length; ++i) {
+    if (bytes[i] == '<') {
+      while (i < length && bytes[i] != '>') ++i;
+      continue;
+    }
+    if (!IsBlankOrTab(bytes[i])) return true;
+  }
+  return false;
+}
+
+void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWords* words, int32_t session,
+                                          CMdfElementList& formatState, const CRefString& record) {
+  startFormats_ = CMdfElementList();
+  endFormats_ = CMdfElementList();
+  tokens = CSharedWordList();
+  const std::string text = Std(record);
+  // The body: from the first character that is neither blank, tab nor part
+  // of an element to the last one.
+  size_t start = 0;
+  for (;;) {
+    while (start < text.size() && IsBlankOrTab(text[start])) ++start;
+    if (start >= text.size() || text[start] != '<') break;
+    const size_t close = text.find('>', start);
+    start = close == std::string::npos ? text.size() : close + 1;
+  }
+  size_t end = text.size();
+  for (;;) {
+    while (end > start && IsBlankOrTab(text[end - 1])) --end;
+    if (end <= start || text[end - 1] != '>') break;
+    const size_t open = text.rfind('<', end - 1);
+    if (open == std::string::npos || open < start) break;
+    end = open;
+  }
+  const std::string prefix = text.substr(0, start);
+  const std::string body = text.substr(start, end - start);
+  const std::string suffix = text.substr(end);
+  prefix_ = Ref(prefix);
+
+  CMdfElementList running = formatState;
+  std::string prefixRest = prefix;
+  if (prefix.rfind("<pa", 0) == 0 && GetDocumentFile() != nullptr) {
+    const size_t close = prefix.find('>');
+    CMdfElement paragraph;
+    paragraph.Parse(Ref(prefix.substr(0, close + 1)));
+    uint16_t style = kDefaultStyle;
+    if (paragraph.GetCategory() == 'p' && paragraph.GetCode() == 'a') {
+      style = static_cast<uint16_t>(paragraph.GetValue(0).GetInt());
+    }
+    CMdfStyleSheet& sheet = GetDocumentFile()->GetStyleSheet();
+    (void)sheet.GetStyleClass(style);
+    running = sheet.ResolveStyle(style, true);
+    prefixRest = prefix.substr(close + 1);
+  }
+  CMdfElementList formats;
+  std::string pending;
+  std::string ignored;
+  SplitFormats(ElementsOf(prefixRest), formats, ignored);
+  (void)running.Override(formats);
+  startFormats_ = running;
+  tokens.SetDefaultInfo(running.ToText());
+
+  IParagraphSplitter& splitter = splitter_ != nullptr ? *splitter_ : ownSplitter_;
+  splitter.Start(Ref(body));
+  CRefString gap;
+  CRefString token;
+  int32_t kind = 0;
+  auto takeGap = [&] {
+    SplitFormats(ElementsOf(Std(gap)), formats, pending);
+    (void)running.Override(formats);
+  };
+  while (splitter.Next(gap, token, kind)) {
+    takeGap();
+    const CRefString info = running.ToText();
+    if (kind == kSplitWordWithStop) {
+      const bool known = words != nullptr && words->IsKnownWord(session, CWideString::FromText(token.GetText()));
+      if (!known && token.GetLength() > 1 && token.GetText()[token.GetLength() - 1] == '.') {
+        (void)tokens.AppendPair(CRefString::FromBytes(token.GetText(), token.GetLength() - 1), info);
+        (void)tokens.AppendPair(CRefString("."), info);
+        continue;
+      }
+    }
+    (void)tokens.AppendPair(token, info);
+  }
+  takeGap();
+  endFormats_ = running;
+  std::string suffixOther;
+  SplitFormats(ElementsOf(suffix), formats, suffixOther);
+  (void)running.Override(formats);
+  formatState = running;
+  suffix_ = Ref(pending + suffix);
+}
+
+void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
+  CMdfElementList running = startFormats_;
+  CMdfElementList defaults;
+  (void)defaults.FromText(tokens.GetDefaultInfo());
+  (void)running.Override(defaults);
+  for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+    CMdfElementList formats;
+    if (tokens.GetInfo(i).IsEmpty()) {
+      formats = running;
+    } else {
+      (void)formats.FromText(tokens.GetInfo(i));
+    }
+    formats.Subtract(running);
+    (void)running.Override(formats);
+    tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
+  }
+  CMdfElementList end = endFormats_;
+  end.Subtract(running);
+  suffix_ = CRefString::Concat(end.ToText(), suffix_);
+}
+
+bool CDocumentTranslation::IsUnfoundWord(uint32_t index, const CSentenceContextRef& context) {
+  const int32_t piece = context.GetTargetTokenMap().FindPiece(static_cast<int32_t>(index), 0, 0);
+  // A token outside the map matches no link (a source-only link has no
+  // target position either).
+  if (piece < 0) return false;
+  for (uint32_t i = 0; i < context.GetWordLinkCount(); ++i) {
+    const CWordLinkRef link = context.GetWordLink(i);
+    if (link.GetTargetPosition() == piece) return link.HasFlag2();
+  }
+  return false;
+}
+
+CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const CSentenceContextRef& context,
+                                                  const CRefString& markerPrefix, const CRefString& markerSuffix) {
+  ReduceWordFormats(tokens);
+  std::string out;
+  bool needsSpace = false;
+  bool previousUnfound = false;
+  for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+    const bool unfound = IsUnfoundWord(i, context);
+    if (previousUnfound && !unfound) out += "<cz1l0>";
+    std::string text = Escaped(Std(tokens.GetText(i)));
+    if (needsSpace && !InTable(kNoSpaceBefore, text)) out += ' ';
+    out += Std(tokens.GetInfo(i));
+    if (unfound) {
+      if (!previousUnfound) out += "<cz1l1>";
+      text = Std(markerPrefix) + text + Std(markerSuffix);
+    }
+    // A quote token with its hyphen (a quote's opening or closing form) is
+    // written as the quote alone.
+    if (text.size() == 2 && ((text[0] == '-' && (text[1] == '"' || text[1] == '\'')) ||
+                             (text[1] == '-' && (text[0] == '"' || text[0] == '\'')))) {
+      out += text[0] == '-' ? text[1] : text[0];
+    } else {
+      out += text;
+    }
+    needsSpace = !InTable(kNoSpaceAfter, text);
+    previousUnfound = unfound;
+  }
+  return Ref(Std(prefix_) + out + Std(suffix_));
+}
