@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
 # Builds the system and its demo installation, then starts the workbench.
+#   ./run.sh [--core-only] [workbench arguments ...]
+# --core-only (or WB_CORE_ONLY=1) builds the demo with the small core
+# dictionaries alone, without the FreeDict packages.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-wb_install_missing
-wb_install_freedict
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF -DWB_BENCHMARKS=OFF
-# The first build imports the dictionaries of the 30 directions (a few
-# minutes; one line per direction); later builds import only what changed.
+core_only="${WB_CORE_ONLY:-0}"
+if [ "${1:-}" = "--core-only" ]; then
+  core_only=1
+  shift
+fi
+
+wb_install_missing
+import=ON
+if [ "$core_only" = 1 ]; then
+  import=OFF
+else
+  wb_install_freedict || exit 1
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF \
+  -DWB_BENCHMARKS=OFF -DWB_IMPORT_FREEDICT="$import"
+# The first build imports the dictionaries of the 30 directions (one line
+# per direction); later builds import only what changed.
 cmake --build build -j "$(wb_jobs)"
 
-echo "Demo installation: build/demo"
+if [ "$import" = OFF ]; then
+  echo "Demo installation: build/demo (core dictionaries only, as asked: about a hundred entries per direction)"
+else
+  echo "Demo installation: build/demo"
+fi
 program=build/demo/workbench
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display to show the workbench on. Start it on a virtual one with:"
