@@ -15,6 +15,7 @@
 #include "base/TextTableFile.h"
 #include "engine/caches/TableFileCache.h"
 #include "model/grammar/LanguageTable.h"
+#include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "support/EngineInstallation.h"
 #include "support/LexArchiveWriter.h"
@@ -300,6 +301,32 @@ TEST_F(CPairConfigurationTest, FoundDictionariesJoinTheirDirectionsChainAfterThe
   EXPECT_EQ(MemberNames(*pair.GetForwardChain()), (std::vector<std::string>{"ESGEN", "ESMYDICT"}));
   EXPECT_EQ(MemberNames(*pair.GetReverseChain()), (std::vector<std::string>{"SEGEN", "SEOTHER"}));
   EXPECT_TRUE(configuration->IsKnownDictionaryName("esmydict.iid"));
+  EXPECT_TRUE(hook.Messages().empty());
+}
+
+TEST_F(CPairConfigurationTest, PartsOfTheMainDictionaryFollowItInOrderBeforeFoundOnes) {
+  auto installation = std::make_unique<CEngineInstallation>(Options().Pairs({"ES"}));
+  // Written out of order, and a found dictionary whose name sorts first.
+  ASSERT_TRUE(installation->WriteFlatDictionary("ESGEN3", "ES", {"zebra\tNoun\tcebra\t"}));
+  ASSERT_TRUE(installation->WriteFlatDictionary("ESAAA", "ES", {"cat\tNoun\tgato\t"}));
+  ASSERT_TRUE(installation->WriteFlatDictionary("ESGEN2", "ES", {"moon\tNoun\tluna\t"}));
+  // A part after a missing one is no part of the main dictionary.
+  ASSERT_TRUE(installation->WriteFlatDictionary("SEGEN3", "SE", {"luna\tNoun\tmoon\t"}));
+  installation_ = std::move(installation);
+  ASSERT_TRUE(installation_->MakeCurrent());
+  CRecordingMessageHook hook;
+  auto configuration = Reload();
+  ASSERT_EQ(configuration->GetPairCount(), 1u);
+  const CPairRecord& pair = configuration->GetPair(0);
+  EXPECT_EQ(MemberNames(*pair.GetForwardChain()),
+            (std::vector<std::string>{"ESGEN", "ESGEN2", "ESGEN3", "ESAAA"}));
+  EXPECT_EQ(MemberNames(*pair.GetReverseChain()), (std::vector<std::string>{"SEGEN", "SEGEN3"}));
+  EXPECT_TRUE(configuration->IsKnownDictionaryName("esgen2.idd"));
+  // The chain finds a word of a part.
+  CEntryWordHandle entry = NewEntryWord(kE, kS);
+  ASSERT_TRUE(pair.GetForwardChain()->FindEntry("MOON", entry));
+  ASSERT_EQ(entry.GetReadingCount(), 1);
+  EXPECT_EQ(Text(entry.GetReadingString(0)), "luna");
   EXPECT_TRUE(hook.Messages().empty());
 }
 
