@@ -617,6 +617,9 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   fixture.Add({"kommen"}, "kommen <v, intr>\narrive <v>, come <v>\n");
   fixture.Add({"haus"}, "Haus <n, neut>\nestablishment, house\n");
   fixture.Add({"alt"}, "alt <adj>\nalto, old\n");
+  // Both confirmed first: the more common word, with more entries in the
+  // reverse dictionary, comes first.
+  fixture.Add({"bank"}, "Bank <n, fem>\nbench, bank\n");
   // English to German, the reverse direction.
   CTranslationConfirmations confirmations;
   confirmations.AddReverseEntry("come <v>\nkommen <v>\n");
@@ -624,6 +627,10 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   confirmations.AddReverseEntry("house\nHaus <neut>\n");
   confirmations.AddReverseEntry("establishment\nEinrichtung, Gesch\xC3\xA4" "ft, Haus\n");
   confirmations.AddReverseEntry("old <adj>\nalt\n");
+  confirmations.AddReverseEntry("bench <n>\nBank\n");
+  confirmations.AddReverseEntry("bank <n>\nBank, Ufer\n");
+  confirmations.AddReverseEntry("bank <n>\nGeldinstitut\n");
+  EXPECT_EQ(confirmations.EntryCount("Bank"), 2u);
   EXPECT_EQ(confirmations.Place("kommen", "arrive"), 1u);
   EXPECT_EQ(confirmations.Place("KOMMEN", "Come"), 0u);
   EXPECT_EQ(confirmations.Place("kommen", "cum"), CTranslationConfirmations::kNotConfirmed);
@@ -638,6 +645,7 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
                                                            {"kommen", kPosVerb, "cum"}}));
   EXPECT_EQ(Readings("HAUS").front().translation, "house");
   EXPECT_EQ(Readings("ALT").front().translation, "old");
+  EXPECT_EQ(Readings("BANK").front().translation, "bank");
   // The labels went to the comments.
   EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tslang\t"), std::string::npos) << source_;
 }

@@ -333,8 +333,6 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   reading.comment = std::move(comment);
   reading.entry = pivoting_ ? kPivotEntry : filling_ ? kFillEntry : counts_.entriesRead - 1;
   reading.partOfSpeech = partOfSpeech;
-  reading.rank =
-      RankTranslation(confirmations_, reading.headword, reading.translation, reading.comment);
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);
@@ -733,7 +731,15 @@ std::vector<SPartKey> CDirectionImport::PartKeys(const std::vector<uint8_t>& kep
 
 bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
   EstimateCodes();
-  for (SReading& reading : readings_) reading.nibbles = EstimateNibbles(reading);
+  // How many readings have each translation: a common word translates
+  // many headwords.
+  std::unordered_map<std::string, uint32_t> uses;
+  for (const SReading& reading : readings_) ++uses[LowerWindows1252(reading.translation)];
+  for (SReading& reading : readings_) {
+    reading.nibbles = EstimateNibbles(reading);
+    reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
+                                   reading.comment, uses[LowerWindows1252(reading.translation)]);
+  }
   // Each headword's readings in the order of their rank; the sort is
   // stable, so equal ranks keep the dictionary's order.
   std::stable_sort(readings_.begin(), readings_.end(), [](const SReading& a, const SReading& b) {

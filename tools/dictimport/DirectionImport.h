@@ -162,7 +162,7 @@ class CDirectionImport {
     uint32_t entry;          // the FreeDict entry it came from, or kFillEntry, kPivotEntry
     uint32_t bytes;          // what it adds to its record, about
     uint32_t nibbles;        // what it adds to the coded records, about
-    uint32_t rank;           // its place among the key's readings, lower first
+    uint64_t rank;           // its place among the key's readings, lower first
     uint8_t partOfSpeech;
     uint8_t pattern;
   };

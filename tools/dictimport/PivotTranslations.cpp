@@ -33,9 +33,10 @@ void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
 }
 
 void CPivotTranslations::AddSecond(SRoute& route, const std::string& from, const std::string& to,
-                                   bool newSense) {
+                                   bool inverted, bool newSense) {
   SSecond& second = route.second[LowerWindows1252(from)];
-  if (newSense || second.senses == 0) ++second.senses;
+  uint32_t& senses = second.senses[inverted ? 1 : 0];
+  if (newSense || senses == 0) ++senses;
   AddUnique(second.translations, to);
 }
 
@@ -65,9 +66,9 @@ void CPivotTranslations::AddEntry(SRoute& route, const std::string& utf8, bool f
             AddFirst(route, headText, headClass, termText);
           }
         } else if (inverted) {
-          AddSecond(route, termText, headText, true);
+          AddSecond(route, termText, headText, true, true);
         } else {
-          AddSecond(route, headText, termText, firstOfSense);
+          AddSecond(route, headText, termText, false, firstOfSense);
         }
         firstOfSense = false;
       }
@@ -129,7 +130,7 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
             at->second.order = found.size();
           }
           at->second.routes.insert({r, pivot});
-          at->second.singleSense = at->second.singleSense || second->second.senses == 1;
+          at->second.singleSense = at->second.singleSense || second->second.SingleSense();
         }
       }
     }

@@ -18,6 +18,7 @@
 // copyable.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -68,7 +69,11 @@ class CPivotTranslations {
   };
   struct SSecond {
     std::vector<std::string> translations;
-    uint32_t senses = 0;
+    // The senses each of the leg's two dictionaries gives the word (read
+    // as it stands, read inverted): the same sense is in both, so they are
+    // never added up.
+    uint32_t senses[2] = {0, 0};
+    bool SingleSense() const { return std::max(senses[0], senses[1]) == 1; }
   };
   struct SRoute {
     std::unordered_map<std::string, SFirst> first;    // by lower-cased headword
@@ -78,7 +83,7 @@ class CPivotTranslations {
   static void AddFirst(SRoute& route, const std::string& from, const SWordClass& fromClass,
                        const std::string& to);
   static void AddSecond(SRoute& route, const std::string& from, const std::string& to,
-                        bool newSense);
+                        bool inverted, bool newSense);
   static void AddEntry(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
 
   std::vector<SRoute> routes_;
