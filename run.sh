@@ -1,17 +1,59 @@
 #!/usr/bin/env bash
 # Builds the system and its demo installation, then starts the workbench.
+#   ./run.sh [--core-only] [workbench arguments ...]
+# --core-only (or WB_CORE_ONLY=1) builds the demo with the small core
+# dictionaries alone, without the FreeDict packages.
+# The user's dictionaries live in WB_USER_DICTIONARIES, by default
+# $XDG_DATA_HOME/tivorenza/dictionaries (~/.local/share/... without it),
+# never in the build tree.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-wb_install_missing
-wb_install_freedict
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF -DWB_BENCHMARKS=OFF
-# The first build imports the dictionaries of the 30 directions (a few
-# minutes; one line per direction); later builds import only what changed.
+core_only="${WB_CORE_ONLY:-0}"
+if [ "${1:-}" = "--core-only" ]; then
+  core_only=1
+  shift
+fi
+
+wb_install_missing
+import=ON
+if [ "$core_only" = 1 ]; then
+  import=OFF
+else
+  wb_install_freedict || exit 1
+fi
+
+user_dictionaries="${WB_USER_DICTIONARIES:-${XDG_DATA_HOME:-$HOME/.local/share}/tivorenza/dictionaries}"
+case "$user_dictionaries" in
+  *" "*)
+    echo "ERROR: the directory of the user dictionaries may not hold a blank: $user_dictionaries" >&2
+    echo "Choose another one with WB_USER_DICTIONARIES=<directory> ./run.sh" >&2
+    exit 1 ;;
+esac
+mkdir -p "$user_dictionaries"
+user_dictionaries="$(cd "$user_dictionaries" && pwd)/"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF \
+  -DWB_BENCHMARKS=OFF -DWB_IMPORT_FREEDICT="$import" -DWB_USER_DICTIONARY_DIR="$user_dictionaries"
+# The first build imports the dictionaries of the 30 directions (one line
+# per direction); later builds import only what changed.
 cmake --build build -j "$(wb_jobs)"
 
-echo "Demo installation: build/demo"
+# The engine finds the main dictionaries in the directory of the user
+# dictionaries: links to the installation's, made again after each build
+# (the links of parts that are gone go too; the user's own files stay).
+find "$user_dictionaries" -maxdepth 1 -type l -name '??GEN*' -delete
+for main in build/demo/??GEN*.I??; do
+  ln -sf "$(pwd)/$main" "$user_dictionaries$(basename "$main")"
+done
+
+if [ "$import" = OFF ]; then
+  echo "Demo installation: build/demo (core dictionaries only, as asked: about a hundred entries per direction)"
+else
+  echo "Demo installation: build/demo"
+fi
+echo "Your dictionaries (<S><T>USER): $user_dictionaries"
 program=build/demo/workbench
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display to show the workbench on. Start it on a virtual one with:"

@@ -26,8 +26,8 @@ wb_install_missing() {
 
 # FreeDict's dictionaries for the 26 directions among the six languages
 # that it has (the demo installation inverts the reverse direction for the
-# other four). Optional: without them the main dictionaries hold the core
-# dictionaries alone.
+# other four). The demo installation needs them: without them every
+# direction holds only its core dictionary of about a hundred entries.
 WB_FREEDICT_PACKAGES=()
 for wb_source in eng spa deu fra ita por; do
   for wb_target in eng spa deu fra ita por; do
@@ -39,8 +39,10 @@ for wb_source in eng spa deu fra ita por; do
 done
 unset wb_source wb_target
 
-# Installs the FreeDict packages that are missing, or says how to; never
-# fails, since the build does without them.
+# Installs the FreeDict packages that are missing. Fails (status 1) with a
+# message that says what failed and the command to run again when they
+# cannot be installed, so that no build goes on with the core dictionaries
+# alone by accident.
 wb_install_freedict() {
   local missing=()
   local pkg
@@ -50,16 +52,26 @@ wb_install_freedict() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo="sudo "
   if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
     echo "Installing the FreeDict dictionaries: ${missing[*]}"
     if DEBIAN_FRONTEND=noninteractive apt-get update -q &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; then
       return 0
     fi
   fi
-  echo "FreeDict dictionaries are missing; the demo installation is built without them:"
-  echo "  sudo apt-get install ${missing[*]}"
-  return 0
+  {
+    echo
+    echo "ERROR: the FreeDict dictionary packages could not be installed"
+    echo "(${#missing[@]} missing: ${missing[*]})."
+    echo "The demo installation needs them for its dictionaries. Install them"
+    echo "(another package manager may hold the lock: wait for it to finish), then run this again:"
+    echo "    ${sudo}apt-get install ${missing[*]}"
+    echo "To build the small demo with the core dictionaries alone on purpose:"
+    echo "    ./run.sh --core-only      (or WB_CORE_ONLY=1 ./run.sh)"
+  } >&2
+  return 1
 }
 
 # Parallel jobs for the build.

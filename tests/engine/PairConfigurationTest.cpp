@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "base/TextTableFile.h"
 #include "engine/caches/TableFileCache.h"
 #include "model/grammar/LanguageTable.h"
+#include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/CtreeDictTable.h"
+#include "support/EditorEntries.h"
 #include "support/EngineInstallation.h"
 #include "support/LexArchiveWriter.h"
 #include "support/RecordingMessageHook.h"
@@ -301,6 +304,67 @@ TEST_F(CPairConfigurationTest, FoundDictionariesJoinTheirDirectionsChainAfterThe
   EXPECT_EQ(MemberNames(*pair.GetReverseChain()), (std::vector<std::string>{"SEGEN", "SEOTHER"}));
   EXPECT_TRUE(configuration->IsKnownDictionaryName("esmydict.iid"));
   EXPECT_TRUE(hook.Messages().empty());
+}
+
+TEST_F(CPairConfigurationTest, PartsOfTheMainDictionaryFollowItInOrderBeforeFoundOnes) {
+  auto installation = std::make_unique<CEngineInstallation>(Options().Pairs({"ES"}));
+  // Written out of order, and a found dictionary whose name sorts first.
+  ASSERT_TRUE(installation->WriteFlatDictionary("ESGEN3", "ES", {"zebra\tNoun\tcebra\t"}));
+  ASSERT_TRUE(installation->WriteFlatDictionary("ESAAA", "ES", {"cat\tNoun\tgato\t"}));
+  ASSERT_TRUE(installation->WriteFlatDictionary("ESGEN2", "ES", {"moon\tNoun\tluna\t"}));
+  // A part after a missing one is no part of the main dictionary.
+  ASSERT_TRUE(installation->WriteFlatDictionary("SEGEN3", "SE", {"luna\tNoun\tmoon\t"}));
+  installation_ = std::move(installation);
+  ASSERT_TRUE(installation_->MakeCurrent());
+  CRecordingMessageHook hook;
+  auto configuration = Reload();
+  ASSERT_EQ(configuration->GetPairCount(), 1u);
+  const CPairRecord& pair = configuration->GetPair(0);
+  EXPECT_EQ(MemberNames(*pair.GetForwardChain()),
+            (std::vector<std::string>{"ESGEN", "ESGEN2", "ESGEN3", "ESAAA"}));
+  EXPECT_EQ(MemberNames(*pair.GetReverseChain()), (std::vector<std::string>{"SEGEN", "SEGEN3"}));
+  EXPECT_TRUE(configuration->IsKnownDictionaryName("esgen2.idd"));
+  // The chain finds a word of a part.
+  CEntryWordHandle entry = NewEntryWord(kE, kS);
+  ASSERT_TRUE(pair.GetForwardChain()->FindEntry("MOON", entry));
+  ASSERT_EQ(entry.GetReadingCount(), 1);
+  EXPECT_EQ(Text(entry.GetReadingString(0)), "luna");
+  EXPECT_TRUE(hook.Messages().empty());
+}
+
+TEST_F(CPairConfigurationTest, AUserDictionaryIsCreatedInTheDictionaryDirectoryNotTheProgramOne) {
+  // The main dictionaries lie in a dictionary directory of their own
+  // (switch Q), as the demo installation links them into the user's data
+  // directory; everything else stays in the program directory.
+  auto installation = std::make_unique<CEngineInstallation>(
+      Options().Pairs({"ES"}).Omit("ESGEN.IDD").Omit("SEGEN.IDD"));
+  const std::string user = installation->Directory() + "user/";
+  ASSERT_TRUE(std::filesystem::create_directory(user));
+  ASSERT_TRUE(installation->WriteFlatDictionary("ESGEN", "ES", {"cat\tNoun\tgato\t"}, user));
+  ASSERT_TRUE(installation->WriteFlatDictionary("SEGEN", "SE", {"gato\tNoun\tcat\t"}, user));
+  installation_ = std::move(installation);
+  ASSERT_TRUE(installation_->MakeCurrent());
+  SetDirectoryQ(CRefString(user.c_str()));
+  auto configuration = Reload();
+  ASSERT_EQ(configuration->GetPairCount(), 1u);
+  CDictionaryChain& chain = *configuration->GetPair(0).GetForwardChain();
+  EXPECT_EQ(chain.AddReadings(0, "dog", MakeEditorEntry(9, 10, "dog", {"perro"}), CCodedTextArray()),
+            0);
+  const auto userFiles = [](const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(directory)) {
+      std::string name = file.path().filename().string();
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (name.rfind("ESUSER", 0) == 0) names.push_back(name);
+    }
+    return names;
+  };
+  EXPECT_FALSE(userFiles(user).empty());
+  EXPECT_TRUE(userFiles(installation_->Directory()).empty());
+  // The chain reads the new entry back from there.
+  CEntryWordHandle entry = NewEntryWord(kE, kS);
+  ASSERT_TRUE(chain.FindEntry("DOG", entry));
+  EXPECT_EQ(Text(entry.GetReadingString(0)), "perro");
 }
 
 TEST_F(CPairConfigurationTest, AFoundFileThatIsNoGoodDictionaryIsSkippedWithAMessage) {

@@ -425,6 +425,8 @@ void DictdSeeds(CSeedWriter& seeds) {
   add({"abide", "abide by"}, "abide /əˈbaɪd/ <v> (abided /ə/ <>)\n1. bleiben <v>, verweilen\n2. ertragen [fig.]\n");
   add({"house"}, "house <n>\nHaus <neut>; Heim <n> [Am.]\n   note: indented\n");
   add({"cat"}, "cat, kitty <n>\nKatze <fem>, Kater <masc>\nthe animal\n");
+  add({"nuevo"}, "nuevo, nueva /nw/ /nw/ <adj>\nneu 2.\nnicht alt\n 3.\n");
+  add({"bonito"}, "bonito <n>\nBonito (Fisch), (eine Thunfischart)\n");
   seeds.AddWithCuts("dictzip", JoinFuzzInput({index, Dictzip(text, 40)}));
   seeds.Add("gzip", JoinFuzzInput({index, Gzip(text)}));
   seeds.Add("empty", "");

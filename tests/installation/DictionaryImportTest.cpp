@@ -13,9 +13,14 @@
 
 #include "DictdReader.h"
 #include "DirectionImport.h"
+#include "DictionaryParts.h"
 #include "FreeDictEntry.h"
+#include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "OptionFiles.h"
+#include "PivotTranslations.h"
+#include "TranslationCleaning.h"
+#include "TranslationRanking.h"
 #include "WordClasses.h"
 #include "base/FileRoles.h"
 #include "base/RefString.h"
@@ -27,6 +32,7 @@
 #include "platform/Path.h"
 #include "platform/Text.h"
 #include "storage/dictionaries/DictRecordStore.h"
+#include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
@@ -145,6 +151,15 @@ void PrintTo(const SReadingText& reading, std::ostream* out) {
 }
 
 std::string Utf8(const CRefString& text) { return Win1252ToUtf8(Text(text)); }
+
+// The dictionary key of a word of plain letters.
+std::string AsciiUpper(const char* word) {
+  std::string key = word;
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
 
 // ---- The dictd reader -------------------------------------------------------
 
@@ -270,6 +285,73 @@ TEST(FreeDictEntryTest, ReadsTheShapesOfTheOtherConverters) {
     ASSERT_FALSE(entry.senses[0].translations.empty()) << c.entry;
     EXPECT_EQ(entry.senses[0].translations[0].text, c.firstTranslation) << c.entry;
   }
+}
+
+// The headword and translation texts as the importer takes them: variants
+// split, sense numbers and glosses out of the translations.
+TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
+  struct SCase {
+    const char* entry;
+    std::vector<std::string> headwords;
+    std::vector<std::string> translations;  // of every sense, in order
+    std::vector<std::string> firstLabels;   // of the first translation
+  };
+  const SCase cases[] = {
+      // Gender forms on one line become headwords of their own.
+      {"nuevo, nueva /nw/ /nw/ <adj>\nneu\n", {"nuevo", "nueva"}, {"neu"}, {}},
+      {"beau, belle <adj>\nsch\xC3\xB6n\n", {"beau", "belle"}, {"sch\xC3\xB6n"}, {}},
+      // A phrase with a comma stays one headword.
+      {"well, I never <interj>\nna so was\n", {"well, I never"}, {"na so was"}, {}},
+      // The number of the next sense at the end of a line, the next
+      // sense's definition and bare number below it.
+      {"maison /m/ <n, fem>\ncasa 2.\nB\xC3\xA2timent\n 3.\nLign\xC3\xA9"
+       "e\n",
+       {"maison"},
+       {"casa"},
+       {}},
+      {"chat <n>\n1. 2. gatto\n", {"chat"}, {"gatto"}, {}},
+      // A gloss in brackets is a label of the sense's translations.
+      {"Bonito <n, masc>\nbonito, (eine Thunfischart)\n",
+       {"Bonito"},
+       {"bonito"},
+       {"eine Thunfischart"}},
+      {"Bank <n, fem>\nbank (Geldinstitut) [fin.]\n", {"Bank"}, {"bank"}, {"fin.", "Geldinstitut"}},
+      // Brackets in front stay with the translation.
+      {"recordar <v>\n(sich) erinnern\n", {"recordar"}, {"(sich) erinnern"}, {}},
+  };
+  for (const SCase& c : cases) {
+    SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
+    SplitHeadwordVariants(entry.headwords);
+    CleanSenses(entry);
+    std::vector<std::string> headwords;
+    for (const SFreeDictTerm& term : entry.headwords) headwords.push_back(term.text);
+    EXPECT_EQ(headwords, c.headwords) << c.entry;
+    for (size_t i = 0; i < entry.headwords.size(); ++i) {
+      EXPECT_EQ(entry.headwords[i].variant, i > 0) << c.entry;
+    }
+    std::vector<std::string> translations;
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& term : sense.translations) translations.push_back(term.text);
+    }
+    EXPECT_EQ(translations, c.translations) << c.entry;
+    ASSERT_FALSE(entry.senses.empty()) << c.entry;
+    ASSERT_FALSE(entry.senses[0].translations.empty()) << c.entry;
+    EXPECT_EQ(entry.senses[0].translations[0].labels, c.firstLabels) << c.entry;
+  }
+}
+
+TEST(DictionaryPartsTest, CoreKeysGoFirstAndTheRestFillPartsInKeyOrder) {
+  const std::vector<SPartKey> keys = {
+      {"ZEBRA", 40, true}, {"BAUM", 50, false}, {"ABEND", 50, false}, {"MOND", 50, false},
+      {"RIESE", 500, false},  // larger than a part: a part of its own
+  };
+  uint32_t count = 0;
+  const std::vector<uint32_t> parts = AssignDictionaryParts(keys, 100, count);
+  EXPECT_EQ(parts, (std::vector<uint32_t>{0, 1, 0, 1, 2}));
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(DictionaryPartPath("dir.x/GEGEN.IDD", 0), "dir.x/GEGEN.IDD");
+  EXPECT_EQ(DictionaryPartPath("dir.x/GEGEN.IDD", 1), "dir.x/GEGEN2.IDD");
+  EXPECT_EQ(DictionaryPartPath("dir.x/GEGEN", 2), "dir.x/GEGEN3");
 }
 
 TEST(WordClassTest, GrammarNotesGiveClassGenderAndPluralForms) {
@@ -524,6 +606,169 @@ TEST_F(DirectionImportTest, AnEntryKeepsAtMostItsLimitOfReadings) {
   EXPECT_EQ(Readings("VIEL").size(), CDirectionImport::kMaxReadingsPerKey);
   EXPECT_EQ(import.GetCounts().readingsOverEntryLimit, 12u);
   EXPECT_EQ(import.GetCounts().entriesImported, 1u);
+}
+
+TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfirms) {
+  // German to English, as FreeDict has it: a labelled sense first, main
+  // senses later, a rare sense before the usual one.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"kommen"}, "kommen <v>\n [ugs.] have an orgasm <v>, cum <v> [slang]\n");
+  fixture.Add({"kommen"}, "kommen <v, intr>\nbe forthcoming <v>\n");
+  fixture.Add({"kommen"}, "kommen <v, intr>\narrive <v>, come <v>\n");
+  fixture.Add({"haus"}, "Haus <n, neut>\nestablishment, house\n");
+  fixture.Add({"alt"}, "alt <adj>\nalto, old\n");
+  // Both confirmed first: the more common word, with more entries in the
+  // reverse dictionary, comes first.
+  fixture.Add({"bank"}, "Bank <n, fem>\nbench, bank\n");
+  // English to German, the reverse direction.
+  CTranslationConfirmations confirmations;
+  confirmations.AddReverseEntry("come <v>\nkommen <v>\n");
+  confirmations.AddReverseEntry("arrive <v>\nankommen <v>, kommen <v>\n");
+  confirmations.AddReverseEntry("house\nHaus <neut>\n");
+  confirmations.AddReverseEntry("establishment\nEinrichtung, Gesch\xC3\xA4" "ft, Haus\n");
+  confirmations.AddReverseEntry("old <adj>\nalt\n");
+  confirmations.AddReverseEntry("bench <n>\nBank\n");
+  confirmations.AddReverseEntry("bank <n>\nBank, Ufer\n");
+  confirmations.AddReverseEntry("bank <n>\nGeldinstitut\n");
+  EXPECT_EQ(confirmations.EntryCount("Bank"), 2u);
+  EXPECT_EQ(confirmations.Place("kommen", "arrive"), 1u);
+  EXPECT_EQ(confirmations.Place("KOMMEN", "Come"), 0u);
+  EXPECT_EQ(confirmations.Place("kommen", "cum"), CTranslationConfirmations::kNotConfirmed);
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetConfirmations(&confirmations);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("KOMMEN"), (std::vector<SReadingText>{{"kommen", kPosVerb, "come"},
+                                                           {"kommen", kPosVerb, "arrive"},
+                                                           {"kommen", kPosVerb, "be forthcoming"},
+                                                           {"kommen", kPosVerb, "have an orgasm"},
+                                                           {"kommen", kPosVerb, "cum"}}));
+  EXPECT_EQ(Readings("HAUS").front().translation, "house");
+  EXPECT_EQ(Readings("ALT").front().translation, "old");
+  EXPECT_EQ(Readings("BANK").front().translation, "bank");
+  // The labels went to the comments.
+  EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tslang\t"), std::string::npos) << source_;
+}
+
+TEST_F(DirectionImportTest, VariantsNumbersAndGlossesBecomeHeadwordsAndComments) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"neu"}, "neu, neue <adj>\nnew 2.\nnicht alt\n");
+  fixture.Add({"bonito"}, "Bonito <n, masc>\nbonito, (a kind of tuna)\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("NEU"), (std::vector<SReadingText>{{"neu", kPosAdjective, "new"}}));
+  EXPECT_EQ(Readings("NEUE"), (std::vector<SReadingText>{{"neue", kPosAdjective, "new"}}));
+  EXPECT_TRUE(Readings("NEU, NEUE").empty());
+  EXPECT_EQ(Readings("BONITO"), (std::vector<SReadingText>{{"Bonito", kPosNoun, "bonito"}}));
+  EXPECT_NE(source_.find("Bonito\tNoun\tbonito\t+Masculine\ta kind of tuna\t"),
+            std::string::npos)
+      << source_;
+}
+
+TEST_F(DirectionImportTest, ADirectionTooLargeForOneFileIsSplitAndReadThroughOneChain) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  const char* const words[] = {"Apfel", "Birne", "Kirsche", "Pflaume", "Traube", "Zitrone"};
+  for (const char* word : words) {
+    const std::string key = AsciiUpper(word);
+    fixture.Add({key}, std::string(word) + " <n, fem>\nfruit " + word + "\n");
+  }
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\nZitrone\tNoun\tlemon\t\t\t\t0\n"));
+  // Room for about two entries a part.
+  import.SetPartBudget(60);
+  Import(import, fixture, false);
+  const uint32_t parts = import.GetCounts().parts;
+  ASSERT_GE(parts, 2u);
+  EXPECT_EQ(import.GetCounts().skippedEntryLimit, 0u);
+  EXPECT_EQ(import.GetCounts().entriesImported, 6u);
+  EXPECT_NE(import.FormatSummary(0).find(" in " + std::to_string(parts) + " files"),
+            std::string::npos)
+      << import.FormatSummary(0);
+
+  // The chain of the direction reads the parts in order.
+  CDictionaryChain chain(kLanguageGerman, kLanguageEnglish);
+  std::vector<CDict700Table*> tables;
+  for (uint32_t part = 0; part < parts; ++part) {
+    const std::string path = DictionaryPartPath(scratch_.FilePathText("GEGEN"), part);
+    std::unique_ptr<CDictionaryTable> table =
+        std::make_unique<CDict700Table>(kLanguageGerman, kLanguageEnglish,
+                                        CRefString(FromNativePath(path).c_str()));
+    ASSERT_EQ(table->TakeStatus(), 0) << path;
+    tables.push_back(static_cast<CDict700Table*>(table.get()));
+    ASSERT_TRUE(chain.AddMember(table, CRefString(path.c_str()), 0));
+  }
+  std::string previousKey;
+  uint32_t previousPart = 0;
+  for (const char* word : words) {
+    const std::string key = AsciiUpper(word);
+    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+    ASSERT_TRUE(chain.FindEntry(key.c_str(), entry)) << word;
+    ASSERT_GE(entry.GetReadingCount(), 1u) << word;
+    // Every key is in exactly one part.
+    uint32_t holder = parts;
+    for (uint32_t part = 0; part < parts; ++part) {
+      CEntryWordHandle single = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+      if (tables[part]->FindEntry(key.c_str(), single)) {
+        EXPECT_EQ(holder, parts) << word << " is in two parts";
+        holder = part;
+      }
+    }
+    // The core's key lives with the core in the first part; the others
+    // follow in key order.
+    if (std::string(word) == "Zitrone") {
+      EXPECT_EQ(holder, 0u);
+      EXPECT_EQ(Utf8(entry.GetReadingString(0)), "lemon");
+      continue;
+    }
+    EXPECT_EQ(Utf8(entry.GetReadingString(0)), std::string("fruit ") + word);
+    EXPECT_GE(holder, previousPart) << word << " after " << previousKey;
+    previousPart = holder;
+    previousKey = key;
+  }
+}
+
+TEST_F(DirectionImportTest, PivotedTranslationsNeedTwoRoutesOrASingleSense) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"katze"}, "Katze <n, fem>\ncat\n");
+  CPivotTranslations pivots;
+  // Through French, both dictionaries in the route's direction.
+  pivots.AddRouteEntries({"Hund <n, masc>\nchien\n", "Schloss <n, neut>\nserrure, ch\xC3\xA2teau\n",
+                          "Katze <n, fem>\nchat\n"},
+                         false,
+                         {"chien\ndog\n", "serrure\nlock\n", "ch\xC3\xA2teau\n1. castle\n2. mansion\n",
+                          "chat\ncat, tom\n"},
+                         false);
+  // Through Spanish, both read inverted: a Spanish-German dictionary and an
+  // English-Spanish one.
+  pivots.AddRouteEntries({"perro\nHund\n", "cerradura\nSchloss\n"}, true,
+                         {"dog\nperro\n", "lock\ncerradura\n", "keyhole\ncerradura\n"}, true);
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
+  import.SetBinding(&binding_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false));
+  import.AddPivoted(pivots);
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
+  table_ = std::make_unique<CDict700Table>(
+      kLanguageGerman, kLanguageEnglish,
+      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
+  ASSERT_EQ(table_->TakeStatus(), 0);
+
+  // Two routes agree on "dog" (chien has one sense as well).
+  EXPECT_EQ(Readings("HUND"), (std::vector<SReadingText>{{"Hund", kPosNoun, "dog"}}));
+  // "lock": two routes agree. "castle" and "mansion": one route, through a
+  // pivot word of two senses; "keyhole": one route, cerradura named by
+  // two entries. None of them is taken.
+  EXPECT_EQ(Readings("SCHLOSS"), (std::vector<SReadingText>{{"Schloss", kPosNoun, "lock"}}));
+  // A headword the direction's own dictionary has takes nothing pivoted.
+  EXPECT_EQ(Readings("KATZE"), (std::vector<SReadingText>{{"Katze", kPosNoun, "cat"}}));
+  EXPECT_EQ(import.GetCounts().pivotedReadings, 2u);
+  EXPECT_EQ(import.GetCounts().pivotedHeadwords, 2u);
+  EXPECT_NE(import.FormatSummary(0).find("pivoted through a third language: 2 readings for 2 "
+                                         "headwords"),
+            std::string::npos)
+      << import.FormatSummary(0);
 }
 
 TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {

@@ -164,6 +164,16 @@ TEST_F(CGermanDataTest, SeparableVerbFormsAreAcceptedByHunspell) {
   }
   // The prefix stands in front of every form, as in a subordinate clause.
   EXPECT_TRUE(forms.count("eingekauft") == 1 && forms.count("anfängt") == 1);
+  // Hunspell lacks the second persons of the subjunctives (anfangest,
+  // anfingest); the subjunctive table below checks them.
+  for (const auto& [word, inflectionClass] : verbs) {
+    for (const uint8_t group : {3, 4}) {
+      for (const uint8_t form : {2, 5}) {
+        const auto [text, prefix] = Generate(engine, word, inflectionClass, kSeparable, group, form);
+        EXPECT_EQ(forms.erase(prefix + text), 1u) << prefix + text;
+      }
+    }
+  }
   CScratchDir scratch;
   std::set<std::string> rejected;
   ASSERT_TRUE(RejectedByHunspell("de_DE", forms, scratch.FilePathText("forms"), rejected));
@@ -304,6 +314,103 @@ TEST_F(CGermanDataTest, EndingRulesProposeTheClassOfANewWord) {
     EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet(c.gender)),
               c.expected)
         << c.word;
+  }
+}
+
+// The two subjunctives of the weak, strong, mixed and irregular classes,
+// person by person (ich, du, er, wir, ihr, sie). Hunspell's de_DE lacks
+// most of them (gehest, gingest, kaufet), so they are written out here.
+struct SSubjunctive {
+  const char* word;
+  uint8_t inflectionClass;
+  const char* present[6];  // Konjunktiv I
+  const char* past[6];     // Konjunktiv II
+};
+
+constexpr SSubjunctive kSubjunctives[] = {
+    {"kaufen", 1, {"kaufe", "kaufest", "kaufe", "kaufen", "kaufet", "kaufen"},
+     {"kaufte", "kauftest", "kaufte", "kauften", "kauftet", "kauften"}},
+    {"arbeiten", 2, {"arbeite", "arbeitest", "arbeite", "arbeiten", "arbeitet", "arbeiten"},
+     {"arbeitete", "arbeitetest", "arbeitete", "arbeiteten", "arbeitetet", "arbeiteten"}},
+    {"sammeln", 4, {"sammele", "sammelst", "sammele", "sammeln", "sammelt", "sammeln"},
+     {"sammelte", "sammeltest", "sammelte", "sammelten", "sammeltet", "sammelten"}},
+    {"bringen", 9, {"bringe", "bringest", "bringe", "bringen", "bringet", "bringen"},
+     {"brächte", "brächtest", "brächte", "brächten", "brächtet", "brächten"}},
+    {"wissen", 15, {"wisse", "wissest", "wisse", "wissen", "wisset", "wissen"},
+     {"wüsste", "wüsstest", "wüsste", "wüssten", "wüsstet", "wüssten"}},
+    {"geben", 16, {"gebe", "gebest", "gebe", "geben", "gebet", "geben"},
+     {"gäbe", "gäbst", "gäbe", "gäben", "gäbt", "gäben"}},
+    {"sehen", 17, {"sehe", "sehest", "sehe", "sehen", "sehet", "sehen"},
+     {"sähe", "sähest", "sähe", "sähen", "sähet", "sähen"}},
+    {"essen", 19, {"esse", "essest", "esse", "essen", "esset", "essen"},
+     {"äße", "äßest", "äße", "äßen", "äßet", "äßen"}},
+    {"fahren", 31, {"fahre", "fahrest", "fahre", "fahren", "fahret", "fahren"},
+     {"führe", "führst", "führe", "führen", "führt", "führen"}},
+    {"schlafen", 32, {"schlafe", "schlafest", "schlafe", "schlafen", "schlafet", "schlafen"},
+     {"schliefe", "schliefest", "schliefe", "schliefen", "schliefet", "schliefen"}},
+    {"halten", 33, {"halte", "haltest", "halte", "halten", "haltet", "halten"},
+     {"hielte", "hieltest", "hielte", "hielten", "hieltet", "hielten"}},
+    {"fallen", 35, {"falle", "fallest", "falle", "fallen", "fallet", "fallen"},
+     {"fiele", "fielest", "fiele", "fielen", "fielet", "fielen"}},
+    {"lassen", 37, {"lasse", "lassest", "lasse", "lassen", "lasset", "lassen"},
+     {"ließe", "ließest", "ließe", "ließen", "ließet", "ließen"}},
+    {"laufen", 38, {"laufe", "laufest", "laufe", "laufen", "laufet", "laufen"},
+     {"liefe", "liefest", "liefe", "liefen", "liefet", "liefen"}},
+    {"rufen", 39, {"rufe", "rufest", "rufe", "rufen", "rufet", "rufen"},
+     {"riefe", "riefest", "riefe", "riefen", "riefet", "riefen"}},
+    {"heißen", 40, {"heiße", "heißest", "heiße", "heißen", "heißet", "heißen"},
+     {"hieße", "hießest", "hieße", "hießen", "hießet", "hießen"}},
+    {"fangen", 41, {"fange", "fangest", "fange", "fangen", "fanget", "fangen"},
+     {"finge", "fingest", "finge", "fingen", "finget", "fingen"}},
+    {"kommen", 42, {"komme", "kommest", "komme", "kommen", "kommet", "kommen"},
+     {"käme", "kämst", "käme", "kämen", "kämt", "kämen"}},
+    {"bleiben", 44, {"bleibe", "bleibest", "bleibe", "bleiben", "bleibet", "bleiben"},
+     {"bliebe", "bliebest", "bliebe", "blieben", "bliebet", "blieben"}},
+    {"greifen", 45, {"greife", "greifest", "greife", "greifen", "greifet", "greifen"},
+     {"griffe", "griffest", "griffe", "griffen", "griffet", "griffen"}},
+    {"finden", 49, {"finde", "findest", "finde", "finden", "findet", "finden"},
+     {"fände", "fändest", "fände", "fänden", "fändet", "fänden"}},
+    {"ziehen", 60, {"ziehe", "ziehest", "ziehe", "ziehen", "ziehet", "ziehen"},
+     {"zöge", "zögest", "zöge", "zögen", "zöget", "zögen"}},
+    {"stehen", 65, {"stehe", "stehest", "stehe", "stehen", "stehet", "stehen"},
+     {"stünde", "stündest", "stünde", "stünden", "stündet", "stünden"}},
+    {"gehen", 67, {"gehe", "gehest", "gehe", "gehen", "gehet", "gehen"},
+     {"ginge", "gingest", "ginge", "gingen", "ginget", "gingen"}},
+    {"tun", 68, {"tue", "tuest", "tue", "tuen", "tuet", "tuen"},
+     {"täte", "tätest", "täte", "täten", "tätet", "täten"}},
+    {"dürfen", 69, {"dürfe", "dürfest", "dürfe", "dürfen", "dürfet", "dürfen"},
+     {"dürfte", "dürftest", "dürfte", "dürften", "dürftet", "dürften"}},
+    {"haben", 89, {"habe", "habest", "habe", "haben", "habet", "haben"},
+     {"hätte", "hättest", "hätte", "hätten", "hättet", "hätten"}},
+    {"können", 100, {"könne", "könnest", "könne", "können", "könnet", "können"},
+     {"könnte", "könntest", "könnte", "könnten", "könntet", "könnten"}},
+    {"mögen", 114, {"möge", "mögest", "möge", "mögen", "möget", "mögen"},
+     {"möchte", "möchtest", "möchte", "möchten", "möchtet", "möchten"}},
+    {"müssen", 115, {"müsse", "müssest", "müsse", "müssen", "müsset", "müssen"},
+     {"müsste", "müsstest", "müsste", "müssten", "müsstet", "müssten"}},
+    {"sein", 139, {"sei", "seist", "sei", "seien", "seiet", "seien"},
+     {"wäre", "wärst", "wäre", "wären", "wärt", "wären"}},
+    {"werden", 159, {"werde", "werdest", "werde", "werden", "werdet", "werden"},
+     {"würde", "würdest", "würde", "würden", "würdet", "würden"}},
+    {"wollen", 162, {"wolle", "wollest", "wolle", "wollen", "wollet", "wollen"},
+     {"wollte", "wolltest", "wollte", "wollten", "wolltet", "wollten"}},
+};
+
+TEST_F(CGermanDataTest, SubjunctivesFollowTheGrammarInEveryPerson) {
+  CAttributeDictionary dictionary;
+  for (const SSubjunctive& c : kSubjunctives) {
+    dictionary.Add(c.word, kPosVerb, c.inflectionClass, 0);
+  }
+  CInflectorRef engine(&provider_, &dictionary, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  for (const SSubjunctive& c : kSubjunctives) {
+    for (uint8_t person = 0; person < 6; ++person) {
+      const auto form = static_cast<uint8_t>(person + 1);
+      EXPECT_EQ(Generate(engine, c.word, c.inflectionClass, 0, 3, form).first, c.present[person])
+          << c.word << " Konjunktiv I, person " << int(form);
+      EXPECT_EQ(Generate(engine, c.word, c.inflectionClass, 0, 4, form).first, c.past[person])
+          << c.word << " Konjunktiv II, person " << int(form);
+    }
   }
 }
 

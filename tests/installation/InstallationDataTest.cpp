@@ -116,6 +116,35 @@ class CInstallationDataTest : public ::testing::TestWithParam<SLanguageData> {
     return forms;
   }
 
+  // German's second persons of the two subjunctives (du gehest, ihr ginget)
+  // that no indicative form spells the same: hunspell's de_DE lacks nearly
+  // all of them, so the German data test checks them against a table.
+  std::set<std::string> SubjunctivesHunspellLacks() const {
+    std::set<std::string> subjunctives;
+    std::set<std::string> indicatives;
+    if (GetParam().language != kLanguageGerman) return subjunctives;
+    for (const SListedWord& word : words_) {
+      if (word.partOfSpeech != kPosVerb) continue;
+      const CEntryInfoHandle reading =
+          MakeEntryInfoHandle(FromUtf8(word.headword), word.partOfSpeech, word.inflectionClass,
+                              GetZeroFeatureVector(), CAttributeSet(), CRefString(), CRefString(),
+                              CRefString());
+      for (const uint8_t group : {2, 3, 4, 5}) {
+        for (const uint8_t form : {2, 5}) {
+          CRefString text = FromUtf8(word.headword);
+          CRefString prefix;
+          bool ok = false;
+          engine_.Get()->GenerateForm(text, reading, group, form, ok, prefix);
+          if (!ok) continue;
+          const bool subjunctive = group == 3 || group == 4;
+          (subjunctive ? subjunctives : indicatives).insert(ToUtf8(prefix + text));
+        }
+      }
+    }
+    for (const std::string& form : indicatives) subjunctives.erase(form);
+    return subjunctives;
+  }
+
   // The participles of a listed verb that an adjective is made from: the
   // (masculine singular) past participle, and in German the present
   // participle too, whose declined forms the inflector reads as that
@@ -156,6 +185,7 @@ TEST_P(CInstallationDataTest, EveryListedWordHasAllItsForms) {
 TEST_P(CInstallationDataTest, GeneratedFormsAreAcceptedByHunspell) {
   std::set<std::string> surfaces;
   for (const SForm& form : AllForms()) surfaces.insert(form.text);
+  for (const std::string& form : SubjunctivesHunspellLacks()) surfaces.erase(form);
   CScratchDir scratch;
   std::set<std::string> rejected;
   ASSERT_TRUE(RejectedByHunspell(GetParam().hunspell, surfaces, scratch.FilePathText("forms"),
@@ -408,7 +438,7 @@ const SFixedForm kFixedForms[] = {
     {kLanguageGerman, "können", 3, 100, 5, 3, "konnte"},
     {kLanguageGerman, "müssen", 3, 115, 2, 1, "muss"},
     {kLanguageGerman, "wollen", 3, 162, 2, 3, "will"},
-    {kLanguageGerman, "kaufen", 3, 1, 3, 2, "kauftest"},
+    {kLanguageGerman, "kaufen", 3, 1, 3, 2, "kaufest"},
     {kLanguageGerman, "kommen", 3, 100, 6, 2, "", false},
     {kLanguageGerman, "kommen", 3, 88, 2, 1, "kommen", false},
 };

@@ -6,8 +6,11 @@
 #include <iterator>
 #include <system_error>
 
+#include "DictionaryParts.h"
 #include "FreeDictEntry.h"
+#include "HeadwordVariants.h"
 #include "ImportText.h"
+#include "TranslationCleaning.h"
 #include "base/FileRoles.h"
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
@@ -306,11 +309,14 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
   }
   reading.attributes = cached->second.first;
   reading.pattern =
-      classes_.Assign(reading.headword, reading.partOfSpeech, reading.words, cached->second.second);
+      classes_.Assign(reading.headword, reading.partOfSpeech,
+                      static_cast<uint8_t>(std::min<uint32_t>(CountWords(reading.headword), 255)),
+                      cached->second.second);
 }
 
 bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
                                   std::string translation, std::string comment, ESkip& skip) {
+  if (filling_ && fillCovered_.count(KeyOf(headword, source_)) != 0) return false;
   if (classes_.Contradicts(headword, partOfSpeech)) return false;
   std::string repeatKey = headword + '\t' + static_cast<char>(partOfSpeech) + '\t' + translation;
   if (!seen_.insert(std::move(repeatKey)).second) {
@@ -335,14 +341,13 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   reading.headword = std::move(headword);
   reading.translation = std::move(translation);
   reading.comment = std::move(comment);
-  reading.entry = counts_.entriesRead - 1;
+  reading.entry = pivoting_ ? kPivotEntry : filling_ ? kFillEntry : counts_.entriesRead - 1;
   reading.partOfSpeech = partOfSpeech;
-  reading.words = static_cast<uint8_t>(std::min<uint32_t>(CountWords(reading.headword), 255));
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);
   readings_.push_back(std::move(reading));
-  entrySkips_.back() = ESkip::kNone;
+  if (!pivoting_ && !filling_) entrySkips_.back() = ESkip::kNone;
   return true;
 }
 
@@ -416,10 +421,12 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
 }
 
 void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
-  ++counts_.entriesRead;
-  const SFreeDictEntry entry = ParseFreeDictEntry(utf8);
+  if (!filling_) ++counts_.entriesRead;
+  SFreeDictEntry entry = ParseFreeDictEntry(utf8);
+  SplitHeadwordVariants(entry.headwords);
+  CleanSenses(entry);
   // The reason stays until the first reading is added.
-  entrySkips_.push_back(ESkip::kNoTranslation);
+  if (!filling_) entrySkips_.push_back(ESkip::kNoTranslation);
   ESkip skip = ESkip::kNone;
   if (entry.headwords.empty()) NoteSkip(skip, ESkip::kNoHeadword);
   for (const SFreeDictTerm& term : entry.headwords) {
@@ -436,8 +443,9 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
       continue;
     }
     // Inverted: each translation is a headword, the entry's headword its
-    // translation; only the translation's own notes describe it.
-    if (!ConvertTranslation(term.text, headword)) continue;
+    // translation; only the translation's own notes describe it. A gender
+    // form after the first is no translation of its own.
+    if (term.variant || !ConvertTranslation(term.text, headword)) continue;
     for (const SFreeDictSense& sense : entry.senses) {
       for (const SFreeDictTerm& translation : sense.translations) {
         const SWordClass translationClass = ClassFromGrammar(translation.grammar);
@@ -468,7 +476,48 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
       }
     }
   }
-  if (entrySkips_.back() != ESkip::kNone && skip != ESkip::kNone) entrySkips_.back() = skip;
+  if (!filling_ && entrySkips_.back() != ESkip::kNone && skip != ESkip::kNone) {
+    entrySkips_.back() = skip;
+  }
+}
+
+void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
+  pivoting_ = true;
+  // Headwords that have readings already take none through a pivot.
+  std::unordered_set<std::string> covered;
+  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  for (const CPivotTranslations::SPivoted& pivoted : pivots.Accept()) {
+    ESkip skip = ESkip::kNone;
+    std::string headword;
+    std::string translation;
+    if (!ConvertHeadword(Utf8Of(pivoted.headword), headword, skip)) continue;
+    if (covered.count(KeyOf(headword, source_)) != 0) continue;
+    if (!ConvertTranslation(Utf8Of(pivoted.translation), translation)) continue;
+    uint8_t partOfSpeech = pivoted.headClass.partOfSpeech;
+    if (!pivoted.headClass.known) {
+      partOfSpeech = LexiconClass(headword, translation);
+      if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
+    }
+    (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
+                     std::string(), skip);
+  }
+  pivoting_ = false;
+}
+
+bool CDirectionImport::AddInvertedFill(CDictdReader& reader) {
+  filling_ = true;
+  for (const auto& [key, number] : keyNumbers_) fillCovered_.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) fillCovered_.insert(key);
+  std::string text;
+  bool done = true;
+  for (uint32_t i = 0; i < reader.GetEntryCount() && done; ++i) {
+    done = reader.ReadEntry(i, text) ? true : Fail(reader.GetMessage());
+    if (done) AddEntry(text, true);
+  }
+  filling_ = false;
+  fillCovered_.clear();
+  return done;
 }
 
 bool CDirectionImport::AddDictionary(CDictdReader& reader, bool inverted) {
@@ -525,66 +574,56 @@ uint32_t CDirectionImport::EstimateNibbles(const SReading& reading) const {
   return nibbles + nibbles_[reading.partOfSpeech] + nibbles_[reading.pattern] + 4 * nibbles_[0];
 }
 
-uint64_t CDirectionImport::SelectReadings(const SLevel& level, std::vector<uint8_t>& kept) const {
-  // Per key: its readings, their bytes and how many came from the core.
+void CDirectionImport::SelectReadings(std::vector<uint8_t>& kept) const {
+  // Per key: its readings and their bytes, the core's counted in.
   struct SUsed {
     uint32_t count;
     uint32_t bytes;
-    uint32_t core;
-    bool seen;
   };
   std::vector<SUsed> used;
   used.reserve(keyCores_.size());
-  for (const SKeyCore& core : keyCores_)
-    used.push_back({core.readings, core.bytes, core.readings, false});
+  for (const SKeyCore& core : keyCores_) used.push_back({core.readings, core.bytes});
   kept.assign(readings_.size(), kDropped);
-  uint64_t nibbles = 0;
   for (size_t i = 0; i < readings_.size(); ++i) {
     const SReading& reading = readings_[i];
     SUsed& entry = used[reading.key];
-    if (!entry.seen) {
-      // A record's length, count and final zero.
-      nibbles += 8;
-      entry.seen = true;
-    }
     if (entry.count >= kMaxReadingsPerKey || entry.bytes + reading.bytes > kMaxReadingBytesPerKey) {
       kept[i] = kOverEntryLimit;
-      continue;
-    }
-    if (reading.words > level.maxWords || entry.count - entry.core >= level.maxImportedPerKey) {
-      kept[i] = kOverSizeLimit;
       continue;
     }
     kept[i] = kKept;
     ++entry.count;
     entry.bytes += reading.bytes;
-    nibbles += reading.nibbles;
   }
-  return nibbles / 2;
 }
 
-std::string CDirectionImport::MakeSource(const std::vector<uint8_t>& kept) const {
+std::string CDirectionImport::MakeSource(const std::vector<uint8_t>& kept,
+                                         const std::vector<uint32_t>& keyParts,
+                                         uint32_t part) const {
   std::string text;
-  if (core_.find("@languages ") == std::string::npos) {
+  if (part != 0 || core_.find("@languages ") == std::string::npos) {
     text += "@languages ";
     text += GetLanguageLetter(source_);
     text += ' ';
     text += GetLanguageLetter(target_);
     text += '\n';
   }
-  text += core_;
+  // The core's readings come first in their entries, so the core goes
+  // with the first part, and so do the keys it holds.
+  if (part == 0) text += core_;
   // "freedict-deu-eng" is described as "FreeDict deu-eng".
   const std::string name =
       sourceName_.compare(0, 9, "freedict-") == 0 ? sourceName_.substr(9) : sourceName_;
   std::string description = name.empty() ? "core dictionary"
                             : inverted_  ? "FreeDict " + name + " inverted"
                                          : "FreeDict " + name;
+  if (part != 0) description += " part " + std::to_string(part + 1);
   if (description.size() > flat_format::kMaxDescriptionLength) {
     description.resize(flat_format::kMaxDescriptionLength);
   }
   text += "@description " + description + "\n";
   for (size_t i = 0; i < readings_.size(); ++i) {
-    if (kept[i] != kKept) continue;
+    if (kept[i] != kKept || keyParts[readings_[i].key] != part) continue;
     const SReading& reading = readings_[i];
     text += Utf8Of(reading.headword);
     text += '\t';
@@ -602,8 +641,8 @@ std::string CDirectionImport::MakeSource(const std::vector<uint8_t>& kept) const
   return text;
 }
 
-bool CDirectionImport::WriteLevel(const std::string& path, const std::string& source,
-                                  bool& tooLarge) {
+bool CDirectionImport::WritePart(const std::string& path, const std::string& source,
+                                 bool& tooLarge) {
   tooLarge = false;
   CFlatDictionarySource parsed;
   if (!parsed.Parse(source)) return Fail(Utf8Of(parsed.GetMessage().GetText()));
@@ -611,7 +650,10 @@ bool CDirectionImport::WriteLevel(const std::string& path, const std::string& so
   if (!parsed.WriteTo(writer)) return Fail(Utf8Of(parsed.GetMessage().GetText()));
   const CRefString name = ToRefString(FromNativePath(path)).MakeAbsolutePath();
   if (writer.Write(kRoleAsGiven, name)) {
-    counts_.keys = writer.GetEntryCount();
+    counts_.keys += writer.GetEntryCount();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    counts_.fileBytes += error ? 0 : size;
     return true;
   }
   if (writer.GetStatus() == TBL_INDEX_FULL) {
@@ -624,14 +666,29 @@ bool CDirectionImport::WriteLevel(const std::string& path, const std::string& so
 void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
   std::vector<uint8_t> entryKept(counts_.entriesRead, 0);
   counts_.importedReadings = 0;
+  counts_.pivotedReadings = 0;
+  counts_.pivotedHeadwords = 0;
+  counts_.filledReadings = 0;
+  counts_.filledHeadwords = 0;
+  // The readings are in key order: a kept reading of a new key is a new
+  // headword.
+  uint32_t lastKey = UINT32_MAX;
   for (size_t i = 0; i < readings_.size(); ++i) {
+    const uint32_t entry = readings_[i].entry;
+    if (entry == kPivotEntry || entry == kFillEntry) {
+      if (kept[i] != kKept) continue;
+      const bool newKey = readings_[i].key != lastKey;
+      lastKey = readings_[i].key;
+      ++(entry == kPivotEntry ? counts_.pivotedReadings : counts_.filledReadings);
+      if (newKey) ++(entry == kPivotEntry ? counts_.pivotedHeadwords : counts_.filledHeadwords);
+      continue;
+    }
     uint8_t& state = entryKept[readings_[i].entry];
     if (kept[i] == kKept) {
       ++counts_.importedReadings;
       state = 1;
     } else {
       if (kept[i] == kOverEntryLimit) ++counts_.readingsOverEntryLimit;
-      if (kept[i] == kOverSizeLimit) ++counts_.readingsOverSizeLimit;
       if (state == 0) state = 2;
     }
   }
@@ -639,7 +696,7 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
     if (entryKept[e] == 1) {
       ++counts_.entriesImported;
     } else if (entryKept[e] == 2) {
-      ++counts_.skippedSizeLimit;
+      ++counts_.skippedEntryLimit;
     } else {
       CountSkip(entrySkips_[e]);
     }
@@ -670,45 +727,66 @@ void CDirectionImport::CountSkip(ESkip reason) {
   }
 }
 
-bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
-  // Each level keeps less: the last translations of the fullest entries
-  // go first, then phrases of many words; two-word phrases ("zu Hause")
-  // outrank a word's third translation.
-  static constexpr SLevel kLevels[] = {
-      {255, kMaxReadingsPerKey},
-      {255, 16},
-      {4, 16},
-      {4, 8},
-      {3, 8},
-      {3, 6},
-      {3, 4},
-      {2, 4},
-      {2, 3},
-      {2, 2},
-      {1, 2},
-      {1, 1},
-  };
-  EstimateCodes();
-  for (SReading& reading : readings_) reading.nibbles = EstimateNibbles(reading);
-  std::vector<uint8_t> kept;
-  for (size_t i = 0; i < std::size(kLevels); ++i) {
-    // A level whose estimate is clearly too large is not tried: a build
-    // costs as much as the whole import.
-    const uint64_t estimate = SelectReadings(kLevels[i], kept);
-    if (estimate > kRecordBudget && i + 1 < std::size(kLevels)) continue;
-    std::string source = MakeSource(kept);
-    bool tooLarge = false;
-    if (WriteLevel(path, source, tooLarge)) {
-      CountWritten(kept);
-      std::error_code error;
-      const auto size = std::filesystem::file_size(path, error);
-      counts_.fileBytes = error ? 0 : size;
-      if (sourceText != nullptr) *sourceText = std::move(source);
-      return true;
-    }
-    if (!tooLarge) return false;
+std::vector<SPartKey> CDirectionImport::PartKeys(const std::vector<uint8_t>& kept) const {
+  std::vector<SPartKey> keys(keyCores_.size());
+  for (const auto& [key, number] : keyNumbers_) {
+    // A record's length, count and final zero, and the core's readings.
+    keys[number] = {key, 4u + keyCores_[number].bytes, keyCores_[number].readings > 0};
   }
-  return Fail("the readings do not fit the file even at one per entry");
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    if (kept[i] == kKept) keys[readings_[i].key].bytes += (readings_[i].nibbles + 1) / 2;
+  }
+  return keys;
+}
+
+bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
+  EstimateCodes();
+  // How many readings have each translation: a common word translates
+  // many headwords.
+  std::unordered_map<std::string, uint32_t> uses;
+  for (const SReading& reading : readings_) ++uses[LowerWindows1252(reading.translation)];
+  for (SReading& reading : readings_) {
+    reading.nibbles = EstimateNibbles(reading);
+    reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
+                                   reading.comment, uses[LowerWindows1252(reading.translation)]);
+  }
+  // Each headword's readings in the order of their rank; the sort is
+  // stable, so equal ranks keep the dictionary's order.
+  std::stable_sort(readings_.begin(), readings_.end(), [](const SReading& a, const SReading& b) {
+    return a.key != b.key ? a.key < b.key : a.rank < b.rank;
+  });
+  std::vector<uint8_t> kept;
+  SelectReadings(kept);
+  const std::vector<SPartKey> keys = PartKeys(kept);
+  // The estimate is rough: a part that does not fit after all makes every
+  // part smaller.
+  for (uint64_t budget = partBudget_; budget >= partBudget_ / 4 && budget >= 8;
+       budget -= budget / 8) {
+    uint32_t partCount = 0;
+    const std::vector<uint32_t> parts = AssignDictionaryParts(keys, budget, partCount);
+    if (partCount > kMaxDictionaryParts) break;
+    counts_.keys = 0;
+    counts_.fileBytes = 0;
+    std::string sources;
+    bool tooLarge = false;
+    for (uint32_t part = 0; part < partCount && !tooLarge; ++part) {
+      std::string source = MakeSource(kept, parts, part);
+      if (!WritePart(DictionaryPartPath(path, part), source, tooLarge) && !tooLarge) return false;
+      if (sourceText != nullptr) sources += source;
+    }
+    if (tooLarge) continue;
+    // Parts of an earlier import that needed more are no longer the
+    // direction's.
+    for (uint32_t part = partCount; part < kMaxDictionaryParts; ++part) {
+      std::error_code error;
+      std::filesystem::remove(DictionaryPartPath(path, part), error);
+    }
+    counts_.parts = partCount;
+    CountWritten(kept);
+    if (sourceText != nullptr) *sourceText = std::move(sources);
+    return true;
+  }
+  return Fail("the readings do not fit " + std::to_string(kMaxDictionaryParts) + " files");
 }
 
 // ---------------------------------------------------------------------------
@@ -733,7 +811,7 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
         {c.skippedLongKey, "keys over 40 characters"},
         {c.skippedNoTranslation, "without a usable translation"},
         {c.skippedRepeated, "repeating other entries"},
-        {c.skippedSizeLimit, "over the file's size limit"},
+        {c.skippedEntryLimit, "whose readings were all over an entry's limit"},
     };
     std::string why;
     for (const auto& [count, reason] : reasons) {
@@ -751,7 +829,7 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
       {c.translationsTooLong, "over 255 bytes"},
       {c.readingsRepeated, "repeated"},
       {c.readingsOverEntryLimit, "over an entry's limit"},
-      {c.readingsOverSizeLimit, "over the file's size limit"},
+      
   };
   std::string lost;
   for (const auto& [count, reason] : dropped) {
@@ -759,13 +837,23 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
     lost += (lost.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
   }
   if (!lost.empty()) text += "; translations dropped: " + lost;
+  if (c.filledReadings != 0) {
+    text += "; the reverse direction's dictionary inverted for the headwords it lacks: " +
+            std::to_string(c.filledReadings) + " readings for " +
+            std::to_string(c.filledHeadwords) + " headwords";
+  }
+  if (c.pivotedReadings != 0) {
+    text += "; pivoted through a third language: " + std::to_string(c.pivotedReadings) +
+            " readings for " + std::to_string(c.pivotedHeadwords) + " headwords";
+  }
   if (c.classesFromLexicon + c.classesGuessed != 0) {
     text += "; classes from the lexicons " + std::to_string(c.classesFromLexicon) + ", guessed " +
             std::to_string(c.classesGuessed);
   }
   text += "; " + classes_.FormatCounts();
-  char tail[64];
-  std::snprintf(tail, sizeof tail, "; %.1f MB in %.1f s",
-                static_cast<double>(c.fileBytes) / (1024.0 * 1024.0), seconds);
+  char tail[80];
+  std::snprintf(tail, sizeof tail, "; %.1f MB in %u file%s, %.1f s",
+                static_cast<double>(c.fileBytes) / (1024.0 * 1024.0), c.parts,
+                c.parts == 1 ? "" : "s", seconds);
   return text + tail;
 }

@@ -31,16 +31,17 @@
 //   entries   without a headword; whose headwords Windows-1252 cannot
 //             spell; that are plural forms (the morphology finds them from
 //             the singular); whose key is over 40 characters; without a
-//             usable translation; whose readings all repeat others; that
-//             the file's size limit leaves out
+//             usable translation; whose readings all repeat others
 //   readings  translations Windows-1252 cannot spell, that hold characters
 //             the dictionary's readers reserve, or are over 255 bytes;
 //             repeats of a reading already there (same headword, class and
-//             translation); readings over the limit of an entry
-// The flat file addresses its records with 24 bits: when they do not fit,
-// the last readings of the fullest entries are left out first, then the
-// longest phrases, level by level (an estimate of the coded size skips the
-// levels that cannot fit), until they do.
+//             translation); the lowest-ranked readings over the limit of
+//             an entry
+// Headword variants ("nuevo, nueva") are split and translation texts
+// cleaned first (HeadwordVariants.h, TranslationCleaning.h); each key's
+// readings are written in the order of their rank (TranslationRanking.h).
+// Nothing is left out for size: records past one flat file's 24-bit
+// offsets go to further parts (DictionaryParts.h).
 //
 // Failures (a core that does not parse, a file that cannot be written)
 // are a false answer and a message; nothing is thrown. Not copyable.
@@ -54,7 +55,10 @@
 
 #include "ClassAssignment.h"
 #include "DictdReader.h"
+#include "DictionaryParts.h"
 #include "FreeDictEntry.h"
+#include "PivotTranslations.h"
+#include "TranslationRanking.h"
 #include "WordClasses.h"
 #include "morphology/EndingRules.h"
 
@@ -69,18 +73,24 @@ struct SImportCounts {
   uint32_t skippedLongKey = 0;
   uint32_t skippedNoTranslation = 0;
   uint32_t skippedRepeated = 0;
-  uint32_t skippedSizeLimit = 0;
+  uint32_t skippedEntryLimit = 0;  // every reading over an entry's limit
   // Translations and readings dropped.
   uint32_t translationsNotWindows1252 = 0;
   uint32_t translationsReserved = 0;
   uint32_t translationsTooLong = 0;
   uint32_t readingsRepeated = 0;
   uint32_t readingsOverEntryLimit = 0;
-  uint32_t readingsOverSizeLimit = 0;
   // Classes that no grammar note gave.
   uint32_t classesFromLexicon = 0;
   uint32_t classesGuessed = 0;
   // What was written.
+  uint32_t parts = 0;  // flat files written
+  // From the reverse direction's dictionary inverted, and through a third
+  // language: the readings written, their headwords.
+  uint32_t filledReadings = 0;
+  uint32_t filledHeadwords = 0;
+  uint32_t pivotedReadings = 0;
+  uint32_t pivotedHeadwords = 0;
   uint32_t coreReadings = 0;
   uint32_t importedReadings = 0;
   uint32_t keys = 0;
@@ -88,7 +98,7 @@ struct SImportCounts {
 
   uint32_t Skipped() const {
     return skippedNoHeadword + skippedNotWindows1252 + skippedPluralForm + skippedLongKey +
-           skippedNoTranslation + skippedRepeated + skippedSizeLimit;
+           skippedNoTranslation + skippedRepeated + skippedEntryLimit;
   }
 };
 
@@ -117,6 +127,12 @@ class CDirectionImport {
   // classes (UTF-8, see ClassAssignment.h); false, with a message, when a
   // line does not parse.
   [[nodiscard]] bool AddWordList(const std::string& utf8);
+  // The reverse direction's pairs that rank the translations; may be null.
+  void SetConfirmations(const CTranslationConfirmations* confirmations) {
+    confirmations_ = confirmations;
+  }
+  // The estimated record bytes a part may take (tests make it small).
+  void SetPartBudget(uint64_t bytes) { partBudget_ = bytes; }
   // The dictionary's name for the summary and the file's description.
   void SetSourceName(const std::string& name, bool inverted);
 
@@ -126,10 +142,18 @@ class CDirectionImport {
   void AddEntry(const std::string& utf8, bool inverted);
   // Every entry of the reader; false when one cannot be read.
   [[nodiscard]] bool AddDictionary(CDictdReader& reader, bool inverted);
+  // The reverse direction's dictionary read inverted, for the headwords
+  // that neither the core nor the entries gave a reading; after the
+  // entries. False when an entry cannot be read.
+  [[nodiscard]] bool AddInvertedFill(CDictdReader& reader);
+  // The pivoted translations of the headwords that nothing above gave a
+  // reading; last, before Write.
+  void AddPivoted(const CPivotTranslations& pivots);
 
   // ---- Output -------------------------------------------------------------
-  // Writes the flat main dictionary (native path). With `sourceText` the
-  // readable source that was written is handed back too.
+  // Writes the flat main dictionary (native path), in parts when one file
+  // cannot hold it (DictionaryPartPath names them). With `sourceText` the
+  // readable source that was written (every part's) is handed back too.
   [[nodiscard]] bool Write(const std::string& path, std::string* sourceText = nullptr);
 
   const SImportCounts& GetCounts() const { return counts_; }
@@ -146,22 +170,17 @@ class CDirectionImport {
     std::string translation;
     std::string comment;
     std::string attributes;  // readable-source text
-    uint32_t entry;          // the FreeDict entry it came from
+    uint32_t entry;          // the FreeDict entry it came from, or kFillEntry, kPivotEntry
     uint32_t bytes;          // what it adds to its record, about
     uint32_t nibbles;        // what it adds to the coded records, about
+    uint64_t rank;           // its place among the key's readings, lower first
     uint8_t partOfSpeech;
     uint8_t pattern;
-    uint8_t words;  // blank-separated words of the headword, at most 255
   };
   // What the core says about a headword of a class.
   struct SCoreClass {
     std::string attributes;
     uint8_t pattern;
-  };
-  // How much a level of the size limit keeps.
-  struct SLevel {
-    uint32_t maxWords;
-    uint32_t maxImportedPerKey;
   };
   // Why an entry gave no reading; the first reason found is kept.
   enum class ESkip : uint8_t {
@@ -201,19 +220,25 @@ class CDirectionImport {
   }
   void CountSkip(ESkip reason);
 
-  // Writing. What became of each reading at a level.
-  enum : uint8_t { kDropped, kKept, kOverEntryLimit, kOverSizeLimit };
-  // The record bytes a level may take by the estimate: the records' offsets
+  // The entry of a reading from AddInvertedFill, from AddPivoted.
+  static constexpr uint32_t kFillEntry = UINT32_MAX - 1;
+  static constexpr uint32_t kPivotEntry = UINT32_MAX;
+
+  // Writing. What became of each reading.
+  enum : uint8_t { kDropped, kKept, kOverEntryLimit };
+  // The record bytes a part may take by the estimate: the records' offsets
   // have 24 bits, and the estimate is rough.
   static constexpr uint64_t kRecordBudget = 15u << 20;
   // The nibbles each byte will take in the records, from a code table
   // chosen as the writer chooses it.
   void EstimateCodes();
   uint32_t EstimateNibbles(const SReading& reading) const;
-  // Marks what the level keeps; answers the estimated record bytes.
-  uint64_t SelectReadings(const SLevel& level, std::vector<uint8_t>& kept) const;
-  std::string MakeSource(const std::vector<uint8_t>& kept) const;
-  [[nodiscard]] bool WriteLevel(const std::string& path, const std::string& source, bool& tooLarge);
+  // Marks what each entry's limits keep, the best-ranked first.
+  void SelectReadings(std::vector<uint8_t>& kept) const;
+  std::string MakeSource(const std::vector<uint8_t>& kept, const std::vector<uint32_t>& keyParts,
+                         uint32_t part) const;
+  std::vector<SPartKey> PartKeys(const std::vector<uint8_t>& kept) const;
+  [[nodiscard]] bool WritePart(const std::string& path, const std::string& source, bool& tooLarge);
   void CountWritten(const std::vector<uint8_t>& kept);
 
   int32_t source_;
@@ -221,10 +246,15 @@ class CDirectionImport {
   std::string message_;
   std::string sourceName_;
   bool inverted_ = false;
+  bool pivoting_ = false;  // readings come from AddPivoted
+  bool filling_ = false;   // readings come from AddInvertedFill
+  std::unordered_set<std::string> fillCovered_;  // keys the fill leaves alone
   const CClassLexicon* sourceLexicon_ = nullptr;
   const CClassLexicon* targetLexicon_ = nullptr;
   const CInflectorBinding* binding_ = nullptr;
   CClassAssignment classes_;
+  const CTranslationConfirmations* confirmations_ = nullptr;
+  uint64_t partBudget_ = kRecordBudget;
 
   std::string core_;                                           // the core's text, as given
   std::unordered_map<std::string, SCoreClass> coreClasses_;    // headword '\t' class

@@ -30,6 +30,7 @@ struct SFreeDictTerm {
   std::string text;                  // trimmed, inner blanks single
   std::vector<std::string> grammar;  // the items of its angle brackets, trimmed
   std::vector<std::string> labels;   // the texts of its square brackets
+  bool variant = false;              // a further form of the headword before it
 };
 
 struct SFreeDictSense {

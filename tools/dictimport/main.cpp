@@ -6,7 +6,9 @@
 //       lexicon of parts of speech per language, <folder>/<Language>.classes.
 //   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
 //              [--dictd <base> [--inverted]] [--tables <folder>]
-//              [--lexicons <folder>] [--words <words.txt>]
+//              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
+//              [--inverted-fill <base>]
+//              [--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...]
 //              [--source-text <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the dictd dictionary (of the
@@ -14,7 +16,16 @@
 //       language's list of common words with their inflection classes,
 //       which come first; --tables names the folder of <Language>.VER,
 //       whose ending rules give the other inflection classes;
-//       --lexicons the folder of the lexicons. Prints one summary line.
+//       --lexicons the folder of the lexicons; --reverse the dictd
+//       dictionary of the reverse direction, whose pairs rank the
+//       translations; --inverted-fill the reverse direction's dictionary
+//       read inverted for the headwords --dictd lacks. Each --pivot names
+//       the dictionaries of the two legs of a route through a third
+//       language (<XY> each file's own direction, so a file of the other
+//       direction is read inverted); the headwords the direction still
+//       lacks get the translations the routes agree on. A
+//       dictionary too large for one flat file is written
+//       in parts beside it (<file>2.IDD ...). Prints one summary line.
 //   dictimport options <options.txt> <output folder>
 //       Writes <S><T>.bop for the 30 directions.
 //
@@ -34,6 +45,8 @@
 #include "FreeDictEntry.h"
 #include "ImportText.h"
 #include "OptionFiles.h"
+#include "PivotTranslations.h"
+#include "TranslationRanking.h"
 #include "WordClasses.h"
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
@@ -156,6 +169,9 @@ struct SImportArguments {
   std::string tables;
   std::string lexicons;
   std::string words;
+  std::string reverse;
+  std::string invertedFill;
+  std::vector<std::string> pivots;  // the two legs of each route
   std::string sourceText;
 };
 
@@ -165,6 +181,12 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
     const std::string option = argv[a];
     if (option == "--inverted") {
       arguments.inverted = true;
+      continue;
+    }
+    if (option == "--pivot") {
+      if (a + 2 >= argc) return false;
+      arguments.pivots.push_back(argv[++a]);
+      arguments.pivots.push_back(argv[++a]);
       continue;
     }
     if (a + 1 >= argc) return false;
@@ -181,6 +203,10 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.lexicons = value;
     } else if (option == "--words") {
       arguments.words = value;
+    } else if (option == "--reverse") {
+      arguments.reverse = value;
+    } else if (option == "--inverted-fill") {
+      arguments.invertedFill = value;
     } else if (option == "--source-text") {
       arguments.sourceText = value;
     } else {
@@ -221,13 +247,66 @@ class CSourceRules {
   bool loaded_ = false;
 };
 
+// The dictionaries of one leg of a route, "<base>:<XY>[,<base>:<XY>]"; a
+// dictionary whose XY is not the leg's own direction (from `from` to `to`)
+// is read inverted.
+int AddLeg(const std::string& list, int32_t from, int32_t to, bool firstLeg,
+           CPivotTranslations& pivots) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string spec = list.substr(start, comma - start);
+    start = comma + 1;
+    const size_t colon = spec.rfind(':');
+    int32_t first = kLanguageNone;
+    int32_t second = kLanguageNone;
+    if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), first, second) ||
+        !((first == from && second == to) || (first == to && second == from))) {
+      return Report(kExitUsage, spec + ": a pivot dictionary is <base>:<XY> of the leg's languages");
+    }
+    CDictdReader reader;
+    if (!reader.Open(spec.substr(0, colon))) return Report(kExitFile, reader.GetMessage());
+    std::string message;
+    if (!pivots.AddLeg(reader, firstLeg, first != from, message)) {
+      return Report(kExitBadInput, spec + ": " + message);
+    }
+  }
+  return kExitOk;
+}
+
+int ReadPivots(const SImportArguments& arguments, CPivotTranslations& pivots) {
+  for (size_t i = 0; i + 1 < arguments.pivots.size(); i += 2) {
+    // The pivot language is the letter of the first leg's first dictionary
+    // that is not the source's.
+    const std::string& firstLeg = arguments.pivots[i];
+    const std::string spec = firstLeg.substr(0, firstLeg.find(','));
+    const size_t colon = spec.rfind(':');
+    int32_t x = kLanguageNone;
+    int32_t y = kLanguageNone;
+    if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), x, y)) {
+      return Report(kExitUsage, spec + ": a pivot dictionary is <base>:<XY>");
+    }
+    const int32_t pivot = x == arguments.source ? y : x;
+    pivots.BeginRoute();
+    int result = AddLeg(firstLeg, arguments.source, pivot, true, pivots);
+    if (result == kExitOk) {
+      result = AddLeg(arguments.pivots[i + 1], pivot, arguments.target, false, pivots);
+    }
+    if (result != kExitOk) return result;
+  }
+  return kExitOk;
+}
+
 int RunImport(int argc, char** argv) {
   SImportArguments arguments;
   if (!ParseImportArguments(argc, argv, arguments)) {
     return Report(kExitUsage,
                   "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
-                  "[--words <words.txt>] [--source-text <file.txt>]");
+                  "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
+                  "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] "
+                  "[--source-text <file.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
   CDirectionImport import(arguments.source, arguments.target);
@@ -258,6 +337,16 @@ int RunImport(int argc, char** argv) {
     if (!targetLexicon.Read(targetPath)) return Report(kExitFile, "cannot read " + targetPath);
     import.SetLexicons(&sourceLexicon, &targetLexicon);
   }
+  CTranslationConfirmations confirmations;
+  if (!arguments.reverse.empty()) {
+    CDictdReader reader;
+    if (!reader.Open(arguments.reverse)) return Report(kExitFile, reader.GetMessage());
+    std::string message;
+    if (!confirmations.AddReverseDictionary(reader, message)) {
+      return Report(kExitBadInput, arguments.reverse + ": " + message);
+    }
+    import.SetConfirmations(&confirmations);
+  }
   if (!arguments.core.empty()) {
     std::string core;
     if (!ReadFile(arguments.core, core)) return Report(kExitFile, "cannot read " + arguments.core);
@@ -275,6 +364,19 @@ int RunImport(int argc, char** argv) {
     if (!import.AddDictionary(reader, arguments.inverted)) {
       return Report(kExitBadInput, arguments.dictd + ": " + import.GetMessage());
     }
+  }
+  if (!arguments.invertedFill.empty()) {
+    CDictdReader reader;
+    if (!reader.Open(arguments.invertedFill)) return Report(kExitFile, reader.GetMessage());
+    if (!import.AddInvertedFill(reader)) {
+      return Report(kExitBadInput, arguments.invertedFill + ": " + import.GetMessage());
+    }
+  }
+  if (!arguments.pivots.empty()) {
+    CPivotTranslations pivots;
+    const int result = ReadPivots(arguments, pivots);
+    if (result != kExitOk) return result;
+    import.AddPivoted(pivots);
   }
   std::string sourceText;
   if (!import.Write(arguments.output, arguments.sourceText.empty() ? nullptr : &sourceText)) {

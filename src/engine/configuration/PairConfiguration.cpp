@@ -321,7 +321,29 @@ bool CPairConfiguration::AddDictionaries(const CRefString& path, const CRefStrin
   RegisterDictionaryName(registeredMain);
   CRefString registeredUser = CRefString::ConcatText(letters, "USER");
   RegisterDictionaryName(registeredUser);
+  if (!options_.keyedMainDictionaries) AddMainDictionaryParts(directory, letters, chain);
   return true;
+}
+
+void CPairConfiguration::AddMainDictionaryParts(const CRefString& directory,
+                                                const CRefString& letters,
+                                                CDictionaryChain& chain) {
+  static constexpr int kMaxParts = 9;
+  for (int part = 2; part <= kMaxParts; ++part) {
+    const std::string number = std::to_string(part);
+    const CRefString suffix = CRefString::ConcatText(CRefString("GEN"), number.c_str());
+    const CRefString name = directory + letters + suffix;
+    if (!FileExistsByRole(kRoleAsGiven, CRefString::ConcatText(name, ".IDD"))) return;
+    if (chain.GetMemberCount() >= CDictionaryChain::kMaxMembers) return;
+    std::unique_ptr<CDictionaryTable> table(
+        new (std::nothrow) CDict700Table(chain.GetFirstLanguage(), chain.GetSecondLanguage(), name));
+    if (table == nullptr || table->HasFailed() || !chain.AddMember(table, name, kModeMain)) {
+      Report(CRefString::TextConcat("Dictionary part skipped, it does not open: ", name));
+      return;
+    }
+    CRefString registered = letters + suffix;
+    RegisterDictionaryName(registered);
+  }
 }
 
 void CPairConfiguration::AddFoundDictionaries(const CRefString& letters, CDictionaryChain& chain) {

@@ -198,6 +198,11 @@ class CPairConfiguration : public CTableFileProvider {
   [[nodiscard]] bool AddDictionaries(const CRefString& path, const CRefString& letters,
                                      bool useShared, int32_t mode, CDictionaryChain& chain);
   [[nodiscard]] bool AddFoundDictionary(const CRefString& path, CDictionaryChain& chain);
+  // The further parts of a flat main dictionary too large for one file
+  // (letters + "GEN2", "GEN3" ... in the main dictionary's directory), as
+  // members right after the main one, in order, until a part is missing.
+  void AddMainDictionaryParts(const CRefString& directory, const CRefString& letters,
+                              CDictionaryChain& chain);
   void AddFoundDictionaries(const CRefString& letters, CDictionaryChain& chain);
   [[nodiscard]] bool MakeAnalysers(CPairRecord& record);
   void CreateRuleRunDrivers(CPairRecord& record);

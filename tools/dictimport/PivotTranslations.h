@@ -1,0 +1,90 @@
+// Translations found through a third language, for the headwords a
+// direction's own dictionary lacks. FreeDict's directions are very uneven
+// (Spanish to Portuguese a few hundred entries, German to English hundreds
+// of thousands); a word the direction lacks is looked up in the source
+// language's dictionary to a pivot language, and each pivot word in that
+// language's dictionary to the target.
+//
+// A pivoted translation is accepted only when it is safe:
+//   - two independent routes agree on it (two pivot words, or two pivot
+//     languages, lead to the same target word), or
+//   - the pivot word has a single sense in its dictionary, so the sense
+//     cannot have changed on the way.
+// Each route's dictionaries may be of either direction: a dictionary of the
+// other direction is read inverted (its translations become headwords; a
+// pivot word read that way has as many senses as entries name it).
+// Texts are Windows-1252; words it cannot spell are left out. Nothing
+// throws; a reader that fails is a false answer with its message. Not
+// copyable.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "DictdReader.h"
+#include "WordClasses.h"
+
+class CPivotTranslations {
+ public:
+  // The most translations a headword takes through pivots.
+  static constexpr size_t kMaxPerHeadword = 6;
+
+  struct SPivoted {
+    std::string headword;    // as the first dictionary writes it
+    SWordClass headClass;    // from the first dictionary's grammar note
+    std::string translation;
+    uint32_t routes;         // the independent routes that agree
+  };
+
+  CPivotTranslations() = default;
+  CPivotTranslations(const CPivotTranslations&) = delete;
+  CPivotTranslations& operator=(const CPivotTranslations&) = delete;
+
+  // Starts the route through the next pivot language.
+  void BeginRoute() { routes_.emplace_back(); }
+  // A dictionary of the route's first leg (from the source language to the
+  // pivot language, or with `inverted` from the pivot to the source) or of
+  // its second leg (pivot to target, or inverted target to pivot). A leg
+  // may have both dictionaries; their words join, so they are one route.
+  // REQUIRES: BeginRoute was called.
+  [[nodiscard]] bool AddLeg(CDictdReader& reader, bool firstLeg, bool inverted,
+                            std::string& message);
+  // The same from entry texts (UTF-8), for small fixtures.
+  void AddRouteEntries(const std::vector<std::string>& first, bool firstInverted,
+                       const std::vector<std::string>& second, bool secondInverted);
+  size_t GetRouteCount() const { return routes_.size(); }
+
+  // The accepted translations, by headword (in key order of the lower-cased
+  // headword), the best agreed first.
+  std::vector<SPivoted> Accept() const;
+
+ private:
+  struct SFirst {
+    std::string headword;
+    SWordClass headClass;
+    std::vector<std::string> pivots;  // lower-cased
+  };
+  struct SSecond {
+    std::vector<std::string> translations;
+    // The senses each of the leg's two dictionaries gives the word (read
+    // as it stands, read inverted): the same sense is in both, so they are
+    // never added up.
+    uint32_t senses[2] = {0, 0};
+    bool SingleSense() const { return std::max(senses[0], senses[1]) == 1; }
+  };
+  struct SRoute {
+    std::unordered_map<std::string, SFirst> first;    // by lower-cased headword
+    std::unordered_map<std::string, SSecond> second;  // by lower-cased pivot word
+  };
+  // Adds a pair of one leg: `from` translates as `to` in sense `sense`.
+  static void AddFirst(SRoute& route, const std::string& from, const SWordClass& fromClass,
+                       const std::string& to);
+  static void AddSecond(SRoute& route, const std::string& from, const std::string& to,
+                        bool inverted, bool newSense);
+  static void AddEntry(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
+
+  std::vector<SRoute> routes_;
+};

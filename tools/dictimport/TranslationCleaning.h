@@ -1,0 +1,20 @@
+// What of a sense's translation texts is no translation. FreeDict's texts
+// carry sense numbers that its converters left in place ("casa 2.", the
+// number of the next sense on the line before it), glosses in brackets
+// that explain rather than translate ("(eine Thunfischart)") and glosses
+// after a translation ("Bank (Geldinstitut)").
+//
+// CleanSenses, on every sense of an entry:
+//   - takes sense numbers off the front and the end of each translation
+//     ("2. casa", "casa 2.") and drops a translation that is only one;
+//   - drops a translation wholly in brackets and gives its text to the
+//     sense's other translations as a label, which the importer keeps as
+//     the reading's comment;
+//   - takes a bracketed gloss off the end of a translation into a label.
+// Brackets in front or inside ("(sich) erinnern", "Haus (am See) kaufen")
+// are part of the translation and stay. Nothing fails.
+#pragma once
+
+#include "FreeDictEntry.h"
+
+void CleanSenses(SFreeDictEntry& entry);

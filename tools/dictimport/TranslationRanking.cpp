@@ -1,0 +1,82 @@
+#include "TranslationRanking.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "FreeDictEntry.h"
+#include "HeadwordVariants.h"
+#include "ImportText.h"
+#include "TranslationCleaning.h"
+
+namespace {
+
+std::string PairKey(const std::string& first, const std::string& second) {
+  return LowerWindows1252(first) + '\t' + LowerWindows1252(second);
+}
+
+}  // namespace
+
+void CTranslationConfirmations::AddReverseEntry(const std::string& utf8) {
+  SFreeDictEntry entry = ParseFreeDictEntry(utf8);
+  SplitHeadwordVariants(entry.headwords);
+  CleanSenses(entry);
+  for (const SFreeDictTerm& head : entry.headwords) {
+    std::string translation;
+    if (!ConvertToWindows1252(head.text, translation)) continue;
+    ++entries_[LowerWindows1252(translation)];
+    uint32_t place = 0;
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& term : sense.translations) {
+        std::string headword;
+        if (ConvertToWindows1252(StripPlaceholders(term.text), headword)) {
+          const auto value = static_cast<uint8_t>(std::min<uint32_t>(place, kNotConfirmed - 1));
+          auto [at, added] = places_.try_emplace(PairKey(headword, translation), value);
+          if (!added && at->second > value) at->second = value;
+        }
+        ++place;
+      }
+    }
+  }
+}
+
+bool CTranslationConfirmations::AddReverseDictionary(CDictdReader& reader, std::string& message) {
+  std::string text;
+  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+    if (!reader.ReadEntry(i, text)) {
+      message = reader.GetMessage();
+      return false;
+    }
+    AddReverseEntry(text);
+  }
+  return true;
+}
+
+uint32_t CTranslationConfirmations::Place(const std::string& headword,
+                                          const std::string& translation) const {
+  const auto found = places_.find(PairKey(headword, translation));
+  return found == places_.end() ? kNotConfirmed : found->second;
+}
+
+uint32_t CTranslationConfirmations::EntryCount(const std::string& word) const {
+  const auto found = entries_.find(LowerWindows1252(word));
+  return found == entries_.end() ? 0 : found->second;
+}
+
+uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
+                         const std::string& headword, const std::string& translation,
+                         const std::string& comment, uint32_t uses) {
+  // A phrase for a single word is a paraphrase or a narrower sense; a
+  // label (a domain, a register, a gloss) narrows it further.
+  const uint32_t tier = !comment.empty()                                ? 2
+                        : CountWords(translation) > CountWords(headword) ? 1
+                                                                         : 0;
+  const uint32_t place = confirmations != nullptr ? confirmations->Place(headword, translation)
+                                                  : CTranslationConfirmations::kNotConfirmed;
+  const uint64_t unconfirmed = place == CTranslationConfirmations::kNotConfirmed ? 1 : 0;
+  const uint64_t weight =
+      std::min<uint64_t>(uint64_t{uses} + (confirmations != nullptr
+                                               ? confirmations->EntryCount(translation)
+                                               : 0),
+                         0xFFFFFF);
+  return uint64_t{tier} << 48 | unconfirmed << 32 | uint64_t{place} << 24 | (0xFFFFFF - weight);
+}

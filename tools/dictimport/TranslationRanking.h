@@ -1,0 +1,61 @@
+// The order of a headword's translations. FreeDict lists senses in the
+// order its sources had them, so a rare sense often comes first (house:
+// "Geschlecht" before "Haus"). The ranking is general, never a list of
+// words:
+//   1. plain translations first, then phrases of more words than the
+//      headword, then those with a label (a domain, a register: "ugs.",
+//      "slang", "Bot.", or a gloss);
+//   2. among those, a translation that the reverse direction's dictionary
+//      confirms (it gives the headword as a translation of it) before one
+//      it does not;
+//   3. then the earlier place among the confirming entry's translations:
+//      a main sense is named first there too;
+//   4. then the more common translation first. How common a word is, the
+//      dictionaries themselves tell: a common word has many entries (one a
+//      sense) in the reverse direction's dictionary and is the translation
+//      of many headwords in this one ("Hund" before "Bandhaken" for
+//      "dog", both of which the reverse dictionary names first);
+//   5. last the order of the dictionary.
+// CTranslationConfirmations holds the pairs of the reverse dictionary,
+// keyed by the lower-cased Windows-1252 texts. Not copyable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "DictdReader.h"
+
+class CTranslationConfirmations {
+ public:
+  static constexpr uint32_t kNotConfirmed = 255;
+
+  CTranslationConfirmations() = default;
+  CTranslationConfirmations(const CTranslationConfirmations&) = delete;
+  CTranslationConfirmations& operator=(const CTranslationConfirmations&) = delete;
+
+  // One entry of the reverse direction's dictionary (UTF-8).
+  void AddReverseEntry(const std::string& utf8);
+  // Every entry of the reader; false (with the reader's message) when one
+  // cannot be read.
+  [[nodiscard]] bool AddReverseDictionary(CDictdReader& reader, std::string& message);
+
+  // The place (0 the first) at which the reverse dictionary names
+  // `headword` among the translations of `translation` (both Windows-1252);
+  // kNotConfirmed when it does not.
+  uint32_t Place(const std::string& headword, const std::string& translation) const;
+  // The reverse dictionary's entries of the word (Windows-1252).
+  uint32_t EntryCount(const std::string& word) const;
+  size_t GetPairCount() const { return places_.size(); }
+
+ private:
+  std::unordered_map<std::string, uint8_t> places_;  // lower translation '\t' lower headword
+  std::unordered_map<std::string, uint32_t> entries_;  // by lower-cased headword
+};
+
+// The rank of a reading (lower first): the steps above in one number.
+// `uses`: how many readings of this direction have the translation;
+// `confirmations` may be null (no reverse dictionary).
+uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
+                         const std::string& headword, const std::string& translation,
+                         const std::string& comment, uint32_t uses);
