@@ -102,10 +102,10 @@ void BM_ArchiveWrite(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
   state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
 }
-BENCHMARK(BM_ArchiveWrite)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_ArchiveRead(benchmark::State& state) {
-  const CObjectRef root = BuildSentences(state.range(0));
+// Reads a tree written from `root`, freeing each tree read.
+void ReadTree(benchmark::State& state, const CObjectRef& root) {
   CParseArchive written;
   {
     CTreeArchive archive(written);
@@ -123,6 +123,13 @@ void BM_ArchiveRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(written.GetSize()));
   state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
 }
-BENCHMARK(BM_ArchiveRead)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Sentences: words with their readings, groups, punctuation.
+void BM_ArchiveRead(benchmark::State& state) { ReadTree(state, BuildSentences(state.range(0))); }
+BENCHMARK(BM_ArchiveRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Node records alone: a flat tree of markers.
+void BM_ArchiveReadMarkers(benchmark::State& state) { ReadTree(state, BuildTree(state.range(0), false)); }
+BENCHMARK(BM_ArchiveReadMarkers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,14 +10,13 @@ CParseNode::~CParseNode() {
   parent_.Release();
   previous_.Release();
   next_.Release();
-  // A node is freed with children only when nothing counted them (a node of
-  // a damaged archive read); detach them one by one so that a long chain
-  // does not nest.
+  // Children's parent links count for their parent, so a node freed at
+  // count 0 has no child that still points back to it; any chain left is
+  // taken apart one child at a time, so that a long one does not nest.
   while (!firstChild_.IsEmpty()) {
     CObjectRef child = std::move(firstChild_);
     CParseNode* node = child.GetObject();
     firstChild_ = std::move(node->next_);
-    node->parent_.Release();
     node->previous_.Release();
   }
 }
