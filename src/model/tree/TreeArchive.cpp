@@ -80,24 +80,22 @@ class CPodArray {
 }  // namespace
 
 // An open-addressing map from non-zero 64-bit keys to 32-bit values, kept
-// at most half full so that lookups stay constant.
+// at most half full so that lookups stay constant. Key and value share a
+// slot, so a lookup touches one cache line.
 class CTreeArchive::CKeyIndex {
  public:
   CKeyIndex() = default;
   CKeyIndex(const CKeyIndex&) = delete;
   CKeyIndex& operator=(const CKeyIndex&) = delete;
-  ~CKeyIndex() {
-    delete[] keys_;
-    delete[] values_;
-  }
+  ~CKeyIndex() { delete[] slots_; }
 
   // The value of the key; false when it is absent.
   bool Find(uint64_t key, uint32_t& value) const {
     if (capacity_ == 0) return false;
     for (uint32_t i = Slot(key);; i = (i + 1) & (capacity_ - 1)) {
-      if (keys_[i] == 0) return false;
-      if (keys_[i] == key) {
-        value = values_[i];
+      if (slots_[i].key == 0) return false;
+      if (slots_[i].key == key) {
+        value = slots_[i].value;
         return true;
       }
     }
@@ -107,14 +105,18 @@ class CTreeArchive::CKeyIndex {
   [[nodiscard]] bool Put(uint64_t key, uint32_t value) {
     if (2 * (count_ + 1) > capacity_ && !Grow()) return false;
     uint32_t i = Slot(key);
-    while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & (capacity_ - 1);
-    if (keys_[i] == 0) ++count_;
-    keys_[i] = key;
-    values_[i] = value;
+    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & (capacity_ - 1);
+    if (slots_[i].key == 0) ++count_;
+    slots_[i] = {key, value};
     return true;
   }
 
  private:
+  struct SSlot {
+    uint64_t key;
+    uint32_t value;
+  };
+
   uint32_t Slot(uint64_t key) const {
     key ^= key >> 33;
     key *= 0xff51afd7ed558ccdULL;
@@ -124,35 +126,23 @@ class CTreeArchive::CKeyIndex {
   bool Grow() {
     if (capacity_ >= (1u << 30)) return false;
     const uint32_t capacity = capacity_ == 0 ? 64 : capacity_ * 2;
-    auto* keys = new (std::nothrow) uint64_t[capacity]();
-    auto* values = new (std::nothrow) uint32_t[capacity]();
-    if (keys == nullptr || values == nullptr) {
-      delete[] keys;
-      delete[] values;
-      return false;
-    }
-    uint64_t* oldKeys = keys_;
-    uint32_t* oldValues = values_;
+    auto* slots = new (std::nothrow) SSlot[capacity]();
+    if (slots == nullptr) return false;
+    SSlot* old = slots_;
     const uint32_t oldCapacity = capacity_;
-    keys_ = keys;
-    values_ = values;
+    slots_ = slots;
     capacity_ = capacity;
-    count_ = 0;
     for (uint32_t i = 0; i < oldCapacity; ++i) {
-      if (oldKeys[i] == 0) continue;
-      uint32_t at = Slot(oldKeys[i]);
-      while (keys_[at] != 0) at = (at + 1) & (capacity_ - 1);
-      keys_[at] = oldKeys[i];
-      values_[at] = oldValues[i];
-      ++count_;
+      if (old[i].key == 0) continue;
+      uint32_t at = Slot(old[i].key);
+      while (slots_[at].key != 0) at = (at + 1) & (capacity_ - 1);
+      slots_[at] = old[i];
     }
-    delete[] oldKeys;
-    delete[] oldValues;
+    delete[] old;
     return true;
   }
 
-  uint64_t* keys_ = nullptr;
-  uint32_t* values_ = nullptr;
+  SSlot* slots_ = nullptr;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
 };
