@@ -12,11 +12,10 @@
 #include <cstdint>
 
 #include "base/RefString.h"
+// The node-kind and attribute names live with the model, which the parse
+// tree shares with the compiler.
+#include "model/rules/VocabularyNames.h"
 
-// "WordNode", "NounPhrase" ...; "Unknown" for a code without a name.
-CRefString GetNodeKindName(uint32_t kind);
-// "Word", "TargetWord" ...; the empty string for an id without a name.
-CRefString GetAttributeName(uint32_t id);
 // "None" for 0, "TNS_Present" for 1000 ...; the empty string otherwise
 // (the stage numbers 1 to 8 included).
 CRefString GetAttributeValueName(uint32_t value);

@@ -32,7 +32,12 @@
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectPath.h"
+#include "model/tree/GroupNode.h"
 #include "model/tree/ParseArchive.h"
+#include "model/tree/ParseTree.h"
+#include "model/tree/TextNodes.h"
+#include "model/tree/TreeArchive.h"
+#include "model/tree/WordNode.h"
 #include "morphology/MorphologyTableBuilder.h"
 #include "platform/Text.h"
 #include "storage/dictionaries/DictRecordStore.h"
@@ -518,6 +523,61 @@ void ParseArchiveSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+// ---- Tree archive ----------------------------------------------------------------------------
+
+template <typename Build>
+Bytes ArchivedTree(Build build) {
+  CParseArchive stream;
+  CTreeArchive archive(stream);
+  archive.WriteRef(build());
+  return Bytes(reinterpret_cast<const char*>(stream.GetBytes()), stream.GetSize());
+}
+
+CObjectRef SeedWordNode(const char* source, const char* target, uint8_t category) {
+  CTransWord word;
+  word.AddAlternative(SeedPair(source, target, category));
+  return MakeWordNode(word);
+}
+
+void TreeArchiveSeeds(CSeedWriter& seeds) {
+  seeds.Add("marker", ArchivedTree([] { return MakeMarkerNode(0); }));
+  seeds.Add("empty-handle", ArchivedTree([] { return CObjectRef(); }));
+  seeds.AddWithCuts("sentence", ArchivedTree([] {
+    const CObjectRef root = MakeParseTree();
+    root.AppendChild(MakeMarkerNode(1));
+    const CObjectRef noun = SeedWordNode("house", "Haus", kPosNoun);
+    const CObjectRef verb = SeedWordNode("go", "gehen", kPosVerb);
+    const CObjectRef group = MakeGroupNode(100, noun);
+    group.AppendChild(noun);
+    group.AddGroupRef(verb);
+    root.AppendChild(group);
+    root.AppendChild(verb);
+    root.AppendChild(MakeAuxNode(root, verb, 1));
+    root.AppendChild(MakePunctNode(","));
+    root.AppendChild(MakeStringNode("literal"));
+    root.AppendChild(MakeNumberNode("21st", kLanguageEnglish));
+    root.AppendChild(MakeMarkerNode(0));
+    root.SetGlobalVariable(3, CTaggedValue(kLanguageEnglish));
+    return root;
+  }));
+  seeds.Add("deep", ArchivedTree([] {
+    const CObjectRef root = MakeParseTree();
+    CObjectRef at = root;
+    for (int i = 0; i < 300; ++i) {
+      const CObjectRef child = MakeGroupNode(101, CObjectRef());
+      at.AppendChild(child);
+      at = child;
+    }
+    return root;
+  }));
+  seeds.Add("wide", ArchivedTree([] {
+    const CObjectRef root = MakeParseTree();
+    for (int i = 0; i < 300; ++i) root.AppendChild(MakePunctNode("."));
+    return root;
+  }));
+  seeds.Add("empty", "");
+}
+
 // ---- Workbench resources -------------------------------------------------------------------
 
 void ResourceSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
@@ -791,6 +851,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter textSources(root, "TextTableSource");
   CSeedWriter archives(root, "LexArchive");
   CSeedWriter parseArchive(root, "ParseArchive");
+  CSeedWriter treeArchive(root, "TreeArchive");
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
   CSeedWriter verbiste(root, "Verbiste");
@@ -814,6 +875,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   DictdSeeds(dictd);
   TextTableSeeds(textTables, textSources, archives, data);
   ParseArchiveSeeds(parseArchive);
+  TreeArchiveSeeds(treeArchive);
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
   VerbisteSeeds(verbiste);
@@ -828,9 +890,9 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
-        &textSources, &archives, &parseArchive, &resources, &lexicons, &verbiste, &compiledImages,
-        &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter, &converterHtml,
-        &converterRtf}) {
+        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &verbiste,
+        &compiledImages, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter,
+        &converterHtml, &converterRtf}) {
     ok = ok && seeds->IsOk();
   }
   return ok;

@@ -15,6 +15,7 @@
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/elements/TransWord.h"
+#include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"
 #include "model/tree/ObjectPath.h"
@@ -79,26 +80,35 @@ class CFakeWordNode : public CFakeNode {
     Record("Matches", CObjectPath(), {a, b});
     return node.GetText() == GetText();
   }
-  // The other node holds the same value in the slot.
-  bool CompareNodeSlot(const CObjectRef& node, int32_t attribute, int32_t value) const override {
-    Record("CompareNodeSlot", CObjectPath(), {attribute, value});
-    return node.GetSlotValueAt(CObjectPath(), attribute).Equals(SlotOrEmpty(attribute));
+  // The other node holds the same value in the attribute `first`.
+  bool CompareSlotValues(const CObjectRef& node, int32_t first, int32_t second) const override {
+    Record("CompareSlotValues", CObjectPath(), {first, second});
+    return node.GetSlotValueAt(CObjectPath(), first).Equals(SlotOrEmpty(first));
   }
-  bool TestNode(int32_t a, int32_t b) const override {
-    Record("TestNode", CObjectPath(), {a, b});
+  // Analysers are recorded by their language.
+  bool TestNode(const CObjectRef& node, const CWordAnalyserRef& analyser) const override {
+    Record("TestNode", CObjectPath(), {node.GetNodeType(), analyser.GetLanguage()});
     return testAnswer_;
   }
-  void ApplyTextOp(const CObjectPath& path, const CRefString& text, int32_t i, int32_t j) override {
-    calls_.push_back("ApplyTextOp(" + Text(path.Format()) + "," + Text(text) + Args({i, j}) + ")");
+  void ApplyTextOp(const CObjectPath& path, const CRefString& text, const CWordAnalyserRef& source,
+                   const CWordAnalyserRef& target) override {
+    calls_.push_back("ApplyTextOp(" + Text(path.Format()) + "," + Text(text) +
+                     Args({source.GetLanguage(), target.GetLanguage()}) + ")");
   }
-  void KeepPassing(const CObjectPath& path, int32_t op) override { Record("KeepPassing", path, {op}); }
-  void DropPassing(const CObjectPath& path, int32_t op) override { Record("DropPassing", path, {op}); }
-  void ApplyOp(const CObjectPath& path, int32_t op) override { Record("ApplyOp", path, {op}); }
-  void ChooseAlternative(const CObjectPath& path, int32_t analyser) override {
-    Record("ChooseAlternative", path, {analyser});
+  void ApplyCompoundOp(const CObjectPath& path, const CReadingOp& op) override {
+    Record("ApplyCompoundOp", path, {op.GetKind(), op.GetCategory()});
   }
-  void RaiseScore(const CObjectPath& path, int32_t op, int32_t score) override {
-    Record("RaiseScore", path, {op, score});
+  void ApplyCompoundOp2(const CObjectPath& path, const CReadingOp& op) override {
+    Record("ApplyCompoundOp2", path, {op.GetKind(), op.GetCategory()});
+  }
+  void ApplyOp(const CObjectPath& path, const CReadingOp& op) override {
+    Record("ApplyOp", path, {op.GetKind(), op.GetCategory()});
+  }
+  void TestKindOp(const CObjectPath& path, const CReadingOp& op, int32_t value) override {
+    Record("TestKindOp", path, {op.GetKind(), value});
+  }
+  void ChooseAlternative(const CObjectPath& path, const CWordAnalyserRef& analyser) override {
+    Record("ChooseAlternative", path, {analyser.GetLanguage()});
   }
   void GetSlotValue(CTaggedValue& out, const CObjectPath& path, int32_t slot) const override {
     Record("GetSlotValue", path, {slot});
@@ -109,16 +119,17 @@ class CFakeWordNode : public CFakeNode {
     if (IsSlot(slot)) slots_[slot] = value;
   }
   // Answers a value made of its arguments.
-  void QueryValue(CTaggedValue& out, const CObjectPath& path, int32_t a, int32_t b) const override {
-    Record("QueryValue", path, {a, b});
-    out = CTaggedValue(a * 1000 + b);
+  void QueryValue(CTaggedValue& out, const CObjectPath& path, int32_t kind,
+                  const CRefString& value) const override {
+    Record("QueryValue", path, {kind, value.ToInt()});
+    out = CTaggedValue(kind * 1000 + value.ToInt());
   }
   CObjectRef GetLinkedNode() const override { return linked_; }
   CTransInfoHandle GetInfoHandle(const CObjectPath& path) const override {
     Record("GetInfoHandle", path, {});
     return reading_;
   }
-  CRefString GetCompoundPrefix() const override { return CRefString(prefix_.c_str()); }
+  CRefString GetFirstLiveValue() const override { return CRefString(prefix_.c_str()); }
   CRefString Format() const override { return CRefString(("Word(" + Name() + ")").c_str()); }
   void ApplyElementOp(int32_t a, int32_t b) override { Record("ApplyElementOp", CObjectPath(), {a, b}); }
   CTransWord GetTransWord() const override { return word_; }
@@ -168,8 +179,8 @@ class CFakeGroupNode : public CFakeNode {
   void SetGroupRef(const CObjectRef& node) { groupRef_ = node; }
   const CObjectRef& GroupRef() const { return groupRef_; }
   const std::vector<std::string>& Related() const { return related_; }
-  const std::vector<int32_t>& Links() const { return links_; }
-  const std::vector<int32_t>& Refs() const { return refs_; }
+  const std::vector<std::string>& Links() const { return links_; }
+  const std::vector<std::string>& Refs() const { return refs_; }
   // The order in which group nodes were told of a related node, across all
   // of them.
   int RelatedOrder() const { return relatedOrder_; }
@@ -177,9 +188,9 @@ class CFakeGroupNode : public CFakeNode {
   CObjectRef GetGroupRefs() const override {
     return ++GroupRefsCalls() > kGroupRefsCap ? CObjectRef() : groupRef_;
   }
-  void SetGroupLink(int32_t link) override { links_.push_back(link); }
-  void AddGroupRef(int32_t ref) override { refs_.push_back(ref); }
-  void SetRelatedNode(const CObjectRef& node) override {
+  void SetGroupLink(const CObjectRef& node) override { links_.push_back(Name(node)); }
+  void AddGroupRef(const CObjectRef& node) override { refs_.push_back(Name(node)); }
+  void RemoveGroupRef(const CObjectRef& node) override {
     static int order = 0;
     relatedOrder_ = ++order;
     const CRefString name = node.GetText();
@@ -190,8 +201,13 @@ class CFakeGroupNode : public CFakeNode {
  private:
   CObjectRef groupRef_;
   std::vector<std::string> related_;
-  std::vector<int32_t> links_;
-  std::vector<int32_t> refs_;
+  static std::string Name(const CObjectRef& node) {
+    const CRefString text = node.GetText();
+    return std::string(text.GetText(), text.GetLength());
+  }
+
+  std::vector<std::string> links_;
+  std::vector<std::string> refs_;
   int relatedOrder_ = 0;
 };
 
@@ -204,15 +220,15 @@ class CFakeRoot : public CFakeNode {
     tops_.push_back(node);
     return static_cast<int32_t>(tops_.size());
   }
-  CObjectRef GetTopNode(int32_t n) const override {
-    if (n < 1 || static_cast<size_t>(n) > tops_.size()) return CObjectRef();
-    return tops_[static_cast<size_t>(n) - 1];
+  CObjectRef GetTopNode(uint32_t n) const override {
+    if (n < 1 || n > tops_.size()) return CObjectRef();
+    return tops_[n - 1];
   }
-  CTaggedValue GetGlobalVariable(int32_t n) const override {
-    return n >= 0 && n < 32 ? globals_[n] : CTaggedValue();
+  CTaggedValue GetGlobalVariable(uint32_t n) const override {
+    return n < 32 ? globals_[n] : CTaggedValue();
   }
-  void SetGlobalVariable(int32_t n, const CTaggedValue& value) override {
-    if (n >= 0 && n < 32) globals_[n] = value;
+  void SetGlobalVariable(uint32_t n, const CTaggedValue& value) override {
+    if (n < 32) globals_[n] = value;
   }
 
  private:

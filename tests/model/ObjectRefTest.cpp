@@ -244,9 +244,9 @@ TEST_F(ObjectRefTest, DroppingAReferenceToAChildLeavesItInTheTree) {
 
 // ---- Navigation -------------------------------------------------------
 
-TEST_F(ObjectRefTest, ChildrenAreCountedFromOne) {
+TEST_F(ObjectRefTest, ChildrenAreCountedFromOneAndZeroAlsoGivesTheFirst) {
   CObjectRef parent = Family("p", {"a", "b", "c"});
-  EXPECT_TRUE(parent.GetChild(0).IsEmpty());
+  EXPECT_EQ(Text(parent.GetChild(0).GetText()), "a");
   EXPECT_EQ(Text(parent.GetChild(1).GetText()), "a");
   EXPECT_EQ(Text(parent.GetChild(3).GetText()), "c");
   EXPECT_TRUE(parent.GetChild(4).IsEmpty());
@@ -704,9 +704,9 @@ TEST_F(ObjectRefTest, EveryOperationOnAnEmptyReferenceAnswersItsDefault) {
   EXPECT_EQ(Text(empty.GetText()), "");
   EXPECT_TRUE(empty.GetLinkedNode().IsEmpty());
   EXPECT_FALSE(empty.Matches(other, 1, 2));
-  EXPECT_FALSE(empty.TestNode(1, 2));
+  EXPECT_FALSE(empty.TestNode(other, CWordAnalyserRef()));
   EXPECT_TRUE(empty.GetGroupRefs().IsEmpty());
-  EXPECT_EQ(Text(empty.GetCompoundPrefix()), "");
+  EXPECT_EQ(Text(empty.GetFirstLiveValue()), "");
   EXPECT_EQ(Text(empty.Format()), "");
   EXPECT_EQ(empty.AddTopNode(other), 0);
   EXPECT_TRUE(empty.GetTopNode(1).IsEmpty());
@@ -717,24 +717,25 @@ TEST_F(ObjectRefTest, EveryOperationOnAnEmptyReferenceAnswersItsDefault) {
   EXPECT_FALSE(empty.TestOpAt(path, op));
   EXPECT_FALSE(empty.TestOpExAt(path, op));
   EXPECT_EQ(empty.GetSlotValueAt(path, 3).GetType(), CTaggedValue::kTypeEmpty);
-  EXPECT_EQ(empty.QueryValueAt(path, 1, 2).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(empty.QueryValueAt(path, 1, "2").GetType(), CTaggedValue::kTypeEmpty);
   EXPECT_TRUE(empty.GetInfoHandleAt(path).IsNull());
   EXPECT_FALSE(empty.CompareSlotValues(other, CObjectRef::kSlotIsFromPhrase, 0));
   EXPECT_FALSE(empty.CompareSlotValues(other, 5, 0));
   // The operations without an answer must simply do nothing.
-  empty.ApplyTextOp(path, "x", 1, 2);
-  empty.SetGroupLink(1);
-  empty.AddGroupRef(1);
+  const CWordAnalyserRef none;
+  empty.ApplyTextOp(path, "x", none, none);
+  empty.SetGroupLink(other);
+  empty.AddGroupRef(other);
   empty.SetRelatedNode(other);
   empty.SetGlobalVariable(0, CTaggedValue(5));
   empty.ApplyElementOp(1, 2);
   empty.SetSlotValueAt(path, 3, CTaggedValue(5));
-  empty.KeepPassingAt(path, 1);
-  empty.DropPassingAt(path, 1);
-  empty.ApplyOpAt(path, 1);
-  empty.RaiseScoreAt(path, 1, 2);
-  empty.ChooseAlternativeAt(path, 1);
-  empty.ApplyTextOpWithSlotValue(path, "x", 1, 2);
+  empty.ApplyCompoundOpAt(path, op);
+  empty.ApplyCompoundOp2At(path, op);
+  empty.ApplyOpAt(path, op);
+  empty.TestKindOpAt(path, op, 2);
+  empty.ChooseAlternativeAt(path, none);
+  empty.ApplyTextOpWithSlotValue(path, "x", none, none);
   EXPECT_TRUE(AsWord(other)->Calls().empty());
 }
 
@@ -750,16 +751,16 @@ TEST_F(ObjectRefTest, TheBaseNodeAnswersFalseZeroAndEmpty) {
   EXPECT_FALSE(base.TestOpExAt(path, op));
   EXPECT_FALSE(base.Matches(other, 0, 0));
   EXPECT_FALSE(base.CompareSlotValues(other, 4, 0));
-  EXPECT_FALSE(base.TestNode(0, 0));
+  EXPECT_FALSE(base.TestNode(other, CWordAnalyserRef()));
   EXPECT_TRUE(base.GetGroupRefs().IsEmpty());
   EXPECT_TRUE(base.GetLinkedNode().IsEmpty());
   EXPECT_EQ(base.AddTopNode(other), 0);
   EXPECT_TRUE(base.GetTopNode(1).IsEmpty());
   EXPECT_EQ(base.GetGlobalVariable(1).GetType(), CTaggedValue::kTypeEmpty);
   EXPECT_EQ(base.GetSlotValueAt(path, 1).GetType(), CTaggedValue::kTypeEmpty);
-  EXPECT_EQ(base.QueryValueAt(path, 1, 1).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(base.QueryValueAt(path, 1, "1").GetType(), CTaggedValue::kTypeEmpty);
   EXPECT_TRUE(base.GetInfoHandleAt(path).IsNull());
-  EXPECT_EQ(Text(base.GetCompoundPrefix()), "");
+  EXPECT_EQ(Text(base.GetFirstLiveValue()), "");
   EXPECT_EQ(Text(base.Format()), "");
   EXPECT_TRUE(base.GetTransWord().IsNull());
   EXPECT_EQ(other.GetRefCount(), 1);  // nothing kept a copy
@@ -782,25 +783,25 @@ TEST_F(ObjectRefTest, PlainOperationsReachTheNodeWithTheirArguments) {
   EXPECT_TRUE(word.GetLinkedNode().IsSame(stranger));
   EXPECT_TRUE(word.Matches(twin, 3, 4));
   EXPECT_FALSE(word.Matches(stranger, 5, 6));
-  EXPECT_TRUE(word.TestNode(7, 8));
-  EXPECT_EQ(Text(word.GetCompoundPrefix()), "pre");
+  EXPECT_TRUE(word.TestNode(twin, CWordAnalyserRef()));
+  EXPECT_EQ(Text(word.GetFirstLiveValue()), "pre");
   EXPECT_EQ(Text(word.Format()), "Word(w)");
   EXPECT_EQ(word.GetTransWord().GetBody(), node->Word().GetBody());
   word.ApplyElementOp(9, 10);
-  word.ApplyTextOp(CObjectPath(), "t", 11, 12);
+  word.ApplyTextOp(CObjectPath(), "t", CWordAnalyserRef(), CWordAnalyserRef());
   EXPECT_EQ(node->Calls(), (std::vector<std::string>{"Matches(Source,3,4)", "Matches(Source,5,6)",
-                                                    "TestNode(Source,7,8)", "ApplyElementOp(Source,9,10)",
-                                                    "ApplyTextOp(Source,t,11,12)"}));
+                                                    "TestNode(Source,50,999)", "ApplyElementOp(Source,9,10)",
+                                                    "ApplyTextOp(Source,t,999,999)"}));
   node->SetLinkedNode(CObjectRef());
 }
 
 TEST_F(ObjectRefTest, GroupAndRootOperationsReachTheirNodes) {
   const CObjectRef group = MakeFake<CFakeGroupNode>(kGroupKind, "g");
-  group.SetGroupLink(3);
-  group.AddGroupRef(4);
-  group.AddGroupRef(5);
-  EXPECT_EQ(AsGroup(group)->Links(), std::vector<int32_t>{3});
-  EXPECT_EQ(AsGroup(group)->Refs(), (std::vector<int32_t>{4, 5}));
+  group.SetGroupLink(Node("a"));
+  group.AddGroupRef(Node("b"));
+  group.AddGroupRef(Node("c"));
+  EXPECT_EQ(AsGroup(group)->Links(), std::vector<std::string>{"a"});
+  EXPECT_EQ(AsGroup(group)->Refs(), (std::vector<std::string>{"b", "c"}));
 
   const CObjectRef root = MakeFake<CFakeRoot>();
   const CObjectRef top = Node("top");
@@ -857,21 +858,22 @@ TEST_F(ObjectRefAtPathTest, OperationsAtAPathReachTheAddressedNodeWithTheRestOfT
   EXPECT_TRUE(w1_.TestOpExAt(toSecond_, op));
   w1_.SetSlotValueAt(toSecond_, 12, CTaggedValue(CRefString("v")));
   EXPECT_EQ(Text(w1_.GetSlotValueAt(toSecond_, 12).GetText()), "v");
-  EXPECT_EQ(w1_.QueryValueAt(toSecond_, 4, 5).GetNumber(), 4005);
+  EXPECT_EQ(w1_.QueryValueAt(toSecond_, 4, "5").GetNumber(), 4005);
   EXPECT_EQ(w1_.GetInfoHandleAt(toSecond_).GetBody(), AsWord(w2_)->Reading().GetBody());
-  w1_.KeepPassingAt(toSecond_, 6);
-  w1_.DropPassingAt(toSecond_, 7);
-  w1_.ApplyOpAt(toSecond_, 8);
-  w1_.RaiseScoreAt(toSecond_, 9, 10);
-  w1_.ChooseAlternativeAt(toSecond_, 11);
+  w1_.ApplyCompoundOpAt(toSecond_, CReadingOp(ReadingOpCategory, 6, CTaggedValue()));
+  w1_.ApplyCompoundOp2At(toSecond_, CReadingOp(ReadingOpCategory, 7, CTaggedValue()));
+  w1_.ApplyOpAt(toSecond_, CReadingOp(ReadingOpCategory, 8, CTaggedValue()));
+  w1_.TestKindOpAt(toSecond_, CReadingOp(ReadingOpForm, 9, CTaggedValue()), 10);
+  w1_.ChooseAlternativeAt(toSecond_, CWordAnalyserRef());
 
   const std::string rest = "Primary.Trans[2].Target";
   EXPECT_EQ(AsWord(w2_)->Calls(),
             (std::vector<std::string>{
                 "TestOp(" + rest + ",145,3)", "TestOpEx(" + rest + ",145,3)", "SetSlotValue(" + rest + ",12)",
                 "GetSlotValue(" + rest + ",12)", "QueryValue(" + rest + ",4,5)", "GetInfoHandle(" + rest + ")",
-                "KeepPassing(" + rest + ",6)", "DropPassing(" + rest + ",7)", "ApplyOp(" + rest + ",8)",
-                "RaiseScore(" + rest + ",9,10)", "ChooseAlternative(" + rest + ",11)"}));
+                "ApplyCompoundOp(" + rest + ",144,6)", "ApplyCompoundOp2(" + rest + ",144,7)",
+                "ApplyOp(" + rest + ",144,8)", "TestKindOp(" + rest + ",151,10)",
+                "ChooseAlternative(" + rest + ",999)"}));
   EXPECT_TRUE(AsWord(w1_)->Calls().empty());
   // The caller's path keeps its tree part.
   EXPECT_EQ(toSecond_.treePath.GetStepCount(), 2u);
@@ -884,14 +886,14 @@ TEST_F(ObjectRefAtPathTest, OperationsAtAPathThatLeadsNowhereAnswerTheirDefaults
   EXPECT_FALSE(w1_.TestOpAt(nowhere_, op));
   EXPECT_FALSE(w1_.TestOpExAt(nowhere_, op));
   EXPECT_EQ(w1_.GetSlotValueAt(nowhere_, 3).GetType(), CTaggedValue::kTypeEmpty);
-  EXPECT_EQ(w1_.QueryValueAt(nowhere_, 1, 2).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(w1_.QueryValueAt(nowhere_, 1, "2").GetType(), CTaggedValue::kTypeEmpty);
   EXPECT_TRUE(w1_.GetInfoHandleAt(nowhere_).IsNull());
   w1_.SetSlotValueAt(nowhere_, 3, CTaggedValue(2));
-  w1_.KeepPassingAt(nowhere_, 1);
-  w1_.DropPassingAt(nowhere_, 1);
-  w1_.ApplyOpAt(nowhere_, 1);
-  w1_.RaiseScoreAt(nowhere_, 1, 1);
-  w1_.ChooseAlternativeAt(nowhere_, 1);
+  w1_.ApplyCompoundOpAt(nowhere_, op);
+  w1_.ApplyCompoundOp2At(nowhere_, op);
+  w1_.ApplyOpAt(nowhere_, op);
+  w1_.TestKindOpAt(nowhere_, op, 1);
+  w1_.ChooseAlternativeAt(nowhere_, CWordAnalyserRef());
   EXPECT_TRUE(AsWord(w1_)->Calls().empty());
   EXPECT_TRUE(AsWord(w2_)->Calls().empty());
   EXPECT_EQ(AsWord(w1_)->Slot(3).GetNumber(), 1);
@@ -931,14 +933,15 @@ TEST_F(ObjectRefAtPathTest, ComparingAnyOtherAttributeIsTheNodesOwnComparison) {
   EXPECT_TRUE(w1_.CompareSlotValues(w2_, 7, 42));
   AsWord(w2_)->SetSlot(7, CTaggedValue(4));
   EXPECT_FALSE(w1_.CompareSlotValues(w2_, 7, 43));
-  EXPECT_EQ(AsWord(w1_)->Calls().front(), "CompareNodeSlot(Source,7,42)");
+  EXPECT_EQ(AsWord(w1_)->Calls().front(), "CompareSlotValues(Source,7,42)");
 }
 
 TEST_F(ObjectRefAtPathTest, TextOpWithSlotValueAppendsTheAddressedWordAndAppliesHere) {
   AsWord(w2_)->SetSlot(CObjectRef::kSlotWord, CTaggedValue(CRefString("house")));
-  w1_.ApplyTextOpWithSlotValue(toSecond_, "big ", 1, 2);
+  w1_.ApplyTextOpWithSlotValue(toSecond_, "big ", CWordAnalyserRef(), CWordAnalyserRef());
   ASSERT_EQ(AsWord(w1_)->Calls().size(), 1u);
-  EXPECT_EQ(AsWord(w1_)->Calls()[0], "ApplyTextOp(CurNode.Parent.2.Primary.Trans[2].Target,big house,1,2)");
+  EXPECT_EQ(AsWord(w1_)->Calls()[0],
+            "ApplyTextOp(CurNode.Parent.2.Primary.Trans[2].Target,big house,999,999)");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "model/elements/WordAnalyserRef.h"
 
+#include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 
 CWordAnalyser::~CWordAnalyser() = default;
@@ -12,4 +13,18 @@ uint8_t CWordAnalyserRef::MatchEndingRules(const CRefString& text, uint8_t categ
                                            int32_t genderRequest) const {
   if (analyser_ == nullptr) return kNoEndingCode;
   return analyser_->MatchEndingRules(text, category, genderRequest);
+}
+
+bool CWordAnalyser::LookUp(const CRefString&, uint8_t, uint8_t) { return false; }
+
+CTransWord CWordAnalyser::AnalyseWord(const CRefString&, uint8_t, CAttributeRecordListRef*) {
+  return CTransWord();
+}
+
+bool CWordAnalyserRef::LookUp(const CRefString& word) const {
+  return analyser_ != nullptr && analyser_->LookUp(word, 0, 0);
+}
+
+CTransWord CWordAnalyserRef::AnalyseWord(const CRefString& word) const {
+  return analyser_ != nullptr ? analyser_->AnalyseWord(word, 0, nullptr) : CTransWord();
 }

@@ -14,7 +14,9 @@
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
 
+class CAttributeRecordListRef;  // model/EngineContainers.h
 class CResolvedWordHandle;
+class CTransWord;               // model/elements/TransWord.h
 
 class CWordAnalyser : public CCountedBody {
  public:
@@ -36,6 +38,14 @@ class CWordAnalyser : public CCountedBody {
   // no gender mask).
   virtual uint8_t MatchEndingRules(const CRefString& text, uint8_t category,
                                    int32_t genderRequest) = 0;
+  // Dictionary look-ups of the session, which only a full analyser can
+  // answer: whether the word (or a split of it) has readings, with a
+  // required part of speech when it is not 0; and the readings of one word
+  // as a word position. Here false and an empty word, for analysers that
+  // have no dictionaries.
+  virtual bool LookUp(const CRefString& word, uint8_t flag, uint8_t requiredCategory);
+  virtual CTransWord AnalyseWord(const CRefString& word, uint8_t flag,
+                                 CAttributeRecordListRef* records);
 
  protected:
   // Reference count 0: the first reference made over it takes it to 1.
@@ -72,6 +82,10 @@ class CWordAnalyserRef {
   // The analyser's answer; kNoEndingCode for an empty reference.
   uint8_t MatchEndingRules(const CRefString& text, uint8_t category,
                            int32_t genderRequest) const;
+  // The analyser's LookUp and AnalyseWord in the plain mode (flag 0, no
+  // records); false and an empty word for an empty reference.
+  bool LookUp(const CRefString& word) const;
+  CTransWord AnalyseWord(const CRefString& word) const;
 
  private:
   int32_t status_ = 0;

@@ -4,6 +4,7 @@
 
 #include "model/grammar/TaggedValue.h"
 #include "model/elements/TransWord.h"
+#include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"
 #include "model/tree/ObjectPath.h"
@@ -160,11 +161,35 @@ int32_t CObjectRef::CountAncestors(const CObjectRef& node) {
 // Tree edits. Each works on copies of its references, so that a reference
 // handed in that lives inside a node being relinked cannot vanish halfway.
 
-bool CObjectRef::IsSelfOrAncestor(const CObjectRef& node) const {
-  for (CObjectRef step = *this; !step.IsEmpty(); step = step.GetParent()) {
-    if (step.IsSame(node)) return true;
+bool CObjectRef::CanPlaceUnder(const CObjectRef& parent, const CObjectRef& node) {
+  const CParseNode* top = node.GetObject();
+  // Levels from the top of the parent's tree down to the new child. The
+  // walk is bounded because no tree is deeper than the limit.
+  int32_t levels = 0;
+  for (const CParseNode* step = parent.GetObject(); step != nullptr;
+       step = step->parent_.GetObject()) {
+    if (step == top) return false;
+    ++levels;
   }
-  return false;
+  const int32_t allowed = kMaxTreeDepth - levels;  // height left for the subtree
+  if (allowed < 0) return false;
+  // The height of the node's subtree, walked along its links without
+  // nesting; it stops as soon as the subtree is known not to fit.
+  const CParseNode* at = top;
+  int32_t depth = 0;
+  for (;;) {
+    if (!at->firstChild_.IsEmpty()) {
+      if (++depth > allowed) return false;
+      at = at->firstChild_.GetObject();
+      continue;
+    }
+    while (at != top && at->next_.IsEmpty()) {
+      at = at->parent_.GetObject();
+      --depth;
+    }
+    if (at == top) return true;
+    at = at->next_.GetObject();
+  }
 }
 
 void CObjectRef::Unlink() const {
@@ -198,9 +223,10 @@ void CObjectRef::DetachFromTree() const {
 void CObjectRef::InsertAfter(const CObjectRef& node) const {
   const CObjectRef self = *this;
   const CObjectRef item = node;
-  if (self.IsEmpty() || item.IsEmpty() || self.IsSelfOrAncestor(item)) return;
-  if (!item.GetParent().IsEmpty()) item.DetachFromTree();
+  if (self.IsEmpty() || item.IsEmpty() || self.IsSame(item)) return;
   const CObjectRef parent = self.GetParent();
+  if (!parent.IsEmpty() && !CanPlaceUnder(parent, item)) return;
+  if (!item.GetParent().IsEmpty()) item.DetachFromTree();
   if (parent.IsEmpty()) return;
   CParseNode* me = self.GetObject();
   CParseNode* x = item.GetObject();
@@ -215,9 +241,10 @@ void CObjectRef::InsertAfter(const CObjectRef& node) const {
 void CObjectRef::InsertBefore(const CObjectRef& node) const {
   const CObjectRef self = *this;
   const CObjectRef item = node;
-  if (self.IsEmpty() || item.IsEmpty() || self.IsSelfOrAncestor(item)) return;
-  if (!item.GetParent().IsEmpty()) item.DetachFromTree();
+  if (self.IsEmpty() || item.IsEmpty() || self.IsSame(item)) return;
   const CObjectRef parent = self.GetParent();
+  if (!parent.IsEmpty() && !CanPlaceUnder(parent, item)) return;
+  if (!item.GetParent().IsEmpty()) item.DetachFromTree();
   if (parent.IsEmpty()) return;
   CParseNode* p = parent.GetObject();
   CParseNode* me = self.GetObject();
@@ -237,7 +264,7 @@ void CObjectRef::InsertBefore(const CObjectRef& node) const {
 void CObjectRef::PrependChild(const CObjectRef& node) const {
   const CObjectRef self = *this;
   const CObjectRef item = node;
-  if (self.IsEmpty() || item.IsEmpty() || self.IsSelfOrAncestor(item)) return;
+  if (self.IsEmpty() || item.IsEmpty() || !CanPlaceUnder(self, item)) return;
   const CObjectRef first = self.GetFirstChild();
   if (!first.IsEmpty()) {
     first.InsertBefore(item);
@@ -260,7 +287,7 @@ void CObjectRef::LinkOnlyChild(const CObjectRef& node) const {
 void CObjectRef::AppendChild(const CObjectRef& node) const {
   const CObjectRef self = *this;
   const CObjectRef item = node;
-  if (self.IsEmpty() || item.IsEmpty() || self.IsSelfOrAncestor(item)) return;
+  if (self.IsEmpty() || item.IsEmpty() || !CanPlaceUnder(self, item)) return;
   const CObjectRef last = self.GetLastChild();
   if (!last.IsEmpty()) {
     last.InsertAfter(item);
@@ -279,7 +306,12 @@ CObjectRef CObjectRef::ResolvePath(const CTreePath& path) const {
     const int32_t kind = path.GetStepArg(i);
     switch (path.GetStepKind(i)) {
       case kStepChildNumber:
-        node = node.GetChild(path.GetStepArg2(i));
+        // A child number of 0 names no child in a path.
+        if (path.GetStepArg2(i) == 0) {
+          node.Release();
+        } else {
+          node = node.GetChild(path.GetStepArg2(i));
+        }
         break;
       case kStepChild:
         node = FindChildOfKind(node, kind);
@@ -346,6 +378,8 @@ CTreePath CObjectRef::GetPathTo(const CObjectRef& node) const {
 
 // Node operations.
 
+uint8_t CObjectRef::GetClassId() const { return IsEmpty() ? 0 : GetObject()->GetClassId(); }
+
 int32_t CObjectRef::GetNodeType() const { return IsEmpty() ? 0 : GetObject()->GetNodeType(); }
 
 int32_t CObjectRef::GetPunctuationType() const {
@@ -358,37 +392,37 @@ CObjectRef CObjectRef::GetLinkedNode() const {
   return IsEmpty() ? CObjectRef() : GetObject()->GetLinkedNode();
 }
 
-bool CObjectRef::Matches(const CObjectRef& node, int32_t a, int32_t b) const {
-  return !IsEmpty() && GetObject()->Matches(node, a, b);
+bool CObjectRef::Matches(const CObjectRef& node, int32_t first, int32_t second) const {
+  return !IsEmpty() && GetObject()->Matches(node, first, second);
 }
 
-bool CObjectRef::TestNode(int32_t a, int32_t b) const {
-  return !IsEmpty() && GetObject()->TestNode(a, b);
+bool CObjectRef::TestNode(const CObjectRef& node, const CWordAnalyserRef& analyser) const {
+  return !IsEmpty() && GetObject()->TestNode(node, analyser);
 }
 
-void CObjectRef::ApplyTextOp(const CObjectPath& path, const CRefString& text, int32_t i,
-                             int32_t j) const {
-  if (!IsEmpty()) GetObject()->ApplyTextOp(path, text, i, j);
+void CObjectRef::ApplyTextOp(const CObjectPath& path, const CRefString& text,
+                             const CWordAnalyserRef& source, const CWordAnalyserRef& target) const {
+  if (!IsEmpty()) GetObject()->ApplyTextOp(path, text, source, target);
 }
 
-void CObjectRef::SetGroupLink(int32_t link) const {
-  if (!IsEmpty()) GetObject()->SetGroupLink(link);
+void CObjectRef::SetGroupLink(const CObjectRef& node) const {
+  if (!IsEmpty()) GetObject()->SetGroupLink(node);
 }
 
-void CObjectRef::AddGroupRef(int32_t ref) const {
-  if (!IsEmpty()) GetObject()->AddGroupRef(ref);
+void CObjectRef::AddGroupRef(const CObjectRef& node) const {
+  if (!IsEmpty()) GetObject()->AddGroupRef(node);
 }
 
 CObjectRef CObjectRef::GetGroupRefs() const {
   return IsEmpty() ? CObjectRef() : GetObject()->GetGroupRefs();
 }
 
-void CObjectRef::SetRelatedNode(const CObjectRef& node) const {
-  if (!IsEmpty()) GetObject()->SetRelatedNode(node);
+void CObjectRef::RemoveGroupRef(const CObjectRef& node) const {
+  if (!IsEmpty()) GetObject()->RemoveGroupRef(node);
 }
 
-CRefString CObjectRef::GetCompoundPrefix() const {
-  return IsEmpty() ? CRefString() : GetObject()->GetCompoundPrefix();
+CRefString CObjectRef::GetFirstLiveValue() const {
+  return IsEmpty() ? CRefString() : GetObject()->GetFirstLiveValue();
 }
 
 CRefString CObjectRef::Format() const { return IsEmpty() ? CRefString() : GetObject()->Format(); }
@@ -397,24 +431,41 @@ int32_t CObjectRef::AddTopNode(const CObjectRef& node) const {
   return IsEmpty() ? 0 : GetObject()->AddTopNode(node);
 }
 
-CObjectRef CObjectRef::GetTopNode(int32_t n) const {
+CObjectRef CObjectRef::GetTopNode(uint32_t n) const {
   return IsEmpty() ? CObjectRef() : GetObject()->GetTopNode(n);
 }
 
-CTaggedValue CObjectRef::GetGlobalVariable(int32_t n) const {
+CTaggedValue CObjectRef::GetGlobalVariable(uint32_t n) const {
   return IsEmpty() ? CTaggedValue() : GetObject()->GetGlobalVariable(n);
 }
 
-void CObjectRef::SetGlobalVariable(int32_t n, const CTaggedValue& value) const {
+void CObjectRef::SetGlobalVariable(uint32_t n, const CTaggedValue& value) const {
   if (!IsEmpty()) GetObject()->SetGlobalVariable(n, value);
 }
 
-void CObjectRef::ApplyElementOp(int32_t a, int32_t b) const {
-  if (!IsEmpty()) GetObject()->ApplyElementOp(a, b);
+void CObjectRef::ApplyElementOp(int32_t first, int32_t second) const {
+  if (!IsEmpty()) GetObject()->ApplyElementOp(first, second);
+}
+
+void CObjectRef::SetOnPath(const CObjectPath& path, const CRefString& text,
+                           const CWordAnalyserRef& analyser) const {
+  if (!IsEmpty()) GetObject()->SetOnPath(path, text, analyser);
+}
+
+void CObjectRef::ExpandAll() const {
+  if (!IsEmpty()) GetObject()->ExpandAll();
 }
 
 CTransWord CObjectRef::GetTransWord() const {
   return IsEmpty() ? CTransWord() : GetObject()->GetTransWord();
+}
+
+CRefString CObjectRef::ToTextForm() const {
+  return IsEmpty() ? CRefString() : GetObject()->ToTextForm();
+}
+
+void CObjectRef::FromTextForm(const CRefString& text) const {
+  if (!IsEmpty()) GetObject()->FromTextForm(text);
 }
 
 // Operations at a path.
@@ -458,12 +509,13 @@ void CObjectRef::SetSlotValueAt(const CObjectPath& path, int32_t slot,
   if (!target.IsEmpty()) target.GetObject()->SetSlotValue(rest, slot, value);
 }
 
-CTaggedValue CObjectRef::QueryValueAt(const CObjectPath& path, int32_t a, int32_t b) const {
-  CTaggedValue value;
+CTaggedValue CObjectRef::QueryValueAt(const CObjectPath& path, int32_t kind,
+                                      const CRefString& value) const {
+  CTaggedValue result;
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
-  if (!target.IsEmpty()) target.GetObject()->QueryValue(value, rest, a, b);
-  return value;
+  if (!target.IsEmpty()) target.GetObject()->QueryValue(result, rest, kind, value);
+  return result;
 }
 
 CTransInfoHandle CObjectRef::GetInfoHandleAt(const CObjectPath& path) const {
@@ -472,40 +524,40 @@ CTransInfoHandle CObjectRef::GetInfoHandleAt(const CObjectPath& path) const {
   return target.IsEmpty() ? CTransInfoHandle() : target.GetObject()->GetInfoHandle(rest);
 }
 
-void CObjectRef::KeepPassingAt(const CObjectPath& path, int32_t op) const {
+void CObjectRef::ApplyCompoundOpAt(const CObjectPath& path, const CReadingOp& op) const {
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
-  if (!target.IsEmpty()) target.GetObject()->KeepPassing(rest, op);
+  if (!target.IsEmpty()) target.GetObject()->ApplyCompoundOp(rest, op);
 }
 
-void CObjectRef::DropPassingAt(const CObjectPath& path, int32_t op) const {
+void CObjectRef::ApplyCompoundOp2At(const CObjectPath& path, const CReadingOp& op) const {
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
-  if (!target.IsEmpty()) target.GetObject()->DropPassing(rest, op);
+  if (!target.IsEmpty()) target.GetObject()->ApplyCompoundOp2(rest, op);
 }
 
-void CObjectRef::ApplyOpAt(const CObjectPath& path, int32_t op) const {
+void CObjectRef::ApplyOpAt(const CObjectPath& path, const CReadingOp& op) const {
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
   if (!target.IsEmpty()) target.GetObject()->ApplyOp(rest, op);
 }
 
-void CObjectRef::RaiseScoreAt(const CObjectPath& path, int32_t op, int32_t score) const {
+void CObjectRef::TestKindOpAt(const CObjectPath& path, const CReadingOp& op, int32_t value) const {
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
-  if (!target.IsEmpty()) target.GetObject()->RaiseScore(rest, op, score);
+  if (!target.IsEmpty()) target.GetObject()->TestKindOp(rest, op, value);
 }
 
-void CObjectRef::ChooseAlternativeAt(const CObjectPath& path, int32_t analyser) const {
+void CObjectRef::ChooseAlternativeAt(const CObjectPath& path,
+                                     const CWordAnalyserRef& analyser) const {
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
   if (!target.IsEmpty()) target.GetObject()->ChooseAlternative(rest, analyser);
 }
 
-bool CObjectRef::CompareSlotValues(const CObjectRef& node, int32_t attribute,
-                                   int32_t value) const {
+bool CObjectRef::CompareSlotValues(const CObjectRef& node, int32_t first, int32_t second) const {
   if (IsEmpty()) return false;
-  if (attribute != kSlotIsFromPhrase) return GetObject()->CompareNodeSlot(node, attribute, value);
+  if (first != kSlotIsFromPhrase) return GetObject()->CompareSlotValues(node, first, second);
   // Person and number agree when both nodes hold `True` in the same one of
   // the six person-and-number slots.
   const CObjectPath here;
@@ -519,8 +571,9 @@ bool CObjectRef::CompareSlotValues(const CObjectRef& node, int32_t attribute,
 }
 
 void CObjectRef::ApplyTextOpWithSlotValue(const CObjectPath& path, const CRefString& text,
-                                          int32_t i, int32_t j) const {
+                                          const CWordAnalyserRef& source,
+                                          const CWordAnalyserRef& target) const {
   if (IsEmpty()) return;
   const CRefString combined = CRefString::Concat(text, GetSlotValueAt(path, kSlotWord).GetText());
-  ApplyTextOp(path, combined, i, j);
+  ApplyTextOp(path, combined, source, target);
 }

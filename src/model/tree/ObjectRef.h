@@ -25,7 +25,8 @@
 // the defaults. A tree path whose status is not 0 (refused as too long, or
 // short of memory) reaches no node, and GetPathTo answers such a refused path, with no steps and
 // status 3050, when the route from one node to another does not fit in a
-// path. Edits that would make a node its own ancestor are ignored.
+// path. Edits that would make a node its own ancestor, or a tree deeper than
+// kMaxTreeDepth, are ignored.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,13 @@ class CTaggedValue;
 class CTransInfoHandle;
 class CTransWord;
 class CTreePath;
+class CWordAnalyserRef;
+
+// The deepest a tree may be: the number of parent steps from its deepest
+// node to its top. Sentences stay below 100 levels; the limit keeps freeing
+// (which nests once per level) and every walk to the top bounded. An edit
+// that would pass it is refused like one that would make a cycle.
+inline constexpr int32_t kMaxTreeDepth = 1000;
 
 // The two counts every parse node carries. They live in this small base so
 // that a reference can be copied and released inline; only CParseNode
@@ -58,6 +66,7 @@ class CCountedObject {
  private:
   friend class CObjectRef;
   friend class CParseNode;
+  friend class CTreeArchive;
   CCountedObject() = default;
 
   int32_t refCount_ = 0;
@@ -137,7 +146,8 @@ class CObjectRef {
   CObjectRef GetNextSibling() const;
   CObjectRef GetFirstChild() const;
   CObjectRef GetLastChild() const;
-  // The n-th child counted from 1; empty for 0 and when there are fewer.
+  // The n-th child counted from 1 (0 also gives the first); empty when
+  // there are fewer.
   CObjectRef GetChild(uint32_t n) const;
   // This reference becomes the other node's next sibling (empty when the
   // other is empty or has none).
@@ -154,8 +164,9 @@ class CObjectRef {
   static int32_t CountAncestors(const CObjectRef& node);
 
   // Tree edits. Each does nothing when this reference or the node given is
-  // empty, and nothing when the node given is this node or one of its
-  // ancestors (the tree would become a cycle).
+  // empty, nothing when the node given is this node or one of its ancestors
+  // (the tree would become a cycle), and nothing when the node's subtree
+  // would then reach deeper than kMaxTreeDepth.
   // Takes the node out of its parent's chain; its own children stay.
   void Unlink() const;
   // Unlink, then every former ancestor, lowest first, is told through
@@ -180,25 +191,35 @@ class CObjectRef {
   CTreePath GetPathTo(const CObjectRef& node) const;
 
   // Node operations, each answering the default given when empty.
+  uint8_t GetClassId() const;           // 0
   int32_t GetNodeType() const;          // 0
   int32_t GetPunctuationType() const;   // 0
   CRefString GetText() const;           // empty
   CObjectRef GetLinkedNode() const;     // empty
-  bool Matches(const CObjectRef& node, int32_t a, int32_t b) const;  // false
-  bool TestNode(int32_t a, int32_t b) const;                         // false
-  void ApplyTextOp(const CObjectPath& path, const CRefString& text, int32_t i, int32_t j) const;
-  void SetGroupLink(int32_t link) const;
-  void AddGroupRef(int32_t ref) const;
+  bool Matches(const CObjectRef& node, int32_t first, int32_t second) const;  // false
+  bool TestNode(const CObjectRef& node, const CWordAnalyserRef& analyser) const;  // false
+  void ApplyTextOp(const CObjectPath& path, const CRefString& text, const CWordAnalyserRef& source,
+                   const CWordAnalyserRef& target) const;
+  void SetGroupLink(const CObjectRef& node) const;
+  void AddGroupRef(const CObjectRef& node) const;
   CObjectRef GetGroupRefs() const;      // empty
-  void SetRelatedNode(const CObjectRef& node) const;
-  CRefString GetCompoundPrefix() const;  // empty
+  void RemoveGroupRef(const CObjectRef& node) const;
+  // Told to every former ancestor of a node taken out of the tree: a group
+  // removes the node from its references (RemoveGroupRef).
+  void SetRelatedNode(const CObjectRef& node) const { RemoveGroupRef(node); }
+  CRefString GetFirstLiveValue() const;  // empty
   CRefString Format() const;             // empty
   int32_t AddTopNode(const CObjectRef& node) const;  // 0
-  CObjectRef GetTopNode(int32_t n) const;             // empty
-  CTaggedValue GetGlobalVariable(int32_t n) const;    // the all-zero value
-  void SetGlobalVariable(int32_t n, const CTaggedValue& value) const;
-  void ApplyElementOp(int32_t a, int32_t b) const;
+  CObjectRef GetTopNode(uint32_t n) const;            // empty
+  CTaggedValue GetGlobalVariable(uint32_t n) const;   // the all-zero value
+  void SetGlobalVariable(uint32_t n, const CTaggedValue& value) const;
+  void ApplyElementOp(int32_t first, int32_t second) const;
+  void SetOnPath(const CObjectPath& path, const CRefString& text,
+                 const CWordAnalyserRef& analyser) const;
+  void ExpandAll() const;
   CTransWord GetTransWord() const;  // an empty word
+  CRefString ToTextForm() const;    // empty
+  void FromTextForm(const CRefString& text) const;
 
   // Operations at a path: the path's tree part is resolved from this node,
   // then the node reached is called with a copy of the path whose tree path
@@ -207,22 +228,24 @@ class CObjectRef {
   bool TestOpExAt(const CObjectPath& path, const CReadingOp& op) const;  // false
   CTaggedValue GetSlotValueAt(const CObjectPath& path, int32_t slot) const;  // empty
   void SetSlotValueAt(const CObjectPath& path, int32_t slot, const CTaggedValue& value) const;
-  CTaggedValue QueryValueAt(const CObjectPath& path, int32_t a, int32_t b) const;  // empty
+  CTaggedValue QueryValueAt(const CObjectPath& path, int32_t kind,
+                            const CRefString& value) const;  // empty
   CTransInfoHandle GetInfoHandleAt(const CObjectPath& path) const;  // empty handle
-  void KeepPassingAt(const CObjectPath& path, int32_t op) const;
-  void DropPassingAt(const CObjectPath& path, int32_t op) const;
-  void ApplyOpAt(const CObjectPath& path, int32_t op) const;
-  void RaiseScoreAt(const CObjectPath& path, int32_t op, int32_t score) const;
-  void ChooseAlternativeAt(const CObjectPath& path, int32_t analyser) const;
+  void ApplyCompoundOpAt(const CObjectPath& path, const CReadingOp& op) const;
+  void ApplyCompoundOp2At(const CObjectPath& path, const CReadingOp& op) const;
+  void ApplyOpAt(const CObjectPath& path, const CReadingOp& op) const;
+  void TestKindOpAt(const CObjectPath& path, const CReadingOp& op, int32_t value) const;
+  void ChooseAlternativeAt(const CObjectPath& path, const CWordAnalyserRef& analyser) const;
 
   // Attribute id 66: true when both nodes hold `True` in one and the same
-  // of the slots 34 to 39 (person and number agree); any other id: the
-  // node's own CompareNodeSlot. False when empty.
-  bool CompareSlotValues(const CObjectRef& node, int32_t attribute, int32_t value) const;
+  // of the slots 34 to 39 (person and number agree); any other value: the
+  // node's own CompareSlotValues. False when empty.
+  bool CompareSlotValues(const CObjectRef& node, int32_t first, int32_t second) const;
   // Appends the text of slot 0 of the node the path addresses to the text,
   // then calls ApplyTextOp on this node with the path and the combined text.
-  void ApplyTextOpWithSlotValue(const CObjectPath& path, const CRefString& text, int32_t i,
-                                int32_t j) const;
+  void ApplyTextOpWithSlotValue(const CObjectPath& path, const CRefString& text,
+                                const CWordAnalyserRef& source,
+                                const CWordAnalyserRef& target) const;
 
  private:
   // Gives up one count of the object (null: nothing). The reference that
@@ -237,8 +260,10 @@ class CObjectRef {
   static void ReleaseSlow(CCountedObject* object);
   // Frees a node whose only references are its children's parent links.
   static void CutChildren(CParseNode* node);
-  // True when `node` is this node or one of its ancestors.
-  bool IsSelfOrAncestor(const CObjectRef& node) const;
+  // True when `node` may come under the node `parent`: it is neither
+  // `parent` nor one of its ancestors, and its subtree stays within
+  // kMaxTreeDepth there.
+  static bool CanPlaceUnder(const CObjectRef& parent, const CObjectRef& node);
   // Links `node` (which has no parent) as the only child of this node.
   void LinkOnlyChild(const CObjectRef& node) const;
 

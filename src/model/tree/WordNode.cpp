@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/CharTables.h"
+#include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
 #include "model/tree/ObjectPath.h"
@@ -12,6 +13,16 @@ namespace {
 // The rule language's True, as the surface form tests it: a text value
 // counts by the number it reads as.
 bool IsTrue(const CTaggedValue& value) { return value.GetNumber() == CObjectRef::kValueTrue; }
+
+constexpr uint8_t kCategoryVerb = 3;
+// The parts of speech a replaced word is narrowed by.
+constexpr uint8_t kLastCategory = 20;
+constexpr int32_t kSlotWordText = 0;  // `Word`
+
+// The test "the reading's part of speech is `category`".
+CReadingOp CategoryTest(uint8_t category) {
+  return CReadingOp(ReadingOpCategory, category, CTaggedValue(0));
+}
 
 // The target side of the selected (or every live) alternative.
 CObjectPath TargetPath() {
@@ -58,36 +69,108 @@ bool CWordNode::TestOpEx(const CObjectPath& path, const CReadingOp& op) const {
   return word_.TestOpEx(path, op);
 }
 
-bool CWordNode::Matches(const CObjectRef& node, int32_t a, int32_t b) const {
-  if (node.GetNodeType() != kNodeKindWord) return false;
-  return word_.MatchesAny(node.GetTransWord(), a, b);
+bool CWordNode::Matches(const CObjectRef& other, int32_t first, int32_t second) const {
+  if (other.GetNodeType() != kNodeKindWord) return false;
+  return word_.MatchesAny(other.GetTransWord(), first, second);
 }
 
-bool CWordNode::CompareNodeSlot(const CObjectRef& node, int32_t attribute, int32_t value) const {
-  if (node.IsEmpty()) return false;
+bool CWordNode::CompareSlotValues(const CObjectRef& other, int32_t first, int32_t second) const {
+  if (other.IsEmpty()) return false;
   // The other node decides, as it does when it is the one asked: it may be
   // a kind that matches differently. The caller's reference keeps this node
   // alive, so a second reference to it is only a loan.
   const CObjectRef self(const_cast<CWordNode*>(this));
-  return node.Matches(self, value, attribute);
+  return other.Matches(self, second, first);
 }
 
-void CWordNode::GetSlotValue(CTaggedValue& out, const CObjectPath& path, int32_t slot) const {
-  out = word_.GetSlotValue(path, slot);
+bool CWordNode::TestNode(const CObjectRef& other, const CWordAnalyserRef& analyser) const {
+  if (other.GetNodeType() != kNodeKindWord) return false;
+  const CObjectPath plain;
+  const CTransInfoHandle otherReading = other.GetInfoHandleAt(plain);
+  if (otherReading.IsNull() || otherReading.GetCategory() != kCategoryVerb) return false;
+  const CRefString own = word_.GetSlotValue(plain, kSlotWordText).GetText();
+  const CRefString joined =
+      CRefString::Concat(own, other.GetSlotValueAt(plain, kSlotWordText).GetText());
+  if (!analyser.LookUp(joined)) return false;
+  CTransWord analysed = analyser.AnalyseWord(joined);
+  analysed.KeepPassing(plain, CategoryTest(kCategoryVerb));
+  const CTransInfoHandle reading = analysed.GetInfoHandle(plain);
+  return reading.GetEntryText() == CRefString::Concat(own, otherReading.GetEntryText());
 }
 
-void CWordNode::SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value) {
-  word_.SetSlotValue(path, slot, value);
+void CWordNode::ApplyTextOp(const CObjectPath& path, const CRefString& text,
+                            const CWordAnalyserRef& source, const CWordAnalyserRef& target) {
+  if (path.side != kPathSideSource) {
+    word_.SetTargetEntryText(CObjectPath(), text, target);
+    return;
+  }
+  CTransWord replacement = source.AnalyseWord(text);
+  // Parts of speech the old word did not have are not wanted in the new.
+  for (uint8_t category = 1; category <= kLastCategory; ++category) {
+    const CReadingOp op = CategoryTest(category);
+    if (replacement.TestOpEx(path, op) && !word_.TestOpEx(path, op)) {
+      replacement.DropPassing(path, op);
+    }
+  }
+  for (const int32_t side : {kPathSideSource, kPathSideTarget}) {
+    CObjectPath sidePath;
+    sidePath.side = side;
+    for (int32_t n = 0; n < CSlotTable::kSlotCount; ++n) {
+      replacement.SetSlotValue(sidePath, n, word_.GetSlotValue(sidePath, n));
+    }
+  }
+  word_ = replacement;
+  word_.ChooseAlternative(CObjectPath(), target);
+}
+
+void CWordNode::ApplyCompoundOp(const CObjectPath& path, const CReadingOp& op) {
+  word_.KeepPassing(path, op);
+}
+
+void CWordNode::ApplyCompoundOp2(const CObjectPath& path, const CReadingOp& op) {
+  word_.DropPassing(path, op);
+}
+
+void CWordNode::ApplyOp(const CObjectPath& path, const CReadingOp& op) { word_.ApplyOp(path, op); }
+
+void CWordNode::TestKindOp(const CObjectPath& path, const CReadingOp& op, int32_t value) {
+  word_.RaiseScore(path, op, value);
+}
+
+void CWordNode::ChooseAlternative(const CObjectPath& path, const CWordAnalyserRef& analyser) {
+  word_.ChooseAlternative(path, analyser);
+}
+
+void CWordNode::GetSlotValue(CTaggedValue& out, const CObjectPath& path, int32_t attribute) const {
+  out = CSlotTable::IsSlotNumber(attribute) ? word_.GetSlotValue(path, attribute) : CTaggedValue();
+}
+
+void CWordNode::SetSlotValue(const CObjectPath& path, int32_t attribute,
+                             const CTaggedValue& value) {
+  if (CSlotTable::IsSlotNumber(attribute)) word_.SetSlotValue(path, attribute, value);
+}
+
+void CWordNode::QueryValue(CTaggedValue& out, const CObjectPath& path, int32_t kind,
+                           const CRefString& value) const {
+  out = word_.GetFeatureValue(path, kind, value);
 }
 
 CTransInfoHandle CWordNode::GetInfoHandle(const CObjectPath& path) const {
   return word_.GetInfoHandle(path);
 }
 
-CRefString CWordNode::GetCompoundPrefix() const { return word_.GetCompoundPrefix(); }
+CRefString CWordNode::GetFirstLiveValue() const { return word_.GetCompoundPrefix(); }
 
 CRefString CWordNode::Format() const { return word_.Format(); }
 
+void CWordNode::ExpandAll() { word_.ExpandAll(); }
+
+void CWordNode::SetOnPath(const CObjectPath& path, const CRefString& text,
+                          const CWordAnalyserRef& analyser) {
+  word_.SetTargetEntryText(path, text, analyser);
+}
+
 CObjectRef MakeWordNode(const CTransWord& word) {
+  if (ShouldFailAllocation(kTreeNodeAllocations)) return CObjectRef();
   return CObjectRef(new (std::nothrow) CWordNode(word));
 }

@@ -7,14 +7,10 @@
 // body, and the first slot write through the node gives the node a body of
 // its own, so the caller's word never sees the node's changes.
 //
-// Node operations the word answers: the kind, the surface text, the reading
-// tests, matching against another word node, the slot reads and writes, the
-// reading of an alternative, the compound prefix, the description and a
-// copy of the word. Left to the base: the operations whose base form
-// carries a bare number where the word needs a reading operation or a word
-// analyser (the narrowing operations, ChooseAlternative, TestNode,
-// ApplyTextOp), since a number cannot stand for either, and QueryValue and
-// ApplyElementOp, which the word does not offer. Nothing sets a status.
+// The node operations forward to the word with the same arguments; the
+// word node adds the surface text, the joined-verb test (TestNode) and the
+// replacing of its word (ApplyTextOp). ApplyElementOp stops here: it does
+// not go on to the node's children. Nothing sets a status.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +19,6 @@
 #include "model/elements/TransWord.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/ParseNode.h"
-
-// The class id the tree archive writes before a word node.
-inline constexpr uint8_t kWordNodeClassId = 1;
 
 // Attribute slots of a word node (rule-language ids) beyond those the
 // pairing fills: the ones the surface form reads, and the auxiliaries a
@@ -45,6 +38,7 @@ class CWordNode final : public CParseNode {
   // Shares the word's body.
   explicit CWordNode(const CTransWord& word) : word_(word) {}
 
+  uint8_t GetClassId() const override { return kClassIdWord; }
   int32_t GetNodeType() const override { return kNodeKindWord; }
   // The surface word: the target word unless `Hidden` is True, then a blank
   // and the trailing words; blanks trimmed at both ends; `Capitalized`
@@ -53,21 +47,45 @@ class CWordNode final : public CParseNode {
   CRefString GetText() const override;
   bool TestOp(const CObjectPath& path, const CReadingOp& op) const override;
   bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const override;
-  // False unless the other node is a word node; then whether one of the
+  // False unless the other node is of kind 50; then whether one of the
   // other word's live alternatives matches one of this word's.
-  bool Matches(const CObjectRef& node, int32_t a, int32_t b) const override;
+  bool Matches(const CObjectRef& other, int32_t first, int32_t second) const override;
   // The other node's Matches with this node and the two values swapped.
-  bool CompareNodeSlot(const CObjectRef& node, int32_t attribute, int32_t value) const override;
-  void GetSlotValue(CTaggedValue& out, const CObjectPath& path, int32_t slot) const override;
-  void SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value) override;
+  bool CompareSlotValues(const CObjectRef& other, int32_t first, int32_t second) const override;
+  // Whether this word and the other (a verb) are one verb written apart:
+  // the analyser knows the joined text as a verb whose headword is this
+  // word followed by the other's headword.
+  bool TestNode(const CObjectRef& other, const CWordAnalyserRef& analyser) const override;
+  // Target side: the target text is set (and resolved with the target
+  // analyser). Source side: the text is analysed into a new word that keeps
+  // only the parts of speech the old word had, takes over all 67 attribute
+  // values of both sides and replaces the old word; then an alternative is
+  // chosen with the target analyser.
+  void ApplyTextOp(const CObjectPath& path, const CRefString& text, const CWordAnalyserRef& source,
+                   const CWordAnalyserRef& target) override;
+  void ApplyCompoundOp(const CObjectPath& path, const CReadingOp& op) override;
+  void ApplyCompoundOp2(const CObjectPath& path, const CReadingOp& op) override;
+  void ApplyOp(const CObjectPath& path, const CReadingOp& op) override;
+  void TestKindOp(const CObjectPath& path, const CReadingOp& op, int32_t value) override;
+  void ChooseAlternative(const CObjectPath& path, const CWordAnalyserRef& analyser) override;
+  void GetSlotValue(CTaggedValue& out, const CObjectPath& path, int32_t attribute) const override;
+  void SetSlotValue(const CObjectPath& path, int32_t attribute, const CTaggedValue& value) override;
+  void QueryValue(CTaggedValue& out, const CObjectPath& path, int32_t kind,
+                  const CRefString& value) const override;
   CTransInfoHandle GetInfoHandle(const CObjectPath& path) const override;
-  CRefString GetCompoundPrefix() const override;
+  CRefString GetFirstLiveValue() const override;
   // The word's description ("Word(...)").
   CRefString Format() const override;
+  void ExpandAll() override;
+  void ApplyElementOp(int32_t, int32_t) override {}
+  void SetOnPath(const CObjectPath& path, const CRefString& text,
+                 const CWordAnalyserRef& analyser) override;
   // A copy sharing the word's body.
   CTransWord GetTransWord() const override { return word_; }
 
  private:
+  friend class CTreeArchive;
+
   CTransWord word_;
 };
 
