@@ -138,6 +138,18 @@ TEST_F(TreePathTest, AssignReleasesTheOldListAndCopiesTheStatus) {
   ExpectSteps(target, {{kStepChild, 3, 0}});
 }
 
+TEST_F(TreePathTest, AssigningAFreshEmptyPathToARefusedOneClearsTheRefusal) {
+  // A refused path holds no steps, like a fresh one; reusing it for a new
+  // route must not carry the old refusal along.
+  CTreePath reused = NumberedPath(CTreePath::kMaxSteps);
+  reused.AddStep(kStepParent, 0, 0);
+  ASSERT_TRUE(reused.IsRefused());
+  reused = CTreePath();
+  EXPECT_FALSE(reused.IsRefused());
+  EXPECT_EQ(reused.AddStep(kStepParent, 0, 0), 0u);
+  EXPECT_EQ(reused.GetStatus(), 0);
+}
+
 TEST_F(TreePathTest, MakeUniqueGivesAnEmptyPathABodyWithoutSteps) {
   CTreePath path;
   ASSERT_TRUE(path.MakeUnique());

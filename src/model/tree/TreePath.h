@@ -57,8 +57,8 @@ class CTreePath {
     Assign(other);
     return *this;
   }
-  // Shares the other's body and copies its status; nothing at all when both
-  // already share one body (or are the same path).
+  // Shares the other's body and copies its status, also when both already
+  // share one body (two empty paths, one refused and one not).
   void Assign(const CTreePath& other);
   // Drops this handle's reference (the list dies with its last one); the
   // path becomes empty. The status stays.
