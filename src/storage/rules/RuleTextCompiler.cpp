@@ -1,0 +1,3 @@
+#include "storage/rules/RuleTextCompiler.h"
+
+CRuleTextCompiler::~CRuleTextCompiler() = default;
