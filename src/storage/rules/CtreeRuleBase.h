@@ -36,7 +36,7 @@
 #include "storage/keyed/KeyedFile.h"
 #include "storage/rules/RuleBase.h"
 #include "storage/rules/RuleRecords.h"
-#include "storage/rules/RuleTextCompiler.h"
+#include "model/rules/RuleTextCompiler.h"
 
 class CCtreeRuleBase : public CRuleBase {
  public:

@@ -1,5 +1,5 @@
 // CRuleTextCompiler: what a rule base needs of the rule compiler, declared
-// here because storage sits below the compiler. The compiler's side
+// below both (the rule bases in storage, the compiler above). The compiler
 // implements it with its one entry point; whoever opens a rule base (the
 // engine, the rulebase tool, a test) hands one in and keeps it alive for
 // the rule base's whole life. A rule base without one cannot compile: its

@@ -1,3 +1,3 @@
-#include "storage/rules/RuleTextCompiler.h"
+#include "model/rules/RuleTextCompiler.h"
 
 CRuleTextCompiler::~CRuleTextCompiler() = default;
