@@ -105,6 +105,39 @@ TEST_F(RuleBaseChainTest, GroupWalksVisitTheUnionOfTheMembersGroupsOnce) {
   EXPECT_TRUE(chain->GetNextRuleSetOfGroup("", "C_rule").IsEmpty());
 }
 
+TEST_F(RuleBaseChainTest, TheRuleSetsOfAGroupInterleaveAcrossMembersAndSeeNewOnes) {
+  {
+    CCtreeRuleBase general("ESGEN", kLanguageEnglish, kLanguageSpanish);
+    ASSERT_EQ(general.AddRuleGroup("G", ""), 0);
+    for (const char* name : {"a", "c", "e"}) {
+      ASSERT_EQ(general.WriteRuleSet("G", name, "t", 10), 0);
+    }
+    ASSERT_EQ(general.WriteRuleSet("G", "x", "t", 10), 0);
+    ASSERT_EQ(general.AddRuleGroup("H", ""), 0);
+    ASSERT_EQ(general.WriteRuleSet("H", "b2", "t", 10), 0);
+    ASSERT_EQ(general.SetModifiable(false), 0);
+  }
+  {
+    CCtreeRuleBase user("ESUSER", kLanguageEnglish, kLanguageSpanish);
+    ASSERT_EQ(user.AddRuleGroup("G", ""), 0);
+    for (const char* name : {"b", "d"}) {
+      ASSERT_EQ(user.WriteRuleSet("G", name, "t", 10), 0);
+    }
+  }
+  auto chain = Chain();
+  ASSERT_NE(chain, nullptr);
+  std::string seen;
+  for (CRefString name = chain->GetFirstRuleSetOfGroup("G"); !name.IsEmpty();
+       name = chain->GetNextRuleSetOfGroup("G", name)) {
+    seen += Text(name) + " ";
+    // A rule set written in the middle of the walk is met when it lies ahead.
+    if (Text(name) == "c") {
+      ASSERT_EQ(chain->WriteRuleSet("G", "cc", "t", 10), 0);
+    }
+  }
+  EXPECT_EQ(seen, "a b c cc d e x ");
+}
+
 TEST_F(RuleBaseChainTest, TextsComeFromTheFirstMemberThatHasOne) {
   Make("ESGEN", {"C"}, false);
   Make("ESUSER", {"C", "D"});

@@ -225,15 +225,41 @@ CRefString CRuleBaseChain::GetFirstRuleSetOfGroup(const CRefString& group) {
 }
 
 CRefString CRuleBaseChain::GetNextRuleSetOfGroup(const CRefString& group, const CRefString& after) {
-  // A member that does not hold `after` still has names after it.
-  return Smallest([&](CRuleBase* m) {
-    if (m->HasRuleSet(after) != 0) return m->GetNextRuleSetOfGroup(group, after);
-    for (CRefString name = m->GetFirstRuleSetOfGroup(group); !name.IsEmpty();
-         name = m->GetNextRuleSetOfGroup(group, name)) {
-      if (name.Compare(after, 0) == kCompareGreater) return name;
+  const int32_t changes = GetChangeCount();
+  if (cursors_.size() != members_.GetCount()) cursors_.assign(members_.GetCount(), SGroupCursor());
+  CRefString held;
+  for (uint32_t i = 0; i < members_.GetCount(); ++i) {
+    SGroupCursor& cursor = cursors_[i];
+    // The member's successor of an earlier name is still its successor of
+    // `after` when `after` lies between the two and nothing was written.
+    const bool reusable =
+        cursor.changes == changes && cursor.group == group &&
+        cursor.from.Compare(after, 0) != kCompareGreater &&
+        (cursor.answer.IsEmpty() || cursor.answer.Compare(after, 0) == kCompareGreater);
+    if (!reusable) {
+      cursor.answer = NextOfGroupIn(members_[i], group, after);
+      cursor.group = group;
+      cursor.from = after;
+      cursor.changes = changes;
     }
-    return CRefString();
-  });
+    const CRefString& answer = cursor.answer;
+    if (!answer.IsEmpty() && (held.IsEmpty() || answer.Compare(held, 0) == kCompareLess)) {
+      held = answer;
+    }
+  }
+  return held;
+}
+
+// A member answers the successor of a name it holds; for one it does not
+// hold, its group is walked to the first greater name.
+CRefString CRuleBaseChain::NextOfGroupIn(CRuleBase* member, const CRefString& group,
+                                         const CRefString& after) {
+  if (member->HasRuleSet(after) != 0) return member->GetNextRuleSetOfGroup(group, after);
+  for (CRefString name = member->GetFirstRuleSetOfGroup(group); !name.IsEmpty();
+       name = member->GetNextRuleSetOfGroup(group, name)) {
+    if (name.Compare(after, 0) == kCompareGreater) return name;
+  }
+  return CRefString();
 }
 
 int32_t CRuleBaseChain::WriteRuleSet(const CRefString& group, const CRefString& name,

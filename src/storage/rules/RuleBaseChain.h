@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/rules/RuleTextCompiler.h"
 #include "storage/rules/RuleBase.h"
@@ -109,10 +110,23 @@ class CRuleBaseChain : public CRuleBase {
   template <typename Ask>
   CRefString Smallest(Ask ask);
   void CopyCompileError(CRuleBase* member);
+  static CRefString NextOfGroupIn(CRuleBase* member, const CRefString& group,
+                                  const CRefString& after);
+
+  // Each member's last successor in a walk over the rule sets of a group,
+  // so that a member which does not hold the name asked after is not
+  // walked from its start on every step.
+  struct SGroupCursor {
+    CRefString group;
+    CRefString from;
+    CRefString answer;
+    int32_t changes = -1;
+  };
 
   CRuleBaseList members_;
   CRefString errorText_;
   int32_t errorLine_ = 0;
+  std::vector<SGroupCursor> cursors_;
 };
 
 // The rule base of the direction source → target: the general rule base
