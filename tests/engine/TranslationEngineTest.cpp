@@ -18,6 +18,8 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/sessions/SentenceWordLink.h"
 #include "engine/TranslationEngine/EngineInternals.h"
+#include "storage/rules/CtreeRuleBase.h"
+#include "storage/rules/RuleBaseChain.h"
 #include "support/InstalledEngineTest.h"
 #include "support/OptionFileText.h"
 #include "support/RecordingMessageHook.h"
@@ -413,7 +415,7 @@ std::vector<SBadSessionCase> BadSessionCases() {
       {"GetFirstRuleGroup", [](E& e, int32_t s) { return W(e.GetFirstRuleGroup(s)); }, ""},
       {"HasRuleSet", [](E& e, int32_t s) { return N(e.HasRuleSet(s, Wide("r"))); }, "0"},
       {"AddRuleSetToKey",
-       [](E& e, int32_t s) { return N(e.AddRuleSetToKey(s, Wide("k"), Wide("r"))); }, "65535"},
+       [](E& e, int32_t s) { return N(e.AddRuleSetToKey(s, Wide("r"), Wide("k"))); }, "65535"},
       {"BeginDebugTranslation", [](E& e, int32_t s) { return N(e.BeginDebugTranslation(s)); },
        "0"},
       {"DebugStep", [](E& e, int32_t s) { return N(e.DebugStep(s, '2')); }, "1"},
@@ -862,6 +864,69 @@ TEST_F(EngineDriverTest, RuleRequestsForwardTheirArgumentsInCallOrder) {
     EXPECT_EQ(ruleBase_->GetStatus(), 0) << c.logged;
     EXPECT_EQ(e.TakeSessionStatus(s), 35) << c.logged;
   }
+}
+
+// A compiler that fails on "oops" and otherwise spells its input.
+class CEchoCompiler : public CRuleTextCompiler {
+ public:
+  CBlockDyn Compile(const CRefString& text, int32_t, bool, CRefString& errorText,
+                    int32_t& errorLine) override {
+    errorLine = 0;
+    if (Text(text).find("oops") != std::string::npos) {
+      errorText = "unknown word";
+      return CBlockDyn();
+    }
+    errorText.SetNull();
+    return CBlockDyn::FromBytes(text.GetText(), text.GetLength());
+  }
+};
+
+// The rule requests on the direction's real rule base: a protected general
+// rule base with the user's rule base chained over it.
+TEST_F(EngineDriverTest, RuleRequestsWorkOnTheDirectionsChainedRuleBase) {
+  Start();
+  session_ = Open();
+  ASSERT_FALSE(GetProgramDirectory().IsEmpty());
+  CEchoCompiler compiler;
+  {
+    CCtreeRuleBase general("ESGEN", 1000, 1001, &compiler);
+    ASSERT_EQ(general.AddRuleGroup("phrases", ""), 0);
+    ASSERT_EQ(general.WriteRuleSet("phrases", "main", "Walk();", 10), 0);
+    ASSERT_EQ(general.CompileRuleSet("main", false), 0);
+    ASSERT_EQ(general.SetModifiable(false), 0);
+  }
+  std::unique_ptr<CRuleBase> ruleBase(OpenRuleBase("", 1000, 1001, &compiler));
+  ASSERT_NE(dynamic_cast<CRuleBaseChain*>(ruleBase.get()), nullptr);
+  driver_ = std::make_unique<CFakeDriver>(compiled_, second_, std::move(ruleBase));
+  CEngineSession& record = *CEngineInternals::GetSession(*engine_, session_);
+  record.direction = CDirectionSettings(record.direction.GetSourceAnalyser(),
+                                        record.direction.GetTargetAnalyser(), nullptr, nullptr,
+                                        driver_.get(), record.direction.GetOptionSet());
+  CTranslationEngine& e = *engine_;
+  const int32_t s = session_;
+
+  EXPECT_EQ(e.AddRuleSet(s, Wide("phrases"), Wide("extra"), Wide("t"), 10),
+            CRuleBaseChain::kRefusedWrite);
+  EXPECT_EQ(e.CreateRuleBase(s, Wide("mine")), 0);
+  EXPECT_EQ(e.AddRuleSet(s, Wide("mine"), Wide("walk"), Wide("Walk();"), 12), 0);
+  EXPECT_EQ(e.CompileRuleSet(s, Wide("walk"), 0), 0);
+  EXPECT_EQ(e.HasCompiledRuleSet(s, Wide("walk")), 101);
+  EXPECT_TRUE(e.IsRuleBaseCompiled(s));
+  EXPECT_EQ(W(e.GetFirstRuleGroup(s)), "mine");
+  EXPECT_EQ(W(e.GetNextRuleGroup(s, Wide("mine"))), "phrases");
+
+  // The rule-set name comes first, the key second.
+  EXPECT_EQ(e.InsertRuleSetIntoKey(s, Wide("walk"), Wide("house"), 3), 0);
+  EXPECT_EQ(e.AddRuleSetToKey(s, Wide("walk"), Wide("house")), 3);
+  EXPECT_EQ(W(e.GetRuleKeyEntry(s, Wide("house"))), "walk");
+  EXPECT_EQ(e.RemoveRuleSetFromKey(s, Wide("walk"), Wide("house")), 0);
+  EXPECT_EQ(W(e.GetFirstRuleKey(s)), "");
+
+  EXPECT_EQ(e.CheckRuleText(s, Wide("draft"), Wide("oops"), 0), CRuleBase::kNotDone);
+  EXPECT_EQ(W(e.GetCompileErrorText(s)), "unknown word");
+  EXPECT_EQ(e.CheckRuleText(s, Wide("draft"), Wide("fine"), 0), 0);
+  EXPECT_EQ(e.HasRuleSet(s, Wide("draft")), false) << "a checked text stores nothing";
+  EXPECT_EQ(e.TakeSessionStatus(s), 0);
 }
 
 TEST_F(EngineDriverTest, EveryRuleRequestOverwritesTheSessionStatus) {

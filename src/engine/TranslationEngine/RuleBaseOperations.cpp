@@ -229,24 +229,24 @@ CWideString CTranslationEngine::GetRuleKeyEntryAt(int32_t session, const CWideSt
   });
 }
 
-uint16_t CTranslationEngine::AddRuleSetToKey(int32_t session, const CWideString& key,
-                                             const CWideString& ruleSet) {
+uint16_t CTranslationEngine::AddRuleSetToKey(int32_t session, const CWideString& ruleSet,
+                                             const CWideString& key) {
   return RuleRequest(session, kRuleNumberFailure, [&](CRuleBase& base) {
-    return static_cast<uint16_t>(base.GetRuleSetNumberInKey(Narrow(key), Narrow(ruleSet)));
+    return static_cast<uint16_t>(base.GetRuleSetNumberInKey(Narrow(ruleSet), Narrow(key)));
   });
 }
 
-int32_t CTranslationEngine::InsertRuleSetIntoKey(int32_t session, const CWideString& key,
-                                                 const CWideString& ruleSet, int32_t number) {
+int32_t CTranslationEngine::InsertRuleSetIntoKey(int32_t session, const CWideString& ruleSet,
+                                                 const CWideString& key, int32_t number) {
   return RuleRequest(session, -1, [&](CRuleBase& base) {
-    return base.AddRuleSetToKey(Narrow(key), Narrow(ruleSet), number);
+    return base.AddRuleSetToKey(Narrow(ruleSet), Narrow(key), number);
   });
 }
 
-int32_t CTranslationEngine::RemoveRuleSetFromKey(int32_t session, const CWideString& key,
-                                                 const CWideString& ruleSet) {
+int32_t CTranslationEngine::RemoveRuleSetFromKey(int32_t session, const CWideString& ruleSet,
+                                                 const CWideString& key) {
   return RuleRequest(session, -1, [&](CRuleBase& base) {
-    return base.RemoveRuleSetFromKey(Narrow(key), Narrow(ruleSet));
+    return base.RemoveRuleSetFromKey(Narrow(ruleSet), Narrow(key));
   });
 }
 

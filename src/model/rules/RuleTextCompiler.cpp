@@ -1,0 +1,3 @@
+#include "model/rules/RuleTextCompiler.h"
+
+CRuleTextCompiler::~CRuleTextCompiler() = default;
