@@ -17,34 +17,6 @@
 
 namespace rule_actions {
 
-
-enum : uint8_t {
-  kOpMatchVerb = 99,
-  kOpChangeVerb = 100,
-  kOpPushCValue = 98,
-  kOpAddObj = 97,
-  kOpGotoVerb = 112,
-  kOpPushSynthAttr = 176,
-  kOpPushStringAttr = 177,
-  kOpAddTargetWord = 179,
-  kOpAddSourceWord = 180,
-  kOpAddPunctuation = 181,
-  kOpSetGlobal = 183,
-  kOpSetSynthAttr = 184,
-  kOpPushGlobal = 186,
-  kOpDescendInto = 187,
-  kOpAscendToParent = 188,
-  kOpAddReference = 196,
-  kOpSetPrimaryRef = 197,
-  kOpRemoveRef = 199,
-  kOpMoveAllGroup = 200,
-  kOpRemoveAllRef = 201,
-  kOpDelete = 206,
-  kOpSetNodeRefAttr = 209,
-  kOpCallIntrinsic = 210,
-  kOpAddStringNode = 212,
-};
-
 // The integers the grammar gives keywords whose table value is 0.
 enum : int32_t {
   kValueHasAttr = 299,
@@ -130,6 +102,5 @@ inline compiler::CParseValue SetOf(const CTuple& first, const CTuple& second) {
 inline bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 inline int16_t Operand(int32_t value) { return static_cast<int16_t>(value); }
-
 
 }  // namespace rule_actions

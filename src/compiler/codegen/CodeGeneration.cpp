@@ -10,52 +10,6 @@ namespace {
 // Only keeps labels unique within one buffer, so it is never reset.
 uint32_t gPatternFailCounter = 0;
 
-// Opcodes the generator writes that the opcode table's enum leaves out.
-enum : uint8_t {
-  kOpExistence = 30,
-  kOpMake = 96,
-  kOpAddObj = 97,
-  kOpPushCValue = 98,
-  kOpMatchVerb = 99,
-  kOpChangeVerb = 100,
-  kOpParticle = 101,
-  kOpObj = 102,
-  kOpRemoveReferenced = 103,
-  kOpFinishFrameRule = 104,
-  kOpDeleteObject = 105,
-  kOpInitFrame = 106,
-  kOpDeleteParticle = 107,
-  kOpMatchParticleObject = 108,
-  kOpAddParticle = 109,
-  kOpAdv = 110,
-  kOpMakeAdverb = 111,
-  kOpGotoVerb = 112,
-  kOpPushSynthAttr = 176,
-  kOpPushStringAttr = 177,
-  kOpAddTargetWord = 179,
-  kOpAddSourceWord = 180,
-  kOpAddPunctuation = 181,
-  kOpSetGlobal = 183,
-  kOpSetSynthAttr = 184,
-  kOpPushGlobal = 186,
-  kOpDescendInto = 187,
-  kOpAscendToParent = 188,
-  kOpRuleSucceed = 195,
-  kOpAddReference = 196,
-  kOpSetPrimaryRef = 197,
-  kOpRemoveRef = 199,
-  kOpMoveAllGroup = 200,
-  kOpRemoveAllRef = 201,
-  kOpDefAllGroup = 202,
-  kOpCompareEqual = 203,
-  kOpDelete = 206,
-  kOpSetNodeRefAttr = 209,
-  kOpCallIntrinsic = 210,
-  kOpPushRuleAllowed = 211,
-  kOpAddStringNode = 212,
-  kOpCompareNotEqual = 218,
-};
-
 // The number of the named constant SX_Direct.
 constexpr int32_t kDirectObjectConstant = 1051;
 

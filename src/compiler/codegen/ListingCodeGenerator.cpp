@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kOpExistence = 30;
-constexpr uint8_t kOpPushRuleAllowed = 211;
-constexpr uint8_t kOpRuleSucceed = 195;
 constexpr uint8_t kKindRightReduce = 13;
 constexpr uint32_t kMaxBlockSize = 32;
 
