@@ -54,6 +54,10 @@ class IDocumentEvents {
   // A property of the source that its writer wants back (line ends, code
   // page): a short name and a number, carried through untouched.
   virtual void DeclareProperty(char code, int32_t value) = 0;
+  // The file the document came from, for writers that carry what they do
+  // not read (an office archive's images, styles and layout) from it into
+  // the translated file. Readers of other formats do not tell it.
+  virtual void DeclareSource(const std::string&) {}
 
   virtual void BeginParagraph(int32_t style) = 0;
   virtual void Format(const SCharFormat& format) = 0;

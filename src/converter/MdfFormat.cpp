@@ -20,6 +20,9 @@ std::string SignedValue(int32_t value) {
 
 }  // namespace
 
+// The longest source path carried in a document's header.
+constexpr size_t kMaxSourcePath = 4096;
+
 std::string MdfStringValue(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -47,6 +50,13 @@ void CMdfWriter::DeclareStyle(int32_t number, int32_t basedOn, const std::string
 
 void CMdfWriter::DeclareProperty(char code, int32_t value) {
   header_ += std::string("<dt0s\"") + MdfStringValue(std::string(1, code)) + "\"" + SignedValue(value) + ">";
+}
+
+void CMdfWriter::DeclareSource(const std::string& path) {
+  // A path that an MDF string cannot hold whole is not carried: a cut one
+  // could name another file.
+  if (path.empty() || path.size() > kMaxSourcePath || MdfStringValue(path) != path) return;
+  header_ += "<dy0s\"" + path + "\">";
 }
 
 void CMdfWriter::WriteHeader() {
@@ -239,6 +249,9 @@ void CMdfReader::Element(const std::string& e, const std::vector<SValue>& values
       case 'e':
         events_.DeclareStyle(NumberAt(values, 0), NumberAt(values, 1), TextAt(values, 3));
         inStyle_ = true;
+        break;
+      case 'y':
+        events_.DeclareSource(TextAt(values, 0));
         break;
       case 't': {
         const std::string name = TextAt(values, 0);

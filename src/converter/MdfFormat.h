@@ -34,6 +34,7 @@ class CMdfWriter final : public IDocumentEvents {
   void DeclareFont(int32_t index, const std::string& name) override;
   void DeclareStyle(int32_t number, int32_t basedOn, const std::string& name) override;
   void DeclareProperty(char code, int32_t value) override;
+  void DeclareSource(const std::string& path) override;
   void BeginParagraph(int32_t style) override;
   void Format(const SCharFormat& format) override { pending_ = format; }
   void Text(const char* bytes, size_t length) override;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "converter/Formats.h"
+#include "converter/OfficeTemplate.h"
 #include "converter/ZipXml.h"
 
 namespace mdfconv {
@@ -379,6 +380,7 @@ class COfficeWriter : public IDocumentEvents {
     if (styles_.size() < 10000) styles_[number] = name;
   }
   void DeclareProperty(char, int32_t) override {}
+  void DeclareSource(const std::string& path) override { source_ = path; }
   void Format(const SCharFormat& format) override { pending_ = format; }
   void SectionBreak() override {}
 
@@ -387,11 +389,22 @@ class COfficeWriter : public IDocumentEvents {
     const auto found = styles_.find(style);
     return found != styles_.end() ? found->second : std::string(kStyleNormal);
   }
+  // The archive is written by the zip library under the path; the byte
+  // output opened on it is not used. Over the source archive when there is
+  // one that fits: then true, with the result.
+  bool EndOverSource(EOfficeKind kind, const std::string& styles, int& result) {
+    (void)output_.Close();
+    if (source_.empty()) return false;
+    result = WriteOverSource(kind, source_, path_.c_str(), SOfficeText{body_, paragraphs_, styles});
+    return result != kMalformed;
+  }
   int End(const std::vector<SZipMember>& members) {
-    // The archive is written by the zip library under the path; the byte
-    // output opened on it is not used.
     (void)output_.Close();
     return WriteZip(path_.c_str(), members) ? kOk : kOutputUnwritable;
+  }
+  void MarkParagraphStart() { paragraphs_.emplace_back(body_.size(), body_.size()); }
+  void MarkParagraphEnd() {
+    if (!paragraphs_.empty()) paragraphs_.back().second = body_.size();
   }
 
   CByteOutput& output_;
@@ -400,6 +413,9 @@ class COfficeWriter : public IDocumentEvents {
   SCharFormat pending_;
   SCharFormat written_;
   std::string body_;
+  // Each paragraph's inner markup in body_.
+  std::vector<std::pair<size_t, size_t>> paragraphs_;
+  std::string source_;
 };
 
 class COdtWriter final : public COfficeWriter {
@@ -426,6 +442,7 @@ class COdtWriter final : public COfficeWriter {
         body_ += "\">";
       }
     }
+    MarkParagraphStart();
     written_ = SCharFormat();
     pending_ = SCharFormat();
   }
@@ -433,7 +450,7 @@ class COdtWriter final : public COfficeWriter {
     if (closing_.empty()) BeginParagraph(0);
     if (!(pending_ == written_)) {
       if (Code(written_) != 0) body_ += "</text:span>";
-      if (Code(pending_) != 0) body_ += "<text:span text:style-name=\"T" + std::to_string(Code(pending_)) + "\">";
+      if (Code(pending_) != 0) body_ += "<text:span text:style-name=\"" + SpanStyleName(Code(pending_)) + "\">";
       written_ = pending_;
     }
     for (size_t i = 0; i < length; ++i) {
@@ -455,6 +472,8 @@ class COdtWriter final : public COfficeWriter {
   int End() override {
     CloseParagraph();
     if (inList_) body_ += "</text:list>";
+    int result = kOk;
+    if (EndOverSource(EOfficeKind::kOdt, SpanStyles(), result)) return result;
     std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -462,14 +481,7 @@ class COdtWriter final : public COfficeWriter {
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">"
         "<office:automatic-styles>";
-    for (int code = 1; code < 8; ++code) {
-      content += "<style:style style:name=\"T" + std::to_string(code) +
-                 "\" style:family=\"text\"><style:text-properties";
-      if (code & 1) content += " fo:font-weight=\"bold\"";
-      if (code & 2) content += " fo:font-style=\"italic\"";
-      if (code & 4) content += " style:text-underline-style=\"solid\"";
-      content += "/></style:style>";
-    }
+    content += SpanStyles();
     content += "</office:automatic-styles><office:body><office:text>" + body_ +
                "</office:text></office:body></office:document-content>\n";
     const std::string manifest =
@@ -485,12 +497,29 @@ class COdtWriter final : public COfficeWriter {
   }
 
  private:
+  // The automatic styles of the spans, by their format code.
+  static std::string SpanStyles() {
+    std::string styles;
+    for (int code = 1; code < 8; ++code) {
+      styles += "<style:style style:name=\"" + SpanStyleName(code) +
+                "\" style:family=\"text\"><style:text-properties";
+      if (code & 1) styles += " fo:font-weight=\"bold\"";
+      if (code & 2) styles += " fo:font-style=\"italic\"";
+      if (code & 4) styles += " style:text-underline-style=\"solid\"";
+      styles += "/></style:style>";
+    }
+    return styles;
+  }
+  // Names of their own, apart from the automatic styles a source document
+  // has ("T1" and the like).
+  static std::string SpanStyleName(int code) { return "MdfT" + std::to_string(code); }
   static int Code(const SCharFormat& format) {
     return (format.bold ? 1 : 0) | (format.italic ? 2 : 0) | (format.underline ? 4 : 0);
   }
   void CloseParagraph() {
     if (closing_.empty()) return;
     if (Code(written_) != 0) body_ += "</text:span>";
+    MarkParagraphEnd();
     body_ += closing_;
     closing_.clear();
     previousSpace_ = false;
@@ -512,6 +541,7 @@ class CDocxWriter final : public COfficeWriter {
     body_ += "<w:p>";
     const std::string id = StyleId(StyleName(style));
     if (!id.empty()) body_ += "<w:pPr><w:pStyle w:val=\"" + id + "\"/></w:pPr>";
+    MarkParagraphStart();
     open_ = true;
   }
   void Text(const char* bytes, size_t length) override {
@@ -540,6 +570,8 @@ class CDocxWriter final : public COfficeWriter {
   }
   int End() override {
     CloseParagraph();
+    int result = kOk;
+    if (EndOverSource(EOfficeKind::kDocx, std::string(), result)) return result;
     const char* const kMain = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
     const std::string document = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
                                  "<w:document xmlns:w=\"" + kMain + "\"><w:body>" + body_ +
@@ -596,6 +628,7 @@ class CDocxWriter final : public COfficeWriter {
     return id;
   }
   void CloseParagraph() {
+    if (open_) MarkParagraphEnd();
     if (open_) body_ += "</w:p>";
     open_ = false;
   }
@@ -609,6 +642,7 @@ int ReadOdt(const char* path, const std::string& name, IDocumentEvents& events) 
   CZipReader archive(path);
   if (!archive.IsOpen()) return kMalformed;
   if (!archive.Has("content.xml")) return kMalformed;
+  events.DeclareSource(path);
   return COdtReader(archive, events).Run(name);
 }
 
@@ -616,6 +650,7 @@ int ReadDocx(const char* path, const std::string& name, IDocumentEvents& events)
   CZipReader archive(path);
   if (!archive.IsOpen()) return kMalformed;
   if (!archive.Has("word/document.xml")) return kMalformed;
+  events.DeclareSource(path);
   return CDocxReader(archive, events).Run(name);
 }
 

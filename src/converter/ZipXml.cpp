@@ -1,5 +1,7 @@
 #include "converter/ZipXml.h"
 
+#include <string>
+
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
@@ -158,6 +160,72 @@ bool WriteZip(const char* path, const std::vector<SZipMember>& members) {
       return false;
     }
     if (member.stored) (void)zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  }
+  return zip_close(archive) == 0;
+}
+
+int ReadMember(CZipReader& archive, const char* member, std::string& bytes) {
+  bytes.clear();
+  if (!archive.IsOpen()) return kMalformed;
+  zip_file_t* file = zip_fopen(archive.Get(), member, 0);
+  if (file == nullptr) return kMalformed;
+  char buffer[16384];
+  int result = kOk;
+  for (;;) {
+    const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+    if (got < 0) {
+      result = kMalformed;
+      break;
+    }
+    if (got == 0) break;
+    // Counted as inflated, whatever size the entry claims.
+    if (bytes.size() + static_cast<uint64_t>(got) > MaxZipMember()) {
+      result = kPastLimit;
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  zip_fclose(file);
+  if (result != kOk) bytes.clear();
+  return result;
+}
+
+bool RewriteZip(CZipReader& source, const char* path, const char* member, const std::string& bytes) {
+  if (!source.IsOpen()) return false;
+  const zip_int64_t count = zip_get_num_entries(source.Get(), 0);
+  if (count < 0) return false;
+  int error = 0;
+  zip_t* archive = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) return false;
+  bool replaced = false;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto at = static_cast<zip_uint64_t>(i);
+    const char* const name = zip_get_name(source.Get(), at, 0);
+    if (name == nullptr) {
+      zip_discard(archive);
+      return false;
+    }
+    const bool isMember = std::string(name) == member;
+    zip_source_t* data = isMember ? zip_source_buffer(archive, bytes.data(), bytes.size(), 0)
+                                  : zip_source_zip(archive, source.Get(), at, 0, 0, -1);
+    if (data == nullptr) {
+      zip_discard(archive);
+      return false;
+    }
+    const zip_int64_t index = zip_file_add(archive, name, data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(data);
+      zip_discard(archive);
+      return false;
+    }
+    replaced = replaced || isMember;
+    if (std::string(name) == "mimetype") {
+      (void)zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+  }
+  if (!replaced) {
+    zip_discard(archive);
+    return false;
   }
   return zip_close(archive) == 0;
 }

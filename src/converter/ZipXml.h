@@ -88,4 +88,13 @@ struct SZipMember {
 };
 bool WriteZip(const char* path, const std::vector<SZipMember>& members);
 
+// The whole of one member, checked against the member bound as it comes in;
+// kOk, kMalformed (no such member, unreadable), kPastLimit.
+int ReadMember(CZipReader& archive, const char* member, std::string& bytes);
+// Writes a new archive at the path holding every member of the source
+// archive in its order, each one's bytes unchanged, but `member`, whose
+// bytes are replaced; "mimetype" stays stored uncompressed. False when the
+// archive cannot be written.
+bool RewriteZip(CZipReader& source, const char* path, const char* member, const std::string& bytes);
+
 }  // namespace mdfconv

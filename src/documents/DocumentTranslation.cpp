@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "analysis/TextSegmenter.h"
+#include "analysis/TextSplitter.h"
 #include "base/WideString.h"
 #include "documents/mdf/MdfElement.h"
 #include "documents/styles/StyleSheet.h"
@@ -141,19 +143,19 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   startFormats_ = running;
   tokens.SetDefaultInfo(running.ToText());
 
-  IParagraphSplitter& splitter = splitter_ != nullptr ? *splitter_ : ownSplitter_;
-  splitter.Start(Ref(body));
+  const CRefString bodyText = Ref(body);
+  CTextSegmenter segmenter(bodyText, kSplitterTagged);
   CRefString gap;
   CRefString token;
-  int32_t kind = 0;
+  int kind = 0;
   auto takeGap = [&] {
     SplitFormats(ElementsOf(Std(gap)), formats, pending);
     (void)running.Override(formats);
   };
-  while (splitter.Next(gap, token, kind)) {
+  while (segmenter.NextSegment(gap, token, kind)) {
     takeGap();
     const CRefString info = running.ToText();
-    if (kind == kSplitWordWithStop) {
+    if (kind == kTokenWordPeriod) {
       const bool known = words != nullptr && words->IsKnownWord(session, CWideString::FromText(token.GetText()));
       if (!known && token.GetLength() > 1 && token.GetText()[token.GetLength() - 1] == '.') {
         (void)tokens.AppendPair(CRefString::FromBytes(token.GetText(), token.GetLength() - 1), info);
@@ -162,6 +164,21 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
       }
     }
     (void)tokens.AppendPair(token, info);
+  }
+  if (segmenter.GetStatus() != 0) {
+    // The tokens were cut short: the document cannot be translated whole.
+    SetStatus(segmenter.GetStatus());
+  }
+  if (segmenter.GetSplitterStatus() == kSplitterBrokenTag) {
+    // Markup with a "<" inside a tag ends the scan before the text does;
+    // rather than lose the rest, the record is kept exactly as it came.
+    tokens = CSharedWordList();
+    tokens.SetDefaultInfo(startFormats_.ToText());
+    endFormats_ = startFormats_;
+    prefix_ = record;
+    suffix_ = CRefString();
+    formatState = running;
+    return;
   }
   takeGap();
   endFormats_ = running;

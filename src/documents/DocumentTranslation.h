@@ -11,8 +11,9 @@
 // format changes, the text escaped ('\' "\092", '>' "\062", '<' "\060"),
 // blanks by the two spacing tables, and runs of words the look-up did not
 // find enclosed in "<cz1l1>" ... "<cz1l0>" with the caller's marks around
-// each such word. The splitter that cuts a paragraph into tokens is the
-// caller's (not owned); without one a CSimpleParagraphSplitter is used.
+// each such word. A paragraph's body is cut into tokens by the analysis'
+// text segmenter of the tagged kind, so documents split words exactly as
+// typed text does (markup between tokens is their gap, escapes decoded).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,6 @@
 #include "documents/MdfDocument.h"
 #include "documents/file/KnownWords.h"
 #include "documents/mdf/MdfElementList.h"
-#include "documents/translation/ParagraphSplitter.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 
@@ -32,8 +32,6 @@ inline constexpr CAllocationSite kDocumentAllocation{"document translation"};
 class CDocumentTranslation : public CMdfDocument {
  public:
   CDocumentTranslation() = default;
-
-  void SetSplitter(IParagraphSplitter* splitter) { splitter_ = splitter; }
 
   // Whether a record's text has anything outside markup besides blanks
   // and tabs; a record without is neither counted nor translated.
@@ -63,6 +61,4 @@ class CDocumentTranslation : public CMdfDocument {
   CMdfElementList startFormats_;
   CRefString suffix_;
   CMdfElementList endFormats_;
-  IParagraphSplitter* splitter_ = nullptr;
-  CSimpleParagraphSplitter ownSplitter_;
 };

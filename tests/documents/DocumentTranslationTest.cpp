@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/WideString.h"
@@ -103,6 +104,37 @@ TEST_F(DocumentTranslationTest, IdentityRebuildsTheRecord) {
   CSharedWordList output = tokens;
   EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())),
             "<pa1n1024>Some <ca1l1>bold <ca1l0>text.");
+}
+
+// Paragraphs are cut as typed text is: mixed tokens stay whole, escapes
+// come back as their characters.
+TEST_F(DocumentTranslationTest, ParagraphsAreCutIntoTheAnalysisTokens) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"<pa1n1024>a well-known rule", {"a", "well-known", "rule"}},
+      {"<pa1n1024>pay 3.5 now", {"pay", "3.5", "now"}},
+      {"<pa1n1024>x \\092 y", {"x", "\\", "y"}},
+      {"<pa1n1024>bo<ca1l1>ld<ca1l0> end", {"bold", "end"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    CDocumentTranslation document;
+    CMdfElementList state;
+    CSharedWordList tokens;
+    document.SplitParagraph(tokens, nullptr, 0, state, CRefString(text.c_str()));
+    EXPECT_EQ(Tokens(tokens), expected) << text;
+  }
+}
+
+// Markup broken by a "<" inside an element cannot be cut safely: the record
+// goes through as it came, nothing of it lost.
+TEST_F(DocumentTranslationTest, BrokenMarkupKeepsTheRecordWhole) {
+  const std::string record = "<pa1n1024>one <ca1l1 two <x> three";
+  CDocumentTranslation document;
+  CMdfElementList state;
+  CSharedWordList tokens;
+  document.SplitParagraph(tokens, nullptr, 0, state, CRefString(record.c_str()));
+  EXPECT_EQ(tokens.GetCount(), 0u);
+  CSharedWordList output = tokens;
+  EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())), record);
 }
 
 TEST_F(DocumentTranslationTest, TokensAreEscapedAndSpacedByTheTables) {

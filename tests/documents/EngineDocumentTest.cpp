@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/AllocationFailure.h"
@@ -19,6 +20,7 @@
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
 #include "converter/OfficeFixtures.h"
+#include "converter/ZipXml.h"
 #include "support/EmptyRuleBase.h"
 #include "support/InstalledEngineTest.h"
 #include "support/OptionFileText.h"
@@ -207,6 +209,140 @@ TEST_F(EngineDocumentTest, OfficeDocumentsComeBackTranslatedWithTheirFormats) {
                               "<pa1n1031>ONE<pa1n1031>TWO<pa1n1033>CELL"}) {
       EXPECT_NE(mdf.find(piece), std::string::npos) << format << ": " << piece << "\n" << mdf;
     }
+  }
+}
+
+// The words of an MDF body in order, markup aside (an element inside a word
+// does not end it, as the text segmenter reads it) and spacing aside.
+std::vector<std::string> WordsOf(const std::string& mdf) {
+  const size_t start = mdf.find("<sv0n0001>");
+  std::vector<std::string> words;
+  std::string word;
+  bool inElement = false;
+  for (size_t i = start == std::string::npos ? 0 : start; i < mdf.size(); ++i) {
+    const char c = mdf[i];
+    if (c == '<') inElement = true;
+    if (inElement) {
+      if (c == '>') inElement = false;
+      continue;
+    }
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      continue;
+    }
+    word += c;
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// The members of the fixtures that an archive holds, by name.
+std::vector<std::pair<std::string, std::string>> MembersOf(const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> members;
+  mdfconv::CZipReader archive(path.c_str());
+  if (!archive.IsOpen()) return members;
+  for (const char* name : {"mimetype", "META-INF/manifest.xml", "content.xml", "styles.xml", "Pictures/logo.png",
+                           "[Content_Types].xml", "word/document.xml", "word/styles.xml", "word/media/image1.png"}) {
+    std::string bytes;
+    if (archive.Has(name) && mdfconv::ReadMember(archive, name, bytes) == mdfconv::kOk) {
+      members.emplace_back(name, bytes);
+    }
+  }
+  return members;
+}
+
+// What a translated office document carries over from its source: images,
+// styles and page layout stay byte for byte, the paragraphs keep their own
+// markup, only the text is the translation's.
+TEST_F(EngineDocumentTest, OfficeDocumentsKeepTheirImagesStylesAndLayout) {
+  const std::string image = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(1, '\0') + std::string(300, '\x7f');
+  const std::string odtContent = [] {
+    std::string content = office_fixtures::OdtContent(
+        std::string("<text:p text:style-name=\"P1\">See <draw:frame draw:name=\"logo\"><draw:image "
+                    "xlink:href=\"Pictures/logo.png\"/></draw:frame>the <text:span text:style-name=\"T1\">logo"
+                    "</text:span> here.</text:p>") +
+        office_fixtures::OdtBody());
+    const std::string namespaces = "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+                                   "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:fo=";
+    content.replace(content.find("xmlns:fo="), 9, namespaces);
+    return content;
+  }();
+  const std::string odtStyles =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:automatic-styles>"
+      "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"14.8cm\" "
+      "fo:page-height=\"21cm\"/></style:page-layout></office:automatic-styles></office:document-styles>";
+  ASSERT_TRUE(mdfconv::WriteZip(PathOf("keep.odt").c_str(),
+                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                 {"META-INF/manifest.xml", "<manifest:manifest/>", false},
+                                 {"content.xml", odtContent, false},
+                                 {"styles.xml", odtStyles, false},
+                                 {"Pictures/logo.png", image, false}}));
+  const std::string docxDocument = office_fixtures::DocxDocument(
+      std::string("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t xml:space=\"preserve\">See </w:t></w:r>"
+                  "<w:r><w:drawing/></w:r><w:r><w:t>the logo here.</w:t></w:r></w:p>") +
+      office_fixtures::DocxBody() +
+      "<w:sectPr><w:pgSz w:w=\"8391\" w:h=\"11906\"/><w:pgMar w:top=\"720\" w:bottom=\"720\"/></w:sectPr>");
+  ASSERT_TRUE(mdfconv::WriteZip(PathOf("keep.docx").c_str(),
+                                {{"[Content_Types].xml", "<Types/>", false},
+                                 {"word/document.xml", docxDocument, false},
+                                 {"word/styles.xml", "<w:styles><w:style w:styleId=\"BodyText\"/></w:styles>", false},
+                                 {"word/media/image1.png", image, false}}));
+
+  struct SCase {
+    const char* format;
+    const char* textMember;
+    std::vector<const char*> kept;  // pieces of the source's text member
+    const char* firstParagraph;     // its MDF, read back
+  };
+  const std::vector<SCase> cases = {
+      {"odt", "content.xml",
+       {"<draw:frame draw:name=\"logo\"><draw:image xlink:href=\"Pictures/logo.png\"/></draw:frame>",
+        "text:style-name=\"P1\"", "<text:h text:outline-level=\"2\">", "<table:table-cell>"},
+       "See the <ca1l1>logo"},
+      {"docx", "word/document.xml",
+       {"<w:sectPr><w:pgSz w:w=\"8391\" w:h=\"11906\"/><w:pgMar w:top=\"720\" w:bottom=\"720\"/></w:sectPr>",
+        "<w:r><w:drawing/></w:r>", "<w:jc w:val=\"center\"/>", "<w:pStyle w:val=\"BodyText\"/>"},
+       "See the logo here."},
+  };
+  for (const SCase& c : cases) {
+    const std::string source = std::string("keep.") + c.format;
+    const std::string target = std::string("kept.") + c.format;
+    const std::vector<int32_t> steps = RunToEnd(source, target);
+    ASSERT_EQ(steps.back(), 100) << c.format;
+    EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+
+    const auto before = MembersOf(PathOf(source));
+    const auto after = MembersOf(PathOf(target));
+    ASSERT_EQ(before.size(), after.size()) << c.format;
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i].first, before[i].first) << c.format;
+      if (before[i].first != c.textMember) {
+        EXPECT_EQ(after[i].second, before[i].second) << before[i].first;
+      }
+    }
+    std::string text;
+    for (const auto& [name, bytes] : after) {
+      if (name == c.textMember) text = bytes;
+    }
+    for (const char* piece : c.kept) EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+
+    // The same words in the same paragraphs, read back from either file.
+    ASSERT_EQ(mdfconv::Convert(PathOf(source).c_str(), PathOf(source + ".mdf").c_str()), 0);
+    ASSERT_EQ(mdfconv::Convert(PathOf(target).c_str(), PathOf(target + ".mdf").c_str()), 0);
+    const std::string original = Read(source + ".mdf");
+    const std::string translated = Read(target + ".mdf");
+    EXPECT_EQ(WordsOf(translated), WordsOf(original)) << original << "\n" << translated;
+    const auto paragraphs = [](const std::string& mdf) {
+      size_t count = 0;
+      for (size_t at = mdf.find("<pa"); at != std::string::npos; at = mdf.find("<pa", at + 1)) ++count;
+      return count;
+    };
+    EXPECT_EQ(paragraphs(translated), paragraphs(original));
+    EXPECT_NE(translated.find(c.firstParagraph), std::string::npos) << translated;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,42 @@ TEST_F(OfficeConverterTest, OfficeDocumentsKeepStylesRunsAndTextBothWays) {
       EXPECT_NE(again.find("<pa1n1031>one<pa1n1031>two<pa1n1033>cell"), std::string::npos) << again;
       EXPECT_EQ(again.substr(0, 17), "<pa1n1026>A title");
     }
+  }
+}
+
+// The source archive is carried into the written one only while it still
+// matches the document read from it; otherwise a new archive holds the
+// text alone.
+TEST_F(OfficeConverterTest, ASourceThatNoLongerMatchesGivesANewArchive) {
+  const std::string source = scratch_.FilePathText("in.odt");
+  ASSERT_TRUE(office_fixtures::WriteOdt(source, office_fixtures::OdtBody()));
+  (void)Body("in.odt");
+  const auto hasLogo = [this](const std::string& leaf) {
+    return mdfconv::CZipReader(scratch_.FilePathText(leaf).c_str()).Has("Pictures/logo.png");
+  };
+  struct SCase {
+    const char* target;
+    const char* change;  // null: the source is removed
+    bool carried;
+  };
+  const std::vector<SCase> cases = {
+      {"same.odt", "", true},
+      {"changed.odt", "<text:p>added</text:p>", false},
+      {"gone.odt", nullptr, false},
+  };
+  for (const SCase& c : cases) {
+    if (c.change == nullptr) {
+      ASSERT_EQ(std::remove(source.c_str()), 0);
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteOdt(source, std::string(c.change) + office_fixtures::OdtBody()));
+    }
+    ASSERT_EQ(Convert("in.odt.mdf", c.target), 0) << c.target;
+    EXPECT_EQ(hasLogo(c.target), c.carried) << c.target;
+    const std::string again = Body(c.target);
+    EXPECT_EQ(again.find("added"), std::string::npos) << c.target;
+    EXPECT_NE(again.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<eb1>z"), std::string::npos)
+        << c.target << "\n" << again;
+    EXPECT_NE(again.find("<pa1n1031>one<pa1n1031>two<pa1n1033>cell"), std::string::npos) << again;
   }
 }
 
