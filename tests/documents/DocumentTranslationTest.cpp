@@ -9,27 +9,11 @@
 #include "base/WideString.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
-#include "platform/Environment.h"
-#include "support/FileLayerTest.h"
+#include "support/TempDirectoryTest.h"
 
 namespace document_translation_test {
 
-class DocumentTranslationTest : public CFileLayerTest {
- protected:
-  void SetUp() override {
-    CFileLayerTest::SetUp();
-    ASSERT_TRUE(PlatformSetEnv("TEMP", root_.c_str()));
-    ASSERT_TRUE(InitDirectories(CRefString(root_.c_str())));
-  }
-  void TearDown() override {
-    (void)PlatformSetEnv("TEMP", previousTemp_.empty() ? nullptr : previousTemp_.c_str());
-    CFileLayerTest::TearDown();
-  }
-  std::string previousTemp_ = [] {
-    std::string value;
-    return PlatformGetEnv("TEMP", value) ? value : std::string();
-  }();
-};
+class DocumentTranslationTest : public CTempDirectoryTest {};
 
 std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
 

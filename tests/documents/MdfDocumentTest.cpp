@@ -10,26 +10,16 @@
 #include "converter/Convert.h"
 #include "documents/ConverterRun.h"
 #include "documents/mdf/MdfStatus.h"
-#include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
-#include "support/FileLayerTest.h"
+#include "support/TempDirectoryTest.h"
 
 namespace mdf_document_test {
 
 // The scratch directory is the program directory and the temporary one;
 // each test puts the converter library it wants into it.
-class MdfDocumentTest : public CFileLayerTest {
+class MdfDocumentTest : public CTempDirectoryTest {
  protected:
-  void SetUp() override {
-    CFileLayerTest::SetUp();
-    ASSERT_TRUE(PlatformSetEnv("TEMP", root_.c_str()));
-    ASSERT_TRUE(InitDirectories(CRefString(root_.c_str())));
-  }
-  void TearDown() override {
-    (void)PlatformSetEnv("TEMP", previousTemp_.empty() ? nullptr : previousTemp_.c_str());
-    CFileLayerTest::TearDown();
-  }
   void Install(const char* library) {
     std::error_code error;
     std::filesystem::copy_file(library, scratch_.FilePath(kConverterLibraryName),
@@ -47,11 +37,6 @@ class MdfDocumentTest : public CFileLayerTest {
     const size_t at = bytes.find("<sv0n0001>");
     return at == std::string::npos ? std::string() : bytes.substr(at);
   }
-
-  std::string previousTemp_ = [] {
-    std::string value;
-    return PlatformGetEnv("TEMP", value) ? value : std::string();
-  }();
 };
 
 std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }

@@ -6,31 +6,15 @@
 #include <vector>
 
 #include "documents/records/SegmentRecord.h"
-#include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
-#include "support/FileLayerTest.h"
+#include "support/TempDirectoryTest.h"
 
 namespace record_buffer_test {
 
 // The temporary directory is pointed at the scratch directory, so every
 // file a buffer makes is visible to the test.
-class RecordBufferTest : public CFileLayerTest {
- protected:
-  void SetUp() override {
-    CFileLayerTest::SetUp();
-    ASSERT_TRUE(PlatformSetEnv("TEMP", root_.c_str()));
-    ASSERT_TRUE(InitDirectories(CRefString(root_.c_str())));
-  }
-  void TearDown() override {
-    (void)PlatformSetEnv("TEMP", previousTemp_.empty() ? nullptr : previousTemp_.c_str());
-    CFileLayerTest::TearDown();
-  }
-  std::string previousTemp_ = [] {
-    std::string value;
-    return PlatformGetEnv("TEMP", value) ? value : std::string();
-  }();
-};
+class RecordBufferTest : public CTempDirectoryTest {};
 
 bool Exists(const CRefString& name) {
   return PlatformPathTaken(ToNativePath(std::string(name.GetText(), name.GetLength())));

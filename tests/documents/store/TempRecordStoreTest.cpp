@@ -7,26 +7,15 @@
 
 #include "documents/mdf/MdfStatus.h"
 #include "documents/store/TempNames.h"
-#include "platform/Environment.h"
 #include "platform/Path.h"
-#include "support/FileLayerTest.h"
+#include "support/TempDirectoryTest.h"
 
 namespace temp_record_store_test {
 
 // The temporary directory (role 5) is pointed at the scratch directory, so
 // every file a store makes is visible to the test.
-class TempRecordStoreTest : public CFileLayerTest {
+class TempRecordStoreTest : public CTempDirectoryTest {
  protected:
-  void SetUp() override {
-    CFileLayerTest::SetUp();
-    ASSERT_TRUE(PlatformSetEnv("TEMP", root_.c_str()));
-    ASSERT_TRUE(InitDirectories(CRefString(root_.c_str())));
-  }
-  void TearDown() override {
-    (void)PlatformSetEnv("TEMP", previousTemp_.empty() ? nullptr : previousTemp_.c_str());
-    CFileLayerTest::TearDown();
-  }
-
   // Streams the chain as the MDF header writer does: pieces of 4095.
   std::vector<size_t> Pieces(CTempRecordStore& store, uint16_t chain, std::string& bytes) {
     std::vector<size_t> pieces;
@@ -41,11 +30,6 @@ class TempRecordStoreTest : public CFileLayerTest {
     }
     return pieces;
   }
-
-  std::string previousTemp_ = [] {
-    std::string value;
-    return PlatformGetEnv("TEMP", value) ? value : std::string();
-  }();
 };
 
 std::string Record(size_t length, char seed) {
