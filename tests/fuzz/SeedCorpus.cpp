@@ -830,6 +830,36 @@ void ConverterSeeds(CSeedWriter& html, CSeedWriter& rtf) {
   rtf.Add("empty", "");
 }
 
+void ConverterOfficeSeeds(CSeedWriter& office) {
+  // The first byte chooses the format: even for OpenDocument, odd for
+  // Office Open XML; the rest is the body member.
+  office.AddWithCuts(
+      "odt",
+      "0<?xml version=\"1.0\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\">"
+      "<office:automatic-styles><style:style style:name=\"T1\" style:family=\"text\">"
+      "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>"
+      "<office:body><office:text><text:h text:outline-level=\"1\">Head</text:h>"
+      "<text:p>a <text:span text:style-name=\"T1\">b</text:span><text:tab/>c<text:line-break/></text:p>"
+      "<text:list><text:list-item><text:p>x</text:p></text:list-item></text:list>"
+      "</office:text></office:body></office:document-content>");
+  office.AddWithCuts(
+      "docx",
+      "1<?xml version=\"1.0\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:rPr><w:b/><w:i/></w:rPr>"
+      "<w:t>Bold</w:t></w:r><w:r><w:t xml:space=\"preserve\"> x</w:t><w:tab/><w:br/></w:r></w:p>"
+      "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+      "<w:sectPr/></w:body></w:document>");
+  Bytes deep = "0<office:document-content><office:body><office:text>";
+  for (int i = 0; i < 300; ++i) deep += "<text:span>";
+  office.Add("deep", deep + "x");
+  office.Add("not-xml", "1<w:document><w:body><w:p>&bogus;</w:p");
+}
+
 }  // namespace
 
 bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::path& data) {
@@ -863,6 +893,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter textSplitter(root, "TextSplitter");
   CSeedWriter converterHtml(root, "ConverterHtml");
   CSeedWriter converterRtf(root, "ConverterRtf");
+  CSeedWriter converterOffice(root, "ConverterOffice");
 
   FlatDictionarySeeds(flat, flatSources, records, data);
   CompanionIndexSeeds(companion, records);
@@ -885,6 +916,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   MdfSeeds(mdfElements, mdfDocuments);
   TextSplitterSeeds(textSplitter);
   ConverterSeeds(converterHtml, converterRtf);
+  ConverterOfficeSeeds(converterOffice);
 
   bool ok = true;
   for (const CSeedWriter* seeds :
@@ -892,7 +924,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &verbiste,
         &compiledImages, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter,
-        &converterHtml, &converterRtf}) {
+        &converterHtml, &converterRtf, &converterOffice}) {
     ok = ok && seeds->IsOk();
   }
   return ok;
