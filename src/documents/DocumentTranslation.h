@@ -29,6 +29,16 @@
 // The allocation of a session's document object, for the allocation seam.
 inline constexpr CAllocationSite kDocumentAllocation{"document translation"};
 
+// The progress a translation step reports once `index` of `count` records
+// are done: 10 at the start, up to 90 at the end. Computed in 64 bits, since
+// 80 times an index past about 27 million records passes 32 bits.
+inline int32_t DocumentStepProgress(uint64_t index, uint64_t count) {
+  constexpr uint64_t kStart = 10;
+  constexpr uint64_t kSpan = 80;
+  if (count == 0 || index >= count) return static_cast<int32_t>(kStart + kSpan);
+  return static_cast<int32_t>(kStart + kSpan * index / count);
+}
+
 class CDocumentTranslation : public CMdfDocument {
  public:
   CDocumentTranslation() = default;

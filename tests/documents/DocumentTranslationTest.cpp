@@ -172,3 +172,28 @@ TEST_F(DocumentTranslationTest, UnfoundWordsAreMarkedByTheOption) {
 }
 
 }  // namespace document_translation_test
+
+namespace document_translation_test {
+
+TEST(DocumentStepProgressTest, RunsFromTenToNinetyAndNeverOverflows) {
+  struct SCase {
+    uint64_t index;
+    uint64_t count;
+    int32_t progress;
+  };
+  const SCase cases[] = {
+      {0, 4, 10},
+      {1, 4, 30},
+      {3, 4, 70},
+      {4, 4, 90},
+      {0, 0, 90},
+      // 80 times these indexes is past 32 bits.
+      {30'000'000, 40'000'000, 70},
+      {2'000'000'000, 2'000'000'001, 89},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(DocumentStepProgress(c.index, c.count), c.progress) << c.index << " of " << c.count;
+  }
+}
+
+}  // namespace document_translation_test

@@ -15,7 +15,6 @@ namespace {
 // The session status when the document object cannot be allocated.
 constexpr int32_t kNoMemory = 3000;
 constexpr int32_t kProgressStart = 10;
-constexpr int32_t kProgressSpan = 80;
 constexpr int32_t kProgressExportPending = 90;
 constexpr int32_t kProgressDone = 100;
 
@@ -170,9 +169,7 @@ int32_t CTranslationEngine::TranslateDocumentRecord(int32_t session, CEngineSess
     state.state = CDocumentState::kExportPending;
     return kProgressExportPending;
   }
-  // In 64 bits: 80 times an index past 27 million records is past 32.
-  const int64_t done = int64_t{kProgressSpan} * document.GetIndex() / document.GetCount();
-  return kProgressStart + static_cast<int32_t>(done);
+  return DocumentStepProgress(document.GetIndex(), document.GetCount());
 }
 
 int32_t CTranslationEngine::ExportDocumentStep(int32_t session, CEngineSession& record) {
