@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storage/TableStatus.h"
+#include "support/EmptyRuleBase.h"
 #include "support/RefStringText.h"
 
 namespace {
@@ -13,11 +14,9 @@ namespace {
 // A rule base of rule sets in memory. Its writes fail with a chosen code,
 // the way a keyed-file rule base passes a data-manager error on as that
 // error plus 100; everything else answers nothing.
-class FakeRuleBase : public CRuleBase {
+class FakeRuleBase : public CEmptyRuleBase {
  public:
-  explicit FakeRuleBase(bool* destroyed = nullptr) : destroyed_(destroyed) {
-    SetLanguages(1000, 1002);
-  }
+  explicit FakeRuleBase(bool* destroyed = nullptr) : destroyed_(destroyed) {}
   ~FakeRuleBase() override {
     if (destroyed_ != nullptr) *destroyed_ = true;
   }
@@ -29,10 +28,6 @@ class FakeRuleBase : public CRuleBase {
 
   int32_t AddRuleGroup(const CRefString&, const CRefString&) override { return GetStatus(); }
   int32_t DeleteRuleGroup(const CRefString&) override { return GetStatus(); }
-  CRefString GetFirstRuleGroup() override { return {}; }
-  CRefString GetNextRuleGroup(const CRefString&) override { return {}; }
-  CRefString GetRuleGroupText(const CRefString&) override { return {}; }
-  int32_t HasRuleGroup(const CRefString&) override { return 0; }
 
   int32_t HasRuleSet(const CRefString& name) override {
     return ruleSets_.count(Text(name)) != 0 ? 1 : 0;
@@ -41,12 +36,8 @@ class FakeRuleBase : public CRuleBase {
     const auto found = ruleSets_.find(Text(name));
     return found == ruleSets_.end() ? CRefString() : CRefString(found->second.c_str());
   }
-  int32_t SetRuleSetText(const CRefString&, const CRefString&) override { return kNotDone; }
-  CRefString GetRuleSetGroup(const CRefString&) override { return {}; }
   int32_t UnlockRuleSet(const CRefString&) override { return GetStatus(); }
   int32_t LockRuleSet(const CRefString&) override { return GetStatus(); }
-  CRefString GetFirstRuleSetOfGroup(const CRefString&) override { return {}; }
-  CRefString GetNextRuleSetOfGroup(const CRefString&, const CRefString&) override { return {}; }
 
   int32_t WriteRuleSet(const CRefString&, const CRefString& name, const CRefString& text,
                        int32_t) override {
@@ -64,33 +55,8 @@ class FakeRuleBase : public CRuleBase {
     return WriteRuleSet(group, name, text, kind);
   }
   int32_t DeleteRuleSet(const CRefString&) override { return GetStatus(); }
-
-  int32_t CompileRuleSet(const CRefString&, bool) override { return kNotDone; }
-  int32_t CompileRuleSetText(const CRefString&, const CRefString&, bool) override {
-    return kNotDone;
-  }
-  CRefString GetCompileErrorText() override { return {}; }
-  int32_t GetCompileErrorLine() override { return 0; }
-  int32_t GetCompileState(const CRefString&) override { return kNoCompiledBody; }
   int32_t DeleteCompiledBody(const CRefString&) override { return GetStatus(); }
-  bool IsCompiled() override { return false; }
-  CBlockDyn GetCompiledBody(const CRefString&) override { return {}; }
-  int32_t GetRuleSetKind(const CRefString&) override { return -1; }
-  int32_t SetRuleSetKind(const CRefString&, int32_t) override { return kNotDone; }
-  int32_t UpdateRuleSet(const CRefString&, const CRefString&, const CRefString&,
-                        int32_t) override {
-    return kNotDone;
-  }
 
-  CRefString GetFirstRuleKey() override { return {}; }
-  CRefString GetNextRuleKey(const CRefString&) override { return {}; }
-  CRefString GetFirstKeyOfGroup(const CRefString&) override { return {}; }
-  CRefString GetNextKeyOfGroup(const CRefString&, const CRefString&) override { return {}; }
-  CRefString GetFirstKeyOfRuleSet(const CRefString&) override { return {}; }
-  CRefString GetNextKeyOfRuleSet(const CRefString&, const CRefString&) override { return {}; }
-  CRefString GetFirstRuleSetOfKey(const CRefString&) override { return {}; }
-  CRefString GetNextRuleSetOfKey(const CRefString&, const CRefString&) override { return {}; }
-  CNumberedNameList GetKeyedRules(const CRefString&) override { return {}; }
   int32_t GetRuleSetNumberInKey(const CRefString&, const CRefString&) override {
     return kNoNumber;
   }
@@ -101,9 +67,7 @@ class FakeRuleBase : public CRuleBase {
     return GetStatus();
   }
   int32_t RemoveRuleSetFromKeys(const CRefString&) override { return GetStatus(); }
-  CRefString CreateUniqueKey() override { return {}; }
 
-  bool IsComplete() override { return true; }
   bool IsModifiable() override { return true; }
 
  private:

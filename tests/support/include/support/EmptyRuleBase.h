@@ -1,11 +1,12 @@
 // A rule base with nothing in it: every read answers empty, every write
 // kNotDone. For tests that need a rule-run driver (which must own a rule
-// base) but never look at its rules.
+// base) but never look at its rules, and the base of fakes that fill in
+// only what their test looks at.
 #pragma once
 
 #include "storage/rules/RuleBase.h"
 
-class CEmptyRuleBase final : public CRuleBase {
+class CEmptyRuleBase : public CRuleBase {
  public:
   CEmptyRuleBase() { SetLanguages(1000, 1002); }
 
