@@ -1,7 +1,7 @@
 // rulebase: builds a rule base from its readable source, writes a rule base
 // back to source, and shows one rule set.
 //
-//   rulebase build <source dir> <rule base>
+//   rulebase build [--texts <VXWIN.MNU>] <source dir> <rule base>
 //   rulebase dump <rule base> <dir>
 //   rulebase show <rule base> <rule set> [--listing|--disassemble]
 //
@@ -10,7 +10,9 @@
 //
 // build reads the whole source, checks it and compiles every rule set
 // before anything is written; each problem prints as "file:line: message"
-// with the line of the source file. Only a clean source is stored: the
+// with the line of the source file (the syntax-error texts come from the
+// text table given with --texts; without one they read "***"). Only a
+// clean source is stored: the
 // rule base is made in a fresh folder beside the output and its files are
 // moved into place at the end, so a failed build leaves the output as it
 // was. dump writes the source back in the form build reads (a rule base
@@ -37,6 +39,7 @@
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
 #include "base/TextStream.h"
+#include "base/TextTableFile.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "compiler/image/Disassembler.h"
@@ -50,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: rulebase build <source dir> <rule base>\n"
+    "usage: rulebase build [--texts <VXWIN.MNU>] <source dir> <rule base>\n"
     "       rulebase dump <rule base> <dir>\n"
     "       rulebase show <rule base> <rule set> [--listing|--disassemble]\n";
 
@@ -309,6 +312,7 @@ void ReadRuleSets(const fs::path& dir, SSource& source, SErrors& errors) {
     }
     const size_t end = bytes.find('\n');
     std::string header = bytes.substr(0, end);
+    if (!header.empty() && header.back() == '\r') header.pop_back();
     SRuleSet ruleSet;
     ruleSet.file = file;
     ruleSet.text = end == std::string::npos ? std::string() : bytes.substr(end + 1);
@@ -552,6 +556,15 @@ int Show(const std::string& path, const std::string& name, const std::string& mo
 
 int main(int argc, char** argv) {
   if (!InitDirectories(".")) return 3;
+  if (argc == 6 && std::strcmp(argv[1], "build") == 0 && std::strcmp(argv[2], "--texts") == 0) {
+    if (!TheTextTable().Load(argv[3])) {
+      std::cerr << argv[3] << ": cannot be read\n";
+      return 3;
+    }
+    const int result = Build(argv[4], argv[5]);
+    TheTextTable().Close();
+    return result;
+  }
   if (argc == 4 && std::strcmp(argv[1], "build") == 0) return Build(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2], argv[3]);
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "show") == 0) {

@@ -2,7 +2,11 @@
 # must fail, print the expected "file:line: message", and leave the output
 # folder exactly as it was.
 #   cmake -DTOOL=<rulebase> -DGOOD=<folder> -DBROKEN=<folder> -DWORK=<scratch>
-#         -DEXPECT=<regex> -P BuildError.cmake
+#         -DEXPECT=<regex> [-DTEXTS=<VXWIN.MNU>] -P BuildError.cmake
+set(texts_arguments "")
+if(DEFINED TEXTS)
+  set(texts_arguments --texts "${TEXTS}")
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/out")
 execute_process(COMMAND "${TOOL}" build "${GOOD}" "${WORK}/out/XXGEN" RESULT_VARIABLE rc
@@ -16,7 +20,7 @@ foreach(name IN LISTS before)
   file(SHA256 "${WORK}/out/${name}" sum)
   list(APPEND before_bytes "${name}:${sum}")
 endforeach()
-execute_process(COMMAND "${TOOL}" build "${BROKEN}" "${WORK}/out/XXGEN" RESULT_VARIABLE rc
+execute_process(COMMAND "${TOOL}" build ${texts_arguments} "${BROKEN}" "${WORK}/out/XXGEN" RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the broken build answered ${rc}: ${out}${err}")
