@@ -93,11 +93,13 @@ struct SOdfStyle {
 class COdtReader {
  public:
   COdtReader(CZipReader& archive, IDocumentEvents& events) : archive_(archive), events_(events) {}
-  int Run(const std::string& name);
+  // The first pass: the styles the body uses; then their declaration; then
+  // the body.
+  int Survey();
+  void DeclareStyles() { names_.Declare(events_); }
+  int Body();
 
  private:
-  int Survey();
-  int Body();
   void Begin(int32_t style);
   void Text(const std::string& utf8);
 
@@ -215,16 +217,6 @@ int COdtReader::Body() {
   return xml.Result();
 }
 
-int COdtReader::Run(const std::string& name) {
-  events_.DocumentName(name);
-  int result = Survey();
-  if (result != kOk) return result;
-  names_.Declare(events_);
-  result = Body();
-  if (result != kOk) return result;
-  return events_.End();
-}
-
 // ---- Office Open XML ------------------------------------------------------
 
 // "Heading1" (Word's style id) reads as "heading 1".
@@ -247,11 +239,13 @@ bool OnValue(const CXmlMember& xml) {
 class CDocxReader {
  public:
   CDocxReader(CZipReader& archive, IDocumentEvents& events) : archive_(archive), events_(events) {}
-  int Run(const std::string& name);
+  // The first pass: the styles the body uses; then their declaration; then
+  // the body.
+  int Survey();
+  void DeclareStyles() { names_.Declare(events_); }
+  int Body();
 
  private:
-  int Survey();
-  int Body();
   void EnsureParagraph();
   void Flush() {
     if (!run_.empty()) events_.Text(run_.data(), run_.size());
@@ -354,16 +348,6 @@ int CDocxReader::Body() {
     }
   }
   return xml.Result();
-}
-
-int CDocxReader::Run(const std::string& name) {
-  events_.DocumentName(name);
-  int result = Survey();
-  if (result != kOk) return result;
-  names_.Declare(events_);
-  result = Body();
-  if (result != kOk) return result;
-  return events_.End();
 }
 
 // ---- Writing ------------------------------------------------------------
@@ -636,22 +620,32 @@ class CDocxWriter final : public COfficeWriter {
   bool open_ = false;
 };
 
+// Both office formats: the archive must hold the body member; the source's
+// path is declared so that the way back can write over it.
+template <class TReader>
+int ReadOfficeArchive(const char* path, const char* body, const std::string& name,
+                      IDocumentEvents& events) {
+  CZipReader archive(path);
+  if (!archive.IsOpen() || !archive.Has(body)) return kMalformed;
+  events.DeclareSource(path);
+  events.DocumentName(name);
+  TReader reader(archive, events);
+  int result = reader.Survey();
+  if (result != kOk) return result;
+  reader.DeclareStyles();
+  result = reader.Body();
+  if (result != kOk) return result;
+  return events.End();
+}
+
 }  // namespace
 
 int ReadOdt(const char* path, const std::string& name, IDocumentEvents& events) {
-  CZipReader archive(path);
-  if (!archive.IsOpen()) return kMalformed;
-  if (!archive.Has("content.xml")) return kMalformed;
-  events.DeclareSource(path);
-  return COdtReader(archive, events).Run(name);
+  return ReadOfficeArchive<COdtReader>(path, "content.xml", name, events);
 }
 
 int ReadDocx(const char* path, const std::string& name, IDocumentEvents& events) {
-  CZipReader archive(path);
-  if (!archive.IsOpen()) return kMalformed;
-  if (!archive.Has("word/document.xml")) return kMalformed;
-  events.DeclareSource(path);
-  return CDocxReader(archive, events).Run(name);
+  return ReadOfficeArchive<CDocxReader>(path, "word/document.xml", name, events);
 }
 
 std::unique_ptr<IDocumentEvents> MakeOdtWriter(CByteOutput& output, const char* path) {

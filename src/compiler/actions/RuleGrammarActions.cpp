@@ -82,15 +82,7 @@ int32_t CRuleCompileActions::ReduceProcedure(int32_t production, compiler::CPars
       // A traversal head was counted at its keyword, the line it stands on.
       return production == 40 ? 0 : CountProcedureHead();
     case 11: {
-      CIntermediateRule rule;
-      rule.SetCondition(values[0].AsCondition());
-      rule.SetActions(values[2].AsSet());
-      if (const int32_t failure = rule.GetStatus(); failure != 0) return ReportAtOnce(LimitText(failure));
-      CurrentCompileContext()->AddRule(rule);
-      if (const int32_t failure = CurrentCompileContext()->GetStatus(); failure != 0) {
-        return ReportAtOnce(LimitText(failure));
-      }
-      return 0;
+      return AddRuleToContext(values[0].AsCondition(), values[2].AsSet());
     }
     case 12:
     case 13:
@@ -214,9 +206,13 @@ int32_t CRuleCompileActions::FinishRule(compiler::CParseValue* values, int32_t s
     text.AppendText("} missing in production");
     return Report(text, state);
   }
+  return AddRuleToContext(values[1].AsCondition(), values[3].AsSet());
+}
+
+int32_t CRuleCompileActions::AddRuleToContext(const CCondition& pattern, const CTupleSet& actions) {
   CIntermediateRule rule;
-  rule.SetCondition(values[1].AsCondition());
-  rule.SetActions(values[3].AsSet());
+  rule.SetCondition(pattern);
+  rule.SetActions(actions);
   if (const int32_t failure = rule.GetStatus(); failure != 0) return ReportAtOnce(LimitText(failure));
   CurrentCompileContext()->AddRule(rule);
   if (const int32_t failure = CurrentCompileContext()->GetStatus(); failure != 0) {

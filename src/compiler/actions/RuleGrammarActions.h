@@ -71,6 +71,9 @@ class CRuleCompileActions : public CRuleGrammarActions {
   int32_t CountProcedureHead();
   int32_t StartRule();
   int32_t FinishRule(compiler::CParseValue* values, int32_t state);
+  // A rule of the pattern and actions into the procedure being compiled;
+  // a failure of either (a limit or memory) ends the parse at this line.
+  int32_t AddRuleToContext(const CCondition& pattern, const CTupleSet& actions);
   int32_t FinishProcedure(int32_t production, compiler::CParseValue* values, int32_t state);
   int32_t ActionNode(const compiler::CParseValue& nodePath, compiler::CParseValue& result,
                      int32_t state);

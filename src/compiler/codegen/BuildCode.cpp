@@ -18,9 +18,8 @@ CCompiledCodeBuffer* NewGenerator(bool listing) {
 
 }  // namespace
 
-CObjectCode* CCompileContext::BuildTraversalCode() {
-  ExpandOptionalNodes();
-  CCompiledCodeBuffer* code = NewGenerator(RuleListingFlag() != 0);
+CCompiledCodeBuffer* CCompileContext::StartCode(bool listing) {
+  CCompiledCodeBuffer* code = NewGenerator(listing);
   if (code == nullptr) {
     if (status_ == 0) status_ = kStatusOutOfMemory;
     return nullptr;
@@ -28,21 +27,25 @@ CObjectCode* CCompileContext::BuildTraversalCode() {
   code->SetKind(kind_);
   code->SetName(name_);
   code->GetPool().Assign(pool_);
-  code->CompileRuleList(*this);
+  return code;
+}
+
+CObjectCode* CCompileContext::FinishCode(CCompiledCodeBuffer* code) {
   if (code->GetStatus() != 0 && status_ == 0) status_ = code->GetStatus();
   return code;
 }
 
+CObjectCode* CCompileContext::BuildTraversalCode() {
+  ExpandOptionalNodes();
+  CCompiledCodeBuffer* code = StartCode(RuleListingFlag() != 0);
+  if (code == nullptr) return nullptr;
+  code->CompileRuleList(*this);
+  return FinishCode(code);
+}
+
 CObjectCode* CCompileContext::BuildVerbFrameCode() {
-  CCompiledCodeBuffer* code = NewGenerator(false);
-  if (code == nullptr) {
-    if (status_ == 0) status_ = kStatusOutOfMemory;
-    return nullptr;
-  }
-  code->SetKind(kind_);
-  code->SetName(name_);
-  code->GetPool().Assign(pool_);
+  CCompiledCodeBuffer* code = StartCode(false);
+  if (code == nullptr) return nullptr;
   code->CompileProcedureBody(*this);
-  if (code->GetStatus() != 0 && status_ == 0) status_ = code->GetStatus();
-  return code;
+  return FinishCode(code);
 }

@@ -278,9 +278,10 @@ void CListingCodeGenerator::GenerateDecision(std::vector<SWork>& work, CPatternB
     if (block.entries.front().tests.Count() != 0) break;
     const uint32_t rule = block.entries.front().rule;
     CRefString skip;
-    if (NeedsExistenceChecks(rule)) {
+    const std::vector<CPatternPath> checks = ExistenceChecks(rule);
+    if (!checks.empty()) {
       skip = MakeLabel("Skip_Success_", static_cast<uint32_t>(labelCounter_++));
-      EmitExistenceChecks(rule, skip);
+      EmitExistenceChecks(checks, skip);
       Write("    Existence Checks in Place.  Rule: ");
       WriteLine(Number(rule));
     }
@@ -408,26 +409,10 @@ void CListingCodeGenerator::ApplyTest(CPatternBlock& block, const CTuple& test) 
   block.entries = std::move(kept);
 }
 
-bool CListingCodeGenerator::NeedsExistenceChecks(uint32_t rule) const {
-  const CCondition condition = context_->GetRule(rule).GetCondition();
-  for (uint32_t a = 0; a < condition.Count(); ++a) {
-    const CTupleSet alternative = condition.Get(a);
-    for (uint32_t t = 0; t < alternative.Count(); ++t) {
-      const CPatternPath path = alternative.Get(t).GetPathA();
-      if (path.GetLength() != 1 || path.GetStep(0) == 1) continue;
-      bool hasChildTest = false;
-      for (uint32_t o = 0; o < alternative.Count() && !hasChildTest; ++o) {
-        const CPatternPath other = alternative.Get(o).GetPathA();
-        hasChildTest = other.GetLength() >= 2 && other.GetStep(0) == path.GetStep(0);
-      }
-      if (!hasChildTest) return true;
-    }
-  }
-  return false;
-}
-
-void CListingCodeGenerator::EmitExistenceChecks(uint32_t rule, const CRefString& skip) {
-  std::vector<CPatternPath> checked;
+std::vector<CPatternPath> CListingCodeGenerator::ExistenceChecks(uint32_t rule) const {
+  // A top-level node of the pattern that no test of a child of it names
+  // may be missing: it is checked before the rule's production, once.
+  std::vector<CPatternPath> checks;
   const CCondition condition = context_->GetRule(rule).GetCondition();
   for (uint32_t a = 0; a < condition.Count(); ++a) {
     const CTupleSet alternative = condition.Get(a);
@@ -441,12 +426,18 @@ void CListingCodeGenerator::EmitExistenceChecks(uint32_t rule, const CRefString&
       }
       if (hasChildTest) continue;
       bool seen = false;
-      for (const CPatternPath& done : checked) seen = seen || done.Equals(path);
-      if (seen) continue;
-      EmitByte(kOpExistence);
-      EmitPath(path);
-      EmitBranch(kOpJumpIfFalse, skip);
-      checked.push_back(path);
+      for (const CPatternPath& done : checks) seen = seen || done.Equals(path);
+      if (!seen) checks.push_back(path);
     }
+  }
+  return checks;
+}
+
+void CListingCodeGenerator::EmitExistenceChecks(const std::vector<CPatternPath>& checks,
+                                                const CRefString& skip) {
+  for (const CPatternPath& path : checks) {
+    EmitByte(kOpExistence);
+    EmitPath(path);
+    EmitBranch(kOpJumpIfFalse, skip);
   }
 }

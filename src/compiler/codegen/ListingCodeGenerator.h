@@ -107,8 +107,9 @@ class CListingCodeGenerator : public CCompiledCodeBuffer {
   CTupleSet Closure(const CTuple& test) const;
   bool Contradicts(const CTuple& a, const CTuple& b) const;
   bool HoldsContradiction(const CTupleSet& tests, const CTuple& test) const;
-  bool NeedsExistenceChecks(uint32_t rule) const;
-  void EmitExistenceChecks(uint32_t rule, const CRefString& skip);
+  // The distinct top-level nodes of a rule whose existence no test proves.
+  std::vector<CPatternPath> ExistenceChecks(uint32_t rule) const;
+  void EmitExistenceChecks(const std::vector<CPatternPath>& checks, const CRefString& skip);
   void Write(const CRefString& text);
   void WriteLine(const CRefString& text);
 

@@ -18,6 +18,8 @@
 
 class CObjectCode;
 
+class CCompiledCodeBuffer;
+
 class CCompileContext {
  public:
   static constexpr uint32_t kMaxRules = 32000;
@@ -60,6 +62,11 @@ class CCompileContext {
  private:
   bool Reserve(uint32_t count);
   void Fail(int32_t status);
+  // A new generator with this procedure's kind, name and constants, or
+  // null with status 3000.
+  CCompiledCodeBuffer* StartCode(bool listing);
+  // Takes over the generator's failure, if any, and hands the code on.
+  CObjectCode* FinishCode(CCompiledCodeBuffer* code);
 
   int32_t status_ = 0;
   CRefString name_;
