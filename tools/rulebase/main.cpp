@@ -37,7 +37,6 @@
 #include <vector>
 
 #include "base/FileRoles.h"
-#include "base/MessageHook.h"
 #include "base/TextStream.h"
 #include "base/TextTableFile.h"
 #include "compiler/driver/RuleCompiler.h"
@@ -45,6 +44,7 @@
 #include "compiler/image/Disassembler.h"
 #include "compiler/image/ObjectCode.h"
 #include "compiler/syntax/RuleScanner.h"
+#include "compiler/syntax/ScannerMessages.h"
 #include "compiler/syntax/RuleText.h"
 #include "storage/rules/CtreeRuleBase.h"
 
@@ -220,20 +220,6 @@ struct SErrors {
   }
 };
 
-// Messages the scanner passes while a text compiles, with their line in
-// the user's text (from 0).
-struct SLexMessage {
-  int32_t line;
-  std::string text;
-};
-std::vector<SLexMessage> gLexMessages;
-
-void CollectMessage(const char* text) {
-  std::string message(text);
-  while (!message.empty() && message.back() == '\n') message.pop_back();
-  const int32_t line = RuleScannerLine() - kRuleWrapperLines;
-  gLexMessages.push_back(SLexMessage{line < 0 ? 0 : line, message});
-}
 
 void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
   const std::string file = (dir / kIndexFile).string();
@@ -351,13 +337,15 @@ void CheckKeyedRules(const fs::path& dir, const SSource& source, SErrors& errors
 // in the rule set's file (the text starts on the file's second line).
 void CompileAll(SSource& source, SErrors& errors) {
   for (SRuleSet& ruleSet : source.ruleSets) {
-    gLexMessages.clear();
-    const MessageHookFn previous = SetMessageHook(CollectMessage);
     CRefString error;
     int32_t line = 0;
-    ruleSet.image = CompileRuleText(ToRef(ruleSet.text), ruleSet.kind, 0, error, line);
-    SetMessageHook(previous);
-    for (const SLexMessage& message : gLexMessages) {
+    std::vector<SScannerMessage> scanned;
+    {
+      const CScannerMessages messages;
+      ruleSet.image = CompileRuleText(ToRef(ruleSet.text), ruleSet.kind, 0, error, line);
+      scanned = messages.Get();
+    }
+    for (const SScannerMessage& message : scanned) {
       errors.Report(ruleSet.file, message.line + 2, message.text);
     }
     if (ruleSet.image.GetLength() == 0) {

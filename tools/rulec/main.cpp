@@ -38,13 +38,13 @@
 #include <vector>
 
 #include "base/FileRoles.h"
-#include "base/MessageHook.h"
 #include "base/TextTableFile.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"
 #include "compiler/image/ObjectCode.h"
 #include "compiler/syntax/RuleCheck.h"
 #include "compiler/syntax/RuleScanner.h"
+#include "compiler/syntax/ScannerMessages.h"
 #include "compiler/syntax/RuleText.h"
 #include "model/rules/RuleSymbolTable.h"
 #include "model/rules/TokenClasses.h"
@@ -63,20 +63,6 @@ constexpr const char* kUsage =
     "       rulec --check [--kind <n>] [--texts <VXWIN.MNU>] <rule-text file>\n"
     "       rulec compile <rule-text file> [--kind <n>] [--listing <file>] [--image <file>]\n";
 
-// The messages the scanner passes while a check runs, each with its line
-// in the user's text.
-struct SLexMessage {
-  int32_t line;
-  std::string text;
-};
-std::vector<SLexMessage> gLexMessages;
-
-void CollectMessage(const char* text) {
-  std::string message(text);
-  while (!message.empty() && message.back() == '\n') message.pop_back();
-  const int32_t line = RuleScannerLine() - kRuleWrapperLines;
-  gLexMessages.push_back(SLexMessage{line < 0 ? 0 : line, message});
-}
 
 int Check(int argc, char** argv) {
   int32_t kind = kRuleKindDepthTraverse;
@@ -107,12 +93,12 @@ int Check(int argc, char** argv) {
       return 3;
     }
   }
-  const MessageHookFn previous = SetMessageHook(CollectMessage);
+  CScannerMessages messages;
   const SRuleCheck check = CheckRuleText(
       kind, CRefString::FromBytes(reinterpret_cast<const char*>(bytes.data()),
                                   static_cast<uint32_t>(bytes.size())));
-  SetMessageHook(previous);
-  for (const SLexMessage& message : gLexMessages) {
+  messages.Silence();
+  for (const SScannerMessage& message : messages.Get()) {
     std::cout << path << ":" << message.line + 1 << ": " << message.text << "\n";
   }
   if (check.failed) {
@@ -122,7 +108,7 @@ int Check(int argc, char** argv) {
     std::cout << path << ":" << check.line + 1 << ": " << text << "\n";
   }
   TheTextTable().Close();
-  return check.failed || !gLexMessages.empty() ? 1 : 0;
+  return check.failed || !messages.Get().empty() ? 1 : 0;
 }
 
 // The lines (from 0) of the text's if-else forms, found by the scanner.
@@ -147,8 +133,6 @@ bool WriteFile(const char* path, const uint8_t* data, size_t size) {
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return static_cast<bool>(out);
 }
-
-void IgnoreMessage(const char*) {}
 
 int Compile(int argc, char** argv) {
   int32_t kind = kRuleKindDepthTraverse;
@@ -192,17 +176,16 @@ int Compile(int argc, char** argv) {
       return 3;
     }
   }
-  const MessageHookFn previous = SetMessageHook(CollectMessage);
+  CScannerMessages messages;
   CRefString error;
   int32_t line = 0;
   const CBlockDyn image = CompileRuleText(text, kind, listing != nullptr ? 1 : 0, error, line, listing);
-  SetMessageHook(IgnoreMessage);
+  messages.Silence();
   for (const int32_t ifLine : FindIfElseLines(text)) {
     std::cout << path << ":" << ifLine + 1 << ": warning: an if-else form builds nothing\n";
   }
-  SetMessageHook(previous);
   delete listing;
-  for (const SLexMessage& message : gLexMessages) {
+  for (const SScannerMessage& message : messages.Get()) {
     std::cout << path << ":" << message.line + 1 << ": " << message.text << "\n";
   }
   if (image.GetLength() == 0) {
