@@ -22,8 +22,8 @@
 
 #include "compiler/conditions/Condition.h"
 #include "compiler/image/Disassembler.h"
-#include "compiler/image/ObjectCode.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/ObjectCode.h"
+#include "model/rules/image/OpcodeTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "RuleCompileHelpers.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/context/CompileContext.h"
 #include "support/RecordingMessageHook.h"
 

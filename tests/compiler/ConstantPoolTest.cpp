@@ -1,11 +1,11 @@
-#include "compiler/image/ConstantPool.h"
+#include "model/rules/image/ConstantPool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "support/RefStringText.h"
 
 namespace constant_pool_test {

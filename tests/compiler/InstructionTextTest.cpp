@@ -1,6 +1,6 @@
-#include "compiler/image/ObjectCode.h"
-#include "compiler/image/OpcodeTable.h"
-#include "compiler/image/PatternPath.h"
+#include "model/rules/image/ObjectCode.h"
+#include "model/rules/image/OpcodeTable.h"
+#include "model/rules/image/PatternPath.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 

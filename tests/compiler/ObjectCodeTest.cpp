@@ -1,4 +1,4 @@
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "support/RefStringText.h"
 
 namespace object_code_test {

@@ -9,8 +9,8 @@
 
 #include "base/BlockDyn.h"
 #include "compiler/driver/RuleCompiler.h"
-#include "compiler/image/ObjectCode.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/ObjectCode.h"
+#include "model/rules/image/OpcodeTable.h"
 #include "support/RefStringText.h"
 
 namespace rule_compile_helpers {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RuleCompileHelpers.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/driver/CompileDriver.h"
 
 namespace rule_compiler_test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 #include "storage/rules/CtreeRuleBase.h"
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"

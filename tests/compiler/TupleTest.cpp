@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompilerStatus.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/CompilerStatus.h"
+#include "model/rules/image/OpcodeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"

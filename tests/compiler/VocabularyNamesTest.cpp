@@ -1,4 +1,4 @@
-#include "compiler/VocabularyNames.h"
+#include "model/rules/VocabularyNames.h"
 
 #include <gtest/gtest.h>
 

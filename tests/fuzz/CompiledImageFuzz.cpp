@@ -12,9 +12,9 @@
 
 #include <cstring>
 
-#include "compiler/image/ConstantPool.h"
+#include "model/rules/image/ConstantPool.h"
 #include "compiler/image/Disassembler.h"
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "compiler/driver/CompileDriver.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "compiler/image/Disassembler.h"
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/ScannerMessages.h"
 #include "compiler/syntax/RuleText.h"

@@ -41,7 +41,7 @@
 #include "base/TextTableFile.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 #include "compiler/syntax/RuleCheck.h"
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/ScannerMessages.h"

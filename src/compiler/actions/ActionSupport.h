@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/context/CompileContext.h"
 #include "compiler/context/ParseValue.h"
 #include "compiler/driver/CompileDriver.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 #include "compiler/syntax/RuleParser.h"
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/RuleText.h"

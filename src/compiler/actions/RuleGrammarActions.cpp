@@ -6,12 +6,12 @@
 #include <string>
 
 #include "base/NeverDestroyed.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/context/CompileContext.h"
 #include "compiler/context/ConditionIterator.h"
 #include "compiler/driver/CompileDriver.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 #include "compiler/syntax/RuleScanner.h"
 
 

@@ -2,7 +2,7 @@
 // procedure, and what it takes over from the context.
 #include <new>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/codegen/ListingCodeGenerator.h"
 #include "compiler/context/CompileContext.h"

@@ -1,9 +1,9 @@
 // The generator's procedure shapes and the instruction layout of every
 // tuple.
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/context/CompileContext.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "base/MessageHook.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 
 CRefString MakeLabel(const char* prefix, uint32_t number) {
   // One allocation: a procedure makes several labels for every rule.

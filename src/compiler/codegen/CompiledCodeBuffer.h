@@ -26,7 +26,7 @@
 #include "base/RefString.h"
 #include "compiler/conditions/Condition.h"
 #include "compiler/conditions/PatternPathTable.h"
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 
 class CCompileContext;
 

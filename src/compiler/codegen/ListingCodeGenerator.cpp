@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "base/MessageHook.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/context/CompileContext.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "base/MessageHook.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 
 void CCondition::Assign(const CCondition& other) {
   if (this == &other || (body_ != nullptr && body_ == other.body_)) return;

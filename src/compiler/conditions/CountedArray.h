@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "base/CountedHandle.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 
 template <typename Item>
 struct TCountedArray : CCountedBody {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 
 void CPatternPathTable::Clear() {
   delete[] entries_;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "compiler/image/PatternPath.h"
+#include "model/rules/image/PatternPath.h"
 
 class CPatternPathTable {
  public:

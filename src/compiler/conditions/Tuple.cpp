@@ -1,9 +1,9 @@
 #include "compiler/conditions/Tuple.h"
 
-#include "compiler/CompilerStatus.h"
-#include "compiler/VocabularyNames.h"
+#include "model/rules/CompilerStatus.h"
+#include "model/rules/VocabularyNames.h"
 #include "compiler/conditions/TupleSet.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 
 CTupleBody::CTupleBody() {

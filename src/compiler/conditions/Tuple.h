@@ -16,8 +16,8 @@
 
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
-#include "compiler/image/ConstantPool.h"
-#include "compiler/image/PatternPath.h"
+#include "model/rules/image/ConstantPool.h"
+#include "model/rules/image/PatternPath.h"
 
 // The reading-operation kinds of the attribute tests and actions.
 enum : int16_t {

@@ -1,8 +1,8 @@
 #include "compiler/conditions/TupleSet.h"
 
 #include "base/MessageHook.h"
-#include "compiler/CompilerStatus.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/CompilerStatus.h"
+#include "model/rules/image/OpcodeTable.h"
 
 void CTupleSet::Assign(const CTupleSet& other) {
   if (this == &other || SharesBodyWith(other)) return;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "base/MessageHook.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 
 CCompileContext::~CCompileContext() { delete[] rules_; }
 

@@ -14,7 +14,7 @@
 
 #include "base/RefString.h"
 #include "compiler/conditions/Condition.h"
-#include "compiler/image/ConstantPool.h"
+#include "model/rules/image/ConstantPool.h"
 
 class CObjectCode;
 

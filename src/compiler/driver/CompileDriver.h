@@ -12,7 +12,7 @@
 
 #include "base/TextStream.h"
 #include "compiler/context/CompileContext.h"
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 
 // The context of the procedure being parsed; null outside a compile.
 CCompileContext*& CurrentCompileContext();

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 #include "compiler/actions/RuleGrammarActions.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/driver/CompileDriver.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 #include "compiler/syntax/RuleParser.h"
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/RuleText.h"

@@ -1,6 +1,6 @@
 #include "compiler/image/Disassembler.h"
 
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 
 struct SDisassembly {
   CRefString text;           // lines ending in '\n'

@@ -1,5 +1,6 @@
-// The names of node kinds and word attributes as rule code writes them, for
-// the texts of group nodes, instruction listings and tuple listings.
+// The names of the codes that compiled rules carry: node kinds, attribute
+// ids, attribute values and built-in procedure numbers, for the texts of
+// group nodes, instruction listings and tuple listings.
 //
 // These are tables of their own, not the keyword table read backwards: at
 // a few codes they differ from the keywords (141 is "Particle", not
@@ -16,3 +17,8 @@
 CRefString GetNodeKindName(uint32_t kind);
 // "Word", "TargetWord" ...; the empty string for an id without a name.
 CRefString GetAttributeName(uint32_t id);
+// "None" for 0, "TNS_Present" for 1000 ...; the empty string otherwise
+// (the stage numbers 1 to 8 included).
+CRefString GetAttributeValueName(uint32_t value);
+// "InflectWord" for 300; the empty string for every other number.
+CRefString GetIntrinsicName(int32_t number);

@@ -1,4 +1,4 @@
-#include "compiler/image/PatternPath.h"
+#include "model/rules/image/PatternPath.h"
 
 #include <cassert>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/image/OpcodeTable.h"
 
 #include <array>
 
-#include "compiler/image/PatternPath.h"
+#include "model/rules/image/PatternPath.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "compiler/image/ObjectCode.h"
+#include "model/rules/image/ObjectCode.h"
 
 #include <cstring>
 #include <new>
 
 #include "base/ByteCoding.h"
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 
 CObjectCode::~CObjectCode() { FreeCode(); }
 

@@ -27,7 +27,7 @@
 
 #include "base/BlockDyn.h"
 #include "base/ByteCoding.h"
-#include "compiler/image/PoolEntries.h"
+#include "model/rules/image/PoolEntries.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectPath.h"
 

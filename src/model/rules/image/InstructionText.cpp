@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "base/ByteCoding.h"
-#include "compiler/VocabularyNames.h"
-#include "compiler/image/ObjectCode.h"
-#include "compiler/image/OpcodeTable.h"
+#include "model/rules/VocabularyNames.h"
+#include "model/rules/image/ObjectCode.h"
+#include "model/rules/image/OpcodeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <new>
 
-#include "compiler/CompilerStatus.h"
+#include "model/rules/CompilerStatus.h"
 
 template <typename T, typename Traits>
 class CPoolEntries {

@@ -23,8 +23,8 @@
 
 #include "base/BlockDyn.h"
 #include "base/RefString.h"
-#include "compiler/image/ConstantPool.h"
-#include "compiler/image/PatternPath.h"
+#include "model/rules/image/ConstantPool.h"
+#include "model/rules/image/PatternPath.h"
 
 class CObjectCode {
  public:

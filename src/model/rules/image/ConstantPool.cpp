@@ -1,4 +1,4 @@
-#include "compiler/image/ConstantPool.h"
+#include "model/rules/image/ConstantPool.h"
 
 #include "base/ByteCoding.h"
 #include "base/NeverDestroyed.h"
