@@ -23,11 +23,13 @@
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "base/Status.h"
+#include "interpreter/machine/ProcedureCache.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/TreePath.h"
 #include "storage/rules/RuleBase.h"
 
+class CAttributeRecordListRef;
 class CEngineSession;
 class COptionSelection;
 class CSentenceContextRef;
@@ -49,25 +51,6 @@ struct SProgressCallback {
   }
 };
 
-// The compiled-procedure caches of a configuration: made empty, handed to
-// every driver, destroyed with the configuration. The interpreter keeps
-// what it compiles in them; they own what they hold and are not copied.
-class CCompiledProcedureCache {
- public:
-  CCompiledProcedureCache() = default;
-  CCompiledProcedureCache(const CCompiledProcedureCache&) = delete;
-  CCompiledProcedureCache& operator=(const CCompiledProcedureCache&) = delete;
-  virtual ~CCompiledProcedureCache() = default;
-};
-
-class CSecondProcedureCache {
- public:
-  CSecondProcedureCache() = default;
-  CSecondProcedureCache(const CSecondProcedureCache&) = delete;
-  CSecondProcedureCache& operator=(const CSecondProcedureCache&) = delete;
-  virtual ~CSecondProcedureCache() = default;
-};
-
 // The interpreter of one run as a debug session steps it.
 class CRuleInterpreter : public CCountedBody {
  public:
@@ -84,8 +67,22 @@ class CRuleInterpreter : public CCountedBody {
   virtual CTreePath GetTestedNodePath() const = 0;
   // A counted copy of the reference to the run's root node.
   virtual CObjectRef GetRootNode() const = 0;
-  // The text the interpreter keeps for the engine.
+  // The text the interpreter keeps for the engine: the name of the
+  // procedure at whose entry a stepping run pauses.
   virtual CRefString GetSessionText() const = 0;
+  virtual void SetSessionText(const CRefString& /*name*/) {}
+  // Starts a run, or runs it through; an interpreter that cannot run
+  // answers false.
+  virtual bool Begin(const CAttributeRecordListRef& /*records*/, CRuleBase* /*ruleBase*/,
+                     const CRefString& /*name*/, const CObjectRef& /*root*/,
+                     bool /*singleRule*/) {
+    return false;
+  }
+  virtual bool RunRuleset(const CAttributeRecordListRef& /*records*/, CRuleBase* /*ruleBase*/,
+                          const CRefString& /*name*/, const CObjectRef& /*root*/,
+                          bool /*singleRule*/) {
+    return false;
+  }
 
   int32_t GetStatus() const { return status_; }
   void SetStatus(int32_t status) { status_ = status; }
@@ -137,6 +134,21 @@ class CRuleInterpreterHandle {
   }
   CRefString GetSessionText() const {
     return interpreter_ != nullptr ? interpreter_->GetSessionText() : CRefString();
+  }
+  // Sets the break ruleset name of the interpreter; a handle without one
+  // changes nothing, so no other run sees the name.
+  void SetSessionText(const CRefString& name) const {
+    if (interpreter_ != nullptr) interpreter_->SetSessionText(name);
+  }
+  // The interpreter's answers; false without one.
+  bool Begin(const CAttributeRecordListRef& records, CRuleBase* ruleBase, const CRefString& name,
+             const CObjectRef& root, bool singleRule) const {
+    return interpreter_ != nullptr && interpreter_->Begin(records, ruleBase, name, root, singleRule);
+  }
+  bool RunRuleset(const CAttributeRecordListRef& records, CRuleBase* ruleBase,
+                  const CRefString& name, const CObjectRef& root, bool singleRule) const {
+    return interpreter_ != nullptr &&
+           interpreter_->RunRuleset(records, ruleBase, name, root, singleRule);
   }
 
  private:

@@ -1,0 +1,149 @@
+// The handler table of the bytecode machine, the checked operand readers
+// of its registers, and the value, jump and rule-number instructions every
+// procedure uses.
+#include <array>
+
+#include "interpreter/machine/CoreInstructions.h"
+#include "interpreter/machine/RuleMachine.h"
+#include "model/rules/image/OpcodeTable.h"
+
+namespace {
+
+constexpr uint8_t kFirstHandled = 17;
+constexpr uint8_t kLastHandled = 218;
+
+constexpr std::array<InstructionHandler, 256> MakeDefaultTable() {
+  using namespace core_instructions;
+  std::array<InstructionHandler, 256> table{};
+  table[kOpCall] = Call;
+  table[kOpReturn] = Return;
+  table[kOpRuleSucceed] = RuleSucceed;
+  table[kOpCallKeyedRules] = CallKeyedRules;
+  table[kOpPushConstant] = PushConstant;
+  table[kOpPushCValue] = PushConstant;
+  table[kOpCompareEqual] = CompareEqual;
+  table[kOpCompareNotEqual] = CompareNotEqual;
+  table[kOpJump] = Jump;
+  table[kOpJumpIfTrue] = JumpIfTrue;
+  table[kOpJumpIfFalse] = JumpIfFalse;
+  table[kOpPushRuleAllowed] = PushRuleAllowed;
+  table[kOpBeginRule] = BeginRule;
+  table[kOpCallIntrinsic] = CallIntrinsic;
+  table[kOpRemoveReferenced] = DoNothing;
+  return table;
+}
+
+// Constant-initialised, so it is complete before any code runs and is never
+// destroyed; registrations change single entries.
+constinit std::array<InstructionHandler, 256> gHandlers = MakeDefaultTable();
+
+}  // namespace
+
+InstructionHandler RegisterInstructionHandler(uint8_t opcode, InstructionHandler handler) {
+  if (opcode < kFirstHandled || opcode > kLastHandled) return nullptr;
+  const InstructionHandler previous = gHandlers[opcode];
+  gHandlers[opcode] = handler;
+  return previous;
+}
+
+InstructionHandler GetInstructionHandler(uint8_t opcode) { return gHandlers[opcode]; }
+
+bool ReadPatternPathAt(const uint8_t* code, uint32_t length, uint32_t& position,
+                       CPatternPath& path) {
+  if (position >= length) return false;
+  const uint8_t steps = code[position];
+  if (steps > CPatternPath::kMaxSteps || steps > length - position - 1) return false;
+  path = steps == 0 ? CPatternPath() : CPatternPath::FromSteps(code + position + 1, steps);
+  position += 1 + steps;
+  return true;
+}
+
+bool CMachineRegisters::ReadValue(CTaggedValue& value) {
+  uint16_t index = 0;
+  if (!ReadWord(index)) return false;
+  if (index == 0) {
+    value = CTaggedValue();
+    return true;
+  }
+  const CTaggedValue* const found = frame_->GetCode()->GetPool().FindValue(index);
+  if (found == nullptr) return false;
+  value = *found;
+  return true;
+}
+
+int32_t CMachineRegisters::BadCode() {
+  machine_.SetStatus(kRuleStatusBadCode);
+  return CRuleMachine::kEnded;
+}
+
+namespace core_instructions {
+
+int32_t PushConstant(CMachineRegisters& r) {
+  CTaggedValue value;
+  if (!r.ReadValue(value) || !r.Push(value)) return r.BadCode();
+  return kGoOn;
+}
+
+int32_t CompareEqual(CMachineRegisters& r) {
+  CTaggedValue upper;
+  CTaggedValue lower;
+  if (!r.Pop(upper) || !r.Pop(lower) || !r.PushBool(upper.Equals(lower))) return r.BadCode();
+  return kGoOn;
+}
+
+int32_t CompareNotEqual(CMachineRegisters& r) {
+  CTaggedValue upper;
+  CTaggedValue lower;
+  if (!r.Pop(upper) || !r.Pop(lower) || !r.PushBool(!upper.Equals(lower))) return r.BadCode();
+  return kGoOn;
+}
+
+int32_t Jump(CMachineRegisters& r) {
+  uint32_t target = 0;
+  if (!r.ReadTarget(target)) return r.BadCode();
+  r.pc = target;
+  return kGoOn;
+}
+
+int32_t JumpIfTrue(CMachineRegisters& r) {
+  uint32_t target = 0;
+  CTaggedValue value;
+  if (!r.ReadTarget(target) || !r.Pop(value)) return r.BadCode();
+  if (value.GetStoredNumber() != 0) r.pc = target;
+  return kGoOn;
+}
+
+int32_t JumpIfFalse(CMachineRegisters& r) {
+  uint32_t target = 0;
+  CTaggedValue value;
+  if (!r.ReadTarget(target) || !r.Pop(value)) return r.BadCode();
+  if (value.GetStoredNumber() == 0) r.pc = target;
+  return kGoOn;
+}
+
+int32_t PushRuleAllowed(CMachineRegisters& r) {
+  int32_t rule = 0;
+  if (!r.ReadSigned(rule)) return r.BadCode();
+  const bool allowed = static_cast<uint32_t>(rule) >= static_cast<uint32_t>(r.firstAllowedRule);
+  r.ruleNumber = rule;
+  if (!r.PushBool(allowed)) return r.BadCode();
+  return kGoOn;
+}
+
+int32_t BeginRule(CMachineRegisters& r) {
+  int32_t rule = 0;
+  if (!r.ReadSigned(rule)) return r.BadCode();
+  r.ruleNumber = rule;
+  return kGoOn;
+}
+
+int32_t CallIntrinsic(CMachineRegisters& r) {
+  int32_t number = 0;
+  if (!r.ReadSigned(number)) return r.BadCode();
+  r.Machine().CallIntrinsic(r.Frame().Working(), number);
+  return kGoOn;
+}
+
+int32_t DoNothing(CMachineRegisters&) { return kGoOn; }
+
+}  // namespace core_instructions

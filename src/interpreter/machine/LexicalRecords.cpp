@@ -1,0 +1,170 @@
+// Lexical-record matching: runs of word nodes at the top level of the
+// sentence that spell a multi-word expression the dictionaries know are
+// replaced by one word node carrying the expression's translation with the
+// features of the run's head word.
+//
+// A record (as source analysis files it) gives the expression's words as
+// the tokens of its head part, their number as its head count, the
+// translation as its alternatives, and the base-form request as its caller
+// flag.
+#include "base/CharTables.h"
+#include "interpreter/machine/RuleMachine.h"
+#include "model/elements/TransWord.h"
+#include "model/grammar/Agreement.h"
+#include "model/grammar/AttributeRecords.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/reading/ReadingOp.h"
+#include "model/tree/ObjectPath.h"
+#include "model/tree/ParseNode.h"
+#include "model/tree/WordNode.h"
+
+namespace {
+
+enum : int32_t {
+  kAttrWord = 0,
+  kAttrWordLink = 45,
+  kAttrBarrier = 51,
+  kAttrLowerWord = 61,
+  kAttrSourceWord = 65,
+  kAttrFromPhrase = 66,
+};
+constexpr int32_t kReadingBaseForm = 147;
+constexpr int32_t kReadingCategory = 144;
+
+CRefString TextAt(const CObjectRef& node, int32_t attribute) {
+  return node.GetSlotValueAt(CObjectPath(), attribute).GetText();
+}
+
+bool IsBarrier(const CObjectRef& node) {
+  return node.GetSlotValueAt(CObjectPath(), kAttrBarrier).GetNumber() == CObjectRef::kValueTrue;
+}
+
+// Parts split from one source word share attribute 65; an empty text is
+// shared by every word that was not split, so it never joins nodes.
+bool SharesSourceWord(const CObjectRef& node, const CRefString& word) {
+  return !word.IsEmpty() && node.GetNodeType() == kNodeKindWord && TextAt(node, kAttrSourceWord) == word;
+}
+
+uint8_t TranslationCategory(const CTransWord& translation) {
+  return translation.GetInfoHandle(CObjectPath()).GetCategory();
+}
+
+}  // namespace
+
+bool CRuleMachine::MatchLexicalToken(CTreeCursor& cursor, const CAttributeRecord& record) {
+  const CObjectRef node = cursor.GetCurrentNode();
+  if (node.GetNodeType() != kNodeKindWord) return false;
+  const CRefString& word = record.GetToken();
+  if (record.GetCallerFlag() != 0) {
+    return node.TestOpExAt(CObjectPath(), CReadingOp(kReadingBaseForm, 0, CTaggedValue(word)));
+  }
+  if (TextAt(node, kAttrLowerWord) == word) return true;
+  const uint8_t first = static_cast<uint8_t>(word.GetAt(0));
+  if (TextAt(node, kAttrWord) == word && !word.IsEmpty() && ToUpperChar(first) != first) {
+    return true;
+  }
+  if (!SharesSourceWord(node, word)) return false;
+  do {
+    cursor.StepForward();
+    if (cursor.GetPosition() != kCursorOnNode) return false;
+  } while (SharesSourceWord(cursor.GetCurrentNode(), word));
+  cursor.StepBack();
+  return true;
+}
+
+void CRuleMachine::MarkLexicalReading(const CObjectRef& node, const CAttributeRecord& record) {
+  if (node.GetNodeType() != kNodeKindWord) return;
+  node.ApplyCompoundOpAt(CObjectPath(),
+                         CReadingOp(kReadingBaseForm, 0, CTaggedValue(record.GetToken())));
+}
+
+// Whether the record's words match consecutive nodes after the anchor with
+// a node following them; false also when the record runs out of words.
+bool CRuleMachine::MatchesLexicalRecord(const CTreeCursor& anchor, const CAttributeRecord& stored,
+                                        bool& exhausted) {
+  CTreeCursor cursor = anchor;
+  cursor.StepForward();
+  CAttributeRecord record = stored;
+  const uint32_t count = record.GetHeadCount();
+  uint32_t k = 1;
+  while (k <= count) {
+    if (!record.NextToken()) {
+      exhausted = true;
+      return false;
+    }
+    if (!MatchLexicalToken(cursor, record) || IsBarrier(cursor.GetCurrentNode())) break;
+    cursor.StepForward();
+    if (cursor.GetPosition() != kCursorOnNode) break;
+    ++k;
+  }
+  return count >= 1 && k == count + 1;
+}
+
+// Replaces the run after the anchor; false when the record ran out of
+// words on the way (the walk then ends, keeping what it changed).
+bool CRuleMachine::ReplaceLexicalRun(const CTreeCursor& anchor, const CAttributeRecord& stored) {
+  CAttributeRecord record = stored;
+  const CTransWord& translation = record.GetAlternatives();
+  const uint8_t category = TranslationCategory(translation);
+  const CReadingOp ofCategory(kReadingCategory, category, CTaggedValue(0));
+  CObjectRef node = anchor.GetCurrentNode().GetNextSibling();
+  CObjectRef head;
+  for (uint32_t k = 0; k < record.GetHeadCount(); ++k) {
+    if (!record.NextToken()) return false;
+    MarkLexicalReading(node, record);
+    const CRefString sourceWord = TextAt(node, kAttrSourceWord);
+    if (SharesSourceWord(node, record.GetToken())) {
+      // Only the unbroken run of parts right after the node.
+      for (CObjectRef part = node.GetNextSibling(); SharesSourceWord(part, sourceWord);
+           part = node.GetNextSibling()) {
+        part.DetachFromTree();
+      }
+    }
+    const CObjectRef next = node.GetNextSibling();
+    if (node.TestOpExAt(CObjectPath(), ofCategory)) {
+      head = node;
+      node.ApplyCompoundOpAt(CObjectPath(), ofCategory);
+    }
+    node.DetachFromTree();
+    node = next;
+  }
+  CTransWord word;
+  word.Assign(translation);
+  if (!head.IsEmpty()) {
+    const CTransInfoHandle info = head.GetInfoHandleAt(CObjectPath());
+    word.SetFeatureVectors(CObjectPath(), info.GetFeatures(), info.GetAgreementFeatures(),
+                           info.GetPersonFeatures());
+    word.SetSlotValue(CObjectPath(), kAttrWordLink,
+                      head.GetSlotValueAt(CObjectPath(), kAttrWordLink));
+  } else {
+    const CFeatureVector any = MakeAnyFormVector(source_.GetLanguage(), category);
+    word.SetFeatureVectors(CObjectPath(), any, any, any);
+  }
+  word.SetSlotValue(CObjectPath(), kAttrFromPhrase, CTaggedValue(CObjectRef::kValueTrue));
+  anchor.GetCurrentNode().InsertAfter(MakeWordNode(word));
+  return true;
+}
+
+void CRuleMachine::ApplyLexicalRecords(const CAttributeRecordListRef& records) {
+  const CAttributeRecordArray* const array = records.GetArray();
+  if (slots_ == nullptr || slotCount_ == 0 || array == nullptr || array->GetCount() == 0) return;
+  CTreeCursor anchor(slots_[0].root, CObjectRef());
+  anchor.Rewind();
+  for (;;) {
+    bool exhausted = false;
+    for (const CAttributeRecord& record : *array) {
+      CTreeCursor probe = anchor;
+      probe.StepForward();
+      if (probe.GetPosition() != kCursorOnNode) return;
+      if (MatchesLexicalRecord(anchor, record, exhausted)) {
+        if (!ReplaceLexicalRun(anchor, record)) return;
+        break;
+      }
+      if (exhausted) return;
+    }
+    // After a replacement this steps onto the new node, so the walk goes on
+    // after it.
+    anchor.StepForward();
+    if (anchor.GetPosition() != kCursorOnNode) return;
+  }
+}

@@ -1,0 +1,124 @@
+// CMachineRegisters: the registers of one call of the bytecode machine,
+// which instruction handlers read and change: the current frame, its code,
+// the pc, the rule-number registers and the instruction count.
+//
+// Every operand read is checked against the end of the code and answers
+// false when it would pass it; a handler then answers BadCode(), which
+// stops the run with status 5. The machine only trusts what these readers
+// hand out.
+#pragma once
+
+#include <cstdint>
+
+#include "interpreter/machine/RuleFrame.h"
+#include "model/rules/image/PatternPath.h"
+
+class CRuleMachine;
+
+// A pattern-path operand at `position` of `length` code bytes: a length
+// byte and its steps, at most 48 and all inside the code (length 0 is the
+// one-step path 1). Moves the position past it; false, reading nothing
+// outside the code, for a path the code cannot hold.
+[[nodiscard]] bool ReadPatternPathAt(const uint8_t* code, uint32_t length, uint32_t& position,
+                                     CPatternPath& path);
+
+// What a handler answers: go on with the next instruction, or a result of
+// the machine (1 paused, 2 succeeded, 3 ended).
+inline constexpr int32_t kGoOn = 0;
+
+class CMachineRegisters {
+ public:
+  CMachineRegisters(CRuleMachine& machine, CRuleFrame* frame) : machine_(machine) { Load(frame); }
+  CMachineRegisters(const CMachineRegisters&) = delete;
+  CMachineRegisters& operator=(const CMachineRegisters&) = delete;
+
+  CRuleMachine& Machine() const { return machine_; }
+  CRuleFrame& Frame() const { return *frame_; }
+  CRuleFrame* FramePointer() const { return frame_; }
+
+  // Makes the frame current: code and pc from it.
+  void Load(CRuleFrame* frame) {
+    frame_ = frame;
+    const CObjectCode* const code = frame->GetCode();
+    code_ = code != nullptr ? code->GetCode() : nullptr;
+    length_ = code != nullptr ? code->GetCodeLength() : 0;
+    pc = frame->pc;
+  }
+  // Stores pc and the three registers into the current frame.
+  void Save() const {
+    frame_->pc = pc;
+    frame_->savedFirstAllowedRule = firstAllowedRule;
+    frame_->savedRuleNumber = ruleNumber;
+    frame_->savedInstructionCount = instructionCount;
+  }
+
+  // Checked operand readers: false at or past the end of the code.
+  [[nodiscard]] bool ReadByte(uint8_t& value) {
+    if (pc >= length_) return false;
+    value = code_[pc++];
+    return true;
+  }
+  [[nodiscard]] bool ReadWord(uint16_t& value) {
+    if (length_ < 2 || pc > length_ - 2) return false;
+    value = static_cast<uint16_t>(code_[pc] | (code_[pc + 1] << 8));
+    pc += 2;
+    return true;
+  }
+  [[nodiscard]] bool ReadSigned(int32_t& value) {
+    uint16_t word = 0;
+    if (!ReadWord(word)) return false;
+    value = static_cast<int16_t>(word);
+    return true;
+  }
+  // A jump target must name a byte of the code.
+  [[nodiscard]] bool ReadTarget(uint32_t& target) {
+    uint16_t word = 0;
+    if (!ReadWord(word) || word >= length_) return false;
+    target = word;
+    return true;
+  }
+  // A node-rack number, 0 to 31.
+  [[nodiscard]] bool ReadRack(uint8_t& rack) {
+    return ReadByte(rack) && rack < CRuleFrame::kRackSize;
+  }
+  // A pattern path (ReadPatternPathAt).
+  [[nodiscard]] bool ReadPatternPath(CPatternPath& path) {
+    return ReadPatternPathAt(code_, length_, pc, path);
+  }
+  // A value of the constant pool; index 0 is the empty value, an index
+  // beyond the pool is bad code.
+  [[nodiscard]] bool ReadValue(CTaggedValue& value);
+
+  // The value stack, checked.
+  [[nodiscard]] bool Push(const CTaggedValue& value) { return frame_->Push(value); }
+  [[nodiscard]] bool PushBool(bool value) { return frame_->Push(CTaggedValue(value ? 1 : 0)); }
+  [[nodiscard]] bool Pop(CTaggedValue& value) { return frame_->Pop(value); }
+
+  // Stops the run: status 5, result 3.
+  int32_t BadCode();
+
+  bool AtEnd() const { return pc >= length_; }
+  uint8_t FetchUnchecked() { return code_[pc++]; }  // REQUIRES: !AtEnd()
+
+  uint32_t pc = 0;
+  int32_t firstAllowedRule = 0;
+  int32_t ruleNumber = 0;
+  int32_t instructionCount = 0;
+
+ private:
+  CRuleMachine& machine_;
+  CRuleFrame* frame_ = nullptr;
+  const uint8_t* code_ = nullptr;
+  uint32_t length_ = 0;
+};
+
+// The handler of one opcode: answers kGoOn or a machine result.
+using InstructionHandler = int32_t (*)(CMachineRegisters& registers);
+
+// Handlers exist for opcodes 17 to 218; every other opcode, and one without
+// a handler, stops the run with status 5. Registering answers the handler
+// it replaces (null when none); an opcode outside 17 to 218 is refused
+// (null). Handlers are registered at start-up, before any run.
+InstructionHandler RegisterInstructionHandler(uint8_t opcode, InstructionHandler handler);
+// REQUIRES: nothing; null for an opcode without a handler.
+InstructionHandler GetInstructionHandler(uint8_t opcode);

@@ -1,0 +1,3 @@
+#pragma once
+
+class CVerbFrame { public: virtual ~CVerbFrame() = default; };
