@@ -712,6 +712,36 @@ void CompiledImageSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+// Procedures the interpreter runs: a plain return, a traversal that calls
+// itself through keyed rules and a procedure, and pushes with a compare
+// and a conditional jump.
+void RuleRunSeeds(CSeedWriter& seeds) {
+  struct SProcedure {
+    const char* name;
+    uint8_t kind;
+    std::vector<uint8_t> code;
+  };
+  const SProcedure procedures[] = {
+      {"return", 10, {193}},
+      {"traverse", 12, {214, 5, 0, 194, 1, 0, 193}},
+      {"reduce", 13, {211, 1, 0, 191, 7, 0, 195, 193}},
+      {"compare", 14, {185, 2, 0, 185, 2, 0, 203, 191, 13, 0, 210, 46, 1, 193}},
+  };
+  for (const SProcedure& procedure : procedures) {
+    CObjectCode code;
+    code.SetKind(procedure.kind);
+    code.SetName(CRefString("main"));
+    const bool added = code.GetPool().AddValue(CTaggedValue(CRefString("keyed"))) != 0 &&
+                       code.GetPool().AddValue(CTaggedValue(3)) != 0 &&
+                       code.AppendCode(procedure.code.data(),
+                                       static_cast<uint32_t>(procedure.code.size()));
+    if (!added) seeds.Fail();
+    const CBlockDyn image = code.BuildImage();
+    if (image.IsEmpty()) seeds.Fail();
+    seeds.AddWithCuts(procedure.name, FromBlock(image));
+  }
+}
+
 // Rule texts as the rule editor hands them over; the first byte picks the
 // procedure kind (6 and 7: a whole source, unwrapped).
 void RuleTextSeeds(CSeedWriter& seeds) {
@@ -886,6 +916,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter lexicons(root, "ClassLexicon");
   CSeedWriter verbiste(root, "Verbiste");
   CSeedWriter compiledImages(root, "CompiledImage");
+  CSeedWriter ruleRuns(root, "RuleRun");
   CSeedWriter ruleTexts(root, "RuleText");
   CSeedWriter ruleCompiles(root, "RuleCompile");
   CSeedWriter mdfElements(root, "MdfElement");
@@ -911,6 +942,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   ClassLexiconSeeds(lexicons);
   VerbisteSeeds(verbiste);
   CompiledImageSeeds(compiledImages);
+  RuleRunSeeds(ruleRuns);
   RuleTextSeeds(ruleTexts);
   RuleCompileSeeds(ruleCompiles);
   MdfSeeds(mdfElements, mdfDocuments);
@@ -923,7 +955,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &verbiste,
-        &compiledImages, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter,
+        &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter,
         &converterHtml, &converterRtf, &converterOffice}) {
     ok = ok && seeds->IsOk();
   }
