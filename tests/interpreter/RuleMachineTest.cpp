@@ -199,6 +199,31 @@ TEST(RuleMachineTest, SteppingRunsOneInstructionPerContinue) {
   EXPECT_EQ(normal.machine->GetInstructionCount(), 5);
 }
 
+// Mode 2 pauses when the traversal's body restarts; mode 3 only when the
+// traversal has ended and its caller goes on.
+TEST(RuleMachineTest, StepModesTwoAndThreePauseAtRestartsAndReturns) {
+  CRecorder recorder;
+  CImageRuleBase rules;
+  CAssembler main(kProcedurePlain, "main");
+  main.Call("walk").Return();
+  rules.Put(main, "main");
+  CAssembler walk(kProcedureTopTraverse, "walk");
+  walk.Op(kRecordOp).Return();
+  rules.Put(walk, "walk");
+  SRun run(CRuleMachine::kRunStepping);
+  const CObjectRef root = MakeTree({"a", "b", "c"});
+  ASSERT_TRUE(run.machine->Begin({}, &rules, "main", root, false));
+  ASSERT_EQ(run.machine->Continue(1), CRuleMachine::kPaused);
+  EXPECT_EQ(Text(run.machine->GetCurrentRulesetName()), "walk");
+  ASSERT_EQ(run.machine->Continue(2), CRuleMachine::kPaused);
+  EXPECT_EQ(Joined(Visits()), "walk:a");
+  EXPECT_EQ(Text(run.machine->GetCurrentNodePath().Format()), Text(root.GetPathTo(root.GetChild(2)).Format()));
+  ASSERT_EQ(run.machine->Continue(3), CRuleMachine::kPaused);
+  EXPECT_EQ(Joined(Visits()), "walk:a walk:b walk:c");
+  EXPECT_EQ(Text(run.machine->GetCurrentRulesetName()), "main");
+  EXPECT_EQ(run.machine->Continue(3), CRuleMachine::kEnded);
+}
+
 TEST(RuleMachineTest, BreakRulesetPausesAtTheCalledProceduresEntry) {
   CImageRuleBase rules;
   CAssembler main(kProcedurePlain, "main");

@@ -1,5 +1,7 @@
 #include "interpreter/machine/ProcedureCache.h"
 
+#include <cstdint>
+
 #include "model/grammar/LanguageTable.h"
 
 CCompiledProcedureCache::CCompiledProcedureCache() : index_(kBucketCount) {}
@@ -10,7 +12,12 @@ CRefString CCompiledProcedureCache::MakeKey(const CRefString& name, int32_t sour
   return name + CRefString(letters);
 }
 
+void CCompiledProcedureCache::ForgetRecent() {
+  for (SRecent& recent : recent_) recent.name = CRefString();
+}
+
 void CCompiledProcedureCache::Clear() {
+  ForgetRecent();
   entries_.RemoveAll();
   stamps_.RemoveAll();
   index_.Clear();
@@ -37,6 +44,7 @@ void CCompiledProcedureCache::DropDirection(int32_t source, int32_t target) {
   bool held = false;
   for (const SEntry& entry : entries_) held = held || (entry.source == source && entry.target == target);
   if (!held) return;
+  ForgetRecent();
   // Entry numbers are positions, so the survivors are indexed afresh.
   CGrowableArray<SEntry> kept;
   for (const SEntry& entry : entries_) {
@@ -63,6 +71,23 @@ CObjectCodeRef CCompiledProcedureCache::Get(const CRefString& name, int32_t sour
                                             int32_t target) const {
   const uint32_t number = index_.Find(MakeKey(name, source, target));
   if (number == kHashNone || number >= entries_.GetCount()) return CObjectCodeRef();
+  return entries_.GetAt(number).code;
+}
+
+CObjectCodeRef CCompiledProcedureCache::Find(const CRefString& name, int32_t source,
+                                             int32_t target) {
+  const auto address = reinterpret_cast<uintptr_t>(name.GetText());
+  SRecent& recent = recent_[(address >> 4) % kRecentSlots];
+  if (!name.IsEmpty() && recent.source == source && recent.target == target &&
+      recent.entry < entries_.GetCount() && recent.name == name) {
+    return entries_.GetAt(recent.entry).code;
+  }
+  const uint32_t number = index_.Find(MakeKey(name, source, target));
+  if (number == kHashNone || number >= entries_.GetCount()) return CObjectCodeRef();
+  recent.name = name;
+  recent.source = source;
+  recent.target = target;
+  recent.entry = number;
   return entries_.GetAt(number).code;
 }
 

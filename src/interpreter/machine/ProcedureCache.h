@@ -46,6 +46,9 @@ class CCompiledProcedureCache {
   bool Contains(const CRefString& name, int32_t source, int32_t target) const;
   // The cached code (a new share), or an empty reference.
   CObjectCodeRef Get(const CRefString& name, int32_t source, int32_t target) const;
+  // Get, remembering the answer by name so that a procedure called again
+  // and again is found without building and hashing its key.
+  CObjectCodeRef Find(const CRefString& name, int32_t source, int32_t target);
   // Stores the code under the key, first dropping the direction's entries
   // when they are older than the change count. A key already present
   // keeps its first entry.
@@ -73,13 +76,25 @@ class CCompiledProcedureCache {
     uint32_t stamp = 0;
   };
 
+  // What Find answered lately, in slots chosen by the name's text
+  // address (a call site hands the same text body every time).
+  struct SRecent {
+    CRefString name;
+    int32_t source = 0;
+    int32_t target = 0;
+    uint32_t entry = 0;
+  };
+  static constexpr uint32_t kRecentSlots = 64;
+
   void DropDirection(int32_t source, int32_t target);
+  void ForgetRecent();
   SStamp* FindStamp(int32_t source, int32_t target);
 
   int32_t status_ = 0;
   CGrowableArray<SEntry> entries_;
   CGrowableArray<SStamp> stamps_;
   CStringHashRef index_;
+  SRecent recent_[kRecentSlots];
 };
 
 class CSecondProcedureCache {

@@ -45,7 +45,7 @@ void CRuleFrame::Load(CRuleBase& ruleBase) {
   const uint32_t changeCount = static_cast<uint32_t>(ruleBase.GetChangeCount());
   if (cache_ != nullptr) {
     cache_->ClearIfStale(source, target, changeCount);
-    if (cache_->Contains(name_, source, target)) code_ = cache_->Get(name_, source, target);
+    code_ = cache_->Find(name_, source, target);
     if (!code_.IsEmpty()) return;
   }
   CObjectCode* const code = new (std::nothrow) CObjectCode();
