@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/MessageHook.h"
+#include "base/Status.h"
 #include "interpreter/machine/ProcedureCache.h"
 #include "interpreter/machine/VerbFrame.h"
 #include "storage/rules/RuleBase.h"
@@ -97,18 +98,27 @@ void CRuleFrame::PlaceCursors() {
   stackTop_ = 0;
 }
 
+CObjectRef* CRuleFrame::MakeNodes() {
+  nodes_.reset(new (std::nothrow) CObjectRef[kRackSize + kGroupSize]);
+  if (nodes_ == nullptr && status_ == 0) status_ = kStatusOutOfMemory;
+  return nodes_.get();
+}
+
 void CRuleFrame::ClearRack() {
-  for (CObjectRef& node : rack_) node.Release();
+  if (nodes_ == nullptr) return;
+  for (uint32_t i = 0; i < kRackSize; ++i) nodes_[i].Release();
 }
 
 bool CRuleFrame::AddGroupEntry(const CObjectRef& node) {
   if (groupCount_ >= kGroupSize) return false;
-  groups_[groupCount_++] = node;
+  CObjectRef* const nodes = Nodes();
+  if (nodes == nullptr) return false;
+  nodes[kRackSize + groupCount_++] = node;
   return true;
 }
 
 void CRuleFrame::ClearGroups() {
-  for (uint32_t i = 0; i < groupCount_; ++i) groups_[i].Release();
+  for (uint32_t i = 0; i < groupCount_; ++i) nodes_[kRackSize + i].Release();
   groupCount_ = 0;
 }
 

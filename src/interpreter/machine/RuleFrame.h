@@ -94,14 +94,21 @@ class CRuleFrame {
     return i < kStackSize ? stack_[i] : CTaggedValue::Empty();
   }
 
-  // Rack and group list. REQUIRES: i < 32 (rack numbers come from code and
-  // are checked by the machine before they get here).
-  CObjectRef& RackAt(uint32_t i) { return rack_[i]; }
+  // Rack and group list. Their 64 handles are made on first use, so that
+  // the many frames that never touch them (calls, keyed rules) cost no
+  // more than their cursors; null, with status 3000, when memory ran out.
+  // REQUIRES: i < 32 (rack numbers come from code and are checked by the
+  // machine before they get here).
+  CObjectRef* RackAt(uint32_t i) {
+    CObjectRef* const nodes = Nodes();
+    return nodes != nullptr ? nodes + i : nullptr;
+  }
   void ClearRack();
-  // False, storing nothing, once 32 entries are held.
+  // False, storing nothing, once 32 entries are held (or without memory).
   [[nodiscard]] bool AddGroupEntry(const CObjectRef& node);
   uint32_t GetGroupCount() const { return groupCount_; }
-  CObjectRef& GroupAt(uint32_t i) { return groups_[i]; }
+  // REQUIRES: i < GetGroupCount().
+  CObjectRef& GroupAt(uint32_t i) { return nodes_[kRackSize + i]; }
   void ClearGroups();
 
   CTreeCursor& Anchor() { return anchor_; }
@@ -125,13 +132,15 @@ class CRuleFrame {
  private:
   void Load(CRuleBase& ruleBase);
   void PlaceCursors();
+  CObjectRef* Nodes() { return nodes_ != nullptr ? nodes_.get() : MakeNodes(); }
+  CObjectRef* MakeNodes();
 
   int32_t status_ = 0;
   CCompiledProcedureCache* cache_;
   CSecondProcedureCache* secondCache_;
   CObjectCodeRef code_;
-  CObjectRef rack_[kRackSize];
-  CObjectRef groups_[kGroupSize];
+  // The rack (32 handles), then the group list (32).
+  std::unique_ptr<CObjectRef[]> nodes_;
   uint32_t groupCount_ = 0;
   CTaggedValue stack_[kStackSize];
   uint32_t stackTop_ = 0;
