@@ -58,17 +58,11 @@ bool ReadPatternPathAt(const uint8_t* code, uint32_t length, uint32_t& position,
   return true;
 }
 
-bool CMachineRegisters::ReadValue(CTaggedValue& value) {
+bool CMachineRegisters::ReadValueAt(const CTaggedValue*& value) {
   uint16_t index = 0;
   if (!ReadWord(index)) return false;
-  if (index == 0) {
-    value = CTaggedValue();
-    return true;
-  }
-  const CTaggedValue* const found = frame_->GetCode()->GetPool().FindValue(index);
-  if (found == nullptr) return false;
-  value = *found;
-  return true;
+  value = index == 0 ? &CTaggedValue::Empty() : frame_->GetCode()->GetPool().FindValue(index);
+  return value != nullptr;
 }
 
 int32_t CMachineRegisters::BadCode() {
@@ -79,8 +73,8 @@ int32_t CMachineRegisters::BadCode() {
 namespace core_instructions {
 
 int32_t PushConstant(CMachineRegisters& r) {
-  CTaggedValue value;
-  if (!r.ReadValue(value) || !r.Push(value)) return r.BadCode();
+  const CTaggedValue* value = nullptr;
+  if (!r.ReadValueAt(value) || !r.Push(*value)) return r.BadCode();
   return kGoOn;
 }
 

@@ -86,8 +86,15 @@ class CMachineRegisters {
     return ReadPatternPathAt(code_, length_, pc, path);
   }
   // A value of the constant pool; index 0 is the empty value, an index
-  // beyond the pool is bad code.
-  [[nodiscard]] bool ReadValue(CTaggedValue& value);
+  // beyond the pool is bad code. The pointer stays valid while the frame's
+  // code lives.
+  [[nodiscard]] bool ReadValueAt(const CTaggedValue*& value);
+  [[nodiscard]] bool ReadValue(CTaggedValue& value) {
+    const CTaggedValue* found = nullptr;
+    if (!ReadValueAt(found)) return false;
+    value = *found;
+    return true;
+  }
 
   // The value stack, checked.
   [[nodiscard]] bool Push(const CTaggedValue& value) { return frame_->Push(value); }
