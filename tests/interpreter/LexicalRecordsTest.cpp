@@ -18,12 +18,12 @@ namespace lexical_records_test {
 using namespace machine_fixtures;
 
 // "text" or "text/lower/source" (attributes 0, 61 and 65; '-' for none).
-CObjectRef WordNode(const std::string& spec) {
+CObjectRef WordNode(const std::string& description) {
   std::vector<std::string> parts;
   size_t start = 0;
   for (;;) {
-    const size_t slash = spec.find('/', start);
-    parts.push_back(spec.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    const size_t slash = description.find('/', start);
+    parts.push_back(description.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
