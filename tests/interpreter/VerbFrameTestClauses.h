@@ -33,7 +33,7 @@ struct SLexiconEntry {
   std::string text;
   uint8_t category;
   std::string target;
-  std::vector<std::string> features;
+  std::vector<std::string> features = {};
   int32_t number = 0;
   int32_t gender = 0;
 };
@@ -163,13 +163,13 @@ inline CObjectRef VerbBar(const char* verb, int32_t voice = 0) {
 }
 
 // The subtree as text: a group is its kind's name and its children in
-// parentheses; a word is its source text, and "=" and its target text when
-// that differs; other nodes show their text in quotes.
+// parentheses; a word is its source text, and "=" and its target entry text
+// when that differs; other nodes show their text in quotes.
 inline std::string Dump(const CObjectRef& node) {
   if (node.IsEmpty()) return "-";
   if (node.GetNodeType() == kNodeKindWord) {
     const std::string source = Text(node.GetSlotValueAt(CObjectPath(), kFrameAttrWord).GetText());
-    const std::string target = Text(node.GetText());
+    const std::string target = Text(node.GetInfoHandleAt(TargetPath()).GetEntryText());
     return target.empty() || target == source ? source : source + "=" + target;
   }
   if (node.GetNodeType() < kNodeKindGroup) return "'" + Text(node.GetText()) + "'";
