@@ -29,6 +29,8 @@ using namespace verb_frame;
 // One reading the analyser gives a text: the category, the target text,
 // the target reading's feature names, and its target Number, Gender and
 // Person (0: not set).
+enum { kLiteralForms, kAllForms, kNoForms };
+
 struct SLexiconEntry {
   std::string text;
   uint8_t category;
@@ -36,6 +38,9 @@ struct SLexiconEntry {
   std::vector<std::string> features = {};
   int32_t number = 0;
   int32_t gender = 0;
+  // The source reading's forms: those a literal word gets, every form of
+  // its category, or none.
+  int forms = kLiteralForms;
 };
 
 inline CObjectPath TargetPath() {
@@ -48,10 +53,12 @@ inline CObjectPath TargetPath() {
 inline CPairRef MakePair(const std::string& text, uint8_t category, const std::string& target,
                          int32_t sourceLanguage, int32_t targetLanguage,
                          const std::vector<std::string>& features = {}, int32_t number = 0,
-                         int32_t gender = 0) {
+                         int32_t gender = 0, int forms = kLiteralForms) {
   CTransInfoHandle source;
   source.CreateBody();
   source.SetLiteral(text.c_str(), category, 0, sourceLanguage);
+  if (forms == kAllForms) source.FeaturesRef() = GetAllFormsFeatureVector();
+  if (forms == kNoForms) source.FeaturesRef() = GetZeroFeatureVector();
   CTransInfoHandle other;
   other.CreateBody();
   other.SetLiteral(target.c_str(), category, 0, targetLanguage);
@@ -80,7 +87,8 @@ class CLexiconAnalyser : public CWordAnalyser {
     for (const SLexiconEntry& entry : lexicon_) {
       if (entry.text != Text(text)) continue;
       word.AddAlternative(MakePair(entry.text, entry.category, entry.target, GetLanguage(),
-                                   GetLanguage(), entry.features, entry.number, entry.gender));
+                                   GetLanguage(), entry.features, entry.number, entry.gender,
+                                   entry.forms));
     }
     return word;
   }
