@@ -69,9 +69,9 @@ TEST(VerbFrameChangesTest, MakeTurnsObjectsToAndFromPrepositionalObjects) {
     // The object's head is the first child, all the way down.
     CObjectRef node = c.object;
     while (node.GetNodeType() >= kNodeKindGroup && node.GetNodeType() != kFrameNounPhrase) {
-      EXPECT_TRUE(node.GetGroupRefs().IsSame(node.GetFirstChild().GetNodeType() == kFramePrepositionBar
-                                                 ? node.GetLastChild()
-                                                 : node.GetFirstChild()))
+      EXPECT_TRUE(node.GetGroupRefs().IsSame(
+          node.GetFirstChild().GetNodeType() == kFramePrepositionBar ? node.GetLastChild()
+                                                                     : node.GetFirstChild()))
           << Dump(node);
       node = node.GetGroupRefs();
     }
@@ -87,7 +87,8 @@ TEST(VerbFrameChangesTest, NewPrepositionKeepsOnlyItsPrepositionReading) {
   frame.Make(kSxIndirect, "zu");
   const CObjectRef word = object.GetFirstChild().GetFirstChild().GetFirstChild();
   ASSERT_EQ(word.GetNodeType(), kNodeKindWord);
-  EXPECT_TRUE(word.TestOpAt(CObjectPath(), CReadingOp(ReadingOpCategory, kPosPreposition, CTaggedValue(0))));
+  EXPECT_TRUE(word.TestOpAt(CObjectPath(),
+                            CReadingOp(ReadingOpCategory, kPosPreposition, CTaggedValue(0))));
   EXPECT_EQ(LexiconOf(frame.GetTargetAnalyser()).looked, (std::vector<std::string>{"zu"}));
 }
 
@@ -115,7 +116,8 @@ TEST(VerbFrameChangesTest, MultiWordPrepositionIsReplacedByOneWord) {
                    {Group(kFramePrepositionBar, {Word("ahead"), Word("of", kPosPreposition)}),
                     NounPhrase("door")}));
   const CObjectRef firstWord = reused.GetFirstChild().GetFirstChild().GetFirstChild();
-  CVerbFrame frame(Gave({reused, notPreposition}).clause, Analyser(kLanguageEnglish), GermanTarget());
+  CVerbFrame frame(Gave({reused, notPreposition}).clause, Analyser(kLanguageEnglish),
+                   GermanTarget());
   ASSERT_TRUE(frame.FindSlot(0, "in front of", 0));
   frame.Make(0, "vor");
   ASSERT_TRUE(frame.FindSlot(0, "ahead of", 0));
@@ -124,7 +126,8 @@ TEST(VerbFrameChangesTest, MultiWordPrepositionIsReplacedByOneWord) {
   const CObjectRef bar = reused.GetFirstChild().GetFirstChild();
   EXPECT_TRUE(bar.GetFirstChild().IsSame(firstWord));
   EXPECT_TRUE(bar.GetGroupRefs().IsSame(firstWord));
-  EXPECT_EQ(Dump(notPreposition), "Object(PrepositionPhrase(PrepositionBar(vor) NounPhrase(door)))");
+  EXPECT_EQ(Dump(notPreposition),
+            "Object(PrepositionPhrase(PrepositionBar(vor) NounPhrase(door)))");
   EXPECT_EQ(GetString(reused, kFrameAttrObjectPrep, kPathSideTarget), "vor");
 }
 
@@ -140,9 +143,10 @@ TEST(VerbFrameChangesTest, FindSlotAfterMakeSeesTheTextBuildRead) {
 
 TEST(VerbFrameChangesTest, RelativeAntecedentGetsABarAndKeepsItsPlace) {
   const CObjectRef bar = Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
-  const CObjectRef clause = Group(
-      kFrameStatement,
-      {Obj(kSxSubject, NounPhrase("she")), Group(kFrameVerbPhrase, {VerbBar("met"), Obj(kSxTime, NounPhrase("today"))})});
+  const CObjectRef clause =
+      Group(kFrameStatement,
+            {Obj(kSxSubject, NounPhrase("she")),
+             Group(kFrameVerbPhrase, {VerbBar("met"), Obj(kSxTime, NounPhrase("today"))})});
   const CObjectRef relative = Group(kFrameRelativeClause, {bar, clause});
   SetNumber(relative, kFrameAttrObjectType, kSxDirect);
   const CObjectRef outer = Group(kFrameNounPhrase, {NounPhrase("man"), relative});
@@ -212,7 +216,8 @@ TEST(VerbFrameChangesTest, AdverbIsRetextedOrDeleted) {
   // An adverb phrase whose word is two primary steps down.
   const CObjectRef often = Word("often", kPosAdverb);
   const CObjectRef phrase = Group(kFrameAdjectivePhrase, {Group(kFrameNounBar, {often})});
-  const CObjectRef adverbs = Group(kFrameAdverbGroup, {fast, phrase, MakeGroupNode(kFrameNounBar, CObjectRef())});
+  const CObjectRef adverbs =
+      Group(kFrameAdverbGroup, {fast, phrase, MakeGroupNode(kFrameNounBar, CObjectRef())});
   phrase.SetSlotValueAt(CObjectPath(), kFrameAttrWord, CTaggedValue(CRefString("oft")));
   const SClause tree = Gave({});
   tree.phrase.GetFirstChild().InsertAfter(adverbs);

@@ -31,8 +31,8 @@ std::vector<SLexiconEntry> TargetLexicon() {
 
 std::vector<SLexiconEntry> Reflexives() {
   std::vector<SLexiconEntry> lexicon;
-  for (const char* text : {"myself", "ourselves", "yourself", "yourselves", "themselves",
-                           "himself", "herself", "itself", "oneself"}) {
+  for (const char* text : {"myself", "ourselves", "yourself", "yourselves", "themselves", "himself",
+                           "herself", "itself", "oneself"}) {
     lexicon.push_back({text, kPosPronoun, text});
   }
   return lexicon;
@@ -51,13 +51,15 @@ struct SClause {
 };
 
 // "<subject> , <verb> <rest of the verb phrase>"
-SClause Clause(const CObjectRef& verb, std::initializer_list<CObjectRef> rest, bool withSubject = true) {
+SClause Clause(const CObjectRef& verb, std::initializer_list<CObjectRef> rest,
+               bool withSubject = true) {
   SClause tree;
   tree.phrase = Group(kFrameVerbPhrase, {verb});
   for (const CObjectRef& node : rest) tree.phrase.AppendChild(node);
   tree.subject = Obj(kSxSubject, NounPhrase("she"));
-  tree.clause = withSubject ? Group(kFrameStatement, {tree.subject, MakePunctNode(","), tree.phrase})
-                            : Group(kFrameStatement, {MakePunctNode(","), tree.phrase});
+  tree.clause = withSubject
+                    ? Group(kFrameStatement, {tree.subject, MakePunctNode(","), tree.phrase})
+                    : Group(kFrameStatement, {MakePunctNode(","), tree.phrase});
   return tree;
 }
 
@@ -75,8 +77,7 @@ TEST(VerbFrameObjectsTest, CreateObjectBuildsTheSubtreeOfEachKind) {
     const char* expected;
   };
   const SCase cases[] = {
-      {"noun object", kSxDirect, kSlotNounObject, "", "",
-       "Object(NounPhrase(NounBar(letter)))"},
+      {"noun object", kSxDirect, kSlotNounObject, "", "", "Object(NounPhrase(NounBar(letter)))"},
       {"with a determiner", kSxDirect, kSlotNounObject, "", "the",
        "Object(NounPhrase(Determiner(the) NounBar(letter)))"},
       {"prepositional", kSxIndirect, kSlotPrepObject, "to", "",
@@ -92,8 +93,8 @@ TEST(VerbFrameObjectsTest, CreateObjectBuildsTheSubtreeOfEachKind) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     CVerbFrameSlot slot;
-    CVerbFrameSlot::CreateObject(slot, c.objectType, c.kind, c.preposition, c.determiner,
-                                 "letter", source, target);
+    CVerbFrameSlot::CreateObject(slot, c.objectType, c.kind, c.preposition, c.determiner, "letter",
+                                 source, target);
     EXPECT_EQ(Dump(slot.object), c.expected);
     EXPECT_TRUE(slot.object.GetParent().IsEmpty());
     EXPECT_EQ(GetNumber(slot.object, kFrameAttrObjectType), c.objectType);
@@ -151,7 +152,8 @@ TEST(VerbFrameObjectsTest, DeterminerAgreesWithTheNounsTargetNumberAndGender) {
   EXPECT_EQ(GetNumber(article, kFrameAttrGender, kPathSideTarget), kGenFeminine);
   EXPECT_TRUE(article.TestOpAt(CObjectPath(), Category(kPosArticle)));
   // The noun phrase refers to its noun bar first, then to the determiner.
-  const CNodeRefSet& refs = static_cast<const CGroupNode*>(slot.nounPhrase.GetObject())->GetRefSet();
+  const CNodeRefSet& refs =
+      static_cast<const CGroupNode*>(slot.nounPhrase.GetObject())->GetRefSet();
   ASSERT_EQ(refs.GetCount(), 2u);
   EXPECT_TRUE(refs.GetAt(0).IsSame(slot.nounPhrase.GetLastChild()));
   EXPECT_TRUE(refs.GetAt(1).IsSame(determiner));
@@ -176,22 +178,26 @@ TEST(VerbFrameObjectsTest, AddObjectPlacesTheObjectByItsType) {
       {"direct after the verb", kSxDirect, "", false,
        "VerbBar(gave) | Object(NounPhrase(NounBar(letter))) | Object(NounPhrase(book))"},
       {"direct after the adverb group", kSxDirect, "", true,
-       "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(NounBar(letter))) | Object(NounPhrase(book))"},
+       "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(NounBar(letter))) | "
+       "Object(NounPhrase(book))"},
       {"indirect with a preposition after the direct object", kSxIndirect, "to", true,
        "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(book)) | "
        "Object(PrepositionPhrase(PrepositionBar(to) NounPhrase(NounBar(letter))))"},
       {"indirect without a preposition after the adverb group", kSxIndirect, "", true,
-       "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(NounBar(letter))) | Object(NounPhrase(book))"},
+       "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(NounBar(letter))) | "
+       "Object(NounPhrase(book))"},
       {"time at the end of the verb phrase", kSxTime, "", false,
        "VerbBar(gave) | Object(NounPhrase(book)) | Object(NounPhrase(NounBar(letter)))"},
       {"an unknown type adds nothing", 999, "", false, "VerbBar(gave) | Object(NounPhrase(book))"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const SClause tree = c.adverbs ? Clause(VerbBar("gave"), {Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}),
-                                                             Obj(kSxDirect, NounPhrase("book"))})
-                                   : Clause(VerbBar("gave"), {Obj(kSxDirect, NounPhrase("book"))});
-    CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish), Analyser(kLanguageEnglish, TargetLexicon()));
+    const SClause tree =
+        c.adverbs ? Clause(VerbBar("gave"), {Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}),
+                                             Obj(kSxDirect, NounPhrase("book"))})
+                  : Clause(VerbBar("gave"), {Obj(kSxDirect, NounPhrase("book"))});
+    CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
+                     Analyser(kLanguageEnglish, TargetLexicon()));
     frame.AddObject(c.objectType, c.preposition, "", "letter");
     EXPECT_EQ(DumpChildren(tree.phrase), c.expected);
     // The frame's slots stay as Build read them.
@@ -201,10 +207,12 @@ TEST(VerbFrameObjectsTest, AddObjectPlacesTheObjectByItsType) {
 
 TEST(VerbFrameObjectsTest, SubjectGoesRightBeforeTheVerbPhrase) {
   const SClause tree = Clause(VerbBar("gave"), {});
-  CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish), Analyser(kLanguageEnglish, TargetLexicon()));
+  CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
+                   Analyser(kLanguageEnglish, TargetLexicon()));
   frame.AddObject(kSxSubject, "", "", "him");
   EXPECT_EQ(DumpChildren(tree.clause),
-            "Object(NounPhrase(she)) | ',' | Object(NounPhrase(NounBar(him))) | VerbPhrase(VerbBar(gave))");
+            "Object(NounPhrase(she)) | ',' | Object(NounPhrase(NounBar(him))) | "
+            "VerbPhrase(VerbBar(gave))");
 }
 
 TEST(VerbFrameObjectsTest, WithoutAVerbObjectsAfterTheVerbAreNotAdded) {
@@ -246,7 +254,8 @@ TEST(VerbFrameObjectsTest, OneselfBecomesTheReflexiveOfTheSubject) {
     SetNumber(tree.subject, kFrameAttrPerson, c.person, kPathSideTarget);
     SetNumber(tree.subject, kFrameAttrNumber, c.number, kPathSideTarget);
     SetNumber(tree.subject, kFrameAttrGender, c.gender, kPathSideTarget);
-    CVerbFrame frame(tree.clause, Analyser(kLanguageGerman), Analyser(kLanguageEnglish, Reflexives()));
+    CVerbFrame frame(tree.clause, Analyser(kLanguageGerman),
+                     Analyser(kLanguageEnglish, Reflexives()));
     frame.AddObject(kSxDirect, "", "", "oneself");
     EXPECT_EQ(LexiconOf(frame.GetTargetAnalyser()).looked, (std::vector<std::string>{c.expected}));
     EXPECT_EQ(Dump(tree.phrase.GetLastChild()),
@@ -301,17 +310,22 @@ TEST(VerbFrameObjectsTest, ParticleIsPlacedBySeparabilityAndTheObject) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     const CObjectRef object =
-        Obj(c.objectType, Group(kFrameNounPhrase, {c.pronoun ? Word("it", kPosPersonalPronoun) : Word("car")}));
-    const SClause tree = c.adverbs ? Clause(FeaturedVerbBar("pick", c.verbFeatures),
-                                            {Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}), object})
-                                   : Clause(FeaturedVerbBar("pick", c.verbFeatures), {object});
-    CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish), Analyser(kLanguageEnglish, TargetLexicon()));
+        Obj(c.objectType,
+            Group(kFrameNounPhrase, {c.pronoun ? Word("it", kPosPersonalPronoun) : Word("car")}));
+    const SClause tree =
+        c.adverbs ? Clause(FeaturedVerbBar("pick", c.verbFeatures),
+                           {Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}), object})
+                  : Clause(FeaturedVerbBar("pick", c.verbFeatures), {object});
+    CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
+                     Analyser(kLanguageEnglish, TargetLexicon()));
     frame.AddParticle("up");
     const std::string anchor = c.adverbs ? "pick) | AdverbGroup(soon" : "pick";
     const std::string noun = c.pronoun ? "it" : "car";
     const std::string expected =
-        c.afterObject ? "VerbBar(" + anchor + ") | Object(NounPhrase(" + noun + ")) | Object(PrepositionBar(up))"
-                      : "VerbBar(" + anchor + ") | Object(PrepositionBar(up)) | Object(NounPhrase(" + noun + "))";
+        c.afterObject ? "VerbBar(" + anchor + ") | Object(NounPhrase(" + noun +
+                            ")) | Object(PrepositionBar(up))"
+                      : "VerbBar(" + anchor +
+                            ") | Object(PrepositionBar(up)) | Object(NounPhrase(" + noun + "))";
     EXPECT_EQ(DumpChildren(tree.phrase), expected);
   }
 }
@@ -319,7 +333,8 @@ TEST(VerbFrameObjectsTest, ParticleIsPlacedBySeparabilityAndTheObject) {
 TEST(VerbFrameObjectsTest, PronounParticleTestReadsThroughPlainPronouns) {
   const CObjectRef object = Obj(kSxDirect, Group(kFrameNounPhrase, {Word("this", kPosPronoun)}));
   const SClause tree = Clause(FeaturedVerbBar("pick", {"Separable"}), {object});
-  CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish), Analyser(kLanguageEnglish, TargetLexicon()));
+  CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
+                   Analyser(kLanguageEnglish, TargetLexicon()));
   frame.AddParticle("up");
   EXPECT_EQ(DumpChildren(tree.phrase),
             "VerbBar(pick) | Object(NounPhrase(this)) | Object(PrepositionBar(up))");

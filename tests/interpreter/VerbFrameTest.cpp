@@ -1,6 +1,4 @@
 // Reading a clause into a verb frame, and the look-ups over its slots.
-#include "interpreter/machine/VerbFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "VerbFrameTestClauses.h"
 #include "base/AllocationFailure.h"
+#include "interpreter/machine/VerbFrame.h"
 
 namespace verb_frame_test {
 
@@ -38,15 +37,17 @@ struct SRelative {
 SRelative RelativeClause(bool leadingComma, bool withPreposition, int32_t clauseType,
                          int32_t barType) {
   SRelative tree;
-  tree.bar = withPreposition ? Group(kFrameRelativeBar, {PrepBar({"with"}), Word("whom", kPosPronoun)})
-                             : Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
+  tree.bar = withPreposition
+                 ? Group(kFrameRelativeBar, {PrepBar({"with"}), Word("whom", kPosPronoun)})
+                 : Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
   if (barType != 0) SetNumber(tree.bar, kFrameAttrObjectType, barType);
-  tree.clause = Group(kFrameStatement,
-                      {Obj(kSxSubject, NounPhrase("she")),
-                       Group(kFrameVerbPhrase, {VerbBar("spoke"), PrepObj(kSxIndirect, {"to"}, "child")})});
-  CObjectRef relative = leadingComma
-                            ? Group(kFrameRelativeClause, {MakePunctNode(","), tree.bar, tree.clause})
-                            : Group(kFrameRelativeClause, {tree.bar, tree.clause});
+  tree.clause =
+      Group(kFrameStatement,
+            {Obj(kSxSubject, NounPhrase("she")),
+             Group(kFrameVerbPhrase, {VerbBar("spoke"), PrepObj(kSxIndirect, {"to"}, "child")})});
+  CObjectRef relative =
+      leadingComma ? Group(kFrameRelativeClause, {MakePunctNode(","), tree.bar, tree.clause})
+                   : Group(kFrameRelativeClause, {tree.bar, tree.clause});
   if (clauseType != 0) SetNumber(relative, kFrameAttrObjectType, clauseType);
   tree.outer = Group(kFrameNounPhrase, {NounPhrase("man"), relative});
   return tree;
@@ -66,14 +67,16 @@ TEST(VerbFrameTest, RelativeAntecedentIsTheFirstSlot) {
       {"type from the relative clause", false, false, kSxDirect, kSxIndirect, kSxDirect, ""},
       {"type from the bar when the clause has none", false, false, 0, kSxIndirect, kSxIndirect, ""},
       {"a punctuation node ahead of the bar", true, false, kSxDirect, 0, kSxDirect, ""},
-      {"a preposition bar heads the relative bar", false, true, kSxIndirect, 0, kSxIndirect, "with"},
+      {"a preposition bar heads the relative bar", false, true, kSxIndirect, 0, kSxIndirect,
+       "with"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     const SRelative tree = RelativeClause(c.comma, c.preposition, c.clauseType, c.barType);
     const CVerbFrame frame = English(tree.clause);
     ASSERT_EQ(frame.GetStatus(), 0);
-    EXPECT_EQ(Kinds(frame), (std::vector<int32_t>{kSlotRelative, kSlotNounObject, kSlotPrepObject}));
+    EXPECT_EQ(Kinds(frame),
+              (std::vector<int32_t>{kSlotRelative, kSlotNounObject, kSlotPrepObject}));
     const CVerbFrameSlot& antecedent = frame.GetSlots().GetAt(0);
     EXPECT_TRUE(antecedent.object.IsSame(tree.outer));
     EXPECT_TRUE(antecedent.relativeBar.IsSame(tree.bar));
@@ -89,7 +92,8 @@ TEST(VerbFrameTest, ClausesThatDoNotFitLeaveStatusOne) {
   const CObjectRef verbPhrase = Group(kFrameVerbPhrase, {VerbBar("sleeps")});
   // A relative bar before a statement that is not inside a relative clause.
   const CObjectRef strayBar = Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
-  const CObjectRef strayClause = Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("ran")})});
+  const CObjectRef strayClause =
+      Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("ran")})});
   const CObjectRef holder = Group(kFrameNounPhrase, {strayBar, strayClause});
   struct SCase {
     const char* name;
@@ -117,14 +121,22 @@ TEST(VerbFrameTest, ObjectsAreReadInClauseOrderInsideAndOutsideTheVerbPhrase) {
       kFrameStatement,
       {Obj(kSxSubject, NounPhrase("she")), MakePunctNode(","),
        Group(kFrameVerbPhrase, {verb, Obj(kSxDirect, NounPhrase("book")),
-                                Obj(kSxPredicateAdjective, Group(kFrameAdjectivePhrase, {Word("red", kPosAdjective)})),
+                                Obj(kSxPredicateAdjective,
+                                    Group(kFrameAdjectivePhrase, {Word("red", kPosAdjective)})),
                                 Obj(0, Word("so", kPosAdverb))}),
        Obj(kSxTime, NounPhrase("yesterday"))});
-  const CVerbFrame frame = English(clause);
+  CVerbFrame frame = English(clause);
   ASSERT_EQ(frame.GetStatus(), 0);
-  EXPECT_EQ(Types(frame), (std::vector<int32_t>{kSxSubject, kSxDirect, kSxPredicateAdjective, 0, kSxTime}));
-  EXPECT_EQ(Kinds(frame), (std::vector<int32_t>{kSlotNounObject, kSlotNounObject, kSlotAdjectiveObject,
-                                                kSlotOtherObject, kSlotNounObject}));
+  EXPECT_EQ(Types(frame),
+            (std::vector<int32_t>{kSxSubject, kSxDirect, kSxPredicateAdjective, 0, kSxTime}));
+  // A second build reads the same slots, not twice as many.
+  ASSERT_TRUE(frame.FindSlot(kSxTime, CRefString(), 0));
+  EXPECT_TRUE(frame.Build());
+  EXPECT_EQ(frame.GetSlots().GetCount(), 5u);
+  EXPECT_EQ(frame.GetCurrentSlot(), -1);
+  EXPECT_EQ(Kinds(frame),
+            (std::vector<int32_t>{kSlotNounObject, kSlotNounObject, kSlotAdjectiveObject,
+                                  kSlotOtherObject, kSlotNounObject}));
   EXPECT_TRUE(frame.GetVerb().IsSame(verb));
   EXPECT_EQ(Dump(frame.GetVerbWord()), "gave");
   EXPECT_FALSE(frame.IsPassive());
@@ -132,9 +144,10 @@ TEST(VerbFrameTest, ObjectsAreReadInClauseOrderInsideAndOutsideTheVerbPhrase) {
 
 TEST(VerbFrameTest, PassiveClauseFindsItsSubjectAsDirectObject) {
   for (const int32_t voice : {kPassiveVoice, kTruePassiveVoice}) {
-    const CObjectRef clause = Group(
-        kFrameStatement, {Obj(kSxSubject, NounPhrase("letter")),
-                          Group(kFrameVerbPhrase, {VerbBar("sent", voice), PrepObj(0, {"by"}, "him")})});
+    const CObjectRef clause =
+        Group(kFrameStatement,
+              {Obj(kSxSubject, NounPhrase("letter")),
+               Group(kFrameVerbPhrase, {VerbBar("sent", voice), PrepObj(0, {"by"}, "him")})});
     CVerbFrame frame = English(clause);
     ASSERT_TRUE(frame.IsPassive());
     EXPECT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
@@ -156,13 +169,15 @@ TEST(VerbFrameTest, PassiveClauseFindsItsSubjectAsDirectObject) {
 // prepositional object with the same preposition.
 CObjectRef ParticleClause() {
   return Group(kFrameStatement,
-               {Group(kFrameVerbPhrase, {VerbBar("look"), Obj(kSxParticle, PrepBar({"up"})),
-                                         PrepObj(0, {"up"}, "tree"), PrepObj(0, {"in", "front", "of"}, "house")})});
+               {Group(kFrameVerbPhrase,
+                      {VerbBar("look"), Obj(kSxParticle, PrepBar({"up"})),
+                       PrepObj(0, {"up"}, "tree"), PrepObj(0, {"in", "front", "of"}, "house")})});
 }
 
 TEST(VerbFrameTest, TextSearchNeverFindsABarePreposition) {
   CVerbFrame frame = English(ParticleClause());
-  ASSERT_EQ(Kinds(frame), (std::vector<int32_t>{kSlotBarePreposition, kSlotPrepObject, kSlotPrepObject}));
+  ASSERT_EQ(Kinds(frame),
+            (std::vector<int32_t>{kSlotBarePreposition, kSlotPrepObject, kSlotPrepObject}));
   EXPECT_TRUE(frame.FindSlot(0, "up", 0));
   EXPECT_EQ(frame.GetCurrentSlot(), 1);
   EXPECT_TRUE(frame.FindSlot(0, "in front of", 0));
@@ -184,7 +199,7 @@ TEST(VerbFrameTest, EnglishParticleSlotIsThePrepositionalObjectRightAfterTheVerb
     const char* name;
     int32_t sourceLanguage;
     int32_t voice;
-    int32_t objectKind;  // Object or Particle
+    int32_t objectKind;         // Object or Particle
     bool subjectFirstInPhrase;  // an object between verb and prepositional object
     bool expectedMark;
   };
@@ -192,16 +207,19 @@ TEST(VerbFrameTest, EnglishParticleSlotIsThePrepositionalObjectRightAfterTheVerb
       {"active English", kLanguageEnglish, 0, kFrameObject, false, true},
       {"another source language", kLanguageGerman, 0, kFrameObject, false, false},
       {"passive clause", kLanguageEnglish, kPassiveVoice, kFrameObject, false, false},
-      {"passive clause, a Particle group", kLanguageEnglish, kPassiveVoice, kFrameParticle, false, true},
+      {"passive clause, a Particle group", kLanguageEnglish, kPassiveVoice, kFrameParticle, false,
+       true},
       {"not right after the verb", kLanguageEnglish, 0, kFrameObject, true, false},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CObjectRef prepositional =
-        Group(c.objectKind, {Group(kFramePrepositionPhrase, {PrepBar({"at"}), NounPhrase("picture")})});
-    CObjectRef phrase = c.subjectFirstInPhrase
-                            ? Group(kFrameVerbPhrase, {VerbBar("look", c.voice), Obj(kSxDirect, NounPhrase("it")), prepositional})
-                            : Group(kFrameVerbPhrase, {VerbBar("look", c.voice), prepositional});
+    CObjectRef prepositional = Group(
+        c.objectKind, {Group(kFramePrepositionPhrase, {PrepBar({"at"}), NounPhrase("picture")})});
+    CObjectRef phrase =
+        c.subjectFirstInPhrase
+            ? Group(kFrameVerbPhrase,
+                    {VerbBar("look", c.voice), Obj(kSxDirect, NounPhrase("it")), prepositional})
+            : Group(kFrameVerbPhrase, {VerbBar("look", c.voice), prepositional});
     CVerbFrame frame(Group(kFrameStatement, {phrase}), Analyser(c.sourceLanguage),
                      Analyser(kLanguageGerman));
     ASSERT_EQ(frame.GetStatus(), 0);
@@ -215,12 +233,13 @@ TEST(VerbFrameTest, EnglishParticleSlotIsThePrepositionalObjectRightAfterTheVerb
 
 TEST(VerbFrameTest, AdverbsAreLookedForOnlyInTheGroupRightAfterTheVerb) {
   const CObjectRef now = Word("now", kPosAdverb);
-  const CObjectRef clause = Group(
-      kFrameStatement,
-      {Group(kFrameAdverbGroup, {Word("often", kPosAdverb)}),
-       Group(kFrameVerbPhrase, {VerbBar("runs"), Group(kFrameAdverbGroup, {Word("fast", kPosAdverb), now}),
-                                Obj(kSxDirect, NounPhrase("race")),
-                                Group(kFrameAdverbGroup, {Word("again", kPosAdverb)})})});
+  const CObjectRef clause =
+      Group(kFrameStatement,
+            {Group(kFrameAdverbGroup, {Word("often", kPosAdverb)}),
+             Group(kFrameVerbPhrase,
+                   {VerbBar("runs"), Group(kFrameAdverbGroup, {Word("fast", kPosAdverb), now}),
+                    Obj(kSxDirect, NounPhrase("race")),
+                    Group(kFrameAdverbGroup, {Word("again", kPosAdverb)})})});
   CVerbFrame frame = English(clause);
   EXPECT_TRUE(frame.FindAdverb("now"));
   EXPECT_TRUE(frame.GetCurrentAdverb().IsSame(now));
@@ -233,7 +252,9 @@ TEST(VerbFrameTest, AdverbsAreLookedForOnlyInTheGroupRightAfterTheVerb) {
 
 TEST(VerbFrameTest, WordsTextJoinsChildrenAndRefusesOverlongTexts) {
   EXPECT_EQ(Text(CVerbFrameSlot::GetWordsText(PrepBar({"in", "front", "of"}))), "in front of");
-  EXPECT_EQ(Text(CVerbFrameSlot::GetWordsText(Group(kFrameNounPhrase, {MakePunctNode("-"), Word("x")}))), "- x");
+  EXPECT_EQ(
+      Text(CVerbFrameSlot::GetWordsText(Group(kFrameNounPhrase, {MakePunctNode("-"), Word("x")}))),
+      "- x");
   EXPECT_EQ(Text(CVerbFrameSlot::GetWordsText(CObjectRef())), "");
   // Words of 1000 letters: four fit, five pass the limit.
   const std::string long1000(1000, 'a');
@@ -261,8 +282,9 @@ TEST(VerbFrameTest, VerbWordFollowsPrimaryReferentsAndStopsWithoutAWord) {
 }
 
 TEST(VerbFrameTest, SlotListOutOfMemoryFailsTheBuild) {
-  const CObjectRef clause = Group(
-      kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("sees"), Obj(kSxDirect, NounPhrase("it"))})});
+  const CObjectRef clause =
+      Group(kFrameStatement,
+            {Group(kFrameVerbPhrase, {VerbBar("sees"), Obj(kSxDirect, NounPhrase("it"))})});
   const CWordAnalyserRef source = Analyser(kLanguageEnglish);
   const CWordAnalyserRef target = Analyser(kLanguageGerman);
   CAllocationFailureScope failing(kArrayBlockAllocations, 1000);
@@ -275,7 +297,8 @@ TEST(VerbFrameTest, SlotListOutOfMemoryFailsTheBuild) {
 TEST(VerbFrameTest, SlotAnalysisStopsOnMissingChildrenButKeepsTheSlot) {
   // A prepositional phrase without its bar and noun phrase.
   const CObjectRef broken = Obj(kSxIndirect, Group(kFramePrepositionPhrase, {NounPhrase("him")}));
-  CVerbFrame frame = English(Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("gave"), broken})}));
+  CVerbFrame frame =
+      English(Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("gave"), broken})}));
   ASSERT_EQ(frame.GetStatus(), 0);
   ASSERT_EQ(frame.GetSlots().GetCount(), 1u);
   const CVerbFrameSlot& slot = frame.GetSlots().GetAt(0);

@@ -110,8 +110,8 @@ inline CLexiconAnalyser& LexiconOf(const CWordAnalyserRef& analyser) {
 // A word node of one reading, English to German.
 inline CObjectRef Word(const char* text, uint8_t category = kPosNoun, const char* target = "") {
   CTransWord word;
-  word.AddAlternative(MakePair(text, category, *target != 0 ? target : text, kLanguageEnglish,
-                               kLanguageGerman));
+  word.AddAlternative(
+      MakePair(text, category, *target != 0 ? target : text, kLanguageEnglish, kLanguageGerman));
   return MakeWordNode(word);
 }
 
@@ -185,8 +185,7 @@ inline std::string Dump(const CObjectRef& node) {
   if (node.GetFirstChild().IsEmpty()) return text;
   text += "(";
   bool first = true;
-  for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty();
-       child = child.GetNextSibling()) {
+  for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty(); child = child.GetNextSibling()) {
     if (!first) text += " ";
     text += Dump(child);
     first = false;
@@ -197,8 +196,7 @@ inline std::string Dump(const CObjectRef& node) {
 // The clause's children, each dumped, joined by " | ".
 inline std::string DumpChildren(const CObjectRef& node) {
   std::string text;
-  for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty();
-       child = child.GetNextSibling()) {
+  for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty(); child = child.GetNextSibling()) {
     if (!text.empty()) text += " | ";
     text += Dump(child);
   }

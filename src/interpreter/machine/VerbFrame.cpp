@@ -121,8 +121,7 @@ bool CVerbFrameSlot::AnalyseAntecedent() {
 
 CRefString CVerbFrameSlot::GetWordsText(const CObjectRef& node) {
   CRefString text;
-  for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty();
-       child = child.GetNextSibling()) {
+  for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty(); child = child.GetNextSibling()) {
     const CRefString part = child.GetNodeType() == kNodeKindWord
                                 ? child.GetSlotValueAt(CObjectPath(), kFrameAttrWord).GetText()
                                 : child.GetText();
@@ -150,6 +149,16 @@ CVerbFrame::CVerbFrame(const CObjectRef& clause, const CWordAnalyserRef& source,
 CVerbFrame::~CVerbFrame() = default;
 
 bool CVerbFrame::Build() {
+  // A second build reads the clause afresh rather than adding to what the
+  // first one read.
+  slots_.Clear();
+  verbPhrase_.Release();
+  verb_.Release();
+  passive_ = 0;
+  currentSlot_ = -1;
+  currentAdverb_.Release();
+  particleMark_ = 0;
+  particleSlot_ = -1;
   if (!IsKind(clause_, kFrameStatement)) return false;
   if (IsKind(clause_.GetPreviousSibling(), kFrameRelativeBar) && !ReadRelativeAntecedent()) {
     return false;
@@ -232,18 +241,16 @@ bool CVerbFrame::FindSlot(int32_t objectType, const CRefString& preposition, uin
   return false;
 }
 
-bool CVerbFrame::FindSlotOnce(int32_t objectType, const CRefString& preposition,
-                              uint8_t particle) {
+bool CVerbFrame::FindSlotOnce(int32_t objectType, const CRefString& preposition, uint8_t particle) {
   const uint32_t count = slots_.GetCount();
   for (uint32_t i = 0; i < count; ++i) {
     const CVerbFrameSlot& slot = slots_.GetAt(i);
     const bool byType = objectType != 0 && slot.objectType == objectType;
     const bool byText = !preposition.IsEmpty() && objectType == 0 &&
                         slot.preposition == preposition && slot.kind != kSlotBarePreposition;
-    const bool behindParticle =
-        objectType == kSxDirect && preposition.IsEmpty() && particle != 0 &&
-        particleMark_ != 0 && static_cast<int32_t>(i) == particleSlot_ &&
-        (slot.kind == kSlotPrepObject || slot.kind == kSlotRelative);
+    const bool behindParticle = objectType == kSxDirect && preposition.IsEmpty() && particle != 0 &&
+                                particleMark_ != 0 && static_cast<int32_t>(i) == particleSlot_ &&
+                                (slot.kind == kSlotPrepObject || slot.kind == kSlotRelative);
     if (byType || byText || behindParticle) {
       currentSlot_ = static_cast<int32_t>(i);
       return true;
@@ -262,8 +269,7 @@ bool CVerbFrame::FindAdverb(const CRefString& text) {
   currentAdverb_.Release();
   const CObjectRef group = verb_.GetNextSibling();
   if (!IsKind(group, kFrameAdverbGroup)) return false;
-  for (CObjectRef child = group.GetFirstChild(); !child.IsEmpty();
-       child = child.GetNextSibling()) {
+  for (CObjectRef child = group.GetFirstChild(); !child.IsEmpty(); child = child.GetNextSibling()) {
     if (child.GetSlotValueAt(CObjectPath(), kFrameAttrWord).GetText() == text) {
       currentAdverb_ = child;
       return true;

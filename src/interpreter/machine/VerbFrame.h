@@ -92,8 +92,8 @@ enum : int32_t {
 // Slot kinds.
 enum : int32_t {
   kSlotNone = 0,
-  kSlotNounObject = 200,      // Object/Particle over a NounPhrase
-  kSlotPrepObject = 201,      // over PrepositionPhrase = PrepositionBar + NounPhrase
+  kSlotNounObject = 200,  // Object/Particle over a NounPhrase
+  kSlotPrepObject = 201,  // over PrepositionPhrase = PrepositionBar + NounPhrase
   kSlotAdjectiveObject = 202,
   kSlotBarePreposition = 203,  // over a PrepositionBar alone (a verb particle)
   kSlotRelative = 204,         // a relative clause's antecedent
@@ -137,9 +137,8 @@ class CVerbFrameSlot {
   // Fills `slot` (made empty first) with a new object built from word
   // texts; the object is not in any tree. Answers `slot`.
   static CVerbFrameSlot& CreateObject(CVerbFrameSlot& slot, int32_t objectType, int32_t kind,
-                                      const CRefString& preposition,
-                                      const CRefString& determiner, const CRefString& word,
-                                      const CWordAnalyserRef& source,
+                                      const CRefString& preposition, const CRefString& determiner,
+                                      const CRefString& word, const CWordAnalyserRef& source,
                                       const CWordAnalyserRef& target);
 
   int32_t status = 0;
@@ -186,7 +185,8 @@ class CVerbFrame {
   virtual ~CVerbFrame();
 
   // --- Reading the clause (VerbFrame.cpp) ---
-  // Reads the clause into slots. False when the clause is no `Statement`,
+  // Reads the clause into slots, dropping whatever an earlier build read
+  // (the status is the caller's to set). False when the clause is no `Statement`,
   // has no `VerbPhrase`, a verb phrase inside the verb phrase, a relative
   // bar whose surroundings do not fit, or when the slot list ran out of
   // memory.
@@ -227,8 +227,8 @@ class CVerbFrame {
   // Builds an object from texts and inserts it by its object type. For an
   // English target "oneself" becomes the reflexive of the subject (this
   // moves the current slot).
-  void AddObject(int32_t objectType, const CRefString& preposition,
-                 const CRefString& determiner, const CRefString& word);
+  void AddObject(int32_t objectType, const CRefString& preposition, const CRefString& determiner,
+                 const CRefString& word);
   // Builds a particle object for T and places it by the verb's
   // "Separable"/"AlwaysSeparated" features and the direct object.
   void AddParticle(const CRefString& text);

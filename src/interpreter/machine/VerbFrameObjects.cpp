@@ -73,8 +73,8 @@ void Choose(CTransWord& word, const CWordAnalyserRef& source) {
 // forms.
 CObjectRef MakeHeadWord(const CRefString& text, const CWordAnalyserRef& source,
                         const CWordAnalyserRef& target) {
-  static constexpr uint8_t kOrder[] = {kPosNoun, kPosAdjective, kPosPronoun,
-                                       kPosPersonalPronoun, kPosVerb};
+  static constexpr uint8_t kOrder[] = {kPosNoun, kPosAdjective, kPosPronoun, kPosPersonalPronoun,
+                                       kPosVerb};
   // A personal pronoun counts as a pronoun.
   static constexpr uint8_t kWorking[] = {kPosNoun, kPosAdjective, kPosPronoun, kPosPronoun,
                                          kPosVerb};
@@ -86,9 +86,8 @@ CObjectRef MakeHeadWord(const CRefString& text, const CWordAnalyserRef& source,
   Choose(word, source);
   const bool plural = word.TestOp(path, FormTest(category, kFormPlural));
   word.SetSlotValue(path, kFrameAttrNumber, CTaggedValue(plural ? kNumPlural : kNumSingular));
-  static constexpr std::pair<int32_t, int32_t> kGenders[] = {{kFormMasculine, kGenMasculine},
-                                                            {kFormFeminine, kGenFeminine},
-                                                            {kFormNeuter, kGenNeuter}};
+  static constexpr std::pair<int32_t, int32_t> kGenders[] = {
+      {kFormMasculine, kGenMasculine}, {kFormFeminine, kGenFeminine}, {kFormNeuter, kGenNeuter}};
   for (const auto& [form, gender] : kGenders) {
     if (word.TestOp(path, FormTest(category, form))) {
       word.SetSlotValue(path, kFrameAttrGender, CTaggedValue(gender));
@@ -124,10 +123,9 @@ CObjectRef MakeGroupOver(int32_t kind, const CObjectRef& node) {
 
 }  // namespace
 
-CVerbFrameSlot& CVerbFrameSlot::CreateObject(CVerbFrameSlot& slot, int32_t objectType,
-                                             int32_t kind, const CRefString& preposition,
-                                             const CRefString& determiner,
-                                             const CRefString& text,
+CVerbFrameSlot& CVerbFrameSlot::CreateObject(CVerbFrameSlot& slot, int32_t objectType, int32_t kind,
+                                             const CRefString& preposition,
+                                             const CRefString& determiner, const CRefString& text,
                                              const CWordAnalyserRef& source,
                                              const CWordAnalyserRef& target) {
   slot = CVerbFrameSlot();
@@ -147,8 +145,8 @@ CVerbFrameSlot& CVerbFrameSlot::CreateObject(CVerbFrameSlot& slot, int32_t objec
   switch (kind) {
     case kSlotPrepObject:
       if (!preposition.IsEmpty()) {
-        slot.prepositionBar =
-            MakeGroupOver(kFramePrepositionBar, MakePrepositionWordNode(preposition, source, target));
+        slot.prepositionBar = MakeGroupOver(kFramePrepositionBar,
+                                            MakePrepositionWordNode(preposition, source, target));
         slot.prepositionPhrase = MakeGroupOver(kFramePrepositionPhrase, slot.prepositionBar);
         slot.prepositionPhrase.AppendChild(slot.nounPhrase);
         slot.prepositionPhrase.SetGroupLink(slot.nounPhrase);
@@ -193,7 +191,7 @@ void CVerbFrame::AddObject(int32_t objectType, const CRefString& preposition,
     } else if (person == kSecondPerson) {
       text = plural ? "yourselves" : "yourself";
     } else if (person == kThirdPerson) {
-      text = plural                     ? "themselves"
+      text = plural                    ? "themselves"
              : gender == kGenMasculine ? "himself"
              : gender == kGenFeminine  ? "herself"
                                        : "itself";
