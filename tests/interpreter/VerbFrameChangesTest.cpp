@@ -80,6 +80,63 @@ TEST(VerbFrameChangesTest, MakeTurnsObjectsToAndFromPrepositionalObjects) {
   }
 }
 
+TEST(VerbFrameChangesTest, SecondChangeOfOneSlotWorksFromTheObjectAsItStands) {
+  struct SStep {
+    int32_t objectType;
+    const char* preposition;
+  };
+  struct SCase {
+    const char* name;
+    CObjectRef object;
+    int32_t findType;
+    SStep first;
+    SStep second;
+    const char* expected;
+  };
+  const SCase cases[] = {
+      {"a new preposition replaces the one just made",
+       Obj(kSxDirect, NounPhrase("him")),
+       kSxDirect,
+       {kSxIndirect, "zu"},
+       {kSxIndirect, "mit"},
+       "Object(PrepositionPhrase(PrepositionBar(zu=mit) NounPhrase(him)))"},
+      {"made prepositional, then plain again",
+       Obj(kSxDirect, NounPhrase("him")),
+       kSxDirect,
+       {kSxIndirect, "zu"},
+       {kSxDirect, ""},
+       "Object(NounPhrase(him))"},
+      {"made plain, then prepositional again",
+       PrepObj(kSxIndirect, {"to"}, "him"),
+       kSxIndirect,
+       {kSxDirect, ""},
+       {kSxIndirect, "mit"},
+       "Object(PrepositionPhrase(PrepositionBar(mit) NounPhrase(him)))"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CVerbFrame frame(Gave({c.object}).clause, Analyser(kLanguageEnglish), GermanTarget());
+    ASSERT_TRUE(frame.FindSlot(c.findType, CRefString(), 0));
+    frame.Make(c.first.objectType, c.first.preposition);
+    frame.Make(c.second.objectType, c.second.preposition);
+    EXPECT_EQ(Dump(c.object), c.expected);
+    EXPECT_EQ(GetNumber(c.object, kFrameAttrObjectType), c.second.objectType);
+  }
+
+  // A relative bar whose preposition was taken away gets a new one.
+  const CObjectRef bar = Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
+  const CObjectRef clause = Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("met")})});
+  const CObjectRef relative = Group(kFrameRelativeClause, {bar, clause});
+  SetNumber(relative, kFrameAttrObjectType, kSxDirect);
+  const CObjectRef outer = Group(kFrameNounPhrase, {NounPhrase("man"), relative});
+  CVerbFrame frame(clause, Analyser(kLanguageEnglish), GermanTarget());
+  ASSERT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
+  frame.Make(kSxIndirect, "mit");
+  frame.Make(kSxDirect, CRefString());
+  frame.Make(kSxIndirect, "zu");
+  EXPECT_EQ(Dump(bar), "RelativeBar(PrepositionBar(zu) whom)");
+}
+
 TEST(VerbFrameChangesTest, NewPrepositionKeepsOnlyItsPrepositionReading) {
   const CObjectRef object = Obj(kSxDirect, NounPhrase("him"));
   CVerbFrame frame(Gave({object}).clause, Analyser(kLanguageEnglish), GermanTarget());

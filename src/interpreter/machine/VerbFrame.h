@@ -130,8 +130,10 @@ class CVerbFrameSlot {
 
   // Rebuilds the object in the tree as kind k with object type t and
   // preposition x; see VerbFrameChanges.cpp. Keeps the slot's own kind,
-  // type and text; stores the bar and phrase it makes. A slot whose
-  // analysis stopped early is left alone. Always true.
+  // type and text, but works from the shape the object has now, so that a
+  // second change of one slot neither stacks a second phrase on the first
+  // nor misses a bar the first took away. Stores the bar and phrase it
+  // makes. A slot whose analysis stopped early is left alone. Always true.
   bool Restructure(int32_t objectType, int32_t kind, const CRefString& preposition,
                    const CWordAnalyserRef& source, const CWordAnalyserRef& target);
   // Fills `slot` (made empty first) with a new object built from word
@@ -153,6 +155,9 @@ class CVerbFrameSlot {
   uint8_t relative = 0;
 
  private:
+  // The slot's kind as the object stands now: a noun or prepositional
+  // object that a change turned into the other counts as the other.
+  int32_t GetShape() const;
   bool AnalyseObject();
   bool AnalyseAntecedent();
   void MakePlain(int32_t objectType);

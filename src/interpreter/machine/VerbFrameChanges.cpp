@@ -93,8 +93,16 @@ bool CVerbFrameSlot::Restructure(int32_t newType, int32_t newKind, const CRefStr
   return true;
 }
 
+int32_t CVerbFrameSlot::GetShape() const {
+  if (kind != kSlotNounObject && kind != kSlotPrepObject) return kind;
+  const bool underPhrase = !prepositionPhrase.IsEmpty() &&
+                           nounPhrase.GetParent().IsSame(prepositionPhrase) &&
+                           prepositionPhrase.GetParent().IsSame(object);
+  return underPhrase ? kSlotPrepObject : kSlotNounObject;
+}
+
 void CVerbFrameSlot::MakePlain(int32_t newType) {
-  switch (kind) {
+  switch (GetShape()) {
     case kSlotPrepObject:
       nounPhrase.Unlink();
       prepositionBar.DetachFromTree();
@@ -116,7 +124,7 @@ void CVerbFrameSlot::MakePlain(int32_t newType) {
 void CVerbFrameSlot::MakePrepositional(int32_t newType, const CRefString& text,
                                        const CWordAnalyserRef& source,
                                        const CWordAnalyserRef& target) {
-  switch (kind) {
+  switch (GetShape()) {
     case kSlotNounObject: {
       const CObjectRef word = MakePrepositionWordNode(text, source, target);
       CObjectRef bar = MakeGroupNode(kFramePrepositionBar, word);
@@ -139,7 +147,8 @@ void CVerbFrameSlot::MakePrepositional(int32_t newType, const CRefString& text,
       SetObjectAttributes(object, newType, TargetSide(), text);
       break;
     case kSlotRelative:
-      if (prepositionBar.IsEmpty()) {
+      // A bar an earlier change took away is not put back: a new one is.
+      if (prepositionBar.IsEmpty() || !prepositionBar.GetParent().IsSame(relativeBar)) {
         prepositionBar = MakeGroupNode(kFramePrepositionBar, CObjectRef());
         relativeBar.PrependChild(prepositionBar);
       }
