@@ -299,4 +299,20 @@ TEST(VerbFrameChangesTest, AdverbIsRetextedOrDeleted) {
   EXPECT_EQ(Dump(adverbs), "AdverbGroup(fast=schnell NounBar)");
 }
 
+TEST(VerbFrameChangesTest, ChangesAfterADeleteLeaveTheClauseAlone) {
+  const CObjectRef object = PrepObj(0, {"at"}, "picture");
+  const SClause tree = Gave({object, Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)})});
+  CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish), GermanTarget());
+  ASSERT_TRUE(frame.FindSlot(0, "at", 0));
+  frame.DeleteCurrentSlot();
+  const std::string before = DumpChildren(tree.clause);
+  // The slot still knows its nodes: they change outside the clause.
+  frame.Make(kSxDirect, CRefString());
+  frame.Make(kSxIndirect, "mit");
+  frame.DeleteParticle();
+  frame.DeleteCurrentSlot();
+  EXPECT_EQ(DumpChildren(tree.clause), before);
+  EXPECT_EQ(Dump(object), "Object(NounPhrase(picture))");
+}
+
 }  // namespace verb_frame_changes_test
