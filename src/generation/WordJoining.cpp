@@ -146,8 +146,10 @@ void JoinItalian(CRefString& first, CRefString& second, bool& joined) {
   const bool sCluster = start == 's' && next >= 'b' && next <= 'z' && !IsListVowel(next);
   const bool otherCluster = start == 'z' || (start == 'g' && next == 'n') || (start == 'p' && next == 's');
   if (il && (sCluster || otherCluster)) {
-    first.Delete(0, 1);
-    first.AppendChar('o');
+    // "il" -> "lo", keeping the capitals: "Il" -> "Lo", "IL" -> "LO".
+    const bool capitalInitial = At(first, 0) == 'I';
+    const bool allCapitals = At(first, 1) == 'L';
+    first = allCapitals ? "LO" : (capitalInitial ? "Lo" : "lo");
   }
 }
 

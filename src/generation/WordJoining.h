@@ -17,6 +17,8 @@
 // a consonant ("a European", "a university", "a one-off") keeps "a", and a
 // silent h ("an hour", "an honest") takes "an". The exceptions are a short
 // word list (EnglishArticleException), shared with the surface rules.
+// Italian "il" becoming "lo" keeps its capitals ("Il" -> "Lo" at the start
+// of a sentence).
 #pragma once
 
 #include <cstdint>

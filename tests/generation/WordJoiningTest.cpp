@@ -101,7 +101,9 @@ TEST(WordJoining, FrenchElidesBeforeVowelsAndTheMuteHMark) {
 TEST(WordJoining, ItalianArticlesFollowTheNextWordsBeginning) {
   const SJoinCase cases[] = {
       {kLanguageItalian, "il", "studente", false, false, "lo", "studente", false},
-      {kLanguageItalian, "Il", "zio", false, false, "lo", "zio", false},
+      {kLanguageItalian, "Il", "zio", false, false, "Lo", "zio", false},
+      {kLanguageItalian, "IL", "ZIO", false, false, "IL", "ZIO", false},
+      {kLanguageItalian, "IL", "zio", false, false, "LO", "zio", false},
       {kLanguageItalian, "il", "gnomo", false, false, "lo", "gnomo", false},
       {kLanguageItalian, "il", "psicologo", false, false, "lo", "psicologo", false},
       {kLanguageItalian, "il", "sale", false, false, "il", "sale", false},
