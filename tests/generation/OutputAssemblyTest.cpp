@@ -314,3 +314,33 @@ TEST(OutputAssembly, TreePiecesCarryTheirNodesClass) {
   CollectTreePieceClasses(root, classes);
   EXPECT_EQ(classes, (std::vector<uint8_t>{kPosVerb, kPosVerb, 0, kPosNoun}));
 }
+
+TEST(OutputAssembly, ACompoundWordIsLinkedByItsPartsTexts) {
+  CPairRef compound;
+  const struct {
+    const char* source;
+    const char* target;
+    uint8_t category;
+  } parts[] = {{"Haupt", "main", kPosNoun}, {"bahn", "rail", kPosAdjective}, {"hof", "station", kPosNoun}};
+  for (const auto& part : parts) {
+    CTransWord position;
+    position.SetSinglePair(part.source, part.category, 0, part.target, kLanguageGerman,
+                           kLanguageEnglish);
+    compound.AppendCompound(position);
+  }
+  CTransWord word;
+  word.AddAlternative(compound);
+  CObjectPath target;
+  target.side = kPathSideTarget;
+  word.SetSlotValue(target, kSlotTargetWord, CTaggedValue(CRefString("mainstation")));
+  const CObjectRef node = MakeWordNode(word);
+  node.SetSlotValueAt(CObjectPath(), kSlotSourceWordNumber, CTaggedValue(1));
+
+  CSentenceContextRef context = ContextWithLinks(1);
+  EXPECT_EQ(Assemble(Tree({node}, "", false), kLanguageEnglish, false, &context).words,
+            (Words{"mainstation"}));
+  const CWordLinkRef link = context.GetWordLink(0);
+  EXPECT_EQ(Text(link.GetTextA()), "#BHaupt--Ebahn--hof");
+  EXPECT_EQ(Text(link.GetTextB()), "#Bmain--Erail--station");
+  EXPECT_EQ(Text(link.GetTextC()), "mainstation");
+}
