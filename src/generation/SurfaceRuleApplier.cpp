@@ -88,8 +88,50 @@ CRefString FoldedUpper(const CRefString& word, int32_t language) {
   return folded.GetText().GetUpper();
 }
 
-bool StartsWithVowel(const CRefString& word) {
-  return !word.IsEmpty() && CharInfoTable[static_cast<uint8_t>(word.GetAt(0))].vowel != 0;
+// How a pattern of a pair rule matches a word.
+enum EMatch {
+  kMatchExact,      // the word is the text
+  kMatchEnding,     // '*' + text: the word ends with the text
+  kMatchBeginning,  // text + '*': the word begins with the text
+  kMatchAny,        // "~w~": any word, the empty one after the last too
+  kMatchVowel,      // "%": a word whose first character is a vowel
+};
+struct SPattern {
+  std::string_view text;
+  EMatch mode;
+};
+
+// The first word's pattern on a pattern path: a leading '*', else (kind
+// 21) the word tag, else the text itself.
+SPattern FirstPattern(const CRefString& pattern, bool tags) {
+  const std::string_view t = View(pattern);
+  if (!t.empty() && t.front() == '*') return {t.substr(1), kMatchEnding};
+  if (tags && IsWordTag(pattern)) return {t, kMatchAny};
+  return {t, kMatchExact};
+}
+// The second word's pattern: a trailing '*', else the tag, else the text.
+SPattern SecondPattern(const CRefString& pattern, bool tags) {
+  const std::string_view t = View(pattern);
+  if (!t.empty() && t.back() == '*') return {t.substr(0, t.size() - 1), kMatchBeginning};
+  if (tags && IsWordTag(pattern)) return {t, kMatchAny};
+  return {t, kMatchExact};
+}
+
+bool Matches(const SPattern& pattern, std::string_view word) {
+  switch (pattern.mode) {
+    case kMatchExact:
+      return word == pattern.text;
+    case kMatchEnding:
+      return word.size() >= pattern.text.size() &&
+             word.substr(word.size() - pattern.text.size()) == pattern.text;
+    case kMatchBeginning:
+      return word.substr(0, pattern.text.size()) == pattern.text;
+    case kMatchAny:
+      return true;
+    case kMatchVowel:
+      return !word.empty() && CharInfoTable[static_cast<uint8_t>(word.front())].vowel != 0;
+  }
+  return false;
 }
 
 }  // namespace
@@ -114,7 +156,8 @@ void CollectTreePieceClasses(const CObjectRef& root, std::vector<uint8_t>& piece
 }
 
 bool ChooseVieuxForm(int32_t language, const CRefString& first, const CRefString& second) {
-  if (language != kLanguageFrench) return false;
+  // Folding keeps a French word's length: only five letters can be "vieux".
+  if (language != kLanguageFrench || first.GetLength() != 5) return false;
   if (!SameText(FoldedUpper(first, language), "VIEUX")) return false;
   const CRefString next = FoldedUpper(second, language);
   return LastIs(next, 'S') || SameText(next, "ET");
@@ -256,43 +299,30 @@ void CSurfaceRuleApplier::ApplyContractionRule(const CSurfaceRule& rule, int64_t
     const bool patternPath = FirstIs(f, '*') || LastIs(s, '*') ||
                              View(f).find("~w~") != std::string_view::npos ||
                              View(s).find("~w~") != std::string_view::npos;
+    const SPattern first = patternPath ? FirstPattern(f, true) : SPattern{View(f), kMatchExact};
+    const SPattern second = patternPath ? SecondPattern(s, true) : SPattern{View(s), kMatchExact};
     for (int32_t i = 0; i < WordCount(); ++i) {
-      if (!patternPath) {
-        if (SameText(Word(i), f) && SameText(Word(i + 1), s) &&
-            ClassPasses(rule.firstClass, i) && ClassPasses(rule.secondClass, i + 1)) {
-          Contract(i, f, s, r, split);
-        }
+      const std::string_view word = View(Word(i));
+      const std::string_view next = View(Word(i + 1));
+      if (!Matches(first, word) || !Matches(second, next) ||
+          !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1)) {
         continue;
       }
-      const CRefString word = Word(i);
-      const CRefString next = Word(i + 1);
-      CRefString a = f;
-      CRefString b = s;
+      // The matched words stand for the pattern's wildcards in the new text.
       CRefString c = r;
-      if (FirstIs(a, '*')) {
-        a.Delete(0, 1);
-        if (EndsWith(word, View(a))) {
-          c = CRefString::Concat(HeadBefore(word, a.GetLength()), c);
-          a = word;
-        }
-      } else if (IsWordTag(a)) {
-        a = word;
-        ReplaceWordTag(c, word);
+      if (first.mode == kMatchEnding) {
+        c = CRefString::Concat(HeadBefore(Word(i), static_cast<uint32_t>(first.text.size())), c);
+      } else if (first.mode == kMatchAny) {
+        ReplaceWordTag(c, Word(i));
       }
-      if (LastIs(b, '*')) {
-        b.DropRight(1);
-        if (BeginsWith(next, View(b))) {
-          c.Append(next.Mid(b.GetLength(), kToEnd));
-          b = next;
-        }
-      } else if (IsWordTag(b)) {
-        b = next;
-        ReplaceWordTag(c, next);
+      if (second.mode == kMatchBeginning) {
+        c.Append(Word(i + 1).Mid(static_cast<uint32_t>(second.text.size()), kToEnd));
+      } else if (second.mode == kMatchAny) {
+        ReplaceWordTag(c, Word(i + 1));
       }
-      if (SameText(word, a) && SameText(next, b) && ClassPasses(rule.firstClass, i) &&
-          ClassPasses(rule.secondClass, i + 1)) {
-        Contract(i, a, b, c, split);
-      }
+      const CRefString a = Word(i);
+      const CRefString b = Word(i + 1);
+      Contract(i, a, b, c, split);
     }
   }
 }
@@ -335,37 +365,32 @@ void CSurfaceRuleApplier::FormChoicePass(const CSurfaceRule& rule, const CRefStr
                                          const CRefString& s, const CRefString& r,
                                          const CRefString& d) {
   const bool patternPath = FirstIs(f, '*') || LastIs(s, '*');
-  const bool anyVowel = SameText(s, "%");
+  const SPattern first = patternPath ? FirstPattern(f, false) : SPattern{View(f), kMatchExact};
+  SPattern second = patternPath ? SecondPattern(s, false) : SPattern{View(s), kMatchExact};
+  if (!patternPath && SameText(s, "%")) second.mode = kMatchVowel;
   for (int32_t i = 0; i < WordCount(); ++i) {
+    if (!Matches(first, View(Word(i))) || !Matches(second, View(Word(i + 1))) ||
+        !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1)) {
+      continue;
+    }
     const CRefString w1 = Word(i);
     const CRefString w2 = Word(i + 1);
-    const bool classes = ClassPasses(rule.firstClass, i) && ClassPasses(rule.secondClass, i + 1);
+    if (ChooseVieuxForm(language_, w1, w2)) continue;
+    // On the pattern path the matched words stand for the wildcards; on the
+    // exact path the patterns are the words themselves.
     CRefString a = f;
     CRefString b = s;
     CRefString c = r;
     CRefString e = d;
-    bool change = false;
-    if (!patternPath) {
-      change = !ChooseVieuxForm(language_, w1, w2) && SameText(w1, f) && classes &&
-               (anyVowel ? StartsWithVowel(w2) : SameText(w2, s));
-    } else {
-      if (FirstIs(a, '*')) {
-        a.Delete(0, 1);
-        if (EndsWith(w1, View(a))) {
-          c = CRefString::Concat(HeadBefore(w1, a.GetLength()), c);
-          a = w1;
-        }
-      }
-      if (LastIs(b, '*')) {
-        b.DropRight(1);
-        if (BeginsWith(w2, View(b))) {
-          e.Append(w2.Mid(b.GetLength(), kToEnd));
-          b = w2;
-        }
-      }
-      change = !ChooseVieuxForm(language_, a, b) && SameText(w1, a) && SameText(w2, b) && classes;
+    if (first.mode == kMatchEnding) {
+      c = CRefString::Concat(HeadBefore(w1, static_cast<uint32_t>(first.text.size())), c);
+      a = w1;
     }
-    if (!change || KeepsEnglishA(a, c, w2)) continue;
+    if (second.mode == kMatchBeginning) {
+      e.Append(w2.Mid(static_cast<uint32_t>(second.text.size()), kToEnd));
+      b = w2;
+    }
+    if (KeepsEnglishA(a, c, w2)) continue;
     if (!SameText(a, c)) ReplaceAndCollect(i, c);
     if (!SameText(b, e) && i + 1 < WordCount()) ReplaceAndCollect(i + 1, e);
   }
