@@ -96,7 +96,14 @@ void BM_AssembleOutputEnglish(benchmark::State& state) {
   AssembleSentences(state, kLanguageEnglish, kEnglishWords, std::size(kEnglishWords));
 }
 
+// The same Italian sentences for a language without a table: the walk,
+// the links, joining and the punctuation rules alone.
+void BM_AssembleOutputPunctuationOnly(benchmark::State& state) {
+  AssembleSentences(state, kLanguageNone, kItalianWords, std::size(kItalianWords));
+}
+
 }  // namespace
 
+BENCHMARK(BM_AssembleOutputPunctuationOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleOutputItalian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleOutputEnglish)->Unit(benchmark::kMillisecond);

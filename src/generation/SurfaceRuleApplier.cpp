@@ -1,6 +1,8 @@
 #include "generation/SurfaceRuleApplier.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "base/CharTables.h"
@@ -62,7 +64,6 @@ void CapitaliseFirst(CRefString& text) {
   if (!text.IsEmpty()) CapitaliseAt(text, 0);
 }
 
-bool IsWordTag(const CRefString& text) { return SameText(text, "~w~") || SameText(text, "~W~"); }
 
 // Replaces the first "~w~" of the text (the first "~W~" when there is no
 // lower-case one) by the word.
@@ -88,36 +89,38 @@ CRefString FoldedUpper(const CRefString& word, int32_t language) {
   return folded.GetText().GetUpper();
 }
 
+}  // namespace
+
 // How a pattern of a pair rule matches a word.
-enum EMatch {
+enum ESurfaceMatch {
   kMatchExact,      // the word is the text
   kMatchEnding,     // '*' + text: the word ends with the text
   kMatchBeginning,  // text + '*': the word begins with the text
   kMatchAny,        // "~w~": any word, the empty one after the last too
   kMatchVowel,      // "%": a word whose first character is a vowel
 };
-struct SPattern {
+struct SSurfacePattern {
   std::string_view text;
-  EMatch mode;
+  ESurfaceMatch mode;
 };
+
+namespace {
 
 // The first word's pattern on a pattern path: a leading '*', else (kind
 // 21) the word tag, else the text itself.
-SPattern FirstPattern(const CRefString& pattern, bool tags) {
-  const std::string_view t = View(pattern);
+SSurfacePattern FirstPattern(std::string_view t, bool tags) {
   if (!t.empty() && t.front() == '*') return {t.substr(1), kMatchEnding};
-  if (tags && IsWordTag(pattern)) return {t, kMatchAny};
+  if (tags && (t == "~w~" || t == "~W~")) return {t, kMatchAny};
   return {t, kMatchExact};
 }
 // The second word's pattern: a trailing '*', else the tag, else the text.
-SPattern SecondPattern(const CRefString& pattern, bool tags) {
-  const std::string_view t = View(pattern);
+SSurfacePattern SecondPattern(std::string_view t, bool tags) {
   if (!t.empty() && t.back() == '*') return {t.substr(0, t.size() - 1), kMatchBeginning};
-  if (tags && IsWordTag(pattern)) return {t, kMatchAny};
+  if (tags && (t == "~w~" || t == "~W~")) return {t, kMatchAny};
   return {t, kMatchExact};
 }
 
-bool Matches(const SPattern& pattern, std::string_view word) {
+bool Matches(const SSurfacePattern& pattern, std::string_view word) {
   switch (pattern.mode) {
     case kMatchExact:
       return word == pattern.text;
@@ -132,6 +135,13 @@ bool Matches(const SPattern& pattern, std::string_view word) {
       return !word.empty() && CharInfoTable[static_cast<uint8_t>(word.front())].vowel != 0;
   }
   return false;
+}
+
+// The slot of a text in the applier's filter of the sentence's words.
+uint32_t FilterSlot(std::string_view text) {
+  uint32_t hash = 2166136261u;
+  for (const char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  return (hash ^ (hash >> 16)) & 255u;
 }
 
 }  // namespace
@@ -184,12 +194,19 @@ void CSurfaceRuleApplier::Collect() {
   const int32_t count = std::max(map_.GetWordCount(), 0);
   words_.resize(static_cast<size_t>(count));
   for (int32_t w = 0; w < count; ++w) words_[static_cast<size_t>(w)] = map_.GetWordText(w, list_);
+  wordFilter_.reset();
+  wordFilter_.set(FilterSlot({}));
+  for (const CRefString& word : words_) wordFilter_.set(FilterSlot(View(word)));
   wordClasses_.assign(static_cast<size_t>(count), 0);
   const size_t pieces = std::min<size_t>(map_.GetEntryCount(), pieceClasses_.size());
   for (size_t e = 0; e < pieces; ++e) {
     const int32_t w = map_.GetWordIndex(static_cast<int32_t>(e));
     if (w >= 0 && w < count) wordClasses_[static_cast<size_t>(w)] = pieceClasses_[e];
   }
+}
+
+bool CSurfaceRuleApplier::MayMatchSomeWord(const SSurfacePattern& pattern) const {
+  return pattern.mode != kMatchExact || wordFilter_.test(FilterSlot(pattern.text));
 }
 
 void CSurfaceRuleApplier::Contract(int32_t i, const CRefString& a, const CRefString& b,
@@ -224,64 +241,32 @@ bool CSurfaceRuleApplier::KeepsEnglishA(const CRefString& from, const CRefString
   return EnglishArticleException(next) == EEnglishArticle::kA;
 }
 
-void CSurfaceRuleApplier::ApplyAll() {
-  for (const CSurfaceRule& rule : GetPunctuationSurfaceRules()) ApplyContractionRule(rule);
-  const int count = GetSurfaceRuleCount(language_);
-  for (int i = 0; i < count; ++i) {
-    const CSurfaceRule& rule = GetSurfaceRule(language_, i);
-    switch (rule.kind) {
-      case kSurfaceReplace:
-        ApplyReplacementRule(rule);
-        break;
-      case kSurfaceContract:
-        ApplyContractionRule(rule);
-        break;
-      case kSurfaceChoose:
-        ApplyFormChoiceRule(rule);
-        break;
-      default:
-        break;
-    }
-  }
+// --- Rules prepared for their passes ---
+
+// One pass of a rule: the texts as that pass compares and writes them.
+struct SSurfacePass {
+  bool skip = false;
+  std::string first, second, result, secondResult;
+};
+
+struct SPreparedSurfaceRule {
+  int kind = 0;
+  uint8_t firstClass = 0;
+  uint8_t secondClass = 0;
+  int passCount = 0;
+  SSurfacePass passes[5];
+};
+
+namespace {
+
+std::string Str(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
+CRefString Ref(const std::string& text) {
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-void CSurfaceRuleApplier::ApplyReplacementRule(const CSurfaceRule& rule) {
-  CRefString pattern(rule.first);
-  CRefString replacement(rule.second);
-  for (int pass = 0; pass < 3; ++pass) {
-    if (pass == 1) {
-      CapitaliseFirstNonStar(pattern);
-      CapitaliseFirstNonStar(replacement);
-    } else if (pass == 2) {
-      pattern.MakeUpper();
-      replacement.MakeUpper();
-    }
-    RemoveLeadingStar(replacement);
-    RemoveTrailingStar(replacement);
-    for (int32_t i = 0; i < WordCount(); ++i) {
-      const CRefString word = Word(i);
-      CRefString a = pattern;
-      CRefString b = replacement;
-      if (FirstIs(a, '*')) {
-        a.Delete(0, 1);
-        if (EndsWith(word, View(a))) {
-          b = CRefString::Concat(HeadBefore(word, a.GetLength()), b);
-          a = word;
-        }
-      }
-      if (LastIs(a, '*')) {
-        a.DropRight(1);
-        if (BeginsWith(word, View(a))) {
-          b.Append(word.Mid(a.GetLength(), kToEnd));
-          a = word;
-        }
-      }
-      if (SameText(word, a)) ReplaceAndCollect(i, b);
-    }
-  }
-}
-
-void CSurfaceRuleApplier::ApplyContractionRule(const CSurfaceRule& rule, int64_t split) {
+// Kind 21: the copies carry from pass to pass (as written, capitalised,
+// upper case); the result loses one leading and one trailing star in each.
+void PrepareContraction(const CSurfaceRule& rule, SPreparedSurfaceRule& prepared) {
   CRefString f(rule.first);
   CRefString s(rule.second);
   CRefString r(rule.result);
@@ -296,38 +281,34 @@ void CSurfaceRuleApplier::ApplyContractionRule(const CSurfaceRule& rule, int64_t
     }
     RemoveLeadingStar(r);
     RemoveTrailingStar(r);
-    const bool patternPath = FirstIs(f, '*') || LastIs(s, '*') ||
-                             View(f).find("~w~") != std::string_view::npos ||
-                             View(s).find("~w~") != std::string_view::npos;
-    const SPattern first = patternPath ? FirstPattern(f, true) : SPattern{View(f), kMatchExact};
-    const SPattern second = patternPath ? SecondPattern(s, true) : SPattern{View(s), kMatchExact};
-    for (int32_t i = 0; i < WordCount(); ++i) {
-      const std::string_view word = View(Word(i));
-      const std::string_view next = View(Word(i + 1));
-      if (!Matches(first, word) || !Matches(second, next) ||
-          !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1)) {
-        continue;
-      }
-      // The matched words stand for the pattern's wildcards in the new text.
-      CRefString c = r;
-      if (first.mode == kMatchEnding) {
-        c = CRefString::Concat(HeadBefore(Word(i), static_cast<uint32_t>(first.text.size())), c);
-      } else if (first.mode == kMatchAny) {
-        ReplaceWordTag(c, Word(i));
-      }
-      if (second.mode == kMatchBeginning) {
-        c.Append(Word(i + 1).Mid(static_cast<uint32_t>(second.text.size()), kToEnd));
-      } else if (second.mode == kMatchAny) {
-        ReplaceWordTag(c, Word(i + 1));
-      }
-      const CRefString a = Word(i);
-      const CRefString b = Word(i + 1);
-      Contract(i, a, b, c, split);
-    }
+    prepared.passes[pass] = {false, Str(f), Str(s), Str(r), ""};
   }
+  prepared.passCount = 3;
 }
 
-void CSurfaceRuleApplier::ApplyFormChoiceRule(const CSurfaceRule& rule) {
+// Kind 11: the same three passes over the pattern and its replacement.
+void PrepareReplacement(const CSurfaceRule& rule, SPreparedSurfaceRule& prepared) {
+  CRefString pattern(rule.first);
+  CRefString replacement(rule.second);
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 1) {
+      CapitaliseFirstNonStar(pattern);
+      CapitaliseFirstNonStar(replacement);
+    } else if (pass == 2) {
+      pattern.MakeUpper();
+      replacement.MakeUpper();
+    }
+    RemoveLeadingStar(replacement);
+    RemoveTrailingStar(replacement);
+    prepared.passes[pass] = {false, Str(pattern), Str(replacement), "", ""};
+  }
+  prepared.passCount = 3;
+}
+
+// Kind 22: five passes from fresh copies: as written, first word capital,
+// both capital, second capital, all capitals. A pass that cannot apply to
+// a starred first word or a vowel test is skipped.
+void PrepareFormChoice(const CSurfaceRule& rule, SPreparedSurfaceRule& prepared) {
   for (int pass = 0; pass < 5; ++pass) {
     CRefString f(rule.first);
     CRefString s(rule.second);
@@ -335,18 +316,19 @@ void CSurfaceRuleApplier::ApplyFormChoiceRule(const CSurfaceRule& rule) {
     CRefString d(rule.secondResult);
     const bool starredFirst = FirstIs(f, '*') || FirstIs(r, '*');
     const bool vowelTest = FirstIs(s, '%');
+    SSurfacePass& out = prepared.passes[pass];
     if (pass == 1) {
-      if (starredFirst) continue;
+      out.skip = starredFirst;
       CapitaliseFirst(f);
       CapitaliseFirst(r);
     } else if (pass == 2) {
-      if (starredFirst || vowelTest) continue;
+      out.skip = starredFirst || vowelTest;
       CapitaliseFirst(f);
       CapitaliseFirst(r);
       CapitaliseFirst(s);
       CapitaliseFirst(d);
     } else if (pass == 3) {
-      if (vowelTest) continue;
+      out.skip = vowelTest;
       CapitaliseFirst(s);
       CapitaliseFirst(d);
     } else if (pass == 4) {
@@ -357,17 +339,169 @@ void CSurfaceRuleApplier::ApplyFormChoiceRule(const CSurfaceRule& rule) {
     }
     RemoveLeadingStar(r);
     RemoveTrailingStar(d);
-    FormChoicePass(rule, f, s, r, d);
+    out.first = Str(f);
+    out.second = Str(s);
+    out.result = Str(r);
+    out.secondResult = Str(d);
+  }
+  prepared.passCount = 5;
+}
+
+SPreparedSurfaceRule PrepareRule(const CSurfaceRule& rule) {
+  SPreparedSurfaceRule prepared;
+  prepared.kind = rule.kind;
+  prepared.firstClass = rule.firstClass;
+  prepared.secondClass = rule.secondClass;
+  switch (rule.kind) {
+    case kSurfaceContract:
+      PrepareContraction(rule, prepared);
+      break;
+    case kSurfaceReplace:
+      PrepareReplacement(rule, prepared);
+      break;
+    case kSurfaceChoose:
+      PrepareFormChoice(rule, prepared);
+      break;
+    default:
+      break;
+  }
+  return prepared;
+}
+
+// The seven tables prepared once for the whole process: the languages 1000
+// to 1005, then the punctuation rules.
+using PreparedTables = std::array<std::vector<SPreparedSurfaceRule>, 7>;
+constexpr size_t kPunctuationTable = 6;
+
+PreparedTables PrepareAllTables() {
+  PreparedTables tables;
+  for (size_t t = 0; t < 6; ++t) {
+    const int32_t language = kLanguageEnglish + static_cast<int32_t>(t);
+    for (int i = 0; i < GetSurfaceRuleCount(language); ++i) {
+      tables[t].push_back(PrepareRule(GetSurfaceRule(language, i)));
+    }
+  }
+  for (const CSurfaceRule& rule : GetPunctuationSurfaceRules()) {
+    tables[kPunctuationTable].push_back(PrepareRule(rule));
+  }
+  return tables;
+}
+
+const PreparedTables& GetPreparedTables() {
+  static const CNeverDestroyed<PreparedTables> tables(PrepareAllTables());
+  return tables.Get();
+}
+
+}  // namespace
+
+void CSurfaceRuleApplier::ApplyAll() {
+  const PreparedTables& tables = GetPreparedTables();
+  for (const SPreparedSurfaceRule& rule : tables[kPunctuationTable]) Apply(rule, -1);
+  if (language_ < kLanguageEnglish || language_ > kLanguagePortuguese) return;
+  for (const SPreparedSurfaceRule& rule : tables[static_cast<size_t>(language_ - kLanguageEnglish)]) {
+    Apply(rule, -1);
   }
 }
 
-void CSurfaceRuleApplier::FormChoicePass(const CSurfaceRule& rule, const CRefString& f,
-                                         const CRefString& s, const CRefString& r,
-                                         const CRefString& d) {
-  const bool patternPath = FirstIs(f, '*') || LastIs(s, '*');
-  const SPattern first = patternPath ? FirstPattern(f, false) : SPattern{View(f), kMatchExact};
-  SPattern second = patternPath ? SecondPattern(s, false) : SPattern{View(s), kMatchExact};
-  if (!patternPath && SameText(s, "%")) second.mode = kMatchVowel;
+void CSurfaceRuleApplier::ApplyReplacementRule(const CSurfaceRule& rule) {
+  if (rule.kind == kSurfaceReplace) Apply(PrepareRule(rule), -1);
+}
+
+void CSurfaceRuleApplier::ApplyContractionRule(const CSurfaceRule& rule, int64_t split) {
+  if (rule.kind == kSurfaceContract) Apply(PrepareRule(rule), split);
+}
+
+void CSurfaceRuleApplier::ApplyFormChoiceRule(const CSurfaceRule& rule) {
+  if (rule.kind == kSurfaceChoose) Apply(PrepareRule(rule), -1);
+}
+
+void CSurfaceRuleApplier::Apply(const SPreparedSurfaceRule& rule, int64_t split) {
+  for (int k = 0; k < rule.passCount; ++k) {
+    const SSurfacePass& pass = rule.passes[k];
+    if (pass.skip) continue;
+    switch (rule.kind) {
+      case kSurfaceReplace:
+        ReplacementPass(pass);
+        break;
+      case kSurfaceContract:
+        ContractionPass(rule, pass, split);
+        break;
+      case kSurfaceChoose:
+        FormChoicePass(rule, pass);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CSurfaceRuleApplier::ReplacementPass(const SSurfacePass& pass) {
+  const CRefString pattern = Ref(pass.first);
+  const CRefString replacement = Ref(pass.second);
+  for (int32_t i = 0; i < WordCount(); ++i) {
+    const CRefString word = Word(i);
+    CRefString a = pattern;
+    CRefString b = replacement;
+    if (FirstIs(a, '*')) {
+      a.Delete(0, 1);
+      if (EndsWith(word, View(a))) {
+        b = CRefString::Concat(HeadBefore(word, a.GetLength()), b);
+        a = word;
+      }
+    }
+    if (LastIs(a, '*')) {
+      a.DropRight(1);
+      if (BeginsWith(word, View(a))) {
+        b.Append(word.Mid(a.GetLength(), kToEnd));
+        a = word;
+      }
+    }
+    if (SameText(word, a)) ReplaceAndCollect(i, b);
+  }
+}
+
+void CSurfaceRuleApplier::ContractionPass(const SPreparedSurfaceRule& rule,
+                                          const SSurfacePass& pass, int64_t split) {
+  const std::string_view f = pass.first;
+  const std::string_view s = pass.second;
+  const bool patternPath = (!f.empty() && f.front() == '*') || (!s.empty() && s.back() == '*') ||
+                           f.find("~w~") != std::string_view::npos ||
+                           s.find("~w~") != std::string_view::npos;
+  const SSurfacePattern first = patternPath ? FirstPattern(f, true) : SSurfacePattern{f, kMatchExact};
+  const SSurfacePattern second = patternPath ? SecondPattern(s, true) : SSurfacePattern{s, kMatchExact};
+  if (!MayMatchSomeWord(first) || !MayMatchSomeWord(second)) return;
+  for (int32_t i = 0; i < WordCount(); ++i) {
+    if (!Matches(first, View(Word(i))) || !Matches(second, View(Word(i + 1))) ||
+        !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1)) {
+      continue;
+    }
+    const CRefString a = Word(i);
+    const CRefString b = Word(i + 1);
+    // The matched words stand for the pattern's wildcards in the new text.
+    CRefString c = Ref(pass.result);
+    if (first.mode == kMatchEnding) {
+      c = CRefString::Concat(HeadBefore(a, static_cast<uint32_t>(first.text.size())), c);
+    } else if (first.mode == kMatchAny) {
+      ReplaceWordTag(c, a);
+    }
+    if (second.mode == kMatchBeginning) {
+      c.Append(b.Mid(static_cast<uint32_t>(second.text.size()), kToEnd));
+    } else if (second.mode == kMatchAny) {
+      ReplaceWordTag(c, b);
+    }
+    Contract(i, a, b, c, split);
+  }
+}
+
+void CSurfaceRuleApplier::FormChoicePass(const SPreparedSurfaceRule& rule,
+                                         const SSurfacePass& pass) {
+  const std::string_view f = pass.first;
+  const std::string_view s = pass.second;
+  const bool patternPath = (!f.empty() && f.front() == '*') || (!s.empty() && s.back() == '*');
+  const SSurfacePattern first = patternPath ? FirstPattern(f, false) : SSurfacePattern{f, kMatchExact};
+  SSurfacePattern second = patternPath ? SecondPattern(s, false) : SSurfacePattern{s, kMatchExact};
+  if (!patternPath && s == "%") second.mode = kMatchVowel;
+  if (!MayMatchSomeWord(first) || !MayMatchSomeWord(second)) return;
   for (int32_t i = 0; i < WordCount(); ++i) {
     if (!Matches(first, View(Word(i))) || !Matches(second, View(Word(i + 1))) ||
         !ClassPasses(rule.firstClass, i) || !ClassPasses(rule.secondClass, i + 1)) {
@@ -378,10 +512,10 @@ void CSurfaceRuleApplier::FormChoicePass(const CSurfaceRule& rule, const CRefStr
     if (ChooseVieuxForm(language_, w1, w2)) continue;
     // On the pattern path the matched words stand for the wildcards; on the
     // exact path the patterns are the words themselves.
-    CRefString a = f;
-    CRefString b = s;
-    CRefString c = r;
-    CRefString e = d;
+    CRefString a = Ref(pass.first);
+    CRefString b = Ref(pass.second);
+    CRefString c = Ref(pass.result);
+    CRefString e = Ref(pass.secondResult);
     if (first.mode == kMatchEnding) {
       c = CRefString::Concat(HeadBefore(w1, static_cast<uint32_t>(first.text.size())), c);
       a = w1;

@@ -35,6 +35,7 @@
 // Nothing is reported: the map keeps whatever status its operations set.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -56,6 +57,13 @@ void CollectTreePieceClasses(const CObjectRef& root, std::vector<uint8_t>& piece
 // and upper-cased, are "VIEUX" and a word that ends in "S" or is "ET": the
 // pair keeps "vieux" ("vieux amis", not "vieil amis").
 bool ChooseVieuxForm(int32_t language, const CRefString& first, const CRefString& second);
+
+// A rule with the texts of each of its passes worked out once (the
+// capitalised and upper-case variants, the result marks dropped); the
+// tables' rules are prepared once for the whole process.
+struct SPreparedSurfaceRule;
+struct SSurfacePass;
+struct SSurfacePattern;
 
 class CSurfaceRuleApplier {
  public:
@@ -94,9 +102,14 @@ class CSurfaceRuleApplier {
   // The English article exception: the pair would turn "a" into "an" before
   // a word that does not take it.
   bool KeepsEnglishA(const CRefString& from, const CRefString& to, const CRefString& next) const;
-  // One pass of a form choice over the words with the pass's patterns.
-  void FormChoicePass(const CSurfaceRule& rule, const CRefString& f, const CRefString& s,
-                      const CRefString& r, const CRefString& d);
+  // A rule's passes, each over all the words.
+  void Apply(const SPreparedSurfaceRule& rule, int64_t split);
+  void ReplacementPass(const SSurfacePass& pass);
+  void ContractionPass(const SPreparedSurfaceRule& rule, const SSurfacePass& pass, int64_t split);
+  void FormChoicePass(const SPreparedSurfaceRule& rule, const SSurfacePass& pass);
+  // False when the pattern asks for one exact text that no word (nor the
+  // empty word after the last) has: the pass can skip the sentence.
+  bool MayMatchSomeWord(const SSurfacePattern& pattern) const;
 
   int32_t language_;
   CTokenSourceMap& map_;
@@ -104,6 +117,9 @@ class CSurfaceRuleApplier {
   std::span<const uint8_t> pieceClasses_;
   std::vector<CRefString> words_;
   std::vector<uint8_t> wordClasses_;
+  // One bit per hash slot of every word's text: a pass whose exact pattern
+  // falls on a clear bit matches nothing.
+  std::bitset<256> wordFilter_;
   uint32_t collections_ = 0;
 };
 
