@@ -31,8 +31,12 @@
 //     a form choice; the rule goes on with the following pairs and passes.
 //   - A contraction's split (the characters of the new word that belong to
 //     the first word) is len(a) x len(c) / (len(a) + len(b)), computed in 64
-//     bits and kept inside the new word c.
-// Nothing is reported: the map keeps whatever status its operations set.
+//     bits and kept inside the new word c (0 when both matched words are
+//     empty).
+// The map spreads one word over at most five collected words, so a longer
+// run (nine full stops) stops at two words; the refusal stays in the map's
+// status. Nothing else is reported: the map keeps whatever status its
+// operations set.
 #pragma once
 
 #include <bitset>
