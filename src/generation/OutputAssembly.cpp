@@ -289,10 +289,11 @@ void COutputAssembler::CollectNode(const CObjectRef& node) {
   CRefString rest = Trimmed(text);
   if (rest.IsEmpty()) {
     // A word translated to nothing still completes its link.
-    const int32_t n = SourceWordNumber(node);
     if (input_.context == nullptr || node.GetNodeType() != kNodeKindWord) return;
+    const CObjectPath source = SidePath(kPathSideSource);
     const CRefString word = node.GetSlotValueAt(SidePath(kPathSideTarget), kSlotWordText).GetText();
-    const int32_t raw = node.GetSlotValueAt(SidePath(kPathSideSource), kSlotSourceWordNumber).GetNumber();
+    const int32_t raw = node.GetSlotValueAt(source, kSlotSourceWordNumber).GetNumber();
+    const int32_t n = SourceWordNumber(node);
     if (n != 0) {
       CWordLinkRef link = input_.context->GetWordLink(static_cast<uint32_t>(n - 1));
       CompleteLink(link, node, word, -1, CRefString());
