@@ -10,6 +10,7 @@
 
 #include "WordOperationsFixture.h"
 #include "analysis/LanguageModule.h"
+#include "generation/GenerationModules.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/ObjectPath.h"
@@ -83,9 +84,10 @@ class InflectEntryTest : public CWordOperationsFixture {
     CWordOperationsFixture::TearDown();
   }
 
-  // English-Spanish with the test's module (or the base module).
+  // English-Spanish with the test's module (or the base module, which
+  // generates nothing).
   int32_t StartWith(bool writingModule) {
-    if (writingModule) InstallLanguageModuleMaker(MakeWritingModule);
+    InstallLanguageModuleMaker(writingModule ? MakeWritingModule : MakeBaseLanguageModule);
     Start(SEngineInstallationOptions().Pairs({"ES"}));
     return OpenIn(kEnglish, kSpanish);
   }
@@ -153,6 +155,14 @@ TEST_F(InflectEntryTest, TheBaseModuleAnswersEmptyWithStatus11) {
     EXPECT_EQ(W(engine_->InflectEntry(session, entry)), "") << token;
     EXPECT_EQ(engine_->TakeSessionStatus(session), 11) << token;
   }
+}
+
+// Started without a maker in place, the engine's analysers get the modules
+// of target generation (the tests above show a maker in place is kept).
+TEST_F(InflectEntryTest, TheEngineMakesTheModulesOfTargetGeneration) {
+  InstallLanguageModuleMaker(nullptr);
+  Start(SEngineInstallationOptions().Pairs({"ES"}));
+  EXPECT_EQ(GetLanguageModuleMaker(), &MakeGenerationModule);
 }
 
 // A word that could not get readings of its own is never inflected in
