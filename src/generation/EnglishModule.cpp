@@ -161,8 +161,8 @@ CRefString HeadwordOf(const CRefString& word, uint8_t partOfSpeech, CWordAnalyse
 class CEnglishWordInflection final : public CSingleWordInflection {
  public:
   explicit CEnglishWordInflection(CEnglishModule& module) : module_(module) {}
-  void Inflect(CRefString& word, const CTransInfoHandle& reading, const CObjectRef& node,
-               const CObjectRef& agreement) override {
+  void Inflect(CRefString& word, const CTransInfoHandle& reading, const CNodeAttributes& node,
+               const CNodeAttributes& agreement) override {
     module_.InflectSingleWord(word, reading, node, agreement);
   }
 
@@ -177,18 +177,19 @@ class CEnglishWordInflection final : public CSingleWordInflection {
 void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node,
                        const CObjectRef& context, CWordAnalyserRef* analyser,
                        CWordAnalyserRef* otherAnalyser) {
-  const CRefString trailing = ReadWords(node, kGenAttrTrailingWords);
-  const CRefString leading = ReadWords(node, kGenAttrPrecedingWords);
-  WriteText(node, kGenAttrTrailingWords, CRefString());
-  WriteText(node, kGenAttrPrecedingWords, CRefString());
-  const CObjectRef agreement = NodeNumberedBy(node, context, kGenAttrAgreeWith);
-  const CTransInfoHandle reading = TargetReading(node);
+  CNodeAttributes attributes(node);
+  const CRefString trailing = attributes.Words(kGenAttrTrailingWords);
+  const CRefString leading = attributes.Words(kGenAttrPrecedingWords);
+  const int32_t agreeWith = attributes.Number(kGenAttrAgreeWith);
+  CNodeAttributes agreement =
+      agreeWith == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, agreeWith));
+  CTransInfoHandle reading = attributes.Reading();
 
   CRefString text = leading;
   text.AppendChar(' ');
   text += reading.GetEntryText();
   if (leading.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0) ||
-      ReadNumber(node, kGenAttrModal2) != 0) {
+      attributes.Number(kGenAttrModal2) != 0) {
     text.AppendChar('*');
   }
   text.AppendChar(' ');
@@ -196,6 +197,7 @@ void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node
   text = TrimBlanks(text);
 
   CRefString result;
+  bool unknownWord = false;
   if (text.ContainsChar(' ', 0, 0)) {
     ForEachWord(text, [&](const CRefString& word) {
       CRefString placed = word;
@@ -203,7 +205,7 @@ void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node
         const CRefString headword = HeadwordOf(WithoutStar(word), reading.GetCategory(),
                                                analyser, otherAnalyser);
         placed = headword;
-        inflection.Inflect(placed, reading, node, agreement);
+        inflection.Inflect(placed, reading, attributes, agreement);
         if (placed.IsEmpty()) placed = headword;
       }
       if (!result.IsEmpty()) result.AppendChar(' ');
@@ -212,15 +214,25 @@ void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node
   } else {
     const CRefString word = WithoutStar(text);
     CRefString inflected = word;
-    inflection.Inflect(inflected, reading, node, agreement);
+    inflection.Inflect(inflected, reading, attributes, agreement);
     if (inflected.IsEmpty()) {
       result = word;
-      WriteNumber(node, kGenAttrUnknownWord, kGenTrue);
+      unknownWord = true;
     } else {
       result = inflected;
     }
   }
-  WriteText(node, kGenAttrTargetWord, TrimBlanks(node.GetFirstLiveValue() + result));
+  // The words used up are cleared (words that were never there need no
+  // clearing), and the form written.
+  const CRefString prefix = node.GetFirstLiveValue();
+  const bool unknown = unknownWord;
+  attributes.Release();
+  agreement.Release();
+  reading = CTransInfoHandle();
+  if (!trailing.IsEmpty()) WriteText(node, kGenAttrTrailingWords, CRefString());
+  if (!leading.IsEmpty()) WriteText(node, kGenAttrPrecedingWords, CRefString());
+  if (unknown) WriteNumber(node, kGenAttrUnknownWord, kGenTrue);
+  WriteText(node, kGenAttrTargetWord, TrimBlanks(prefix + result));
   WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
 }
 
@@ -317,22 +329,23 @@ CRefString CEnglishModule::MakeParticiple(const CRefString& word, const CTransIn
 }
 
 void CEnglishModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
-                                       const CObjectRef& node, const CObjectRef& agreement) {
+                                       const CNodeAttributes& node,
+                                       const CNodeAttributes& agreement) {
   int32_t form = 1;
   switch (reading.GetCategory()) {
     case kPosNoun:
-      if (ReadNumber(agreement, kGenAttrNumber) == kGenNumPlural) form = 2;
-      if (ReadTrue(node, kGenAttrIsPossessive)) form += 2;
+      if (agreement.Number(kGenAttrNumber) == kGenNumPlural) form = 2;
+      if (node.IsTrue(kGenAttrIsPossessive)) form += 2;
       break;
     case kPosAdjective:
     case kPosAdverb: {
-      const int32_t comparison = ReadNumber(node, kGenAttrComparison);
+      const int32_t comparison = node.Number(kGenAttrComparison);
       if (comparison == kGenComparative) form = 2;
       if (comparison == kGenSuperlative) form = 3;
       break;
     }
     case kPosPersonalPronoun: {
-      const int32_t caseCode = ReadNumber(node, kGenAttrCase);
+      const int32_t caseCode = node.Number(kGenAttrCase);
       form = caseCode == kGenCaseNominative ? 1 : caseCode == kGenCaseReflexive ? 4 : 2;
       break;
     }
@@ -365,13 +378,16 @@ void CEnglishModule::InflectWord(const CObjectRef& node, const CObjectRef& conte
 
 void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
                                  CWordAnalyserRef*, CWordAnalyserRef*) {
-  const CTransInfoHandle reading = TargetReading(node);
+  CNodeAttributes attributes(node);
+  CTransInfoHandle reading = attributes.Reading();
   if (reading.IsNull() || reading.GetCategory() != kPosVerb) return;
 
-  CRefString before = ReadWords(node, kGenAttrPrecedingWords);
+  CRefString before = attributes.Words(kGenAttrPrecedingWords);
   if (!before.IsEmpty()) before.AppendChar(' ');
   before += node.GetFirstLiveValue();
-  const CObjectRef agreement = NodeNumberedBy(node, context, kGenAttrVerbSubject);
+  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
+  const int32_t personNumber = AgreementPersonNumber(
+      subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
 
   CVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();
@@ -384,11 +400,11 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     inflectionClass = wordClass;
   };
 
-  const int32_t voice = ReadNumber(node, kGenAttrVoice);
-  int32_t modal = ReadNumber(node, kGenAttrModal);
-  bool progressive = ReadTrue(node, kGenAttrProgressive);
-  const bool negative = ReadTrue(node, kGenAttrNegative);
-  const bool perfect = ReadTrue(node, kGenAttrPerfect);
+  const int32_t voice = attributes.Number(kGenAttrVoice);
+  int32_t modal = attributes.Number(kGenAttrModal);
+  bool progressive = attributes.IsTrue(kGenAttrProgressive);
+  const bool negative = attributes.IsTrue(kGenAttrNegative);
+  const bool perfect = attributes.IsTrue(kGenAttrPerfect);
 
   if (voice == kGenPassiveVoice || voice == kGenTruePassiveVoice) {
     group.Push(participle(30));
@@ -415,7 +431,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     group.Push(participle(30));
     becomes("have", kClassHave);
   }
-  const int32_t tenseIndex = TenseIndex(ReadNumber(node, kGenAttrTense));
+  const int32_t tenseIndex = TenseIndex(attributes.Number(kGenAttrTense));
   if (negative && tenseIndex != 29 && tenseIndex != 30 && tenseIndex != 7 && modal == 0 &&
       group.Count() == 1 && !(group.Slot(1) == "be")) {
     modal = kGenModalDo;
@@ -440,8 +456,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
       group.Push(CRefString("not"));
     }
   }
-  const int32_t personNumber = AgreementPersonNumber(agreement);
-  const int32_t moodIndex = MoodIndex(ReadNumber(node, kGenAttrMood), negative);
+  const int32_t moodIndex = MoodIndex(attributes.Number(kGenAttrMood), negative);
   if (inflectFirst) {
     group.Slot(1) = ConjugateVerb(group.Slot(1), WithClass(reading, inflectionClass), tenseIndex,
                                   moodIndex, personNumber);
@@ -456,8 +471,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   CRefString main;
   const int32_t count = group.Count();
   if (count == 1) {
-    const CReadingOp isBe(ReadingOpEntryText, kPosVerb, CTaggedValue(CRefString("be")));
-    if (node.TestOpAt(TargetReadingPath(), isBe)) {
+    if (reading.GetEntryText() == "be") {
       aux = group.Slot(1);
     } else {
       main = group.Slot(1);
@@ -469,6 +483,8 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     aux = group.Join(1, auxWords);
     main = group.Join(auxWords + 1, count);
   }
+  attributes.Release();
+  reading = CTransInfoHandle();
   WriteText(node, kGenAttrTargetWord, TrimBlanks(main));
   WriteText(node, kGenAttrAux, ContractNegation(TrimBlanks(aux)));
   WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);

@@ -22,6 +22,7 @@
 
 #include "analysis/LanguageModule.h"
 #include "base/RefString.h"
+#include "generation/GenerationModules.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectRef.h"
 
@@ -58,8 +59,9 @@ class CEnglishModule final : public CLanguageModule {
   // Inflects one word in place by the reading's part of speech: the
   // attributes come from `node`, the number from `agreement`. The word is
   // what generation left when the form does not exist (possibly empty).
-  void InflectSingleWord(CRefString& word, const CTransInfoHandle& reading, const CObjectRef& node,
-                         const CObjectRef& agreement);
+  void InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
+                         const module_nodes::CNodeAttributes& node,
+                         const module_nodes::CNodeAttributes& agreement);
 
   // "do not" and its like as their contractions; any other text unchanged.
   static CRefString ContractNegation(const CRefString& text);
@@ -74,8 +76,9 @@ class CEnglishModule final : public CLanguageModule {
 // attributes), the node (its attributes) and the agreement node.
 class CSingleWordInflection {
  public:
-  virtual void Inflect(CRefString& word, const CTransInfoHandle& reading, const CObjectRef& node,
-                       const CObjectRef& agreement) = 0;
+  virtual void Inflect(CRefString& word, const CTransInfoHandle& reading,
+                       const module_nodes::CNodeAttributes& node,
+                       const module_nodes::CNodeAttributes& agreement) = 0;
 
  protected:
   ~CSingleWordInflection() = default;

@@ -39,9 +39,7 @@ CObjectPath MakeTargetPath() {
 
 bool IsWordNode(const CObjectRef& node) { return node.GetNodeType() == kNodeKindWord; }
 
-bool IsNumberNode(const CObjectRef& node) {
-  return node.Format().StartsWith(CRefString("Number"), 0);
-}
+bool IsNumberNode(const CObjectRef& node) { return node.GetClassId() == kClassIdNumber; }
 
 const CObjectPath& TargetReadingPath() {
   // Built once and only read: every module call uses the same address.
@@ -49,24 +47,36 @@ const CObjectPath& TargetReadingPath() {
   return path;
 }
 
-CTransInfoHandle TargetReading(const CObjectRef& node) {
-  return node.GetInfoHandleAt(TargetReadingPath());
+CNodeAttributes::CNodeAttributes(const CObjectRef& node) : node_(node) {
+  if (node.GetClassId() != kClassIdWord) return;
+  word_ = true;
+  reading_ = node.GetInfoHandleAt(TargetReadingPath());
+  slots_ = reading_.GetSlotTable();
 }
 
-int32_t ReadNumber(const CObjectRef& node, int32_t attribute) {
-  return node.GetSlotValueAt(TargetReadingPath(), attribute).GetNumber();
+CTaggedValue CNodeAttributes::Value(int32_t attribute) const {
+  return word_ ? slots_.GetSlot(attribute) : node_.GetSlotValueAt(TargetReadingPath(), attribute);
 }
 
-bool ReadTrue(const CObjectRef& node, int32_t attribute) {
-  return ReadNumber(node, attribute) == kGenTrue;
+void CNodeAttributes::Release() {
+  node_.Release();
+  reading_ = CTransInfoHandle();
+  slots_.Release();
+  word_ = false;
 }
 
-CRefString ReadWords(const CObjectRef& node, int32_t attribute) {
-  const CTaggedValue value = node.GetSlotValueAt(TargetReadingPath(), attribute);
+int32_t CNodeAttributes::Number(int32_t attribute) const { return Value(attribute).GetNumber(); }
+
+CRefString CNodeAttributes::Words(int32_t attribute) const {
+  const CTaggedValue value = Value(attribute);
   if (value.GetType() != CTaggedValue::kTypeText) return CRefString();
   CRefString text = value.GetText();
   if (text == "0") text.Empty();
   return text;
+}
+
+int32_t ReadNumber(const CObjectRef& node, int32_t attribute) {
+  return node.GetSlotValueAt(TargetReadingPath(), attribute).GetNumber();
 }
 
 void WriteText(const CObjectRef& node, int32_t attribute, const CRefString& text) {
@@ -77,19 +87,18 @@ void WriteNumber(const CObjectRef& node, int32_t attribute, int32_t value) {
   node.SetSlotValueAt(TargetReadingPath(), attribute, CTaggedValue(value));
 }
 
-CObjectRef NodeNumberedBy(const CObjectRef& node, const CObjectRef& context, int32_t attribute) {
-  const int32_t number = ReadNumber(node, attribute);
+CObjectRef NodeNumbered(const CObjectRef& node, const CObjectRef& context, int32_t number) {
   if (number == 0) return node;
   if (number < 0) return CObjectRef();
   return context.GetTopNode(static_cast<uint32_t>(number));
 }
 
-int32_t AgreementPersonNumber(const CObjectRef& agreement) {
-  const int32_t person = ReadNumber(agreement, kGenAttrPerson);
+int32_t AgreementPersonNumber(const CNodeAttributes& agreement) {
+  const int32_t person = agreement.Number(kGenAttrPerson);
   int32_t personNumber = 3;
   if (person == kGenFirstPerson) personNumber = 1;
   if (person == kGenSecondPerson) personNumber = 2;
-  if (ReadNumber(agreement, kGenAttrNumber) == kGenNumPlural) personNumber += 3;
+  if (agreement.Number(kGenAttrNumber) == kGenNumPlural) personNumber += 3;
   return personNumber;
 }
 

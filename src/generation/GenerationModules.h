@@ -18,6 +18,8 @@
 
 #include "analysis/LanguageModule.h"
 #include "base/RefString.h"
+#include "model/grammar/SlotTable.h"
+#include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
 #include "model/tree/ObjectRef.h"
@@ -133,27 +135,50 @@ namespace module_nodes {
 
 // A word node (numbers are word nodes too).
 bool IsWordNode(const CObjectRef& node);
-// A number node, by its description ("Number(...)").
+// A number node (its class).
 bool IsNumberNode(const CObjectRef& node);
 // The address of the node's target reading.
 const CObjectPath& TargetReadingPath();
-// The target reading itself (an empty handle for an empty node).
-CTransInfoHandle TargetReading(const CObjectRef& node);
+
+// The attributes of a node's target reading, read once (later writes to
+// the node do not change them). An empty node has every attribute 0 and an
+// empty reading. A copy shares what it read.
+class CNodeAttributes {
+ public:
+  CNodeAttributes() = default;
+  explicit CNodeAttributes(const CObjectRef& node);
+
+  const CTransInfoHandle& Reading() const { return reading_; }
+  int32_t Number(int32_t attribute) const;
+  bool IsTrue(int32_t attribute) const { return Number(attribute) == kGenTrue; }
+  // A text attribute; "0" counts as empty.
+  CRefString Words(int32_t attribute) const;
+  // Lets go of what was read. Writing to a node whose reading a snapshot
+  // still shares would copy the whole reading first: release before
+  // writing.
+  void Release();
+
+ private:
+  CTaggedValue Value(int32_t attribute) const;
+
+  CObjectRef node_;
+  CTransInfoHandle reading_;
+  CSlotTable slots_;
+  // A word node's slots are those of its reading; other nodes are asked.
+  bool word_ = false;
+};
+
+// One attribute of the node's target reading, asked of the node.
 int32_t ReadNumber(const CObjectRef& node, int32_t attribute);
-bool ReadTrue(const CObjectRef& node, int32_t attribute);
-// A text attribute; the text "0" the rules write for "nothing" counts as
-// empty.
-CRefString ReadWords(const CObjectRef& node, int32_t attribute);
 void WriteText(const CObjectRef& node, int32_t attribute, const CRefString& text);
 void WriteNumber(const CObjectRef& node, int32_t attribute, int32_t value);
-// The sentence node numbered by the attribute (through the context), or
-// the node itself when the number is 0. A number that names no node (also
-// a negative one) gives an empty node: its attributes read as 0 and
-// nothing can be written to it.
-CObjectRef NodeNumberedBy(const CObjectRef& node, const CObjectRef& context, int32_t attribute);
+// The sentence node of the number (through the context), or the node
+// itself for 0. A number that names no node (also a negative one) gives an
+// empty node: its attributes read as 0 and nothing can be written to it.
+CObjectRef NodeNumbered(const CObjectRef& node, const CObjectRef& context, int32_t number);
 // Person-number 1 to 6 of an agreement node: 1 first, 2 second, 3 any
 // other person, plus 3 for the plural.
-int32_t AgreementPersonNumber(const CObjectRef& agreement);
+int32_t AgreementPersonNumber(const CNodeAttributes& agreement);
 
 // --- Texts -------------------------------------------------------------------------------
 

@@ -180,8 +180,8 @@ class CGermanVerbGroup {
 class CGermanWordInflection final : public CSingleWordInflection {
  public:
   explicit CGermanWordInflection(CGermanModule& module) : module_(module) {}
-  void Inflect(CRefString& word, const CTransInfoHandle& reading, const CObjectRef& node,
-               const CObjectRef& agreement) override {
+  void Inflect(CRefString& word, const CTransInfoHandle& reading, const CNodeAttributes& node,
+               const CNodeAttributes& agreement) override {
     module_.InflectSingleWord(word, reading, node, agreement);
   }
 
@@ -280,14 +280,15 @@ CRefString CGermanModule::MakeParticiple(const CRefString& word, const CTransInf
 }
 
 void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
-                                      const CObjectRef& node, const CObjectRef& agreement) {
-  const int32_t c = CaseNumber(ReadNumber(node, kGenAttrCase));
-  const int32_t genderCode = ReadNumber(agreement, kGenAttrGender);
+                                      const CNodeAttributes& node,
+                                      const CNodeAttributes& agreement) {
+  const int32_t c = CaseNumber(node.Number(kGenAttrCase));
+  const int32_t genderCode = agreement.Number(kGenAttrGender);
   const int32_t gender = genderCode == kGenGenMasculine ? 1 : genderCode == kGenGenFeminine ? 2 : 3;
-  const bool plural = ReadNumber(agreement, kGenAttrNumber) == kGenNumPlural;
-  const int32_t comparison = ReadNumber(node, kGenAttrComparison);
+  const bool plural = agreement.Number(kGenAttrNumber) == kGenNumPlural;
+  const int32_t comparison = node.Number(kGenAttrComparison);
   const int32_t degree = comparison == kGenComparative ? 1 : comparison == kGenSuperlative ? 2 : 0;
-  const int32_t strength = ReadNumber(node, kGenAttrStrength);
+  const int32_t strength = node.Number(kGenAttrStrength);
   int32_t group = 0;
   int32_t form = 0;
   switch (reading.GetCategory()) {
@@ -347,26 +348,29 @@ void CGermanModule::InflectWord(const CObjectRef& node, const CObjectRef& contex
 
 void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
                                 CWordAnalyserRef*, CWordAnalyserRef*) {
-  const CTransInfoHandle reading = TargetReading(node);
+  CNodeAttributes attributes(node);
+  CTransInfoHandle reading = attributes.Reading();
   if (reading.IsNull() || reading.GetCategory() != kPosVerb) return;
 
-  CRefString before = ReadWords(node, kGenAttrPrecedingWords);
+  CRefString before = attributes.Words(kGenAttrPrecedingWords);
   if (!before.IsEmpty()) before.AppendChar(' ');
   before += node.GetFirstLiveValue();
-  const CObjectRef agreement = NodeNumberedBy(node, context, kGenAttrVerbSubject);
-  const int32_t personNumber = AgreementPersonNumber(agreement);
+  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
+  const int32_t personNumber = AgreementPersonNumber(
+      subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
 
   static const uint32_t kSeparable = FindAttributeMask(CRefString("Separable"), kPosVerb);
   static const uint32_t kSecondAux = FindAttributeMask(CRefString("SecondAux"), kPosVerb);
   CGermanVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();
   bool separable = reading.GetAttributes().HasAny(kSeparable);
-  const bool passive = ReadNumber(node, kGenAttrVoice) == kGenPassiveVoice;
-  int32_t modal = ReadNumber(node, kGenAttrModal);
-  const bool negative = ReadTrue(node, kGenAttrNegative);
-  bool perfect = ReadTrue(node, kGenAttrPerfect);
-  int32_t mood = ReadNumber(node, kGenAttrMood);
-  int32_t tenseIndex = TenseIndex(ReadNumber(node, kGenAttrTense));
+  const bool passive = attributes.Number(kGenAttrVoice) == kGenPassiveVoice;
+  int32_t modal = attributes.Number(kGenAttrModal);
+  const bool negative = attributes.IsTrue(kGenAttrNegative);
+  bool perfect = attributes.IsTrue(kGenAttrPerfect);
+  int32_t mood = attributes.Number(kGenAttrMood);
+  int32_t tenseIndex = TenseIndex(attributes.Number(kGenAttrTense));
+  const int32_t verbOrder = attributes.Number(kGenAttrVerbOrder);
   bool zu = false;
   const auto becomes = [&](const CRefString& word, uint8_t wordClass) {
     group.Slot(1) = word;
@@ -439,7 +443,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     if (verb.FindChar(' ', blank, 0, 0)) {
       const CRefString stem = verb.Left(blank);
       const CRefString particle = verb.Mid(blank + 1u, verb.GetLength() - blank - 1u);
-      if (ReadNumber(node, kGenAttrVerbOrder) == kGenVerbLast) {
+      if (verbOrder == kGenVerbLast) {
         group.Slot(1) = particle + stem;
       } else {
         group.Slot(1) = stem;
@@ -461,13 +465,18 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   finitePart = TrimBlanks(finitePart);
   rest = TrimBlanks(rest);
   if (!finitePart.IsEmpty() && rest.IsEmpty() && tenseIndex == 7 &&
-      ReadTrue(node, kGenAttrCapitalized)) {
+      attributes.IsTrue(kGenAttrCapitalized)) {
     finitePart.CapitalizeFirst();
   }
 
+  // Writing to the node while its reading is still shared here would copy
+  // the reading first.
+  attributes.Release();
+  reading = CTransInfoHandle();
+  finite = CTransInfoHandle();
   WriteText(node, kGenAttrTargetWord, CRefString());
   WriteText(node, kGenAttrAux3, rest);
-  switch (ReadNumber(node, kGenAttrVerbOrder)) {
+  switch (verbOrder) {
     case kGenVerbFirst: WriteText(node, kGenAttrAux2, finitePart); break;
     case kGenVerbLast: {
       CRefString last = rest;

@@ -21,6 +21,7 @@
 
 #include "analysis/LanguageModule.h"
 #include "base/RefString.h"
+#include "generation/GenerationModules.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectRef.h"
 
@@ -64,8 +65,9 @@ class CGermanModule final : public CLanguageModule {
                             int32_t tenseIndex);
   // Declines one word in place: case, comparison and strength from `node`,
   // gender and number from `agreement`.
-  void InflectSingleWord(CRefString& word, const CTransInfoHandle& reading, const CObjectRef& node,
-                         const CObjectRef& agreement);
+  void InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
+                         const module_nodes::CNodeAttributes& node,
+                         const module_nodes::CNodeAttributes& agreement);
 
   static CRefString GetModalLemma(int32_t code);
   static uint8_t GetModalClass(int32_t code);
