@@ -254,13 +254,19 @@ CRefString CGermanModule::GetFormColumnLabel(uint8_t partOfSpeech, uint8_t flag,
 
 CRefString CGermanModule::ConjugateVerb(const CRefString& word, const CTransInfoHandle& reading,
                                         int32_t tenseIndex, int32_t moodIndex,
-                                        int32_t personNumber) {
+                                        int32_t personNumber, bool* exists) {
+  if (exists != nullptr) *exists = true;
   if (reading.IsNull()) return CRefString();
+  // A word of no inflection class is not inflected; for a word of a class,
+  // a form its tables lack does not exist.
+  const uint8_t inflectionClass = reading.GetMark();
+  const bool inflected = inflectionClass != 0 && inflectionClass != 255;
   const SVerbForm verbForm = VerbFormOf(tenseIndex, moodIndex, personNumber);
-  if (verbForm.form < 1 || verbForm.form > kLastFormNumber) return word;
   CRefString form = word;
   CRefString prefix;
-  if (!GenerateWordForm(GetInflector(), form, reading, verbForm.group, verbForm.form, prefix)) {
+  if (verbForm.form < 1 || verbForm.form > kLastFormNumber ||
+      !GenerateWordForm(GetInflector(), form, reading, verbForm.group, verbForm.form, prefix)) {
+    if (exists != nullptr && inflected) *exists = false;
     return word;
   }
   if (prefix.IsEmpty()) return form;
@@ -434,7 +440,9 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     }
   }
   const int32_t moodIndex = mood == kGenMoodImperative && negative ? 4 : MoodIndex(mood);
-  group.Slot(1) = ConjugateVerb(group.Slot(1), finite, tenseIndex, moodIndex, personNumber);
+  bool formExists = true;
+  group.Slot(1) =
+      ConjugateVerb(group.Slot(1), finite, tenseIndex, moodIndex, personNumber, &formExists);
   group.Last() = before + group.Last();
 
   if (separable && group.Count() == 1) {
@@ -474,6 +482,9 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   attributes.Release();
   reading = CTransInfoHandle();
   finite = CTransInfoHandle();
+  // The words stay as they are, and the node says the form does not exist
+  // (an imperative of the first person).
+  if (!formExists) WriteNumber(node, kGenAttrUnknownWord, kGenTrue);
   WriteText(node, kGenAttrTargetWord, CRefString());
   WriteText(node, kGenAttrAux3, rest);
   switch (verbOrder) {

@@ -56,9 +56,11 @@ class CGermanModule final : public CLanguageModule {
   // indicative, 2 subjunctive, 3 imperative, 4 negative imperative) and
   // person-number (0 counts as 3, except for the imperative, where it is
   // no form); a separable particle follows after a blank. A form the tables
-  // lack leaves the word.
+  // lack leaves the word, and `exists` (when given) says so for a word of
+  // an inflection class.
   CRefString ConjugateVerb(const CRefString& word, const CTransInfoHandle& reading,
-                           int32_t tenseIndex, int32_t moodIndex, int32_t personNumber);
+                           int32_t tenseIndex, int32_t moodIndex, int32_t personNumber,
+                           bool* exists = nullptr);
   // The past participle (or, for index 29, the present participle) with
   // its separable prefix in front.
   CRefString MakeParticiple(const CRefString& word, const CTransInfoHandle& reading,

@@ -152,6 +152,24 @@ TEST_F(GermanModuleTest, ZuGoesBetweenParticleAndStemOfASeparableVerb) {
   EXPECT_EQ(GetText(InflectVerbCase(c, "+Separable"), kGenAttrAux3), "einzukaufen");
 }
 
+// The tables have no imperative of the first person singular: the verb
+// group keeps its word and says the form does not exist.
+TEST_F(GermanModuleTest, AMissingFiniteFormMarksTheNodeUnknown) {
+  const SGermanVerbCase missing{"imperative, first person", "kaufen", kWeak, 0,
+                                {kPresent, kFirst, {kGenAttrMood, kGenMoodImperative}}, "", "",
+                                ""};
+  const CObjectRef node = InflectVerbCase(missing);
+  EXPECT_EQ(GetText(node, kGenAttrAux), "kaufen");
+  EXPECT_EQ(GetNumber(node, kGenAttrUnknownWord), kGenTrue);
+  const SGermanVerbCase second{"imperative, second person plural", "kaufen", kWeak, 0,
+                               {kPresent, {kGenAttrPerson, kGenSecondPerson}, kPlural,
+                                {kGenAttrMood, kGenMoodImperative}},
+                               "", "", ""};
+  const CObjectRef shown = InflectVerbCase(second);
+  EXPECT_EQ(GetText(shown, kGenAttrAux), "kauft");
+  EXPECT_EQ(GetNumber(shown, kGenAttrUnknownWord), 0);
+}
+
 TEST_F(GermanModuleTest, ANominalisedInfinitiveTakesACapital) {
   const SGermanVerbCase c{"capital", "kaufen", kWeak, 0,
                           {kInfinitive, {kGenAttrCapitalized, kGenTrue}}, "", "", ""};
@@ -165,7 +183,10 @@ TEST_F(GermanModuleTest, AnImperativeOfPersonNumberZeroIsNoFormAndKeepsTheWord) 
     path.side = kPathSideTarget;
     return path;
   }());
-  EXPECT_EQ(Utf8(Module().ConjugateVerb(CRefString("kaufen"), reading, 1, 3, 0)), "kaufen");
+  bool exists = true;
+  EXPECT_EQ(Utf8(Module().ConjugateVerb(CRefString("kaufen"), reading, 1, 3, 0, &exists)),
+            "kaufen");
+  EXPECT_FALSE(exists);
   // Person-number 0 of any other mood is the third person.
   EXPECT_EQ(Utf8(Module().ConjugateVerb(CRefString("kaufen"), reading, 1, 1, 0)), "kauft");
 }
