@@ -63,6 +63,8 @@ bool CLanguageModule::RecogniseWord(CLangString& word, CWordHandle& readings) {
 
 void InstallLanguageModuleMaker(LanguageModuleMaker maker) { gMaker = maker; }
 
+LanguageModuleMaker GetLanguageModuleMaker() { return gMaker; }
+
 CLanguageModule* MakeBaseLanguageModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                                         int32_t language) {
   if (!IsModuleLanguage(language)) return nullptr;

@@ -118,6 +118,8 @@ using LanguageModuleMaker = CLanguageModule* (*)(CDictionaryTable* host,
 // Installs the maker the holders use from now on; null goes back to the
 // base module.
 void InstallLanguageModuleMaker(LanguageModuleMaker maker);
+// The maker installed; null while the holders use the base module.
+LanguageModuleMaker GetLanguageModuleMaker();
 // The base module of one of the six languages; null for any other code or
 // when memory runs out.
 CLanguageModule* MakeBaseLanguageModule(CDictionaryTable* host, CLanguageTableProvider* provider,

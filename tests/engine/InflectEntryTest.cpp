@@ -10,6 +10,7 @@
 
 #include "WordOperationsFixture.h"
 #include "analysis/LanguageModule.h"
+#include "generation/GenerationModules.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/ObjectPath.h"
@@ -83,9 +84,10 @@ class InflectEntryTest : public CWordOperationsFixture {
     CWordOperationsFixture::TearDown();
   }
 
-  // English-Spanish with the test's module (or the base module).
+  // English-Spanish with the test's module (or the base module, which
+  // generates nothing).
   int32_t StartWith(bool writingModule) {
-    if (writingModule) InstallLanguageModuleMaker(MakeWritingModule);
+    InstallLanguageModuleMaker(writingModule ? MakeWritingModule : MakeBaseLanguageModule);
     Start(SEngineInstallationOptions().Pairs({"ES"}));
     return OpenIn(kEnglish, kSpanish);
   }
@@ -102,10 +104,10 @@ class InflectEntryTest : public CWordOperationsFixture {
 TEST_F(InflectEntryTest, AVerbAnswersTheTextsOfItsVerbGroupSlots) {
   const int32_t session = StartWith(true);
   const CTransWord entry = Entry(session, "go");
-  gScript.writes = {{CObjectPath(), 20, CTaggedValue()},
-                    {CObjectPath(), 21, CTaggedValue(7)},
-                    {CObjectPath(), kSlotTargetWord, CTaggedValue(CRefString("have"))},
-                    {CObjectPath(), 22, CTaggedValue(CRefString("gone"))}};
+  gScript.writes = {{TargetSide(), 20, CTaggedValue()},
+                    {TargetSide(), 21, CTaggedValue(7)},
+                    {TargetSide(), kSlotTargetWord, CTaggedValue(CRefString("have"))},
+                    {TargetSide(), 22, CTaggedValue(CRefString("gone"))}};
   EXPECT_EQ(W(engine_->InflectEntry(session, entry)), "have gone");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
   // The source module inflects, with the target analyser beside it.
@@ -133,11 +135,11 @@ TEST_F(InflectEntryTest, ANounAnswersTheNodesSurfaceText) {
 TEST_F(InflectEntryTest, AFormTheModuleMarksAsMissingIsEmptyWithoutStatus) {
   const int32_t session = StartWith(true);
   gScript.writes = {{TargetSide(), kSlotTargetWord, CTaggedValue(CRefString("casas"))},
-                    {CObjectPath(), 60, CTaggedValue(kTrue)}};
+                    {TargetSide(), 60, CTaggedValue(kTrue)}};
   EXPECT_EQ(W(engine_->InflectEntry(session, Entry(session, "house"))), "");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
-  gScript.writes = {{CObjectPath(), kSlotTargetWord, CTaggedValue(CRefString("gone"))},
-                    {CObjectPath(), 60, CTaggedValue(CRefString("1008"))}};
+  gScript.writes = {{TargetSide(), kSlotTargetWord, CTaggedValue(CRefString("gone"))},
+                    {TargetSide(), 60, CTaggedValue(CRefString("1008"))}};
   EXPECT_EQ(W(engine_->InflectEntry(session, Entry(session, "go"))), "");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
 }
@@ -153,6 +155,14 @@ TEST_F(InflectEntryTest, TheBaseModuleAnswersEmptyWithStatus11) {
     EXPECT_EQ(W(engine_->InflectEntry(session, entry)), "") << token;
     EXPECT_EQ(engine_->TakeSessionStatus(session), 11) << token;
   }
+}
+
+// Started without a maker in place, the engine's analysers get the modules
+// of target generation (the tests above show a maker in place is kept).
+TEST_F(InflectEntryTest, TheEngineMakesTheModulesOfTargetGeneration) {
+  InstallLanguageModuleMaker(nullptr);
+  Start(SEngineInstallationOptions().Pairs({"ES"}));
+  EXPECT_EQ(GetLanguageModuleMaker(), &MakeGenerationModule);
 }
 
 // A word that could not get readings of its own is never inflected in
@@ -198,15 +208,17 @@ TEST_F(InflectEntryTest, ACompoundEntryIsAnalysedAfreshAndKeepsItsAttributeSlots
 
   EXPECT_EQ(W(engine_->InflectEntry(session, entry)), "casas");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
+  // The module sees the entry's own reading on the side it inflects.
   const CTransWord& seen = gScript.seen;
   ASSERT_GE(seen.GetCount(), 1u);
   EXPECT_FALSE(seen.GetAlternative(0).IsCompound());
-  EXPECT_EQ(Text(seen.GetInfoHandle(whole).GetEntryText()), "house");
+  EXPECT_EQ(Text(seen.GetInfoHandle(TargetSide()).GetEntryText()), "house");
   for (const auto& [slot, value] : attributes) {
-    EXPECT_TRUE(seen.GetSlotValue(whole, slot).Equals(value)) << slot;
+    EXPECT_TRUE(seen.GetSlotValue(TargetSide(), slot).Equals(value)) << slot;
   }
   for (int32_t slot = 2; slot <= 66; ++slot) {
-    EXPECT_TRUE(seen.GetSlotValue(whole, slot).Equals(entry.GetSlotValue(whole, slot))) << slot;
+    EXPECT_TRUE(seen.GetSlotValue(TargetSide(), slot).Equals(entry.GetSlotValue(whole, slot)))
+        << slot;
   }
 }
 

@@ -223,15 +223,23 @@ TEST_F(WordAnalysisOperationsTest, BadSessionAnswersEmptyAndSetsNoStatus) {
 
 // ---- Inflection of an entry --------------------------------------------------------
 
-// The installed languages' modules generate no surface forms: the request
-// says it could not inflect rather than answer the uninflected text.
-TEST_F(WordAnalysisOperationsTest, EntryThatCannotBeInflectedGivesEmptyTextAndStatus11) {
+// The entry's own language's module inflects it: the answer is a form of
+// the entry, never its translation, in the number the caller asks for.
+// The rule-language number of `Number` and of its value `NUM_Plural`.
+constexpr int32_t kAttributeNumber = 3;
+constexpr int32_t kValuePlural = 1016;
+
+TEST_F(WordAnalysisOperationsTest, AnEntryIsInflectedByTheModuleOfItsLanguage) {
   StartEnglishSpanish();
   const int32_t session = OpenIn(kEnglish, kSpanish);
   const CTransWordArray readings = engine_->AnalyseToken(session, Wide("country"));
   ASSERT_EQ(readings.GetCount(), 1u);
-  EXPECT_EQ(W(engine_->InflectEntry(session, readings.GetAt(0))), "");
-  EXPECT_EQ(engine_->TakeSessionStatus(session), 11);
+  EXPECT_EQ(W(engine_->InflectEntry(session, readings.GetAt(0))), "country");
+  EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
+  CTransWord plural = readings.GetAt(0);
+  plural.SetSlotValue(CObjectPath(), kAttributeNumber, CTaggedValue(kValuePlural));
+  EXPECT_EQ(W(engine_->InflectEntry(session, plural)), "countries");
+  EXPECT_EQ(engine_->TakeSessionStatus(session), 0);
 }
 
 // ---- Part-of-speech names -----------------------------------------------------------

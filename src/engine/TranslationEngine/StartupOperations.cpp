@@ -14,6 +14,7 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/configuration/EngineConfiguration.h"
+#include "generation/GenerationModules.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ bool CTranslationEngine::ParseCommandLine() {
 
 bool CTranslationEngine::LoadConfiguration() {
   if (commandLine_ != nullptr) commandLine_->SetValue(kEngineLocalized, CRefString());
+  // The word analysers the configuration makes get the modules of target
+  // generation, unless a maker of modules is already in place.
+  if (GetLanguageModuleMaker() == nullptr) InstallGenerationModules();
   configuration_.reset(new (std::nothrow) CEngineConfiguration(commandLine_.get()));
   if (configuration_ == nullptr) return false;
   if (configuration_->TakeStatus() != 0) return false;

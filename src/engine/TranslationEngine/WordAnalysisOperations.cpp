@@ -12,8 +12,10 @@
 // analysis produced is still returned.
 //
 // Inflecting an entry runs the source language's module over a word node
-// made of the entry: the module writes the inflected form into the node's
-// attribute slots, the answer is read back from them. A module that
+// made of the entry with its sides exchanged (a module inflects a node's
+// target reading, and the entry's own reading is its source side): the
+// module writes the inflected form into the target reading's attribute
+// slots, the answer is read back from them. A module that
 // generates no surface forms makes the analyser fail (status 11 here) and
 // the answer empty, so the caller is never handed the node's untouched
 // dictionary text as an inflected form. The entry itself is never changed:
@@ -85,10 +87,21 @@ void TakeAnalysisFailure(const CWordAnalyserAdaptor& analyser, CEngineSession& r
   if (TakeFailure(analyser)) record.status = kSessionStatusAnalyserFailed;
 }
 
+// Where the entry's own reading lies in the node lent to the module (its
+// sides exchanged): the target side.
+const CObjectPath& EntryReadingPath() {
+  static const CObjectPath path = [] {
+    CObjectPath target;
+    target.side = kPathSideTarget;
+    return target;
+  }();
+  return path;
+}
+
 // The inflected verb group of a verb node: each of its slots that holds a
 // text, after one blank; blanks trimmed at both ends.
 CRefString VerbGroupText(const CObjectRef& node) {
-  const CObjectPath here;
+  const CObjectPath& here = EntryReadingPath();
   CRefString text;
   for (const int32_t slot : kVerbGroupSlots) {
     const CTaggedValue value = node.GetSlotValueAt(here, slot);
@@ -142,7 +155,7 @@ CRefString InflectNode(const CObjectRef& node, bool verb, CWordAnalyserAdaptor& 
   }
   failed = TakeFailure(source);
   if (failed) return CRefString();
-  if (node.GetSlotValueAt(CObjectPath(), kSlotNoReading).GetNumber() == kValueTrue) {
+  if (node.GetSlotValueAt(EntryReadingPath(), kSlotNoReading).GetNumber() == kValueTrue) {
     return CRefString();
   }
   return verb ? VerbGroupText(node) : node.GetText();
@@ -205,6 +218,10 @@ CWideString CTranslationEngine::InflectEntry(int32_t session, const CTransWord& 
   // A word left sharing some of its readings (memory ran out) is not lent
   // to the module: its writes would reach the cache.
   const bool expanded = inflected.word.GetStatus() == 0;
+  // A module inflects the target reading of a node (the output side of a
+  // translated sentence), while an entry's own reading is its source side:
+  // the module gets the entry with its sides exchanged.
+  if (expanded) inflected.word.SwapSides();
   const CObjectRef node = expanded ? MakeWordNode(inflected.word) : CObjectRef();
   bool inflectionFailed = node.IsEmpty();
   CRefString text;

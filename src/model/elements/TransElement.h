@@ -29,6 +29,7 @@
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/TruthValues.h"
 #include "model/tree/ObjectPath.h"
 
 class CParseArchive;
@@ -58,7 +59,7 @@ enum : int32_t {
 };
 
 // Slots of a target reading that the pairing fills (attribute ids of the
-// rule language), and the rule language's truth values.
+// rule language).
 enum : int32_t {
   kSlotTargetWord = 1,
   kSlotMorphologyDone = 9,
@@ -66,8 +67,6 @@ enum : int32_t {
   kSlotHeadMarked = 52,
   kSlotVerbReflexive = 56,
   kSlotLeadingWords = 57,
-  kValueTrue = 1008,
-  kValueFalse = 1009,
 };
 
 class CTransElement {

@@ -1,0 +1,491 @@
+#include "generation/EnglishModule.h"
+
+#include <array>
+
+#include "generation/GenerationModules.h"
+#include "model/elements/TransWord.h"
+#include "model/elements/WordAnalyserRef.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
+#include "model/tree/ParseNode.h"
+#include "morphology/Inflector.h"
+
+using namespace module_nodes;
+
+namespace {
+
+// English inflection classes of the auxiliaries the verb group builds.
+constexpr uint8_t kClassWant = 1;
+constexpr uint8_t kClassDo = 17;
+constexpr uint8_t kClassBe = 32;
+constexpr uint8_t kClassGo = 41;
+constexpr uint8_t kClassHave = 43;
+
+struct SEnglishModal {
+  int32_t code;
+  const char* lemma;
+  uint8_t inflectionClass;
+};
+
+constexpr SEnglishModal kModals[] = {
+    {kGenModalBe, "be", kClassBe},         {kGenModalHave, "have", kClassHave},
+    {kGenModalWill, "will", 255},          {kGenModalWould, "would", 255},
+    {kGenModalShould, "should", 255},      {kGenModalMight, "might", 30},
+    {kGenModalMay, "may", 255},            {kGenModalCan, "can", 255},
+    {kGenModalCould, "could", 156},        {kGenModalDo, "do", kClassDo},
+    {kGenModalMust, "must", 255},          {kGenModalUsedTo, "used to", 15},
+    {kGenModalTo, "to", 255},              {kGenModalWollen, "want to", kClassWant},
+    {kGenModalGoingTo, "going", 255},
+};
+
+// Present forms of "be" by person-number.
+constexpr const char* kBePresent[] = {"", "am", "are", "is", "are", "are", "are"};
+
+struct SContraction {
+  const char* full;
+  const char* contracted;
+};
+constexpr SContraction kContractions[] = {
+    {"do not", "don't"}, {"will not", "won't"}, {"does not", "doesn't"}, {"did not", "didn't"}};
+
+int32_t TenseIndex(int32_t tense) {
+  switch (tense) {
+    case kGenTnsInfinitive: return 7;
+    case kGenTnsPastTense: return 2;
+    case kGenTnsPreterite: return 3;
+    case kGenTnsImperfect: return 4;
+    case kGenTnsFuture: return 5;
+    case kGenTnsConditional: return 6;
+    case kGenTnsGerund: return 29;
+    case kGenTnsPastParticiple: return 30;
+    default: return 1;
+  }
+}
+
+int32_t MoodIndex(int32_t mood, bool negative) {
+  switch (mood) {
+    case kGenMoodImperative: return negative ? 4 : 3;
+    case kGenMoodIndicative: return 1;
+    case kGenMoodSubjunctive: return 2;
+    default: return 0;
+  }
+}
+
+// The words of a verb group, slot 1 first. Push refuses a word at the
+// capacity rather than write past it.
+class CVerbGroup {
+ public:
+  explicit CVerbGroup(const CRefString& first) { slots_[0] = first; }
+
+  int32_t Count() const { return count_; }
+  CRefString& Slot(int32_t n) { return slots_[static_cast<size_t>(n - 1)]; }
+  CRefString& Last() { return slots_[static_cast<size_t>(count_ - 1)]; }
+
+  // Shifts slots 2 and later one place right and puts the word in slot 2.
+  bool Push(const CRefString& word) {
+    if (count_ >= kEnglishVerbGroupCapacity) return false;
+    for (int32_t i = count_; i > 1; --i) {
+      slots_[static_cast<size_t>(i)] = slots_[static_cast<size_t>(i - 1)];
+    }
+    slots_[1] = word;
+    ++count_;
+    return true;
+  }
+
+  // Slots first..last joined with single blanks.
+  CRefString Join(int32_t first, int32_t last) const {
+    CRefString text;
+    for (int32_t n = first; n <= last && n <= count_; ++n) {
+      const CRefString& word = slots_[static_cast<size_t>(n - 1)];
+      if (word.IsEmpty()) continue;
+      if (!text.IsEmpty()) text.AppendChar(' ');
+      text += word;
+    }
+    return text;
+  }
+
+ private:
+  std::array<CRefString, kEnglishVerbGroupCapacity> slots_;
+  int32_t count_ = 1;
+};
+
+// The words of a text, split at blanks (empty pieces dropped).
+template <typename Visit>
+void ForEachWord(const CRefString& text, Visit visit) {
+  const uint32_t length = text.GetLength();
+  uint32_t start = 0;
+  while (start < length) {
+    while (start < length && text.GetAt(start) == ' ') ++start;
+    uint32_t end = start;
+    while (end < length && text.GetAt(end) != ' ') ++end;
+    if (end > start) visit(text.Mid(start, end - start));
+    start = end;
+  }
+}
+
+bool EndsWithStar(const CRefString& word) {
+  return !word.IsEmpty() && word.GetAt(word.GetLength() - 1) == '*';
+}
+
+CRefString WithoutStar(const CRefString& word) {
+  return EndsWithStar(word) ? word.Left(word.GetLength() - 1) : word;
+}
+
+// The head word's own headword: the word analysed, narrowed to the node's
+// part of speech (or the first of Adj., Noun, Art. and Verb that fits) and
+// chosen twice against the other language.
+CRefString HeadwordOf(const CRefString& word, uint8_t partOfSpeech, CWordAnalyserRef* analyser,
+                      CWordAnalyserRef* otherAnalyser) {
+  if (analyser == nullptr || analyser->IsNull()) return word;
+  CTransWord analysed = analyser->AnalyseWord(word);
+  const CObjectPath whole;
+  const CReadingOp ofNodeCategory(ReadingOpCategory, partOfSpeech, CTaggedValue());
+  if (analysed.TestOpEx(whole, ofNodeCategory)) {
+    analysed.ApplyCompoundOp(whole, ofNodeCategory);
+  } else {
+    for (const uint8_t category : {kPosAdjective, kPosNoun, kPosArticle, kPosVerb}) {
+      analysed.ApplyCompoundOp(whole, CReadingOp(ReadingOpCategory, category, CTaggedValue()));
+    }
+  }
+  const CWordAnalyserRef none;
+  const CWordAnalyserRef& other = otherAnalyser != nullptr ? *otherAnalyser : none;
+  analysed.ChooseAlternative(whole, other);
+  analysed.ChooseAlternative(whole, other);
+  const CRefString headword = analysed.GetInfoHandle(whole).GetEntryText();
+  return headword.IsEmpty() ? word : headword;
+}
+
+// The English single-word inflection as the placement wants it.
+class CEnglishWordInflection final : public CSingleWordInflection {
+ public:
+  explicit CEnglishWordInflection(CEnglishModule& module) : module_(module) {}
+  void Inflect(CRefString& word, const CTransInfoHandle& reading, const CNodeAttributes& node,
+               const CNodeAttributes& agreement) override {
+    module_.InflectSingleWord(word, reading, node, agreement);
+  }
+
+ private:
+  CEnglishModule& module_;
+};
+
+}  // namespace
+
+// --- Word placement (shared with German) -------------------------------------------------
+
+void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node,
+                       const CObjectRef& context, CWordAnalyserRef* analyser,
+                       CWordAnalyserRef* otherAnalyser) {
+  CNodeAttributes attributes(node);
+  const CRefString trailing = attributes.Words(kGenAttrTrailingWords);
+  const CRefString leading = attributes.Words(kGenAttrPrecedingWords);
+  const int32_t agreeWith = attributes.Number(kGenAttrAgreeWith);
+  CNodeAttributes agreement =
+      agreeWith == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, agreeWith));
+  CTransInfoHandle reading = attributes.Reading();
+
+  CRefString text = leading;
+  text.AppendChar(' ');
+  text += reading.GetEntryText();
+  if (leading.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0) ||
+      attributes.Number(kGenAttrModal2) != 0) {
+    text.AppendChar('*');
+  }
+  text.AppendChar(' ');
+  text += trailing;
+  text = TrimBlanks(text);
+
+  CRefString result;
+  bool unknownWord = false;
+  if (text.ContainsChar(' ', 0, 0)) {
+    ForEachWord(text, [&](const CRefString& word) {
+      CRefString placed = word;
+      if (EndsWithStar(word)) {
+        const CRefString headword = HeadwordOf(WithoutStar(word), reading.GetCategory(),
+                                               analyser, otherAnalyser);
+        placed = headword;
+        inflection.Inflect(placed, reading, attributes, agreement);
+        if (placed.IsEmpty()) placed = headword;
+      }
+      if (!result.IsEmpty()) result.AppendChar(' ');
+      result += placed;
+    });
+  } else {
+    const CRefString word = WithoutStar(text);
+    CRefString inflected = word;
+    inflection.Inflect(inflected, reading, attributes, agreement);
+    if (inflected.IsEmpty()) {
+      result = word;
+      unknownWord = true;
+    } else {
+      result = inflected;
+    }
+  }
+  // The words used up are cleared (words that were never there need no
+  // clearing), and the form written.
+  const CRefString prefix = node.GetFirstLiveValue();
+  const bool unknown = unknownWord;
+  attributes.Release();
+  agreement.Release();
+  reading = CTransInfoHandle();
+  if (!trailing.IsEmpty()) WriteText(node, kGenAttrTrailingWords, CRefString());
+  if (!leading.IsEmpty()) WriteText(node, kGenAttrPrecedingWords, CRefString());
+  if (unknown) WriteNumber(node, kGenAttrUnknownWord, kGenTrue);
+  WriteText(node, kGenAttrTargetWord, TrimBlanks(prefix + result));
+  WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+}
+
+// --- CEnglishModule ----------------------------------------------------------------------
+
+CEnglishModule::CEnglishModule(CDictionaryTable* host, CLanguageTableProvider* provider)
+    : CLanguageModule(host, provider, kLanguageEnglish) {}
+
+CRefString CEnglishModule::GetModalLemma(int32_t code) {
+  for (const SEnglishModal& modal : kModals) {
+    if (modal.code == code) return CRefString(modal.lemma);
+  }
+  return CRefString();
+}
+
+uint8_t CEnglishModule::GetModalClass(int32_t code) {
+  for (const SEnglishModal& modal : kModals) {
+    if (modal.code == code) return modal.inflectionClass;
+  }
+  return 255;
+}
+
+CRefString CEnglishModule::ContractNegation(const CRefString& text) {
+  for (const SContraction& contraction : kContractions) {
+    if (text == contraction.full) return CRefString(contraction.contracted);
+  }
+  return text;
+}
+
+const char* CEnglishModule::OrdinalSuffix(const CRefString& digits) {
+  const uint32_t length = digits.GetLength();
+  if (length == 0) return "";
+  // Eleven, twelve and thirteen (and 111, 212 ...) read "-th", whatever
+  // their last digit.
+  if (length >= 2 && digits.GetAt(length - 2) == '1') return "th";
+  switch (digits.GetAt(length - 1)) {
+    case '1': return "st";
+    case '2': return "nd";
+    case '3': return "rd";
+    default: return "th";
+  }
+}
+
+bool CEnglishModule::StripReflexive(CRefString& text) {
+  static const CRefString kOneself(" oneself");
+  const uint32_t length = text.GetLength();
+  const uint32_t markLength = kOneself.GetLength();
+  for (uint32_t i = 0; i + markLength <= length; ++i) {
+    if (text.GetAt(i) == ' ' && text.Mid(i, markLength) == kOneself) {
+      text.Delete(i, markLength);
+      return true;
+    }
+  }
+  return false;
+}
+
+CRefString CEnglishModule::ConjugateVerb(const CRefString& word, const CTransInfoHandle& reading,
+                                         int32_t tenseIndex, int32_t moodIndex,
+                                         int32_t personNumber) {
+  if (moodIndex == 3 || moodIndex == 4) return word;
+  if (reading.IsNull()) return CRefString();
+  const int32_t p = personNumber >= 1 && personNumber <= 6 ? personNumber : 3;
+  const bool be = word == "be";
+  int32_t form = 0;
+  switch (tenseIndex) {
+    case 1:
+      if (be) return CRefString(kBePresent[p]);
+      if (p != 3) return word;
+      form = 2;
+      break;
+    case 2:
+    case 3:
+    case 4:
+      if (be) return CRefString(p == 1 || p == 3 ? "was" : "were");
+      form = 3;
+      break;
+    case 29: form = 5; break;
+    case 30: form = 4; break;
+    default: return word;
+  }
+  CRefString result = word;
+  CRefString prefix;
+  (void)GenerateWordForm(GetInflector(), result, reading, 1, form, prefix);
+  return result;
+}
+
+CRefString CEnglishModule::MakeParticiple(const CRefString& word, const CTransInfoHandle& reading,
+                                          int32_t tenseIndex) {
+  if (tenseIndex != 29 && tenseIndex != 30) return word;
+  CRefString result = word;
+  CRefString prefix;
+  (void)GenerateWordForm(GetInflector(), result, reading, 1, tenseIndex == 30 ? 4 : 5, prefix);
+  return result;
+}
+
+void CEnglishModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
+                                       const CNodeAttributes& node,
+                                       const CNodeAttributes& agreement) {
+  int32_t form = 1;
+  switch (reading.GetCategory()) {
+    case kPosNoun:
+      if (agreement.Number(kGenAttrNumber) == kGenNumPlural) form = 2;
+      if (node.IsTrue(kGenAttrIsPossessive)) form += 2;
+      break;
+    case kPosAdjective:
+    case kPosAdverb: {
+      const int32_t comparison = node.Number(kGenAttrComparison);
+      if (comparison == kGenComparative) form = 2;
+      if (comparison == kGenSuperlative) form = 3;
+      break;
+    }
+    case kPosPersonalPronoun: {
+      const int32_t caseCode = node.Number(kGenAttrCase);
+      form = caseCode == kGenCaseNominative ? 1 : caseCode == kGenCaseReflexive ? 4 : 2;
+      break;
+    }
+    default: return;
+  }
+  CInflector* const inflector = GetInflector();
+  if (inflector == nullptr) return;
+  CRefString prefix;
+  bool ok = false;
+  inflector->GenerateForm(word, reading, 1, static_cast<uint8_t>(form), ok, prefix);
+  if (ok) word = prefix + word;
+}
+
+void CEnglishModule::InflectWord(const CObjectRef& node, const CObjectRef& context,
+                                 CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser) {
+  if (!IsWordNode(node)) return;
+  if (IsNumberNode(node)) {
+    if (ReadNumber(node, kGenAttrSynthOrdinal) != 1) return;
+    CRefString text = node.GetSlotValueAt(TargetReadingPath(), kGenAttrWord).GetText();
+    // An ordinal without digits has nothing to put a suffix on.
+    if (text.IsEmpty()) return;
+    text.AppendText(OrdinalSuffix(text));
+    WriteText(node, kGenAttrTargetWord, text);
+    WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+    return;
+  }
+  CEnglishWordInflection inflection(*this);
+  InflectPlacedWord(inflection, node, context, analyser, otherAnalyser);
+}
+
+void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
+                                 CWordAnalyserRef*, CWordAnalyserRef*) {
+  CNodeAttributes attributes(node);
+  CTransInfoHandle reading = attributes.Reading();
+  if (reading.IsNull() || reading.GetCategory() != kPosVerb) return;
+
+  CRefString before = attributes.Words(kGenAttrPrecedingWords);
+  if (!before.IsEmpty()) before.AppendChar(' ');
+  before += node.GetFirstLiveValue();
+  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
+  const int32_t personNumber = AgreementPersonNumber(
+      subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
+
+  CVerbGroup group(reading.GetEntryText());
+  uint8_t inflectionClass = reading.GetMark();
+  bool inflectFirst = true;
+  const auto participle = [&](int32_t tenseIndex) {
+    return MakeParticiple(group.Slot(1), WithClass(reading, inflectionClass), tenseIndex);
+  };
+  const auto becomes = [&](const char* word, uint8_t wordClass) {
+    group.Slot(1) = CRefString(word);
+    inflectionClass = wordClass;
+  };
+
+  const int32_t voice = attributes.Number(kGenAttrVoice);
+  int32_t modal = attributes.Number(kGenAttrModal);
+  bool progressive = attributes.IsTrue(kGenAttrProgressive);
+  const bool negative = attributes.IsTrue(kGenAttrNegative);
+  const bool perfect = attributes.IsTrue(kGenAttrPerfect);
+
+  if (voice == kGenPassiveVoice || voice == kGenTruePassiveVoice) {
+    group.Push(participle(30));
+    becomes("be", kClassBe);
+  }
+  if (modal == kGenModalGoingTo) {
+    group.Push(group.Slot(1));
+    group.Push(CRefString("to"));
+    becomes("go", kClassGo);
+    modal = 0;
+    progressive = true;
+  }
+  if (progressive) {
+    group.Push(participle(29));
+    becomes("be", kClassBe);
+  }
+  if (modal == kGenModalWollen) {
+    group.Push(group.Slot(1));
+    group.Push(CRefString("to"));
+    becomes("want", kClassWant);
+    modal = negative && !perfect ? kGenModalDo : 0;
+  }
+  if (perfect) {
+    group.Push(participle(30));
+    becomes("have", kClassHave);
+  }
+  const int32_t tenseIndex = TenseIndex(attributes.Number(kGenAttrTense));
+  if (negative && tenseIndex != 29 && tenseIndex != 30 && tenseIndex != 7 && modal == 0 &&
+      group.Count() == 1 && !(group.Slot(1) == "be")) {
+    modal = kGenModalDo;
+  }
+  // A value that names no modal is no modal: it would push an empty word.
+  if (modal != 0 && GetModalLemma(modal).IsEmpty()) modal = 0;
+  if (modal == kGenModalMust && tenseIndex == 4) {
+    group.Push(group.Slot(1));
+    group.Slot(1) = CRefString("had to");
+    inflectFirst = false;
+  } else if (modal != 0) {
+    group.Push(group.Slot(1));
+    group.Slot(1) = GetModalLemma(modal);
+    inflectFirst = modal == kGenModalDo;
+    if (inflectFirst) inflectionClass = kClassDo;
+  }
+  if (negative && tenseIndex != 29) {
+    if (group.Slot(1) == "to" && modal != 0) {
+      group.Push(CRefString("to"));
+      group.Slot(1) = CRefString("not");
+    } else {
+      group.Push(CRefString("not"));
+    }
+  }
+  const int32_t moodIndex = MoodIndex(attributes.Number(kGenAttrMood), negative);
+  if (inflectFirst) {
+    group.Slot(1) = ConjugateVerb(group.Slot(1), WithClass(reading, inflectionClass), tenseIndex,
+                                  moodIndex, personNumber);
+  }
+  if (negative && tenseIndex == 29) {
+    group.Push(group.Slot(1));
+    group.Slot(1) = CRefString("not");
+  }
+  group.Last() = before + group.Last();
+
+  CRefString aux;
+  CRefString main;
+  const int32_t count = group.Count();
+  if (count == 1) {
+    if (reading.GetEntryText() == "be") {
+      aux = group.Slot(1);
+    } else {
+      main = group.Slot(1);
+    }
+  } else if (count == 2 && negative) {
+    main = group.Join(1, 2);
+  } else {
+    const int32_t auxWords = negative ? 2 : 1;
+    aux = group.Join(1, auxWords);
+    main = group.Join(auxWords + 1, count);
+  }
+  attributes.Release();
+  reading = CTransInfoHandle();
+  WriteText(node, kGenAttrTargetWord, TrimBlanks(main));
+  WriteText(node, kGenAttrAux, ContractNegation(TrimBlanks(aux)));
+  WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+}

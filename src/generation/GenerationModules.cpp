@@ -1,0 +1,139 @@
+#include "generation/GenerationModules.h"
+
+#include <new>
+
+#include "generation/EnglishModule.h"
+#include "generation/GermanModule.h"
+#include "model/elements/TransWord.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/tree/ParseNode.h"
+#include "morphology/Inflector.h"
+
+// --- The maker ---------------------------------------------------------------------------
+
+CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProvider* provider,
+                                      int32_t language) {
+  switch (language) {
+    case kLanguageEnglish: return new (std::nothrow) CEnglishModule(host, provider);
+    case kLanguageGerman: return new (std::nothrow) CGermanModule(host, provider);
+    default: return MakeBaseLanguageModule(host, provider, language);
+  }
+}
+
+void InstallGenerationModules() { InstallLanguageModuleMaker(MakeGenerationModule); }
+
+// --- Node helpers ------------------------------------------------------------------------
+
+namespace module_nodes {
+
+namespace {
+
+CObjectPath MakeTargetPath() {
+  CObjectPath path;
+  path.side = kPathSideTarget;
+  return path;
+}
+
+}  // namespace
+
+bool IsWordNode(const CObjectRef& node) { return node.GetNodeType() == kNodeKindWord; }
+
+bool IsNumberNode(const CObjectRef& node) { return node.GetClassId() == kClassIdNumber; }
+
+const CObjectPath& TargetReadingPath() {
+  // Built once and only read: every module call uses the same address.
+  static const CObjectPath path = MakeTargetPath();
+  return path;
+}
+
+CNodeAttributes::CNodeAttributes(const CObjectRef& node) : node_(node) {
+  if (node.GetClassId() != kClassIdWord) return;
+  word_ = true;
+  reading_ = node.GetInfoHandleAt(TargetReadingPath());
+  slots_ = reading_.GetSlotTable();
+}
+
+CTaggedValue CNodeAttributes::Value(int32_t attribute) const {
+  return word_ ? slots_.GetSlot(attribute) : node_.GetSlotValueAt(TargetReadingPath(), attribute);
+}
+
+void CNodeAttributes::Release() {
+  node_.Release();
+  reading_ = CTransInfoHandle();
+  slots_.Release();
+  word_ = false;
+}
+
+int32_t CNodeAttributes::Number(int32_t attribute) const { return Value(attribute).GetNumber(); }
+
+CRefString CNodeAttributes::Words(int32_t attribute) const {
+  const CTaggedValue value = Value(attribute);
+  if (value.GetType() != CTaggedValue::kTypeText) return CRefString();
+  CRefString text = value.GetText();
+  if (text == "0") text.Empty();
+  return text;
+}
+
+int32_t ReadNumber(const CObjectRef& node, int32_t attribute) {
+  return node.GetSlotValueAt(TargetReadingPath(), attribute).GetNumber();
+}
+
+void WriteText(const CObjectRef& node, int32_t attribute, const CRefString& text) {
+  node.SetSlotValueAt(TargetReadingPath(), attribute, CTaggedValue(text));
+}
+
+void WriteNumber(const CObjectRef& node, int32_t attribute, int32_t value) {
+  node.SetSlotValueAt(TargetReadingPath(), attribute, CTaggedValue(value));
+}
+
+CObjectRef NodeNumbered(const CObjectRef& node, const CObjectRef& context, int32_t number) {
+  if (number == 0) return node;
+  if (number < 0) return CObjectRef();
+  return context.GetTopNode(static_cast<uint32_t>(number));
+}
+
+int32_t AgreementPersonNumber(const CNodeAttributes& agreement) {
+  const int32_t person = agreement.Number(kGenAttrPerson);
+  int32_t personNumber = 3;
+  if (person == kGenFirstPerson) personNumber = 1;
+  if (person == kGenSecondPerson) personNumber = 2;
+  if (agreement.Number(kGenAttrNumber) == kGenNumPlural) personNumber += 3;
+  return personNumber;
+}
+
+// --- Texts -------------------------------------------------------------------------------
+
+CRefString TrimBlanks(const CRefString& text) {
+  const uint32_t length = text.GetLength();
+  if (length == 0 || (text.GetAt(0) != ' ' && text.GetAt(length - 1) != ' ')) return text;
+  CRefString trimmed = text;
+  trimmed.TrimRight(' ');
+  trimmed.TrimLeft(' ');
+  return trimmed;
+}
+
+CTransInfoHandle WithClass(const CTransInfoHandle& reading, uint8_t inflectionClass) {
+  if (reading.GetMark() == inflectionClass) return reading;
+  CTransInfoHandle copy = reading;
+  copy.MarkRef() = inflectionClass;
+  return copy;
+}
+
+bool GenerateWordForm(CInflector* inflector, CRefString& word, const CWordInfoHandle& reading,
+                      int32_t group, int32_t form, CRefString& prefix) {
+  prefix.Empty();
+  if (inflector == nullptr || group <= 0 || group > 255 || form <= 0 || form > 255) return false;
+  CRefString generated = word;
+  bool ok = false;
+  inflector->GenerateForm(generated, reading, static_cast<uint8_t>(group),
+                          static_cast<uint8_t>(form), ok, prefix);
+  if (!ok) {
+    prefix.Empty();
+    return false;
+  }
+  word = generated;
+  return true;
+}
+
+}  // namespace module_nodes

@@ -1,0 +1,502 @@
+#include "generation/GermanModule.h"
+
+#include <array>
+
+#include "generation/EnglishModule.h"
+#include "generation/GenerationModules.h"
+#include "generation/ModuleTables.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
+#include "model/words/WordHandle.h"
+#include "morphology/Inflector.h"
+
+using namespace module_nodes;
+
+namespace {
+
+// German inflection classes of the auxiliaries the verb group builds.
+constexpr uint8_t kClassHaben = 89;
+constexpr uint8_t kClassSein = 139;
+constexpr uint8_t kClassWerden = 159;
+// The tables hold forms 1 to 6 of a group; the case numbers 7 and 8 name
+// none.
+constexpr int32_t kLastFormNumber = 6;
+
+constexpr SModalRow kModals[] = {
+    {kGenModalBe, "sein", kClassSein},          {kGenModalHave, "haben", kClassHaben},
+    {kGenModalWill, "werden", kClassWerden},    {kGenModalWould, "werden", kClassWerden},
+    {kGenModalShould, "sollen", 145},           {kGenModalMight, "m\xF6gen", 114},
+    {kGenModalMay, "d\xFCrfen", 69},               {kGenModalCan, "k\xF6nnen", 100},
+    {kGenModalCould, "k\xF6nnen", 100},            {kGenModalDo, "k\xF6nnen", 100},
+    {kGenModalMust, "m\xFCssen", 115},             {kGenModalUsedTo, "m\xFCssen", 115},
+    {kGenModalWollen, "wollen", 162},
+};
+
+constexpr CModuleFeatureRow kFeatureRows[] = {
+    // Nouns.
+    {1, 1, 1, 255}, {1, 1, 3, 255}, {1, 1, 5, 255}, {1, 2, 2, 255}, {1, 2, 4, 255},
+    {1, 2, 6, 255}, {1, 4, 1, 8}, {1, 4, 2, 8}, {1, 5, 255, 1}, {1, 6, 255, 2},
+    {1, 7, 255, 4}, {1, 8, 255, 18}, {1, 9, 255, 16},
+    // Adjectives.
+    {4, 5, 255, 1}, {4, 6, 255, 2}, {4, 7, 255, 4}, {4, 8, 255, 8}, {4, 9, 255, 16},
+    {4, 3, 4, 255}, {4, 3, 8, 255}, {4, 3, 12, 255}, {4, 3, 16, 255}, {4, 3, 20, 255},
+    {4, 3, 24, 255},
+    {4, 1, 9, 255}, {4, 1, 10, 255}, {4, 1, 11, 255}, {4, 1, 12, 255},
+    {4, 1, 13, 255}, {4, 1, 14, 255}, {4, 1, 15, 255}, {4, 1, 16, 255},
+    {4, 2, 17, 255}, {4, 2, 18, 255}, {4, 2, 19, 255}, {4, 2, 20, 255},
+    {4, 2, 21, 255}, {4, 2, 22, 255}, {4, 2, 23, 255}, {4, 2, 24, 255},
+    // Quantifiers.
+    {20, 1, 1, 255}, {20, 1, 2, 255}, {20, 1, 3, 255}, {20, 2, 4, 255},
+    {20, 1, 5, 255}, {20, 1, 6, 255}, {20, 1, 7, 255}, {20, 2, 8, 255},
+    // Articles.
+    {9, 1, 255, 1}, {9, 2, 255, 2}, {9, 3, 255, 4}, {9, 4, 255, 8},
+    // Personal pronouns.
+    {14, 1, 255, 1}, {14, 2, 255, 2}, {14, 3, 255, 2}, {14, 2, 255, 4}, {14, 4, 255, 4},
+    {14, 7, 255, 8}, {14, 8, 255, 1}, {14, 9, 255, 2}, {14, 10, 255, 4}, {14, 11, 255, 8},
+    {14, 12, 255, 16},
+    // Pronouns, possessive adjectives, demonstratives, relatives.
+    {2, 1, 255, 1}, {2, 2, 255, 2}, {2, 3, 255, 4}, {2, 4, 255, 8},
+    {12, 1, 255, 1}, {12, 2, 255, 2}, {12, 3, 255, 4}, {12, 4, 255, 8},
+    {8, 1, 255, 1}, {8, 2, 255, 2}, {8, 3, 255, 4}, {8, 4, 255, 8},
+    {10, 1, 255, 1}, {10, 2, 255, 2}, {10, 3, 255, 4}, {10, 4, 255, 8},
+    // Verbs.
+    {3, 11, 1, 1}, {3, 7, 1, 2}, {3, 9, 1, 4}, {3, 10, 1, 4}, {3, 8, 5, 255},
+    {3, 8, 4, 255}, {3, 20, 4, 255}, {3, 20, 3, 255},
+    {3, 21, 2, 255}, {3, 21, 3, 255}, {3, 21, 4, 255}, {3, 21, 5, 255},
+    {3, 21, 6, 255}, {3, 21, 7, 255}, {3, 21, 8, 255},
+    {3, 16, 2, 255}, {3, 18, 3, 255}, {3, 19, 4, 255}, {3, 14, 5, 255}, {3, 17, 6, 255},
+    {3, 1, 2, 1}, {3, 4, 2, 8}, {3, 2, 2, 2}, {3, 5, 2, 16}, {3, 3, 2, 4}, {3, 6, 2, 32},
+    {3, 1, 3, 1}, {3, 4, 3, 8}, {3, 2, 3, 2}, {3, 5, 3, 16}, {3, 3, 3, 4}, {3, 6, 3, 32},
+    {3, 1, 4, 1}, {3, 4, 4, 8}, {3, 2, 4, 2}, {3, 5, 4, 16}, {3, 3, 4, 4}, {3, 6, 4, 32},
+    {3, 1, 5, 1}, {3, 4, 5, 8}, {3, 2, 5, 2}, {3, 5, 5, 16}, {3, 3, 5, 4}, {3, 6, 5, 32},
+    {3, 4, 6, 8}, {3, 2, 6, 2}, {3, 5, 6, 16},
+};
+static_assert(std::size(kFeatureRows) == 126);
+
+int32_t TenseIndex(int32_t tense) {
+  switch (tense) {
+    case kGenTnsInfinitive: return 7;
+    case kGenTnsPastTense: return 2;
+    case kGenTnsPreterite: return 3;
+    case kGenTnsImperfect: return 4;
+    case kGenTnsFuture: return 5;
+    case kGenTnsConditional: return 6;
+    case kGenTnsGerund: return 29;
+    case kGenTnsPastParticiple: return 30;
+    case kGenTnsAdjFromPresPart: return 14;
+    case kGenTnsAdjFromPastPart: return 15;
+    default: return 1;
+  }
+}
+
+int32_t MoodIndex(int32_t mood) {
+  switch (mood) {
+    case kGenMoodImperative: return 3;
+    case kGenMoodIndicative: return 1;
+    case kGenMoodSubjunctive: return 2;
+    default: return 0;
+  }
+}
+
+int32_t CaseNumber(int32_t caseCode) {
+  switch (caseCode) {
+    case kGenCaseNominative: return 1;
+    case kGenCaseAccusative: return 2;
+    case kGenCaseDative: return 3;
+    case kGenCaseGenitive: return 4;
+    case kGenCaseObjOfPrep: return 5;
+    case kGenCaseReflexive: return 6;
+    case kGenCaseUndeclined: return 7;
+    case kGenCaseFifthForm: return 8;
+    default: return 0;
+  }
+}
+
+// Group and form of a conjugated verb word; form 0 is no form.
+struct SVerbForm {
+  int32_t group;
+  int32_t form;
+};
+
+SVerbForm VerbFormOf(int32_t tenseIndex, int32_t moodIndex, int32_t personNumber) {
+  const int32_t p = personNumber == 0 ? 3 : personNumber;
+  if (moodIndex == 3) return {6, personNumber};
+  if (moodIndex == 4) return {6, p};
+  if (moodIndex == 2) return {tenseIndex == 1 || tenseIndex == 5 ? 3 : 4, p};
+  switch (tenseIndex) {
+    case 3:
+    case 4: return {5, p};
+    case 7: return {1, 1};
+    case 14: return {8, p};
+    case 15: return {7, p};
+    case 29: return {1, 3};
+    case 30: return {1, 2};
+    default: return {2, p};
+  }
+}
+
+// The words of a German verb group, slot 1 the finite word. Push refuses a
+// word at the capacity rather than write past it.
+class CGermanVerbGroup {
+ public:
+  explicit CGermanVerbGroup(const CRefString& first) { slots_[0] = first; }
+
+  int32_t Count() const { return count_; }
+  CRefString& Slot(int32_t n) { return slots_[static_cast<size_t>(n - 1)]; }
+  CRefString& Last() { return slots_[static_cast<size_t>(count_ - 1)]; }
+  void SetCount(int32_t count) { count_ = count; }
+
+  bool Push(const CRefString& word) {
+    if (count_ >= kGermanVerbGroupCapacity) return false;
+    for (int32_t i = count_; i > 1; --i) {
+      slots_[static_cast<size_t>(i)] = slots_[static_cast<size_t>(i - 1)];
+    }
+    slots_[1] = word;
+    ++count_;
+    return true;
+  }
+
+  // The slots from the last down to slot 2, joined with single blanks: the
+  // lexical verb first, as German ends its clause.
+  CRefString Rest() const {
+    CRefString text;
+    for (int32_t n = count_; n >= 2; --n) {
+      const CRefString& word = slots_[static_cast<size_t>(n - 1)];
+      if (word.IsEmpty()) continue;
+      if (!text.IsEmpty()) text.AppendChar(' ');
+      text += word;
+    }
+    return text;
+  }
+
+ private:
+  std::array<CRefString, kGermanVerbGroupCapacity> slots_;
+  int32_t count_ = 1;
+};
+
+class CGermanWordInflection final : public CSingleWordInflection {
+ public:
+  explicit CGermanWordInflection(CGermanModule& module) : module_(module) {}
+  void Inflect(CRefString& word, const CTransInfoHandle& reading, const CNodeAttributes& node,
+               const CNodeAttributes& agreement) override {
+    module_.InflectSingleWord(word, reading, node, agreement);
+  }
+
+ private:
+  CGermanModule& module_;
+};
+
+// The group of a declined word: by gender (1 masculine, 2 feminine, 3
+// other) or 4 for the plural, then the strength's declension.
+int32_t DeclensionGroup(int32_t gender, bool plural, int32_t strength, int32_t caseNumber) {
+  int32_t group = plural ? 4 : gender;
+  if (strength == kGenStrong) group += 4;
+  if (strength == kGenMixed && (caseNumber == 1 || caseNumber == 2)) group += 4;
+  return group;
+}
+
+}  // namespace
+
+CGermanModule::CGermanModule(CDictionaryTable* host, CLanguageTableProvider* provider)
+    : CLanguageModule(host, provider, kLanguageGerman) {}
+
+CRefString CGermanModule::GetModalLemma(int32_t code) { return ::GetModalLemma(kModals, code); }
+
+uint8_t CGermanModule::GetModalClass(int32_t code) { return ::GetModalClass(kModals, code); }
+
+bool CGermanModule::StripReflexive(CRefString& text) {
+  if (!text.StartsWith(CRefString("sich "), 0)) return false;
+  text.Delete(0, 5);
+  return true;
+}
+
+bool CGermanModule::SetFeature(CWordHandle& word, uint8_t partOfSpeech, uint8_t key) {
+  return NarrowToFeature(kFeatureRows, word, partOfSpeech, key);
+}
+
+bool CGermanModule::HasFeature(const CWordHandle& word, uint8_t partOfSpeech, uint8_t key) {
+  if (!word.HasSelection()) return false;
+  const CEntryInfoHandle chosen = word.GetSelectedReading();
+  if (chosen.GetCategory() != partOfSpeech) return false;
+  return VectorHasFeature(kFeatureRows, partOfSpeech, key, chosen.GetFeatures());
+}
+
+CRefString CGermanModule::GetFormLabel(uint8_t partOfSpeech, uint8_t inflectionClass) {
+  return GetInflectorRef().GetClassName(partOfSpeech, inflectionClass);
+}
+
+CRefString CGermanModule::GetFormColumnLabel(uint8_t partOfSpeech, uint8_t flag, int32_t column) {
+  static constexpr const char* kGenders[] = {"Masc", "Fem", "Neut", "Pl."};
+  static constexpr const char* kVerbColumns[] = {"Inf", "Past", "Pres", "<!!>", "<!!>", "<!!>"};
+  static constexpr const char* kDegrees[] = {"Normal", "Comp.", "Super."};
+  static constexpr const char* kCases[] = {"Nom", "Acc", "Dat", "Gen", "Radical"};
+  const auto cell = [column](const auto& labels) {
+    const int32_t count = static_cast<int32_t>(std::size(labels));
+    return column >= 1 && column <= count ? CRefString(labels[column - 1]) : CRefString();
+  };
+  switch (partOfSpeech) {
+    case 0: return cell(kGenders);
+    case kPosVerb:
+      if (flag == 1) return cell(kVerbColumns);
+      return CRefString::FromLong(column, 0, 0, ' ');
+    case kPosAdverb: return cell(kDegrees);
+    case kPosPreposition:
+    case kPosConjunction:
+    case kPosPhrase:
+    case kPosPrefix:
+    case kPosSuffix: return CRefString("Normal");
+    default: return cell(kCases);
+  }
+}
+
+CRefString CGermanModule::ConjugateVerb(const CRefString& word, const CTransInfoHandle& reading,
+                                        int32_t tenseIndex, int32_t moodIndex,
+                                        int32_t personNumber, bool* exists) {
+  if (exists != nullptr) *exists = true;
+  if (reading.IsNull()) return CRefString();
+  // A word of no inflection class is not inflected; for a word of a class,
+  // a form its tables lack does not exist.
+  const uint8_t inflectionClass = reading.GetMark();
+  const bool inflected = inflectionClass != 0 && inflectionClass != 255;
+  const SVerbForm verbForm = VerbFormOf(tenseIndex, moodIndex, personNumber);
+  CRefString form = word;
+  CRefString prefix;
+  if (verbForm.form < 1 || verbForm.form > kLastFormNumber ||
+      !GenerateWordForm(GetInflector(), form, reading, verbForm.group, verbForm.form, prefix)) {
+    if (exists != nullptr && inflected) *exists = false;
+    return word;
+  }
+  if (prefix.IsEmpty()) return form;
+  form.AppendChar(' ');
+  form += prefix;
+  return form;
+}
+
+CRefString CGermanModule::MakeParticiple(const CRefString& word, const CTransInfoHandle& reading,
+                                         int32_t tenseIndex) {
+  CRefString form = word;
+  CRefString prefix;
+  if (!GenerateWordForm(GetInflector(), form, reading, 1, tenseIndex == 29 ? 3 : 2, prefix)) {
+    return word;
+  }
+  return prefix + form;
+}
+
+void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
+                                      const CNodeAttributes& node,
+                                      const CNodeAttributes& agreement) {
+  const int32_t c = CaseNumber(node.Number(kGenAttrCase));
+  const int32_t genderCode = agreement.Number(kGenAttrGender);
+  const int32_t gender = genderCode == kGenGenMasculine ? 1 : genderCode == kGenGenFeminine ? 2 : 3;
+  const bool plural = agreement.Number(kGenAttrNumber) == kGenNumPlural;
+  const int32_t comparison = node.Number(kGenAttrComparison);
+  const int32_t degree = comparison == kGenComparative ? 1 : comparison == kGenSuperlative ? 2 : 0;
+  const int32_t strength = node.Number(kGenAttrStrength);
+  int32_t group = 0;
+  int32_t form = 0;
+  switch (reading.GetCategory()) {
+    case kPosNoun:
+      if (c == 7) return;
+      group = (gender == 1 ? 1 : gender == 2 ? 3 : 5) + (plural ? 1 : 0);
+      form = c == 0 ? 1 : c;
+      break;
+    case kPosPronoun:
+    case kPosDemonstrative:
+    case kPosRelative:
+    case kPosPossessiveAdjective:
+    case kPosInterrogative:
+      group = plural ? 4 : gender;
+      form = c;
+      break;
+    case kPosAdjective:
+      group = DeclensionGroup(gender, plural, strength, c) + 8 * degree;
+      form = c == 7 ? 5 : c == 0 ? 1 : c;
+      break;
+    case kPosAdverb:
+      group = 1;
+      form = degree + 1;
+      break;
+    case kPosArticle:
+      group = plural ? 4 : gender;
+      form = c == 0 ? 1 : c;
+      break;
+    case kPosPersonalPronoun:
+      group = 1;
+      form = c == 0 ? 1 : c;
+      break;
+    case kPosQuantifier:
+      group = DeclensionGroup(gender, plural, strength, c);
+      form = c == 0 ? 1 : c;
+      break;
+    default: return;
+  }
+  // Undeclined and fifth forms (7, 8) are no forms of the tables: the word
+  // stays as it is.
+  if (form < 1 || form > kLastFormNumber) return;
+  CRefString inflected = word;
+  CRefString prefix;
+  if (!GenerateWordForm(GetInflector(), inflected, reading, group == 0 ? 1 : group, form, prefix)) {
+    return;
+  }
+  word = inflected + prefix;
+}
+
+void CGermanModule::InflectWord(const CObjectRef& node, const CObjectRef& context,
+                                CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser) {
+  // Numbers take no ordinal suffix in German.
+  if (!IsWordNode(node) || IsNumberNode(node)) return;
+  CGermanWordInflection inflection(*this);
+  InflectPlacedWord(inflection, node, context, analyser, otherAnalyser);
+}
+
+void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
+                                CWordAnalyserRef*, CWordAnalyserRef*) {
+  CNodeAttributes attributes(node);
+  CTransInfoHandle reading = attributes.Reading();
+  if (reading.IsNull() || reading.GetCategory() != kPosVerb) return;
+
+  CRefString before = attributes.Words(kGenAttrPrecedingWords);
+  if (!before.IsEmpty()) before.AppendChar(' ');
+  before += node.GetFirstLiveValue();
+  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
+  const int32_t personNumber = AgreementPersonNumber(
+      subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
+
+  static const uint32_t kSeparable = FindAttributeMask(CRefString("Separable"), kPosVerb);
+  static const uint32_t kSecondAux = FindAttributeMask(CRefString("SecondAux"), kPosVerb);
+  CGermanVerbGroup group(reading.GetEntryText());
+  uint8_t inflectionClass = reading.GetMark();
+  bool separable = reading.GetAttributes().HasAny(kSeparable);
+  const bool passive = attributes.Number(kGenAttrVoice) == kGenPassiveVoice;
+  int32_t modal = attributes.Number(kGenAttrModal);
+  const bool negative = attributes.IsTrue(kGenAttrNegative);
+  bool perfect = attributes.IsTrue(kGenAttrPerfect);
+  int32_t mood = attributes.Number(kGenAttrMood);
+  int32_t tenseIndex = TenseIndex(attributes.Number(kGenAttrTense));
+  const int32_t verbOrder = attributes.Number(kGenAttrVerbOrder);
+  bool zu = false;
+  const auto becomes = [&](const CRefString& word, uint8_t wordClass) {
+    group.Slot(1) = word;
+    inflectionClass = wordClass;
+  };
+  const auto participle = [&]() {
+    return MakeParticiple(group.Slot(1), WithClass(reading, inflectionClass), 30);
+  };
+
+  switch (modal) {
+    case kGenModalWould:
+      tenseIndex = 6;
+      modal = 0;
+      break;
+    case kGenModalShould: tenseIndex = 4; break;
+    case kGenModalUsedTo:
+      tenseIndex = 1;
+      perfect = true;
+      modal = 0;
+      break;
+    case kGenModalTo:
+      modal = 0;
+      zu = true;
+      break;
+    default: break;
+  }
+  if (passive) {
+    group.Push(participle());
+    becomes(CRefString("werden"), kClassWerden);
+    separable = false;
+  }
+  if (perfect) {
+    group.Push(passive ? CRefString("worden") : participle());
+    const bool sein = passive || reading.GetAttributes().HasAny(kSecondAux);
+    becomes(CRefString(sein ? "sein" : "haben"), sein ? kClassSein : kClassHaben);
+    separable = false;
+  }
+  // A modal in the future is left to "werden"; the conditional keeps the
+  // lexical verb under "würde".
+  const bool ownModal = modal != 0 && modal != kGenModalBe && modal != kGenModalHave &&
+                        !GetModalLemma(modal).IsEmpty();
+  if (ownModal && tenseIndex != 5 && tenseIndex != 6) {
+    group.Push(group.Slot(1));
+    becomes(GetModalLemma(modal), GetModalClass(modal));
+  }
+  if (tenseIndex == 5 || tenseIndex == 6) {
+    group.Push(group.Slot(1));
+    becomes(CRefString("werden"), kClassWerden);
+    if (tenseIndex == 6) mood = kGenMoodSubjunctive;
+  }
+  CTransInfoHandle finite = WithClass(reading, inflectionClass);
+  // The finite auxiliary is no separable verb, nor impersonal.
+  if (group.Count() > 1) finite.AttributesRef() = CAttributeSet();
+  if (zu && tenseIndex == 7 && group.Count() == 1) {
+    const CReadingOp hasSeparable(ReadingOpFeatureSpec, kPosVerb,
+                                  CTaggedValue(CRefString("Separable")));
+    if (node.TestOpAt(TargetReadingPath(), hasSeparable)) {
+      // The inflector puts the "zu" between particle and stem.
+      group.Slot(1) = CRefString("zu ") + group.Slot(1);
+      zu = false;
+    }
+  }
+  const int32_t moodIndex = mood == kGenMoodImperative && negative ? 4 : MoodIndex(mood);
+  bool formExists = true;
+  group.Slot(1) =
+      ConjugateVerb(group.Slot(1), finite, tenseIndex, moodIndex, personNumber, &formExists);
+  group.Last() = before + group.Last();
+
+  if (separable && group.Count() == 1) {
+    const CRefString verb = group.Slot(1);
+    uint16_t blank = 0;
+    if (verb.FindChar(' ', blank, 0, 0)) {
+      const CRefString stem = verb.Left(blank);
+      const CRefString particle = verb.Mid(blank + 1u, verb.GetLength() - blank - 1u);
+      if (verbOrder == kGenVerbLast) {
+        group.Slot(1) = particle + stem;
+      } else {
+        group.Slot(1) = stem;
+        group.Push(particle);
+      }
+    }
+  }
+
+  CRefString finitePart = group.Slot(1);
+  CRefString rest = group.Rest();
+  if (negative) rest = CRefString("nicht ") + rest;
+  if (zu) {
+    if (finitePart == "werden" || (perfect && tenseIndex == 7) || negative) {
+      finitePart = CRefString("zu ") + finitePart;
+    } else {
+      rest = CRefString("zu ") + rest;
+    }
+  }
+  finitePart = TrimBlanks(finitePart);
+  rest = TrimBlanks(rest);
+  if (!finitePart.IsEmpty() && rest.IsEmpty() && tenseIndex == 7 &&
+      attributes.IsTrue(kGenAttrCapitalized)) {
+    finitePart.CapitalizeFirst();
+  }
+
+  // Writing to the node while its reading is still shared here would copy
+  // the reading first.
+  attributes.Release();
+  reading = CTransInfoHandle();
+  finite = CTransInfoHandle();
+  // The words stay as they are, and the node says the form does not exist
+  // (an imperative of the first person).
+  if (!formExists) WriteNumber(node, kGenAttrUnknownWord, kGenTrue);
+  WriteText(node, kGenAttrTargetWord, CRefString());
+  WriteText(node, kGenAttrAux3, rest);
+  switch (verbOrder) {
+    case kGenVerbFirst: WriteText(node, kGenAttrAux2, finitePart); break;
+    case kGenVerbLast: {
+      CRefString last = rest;
+      last.AppendChar(' ');
+      last += finitePart;
+      WriteText(node, kGenAttrAux3, TrimBlanks(last));
+      break;
+    }
+    default: WriteText(node, kGenAttrAux, finitePart); break;
+  }
+  WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+}

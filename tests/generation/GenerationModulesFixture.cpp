@@ -1,0 +1,137 @@
+#include "GenerationModulesFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "generation/GenerationModules.h"
+#include "model/elements/PairRef.h"
+#include "model/elements/TransWord.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/tree/ObjectPath.h"
+#include "model/tree/ParseNode.h"
+#include "model/tree/WordNode.h"
+#include "morphology/MorphologyFileFormat.h"
+#include "platform/Text.h"
+#include "support/LanguageTables.h"
+#include "support/RefStringText.h"
+
+namespace generation_modules_fixture {
+
+namespace {
+
+CObjectPath Target() {
+  CObjectPath path;
+  path.side = kPathSideTarget;
+  return path;
+}
+
+}  // namespace
+
+CRefString Cp(const std::string& utf8) {
+  const std::string text = Utf8ToWin1252(utf8);
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+std::string Utf8(const CRefString& text) { return Win1252ToUtf8(Text(text)); }
+
+CObjectRef MakeTargetWordNode(const std::string& headword, uint8_t partOfSpeech,
+                              uint8_t inflectionClass, uint32_t attributes,
+                              const std::string& featureSpecs) {
+  CTransInfoHandle source;
+  source.TextRef() = Cp(headword);
+  source.EntryTextRef() = Cp(headword);
+  source.CategoryRef() = partOfSpeech;
+  CTransInfoHandle target;
+  target.TextRef() = Cp(headword);
+  target.EntryTextRef() = Cp(headword);
+  target.CategoryRef() = partOfSpeech;
+  target.MarkRef() = inflectionClass;
+  target.AttributesRef() = CAttributeSet(attributes);
+  if (!featureSpecs.empty()) target.FeatureSpecsRef() = CFeatureSpecSet(Cp(featureSpecs));
+  CTransWord word;
+  word.AddAlternative(CPairRef(source, target));
+  return MakeWordNode(word);
+}
+
+void SetNumber(const CObjectRef& node, int32_t attribute, int32_t value) {
+  node.SetSlotValueAt(Target(), attribute, CTaggedValue(value));
+}
+
+void SetText(const CObjectRef& node, int32_t attribute, const std::string& text) {
+  node.SetSlotValueAt(Target(), attribute, CTaggedValue(Cp(text)));
+}
+
+std::string GetText(const CObjectRef& node, int32_t attribute) {
+  const CTaggedValue value = node.GetSlotValueAt(Target(), attribute);
+  return value.GetType() == CTaggedValue::kTypeText ? Utf8(value.GetText()) : std::string();
+}
+
+int32_t GetNumber(const CObjectRef& node, int32_t attribute) {
+  return node.GetSlotValueAt(Target(), attribute).GetNumber();
+}
+
+CTransWord CHeadwordAnalyser::AnalyseWord(const CRefString& word, uint8_t,
+                                          CAttributeRecordListRef*) {
+  const std::string surface = Utf8(word);
+  asked.push_back(surface);
+  const auto found = known_.find(surface);
+  const SKnown known = found != known_.end() ? found->second : SKnown{surface, 1, 0};
+  CTransInfoHandle source;
+  source.TextRef() = Cp(known.headword);
+  source.EntryTextRef() = Cp(known.headword);
+  source.CategoryRef() = known.partOfSpeech;
+  source.MarkRef() = known.inflectionClass;
+  CTransInfoHandle target = source;
+  CTransWord result;
+  result.AddAlternative(CPairRef(source, target));
+  return result;
+}
+
+bool RejectedByHunspell(const std::string& dictionary, const std::set<std::string>& words,
+                        const std::string& scratchFile, std::set<std::string>& rejected) {
+  rejected.clear();
+  {
+    std::ofstream out(scratchFile);
+    for (const std::string& word : words) out << word << '\n';
+    if (!out) return false;
+  }
+  // -l lists the words the dictionary does not accept, one a line; a
+  // missing dictionary makes hunspell fail.
+  const std::string command = "hunspell -i UTF-8 -d " + dictionary + " -l < '" + scratchFile +
+                              "' > '" + scratchFile + ".out' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return false;
+  std::ifstream in(scratchFile + ".out");
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) rejected.insert(line);
+  }
+  return true;
+}
+
+void CGenerationModuleTest::SetUp() {
+  CFileLayerTest::SetUp();
+  InstallGenerationModules();
+}
+
+void CGenerationModuleTest::TearDown() {
+  module_.Release();
+  InstallLanguageModuleMaker(nullptr);
+  CFileLayerTest::TearDown();
+}
+
+void CGenerationModuleTest::MakeModule(int32_t language) {
+  const SMorphologyTables& tables = InstallationMorphologyTables(language);
+  ASSERT_EQ(tables.status, kMorphBuildOk) << "line " << tables.badLine << ": "
+                                          << Utf8(tables.message);
+  ASSERT_TRUE(scratch_.WriteFile(Text(GetMorphologyFileName(language, "VER")),
+                                 std::string(tables.ver.begin(), tables.ver.end())));
+  ASSERT_TRUE(scratch_.WriteFile(Text(GetMorphologyFileName(language, "MOD")),
+                                 std::string(tables.mod.begin(), tables.mod.end())));
+  module_ = CLanguageModuleRef(nullptr, &provider_, language);
+  ASSERT_EQ(module_.GetStatus(), 0);
+  ASSERT_NE(module_.Get(), nullptr);
+}
+
+}  // namespace generation_modules_fixture
