@@ -90,53 +90,6 @@ const STreeCase kTreeCases[] = {
 
 class SourceTreeTest : public CSentenceTest, public ::testing::WithParamInterface<STreeCase> {};
 
-// A word analyser that answers every token with the pieces given for it,
-// each a single pairing of the piece's text; "!" before a text marks the
-// piece unknown. Other tokens give one unknown piece of their own text.
-class CPieceAnalyser : public CWordAnalyserServices {
- public:
-  CPieceAnalyser() : CWordAnalyserServices(kLanguageSpanish, kLanguageEnglish, nullptr) {}
-
-  std::vector<std::pair<std::string, Strings>> pieces;
-
-  bool SplitCompound(CRefString&, CResolvedWordHandle&, uint8_t) override { return false; }
-  uint8_t MatchEndingRules(const CRefString&, uint8_t, int32_t) override { return 0; }
-  bool LookUp(const CRefString&, uint8_t, uint8_t) override { return false; }
-  CTransWordArray AnalyseToken(const CRefString& token, uint8_t, CAttributeRecordListRef*) override {
-    CTransWordArray words;
-    Strings texts = {"!" + Utf8(token)};
-    for (const auto& [key, value] : pieces) {
-      if (key == Utf8(token)) texts = value;
-    }
-    for (const std::string& text : texts) {
-      const bool unknown = text[0] == '!';
-      CTransWord word;
-      const CRefString piece = Cp(unknown ? text.substr(1) : text);
-      word.SetSinglePair(piece, 1, 0, piece, GetLanguage(), GetOtherLanguage());
-      if (unknown) word.SetSlotValue(CObjectPath(), kSlotUnknownWord, CTaggedValue(1008));
-      EXPECT_TRUE(words.Add(word));
-    }
-    return words;
-  }
-  CTransWord AnalyseWord(const CRefString&, uint8_t, CAttributeRecordListRef*) override {
-    return CTransWord();
-  }
-  void InflectWord(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void InflectVerb(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void MakeWordHandle(const CRefString&, CResolvedWordHandle&) override {}
-  void CollectWordForms(const CWordHandle&, CCodedTextArray&) override {}
-  CInflectorRef GetInflectorRef() const override { return CInflectorRef(); }
-  uint8_t MatchEndingRuleTable(const CRefString&, uint8_t, const CAttributeSet&) const override {
-    return 255;
-  }
-  int32_t MatchMorphologyRules(const CRefString&, uint8_t, const CAttributeSet&,
-                               CStringBytePairArray&) const override {
-    return 0;
-  }
-  CRefString FindMorphologyRecord(uint8_t, uint8_t) const override { return CRefString(); }
-  void ClearWordCache() override {}
-};
-
 }  // namespace input_sentence_test
 
 using namespace input_sentence_test;
@@ -157,7 +110,7 @@ TEST_P(SourceTreeTest, WordListGivesItsNodesGlobalsAndTokenMap) {
 INSTANTIATE_TEST_SUITE_P(WordLists, SourceTreeTest, ::testing::ValuesIn(kTreeCases));
 
 TEST(InputSentence, EveryPieceOfAManyPieceWordGetsItsNodeAndEntry) {
-  auto* analyser = new CPieceAnalyser;
+  auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
   analyser->pieces = {{"dígaselotodo", {"diga", "se", "lo", "to", "do"}},
                       {"dímelo", {"di", "me", "lo"}}};
   const CWordAnalyserRef counted(analyser);
@@ -181,7 +134,7 @@ TEST(InputSentence, EveryPieceOfAManyPieceWordGetsItsNodeAndEntry) {
 }
 
 TEST(InputSentence, UnknownPieceBecomesANumberNodeOnlyForANonZeroNumber) {
-  auto* analyser = new CPieceAnalyser;
+  auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
   analyser->pieces = {{"x", {"!256", "!0", "!-7", "!12abc", "!abc", "0", "15"}}};
   const CWordAnalyserRef counted(analyser);
   CSentenceContextRef context;
@@ -200,7 +153,7 @@ TEST(InputSentence, PieceStartsOfAVeryLongTokenDoNotWrap) {
   // passes 32 bits.
   const std::string first(46000, 'a');
   const std::string second(46000, 'b');
-  auto* analyser = new CPieceAnalyser;
+  auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
   analyser->pieces = {{first + second, {first, second}}};
   const CWordAnalyserRef counted(analyser);
   CSentenceContextRef context;

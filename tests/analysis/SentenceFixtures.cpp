@@ -72,6 +72,37 @@ std::vector<std::string> DumpMap(const CTokenSourceMap& map, const CSharedWordLi
   return lines;
 }
 
+CTransWordArray CPieceAnalyser::AnalyseToken(const CRefString& token, uint8_t,
+                                             CAttributeRecordListRef*) {
+  std::vector<std::string> texts = {"!" + Utf8(token)};
+  for (const auto& [key, value] : pieces) {
+    if (key == Utf8(token)) texts = value;
+  }
+  CTransWordArray words;
+  for (std::string text : texts) {
+    const bool unknown = !text.empty() && text[0] == '!';
+    if (unknown) text.erase(0, 1);
+    const size_t slash = text.find('/');
+    const uint8_t category =
+        slash == std::string::npos ? 1 : static_cast<uint8_t>(std::stoi(text.substr(slash + 1)));
+    const CRefString piece = Cp(text.substr(0, slash));
+    CTransWord word;
+    word.SetSinglePair(piece, category, 0, piece, GetLanguage(), GetOtherLanguage());
+    if (unknown) word.SetSlotValue(CObjectPath(), kSlotUnknownWord, CTaggedValue(1008));
+    if (slash != std::string::npos) {
+      const CFeatureVector all(0xFF);
+      const CFeatureVector vector(0xFF, 0xFF, 0xFF);
+      for (const int32_t side : {kPathSideSource, kPathSideTarget}) {
+        CObjectPath path;
+        path.side = side;
+        word.SetFeatureVectors(path, all, vector, vector);
+      }
+    }
+    EXPECT_TRUE(words.Add(word));
+  }
+  return words;
+}
+
 void CSentenceTest::TearDown() {
   sentence_.reset();
   counted_.Release();
