@@ -23,8 +23,10 @@ constexpr char kRightSingleQuote = '\x92';
 // The segmenter's classes with the differences of source-node building.
 std::array<uint8_t, 256> MakeTokenClassTable() {
   std::array<uint8_t, 256> table{};
-  for (uint32_t byte = 0; byte < 256; ++byte) table[byte] = GetCharClass(static_cast<uint8_t>(byte));
-  for (const uint8_t mark : {uint8_t{'+'}, uint8_t{'<'}, uint8_t{'>'}}) table[mark] = kCharPunctuation;
+  for (uint32_t byte = 0; byte < 256; ++byte)
+    table[byte] = GetCharClass(static_cast<uint8_t>(byte));
+  for (const uint8_t mark : {uint8_t{'+'}, uint8_t{'<'}, uint8_t{'>'}})
+    table[mark] = kCharPunctuation;
   for (const uint8_t letter : {0x82, 0x91, 0x92, 0xA2, 0xA3, 0xA5}) table[letter] = kCharLetter;
   return table;
 }
@@ -35,8 +37,8 @@ const std::array<uint8_t, 256>& TokenClassTable() {
 }
 
 bool IsPunctuationClass(uint8_t charClass) {
-  return charClass == kCharPunctuation || charClass == kCharOpenAngle ||
-         charClass == kCharHyphen || charClass == kCharCloseAngle || charClass == 13;
+  return charClass == kCharPunctuation || charClass == kCharOpenAngle || charClass == kCharHyphen ||
+         charClass == kCharCloseAngle || charClass == 13;
 }
 
 // The marks that end a sentence and are held back until the next token.
@@ -141,8 +143,8 @@ void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
 
   const int32_t otherLanguage =
       services_ != nullptr ? services_->GetOtherLanguage() : targetLanguage_;
-  SWordLinkSentence sentence{sourceMap_, words_,        entryNodes_,
-                             *context_,  GetAnalyserLanguage(), otherLanguage};
+  SWordLinkSentence sentence{sourceMap_,   words_, entryNodes_, *context_, GetAnalyserLanguage(),
+                             otherLanguage};
   allCapitals_ = ApplyWordLinks(sentence, allCapitals_);
 }
 
@@ -151,19 +153,21 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   for (uint32_t k = 0; k < text.GetLength(); ++k) {
     if (text.GetAt(k) == kRightSingleQuote) text.SetAt(k, '\'');
   }
-  const CTransWordArray pieces = AddWordNode(text);
+  CTransWordArray pieces = AddWordNode(text);
   const uint32_t count = pieces.GetCount();
   if (count == 0) {
     NoteEntryNode(CObjectRef());
     return;
   }
   if (count == 1) {
-    NoteEntryNode(AddPieceNode(pieces.GetAt(0), cursor, info, CRefString(), GetAnalyserLanguage()));
+    NoteEntryNode(
+        AddPieceNode(pieces.ItemAt(0), cursor, info, CRefString(), GetAnalyserLanguage()));
     return;
   }
   const bool split = SplitEntry(word, text, pieces);
   for (uint32_t j = 0; j < count; ++j) {
-    const CObjectRef node = AddPieceNode(pieces.GetAt(j), cursor, info, text, GetAnalyserLanguage());
+    const CObjectRef node =
+        AddPieceNode(pieces.ItemAt(j), cursor, info, text, GetAnalyserLanguage());
     // A word the map could not split keeps one entry: the first piece's.
     if (split || j == 0) NoteEntryNode(node);
   }
@@ -217,7 +221,7 @@ CTransWordArray CInputSentence::AddWordNode(CRefString& text) {
   return pieces;
 }
 
-CObjectRef CInputSentence::AddPieceNode(const CTransWord& piece, CObjectRef& cursor,
+CObjectRef CInputSentence::AddPieceNode(CTransWord& piece, CObjectRef& cursor,
                                         const CRefString& info, const CRefString& wordText,
                                         int32_t language) {
   const CRefString pieceText = PieceText(piece);
@@ -225,6 +229,7 @@ CObjectRef CInputSentence::AddPieceNode(const CTransWord& piece, CObjectRef& cur
   const CObjectRef node = unknown && ReadsAsNonZeroNumber(pieceText)
                               ? MakeNumberNode(pieceText, language)
                               : MakeWordNode(piece);
+  piece.Release();
   if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
   if (!wordText.IsEmpty()) SetSlot(node, kSlotFromContraction, CTaggedValue(wordText));
   cursor.InsertAfter(node);

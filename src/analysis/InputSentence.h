@@ -97,9 +97,11 @@ class CInputSentence final : public CCountedBody {
   // Makes the node of one piece (a number node for an unknown piece that
   // reads as a non-zero number, else a word node), marks it with the word
   // text (when not empty) and the info text, and inserts it after the
-  // cursor, which then stands on it. The new node, empty when it could not
-  // be made (the cursor then stays).
-  CObjectRef AddPieceNode(const CTransWord& piece, CObjectRef& cursor, const CRefString& info,
+  // cursor, which then stands on it. The piece is handed over: the caller's
+  // handle is left empty, so that the node's slot writes need not copy the
+  // word. The new node, empty when it could not be made (the cursor then
+  // stays).
+  CObjectRef AddPieceNode(CTransWord& piece, CObjectRef& cursor, const CRefString& info,
                           const CRefString& wordText, int32_t language);
 
   // What the pass and output assembly read.

@@ -218,6 +218,14 @@ CObjectRef MakeLiteral(const SWordLinkSentence& sentence, uint32_t entry, const 
   return literal;
 }
 
+// A link that records nothing about its word: most links of a sentence
+// that was not translated before.
+bool IsBlank(const CWordLinkRef& link) {
+  return !link.HasFlag0() && !link.HasFlag1() && link.GetPartOfSpeech() == 0 &&
+         link.GetTextA().IsEmpty() && link.GetTextB().IsEmpty() && !link.IsFeature1Set() &&
+         !link.IsFeature2Set() && link.GetFeature3() == 0 && link.GetFeature4() == 0;
+}
+
 // Steps 3 to 7 on a word node; the node that stands for the entry after.
 CObjectRef ApplyLink(const SWordLinkSentence& sentence, uint32_t entry, CObjectRef node,
                      const CWordLinkRef& link, const CRefString& text) {
@@ -300,13 +308,14 @@ uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
       link.SetTargetPosition(-1);
     }
     if (!node.IsEmpty()) {
-      const bool unknown =
-          !link.HasFlag0() && IsTrue(node.GetSlotValueAt(path, kSlotUnknownWord));
+      const bool unknown = !link.HasFlag0() && IsTrue(node.GetSlotValueAt(path, kSlotUnknownWord));
       if (link.HasFlag2() != unknown) link.SetFlag2(unknown);
     }
     sentence.context.SetWordLink(i, link);
     if (node.IsEmpty()) continue;
-    if (node.GetNodeType() == kNodeKindWord) node = ApplyLink(sentence, i, node, link, text);
+    if (node.GetNodeType() == kNodeKindWord && !IsBlank(link)) {
+      node = ApplyLink(sentence, i, node, link, text);
+    }
     if (node.GetSlotValueAt(path, kSlotAllCaps).GetNumber() != 0) {
       anyCapitals = true;
     } else if (node.GetSlotValueAt(path, kSlotLiteralWord).GetText().GetLength() > 1) {

@@ -2,8 +2,6 @@
 // step 1 builds from a segmented word list, written as dumps for a table of
 // word lists over a small English dictionary; the pieces of a word the
 // analyser cuts into many; and the token classes.
-#include "analysis/InputSentence.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "AnalysisFixtures.h"
 #include "SentenceFixtures.h"
 #include "analysis/AnalysisServices.h"
+#include "analysis/InputSentence.h"
 #include "base/AllocationFailure.h"
 #include "base/Status.h"
 #include "model/elements/TransWord.h"
@@ -25,9 +24,9 @@ namespace input_sentence_test {
 using Strings = std::vector<std::string>;
 
 const Strings kEnglish = {
-    "can\tVerb\tpouvoir", "can\tNoun\tboîte", "not\tAdv.\tne pas", "the\tArt.\tle",
-    "house\tNoun\tmaison", "is\tVerb\test",    "big\tAdj.\tgrand",  "he\tPron\til",
-    "said\tVerb\tdit",
+    "can\tVerb\tpouvoir", "can\tNoun\tboîte",    "not\tAdv.\tne pas",
+    "the\tArt.\tle",      "house\tNoun\tmaison", "is\tVerb\test",
+    "big\tAdj.\tgrand",   "he\tPron\til",        "said\tVerb\tdit",
 };
 
 struct STreeCase {
@@ -60,14 +59,13 @@ const STreeCase kTreeCases[] = {
      {"0:0+2=he", "1:0+4=said", "2:0+2=-\"", "3:0+5=house", "4:0+1=.", "5:0+2=\"-"}},
     {"period inside the sentence, after a closing quote",
      {"house", ".|<i>", "\"-", "big"},
-     {"START", "Word house 45=1", "Punct \"- 45=3", "Punct . 45=2 55=<i>", "Word big 45=4",
-      "END"},
+     {"START", "Word house 45=1", "Punct \"- 45=3", "Punct . 45=2 55=<i>", "Word big 45=4", "END"},
      "",
      {"0:0+5=house", "1:0+1=.", "2:0+2=\"-", "3:0+3=big"}},
     {"two pieces",
      {"He", "can't|<u>", "."},
-     {"START", "Word he 45=1", "Word can 45=2 55=<u> 65=can't",
-      "Word not 45=3 55=<u> 65=can't", "END"},
+     {"START", "Word he 45=1", "Word can 45=2 55=<u> 65=can't", "Word not 45=3 55=<u> 65=can't",
+      "END"},
      "EndPunctuation=. FirstWordCaps=1008",
      {"0:0+2=He", "1:0+2=can", "1:2+3=not", "2:0+1=."}},
     {"numbers",
@@ -172,7 +170,8 @@ TEST(InputSentence, AnEmptyAnalysisMakesNoNodeAndKeepsTheEntry) {
   CInputSentenceRef ref(kLanguageEnglish, kLanguageFrench, CWordAnalyserRef(), context);
   CInputSentence& sentence = *ref.Get();
   sentence.BuildSourceNodes(Words({"the", ",", "house", "2"}));
-  EXPECT_EQ(DumpNodes(sentence.GetTree()), (Strings{"START", "Punct , 45=2", "Number 2 45=4", "END"}));
+  EXPECT_EQ(DumpNodes(sentence.GetTree()),
+            (Strings{"START", "Punct , 45=2", "Number 2 45=4", "END"}));
   EXPECT_EQ(sentence.GetSourceTokenMap().GetEntryCount(), 4u);
   ASSERT_EQ(context.GetWordLinkCount(), 4u);
   EXPECT_EQ(Utf8(context.GetWordLink(2).GetWord()), "house");
@@ -184,13 +183,20 @@ TEST(InputSentence, TokenClassesFollowLettersThenDigitsThenMarks) {
     const char* text;
     int32_t tokenClass;
   } cases[] = {
-      {"word", kTokenClassWord},       {"3d", kTokenClassWord},
-      {"256", kTokenClassNumber},      {"3.5", kTokenClassNumber},
-      {"-5", kTokenClassNumber},       {"?", kTokenClassPunctuation},
-      {"-\"", kTokenClassPunctuation}, {"+", kTokenClassPunctuation},
-      {"<", kTokenClassPunctuation},   {">", kTokenClassPunctuation},
-      {"\x92", kTokenClassWord},       {"\xA3", kTokenClassWord},
-      {"", kTokenClassWord},           {" ", kTokenClassWord},
+      {"word", kTokenClassWord},
+      {"3d", kTokenClassWord},
+      {"256", kTokenClassNumber},
+      {"3.5", kTokenClassNumber},
+      {"-5", kTokenClassNumber},
+      {"?", kTokenClassPunctuation},
+      {"-\"", kTokenClassPunctuation},
+      {"+", kTokenClassPunctuation},
+      {"<", kTokenClassPunctuation},
+      {">", kTokenClassPunctuation},
+      {"\x92", kTokenClassWord},
+      {"\xA3", kTokenClassWord},
+      {"", kTokenClassWord},
+      {" ", kTokenClassWord},
       {"\xBF", kTokenClassPunctuation},
   };
   for (const auto& c : cases) {

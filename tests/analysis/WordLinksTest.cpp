@@ -4,8 +4,6 @@
 // coded texts of compounds (well-formed and broken), the all-capitals
 // flag, and the links of a Spanish question, whose inverted mark makes no
 // node, each on its own word.
-#include "analysis/WordLinks.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "AnalysisFixtures.h"
 #include "SentenceFixtures.h"
+#include "analysis/WordLinks.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
@@ -69,8 +68,8 @@ Strings DescribeLinks(const CSentenceContextRef& context) {
   Strings links;
   for (uint32_t i = 0; i < context.GetWordLinkCount(); ++i) {
     const CWordLinkRef link = context.GetWordLink(i);
-    std::string text = Utf8(link.GetWord()) + "@" + std::to_string(link.GetSourcePosition()) +
-                       ">" + std::to_string(link.GetTargetPosition());
+    std::string text = Utf8(link.GetWord()) + "@" + std::to_string(link.GetSourcePosition()) + ">" +
+                       std::to_string(link.GetTargetPosition());
     if (link.GetPartOfSpeech() != 0) text += "/" + std::to_string(link.GetPartOfSpeech());
     if (link.HasFlag2()) text += " +2";
     links.push_back(text);
@@ -161,9 +160,8 @@ TEST_F(WordLinksTest, LiteralWordTakesItsNodesPlaceUntranslated) {
   CInputSentence& sentence = Build({"the", "can", "xyzzy", "house"});
   EXPECT_EQ(Alternatives(sentence, 1), "can=can/1");
   EXPECT_EQ(Alternatives(sentence, 2), "xyzzy=xyzzy/1");
-  EXPECT_EQ(DumpNodes(sentence.GetTree()),
-            (Strings{"START", "Word the 45=1", "Word can 45=2", "Word xyzzy 45=3",
-                     "Word house 45=4", "END"}));
+  EXPECT_EQ(DumpNodes(sentence.GetTree()), (Strings{"START", "Word the 45=1", "Word can 45=2",
+                                                    "Word xyzzy 45=3", "Word house 45=4", "END"}));
   // The tree holds the literal nodes that the pairs name.
   const CObjectRef second = sentence.GetTree().GetChild(3);
   EXPECT_TRUE(second.IsSame(sentence.GetEntryNodes().GetAt(1)));
@@ -180,8 +178,8 @@ TEST_F(WordLinksTest, LiteralWordTakesItsNodesPlaceUntranslated) {
 TEST(WordLinks, FeaturesOfTheLinkNarrowTheFormsOfTheTranslation) {
   // Every piece can take every form on both sides until a link narrows it.
   auto* analyser = new CPieceAnalyser(kLanguageEnglish, kLanguageEnglish);
-  analyser->pieces = {{"saw", {"saw/3"}}, {"sheep", {"sheep/1"}}, {"are", {"are/3"}},
-                      {"deer", {"deer/1"}}};
+  analyser->pieces = {
+      {"saw", {"saw/3"}}, {"sheep", {"sheep/1"}}, {"are", {"are/3"}}, {"deer", {"deer/1"}}};
   const CWordAnalyserRef counted(analyser);
   CSentenceContextRef context;
   const CSharedWordList words = Words({"saw", "sheep", "are", "deer"});
@@ -257,7 +255,8 @@ TEST_F(WordLinksTest, AllCapitalsFlagNeedsEveryFoundWordInCapitals) {
       {{}, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Build(c.tokens).GetAllCapitals(), c.allCapitals) << ::testing::PrintToString(c.tokens);
+    EXPECT_EQ(Build(c.tokens).GetAllCapitals(), c.allCapitals)
+        << ::testing::PrintToString(c.tokens);
   }
 }
 
@@ -301,12 +300,12 @@ TEST_F(WordLinksTest, CompoundTextsNarrowEachPartOnBothSides) {
 TEST_F(WordLinksTest, BrokenCodedTextsStopTheNarrowingOfTheirWordOnly) {
   German();
   const char* const broken[][2] = {
-      {"#--Tür", "#Bhouse--gate"},         // no category letter
-      {"#ZHaus--Tür", "#Bhouse--gate"},    // category 25
-      {"#AHaus--Tür", "#Bhouse--gate"},    // category 0
+      {"#--Tür", "#Bhouse--gate"},             // no category letter
+      {"#ZHaus--Tür", "#Bhouse--gate"},        // category 25
+      {"#AHaus--Tür", "#Bhouse--gate"},        // category 0
       {"#BHaus--BTür--Tür", "#Bhouse--gate"},  // fewer target parts
-      {"#BHaus--Tür", "#--gate"},          // no letter on the target side
-      {"#BHaus--Tür", "#B"},               // a target cut short
+      {"#BHaus--Tür", "#--gate"},              // no letter on the target side
+      {"#BHaus--Tür", "#B"},                   // a target cut short
       {"#", "#Bhouse--gate"},
       {"#BHaus--", "#Bhouse--"},
   };
