@@ -100,7 +100,8 @@ bool NarrowCompoundTexts(const CObjectRef& node, CObjectPath& path, uint8_t cate
   const CRefString target = WithoutHash(textB);
   const bool hasTarget = !target.IsEmpty();
   if (hasTarget && !ReadCompoundCodedText(target, partsB, lastB)) return false;
-  if (hasTarget && partsB.GetCount() < partsA.GetCount()) return false;
+  // Parts are paired by position: a target of another count cannot be.
+  if (hasTarget && partsB.GetCount() != partsA.GetCount()) return false;
   uint32_t n = 1;
   for (; n <= partsA.GetCount(); ++n) {
     path.pairIndex = static_cast<int32_t>(n);

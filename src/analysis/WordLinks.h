@@ -17,9 +17,9 @@
 // per part but the last a category letter, the part's text and "--", then
 // the last part) come from the context, which callers fill. A text that
 // breaks that form (no letter before a "--", a category outside 1 to 20,
-// a target text with fewer parts than the source text) is never read past
-// its end and stops the narrowing of that word: its texts and features are
-// then left alone.
+// a target text with fewer or more parts than the source text) is never
+// read past its end and stops the narrowing of that word: its texts and
+// features are then left alone.
 //
 // No status: a context that cannot be renewed keeps the old one's links;
 // a link that cannot be stored is dropped as the context says.

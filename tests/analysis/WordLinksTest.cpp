@@ -306,8 +306,8 @@ TEST_F(WordLinksTest, BrokenCodedTextsStopTheNarrowingOfTheirWordOnly) {
       {"#BHaus--BTür--Tür", "#Bhouse--gate"},  // fewer target parts
       {"#BHaus--Tür", "#--gate"},              // no letter on the target side
       {"#BHaus--Tür", "#B"},                   // a target cut short
-      {"#", "#Bhouse--gate"},
-      {"#BHaus--", "#Bhouse--"},
+      {"#", "#Bhouse--gate"},                  // more target parts
+      {"#BHaus--", "#Bhouse--"},               // well-formed, but empty last parts keep all
   };
   for (const auto& texts : broken) {
     Build({"Haustür", "Haustür"});
@@ -321,10 +321,7 @@ TEST_F(WordLinksTest, BrokenCodedTextsStopTheNarrowingOfTheirWordOnly) {
       link.SetTextB(Cp("#Bhouse--gate"));
     });
     CInputSentence& sentence = Build({"Haustür", "Haustür"});
-    const bool cutShort = std::string(texts[1]) == "#B" || std::string(texts[0]) == "#BHaus--";
-    if (!cutShort) {
-      EXPECT_EQ(Alternatives(sentence, 0), "{Haus=house/1 + Tür=door/1|Tür=gate/1}") << texts[0];
-    }
+    EXPECT_EQ(Alternatives(sentence, 0), "{Haus=house/1 + Tür=door/1|Tür=gate/1}") << texts[0];
     EXPECT_EQ(Alternatives(sentence, 1), "{Haus=house/1 + ~Tür=door/1|Tür=gate/1}") << texts[0];
   }
 }
