@@ -326,6 +326,23 @@ void EngineConfigSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+// Sentences for the source nodes with the coded texts of their links (a
+// compound's source and target texts, well-formed and broken) and the
+// bytes that pick the links' flags and features.
+void SourceNodesSeeds(CSeedWriter& seeds) {
+  const auto add = [&](const std::string& name, const Bytes& text, const Bytes& textA,
+                       const Bytes& textB, const Bytes& settings) {
+    seeds.AddWithCuts(name, JoinFuzzInput({text, textA, textB, settings}));
+  };
+  add("question", "\xBF" "D\xF3nde est\xE1 la casa? \xA1Hola!", "", "", "\x01\x02");
+  add("quotes", "He said \"house.\" Then it's 256's 0's d\xE1-me-lo-to-do.", "",
+      "", "\x43\x23\xC1");
+  add("compound", "Haust\xFCr and Dachhaust\xFCr", "#BHaus--T\xFCr", "#Bhouse--door", "\x10");
+  add("compound-broken", "Haust\xFCr", "#--T\xFCr", "#Bhouse", "\x60");
+  add("coded-many", "a-b-c-d-e-f", "#BDach--CHaus--T\xFCr", "#Broof--Chouse--", "\xFF");
+  add("empty", "", "", "", "");
+}
+
 // Texts for the segmenter: sentences, markup with escapes, protected
 // stretches, and the edges (open and nested tags, cut escapes, lone
 // markers).
@@ -922,6 +939,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter mdfElements(root, "MdfElement");
   CSeedWriter mdfDocuments(root, "MdfDocument");
   CSeedWriter textSplitter(root, "TextSplitter");
+  CSeedWriter sourceNodes(root, "SourceNodes");
   CSeedWriter converterHtml(root, "ConverterHtml");
   CSeedWriter converterRtf(root, "ConverterRtf");
   CSeedWriter converterOffice(root, "ConverterOffice");
@@ -947,6 +965,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   RuleCompileSeeds(ruleCompiles);
   MdfSeeds(mdfElements, mdfDocuments);
   TextSplitterSeeds(textSplitter);
+  SourceNodesSeeds(sourceNodes);
   ConverterSeeds(converterHtml, converterRtf);
   ConverterOfficeSeeds(converterOffice);
 
@@ -956,6 +975,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &verbiste,
         &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter,
+        &sourceNodes,
         &converterHtml, &converterRtf, &converterOffice}) {
     ok = ok && seeds->IsOk();
   }

@@ -220,6 +220,23 @@ TEST_F(TokenSourceMapTest, ASplitIsRefusedForAWordNotHeldOrAlreadySplit) {
   EXPECT_EQ(Spans(other), std::vector<std::string>{"0:0-3"});
 }
 
+TEST_F(TokenSourceMapTest, AWordSplitsIntoAnyNumberOfPieces) {
+  const CSharedWordList list = List({"a", "digaselo-me", "b"});
+  CTokenSourceMap map;
+  ASSERT_TRUE(map.Build(list));
+  const CRefString pieces[] = {"di", "ga", "se", "lo", "me"};
+  const uint32_t splits[] = {2, 4, 6, 8};
+  ASSERT_TRUE(map.SplitWordPieces(1, "digaselo-me", pieces, splits, 5));
+  EXPECT_EQ(Spans(map), (std::vector<std::string>{"0:0-1", "1:0-2", "1:2-4", "1:4-6", "1:6-8",
+                                                  "1:8-11", "2:0-1"}));
+  EXPECT_EQ(Text(map.GetPieceText(5, list)), "me");
+  EXPECT_EQ(Text(map.GetPieceText(6, list)), "b");
+  // Fewer than two pieces is no split.
+  EXPECT_FALSE(map.SplitWordPieces(2, "b", pieces, splits, 1));
+  EXPECT_EQ(map.GetStatus(), CTokenSourceMap::kStatusBadSplit);
+  EXPECT_EQ(map.GetEntryCount(), 7u);
+}
+
 TEST_F(TokenSourceMapTest, LongWordsKeepTheirSpansWhole) {
   const std::string head(200, 'a');
   const std::string tail(150, 'b');

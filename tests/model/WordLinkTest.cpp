@@ -93,14 +93,21 @@ TEST_F(WordLinkTest, ValueBitsAboveFourteenAreStoredButGettersMaskThem) {
   EXPECT_TRUE(link.IsFeature4Set());
 }
 
-TEST_F(WordLinkTest, FlagTwoSetsAndClearsAlone) {
+TEST_F(WordLinkTest, EachFlagSetsAndClearsAlone) {
   CWordLinkRef link;
   link.SetFlag2(true);
   EXPECT_TRUE(link.HasFlag2());
   EXPECT_FALSE(link.HasFlag0());
   EXPECT_FALSE(link.HasFlag1());
+  link.SetFlag0(true);
+  link.SetFlag1(true);
   link.SetFlag2(false);
   EXPECT_FALSE(link.HasFlag2());
+  EXPECT_TRUE(link.HasFlag0());
+  EXPECT_TRUE(link.HasFlag1());
+  link.SetFlag0(false);
+  EXPECT_FALSE(link.HasFlag0());
+  EXPECT_TRUE(link.HasFlag1());
 }
 
 TEST_F(WordLinkTest, WriteThroughOneCopyLeavesTheOtherUnchanged) {

@@ -117,7 +117,7 @@ bool CTokenSourceMap::SplitWord2(int32_t word, const CRefString& whole, const CR
                                  const CRefString& piece2, uint32_t split) {
   const CRefString pieces[] = {piece1, piece2};
   const uint32_t splits[] = {split};
-  return SplitWord(word, whole, pieces, splits, 2);
+  return SplitWordPieces(word, whole, pieces, splits, 2);
 }
 
 bool CTokenSourceMap::SplitWord3(int32_t word, const CRefString& whole, const CRefString& piece1,
@@ -125,7 +125,7 @@ bool CTokenSourceMap::SplitWord3(int32_t word, const CRefString& whole, const CR
                                  uint32_t split1, uint32_t split2) {
   const CRefString pieces[] = {piece1, piece2, piece3};
   const uint32_t splits[] = {split1, split2};
-  return SplitWord(word, whole, pieces, splits, 3);
+  return SplitWordPieces(word, whole, pieces, splits, 3);
 }
 
 bool CTokenSourceMap::SplitWord4(int32_t word, const CRefString& whole, const CRefString& piece1,
@@ -134,12 +134,16 @@ bool CTokenSourceMap::SplitWord4(int32_t word, const CRefString& whole, const CR
                                  uint32_t split3) {
   const CRefString pieces[] = {piece1, piece2, piece3, piece4};
   const uint32_t splits[] = {split1, split2, split3};
-  return SplitWord(word, whole, pieces, splits, 4);
+  return SplitWordPieces(word, whole, pieces, splits, 4);
 }
 
-bool CTokenSourceMap::SplitWord(int32_t word, const CRefString& whole, const CRefString* pieces,
-                                const uint32_t* splits, uint32_t count) {
-  assert(count >= 2 && count <= 4);
+bool CTokenSourceMap::SplitWordPieces(int32_t word, const CRefString& whole,
+                                      const CRefString* pieces, const uint32_t* splits,
+                                      uint32_t count) {
+  if (count < 2 || pieces == nullptr || splits == nullptr) {
+    SetFailure(kStatusBadSplit);
+    return false;
+  }
   if (CountWordEntries(word) != 1) {
     SetFailure(kStatusUnknownWord);
     return false;

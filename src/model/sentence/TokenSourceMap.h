@@ -130,6 +130,11 @@ class CTokenSourceMap {
   bool SplitWord4(int32_t word, const CRefString& whole, const CRefString& piece1,
                   const CRefString& piece2, const CRefString& piece3, const CRefString& piece4,
                   uint32_t split1, uint32_t split2, uint32_t split3);
+  // The same for a word of any number of pieces (a contraction with
+  // clitics, a compound of many parts): `count` pieces (at least two) and
+  // count - 1 ascending split positions.
+  bool SplitWordPieces(int32_t word, const CRefString& whole, const CRefString* pieces,
+                       const uint32_t* splits, uint32_t count);
 
   // Target side.
   // Replaces the word's output text; a word of two to five entries keeps
@@ -150,9 +155,6 @@ class CTokenSourceMap {
   // count - 1 positions; later words move up to close the gap.
   bool Respread(uint32_t first, const CRefString& text, const uint32_t* positions,
                 uint32_t count, const CSharedWordList& list);
-  // The shared body of the three splits. REQUIRES: 2 <= count <= 4.
-  bool SplitWord(int32_t word, const CRefString& whole, const CRefString* pieces,
-                 const uint32_t* splits, uint32_t count);
 
   int32_t status_ = 0;
   CSpanEntryArray entries_;

@@ -83,11 +83,11 @@ void CWordLinkRef::SetFeature(uint32_t n, uint32_t value, bool set) {
   if (MakeUnique()) link_->features_[n - 1] = set ? (value | CWordLink::kSetMark) : value;
 }
 
-void CWordLinkRef::SetFlag2(bool on) {
+void CWordLinkRef::SetFlag(uint32_t bit, bool on) {
   if (!MakeUnique()) return;
   if (on) {
-    link_->flags_ |= 1u << 2;
+    link_->flags_ |= 1u << bit;
   } else {
-    link_->flags_ &= ~(1u << 2);
+    link_->flags_ &= ~(1u << bit);
   }
 }

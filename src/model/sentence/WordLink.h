@@ -8,8 +8,9 @@
 // and its set mark in bit 15; getters answer the value without the mark.
 // Features 1 to 4 are read by the source-tree builder, 5 to 8, 10 and 11 by
 // the rule interpreter, the mark of 12 by the output assembly; 9 and 13
-// have no accessor and only travel with a copy. Flags 0 and 1 are only read
-// (nothing sets them); flag 2 marks a word the look-up did not find.
+// have no accessor and only travel with a copy. Flag 0 keeps the word
+// literal (untranslated), flag 1 keeps lexical rules off it; flag 2 marks a
+// word the look-up did not find.
 //
 // CWordLink is a counted record reached only through the copy-on-write
 // handle CWordLinkRef: copies share the record, every setter first makes it
@@ -143,7 +144,9 @@ class CWordLinkRef {
   bool HasFlag0() const { return HasFlag(0); }
   bool HasFlag1() const { return HasFlag(1); }
   bool HasFlag2() const { return HasFlag(2); }
-  void SetFlag2(bool on);
+  void SetFlag0(bool on) { SetFlag(0, on); }
+  void SetFlag1(bool on) { SetFlag(1, on); }
+  void SetFlag2(bool on) { SetFlag(2, on); }
 
  private:
   // The whole feature word n (1 to 13); 0 without a record.
@@ -152,6 +155,7 @@ class CWordLinkRef {
   uint32_t FeatureValue(uint32_t n) const { return FeatureWord(n) & CWordLink::kValueMask; }
   bool IsFeatureSet(uint32_t n) const { return (FeatureWord(n) & CWordLink::kSetMark) != 0; }
   void SetFeature(uint32_t n, uint32_t value, bool set);
+  void SetFlag(uint32_t bit, bool on);
   bool HasFlag(uint32_t bit) const {
     return link_ != nullptr && (link_->flags_ & (1u << bit)) != 0;
   }
