@@ -14,6 +14,7 @@
 #include <span>
 
 #include "base/RefString.h"
+#include "model/elements/TransElement.h"  // kValueTrue
 #include "model/grammar/ByteVector.h"
 #include "model/tree/ObjectRef.h"
 #include "model/words/WordHandle.h"
@@ -25,7 +26,6 @@ enum : int32_t {
   kAttrCase = 23,
   kAttrGender = 24,
   kAttrAddressFamiliar = 59,
-  kValueTrue = 1008,
   kValueNumPlural = 1016,
   kValueCaseNominative = 1034,
   kValueCaseAccusative = 1035,
