@@ -1,14 +1,5 @@
 #include "RomanceFixtures.h"
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-
-#include "VerbisteTemplates.h"
-#include "base/NeverDestroyed.h"
-#include "model/grammar/LanguageTable.h"
-
 #include "base/RefString.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
@@ -18,8 +9,8 @@
 #include "model/tree/ParseTree.h"
 #include "model/tree/WordNode.h"
 #include "morphology/MorphologyFileFormat.h"
-#include "support/LanguageTables.h"
 #include "support/RefStringText.h"
+#include "support/VerbClassTables.h"
 
 namespace romance_fixtures {
 
@@ -42,43 +33,6 @@ CTransInfoHandle Reading(const std::string& text, uint8_t partOfSpeech, uint8_t 
   return reading;
 }
 
-uint32_t CountRows(const std::string& tables) {
-  std::istringstream lines(tables);
-  std::string line;
-  uint32_t rows = 0;
-  while (std::getline(lines, line)) {
-    if (line.rfind("row ", 0) == 0) ++rows;
-  }
-  return rows;
-}
-
-// The language's tables as the installation builds them: French adds the
-// verb classes made from verbiste's templates. Built once per process;
-// `why` says what is missing when the answer is null.
-const SMorphologyTables* BuiltTables(int32_t language, std::string& why) {
-  if (language != kLanguageFrench) return &InstallationMorphologyTables(language);
-  static CNeverDestroyed<std::map<int32_t, SMorphologyTables>> built;
-  auto found = built->find(language);
-  if (found != built->end()) return &found->second;
-  const std::string folder = std::string(WB_DATA_DIR) + "/morphology/french/";
-  const std::string templates = std::string(WB_VERBISTE_DIR) + "conjugation-fr.xml";
-  if (!std::filesystem::exists(templates)) {
-    why = "verbiste's conjugation-fr.xml is not installed (Debian package verbiste)";
-    return nullptr;
-  }
-  SVerbisteConjugation conjugation;
-  SVerbClassList list;
-  std::string verbs;
-  if (!ReadVerbisteConjugation(templates, conjugation, why) ||
-      !ReadVerbClassList(folder + "verbclasses.txt", list, why) ||
-      !ApplyVerbFixes(list, conjugation, why)) {
-    return nullptr;
-  }
-  const std::string tables = InstallationMorphologySource(language);
-  if (!WriteVerbSource(conjugation, list, CountRows(tables), verbs, why)) return nullptr;
-  return &built->emplace(language, BuildMorphologyTables(tables + "\n" + verbs)).first->second;
-}
-
 }  // namespace
 
 void CRomanceModuleTest::TearDown() {
@@ -92,8 +46,9 @@ void CRomanceModuleTest::MakeModule(
     int32_t language,
     CLanguageModule* (*maker)(CDictionaryTable*, CLanguageTableProvider*, int32_t)) {
   std::string why;
-  const SMorphologyTables* built = BuiltTables(language, why);
-  if (built == nullptr && why.rfind("verbiste's", 0) == 0) GTEST_SKIP() << why;
+  bool templatesMissing = false;
+  const SMorphologyTables* built = InstallationTablesWithVerbClasses(language, why, templatesMissing);
+  if (templatesMissing) GTEST_SKIP() << why;
   ASSERT_NE(built, nullptr) << why;
   const SMorphologyTables& tables = *built;
   ASSERT_EQ(tables.status, kMorphBuildOk) << "line " << tables.badLine;
