@@ -270,12 +270,6 @@ std::string CRomanceModule::GetPronounForm(const CObjectRef& node, bool useAddre
 
 // --- Head words -----------------------------------------------------------------------
 
-std::string CRomanceModule::InflectSingleWord(const std::string& text,
-                                              const CWordInfoHandle& reading,
-                                              const CObjectRef& agreement) {
-  return SelectWordForm(text, reading, agreement);
-}
-
 std::string CRomanceModule::InflectHeadWord(const std::string& word, uint8_t wanted,
                                             const SHeadWordContext& context,
                                             const CObjectRef& agreement) {

@@ -238,9 +238,6 @@ class CRomanceModule : public CLanguageModule {
   };
   std::string InflectHeadWords(const std::string& text, char separator,
                                const SHeadWordContext& context, const CObjectRef& agreement);
-  // A single word through SelectWordForm; empty when the form is empty.
-  std::string InflectSingleWord(const std::string& text, const CWordInfoHandle& reading,
-                                const CObjectRef& agreement);
 
  private:
   std::string InflectHeadWord(const std::string& word, uint8_t wanted,

@@ -104,7 +104,6 @@ std::string AccentGerund(std::string word) {
 
 // Everything one InflectVerb call works with.
 struct SSpanishGroup {
-  CObjectRef verb;
   CTransInfoHandle reading;
   CObjectRef subject;
   CObjectRef direct;
@@ -284,7 +283,6 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
                                  CWordAnalyserRef*, CWordAnalyserRef*) {
   if (node.GetNodeType() != kNodeKindWord) return;
   SSpanishGroup g;
-  g.verb = node;
   g.reading = node.GetInfoHandleAt(TargetSidePath());
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
 
