@@ -187,62 +187,61 @@ void CFrenchModule::InflectOrdinal(const CObjectRef& node, const CObjectRef& con
 void CFrenchModule::InflectWord(const CObjectRef& node, const CObjectRef& context,
                                 CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser) {
   if (node.GetNodeType() != kNodeKindWord) return;
-  const std::vector<int32_t> selected = SelectedPartsOfSpeech(node);
-  const CTransInfoHandle reading = node.GetInfoHandleAt(TargetSidePath());
-  if (ToStd(node.Format()).starts_with("Number")) {
+  if (IsNumberNode(node)) {
     InflectOrdinal(node, context);
     return;
   }
-  std::string trailing = TargetText(node, kAttrTrailingWords);
-  const std::string preceding = TargetText(node, kAttrPrecedingWords);
-  SetTargetText(node, kAttrTrailingWords, std::string());
-  SetTargetText(node, kAttrPrecedingWords, std::string());
+  SWordResult result;
+  {
+    const std::vector<int32_t> selected = SelectedPartsOfSpeech(node);
+    const CTransInfoHandle reading = node.GetInfoHandleAt(TargetSidePath());
+    const CSlotTable slots = reading.GetSlotTable();
+    std::string trailing = SlotText(slots, kAttrTrailingWords);
+    const std::string preceding = SlotText(slots, kAttrPrecedingWords);
+    result.clearTrailing = !SlotIsEmpty(slots, kAttrTrailingWords);
+    result.clearPreceding = !SlotIsEmpty(slots, kAttrPrecedingWords);
+    CObjectRef agreement = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
+    if (agreement.IsEmpty()) agreement = node;
 
-  CObjectRef agreement = NodeByNumber(context, TargetNumber(node, kAttrAgreeWith));
-  if (agreement.IsEmpty()) agreement = node;
-
-  const std::string entry = ToStd(reading.GetEntryText());
-  const std::string written = ToStd(reading.GetText());
-  std::string text = preceding + " ";
-  if (TargetNumber(node, kAttrModal2) != 0) {
-    // The reading's own text already holds what the preceding words said.
-    text = written;
-  } else {
-    text += entry;
-    if (preceding.find('*') != std::string::npos || trailing.find('*') != std::string::npos) {
-      text += '*';
+    const std::string entry = ToStd(reading.GetEntryText());
+    const std::string written = ToStd(reading.GetText());
+    std::string text = preceding + " ";
+    if (SlotNumber(slots, kAttrModal2) != 0) {
+      // The reading's own text already holds what the preceding words said.
+      text = written;
+    } else {
+      text += entry;
+      if (preceding.find('*') != std::string::npos || trailing.find('*') != std::string::npos) {
+        text += '*';
+      }
     }
-  }
-  if (entry != written && !trailing.empty() && text.find(trailing) != std::string::npos) {
-    trailing.clear();
-  }
-  text = TrimBlanks(text + " " + trailing);
-  SetTargetText(node, kAttrTargetWord, text);
-
-  char separator = 0;
-  if (text.find(' ') != std::string::npos) separator = ' ';
-  if (text.find('-') != std::string::npos) separator = '-';
-
-  std::string result;
-  if (separator != 0) {
-    SHeadWordContext heads;
-    heads.readingPartOfSpeech = reading.GetCategory();
-    heads.selectedPartsOfSpeech = selected;
-    heads.analyser = analyser;
-    heads.otherAnalyser = otherAnalyser;
-    result = InflectHeadWords(text, separator, heads, agreement);
-  } else {
-    if (!text.empty() && text.back() == '*') text.pop_back();
-    result = SelectWordForm(text, reading, agreement);
-    if (result.empty()) {
-      result = text;
-      SetTargetNumber(node, kAttrUnknownWord, kValueTrue);
+    if (entry != written && !trailing.empty() && text.find(trailing) != std::string::npos) {
+      trailing.clear();
     }
+    text = TrimBlanks(text + " " + trailing);
+
+    char separator = 0;
+    if (text.find(' ') != std::string::npos) separator = ' ';
+    if (text.find('-') != std::string::npos) separator = '-';
+    if (separator != 0) {
+      SHeadWordContext heads;
+      heads.readingPartOfSpeech = reading.GetCategory();
+      heads.selectedPartsOfSpeech = selected;
+      heads.analyser = analyser;
+      heads.otherAnalyser = otherAnalyser;
+      result.text = InflectHeadWords(text, separator, heads, agreement);
+    } else {
+      if (!text.empty() && text.back() == '*') text.pop_back();
+      result.text = SelectWordForm(text, reading, agreement);
+      if (result.text.empty()) {
+        result.text = text;
+        result.unknown = true;
+      }
+    }
+    result.text = TrimBlanks(ToStd(node.GetFirstLiveValue()) + result.text);
+    MarkMuteH(result.text, reading);
   }
-  result = TrimBlanks(ToStd(node.GetFirstLiveValue()) + result);
-  MarkMuteH(result, reading);
-  SetTargetText(node, kAttrTargetWord, result);
-  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
+  WriteWordResult(node, result);
 }
 
 // --- Verb groups -----------------------------------------------------------------------
@@ -274,24 +273,25 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   SFrenchGroup g;
   g.reading = node.GetInfoHandleAt(TargetSidePath());
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
+  CSlotTable slots = g.reading.GetSlotTable();
   const bool otherIsGerman =
       otherAnalyser != nullptr && otherAnalyser->GetLanguage() == kLanguageGerman;
 
-  std::string preceding = TargetText(node, kAttrPrecedingWords);
+  std::string preceding = SlotText(slots, kAttrPrecedingWords);
   if (!preceding.empty()) preceding += ' ';
   preceding += ToStd(node.GetFirstLiveValue());
 
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NodeByNumber(context, TargetNumber(node, kAttrVerbSubject));
+  g.subject = NodeByNumber(context, SlotNumber(slots, kAttrVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NodeByNumber(context, TargetNumber(node, kAttrDirectObject));
-  g.indirect = NodeByNumber(context, TargetNumber(node, kAttrIndirectObject));
+  g.direct = NodeByNumber(context, SlotNumber(slots, kAttrDirectObject));
+  g.indirect = NodeByNumber(context, SlotNumber(slots, kAttrIndirectObject));
 
   CVerbGroup words(ToStd(g.reading.GetEntryText()));
   g.inflectionClass = g.reading.GetMark();
 
-  int32_t tense = TargetNumber(node, kAttrTense);
-  g.modal = TargetNumber(node, kAttrModal);
+  int32_t tense = SlotNumber(slots, kAttrTense);
+  g.modal = SlotNumber(slots, kAttrModal);
   switch (g.modal) {
     case kValueModalWill:
     case kValueModalGoingTo: tense = kValueTnsFuture; g.modal = 0; break;
@@ -305,16 +305,16 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   g.form.tense = RomanceTenseCode(tense, true);
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NodeByNumber(context, TargetNumber(node, kAttrAgreeWith));
+    const CObjectRef agreeWith = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
   if (TargetNumber(g.subject, kAttrNumber) == kValueNumPlural) g.form.personNumber += 3;
-  const int32_t voice = TargetNumber(node, kAttrVoice);
+  const int32_t voice = SlotNumber(slots, kAttrVoice);
   if (voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
   const bool reflexiveVerb = g.reading.GetAttributes().HasAny(kReflexiveVerbMask);
-  if (TargetNumber(node, kAttrVerbReflexive) == kValueTrue || (reflexiveVerb && !otherIsGerman)) {
+  if (SlotNumber(slots, kAttrVerbReflexive) == kValueTrue || (reflexiveVerb && !otherIsGerman)) {
     g.indirect = g.subject;
     SetTargetNumber(g.indirect, kAttrCase, kValueCaseReflexive);
   }
@@ -328,9 +328,9 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     g.form.agree = true;
     agreeWithNode(g.direct);
   }
-  g.perfect = TargetNumber(node, kAttrPerfect) == kValueTrue;
-  g.negative = TargetNumber(node, kAttrNegative) == kValueTrue;
-  g.form.mood = RomanceMoodCode(TargetNumber(node, kAttrMood), g.negative);
+  g.perfect = SlotNumber(slots, kAttrPerfect) == kValueTrue;
+  g.negative = SlotNumber(slots, kAttrNegative) == kValueTrue;
+  g.form.mood = RomanceMoodCode(SlotNumber(slots, kAttrMood), g.negative);
 
   const auto participleReading = [&g]() { return WithClass(g.reading, g.inflectionClass, false); };
   // Position 2 := the participle of position 1, position 1 := the
@@ -354,7 +354,7 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   if (g.perfect && g.form.mood != kMoodImperative) {
     const bool withEtre =
         g.reading.GetAttributes().HasAny(kVerbSecondAux) || reflexiveVerb ||
-        TargetNumber(node, kAttrVerbReflexive) == kValueTrue ||
+        SlotNumber(slots, kAttrVerbReflexive) == kValueTrue ||
         (otherIsGerman && node.GetSlotValueAt(CObjectPath(), kAttrVerbReflexive).GetNumber() == 1);
     g.modal = withEtre ? kValueModalBe : kValueModalHave;
     if (withEtre) g.form.agree = true;
@@ -366,7 +366,7 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
 
   std::string indirect = GetFrenchPronounForm(g.indirect);
   const std::string direct = GetFrenchPronounForm(g.direct);
-  const std::string special = TargetText(node, kAttrSpecialPronoun);
+  const std::string special = SlotText(slots, kAttrSpecialPronoun);
   if (g.form.mood == kMoodImperative && !g.negative) {
     if (!g.indirect.IsEmpty() && IsFirstOrSecondPerson(g.indirect)) {
       SetTargetNumber(g.indirect, kAttrCase, kValueCaseObjOfPrep);
@@ -391,7 +391,7 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     word = clitics + word;
   }
   if (g.negative) {
-    words.At(1) = TrimBlanks("ne " + words.At(1) + " " + TargetText(node, kAttrNegationForm));
+    words.At(1) = TrimBlanks("ne " + words.At(1) + " " + SlotText(slots, kAttrNegationForm));
   }
   words.Last() = preceding + words.Last();
 
@@ -399,6 +399,9 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   std::string main = words.Count() > 1 ? words.Join(2) : TrimBlanks(words.At(1));
   ElideFrenchClitics(aux);
   ElideFrenchClitics(main);
+  // Written once no copy shares the node's reading.
+  g.reading = CTransInfoHandle();
+  slots.Release();
   SetTargetText(node, kAttrTargetWord, main);
   SetTargetText(node, kAttrAux, aux);
   SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);

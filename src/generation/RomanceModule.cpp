@@ -8,6 +8,7 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
 #include "model/tree/ObjectPath.h"
+#include "model/tree/ParseNode.h"
 
 namespace {
 
@@ -122,6 +123,32 @@ void SetTargetNumber(const CObjectRef& node, int32_t attribute, int32_t value) {
 void SetTargetText(const CObjectRef& node, int32_t attribute, const std::string& text) {
   if (node.IsEmpty()) return;
   node.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(ToRef(text)));
+}
+
+int32_t SlotNumber(const CSlotTable& slots, int32_t attribute) {
+  return slots.GetSlot(attribute).GetNumber();
+}
+
+std::string SlotText(const CSlotTable& slots, int32_t attribute) {
+  std::string text = ToStd(slots.GetSlot(attribute).GetText());
+  if (text == "0") text.clear();
+  return text;
+}
+
+bool SlotIsEmpty(const CSlotTable& slots, int32_t attribute) {
+  return slots.GetSlot(attribute).GetType() == CTaggedValue::kTypeEmpty;
+}
+
+bool IsNumberNode(const CObjectRef& node) { return node.GetClassId() == kClassIdNumber; }
+
+void WriteWordResult(const CObjectRef& node, const SWordResult& result) {
+  if (result.clearTrailing) node.SetSlotValueAt(TargetSidePath(), kAttrTrailingWords, CTaggedValue());
+  if (result.clearPreceding) {
+    node.SetSlotValueAt(TargetSidePath(), kAttrPrecedingWords, CTaggedValue());
+  }
+  if (result.unknown) SetTargetNumber(node, kAttrUnknownWord, kValueTrue);
+  SetTargetText(node, kAttrTargetWord, result.text);
+  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
 }
 
 CObjectRef NodeByNumber(const CObjectRef& context, int32_t number) {

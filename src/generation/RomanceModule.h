@@ -22,6 +22,7 @@
 
 #include "analysis/LanguageModule.h"
 #include "generation/ModuleTables.h"
+#include "model/grammar/SlotTable.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectRef.h"
 
@@ -125,9 +126,28 @@ int32_t TargetNumber(const CObjectRef& node, int32_t attribute);
 std::string TargetText(const CObjectRef& node, int32_t attribute);
 void SetTargetNumber(const CObjectRef& node, int32_t attribute, int32_t value);
 void SetTargetText(const CObjectRef& node, int32_t attribute, const std::string& text);
+// The values of a reading's slot table: the attributes of the node whose
+// reading it is, read without walking the node's alternatives again.
+int32_t SlotNumber(const CSlotTable& slots, int32_t attribute);
+// The text "0" counts as empty.
+std::string SlotText(const CSlotTable& slots, int32_t attribute);
+bool SlotIsEmpty(const CSlotTable& slots, int32_t attribute);
+// A number node: its description begins with "Number".
+bool IsNumberNode(const CObjectRef& node);
 // The node numbered `number` through the context; empty for 0 and for a
 // number that names no node.
 CObjectRef NodeByNumber(const CObjectRef& context, int32_t number);
+
+// The outcome of InflectWord, written to the node once the reading copies
+// that computed it are gone (a write while a copy shares the node's
+// reading would copy the whole reading).
+struct SWordResult {
+  std::string text;
+  bool unknown = false;
+  bool clearTrailing = true;   // `TrailingWords` holds a value to empty
+  bool clearPreceding = true;  // `PrecedingWords` likewise
+};
+void WriteWordResult(const CObjectRef& node, const SWordResult& result);
 
 // Blanks trimmed at both ends.
 std::string TrimBlanks(std::string_view text);

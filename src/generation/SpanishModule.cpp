@@ -166,43 +166,42 @@ bool CSpanishModule::StripReflexive(CRefString& text) {
 
 void CSpanishModule::InflectWord(const CObjectRef& node, const CObjectRef& context,
                                  CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser) {
-  if (node.GetNodeType() != kNodeKindWord) return;
-  if (ToStd(node.Format()).starts_with("Number")) return;
-  const CTransInfoHandle reading = node.GetInfoHandleAt(TargetSidePath());
-  const std::string trailing = TargetText(node, kAttrTrailingWords);
-  const std::string preceding = TargetText(node, kAttrPrecedingWords);
-  SetTargetText(node, kAttrTrailingWords, std::string());
-  SetTargetText(node, kAttrPrecedingWords, std::string());
+  if (node.GetNodeType() != kNodeKindWord || IsNumberNode(node)) return;
+  SWordResult result;
+  {
+    const CTransInfoHandle reading = node.GetInfoHandleAt(TargetSidePath());
+    const CSlotTable slots = reading.GetSlotTable();
+    const std::string trailing = SlotText(slots, kAttrTrailingWords);
+    const std::string preceding = SlotText(slots, kAttrPrecedingWords);
+    result.clearTrailing = !SlotIsEmpty(slots, kAttrTrailingWords);
+    result.clearPreceding = !SlotIsEmpty(slots, kAttrPrecedingWords);
+    CObjectRef agreement = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
+    if (agreement.IsEmpty()) agreement = node;
 
-  CObjectRef agreement = NodeByNumber(context, TargetNumber(node, kAttrAgreeWith));
-  if (agreement.IsEmpty()) agreement = node;
-
-  std::string text = preceding + " " + ToStd(reading.GetEntryText());
-  if (preceding.find('*') != std::string::npos || trailing.find('*') != std::string::npos ||
-      TargetNumber(node, kAttrModal2) != 0) {
-    text += '*';
-  }
-  text = TrimBlanks(text + " " + trailing);
-  SetTargetText(node, kAttrTargetWord, text);
-
-  std::string result;
-  if (text.find(' ') != std::string::npos) {
-    SHeadWordContext heads;
-    heads.readingPartOfSpeech = reading.GetCategory();
-    heads.analyser = analyser;
-    heads.otherAnalyser = otherAnalyser;
-    result = InflectHeadWords(text, ' ', heads, agreement);
-  } else {
-    if (!text.empty() && text.back() == '*') text.pop_back();
-    result = SelectWordForm(text, reading, agreement);
-    if (result.empty()) {
-      result = text;
-      SetTargetNumber(node, kAttrUnknownWord, kValueTrue);
+    std::string text = preceding + " " + ToStd(reading.GetEntryText());
+    if (preceding.find('*') != std::string::npos || trailing.find('*') != std::string::npos ||
+        SlotNumber(slots, kAttrModal2) != 0) {
+      text += '*';
     }
+    text = TrimBlanks(text + " " + trailing);
+
+    if (text.find(' ') != std::string::npos) {
+      SHeadWordContext heads;
+      heads.readingPartOfSpeech = reading.GetCategory();
+      heads.analyser = analyser;
+      heads.otherAnalyser = otherAnalyser;
+      result.text = InflectHeadWords(text, ' ', heads, agreement);
+    } else {
+      if (!text.empty() && text.back() == '*') text.pop_back();
+      result.text = SelectWordForm(text, reading, agreement);
+      if (result.text.empty()) {
+        result.text = text;
+        result.unknown = true;
+      }
+    }
+    result.text = TrimBlanks(ToStd(node.GetFirstLiveValue()) + result.text);
   }
-  result = TrimBlanks(ToStd(node.GetFirstLiveValue()) + result);
-  SetTargetText(node, kAttrTargetWord, result);
-  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
+  WriteWordResult(node, result);
 }
 
 // --- Verb groups -----------------------------------------------------------------------
@@ -285,22 +284,23 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   SSpanishGroup g;
   g.reading = node.GetInfoHandleAt(TargetSidePath());
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
+  CSlotTable slots = g.reading.GetSlotTable();
 
-  std::string preceding = TargetText(node, kAttrPrecedingWords);
+  std::string preceding = SlotText(slots, kAttrPrecedingWords);
   if (!preceding.empty()) preceding += ' ';
   preceding += ToStd(node.GetFirstLiveValue());
 
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NodeByNumber(context, TargetNumber(node, kAttrVerbSubject));
+  g.subject = NodeByNumber(context, SlotNumber(slots, kAttrVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NodeByNumber(context, TargetNumber(node, kAttrDirectObject));
-  g.indirect = NodeByNumber(context, TargetNumber(node, kAttrIndirectObject));
+  g.direct = NodeByNumber(context, SlotNumber(slots, kAttrDirectObject));
+  g.indirect = NodeByNumber(context, SlotNumber(slots, kAttrIndirectObject));
 
   CVerbGroup words(ToStd(g.reading.GetEntryText()));
   g.inflectionClass = g.reading.GetMark();
 
-  int32_t tense = TargetNumber(node, kAttrTense);
-  g.modal = TargetNumber(node, kAttrModal);
+  int32_t tense = SlotNumber(slots, kAttrTense);
+  g.modal = SlotNumber(slots, kAttrModal);
   switch (g.modal) {
     case kValueModalWill: tense = kValueTnsFuture; g.modal = 0; break;
     case kValueModalWould: tense = kValueTnsConditional; g.modal = 0; break;
@@ -313,7 +313,7 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   g.form.tense = RomanceTenseCode(tense, false);
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NodeByNumber(context, TargetNumber(node, kAttrAgreeWith));
+    const CObjectRef agreeWith = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
@@ -322,11 +322,11 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     g.form.personNumber += 3;
     g.form.number = 2;
   }
-  const int32_t voice = TargetNumber(node, kAttrVoice);
+  const int32_t voice = SlotNumber(slots, kAttrVoice);
   if (voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
   if (g.reading.GetAttributes().HasAny(kReflexiveVerbMask) ||
-      TargetNumber(node, kAttrVerbReflexive) == kValueTrue) {
+      SlotNumber(slots, kAttrVerbReflexive) == kValueTrue) {
     g.indirect = g.subject;
     SetTargetNumber(g.indirect, kAttrCase, kValueCaseReflexive);
   }
@@ -334,15 +334,15 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   g.form.gender = gender == kValueGenFeminine ? 2 : gender == kValueGenNeuter ? 3 : 1;
 
   CSpanishGroupBuilder steps(*this, g, words);
-  g.progressive = TargetNumber(node, kAttrProgressive) == kValueTrue;
+  g.progressive = SlotNumber(slots, kAttrProgressive) == kValueTrue;
   if (g.progressive) steps.Auxiliary(kTenseGerund, false, "estar", kEstarClass);
-  g.perfect = TargetNumber(node, kAttrPerfect) == kValueTrue;
+  g.perfect = SlotNumber(slots, kAttrPerfect) == kValueTrue;
   if (voice == kValueTruePassiveVoice) steps.Auxiliary(kTensePastParticiple, true, "ser", kSerClass);
   if (g.perfect) steps.Auxiliary(kTensePastParticiple, g.form.agree, "haber", kHaberClass);
   steps.Modals();
 
-  g.negative = TargetNumber(node, kAttrNegative) == kValueTrue;
-  g.form.mood = RomanceMoodCode(TargetNumber(node, kAttrMood), g.negative);
+  g.negative = SlotNumber(slots, kAttrNegative) == kValueTrue;
+  g.form.mood = RomanceMoodCode(SlotNumber(slots, kAttrMood), g.negative);
   words.At(1) = BuildVerbForm(words.At(1), steps.Reading(g.inflectionClass), g.form);
 
   steps.Clitics(GetPronounForm(g.indirect), GetPronounForm(g.direct));
@@ -352,6 +352,9 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
 
   const std::string aux = words.Count() > 1 ? TrimBlanks(words.At(1)) : std::string();
   const std::string main = words.Count() > 1 ? words.Join(2) : TrimBlanks(words.At(1));
+  // Written once no copy shares the node's reading.
+  g.reading = CTransInfoHandle();
+  slots.Release();
   SetTargetText(node, kAttrTargetWord, main);
   SetTargetText(node, kAttrAux, aux);
   SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
