@@ -15,6 +15,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/elements/WordAnalyserRef.h"
 #include "model/tree/TextNodes.h"
 #include "support/RefStringText.h"
 
@@ -270,6 +271,27 @@ TEST_F(FrenchModuleTest, TrailingWordsAreKeptOrDroppedAndHyphensCut) {
   SetTargetText(modal2, kAttrPrecedingWords, "une");
   InflectWord(modal2);
   EXPECT_EQ(Attr(modal2, kAttrTargetWord), "pomme");
+}
+
+TEST_F(FrenchModuleTest, HyphenatedTranslationsAreCutAtTheHyphens) {
+  auto* words = new romance_fixtures::CListAnalyser(kLanguageFrench);
+  words->Add("arc", {{kPosNoun, 1, "arc"}});
+  words->Add("grand", {{kPosAdjective, 1, "grand"}});
+  CWordAnalyserRef analyser(words);
+  const CObjectRef agreement =
+      AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}});
+  const CObjectRef rainbow = AddWord("arc*-en-ciel", kPosNoun, 1,
+                                     {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(rainbow, analyser);
+  EXPECT_EQ(Attr(rainbow, kAttrTargetWord), "arcs-en-ciel");
+
+  // Blanks and hyphens together: the hyphen cuts, the blank stays inside
+  // a part.
+  const CObjectRef mother = AddWord("grand*-m\xE8re de lait", kPosAdjective, 1,
+                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(mother, analyser);
+  EXPECT_EQ(Attr(mother, kAttrTargetWord), "grandes-m\xE8re de lait");
+  EXPECT_EQ(words->analysed, 2);
 }
 
 TEST_F(FrenchModuleTest, StripsOnlyALeadingSe) {

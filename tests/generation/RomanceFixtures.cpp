@@ -35,6 +35,19 @@ CTransInfoHandle Reading(const std::string& text, uint8_t partOfSpeech, uint8_t 
 
 }  // namespace
 
+CTransWord CListAnalyser::AnalyseWord(const CRefString& word, uint8_t, CAttributeRecordListRef*) {
+  ++analysed;
+  CTransWord result;
+  const auto found = words_.find(::Text(word));
+  if (found == words_.end()) return result;
+  for (const SKnownReading& known : found->second) {
+    result.AddAlternative(
+        CPairRef(Reading(known.headword, known.partOfSpeech, known.inflectionClass, 0),
+                 Reading(known.headword, known.partOfSpeech, known.inflectionClass, 0)));
+  }
+  return result;
+}
+
 void CRomanceModuleTest::TearDown() {
   if (module_ != nullptr) delete module_;
   module_ = nullptr;

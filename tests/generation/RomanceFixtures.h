@@ -12,11 +12,15 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/LanguageModule.h"
+#include "model/elements/TransWord.h"
+#include "model/elements/WordAnalyserRef.h"
 #include "morphology/LanguageTableProvider.h"
 #include "model/tree/ObjectRef.h"
 #include "support/FileLayerTest.h"
@@ -25,6 +29,32 @@ namespace romance_fixtures {
 
 // (attribute, value) pairs of a node's target side.
 using SAttributes = std::initializer_list<std::pair<int32_t, int32_t>>;
+
+// An analyser of the module's language that knows a few words: each text
+// analyses into one alternative per (part of speech, class, headword) in
+// the order given.
+struct SKnownReading {
+  uint8_t partOfSpeech;
+  uint8_t inflectionClass;
+  std::string headword;
+};
+class CListAnalyser : public CWordAnalyser {
+ public:
+  explicit CListAnalyser(int32_t language) : CWordAnalyser(language) {}
+  void Add(const std::string& text, std::vector<SKnownReading> readings) {
+    words_[text] = std::move(readings);
+  }
+  CTransWord AnalyseWord(const CRefString& word, uint8_t flag,
+                         CAttributeRecordListRef* records) override;
+  // Nothing of a dictionary session is needed here.
+  bool SplitCompound(CRefString&, CResolvedWordHandle&, uint8_t) override { return false; }
+  uint8_t MatchEndingRules(const CRefString&, uint8_t, int32_t) override { return 0; }
+  // How many words were analysed.
+  int analysed = 0;
+
+ private:
+  std::map<std::string, std::vector<SKnownReading>> words_;
+};
 
 class CRomanceModuleTest : public CFileLayerTest {
  protected:
@@ -50,6 +80,9 @@ class CRomanceModuleTest : public CFileLayerTest {
 
   void InflectVerb(const CObjectRef& verb) { module_->InflectVerb(verb, root_, nullptr, nullptr); }
   void InflectWord(const CObjectRef& word) { module_->InflectWord(word, root_, nullptr, nullptr); }
+  void InflectWordWith(const CObjectRef& word, CWordAnalyserRef& analyser) {
+    module_->InflectWord(word, root_, &analyser, nullptr);
+  }
 
   CTableFileProvider provider_;
   CLanguageModule* module_ = nullptr;

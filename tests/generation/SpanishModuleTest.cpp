@@ -12,6 +12,7 @@
 #include "generation/SpanishModule.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/elements/WordAnalyserRef.h"
 #include "model/tree/TextNodes.h"
 #include "support/RefStringText.h"
 
@@ -293,6 +294,28 @@ TEST_F(SpanishModuleTest, SurroundingWordsAreCopiedAndTheMarksDropped) {
   const CObjectRef number = MakeNumberNode(CRefString("21"), kLanguageSpanish);
   InflectWord(number);
   EXPECT_EQ(TargetNumber(number, kAttrMorphologyDone), 0);
+}
+
+TEST_F(SpanishModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {
+  auto* words = new romance_fixtures::CListAnalyser(kLanguageSpanish);
+  // "casa" is also a form of the verb "casar": the node's part of speech
+  // picks the noun.
+  words->Add("casa", {{kPosVerb, kHablar, "casar"}, {kPosNoun, 1, "casa"}});
+  words->Add("de", {{kPosPreposition, 0, "de"}});
+  CWordAnalyserRef analyser(words);
+  const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}});
+  const CObjectRef word = AddWord("casa* de campo", kPosNoun, 1,
+                                  {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(word, analyser);
+  EXPECT_EQ(Attr(word, kAttrTargetWord), "casas de campo");
+  EXPECT_EQ(words->analysed, 1);
+
+  // Without a head mark nothing is analysed; a hyphen does not cut.
+  const CObjectRef hyphenated = AddWord("casa-cuna", kPosNoun, 1,
+                                        {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(hyphenated, analyser);
+  EXPECT_EQ(Attr(hyphenated, kAttrTargetWord), "casa-cunas");
+  EXPECT_EQ(words->analysed, 1);
 }
 
 TEST_F(SpanishModuleTest, TheObjectFormsOfVosotrosAreOs) {
