@@ -265,6 +265,30 @@ bool IsModalVerb(int32_t modal) {
   return modal != 0 && modal != kValueModalBe && modal != kValueModalHave;
 }
 
+// The clitics hyphenated after an affirmative imperative (donne-le-moi);
+// otherwise in front of the conjugated word, or of the infinitive after a
+// modal verb: two third-person clitics direct first (le lui), others
+// indirect first (me le).
+void PlaceClitics(CVerbGroup& words, const std::string& indirect, const std::string& direct,
+                  const std::string& special, bool affirmativeImperative, bool modalVerb) {
+  if (affirmativeImperative) {
+    for (const std::string* clitic : {&special, &direct, &indirect}) {
+      if (!clitic->empty()) words.Last() += "-" + *clitic;
+    }
+    return;
+  }
+  std::string& word = words.At(modalVerb ? words.Count() : 1);
+  const bool thirdPersons =
+      !indirect.empty() && !direct.empty() && indirect[0] == 'l' && direct[0] == 'l';
+  const std::string* order[] = {&indirect, &direct, &special};
+  if (thirdPersons) std::swap(order[0], order[1]);
+  std::string clitics;
+  for (const std::string* clitic : order) {
+    if (!clitic->empty()) clitics += *clitic + " ";
+  }
+  word = clitics + word;
+}
+
 }  // namespace
 
 void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
@@ -365,38 +389,21 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   MarkMuteH(words.At(1), g.reading);
 
   std::string indirect = GetFrenchPronounForm(g.indirect);
-  const std::string direct = GetFrenchPronounForm(g.direct);
-  const std::string special = SlotText(slots, kAttrSpecialPronoun);
-  if (g.form.mood == kMoodImperative && !g.negative) {
-    if (!g.indirect.IsEmpty() && IsFirstOrSecondPerson(g.indirect)) {
-      SetTargetNumber(g.indirect, kAttrCase, kValueCaseObjOfPrep);
-      indirect = GetFrenchPronounForm(g.indirect);
-    }
-    const std::string* order[] = {&special, &direct, &indirect};
-    for (const std::string* clitic : order) {
-      if (!clitic->empty()) words.Last() += "-" + *clitic;
-    }
-  } else {
-    std::string& word = words.At(IsModalVerb(g.modal) ? words.Count() : 1);
-    const bool thirdPersons = !indirect.empty() && !direct.empty() && indirect[0] == 'l' &&
-                              direct[0] == 'l';
-    // Two third-person clitics go direct first (le lui), others indirect
-    // first (me le).
-    const std::string* order[] = {&indirect, &direct, &special};
-    if (thirdPersons) std::swap(order[0], order[1]);
-    std::string clitics;
-    for (const std::string* clitic : order) {
-      if (!clitic->empty()) clitics += *clitic + " ";
-    }
-    word = clitics + word;
+  const bool affirmativeImperative = g.form.mood == kMoodImperative && !g.negative;
+  if (affirmativeImperative && !g.indirect.IsEmpty() && IsFirstOrSecondPerson(g.indirect)) {
+    SetTargetNumber(g.indirect, kAttrCase, kValueCaseObjOfPrep);
+    indirect = GetFrenchPronounForm(g.indirect);
   }
+  PlaceClitics(words, indirect, GetFrenchPronounForm(g.direct),
+               SlotText(slots, kAttrSpecialPronoun), affirmativeImperative,
+               IsModalVerb(g.modal));
   if (g.negative) {
     words.At(1) = TrimBlanks("ne " + words.At(1) + " " + SlotText(slots, kAttrNegationForm));
   }
   words.Last() = preceding + words.Last();
 
-  std::string aux = words.Count() > 1 ? TrimBlanks(words.At(1)) : std::string();
-  std::string main = words.Count() > 1 ? words.Join(2) : TrimBlanks(words.At(1));
+  std::string aux = words.AuxiliaryPart();
+  std::string main = words.MainPart();
   ElideFrenchClitics(aux);
   ElideFrenchClitics(main);
   // Written once no copy shares the node's reading.

@@ -176,6 +176,10 @@ class CVerbGroup {
 
   // Positions from..Count() each trimmed, joined by single blanks, trimmed.
   std::string Join(int32_t from) const;
+  // The group's two parts: the first word (empty for a one-word group)
+  // and the rest (the one word itself for a one-word group).
+  std::string AuxiliaryPart() const { return count_ > 1 ? TrimBlanks(words_[0]) : std::string(); }
+  std::string MainPart() const { return count_ > 1 ? Join(2) : TrimBlanks(words_[0]); }
 
  private:
   std::string words_[kCapacity];

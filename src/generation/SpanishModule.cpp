@@ -350,8 +350,8 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   if (g.negative) (void)words.PushFront("no");
   words.Last() = preceding + words.Last();
 
-  const std::string aux = words.Count() > 1 ? TrimBlanks(words.At(1)) : std::string();
-  const std::string main = words.Count() > 1 ? words.Join(2) : TrimBlanks(words.At(1));
+  const std::string aux = words.AuxiliaryPart();
+  const std::string main = words.MainPart();
   // Written once no copy shares the node's reading.
   g.reading = CTransInfoHandle();
   slots.Release();
