@@ -42,11 +42,51 @@ constexpr CSurfaceRule kSpanishRules[] = {
     {kLanguageSpanish, 21, "m\xE1s", 0, "buena", 0, "mejor", ""},  // 9
     {kLanguageSpanish, 21, "m\xE1s", 0, "malo", 0, "peor", ""},  // 10
     {kLanguageSpanish, 21, "m\xE1s", 0, "mala", 0, "peor", ""},  // 11
-    {kLanguageSpanish, 22, "y", 0, "hie*", 0, "y", "hie*"},  // 12
-    {kLanguageSpanish, 22, "y", 0, "i*", 0, "e", "i*"},  // 13
-    {kLanguageSpanish, 22, "y", 0, "hi*", 0, "e", "hi*"},  // 14
-    {kLanguageSpanish, 22, "o", 0, "o*", 0, "u", "o*"},  // 15
-    {kLanguageSpanish, 22, "o", 0, "ho*", 0, "u", "ho*"},  // 16
+    // "y" becomes "e" before the sound /i/ (e Italia, e hijo, e \xEDdolo), not
+    // before a diphthong that begins with it (y hielo, y hierba, y iodo):
+    // one row for each consonant after "i" or "hi", and the accented forms.
+    {kLanguageSpanish, 22, "y", 0, "ib*", 0, "e", "ib*"},  // 12
+    {kLanguageSpanish, 22, "y", 0, "ic*", 0, "e", "ic*"},  // 13
+    {kLanguageSpanish, 22, "y", 0, "id*", 0, "e", "id*"},  // 14
+    {kLanguageSpanish, 22, "y", 0, "if*", 0, "e", "if*"},  // 15
+    {kLanguageSpanish, 22, "y", 0, "ig*", 0, "e", "ig*"},  // 16
+    {kLanguageSpanish, 22, "y", 0, "ij*", 0, "e", "ij*"},  // 17
+    {kLanguageSpanish, 22, "y", 0, "ik*", 0, "e", "ik*"},  // 18
+    {kLanguageSpanish, 22, "y", 0, "il*", 0, "e", "il*"},  // 19
+    {kLanguageSpanish, 22, "y", 0, "im*", 0, "e", "im*"},  // 20
+    {kLanguageSpanish, 22, "y", 0, "in*", 0, "e", "in*"},  // 21
+    {kLanguageSpanish, 22, "y", 0, "ip*", 0, "e", "ip*"},  // 22
+    {kLanguageSpanish, 22, "y", 0, "iq*", 0, "e", "iq*"},  // 23
+    {kLanguageSpanish, 22, "y", 0, "ir*", 0, "e", "ir*"},  // 24
+    {kLanguageSpanish, 22, "y", 0, "is*", 0, "e", "is*"},  // 25
+    {kLanguageSpanish, 22, "y", 0, "it*", 0, "e", "it*"},  // 26
+    {kLanguageSpanish, 22, "y", 0, "iv*", 0, "e", "iv*"},  // 27
+    {kLanguageSpanish, 22, "y", 0, "ix*", 0, "e", "ix*"},  // 28
+    {kLanguageSpanish, 22, "y", 0, "iz*", 0, "e", "iz*"},  // 29
+    {kLanguageSpanish, 22, "y", 0, "i\xF1*", 0, "e", "i\xF1*"},  // 30
+    {kLanguageSpanish, 22, "y", 0, "hib*", 0, "e", "hib*"},  // 31
+    {kLanguageSpanish, 22, "y", 0, "hic*", 0, "e", "hic*"},  // 32
+    {kLanguageSpanish, 22, "y", 0, "hid*", 0, "e", "hid*"},  // 33
+    {kLanguageSpanish, 22, "y", 0, "hif*", 0, "e", "hif*"},  // 34
+    {kLanguageSpanish, 22, "y", 0, "hig*", 0, "e", "hig*"},  // 35
+    {kLanguageSpanish, 22, "y", 0, "hij*", 0, "e", "hij*"},  // 36
+    {kLanguageSpanish, 22, "y", 0, "hik*", 0, "e", "hik*"},  // 37
+    {kLanguageSpanish, 22, "y", 0, "hil*", 0, "e", "hil*"},  // 38
+    {kLanguageSpanish, 22, "y", 0, "him*", 0, "e", "him*"},  // 39
+    {kLanguageSpanish, 22, "y", 0, "hin*", 0, "e", "hin*"},  // 40
+    {kLanguageSpanish, 22, "y", 0, "hip*", 0, "e", "hip*"},  // 41
+    {kLanguageSpanish, 22, "y", 0, "hiq*", 0, "e", "hiq*"},  // 42
+    {kLanguageSpanish, 22, "y", 0, "hir*", 0, "e", "hir*"},  // 43
+    {kLanguageSpanish, 22, "y", 0, "his*", 0, "e", "his*"},  // 44
+    {kLanguageSpanish, 22, "y", 0, "hit*", 0, "e", "hit*"},  // 45
+    {kLanguageSpanish, 22, "y", 0, "hiv*", 0, "e", "hiv*"},  // 46
+    {kLanguageSpanish, 22, "y", 0, "hix*", 0, "e", "hix*"},  // 47
+    {kLanguageSpanish, 22, "y", 0, "hiz*", 0, "e", "hiz*"},  // 48
+    {kLanguageSpanish, 22, "y", 0, "hi\xF1*", 0, "e", "hi\xF1*"},  // 49
+    {kLanguageSpanish, 22, "y", 0, "\xED*", 0, "e", "\xED*"},  // 50
+    {kLanguageSpanish, 22, "y", 0, "h\xED*", 0, "e", "h\xED*"},  // 51
+    {kLanguageSpanish, 22, "o", 0, "o*", 0, "u", "o*"},  // 52
+    {kLanguageSpanish, 22, "o", 0, "ho*", 0, "u", "ho*"},  // 53
 };
 
 constexpr CSurfaceRule kGermanRules[] = {

@@ -48,7 +48,7 @@ struct CSurfaceRule {
 // empty texts, classes 0.
 const CSurfaceRule& GetEmptySurfaceRule();
 
-// The rows of a target language's table: 8, 17, 43, 57, 198 and 65 for
+// The rows of a target language's table: 8, 54, 43, 57, 198 and 65 for
 // 1000 to 1005; 0 for any other code (999 too: the punctuation rules are
 // not a language's table).
 int GetSurfaceRuleCount(int language);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -36,7 +37,7 @@ TEST(SurfaceRules, EachLanguageHasItsRowCountAndOtherCodesNone) {
   const struct {
     int language;
     int count;
-  } cases[] = {{kLanguageEnglish, 8},   {kLanguageSpanish, 17},    {kLanguageGerman, 43},
+  } cases[] = {{kLanguageEnglish, 8},   {kLanguageSpanish, 54},    {kLanguageGerman, 43},
                {kLanguageFrench, 57},   {kLanguageItalian, 198},   {kLanguagePortuguese, 65},
                {kLanguageNone, 0},      {0, 0},                    {-1, 0},
                {1006, 0}};
@@ -46,7 +47,7 @@ TEST(SurfaceRules, EachLanguageHasItsRowCountAndOtherCodesNone) {
     total += GetSurfaceRuleCount(c.language);
   }
   EXPECT_EQ(GetPunctuationSurfaceRules().size(), 6u);
-  EXPECT_EQ(total + static_cast<int>(GetPunctuationSurfaceRules().size()), 394);
+  EXPECT_EQ(total + static_cast<int>(GetPunctuationSurfaceRules().size()), 431);
 }
 
 TEST(SurfaceRules, RowsReadAsWritten) {
@@ -101,7 +102,7 @@ TEST(SurfaceRules, RowsReadAsWritten) {
       {kLanguagePortuguese, 21, "em", kPosPreposition, "as", kPosArticle, "nas", ""},
       {kLanguagePortuguese, 21, "por", kPosPreposition, "as", 0, "pelas", ""},
   };
-  const int indexes[] = {0,  4,  7,  0,   5,   11,  16,  0,   1,   11,  23,  24,  42,  0,  1,  9,
+  const int indexes[] = {0,  4,  7,  0,   5,   11,  53,  0,   1,   11,  23,  24,  42,  0,  1,  9,
                          10, 11, 13, 32,  33,  50,  54,  55,  56,  0,   12,  15,  47,  69, 77, 111,
                          114, 122, 166, 176, 180, 192, 197, 0, 9, 11, 37, 46, 55, 60, 64};
   static_assert(std::size(indexes) == std::size(cases));
@@ -118,6 +119,39 @@ TEST(SurfaceRules, RowsReadAsWritten) {
   for (size_t i = 0; i < std::size(punctuation); ++i) {
     EXPECT_TRUE(SameRule(GetPunctuationSurfaceRules()[i], punctuation[i]))
         << i << ": " << Describe(GetPunctuationSurfaceRules()[i]);
+  }
+}
+
+namespace surface_rules_test {
+
+// The conjunction a following word chooses, as the form-choice rows with
+// first word "y" give it, each matching row in table order (a matching
+// row's second pattern, without its '*', begins the word, also with a
+// capital).
+std::string SpanishConjunctionBefore(const std::string& word) {
+  std::string conjunction = "y";
+  for (int i = 0; i < GetSurfaceRuleCount(kLanguageSpanish); ++i) {
+    const CSurfaceRule& row = GetSurfaceRule(kLanguageSpanish, i);
+    if (row.kind != kSurfaceChoose || std::strcmp(row.first, "y") != 0) continue;
+    std::string pattern = row.second;
+    if (!pattern.empty() && pattern.back() == '*') pattern.pop_back();
+    std::string capital = pattern;
+    if (!capital.empty()) capital[0] = static_cast<char>(capital[0] - 32);
+    if (word.rfind(pattern, 0) == 0 || word.rfind(capital, 0) == 0) conjunction = row.result;
+  }
+  return conjunction;
+}
+
+}  // namespace surface_rules_test
+
+TEST(SurfaceRules, SpanishYBecomesEOnlyBeforeTheSoundI) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"hielo", "y"},  {"hierba", "y"},  {"iodo", "y"},          {"hijo", "e"},
+      {"Italia", "e"}, {"isla", "e"},    {"\xED" "dolo", "e"},   {"h\xED" "brido", "e"},
+      {"hilo", "e"},   {"agua", "y"},    {"hoy", "y"},           {"Hijo", "e"},
+  };
+  for (const auto& [word, expected] : cases) {
+    EXPECT_EQ(SpanishConjunctionBefore(word), expected) << word;
   }
 }
 

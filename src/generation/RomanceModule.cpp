@@ -1,0 +1,381 @@
+#include "generation/RomanceModule.h"
+
+#include <utility>
+
+#include "model/elements/TransWord.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
+#include "model/tree/ObjectPath.h"
+#include "model/tree/ParseNode.h"
+
+namespace {
+
+// The parts of speech a head word is narrowed to when the node's own is
+// not among its alternatives, in the order they are tried.
+constexpr uint8_t kFallbackPartsOfSpeech[] = {kPosAdjective, kPosNoun, kPosArticle, kPosVerb};
+
+bool HasNamedFeature(const CWordInfoHandle& reading, const char* name) {
+  return reading.GetFeatureSpecs().FindValues(CRefString(name)).GetCount() != 0;
+}
+
+// The form number of a declined word: 1 masculine singular, 2 feminine
+// singular, 3 masculine plural, 4 feminine plural.
+int32_t DeclinedForm(bool feminine, bool plural) {
+  return (plural ? 3 : 1) + (feminine ? 1 : 0);
+}
+
+// The form number the agreement node asks of the reading's part of
+// speech; 0 when the text stays.
+int32_t AgreeingFormNumber(const CWordInfoHandle& reading, const CObjectRef& agreement) {
+  const int32_t caseCode = TargetNumber(agreement, kAttrCase);
+  const bool plural = TargetNumber(agreement, kAttrNumber) == kValueNumPlural;
+  const int32_t gender = TargetNumber(agreement, kAttrGender);
+  const bool feminine = gender == kValueGenFeminine;
+  switch (reading.GetCategory()) {
+    case kPosNoun: {
+      if (caseCode == kValueCaseFifthForm) return 5;
+      bool asFeminine = feminine;
+      if (gender != kValueGenFeminine && gender != kValueGenMasculine) {
+        asFeminine = HasNamedFeature(reading, "Feminine") && !HasNamedFeature(reading, "Masculine");
+      }
+      return DeclinedForm(asFeminine, plural);
+    }
+    case kPosPronoun:
+    case kPosAdjective:
+    case kPosDemonstrative:
+    case kPosArticle:
+    case kPosRelative:
+    case kPosPossessiveAdjective:
+    case kPosInterrogative:
+    case kPosQuantifier:
+      return caseCode == kValueCaseFifthForm ? 5 : DeclinedForm(feminine, plural);
+    case kPosVerb:
+      return caseCode == kValueCaseFifthForm ? 6 : DeclinedForm(feminine, plural) + 1;
+    case kPosPersonalPronoun:
+      switch (caseCode) {
+        case 0:
+        case kValueCaseNominative:
+        case kValueCaseUndeclined:
+        case kValueCaseFifthForm: return 1;
+        case kValueCaseAccusative: return 2;
+        case kValueCaseDative: return 3;
+        case kValueCaseObjOfPrep: return 4;
+        case kValueCaseGenitive: return 5;
+        case kValueCaseReflexive: return 6;
+        default: return 0;
+      }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// --- Codes and node access ------------------------------------------------------------
+
+int32_t RomanceTenseCode(int32_t tense, bool hasAdjFromPresPart) {
+  switch (tense) {
+    case kValueTnsInfinitive: return kTenseInfinitive;
+    case kValueTnsPastTense: return kTensePast;
+    case kValueTnsPreterite: return kTensePreterite;
+    case kValueTnsImperfect: return kTenseImperfect;
+    case kValueTnsFuture: return kTenseFuture;
+    case kValueTnsConditional: return kTenseConditional;
+    case kValueTnsGerund: return kTenseGerund;
+    case kValueTnsPastParticiple: return kTensePastParticiple;
+    case kValueTnsAdjFromPresPart:
+      return hasAdjFromPresPart ? kTenseAdjFromPresPart : kTensePresent;
+    default: return kTensePresent;
+  }
+}
+
+int32_t RomanceMoodCode(int32_t mood, bool negative) {
+  switch (mood) {
+    case kValueMoodImperative: return negative ? kMoodNegativeImperative : kMoodImperative;
+    case kValueMoodIndicative: return kMoodIndicative;
+    case kValueMoodSubjunctive: return kMoodSubjunctive;
+    default: return kMoodNone;
+  }
+}
+
+CObjectPath TargetSidePath() {
+  CObjectPath path;
+  path.side = kPathSideTarget;
+  return path;
+}
+
+int32_t TargetNumber(const CObjectRef& node, int32_t attribute) {
+  return node.GetSlotValueAt(TargetSidePath(), attribute).GetNumber();
+}
+
+std::string TargetText(const CObjectRef& node, int32_t attribute) {
+  std::string text = ToStd(node.GetSlotValueAt(TargetSidePath(), attribute).GetText());
+  if (text == "0") text.clear();
+  return text;
+}
+
+void SetTargetNumber(const CObjectRef& node, int32_t attribute, int32_t value) {
+  if (node.IsEmpty()) return;
+  node.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(value));
+}
+
+void SetTargetText(const CObjectRef& node, int32_t attribute, const std::string& text) {
+  if (node.IsEmpty()) return;
+  node.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(ToRef(text)));
+}
+
+int32_t SlotNumber(const CSlotTable& slots, int32_t attribute) {
+  return slots.GetSlot(attribute).GetNumber();
+}
+
+std::string SlotText(const CSlotTable& slots, int32_t attribute) {
+  std::string text = ToStd(slots.GetSlot(attribute).GetText());
+  if (text == "0") text.clear();
+  return text;
+}
+
+bool SlotIsEmpty(const CSlotTable& slots, int32_t attribute) {
+  return slots.GetSlot(attribute).GetType() == CTaggedValue::kTypeEmpty;
+}
+
+bool IsNumberNode(const CObjectRef& node) { return node.GetClassId() == kClassIdNumber; }
+
+void WriteWordResult(const CObjectRef& node, const SWordResult& result) {
+  if (result.clearTrailing) node.SetSlotValueAt(TargetSidePath(), kAttrTrailingWords, CTaggedValue());
+  if (result.clearPreceding) {
+    node.SetSlotValueAt(TargetSidePath(), kAttrPrecedingWords, CTaggedValue());
+  }
+  if (result.unknown) SetTargetNumber(node, kAttrUnknownWord, kValueTrue);
+  SetTargetText(node, kAttrTargetWord, result.text);
+  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
+}
+
+CObjectRef NodeByNumber(const CObjectRef& context, int32_t number) {
+  if (number <= 0) return CObjectRef();
+  return context.GetTopNode(static_cast<uint32_t>(number));
+}
+
+std::string TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string();
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// --- The verb-group word list -----------------------------------------------------------
+
+bool CVerbGroup::Insert() {
+  if (count_ >= kCapacity) return false;
+  for (int32_t i = count_; i >= 2; --i) words_[i] = std::move(words_[i - 1]);
+  words_[1].clear();
+  ++count_;
+  return true;
+}
+
+bool CVerbGroup::PushFront(std::string word) {
+  if (!Insert()) return false;
+  words_[1] = std::move(words_[0]);
+  words_[0] = std::move(word);
+  return true;
+}
+
+std::string CVerbGroup::Join(int32_t from) const {
+  std::string joined;
+  for (int32_t i = from; i <= count_; ++i) {
+    const std::string word = TrimBlanks(words_[i - 1]);
+    if (word.empty()) continue;
+    if (!joined.empty()) joined += ' ';
+    joined += word;
+  }
+  return joined;
+}
+
+// --- Verb forms -------------------------------------------------------------------------
+
+SFormSlot RomanceVerbFormSlot(const SVerbForm& form, bool hasAdjFromPresPart) {
+  const int32_t tense = form.tense == 0 ? kTensePresent : form.tense;
+  if (tense == kTenseInfinitive) return SFormSlot{};
+  int32_t person = form.personNumber;
+  if (person == 0 && form.mood != kMoodImperative) person = 3;
+  const auto slot = [](int32_t group, int32_t number) {
+    return SFormSlot{static_cast<uint8_t>(group), static_cast<uint8_t>(number)};
+  };
+  switch (form.mood) {
+    case kMoodSubjunctive: return slot(tense == kTensePresent ? 7 : 8, person);
+    case kMoodImperative: return slot(9, person);
+    case kMoodNegativeImperative: return slot(9, person == 2 ? 1 : person);
+    case kMoodNone:
+    case kMoodIndicative: break;
+    default: return slot(1, person);
+  }
+  switch (tense) {
+    case kTensePresent: return slot(2, person);
+    case kTensePast:
+    case kTensePreterite: return slot(3, person);
+    case kTenseImperfect: return slot(4, person);
+    case kTenseFuture: return slot(5, person);
+    case kTenseConditional: return slot(6, person);
+    case kTenseAdjFromPresPart: return slot(hasAdjFromPresPart ? 10 : 1, person);
+    case kTenseGerund: return slot(1, 1);
+    case kTensePastParticiple: {
+      int32_t number = 2;
+      if (form.agree) number += (form.gender == 2 ? 1 : 0) + (form.number == 2 ? 2 : 0);
+      return slot(1, number);
+    }
+    default: return slot(1, person);
+  }
+}
+
+CRomanceModule::CRomanceModule(CDictionaryTable* host, CLanguageTableProvider* provider,
+                               int32_t language, std::span<const CModuleFeatureRow> features,
+                               std::span<const CPronounForms> pronouns)
+    : CLanguageModule(host, provider, language), features_(features), pronouns_(pronouns) {}
+
+CWordInfoHandle CRomanceModule::WithClass(const CWordInfoHandle& reading, uint8_t inflectionClass,
+                                          bool keepAttributes) {
+  CWordInfoHandle copy(reading);
+  if (copy.IsNull()) return copy;
+  if (copy.GetMark() != inflectionClass) copy.MarkRef() = inflectionClass;
+  if (!keepAttributes && copy.GetAttributes().GetMask() != 0) copy.AttributesRef().SetMask(0);
+  return copy;
+}
+
+std::string CRomanceModule::Generate(const std::string& text, const CWordInfoHandle& reading,
+                                     uint8_t group, uint8_t form, std::string* prefix) {
+  CInflector* inflector = GetInflector();
+  if (inflector == nullptr) return text;
+  CRefString word = ToRef(text);
+  CRefString extra;
+  bool ok = false;
+  inflector->GenerateForm(word, reading, group, form, ok, extra);
+  if (prefix != nullptr) *prefix = ToStd(extra);
+  return ToStd(word);
+}
+
+std::string CRomanceModule::BuildVerbForm(const std::string& text, const CWordInfoHandle& reading,
+                                          const SVerbForm& form) {
+  const SFormSlot slot = RomanceVerbFormSlot(form, HasAdjFromPresPart());
+  if (slot.group == 0 || slot.form == 0) return text;
+  if (reading.IsNull() || reading.GetMark() == 0 || GetInflector() == nullptr) return text;
+  return Generate(text, reading, slot.group, slot.form);
+}
+
+std::string CRomanceModule::BuildParticiple(const std::string& text,
+                                            const CWordInfoHandle& reading, int32_t tense,
+                                            bool agree, int32_t gender, int32_t number) {
+  SVerbForm form;
+  form.tense = tense == kTenseGerund ? kTenseGerund : kTensePastParticiple;
+  form.mood = kMoodIndicative;
+  form.agree = agree;
+  form.gender = gender;
+  form.number = number;
+  const SFormSlot slot = RomanceVerbFormSlot(form, false);
+  if (reading.IsNull() || reading.GetMark() == 0) return text;
+  return Generate(text, reading, slot.group, slot.form);
+}
+
+std::string CRomanceModule::SelectWordForm(const std::string& text, const CWordInfoHandle& reading,
+                                           const CObjectRef& agreement) {
+  const int32_t number = AgreeingFormNumber(reading, agreement);
+  if (number == 0 || GetInflector() == nullptr) return text;
+  std::string prefix;
+  std::string form = Generate(text, reading, 1, static_cast<uint8_t>(number), &prefix);
+  return form + prefix;
+}
+
+std::string CRomanceModule::GetPronounForm(const CObjectRef& node, bool useAddressForm) const {
+  if (node.IsEmpty()) return std::string();
+  SPronounRequest request;
+  request.person = TargetNumber(node, kAttrPerson);
+  request.number = TargetNumber(node, kAttrNumber);
+  request.gender = TargetNumber(node, kAttrGender);
+  request.addressFamiliar = TargetNumber(node, kAttrAddressFamiliar);
+  request.caseCode = TargetNumber(node, kAttrCase);
+  return ToStd(FindPronounForm(pronouns_, request, useAddressForm));
+}
+
+// --- Head words -----------------------------------------------------------------------
+
+std::string CRomanceModule::InflectHeadWord(const std::string& word, uint8_t wanted,
+                                            const SHeadWordContext& context,
+                                            const CObjectRef& agreement) {
+  if (context.analyser == nullptr) return word;
+  CTransWord analysed = context.analyser->AnalyseWord(ToRef(word));
+  const CObjectPath self;
+  const auto narrowTo = [&analysed, &self](uint8_t partOfSpeech) {
+    const CReadingOp test(ReadingOpCategory, partOfSpeech, CTaggedValue());
+    if (!analysed.TestOpEx(self, test)) return false;
+    analysed.ApplyCompoundOp(self, test);
+    return true;
+  };
+  if (wanted == 0 || !narrowTo(wanted)) {
+    for (const uint8_t partOfSpeech : kFallbackPartsOfSpeech) narrowTo(partOfSpeech);
+  }
+  const CWordAnalyserRef none;
+  const CWordAnalyserRef& other = context.otherAnalyser != nullptr ? *context.otherAnalyser : none;
+  analysed.ChooseAlternative(self, other);
+  analysed.ChooseAlternative(self, other);
+  const CTransInfoHandle head = analysed.GetInfoHandle(self);
+  const std::string entry = ToStd(head.GetEntryText());
+  const std::string form = SelectWordForm(entry, head, agreement);
+  return form.empty() ? entry : form;
+}
+
+std::string CRomanceModule::InflectHeadWords(const std::string& text, char separator,
+                                             const SHeadWordContext& context,
+                                             const CObjectRef& agreement) {
+  std::string result;
+  size_t heads = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(separator, start);
+    if (end == std::string::npos) end = text.size();
+    std::string part = text.substr(start, end - start);
+    if (!part.empty() && part.back() == '*') {
+      part.pop_back();
+      uint8_t wanted = context.readingPartOfSpeech;
+      if (heads < context.selectedPartsOfSpeech.size()) {
+        wanted = static_cast<uint8_t>(context.selectedPartsOfSpeech[heads]);
+      }
+      part = InflectHeadWord(part, wanted, context, agreement);
+      ++heads;
+    }
+    if (!result.empty()) result += separator;
+    result += part;
+    start = end + 1;
+  }
+  return TrimBlanks(result);
+}
+
+// --- Features and labels ------------------------------------------------------------
+
+bool CRomanceModule::HasFeature(const CWordHandle& word, uint8_t partOfSpeech, uint8_t key) {
+  return WordHasFeature(features_, word, partOfSpeech, key);
+}
+
+bool CRomanceModule::HasMarkedFeature(const CWordHandle& word) {
+  return HasFeature(word, kPosVerb, 17) || HasFeature(word, kPosVerb, 11) ||
+         HasFeature(word, kPosVerb, 10);
+}
+
+bool CRomanceModule::SetFeature(CWordHandle& word, uint8_t partOfSpeech, uint8_t key) {
+  // The narrowing is kept in the readings of the part of speech; the
+  // Romance modules answer true whether or not the table names the
+  // feature.
+  (void)NarrowToFeature(features_, word, partOfSpeech, key);
+  return true;
+}
+
+CRefString CRomanceModule::GetFormLabel(uint8_t partOfSpeech, uint8_t inflectionClass) {
+  switch (partOfSpeech) {
+    case kPosNoun:
+    case kPosAdjective:
+    case kPosDemonstrative:
+    case kPosPossessiveAdjective:
+      return inflectionClass == 1 ? CRefString("Forms") : CRefString();
+    case kPosVerb:
+      return GetInflectorRef().GetClassName(partOfSpeech, inflectionClass);
+    default: return CRefString();
+  }
+}

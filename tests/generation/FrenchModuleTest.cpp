@@ -1,0 +1,308 @@
+// The French module: verb groups built from hand-made nodes over the
+// installation's French tables (auxiliary choice and agreement, modal
+// verbs, clitic order and elision, negation), ordinals, the mute-h mark
+// and the agreeing word forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RomanceFixtures.h"
+#include "base/RefString.h"
+#include "generation/FrenchModule.h"
+#include "generation/RomanceModule.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/elements/WordAnalyserRef.h"
+#include "model/tree/TextNodes.h"
+#include "support/RefStringText.h"
+
+namespace french_module_test {
+
+using romance_fixtures::CRomanceModuleTest;
+
+constexpr uint8_t kFirstGroup = 1;  // parler, aimer, donner
+constexpr uint8_t kPartir = 22;
+constexpr uint8_t kAller = 35;
+constexpr uint8_t kVoir = 38;
+constexpr uint32_t kSecondAux = 0x400;
+constexpr uint32_t kVerbAspiratedH = 0x200;
+constexpr uint32_t kNounAspiratedH = 0x4000000;
+
+using SAttributeList = std::vector<std::pair<int32_t, int32_t>>;
+
+class FrenchModuleTest : public CRomanceModuleTest {
+ protected:
+  void SetUp() override {
+    CRomanceModuleTest::SetUp();
+    MakeModule(kLanguageFrench, MakeFrenchModule);
+  }
+
+  CObjectRef Pronoun(int32_t person, int32_t caseCode, int32_t number = 0, int32_t gender = 0) {
+    return AddWord("", kPosPersonalPronoun, 0,
+                   {{kAttrPerson, person}, {kAttrCase, caseCode}, {kAttrNumber, number},
+                    {kAttrGender, gender}});
+  }
+  CObjectRef Verb(const char* lemma, uint8_t inflectionClass, const SAttributeList& attributes,
+                  uint32_t lexical = 0) {
+    const CObjectRef verb = AddWord(lemma, kPosVerb, inflectionClass, {}, lexical);
+    for (const auto& [attribute, value] : attributes) SetTargetNumber(verb, attribute, value);
+    return verb;
+  }
+  int32_t Subject(int32_t person, int32_t number = 0, int32_t gender = 0) {
+    return NumberOf(Pronoun(person, kValueCaseNominative, number, gender));
+  }
+};
+
+TEST_F(FrenchModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
+  const struct {
+    const char* name;
+    const char* lemma;
+    uint8_t inflectionClass;
+    uint32_t lexical;
+    SAttributeList attributes;
+    const char* expected;
+  } cases[] = {
+      {"first person present", "parler", kFirstGroup, 0, {}, " | parle"},
+      {"perfect with avoir does not agree with the subject", "parler", kFirstGroup, 0,
+       {{kAttrPerfect, kValueTrue}}, "ont | parl\xE9"},
+      {"perfect with \xEAtre agrees", "partir", kPartir, kSecondAux,
+       {{kAttrPerfect, kValueTrue}}, "sont | parties"},
+      {"aller takes \xEAtre", "aller", kAller, kSecondAux, {{kAttrPerfect, kValueTrue}},
+       "sont | all\xE9" "es"},
+      {"true passive in the perfect", "aimer", kFirstGroup, 0,
+       {{kAttrPerfect, kValueTrue}, {kAttrVoice, kValueTruePassiveVoice}},
+       "ont | \xE9t\xE9 aim\xE9" "es"},
+      {"can in the future has no modal verb", "parler", kFirstGroup, 0,
+       {{kAttrModal, kValueModalCan}, {kAttrTense, kValueTnsFuture}}, " | parleront"},
+      {"should in the perfect", "parler", kFirstGroup, 0,
+       {{kAttrModal, kValueModalShould}, {kAttrPerfect, kValueTrue}},
+       "auraient | d\xFB parler"},
+      {"want keeps the verb", "parler", kFirstGroup, 0, {{kAttrModal, kValueModalWollen}},
+       "veulent | parler"},
+      {"going to is the future", "parler", kFirstGroup, 0, {{kAttrModal, kValueModalGoingTo}},
+       " | parleront"},
+      {"mute h", "habiter", kFirstGroup, 0, {}, " | `habitent"},
+      {"aspirated h", "hurler", kFirstGroup, kVerbAspiratedH, {}, " | hurlent"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef verb = Verb(c.lemma, c.inflectionClass, c.attributes, c.lexical);
+    // Every case but the first has a feminine plural subject.
+    if (c.expected != cases[0].expected) {
+      SetTargetNumber(verb, kAttrVerbSubject, Subject(0, kValueNumPlural, kValueGenFeminine));
+    } else {
+      SetTargetNumber(verb, kAttrVerbSubject, Subject(kValueFirstPerson));
+    }
+    EXPECT_EQ(Group(verb), c.expected) << c.name;
+    EXPECT_EQ(TargetNumber(verb, kAttrMorphologyDone), kValueTrue);
+  }
+}
+
+TEST_F(FrenchModuleTest, AnObjectWrittenWithASlashIsTheFormAndTheParticipleAgreesWithIt) {
+  const CObjectRef object = Pronoun(0, kValueCaseAccusative, kValueNumPlural, kValueGenFeminine);
+  SetTargetText(object, kAttrTargetWord, "les/");
+  const CObjectRef verb = Verb("donner", kFirstGroup,
+                               {{kAttrPerfect, kValueTrue},
+                                {kAttrVerbSubject, Subject(kValueFirstPerson)},
+                                {kAttrDirectObject, NumberOf(object)}});
+  EXPECT_EQ(Group(verb), "les/ ai | donn\xE9" "es");
+}
+
+TEST_F(FrenchModuleTest, CliticsTakeTheFrenchOrder) {
+  const CObjectRef him = Pronoun(0, kValueCaseDative);
+  const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseDative);
+  const CObjectRef it = Pronoun(0, kValueCaseAccusative);
+  const CObjectRef third = Verb("donner", kFirstGroup,
+                                {{kAttrIndirectObject, NumberOf(him)},
+                                 {kAttrDirectObject, NumberOf(it)}});
+  EXPECT_EQ(Group(third), " | le lui donne");
+  const CObjectRef first = Verb("donner", kFirstGroup,
+                                {{kAttrIndirectObject, NumberOf(me)},
+                                 {kAttrDirectObject, NumberOf(it)}});
+  EXPECT_EQ(Group(first), " | me le donne");
+
+  const CObjectRef modal = Verb("aimer", kFirstGroup,
+                                {{kAttrModal, kValueModalCan}, {kAttrDirectObject, NumberOf(it)}});
+  EXPECT_EQ(Group(modal), "peut | l'aimer");
+  const CObjectRef perfect = Verb("voir", kVoir,
+                                  {{kAttrPerfect, kValueTrue}, {kAttrDirectObject, NumberOf(it)}});
+  EXPECT_EQ(Group(perfect), "l'a | vu");
+}
+
+TEST_F(FrenchModuleTest, AnAffirmativeImperativeTakesHyphenatedClitics) {
+  const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseDative);
+  const CObjectRef it = Pronoun(0, kValueCaseAccusative);
+  const CObjectRef verb = Verb("donner", kFirstGroup,
+                               {{kAttrMood, kValueMoodImperative},
+                                {kAttrVerbSubject, Subject(kValueSecondPerson)},
+                                {kAttrIndirectObject, NumberOf(me)},
+                                {kAttrDirectObject, NumberOf(it)}});
+  EXPECT_EQ(Group(verb), " | donne-le-moi");
+  EXPECT_EQ(TargetNumber(me, kAttrCase), kValueCaseObjOfPrep);
+
+  // Negative, the clitics go back in front.
+  SetTargetNumber(me, kAttrCase, kValueCaseDative);
+  const CObjectRef negative = Verb("donner", kFirstGroup,
+                                   {{kAttrMood, kValueMoodImperative},
+                                    {kAttrNegative, kValueTrue},
+                                    {kAttrVerbSubject, Subject(kValueSecondPerson)},
+                                    {kAttrIndirectObject, NumberOf(me)},
+                                    {kAttrDirectObject, NumberOf(it)}});
+  SetTargetText(negative, kAttrNegationForm, "pas");
+  EXPECT_EQ(Group(negative), " | ne me le donne pas");
+}
+
+TEST_F(FrenchModuleTest, NegationElidesBeforeAVowel) {
+  const CObjectRef it = Pronoun(0, kValueCaseAccusative);
+  const CObjectRef verb = Verb("aimer", kFirstGroup, {{kAttrNegative, kValueTrue},
+                                                      {kAttrDirectObject, NumberOf(it)}});
+  SetTargetText(verb, kAttrNegationForm, "pas");
+  EXPECT_EQ(Group(verb), " | ne l'aime pas");
+
+  const CObjectRef bare = Verb("aimer", kFirstGroup, {{kAttrNegative, kValueTrue}});
+  SetTargetText(bare, kAttrNegationForm, "0");
+  EXPECT_EQ(Group(bare), " | n'aime");
+}
+
+TEST_F(FrenchModuleTest, AReflexiveVerbTakesTheSubjectsClitic) {
+  const int32_t we = Subject(kValueFirstPerson, kValueNumPlural);
+  const CObjectRef verb = Verb("laver", kFirstGroup,
+                               {{kAttrVerbSubject, we}, {kAttrVerbReflexive, kValueTrue},
+                                {kAttrPerfect, kValueTrue}});
+  EXPECT_EQ(Group(verb), "nous sommes | lav\xE9s");
+  EXPECT_EQ(TargetNumber(root_.GetTopNode(static_cast<uint32_t>(we)), kAttrCase),
+            kValueCaseReflexive);
+
+  // A subject number that names no node: the verb is its own subject.
+  const CObjectRef lost = Verb("laver", kFirstGroup,
+                               {{kAttrVerbSubject, 77}, {kAttrDirectObject, 78},
+                                {kAttrVerbReflexive, kValueTrue}});
+  EXPECT_EQ(Group(lost), " | se lave");
+  EXPECT_EQ(TargetNumber(lost, kAttrCase), kValueCaseReflexive);
+}
+
+TEST_F(FrenchModuleTest, ElidesEachPatternOnceAtAWordStart) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"le aime", "l'aime"},         {"ne en", "n'en"},
+      {"le Aime", "l'Aime"},         {"le \xE9t\xE9", "l'\xE9t\xE9"},
+      {"se il", "s'il"},             {"je le aime", "je l'aime"},
+      {"ne le aime pas", "ne l'aime pas"},
+      {"elle aime", "elle aime"},    {"le le aime", "le l'aime"},
+      {"la amie la amie", "l'amie la amie"},
+      {"", ""},                      {"le", "le"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string elided = text;
+    ElideFrenchClitics(elided);
+    EXPECT_EQ(elided, expected) << text;
+  }
+}
+
+TEST_F(FrenchModuleTest, OrdinalsTakeErOnlyForTheFirst) {
+  const struct {
+    const char* number;
+    bool feminine;
+    const char* expected;
+  } cases[] = {
+      {"1", false, "1er"}, {"1", true, "1\xE8re"}, {"2", false, "2e"}, {"21", false, "21e"},
+      {"21", true, "21e"}, {"11", false, "11e"},  {"101", false, "101e"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef agreement =
+        AddWord("", kPosNoun, 0, {{kAttrGender, c.feminine ? kValueGenFeminine : 0}});
+    const CObjectRef number = MakeNumberNode(CRefString(c.number), kLanguageFrench);
+    SetTargetNumber(number, kAttrSynthOrdinal, 1);
+    root_.AddTopNode(number);
+    SetTargetNumber(number, kAttrAgreeWith, NumberOf(agreement));
+    InflectWord(number);
+    EXPECT_EQ(Attr(number, kAttrTargetWord), c.expected) << c.number;
+  }
+  const CObjectRef cardinal = MakeNumberNode(CRefString("21"), kLanguageFrench);
+  InflectWord(cardinal);
+  EXPECT_EQ(TargetNumber(cardinal, kAttrMorphologyDone), 0);
+}
+
+TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
+  const struct {
+    const char* lemma;
+    uint8_t partOfSpeech;
+    uint8_t inflectionClass;
+    uint32_t lexical;
+    SAttributeList agreement;
+    const char* expected;
+  } cases[] = {
+      {"homme", kPosNoun, 1, 0, {{kAttrNumber, kValueNumPlural}}, "`hommes"},
+      {"h\xE9ros", kPosNoun, 4, kNounAspiratedH, {}, "h\xE9ros"},
+      {"haricot", kPosNoun, 1, kNounAspiratedH, {{kAttrNumber, kValueNumPlural}}, "haricots"},
+      {"heureux", kPosAdjective, 4, 0, {{kAttrGender, kValueGenFeminine}}, "`heureuse"},
+      {"Hugo", kPosNoun, 4, 0, {}, "Hugo"},
+      {"le", kPosArticle, 1, 0, {{kAttrGender, kValueGenFeminine}}, "la"},
+      {"je", kPosPersonalPronoun, 1, 0, {{kAttrCase, kValueCaseGenitive}}, "mien"},
+      {"je", kPosPersonalPronoun, 1, 0, {{kAttrCase, kValueTnsFuture}}, "je"},
+      {"parler", kPosVerb, kFirstGroup, 0,
+       {{kAttrGender, kValueGenFeminine}, {kAttrNumber, kValueNumPlural}}, "parl\xE9" "es"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef agreement = AddWord("", kPosNoun, 0);
+    for (const auto& [attribute, value] : c.agreement) {
+      SetTargetNumber(agreement, attribute, value);
+    }
+    const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
+                                    {{kAttrAgreeWith, NumberOf(agreement)}}, c.lexical);
+    InflectWord(word);
+    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
+  }
+}
+
+TEST_F(FrenchModuleTest, TrailingWordsAreKeptOrDroppedAndHyphensCut) {
+  const CObjectRef word = AddWord("pomme*", kPosNoun, 1);
+  SetTargetText(word, kAttrTrailingWords, "de terre");
+  InflectWord(word);
+  EXPECT_EQ(Attr(word, kAttrTargetWord), "pomme de terre");
+
+  const CObjectRef hyphenated = AddWord("arc-en-ciel", kPosNoun, 1);
+  InflectWord(hyphenated);
+  EXPECT_EQ(Attr(hyphenated, kAttrTargetWord), "arc-en-ciel");
+
+  // With Modal2 the preceding words are the reading's own text's business.
+  const CObjectRef modal2 = AddWord("pomme", kPosNoun, 1, {{kAttrModal2, 1}});
+  SetTargetText(modal2, kAttrPrecedingWords, "une");
+  InflectWord(modal2);
+  EXPECT_EQ(Attr(modal2, kAttrTargetWord), "pomme");
+}
+
+TEST_F(FrenchModuleTest, HyphenatedTranslationsAreCutAtTheHyphens) {
+  auto* words = new romance_fixtures::CListAnalyser(kLanguageFrench);
+  words->Add("arc", {{kPosNoun, 1, "arc"}});
+  words->Add("grand", {{kPosAdjective, 1, "grand"}});
+  CWordAnalyserRef analyser(words);
+  const CObjectRef agreement =
+      AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}});
+  const CObjectRef rainbow = AddWord("arc*-en-ciel", kPosNoun, 1,
+                                     {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(rainbow, analyser);
+  EXPECT_EQ(Attr(rainbow, kAttrTargetWord), "arcs-en-ciel");
+
+  // Blanks and hyphens together: the hyphen cuts, the blank stays inside
+  // a part.
+  const CObjectRef mother = AddWord("grand*-m\xE8re de lait", kPosAdjective, 1,
+                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(mother, analyser);
+  EXPECT_EQ(Attr(mother, kAttrTargetWord), "grandes-m\xE8re de lait");
+  EXPECT_EQ(words->analysed, 2);
+}
+
+TEST_F(FrenchModuleTest, StripsOnlyALeadingSe) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"se laver", "laver"}, {"s'appeler", "s'appeler"}, {"se", "se"}, {"laver", "laver"},
+  };
+  for (const auto& [headword, expected] : cases) {
+    CRefString text(headword);
+    EXPECT_EQ(module_->StripReflexive(text), std::string(headword) != expected) << headword;
+    EXPECT_EQ(Text(text), expected);
+  }
+}
+
+}  // namespace french_module_test

@@ -1,0 +1,332 @@
+// The Spanish module: verb groups built from hand-made nodes over the
+// installation's Spanish tables, the clitic pronouns and their accents,
+// the agreeing word forms and the reflexive headwords.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RomanceFixtures.h"
+#include "base/RefString.h"
+#include "generation/RomanceModule.h"
+#include "generation/SpanishModule.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/elements/WordAnalyserRef.h"
+#include "model/tree/TextNodes.h"
+#include "support/RefStringText.h"
+
+namespace spanish_module_test {
+
+using romance_fixtures::CRomanceModuleTest;
+using romance_fixtures::SAttributes;
+
+constexpr uint8_t kHablar = 1;
+constexpr uint8_t kComer = 2;
+constexpr uint8_t kDecir = 37;
+constexpr uint8_t kDar = 39;
+constexpr uint8_t kHijo = 10;
+
+class SpanishModuleTest : public CRomanceModuleTest {
+ protected:
+  void SetUp() override {
+    CRomanceModuleTest::SetUp();
+    MakeModule(kLanguageSpanish, MakeSpanishModule);
+  }
+
+  // A pronoun node of the person, number and case (third person unless
+  // given), masculine.
+  CObjectRef Pronoun(int32_t person, int32_t caseCode, int32_t number = 0, int32_t gender = 0) {
+    return AddWord("", kPosPersonalPronoun, 0,
+                   {{kAttrPerson, person}, {kAttrCase, caseCode}, {kAttrNumber, number},
+                    {kAttrGender, gender}});
+  }
+  CObjectRef DirectLo() { return Pronoun(0, kValueCaseAccusative); }
+};
+
+TEST_F(SpanishModuleTest, AnsweresAsASurfaceFormModuleOfSpanish) {
+  EXPECT_TRUE(module_->GeneratesSurfaceForms());
+  EXPECT_FALSE(module_->IsEnglish());
+  EXPECT_EQ(::Text(module_->GetFormLabel(kPosNoun, 1)), "Forms");
+  EXPECT_EQ(::Text(module_->GetFormLabel(kPosNoun, 2)), "");
+  EXPECT_EQ(::Text(module_->GetFormLabel(kPosVerb, 1)), "ar");
+  EXPECT_EQ(::Text(module_->GetFormLabel(kPosArticle, 1)), "");
+}
+
+TEST_F(SpanishModuleTest, StripsOnlyTheSeOfAnInfinitive) {
+  const struct {
+    const char* headword;
+    bool stripped;
+    const char* result;
+  } cases[] = {
+      {"lavarse", true, "lavar"}, {"ponerse", true, "poner"}, {"irse", true, "ir"},
+      {"dormirse", true, "dormir"}, {"ahorse", false, "ahorse"}, {"rse", false, "rse"},
+      {"lavarSE", false, "lavarSE"}, {"casa", false, "casa"},
+  };
+  for (const auto& c : cases) {
+    CRefString text(c.headword);
+    EXPECT_EQ(module_->StripReflexive(text), c.stripped) << c.headword;
+    EXPECT_EQ(::Text(text), c.result);
+  }
+}
+
+TEST_F(SpanishModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
+  const struct {
+    const char* name;
+    const char* lemma;
+    uint8_t inflectionClass;
+    std::vector<std::pair<int32_t, int32_t>> attributes;
+    bool withDirectObject;
+    const char* expected;
+  } cases[] = {
+      {"present", "hablar", kHablar, {{kAttrTense, 1000}}, false, " | habla"},
+      {"progressive with an object", "hablar", kHablar, {{kAttrProgressive, kValueTrue}}, true,
+       "est\xE1 | habl\xE1ndolo"},
+      {"progressive of -er", "comer", kComer, {{kAttrProgressive, kValueTrue}}, true,
+       "est\xE1 | comi\xE9ndolo"},
+      {"perfect progressive", "hablar", kHablar,
+       {{kAttrProgressive, kValueTrue}, {kAttrPerfect, kValueTrue}}, false,
+       "ha | estado hablando"},
+      {"must in the perfect", "hablar", kHablar,
+       {{kAttrModal, kValueModalMust}, {kAttrPerfect, kValueTrue}}, false,
+       "debe | de haber hablado"},
+      {"should in the perfect", "hablar", kHablar,
+       {{kAttrModal, kValueModalShould}, {kAttrPerfect, kValueTrue}}, false,
+       "deber\xED" "a | haber hablado"},
+      {"going to, clitic before the group", "hablar", kHablar,
+       {{kAttrModal, kValueModalGoingTo}}, true, "lo | va a hablar"},
+      {"can, clitic on the infinitive", "comer", kComer, {{kAttrModal, kValueModalCan}}, true,
+       "puede | comerlo"},
+      {"want keeps the verb", "hablar", kHablar, {{kAttrModal, kValueModalWollen}}, false,
+       "quiere | hablar"},
+      {"will", "hablar", kHablar, {{kAttrModal, kValueModalWill}}, false, " | hablar\xE1"},
+      {"used to", "comer", kComer, {{kAttrModal, kValueModalUsedTo}}, false, " | com\xED" "a"},
+      {"negative with a clitic", "hablar", kHablar, {{kAttrNegative, kValueTrue}}, true,
+       "no | lo habla"},
+      {"impersonal se", "hablar", kHablar, {{kAttrVoice, kValuePassiveVoice}}, false,
+       "se | habla"},
+      {"infinitive takes the clitic", "hablar", kHablar, {{kAttrTense, kValueTnsInfinitive}},
+       true, " | hablarlo"},
+      {"preterite of dar", "dar", kDar, {{kAttrTense, kValueTnsPreterite}}, false, " | dio"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef verb = AddWord(c.lemma, kPosVerb, c.inflectionClass);
+    for (const auto& [attribute, value] : c.attributes) {
+      verb.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(value));
+    }
+    if (c.withDirectObject) {
+      SetTargetNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
+    }
+    EXPECT_EQ(Group(verb), c.expected) << c.name;
+    EXPECT_EQ(TargetNumber(verb, kAttrMorphologyDone), kValueTrue);
+  }
+}
+
+TEST_F(SpanishModuleTest, TheFinitePartAgreesWithTheSubject) {
+  const CObjectRef we = Pronoun(kValueFirstPerson, kValueCaseNominative, kValueNumPlural);
+  const CObjectRef verb = AddWord("comer", kPosVerb, kComer, {{kAttrVerbSubject, NumberOf(we)}});
+  EXPECT_EQ(Group(verb), " | comemos");
+
+  const CObjectRef they =
+      Pronoun(0, kValueCaseNominative, kValueNumPlural, kValueGenFeminine);
+  const CObjectRef passive = AddWord("hablar", kPosVerb, kHablar,
+                                     {{kAttrVerbSubject, NumberOf(they)},
+                                      {kAttrVoice, kValueTruePassiveVoice}});
+  EXPECT_EQ(Group(passive), "son | habladas");
+
+  // A subject with no gender at all agrees as masculine.
+  const CObjectRef it = Pronoun(0, kValueCaseNominative);
+  const CObjectRef plain = AddWord("hablar", kPosVerb, kHablar,
+                                   {{kAttrVerbSubject, NumberOf(it)},
+                                    {kAttrVoice, kValueTruePassiveVoice}});
+  EXPECT_EQ(Group(plain), "es | hablado");
+}
+
+TEST_F(SpanishModuleTest, LeBeforeLoBecomesSe) {
+  const CObjectRef him = Pronoun(0, kValueCaseDative);
+  const CObjectRef verb =
+      AddWord("dar", kPosVerb, kDar,
+              {{kAttrVerbSubject, NumberOf(Pronoun(kValueFirstPerson, kValueCaseNominative))},
+               {kAttrIndirectObject, NumberOf(him)}, {kAttrDirectObject, NumberOf(DirectLo())}});
+  EXPECT_EQ(Group(verb), "se lo | doy");
+}
+
+TEST_F(SpanishModuleTest, AnAffirmativeImperativeTakesItsCliticsWithTheAccent) {
+  const struct {
+    const char* lemma;
+    uint8_t inflectionClass;
+    bool withIndirect;
+    const char* expected;
+  } cases[] = {
+      {"hablar", kHablar, false, " | h\xE1\x62lalo"},
+      {"hablar", kHablar, true, " | h\xE1\x62lamelo"},
+      {"decir", kDecir, false, " | dilo"},
+      {"decir", kDecir, true, " | d\xEDmelo"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef you = Pronoun(kValueSecondPerson, kValueCaseNominative);
+    const CObjectRef verb = AddWord(c.lemma, kPosVerb, c.inflectionClass,
+                                    {{kAttrMood, kValueMoodImperative},
+                                     {kAttrVerbSubject, NumberOf(you)},
+                                     {kAttrDirectObject, NumberOf(DirectLo())}});
+    if (c.withIndirect) {
+      SetTargetNumber(verb, kAttrIndirectObject,
+                      NumberOf(Pronoun(kValueFirstPerson, kValueCaseDative)));
+    }
+    EXPECT_EQ(Group(verb), c.expected) << c.lemma;
+  }
+}
+
+TEST_F(SpanishModuleTest, DiIsNeverGivenAnAccent) {
+  const CObjectRef you = Pronoun(kValueSecondPerson, kValueCaseNominative);
+  const CObjectRef say = AddWord("decir", kPosVerb, kDecir,
+                                 {{kAttrMood, kValueMoodImperative},
+                                  {kAttrVerbSubject, NumberOf(you)}});
+  EXPECT_EQ(Group(say), " | di");
+  const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseNominative);
+  const CObjectRef gave = AddWord("dar", kPosVerb, kDar,
+                                  {{kAttrTense, kValueTnsPreterite},
+                                   {kAttrVerbSubject, NumberOf(me)}});
+  EXPECT_EQ(Group(gave), " | di");
+}
+
+TEST_F(SpanishModuleTest, TheImperativeAccentLeavesShortAndEmptyWords) {
+  EXPECT_EQ(AccentSpanishImperative("", true), "");
+  EXPECT_EQ(AccentSpanishImperative("", false), "");
+  EXPECT_EQ(AccentSpanishImperative("haz", false), "haz");
+  EXPECT_EQ(AccentSpanishImperative("pon", true), "pon");
+  EXPECT_EQ(AccentSpanishImperative("da", true), "d\xE1");
+  EXPECT_EQ(AccentSpanishImperative("no da", true), "no da");
+  EXPECT_EQ(AccentSpanishImperative("compra", false), "c\xF3mpra");
+
+  // An imperative of an empty lemma still takes its clitic.
+  const CObjectRef verb = AddWord("", kPosVerb, kHablar,
+                                  {{kAttrMood, kValueMoodImperative},
+                                   {kAttrDirectObject, NumberOf(DirectLo())}});
+  EXPECT_EQ(Group(verb), " | lo");
+}
+
+TEST_F(SpanishModuleTest, AReflexiveVerbTakesTheSubjectsReflexiveClitic) {
+  const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseNominative);
+  const CObjectRef verb = AddWord("llamar", kPosVerb, kHablar,
+                                  {{kAttrVerbSubject, NumberOf(me)},
+                                   {kAttrVerbReflexive, kValueTrue}});
+  EXPECT_EQ(Group(verb), "me | llamo");
+  EXPECT_EQ(TargetNumber(me, kAttrCase), kValueCaseReflexive);
+}
+
+TEST_F(SpanishModuleTest, NodeNumbersThatNameNoNodeReadAsEmptyNodes) {
+  const CObjectRef verb = AddWord("llamar", kPosVerb, kHablar,
+                                  {{kAttrVerbSubject, 99},
+                                   {kAttrDirectObject, 98},
+                                   {kAttrIndirectObject, 97},
+                                   {kAttrVerbReflexive, kValueTrue}});
+  // Without a subject the reflexive case goes to the verb itself.
+  EXPECT_EQ(Group(verb), "se | llama");
+  EXPECT_EQ(TargetNumber(verb, kAttrCase), kValueCaseReflexive);
+  EXPECT_TRUE(root_.GetTopNode(99).IsEmpty());
+}
+
+TEST_F(SpanishModuleTest, TheLongestGroupKeepsEveryWord) {
+  const CObjectRef verb = AddWord("hablar", kPosVerb, kHablar,
+                                  {{kAttrProgressive, kValueTrue},
+                                   {kAttrVoice, kValueTruePassiveVoice},
+                                   {kAttrPerfect, kValueTrue},
+                                   {kAttrModal, kValueModalMust},
+                                   {kAttrNegative, kValueTrue}});
+  SetTargetNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
+  EXPECT_EQ(Group(verb), "no | debe de haber sido estado habl\xE1ndolo");
+
+  const CObjectRef goingTo = AddWord("hablar", kPosVerb, kHablar,
+                                     {{kAttrVoice, kValueTruePassiveVoice},
+                                      {kAttrPerfect, kValueTrue},
+                                      {kAttrModal, kValueModalGoingTo},
+                                      {kAttrNegative, kValueTrue}});
+  SetTargetNumber(goingTo, kAttrDirectObject, NumberOf(DirectLo()));
+  EXPECT_EQ(Group(goingTo), "no | lo va a haber sido hablado");
+}
+
+TEST_F(SpanishModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
+  const struct {
+    const char* lemma;
+    uint8_t partOfSpeech;
+    uint8_t inflectionClass;
+    std::vector<std::pair<int32_t, int32_t>> agreement;
+    const char* expected;
+  } cases[] = {
+      {"hijo", kPosNoun, kHijo, {}, "hijo"},
+      {"hijo", kPosNoun, kHijo, {{kAttrNumber, kValueNumPlural}}, "hijos"},
+      {"hijo", kPosNoun, kHijo,
+       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "hijas"},
+      {"el", kPosArticle, 1, {{kAttrGender, kValueGenFeminine}}, "la"},
+      {"el", kPosArticle, 1, {{kAttrCase, kValueCaseFifthForm}}, "lo"},
+      {"hablar", kPosVerb, kHablar, {{kAttrCase, kValueCaseFifthForm}}, "hablar"},
+      {"hablar", kPosVerb, kHablar, {{kAttrGender, kValueGenFeminine}}, "hablada"},
+      {"casa", kPosAdverb, 1, {{kAttrNumber, kValueNumPlural}}, "casa"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef agreement = AddWord("", kPosNoun, 0);
+    for (const auto& [attribute, value] : c.agreement) {
+      agreement.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(value));
+    }
+    const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
+                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+    InflectWord(word);
+    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
+    EXPECT_EQ(TargetNumber(word, kAttrMorphologyDone), kValueTrue);
+  }
+}
+
+TEST_F(SpanishModuleTest, SurroundingWordsAreCopiedAndTheMarksDropped) {
+  const CObjectRef word = AddWord("casa", kPosNoun, 1, {{kAttrModal2, 1}});
+  InflectWord(word);
+  EXPECT_EQ(Attr(word, kAttrTargetWord), "casa");
+
+  const CObjectRef phrase = AddWord("hijo*", kPosNoun, kHijo);
+  SetTargetText(phrase, kAttrTrailingWords, "de puta madre");
+  SetTargetText(phrase, kAttrPrecedingWords, "0");
+  InflectWord(phrase);
+  // Without an analyser the head word keeps its lemma; the rest is copied.
+  EXPECT_EQ(Attr(phrase, kAttrTargetWord), "hijo de puta madre");
+  EXPECT_EQ(Attr(phrase, kAttrTrailingWords), "");
+  EXPECT_EQ(Attr(phrase, kAttrPrecedingWords), "");
+
+  const CObjectRef number = MakeNumberNode(CRefString("21"), kLanguageSpanish);
+  InflectWord(number);
+  EXPECT_EQ(TargetNumber(number, kAttrMorphologyDone), 0);
+}
+
+TEST_F(SpanishModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {
+  auto* words = new romance_fixtures::CListAnalyser(kLanguageSpanish);
+  // "casa" is also a form of the verb "casar": the node's part of speech
+  // picks the noun.
+  words->Add("casa", {{kPosVerb, kHablar, "casar"}, {kPosNoun, 1, "casa"}});
+  words->Add("de", {{kPosPreposition, 0, "de"}});
+  CWordAnalyserRef analyser(words);
+  const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}});
+  const CObjectRef word = AddWord("casa* de campo", kPosNoun, 1,
+                                  {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(word, analyser);
+  EXPECT_EQ(Attr(word, kAttrTargetWord), "casas de campo");
+  EXPECT_EQ(words->analysed, 1);
+
+  // Without a head mark nothing is analysed; a hyphen does not cut.
+  const CObjectRef hyphenated = AddWord("casa-cuna", kPosNoun, 1,
+                                        {{kAttrAgreeWith, NumberOf(agreement)}});
+  InflectWordWith(hyphenated, analyser);
+  EXPECT_EQ(Attr(hyphenated, kAttrTargetWord), "casa-cunas");
+  EXPECT_EQ(words->analysed, 1);
+}
+
+TEST_F(SpanishModuleTest, TheObjectFormsOfVosotrosAreOs) {
+  const CObjectRef you = Pronoun(kValueSecondPerson, kValueCaseNominative, kValueNumPlural);
+  const CObjectRef object = Pronoun(kValueSecondPerson, kValueCaseAccusative, kValueNumPlural);
+  const CObjectRef verb = AddWord("llamar", kPosVerb, kHablar,
+                                  {{kAttrVerbSubject, NumberOf(you)},
+                                   {kAttrDirectObject, NumberOf(object)}});
+  EXPECT_EQ(Group(verb), "os | llam\xE1is");
+  SetTargetNumber(object, kAttrCase, kValueCaseObjOfPrep);
+  EXPECT_EQ(::Text(module_->GetFormLabel(kPosVerb, 49)), "estar");
+}
+
+}  // namespace spanish_module_test
