@@ -1,6 +1,7 @@
 #include "workbench/search/SearchPanel.h"
 
 #include "workbench/app/BaseApplication.h"
+#include "workbench/app/Messages.h"
 #include "workbench/app/PairSession.h"
 #include "workbench/controls/RowSizer.h"
 #include "workbench/ui/Application.h"
@@ -42,12 +43,14 @@ CSearchPanel::CSearchPanel(sv::Window& owner, const CWideString& text, uint16_t 
       accept_(&owner, sv::ResId(acceptId)),
       reject_(&owner, sv::ResId(rejectId)),
       layout_(owner, 10) {
+  labelText_ = label_.GetText();
   SizeControls();
   field_.SetText(CRefString::FromWide(text));
   AddConstraints();
   field_.SetHistoryLimit(kSearchHistoryLimit);
   field_.ChangeModifyHdl(sv::Link::Of<&CSearchPanel::OnSearchModify>(this));
   field_.ChangeSelectHdl(sv::Link::Of<&CSearchPanel::OnSearchSelect>(this));
+  field_.SetArrowHdl(sv::Link::Of<&CSearchPanel::OnFieldArrow>(this));
   list_.SetSelectHdl(sv::Link::Of<&CSearchPanel::OnHeadwordSelect>(this));
   list_.SetDoubleClickHdl(sv::Link::Of<&CSearchPanel::OnHeadwordDoubleClick>(this));
   frame_.SetResizeHdl(sv::Link::Of<&CSearchPanel::OnFrameResize>(this));
@@ -61,6 +64,7 @@ CSearchPanel::~CSearchPanel() {
   frame_.SetResizeHdl(sv::Link());
   field_.ChangeModifyHdl(sv::Link());
   field_.ChangeSelectHdl(sv::Link());
+  field_.SetArrowHdl(sv::Link());
   list_.SetSelectHdl(sv::Link());
   list_.SetDoubleClickHdl(sv::Link());
 }
@@ -162,9 +166,34 @@ void CSearchPanel::HideButtons() {
 CWideString CSearchPanel::FieldText() const { return field_.GetText().ToWide(); }
 
 bool CSearchPanel::SyncList() {
-  const bool exact = list_.SelectWord(FieldText());
-  if (!exact) currentWord_ = list_.GetCurrentHeadword();
-  return exact;
+  // Text outside Windows-1252 reaches the dictionary as '?'s, whose
+  // neighbours have nothing to do with what the user typed.
+  noNeighbour_ = field_.HasUnspellableText();
+  exact_ = list_.SelectWord(FieldText());
+  if (noNeighbour_) exact_ = false;
+  if (!exact_) currentWord_ = noNeighbour_ ? CWideString() : list_.GetCurrentHeadword();
+  UpdateMark();
+  return exact_;
+}
+
+void CSearchPanel::UpdateMark() {
+  const sv::String typed = field_.GetText();
+  sv::String mark = labelText_;
+  if (noNeighbour_) {
+    mark = GetResString(kStrNoNeighbour);
+  } else if (!exact_ && !typed.IsEmpty()) {
+    CRefString text = GetResString(kStrNotInDictionary);
+    ReplacePlaceholder(text, '%', typed);
+    mark = text + CRefString::FromWide(currentWord_);
+  }
+  if (label_.GetText() == mark) return;
+  label_.SetText(mark);
+  SizeToText(label_);
+  // The mark stays above the field: a longer one is cut at the field's
+  // right edge rather than running into the list's label.
+  const int32_t room = field_.GetPosPixel().x + field_.GetSizePixel().width - label_.GetPosPixel().x;
+  const sv::Size size = label_.GetSizePixel();
+  if (room > 0 && size.width > room) label_.ChangeSizePixel(sv::Size(room, size.height));
 }
 
 void CSearchPanel::NotifyChange() { changeHdl_.Call(this); }
@@ -226,6 +255,14 @@ long CSearchPanel::OnHeadwordSelect(CHeadwordList*) {
 long CSearchPanel::OnHeadwordDoubleClick(CHeadwordList* list) {
   field_.AddToHistory(list_.GetCurrentText());
   return OnHeadwordSelect(list);
+}
+
+long CSearchPanel::OnFieldArrow(CHistoryComboBox*) {
+  // A look-up still waiting for the user's pause runs first, so that the
+  // list holds the neighbourhood of what was typed.
+  if (pauseTimer_.IsActive()) (void)LookUpTypedText();
+  list_.GrabFocus();
+  return 0;
 }
 
 long CSearchPanel::OnFrameResize(CSearchPanelFrame*) {
