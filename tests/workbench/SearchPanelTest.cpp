@@ -135,7 +135,7 @@ TEST_F(SearchPanelTest, TheLabelSaysWhenTheTypedTextIsNoEntryAndWhichWordIsShown
   Type("cax");
   EXPECT_FALSE(panel_->IsExact());
   EXPECT_EQ(Current(), "chair");
-  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), "'cax' steht nicht im Wörterbuch. Gezeigt wird: chair");
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), "Nicht im Wörterbuch. Gezeigt wird: chair");
   // The mark stays above the field.
   const sv::Point field = Field().GetPosPixel();
   EXPECT_LE(panel_->GetLabel().GetPosPixel().x + panel_->GetLabel().GetSizePixel().width,
@@ -143,6 +143,9 @@ TEST_F(SearchPanelTest, TheLabelSaysWhenTheTypedTextIsNoEntryAndWhichWordIsShown
   sv::SendKey(Field(), sv::KeyCode(sv::KEY_BACKSPACE, 0));
   Type("t");
   EXPECT_TRUE(panel_->IsExact());
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), label);
+  // A word the owner puts into the field was not typed: no mark.
+  panel_->SetSearchText(Wide("cax"), false);
   EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), label);
 }
 

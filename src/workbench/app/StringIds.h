@@ -18,7 +18,7 @@
   X(kStrWordNotFound, 1299)                                                                   \
   X(kStrDictionaryWindowName, 1300)                                                           \
   X(kStrTooManyDictionaryWindows, 1302)                                                       \
-  X(kStrNotInDictionary, 1310)  /* the search label's mark: the typed word, then the shown one */ \
+  X(kStrNotInDictionary, 1310)  /* the search label's mark, followed by the word shown */    \
   X(kStrHelpNotInstalled, 1311)                                                               \
   X(kStrNoNeighbour, 1312)      /* the mark for text the dictionary's alphabet cannot hold */  \
   X(kStrNoInflections, 3201)                                                                  \

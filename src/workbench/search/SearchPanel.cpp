@@ -172,19 +172,16 @@ bool CSearchPanel::SyncList() {
   exact_ = list_.SelectWord(FieldText());
   if (noNeighbour_) exact_ = false;
   if (!exact_) currentWord_ = noNeighbour_ ? CWideString() : list_.GetCurrentHeadword();
-  UpdateMark();
   return exact_;
 }
 
-void CSearchPanel::UpdateMark() {
-  const sv::String typed = field_.GetText();
+void CSearchPanel::UpdateMark(bool typed) {
   sv::String mark = labelText_;
-  if (noNeighbour_) {
+  if (typed && noNeighbour_) {
     mark = GetResString(kStrNoNeighbour);
-  } else if (!exact_ && !typed.IsEmpty()) {
-    CRefString text = GetResString(kStrNotInDictionary);
-    ReplacePlaceholder(text, '%', typed);
-    mark = text + CRefString::FromWide(currentWord_);
+  } else if (typed && !exact_ && !field_.GetText().IsEmpty()) {
+    // The typed text stands right below: the mark names the word shown.
+    mark = GetResString(kStrNotInDictionary) + CRefString::FromWide(currentWord_);
   }
   if (label_.GetText() == mark) return;
   label_.SetText(mark);
@@ -205,6 +202,9 @@ void CSearchPanel::SetSearchText(const CWideString& text, bool clearHistory) {
   field_.SetSelection(sv::Selection{0, uint16_t(shown.GetLength())});
   currentWord_ = text;
   SyncList();
+  // The owner shows this word itself: nothing was typed to be marked.
+  noNeighbour_ = false;
+  UpdateMark(false);
   if (session_ == nullptr) return;
   CRefString source;
   CRefString target;
@@ -217,6 +217,7 @@ bool CSearchPanel::LookUpTypedText() {
   pauseTimer_.Stop();
   const CWideString old = currentWord_;
   if (SyncList()) currentWord_ = FieldText();
+  UpdateMark(true);
   if (!currentWord_.IsEqual(old)) NotifyChange();
   return true;
 }
@@ -241,6 +242,7 @@ long CSearchPanel::OnSearchSelect(sv::ComboBox*) {
   } else {
     field_.GrabFocus();
   }
+  UpdateMark(true);
   NotifyChange();
   return 0;
 }
@@ -248,6 +250,9 @@ long CSearchPanel::OnSearchSelect(sv::ComboBox*) {
 long CSearchPanel::OnHeadwordSelect(CHeadwordList*) {
   field_.SetText(list_.GetCurrentText());
   currentWord_ = list_.GetCurrentHeadword();
+  exact_ = true;
+  noNeighbour_ = false;
+  UpdateMark(false);
   NotifyChange();
   return 0;
 }

@@ -120,9 +120,11 @@ class CSearchPanel {
   [[nodiscard]] bool LookUpTypedText();
   void NotifyChange();
   CWideString FieldText() const;
-  // The field's label says when the field's text is not an entry, and which
-  // headword is shown instead; otherwise it shows its resource text.
-  void UpdateMark();
+  // After a look-up of typed text, the field's label says when the text is
+  // not an entry and which headword is shown instead; otherwise (and for a
+  // word the owner or the list put into the field) it shows its resource
+  // text.
+  void UpdateMark(bool typed);
 
   // The frame comes first so that the toolkit stacks it below the other
   // controls.
