@@ -591,7 +591,8 @@ void ResourceSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
     if (entry.path().extension() != ".res") continue;
     seeds.Add("texts-" + entry.path().stem().string(), ReadSource(entry.path()));
   }
-  seeds.Add("translation", "WorkWindow 1293 \"Dictionary\" {\n  Control 201 {\n    PushButton 207 \"Delete entry\"\n  }\n}\n");
+  seeds.Add("translation",
+            "WorkWindow 1293 \"Dictionary\" {\n  Control 201 {\n    PushButton 207 \"Delete entry\"\n  }\n}\n");
   seeds.Add("empty", "");
 }
 

@@ -172,7 +172,9 @@ void SendClose(Window& window) {
 
 void PostClose(Window& window) {
   // A queued call dies with its widget.
-  if (QWidget* widget = WidgetOf(window)) QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+  if (QWidget* widget = WidgetOf(window)) {
+    QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 }  // namespace sv
