@@ -11,7 +11,10 @@
 #      termination request while the question is open, which cancels it
 #      and ends the program at once;
 #   3. the new word still there, then deleted and no longer found, the
-#      inflection window of a German verb, and a clean end.
+#      inflection window of a German verb, and a clean end;
+#   4. and 5. the interface in English and in Spanish (the installation's
+#      language letter): the pair dialog's and the dictionary window's
+#      titles, and the help message with its button, read as texts.
 # Screenshots of every window are kept as artifacts; a failure adds one of
 # the whole screen, the focused window's name and the program's output.
 #
@@ -239,7 +242,9 @@ export QT_USE_NATIVE_WINDOWS=1
 
 # The dictionary window's controls in the order they are made: the eight
 # toolbar buttons (Search, Switch, Inflect, Copy, Edit, Add, Delete, Help)
-# come first, the search field is the first single-line control after.
+# come first, the search field is the first single-line control after (its
+# label above it, as wide when it marks an inexact search, is one text
+# line high).
 toolbar=()
 search_field=""
 controls_found() {
@@ -250,7 +255,7 @@ controls_found() {
     if [ "${#toolbar[@]}" -lt 8 ]; then
       [ "$width" = 24 ] && [ "$height" = 24 ] || return 1
       toolbar+=("$id")
-    elif [ -z "$search_field" ] && [ "$width" -gt 100 ] && [ "$height" -lt 32 ]; then
+    elif [ -z "$search_field" ] && [ "$width" -gt 100 ] && [ "$height" -gt 20 ] && [ "$height" -lt 32 ]; then
       search_field="$id"
     fi
   done < <(xwininfo -children -id "$window" 2> /dev/null |
@@ -263,6 +268,7 @@ button_inflect=2
 button_edit=4
 button_add=5
 button_delete=6
+button_help=7
 resting_place=(400 440)
 
 # Gives the window the keyboard focus. Without a window manager the focus
@@ -325,6 +331,11 @@ expect_translation() {
   expect_copied "$1" "$2" ctrl+c
 }
 
+# The titles the interface language gives the pair dialog and the German to
+# English dictionary window (extended regular expressions).
+dialog_title="Übersetzer auswählen"
+window_title="Wörterbuch Deutsch / Englisch"
+
 # Starts the program on the copy and chooses German to English, the
 # eighth of the 30 directions of the pair dialog.
 start_program() {
@@ -332,7 +343,7 @@ start_program() {
   started="$(now)"
   "$work/inst/workbench" > "$work/program$1.log" 2>&1 &
   pid=$!
-  wait_for "the pair dialog" "$deadline" window_named "Übersetzer auswählen"
+  wait_for "the pair dialog" "$deadline" window_named "$dialog_title"
   dialog="$found"
   dialog_shown="$(now)"
   focus_window "$dialog"
@@ -340,7 +351,7 @@ start_program() {
   [ "$1" = 1 ] && cp "$work/pair-dialog.png" "$artifacts/pair-dialog.png"
   chosen="$(now)"
   xdotool key Down Down Down Down Down Down Down Return
-  wait_for "the German-English dictionary window" "$deadline" window_named "Wörterbuch Deutsch / Englisch"
+  wait_for "the German-English dictionary window" "$deadline" window_named "$window_title"
   window="$found"
   window_shown="$(now)"
   echo "start-up $1: $(elapsed "$started" "$dialog_shown") s to the pair dialog (engine start included)," \
@@ -482,4 +493,40 @@ inflection="$found"
 shot "$inflection" inflection-gehen
 
 end_program 3
+
+# ---- runs 4 and 5 ---------------------------------------------------------
+# The installation's language letter chooses the interface language. The
+# titles are found by their texts; the help message is read as text too: a
+# message box copies its title, text and buttons with Ctrl+C.
+interface_run() {
+  local run="$1" letter="$2" help_text="$5" ok_label="$6"
+  printf 'String 15312 "%s"\n' "$letter" > "$work/inst/language.res"
+  dialog_title="$3"
+  window_title="$4"
+  start_program "$run"
+  shot "$window" "dictionary-$letter"
+  step="the help message in run $run"
+  click_on "${toolbar[$button_help]}"
+  wait_for "the help message" "$deadline" message_box
+  local box="$found"
+  focus_window "$box"
+  shot "$box" "help-$letter"
+  offer "(nothing copied yet)"
+  xdotool key ctrl+c
+  wait_for "the help message's text on the clipboard" "$deadline" process_ended "$offer_pid"
+  copied="$(timeout 10 xclip -o -selection clipboard 2> /dev/null)"
+  case "$copied" in
+    *"$help_text"*) ;;
+    *) fail "the help message reads: $copied" ;;
+  esac
+  grep -qx "$ok_label *" <<< "$copied" || fail "the help message's button is not '$ok_label': $copied"
+  xdotool key Return
+  wait_for "the end of the help message" "$deadline" no_message_box
+  end_program "$run"
+}
+interface_run 4 E "Choose translator" "Dictionary German / English" \
+  "Help is not installed: LEXWORKS.HLP" "OK"
+interface_run 5 S "Elegir traductor" "Diccionario alem.+n / ingl.+s" \
+  "La ayuda no está instalada: LEXWORKS.HLP" "Aceptar"
+
 echo "end-to-end run passed in $(elapsed "$run_started" "$(now)") s; screenshots in $artifacts"

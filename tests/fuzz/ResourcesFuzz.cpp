@@ -1,6 +1,8 @@
 // A resource file of the window layer, read at the workbench's start; then
 // the look-ups the windows make: every resource and child by type and id,
-// the strings, the accelerators and the pictures' drawing steps.
+// the strings, the accelerators and the pictures' drawing steps. The same
+// bytes are then read as a translation of a small set of texts, as the
+// interface language's file is read over the shipped resources.
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
@@ -25,6 +27,34 @@ uint32_t TouchResource(const sv::SResource& resource, int depth) {
   return sum;
 }
 
+// Shipped-like texts for a translation to replace: strings, a window with
+// children nested two deep, a dialog.
+constexpr std::string_view kTranslated = R"(String 1293 "Wörterbuch %"
+String 65001 "OK"
+WorkWindow 1293 "Wörterbuch" {
+  size 640 480
+  PushButton 1 "Suchen"
+  FixedText 17 "Suchen:"
+  Control 201 {
+    PushButton 207 "Eintrag löschen"
+  }
+}
+ModalDialog 290 "Übersetzer auswählen" {
+  PushButton 1 "~OK"
+  FixedText 5 "Wählen Sie ein Quelle/Ziel-Sprachpaar:"
+}
+)";
+
+uint32_t TouchTranslation(std::string_view text) {
+  sv::CResourceSet set;
+  if (!set.LoadText(kTranslated, "shipped")) return 0;
+  const size_t before = set.GetAll().size();
+  uint32_t sum = static_cast<uint32_t>(set.LoadTranslation(text, "fuzz.res"));
+  FuzzCheck(set.GetAll().size() == before, "a translation adds no resource");
+  for (const sv::SResource& resource : set.GetAll()) sum += TouchResource(resource, 0);
+  return sum + static_cast<uint32_t>(set.GetError().size());
+}
+
 }  // namespace
 
 WB_FUZZ_TARGET(Resources) {
@@ -39,6 +69,7 @@ WB_FUZZ_TARGET(Resources) {
     if (resources.GetString(resource.id, string)) sum += TouchText(string);
   }
   sum += static_cast<uint32_t>(resources.GetError().size());
+  sum += TouchTranslation(text);
   KeepResult(sum);
   return 0;
 }

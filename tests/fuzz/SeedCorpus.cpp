@@ -603,6 +603,13 @@ void ResourceSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
     if (entry.path().extension() != ".res") continue;
     seeds.Add(entry.path().stem().string(), ReadSource(entry.path()));
   }
+  // The interface languages' translations of those texts.
+  for (const auto& entry : std::filesystem::directory_iterator(data / "workbench" / "texts", error)) {
+    if (entry.path().extension() != ".res") continue;
+    seeds.Add("texts-" + entry.path().stem().string(), ReadSource(entry.path()));
+  }
+  seeds.Add("translation",
+            "WorkWindow 1293 \"Dictionary\" {\n  Control 201 {\n    PushButton 207 \"Delete entry\"\n  }\n}\n");
   seeds.Add("empty", "");
 }
 

@@ -87,10 +87,14 @@ TEST(BaseApplicationTest, TheApplicationIsTheMessageHook) {
 TEST(BaseApplicationTest, HelpFilesLieInTheProgramDirectory) {
   CDictionaryEditorApp& application = TestApp();
   application.GetHelp().ClearRequests();
+  CMessBoxRecorder boxes;
   application.SetDictionaryHelp();
   application.StartHelp(6);
   application.SetGrammarHelp("germ");
   application.StartHelp(CRefString("Verb"));
+  // Nothing here can show a help file: the user is told so, by its name.
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Die Hilfe ist nicht installiert: LEXWORKS.HLP",
+                                                      "Die Hilfe ist nicht installiert: germGRAM.HLP"}));
   const auto& requests = application.GetHelp().GetRequests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_TRUE(requests[0].file.EndsWith("LEXWORKS.HLP", 0));

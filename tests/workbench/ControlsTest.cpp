@@ -159,4 +159,18 @@ TEST_F(ControlsTest, ControlTextsAreMeasuredWithoutTheirMnemonicMark) {
   EXPECT_EQ(button.GetCtrlTextSize("~Knopf"), button.GetCtrlTextSize("Knopf"));
 }
 
+TEST_F(ControlsTest, AListMeasuresTheRoomALineNeedsAroundItsText) {
+  sv::ListBox list(&host_, sv::WinBits(0));
+  sv::FixedText label(&host_, sv::WinBits(0));
+  const CRefString text("Partizip Perfekt als Adjektiv");
+  const sv::Size plain = label.GetCtrlTextSize(text);
+  const sv::Size inList = list.GetCtrlTextSize(text);
+  EXPECT_EQ(plain, label.GetTextSize(text));
+  // The frame and the line's margins on both sides.
+  EXPECT_GE(inList.width, plain.width + 4);
+  EXPECT_EQ(inList.height, plain.height);
+  // An empty text measures a line's height, no width.
+  EXPECT_EQ(list.GetCtrlTextSize(CRefString()).width, 0);
+}
+
 }  // namespace

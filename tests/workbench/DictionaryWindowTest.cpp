@@ -14,6 +14,7 @@
 #include "EngineFixture.h"
 #include "WorkbenchTestSupport.h"
 #include "workbench/ui/Services.h"
+#include "workbench/ui/SyntheticInput.h"
 
 namespace dictionary_window_test {
 
@@ -74,6 +75,39 @@ TEST_F(DictionaryWindowTest, AWordThatIsNoEntryShowsTheNearestHeadword) {
   EXPECT_FALSE(window->LookUpWord(FromUtf8("zzzq"), true));
   ASSERT_EQ(boxes.Texts().size(), 1u);
   EXPECT_EQ(boxes.Texts()[0], "Das Wort 'zzzq' wurde nicht im Wörterbuch gefunden.");
+}
+
+TEST_F(DictionaryWindowTest, TextOutsideTheDictionarysAlphabetShowsNoEntry) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("cat"), false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(window->GetEntries().GetCount(), 0u);
+  CHistoryComboBox& field = window->GetSearchPanel().GetSearchField();
+  field.SetText(CRefString());
+  field.GrabFocus();
+  CMessBoxRecorder boxes;
+  sv::SendText(field, "дом");
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(window->GetEntries().GetCount(), 0u);
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "");
+  // A word of the alphabet brings the entries back.
+  field.SetText(CRefString());
+  sv::SendText(field, "cat");
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "cat");
+  EXPECT_GT(window->GetEntries().GetCount(), 0u);
+}
+
+TEST_F(DictionaryWindowTest, HelpSaysThatItIsNotInstalled) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("cat"), false);
+  ASSERT_NE(window, nullptr);
+  TestApp().GetHelp().ClearRequests();
+  CMessBoxRecorder boxes;
+  EXPECT_TRUE(window->ExecuteCommand(5008));
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], "Die Hilfe ist nicht installiert: LEXWORKS.HLP");
+  ASSERT_EQ(TestApp().GetHelp().GetRequests().size(), 1u);
+  EXPECT_EQ(TestApp().GetHelp().GetRequests()[0].id, 6u);
 }
 
 TEST_F(DictionaryWindowTest, OnePairBothWaysAllowsFourWindowsAndNotAFifth) {

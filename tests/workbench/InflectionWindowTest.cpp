@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "WorkbenchTestSupport.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
+#include "workbench/ui/Application.h"
+#include "workbench/ui/SyntheticInput.h"
 
 namespace inflection_window_test {
 
@@ -276,6 +279,45 @@ TEST_F(InflectionWindowTest, TheWindowOpensAtItsRememberedPlaceAndRemembersItsSi
   CInflectionWindow::SetPlacementRecord(nullptr);
   EXPECT_EQ(placement.inflectionWidth, 700);
   EXPECT_EQ(placement.inflectionHeight, 500);
+}
+
+TEST_F(InflectionWindowTest, WithoutARememberedSizeTheWindowOpensBesideTheOtherWindow) {
+  const sv::Size screen = sv::System::GetScreenSizePixel();
+  const struct {
+    int32_t x;        // the other window's left edge
+    bool toTheRight;  // where the inflection window goes
+  } kCases[] = {{10, true}, {screen.width - 100, false}};
+  for (const auto& c : kCases) {
+    sv::WorkWindow other(nullptr, sv::WinBits(0));
+    other.SetPosSizePixel(sv::Point(c.x, 40), sv::Size(100, 200));
+    const CPairSession session = OpenPair("GE");
+    const CTransWordArray readings = session.FindEntries(W("kaufen"));
+    ASSERT_GT(readings.GetCount(), 0u);
+    CInflectionWindow* window = OpenInflectionWindow(session, readings.GetAt(0), 1, &other);
+    const sv::Point at = window->GetPosPixel();
+    const int32_t width = window->GetSizePixel().width;
+    if (c.toTheRight) {
+      EXPECT_GE(at.x, c.x + 100) << c.x;
+    } else {
+      EXPECT_LE(at.x + width, c.x) << c.x;
+    }
+    EXPECT_GE(at.x, 0);
+    EXPECT_LE(at.x + width, screen.width);
+    EXPECT_EQ(at.y, 40);
+    delete window;
+  }
+}
+
+TEST_F(InflectionWindowTest, EscapeClosesTheWindow) {
+  CInflectionWindow* window = Open(OpenPair("GE"), "kaufen");
+  window->Show();
+  window->GetSearchPanel().GetSearchField().GrabFocus();
+  sv::SendKey(window->GetSearchPanel().GetSearchField(), sv::KeyCode(sv::KEY_ESCAPE, 0));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (GetInflectionWindowCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    sv::GetpApp()->Reschedule();
+  }
+  EXPECT_EQ(GetInflectionWindowCount(), 0u);
 }
 
 TEST_F(InflectionWindowTest, RowsBelowThePanesEdgeScrollIntoView) {

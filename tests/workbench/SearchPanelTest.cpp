@@ -128,6 +128,58 @@ TEST_F(SearchPanelTest, ATextThatIsNoEntryKeepsTheFieldAndEnterBringsTheFocusBac
   EXPECT_EQ(changes_.size(), 4u) << "Enter notifies even without a change";
 }
 
+TEST_F(SearchPanelTest, TheLabelSaysWhenTheTypedTextIsNoEntryAndWhichWordIsShown) {
+  MakePanel(session_);
+  const std::string label = ToUtf8(panel_->GetLabel().GetText());
+  ASSERT_EQ(label, "Suchen:");
+  Type("cax");
+  EXPECT_FALSE(panel_->IsExact());
+  EXPECT_EQ(Current(), "chair");
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), "Nicht im Wörterbuch. Gezeigt wird: chair");
+  // The mark stays above the field.
+  const sv::Point field = Field().GetPosPixel();
+  EXPECT_LE(panel_->GetLabel().GetPosPixel().x + panel_->GetLabel().GetSizePixel().width,
+            field.x + Field().GetSizePixel().width);
+  sv::SendKey(Field(), sv::KeyCode(sv::KEY_BACKSPACE, 0));
+  Type("t");
+  EXPECT_TRUE(panel_->IsExact());
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), label);
+  // A word the owner puts into the field was not typed: no mark.
+  panel_->SetSearchText(Wide("cax"), false);
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), label);
+}
+
+TEST_F(SearchPanelTest, TextOutsideTheDictionarysAlphabetHasNoNeighbour) {
+  MakePanel(session_);
+  sv::SendText(Field(), "дом");
+  EXPECT_TRUE(panel_->HasNoNeighbour());
+  EXPECT_FALSE(panel_->IsExact());
+  EXPECT_EQ(Current(), "");
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()),
+            "Dieser Text hat keine Nachbarn im Alphabet des Wörterbuchs.");
+  for (int i = 0; i < 3; ++i) sv::SendKey(Field(), sv::KeyCode(sv::KEY_BACKSPACE, 0));
+  Type("cat");
+  EXPECT_FALSE(panel_->HasNoNeighbour());
+  EXPECT_EQ(Current(), "cat");
+}
+
+TEST_F(SearchPanelTest, UpAndDownInTheFieldMoveTheFocusIntoTheList) {
+  const sv::KeyCode kKeys[] = {sv::KeyCode(sv::KEY_DOWN, 0), sv::KeyCode(sv::KEY_UP, 0)};
+  for (const sv::KeyCode& key : kKeys) {
+    MakePanel(session_);
+    Type("ca");
+    ASSERT_TRUE(Field().HasFocus());
+    sv::SendKey(Field(), key);
+    EXPECT_TRUE(List().HasFocus()) << key.GetCode();
+    // The word shown does not change until the user moves in the list.
+    EXPECT_EQ(Current(), "cake");
+    sv::SendKey(List(), sv::KeyCode(sv::KEY_DOWN, 0));
+    const std::string next = headwords_[size_t(IndexOf("cake") + 1)];
+    EXPECT_EQ(Current(), next);
+    EXPECT_EQ(ToUtf8(Field().GetText()), next);
+  }
+}
+
 TEST_F(SearchPanelTest, ChoosingAHeadwordInTheListPutsItIntoTheField) {
   MakePanel(session_);
   Type("cat");

@@ -1,6 +1,9 @@
 // The life of the workbench program: start-up, the event loop and the
 // tear-down, as CDictionaryEditorApp::Main runs them.
 #include <new>
+#include <string>
+
+#include "base/MessageHook.h"
 
 #include "model/grammar/LanguageTable.h"
 #include "workbench/app/CommandLine.h"
@@ -12,12 +15,25 @@
 #include "workbench/app/Messages.h"
 #include "workbench/app/SplashWindow.h"
 #include "workbench/app/WindowPlacement.h"
+#include "workbench/ui/Resources.h"
 
 int32_t UiLanguageFromLetter(const CRefString& letter) {
   // Only one upper-case letter of the language table counts.
   if (letter.GetLength() != 1 || letter.GetUpper() != letter) return kLangIdEnglish;
   const int language = LanguageIdFromLetter(letter.GetText()[0]);
   return language == kLanguageNone ? kLangIdEnglish : LanguageIdToLangId(language);
+}
+
+int32_t LoadInterfaceTexts(sv::CResourceSet& resources) {
+  CRefString letterText;
+  (void)resources.GetString(kStrUiLanguageLetter, letterText);
+  const int32_t uiLanguage = UiLanguageFromLetter(letterText);
+  if (uiLanguage == kLangIdGerman) return uiLanguage;
+  const char letter = GetLanguageLetter(LangIdToLanguageId(uiLanguage));
+  if (!resources.LoadTranslationNamed(std::string(1, letter)) && !resources.GetError().empty()) {
+    CallMessageHook(resources.GetError().c_str());
+  }
+  return uiLanguage;
 }
 
 std::unique_ptr<CEngineList> CDictionaryEditorApp::CreateEngineList() {
@@ -62,6 +78,8 @@ int CDictionaryEditorApp::Main(int argc, char** argv) {
   CBaseApplication::Main(argc, argv);
   activeWindow_ = nullptr;
   SetCommandLine(nullptr);
+  // The splash's title is already in the interface language.
+  (void)LoadInterfaceTexts(sv::GetResources());
   ShowSplash();
   if (!Initialize()) {
     ShowMessage(kStrCannotInitialize);

@@ -94,6 +94,25 @@ void CDictionaryEditorApp::SetGrammarHelp(const CRefString& languageCode) {
   help_.SetHelpFile(GetProgramDirectory() + languageCode + "GRAM.HLP");
 }
 
-void CDictionaryEditorApp::StartHelp(uint32_t helpId) { (void)help_.Start(helpId); }
+namespace {
 
-void CDictionaryEditorApp::StartHelp(const CRefString& keyword) { (void)help_.Start(keyword); }
+void SayHelpIsNotInstalled(const CRefString& helpFile) {
+  const char* text = helpFile.GetText();
+  const char* name = text;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '/' || *p == '\\') name = p + 1;
+  }
+  ShowErrorText(GetResString(kStrHelpNotInstalled) + name);
+}
+
+}  // namespace
+
+void CDictionaryEditorApp::StartHelp(uint32_t helpId) {
+  (void)help_.Start(helpId);
+  SayHelpIsNotInstalled(help_.GetHelpFile());
+}
+
+void CDictionaryEditorApp::StartHelp(const CRefString& keyword) {
+  (void)help_.Start(keyword);
+  SayHelpIsNotInstalled(help_.GetHelpFile());
+}

@@ -32,6 +32,10 @@ enum : uint16_t {
   kAcceleratorResourceTabs = 259,     // set 2: the inflection window
 };
 
+namespace sv {
+class CResourceSet;
+}
+
 class CDictionaryEditorApp : public CBaseApplication {
  public:
   // Installs ShowErrorText as the message hook; the destructor puts the
@@ -68,6 +72,9 @@ class CDictionaryEditorApp : public CBaseApplication {
   // given by its four-letter code ("germ" for German).
   void SetDictionaryHelp();
   void SetGrammarHelp(const CRefString& languageCode);
+  // The request goes to the help service; as this system has no viewer for
+  // the help files, the user is then told that help is not installed, with
+  // the help file's name.
   void StartHelp(uint32_t helpId);
   void StartHelp(const CRefString& keyword);
   sv::Help& GetHelp() { return help_; }
@@ -112,6 +119,13 @@ class CDictionaryEditorApp : public CBaseApplication {
 // The Windows language id of the interface-language letter (string 15312):
 // E 9, S 10, G 7, F 12, I 16, P 22; English for anything else.
 int32_t UiLanguageFromLetter(const CRefString& letter);
+
+// Brings the resources into the interface language of their string 15312:
+// the shipped texts are German, every other language replaces them with
+// its translation (`texts/<letter>.res` beside the resources). A missing or
+// refused translation leaves the German texts; a refused one is reported
+// through the message hook. Answers the Windows language id.
+int32_t LoadInterfaceTexts(sv::CResourceSet& resources);
 
 // The application when it is the dictionary editor, else null.
 CDictionaryEditorApp* GetDictionaryEditorApp();

@@ -388,6 +388,14 @@ void CDictionaryWindow::UpdateToolbar(bool active) {
 
 long CDictionaryWindow::OnSearchChanged(CSearchPanel*) {
   SetCurrentWord(CRefString::FromWide(panel_.GetCurrentWord()), false);
+  if (panel_.HasNoNeighbour()) {
+    // Nothing in the dictionary is near such text: the view stays empty
+    // rather than showing an entry that only looks like an answer.
+    entries_.RemoveAll();
+    view_.ShowEntries(&entries_, CObjectPath(), CRefString(), 0);
+    UpdateToolbar(true);
+    return 0;
+  }
   (void)ShowEntry(false);
   return 0;
 }
@@ -439,7 +447,7 @@ long CDictionaryWindow::OnInflect(sv::Button*) {
   CTranslationRecord record;
   int32_t kind = 0;
   view_.GetSelection(record, kind);
-  (void)OpenInflectionWindow(current_, entries_.GetAt(0), record.alternative);
+  (void)OpenInflectionWindow(current_, entries_.GetAt(0), record.alternative, this);
   UpdateToolbar(true);
   return 0;
 }

@@ -18,6 +18,9 @@
   X(kStrWordNotFound, 1299)                                                                   \
   X(kStrDictionaryWindowName, 1300)                                                           \
   X(kStrTooManyDictionaryWindows, 1302)                                                       \
+  X(kStrNotInDictionary, 1310)  /* the search label's mark, followed by the word shown */    \
+  X(kStrHelpNotInstalled, 1311)                                                               \
+  X(kStrNoNeighbour, 1312)      /* the mark for text the dictionary's alphabet cannot hold */  \
   X(kStrNoInflections, 3201)                                                                  \
   X(kStrStatusOriginal, 4301)                                                                 \
   X(kStrStatusChanged, 4302)                                                                  \

@@ -11,6 +11,7 @@
 #include "workbench/controls/RowSizer.h"
 #include "workbench/app/WindowPlacement.h"
 #include "workbench/ui/Services.h"
+#include "workbench/ui/SyntheticInput.h"
 
 using namespace attach;
 
@@ -89,9 +90,14 @@ CInflectionWindow* FindInflectionWindow(const CPairSession& session) {
 }
 
 CInflectionWindow* OpenInflectionWindow(const CPairSession& session, const CTransWord& word,
-                                        int32_t alternative) {
+                                        int32_t alternative, const sv::Window* beside) {
   CInflectionWindow* window = FindInflectionWindow(session);
-  if (window == nullptr) window = new CInflectionWindow(nullptr, kInflectionWindowResource, session);
+  if (window == nullptr) {
+    window = new CInflectionWindow(nullptr, kInflectionWindowResource, session);
+    if (beside != nullptr && (gPlacement == nullptr || !gPlacement->HasInflectionSize())) {
+      window->PlaceBeside(*beside);
+    }
+  }
   window->ShowEntryWord(word, alternative, true);
   return window;
 }
@@ -510,6 +516,28 @@ void CInflectionWindow::Resize() {
   if (!IsMinimized()) layout.EnsureMinOutputSize();
   layout.Solve();
   if (!IsMinimized() && !IsMaximized()) StorePlacement(true);
+}
+
+void CInflectionWindow::KeyInput(const sv::KeyEvent& event) {
+  if (event.GetKeyCode().GetFullCode() == sv::KEY_ESCAPE) {
+    // Through the toolkit, so that the window is closed (and deleted) the
+    // way its close box does it, after this handler has returned.
+    sv::PostClose(*this);
+    return;
+  }
+  CBaseWorkWindow::KeyInput(event);
+}
+
+void CInflectionWindow::PlaceBeside(const sv::Window& other) {
+  constexpr int32_t kGap = 8;
+  const sv::Size screen = sv::System::GetScreenSizePixel();
+  const sv::Point at = other.GetPosPixel();
+  const sv::Size otherSize = other.GetSizePixel();
+  const sv::Size size = GetSizePixel();
+  int32_t x = at.x + otherSize.width + kGap;
+  if (x + size.width > screen.width) x = at.x - size.width - kGap;
+  if (x < 0) x = std::max(0, screen.width - size.width);
+  ChangePosPixel(sv::Point(x, std::max(0, at.y)));
 }
 
 void CInflectionWindow::Move() {

@@ -92,6 +92,10 @@ class CInflectionWindow : public CBaseWorkWindow, public CInflectionSource {
   bool ExecuteCommand(uint16_t commandId) override;
   void Resize() override;
   void Move() override;
+  // Escape closes the window, as its close box does.
+  void KeyInput(const sv::KeyEvent& event) override;
+  // Moves the window next to the other one, inside the screen.
+  void PlaceBeside(const sv::Window& other);
   void Activate() override;
   void Deactivate() override;
 
@@ -178,9 +182,11 @@ class CInflectionWindow : public CBaseWorkWindow, public CInflectionSource {
 // when none does.
 CInflectionWindow* FindInflectionWindow(const CPairSession& session);
 // Shows the word in the pair's window, made when there is none; an open
-// window is updated in place, not brought to the front.
+// window is updated in place, not brought to the front. A new window
+// without a saved size opens beside the given window (to its right, or to
+// its left where the screen has no room), so that it hides neither.
 CInflectionWindow* OpenInflectionWindow(const CPairSession& session, const CTransWord& word,
-                                        int32_t alternative);
+                                        int32_t alternative, const sv::Window* beside = nullptr);
 // The open inflection windows, in the order they were made.
 uint32_t GetInflectionWindowCount();
 CInflectionWindow* GetInflectionWindow(uint32_t index);

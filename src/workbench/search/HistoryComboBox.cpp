@@ -48,6 +48,10 @@ void CHistoryComboBox::KeyInput(const sv::KeyEvent& event) {
     if (!CycleAccent()) sv::ComboBox::KeyInput(event);
     return;
   }
+  if ((code == sv::KEY_DOWN || code == sv::KEY_UP) && arrowHdl_.IsSet()) {
+    arrowHdl_.Call(this);
+    return;
+  }
   if (code == sv::KEY_RETURN && historyLimit_ != 0) {
     AddToHistory(GetText());
     Select();

@@ -10,7 +10,10 @@
 // the history and selects it, which runs the select Link. Shift+Ctrl+A
 // cycles the letter before the caret through its accented variants, read
 // from the accent-classes string (groups of a letter, its variants and the
-// letter again); it takes the key only when it replaced a letter.
+// letter again); it takes the key only when it replaced a letter. Up and
+// Down without modifiers call the arrow Link when one is set (the panel
+// moves the focus into its headword list); the history drops down with
+// Alt+Down or F4.
 //
 // The field shares the tooltip window of the bitmap buttons: a click or a
 // repaint closes an open tooltip. It has no tooltip of its own. A window:
@@ -22,6 +25,7 @@
 #include "base/RefString.h"
 #include "base/WideString.h"
 #include "workbench/ui/Controls.h"
+#include "workbench/ui/Link.h"
 #include "workbench/ui/Services.h"
 
 class CHistoryComboBox : public sv::ComboBox {
@@ -36,6 +40,7 @@ class CHistoryComboBox : public sv::ComboBox {
   void AddToHistory(const CWideString& text) { AddToHistory(CRefString::FromWide(text)); }
 
   void SetAccentClasses(const CRefString& classes) { accentClasses_ = classes; }
+  void SetArrowHdl(const sv::Link& link) { arrowHdl_ = link; }
   const CRefString& GetAccentClasses() const { return accentClasses_; }
 
   // Events.
@@ -51,6 +56,7 @@ class CHistoryComboBox : public sv::ComboBox {
 
   int16_t historyLimit_ = 0;
   CRefString accentClasses_;
+  sv::Link arrowHdl_;
   // The tooltip timer the bitmap buttons have; without a tooltip text of
   // its own the field never starts it, a click stops it all the same.
   sv::Timer tooltipTimer_;

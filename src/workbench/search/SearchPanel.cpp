@@ -1,6 +1,7 @@
 #include "workbench/search/SearchPanel.h"
 
 #include "workbench/app/BaseApplication.h"
+#include "workbench/app/Messages.h"
 #include "workbench/app/PairSession.h"
 #include "workbench/controls/RowSizer.h"
 #include "workbench/ui/Application.h"
@@ -42,12 +43,14 @@ CSearchPanel::CSearchPanel(sv::Window& owner, const CWideString& text, uint16_t 
       accept_(&owner, sv::ResId(acceptId)),
       reject_(&owner, sv::ResId(rejectId)),
       layout_(owner, 10) {
+  labelText_ = label_.GetText();
   SizeControls();
   field_.SetText(CRefString::FromWide(text));
   AddConstraints();
   field_.SetHistoryLimit(kSearchHistoryLimit);
   field_.ChangeModifyHdl(sv::Link::Of<&CSearchPanel::OnSearchModify>(this));
   field_.ChangeSelectHdl(sv::Link::Of<&CSearchPanel::OnSearchSelect>(this));
+  field_.SetArrowHdl(sv::Link::Of<&CSearchPanel::OnFieldArrow>(this));
   list_.SetSelectHdl(sv::Link::Of<&CSearchPanel::OnHeadwordSelect>(this));
   list_.SetDoubleClickHdl(sv::Link::Of<&CSearchPanel::OnHeadwordDoubleClick>(this));
   frame_.SetResizeHdl(sv::Link::Of<&CSearchPanel::OnFrameResize>(this));
@@ -61,6 +64,7 @@ CSearchPanel::~CSearchPanel() {
   frame_.SetResizeHdl(sv::Link());
   field_.ChangeModifyHdl(sv::Link());
   field_.ChangeSelectHdl(sv::Link());
+  field_.SetArrowHdl(sv::Link());
   list_.SetSelectHdl(sv::Link());
   list_.SetDoubleClickHdl(sv::Link());
 }
@@ -162,9 +166,31 @@ void CSearchPanel::HideButtons() {
 CWideString CSearchPanel::FieldText() const { return field_.GetText().ToWide(); }
 
 bool CSearchPanel::SyncList() {
-  const bool exact = list_.SelectWord(FieldText());
-  if (!exact) currentWord_ = list_.GetCurrentHeadword();
-  return exact;
+  // Text outside Windows-1252 reaches the dictionary as '?'s, whose
+  // neighbours have nothing to do with what the user typed.
+  noNeighbour_ = field_.HasUnspellableText();
+  exact_ = list_.SelectWord(FieldText());
+  if (noNeighbour_) exact_ = false;
+  if (!exact_) currentWord_ = noNeighbour_ ? CWideString() : list_.GetCurrentHeadword();
+  return exact_;
+}
+
+void CSearchPanel::UpdateMark(bool typed) {
+  sv::String mark = labelText_;
+  if (typed && noNeighbour_) {
+    mark = GetResString(kStrNoNeighbour);
+  } else if (typed && !exact_ && !field_.GetText().IsEmpty()) {
+    // The typed text stands right below: the mark names the word shown.
+    mark = GetResString(kStrNotInDictionary) + CRefString::FromWide(currentWord_);
+  }
+  if (label_.GetText() == mark) return;
+  label_.SetText(mark);
+  SizeToText(label_);
+  // The mark stays above the field: a longer one is cut at the field's
+  // right edge rather than running into the list's label.
+  const int32_t room = field_.GetPosPixel().x + field_.GetSizePixel().width - label_.GetPosPixel().x;
+  const sv::Size size = label_.GetSizePixel();
+  if (room > 0 && size.width > room) label_.ChangeSizePixel(sv::Size(room, size.height));
 }
 
 void CSearchPanel::NotifyChange() { changeHdl_.Call(this); }
@@ -176,6 +202,9 @@ void CSearchPanel::SetSearchText(const CWideString& text, bool clearHistory) {
   field_.SetSelection(sv::Selection{0, uint16_t(shown.GetLength())});
   currentWord_ = text;
   SyncList();
+  // The owner shows this word itself: nothing was typed to be marked.
+  noNeighbour_ = false;
+  UpdateMark(false);
   if (session_ == nullptr) return;
   CRefString source;
   CRefString target;
@@ -188,6 +217,7 @@ bool CSearchPanel::LookUpTypedText() {
   pauseTimer_.Stop();
   const CWideString old = currentWord_;
   if (SyncList()) currentWord_ = FieldText();
+  UpdateMark(true);
   if (!currentWord_.IsEqual(old)) NotifyChange();
   return true;
 }
@@ -212,6 +242,7 @@ long CSearchPanel::OnSearchSelect(sv::ComboBox*) {
   } else {
     field_.GrabFocus();
   }
+  UpdateMark(true);
   NotifyChange();
   return 0;
 }
@@ -219,6 +250,9 @@ long CSearchPanel::OnSearchSelect(sv::ComboBox*) {
 long CSearchPanel::OnHeadwordSelect(CHeadwordList*) {
   field_.SetText(list_.GetCurrentText());
   currentWord_ = list_.GetCurrentHeadword();
+  exact_ = true;
+  noNeighbour_ = false;
+  UpdateMark(false);
   NotifyChange();
   return 0;
 }
@@ -226,6 +260,14 @@ long CSearchPanel::OnHeadwordSelect(CHeadwordList*) {
 long CSearchPanel::OnHeadwordDoubleClick(CHeadwordList* list) {
   field_.AddToHistory(list_.GetCurrentText());
   return OnHeadwordSelect(list);
+}
+
+long CSearchPanel::OnFieldArrow(CHistoryComboBox*) {
+  // A look-up still waiting for the user's pause runs first, so that the
+  // list holds the neighbourhood of what was typed.
+  if (pauseTimer_.IsActive()) (void)LookUpTypedText();
+  list_.GrabFocus();
+  return 0;
 }
 
 long CSearchPanel::OnFrameResize(CSearchPanelFrame*) {

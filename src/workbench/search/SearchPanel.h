@@ -75,6 +75,11 @@ class CSearchPanel {
   // first. Also gives the field the source language's accent classes.
   void SetSearchText(const CWideString& text, bool clearHistory);
   const CWideString& GetCurrentWord() const { return currentWord_; }
+  // Whether the last look-up found the field's text as an entry.
+  bool IsExact() const { return exact_; }
+  // The field holds text that the dictionary's alphabet cannot spell: no
+  // headword is near it and the current word is empty.
+  bool HasNoNeighbour() const { return noNeighbour_; }
 
   // The controls, for the owner (its links on the buttons, focus order).
   CHistoryComboBox& GetSearchField() { return field_; }
@@ -94,6 +99,9 @@ class CSearchPanel {
   long OnHeadwordDoubleClick(CHeadwordList* list);
   long OnFrameResize(CSearchPanelFrame* frame);
   long OnPauseTimeout(sv::Timer* timer);
+  // Up or Down in the field: the focus goes into the headword list, whose
+  // highlighted line is the word shown.
+  long OnFieldArrow(CHistoryComboBox* field);
   // Whether a look-up waits for the user to pause.
   bool IsLookupPending() const { return pauseTimer_.IsActive(); }
 
@@ -112,6 +120,11 @@ class CSearchPanel {
   [[nodiscard]] bool LookUpTypedText();
   void NotifyChange();
   CWideString FieldText() const;
+  // After a look-up of typed text, the field's label says when the text is
+  // not an entry and which headword is shown instead; otherwise (and for a
+  // word the owner or the list put into the field) it shows its resource
+  // text.
+  void UpdateMark(bool typed);
 
   // The frame comes first so that the toolkit stacks it below the other
   // controls.
@@ -128,6 +141,9 @@ class CSearchPanel {
   CPairSession* session_ = nullptr;
   sv::Link changeHdl_;
   CWideString currentWord_;
+  sv::String labelText_;
+  bool exact_ = true;
+  bool noNeighbour_ = false;
   bool buttonsShown_ = false;
   sv::Timer pauseTimer_;
 };

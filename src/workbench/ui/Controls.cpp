@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include "workbench/ui/CharSets.h"
 #include "workbench/ui/WindowData.h"
 
 namespace sv {
@@ -236,6 +237,24 @@ String GetPeerText(const SWindowData& data) {
     default:
       return data.text;
   }
+}
+
+bool Edit::HasUnspellableText() const {
+  const QWidget* widget = WidgetOf(*this);
+  if (widget == nullptr) return false;
+  QString text;
+  if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+    text = line->text();
+  } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+    text = combo->currentText();
+  } else if (const auto* multi = qobject_cast<const QPlainTextEdit*>(widget)) {
+    text = multi->toPlainText();
+  }
+  uint8_t byte = 0;
+  for (const QChar c : text) {
+    if (!UnicodeToByte(c.unicode(), ECharTable::kAnsi, byte)) return true;
+  }
+  return false;
 }
 
 // ---- buttons ---------------------------------------------------------------

@@ -158,6 +158,9 @@ class Edit : public Control {
   void Copy();
   void Paste();
   void SetMaxTextLen(uint16_t length);
+  // True when the text holds a character that 8-bit text cannot carry
+  // (GetText shows each as '?').
+  bool HasUnspellableText() const;
 
  protected:
   Edit(Window* parent, ERscType type, const ResId& resId, EPeerKind peer);

@@ -402,7 +402,78 @@ bool CResourceSet::LoadText(std::string_view text, std::string_view sourceName) 
   return true;
 }
 
+namespace {
+
+// Checks that every resource of a translation names one of the target list,
+// so that a translation is either applied whole or not at all.
+bool TranslationFits(const std::vector<SResource>& target, const std::vector<SResource>& overlay,
+                     std::string& missing) {
+  for (const SResource& r : overlay) {
+    const auto found = std::find_if(target.begin(), target.end(), [&](const SResource& t) {
+      return t.type == r.type && t.id == r.id;
+    });
+    if (found == target.end()) {
+      missing = std::string(GetResourceTypeName(r.type)) + " " + std::to_string(r.id);
+      return false;
+    }
+    if (!TranslationFits(found->children, r.children, missing)) return false;
+  }
+  return true;
+}
+
+void ApplyTranslation(std::vector<SResource>& target, const std::vector<SResource>& overlay) {
+  for (const SResource& r : overlay) {
+    for (SResource& t : target) {
+      if (t.type != r.type || t.id != r.id) continue;
+      if (!r.text.IsEmpty()) t.text = r.text;
+      if (!r.entries.empty()) t.entries = r.entries;
+      ApplyTranslation(t.children, r.children);
+      break;
+    }
+  }
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream stream;
+  stream << in.rdbuf();
+  if (!in && !in.eof()) return false;
+  content = stream.str();
+  return true;
+}
+
+}  // namespace
+
+bool CResourceSet::LoadTranslation(std::string_view text, std::string_view sourceName) {
+  std::vector<SResource> parsed;
+  CParser parser(text, sourceName);
+  if (!parser.Parse(parsed)) {
+    if (error_.empty()) error_ = parser.GetError();
+    return false;
+  }
+  std::string missing;
+  if (!TranslationFits(resources_, parsed, missing)) {
+    if (error_.empty()) {
+      error_ = std::string(sourceName) + ": " + missing + " is not in the set it translates";
+    }
+    return false;
+  }
+  ApplyTranslation(resources_, parsed);
+  return true;
+}
+
+bool CResourceSet::LoadTranslationNamed(std::string_view name) {
+  if (directory_.empty() || name.empty()) return false;
+  const std::filesystem::path path =
+      std::filesystem::path(directory_) / "texts" / (std::string(name) + ".res");
+  std::string content;
+  if (!ReadWholeFile(path, content)) return false;
+  return LoadTranslation(content, "texts/" + path.filename().string());
+}
+
 bool CResourceSet::LoadDirectory(const std::string& directory) {
+  directory_ = directory;
   std::error_code error;
   std::vector<std::filesystem::path> files;
   for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
@@ -429,6 +500,7 @@ bool CResourceSet::LoadDirectory(const std::string& directory) {
 
 void CResourceSet::Clear() {
   resources_.clear();
+  directory_.clear();
   error_.clear();
 }
 

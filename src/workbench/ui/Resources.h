@@ -159,6 +159,16 @@ class CResourceSet {
   [[nodiscard]] bool LoadDirectory(const std::string& directory);
   // Adds the resources of one file's text; sourceName names it in errors.
   [[nodiscard]] bool LoadText(std::string_view text, std::string_view sourceName);
+  // Replaces texts of resources already in the set with those of a
+  // translation: each resource names one the set holds (by type and id, its
+  // children by type and id within it) and gives its new text and list
+  // entries; positions, sizes, styles and everything unnamed stay. A
+  // translation that names a resource the set lacks is refused as a whole.
+  [[nodiscard]] bool LoadTranslation(std::string_view text, std::string_view sourceName);
+  // Loads the translation file `<name>.res` from the folder `texts` of the
+  // directory last read by LoadDirectory. False without such a file (no
+  // error is recorded: the set keeps its texts) or when it is refused.
+  [[nodiscard]] bool LoadTranslationNamed(std::string_view name);
   void Clear();
 
   const SResource* Find(ERscType type, uint16_t id) const;
@@ -173,6 +183,7 @@ class CResourceSet {
 
  private:
   std::vector<SResource> resources_;
+  std::string directory_;
   std::string error_;
 };
 

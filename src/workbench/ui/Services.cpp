@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -103,6 +104,31 @@ String GetMessBoxButtonLabel(short answer) {
 
 namespace {
 
+// Ctrl+C copies the box's title, text and buttons as plain text, one part
+// between two rules, so that the user can take a message along (and a
+// program driving the workbench can read it).
+class CCopyableMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!event->matches(QKeySequence::Copy)) {
+      QMessageBox::keyPressEvent(event);
+      return;
+    }
+    const QString rule = QStringLiteral("---------------------------\n");
+    const QString lineEnd = QStringLiteral("\n");
+    QString buttonTexts;
+    for (QAbstractButton* button : buttons()) {
+      buttonTexts += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
+    }
+    QGuiApplication::clipboard()->setText(rule + windowTitle() + lineEnd + rule + text() + lineEnd +
+                                          rule + buttonTexts + lineEnd + rule);
+    event->accept();
+  }
+};
+
 // The buttons speak the installation's language when its resources name
 // them.
 void LabelButtons(QMessageBox& box) {
@@ -132,7 +158,7 @@ short MessBox::Execute() {
   }
   if (IsTerminationRequested()) return RET_CANCEL;
   QWidget* parentWidget = parent_ != nullptr ? WidgetOf(*parent_) : nullptr;
-  QMessageBox box(parentWidget);
+  CCopyableMessageBox box(parentWidget);
   switch (kind_) {
     case EMessBoxKind::kError: box.setIcon(QMessageBox::Critical); break;
     case EMessBoxKind::kQuery: box.setIcon(QMessageBox::Question); break;

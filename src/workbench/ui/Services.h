@@ -130,7 +130,8 @@ class MessBox {
   MessBox(const MessBox&) = delete;
   MessBox& operator=(const MessBox&) = delete;
 
-  // The button chosen, RET_*.
+  // The button chosen, RET_*. While the box is open, Ctrl+C copies its
+  // title, text and button labels as plain text.
   short Execute();
   const String& GetMessText() const { return text_; }
   uint32_t GetStyle() const { return style_; }

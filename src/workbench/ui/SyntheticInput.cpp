@@ -124,6 +124,19 @@ void SendKey(Window& window, const KeyCode& key, char character) {
   }
 }
 
+void SendText(Window& window, const char* utf8) {
+  const QString text = QString::fromUtf8(utf8);
+  for (const QChar c : text) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QWidget* receiver = KeyReceiver(window);
+      if (receiver == nullptr) return;
+      QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      event.setTimestamp(NextTimestamp());
+      QCoreApplication::sendEvent(receiver, &event);
+    }
+  }
+}
+
 void PostKey(Window& window, const KeyCode& key, char character) {
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
     QWidget* receiver = KeyReceiver(window);
@@ -155,6 +168,13 @@ void SendClick(Window& window, const Point& position, uint16_t clicks) {
 
 void SendClose(Window& window) {
   if (QWidget* widget = WidgetOf(window)) widget->close();
+}
+
+void PostClose(Window& window) {
+  // A queued call dies with its widget.
+  if (QWidget* widget = WidgetOf(window)) {
+    QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 }  // namespace sv

@@ -20,6 +20,9 @@ class Window;
 // window itself: a key press and its release.
 void SendKey(Window& window, const KeyCode& key, char character = 0);
 void PostKey(Window& window, const KeyCode& key, char character = 0);
+// Types UTF-8 text into the window's focused control, one character a key,
+// also characters that 8-bit text cannot carry.
+void SendText(Window& window, const char* utf8);
 
 // Positions in the window's output pixels. clicks 2 is the second press of
 // a double click.
@@ -32,5 +35,9 @@ void SendClick(Window& window, const Point& position, uint16_t clicks = 1);
 
 // The user closes a top-level window (its Close decides).
 void SendClose(Window& window);
+// The same once the events waiting now have been handled, so that a window
+// may ask for its own closing from inside one of its handlers. Nothing
+// happens when the window is gone by then.
+void PostClose(Window& window);
 
 }  // namespace sv

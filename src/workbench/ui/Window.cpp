@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -612,7 +614,17 @@ Control::Control(Window* parent, const ResId& resId) : Window(parent, RSC_CONTRO
 
 Control::Control(Window* parent, WinBits style) : Window(parent, style, EPeerKind::kPlain) {}
 
-Size Control::GetCtrlTextSize(const String& text) const { return GetTextSize(StripMnemonic(text)); }
+Size Control::GetCtrlTextSize(const String& text) const {
+  Size size = GetTextSize(StripMnemonic(text));
+  // A list shows its lines inside its frame and the items' text margins:
+  // the width measured is what a line needs to be seen whole.
+  const auto* list = qobject_cast<const QListWidget*>(GetWindowData().widget);
+  if (list != nullptr && !text.IsEmpty()) {
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    size.width += 2 * list->frameWidth() + 2 * margin;
+  }
+  return size;
+}
 
 // ---- top-level windows ---------------------------------------------------
 

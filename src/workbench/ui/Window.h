@@ -146,7 +146,9 @@ class Control : public Window {
   Control(Window* parent, const ResId& resId);
   explicit Control(Window* parent, WinBits style = WinBits());
 
-  // The size of a text in this control's font, without its mnemonic mark.
+  // The size of a text in this control's font, without its mnemonic mark;
+  // in an open list box the width also holds the frame and the line's
+  // margins, so that a list sized to it shows the text whole.
   Size GetCtrlTextSize(const String& text) const;
 
  protected:
