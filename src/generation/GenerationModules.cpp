@@ -3,7 +3,9 @@
 #include <new>
 
 #include "generation/EnglishModule.h"
+#include "generation/FrenchModule.h"
 #include "generation/GermanModule.h"
+#include "generation/SpanishModule.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
@@ -17,6 +19,8 @@ CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProv
   switch (language) {
     case kLanguageEnglish: return new (std::nothrow) CEnglishModule(host, provider);
     case kLanguageGerman: return new (std::nothrow) CGermanModule(host, provider);
+    case kLanguageSpanish: return MakeSpanishModule(host, provider, language);
+    case kLanguageFrench: return MakeFrenchModule(host, provider, language);
     default: return MakeBaseLanguageModule(host, provider, language);
   }
 }

@@ -1,9 +1,9 @@
 // The language modules of target generation and what they share.
 //
 // MakeGenerationModule is the module maker the word analysers' holders use
-// once InstallGenerationModules has run: English and German get their own
-// modules, which put words into surface form; every other language falls
-// back to the base module (which generates nothing). The engine installs
+// once InstallGenerationModules has run: English, German, Spanish and
+// French get their own modules, which put words into surface form; every
+// other language falls back to the base module (which generates nothing). The engine installs
 // the maker when it makes its configuration.
 //
 // The node helpers below (namespace module_nodes) are how every module
@@ -30,8 +30,8 @@ class CLanguageTableProvider;
 
 // --- The maker ---------------------------------------------------------------------------
 
-// The module of the language: English (1000) and German (1002) their own,
-// any other language the base module. Null when memory runs out or the
+// The module of the language: English, German, Spanish and French their
+// own, any other language the base module. Null when memory runs out or the
 // code is none of the six.
 CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                                       int32_t language);
