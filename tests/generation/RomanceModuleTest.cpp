@@ -13,6 +13,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordHandle.h"
+#include "support/RefStringText.h"
 
 namespace romance_module_test {
 
