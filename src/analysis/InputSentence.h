@@ -148,7 +148,7 @@ class CInputSentence final : public CCountedBody {
   CSharedWordList words_;
   CTokenSourceMap sourceMap_;
   CEntryNodeArray entryNodes_;
-  uint8_t allCapitals_ = 1;
+  uint8_t allCapitals_ = 0;  // set by step 1
   uint8_t sentenceStart_ = 1;
   // The mark held back until the next token (empty: none) and its entry.
   CRefString pendingMark_;

@@ -5,6 +5,7 @@
 
 #include "base/CharTables.h"
 #include "base/ExactText.h"
+#include "analysis/InputSentence.h"
 #include "generation/SurfaceRuleApplier.h"
 #include "generation/WordJoining.h"
 #include "model/elements/TransWord.h"
@@ -458,4 +459,14 @@ void AssembleOutput(const SOutputAssemblyInput& input, CSharedWordList& result,
                     CTokenSourceMap& targetMap, SOutputAssemblyStats* stats) {
   COutputAssembler assembler(input);
   assembler.Run(result, targetMap, stats);
+}
+
+void AssembleOutput(CInputSentence& sentence, CSharedWordList& result) {
+  SOutputAssemblyInput input;
+  input.root = sentence.GetTree();
+  input.targetLanguage = sentence.GetTargetLanguage();
+  input.allCapitals = sentence.GetAllCapitals() != 0;
+  input.context = &sentence.GetSentenceContext();
+  CTokenSourceMap targetMap;
+  AssembleOutput(input, result, targetMap);
 }

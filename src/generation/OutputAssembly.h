@@ -43,6 +43,8 @@
 #include "model/sentence/TokenSourceMap.h"
 #include "model/tree/ObjectRef.h"
 
+class CInputSentence;
+
 // What the assembly of one sentence reads.
 struct SOutputAssemblyInput {
   // The translated tree's root. Its global variables 1 (`EndPunctuation`,
@@ -73,3 +75,9 @@ struct SOutputAssemblyStats {
 // the target token map in `targetMap` (replacing what it held).
 void AssembleOutput(const SOutputAssemblyInput& input, CSharedWordList& result,
                     CTokenSourceMap& targetMap, SOutputAssemblyStats* stats = nullptr);
+
+// Step 2 of the pass over a sentence whose rules have run: assembles the
+// sentence's own tree with its target language, all-capitals flag and
+// sentence context, appending the final words to `result`; the target
+// token map goes into the context.
+void AssembleOutput(CInputSentence& sentence, CSharedWordList& result);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/InputSentence.h"
 #include "generation/SurfaceRuleApplier.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
@@ -343,4 +344,22 @@ TEST(OutputAssembly, ACompoundWordIsLinkedByItsPartsTexts) {
   EXPECT_EQ(Text(link.GetTextA()), "#BHaupt--Ebahn--hof");
   EXPECT_EQ(Text(link.GetTextB()), "#Bmain--Erail--station");
   EXPECT_EQ(Text(link.GetTextC()), "mainstation");
+}
+
+TEST(OutputAssembly, AnInputSentenceIsAssembledWithItsOwnLanguageCapitalsAndContext) {
+  CSentenceContextRef context;
+  CInputSentence sentence(kLanguageGerman, kLanguageEnglish, CWordAnalyserRef(), context);
+  const CObjectRef root = sentence.GetTree();
+  root.AppendChild(MakeMarkerNode(1));
+  root.AppendChild(Word("a"));
+  root.AppendChild(Word("hour"));
+  root.AppendChild(MakeMarkerNode(0));
+  root.SetGlobalVariable(1, CTaggedValue(CRefString(".")));
+  root.SetGlobalVariable(2, CTaggedValue(kTrue));
+  CSharedWordList list;
+  AssembleOutput(sentence, list);
+  Words words;
+  for (uint32_t i = 0; i < list.GetCount(); ++i) words.push_back(Text(list.GetText(i)));
+  EXPECT_EQ(words, (Words{"An", "hour", "."}));
+  EXPECT_EQ(context.GetTargetTokenMap().GetWordCount(), 3);
 }
