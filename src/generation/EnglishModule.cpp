@@ -75,9 +75,9 @@ int32_t MoodIndex(int32_t mood, bool negative) {
 
 // The words of a verb group, slot 1 first. Push refuses a word at the
 // capacity rather than write past it.
-class CVerbGroup {
+class CEnglishVerbGroup {
  public:
-  explicit CVerbGroup(const CRefString& first) { slots_[0] = first; }
+  explicit CEnglishVerbGroup(const CRefString& first) { slots_[0] = first; }
 
   int32_t Count() const { return count_; }
   CRefString& Slot(int32_t n) { return slots_[static_cast<size_t>(n - 1)]; }
@@ -389,7 +389,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   const int32_t personNumber = AgreementPersonNumber(
       subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
 
-  CVerbGroup group(reading.GetEntryText());
+  CEnglishVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();
   bool inflectFirst = true;
   const auto participle = [&](int32_t tenseIndex) {

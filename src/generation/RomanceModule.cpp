@@ -139,8 +139,6 @@ bool SlotIsEmpty(const CSlotTable& slots, int32_t attribute) {
   return slots.GetSlot(attribute).GetType() == CTaggedValue::kTypeEmpty;
 }
 
-bool IsNumberNode(const CObjectRef& node) { return node.GetClassId() == kClassIdNumber; }
-
 void WriteWordResult(const CObjectRef& node, const SWordResult& result) {
   if (result.clearTrailing) node.SetSlotValueAt(TargetSidePath(), kAttrTrailingWords, CTaggedValue());
   if (result.clearPreceding) {

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "analysis/LanguageModule.h"
+#include "generation/GenerationModules.h"
 #include "generation/ModuleTables.h"
 #include "model/grammar/SlotTable.h"
 #include "model/reading/ReadingHandles.h"
@@ -132,8 +133,8 @@ int32_t SlotNumber(const CSlotTable& slots, int32_t attribute);
 // The text "0" counts as empty.
 std::string SlotText(const CSlotTable& slots, int32_t attribute);
 bool SlotIsEmpty(const CSlotTable& slots, int32_t attribute);
-// A number node: its description begins with "Number".
-bool IsNumberNode(const CObjectRef& node);
+// A number node (its class).
+using module_nodes::IsNumberNode;
 // The node numbered `number` through the context; empty for 0 and for a
 // number that names no node.
 CObjectRef NodeByNumber(const CObjectRef& context, int32_t number);
