@@ -1,0 +1,248 @@
+// New objects and particles: words looked up in the target language,
+// given the group subtree of an object, and placed in the clause.
+#include "interpreter/machine/VerbFrame.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/reading/ReadingOp.h"
+#include "model/tree/GroupNode.h"
+#include "model/tree/ObjectPath.h"
+#include "model/tree/ParseNode.h"
+#include "model/tree/WordNode.h"
+
+using namespace verb_frame;
+
+namespace {
+
+// Form codes of the rule language.
+constexpr int32_t kFormPlural = 1;
+constexpr int32_t kFormMasculine = 38;
+constexpr int32_t kFormFeminine = 39;
+constexpr int32_t kFormNeuter = 43;
+
+CObjectPath TargetSide() {
+  CObjectPath path;
+  path.side = kPathSideTarget;
+  return path;
+}
+
+CObjectPath PrimaryTarget() {
+  CObjectPath path;
+  path.part = kPathPartPrimary;
+  path.side = kPathSideTarget;
+  return path;
+}
+
+CReadingOp CategoryTest(uint8_t category) {
+  return CReadingOp(ReadingOpCategory, category, CTaggedValue(0));
+}
+
+CReadingOp FormTest(uint8_t category, int32_t form) {
+  return CReadingOp(ReadingOpForm, category, CTaggedValue(form));
+}
+
+CReadingOp FeatureTest(uint8_t category, const char* name) {
+  return CReadingOp(ReadingOpFeatureSpec, category, CTaggedValue(CRefString(name)));
+}
+
+// Keeps the word to the readings of the first category it has, in the order
+// given; answers that category's index, or -1 when it has none of them.
+template <size_t N>
+int Restrict(CTransWord& word, const uint8_t (&categories)[N]) {
+  const CObjectPath path;
+  for (size_t i = 0; i < N; ++i) {
+    const CReadingOp op = CategoryTest(categories[i]);
+    if (word.TestOpEx(path, op)) {
+      word.ApplyCompoundOp(path, op);
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+void Choose(CTransWord& word, const CWordAnalyserRef& source) {
+  const CObjectPath path;
+  word.ChooseAlternative(path, source);
+  word.ChooseAlternative(path, source);
+}
+
+// The head word of a new object: category, number and gender from its
+// forms.
+CObjectRef MakeHeadWord(const CRefString& text, const CWordAnalyserRef& source,
+                        const CWordAnalyserRef& target) {
+  static constexpr uint8_t kOrder[] = {kPosNoun, kPosAdjective, kPosPronoun, kPosPersonalPronoun,
+                                       kPosVerb};
+  // A personal pronoun counts as a pronoun.
+  static constexpr uint8_t kWorking[] = {kPosNoun, kPosAdjective, kPosPronoun, kPosPronoun,
+                                         kPosVerb};
+  const CObjectPath path;
+  CTransWord word = target.AnalyseWord(text);
+  const int found = Restrict(word, kOrder);
+  const uint8_t category = found < 0 ? kPosNoun : kWorking[found];
+  if (category == kPosVerb) word.SetSlotValue(path, kFrameAttrTense, CTaggedValue(kTnsInfinitive));
+  Choose(word, source);
+  const bool plural = word.TestOp(path, FormTest(category, kFormPlural));
+  word.SetSlotValue(path, kFrameAttrNumber, CTaggedValue(plural ? kNumPlural : kNumSingular));
+  static constexpr std::pair<int32_t, int32_t> kGenders[] = {
+      {kFormMasculine, kGenMasculine}, {kFormFeminine, kGenFeminine}, {kFormNeuter, kGenNeuter}};
+  for (const auto& [form, gender] : kGenders) {
+    if (word.TestOp(path, FormTest(category, form))) {
+      word.SetSlotValue(path, kFrameAttrGender, CTaggedValue(gender));
+      break;
+    }
+  }
+  word.ExpandAll();
+  return MakeWordNode(word);
+}
+
+// A determiner that agrees with the head word's target number and gender.
+CObjectRef MakeDeterminerWord(const CRefString& text, const CObjectRef& head,
+                              const CWordAnalyserRef& source, const CWordAnalyserRef& target) {
+  static constexpr uint8_t kOrder[] = {kPosArticle, kPosPossessiveAdjective, kPosDemonstrative,
+                                       kPosAdjective};
+  CTransWord word = target.AnalyseWord(text);
+  Restrict(word, kOrder);
+  Choose(word, source);
+  word.ExpandAll();
+  for (const int32_t attribute : {kFrameAttrNumber, kFrameAttrGender}) {
+    word.SetSlotValue(TargetSide(), attribute, head.GetSlotValueAt(TargetSide(), attribute));
+  }
+  return MakeWordNode(word);
+}
+
+// A group of the kind with the node as its only child and primary
+// referent.
+CObjectRef MakeGroupOver(int32_t kind, const CObjectRef& node) {
+  CObjectRef group = MakeGroupNode(kind, node);
+  group.AppendChild(node);
+  return group;
+}
+
+}  // namespace
+
+CVerbFrameSlot& CVerbFrameSlot::CreateObject(CVerbFrameSlot& slot, int32_t objectType, int32_t kind,
+                                             const CRefString& preposition,
+                                             const CRefString& determiner, const CRefString& text,
+                                             const CWordAnalyserRef& source,
+                                             const CWordAnalyserRef& target) {
+  slot = CVerbFrameSlot();
+  slot.objectType = objectType;
+  slot.kind = kind;
+  slot.preposition = preposition;
+  const CObjectRef head = MakeHeadWord(text, source, target);
+  const CObjectRef nounBar = MakeGroupOver(kFrameNounBar, head);
+  slot.nounPhrase = MakeGroupOver(kFrameNounPhrase, nounBar);
+  if (!determiner.IsEmpty()) {
+    const CObjectRef article = MakeDeterminerWord(determiner, head, source, target);
+    const CObjectRef group = MakeGroupOver(kFrameDeterminer, article);
+    slot.nounPhrase.PrependChild(group);
+    slot.nounPhrase.AddGroupRef(group);
+  }
+  slot.object = MakeGroupNode(kFrameObject, CObjectRef());
+  switch (kind) {
+    case kSlotPrepObject:
+      if (!preposition.IsEmpty()) {
+        slot.prepositionBar = MakeGroupOver(kFramePrepositionBar,
+                                            MakePrepositionWordNode(preposition, source, target));
+        slot.prepositionPhrase = MakeGroupOver(kFramePrepositionPhrase, slot.prepositionBar);
+        slot.prepositionPhrase.AppendChild(slot.nounPhrase);
+        slot.prepositionPhrase.SetGroupLink(slot.nounPhrase);
+        slot.object.AppendChild(slot.prepositionPhrase);
+        slot.object.SetGroupLink(slot.prepositionPhrase);
+        break;
+      }
+      [[fallthrough]];
+    case kSlotNounObject:
+    case kSlotAdjectiveObject:
+      slot.object.AppendChild(slot.nounPhrase);
+      slot.object.SetGroupLink(slot.nounPhrase);
+      break;
+    case kSlotBarePreposition:
+      head.DetachFromTree();
+      slot.object.AppendChild(head);
+      slot.object.SetGroupLink(head);
+      slot.nounPhrase.Release();
+      break;
+    default:
+      slot.object.Release();
+      return slot;
+  }
+  slot.object.SetSlotValueAt(CObjectPath(), kFrameAttrObjectType, CTaggedValue(objectType));
+  slot.object.SetSlotValueAt(CObjectPath(), kFrameAttrObjectPrep, CTaggedValue(preposition));
+  return slot;
+}
+
+void CVerbFrame::AddObject(int32_t objectType, const CRefString& preposition,
+                           const CRefString& determiner, const CRefString& word) {
+  const int32_t kind = SlotKindForObjectType(objectType, preposition);
+  CRefString text = word;
+  if (text == "oneself" && target_.GetLanguage() == kLanguageEnglish &&
+      FindSlot(kSxSubject, CRefString(), 0)) {
+    const CObjectRef& subject = GetCurrentSlotNode();
+    const int32_t person = subject.GetSlotValueAt(TargetSide(), kFrameAttrPerson).GetNumber();
+    const int32_t gender = subject.GetSlotValueAt(TargetSide(), kFrameAttrGender).GetNumber();
+    const bool plural =
+        subject.GetSlotValueAt(TargetSide(), kFrameAttrNumber).GetNumber() == kNumPlural;
+    if (person == kFirstPerson) {
+      text = plural ? "ourselves" : "myself";
+    } else if (person == kSecondPerson) {
+      text = plural ? "yourselves" : "yourself";
+    } else if (person == kThirdPerson) {
+      text = plural                    ? "themselves"
+             : gender == kGenMasculine ? "himself"
+             : gender == kGenFeminine  ? "herself"
+                                       : "itself";
+    }
+  }
+  CVerbFrameSlot slot;
+  CVerbFrameSlot::CreateObject(slot, objectType, kind, preposition, determiner, text, source_,
+                               target_);
+  const CObjectRef& object = slot.object;
+  if (object.IsEmpty()) return;
+  switch (objectType) {
+    case kSxDirect:
+    case kSxPredicateNominative:
+    case kSxPredicateAdjective:
+    case kSxParticle:
+      GetVerbAnchor().InsertAfter(object);
+      break;
+    case kSxIndirect: {
+      CObjectRef anchor = GetVerbAnchor();
+      const CObjectRef next = anchor.GetNextSibling();
+      if (!preposition.IsEmpty() && next.GetNodeType() == kFrameObject &&
+          next.GetSlotValueAt(CObjectPath(), kFrameAttrObjectType).GetNumber() == kSxDirect) {
+        anchor = next;
+      }
+      anchor.InsertAfter(object);
+      break;
+    }
+    case kSxSubject:
+      verbPhrase_.InsertBefore(object);
+      break;
+    default:
+      verbPhrase_.AppendChild(object);
+      break;
+  }
+}
+
+void CVerbFrame::AddParticle(const CRefString& text) {
+  const CObjectRef anchor = GetVerbAnchor();
+  const CObjectRef direct = anchor.GetNextSibling();
+  const CObjectRef word = MakePrepositionWordNode(text, source_, target_);
+  const CObjectRef particle =
+      MakeGroupOver(kFrameObject, MakeGroupOver(kFramePrepositionBar, word));
+  const bool beforeObject =
+      direct.GetNodeType() != kFrameObject ||
+      direct.GetSlotValueAt(CObjectPath(), kFrameAttrObjectType).GetNumber() != kSxDirect ||
+      !verb_.TestOpExAt(PrimaryTarget(), FeatureTest(kPosVerb, "Separable"));
+  bool afterObject = false;
+  if (!beforeObject) {
+    afterObject = verb_.TestOpExAt(PrimaryTarget(), FeatureTest(kPosVerb, "AlwaysSeparated")) ||
+                  direct.TestOpExAt(PrimaryTarget(), CategoryTest(kPosPersonalPronoun)) ||
+                  direct.TestOpExAt(PrimaryTarget(), CategoryTest(kPosPronoun));
+  }
+  (afterObject ? direct : anchor).InsertAfter(particle);
+}
