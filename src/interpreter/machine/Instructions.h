@@ -17,6 +17,8 @@ namespace instructions {
 // refused and the instruction changes nothing, so that a rule cannot
 // double a text until memory runs out.
 inline constexpr uint32_t kMaxBuiltText = 4096;
+// The most nodes SetNodeRefAttr registers with a tree's root in one run.
+inline constexpr uint32_t kMaxRegisteredNodes = 65536;
 // Attribute slots and global variables a rule may name.
 inline constexpr int32_t kLastAttribute = 66;
 inline constexpr int32_t kLastGlobal = 31;

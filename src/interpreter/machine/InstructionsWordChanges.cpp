@@ -93,8 +93,13 @@ int32_t SetNodeRefAttr(CMachineRegisters& r) {
     return r.BadCode();
   }
   const CObjectRef node = CurrentNode(r);
-  if (node.IsEmpty() || !IsAttribute(attribute)) return kGoOn;
-  const int32_t position = r.Frame().Working().GetScopeNode().AddTopNode(r.Frame().RackAt(rack));
+  const CObjectRef& registered = r.Frame().RackAt(rack);
+  if (node.IsEmpty() || registered.IsEmpty() || !IsAttribute(attribute)) return kGoOn;
+  // The registry never shrinks during a run; a rule that registers nodes in
+  // a loop would fill memory long before the instruction limit stops it.
+  const CObjectRef root = r.Frame().Working().GetScopeNode();
+  if (!root.GetTopNode(kMaxRegisteredNodes).IsEmpty()) return kGoOn;
+  const int32_t position = root.AddTopNode(registered);
   node.SetSlotValueAt(*path, attribute, CTaggedValue(position));
   return kGoOn;
 }
