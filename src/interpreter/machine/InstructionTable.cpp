@@ -4,6 +4,7 @@
 #include <array>
 
 #include "interpreter/machine/CoreInstructions.h"
+#include "interpreter/machine/Instructions.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/rules/image/OpcodeTable.h"
 
@@ -30,6 +31,7 @@ constexpr std::array<InstructionHandler, 256> MakeDefaultTable() {
   table[kOpBeginRule] = BeginRule;
   table[kOpCallIntrinsic] = CallIntrinsic;
   table[kOpRemoveReferenced] = DoNothing;
+  instructions::AddHandlers(table);
   return table;
 }
 

@@ -1,0 +1,190 @@
+// Navigation, deletion, new nodes, the node rack, the group list and group
+// references. Insertions go through the working cursor, which refuses a
+// node that would enter its own subtree or pass the depth limit; such an
+// instruction changes nothing and the run goes on.
+#include "interpreter/machine/Instructions.h"
+#include "interpreter/machine/RuleMachine.h"
+#include "model/elements/TransWord.h"
+#include "model/reading/ReadingOp.h"
+#include "model/tree/GroupNode.h"
+#include "model/tree/ObjectPath.h"
+#include "model/tree/TextNodes.h"
+#include "model/tree/WordNode.h"
+
+namespace instructions {
+
+namespace {
+
+// The reading kind that narrows a new word to a part of speech.
+constexpr int32_t kSetCategoryOp = 144;
+
+CTreeCursor& Working(CMachineRegisters& r) { return r.Frame().Working(); }
+
+// Pops the text of a new node; false for an empty stack.
+bool PopText(CMachineRegisters& r, CRefString& text) {
+  CTaggedValue value;
+  if (!r.Pop(value)) return false;
+  text = value.GetText();
+  return true;
+}
+
+}  // namespace
+
+int32_t DescendInto(CMachineRegisters& r) {
+  Working(r).Down();
+  return kGoOn;
+}
+
+int32_t AscendToParent(CMachineRegisters& r) {
+  Working(r).Up();
+  return kGoOn;
+}
+
+int32_t Delete(CMachineRegisters& r) {
+  const CObjectRef node = Working(r).GetCurrentNode();
+  Working(r).StepBack();
+  if (!node.IsEmpty()) node.DetachFromTree();
+  return kGoOn;
+}
+
+int32_t AddGroup(CMachineRegisters& r) {
+  int32_t kind = 0;
+  if (!r.ReadSigned(kind)) return r.BadCode();
+  const CObjectRef group = MakeGroupNode(kind, CObjectRef());
+  if (!group.IsEmpty()) Working(r).InsertNode(group);
+  return kGoOn;
+}
+
+int32_t AddTargetWord(CMachineRegisters& r) {
+  int32_t category = 0;
+  CRefString text;
+  if (!r.ReadSigned(category) || !PopText(r, text)) return r.BadCode();
+  if (!IsBuildableText(text)) return kGoOn;
+  CTransWord word = r.Machine().GetTargetAnalyser().AnalyseWord(text);
+  const CObjectPath empty;
+  word.ApplyCompoundOp(empty, CReadingOp(kSetCategoryOp, static_cast<uint8_t>(category & 0xFF),
+                                         CTaggedValue(0)));
+  word.ChooseAlternative(empty, r.Machine().GetSourceAnalyser());
+  word.ExpandAll();
+  const CObjectRef node = MakeWordNode(word);
+  if (!node.IsEmpty()) Working(r).InsertNode(node);
+  return kGoOn;
+}
+
+int32_t AddSourceWord(CMachineRegisters& r) {
+  int32_t category = 0;
+  CRefString text;
+  if (!r.ReadSigned(category) || !PopText(r, text)) return r.BadCode();
+  if (!IsBuildableText(text)) return kGoOn;
+  const CObjectRef node = MakeWordNode(r.Machine().GetSourceAnalyser().AnalyseWord(text));
+  if (node.IsEmpty()) return kGoOn;
+  Working(r).InsertNode(node);
+  const CObjectPath empty;
+  node.ApplyCompoundOpAt(empty, CReadingOp(kSetCategoryOp, static_cast<uint8_t>(category & 0xFF),
+                                           CTaggedValue(0)));
+  node.ChooseAlternativeAt(empty, r.Machine().GetTargetAnalyser());
+  return kGoOn;
+}
+
+// A code outside the table gives an empty-text punctuation node.
+int32_t AddPunctuation(CMachineRegisters& r) {
+  int32_t code = 0;
+  if (!r.ReadSigned(code)) return r.BadCode();
+  const CObjectRef node = MakePunctNode(GetPunctuationText(code));
+  if (!node.IsEmpty()) Working(r).InsertNode(node);
+  return kGoOn;
+}
+
+int32_t AddStringNode(CMachineRegisters& r) {
+  CRefString text;
+  if (!PopText(r, text)) return r.BadCode();
+  if (!IsBuildableText(text)) return kGoOn;
+  const CObjectRef node = MakeStringNode(text);
+  if (!node.IsEmpty()) Working(r).InsertNode(node);
+  return kGoOn;
+}
+
+int32_t AddAuxNode(CMachineRegisters& r) {
+  uint8_t rack = 0;
+  uint8_t kind = 0;
+  if (!r.ReadRack(rack) || !r.ReadByte(kind)) return r.BadCode();
+  const CObjectRef node = MakeAuxNode(Working(r).GetScopeNode(), r.Frame().RackAt(rack), kind);
+  if (!node.IsEmpty()) Working(r).InsertNode(node);
+  return kGoOn;
+}
+
+int32_t SetNodeRack(CMachineRegisters& r) {
+  CPatternPath path;
+  uint8_t rack = 0;
+  if (!r.ReadPatternPath(path) || !r.ReadRack(rack)) return r.BadCode();
+  r.Frame().RackAt(rack) = Working(r).DetachAt(path);
+  return kGoOn;
+}
+
+int32_t MoveNode(CMachineRegisters& r) {
+  uint8_t rack = 0;
+  if (!r.ReadRack(rack)) return r.BadCode();
+  const CObjectRef node = r.Frame().RackAt(rack);
+  if (!node.IsEmpty()) Working(r).InsertNode(node);
+  return kGoOn;
+}
+
+// Collects what successive detachments give; the list holds 32 entries
+// and the detachments stop there, leaving the rest in the tree.
+int32_t DefAllGroup(CMachineRegisters& r) {
+  CPatternPath path;
+  uint8_t skipped = 0;
+  if (!r.ReadPatternPath(path) || !r.ReadByte(skipped)) return r.BadCode();
+  CRuleFrame& frame = r.Frame();
+  frame.ClearGroups();
+  while (frame.GetGroupCount() < CRuleFrame::kGroupSize) {
+    const CObjectRef node = Working(r).DetachAt(path);
+    if (node.IsEmpty() || !frame.AddGroupEntry(node)) break;
+  }
+  return kGoOn;
+}
+
+int32_t MoveAllGroup(CMachineRegisters& r) {
+  uint8_t skipped = 0;
+  if (!r.ReadByte(skipped)) return r.BadCode();
+  CRuleFrame& frame = r.Frame();
+  for (uint32_t i = 0; i < frame.GetGroupCount(); ++i) {
+    const CObjectRef node = frame.GroupAt(i);
+    if (!node.IsEmpty()) Working(r).InsertNode(node);
+  }
+  return kGoOn;
+}
+
+int32_t AddReference(CMachineRegisters& r) {
+  uint8_t rack = 0;
+  if (!r.ReadRack(rack)) return r.BadCode();
+  Working(r).GetCurrentNode().AddGroupRef(r.Frame().RackAt(rack));
+  return kGoOn;
+}
+
+int32_t SetPrimaryRef(CMachineRegisters& r) {
+  uint8_t rack = 0;
+  if (!r.ReadRack(rack)) return r.BadCode();
+  Working(r).GetCurrentNode().SetGroupLink(r.Frame().RackAt(rack));
+  return kGoOn;
+}
+
+int32_t RemoveRef(CMachineRegisters& r) {
+  uint8_t rack = 0;
+  if (!r.ReadRack(rack)) return r.BadCode();
+  r.Frame().RackAt(rack).SetRelatedNode(Working(r).GetCurrentNode());
+  return kGoOn;
+}
+
+int32_t RemoveAllRef(CMachineRegisters& r) {
+  uint8_t rack = 0;
+  uint8_t skipped = 0;
+  if (!r.ReadRack(rack) || !r.ReadByte(skipped)) return r.BadCode();
+  CRuleFrame& frame = r.Frame();
+  for (uint32_t i = 0; i < frame.GetGroupCount(); ++i) {
+    frame.RackAt(rack).SetRelatedNode(frame.GroupAt(i));
+  }
+  return kGoOn;
+}
+
+}  // namespace instructions

@@ -1,0 +1,214 @@
+// The test instructions, each with its negated twin, and the value pushes.
+// A twin answers false, like its test, when the node it names is missing:
+// a path off the tree satisfies neither.
+#include "interpreter/machine/Instructions.h"
+#include "interpreter/machine/RuleMachine.h"
+#include "base/MessageHook.h"
+#include "model/reading/ReadingOp.h"
+
+namespace instructions {
+
+bool ReadObjectPath(CMachineRegisters& r, const CObjectPath*& path) {
+  uint16_t index = 0;
+  if (!r.ReadWord(index)) return false;
+  static const CObjectPath kEmptyPath;
+  if (index == 0) {
+    path = &kEmptyPath;
+    return true;
+  }
+  path = r.Frame().GetCode()->GetPool().FindObjectPath(index);
+  return path != nullptr;
+}
+
+namespace {
+
+// The operands of the reading tests: P O A V B.
+struct SReadingTest {
+  CObjectRef node;
+  const CObjectPath* path = nullptr;
+  int32_t kind = 0;
+  CTaggedValue value;
+  int32_t category = 0;
+};
+
+bool ReadReadingTest(CMachineRegisters& r, SReadingTest& test) {
+  CPatternPath pattern;
+  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, test.path) || !r.ReadSigned(test.kind) ||
+      !r.ReadValue(test.value) || !r.ReadSigned(test.category)) {
+    return false;
+  }
+  test.node = r.Frame().Working().ResolvePatternPath(pattern);
+  return true;
+}
+
+CReadingOp OpOf(const SReadingTest& test) {
+  return CReadingOp(test.kind, static_cast<uint8_t>(test.category & 0xFF), test.value);
+}
+
+// Answers the test of `ask` on the node: false for a missing node on both
+// sides, the answer or its negation otherwise.
+template <typename Ask>
+int32_t PushTest(CMachineRegisters& r, const CObjectRef& node, bool negated, Ask ask) {
+  const bool answer = node.IsEmpty() ? false : (ask() != negated);
+  return r.PushBool(answer) ? kGoOn : r.BadCode();
+}
+
+int32_t ReadingTest(CMachineRegisters& r, bool extended, bool negated) {
+  SReadingTest test;
+  if (!ReadReadingTest(r, test)) return r.BadCode();
+  return PushTest(r, test.node, negated, [&] {
+    return extended ? test.node.TestOpExAt(*test.path, OpOf(test))
+                    : test.node.TestOpAt(*test.path, OpOf(test));
+  });
+}
+
+// P O A: the node the path and the object path's tree path lead to.
+bool ReadNodeTest(CMachineRegisters& r, CObjectRef& node, int32_t& expected) {
+  CPatternPath pattern;
+  const CObjectPath* path = nullptr;
+  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, path) || !r.ReadSigned(expected)) {
+    return false;
+  }
+  node = r.Frame().Working().ResolvePatternPath(pattern);
+  if (!node.IsEmpty()) node = node.ResolvePath(path->treePath);
+  return true;
+}
+
+int32_t NodeTypeTest(CMachineRegisters& r, bool punctuation, bool negated) {
+  CObjectRef node;
+  int32_t expected = 0;
+  if (!ReadNodeTest(r, node, expected)) return r.BadCode();
+  return PushTest(r, node, negated, [&] {
+    return (punctuation ? node.GetPunctuationType() : node.GetNodeType()) == expected;
+  });
+}
+
+CTaggedValue GlobalOf(const CMachineRegisters& r, int32_t number) {
+  if (number < 0 || number > kLastGlobal) return CTaggedValue();
+  return r.Frame().Working().GetScopeNode().GetGlobalVariable(static_cast<uint32_t>(number));
+}
+
+int32_t GlobalTest(CMachineRegisters& r, bool negated) {
+  int32_t number = 0;
+  CTaggedValue value;
+  if (!r.ReadSigned(number) || !r.ReadValue(value)) return r.BadCode();
+  return r.PushBool(GlobalOf(r, number).Equals(value) != negated) ? kGoOn : r.BadCode();
+}
+
+bool ReadTwoNodes(CMachineRegisters& r, CObjectRef& first, CObjectRef& second) {
+  CPatternPath one;
+  CPatternPath two;
+  if (!r.ReadPatternPath(one) || !r.ReadPatternPath(two)) return false;
+  first = r.Frame().Working().ResolvePatternPath(one);
+  second = r.Frame().Working().ResolvePatternPath(two);
+  return true;
+}
+
+int32_t AgreementTest(CMachineRegisters& r, bool negated) {
+  CObjectRef first;
+  CObjectRef second;
+  int32_t a = 0;
+  int32_t b = 0;
+  if (!ReadTwoNodes(r, first, second) || !r.ReadSigned(a) || !r.ReadSigned(b)) return r.BadCode();
+  return PushTest(r, first, negated, [&] { return first.CompareSlotValues(second, a, b); });
+}
+
+int32_t ParticleTest(CMachineRegisters& r, bool negated) {
+  CObjectRef first;
+  CObjectRef second;
+  if (!ReadTwoNodes(r, first, second)) return r.BadCode();
+  return PushTest(r, first, negated, [&] {
+    return first.TestNode(second, r.Machine().GetSourceAnalyser());
+  });
+}
+
+bool IsAttribute(int32_t attribute) { return attribute >= 0 && attribute <= kLastAttribute; }
+
+}  // namespace
+
+int32_t HasAttr(CMachineRegisters& r) { return ReadingTest(r, true, false); }
+int32_t NotHasAttr(CMachineRegisters& r) { return ReadingTest(r, true, true); }
+int32_t IsAttr(CMachineRegisters& r) { return ReadingTest(r, false, false); }
+int32_t NotIsAttr(CMachineRegisters& r) { return ReadingTest(r, false, true); }
+int32_t GroupNode(CMachineRegisters& r) { return NodeTypeTest(r, false, false); }
+int32_t NotGroupNode(CMachineRegisters& r) { return NodeTypeTest(r, false, true); }
+int32_t PunctNode(CMachineRegisters& r) { return NodeTypeTest(r, true, false); }
+int32_t NotPunctNode(CMachineRegisters& r) { return NodeTypeTest(r, true, true); }
+int32_t GlobalEqual(CMachineRegisters& r) { return GlobalTest(r, false); }
+int32_t NotGlobalEqual(CMachineRegisters& r) { return GlobalTest(r, true); }
+int32_t AgreesWith(CMachineRegisters& r) { return AgreementTest(r, false); }
+int32_t NotAgreesWith(CMachineRegisters& r) { return AgreementTest(r, true); }
+int32_t IsParticleOf(CMachineRegisters& r) { return ParticleTest(r, false); }
+int32_t NotIsParticleOf(CMachineRegisters& r) { return ParticleTest(r, true); }
+
+int32_t ChildCount(CMachineRegisters& r) {
+  CPatternPath pattern;
+  int32_t expected = 0;
+  if (!r.ReadPatternPath(pattern) || !r.ReadSigned(expected)) return r.BadCode();
+  const CObjectRef node = r.Frame().Working().ResolvePatternPath(pattern);
+  return r.PushBool(node.GetInternalRefCount() == expected) ? kGoOn : r.BadCode();
+}
+
+int32_t Existence(CMachineRegisters& r) {
+  CPatternPath pattern;
+  if (!r.ReadPatternPath(pattern)) return r.BadCode();
+  const bool found = !r.Frame().Working().ResolvePatternPath(pattern).IsEmpty();
+  return r.PushBool(found) ? kGoOn : r.BadCode();
+}
+
+int32_t PushGlobal(CMachineRegisters& r) {
+  int32_t number = 0;
+  if (!r.ReadSigned(number) || !r.Push(GlobalOf(r, number))) return r.BadCode();
+  return kGoOn;
+}
+
+int32_t PushSynthAttr(CMachineRegisters& r) {
+  CPatternPath pattern;
+  const CObjectPath* path = nullptr;
+  int32_t attribute = 0;
+  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, path) || !r.ReadSigned(attribute)) {
+    return r.BadCode();
+  }
+  const CObjectRef node = r.Frame().Working().ResolvePatternPath(pattern);
+  CTaggedValue value;
+  if (!node.IsEmpty() && IsAttribute(attribute)) value = node.GetSlotValueAt(*path, attribute);
+  return r.Push(value) ? kGoOn : r.BadCode();
+}
+
+int32_t PushStringAttr(CMachineRegisters& r) {
+  CPatternPath pattern;
+  const CObjectPath* path = nullptr;
+  int32_t kind = 0;
+  CTaggedValue text;
+  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, path) || !r.ReadSigned(kind) ||
+      !r.ReadValue(text)) {
+    return r.BadCode();
+  }
+  const CObjectRef node = r.Frame().Working().ResolvePatternPath(pattern);
+  CTaggedValue value;
+  if (!node.IsEmpty()) value = node.QueryValueAt(*path, kind & 0xFF, text.GetText());
+  return r.Push(value) ? kGoOn : r.BadCode();
+}
+
+int32_t PushProdSynth(CMachineRegisters& r) {
+  uint8_t rack = 0;
+  const CObjectPath* path = nullptr;
+  int32_t attribute = 0;
+  if (!r.ReadRack(rack) || !ReadObjectPath(r, path) || !r.ReadSigned(attribute)) {
+    return r.BadCode();
+  }
+  const CObjectRef& node = r.Frame().RackAt(rack);
+  CTaggedValue value;
+  if (!node.IsEmpty() && IsAttribute(attribute)) value = node.GetSlotValueAt(*path, attribute);
+  return r.Push(value) ? kGoOn : r.BadCode();
+}
+
+// Rules cannot store globals; the instruction says so and the run goes on.
+int32_t SetGlobal(CMachineRegisters& r) {
+  int32_t number = 0;
+  if (!r.ReadSigned(number)) return r.BadCode();
+  CallMessageHook("not yet supported");
+  return kGoOn;
+}
+
+}  // namespace instructions

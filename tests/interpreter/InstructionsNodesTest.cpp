@@ -1,0 +1,158 @@
+// Navigation, deletion, new nodes, the node rack and the group list, run
+// from hand-assembled code over small string trees.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "InstructionFixtures.h"
+#include "VerbFrameTestClauses.h"
+
+namespace instructions_nodes_test {
+
+using namespace instruction_fixtures;
+
+// Names of the subtree: a node's text (or kind when it has none), its
+// children in parentheses; the top level joined by spaces.
+std::string Names(const CObjectRef& node) {
+  std::string text;
+  for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty(); child = child.GetNextSibling()) {
+    if (!text.empty()) text += " ";
+    std::string name = Text(child.GetText());
+    if (name.empty()) name = child.GetNodeType() >= kNodeKindGroup
+                                 ? std::to_string(child.GetNodeType())
+                                 : "''";
+    text += name;
+    if (!child.GetFirstChild().IsEmpty()) text += "(" + Names(child) + ")";
+  }
+  return text;
+}
+
+struct SCase {
+  const char* what;
+  std::function<void(CCode&)> code;
+  const char* tree;
+};
+
+// Every case runs on a b c(c1,c2,c3) with the working cursor on c.
+TEST(InstructionsNodesTest, EachInstructionChangesTheTreeAsItSays) {
+  const SCase cases[] = {
+      {"SetNodeRack then MoveNode twice",
+       [](CCode& c) {
+         c.Op(kOpSetNodeRack).Path({1, 2}).Byte(0).Op(kOpMoveNode).Byte(0);
+         c.Op(kOpAscendToParent).Op(kOpDescendInto).Op(kOpMoveNode).Byte(0);
+       },
+       "a c2 b c(c1 c3)"},
+      {"an empty rack entry moves nothing",
+       [](CCode& c) { c.Op(kOpMoveNode).Byte(5); }, "a b c(c1 c2 c3)"},
+      {"SetNodeRack of nothing leaves the tree",
+       [](CCode& c) { c.Op(kOpSetNodeRack).Path({1, 4}).Byte(0).Op(kOpMoveNode).Byte(0); },
+       "a b c(c1 c2 c3)"},
+      {"DefAllGroup then MoveAllGroup in order",
+       [](CCode& c) { c.Op(kOpDefAllGroup).Path({1, 1}).Byte(0).Op(kOpMoveAllGroup).Byte(0); },
+       "a b c c1 c2 c3"},
+      {"MoveNode into the node's own subtree is refused",
+       [](CCode& c) {
+         c.Op(kOpSetNodeRack).Path({}).Byte(0).Op(kOpMoveNode).Byte(0);
+         c.Op(kOpDescendInto).Op(kOpMoveNode).Byte(0).PushStr("after").Op(kOpAddStringNode);
+       },
+       "a b c(c1 after c2 c3)"},
+      {"MoveAllGroup before a node's first child",
+       [](CCode& c) {
+         c.Op(kOpAscendToParent).Op(kOpDescendInto);  // on a
+         c.Op(kOpDefAllGroup).Path({2}).Byte(0);       // b, then c
+         c.Op(kOpDescendInto).Op(kOpMoveAllGroup).Byte(0);
+       },
+       "a(b c(c1 c2 c3))"},
+      {"Delete takes the current node and steps back",
+       [](CCode& c) { c.Op(kOpDelete).PushStr("z").Op(kOpAddStringNode); }, "a b z"},
+      {"AddPunctuation 2 and codes outside the table",
+       [](CCode& c) {
+         c.Op(kOpAddPunctuation).Word(2).Op(kOpAddPunctuation).Word(1000);
+         c.Op(kOpAddPunctuation).Word(-1);
+       },
+       "a b c(c1 c2 c3) -- '' ''"},
+      {"AddGroup of a kind",
+       [](CCode& c) { c.Op(kOpAddGroup).Word(verb_frame::kFrameNounPhrase); },
+       "a b c(c1 c2 c3) 100"},
+      {"DescendInto then AddStringNode",
+       [](CCode& c) { c.Op(kOpDescendInto).PushStr("x").Op(kOpAddStringNode); },
+       "a b c(c1 x c2 c3)"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCode main;
+    c.code(main);
+    main.Return();
+    SMachine run;
+    const CObjectRef root = machine_fixtures::MakeTree({"a", "b", "c(c1,c2,c3)"});
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Names(root), c.tree);
+  }
+}
+
+// A move that would pass the depth limit is refused and the run goes on.
+TEST(InstructionsNodesTest, MoveNodePastTheDepthLimitIsRefused) {
+  CObjectRef root = MakeParseTree();
+  CObjectRef chain = MakeStringNode("deep");
+  root.AppendChild(chain);
+  for (int32_t depth = 2; depth < kMaxTreeDepth; ++depth) {
+    const CObjectRef next = MakeStringNode("deep");
+    chain.AppendChild(next);
+    chain = next;
+  }
+  const CObjectRef pair = MakeStringNode("p");
+  pair.AppendChild(MakeStringNode("q"));
+  chain.AppendChild(MakeStringNode("leaf"));
+  root.AppendChild(pair);
+  CProbe probe;
+  CCode main;
+  // Rack p(q), walk down to the deepest leaf and try to put p after it.
+  main.Op(kOpSetNodeRack).Path({}).Byte(1).Op(kOpAscendToParent).Op(kOpDescendInto);
+  for (int32_t depth = 1; depth < kMaxTreeDepth; ++depth) main.Op(kOpDescendInto);
+  main.Op(kOpMoveNode).Byte(1).PushInt(1).Op(kProbeOp).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, root), 0);
+  EXPECT_EQ(Joined(Probed()), "1");
+  EXPECT_TRUE(pair.GetParent().IsEmpty());
+  EXPECT_EQ(chain.GetInternalRefCount(), 1);
+}
+
+TEST(InstructionsNodesTest, SetPrimaryRefMakesTheRackEntryTheGroupsPrimary) {
+  CObjectRef root = MakeParseTree();
+  const CObjectRef group = MakeGroupNode(verb_frame::kFrameNounPhrase, CObjectRef());
+  const CObjectRef first = MakeStringNode("w1");
+  const CObjectRef second = MakeStringNode("w2");
+  group.AppendChild(first);
+  group.AppendChild(second);
+  root.AppendChild(group);
+  CCode main;
+  main.Op(kOpSetNodeRack).Path({1, 2}).Byte(3).Op(kOpDescendInto).Op(kOpMoveNode).Byte(3);
+  main.Op(kOpAscendToParent).Op(kOpSetPrimaryRef).Byte(3).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, root), 0);
+  EXPECT_EQ(Names(root), "100(w1 w2)");
+  EXPECT_TRUE(group.GetGroupRefs().IsSame(second));
+}
+
+TEST(InstructionsNodesTest, NewWordsComeFromTheAnalysers) {
+  using verb_frame_test::Analyser;
+  const CWordAnalyserRef source =
+      Analyser(kLanguageEnglish, {{"dog", kPosNoun, "Hund"}, {"dog", kPosVerb, "jagen"}});
+  const CWordAnalyserRef target = Analyser(kLanguageGerman, {{"Hund", kPosNoun, "dog"}});
+  CCode main;
+  main.PushStr("dog").Op(kOpAddSourceWord).Word(kPosNoun);
+  main.PushStr("Hund").Op(kOpAddTargetWord).Word(kPosNoun).Return();
+  SMachine run(source, target);
+  const CObjectRef root = machine_fixtures::MakeTree({"a"});
+  EXPECT_EQ(run.Run(main, root), 0);
+  const CObjectRef added = root.GetFirstChild().GetNextSibling();
+  ASSERT_FALSE(added.IsEmpty());
+  EXPECT_EQ(added.GetNodeType(), kNodeKindWord);
+  EXPECT_EQ(Text(added.GetSlotValueAt(CObjectPath(), verb_frame::kFrameAttrWord).GetText()), "dog");
+  const CObjectRef targetWord = added.GetNextSibling();
+  ASSERT_FALSE(targetWord.IsEmpty());
+  EXPECT_EQ(targetWord.GetNodeType(), kNodeKindWord);
+}
+
+}  // namespace instructions_nodes_test

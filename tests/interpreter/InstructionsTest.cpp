@@ -1,0 +1,302 @@
+// The test instructions and their twins, the value pushes and the changes
+// to the current word, run from hand-assembled code over small trees.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "InstructionFixtures.h"
+#include "VerbFrameTestClauses.h"
+#include "interpreter/machine/Instructions.h"
+#include "model/reading/ReadingOp.h"
+#include "support/RecordingMessageHook.h"
+
+namespace instructions_test {
+
+using namespace instruction_fixtures;
+using verb_frame_test::Group;
+using verb_frame_test::Word;
+using namespace verb_frame;
+
+// root → NounPhrase(dog, "--"), the working cursor on the group: [1] is the
+// group, [1,1] the word, [1,2] the punctuation, [1,3] and [2] nothing.
+CObjectRef MakeNounPhrase() {
+  CObjectRef root = MakeParseTree();
+  root.AppendChild(Group(kFrameNounPhrase, {Word("dog"), MakePunctNode(GetPunctuationText(2))}));
+  return root;
+}
+
+struct STestCase {
+  const char* what;
+  std::function<void(CCode&)> test;  // writes one test instruction
+  const char* pushed;                // what it and its twin push
+};
+
+// Runs the case's code and probes what it pushed.
+std::string RunTest(const STestCase& c) {
+  CProbe probe;
+  CCode main;
+  c.test(main);
+  main.Op(kProbeOp).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
+  return Joined(Probed());
+}
+
+// A reading operand: op(kind, category, value).
+void Reading(CCode& code, int32_t kind, int32_t category, const CTaggedValue& value) {
+  code.Word(kind).Value(value).Word(category);
+}
+
+TEST(InstructionsTest, EachTestAndItsTwinAnswerAndMissingNodesAnswerFalseOnBothSides) {
+  using Writer = std::function<void(CCode&, uint8_t)>;
+  struct SPair {
+    const char* what;
+    uint8_t test;
+    uint8_t twin;
+    Writer operands;
+    const char* test_pushes;
+    const char* twin_pushes;
+  };
+  const CTaggedValue dog(CRefString("dog"));
+  const CTaggedValue cat(CRefString("cat"));
+  const SPair cases[] = {
+      {"HasAttr, the word's entry text", kOpHasAttr, kOpNotHasAttr,
+       [&](CCode& c, uint8_t) { c.Path({1, 1}).NoObject(); Reading(c, ReadingOpEntryText, kPosNoun, dog); },
+       "1", "0"},
+      {"HasAttr, another text", kOpHasAttr, kOpNotHasAttr,
+       [&](CCode& c, uint8_t) { c.Path({1, 1}).NoObject(); Reading(c, ReadingOpEntryText, kPosNoun, cat); },
+       "0", "1"},
+      {"HasAttr off the tree", kOpHasAttr, kOpNotHasAttr,
+       [&](CCode& c, uint8_t) { c.Path({1, 3}).NoObject(); Reading(c, ReadingOpEntryText, kPosNoun, dog); },
+       "0", "0"},
+      {"IsAttr, the word's category", kOpIsAttr, kOpNotIsAttr,
+       [&](CCode& c, uint8_t) { c.Path({1, 1}).NoObject(); Reading(c, ReadingOpCategory, kPosNoun, CTaggedValue(0)); },
+       "1", "0"},
+      {"IsAttr, another category", kOpIsAttr, kOpNotIsAttr,
+       [&](CCode& c, uint8_t) { c.Path({1, 1}).NoObject(); Reading(c, ReadingOpCategory, kPosVerb, CTaggedValue(0)); },
+       "0", "1"},
+      {"IsAttr off the tree", kOpIsAttr, kOpNotIsAttr,
+       [&](CCode& c, uint8_t) { c.Path({2}).NoObject(); Reading(c, ReadingOpCategory, kPosNoun, CTaggedValue(0)); },
+       "0", "0"},
+      {"GroupNode of the group's kind", kOpGroupNode, kOpNotGroupNode,
+       [](CCode& c, uint8_t) { c.Path({}).NoObject().Word(kFrameNounPhrase); }, "1", "0"},
+      {"GroupNode of another kind", kOpGroupNode, kOpNotGroupNode,
+       [](CCode& c, uint8_t) { c.Path({}).NoObject().Word(kFrameVerbBar); }, "0", "1"},
+      {"GroupNode of a missing node", kOpGroupNode, kOpNotGroupNode,
+       [](CCode& c, uint8_t) { c.Path({1, 3}).NoObject().Word(kFrameNounPhrase); }, "0", "0"},
+      {"PunctNode of code 2", kOpPunctNode, kOpNotPunctNode,
+       [](CCode& c, uint8_t) { c.Path({1, 2}).NoObject().Word(2); }, "1", "0"},
+      {"PunctNode of another code", kOpPunctNode, kOpNotPunctNode,
+       [](CCode& c, uint8_t) { c.Path({1, 2}).NoObject().Word(3); }, "0", "1"},
+      {"PunctNode of a missing node", kOpPunctNode, kOpNotPunctNode,
+       [](CCode& c, uint8_t) { c.Path({2}).NoObject().Word(2); }, "0", "0"},
+      {"GlobalEqual of an unset global and the empty value", kOpGlobalEqual, kOpNotGlobalEqual,
+       [](CCode& c, uint8_t) { c.Word(3).Word(0); }, "1", "0"},
+      {"GlobalEqual of an unset global and 7", kOpGlobalEqual, kOpNotGlobalEqual,
+       [](CCode& c, uint8_t) { c.Word(3).Int(7); }, "0", "1"},
+      {"AgreesWith a missing node", kOpAgreesWith, kOpNotAgreesWith,
+       [](CCode& c, uint8_t) { c.Path({2}).Path({1, 1}).Word(3).Word(3); }, "0", "0"},
+      {"IsParticleOf a missing node", kOpIsParticleOf, kOpNotIsParticleOf,
+       [](CCode& c, uint8_t) { c.Path({1, 3}).Path({1, 1}); }, "0", "0"},
+  };
+  for (const SPair& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool twin : {false, true}) {
+      CProbe probe;
+      CCode main;
+      const uint8_t opcode = twin ? c.twin : c.test;
+      main.Op(opcode);
+      c.operands(main, opcode);
+      main.Op(kProbeOp).Return();
+      SMachine run;
+      EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
+      EXPECT_EQ(Joined(Probed()), twin ? c.twin_pushes : c.test_pushes);
+    }
+  }
+}
+
+TEST(InstructionsTest, TestsWithoutTwinsCountChildrenAndFindNodes) {
+  const STestCase cases[] = {
+      {"ChildCount of the group", [](CCode& c) { c.Op(kOpChildCount).Path({}).Word(2); }, "1"},
+      {"ChildCount of the group, wrong count", [](CCode& c) { c.Op(kOpChildCount).Path({}).Word(1); }, "0"},
+      {"ChildCount of a missing node is 0", [](CCode& c) { c.Op(kOpChildCount).Path({2}).Word(0); }, "1"},
+      {"existence of the word", [](CCode& c) { c.Op(kOpExistence).Path({1, 1}); }, "1"},
+      {"existence off the tree", [](CCode& c) { c.Op(kOpExistence).Path({1, 3}); }, "0"},
+      {"CompareEqual of 3 and 3", [](CCode& c) { c.PushInt(3).PushInt(3).Op(kOpCompareEqual); }, "1"},
+      {"CompareEqual of 3 and 4", [](CCode& c) { c.PushInt(3).PushInt(4).Op(kOpCompareEqual); }, "0"},
+      {"CompareNotEqual of 3 and 4", [](CCode& c) { c.PushInt(3).PushInt(4).Op(kOpCompareNotEqual); }, "1"},
+      {"PushRuleAllowed above the first allowed rule", [](CCode& c) { c.Op(kOpPushRuleAllowed).Word(4); }, "1"},
+  };
+  for (const STestCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunTest(c), c.pushed);
+  }
+}
+
+// CompareEqual leaves one value where there were two: a sixth push after
+// it would overflow only if it left both.
+TEST(InstructionsTest, CompareEqualLeavesOneValueWhereThereWereTwo) {
+  CProbe probe;
+  CCode main;
+  main.PushInt(1).PushInt(1).PushInt(1).PushInt(3).PushInt(3).Op(kOpCompareEqual).PushInt(9);
+  for (int i = 0; i < 5; ++i) main.Op(kProbeOp);
+  main.Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
+  EXPECT_EQ(Joined(Probed()), "9 1 1 1 1");
+}
+
+TEST(InstructionsTest, JumpsFollowTheValueTheyPop) {
+  CProbe probe;
+  CCode main;
+  // 1 jumps over 100; 0 does not jump over 200; 0 jumps over 300; the
+  // plain jump always jumps over 400.
+  main.PushInt(1);
+  uint16_t at = main.JumpForward(kOpJumpIfTrue);
+  main.PushInt(100);
+  main.Patch(at, main.Here());
+  main.PushInt(0);
+  at = main.JumpForward(kOpJumpIfTrue);
+  main.PushInt(200);
+  main.Patch(at, main.Here());
+  main.PushInt(0);
+  at = main.JumpForward(kOpJumpIfFalse);
+  main.PushInt(300);
+  main.Patch(at, main.Here());
+  at = main.JumpForward(kOpJump);
+  main.PushInt(400);
+  main.Patch(at, main.Here());
+  main.Op(kProbeOp).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
+  EXPECT_EQ(Joined(Probed()), "200");
+}
+
+TEST(InstructionsTest, GlobalsOutsideTheirRangeReadEmpty) {
+  CProbe probe;
+  CCode main;
+  main.Op(kOpPushGlobal).Word(31).Op(kProbeOp);
+  main.Op(kOpPushGlobal).Word(32).Op(kProbeOp);
+  main.Op(kOpPushGlobal).Word(-1).Op(kProbeOp).Return();
+  SMachine run;
+  const CObjectRef root = MakeNounPhrase();
+  root.SetGlobalVariable(31, CTaggedValue(5));
+  EXPECT_EQ(run.Run(main, root), 0);
+  EXPECT_EQ(Joined(Probed()), "5 - -");
+}
+
+TEST(InstructionsTest, SetGlobalReportsAndTheNextInstructionRuns) {
+  CRecordingMessageHook messages;
+  CProbe probe;
+  CCode main;
+  main.Op(kOpSetGlobal).Word(kOpReturn).PushInt(8).Op(kProbeOp).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
+  EXPECT_EQ(Joined(Probed()), "8");
+  EXPECT_EQ(messages.Messages(), std::vector<std::string>{"not yet supported"});
+}
+
+// Attribute slots through the current word: stored values read back, and
+// numbers outside 0 to 66 store nothing and read empty.
+TEST(InstructionsTest, SynthAttributesStoreAndReadOnlyInsideTheSlotTable) {
+  struct SCase {
+    int32_t attribute;
+    const char* read;
+  };
+  const SCase cases[] = {{5, "42"}, {66, "42"}, {67, "-"}, {-1, "-"}, {200, "-"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    CProbe probe;
+    CCode main;
+    main.Op(kOpDescendInto);
+    main.PushInt(42).Op(kOpSetSynthAttr).NoObject().Word(c.attribute);
+    main.Op(kOpPushSynthAttr).Path({}).NoObject().Word(c.attribute).Op(kProbeOp);
+    main.Op(kOpPushSynthAttr).Path({2}).NoObject().Word(c.attribute).Op(kProbeOp).Return();
+    SMachine run;
+    const CObjectRef root = MakeNounPhrase();
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Joined(Probed()), std::string(c.read) + " -");
+    if (c.attribute >= 0 && c.attribute <= 66) {
+      EXPECT_EQ(root.GetFirstChild().GetFirstChild().GetSlotValueAt(CObjectPath(), c.attribute).GetNumber(), 42);
+    }
+  }
+}
+
+TEST(InstructionsTest, PushProdSynthReadsTheRackEntry) {
+  CProbe probe;
+  CCode main;
+  main.Op(kOpSetNodeRack).Path({1, 1}).Byte(7);
+  main.Op(kOpPushProdSynth).Byte(7).NoObject().Word(kFrameAttrWord).Op(kProbeOp);
+  main.Op(kOpPushProdSynth).Byte(8).NoObject().Word(kFrameAttrWord).Op(kProbeOp).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
+  EXPECT_EQ(Joined(Probed()), "'dog' -");
+}
+
+// Each change through an instruction leaves the word as the same change
+// made directly, and off a node changes nothing.
+TEST(InstructionsTest, WordChangesActOnTheCurrentWordAsTheirOperandsSay) {
+  using Direct = std::function<void(const CObjectRef&)>;
+  struct SCase {
+    const char* what;
+    std::function<void(CCode&)> code;
+    Direct direct;
+  };
+  const CObjectPath empty;
+  const CReadingOp toVerb(ReadingOpCategory, kPosVerb, CTaggedValue(0));
+  const SCase cases[] = {
+      {"SetAttr", [](CCode& c) { c.Op(kOpSetAttr).NoObject(); Reading(c, ReadingOpCategory, kPosVerb, CTaggedValue(0)); },
+       [&](const CObjectRef& n) { n.ApplyCompoundOpAt(empty, toVerb); }},
+      {"ExcludeAttr", [](CCode& c) { c.Op(kOpExcludeAttr).NoObject(); Reading(c, ReadingOpCategory, kPosVerb, CTaggedValue(0)); },
+       [&](const CObjectRef& n) { n.ApplyCompoundOp2At(empty, toVerb); }},
+      {"SubtractAttr", [](CCode& c) { c.Op(kOpSubtractAttr).NoObject(); Reading(c, ReadingOpCategory, kPosVerb, CTaggedValue(0)); },
+       [&](const CObjectRef& n) { n.ApplyOpAt(empty, toVerb); }},
+      {"GuessAttr", [](CCode& c) { c.Op(kOpGuessAttr).NoObject(); Reading(c, ReadingOpCategory, kPosVerb, CTaggedValue(0)); c.Word(1); },
+       [&](const CObjectRef& n) { n.TestKindOpAt(empty, toVerb, 1); }},
+      {"Disambiguate", [](CCode& c) { c.Op(kOpDisambiguate).NoObject(); },
+       [&](const CObjectRef& n) { n.ChooseAlternativeAt(empty, CWordAnalyserRef()); }},
+      {"CD_ChangeWord", [](CCode& c) { c.PushStr("cat").Op(kOpCDChangeWord).NoObject(); },
+       [&](const CObjectRef& n) { n.ApplyTextOp(empty, "cat", CWordAnalyserRef(), CWordAnalyserRef()); }},
+      {"CD_CombineParticle", [](CCode& c) { c.PushStr("up").Op(kOpCDCombineParticle).NoObject(); },
+       [&](const CObjectRef& n) { n.ApplyTextOpWithSlotValue(empty, "up", CWordAnalyserRef(), CWordAnalyserRef()); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CObjectRef expected = Word("dog");
+    c.direct(expected);
+    for (const bool onNode : {true, false}) {
+      CCode main;
+      main.Op(kOpDescendInto);
+      if (!onNode) main.Op(kOpDescendInto);  // before the word's (empty) child list
+      c.code(main);
+      main.Return();
+      SMachine run;
+      const CObjectRef root = MakeNounPhrase();
+      const CRefString before = root.GetFirstChild().GetFirstChild().ToTextForm();
+      EXPECT_EQ(run.Run(main, root), 0);
+      const CRefString after = root.GetFirstChild().GetFirstChild().ToTextForm();
+      EXPECT_EQ(Text(after), Text(onNode ? expected.ToTextForm() : before));
+    }
+  }
+}
+
+// Texts above the limit are refused: the word keeps what it had.
+TEST(InstructionsTest, OverlongTextsChangeNothing) {
+  const std::string longText(instructions::kMaxBuiltText + 1, 'a');
+  CCode main;
+  main.Op(kOpDescendInto);
+  main.PushStr(longText.c_str()).Op(kOpSetSynthAttr).NoObject().Word(5);
+  main.PushStr(longText.c_str()).Op(kOpCDChangeWord).NoObject();
+  main.PushStr(longText.c_str()).Op(kOpCDCombineParticle).NoObject();
+  main.PushStr(longText.c_str()).Op(kOpAddStringNode).Return();
+  SMachine run;
+  const CObjectRef root = MakeNounPhrase();
+  const CObjectRef word = root.GetFirstChild().GetFirstChild();
+  const CRefString before = word.ToTextForm();
+  EXPECT_EQ(run.Run(main, root), 0);
+  EXPECT_EQ(Text(word.ToTextForm()), Text(before));
+  EXPECT_EQ(root.GetFirstChild().GetInternalRefCount(), 2);
+}
+
+}  // namespace instructions_test

@@ -1,0 +1,118 @@
+// The verb-frame instructions over a hand-built clause: each leaves the
+// clause as the same calls of the verb frame made directly, and pushes
+// what the frame answers; without a frame the tests push false.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "InstructionFixtures.h"
+#include "VerbFrameTestClauses.h"
+
+namespace instructions_verb_frame_test {
+
+using namespace instruction_fixtures;
+using namespace verb_frame_test;
+
+// He gave soon him: Statement(subject, VerbPhrase(VerbBar, adverb group,
+// direct object)).
+CObjectRef GaveHimSoon() {
+  const CObjectRef phrase =
+      Group(kFrameVerbPhrase, {VerbBar("gave"), Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}),
+                               Obj(kSxDirect, NounPhrase("him"))});
+  return Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), phrase});
+}
+
+CWordAnalyserRef Target() {
+  return Analyser(kLanguageGerman, {{"zu", kPosPreposition, "zu"}, {"bald", kPosAdverb, "bald"}});
+}
+
+struct SCase {
+  const char* what;
+  std::function<void(CCode&)> code;        // after InitFrame
+  std::function<void(CVerbFrame&)> direct;  // the same on a frame of its own
+  const char* probed;
+};
+
+TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) {
+  const SCase cases[] = {
+      {"Obj finds the direct object and moves onto it",
+       [](CCode& c) { c.Op(kOpObj).Int(kSxDirect).Op(kProbeOp).Op(kOpPushSynthAttr).Path({1, 1}).NoObject().Word(0).Op(kProbeOp); },
+       [](CVerbFrame&) {}, "1 'him'"},
+      {"Obj of a missing type", [](CCode& c) { c.Op(kOpObj).Int(kSxIndirect).Op(kProbeOp); },
+       [](CVerbFrame&) {}, "0"},
+      {"Make gives the direct object a preposition",
+       [](CCode& c) { c.PushInt(kSxDirect).Op(kOpMake).Str("zu"); },
+       [](CVerbFrame& f) { if (f.FindSlot(kSxDirect, CRefString(), 0)) f.Make(0, "zu"); }, ""},
+      {"MatchVerb of the verb's text", [](CCode& c) { c.Op(kOpMatchVerb).Str("gave").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "1"},
+      {"MatchVerb of another text", [](CCode& c) { c.Op(kOpMatchVerb).Str("took").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "0"},
+      {"Adv finds the adverb after the verb", [](CCode& c) { c.Op(kOpAdv).Str("soon").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "1"},
+      {"Adv of a number is false", [](CCode& c) { c.Op(kOpAdv).Int(3).Op(kProbeOp); },
+       [](CVerbFrame&) {}, "0"},
+      {"DeleteObject of the adverb's text", [](CCode& c) { c.Op(kOpDeleteObject).Str("soon"); },
+       [](CVerbFrame& f) { if (f.FindAdverb("soon")) f.DeleteAdverb(); }, ""},
+      {"DeleteObject of the direct object", [](CCode& c) { c.Op(kOpDeleteObject).Int(kSxDirect); },
+       [](CVerbFrame& f) { if (f.FindSlot(kSxDirect, CRefString(), 0)) f.DeleteCurrentSlot(); }, ""},
+      {"MakeAdverb", [](CCode& c) { c.PushStr("soon").Op(kOpMakeAdverb).Str("bald"); },
+       [](CVerbFrame& f) { if (f.FindAdverb("soon")) f.MakeAdverb("bald"); }, ""},
+      {"GotoVerb lands on the verb's word",
+       [](CCode& c) { c.Op(kOpGotoVerb).Op(kOpPushSynthAttr).Path({}).NoObject().Word(0).Op(kProbeOp); },
+       [](CVerbFrame&) {}, "'gave'"},
+      {"Particle without an English particle", [](CCode& c) { c.Op(kOpParticle).Str("up").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "0"},
+      {"AddObj builds an indirect object",
+       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kSxIndirect); },
+       [](CVerbFrame& f) { f.AddObject(kSxIndirect, CRefString(), "the", "man"); }, ""},
+      {"FinishFrameRule drops the frame", [](CCode& c) { c.Op(kOpFinishFrameRule).Op(kOpObj).Int(kSxDirect).Op(kProbeOp); },
+       [](CVerbFrame&) {}, "0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CProbe probe;
+    CCode main;
+    main.Op(kOpInitFrame);
+    c.code(main);
+    main.Return();
+    SMachine run(Analyser(kLanguageEnglish), Target());
+    CObjectRef root = MakeParseTree();
+    const CObjectRef clause = GaveHimSoon();
+    root.AppendChild(clause);
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Joined(Probed()), c.probed);
+    const CObjectRef expected = GaveHimSoon();
+    CVerbFrame frame(expected, Analyser(kLanguageEnglish), Target());
+    ASSERT_EQ(frame.GetStatus(), 0);
+    c.direct(frame);
+    EXPECT_EQ(Dump(clause), Dump(expected));
+    // The cases that probe nothing are changes: the clause must show one.
+    if (*c.probed == '\0') {
+      EXPECT_NE(Dump(clause), Dump(GaveHimSoon()));
+    }
+  }
+}
+
+// Without a verb frame the tests push false, the changes do nothing, and
+// AddObj still takes its two texts off the stack.
+TEST(InstructionsVerbFrameTest, WithoutAFrameTestsAreFalseAndAddObjStillPopsItsTexts) {
+  CProbe probe;
+  CCode main;
+  for (int i = 0; i < 4; ++i) main.PushStr("a").PushStr("b").Op(kOpAddObj).Int(kSxDirect);
+  main.Op(kOpMatchVerb).Str("gave").Op(kOpObj).Int(kSxDirect).Op(kOpAdv).Str("soon");
+  main.Op(kOpParticle).Str("up").Op(kOpMatchParticleObject).Int(kSxDirect);
+  for (int i = 0; i < 5; ++i) main.Op(kProbeOp);
+  main.PushInt(kSxDirect).Op(kOpMake).Str("zu").Op(kOpGotoVerb).Op(kOpDeleteParticle);
+  main.Op(kOpAddParticle).Str("up").Op(kOpChangeVerb).Str("nahm").Return();
+  SMachine run(Analyser(kLanguageEnglish), Target());
+  CObjectRef root = MakeParseTree();
+  const CObjectRef clause = GaveHimSoon();
+  root.AppendChild(clause);
+  const std::string before = Dump(clause);
+  EXPECT_EQ(run.Run(main, root), 0);
+  EXPECT_EQ(Joined(Probed()), "0 0 0 0 0");
+  EXPECT_EQ(Dump(clause), before);
+}
+
+}  // namespace instructions_verb_frame_test
