@@ -72,6 +72,22 @@ int32_t CMachineRegisters::BadCode() {
   return CRuleMachine::kEnded;
 }
 
+CObjectRef* CMachineRegisters::ReadRackEntry() {
+  uint8_t rack = 0;
+  if (!ReadRack(rack)) {
+    rackFailure_ = kRuleStatusBadCode;
+    return nullptr;
+  }
+  CObjectRef* const entry = frame_->RackAt(rack);
+  if (entry == nullptr) rackFailure_ = kStatusOutOfMemory;
+  return entry;
+}
+
+int32_t CMachineRegisters::RackFailure() {
+  machine_.SetStatus(rackFailure_);
+  return CRuleMachine::kEnded;
+}
+
 namespace core_instructions {
 
 int32_t PushConstant(CMachineRegisters& r) {

@@ -105,26 +105,28 @@ int32_t AddStringNode(CMachineRegisters& r) {
 }
 
 int32_t AddAuxNode(CMachineRegisters& r) {
-  uint8_t rack = 0;
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
   uint8_t kind = 0;
-  if (!r.ReadRack(rack) || !r.ReadByte(kind)) return r.BadCode();
-  const CObjectRef node = MakeAuxNode(Working(r).GetScopeNode(), r.Frame().RackAt(rack), kind);
+  if (!r.ReadByte(kind)) return r.BadCode();
+  const CObjectRef node = MakeAuxNode(Working(r).GetScopeNode(), *entry, kind);
   if (!node.IsEmpty()) Working(r).InsertNode(node);
   return kGoOn;
 }
 
 int32_t SetNodeRack(CMachineRegisters& r) {
   CPatternPath path;
-  uint8_t rack = 0;
-  if (!r.ReadPatternPath(path) || !r.ReadRack(rack)) return r.BadCode();
-  r.Frame().RackAt(rack) = Working(r).DetachAt(path);
+  if (!r.ReadPatternPath(path)) return r.BadCode();
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
+  *entry = Working(r).DetachAt(path);
   return kGoOn;
 }
 
 int32_t MoveNode(CMachineRegisters& r) {
-  uint8_t rack = 0;
-  if (!r.ReadRack(rack)) return r.BadCode();
-  const CObjectRef node = r.Frame().RackAt(rack);
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
+  const CObjectRef node = *entry;
   if (!node.IsEmpty()) Working(r).InsertNode(node);
   return kGoOn;
 }
@@ -156,33 +158,34 @@ int32_t MoveAllGroup(CMachineRegisters& r) {
 }
 
 int32_t AddReference(CMachineRegisters& r) {
-  uint8_t rack = 0;
-  if (!r.ReadRack(rack)) return r.BadCode();
-  Working(r).GetCurrentNode().AddGroupRef(r.Frame().RackAt(rack));
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
+  Working(r).GetCurrentNode().AddGroupRef(*entry);
   return kGoOn;
 }
 
 int32_t SetPrimaryRef(CMachineRegisters& r) {
-  uint8_t rack = 0;
-  if (!r.ReadRack(rack)) return r.BadCode();
-  Working(r).GetCurrentNode().SetGroupLink(r.Frame().RackAt(rack));
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
+  Working(r).GetCurrentNode().SetGroupLink(*entry);
   return kGoOn;
 }
 
 int32_t RemoveRef(CMachineRegisters& r) {
-  uint8_t rack = 0;
-  if (!r.ReadRack(rack)) return r.BadCode();
-  r.Frame().RackAt(rack).SetRelatedNode(Working(r).GetCurrentNode());
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
+  entry->SetRelatedNode(Working(r).GetCurrentNode());
   return kGoOn;
 }
 
 int32_t RemoveAllRef(CMachineRegisters& r) {
-  uint8_t rack = 0;
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
   uint8_t skipped = 0;
-  if (!r.ReadRack(rack) || !r.ReadByte(skipped)) return r.BadCode();
+  if (!r.ReadByte(skipped)) return r.BadCode();
   CRuleFrame& frame = r.Frame();
   for (uint32_t i = 0; i < frame.GetGroupCount(); ++i) {
-    frame.RackAt(rack).SetRelatedNode(frame.GroupAt(i));
+    entry->SetRelatedNode(frame.GroupAt(i));
   }
   return kGoOn;
 }

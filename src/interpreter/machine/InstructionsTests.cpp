@@ -191,13 +191,12 @@ int32_t PushStringAttr(CMachineRegisters& r) {
 }
 
 int32_t PushProdSynth(CMachineRegisters& r) {
-  uint8_t rack = 0;
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
   const CObjectPath* path = nullptr;
   int32_t attribute = 0;
-  if (!r.ReadRack(rack) || !ReadObjectPath(r, path) || !r.ReadSigned(attribute)) {
-    return r.BadCode();
-  }
-  const CObjectRef& node = r.Frame().RackAt(rack);
+  if (!ReadObjectPath(r, path) || !r.ReadSigned(attribute)) return r.BadCode();
+  const CObjectRef& node = *entry;
   CTaggedValue value;
   if (!node.IsEmpty() && IsAttribute(attribute)) value = node.GetSlotValueAt(*path, attribute);
   return r.Push(value) ? kGoOn : r.BadCode();

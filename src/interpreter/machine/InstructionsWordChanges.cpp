@@ -86,14 +86,13 @@ int32_t SetSynthAttr(CMachineRegisters& r) {
 }
 
 int32_t SetNodeRefAttr(CMachineRegisters& r) {
-  uint8_t rack = 0;
+  CObjectRef* const entry = r.ReadRackEntry();
+  if (entry == nullptr) return r.RackFailure();
   const CObjectPath* path = nullptr;
   int32_t attribute = 0;
-  if (!r.ReadRack(rack) || !ReadObjectPath(r, path) || !r.ReadSigned(attribute)) {
-    return r.BadCode();
-  }
+  if (!ReadObjectPath(r, path) || !r.ReadSigned(attribute)) return r.BadCode();
   const CObjectRef node = CurrentNode(r);
-  const CObjectRef& registered = r.Frame().RackAt(rack);
+  const CObjectRef& registered = *entry;
   if (node.IsEmpty() || registered.IsEmpty() || !IsAttribute(attribute)) return kGoOn;
   // The registry never shrinks during a run; a rule that registers nodes in
   // a loop would fill memory long before the instruction limit stops it.

@@ -81,6 +81,11 @@ class CMachineRegisters {
   [[nodiscard]] bool ReadRack(uint8_t& rack) {
     return ReadByte(rack) && rack < CRuleFrame::kRackSize;
   }
+  // A rack number and the entry it names. Null for a bad number (status 5)
+  // and when the frame's rack cannot be made (status 3000); either way the
+  // handler answers RackFailure().
+  CObjectRef* ReadRackEntry();
+  int32_t RackFailure();
   // A pattern path (ReadPatternPathAt).
   [[nodiscard]] bool ReadPatternPath(CPatternPath& path) {
     return ReadPatternPathAt(code_, length_, pc, path);
@@ -117,6 +122,7 @@ class CMachineRegisters {
   CRuleFrame* frame_ = nullptr;
   const uint8_t* code_ = nullptr;
   uint32_t length_ = 0;
+  int32_t rackFailure_ = 0;
 };
 
 // The handler of one opcode: answers kGoOn or a machine result.
