@@ -108,7 +108,7 @@ CObjectRef Node(const CObjectRef& root, const std::string& text, uint8_t partOfS
 }
 
 void Set(const CObjectRef& node, int32_t attribute, int32_t value) {
-  SetTargetNumber(node, attribute, value);
+  module_nodes::WriteNumber(node, attribute, value);
 }
 
 // A module over the installation's tables and a sentence of nodes.

@@ -103,10 +103,12 @@ bool HasAspiratedH(const CWordInfoHandle& reading) {
 }
 
 // The backquote in front of a word that begins with a mute h.
-void MarkMuteH(std::string& word, const CWordInfoHandle& reading) {
-  if (!word.empty() && word[0] == 'h' && !HasAspiratedH(reading)) word.insert(0, 1, '`');
+void MarkMuteH(CRefString& word, const CWordInfoHandle& reading) {
+  if (word.GetAt(0) == 'h' && !HasAspiratedH(reading)) word.InsertChar(0, '`');
 }
 
+// The parts of speech the source reading selects for the head words, one
+// per head word; asked only of multi-word translations.
 std::vector<int32_t> SelectedPartsOfSpeech(const CObjectRef& node) {
   const CTransInfoHandle source = node.GetInfoHandleAt(CObjectPath());
   const CTaggedValueArray& values = source.GetFeatureSpecs().FindValues(CRefString("SelectPofs"));
@@ -116,7 +118,7 @@ std::vector<int32_t> SelectedPartsOfSpeech(const CObjectRef& node) {
 }
 
 bool IsFirstOrSecondPerson(const CObjectRef& node) {
-  const int32_t person = TargetNumber(node, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(node, kAttrPerson);
   return person == kValueFirstPerson || person == kValueSecondPerson;
 }
 
@@ -166,22 +168,24 @@ bool CFrenchModule::StripReflexive(CRefString& text) {
   return true;
 }
 
-std::string CFrenchModule::GetFrenchPronounForm(const CObjectRef& node) const {
-  if (node.IsEmpty()) return std::string();
-  const std::string written = TargetText(node, kAttrTargetWord);
-  if (written.find('/') != std::string::npos) return written;
+CRefString CFrenchModule::GetFrenchPronounForm(const CObjectRef& node) const {
+  if (node.IsEmpty()) return CRefString();
+  const CRefString written = module_nodes::CNodeAttributes(node).Words(kAttrTargetWord);
+  if (written.ContainsChar('/', 0, 0)) return written;
   return GetPronounForm(node);
 }
 
 // --- Words ---------------------------------------------------------------------------
 
 void CFrenchModule::InflectOrdinal(const CObjectRef& node, const CObjectRef& context) {
-  if (TargetNumber(node, kAttrSynthOrdinal) != 1) return;
-  CObjectRef agreement = NodeByNumber(context, TargetNumber(node, kAttrAgreeWith));
+  if (module_nodes::ReadNumber(node, kAttrSynthOrdinal) != 1) return;
+  CObjectRef agreement = NamedNode(context, module_nodes::ReadNumber(node, kAttrAgreeWith));
   if (agreement.IsEmpty()) agreement = node;
-  const bool feminine = TargetNumber(agreement, kAttrGender) == kValueGenFeminine;
-  SetTargetText(node, kAttrTargetWord, FrenchOrdinal(TargetText(node, kAttrWord), feminine));
-  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
+  const bool feminine = module_nodes::ReadNumber(agreement, kAttrGender) == kValueGenFeminine;
+  const CRefString number = module_nodes::CNodeAttributes(node).Words(kAttrWord);
+  const std::string ordinal = FrenchOrdinal(std::string(TextView(number)), feminine);
+  module_nodes::WriteText(node, kAttrTargetWord, CRefString(ordinal.c_str()));
+  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
 }
 
 void CFrenchModule::InflectWord(const CObjectRef& node, const CObjectRef& context,
@@ -193,37 +197,38 @@ void CFrenchModule::InflectWord(const CObjectRef& node, const CObjectRef& contex
   }
   SWordResult result;
   {
-    const std::vector<int32_t> selected = SelectedPartsOfSpeech(node);
-    const CTransInfoHandle reading = node.GetInfoHandleAt(TargetSidePath());
-    const CSlotTable slots = reading.GetSlotTable();
-    std::string trailing = SlotText(slots, kAttrTrailingWords);
-    const std::string preceding = SlotText(slots, kAttrPrecedingWords);
-    result.clearTrailing = !SlotIsEmpty(slots, kAttrTrailingWords);
-    result.clearPreceding = !SlotIsEmpty(slots, kAttrPrecedingWords);
-    CObjectRef agreement = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
-    if (agreement.IsEmpty()) agreement = node;
+    const module_nodes::CNodeAttributes attributes(node);
+    const CTransInfoHandle& reading = attributes.Reading();
+    CRefString trailing = attributes.Words(kAttrTrailingWords);
+    const CRefString preceding = attributes.Words(kAttrPrecedingWords);
+    result.clearTrailing = attributes.IsSet(kAttrTrailingWords);
+    result.clearPreceding = attributes.IsSet(kAttrPrecedingWords);
+    const module_nodes::CNodeAttributes agreement = AgreementAttributes(attributes, context);
 
-    const std::string entry = ToStd(reading.GetEntryText());
-    const std::string written = ToStd(reading.GetText());
-    std::string text = preceding + " ";
-    if (SlotNumber(slots, kAttrModal2) != 0) {
-      // The reading's own text already holds what the preceding words said.
-      text = written;
-    } else {
-      text += entry;
-      if (preceding.find('*') != std::string::npos || trailing.find('*') != std::string::npos) {
-        text += '*';
+    const CRefString entry = reading.GetEntryText();
+    const CRefString written = reading.GetText();
+    const bool modal2 = attributes.Number(kAttrModal2) != 0;
+    const bool star =
+        !modal2 && (preceding.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0));
+    // The reading's own text already holds what the preceding words said.
+    const CRefString head = modal2 ? written : entry;
+    const CRefString before = modal2 ? CRefString() : preceding;
+    if (!trailing.IsEmpty() && TextView(entry) != TextView(written)) {
+      // Trailing words the text already holds are not added again.
+      CRefString held = head;
+      if (!modal2) {
+        held = CRefString::Concat(CRefString::ConcatChar(preceding, ' '), entry);
+        if (star) held += '*';
       }
+      if (TextView(held).find(TextView(trailing)) != std::string_view::npos) trailing.Empty();
     }
-    if (entry != written && !trailing.empty() && text.find(trailing) != std::string::npos) {
-      trailing.clear();
-    }
-    text = TrimBlanks(text + " " + trailing);
+    CRefString text = JoinWordText(before, head, star, trailing);
 
     char separator = 0;
-    if (text.find(' ') != std::string::npos) separator = ' ';
-    if (text.find('-') != std::string::npos) separator = '-';
+    if (text.ContainsChar(' ', 0, 0)) separator = ' ';
+    if (text.ContainsChar('-', 0, 0)) separator = '-';
     if (separator != 0) {
+      const std::vector<int32_t> selected = SelectedPartsOfSpeech(node);
       SHeadWordContext heads;
       heads.readingPartOfSpeech = reading.GetCategory();
       heads.selectedPartsOfSpeech = selected;
@@ -231,14 +236,17 @@ void CFrenchModule::InflectWord(const CObjectRef& node, const CObjectRef& contex
       heads.otherAnalyser = otherAnalyser;
       result.text = InflectHeadWords(text, separator, heads, agreement);
     } else {
-      if (!text.empty() && text.back() == '*') text.pop_back();
+      const uint32_t length = text.GetLength();
+      if (length != 0 && text.GetAt(length - 1) == '*') text.DropRight(1);
       result.text = SelectWordForm(text, reading, agreement);
-      if (result.text.empty()) {
+      if (result.text.IsEmpty()) {
         result.text = text;
         result.unknown = true;
       }
     }
-    result.text = TrimBlanks(ToStd(node.GetFirstLiveValue()) + result.text);
+    const CRefString live = node.GetFirstLiveValue();
+    if (!live.IsEmpty()) result.text = CRefString::Concat(live, result.text);
+    result.text = module_nodes::TrimBlanks(result.text);
     MarkMuteH(result.text, reading);
   }
   WriteWordResult(node, result);
@@ -269,24 +277,35 @@ bool IsModalVerb(int32_t modal) {
 // otherwise in front of the conjugated word, or of the infinitive after a
 // modal verb: two third-person clitics direct first (le lui), others
 // indirect first (me le).
-void PlaceClitics(CVerbGroup& words, const std::string& indirect, const std::string& direct,
-                  const std::string& special, bool affirmativeImperative, bool modalVerb) {
+void PlaceClitics(CVerbGroup& words, const CRefString& indirect, const CRefString& direct,
+                  const CRefString& special, bool affirmativeImperative, bool modalVerb) {
   if (affirmativeImperative) {
-    for (const std::string* clitic : {&special, &direct, &indirect}) {
-      if (!clitic->empty()) words.Last() += "-" + *clitic;
+    for (const CRefString* clitic : {&special, &direct, &indirect}) {
+      if (clitic->IsEmpty()) continue;
+      words.Last() += '-';
+      words.Last() += *clitic;
     }
     return;
   }
-  std::string& word = words.At(modalVerb ? words.Count() : 1);
-  const bool thirdPersons =
-      !indirect.empty() && !direct.empty() && indirect[0] == 'l' && direct[0] == 'l';
-  const std::string* order[] = {&indirect, &direct, &special};
+  CRefString& word = words.At(modalVerb ? words.Count() : 1);
+  const bool thirdPersons = indirect.GetAt(0) == 'l' && direct.GetAt(0) == 'l';
+  const CRefString* order[] = {&indirect, &direct, &special};
   if (thirdPersons) std::swap(order[0], order[1]);
-  std::string clitics;
-  for (const std::string* clitic : order) {
-    if (!clitic->empty()) clitics += *clitic + " ";
+  CRefString clitics;
+  for (const CRefString* clitic : order) {
+    if (clitic->IsEmpty()) continue;
+    clitics += *clitic;
+    clitics += ' ';
   }
-  word = clitics + word;
+  if (!clitics.IsEmpty()) word = CRefString::Concat(clitics, word);
+}
+
+// The clitics of one part of the verb group elided.
+CRefString Elided(const CRefString& text) {
+  if (!text.ContainsChar(' ', 0, 0)) return text;  // every pattern spans a blank
+  std::string elided(TextView(text));
+  ElideFrenchClitics(elided);
+  return CRefString::FromBytes(elided.data(), static_cast<uint32_t>(elided.size()));
 }
 
 }  // namespace
@@ -295,27 +314,27 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
                                 CWordAnalyserRef*, CWordAnalyserRef* otherAnalyser) {
   if (node.GetNodeType() != kNodeKindWord) return;
   SFrenchGroup g;
-  g.reading = node.GetInfoHandleAt(TargetSidePath());
+  module_nodes::CNodeAttributes attributes(node);
+  g.reading = attributes.Reading();
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
-  CSlotTable slots = g.reading.GetSlotTable();
   const bool otherIsGerman =
       otherAnalyser != nullptr && otherAnalyser->GetLanguage() == kLanguageGerman;
 
-  std::string preceding = SlotText(slots, kAttrPrecedingWords);
-  if (!preceding.empty()) preceding += ' ';
-  preceding += ToStd(node.GetFirstLiveValue());
+  CRefString preceding = attributes.Words(kAttrPrecedingWords);
+  if (!preceding.IsEmpty()) preceding += ' ';
+  preceding += node.GetFirstLiveValue();
 
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NodeByNumber(context, SlotNumber(slots, kAttrVerbSubject));
+  g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NodeByNumber(context, SlotNumber(slots, kAttrDirectObject));
-  g.indirect = NodeByNumber(context, SlotNumber(slots, kAttrIndirectObject));
+  g.direct = NamedNode(context, attributes.Number(kAttrDirectObject));
+  g.indirect = NamedNode(context, attributes.Number(kAttrIndirectObject));
 
-  CVerbGroup words(ToStd(g.reading.GetEntryText()));
+  CVerbGroup words(g.reading.GetEntryText());
   g.inflectionClass = g.reading.GetMark();
 
-  int32_t tense = SlotNumber(slots, kAttrTense);
-  g.modal = SlotNumber(slots, kAttrModal);
+  int32_t tense = attributes.Number(kAttrTense);
+  g.modal = attributes.Number(kAttrModal);
   switch (g.modal) {
     case kValueModalWill:
     case kValueModalGoingTo: tense = kValueTnsFuture; g.modal = 0; break;
@@ -325,60 +344,61 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     default: break;
   }
 
-  const int32_t person = TargetNumber(g.subject, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(g.subject, kAttrPerson);
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   g.form.tense = RomanceTenseCode(tense, true);
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
+    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kAttrAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
-  if (TargetNumber(g.subject, kAttrNumber) == kValueNumPlural) g.form.personNumber += 3;
-  const int32_t voice = SlotNumber(slots, kAttrVoice);
+  if (module_nodes::ReadNumber(g.subject, kAttrNumber) == kValueNumPlural) g.form.personNumber += 3;
+  const int32_t voice = attributes.Number(kAttrVoice);
   if (voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
   const bool reflexiveVerb = g.reading.GetAttributes().HasAny(kReflexiveVerbMask);
-  if (SlotNumber(slots, kAttrVerbReflexive) == kValueTrue || (reflexiveVerb && !otherIsGerman)) {
+  if (attributes.Number(kAttrVerbReflexive) == kValueTrue || (reflexiveVerb && !otherIsGerman)) {
     g.indirect = g.subject;
-    SetTargetNumber(g.indirect, kAttrCase, kValueCaseReflexive);
+    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
   }
 
   const auto agreeWithNode = [&g](const CObjectRef& with) {
-    g.form.number = TargetNumber(with, kAttrNumber) == kValueNumPlural ? 2 : 1;
-    g.form.gender = TargetNumber(with, kAttrGender) == kValueGenFeminine ? 2 : 1;
+    g.form.number = module_nodes::ReadNumber(with, kAttrNumber) == kValueNumPlural ? 2 : 1;
+    g.form.gender = module_nodes::ReadNumber(with, kAttrGender) == kValueGenFeminine ? 2 : 1;
   };
   agreeWithNode(g.subject);
-  if (!g.direct.IsEmpty() && TargetText(g.direct, kAttrTargetWord).find('/') != std::string::npos) {
+  if (!g.direct.IsEmpty() &&
+      module_nodes::CNodeAttributes(g.direct).Words(kAttrTargetWord).ContainsChar('/', 0, 0)) {
     g.form.agree = true;
     agreeWithNode(g.direct);
   }
-  g.perfect = SlotNumber(slots, kAttrPerfect) == kValueTrue;
-  g.negative = SlotNumber(slots, kAttrNegative) == kValueTrue;
-  g.form.mood = RomanceMoodCode(SlotNumber(slots, kAttrMood), g.negative);
+  g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
+  g.negative = attributes.Number(kAttrNegative) == kValueTrue;
+  g.form.mood = RomanceMoodCode(attributes.Number(kAttrMood), g.negative);
 
   const auto participleReading = [&g]() { return WithClass(g.reading, g.inflectionClass, false); };
   // Position 2 := the participle of position 1, position 1 := the
   // auxiliary of `modal`.
   const auto auxiliary = [&](int32_t modal, bool agree) {
-    std::string participle = BuildParticiple(words.At(1), participleReading(), kTensePastParticiple,
+    CRefString participle = BuildParticiple(words.At(1), participleReading(), kTensePastParticiple,
                                              agree, g.form.gender, g.form.number);
     if (!words.Insert()) return;
     words.At(2) = std::move(participle);
-    words.At(1) = ToStd(GetModalLemma(modal));
+    words.At(1) = GetModalLemma(modal);
     g.inflectionClass = GetModalClass(modal);
   };
 
   if (voice == kValueTruePassiveVoice) auxiliary(kValueModalBe, true);
   const int32_t modal = g.modal;
   if (IsModalVerb(modal) && g.form.tense != kTenseFuture &&
-      words.PushFront(ToStd(GetModalLemma(modal)))) {
+      words.PushFront(GetModalLemma(modal))) {
     g.inflectionClass = GetModalClass(modal);
     if (modal == kValueModalShould && g.perfect) g.form.tense = kTenseConditional;
   }
   if (g.perfect && g.form.mood != kMoodImperative) {
     const bool withEtre =
         g.reading.GetAttributes().HasAny(kVerbSecondAux) || reflexiveVerb ||
-        SlotNumber(slots, kAttrVerbReflexive) == kValueTrue ||
+        attributes.Number(kAttrVerbReflexive) == kValueTrue ||
         (otherIsGerman && node.GetSlotValueAt(CObjectPath(), kAttrVerbReflexive).GetNumber() == 1);
     g.modal = withEtre ? kValueModalBe : kValueModalHave;
     if (withEtre) g.form.agree = true;
@@ -388,30 +408,31 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   words.At(1) = BuildVerbForm(words.At(1), WithClass(g.reading, g.inflectionClass, true), g.form);
   MarkMuteH(words.At(1), g.reading);
 
-  std::string indirect = GetFrenchPronounForm(g.indirect);
+  CRefString indirect = GetFrenchPronounForm(g.indirect);
   const bool affirmativeImperative = g.form.mood == kMoodImperative && !g.negative;
   if (affirmativeImperative && !g.indirect.IsEmpty() && IsFirstOrSecondPerson(g.indirect)) {
-    SetTargetNumber(g.indirect, kAttrCase, kValueCaseObjOfPrep);
+    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseObjOfPrep);
     indirect = GetFrenchPronounForm(g.indirect);
   }
   PlaceClitics(words, indirect, GetFrenchPronounForm(g.direct),
-               SlotText(slots, kAttrSpecialPronoun), affirmativeImperative,
+               attributes.Words(kAttrSpecialPronoun), affirmativeImperative,
                IsModalVerb(g.modal));
   if (g.negative) {
-    words.At(1) = TrimBlanks("ne " + words.At(1) + " " + SlotText(slots, kAttrNegationForm));
+    CRefString negated = CRefString::TextConcat("ne ", words.At(1));
+    negated += ' ';
+    negated += attributes.Words(kAttrNegationForm);
+    words.At(1) = module_nodes::TrimBlanks(negated);
   }
-  words.Last() = preceding + words.Last();
+  if (!preceding.IsEmpty()) words.Last() = CRefString::Concat(preceding, words.Last());
 
-  std::string aux = words.AuxiliaryPart();
-  std::string main = words.MainPart();
-  ElideFrenchClitics(aux);
-  ElideFrenchClitics(main);
+  const CRefString aux = Elided(words.AuxiliaryPart());
+  const CRefString main = Elided(words.MainPart());
   // Written once no copy shares the node's reading.
   g.reading = CTransInfoHandle();
-  slots.Release();
-  SetTargetText(node, kAttrTargetWord, main);
-  SetTargetText(node, kAttrAux, aux);
-  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
+  attributes.Release();
+  module_nodes::WriteText(node, kAttrTargetWord, main);
+  module_nodes::WriteText(node, kAttrAux, aux);
+  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
 }
 
 CLanguageModule* MakeFrenchModule(CDictionaryTable* host, CLanguageTableProvider* provider,

@@ -33,7 +33,7 @@ class CFrenchModule final : public CRomanceModule {
 
   // A pronoun node's clitic; a '/' in its `TargetWord` makes that text the
   // form.
-  std::string GetFrenchPronounForm(const CObjectRef& node) const;
+  CRefString GetFrenchPronounForm(const CObjectRef& node) const;
 
  protected:
   bool HasAdjFromPresPart() const override { return true; }

@@ -153,6 +153,11 @@ class CNodeAttributes {
   bool IsTrue(int32_t attribute) const { return Number(attribute) == kGenTrue; }
   // A text attribute; "0" counts as empty.
   CRefString Words(int32_t attribute) const;
+  // Whether the attribute holds any value (a number 0 or an empty text
+  // included).
+  bool IsSet(int32_t attribute) const {
+    return Value(attribute).GetType() != CTaggedValue::kTypeEmpty;
+  }
   // Lets go of what was read. Writing to a node whose reading a snapshot
   // still shares would copy the whole reading first: release before
   // writing.

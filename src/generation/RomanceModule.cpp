@@ -9,6 +9,7 @@
 #include "model/reading/ReadingOp.h"
 #include "model/tree/ObjectPath.h"
 #include "model/tree/ParseNode.h"
+#include "morphology/Inflector.h"
 
 namespace {
 
@@ -28,10 +29,11 @@ int32_t DeclinedForm(bool feminine, bool plural) {
 
 // The form number the agreement node asks of the reading's part of
 // speech; 0 when the text stays.
-int32_t AgreeingFormNumber(const CWordInfoHandle& reading, const CObjectRef& agreement) {
-  const int32_t caseCode = TargetNumber(agreement, kAttrCase);
-  const bool plural = TargetNumber(agreement, kAttrNumber) == kValueNumPlural;
-  const int32_t gender = TargetNumber(agreement, kAttrGender);
+int32_t AgreeingFormNumber(const CWordInfoHandle& reading,
+                           const module_nodes::CNodeAttributes& agreement) {
+  const int32_t caseCode = agreement.Number(kAttrCase);
+  const bool plural = agreement.Number(kAttrNumber) == kValueNumPlural;
+  const int32_t gender = agreement.Number(kAttrGender);
   const bool feminine = gender == kValueGenFeminine;
   switch (reading.GetCategory()) {
     case kPosNoun: {
@@ -99,66 +101,42 @@ int32_t RomanceMoodCode(int32_t mood, bool negative) {
   }
 }
 
-CObjectPath TargetSidePath() {
-  CObjectPath path;
-  path.side = kPathSideTarget;
-  return path;
-}
-
-int32_t TargetNumber(const CObjectRef& node, int32_t attribute) {
-  return node.GetSlotValueAt(TargetSidePath(), attribute).GetNumber();
-}
-
-std::string TargetText(const CObjectRef& node, int32_t attribute) {
-  std::string text = ToStd(node.GetSlotValueAt(TargetSidePath(), attribute).GetText());
-  if (text == "0") text.clear();
-  return text;
-}
-
-void SetTargetNumber(const CObjectRef& node, int32_t attribute, int32_t value) {
-  if (node.IsEmpty()) return;
-  node.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(value));
-}
-
-void SetTargetText(const CObjectRef& node, int32_t attribute, const std::string& text) {
-  if (node.IsEmpty()) return;
-  node.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(ToRef(text)));
-}
-
-int32_t SlotNumber(const CSlotTable& slots, int32_t attribute) {
-  return slots.GetSlot(attribute).GetNumber();
-}
-
-std::string SlotText(const CSlotTable& slots, int32_t attribute) {
-  std::string text = ToStd(slots.GetSlot(attribute).GetText());
-  if (text == "0") text.clear();
-  return text;
-}
-
-bool SlotIsEmpty(const CSlotTable& slots, int32_t attribute) {
-  return slots.GetSlot(attribute).GetType() == CTaggedValue::kTypeEmpty;
-}
-
 void WriteWordResult(const CObjectRef& node, const SWordResult& result) {
-  if (result.clearTrailing) node.SetSlotValueAt(TargetSidePath(), kAttrTrailingWords, CTaggedValue());
-  if (result.clearPreceding) {
-    node.SetSlotValueAt(TargetSidePath(), kAttrPrecedingWords, CTaggedValue());
+  if (result.clearTrailing) {
+    node.SetSlotValueAt(module_nodes::TargetReadingPath(), kAttrTrailingWords, CTaggedValue());
   }
-  if (result.unknown) SetTargetNumber(node, kAttrUnknownWord, kValueTrue);
-  SetTargetText(node, kAttrTargetWord, result.text);
-  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
+  if (result.clearPreceding) {
+    node.SetSlotValueAt(module_nodes::TargetReadingPath(), kAttrPrecedingWords, CTaggedValue());
+  }
+  if (result.unknown) module_nodes::WriteNumber(node, kAttrUnknownWord, kValueTrue);
+  module_nodes::WriteText(node, kAttrTargetWord, result.text);
+  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
 }
 
-CObjectRef NodeByNumber(const CObjectRef& context, int32_t number) {
-  if (number <= 0) return CObjectRef();
-  return context.GetTopNode(static_cast<uint32_t>(number));
+CObjectRef NamedNode(const CObjectRef& context, int32_t number) {
+  if (number == 0) return CObjectRef();
+  return module_nodes::NodeNumbered(CObjectRef(), context, number);
 }
 
-std::string TrimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string();
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+module_nodes::CNodeAttributes AgreementAttributes(const module_nodes::CNodeAttributes& own,
+                                                  const CObjectRef& context) {
+  const CObjectRef agreeWith = NamedNode(context, own.Number(kAttrAgreeWith));
+  return agreeWith.IsEmpty() ? own : module_nodes::CNodeAttributes(agreeWith);
+}
+
+CRefString JoinWordText(const CRefString& preceding, const CRefString& entry, bool star,
+                        const CRefString& trailing) {
+  // The common single word: nothing to join, so the entry's text is shared.
+  if (preceding.IsEmpty() && trailing.IsEmpty() && !star) return module_nodes::TrimBlanks(entry);
+  CRefString text;
+  text.Reserve(preceding.GetLength() + entry.GetLength() + trailing.GetLength() + 3);
+  text += preceding;
+  text += ' ';
+  text += entry;
+  if (star) text += '*';
+  text += ' ';
+  text += trailing;
+  return module_nodes::TrimBlanks(text);
 }
 
 // --- The verb-group word list -----------------------------------------------------------
@@ -166,24 +144,24 @@ std::string TrimBlanks(std::string_view text) {
 bool CVerbGroup::Insert() {
   if (count_ >= kCapacity) return false;
   for (int32_t i = count_; i >= 2; --i) words_[i] = std::move(words_[i - 1]);
-  words_[1].clear();
+  words_[1].Empty();
   ++count_;
   return true;
 }
 
-bool CVerbGroup::PushFront(std::string word) {
+bool CVerbGroup::PushFront(CRefString word) {
   if (!Insert()) return false;
   words_[1] = std::move(words_[0]);
   words_[0] = std::move(word);
   return true;
 }
 
-std::string CVerbGroup::Join(int32_t from) const {
-  std::string joined;
+CRefString CVerbGroup::Join(int32_t from) const {
+  CRefString joined;
   for (int32_t i = from; i <= count_; ++i) {
-    const std::string word = TrimBlanks(words_[i - 1]);
-    if (word.empty()) continue;
-    if (!joined.empty()) joined += ' ';
+    const CRefString word = module_nodes::TrimBlanks(words_[i - 1]);
+    if (word.IsEmpty()) continue;
+    if (!joined.IsEmpty()) joined += ' ';
     joined += word;
   }
   return joined;
@@ -239,29 +217,29 @@ CWordInfoHandle CRomanceModule::WithClass(const CWordInfoHandle& reading, uint8_
   return copy;
 }
 
-std::string CRomanceModule::Generate(const std::string& text, const CWordInfoHandle& reading,
-                                     uint8_t group, uint8_t form, std::string* prefix) {
+CRefString CRomanceModule::Generate(const CRefString& text, const CWordInfoHandle& reading,
+                                    uint8_t group, uint8_t form, CRefString* prefix) {
   CInflector* inflector = GetInflector();
   if (inflector == nullptr) return text;
-  CRefString word = ToRef(text);
+  CRefString word = text;
   CRefString extra;
   bool ok = false;
   inflector->GenerateForm(word, reading, group, form, ok, extra);
-  if (prefix != nullptr) *prefix = ToStd(extra);
-  return ToStd(word);
+  if (prefix != nullptr) *prefix = std::move(extra);
+  return word;
 }
 
-std::string CRomanceModule::BuildVerbForm(const std::string& text, const CWordInfoHandle& reading,
-                                          const SVerbForm& form) {
+CRefString CRomanceModule::BuildVerbForm(const CRefString& text, const CWordInfoHandle& reading,
+                                         const SVerbForm& form) {
   const SFormSlot slot = RomanceVerbFormSlot(form, HasAdjFromPresPart());
   if (slot.group == 0 || slot.form == 0) return text;
   if (reading.IsNull() || reading.GetMark() == 0 || GetInflector() == nullptr) return text;
   return Generate(text, reading, slot.group, slot.form);
 }
 
-std::string CRomanceModule::BuildParticiple(const std::string& text,
-                                            const CWordInfoHandle& reading, int32_t tense,
-                                            bool agree, int32_t gender, int32_t number) {
+CRefString CRomanceModule::BuildParticiple(const CRefString& text, const CWordInfoHandle& reading,
+                                           int32_t tense, bool agree, int32_t gender,
+                                           int32_t number) {
   SVerbForm form;
   form.tense = tense == kTenseGerund ? kTenseGerund : kTensePastParticiple;
   form.mood = kMoodIndicative;
@@ -273,33 +251,35 @@ std::string CRomanceModule::BuildParticiple(const std::string& text,
   return Generate(text, reading, slot.group, slot.form);
 }
 
-std::string CRomanceModule::SelectWordForm(const std::string& text, const CWordInfoHandle& reading,
-                                           const CObjectRef& agreement) {
+CRefString CRomanceModule::SelectWordForm(const CRefString& text, const CWordInfoHandle& reading,
+                                          const module_nodes::CNodeAttributes& agreement) {
   const int32_t number = AgreeingFormNumber(reading, agreement);
   if (number == 0 || GetInflector() == nullptr) return text;
-  std::string prefix;
-  std::string form = Generate(text, reading, 1, static_cast<uint8_t>(number), &prefix);
-  return form + prefix;
+  CRefString prefix;
+  CRefString form = Generate(text, reading, 1, static_cast<uint8_t>(number), &prefix);
+  if (!prefix.IsEmpty()) form += prefix;
+  return form;
 }
 
-std::string CRomanceModule::GetPronounForm(const CObjectRef& node, bool useAddressForm) const {
-  if (node.IsEmpty()) return std::string();
+CRefString CRomanceModule::GetPronounForm(const CObjectRef& node, bool useAddressForm) const {
+  if (node.IsEmpty()) return CRefString();
+  const module_nodes::CNodeAttributes attributes(node);
   SPronounRequest request;
-  request.person = TargetNumber(node, kAttrPerson);
-  request.number = TargetNumber(node, kAttrNumber);
-  request.gender = TargetNumber(node, kAttrGender);
-  request.addressFamiliar = TargetNumber(node, kAttrAddressFamiliar);
-  request.caseCode = TargetNumber(node, kAttrCase);
-  return ToStd(FindPronounForm(pronouns_, request, useAddressForm));
+  request.person = attributes.Number(kAttrPerson);
+  request.number = attributes.Number(kAttrNumber);
+  request.gender = attributes.Number(kAttrGender);
+  request.addressFamiliar = attributes.Number(kAttrAddressFamiliar);
+  request.caseCode = attributes.Number(kAttrCase);
+  return FindPronounForm(pronouns_, request, useAddressForm);
 }
 
 // --- Head words -----------------------------------------------------------------------
 
-std::string CRomanceModule::InflectHeadWord(const std::string& word, uint8_t wanted,
-                                            const SHeadWordContext& context,
-                                            const CObjectRef& agreement) {
+CRefString CRomanceModule::InflectHeadWord(const CRefString& word, uint8_t wanted,
+                                           const SHeadWordContext& context,
+                                           const module_nodes::CNodeAttributes& agreement) {
   if (context.analyser == nullptr) return word;
-  CTransWord analysed = context.analyser->AnalyseWord(ToRef(word));
+  CTransWord analysed = context.analyser->AnalyseWord(word);
   const CObjectPath self;
   const auto narrowTo = [&analysed, &self](uint8_t partOfSpeech) {
     const CReadingOp test(ReadingOpCategory, partOfSpeech, CTaggedValue());
@@ -315,23 +295,25 @@ std::string CRomanceModule::InflectHeadWord(const std::string& word, uint8_t wan
   analysed.ChooseAlternative(self, other);
   analysed.ChooseAlternative(self, other);
   const CTransInfoHandle head = analysed.GetInfoHandle(self);
-  const std::string entry = ToStd(head.GetEntryText());
-  const std::string form = SelectWordForm(entry, head, agreement);
-  return form.empty() ? entry : form;
+  const CRefString entry = head.GetEntryText();
+  CRefString form = SelectWordForm(entry, head, agreement);
+  return form.IsEmpty() ? entry : form;
 }
 
-std::string CRomanceModule::InflectHeadWords(const std::string& text, char separator,
-                                             const SHeadWordContext& context,
-                                             const CObjectRef& agreement) {
-  std::string result;
+CRefString CRomanceModule::InflectHeadWords(const CRefString& text, char separator,
+                                            const SHeadWordContext& context,
+                                            const module_nodes::CNodeAttributes& agreement) {
+  CRefString result;
   size_t heads = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string::npos) end = text.size();
-    std::string part = text.substr(start, end - start);
-    if (!part.empty() && part.back() == '*') {
-      part.pop_back();
+  const uint32_t length = text.GetLength();
+  uint32_t start = 0;
+  while (start <= length) {
+    uint32_t end = start;
+    while (end < length && text.GetAt(end) != separator) ++end;
+    CRefString part = text.Mid(start, end - start);
+    const uint32_t partLength = part.GetLength();
+    if (partLength != 0 && part.GetAt(partLength - 1) == '*') {
+      part.DropRight(1);
       uint8_t wanted = context.readingPartOfSpeech;
       if (heads < context.selectedPartsOfSpeech.size()) {
         wanted = static_cast<uint8_t>(context.selectedPartsOfSpeech[heads]);
@@ -339,11 +321,11 @@ std::string CRomanceModule::InflectHeadWords(const std::string& text, char separ
       part = InflectHeadWord(part, wanted, context, agreement);
       ++heads;
     }
-    if (!result.empty()) result += separator;
+    if (!result.IsEmpty()) result += separator;
     result += part;
     start = end + 1;
   }
-  return TrimBlanks(result);
+  return module_nodes::TrimBlanks(result);
 }
 
 // --- Features and labels ------------------------------------------------------------

@@ -9,6 +9,14 @@
 // translation (InflectHeadWords). CVerbGroup is the verb-group word list
 // the verb groups are built in.
 //
+// Texts are engine text (CRefString, Windows-1252) from the node to the
+// node: nothing is converted on the way. A language module built on this
+// layer reads a word node through one module_nodes::CNodeAttributes, its
+// agreement node through AgreementAttributes, spells the word with
+// JoinWordText, picks its form with SelectWordForm or InflectHeadWords and
+// writes an SWordResult with WriteWordResult; its verb groups are built in
+// a CVerbGroup from BuildVerbForm, BuildParticiple and GetPronounForm.
+//
 // Every operation works on copies of readings and writes node attributes
 // only; without an inflector words stay as they are. Nothing fails with a
 // status: a node number that names no node reads as an empty node, whose
@@ -17,10 +25,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "analysis/LanguageModule.h"
+#include "base/RefString.h"
 #include "generation/GenerationModules.h"
 #include "generation/ModuleTables.h"
 #include "model/grammar/SlotTable.h"
@@ -119,41 +127,46 @@ int32_t RomanceTenseCode(int32_t tense, bool hasAdjFromPresPart);
 // The mood code of a `Mood` value.
 int32_t RomanceMoodCode(int32_t mood, bool negative);
 
-// The addressing of a node's target side: its selected alternative.
-CObjectPath TargetSidePath();
-// A target-side attribute of a node (0 or empty for an empty node).
-int32_t TargetNumber(const CObjectRef& node, int32_t attribute);
-// A target-side text attribute; the text "0" counts as empty.
-std::string TargetText(const CObjectRef& node, int32_t attribute);
-void SetTargetNumber(const CObjectRef& node, int32_t attribute, int32_t value);
-void SetTargetText(const CObjectRef& node, int32_t attribute, const std::string& text);
-// The values of a reading's slot table: the attributes of the node whose
-// reading it is, read without walking the node's alternatives again.
-int32_t SlotNumber(const CSlotTable& slots, int32_t attribute);
-// The text "0" counts as empty.
-std::string SlotText(const CSlotTable& slots, int32_t attribute);
-bool SlotIsEmpty(const CSlotTable& slots, int32_t attribute);
-// A number node (its class).
+// Node access goes through the shared helpers of GenerationModules.h
+// (module_nodes): CNodeAttributes reads a node's target reading once,
+// ReadNumber/WriteNumber/WriteText address one attribute, NodeNumbered
+// finds the node a number attribute names and TrimBlanks trims engine
+// text. A Romance module reads a node's attributes through one
+// CNodeAttributes and writes only after letting go of it.
 using module_nodes::IsNumberNode;
-// The node numbered `number` through the context; empty for 0 and for a
-// number that names no node.
-CObjectRef NodeByNumber(const CObjectRef& context, int32_t number);
 
 // The outcome of InflectWord, written to the node once the reading copies
 // that computed it are gone (a write while a copy shares the node's
 // reading would copy the whole reading).
 struct SWordResult {
-  std::string text;
+  CRefString text;
   bool unknown = false;
   bool clearTrailing = true;   // `TrailingWords` holds a value to empty
   bool clearPreceding = true;  // `PrecedingWords` likewise
 };
 void WriteWordResult(const CObjectRef& node, const SWordResult& result);
 
-// Blanks trimmed at both ends.
-std::string TrimBlanks(std::string_view text);
-inline std::string ToStd(const CRefString& text) { return std::string(text.GetText()); }
-inline CRefString ToRef(const std::string& text) { return CRefString(text.c_str()); }
+// The bytes of an engine text, for comparisons and searches that must be
+// exact (CRefString's own comparison goes by collation).
+inline std::string_view TextView(const CRefString& text) {
+  return std::string_view(text.GetText(), text.GetLength());
+}
+
+// The node a number attribute names through the context: empty for 0 and
+// for a number that names no node (the node itself is never answered, as
+// NodeNumbered does for 0).
+CObjectRef NamedNode(const CObjectRef& context, int32_t number);
+
+// The attributes of the node a word agrees with: the node its `AgreeWith`
+// names, or the word itself (`own`, shared, not read again).
+module_nodes::CNodeAttributes AgreementAttributes(const module_nodes::CNodeAttributes& own,
+                                                  const CObjectRef& context);
+
+// The text a word node's reading spells before inflection: the preceding
+// words, the entry (with '*' when `star`), the trailing words, joined by
+// blanks and trimmed. Shares the entry's text when nothing is added.
+CRefString JoinWordText(const CRefString& preceding, const CRefString& entry, bool star,
+                        const CRefString& trailing);
 
 // The verb-group word list: positions 1 to kCapacity, position 1 the word
 // that is conjugated. Insert opens position 2 by moving the later words one
@@ -163,27 +176,29 @@ class CVerbGroup {
  public:
   static constexpr int32_t kCapacity = 8;
 
-  explicit CVerbGroup(std::string first) { words_[0] = std::move(first); }
+  explicit CVerbGroup(CRefString first) { words_[0] = std::move(first); }
 
   int32_t Count() const { return count_; }
   // REQUIRES: 1 <= position <= Count().
-  std::string& At(int32_t position) { return words_[position - 1]; }
-  const std::string& At(int32_t position) const { return words_[position - 1]; }
-  std::string& Last() { return words_[count_ - 1]; }
+  CRefString& At(int32_t position) { return words_[position - 1]; }
+  const CRefString& At(int32_t position) const { return words_[position - 1]; }
+  CRefString& Last() { return words_[count_ - 1]; }
 
   [[nodiscard]] bool Insert();
   // Insert, then position 2 := position 1 and position 1 := the word.
-  [[nodiscard]] bool PushFront(std::string word);
+  [[nodiscard]] bool PushFront(CRefString word);
 
   // Positions from..Count() each trimmed, joined by single blanks, trimmed.
-  std::string Join(int32_t from) const;
+  CRefString Join(int32_t from) const;
   // The group's two parts: the first word (empty for a one-word group)
   // and the rest (the one word itself for a one-word group).
-  std::string AuxiliaryPart() const { return count_ > 1 ? TrimBlanks(words_[0]) : std::string(); }
-  std::string MainPart() const { return count_ > 1 ? Join(2) : TrimBlanks(words_[0]); }
+  CRefString AuxiliaryPart() const {
+    return count_ > 1 ? module_nodes::TrimBlanks(words_[0]) : CRefString();
+  }
+  CRefString MainPart() const { return count_ > 1 ? Join(2) : module_nodes::TrimBlanks(words_[0]); }
 
  private:
-  std::string words_[kCapacity];
+  CRefString words_[kCapacity];
   int32_t count_ = 1;
 };
 
@@ -220,18 +235,18 @@ class CRomanceModule : public CLanguageModule {
   // The form of the lemma `text` that agrees with the agreement node, for
   // the reading's part of speech; the text stays for a part of speech or
   // case without a form. The inflector's prefix is appended.
-  std::string SelectWordForm(const std::string& text, const CWordInfoHandle& reading,
-                             const CObjectRef& agreement);
+  CRefString SelectWordForm(const CRefString& text, const CWordInfoHandle& reading,
+                            const module_nodes::CNodeAttributes& agreement);
   // One verb form of the lemma under the reading's class; the lemma for the
   // infinitive, for class 0 and without an inflector.
-  std::string BuildVerbForm(const std::string& text, const CWordInfoHandle& reading,
-                            const SVerbForm& form);
+  CRefString BuildVerbForm(const CRefString& text, const CWordInfoHandle& reading,
+                           const SVerbForm& form);
   // The gerund (tense 29) or the past participle, agreeing when asked.
-  std::string BuildParticiple(const std::string& text, const CWordInfoHandle& reading,
-                              int32_t tense, bool agree, int32_t gender, int32_t number);
+  CRefString BuildParticiple(const CRefString& text, const CWordInfoHandle& reading,
+                             int32_t tense, bool agree, int32_t gender, int32_t number);
   // The clitic of a pronoun node by its person, number, gender and case;
   // empty for an empty node or no matching row.
-  std::string GetPronounForm(const CObjectRef& node, bool useAddressForm = false) const;
+  CRefString GetPronounForm(const CObjectRef& node, bool useAddressForm = false) const;
 
   // The features of the module's table.
   std::span<const CModuleFeatureRow> Features() const { return features_; }
@@ -246,8 +261,8 @@ class CRomanceModule : public CLanguageModule {
                                    bool keepAttributes);
   // GenerateForm of (group, form); the text stays when the inflector has no
   // row. `prefix` receives the inflector's extra text.
-  std::string Generate(const std::string& text, const CWordInfoHandle& reading, uint8_t group,
-                       uint8_t form, std::string* prefix = nullptr);
+  CRefString Generate(const CRefString& text, const CWordInfoHandle& reading, uint8_t group,
+                      uint8_t form, CRefString* prefix = nullptr);
 
   // The head-word pass of a multi-word translation: `text` is cut at
   // `separator`; a part ending in '*' is analysed, narrowed to the first
@@ -261,12 +276,14 @@ class CRomanceModule : public CLanguageModule {
     CWordAnalyserRef* analyser = nullptr;
     CWordAnalyserRef* otherAnalyser = nullptr;
   };
-  std::string InflectHeadWords(const std::string& text, char separator,
-                               const SHeadWordContext& context, const CObjectRef& agreement);
+  CRefString InflectHeadWords(const CRefString& text, char separator,
+                              const SHeadWordContext& context,
+                              const module_nodes::CNodeAttributes& agreement);
 
  private:
-  std::string InflectHeadWord(const std::string& word, uint8_t wanted,
-                              const SHeadWordContext& context, const CObjectRef& agreement);
+  CRefString InflectHeadWord(const CRefString& word, uint8_t wanted,
+                             const SHeadWordContext& context,
+                             const module_nodes::CNodeAttributes& agreement);
 
   std::span<const CModuleFeatureRow> features_;
   std::span<const CPronounForms> pronouns_;

@@ -83,21 +83,21 @@ constexpr uint8_t kHaberClass = 53;
 constexpr uint8_t kIrClass = 64;
 constexpr uint32_t kReflexiveVerbMask = 0x80;
 
-bool EndsWith(const std::string& text, const char* ending) {
-  const std::string_view tail(ending);
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
+using module_nodes::CNodeAttributes;
 
-bool IsDirectClitic(const std::string& text) {
-  return text == "lo" || text == "la" || text == "los" || text == "las";
+bool IsDirectClitic(const CRefString& text) {
+  const std::string_view view = TextView(text);
+  return view == "lo" || view == "la" || view == "los" || view == "las";
 }
 
 // The gerund takes the accent its attached clitics need.
-std::string AccentGerund(std::string word) {
-  if (EndsWith(word, "ando")) {
-    word[word.size() - 4] = '\xE1';
-  } else if (EndsWith(word, "endo")) {
-    word[word.size() - 4] = '\xE9';
+CRefString AccentGerund(CRefString word) {
+  const uint32_t length = word.GetLength();
+  const std::string_view view = TextView(word);
+  if (view.ends_with("ando")) {
+    word.SetAt(length - 4, '\xE1');
+  } else if (view.ends_with("endo")) {
+    word.SetAt(length - 4, '\xE9');
   }
   return word;
 }
@@ -118,24 +118,25 @@ struct SSpanishGroup {
 
 }  // namespace
 
-std::string AccentSpanishImperative(const std::string& word, bool twoClitics) {
+CRefString AccentSpanishImperative(const CRefString& word, bool twoClitics) {
   static constexpr std::string_view kPlain = "aeiou";
   static constexpr std::string_view kAccented = "\xE1\xE9\xED\xF3\xFA";
-  std::string accented = word;
+  CRefString accented = word;
   int vowels = 0;
-  for (size_t i = accented.size(); i-- > 0;) {
-    const char c = accented[i];
+  for (uint32_t i = accented.GetLength(); i-- > 0;) {
+    const char c = accented.GetAt(i);
     if (c == ' ') return accented;
     const size_t vowel = kPlain.find(c);
     if (vowel == std::string_view::npos) continue;
     if (++vowels == 2) {
-      accented[i] = kAccented[vowel];
+      accented.SetAt(i, kAccented[vowel]);
       return accented;
     }
   }
-  if (twoClitics && !accented.empty()) {
-    const size_t vowel = kPlain.find(accented.back());
-    if (vowel != std::string_view::npos) accented.back() = kAccented[vowel];
+  const uint32_t length = accented.GetLength();
+  if (twoClitics && length != 0) {
+    const size_t vowel = kPlain.find(accented.GetAt(length - 1));
+    if (vowel != std::string_view::npos) accented.SetAt(length - 1, kAccented[vowel]);
   }
   return accented;
 }
@@ -169,37 +170,36 @@ void CSpanishModule::InflectWord(const CObjectRef& node, const CObjectRef& conte
   if (node.GetNodeType() != kNodeKindWord || IsNumberNode(node)) return;
   SWordResult result;
   {
-    const CTransInfoHandle reading = node.GetInfoHandleAt(TargetSidePath());
-    const CSlotTable slots = reading.GetSlotTable();
-    const std::string trailing = SlotText(slots, kAttrTrailingWords);
-    const std::string preceding = SlotText(slots, kAttrPrecedingWords);
-    result.clearTrailing = !SlotIsEmpty(slots, kAttrTrailingWords);
-    result.clearPreceding = !SlotIsEmpty(slots, kAttrPrecedingWords);
-    CObjectRef agreement = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
-    if (agreement.IsEmpty()) agreement = node;
+    const CNodeAttributes attributes(node);
+    const CTransInfoHandle& reading = attributes.Reading();
+    const CRefString trailing = attributes.Words(kAttrTrailingWords);
+    const CRefString preceding = attributes.Words(kAttrPrecedingWords);
+    result.clearTrailing = attributes.IsSet(kAttrTrailingWords);
+    result.clearPreceding = attributes.IsSet(kAttrPrecedingWords);
+    const CNodeAttributes agreement = AgreementAttributes(attributes, context);
 
-    std::string text = preceding + " " + ToStd(reading.GetEntryText());
-    if (preceding.find('*') != std::string::npos || trailing.find('*') != std::string::npos ||
-        SlotNumber(slots, kAttrModal2) != 0) {
-      text += '*';
-    }
-    text = TrimBlanks(text + " " + trailing);
+    const bool star = preceding.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0) ||
+                      attributes.Number(kAttrModal2) != 0;
+    CRefString text = JoinWordText(preceding, reading.GetEntryText(), star, trailing);
 
-    if (text.find(' ') != std::string::npos) {
+    if (text.ContainsChar(' ', 0, 0)) {
       SHeadWordContext heads;
       heads.readingPartOfSpeech = reading.GetCategory();
       heads.analyser = analyser;
       heads.otherAnalyser = otherAnalyser;
       result.text = InflectHeadWords(text, ' ', heads, agreement);
     } else {
-      if (!text.empty() && text.back() == '*') text.pop_back();
+      const uint32_t length = text.GetLength();
+      if (length != 0 && text.GetAt(length - 1) == '*') text.DropRight(1);
       result.text = SelectWordForm(text, reading, agreement);
-      if (result.text.empty()) {
+      if (result.text.IsEmpty()) {
         result.text = text;
         result.unknown = true;
       }
     }
-    result.text = TrimBlanks(ToStd(node.GetFirstLiveValue()) + result.text);
+    const CRefString live = node.GetFirstLiveValue();
+    if (!live.IsEmpty()) result.text = CRefString::Concat(live, result.text);
+    result.text = module_nodes::TrimBlanks(result.text);
   }
   WriteWordResult(node, result);
 }
@@ -221,7 +221,7 @@ class CSpanishGroupBuilder {
     return copy;
   }
 
-  std::string Participle(int32_t tense, bool agree) {
+  CRefString Participle(int32_t tense, bool agree) {
     return module_.BuildParticiple(words_.At(1), Reading(g_.inflectionClass), tense, agree,
                                    g_.form.gender, g_.form.number);
   }
@@ -229,7 +229,7 @@ class CSpanishGroupBuilder {
   // Puts the participle of position 1 at position 2 and the auxiliary at
   // position 1.
   void Auxiliary(int32_t tense, bool agree, const char* auxiliary, uint8_t inflectionClass) {
-    std::string participle = Participle(tense, agree);
+    CRefString participle = Participle(tense, agree);
     if (!words_.Insert()) return;
     words_.At(2) = std::move(participle);
     words_.At(1) = auxiliary;
@@ -245,28 +245,34 @@ class CSpanishGroupBuilder {
       return;
     }
     if (g_.modal == 0 || g_.modal == kValueModalBe || g_.modal == kValueModalHave) return;
-    if (!words_.PushFront(ToStd(CSpanishModule::GetModalLemma(g_.modal)))) return;
+    if (!words_.PushFront(CSpanishModule::GetModalLemma(g_.modal))) return;
     g_.inflectionClass = CSpanishModule::GetModalClass(g_.modal);
     if (g_.modal == kValueModalShould && g_.perfect) g_.form.tense = kTenseConditional;
     if (g_.modal == kValueModalMust && g_.perfect && words_.Insert()) words_.At(2) = "de";
   }
 
-  void Clitics(const std::string& indirectIn, const std::string& direct) {
-    std::string indirect = indirectIn;
-    if (IsDirectClitic(direct) && (indirect == "le" || indirect == "les")) indirect = "se";
-    if (indirect.empty() && direct.empty()) return;
+  void Clitics(const CRefString& indirectIn, const CRefString& direct) {
+    CRefString indirect = indirectIn;
+    if (IsDirectClitic(direct) && (TextView(indirect) == "le" || TextView(indirect) == "les")) {
+      indirect = "se";
+    }
+    if (indirect.IsEmpty() && direct.IsEmpty()) return;
+    CRefString clitics = CRefString::Concat(indirect, direct);
     const int32_t tense = g_.form.tense;
     if (g_.form.mood == kMoodImperative && !g_.negative) {
-      words_.Last() = AccentSpanishImperative(words_.Last(), !indirect.empty() && !direct.empty()) +
-                      indirect + direct;
+      const bool two = !indirect.IsEmpty() && !direct.IsEmpty();
+      words_.Last() = CRefString::Concat(AccentSpanishImperative(words_.Last(), two), clitics);
       return;
     }
     if ((g_.modal != 0 && !g_.perfect) || (tense == kTenseInfinitive && !g_.perfect)) {
-      words_.Last() += indirect + direct;
+      words_.Last() += clitics;
     } else if ((tense == kTenseGerund && !g_.perfect) || g_.progressive) {
-      words_.Last() = AccentGerund(words_.Last()) + indirect + direct;
+      words_.Last() = CRefString::Concat(AccentGerund(words_.Last()), clitics);
     } else {
-      (void)words_.PushFront(TrimBlanks(indirect + " " + direct));
+      CRefString separate = indirect;
+      separate += ' ';
+      separate += direct;
+      (void)words_.PushFront(module_nodes::TrimBlanks(separate));
     }
   }
 
@@ -282,25 +288,25 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
                                  CWordAnalyserRef*, CWordAnalyserRef*) {
   if (node.GetNodeType() != kNodeKindWord) return;
   SSpanishGroup g;
-  g.reading = node.GetInfoHandleAt(TargetSidePath());
+  CNodeAttributes attributes(node);
+  g.reading = attributes.Reading();
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
-  CSlotTable slots = g.reading.GetSlotTable();
 
-  std::string preceding = SlotText(slots, kAttrPrecedingWords);
-  if (!preceding.empty()) preceding += ' ';
-  preceding += ToStd(node.GetFirstLiveValue());
+  CRefString preceding = attributes.Words(kAttrPrecedingWords);
+  if (!preceding.IsEmpty()) preceding += ' ';
+  preceding += node.GetFirstLiveValue();
 
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NodeByNumber(context, SlotNumber(slots, kAttrVerbSubject));
+  g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NodeByNumber(context, SlotNumber(slots, kAttrDirectObject));
-  g.indirect = NodeByNumber(context, SlotNumber(slots, kAttrIndirectObject));
+  g.direct = NamedNode(context, attributes.Number(kAttrDirectObject));
+  g.indirect = NamedNode(context, attributes.Number(kAttrIndirectObject));
 
-  CVerbGroup words(ToStd(g.reading.GetEntryText()));
+  CVerbGroup words(g.reading.GetEntryText());
   g.inflectionClass = g.reading.GetMark();
 
-  int32_t tense = SlotNumber(slots, kAttrTense);
-  g.modal = SlotNumber(slots, kAttrModal);
+  int32_t tense = attributes.Number(kAttrTense);
+  g.modal = attributes.Number(kAttrModal);
   switch (g.modal) {
     case kValueModalWill: tense = kValueTnsFuture; g.modal = 0; break;
     case kValueModalWould: tense = kValueTnsConditional; g.modal = 0; break;
@@ -309,55 +315,55 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     default: break;
   }
 
-  const int32_t person = TargetNumber(g.subject, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(g.subject, kAttrPerson);
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   g.form.tense = RomanceTenseCode(tense, false);
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NodeByNumber(context, SlotNumber(slots, kAttrAgreeWith));
+    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kAttrAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
   g.form.number = 1;
-  if (TargetNumber(g.subject, kAttrNumber) == kValueNumPlural) {
+  if (module_nodes::ReadNumber(g.subject, kAttrNumber) == kValueNumPlural) {
     g.form.personNumber += 3;
     g.form.number = 2;
   }
-  const int32_t voice = SlotNumber(slots, kAttrVoice);
+  const int32_t voice = attributes.Number(kAttrVoice);
   if (voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
   if (g.reading.GetAttributes().HasAny(kReflexiveVerbMask) ||
-      SlotNumber(slots, kAttrVerbReflexive) == kValueTrue) {
+      attributes.Number(kAttrVerbReflexive) == kValueTrue) {
     g.indirect = g.subject;
-    SetTargetNumber(g.indirect, kAttrCase, kValueCaseReflexive);
+    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
   }
-  const int32_t gender = TargetNumber(g.subject, kAttrGender);
+  const int32_t gender = module_nodes::ReadNumber(g.subject, kAttrGender);
   g.form.gender = gender == kValueGenFeminine ? 2 : gender == kValueGenNeuter ? 3 : 1;
 
   CSpanishGroupBuilder steps(*this, g, words);
-  g.progressive = SlotNumber(slots, kAttrProgressive) == kValueTrue;
+  g.progressive = attributes.Number(kAttrProgressive) == kValueTrue;
   if (g.progressive) steps.Auxiliary(kTenseGerund, false, "estar", kEstarClass);
-  g.perfect = SlotNumber(slots, kAttrPerfect) == kValueTrue;
+  g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
   if (voice == kValueTruePassiveVoice) steps.Auxiliary(kTensePastParticiple, true, "ser", kSerClass);
   if (g.perfect) steps.Auxiliary(kTensePastParticiple, g.form.agree, "haber", kHaberClass);
   steps.Modals();
 
-  g.negative = SlotNumber(slots, kAttrNegative) == kValueTrue;
-  g.form.mood = RomanceMoodCode(SlotNumber(slots, kAttrMood), g.negative);
+  g.negative = attributes.Number(kAttrNegative) == kValueTrue;
+  g.form.mood = RomanceMoodCode(attributes.Number(kAttrMood), g.negative);
   words.At(1) = BuildVerbForm(words.At(1), steps.Reading(g.inflectionClass), g.form);
 
   steps.Clitics(GetPronounForm(g.indirect), GetPronounForm(g.direct));
   if (voice == kValuePassiveVoice) (void)words.PushFront("se");
   if (g.negative) (void)words.PushFront("no");
-  words.Last() = preceding + words.Last();
+  if (!preceding.IsEmpty()) words.Last() = CRefString::Concat(preceding, words.Last());
 
-  const std::string aux = words.AuxiliaryPart();
-  const std::string main = words.MainPart();
+  const CRefString aux = words.AuxiliaryPart();
+  const CRefString main = words.MainPart();
   // Written once no copy shares the node's reading.
   g.reading = CTransInfoHandle();
-  slots.Release();
-  SetTargetText(node, kAttrTargetWord, main);
-  SetTargetText(node, kAttrAux, aux);
-  SetTargetNumber(node, kAttrMorphologyDone, kValueTrue);
+  attributes.Release();
+  module_nodes::WriteText(node, kAttrTargetWord, main);
+  module_nodes::WriteText(node, kAttrAux, aux);
+  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
 }
 
 CLanguageModule* MakeSpanishModule(CDictionaryTable* host, CLanguageTableProvider* provider,

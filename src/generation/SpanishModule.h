@@ -14,8 +14,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "base/RefString.h"
 #include "generation/RomanceModule.h"
 
 class CSpanishModule final : public CRomanceModule {
@@ -38,7 +38,7 @@ class CSpanishModule final : public CRomanceModule {
 // attached to it: the vowel that will carry the stress (the second plain
 // vowel from the end; with two clitics and a one-vowel form, its final
 // vowel). Nothing is read before the first character of an empty word.
-std::string AccentSpanishImperative(const std::string& word, bool twoClitics);
+CRefString AccentSpanishImperative(const CRefString& word, bool twoClitics);
 
 // The Spanish module of a table provider, for the module maker.
 CLanguageModule* MakeSpanishModule(CDictionaryTable* host, CLanguageTableProvider* provider,

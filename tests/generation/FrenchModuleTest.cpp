@@ -48,7 +48,9 @@ class FrenchModuleTest : public CRomanceModuleTest {
   CObjectRef Verb(const char* lemma, uint8_t inflectionClass, const SAttributeList& attributes,
                   uint32_t lexical = 0) {
     const CObjectRef verb = AddWord(lemma, kPosVerb, inflectionClass, {}, lexical);
-    for (const auto& [attribute, value] : attributes) SetTargetNumber(verb, attribute, value);
+    for (const auto& [attribute, value] : attributes) {
+      module_nodes::WriteNumber(verb, attribute, value);
+    }
     return verb;
   }
   int32_t Subject(int32_t person, int32_t number = 0, int32_t gender = 0) {
@@ -91,18 +93,19 @@ TEST_F(FrenchModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
     const CObjectRef verb = Verb(c.lemma, c.inflectionClass, c.attributes, c.lexical);
     // Every case but the first has a feminine plural subject.
     if (c.expected != cases[0].expected) {
-      SetTargetNumber(verb, kAttrVerbSubject, Subject(0, kValueNumPlural, kValueGenFeminine));
+      module_nodes::WriteNumber(verb, kAttrVerbSubject,
+                                Subject(0, kValueNumPlural, kValueGenFeminine));
     } else {
-      SetTargetNumber(verb, kAttrVerbSubject, Subject(kValueFirstPerson));
+      module_nodes::WriteNumber(verb, kAttrVerbSubject, Subject(kValueFirstPerson));
     }
     EXPECT_EQ(Group(verb), c.expected) << c.name;
-    EXPECT_EQ(TargetNumber(verb, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrMorphologyDone), kValueTrue);
   }
 }
 
 TEST_F(FrenchModuleTest, AnObjectWrittenWithASlashIsTheFormAndTheParticipleAgreesWithIt) {
   const CObjectRef object = Pronoun(0, kValueCaseAccusative, kValueNumPlural, kValueGenFeminine);
-  SetTargetText(object, kAttrTargetWord, "les/");
+  module_nodes::WriteText(object, kAttrTargetWord, "les/");
   const CObjectRef verb = Verb("donner", kFirstGroup,
                                {{kAttrPerfect, kValueTrue},
                                 {kAttrVerbSubject, Subject(kValueFirstPerson)},
@@ -140,17 +143,17 @@ TEST_F(FrenchModuleTest, AnAffirmativeImperativeTakesHyphenatedClitics) {
                                 {kAttrIndirectObject, NumberOf(me)},
                                 {kAttrDirectObject, NumberOf(it)}});
   EXPECT_EQ(Group(verb), " | donne-le-moi");
-  EXPECT_EQ(TargetNumber(me, kAttrCase), kValueCaseObjOfPrep);
+  EXPECT_EQ(module_nodes::ReadNumber(me, kAttrCase), kValueCaseObjOfPrep);
 
   // Negative, the clitics go back in front.
-  SetTargetNumber(me, kAttrCase, kValueCaseDative);
+  module_nodes::WriteNumber(me, kAttrCase, kValueCaseDative);
   const CObjectRef negative = Verb("donner", kFirstGroup,
                                    {{kAttrMood, kValueMoodImperative},
                                     {kAttrNegative, kValueTrue},
                                     {kAttrVerbSubject, Subject(kValueSecondPerson)},
                                     {kAttrIndirectObject, NumberOf(me)},
                                     {kAttrDirectObject, NumberOf(it)}});
-  SetTargetText(negative, kAttrNegationForm, "pas");
+  module_nodes::WriteText(negative, kAttrNegationForm, "pas");
   EXPECT_EQ(Group(negative), " | ne me le donne pas");
 }
 
@@ -158,11 +161,11 @@ TEST_F(FrenchModuleTest, NegationElidesBeforeAVowel) {
   const CObjectRef it = Pronoun(0, kValueCaseAccusative);
   const CObjectRef verb = Verb("aimer", kFirstGroup, {{kAttrNegative, kValueTrue},
                                                       {kAttrDirectObject, NumberOf(it)}});
-  SetTargetText(verb, kAttrNegationForm, "pas");
+  module_nodes::WriteText(verb, kAttrNegationForm, "pas");
   EXPECT_EQ(Group(verb), " | ne l'aime pas");
 
   const CObjectRef bare = Verb("aimer", kFirstGroup, {{kAttrNegative, kValueTrue}});
-  SetTargetText(bare, kAttrNegationForm, "0");
+  module_nodes::WriteText(bare, kAttrNegationForm, "0");
   EXPECT_EQ(Group(bare), " | n'aime");
 }
 
@@ -172,7 +175,7 @@ TEST_F(FrenchModuleTest, AReflexiveVerbTakesTheSubjectsClitic) {
                                {{kAttrVerbSubject, we}, {kAttrVerbReflexive, kValueTrue},
                                 {kAttrPerfect, kValueTrue}});
   EXPECT_EQ(Group(verb), "nous sommes | lav\xE9s");
-  EXPECT_EQ(TargetNumber(root_.GetTopNode(static_cast<uint32_t>(we)), kAttrCase),
+  EXPECT_EQ(module_nodes::ReadNumber(root_.GetTopNode(static_cast<uint32_t>(we)), kAttrCase),
             kValueCaseReflexive);
 
   // A subject number that names no node: the verb is its own subject.
@@ -180,7 +183,7 @@ TEST_F(FrenchModuleTest, AReflexiveVerbTakesTheSubjectsClitic) {
                                {{kAttrVerbSubject, 77}, {kAttrDirectObject, 78},
                                 {kAttrVerbReflexive, kValueTrue}});
   EXPECT_EQ(Group(lost), " | se lave");
-  EXPECT_EQ(TargetNumber(lost, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(lost, kAttrCase), kValueCaseReflexive);
 }
 
 TEST_F(FrenchModuleTest, ElidesEachPatternOnceAtAWordStart) {
@@ -213,15 +216,15 @@ TEST_F(FrenchModuleTest, OrdinalsTakeErOnlyForTheFirst) {
     const CObjectRef agreement =
         AddWord("", kPosNoun, 0, {{kAttrGender, c.feminine ? kValueGenFeminine : 0}});
     const CObjectRef number = MakeNumberNode(CRefString(c.number), kLanguageFrench);
-    SetTargetNumber(number, kAttrSynthOrdinal, 1);
+    module_nodes::WriteNumber(number, kAttrSynthOrdinal, 1);
     root_.AddTopNode(number);
-    SetTargetNumber(number, kAttrAgreeWith, NumberOf(agreement));
+    module_nodes::WriteNumber(number, kAttrAgreeWith, NumberOf(agreement));
     InflectWord(number);
     EXPECT_EQ(Attr(number, kAttrTargetWord), c.expected) << c.number;
   }
   const CObjectRef cardinal = MakeNumberNode(CRefString("21"), kLanguageFrench);
   InflectWord(cardinal);
-  EXPECT_EQ(TargetNumber(cardinal, kAttrMorphologyDone), 0);
+  EXPECT_EQ(module_nodes::ReadNumber(cardinal, kAttrMorphologyDone), 0);
 }
 
 TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
@@ -247,7 +250,7 @@ TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
   for (const auto& c : cases) {
     const CObjectRef agreement = AddWord("", kPosNoun, 0);
     for (const auto& [attribute, value] : c.agreement) {
-      SetTargetNumber(agreement, attribute, value);
+      module_nodes::WriteNumber(agreement, attribute, value);
     }
     const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
                                     {{kAttrAgreeWith, NumberOf(agreement)}}, c.lexical);
@@ -258,7 +261,7 @@ TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
 
 TEST_F(FrenchModuleTest, TrailingWordsAreKeptOrDroppedAndHyphensCut) {
   const CObjectRef word = AddWord("pomme*", kPosNoun, 1);
-  SetTargetText(word, kAttrTrailingWords, "de terre");
+  module_nodes::WriteText(word, kAttrTrailingWords, "de terre");
   InflectWord(word);
   EXPECT_EQ(Attr(word, kAttrTargetWord), "pomme de terre");
 
@@ -268,7 +271,7 @@ TEST_F(FrenchModuleTest, TrailingWordsAreKeptOrDroppedAndHyphensCut) {
 
   // With Modal2 the preceding words are the reading's own text's business.
   const CObjectRef modal2 = AddWord("pomme", kPosNoun, 1, {{kAttrModal2, 1}});
-  SetTargetText(modal2, kAttrPrecedingWords, "une");
+  module_nodes::WriteText(modal2, kAttrPrecedingWords, "une");
   InflectWord(modal2);
   EXPECT_EQ(Attr(modal2, kAttrTargetWord), "pomme");
 }

@@ -163,9 +163,9 @@ TEST_F(RomanceFeatureTest, PronounsAreReadFromTheTargetSide) {
   const CObjectRef her = AddWord("", kPosPersonalPronoun, 0,
                                  {{kAttrGender, kValueGenFeminine}, {kAttrCase, kValueCaseAccusative}});
   EXPECT_EQ(spanish->GetPronounForm(her), "la");
-  SetTargetNumber(her, kAttrCase, kValueCaseDative);
+  module_nodes::WriteNumber(her, kAttrCase, kValueCaseDative);
   EXPECT_EQ(spanish->GetPronounForm(her), "le");
-  SetTargetNumber(her, kAttrCase, kValueCaseGenitive);
+  module_nodes::WriteNumber(her, kAttrCase, kValueCaseGenitive);
   EXPECT_EQ(spanish->GetPronounForm(her), "");
   EXPECT_EQ(spanish->GetPronounForm(CObjectRef()), "");
 }

@@ -112,13 +112,13 @@ TEST_F(SpanishModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
   for (const auto& c : cases) {
     const CObjectRef verb = AddWord(c.lemma, kPosVerb, c.inflectionClass);
     for (const auto& [attribute, value] : c.attributes) {
-      verb.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(value));
+      verb.SetSlotValueAt(module_nodes::TargetReadingPath(), attribute, CTaggedValue(value));
     }
     if (c.withDirectObject) {
-      SetTargetNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
+      module_nodes::WriteNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
     }
     EXPECT_EQ(Group(verb), c.expected) << c.name;
-    EXPECT_EQ(TargetNumber(verb, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrMorphologyDone), kValueTrue);
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(SpanishModuleTest, AnAffirmativeImperativeTakesItsCliticsWithTheAccent) {
                                      {kAttrVerbSubject, NumberOf(you)},
                                      {kAttrDirectObject, NumberOf(DirectLo())}});
     if (c.withIndirect) {
-      SetTargetNumber(verb, kAttrIndirectObject,
+      module_nodes::WriteNumber(verb, kAttrIndirectObject,
                       NumberOf(Pronoun(kValueFirstPerson, kValueCaseDative)));
     }
     EXPECT_EQ(Group(verb), c.expected) << c.lemma;
@@ -212,7 +212,7 @@ TEST_F(SpanishModuleTest, AReflexiveVerbTakesTheSubjectsReflexiveClitic) {
                                   {{kAttrVerbSubject, NumberOf(me)},
                                    {kAttrVerbReflexive, kValueTrue}});
   EXPECT_EQ(Group(verb), "me | llamo");
-  EXPECT_EQ(TargetNumber(me, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(me, kAttrCase), kValueCaseReflexive);
 }
 
 TEST_F(SpanishModuleTest, NodeNumbersThatNameNoNodeReadAsEmptyNodes) {
@@ -223,7 +223,7 @@ TEST_F(SpanishModuleTest, NodeNumbersThatNameNoNodeReadAsEmptyNodes) {
                                    {kAttrVerbReflexive, kValueTrue}});
   // Without a subject the reflexive case goes to the verb itself.
   EXPECT_EQ(Group(verb), "se | llama");
-  EXPECT_EQ(TargetNumber(verb, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrCase), kValueCaseReflexive);
   EXPECT_TRUE(root_.GetTopNode(99).IsEmpty());
 }
 
@@ -234,7 +234,7 @@ TEST_F(SpanishModuleTest, TheLongestGroupKeepsEveryWord) {
                                    {kAttrPerfect, kValueTrue},
                                    {kAttrModal, kValueModalMust},
                                    {kAttrNegative, kValueTrue}});
-  SetTargetNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
+  module_nodes::WriteNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
   EXPECT_EQ(Group(verb), "no | debe de haber sido estado habl\xE1ndolo");
 
   const CObjectRef goingTo = AddWord("hablar", kPosVerb, kHablar,
@@ -242,7 +242,7 @@ TEST_F(SpanishModuleTest, TheLongestGroupKeepsEveryWord) {
                                       {kAttrPerfect, kValueTrue},
                                       {kAttrModal, kValueModalGoingTo},
                                       {kAttrNegative, kValueTrue}});
-  SetTargetNumber(goingTo, kAttrDirectObject, NumberOf(DirectLo()));
+  module_nodes::WriteNumber(goingTo, kAttrDirectObject, NumberOf(DirectLo()));
   EXPECT_EQ(Group(goingTo), "no | lo va a haber sido hablado");
 }
 
@@ -267,13 +267,13 @@ TEST_F(SpanishModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
   for (const auto& c : cases) {
     const CObjectRef agreement = AddWord("", kPosNoun, 0);
     for (const auto& [attribute, value] : c.agreement) {
-      agreement.SetSlotValueAt(TargetSidePath(), attribute, CTaggedValue(value));
+      agreement.SetSlotValueAt(module_nodes::TargetReadingPath(), attribute, CTaggedValue(value));
     }
     const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
                                     {{kAttrAgreeWith, NumberOf(agreement)}});
     InflectWord(word);
     EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
-    EXPECT_EQ(TargetNumber(word, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(module_nodes::ReadNumber(word, kAttrMorphologyDone), kValueTrue);
   }
 }
 
@@ -283,8 +283,8 @@ TEST_F(SpanishModuleTest, SurroundingWordsAreCopiedAndTheMarksDropped) {
   EXPECT_EQ(Attr(word, kAttrTargetWord), "casa");
 
   const CObjectRef phrase = AddWord("hijo*", kPosNoun, kHijo);
-  SetTargetText(phrase, kAttrTrailingWords, "de puta madre");
-  SetTargetText(phrase, kAttrPrecedingWords, "0");
+  module_nodes::WriteText(phrase, kAttrTrailingWords, "de puta madre");
+  module_nodes::WriteText(phrase, kAttrPrecedingWords, "0");
   InflectWord(phrase);
   // Without an analyser the head word keeps its lemma; the rest is copied.
   EXPECT_EQ(Attr(phrase, kAttrTargetWord), "hijo de puta madre");
@@ -293,7 +293,7 @@ TEST_F(SpanishModuleTest, SurroundingWordsAreCopiedAndTheMarksDropped) {
 
   const CObjectRef number = MakeNumberNode(CRefString("21"), kLanguageSpanish);
   InflectWord(number);
-  EXPECT_EQ(TargetNumber(number, kAttrMorphologyDone), 0);
+  EXPECT_EQ(module_nodes::ReadNumber(number, kAttrMorphologyDone), 0);
 }
 
 TEST_F(SpanishModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {
@@ -325,7 +325,7 @@ TEST_F(SpanishModuleTest, TheObjectFormsOfVosotrosAreOs) {
                                   {{kAttrVerbSubject, NumberOf(you)},
                                    {kAttrDirectObject, NumberOf(object)}});
   EXPECT_EQ(Group(verb), "os | llam\xE1is");
-  SetTargetNumber(object, kAttrCase, kValueCaseObjOfPrep);
+  module_nodes::WriteNumber(object, kAttrCase, kValueCaseObjOfPrep);
   EXPECT_EQ(::Text(module_->GetFormLabel(kPosVerb, 49)), "estar");
 }
 
