@@ -61,6 +61,8 @@ void CRuleMachine::FreeChain(CRuleFrame* frame) {
   }
 }
 
+void CRuleMachine::StopRunaway() { Stop(kRuleStatusRunaway, kRunawayMessage); }
+
 int32_t CRuleMachine::ExecuteFrames(CRuleFrame*& slot) {
   if (slot == nullptr) {
     SetStatus(kRuleStatusUnsupported);

@@ -72,6 +72,32 @@ int32_t CMachineRegisters::BadCode() {
   return CRuleMachine::kEnded;
 }
 
+bool CMachineRegisters::ChargeInsertions(uint32_t count) {
+  if (count > CRuleMachine::kMaxTreeInsertions - machine_.treeInsertions_) {
+    machine_.treeInsertions_ = CRuleMachine::kMaxTreeInsertions;
+    return false;
+  }
+  machine_.treeInsertions_ += count;
+  return true;
+}
+
+bool CMachineRegisters::ChargeNewNode() {
+  if (machine_.newNodes_ >= CRuleMachine::kMaxNewNodes) return false;
+  ++machine_.newNodes_;
+  return ChargeInsertions();
+}
+
+bool CMachineRegisters::ChargeWordChange() {
+  if (machine_.wordChanges_ >= CRuleMachine::kMaxWordChanges) return false;
+  ++machine_.wordChanges_;
+  return true;
+}
+
+int32_t CMachineRegisters::Runaway() {
+  machine_.StopRunaway();
+  return CRuleMachine::kEnded;
+}
+
 CObjectRef* CMachineRegisters::ReadRackEntry() {
   uint8_t rack = 0;
   if (!ReadRack(rack)) {

@@ -1,7 +1,9 @@
 // Navigation, deletion, new nodes, the node rack, the group list and group
 // references. Insertions go through the working cursor, which refuses a
 // node that would enter its own subtree or pass the depth limit; such an
-// instruction changes nothing and the run goes on.
+// instruction changes nothing and the run goes on. Every insertion, refused
+// or not, counts against the run's budget (kMaxTreeInsertions), a new node
+// also against kMaxNewNodes; the one past either stops the run with 500.
 #include "interpreter/machine/Instructions.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/elements/TransWord.h"
@@ -50,6 +52,7 @@ int32_t Delete(CMachineRegisters& r) {
 int32_t AddGroup(CMachineRegisters& r) {
   int32_t kind = 0;
   if (!r.ReadSigned(kind)) return r.BadCode();
+  if (!r.ChargeNewNode()) return r.Runaway();
   const CObjectRef group = MakeGroupNode(kind, CObjectRef());
   if (!group.IsEmpty()) Working(r).InsertNode(group);
   return kGoOn;
@@ -59,6 +62,7 @@ int32_t AddTargetWord(CMachineRegisters& r) {
   int32_t category = 0;
   CRefString text;
   if (!r.ReadSigned(category) || !PopText(r, text)) return r.BadCode();
+  if (!r.ChargeNewNode()) return r.Runaway();
   if (!IsBuildableText(text)) return kGoOn;
   CTransWord word = r.Machine().GetTargetAnalyser().AnalyseWord(text);
   const CObjectPath empty;
@@ -75,6 +79,7 @@ int32_t AddSourceWord(CMachineRegisters& r) {
   int32_t category = 0;
   CRefString text;
   if (!r.ReadSigned(category) || !PopText(r, text)) return r.BadCode();
+  if (!r.ChargeNewNode()) return r.Runaway();
   if (!IsBuildableText(text)) return kGoOn;
   const CObjectRef node = MakeWordNode(r.Machine().GetSourceAnalyser().AnalyseWord(text));
   if (node.IsEmpty()) return kGoOn;
@@ -90,6 +95,7 @@ int32_t AddSourceWord(CMachineRegisters& r) {
 int32_t AddPunctuation(CMachineRegisters& r) {
   int32_t code = 0;
   if (!r.ReadSigned(code)) return r.BadCode();
+  if (!r.ChargeNewNode()) return r.Runaway();
   const CObjectRef node = MakePunctNode(GetPunctuationText(code));
   if (!node.IsEmpty()) Working(r).InsertNode(node);
   return kGoOn;
@@ -98,6 +104,7 @@ int32_t AddPunctuation(CMachineRegisters& r) {
 int32_t AddStringNode(CMachineRegisters& r) {
   CRefString text;
   if (!PopText(r, text)) return r.BadCode();
+  if (!r.ChargeNewNode()) return r.Runaway();
   if (!IsBuildableText(text)) return kGoOn;
   const CObjectRef node = MakeStringNode(text);
   if (!node.IsEmpty()) Working(r).InsertNode(node);
@@ -109,6 +116,7 @@ int32_t AddAuxNode(CMachineRegisters& r) {
   if (entry == nullptr) return r.RackFailure();
   uint8_t kind = 0;
   if (!r.ReadByte(kind)) return r.BadCode();
+  if (!r.ChargeNewNode()) return r.Runaway();
   const CObjectRef node = MakeAuxNode(Working(r).GetScopeNode(), *entry, kind);
   if (!node.IsEmpty()) Working(r).InsertNode(node);
   return kGoOn;
@@ -127,7 +135,9 @@ int32_t MoveNode(CMachineRegisters& r) {
   CObjectRef* const entry = r.ReadRackEntry();
   if (entry == nullptr) return r.RackFailure();
   const CObjectRef node = *entry;
-  if (!node.IsEmpty()) Working(r).InsertNode(node);
+  if (node.IsEmpty()) return kGoOn;
+  if (!r.ChargeInsertions()) return r.Runaway();
+  Working(r).InsertNode(node);
   return kGoOn;
 }
 
@@ -150,6 +160,7 @@ int32_t MoveAllGroup(CMachineRegisters& r) {
   uint8_t skipped = 0;
   if (!r.ReadByte(skipped)) return r.BadCode();
   CRuleFrame& frame = r.Frame();
+  if (!r.ChargeInsertions(frame.GetGroupCount())) return r.Runaway();
   for (uint32_t i = 0; i < frame.GetGroupCount(); ++i) {
     const CObjectRef node = frame.GroupAt(i);
     if (!node.IsEmpty()) Working(r).InsertNode(node);

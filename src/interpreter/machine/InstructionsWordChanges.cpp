@@ -1,6 +1,7 @@
 // The instructions that change the current node's word. Each does nothing
 // visible off a node; an attribute outside the slot table stores nothing,
-// and a text above kMaxBuiltText is refused.
+// and a text above kMaxBuiltText is refused. The two that analyse a word
+// anew count against the run's budget of such changes.
 #include "interpreter/machine/Instructions.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/reading/ReadingOp.h"
@@ -110,6 +111,7 @@ int32_t ChangeWord(CMachineRegisters& r) {
   const CObjectRef node = CurrentNode(r);
   const CRefString text = value.GetText();
   if (node.IsEmpty() || !IsBuildableText(text)) return kGoOn;
+  if (!r.ChargeWordChange()) return r.Runaway();
   node.ApplyTextOp(*path, text, r.Machine().GetSourceAnalyser(), r.Machine().GetTargetAnalyser());
   return kGoOn;
 }
@@ -125,6 +127,7 @@ int32_t CombineParticle(CMachineRegisters& r) {
   if (node.IsEmpty()) return kGoOn;
   const CRefString appended = node.GetSlotValueAt(*path, 0).GetText();
   if (text.GetLength() + appended.GetLength() > kMaxBuiltText) return kGoOn;
+  if (!r.ChargeWordChange()) return r.Runaway();
   node.ApplyTextOpWithSlotValue(*path, text, r.Machine().GetSourceAnalyser(),
                                 r.Machine().GetTargetAnalyser());
   return kGoOn;

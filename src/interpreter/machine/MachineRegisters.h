@@ -108,6 +108,17 @@ class CMachineRegisters {
 
   // Stops the run: status 5, result 3.
   int32_t BadCode();
+  // Counts `count` node insertions against the run's budget; false once it
+  // is spent, and the handler then answers Runaway() before inserting.
+  [[nodiscard]] bool ChargeInsertions(uint32_t count = 1);
+  // ChargeInsertions for the insertion of a new node, which also counts
+  // against the run's budget of new nodes.
+  [[nodiscard]] bool ChargeNewNode();
+  // Counts one new analysis of a word against the run's budget; false once
+  // it is spent, and the handler then answers Runaway() before changing.
+  [[nodiscard]] bool ChargeWordChange();
+  // Stops the run: status 500, result 3.
+  int32_t Runaway();
 
   bool AtEnd() const { return pc >= length_; }
   uint8_t FetchUnchecked() { return code_[pc++]; }  // REQUIRES: !AtEnd()

@@ -36,6 +36,21 @@ class CRuleMachine final : public CRuleInterpreter {
   static constexpr int32_t kInstructionLimit = 20000000;
   // The deepest chain of frames a run may build (calls and keyed rules).
   static constexpr uint32_t kMaxCallDepth = 1000;
+  // The most node insertions (new nodes and moves alike, refused ones
+  // included) one run may make. A sentence's rules make a few thousand; a
+  // rule that adds or moves nodes in a loop would otherwise grow the tree
+  // until the instruction limit, or pay a walk of the whole depth on every
+  // refused insertion. Past it the run stops with 500, as at the
+  // instruction limit.
+  static constexpr uint32_t kMaxTreeInsertions = 100000;
+  // Of those, the most that may insert new nodes: a sentence's tree holds a
+  // few hundred, and a punctuation or word node takes several kilobytes.
+  static constexpr uint32_t kMaxNewNodes = 8192;
+  // The most times one run may analyse a word anew (CD_ChangeWord and
+  // CD_CombineParticle). Each rebuilds the word's readings and copies all
+  // its slots, far more work than the instruction limit allows for; a rule
+  // that changes a word in a loop stops with 500 here.
+  static constexpr uint32_t kMaxWordChanges = 20000;
   // Results of Continue and ExecuteFrames.
   static constexpr int32_t kPaused = 1;
   static constexpr int32_t kSucceeded = 2;
@@ -132,6 +147,8 @@ class CRuleMachine final : public CRuleInterpreter {
                             bool& exhausted);
   bool ReplaceLexicalRun(const CTreeCursor& anchor, const CAttributeRecord& record);
   void Stop(int32_t status, const char* message);
+  // Stop with 500 and the message of a runaway run.
+  void StopRunaway();
 
   int32_t runMode_;
   CWordAnalyserRef source_;
@@ -154,6 +171,9 @@ class CRuleMachine final : public CRuleInterpreter {
   SProgressCallback progress_;
   const CMachineRegisters* running_ = nullptr;
   int32_t lastInstructionCount_ = 0;
+  uint32_t treeInsertions_ = 0;
+  uint32_t wordChanges_ = 0;
+  uint32_t newNodes_ = 0;
 };
 
 // A handle on a new machine built from the arguments; status 3000 and no
