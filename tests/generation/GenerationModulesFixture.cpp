@@ -1,6 +1,5 @@
 #include "GenerationModulesFixture.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "generation/GenerationModules.h"
@@ -86,28 +85,6 @@ CTransWord CHeadwordAnalyser::AnalyseWord(const CRefString& word, uint8_t,
   CTransWord result;
   result.AddAlternative(CPairRef(source, target));
   return result;
-}
-
-bool RejectedByHunspell(const std::string& dictionary, const std::set<std::string>& words,
-                        const std::string& scratchFile, std::set<std::string>& rejected) {
-  rejected.clear();
-  {
-    std::ofstream out(scratchFile);
-    for (const std::string& word : words) out << word << '\n';
-    if (!out) return false;
-  }
-  // -l lists the words the dictionary does not accept, one a line; a
-  // missing dictionary makes hunspell fail.
-  const std::string command = "hunspell -i UTF-8 -d " + dictionary + " -l < '" + scratchFile +
-                              "' > '" + scratchFile + ".out' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream in(scratchFile + ".out");
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty()) rejected.insert(line);
-  }
-  return true;
 }
 
 void CGenerationModuleTest::SetUp() {

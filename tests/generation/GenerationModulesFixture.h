@@ -26,6 +26,7 @@
 #include "model/tree/ObjectRef.h"
 #include "morphology/LanguageTableProvider.h"
 #include "support/FileLayerTest.h"
+#include "support/HunspellOracle.h"
 
 namespace generation_modules_fixture {
 
@@ -71,14 +72,6 @@ class CHeadwordAnalyser : public CWordAnalyser {
   };
   std::map<std::string, SKnown> known_;
 };
-
-// Runs hunspell with the dictionary (en_US, de_DE) over the words and
-// answers the ones it rejects; false when hunspell or the dictionary is
-// not there.
-[[nodiscard]] bool RejectedByHunspell(const std::string& dictionary,
-                                      const std::set<std::string>& words,
-                                      const std::string& scratchFile,
-                                      std::set<std::string>& rejected);
 
 // A scratch program directory holding the installation's .VER and .MOD of
 // the language, and the module the installed maker makes for it.

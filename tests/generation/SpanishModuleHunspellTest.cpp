@@ -29,7 +29,7 @@ class SpanishModuleHunspellTest : public romance_fixtures::CRomanceModuleTest {
 
 TEST_F(SpanishModuleHunspellTest, EveryFiniteFormIsASpanishWord) {
   const std::string scratch = scratch_.PathText() + "words.txt";
-  if (!romance_oracles::HunspellHasDictionary("es_ES", "casa", scratch)) {
+  if (!HunspellHasDictionary("es_ES", "casa", scratch)) {
     GTEST_SKIP() << "hunspell with the es_ES dictionary is not installed";
   }
   const struct {
@@ -73,7 +73,7 @@ TEST_F(SpanishModuleHunspellTest, EveryFiniteFormIsASpanishWord) {
     }
   }
   std::set<std::string> rejected;
-  ASSERT_TRUE(romance_oracles::RejectedByHunspell("es_ES", words, scratch, rejected));
+  ASSERT_TRUE(RejectedByHunspell("es_ES", words, scratch, rejected));
   // Correct forms (the Academy's conjugation tables have them) that the
   // es_ES dictionary lacks: vosotros forms and a tú imperative with its
   // written accent.

@@ -1,6 +1,5 @@
 #include "InstallationOracle.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -83,23 +82,3 @@ bool CWordListDictionary::FindNearest(const CRefString& key, CWordHandle& entry)
   return true;
 }
 
-bool RejectedByHunspell(const std::string& dictionary, const std::set<std::string>& words,
-                        const std::string& scratchFile, std::set<std::string>& rejected) {
-  rejected.clear();
-  {
-    std::ofstream out(scratchFile);
-    for (const std::string& word : words) out << word << '\n';
-    if (!out) return false;
-  }
-  // -l lists the words the dictionary does not accept, one a line.
-  const std::string command = "hunspell -i UTF-8 -d " + dictionary + " -l < '" + scratchFile +
-                              "' > '" + scratchFile + ".out'";
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream in(scratchFile + ".out");
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty()) rejected.insert(line);
-  }
-  return true;
-}

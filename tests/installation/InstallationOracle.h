@@ -18,6 +18,7 @@
 #include "base/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DictionaryTable.h"
+#include "support/HunspellOracle.h"
 
 struct SListedWord {
   uint8_t partOfSpeech = 0;
@@ -57,11 +58,3 @@ class CWordListDictionary : public CDictionaryTable {
 CRefString FromUtf8(const std::string& utf8);
 std::string ToUtf8(const CRefString& text);
 
-// Runs hunspell with the named dictionary (en_US, es_ES, ...) over the
-// words (UTF-8) and puts the ones it does not accept into `rejected`.
-// False when the command could not run; `scratchFile` is a path the call
-// may write and read.
-[[nodiscard]] bool RejectedByHunspell(const std::string& dictionary,
-                                      const std::set<std::string>& words,
-                                      const std::string& scratchFile,
-                                      std::set<std::string>& rejected);
