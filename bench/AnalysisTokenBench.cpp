@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchEntries.h"
+#include "EnglishDictionarySetup.h"
 #include "analysis/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
@@ -50,43 +51,14 @@
 
 namespace {
 
+using namespace english_dictionary_setup;
+
 constexpr size_t kHeadwords = 100000;
 constexpr size_t kWordLength = 10;
 constexpr size_t kWordsPerKind = 1000;
 // The slot that marks a word not found, and the value True.
 constexpr int32_t kSlotNotFound = 60;
 constexpr int32_t kTrue = 1008;
-
-std::string ReadDataFile(const std::string& relative) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path() / ".." / "data" / relative;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  return text.str();
-}
-
-std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
-
-// Tables read from the scratch directory.
-class CDirectoryProvider : public CTableFileProvider {
- public:
-  void SetDirectory(const std::string& directory) { directory_ = directory; }
-
- protected:
-  CFileBase* OpenTableFile(const CRefString& name) override {
-    return OpenFileByRole(kRoleAsGiven, CRefString((directory_ + "/").c_str()) + name);
-  }
-
- private:
-  std::string directory_;
-};
-
-struct SHeadword {
-  std::string text;  // ASCII: the list and the synthetic words need no accents
-  uint8_t category;
-  uint8_t inflectionClass;
-};
 
 // Pronounceable synthetic stems: consonant-vowel syllables.
 std::string Syllables(std::mt19937& random, int count) {
@@ -103,21 +75,8 @@ std::string Syllables(std::mt19937& random, int count) {
 // The installation's word list ("<pos> <class> <headword>") completed with
 // synthetic regular nouns, verbs and adjectives.
 std::vector<SHeadword> MakeHeadwords(std::mt19937& random) {
-  std::vector<SHeadword> words;
   std::set<std::string> seen;
-  std::istringstream list(ReadDataFile("morphology/english/words.txt"));
-  for (std::string line; std::getline(list, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string category;
-    int inflectionClass = 0;
-    std::string text;
-    fields >> category >> inflectionClass >> text;
-    if (text.empty() || !seen.insert(text).second) continue;
-    CRefString abbreviation(category.c_str());
-    words.push_back(SHeadword{text, FindPartOfSpeechByAbbreviation(abbreviation),
-                              static_cast<uint8_t>(inflectionClass)});
-  }
+  std::vector<SHeadword> words = ReadInstallationHeadwords(seen);
   static const char* const kNounEndings[] = {"", "er", "ment", "ist"};
   static const char* const kVerbEndings[] = {"ate", "ize", "en"};
   while (words.size() < kHeadwords) {
@@ -139,76 +98,6 @@ std::vector<SHeadword> MakeHeadwords(std::mt19937& random) {
     if (seen.insert(word.text).second) words.push_back(word);
   }
   return words;
-}
-
-bool InstallTables(const std::string& directory) {
-  const std::string source = ReadDataFile("morphology/english/tables.txt");
-  if (source.empty()) return false;
-  SMorphologyTables tables = BuildMorphologyTables(source);
-  const CRefString base = CRefString((directory + "/").c_str());
-  return WriteMorphologyTables(tables, kRoleAsGiven,
-                               base + GetMorphologyFileName(kLanguageEnglish, "VER"),
-                               base + GetMorphologyFileName(kLanguageEnglish, "MOD")) ==
-         kMorphBuildOk;
-}
-
-bool WriteMainDictionary(const std::vector<SHeadword>& words, const std::string& base) {
-  std::string text = "@languages E G\n";
-  int serial = 0;
-  for (const SHeadword& word : words) {
-    text += word.text + "\t" + std::to_string(word.category) + "\tt" + std::to_string(serial++) +
-            "\t\t\t\t" + std::to_string(word.inflectionClass) + "\n";
-  }
-  CFlatDictionarySource source;
-  CFlatDictionaryWriter writer(kFlatEntryRecords);
-  return source.Parse(text) && source.WriteTo(writer) &&
-         writer.Write(kRoleAsGiven, (base + ".IDD").c_str());
-}
-
-// The key a form is filed under in the index: an English form ending in an
-// apostrophe goes under the form without it, where the index looks it up.
-std::string FiledKey(const CRefString& surface) {
-  std::string key = Text(MakeDictionaryKey(surface, kLanguageEnglish));
-  if (!key.empty() && key.back() == '\'') key.pop_back();
-  return key;
-}
-
-// The companion index of every generated form, and the forms of
-// kWordLength characters.
-bool WriteFormIndex(const CInflectorRef& inflector, const std::vector<SHeadword>& words,
-                    const std::string& base, std::vector<std::string>& formsOfLength) {
-  std::map<std::string, std::vector<CCodedText>> index;
-  for (const SHeadword& word : words) {
-    CCodedTextArray forms;
-    const CRefString headword(word.text.c_str());
-    if (!inflector.CollectForms(headword, word.category, word.inflectionClass, CFeatureSpecSet(),
-                                forms)) {
-      return false;
-    }
-    for (uint32_t f = 0; f < forms.GetCount(); ++f) {
-      const CCodedText& form = forms.GetAt(f);
-      const CRefStringArray surfaces = PlaceholderSurfaceWords(form.text);
-      for (uint32_t s = 0; s < surfaces.GetCount(); ++s) {
-        index[FiledKey(surfaces.GetAt(s))].push_back(
-            CCodedText{0, form.formGroup, form.formNumber, headword});
-        const std::string text = Text(surfaces.GetAt(s));
-        if (text.size() == kWordLength && text.find('\'') == std::string::npos) {
-          formsOfLength.push_back(text);
-        }
-      }
-    }
-  }
-  CFlatDictionaryWriter writer(kFlatCompanionRecords);
-  CSecondaryIndexCodec codec;
-  for (const auto& [key, items] : index) {
-    CCodedTextArray list;
-    for (const CCodedText& item : items) list.Append(item);
-    codec.SetRecord(key.c_str(), list);
-    if (!codec.Encode() || !writer.Add(key.c_str(), codec.GetBuffer(), codec.GetRecordLength())) {
-      return false;
-    }
-  }
-  return writer.Write(kRoleAsGiven, (base + ".IID").c_str());
 }
 
 // Words of kWordLength syllable letters that are neither headwords nor
@@ -273,7 +162,7 @@ bool AddUserDictionary(SSession& session, const std::string& base, std::mt19937&
 class CKeystrokeWorld {
  public:
   CKeystrokeWorld() : directory_(BenchScratchDirectory("wb-keystrokebench-")) {
-    if (directory_.empty() || !InstallTables(directory_)) return;
+    if (directory_.empty() || !InstallEnglishTables(directory_)) return;
     provider_.SetDirectory(directory_);
     std::mt19937 random(20240615u);
     const std::vector<SHeadword> words = MakeHeadwords(random);
@@ -281,7 +170,13 @@ class CKeystrokeWorld {
     const CInflectorRef inflector(&provider_, nullptr, kLanguageEnglish);
     std::vector<std::string> forms;
     if (inflector.GetStatus() != 0 || !WriteMainDictionary(words, base) ||
-        !WriteFormIndex(inflector, words, base, forms) || !OpenSession(main_, provider_, base) ||
+        !WriteFormIndex(inflector, words, base,
+                        [&](const std::string& surface) {
+                          if (surface.size() == kWordLength &&
+                              surface.find('\'') == std::string::npos) {
+                            forms.push_back(surface);
+                          }
+                        }) || !OpenSession(main_, provider_, base) ||
         !OpenSession(withUser_, provider_, base) ||
         !AddUserDictionary(withUser_, directory_ + "/ENUSER", random)) {
       return;

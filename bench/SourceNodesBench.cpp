@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchEntries.h"
+#include "EnglishDictionarySetup.h"
 #include "analysis/InputSentence.h"
 #include "analysis/WordAnalyser.h"
 #include "base/FileRoles.h"
@@ -49,114 +50,11 @@
 
 namespace source_nodes_bench {
 
+using namespace english_dictionary_setup;
+
 constexpr size_t kSentences = 2000;
 
-std::string ReadDataFile(const std::string& relative) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path() / ".." / "data" / relative;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  return text.str();
-}
-
 std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
-
-class CDirectoryProvider : public CTableFileProvider {
- public:
-  void SetDirectory(const std::string& directory) { directory_ = directory; }
-
- protected:
-  CFileBase* OpenTableFile(const CRefString& name) override {
-    return OpenFileByRole(kRoleAsGiven, CRefString((directory_ + "/").c_str()) + name);
-  }
-
- private:
-  std::string directory_;
-};
-
-struct SHeadword {
-  std::string text;
-  uint8_t category;
-  uint8_t inflectionClass;
-};
-
-std::vector<SHeadword> ReadHeadwords() {
-  std::vector<SHeadword> words;
-  std::set<std::string> seen;
-  std::istringstream list(ReadDataFile("morphology/english/words.txt"));
-  for (std::string line; std::getline(list, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string category;
-    int inflectionClass = 0;
-    std::string text;
-    fields >> category >> inflectionClass >> text;
-    if (text.empty() || !seen.insert(text).second) continue;
-    CRefString abbreviation(category.c_str());
-    words.push_back(SHeadword{text, FindPartOfSpeechByAbbreviation(abbreviation),
-                              static_cast<uint8_t>(inflectionClass)});
-  }
-  return words;
-}
-
-bool InstallTables(const std::string& directory) {
-  SMorphologyTables tables = InstallationMorphologyTables(kLanguageEnglish);
-  const CRefString base = CRefString((directory + "/").c_str());
-  return WriteMorphologyTables(
-             tables, kRoleAsGiven, base + GetMorphologyFileName(kLanguageEnglish, "VER"),
-             base + GetMorphologyFileName(kLanguageEnglish, "MOD")) == kMorphBuildOk;
-}
-
-bool WriteMainDictionary(const std::vector<SHeadword>& words, const std::string& base) {
-  std::string text = "@languages E G\n";
-  int serial = 0;
-  for (const SHeadword& word : words) {
-    text += word.text + "\t" + std::to_string(word.category) + "\tt" + std::to_string(serial++) +
-            "\t\t\t\t" + std::to_string(word.inflectionClass) + "\n";
-  }
-  CFlatDictionarySource source;
-  CFlatDictionaryWriter writer(kFlatEntryRecords);
-  return source.Parse(text) && source.WriteTo(writer) &&
-         writer.Write(kRoleAsGiven, (base + ".IDD").c_str());
-}
-
-// The companion index of every generated form; the surface forms go to
-// `surfaces`.
-bool WriteFormIndex(const CInflectorRef& inflector, const std::vector<SHeadword>& words,
-                    const std::string& base, std::vector<std::string>& surfaces) {
-  std::map<std::string, std::vector<CCodedText>> index;
-  for (const SHeadword& word : words) {
-    CCodedTextArray forms;
-    const CRefString headword(word.text.c_str());
-    if (!inflector.CollectForms(headword, word.category, word.inflectionClass, CFeatureSpecSet(),
-                                forms)) {
-      return false;
-    }
-    for (uint32_t f = 0; f < forms.GetCount(); ++f) {
-      const CCodedText& form = forms.GetAt(f);
-      const CRefStringArray texts = PlaceholderSurfaceWords(form.text);
-      for (uint32_t s = 0; s < texts.GetCount(); ++s) {
-        std::string key = Text(MakeDictionaryKey(texts.GetAt(s), kLanguageEnglish));
-        if (!key.empty() && key.back() == '\'') key.pop_back();
-        index[key].push_back(CCodedText{0, form.formGroup, form.formNumber, headword});
-        const std::string surface = Text(texts.GetAt(s));
-        if (surface.find_first_of("' ") == std::string::npos) surfaces.push_back(surface);
-      }
-    }
-  }
-  CFlatDictionaryWriter writer(kFlatCompanionRecords);
-  CSecondaryIndexCodec codec;
-  for (const auto& [key, items] : index) {
-    CCodedTextArray list;
-    for (const CCodedText& item : items) list.Append(item);
-    codec.SetRecord(key.c_str(), list);
-    if (!codec.Encode() || !writer.Add(key.c_str(), codec.GetBuffer(), codec.GetRecordLength())) {
-      return false;
-    }
-  }
-  return writer.Write(kRoleAsGiven, (base + ".IID").c_str());
-}
 
 std::string Capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
@@ -191,14 +89,17 @@ std::vector<CSharedWordList> MakeSentences(std::mt19937& random,
 class CSentenceWorld {
  public:
   CSentenceWorld() : directory_(BenchScratchDirectory("wb-sourcenodesbench-")) {
-    if (directory_.empty() || !InstallTables(directory_)) return;
+    if (directory_.empty() || !InstallEnglishTables(directory_)) return;
     provider_.SetDirectory(directory_);
-    const std::vector<SHeadword> words = ReadHeadwords();
+    std::set<std::string> seen;
+    const std::vector<SHeadword> words = ReadInstallationHeadwords(seen);
     const std::string base = directory_ + "/ENGEN";
     const CInflectorRef inflector(&provider_, nullptr, kLanguageEnglish);
     std::vector<std::string> known;
     if (inflector.GetStatus() != 0 || !WriteMainDictionary(words, base) ||
-        !WriteFormIndex(inflector, words, base, known)) {
+        !WriteFormIndex(inflector, words, base, [&](const std::string& surface) {
+          if (surface.find_first_of("' ") == std::string::npos) known.push_back(surface);
+        })) {
       return;
     }
     for (const SHeadword& word : words) known.push_back(word.text);
