@@ -255,6 +255,14 @@ bool CTreeArchive::RunWrites(CFrameStack& stack, uint32_t floor) {
   return IsOk();
 }
 
+CObjectRef* CTreeArchive::LinkOfStep(CParseNode* node, uint32_t step) {
+  switch (step) {
+    case kStepNext: return &node->next_;
+    case kStepPrevious: return &node->previous_;
+    default: return &node->firstChild_;
+  }
+}
+
 bool CTreeArchive::WriteFields(SFrame& frame, const CObjectRef*& next) {
   CParseNode* node = frame.node;
   CParseArchive& out = stream_;
@@ -265,16 +273,10 @@ bool CTreeArchive::WriteFields(SFrame& frame, const CObjectRef*& next) {
       frame.step = kStepNext;
       return true;
     case kStepNext:
-      next = &node->next_;
-      frame.step = kStepPrevious;
-      return true;
     case kStepPrevious:
-      next = &node->previous_;
-      frame.step = kStepFirstChild;
-      return true;
     case kStepFirstChild:
-      next = &node->firstChild_;
-      frame.step = kStepPayload;
+      next = LinkOfStep(node, frame.step);
+      ++frame.step;
       return true;
     default:
       break;
@@ -490,16 +492,10 @@ bool CTreeArchive::ReadFields(SFrame& frame, CObjectRef*& next) {
       return true;
     }
     case kStepNext:
-      next = &node->next_;
-      frame.step = kStepPrevious;
-      return true;
     case kStepPrevious:
-      next = &node->previous_;
-      frame.step = kStepFirstChild;
-      return true;
     case kStepFirstChild:
-      next = &node->firstChild_;
-      frame.step = kStepPayload;
+      next = LinkOfStep(node, frame.step);
+      ++frame.step;
       return true;
     default:
       break;

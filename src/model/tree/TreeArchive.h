@@ -95,6 +95,9 @@ class CTreeArchive {
   // answers that reference in `next` (null when the record is done).
   bool WriteFields(SFrame& frame, const CObjectRef*& next);
   bool ReadFields(SFrame& frame, CObjectRef*& next);
+  // The sibling or child link that a link step after the parent names
+  // (kStepNext, kStepPrevious, kStepFirstChild), in archive order.
+  static CObjectRef* LinkOfStep(CParseNode* node, uint32_t step);
   // One reference; a new node's frame is pushed.
   bool WriteOneRef(const CObjectRef& handle, CFrameStack& stack);
   bool ReadOneRef(CObjectRef& handle, CFrameStack& stack);
