@@ -382,9 +382,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   CTransInfoHandle reading = attributes.Reading();
   if (reading.IsNull() || reading.GetCategory() != kPosVerb) return;
 
-  CRefString before = attributes.Words(kGenAttrPrecedingWords);
-  if (!before.IsEmpty()) before.AppendChar(' ');
-  before += node.GetFirstLiveValue();
+  CRefString before = VerbGroupLead(node, attributes);
   const int32_t subject = attributes.Number(kGenAttrVerbSubject);
   const int32_t personNumber = AgreementPersonNumber(
       subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));

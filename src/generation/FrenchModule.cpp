@@ -320,9 +320,7 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   const bool otherIsGerman =
       otherAnalyser != nullptr && otherAnalyser->GetLanguage() == kLanguageGerman;
 
-  CRefString preceding = attributes.Words(kAttrPrecedingWords);
-  if (!preceding.IsEmpty()) preceding += ' ';
-  preceding += node.GetFirstLiveValue();
+  CRefString preceding = module_nodes::VerbGroupLead(node, attributes);
 
   // A subject number that names no node leaves the verb its own subject.
   g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));

@@ -97,6 +97,13 @@ CObjectRef NodeNumbered(const CObjectRef& node, const CObjectRef& context, int32
   return context.GetTopNode(static_cast<uint32_t>(number));
 }
 
+CRefString VerbGroupLead(const CObjectRef& node, const CNodeAttributes& attributes) {
+  CRefString lead = attributes.Words(kGenAttrPrecedingWords);
+  if (!lead.IsEmpty()) lead.AppendChar(' ');
+  lead += node.GetFirstLiveValue();
+  return lead;
+}
+
 int32_t AgreementPersonNumber(const CNodeAttributes& agreement) {
   const int32_t person = agreement.Number(kGenAttrPerson);
   int32_t personNumber = 3;

@@ -181,6 +181,9 @@ void WriteNumber(const CObjectRef& node, int32_t attribute, int32_t value);
 // itself for 0. A number that names no node (also a negative one) gives an
 // empty node: its attributes read as 0 and nothing can be written to it.
 CObjectRef NodeNumbered(const CObjectRef& node, const CObjectRef& context, int32_t number);
+// The text a verb group puts before its lexical verb: the verb's
+// `PrecedingWords`, a blank, and the node's first live value.
+CRefString VerbGroupLead(const CObjectRef& node, const CNodeAttributes& attributes);
 // Person-number 1 to 6 of an agreement node: 1 first, 2 second, 3 any
 // other person, plus 3 for the plural.
 int32_t AgreementPersonNumber(const CNodeAttributes& agreement);

@@ -292,9 +292,7 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   g.reading = attributes.Reading();
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
 
-  CRefString preceding = attributes.Words(kAttrPrecedingWords);
-  if (!preceding.IsEmpty()) preceding += ' ';
-  preceding += node.GetFirstLiveValue();
+  CRefString preceding = module_nodes::VerbGroupLead(node, attributes);
 
   // A subject number that names no node leaves the verb its own subject.
   g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));
