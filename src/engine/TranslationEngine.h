@@ -77,6 +77,7 @@
 class CDictionaryTable;
 class CEngineCommandLine;
 class CEngineConfiguration;
+class COptionSelection;
 class CEngineSession;
 class CWordAnalyserServices;
 

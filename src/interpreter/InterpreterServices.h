@@ -24,6 +24,7 @@
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "interpreter/machine/ProcedureCache.h"
+#include "model/OptionValueSource.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/TreePath.h"
@@ -31,7 +32,7 @@
 
 class CAttributeRecordListRef;
 class CEngineSession;
-class COptionSelection;
+class CRuleTextCompiler;
 class CSentenceContextRef;
 class CSharedWordList;
 
@@ -156,29 +157,73 @@ class CRuleInterpreterHandle {
   TCountedHandle<CRuleInterpreter> interpreter_;
 };
 
-// The translation pass of one direction.
-class CRuleRunDriver {
+// The translation pass of one direction, as the engine calls it: a status
+// word and the two runs, which do nothing here.
+class CTranslationPass {
  public:
-  CRuleRunDriver(const CRuleRunDriver&) = delete;
-  CRuleRunDriver& operator=(const CRuleRunDriver&) = delete;
-  // Deletes the rule base and releases the two analysers.
-  virtual ~CRuleRunDriver() = default;
+  CTranslationPass(const CTranslationPass&) = delete;
+  CTranslationPass& operator=(const CTranslationPass&) = delete;
+  virtual ~CTranslationPass() = default;
 
-  // Translates the input words into the output list and fills the
-  // word map, reading the options "Author Gender", "Audience" and "Address"
-  // from the selection; sets the status word on failure. The session and
-  // the node are kept for the interpreter and may be null or empty; a null
-  // callback means none.
-  virtual void RunSentence(CEngineSession* session, CSharedWordList& input,
+  // Translates the input words into the output list and fills the word
+  // map, reading the options "Author Gender", "Audience" and "Address";
+  // sets the status word on failure. The session and the node are kept for
+  // the interpreter and may be null or empty; a null callback means none.
+  virtual void RunSentence(CEngineSession* /*session*/, CSharedWordList& /*input*/,
+                           CSharedWordList& /*output*/, CSentenceContextRef& /*wordMap*/,
+                           const CObjectRef& /*node*/, const COptionValueSource& /*options*/,
+                           ProgressCallback /*callback*/, void* /*argument*/) {}
+  // Prepares the same translation for single steps and hands the new
+  // stepping interpreter to the handle; no callback is installed.
+  virtual void RunSentenceStepwise(CEngineSession* /*session*/, CSharedWordList& /*input*/,
+                                   CSharedWordList& /*output*/, CSentenceContextRef& /*wordMap*/,
+                                   const CObjectRef& /*node*/,
+                                   CRuleInterpreterHandle& /*interpreter*/,
+                                   const COptionValueSource& /*options*/) {}
+
+  // The whole status code: 500 (a runaway rule), 5001 (a missing
+  // procedure) and 3000 (no memory) stay apart.
+  int32_t GetStatus() const { return status_; }
+  void SetStatus(int32_t status) { status_ = status; }
+  // Answers the status and clears it; the engine does so after every
+  // sentence, so one failure never silences the direction.
+  int32_t TakeStatus() {
+    const int32_t status = status_;
+    status_ = 0;
+    return status;
+  }
+
+ protected:
+  CTranslationPass() = default;
+
+ private:
+  int32_t status_ = 0;
+};
+
+// The rule-run driver of one direction: it owns the direction's rule base
+// and translates a sentence by building its source tree, running the rule
+// set "main" over it and assembling the output words (the runs are in
+// interpreter/machine/TranslationPass.cpp).
+class CRuleRunDriver : public CTranslationPass {
+ public:
+  // Opens the direction's rule base (the name is not used to find it);
+  // without one the status is 3000 and the languages stay 0, otherwise the
+  // status is the rule base's. The compiler, when given, is the one the
+  // rule base compiles texts with and must outlive the driver.
+  CRuleRunDriver(const CRefString& name, int32_t sourceLanguage, int32_t targetLanguage,
+                 CCompiledProcedureCache& compiledCache, CSecondProcedureCache& secondCache,
+                 CRuleTextCompiler* compiler);
+  // Deletes the rule base and releases the two analysers.
+  ~CRuleRunDriver() override = default;
+
+  void RunSentence(CEngineSession* session, CSharedWordList& input, CSharedWordList& output,
+                   CSentenceContextRef& wordMap, const CObjectRef& node,
+                   const COptionValueSource& options, ProgressCallback callback,
+                   void* argument) override;
+  void RunSentenceStepwise(CEngineSession* session, CSharedWordList& input,
                            CSharedWordList& output, CSentenceContextRef& wordMap,
-                           const CObjectRef& node, const COptionSelection& options,
-                           ProgressCallback callback, void* argument) = 0;
-  // Prepares the same translation for single steps and hands the
-  // new stepping interpreter to the handle; no callback is installed.
-  virtual void RunSentenceStepwise(CEngineSession* session, CSharedWordList& input,
-                                   CSharedWordList& output, CSentenceContextRef& wordMap,
-                                   const CObjectRef& node, CRuleInterpreterHandle& interpreter,
-                                   const COptionSelection& options) = 0;
+                           const CObjectRef& node, CRuleInterpreterHandle& interpreter,
+                           const COptionValueSource& options) override;
 
   // Shared references to the word analysers of the direction's two
   // languages.
@@ -192,37 +237,23 @@ class CRuleRunDriver {
   int32_t GetTargetLanguage() const { return targetLanguage_; }
   // The direction's rule base; null when there is none.
   CRuleBase* GetRuleBase() const { return ruleBase_.get(); }
-  int32_t GetStatus() const { return status_; }
-  void SetStatus(int32_t status) { status_ = status; }
-  // Answers the status and clears it.
-  int32_t TakeStatus() {
-    const int32_t status = status_;
-    status_ = 0;
-    return status;
-  }
   CCompiledProcedureCache& GetCompiledProcedureCache() const { return *compiledCache_; }
   CSecondProcedureCache& GetSecondProcedureCache() const { return *secondCache_; }
 
  protected:
-  // Keeps the name, the languages and the caches and takes the direction's
-  // rule base (opened by the maker from the two language codes); without
-  // one the status is 3000.
+  // Takes a rule base opened by the caller (tests and stand-in drivers);
+  // without one the status is 3000.
   CRuleRunDriver(const CRefString& name, int32_t sourceLanguage, int32_t targetLanguage,
                  CCompiledProcedureCache& compiledCache, CSecondProcedureCache& secondCache,
-                 std::unique_ptr<CRuleBase> ruleBase)
-      : status_(ruleBase == nullptr ? kStatusOutOfMemory : 0),
-        name_(name),
-        sourceLanguage_(sourceLanguage),
-        targetLanguage_(targetLanguage),
-        compiledCache_(&compiledCache),
-        secondCache_(&secondCache),
-        ruleBase_(std::move(ruleBase)) {}
+                 std::unique_ptr<CRuleBase> ruleBase);
 
  private:
-  int32_t status_;
+  // Whether a run may start: a status of 0 and a rule base.
+  bool CanRun() const { return GetStatus() == 0 && ruleBase_ != nullptr; }
+
   CRefString name_;
-  int32_t sourceLanguage_;
-  int32_t targetLanguage_;
+  int32_t sourceLanguage_ = 0;
+  int32_t targetLanguage_ = 0;
   CCompiledProcedureCache* compiledCache_;
   CSecondProcedureCache* secondCache_;
   std::unique_ptr<CRuleBase> ruleBase_;

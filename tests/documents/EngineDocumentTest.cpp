@@ -38,7 +38,7 @@ class CDocumentDriver final : public CRuleRunDriver {
       : CRuleRunDriver("fake.VPR", 1000, 1002, compiled, second, std::make_unique<CEmptyRuleBase>()) {}
 
   void RunSentence(CEngineSession*, CSharedWordList& input, CSharedWordList& output,
-                   CSentenceContextRef& wordMap, const CObjectRef&, const COptionSelection&,
+                   CSentenceContextRef& wordMap, const CObjectRef&, const COptionValueSource&,
                    ProgressCallback, void*) override {
     if (++calls == failAt) {
       SetStatus(4);
@@ -65,7 +65,7 @@ class CDocumentDriver final : public CRuleRunDriver {
     }
   }
   void RunSentenceStepwise(CEngineSession*, CSharedWordList&, CSharedWordList&, CSentenceContextRef&,
-                           const CObjectRef&, CRuleInterpreterHandle&, const COptionSelection&) override {}
+                           const CObjectRef&, CRuleInterpreterHandle&, const COptionValueSource&) override {}
 
   bool upper = false;
   int calls = 0;

@@ -31,10 +31,10 @@ class CFakeDriver : public CRuleRunDriver {
       : CRuleRunDriver("englspan.VPR", 1000, 1001, compiled, second, std::move(ruleBase)) {}
 
   void RunSentence(CEngineSession*, CSharedWordList&, CSharedWordList&, CSentenceContextRef&,
-                   const CObjectRef&, const COptionSelection&, ProgressCallback, void*) override {}
+                   const CObjectRef&, const COptionValueSource&, ProgressCallback, void*) override {}
   void RunSentenceStepwise(CEngineSession*, CSharedWordList&, CSharedWordList&,
                            CSentenceContextRef&, const CObjectRef&, CRuleInterpreterHandle&,
-                           const COptionSelection&) override {}
+                           const COptionValueSource&) override {}
 };
 
 class CCountedAnalyser : public CWordAnalyser {

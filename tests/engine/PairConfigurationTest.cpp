@@ -593,12 +593,12 @@ class CRecordingDriver : public CRuleRunDriver {
  public:
   CRecordingDriver(const CRefString& name, int32_t source, int32_t target,
                    CCompiledProcedureCache& compiled, CSecondProcedureCache& second)
-      : CRuleRunDriver(name, source, target, compiled, second, nullptr) {}
+      : CRuleRunDriver(name, source, target, compiled, second, std::unique_ptr<CRuleBase>()) {}
   void RunSentence(CEngineSession*, CSharedWordList&, CSharedWordList&, CSentenceContextRef&,
-                   const CObjectRef&, const COptionSelection&, ProgressCallback, void*) override {}
+                   const CObjectRef&, const COptionValueSource&, ProgressCallback, void*) override {}
   void RunSentenceStepwise(CEngineSession*, CSharedWordList&, CSharedWordList&,
                            CSentenceContextRef&, const CObjectRef&, CRuleInterpreterHandle&,
-                           const COptionSelection&) override {}
+                           const COptionValueSource&) override {}
   static CRuleRunDriver* Make(const CRefString& name, int32_t source, int32_t target,
                               CCompiledProcedureCache& compiled, CSecondProcedureCache& second) {
     return new CRecordingDriver(name, source, target, compiled, second);

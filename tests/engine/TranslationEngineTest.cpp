@@ -754,7 +754,7 @@ class CFakeDriver : public CRuleRunDriver {
       : CRuleRunDriver("fake.VPR", 1000, 1002, compiled, second, std::move(ruleBase)) {}
 
   void RunSentence(CEngineSession* session, CSharedWordList& input, CSharedWordList& output,
-                   CSentenceContextRef&, const CObjectRef&, const COptionSelection&,
+                   CSentenceContextRef&, const CObjectRef&, const COptionValueSource&,
                    ProgressCallback callback, void* argument) override {
     sessionSeen = session;
     (void)output.AppendPair(input.GetText(0), "done");
@@ -763,7 +763,7 @@ class CFakeDriver : public CRuleRunDriver {
   }
   void RunSentenceStepwise(CEngineSession*, CSharedWordList&, CSharedWordList&,
                            CSentenceContextRef&, const CObjectRef&,
-                           CRuleInterpreterHandle& interpreter, const COptionSelection&) override {
+                           CRuleInterpreterHandle& interpreter, const COptionValueSource&) override {
     interpreter = CRuleInterpreterHandle(new CFakeInterpreter());
     if (fail) interpreter.SetStatus(9);
   }

@@ -1,6 +1,29 @@
 #include "engine/configuration/EngineConfiguration.h"
 
+#include <new>
+
+#include "base/NeverDestroyed.h"
+#include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/EngineCommandLine.h"
+#include "interpreter/InterpreterServices.h"
+
+namespace {
+
+// Every rule base of the process compiles its texts with the one real
+// compiler; it holds no state between compiles.
+CRuleTextCompiler* RuleCompiler() {
+  static CNeverDestroyed<CRuleTextCompilerService> compiler;
+  return &compiler.Get();
+}
+
+CRuleRunDriver* MakeRuleRunDriver(const CRefString& name, int32_t sourceLanguage,
+                                  int32_t targetLanguage, CCompiledProcedureCache& compiledCache,
+                                  CSecondProcedureCache& secondCache) {
+  return new (std::nothrow) CRuleRunDriver(name, sourceLanguage, targetLanguage, compiledCache,
+                                           secondCache, RuleCompiler());
+}
+
+}  // namespace
 
 CEngineConfiguration::CEngineConfiguration(const CEngineCommandLine* commandLine)
     : CPairConfiguration(MakeOptions(commandLine)) {}
@@ -12,8 +35,9 @@ SPairConfigurationOptions CEngineConfiguration::MakeOptions(const CEngineCommand
     options.live = commandLine->HasValue(kEngineLive);
   }
   // The analysers are made by the source analysis (the default factory);
-  // the directions get no rule-run driver until a rule interpreter exists.
+  // each direction translates through the rule interpreter's driver over
+  // its rule base.
   options.analyserFactory = nullptr;
-  options.driverFactory = nullptr;
+  options.driverFactory = MakeRuleRunDriver;
   return options;
 }

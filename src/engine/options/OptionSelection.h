@@ -20,14 +20,15 @@
 #include "base/RefString.h"
 #include "engine/options/MultiLanguageName.h"
 #include "engine/options/OptionSet.h"
+#include "model/OptionValueSource.h"
 
-class COptionSelection {
+class COptionSelection final : public COptionValueSource {
  public:
   // No set, no values, names in English.
   COptionSelection() = default;
   // Shares the set, starts from its default values, names in the language.
   COptionSelection(const COptionSetRef& options, int32_t language);
-  COptionSelection(const COptionSelection& other) { Assign(other); }
+  COptionSelection(const COptionSelection& other) : COptionValueSource() { Assign(other); }
   COptionSelection& operator=(const COptionSelection& other) {
     Assign(other);
     return *this;
@@ -54,7 +55,7 @@ class COptionSelection {
   CRefString GetSelectedValueName(int32_t option) const;
   // The option found by its English name gives the English name of its
   // selected value; empty when no option has that name.
-  CRefString GetSelectedValueNameOf(const CRefString& englishOptionName) const;
+  CRefString GetSelectedValueNameOf(const CRefString& englishOptionName) const override;
 
  private:
   bool IsOption(int32_t option) const {

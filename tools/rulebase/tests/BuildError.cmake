@@ -9,7 +9,7 @@ if(DEFINED TEXTS)
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/out")
-execute_process(COMMAND "${TOOL}" build "${GOOD}" "${WORK}/out/XXGEN" RESULT_VARIABLE rc
+execute_process(COMMAND "${TOOL}" build ${texts_arguments} "${GOOD}" "${WORK}/out/XXGEN" RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the good build failed (${rc}): ${out}${err}")

@@ -2,10 +2,15 @@
 # dump holds exactly the source's files, byte for byte, and that a stored
 # body disassembles.
 #   cmake -DTOOL=<rulebase> -DSOURCE=<folder> -DWORK=<scratch folder>
-#         -DRULE_SET=<name> -DEXPECT=<regex of its disassembly> -P RoundTrip.cmake
+#         -DRULE_SET=<name> -DEXPECT=<regex of its disassembly> [-DTEXTS=<VXWIN.MNU>]
+#         -P RoundTrip.cmake
+set(texts_arguments "")
+if(DEFINED TEXTS)
+  set(texts_arguments --texts "${TEXTS}")
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${TOOL}" build "${SOURCE}" "${WORK}/XXGEN" RESULT_VARIABLE rc
+execute_process(COMMAND "${TOOL}" build ${texts_arguments} "${SOURCE}" "${WORK}/XXGEN" RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "build failed (${rc}): ${out}${err}")
