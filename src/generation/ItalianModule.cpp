@@ -120,7 +120,10 @@ CRefString AttachItalianClitics(const CRefString& verb, const CRefString& indire
   if (cluster.IsEmpty()) return verb;
   CRefString word = verb;
   const uint32_t length = word.GetLength();
-  if (length != 0 && (dropLast || word.GetAt(length - 1) == '\'')) word.DropRight(1);
+  if (length != 0 && (dropLast || word.GetAt(length - 1) == '\'')) {
+    // The contracted infinitives lose their whole "re": tradurlo, porlo.
+    word.DropRight(dropLast && TextView(word).ends_with("rre") ? 2 : 1);
+  }
   // The accented imperative of "dare" joins its clitics like "da'".
   if (TextView(word) == "d\xE0") word = "da";
   if (!TextView(cluster).starts_with("gl") &&

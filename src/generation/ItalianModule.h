@@ -54,8 +54,9 @@ class CItalianModule final : public CRomanceModule {
 
 // The verb text with its clitic cluster joined to the end: "mi" + "lo"
 // make "melo", "gli"/"le" + "lo" "glielo", "Le" + "lo" "Glielo". When there
-// is a cluster, `dropLast` (an infinitive) or a final apostrophe ("da'")
-// takes the verb's last character, and after "da", "va", "di", "sta", "fa"
+// is a cluster, `dropLast` (an infinitive) takes the verb's final vowel
+// (the "re" of a contracted infinitive: "tradurlo"), a final apostrophe
+// ("da'") goes, and after "da", "va", "di", "sta", "fa"
 // (or the accented "dà") the cluster's first consonant doubles unless it
 // begins with "gl" ("dammi", "dagli"). An empty verb text gets the cluster
 // alone: nothing before its first character is read or removed.

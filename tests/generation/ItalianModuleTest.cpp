@@ -128,6 +128,9 @@ TEST_F(ItalianModuleTest, CliticsJoinTheEndOfTheVerb) {
   } cases[] = {
       {"vedere", "", "lo", true, "vederlo"},
       {"mandare", "ti", "la", true, "mandartela"},
+      {"tradurre", "", "lo", true, "tradurlo"},
+      {"porre", "gli", "", true, "porgli"},
+      {"trarre", "", "", true, "trarre"},
       {"dare", "Le", "lo", true, "darGlielo"},
       {"dare", "le", "ne", true, "dargliene"},
       {"parla", "ci", "", false, "parlaci"},
