@@ -101,7 +101,8 @@ CRefString CliticCluster(const CRefString& indirect, const CRefString& direct) {
   if (!IsOneOf(TextView(direct), {"lo", "la", "li", "le", "ne", "La", "ci"})) {
     return CRefString::Concat(indirect, direct);
   }
-  if (IsOneOf(a, {"mi", "ti", "ci", "vi"})) {
+  // The reflexive "si" goes like the others: lavarselo, as "se lo" in front.
+  if (IsOneOf(a, {"mi", "ti", "ci", "vi", "si"})) {
     CRefString cluster = indirect.Left(1);
     cluster += 'e';
     cluster += direct;

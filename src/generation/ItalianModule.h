@@ -53,7 +53,8 @@ class CItalianModule final : public CRomanceModule {
 };
 
 // The verb text with its clitic cluster joined to the end: "mi" + "lo"
-// make "melo", "gli"/"le" + "lo" "glielo", "Le" + "lo" "Glielo". When there
+// make "melo" (ti, ci, vi and si alike), "gli"/"le" + "lo" "glielo", "Le"
+// + "lo" "Glielo". When there
 // is a cluster, `dropLast` (an infinitive) takes the verb's final vowel
 // (the "re" of a contracted infinitive: "tradurlo"), a final apostrophe
 // ("da'") goes, and after "da", "va", "di", "sta", "fa"
