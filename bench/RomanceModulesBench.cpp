@@ -1,12 +1,12 @@
-// Target generation throughput of the Spanish and French modules:
+// Target generation throughput of the Spanish, French and Italian modules:
 // InflectWord over 100,000 word nodes (nouns, adjectives, articles and
 // participles of the installation's word lists, agreeing with nodes of
 // mixed gender, number and case) and InflectVerb over 100,000 verb nodes
 // with mixed tense, mood, person, number, perfect, progressive, passive,
 // negation, modal and clitic objects, reported as nodes per second.
 //
-// The tables are the installation's (French with its verb classes from
-// verbiste's templates), written to a scratch directory and read back
+// The tables are the installation's (French and Italian with their verb
+// classes from verbiste's templates), written to a scratch directory and read back
 // through the table provider.
 #include <benchmark/benchmark.h>
 
@@ -21,9 +21,8 @@
 #include "analysis/LanguageModule.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
-#include "generation/FrenchModule.h"
+#include "generation/GenerationModules.h"
 #include "generation/RomanceModule.h"
-#include "generation/SpanishModule.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
@@ -130,9 +129,7 @@ class CRomanceBench {
       return;
     }
     provider_ = std::make_unique<CDirectoryProvider>(scratch_.PathText());
-    module_.reset(language == kLanguageSpanish
-                      ? MakeSpanishModule(nullptr, provider_.get(), language)
-                      : MakeFrenchModule(nullptr, provider_.get(), language));
+    module_.reset(MakeGenerationModule(nullptr, provider_.get(), language));
     if (module_ == nullptr || module_->GetInflector() == nullptr) {
       error_ = "the module has no inflector";
       return;
@@ -268,5 +265,7 @@ BENCHMARK_CAPTURE(BM_InflectWord, Spanish, kLanguageSpanish)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_InflectVerb, Spanish, kLanguageSpanish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflectWord, French, kLanguageFrench)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflectVerb, French, kLanguageFrench)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflectWord, Italian, kLanguageItalian)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflectVerb, Italian, kLanguageItalian)->Unit(benchmark::kMillisecond);
 
 }  // namespace romance_modules_bench
