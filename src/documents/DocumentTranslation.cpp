@@ -7,29 +7,11 @@
 #include "base/WideString.h"
 #include "documents/mdf/MdfElement.h"
 #include "documents/styles/StyleSheet.h"
-#include "model/sentence/TokenSourceMap.h"
-#include "model/sentence/WordLink.h"
+#include "model/sentence/TokenSpacing.h"
 
 namespace {
 
 constexpr uint16_t kDefaultStyle = 1024;
-
-// Texts written without a blank before them.
-const char* const kNoSpaceBefore[] = {
-    ",", ".", ";", "\x85", "?", "!", ")", ">>", "--", "\"-", "'-", ":", "]", "}", ")", "%",
-    "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2", "%", "\\062", "...", ".."};
-// Texts written without a blank after them.
-const char* const kNoSpaceAfter[] = {
-    "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "$", "\xA2", "\xBF",
-    "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA3$", "#", "\xA5", "\\060"};
-
-template <size_t N>
-bool InTable(const char* const (&table)[N], const std::string& text) {
-  for (const char* entry : table) {
-    if (text == entry) return true;
-  }
-  return false;
-}
 
 std::string Std(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
 CRefString Ref(const std::string& text) {
@@ -79,18 +61,7 @@ std::string Escaped(const std::string& text) {
 
 }  // namespace
 
-bool CDocumentTranslation::HasText(const CRefString& text) {
-  const char* const bytes = text.GetText();
-  const uint32_t length = text.GetLength();
-  for (uint32_t i = 0; i < length; ++i) {
-    if (bytes[i] == '<') {
-      while (i < length && bytes[i] != '>') ++i;
-      continue;
-    }
-    if (!IsBlankOrTab(bytes[i])) return true;
-  }
-  return false;
-}
+bool CDocumentTranslation::HasText(const CRefString& text) { return HasVisibleText(AsView(text)); }
 
 void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWords* words, int32_t session,
                                           CMdfElementList& formatState, const CRefString& record) {
@@ -211,42 +182,27 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
 }
 
 bool CDocumentTranslation::IsUnfoundWord(uint32_t index, const CSentenceContextRef& context) {
-  const int32_t piece = context.GetTargetTokenMap().FindPiece(static_cast<int32_t>(index), 0, 0);
-  // A token outside the map matches no link (a source-only link has no
-  // target position either).
-  if (piece < 0) return false;
-  for (uint32_t i = 0; i < context.GetWordLinkCount(); ++i) {
-    const CWordLinkRef link = context.GetWordLink(i);
-    if (link.GetTargetPosition() == piece) return link.HasFlag2();
-  }
-  return false;
+  return CUnfoundWordIndex(context).IsUnfound(index);
 }
 
 CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const CSentenceContextRef& context,
                                                   const CRefString& markerPrefix, const CRefString& markerSuffix) {
   ReduceWordFormats(tokens);
+  const CUnfoundWordIndex unfoundWords(context);
   std::string out;
-  bool needsSpace = false;
+  CTokenSpacing spacing;
   bool previousUnfound = false;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
-    const bool unfound = IsUnfoundWord(i, context);
+    const bool unfound = unfoundWords.IsUnfound(i);
     if (previousUnfound && !unfound) out += "<cz1l0>";
     std::string text = Escaped(Std(tokens.GetText(i)));
-    if (needsSpace && !InTable(kNoSpaceBefore, text)) out += ' ';
+    if (spacing.WantsBlankBefore(text)) out += ' ';
     out += Std(tokens.GetInfo(i));
     if (unfound) {
       if (!previousUnfound) out += "<cz1l1>";
       text = Std(markerPrefix) + text + Std(markerSuffix);
     }
-    // A quote token with its hyphen (a quote's opening or closing form) is
-    // written as the quote alone.
-    if (text.size() == 2 && ((text[0] == '-' && (text[1] == '"' || text[1] == '\'')) ||
-                             (text[1] == '-' && (text[0] == '"' || text[0] == '\'')))) {
-      out += text[0] == '-' ? text[1] : text[0];
-    } else {
-      out += text;
-    }
-    needsSpace = !InTable(kNoSpaceAfter, text);
+    spacing.AppendToken(out, text);
     previousUnfound = unfound;
   }
   return Ref(Std(prefix_) + out + Std(suffix_));

@@ -11,7 +11,10 @@
 // The bodies live in engine/TranslationEngine/, one file per family:
 //   SessionOperations.cpp      the engine's life, the session table, names,
 //                              directions, the UI language and options
-//   TranslationOperations.cpp  text translation, session input, markers
+//   TranslationOperations.cpp  session input, markers, known words
+//   TranslationOperationsText.cpp  text translation: splitting, sentences,
+//                              joining
+//   TranslationOperationsGuess.cpp  the language guess
 //   DocumentOperations.cpp     document translation and its counts
 //   RuleBaseOperations.cpp     rule groups, rule sets and rule keys
 //   DebugOperations.cpp        stepping runs of the rule interpreter
@@ -195,6 +198,26 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
   CWideString GenerateFormFromTables(int32_t session, const CWordInfoHandle& reading,
                                      int32_t form, int32_t inflection);
 
+  // The steps of text translation, each usable on its own.
+  // The words and punctuation tokens of an 8-bit text, each with the
+  // separator that stood before it (a protected stretch between the
+  // session's markers, nothing for plain blanks). A word with a trailing
+  // period stays whole only when IsKnownWord says it is an abbreviation;
+  // otherwise the period becomes a token of its own with the word's
+  // separator. The empty list for a bad session.
+  CSharedWordList SplitTextWords(int32_t session, const CRefString& text);
+  // The output words joined into 8-bit text: blanks by the spacing tables,
+  // unfound words (by the word map) between the two markers, each word's
+  // separator before it when `withSeparators` is set.
+  static CRefString JoinTranslatedWords(const CSharedWordList& output,
+                                        const CSentenceContextRef& wordMap,
+                                        const CRefString& beginMarker,
+                                        const CRefString& endMarker, bool withSeparators);
+  // The source LANGID whose dictionaries know clearly more of up to eight
+  // sampled words of the text than any other; 0 when none leads. With `a`
+  // and `b` both non-zero only those two languages compete.
+  int32_t GuessTextLanguage(const CWideString& text, int32_t a, int32_t b);
+
   // The number of records in the session table, open or closed.
   int32_t GetSessionCount() const { return static_cast<int32_t>(sessionCount_); }
 
@@ -251,6 +274,13 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
   // Runs the session's input through the direction's driver; status 11
   // when the driver fails or the direction has none.
   void RunSessionInput(CEngineSession& session, SProgressCallback progress);
+  // -- TranslationOperationsText.cpp --
+  // One sentence of a text through the direction's driver, without a
+  // progress callback; the driver's status is taken. False when the pass
+  // failed or could not run (no driver, chain or rule base).
+  [[nodiscard]] static bool RunTextSentence(CEngineSession& session, CSharedWordList& input,
+                                            CSharedWordList& output,
+                                            CSentenceContextRef& wordMap);
 
   // -- DocumentOperations.cpp --
   // The document steps by state; each answers the step's result.

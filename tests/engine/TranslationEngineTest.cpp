@@ -550,12 +550,12 @@ TEST_F(TranslationEngineTest, SessionInputAndWordMapComeBackShared) {
   EXPECT_EQ(GetSentenceWordLink(back, 0).GetTargetPosition(), 3);
 }
 
+// Without a translation pass the words come back as they were typed.
 TEST_F(TranslationEngineTest, TextTranslationWithoutATranslationPassSetsStatus11) {
   Start();
   const int32_t session = Open();
-  EXPECT_EQ(W(engine_->TranslateText(session, Wide("the house"))), "");
+  EXPECT_EQ(W(engine_->TranslateText(session, Wide("the  house."))), "the house.");
   EXPECT_EQ(engine_->TakeSessionStatus(session), 11);
-  EXPECT_EQ(engine_->GuessLanguage(Wide("the house is big")), 0);
 }
 
 TEST_F(TranslationEngineTest, ProtectedMarkersAreSetInPairsOrCleared) {

@@ -364,6 +364,20 @@ void TextSplitterSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+// Texts for the sentence cutter: sentences with abbreviations, numbers,
+// quotes and brackets after the final mark, protected stretches inside and
+// at the end, and marks without a following word.
+void TextSentencesSeeds(CSeedWriter& seeds) {
+  const auto add = [&](const std::string& name, const Bytes& text, const Bytes& start,
+                       const Bytes& end) { seeds.AddWithCuts(name, JoinFuzzInput({text, start, end})); };
+  add("sentences", "Dr. Smith came. He left! Did he? It costs 3.5 euros. e.g. this.", "", "");
+  add("quotes", "He said \"Go.\" Then (he left.) \x93Yes!\x94 she said. 'No.' Fine.", "", "");
+  add("protected", "Press [[Ctrl+C]] now. [[a.b]] Smith. Say [[x y]]", "[[", "]]");
+  add("attached", "End.Next one...two?!Three . . .", "", "");
+  add("lines", "One.\r\nTwo.\tThree.\n\n", "", "");
+  seeds.Add("empty", "");
+}
+
 // ---- Dictd -----------------------------------------------------------------------------
 
 std::string DictdNumber(uint64_t value) {
@@ -946,6 +960,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter mdfElements(root, "MdfElement");
   CSeedWriter mdfDocuments(root, "MdfDocument");
   CSeedWriter textSplitter(root, "TextSplitter");
+  CSeedWriter textSentences(root, "TextSentences");
   CSeedWriter sourceNodes(root, "SourceNodes");
   CSeedWriter converterHtml(root, "ConverterHtml");
   CSeedWriter converterRtf(root, "ConverterRtf");
@@ -972,6 +987,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   RuleCompileSeeds(ruleCompiles);
   MdfSeeds(mdfElements, mdfDocuments);
   TextSplitterSeeds(textSplitter);
+  TextSentencesSeeds(textSentences);
   SourceNodesSeeds(sourceNodes);
   ConverterSeeds(converterHtml, converterRtf);
   ConverterOfficeSeeds(converterOffice);
@@ -981,7 +997,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &verbiste,
-        &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter,
+        &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter, &textSentences,
         &sourceNodes,
         &converterHtml, &converterRtf, &converterOffice}) {
     ok = ok && seeds->IsOk();

@@ -9,6 +9,7 @@
 #include "documents/DocumentTranslation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/sessions/EngineSession.h"
+#include "model/sentence/TokenSpacing.h"
 
 namespace {
 
@@ -59,15 +60,10 @@ void CountRecords(CDocumentTranslation& document, IMdfKnownWords& words, int32_t
 // The marks around a word the look-up did not find, by the session's
 // option.
 void UnfoundMarkers(const CEngineSession& record, CRefString& prefix, CRefString& suffix) {
-  const CRefString marker = record.options.GetSelectedValueNameOf(CRefString("Unfound Word Marker"));
-  prefix = CRefString();
-  suffix = CRefString();
-  if (marker == "*") {
-    prefix = CRefString("*");
-  } else if (marker == "[]") {
-    prefix = CRefString("[");
-    suffix = CRefString("]");
-  }
+  const SUnfoundMarkers markers =
+      UnfoundMarkersFor(record.options.GetSelectedValueNameOf(CRefString("Unfound Word Marker")));
+  prefix = markers.begin;
+  suffix = markers.end;
 }
 
 }  // namespace

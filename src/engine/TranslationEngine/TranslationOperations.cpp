@@ -1,11 +1,10 @@
-// Text translation, the session's input and output, and the protected-text
-// markers: slots 13, 27, 28, 38, 79 to 82 and 139. Splitting a text into
-// words and guessing its language need the source analysis's text
-// segmenter, which does not exist yet, so TranslateText sets status 11 and
-// answers an empty text and the guesses answer 0 (no language).
-// IsKnownWord is built in full; the session input runs through the
+// The session input (slots 79 to 82), the protected-text markers (slot
+// 139) and the known-word test (slot 28) that decides whether a word with
+// a trailing period is an abbreviation. The session input runs through the
 // direction's driver when it has one (status 11 without); its output, its
-// word map and the markers are the session's own fields.
+// word map and the markers are the session's own fields. Text translation
+// is in TranslationOperationsText.cpp, the language guess in
+// TranslationOperationsGuess.cpp.
 #include "base/LangString.h"
 #include "engine/TranslationEngine.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
@@ -53,30 +52,7 @@ bool IsAbbreviation(const CWordSet& set, const CRefString& key, int32_t language
 
 }  // namespace
 
-// ---- Text translation ---------------------------------------------------
-
-int32_t CTranslationEngine::GuessLanguage(const CWideString& text) {
-  // The guess samples the words of the text, and cutting a text into words
-  // is the text segmenter's work, which the source analysis does not offer
-  // yet: no language.
-  (void)text;
-  return 0;
-}
-
-int32_t CTranslationEngine::GuessSessionLanguage(int32_t session, const CWideString& text) {
-  if (!IsValidSession(session)) return 0;
-  return GuessLanguage(text);
-}
-
-CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString& text) {
-  CEngineSession* const record = GetSession(session);
-  if (record == nullptr) return CWideString();
-  // Without the text segmenter and the rule interpreter there is no
-  // translation pass: the driver's failure, and nothing translated.
-  (void)text;
-  record->status = kSessionStatusAnalyserFailed;
-  return CWideString();
-}
+// ---- Known words and the session input ----------------------------------
 
 bool CTranslationEngine::IsKnownWord(int32_t session, const CWideString& word) {
   CEngineSession* const record = GetSession(session);

@@ -1,0 +1,117 @@
+// Text translation (slot 27) and its steps: splitting a text into words
+// and cutting them into sentences (analysis/TextSentences.h), one pass of
+// the direction's driver per sentence, and joining the translated words
+// back into text (model/sentence/TokenSpacing.h).
+//
+// Sentence by sentence: the instruction limit, the question mark and the
+// final punctuation of a pass all belong to one sentence, and a sentence
+// whose pass fails costs only that sentence (it comes out as its source
+// words, with status 11) while the rest of the text is still translated.
+// What one sentence hands to the next is the referent memory of its word
+// map, so that a pronoun finds its antecedent in an earlier sentence; the
+// word links start afresh with every sentence, because a link renewed for
+// the next sentence is kept wherever the same word stands at the same
+// position, and would narrow an unrelated word to an earlier sentence's
+// choice.
+#include <string>
+
+#include "analysis/TextSentences.h"
+#include "engine/TranslationEngine.h"
+#include "engine/sessions/EngineSession.h"
+#include "model/sentence/TokenSpacing.h"
+
+namespace {
+
+// A fresh word map that starts from the referent memory the previous
+// sentence left; the first sentence's is empty.
+CSentenceContextRef NextSentenceMap(const CSentenceContextRef& previous) {
+  CSentenceContextRef map;
+  if (previous.HasContext()) {
+    map.SetReferentMemoryA(previous.GetReferentMemoryA());
+    map.SetReferentMemoryB(previous.GetReferentMemoryB());
+  }
+  return map;
+}
+
+CRefString FromString(const std::string& text) {
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+}  // namespace
+
+CSharedWordList CTranslationEngine::SplitTextWords(int32_t session, const CRefString& text) {
+  CEngineSession* const record = GetSession(session);
+  if (record == nullptr) return CSharedWordList();
+  // Copies: IsKnownWord reaches the record again while the splitter reads
+  // the markers.
+  const CRefString beginMarker = record->beginMarker;
+  const CRefString endMarker = record->endMarker;
+  return SplitSentenceWords(text, beginMarker, endMarker, [&](const CRefString& word) {
+           return IsKnownWord(session, word.ToWide());
+         }).words;
+}
+
+CRefString CTranslationEngine::JoinTranslatedWords(const CSharedWordList& output,
+                                                   const CSentenceContextRef& wordMap,
+                                                   const CRefString& beginMarker,
+                                                   const CRefString& endMarker,
+                                                   bool withSeparators) {
+  std::string out;
+  CTokenSpacing spacing;
+  AppendJoinedWords(out, spacing, output, wordMap, SUnfoundMarkers{beginMarker, endMarker},
+                    withSeparators);
+  return FromString(out);
+}
+
+bool CTranslationEngine::RunTextSentence(CEngineSession& session, CSharedWordList& input,
+                                         CSharedWordList& output, CSentenceContextRef& wordMap) {
+  CRuleRunDriver* const driver = session.direction.GetDriver();
+  // A driver without a rule base returns at once and leaves no status once
+  // its first one is taken: its sentences are failures all the same.
+  if (driver == nullptr || driver->GetRuleBase() == nullptr || GetSourceChain(session) == nullptr) {
+    return false;
+  }
+  driver->RunSentence(&session, input, output, wordMap, CObjectRef(), session.options, nullptr,
+                      nullptr);
+  return driver->TakeStatus() == 0;
+}
+
+CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString& text) {
+  if (GetSession(session) == nullptr) return CWideString();
+  const CRefString narrow = CRefString::FromWide(text);
+  const CRefString beginMarker = GetSession(session)->beginMarker;
+  const CRefString endMarker = GetSession(session)->endMarker;
+  const SSentenceWords split =
+      SplitSentenceWords(narrow, beginMarker, endMarker, [&](const CRefString& word) {
+        return IsKnownWord(session, word.ToWide());
+      });
+  CEngineSession& record = *GetSession(session);
+  if (GetSourceChain(record) != nullptr) (void)PrepareChain(record);
+  const SUnfoundMarkers markers =
+      UnfoundMarkersFor(record.options.GetSelectedValueNameOf(CRefString("Unfound Word Marker")));
+
+  std::string out;
+  CTokenSpacing spacing;
+  CSentenceContextRef previous;
+  uint32_t begin = 0;
+  for (const uint32_t end : SentenceEnds(split)) {
+    if (end == begin) continue;
+    CSharedWordList input = SentenceWords(split, begin, end);
+    CSharedWordList output;
+    CSentenceContextRef wordMap = NextSentenceMap(previous);
+    if (RunTextSentence(record, input, output, wordMap)) {
+      AppendJoinedWords(out, spacing, output, wordMap, markers, true);
+      previous = wordMap;
+    } else {
+      record.status = kSessionStatusAnalyserFailed;
+      AppendJoinedWords(out, spacing, input, CSentenceContextRef(), SUnfoundMarkers(), true);
+    }
+    begin = end;
+  }
+  // A protected stretch after the last word is kept too.
+  if (!split.trailing.IsEmpty()) {
+    if (spacing.WantsBlankBefore(AsView(split.trailing))) out += ' ';
+    out += AsView(split.trailing);
+  }
+  return FromString(out).ToWide();
+}

@@ -1,0 +1,146 @@
+#include "model/sentence/TokenSpacing.h"
+
+#include <array>
+
+#include "model/sentence/TokenSourceMap.h"
+#include "model/sentence/WordLink.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// Texts written without a blank before them. ")" and "%" stand twice; the
+// tables are kept whole as the join has always read them.
+constexpr std::string_view kNoBlankBefore[] = {
+    ","sv,    "."sv,    ";"sv,    "\x85"sv, "?"sv,    "!"sv,    ")"sv,     ">>"sv,  "--"sv,
+    "\"-"sv,  "'-"sv,   ":"sv,    "]"sv,    "}"sv,    ")"sv,    "%"sv,     "\x94"sv, "\x92"sv,
+    "\x96"sv, "\x97"sv, "\xBB"sv, "\xA2"sv, "%"sv,    "\\062"sv, "..."sv,  ".."sv};
+// Texts written without a blank after them.
+constexpr std::string_view kNoBlankAfter[] = {
+    "("sv,    "{"sv,    "["sv,    "-\""sv,  "-'"sv,   "<<"sv,   "--"sv,     "\x93"sv,
+    "$"sv,    "\xA2"sv, "\xBF"sv, "\xA1"sv, "\x91"sv, "\x82"sv, "\x84"sv,   "\x96"sv,
+    "\x97"sv, "\xAB"sv, "\xA3$"sv, "#"sv,   "\xA5"sv, "\\060"sv};
+
+constexpr size_t kLongestEntry = 4;
+
+// The one-character entries of a table as a byte map, so that the common
+// case (a word, a single mark) is answered without comparing texts.
+template <size_t N>
+constexpr std::array<bool, 256> SingleCharacters(const std::string_view (&table)[N]) {
+  std::array<bool, 256> single{};
+  for (const std::string_view entry : table) {
+    if (entry.size() == 1) single[static_cast<uint8_t>(entry[0])] = true;
+  }
+  return single;
+}
+
+constexpr std::array<bool, 256> kSingleBefore = SingleCharacters(kNoBlankBefore);
+constexpr std::array<bool, 256> kSingleAfter = SingleCharacters(kNoBlankAfter);
+
+template <size_t N>
+bool InTable(const std::string_view (&table)[N], const std::array<bool, 256>& single,
+             std::string_view text) {
+  if (text.empty() || text.size() > kLongestEntry) return false;
+  if (text.size() == 1) return single[static_cast<uint8_t>(text[0])];
+  for (const std::string_view entry : table) {
+    if (entry == text) return true;
+  }
+  return false;
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+}  // namespace
+
+bool TakesNoBlankBefore(std::string_view text) {
+  return InTable(kNoBlankBefore, kSingleBefore, text);
+}
+
+bool TakesNoBlankAfter(std::string_view text) { return InTable(kNoBlankAfter, kSingleAfter, text); }
+
+bool HasVisibleText(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i);
+      if (close == std::string_view::npos) return false;
+      i = close;
+      continue;
+    }
+    if (text[i] != ' ' && text[i] != '\t') return true;
+  }
+  return false;
+}
+
+CUnfoundWordIndex::CUnfoundWordIndex(const CSentenceContextRef& wordMap) {
+  const CSentenceContext* const context = wordMap.Get();
+  if (context == nullptr) return;
+  const CTokenSourceMap& map = context->GetTargetTokenMap();
+  const uint32_t entries = map.GetEntryCount();
+  if (entries == 0) return;
+  // The flag of the first link that points at each target entry: 0 none
+  // or found, 1 unfound, 2 no link yet.
+  constexpr uint8_t kNoLink = 2;
+  std::vector<uint8_t> atPosition(entries, kNoLink);
+  for (uint32_t i = 0; i < context->GetWordLinkCount(); ++i) {
+    const CWordLinkRef link = context->GetWordLink(i);
+    const int32_t position = link.GetTargetPosition();
+    if (position < 0 || static_cast<uint32_t>(position) >= entries) continue;
+    uint8_t& slot = atPosition[static_cast<uint32_t>(position)];
+    if (slot == kNoLink) slot = link.HasFlag2() ? 1 : 0;
+  }
+  // Each word's piece as the map's FindPiece(word, 0, 0) answers it: its
+  // first entry that starts at offset 0.
+  const int32_t words = map.GetWordCount();
+  if (words <= 0) return;
+  unfound_.assign(static_cast<uint32_t>(words), 0);
+  std::vector<uint8_t> seen(static_cast<uint32_t>(words), 0);
+  for (uint32_t e = 0; e < entries; ++e) {
+    const SSpanEntry& entry = map.GetEntry(e);
+    if (entry.start != 0 || entry.wordIndex < 0 || entry.wordIndex >= words) continue;
+    const auto word = static_cast<uint32_t>(entry.wordIndex);
+    if (seen[word] != 0) continue;
+    seen[word] = 1;
+    unfound_[word] = atPosition[e] == 1 ? 1 : 0;
+  }
+}
+
+void CTokenSpacing::AppendToken(std::string& out, std::string_view text) {
+  if (text.size() == 2 && ((text[0] == '-' && IsQuote(text[1])) ||
+                           (IsQuote(text[0]) && text[1] == '-'))) {
+    out += text[0] == '-' ? text[1] : text[0];
+  } else {
+    out += text;
+  }
+  blankWanted_ = !TakesNoBlankAfter(text);
+}
+
+SUnfoundMarkers UnfoundMarkersFor(const CRefString& selectedValue) {
+  SUnfoundMarkers markers;
+  if (selectedValue == "*") {
+    markers.begin = "*";
+  } else if (selectedValue == "[]") {
+    markers.begin = "[";
+    markers.end = "]";
+  }
+  return markers;
+}
+
+void AppendJoinedWords(std::string& out, CTokenSpacing& spacing, const CSharedWordList& words,
+                       const CSentenceContextRef& wordMap, const SUnfoundMarkers& markers,
+                       bool withSeparators) {
+  const CUnfoundWordIndex unfound(wordMap);
+  const bool marked = !markers.begin.IsEmpty() || !markers.end.IsEmpty();
+  std::string wrapped;
+  for (uint32_t i = 0; i < words.GetCount(); ++i) {
+    std::string_view text = AsView(words.GetText(i));
+    if (spacing.WantsBlankBefore(text)) out += ' ';
+    if (marked && unfound.IsUnfound(i)) {
+      wrapped.assign(AsView(markers.begin));
+      wrapped += text;
+      wrapped += AsView(markers.end);
+      text = wrapped;
+    }
+    if (withSeparators) out += AsView(words.GetInfo(i));
+    spacing.AppendToken(out, text);
+  }
+}
