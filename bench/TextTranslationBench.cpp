@@ -80,7 +80,7 @@ class CCopyDriver : public CRuleRunDriver {
       : CRuleRunDriver("copy.VPR", 1000, 1001, compiled, second,
                        std::make_unique<CEmptyRuleBase>()) {}
   void RunSentence(CEngineSession*, CSharedWordList& input, CSharedWordList& output,
-                   CSentenceContextRef&, const CObjectRef&, const COptionSelection&,
+                   CSentenceContextRef&, const CObjectRef&, const COptionValueSource&,
                    ProgressCallback, void*) override {
     for (uint32_t i = 0; i < input.GetCount(); ++i) {
       (void)output.AppendPair(input.GetText(i), input.GetInfo(i));
@@ -88,7 +88,7 @@ class CCopyDriver : public CRuleRunDriver {
   }
   void RunSentenceStepwise(CEngineSession*, CSharedWordList&, CSharedWordList&,
                            CSentenceContextRef&, const CObjectRef&, CRuleInterpreterHandle&,
-                           const COptionSelection&) override {}
+                           const COptionValueSource&) override {}
 };
 
 // An engine on a small English-Spanish installation, its session 0 set to

@@ -183,7 +183,7 @@ class CTestDriver : public CRuleRunDriver {
                        std::make_unique<CEmptyRuleBase>()) {}
 
   void RunSentence(CEngineSession*, CSharedWordList& input, CSharedWordList& output,
-                   CSentenceContextRef& wordMap, const CObjectRef&, const COptionSelection&,
+                   CSentenceContextRef& wordMap, const CObjectRef&, const COptionValueSource&,
                    ProgressCallback, void*) override {
     sentences.push_back(Words(input, true));
     const CReferentMemory* const memory = wordMap.GetReferentMemoryA().Get();
@@ -216,7 +216,7 @@ class CTestDriver : public CRuleRunDriver {
   }
   void RunSentenceStepwise(CEngineSession*, CSharedWordList&, CSharedWordList&,
                            CSentenceContextRef&, const CObjectRef&, CRuleInterpreterHandle&,
-                           const COptionSelection&) override {}
+                           const COptionValueSource&) override {}
 
   std::string runaway;
   std::set<std::string> unknown;
