@@ -2,7 +2,8 @@
 //
 // Fields {status; items; count; capacity; status sink}. An array grows when a
 // requested index reaches its capacity, to that index plus 5 slots (so six
-// Adds to a new array make blocks of 6 and then 11). When memory runs out the
+// Adds to a new array make blocks of 6 and then 11), or plus half the index
+// once that is more, so that filling an array item by item stays linear. When memory runs out the
 // status (and the owner's sink, when set) becomes 3000, the operation that
 // needed the room does nothing and answers false, and the stored items are
 // kept. The status stays 3000: the first growth after a failure is carried
@@ -143,13 +144,15 @@ class CGrowableArray {
     if (ShouldFailAllocation(kArrayBlockAllocations)) return nullptr;
     return new (std::nothrow) T[n]();
   }
-  // Slow path of Reserve: a block of n + 5 items holding the old ones.
-  // Items between the count and the capacity are always empty, so moving
-  // the counted ones is enough.
+  // Slow path of Reserve: a block of n + max(5, n / 2) items holding the
+  // old ones. Items between the count and the capacity are always empty, so
+  // moving the counted ones is enough.
   bool Grow(uint32_t n) {
-    // An index so large that n + 5 would wrap must not make a small block.
-    if (n > UINT32_MAX - 5) return Fail();
-    const uint32_t newCapacity = n + 5;
+    const uint32_t spare = n / 2 > 5 ? n / 2 : 5;
+    // An index so large that the block size would wrap must not make a
+    // small block.
+    if (n > UINT32_MAX - spare) return Fail();
+    const uint32_t newCapacity = n + spare;
     T* block = Allocate(newCapacity);
     if (!block) return Fail();
     for (uint32_t i = 0; i < count_; ++i) block[i] = std::move(items_[i]);

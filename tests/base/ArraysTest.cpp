@@ -37,6 +37,23 @@ TEST_F(ArraysTest, SixAddsMakeBlocksOfSixThenEleven) {
             (std::vector<uint32_t>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110}));
 }
 
+TEST_F(ArraysTest, FillingALargeArrayItemByItemGrowsByHalvesNotByFives) {
+  CUIntArray array;
+  uint32_t blocks = 0;
+  uint32_t capacity = 0;
+  for (uint32_t i = 0; i < 100000; ++i) {
+    ASSERT_TRUE(array.Add(i));
+    if (array.GetCapacity() != capacity) {
+      capacity = array.GetCapacity();
+      ++blocks;
+    }
+  }
+  // Growing by five would take 20,000 blocks and copy the items quadratically.
+  EXPECT_LT(blocks, 40u);
+  EXPECT_LE(capacity, 150000u + 5u);
+  EXPECT_EQ(array.GetAt(99999), 99999u);
+}
+
 TEST_F(ArraysTest, ReadingAtOrPastTheCountAnswersTheSharedEmptyItem) {
   CRefStringArray strings;
   strings.Add("x");
