@@ -5,6 +5,7 @@
 #include "generation/EnglishModule.h"
 #include "generation/FrenchModule.h"
 #include "generation/GermanModule.h"
+#include "generation/PortugueseModule.h"
 #include "generation/SpanishModule.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
@@ -21,6 +22,7 @@ CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProv
     case kLanguageGerman: return new (std::nothrow) CGermanModule(host, provider);
     case kLanguageSpanish: return MakeSpanishModule(host, provider, language);
     case kLanguageFrench: return MakeFrenchModule(host, provider, language);
+    case kLanguagePortuguese: return MakePortugueseModule(host, provider, language);
     default: return MakeBaseLanguageModule(host, provider, language);
   }
 }
