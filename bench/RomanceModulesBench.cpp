@@ -1,4 +1,4 @@
-// Target generation throughput of the Spanish and French modules:
+// Target generation throughput of the Romance modules:
 // InflectWord over 100,000 word nodes (nouns, adjectives, articles and
 // participles of the installation's word lists, agreeing with nodes of
 // mixed gender, number and case) and InflectVerb over 100,000 verb nodes
@@ -22,6 +22,7 @@
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "generation/FrenchModule.h"
+#include "generation/GenerationModules.h"
 #include "generation/RomanceModule.h"
 #include "generation/SpanishModule.h"
 #include "model/elements/PairRef.h"
@@ -130,9 +131,7 @@ class CRomanceBench {
       return;
     }
     provider_ = std::make_unique<CDirectoryProvider>(scratch_.PathText());
-    module_.reset(language == kLanguageSpanish
-                      ? MakeSpanishModule(nullptr, provider_.get(), language)
-                      : MakeFrenchModule(nullptr, provider_.get(), language));
+    module_.reset(MakeGenerationModule(nullptr, provider_.get(), language));
     if (module_ == nullptr || module_->GetInflector() == nullptr) {
       error_ = "the module has no inflector";
       return;
@@ -268,5 +267,7 @@ BENCHMARK_CAPTURE(BM_InflectWord, Spanish, kLanguageSpanish)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_InflectVerb, Spanish, kLanguageSpanish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflectWord, French, kLanguageFrench)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflectVerb, French, kLanguageFrench)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflectWord, Portuguese, kLanguagePortuguese)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflectVerb, Portuguese, kLanguagePortuguese)->Unit(benchmark::kMillisecond);
 
 }  // namespace romance_modules_bench
