@@ -11,6 +11,7 @@
 #include "GenerationModulesFixture.h"
 #include "RomanceFixtures.h"
 #include "base/RefString.h"
+#include "generation/GenerationModules.h"
 #include "generation/PortugueseModule.h"
 #include "generation/RomanceModule.h"
 #include "model/grammar/LanguageTable.h"
@@ -54,7 +55,8 @@ class PortugueseModuleTest : public CRomanceModuleTest {
  protected:
   void SetUp() override {
     CRomanceModuleTest::SetUp();
-    MakeModule(kLanguagePortuguese, MakePortugueseModule);
+    // Made the way the engine makes it, through the module maker.
+    MakeModule(kLanguagePortuguese, MakeGenerationModule);
   }
 
   CObjectRef Pronoun(const SPerson& who, int32_t caseCode) {
@@ -80,7 +82,8 @@ class PortugueseModuleTest : public CRomanceModuleTest {
   }
 };
 
-TEST_F(PortugueseModuleTest, AnswersAsASurfaceFormModuleOfPortuguese) {
+TEST_F(PortugueseModuleTest, TheMakerMakesTheSurfaceFormModuleOfPortuguese) {
+  EXPECT_NE(dynamic_cast<CPortugueseModule*>(module_), nullptr);
   EXPECT_TRUE(module_->GeneratesSurfaceForms());
   EXPECT_FALSE(module_->IsEnglish());
   EXPECT_EQ(::Text(module_->GetFormLabel(kPosNoun, 1)), "Forms");
