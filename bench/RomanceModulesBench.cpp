@@ -1,4 +1,4 @@
-// Target generation throughput of the Spanish, French and Italian modules:
+// Target generation throughput of the Romance modules:
 // InflectWord over 100,000 word nodes (nouns, adjectives, articles and
 // participles of the installation's word lists, agreeing with nodes of
 // mixed gender, number and case) and InflectVerb over 100,000 verb nodes
@@ -267,5 +267,7 @@ BENCHMARK_CAPTURE(BM_InflectWord, French, kLanguageFrench)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_InflectVerb, French, kLanguageFrench)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflectWord, Italian, kLanguageItalian)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InflectVerb, Italian, kLanguageItalian)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflectWord, Portuguese, kLanguagePortuguese)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InflectVerb, Portuguese, kLanguagePortuguese)->Unit(benchmark::kMillisecond);
 
 }  // namespace romance_modules_bench

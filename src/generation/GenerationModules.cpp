@@ -6,6 +6,7 @@
 #include "generation/FrenchModule.h"
 #include "generation/GermanModule.h"
 #include "generation/ItalianModule.h"
+#include "generation/PortugueseModule.h"
 #include "generation/SpanishModule.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
@@ -23,6 +24,7 @@ CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProv
     case kLanguageSpanish: return MakeSpanishModule(host, provider, language);
     case kLanguageFrench: return MakeFrenchModule(host, provider, language);
     case kLanguageItalian: return MakeItalianModule(host, provider, language);
+    case kLanguagePortuguese: return MakePortugueseModule(host, provider, language);
     default: return MakeBaseLanguageModule(host, provider, language);
   }
 }

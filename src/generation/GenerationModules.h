@@ -1,10 +1,10 @@
 // The language modules of target generation and what they share.
 //
 // MakeGenerationModule is the module maker the word analysers' holders use
-// once InstallGenerationModules has run: English, German, Spanish and
-// French get their own modules, which put words into surface form; every
-// other language falls back to the base module (which generates nothing). The engine installs
-// the maker when it makes its configuration.
+// once InstallGenerationModules has run: each of the six languages gets
+// its own module, which puts words into surface form; any other language
+// code falls back to the base module (which generates nothing). The engine
+// installs the maker when it makes its configuration.
 //
 // The node helpers below (namespace module_nodes) are how every module
 // reads and writes a word node: always on the target reading of the node's
@@ -30,8 +30,8 @@ class CLanguageTableProvider;
 
 // --- The maker ---------------------------------------------------------------------------
 
-// The module of the language: English, German, Spanish and French their
-// own, any other language the base module. Null when memory runs out or the
+// The module of the language: each of the six languages its own, any
+// other language the base module. Null when memory runs out or the
 // code is none of the six.
 CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                                       int32_t language);

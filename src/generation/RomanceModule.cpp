@@ -17,8 +17,10 @@ namespace {
 // not among its alternatives, in the order they are tried.
 constexpr uint8_t kFallbackPartsOfSpeech[] = {kPosAdjective, kPosNoun, kPosArticle, kPosVerb};
 
+// A named feature is there when the reading names it, with or without
+// values ("+Feminine" as much as "+Feminine=1").
 bool HasNamedFeature(const CWordInfoHandle& reading, const char* name) {
-  return reading.GetFeatureSpecs().FindValues(CRefString(name)).GetCount() != 0;
+  return reading.GetFeatureSpecs().Contains(CRefString(name));
 }
 
 // The form number of a declined word: 1 masculine singular, 2 feminine
