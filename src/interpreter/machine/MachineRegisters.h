@@ -111,9 +111,16 @@ class CMachineRegisters {
   // Counts `count` node insertions against the run's budget; false once it
   // is spent, and the handler then answers Runaway() before inserting.
   [[nodiscard]] bool ChargeInsertions(uint32_t count = 1);
-  // ChargeInsertions for the insertion of a new node, which also counts
-  // against the run's budget of new nodes.
-  [[nodiscard]] bool ChargeNewNode();
+  // ChargeInsertions for one insertion of `count` new nodes (a node, or a
+  // small subtree built and inserted at once), which also count against the
+  // run's budget of new nodes.
+  [[nodiscard]] bool ChargeNewNodes(uint32_t count = 1);
+  // Counts the `count` nodes of a subtree about to be moved against the
+  // run's budget of moved nodes; false once it is spent, and the handler
+  // then answers Runaway() before moving.
+  [[nodiscard]] bool ChargeMovedNodes(uint32_t count);
+  // What is left of that budget.
+  uint32_t GetMovedNodesLeft() const;
   // Counts one new analysis of a word against the run's budget; false once
   // it is spent, and the handler then answers Runaway() before changing.
   [[nodiscard]] bool ChargeWordChange();
