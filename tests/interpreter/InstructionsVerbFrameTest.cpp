@@ -66,6 +66,17 @@ TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) 
       {"AddObj builds an indirect object",
        [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kSxIndirect); },
        [](CVerbFrame& f) { f.AddObject(kSxIndirect, CRefString(), "the", "man"); }, ""},
+      {"ChangeVerb gives the verb another target text",
+       [](CCode& c) { c.Op(kOpChangeVerb).Str("gab"); },
+       [](CVerbFrame& f) {
+         CObjectPath path;
+         path.part = kPathPartPrimary;
+         f.GetVerb().SetOnPath(path, "gab", f.GetTargetAnalyser());
+       },
+       ""},
+      {"AddParticle places a particle after the adverb group",
+       [](CCode& c) { c.Op(kOpAddParticle).Str("zu"); },
+       [](CVerbFrame& f) { f.AddParticle("zu"); }, ""},
       {"FinishFrameRule drops the frame", [](CCode& c) { c.Op(kOpFinishFrameRule).Op(kOpObj).Int(kSxDirect).Op(kProbeOp); },
        [](CVerbFrame&) {}, "0"},
   };
@@ -90,6 +101,53 @@ TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) 
     // The cases that probe nothing are changes: the clause must show one.
     if (*c.probed == '\0') {
       EXPECT_NE(Dump(clause), Dump(GaveHimSoon()));
+    }
+  }
+}
+
+// He looked up the word: the prepositional object right after the verb is
+// an English particle.
+CObjectRef LookedUpTheWord() {
+  const CObjectRef phrase = Group(kFrameVerbPhrase, {VerbBar("looked"), PrepObj(kSxDirect, {"up"}, "word")});
+  return Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), phrase});
+}
+
+TEST(InstructionsVerbFrameTest, ParticleInstructionsWorkOnTheEnglishParticle) {
+  const SCase cases[] = {
+      {"Particle of the particle's text", [](CCode& c) { c.Op(kOpParticle).Str("up").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "1"},
+      {"Particle of another text", [](CCode& c) { c.Op(kOpParticle).Str("down").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "0"},
+      {"MatchParticleObject finds the object behind the particle",
+       [](CCode& c) {
+         c.Op(kOpMatchParticleObject).Int(kSxDirect).Op(kProbeOp);
+         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrObjectType).Op(kProbeOp);
+       },
+       [](CVerbFrame&) {}, "1 1051"},
+      {"DeleteParticle leaves a plain direct object", [](CCode& c) { c.Op(kOpDeleteParticle); },
+       [](CVerbFrame& f) { f.DeleteParticle(); }, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CProbe probe;
+    CCode main;
+    main.Op(kOpInitFrame);
+    c.code(main);
+    main.Return();
+    SMachine run(Analyser(kLanguageEnglish), Target());
+    CObjectRef root = MakeParseTree();
+    const CObjectRef clause = LookedUpTheWord();
+    root.AppendChild(clause);
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Joined(Probed()), c.probed);
+    const CObjectRef expected = LookedUpTheWord();
+    CVerbFrame frame(expected, Analyser(kLanguageEnglish), Target());
+    ASSERT_EQ(frame.GetStatus(), 0);
+    ASSERT_TRUE(frame.HasParticle());
+    c.direct(frame);
+    EXPECT_EQ(Dump(clause), Dump(expected));
+    if (*c.probed == '\0') {
+      EXPECT_NE(Dump(clause), Dump(LookedUpTheWord()));
     }
   }
 }
