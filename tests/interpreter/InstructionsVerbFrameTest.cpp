@@ -152,6 +152,33 @@ TEST(InstructionsVerbFrameTest, ParticleInstructionsWorkOnTheEnglishParticle) {
   }
 }
 
+// GotoVerb follows the verb's primary nodes down to a word, also one that
+// is not the first child; a chain without a word leaves the cursor on no
+// node, where a path of the current node finds nothing.
+TEST(InstructionsVerbFrameTest, GotoVerbFollowsTheChainOfPrimaryNodes) {
+  const CObjectRef word = Word("gone", kPosVerb);
+  const CObjectRef inner = Group(kFrameVerbBar, {Word("has", kPosVerb), word});
+  inner.SetGroupLink(word);
+  const CObjectRef chain = Group(kFrameVerbBar, {inner});
+  const CObjectRef empty = MakeGroupNode(kFrameVerbBar, CObjectRef());
+  struct SVerbCase {
+    CObjectRef verb;
+    const char* probed;
+  };
+  for (const SVerbCase& c : {SVerbCase{chain, "1 'gone'"}, SVerbCase{empty, "0 -"}}) {
+    SCOPED_TRACE(c.probed);
+    CProbe probe;
+    CCode main;
+    main.Op(kOpInitFrame).Op(kOpGotoVerb).Op(kOpExistence).Path({}).Op(kProbeOp);
+    main.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrWord).Op(kProbeOp).Return();
+    SMachine run(Analyser(kLanguageEnglish), Target());
+    CObjectRef root = MakeParseTree();
+    root.AppendChild(Group(kFrameStatement, {Group(kFrameVerbPhrase, {c.verb})}));
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Joined(Probed()), c.probed);
+  }
+}
+
 // Without a verb frame the tests push false, the changes do nothing, and
 // AddObj still takes its two texts off the stack.
 TEST(InstructionsVerbFrameTest, WithoutAFrameTestsAreFalseAndAddObjStillPopsItsTexts) {
