@@ -90,6 +90,19 @@ class CMachineRegisters {
   [[nodiscard]] bool ReadPatternPath(CPatternPath& path) {
     return ReadPatternPathAt(code_, length_, pc, path);
   }
+  // A pattern path read as ReadPatternPath does and resolved on the working
+  // cursor straight from the code, for the instructions that only look at
+  // the node it names (empty when it names none).
+  [[nodiscard]] bool ReadPatternNode(CObjectRef& node) {
+    static constexpr uint8_t kFirstStep = 1;
+    if (pc >= length_) return false;
+    const uint8_t steps = code_[pc];
+    if (steps > CPatternPath::kMaxSteps || steps > length_ - pc - 1) return false;
+    node = steps == 0 ? frame_->Working().ResolveSteps(&kFirstStep, 1)
+                      : frame_->Working().ResolveSteps(code_ + pc + 1, steps);
+    pc += 1u + steps;
+    return true;
+  }
   // A value of the constant pool; index 0 is the empty value, an index
   // beyond the pool is bad code. The pointer stays valid while the frame's
   // code lives.
