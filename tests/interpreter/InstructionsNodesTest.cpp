@@ -91,6 +91,24 @@ TEST(InstructionsNodesTest, EachInstructionChangesTheTreeAsItSays) {
   }
 }
 
+// The group list holds 32 nodes: DefAllGroup stops detaching there and
+// leaves the rest in the tree.
+TEST(InstructionsNodesTest, DefAllGroupTakesAtMostThirtyTwoNodes) {
+  CObjectRef root = MakeParseTree();
+  const CObjectRef parent = MakeStringNode("p");
+  for (int i = 1; i <= 40; ++i) parent.AppendChild(MakeStringNode(("c" + std::to_string(i)).c_str()));
+  root.AppendChild(parent);
+  CCode main;
+  main.Op(kOpDefAllGroup).Path({1, 1}).Byte(0).Op(kOpMoveAllGroup).Byte(0).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, root), 0);
+  std::string kept;
+  for (int i = 33; i <= 40; ++i) kept += (kept.empty() ? "" : " ") + ("c" + std::to_string(i));
+  std::string moved;
+  for (int i = 1; i <= 32; ++i) moved += " c" + std::to_string(i);
+  EXPECT_EQ(Names(root), "p(" + kept + ")" + moved);
+}
+
 // A move that would pass the depth limit is refused and the run goes on.
 TEST(InstructionsNodesTest, MoveNodePastTheDepthLimitIsRefused) {
   CObjectRef root = MakeParseTree();
