@@ -91,6 +91,24 @@ TEST(InstructionsNodesTest, EachInstructionChangesTheTreeAsItSays) {
   }
 }
 
+// The group list holds 32 nodes: DefAllGroup stops detaching there and
+// leaves the rest in the tree.
+TEST(InstructionsNodesTest, DefAllGroupTakesAtMostThirtyTwoNodes) {
+  CObjectRef root = MakeParseTree();
+  const CObjectRef parent = MakeStringNode("p");
+  for (int i = 1; i <= 40; ++i) parent.AppendChild(MakeStringNode(("c" + std::to_string(i)).c_str()));
+  root.AppendChild(parent);
+  CCode main;
+  main.Op(kOpDefAllGroup).Path({1, 1}).Byte(0).Op(kOpMoveAllGroup).Byte(0).Return();
+  SMachine run;
+  EXPECT_EQ(run.Run(main, root), 0);
+  std::string kept;
+  for (int i = 33; i <= 40; ++i) kept += (kept.empty() ? "" : " ") + ("c" + std::to_string(i));
+  std::string moved;
+  for (int i = 1; i <= 32; ++i) moved += " c" + std::to_string(i);
+  EXPECT_EQ(Names(root), "p(" + kept + ")" + moved);
+}
+
 // A move that would pass the depth limit is refused and the run goes on.
 TEST(InstructionsNodesTest, MoveNodePastTheDepthLimitIsRefused) {
   CObjectRef root = MakeParseTree();
@@ -133,6 +151,100 @@ TEST(InstructionsNodesTest, SetPrimaryRefMakesTheRackEntryTheGroupsPrimary) {
   EXPECT_EQ(run.Run(main, root), 0);
   EXPECT_EQ(Names(root), "100(w1 w2)");
   EXPECT_TRUE(group.GetGroupRefs().IsSame(second));
+}
+
+// The group's references as its text gives them: tree addresses, the
+// primary first.
+std::string References(const CObjectRef& group) {
+  const std::string text = Text(group.Format());
+  const auto at = text.find("ref=");
+  return at == std::string::npos ? text : text.substr(at + 4);
+}
+
+// Each case runs on x y G(w1 w2) with the working cursor on G, whose
+// references are w1 (primary), w2, x and y.
+TEST(InstructionsNodesTest, ReferenceInstructionsAddAndRemoveTheGroupsReferences) {
+  struct SRefCase {
+    const char* what;
+    std::function<void(CCode&)> code;
+    const char* tree;
+    const char* references;
+  };
+  const SRefCase cases[] = {
+      {"the references as built", [](CCode&) {}, "x y G(w1 w2)", "{3.1, 3.2, 1, 2}"},
+      {"AddReference adds the rack entry to the current group",
+       [](CCode& c) {
+         // Rack a new node z after w1, put it back, and add it from G.
+         c.Op(kOpDescendInto).PushStr("z").Op(kOpAddStringNode);
+         c.Op(kOpSetNodeRack).Path({}).Byte(2).Op(kOpMoveNode).Byte(2);
+         c.Op(kOpAscendToParent).Op(kOpAddReference).Byte(2);
+       },
+       "x y G(w1 z w2)", "{3.1, 3.3, 1, 2, 3.2}"},
+      {"AddReference on no node changes nothing",
+       [](CCode& c) {
+         // Racking G's first child leaves the cursor before G's children.
+         c.Op(kOpDescendInto).Op(kOpSetNodeRack).Path({}).Byte(2);
+         c.Op(kOpAddReference).Byte(2).Op(kOpMoveNode).Byte(2);
+       },
+       "x y G(w1 w2)", "{3.1, 3.2, 1, 2}"},
+      {"AddReference on a node that is no group changes nothing",
+       [](CCode& c) {
+         c.Op(kOpDescendInto).PushStr("z").Op(kOpAddStringNode);
+         c.Op(kOpSetNodeRack).Path({2}).Byte(2).Op(kOpAddReference).Byte(2).Op(kOpMoveNode).Byte(2);
+       },
+       "x y G(w1 z w2)", "{3.1, 3.3, 1, 2}"},
+      {"RemoveRef: the racked group drops the current node",
+       [](CCode& c) {
+         // Racking G puts the cursor on y; G drops y and comes back.
+         c.Op(kOpSetNodeRack).Path({}).Byte(4).Op(kOpRemoveRef).Byte(4).Op(kOpMoveNode).Byte(4);
+       },
+       "x y G(w1 w2)", "{3.1, 3.2, 1}"},
+      {"RemoveRef of a node the group does not hold",
+       [](CCode& c) {
+         c.Op(kOpSetNodeRack).Path({}).Byte(4).PushStr("q").Op(kOpAddStringNode);
+         c.Op(kOpRemoveRef).Byte(4).Op(kOpMoveNode).Byte(4);
+       },
+       "x y q G(w1 w2)", "{4.1, 4.2, 1, 2}"},
+      {"RemoveAllRef: the racked group drops every node of the group list",
+       [](CCode& c) {
+         // Rack G; the group list takes y, then x; G drops both, and all
+         // three come back in the order the list and rack give.
+         c.Op(kOpSetNodeRack).Path({}).Byte(4).Op(kOpDefAllGroup).Path({}).Byte(0);
+         c.Op(kOpRemoveAllRef).Byte(4).Byte(0).Op(kOpMoveAllGroup).Byte(0);
+         c.Op(kOpMoveNode).Byte(4);
+       },
+       "y x G(w1 w2)", "{3.1, 3.2}"},
+      {"RemoveAllRef with the primary in the list leaves place 0 empty",
+       [](CCode& c) {
+         c.Op(kOpSetNodeRack).Path({}).Byte(4).Op(kOpDefAllGroup).Path({}).Byte(0);
+         c.Op(kOpMoveAllGroup).Byte(0).Op(kOpMoveNode).Byte(4);
+         c.Op(kOpDefAllGroup).Path({1, 1}).Byte(0).Op(kOpRemoveAllRef).Byte(4).Byte(0);
+         c.Op(kOpDescendInto).Op(kOpMoveAllGroup).Byte(0);
+       },
+       "y x G(w1 w2)", "{NONE, 2, 1}"},
+  };
+  for (const SRefCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCode main;
+    c.code(main);
+    main.Return();
+    SMachine run;
+    const CObjectRef root = machine_fixtures::MakeTree({"x", "y"});
+    const CObjectRef w1 = MakeStringNode("w1");
+    const CObjectRef group = MakeGroupNode(verb_frame::kFrameNounPhrase, w1);
+    group.AppendChild(w1);
+    group.AppendChild(MakeStringNode("w2"));
+    for (const CObjectRef& node : {group.GetLastChild(), root.GetFirstChild(), root.GetLastChild()}) {
+      group.AddGroupRef(node);
+    }
+    root.AppendChild(group);
+    EXPECT_EQ(run.Run(main, root), 0);
+    std::string tree = Names(root);
+    const std::string kind = std::to_string(verb_frame::kFrameNounPhrase);
+    tree.replace(tree.find(kind), kind.size(), "G");
+    EXPECT_EQ(tree, c.tree);
+    EXPECT_EQ(References(group), c.references);
+  }
 }
 
 TEST(InstructionsNodesTest, NewWordsComeFromTheAnalysers) {

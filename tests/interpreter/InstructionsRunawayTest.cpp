@@ -1,6 +1,7 @@
 // Rule sets that never stop on their own: each must end with status 500
-// (the instruction limit or the call depth) or 5, and every instruction on
-// the way must stay bounded in the memory it takes.
+// (the instruction limit, the call depth or one of the run's budgets of
+// insertions, new nodes, moved nodes and word changes) or 5, and every
+// instruction on the way must stay bounded in the memory and time it takes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,6 +128,112 @@ TEST(InstructionsRunawayTest, KeyedRulesCallingKeyedRulesStopAtTheDepthLimit) {
   CObjectRef root = MakeParseTree();
   root.AppendChild(Word("dog"));
   EXPECT_EQ(run.Run(main, root), 500);
+}
+
+
+// A chain of string nodes as deep as the tree may be, its leaf at
+// kMaxTreeDepth; answers the leaf.
+CObjectRef AppendFullDepthChain(const CObjectRef& root) {
+  CObjectRef chain = MakeStringNode("deep");
+  root.AppendChild(chain);
+  for (int32_t depth = 2; depth <= kMaxTreeDepth; ++depth) {
+    const CObjectRef next = MakeStringNode("deep");
+    chain.AppendChild(next);
+    chain = next;
+  }
+  return chain;
+}
+
+// A rule that only moves, at the bottom of a tree of full depth: every move
+// is refused after a walk of the whole depth, and the insertion budget ends
+// the run.
+TEST(InstructionsRunawayTest, RefusedMovesAtFullDepthStopAtTheInsertionBudget) {
+  CRecordingMessageHook messages;
+  CObjectRef root = MakeParseTree();
+  const CObjectRef leaf = AppendFullDepthChain(root);
+  const CObjectRef pair = MakeStringNode("p");
+  pair.AppendChild(MakeStringNode("q"));
+  root.AppendChild(pair);
+  CCode main;
+  // Rack p(q), walk down to the leaf and try to put p after it, for ever.
+  main.Op(kOpSetNodeRack).Path({}).Byte(1).Op(kOpAscendToParent).Op(kOpDescendInto);
+  for (int32_t depth = 1; depth < kMaxTreeDepth; ++depth) main.Op(kOpDescendInto);
+  const uint16_t loop = main.Here();
+  main.Op(kOpMoveNode).Byte(1).Op(kOpJump).Word(loop);
+  SMachine run;
+  EXPECT_EQ(run.Run(main, root), 500);
+  EXPECT_GE(run.machine->GetInstructionCount(), static_cast<int32_t>(CRuleMachine::kMaxTreeInsertions));
+  EXPECT_LT(run.machine->GetInstructionCount(), 3 * static_cast<int32_t>(CRuleMachine::kMaxTreeInsertions));
+  EXPECT_TRUE(pair.GetParent().IsEmpty());
+  EXPECT_TRUE(leaf.GetFirstChild().IsEmpty());
+  EXPECT_EQ(MeasureTree(root).height, kMaxTreeDepth);
+}
+
+// One wide subtree moved to and fro: each move takes its whole size along,
+// and the budget of moved nodes ends the run long before the insertion
+// budget would.
+TEST(InstructionsRunawayTest, AWideSubtreeMovedToAndFroStopsAtTheMovedNodesBudget) {
+  constexpr uint32_t kWidth = 4000;
+  CRecordingMessageHook messages;
+  CObjectRef root = MakeParseTree();
+  root.AppendChild(MakeStringNode("a"));
+  const CObjectRef wide = MakeStringNode("w");
+  for (uint32_t i = 0; i < kWidth; ++i) wide.AppendChild(MakeStringNode("c"));
+  root.AppendChild(wide);
+  CCode main;
+  // Rack w, then a; put a back first, then w after a and a after w, for
+  // ever.
+  main.Op(kOpSetNodeRack).Path({}).Byte(0).Op(kOpSetNodeRack).Path({}).Byte(1);
+  main.Op(kOpMoveNode).Byte(1);
+  const uint16_t loop = main.Here();
+  main.Op(kOpMoveNode).Byte(0).Op(kOpMoveNode).Byte(1).Op(kOpJump).Word(loop);
+  SMachine run;
+  EXPECT_EQ(run.Run(main, root), 500);
+  const int32_t moves = static_cast<int32_t>(CRuleMachine::kMaxMovedNodes / (kWidth + 1));
+  EXPECT_LE(run.machine->GetInstructionCount(), 3 * (moves + 10));
+  EXPECT_EQ(wide.GetInternalRefCount(), static_cast<int32_t>(kWidth));
+  EXPECT_EQ(messages.Messages(),
+            std::vector<std::string>{"Engine could not finish translation of sentence"});
+}
+
+// Verb-frame rules that build nodes in a loop: each change charges the most
+// nodes it can build, so the new-node budget ends the run after at most a
+// few thousand changes, and the clause never holds more new nodes than the
+// budget.
+TEST(InstructionsRunawayTest, VerbFrameChangesInALoopStopAtTheNewNodeBudget) {
+  const SRunaway cases[] = {
+      {"adding objects",
+       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kSxIndirect); }, 500},
+      {"adding prepositional objects",
+       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Str("to"); }, 500},
+      {"adding particles", [](CCode& c) { c.Op(kOpAddParticle).Str("up"); }, 500},
+      {"making an object prepositional and plain again",
+       [](CCode& c) {
+         c.PushInt(kSxDirect).Op(kOpMake).Str("zu");
+         c.PushInt(kSxDirect).Op(kOpMake).Int(kSxDirect);
+       },
+       500},
+  };
+  for (const SRunaway& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingMessageHook messages;
+    CCode main;
+    main.Op(kOpInitFrame);
+    const uint16_t loop = main.Here();
+    c.body(main);
+    main.Op(kOpJump).Word(loop);
+    SMachine run(Analyser(kLanguageEnglish), Analyser(kLanguageGerman));
+    CObjectRef root = MakeParseTree();
+    const CObjectRef phrase =
+        Group(kFrameVerbPhrase, {VerbBar("gave"), Obj(kSxDirect, NounPhrase("him"))});
+    root.AppendChild(Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), phrase}));
+    const uint32_t clauseNodes = MeasureTree(root).nodes;
+    EXPECT_EQ(run.Run(main, root), c.status);
+    // Every pass of a loop builds at least one node and runs at most 8
+    // instructions.
+    EXPECT_LE(run.machine->GetInstructionCount(), static_cast<int32_t>(8 * CRuleMachine::kMaxNewNodes));
+    EXPECT_LE(MeasureTree(root).nodes, clauseNodes + CRuleMachine::kMaxNewNodes);
+  }
 }
 
 }  // namespace instructions_runaway_test

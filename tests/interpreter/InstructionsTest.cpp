@@ -8,6 +8,9 @@
 #include "InstructionFixtures.h"
 #include "VerbFrameTestClauses.h"
 #include "interpreter/machine/Instructions.h"
+#include "model/elements/TransWord.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/FeatureSpec.h"
 #include "model/reading/ReadingOp.h"
 #include "support/RecordingMessageHook.h"
 
@@ -116,6 +119,56 @@ TEST(InstructionsTest, EachTestAndItsTwinAnswerAndMissingNodesAnswerFalseOnBothS
   }
 }
 
+// A word of one reading whose agreement features are the one byte given.
+CObjectRef AgreeingWord(const char* text, uint8_t category, uint8_t agreement) {
+  CTransWord word;
+  word.SetSinglePair(text, category, 0, text, kLanguageEnglish, kLanguageGerman);
+  const CFeatureVector features(0xFF);
+  word.SetFeatureVectors(CObjectPath(), features, CFeatureVector(0, agreement, 0),
+                         CFeatureVector(0, agreement, 0));
+  return MakeWordNode(word);
+}
+
+// AgreesWith compares the agreement features of node(P), of category A, and
+// node(P2), of category B; the twin answers the opposite on two words.
+TEST(InstructionsTest, AgreesWithComparesTheAgreementOfTheTwoWords) {
+  // The "any category" code of the agreement comparison.
+  constexpr int32_t kAnyAgreement = 64;
+  struct SCase {
+    const char* what;
+    uint8_t nounAgreement;
+    uint8_t adjectiveAgreement;
+    int32_t first;
+    int32_t second;
+    const char* test_pushes;
+    const char* twin_pushes;
+  };
+  const SCase cases[] = {
+      {"the same agreement", 0x01, 0x01, kPosNoun, kPosAdjective, "1", "0"},
+      {"agreements that share a form", 0x03, 0x06, kPosNoun, kPosAdjective, "1", "0"},
+      {"agreements without a common form", 0x01, 0x02, kPosNoun, kPosAdjective, "0", "1"},
+      {"the first word of another category", 0x01, 0x01, kPosPronoun, kPosAdjective, "0", "1"},
+      {"the second word of another category", 0x01, 0x01, kPosNoun, kPosNoun, "0", "1"},
+      {"any category", 0x01, 0x01, kAnyAgreement, kPosAdjective, "1", "0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool twin : {false, true}) {
+      CProbe probe;
+      CCode main;
+      main.Op(twin ? kOpNotAgreesWith : kOpAgreesWith).Path({1, 1}).Path({1, 2});
+      main.Word(c.first).Word(c.second).Op(kProbeOp).Return();
+      CObjectRef root = MakeParseTree();
+      root.AppendChild(Group(kFrameNounPhrase,
+                             {AgreeingWord("dog", kPosNoun, c.nounAgreement),
+                              AgreeingWord("big", kPosAdjective, c.adjectiveAgreement)}));
+      SMachine run;
+      EXPECT_EQ(run.Run(main, root), 0);
+      EXPECT_EQ(Joined(Probed()), twin ? c.twin_pushes : c.test_pushes);
+    }
+  }
+}
+
 TEST(InstructionsTest, TestsWithoutTwinsCountChildrenAndFindNodes) {
   const STestCase cases[] = {
       {"ChildCount of the group", [](CCode& c) { c.Op(kOpChildCount).Path({}).Word(2); }, "1"},
@@ -145,6 +198,78 @@ TEST(InstructionsTest, CompareEqualLeavesOneValueWhereThereWereTwo) {
   SMachine run;
   EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
   EXPECT_EQ(Joined(Probed()), "9 1 1 1 1");
+}
+
+// A verb whose source reading carries the feature "Aux=haben".
+CObjectRef VerbWithAuxiliary() {
+  CTransInfoHandle source;
+  source.CreateBody();
+  source.SetLiteral("go", kPosVerb, 0, kLanguageEnglish);
+  source.FeatureSpecsRef().Append(CFeatureSpec(CRefString("Aux=haben")));
+  CTransInfoHandle target;
+  target.CreateBody();
+  target.SetLiteral("gehen", kPosVerb, 0, kLanguageGerman);
+  CTransWord word;
+  word.AddAlternative(CPairRef(source, target));
+  return MakeWordNode(word);
+}
+
+// PushStringAttr reads a feature's value from the reading of the category
+// its operand A names; PushCValue pushes a pool value as PushConstant does;
+// RemoveReferenced does nothing and the next instruction runs.
+TEST(InstructionsTest, ValuePushesReadFeaturesAndConstants) {
+  const STestCase cases[] = {
+      {"PushStringAttr of the verb's feature",
+       [](CCode& c) { c.Op(kOpPushStringAttr).Path({1, 1}).NoObject().Word(kPosVerb).Str("Aux"); },
+       "'haben'"},
+      {"PushStringAttr takes the low byte of A",
+       [](CCode& c) { c.Op(kOpPushStringAttr).Path({1, 1}).NoObject().Word(0x100 | kPosVerb).Str("Aux"); },
+       "'haben'"},
+      {"PushStringAttr of a category the word lacks",
+       [](CCode& c) { c.Op(kOpPushStringAttr).Path({1, 1}).NoObject().Word(kPosNoun).Str("Aux"); },
+       "-"},
+      {"PushStringAttr of a feature the word lacks",
+       [](CCode& c) { c.Op(kOpPushStringAttr).Path({1, 1}).NoObject().Word(kPosVerb).Str("Tense"); },
+       "-"},
+      {"PushStringAttr off the tree",
+       [](CCode& c) { c.Op(kOpPushStringAttr).Path({1, 3}).NoObject().Word(kPosVerb).Str("Aux"); },
+       "-"},
+      {"PushCValue", [](CCode& c) { c.Op(kOpPushCValue).Str("text"); }, "'text'"},
+      {"RemoveReferenced, then a push",
+       [](CCode& c) { c.Op(kOpRemoveReferenced).PushInt(6); }, "6"},
+  };
+  for (const STestCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CProbe probe;
+    CCode main;
+    c.test(main);
+    main.Op(kProbeOp).Return();
+    CObjectRef root = MakeParseTree();
+    root.AppendChild(Group(kFrameVerbBar, {VerbWithAuxiliary()}));
+    SMachine run;
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Joined(Probed()), c.pushed);
+  }
+}
+
+// The opcodes that have a name but no handler, and one whose table name is
+// "Unknown", stop the run with status 5 before the next instruction.
+TEST(InstructionsTest, NamedOpcodesWithoutAHandlerStopTheRunWithStatusFive) {
+  constexpr uint8_t kSecondHasAttr = 31;
+  constexpr uint8_t kRemoveParentRef = 198;
+  constexpr uint8_t kUnknown = 113;
+  const uint8_t opcodes[] = {kOpSynthEquals,    kOpStringAttrEqual,    kSecondHasAttr,
+                             kOpNotChildCount,  kOpNotSynthEquals,     kOpNotStringAttrEqual,
+                             kRemoveParentRef,  kOpEndOfOptional,      kUnknown};
+  for (const uint8_t opcode : opcodes) {
+    SCOPED_TRACE(static_cast<int>(opcode));
+    CCode main;
+    main.Op(opcode).PushStr("after").Op(kOpAddStringNode).Return();
+    SMachine run;
+    const CObjectRef root = MakeNounPhrase();
+    EXPECT_EQ(run.Run(main, root), 5);
+    EXPECT_TRUE(root.GetFirstChild().GetNextSibling().IsEmpty());
+  }
 }
 
 TEST(InstructionsTest, JumpsFollowTheValueTheyPop) {

@@ -66,6 +66,17 @@ TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) 
       {"AddObj builds an indirect object",
        [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kSxIndirect); },
        [](CVerbFrame& f) { f.AddObject(kSxIndirect, CRefString(), "the", "man"); }, ""},
+      {"ChangeVerb gives the verb another target text",
+       [](CCode& c) { c.Op(kOpChangeVerb).Str("gab"); },
+       [](CVerbFrame& f) {
+         CObjectPath path;
+         path.part = kPathPartPrimary;
+         f.GetVerb().SetOnPath(path, "gab", f.GetTargetAnalyser());
+       },
+       ""},
+      {"AddParticle places a particle after the adverb group",
+       [](CCode& c) { c.Op(kOpAddParticle).Str("zu"); },
+       [](CVerbFrame& f) { f.AddParticle("zu"); }, ""},
       {"FinishFrameRule drops the frame", [](CCode& c) { c.Op(kOpFinishFrameRule).Op(kOpObj).Int(kSxDirect).Op(kProbeOp); },
        [](CVerbFrame&) {}, "0"},
   };
@@ -91,6 +102,80 @@ TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) 
     if (*c.probed == '\0') {
       EXPECT_NE(Dump(clause), Dump(GaveHimSoon()));
     }
+  }
+}
+
+// He looked up the word: the prepositional object right after the verb is
+// an English particle.
+CObjectRef LookedUpTheWord() {
+  const CObjectRef phrase = Group(kFrameVerbPhrase, {VerbBar("looked"), PrepObj(kSxDirect, {"up"}, "word")});
+  return Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), phrase});
+}
+
+TEST(InstructionsVerbFrameTest, ParticleInstructionsWorkOnTheEnglishParticle) {
+  const SCase cases[] = {
+      {"Particle of the particle's text", [](CCode& c) { c.Op(kOpParticle).Str("up").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "1"},
+      {"Particle of another text", [](CCode& c) { c.Op(kOpParticle).Str("down").Op(kProbeOp); },
+       [](CVerbFrame&) {}, "0"},
+      {"MatchParticleObject finds the object behind the particle",
+       [](CCode& c) {
+         c.Op(kOpMatchParticleObject).Int(kSxDirect).Op(kProbeOp);
+         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrObjectType).Op(kProbeOp);
+       },
+       [](CVerbFrame&) {}, "1 1051"},
+      {"DeleteParticle leaves a plain direct object", [](CCode& c) { c.Op(kOpDeleteParticle); },
+       [](CVerbFrame& f) { f.DeleteParticle(); }, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CProbe probe;
+    CCode main;
+    main.Op(kOpInitFrame);
+    c.code(main);
+    main.Return();
+    SMachine run(Analyser(kLanguageEnglish), Target());
+    CObjectRef root = MakeParseTree();
+    const CObjectRef clause = LookedUpTheWord();
+    root.AppendChild(clause);
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Joined(Probed()), c.probed);
+    const CObjectRef expected = LookedUpTheWord();
+    CVerbFrame frame(expected, Analyser(kLanguageEnglish), Target());
+    ASSERT_EQ(frame.GetStatus(), 0);
+    ASSERT_TRUE(frame.HasParticle());
+    c.direct(frame);
+    EXPECT_EQ(Dump(clause), Dump(expected));
+    if (*c.probed == '\0') {
+      EXPECT_NE(Dump(clause), Dump(LookedUpTheWord()));
+    }
+  }
+}
+
+// GotoVerb follows the verb's primary nodes down to a word, also one that
+// is not the first child; a chain without a word leaves the cursor on no
+// node, where a path of the current node finds nothing.
+TEST(InstructionsVerbFrameTest, GotoVerbFollowsTheChainOfPrimaryNodes) {
+  const CObjectRef word = Word("gone", kPosVerb);
+  const CObjectRef inner = Group(kFrameVerbBar, {Word("has", kPosVerb), word});
+  inner.SetGroupLink(word);
+  const CObjectRef chain = Group(kFrameVerbBar, {inner});
+  const CObjectRef empty = MakeGroupNode(kFrameVerbBar, CObjectRef());
+  struct SVerbCase {
+    CObjectRef verb;
+    const char* probed;
+  };
+  for (const SVerbCase& c : {SVerbCase{chain, "1 'gone'"}, SVerbCase{empty, "0 -"}}) {
+    SCOPED_TRACE(c.probed);
+    CProbe probe;
+    CCode main;
+    main.Op(kOpInitFrame).Op(kOpGotoVerb).Op(kOpExistence).Path({}).Op(kProbeOp);
+    main.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrWord).Op(kProbeOp).Return();
+    SMachine run(Analyser(kLanguageEnglish), Target());
+    CObjectRef root = MakeParseTree();
+    root.AppendChild(Group(kFrameStatement, {Group(kFrameVerbPhrase, {c.verb})}));
+    EXPECT_EQ(run.Run(main, root), 0);
+    EXPECT_EQ(Joined(Probed()), c.probed);
   }
 }
 

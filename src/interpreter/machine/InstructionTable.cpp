@@ -81,10 +81,26 @@ bool CMachineRegisters::ChargeInsertions(uint32_t count) {
   return true;
 }
 
-bool CMachineRegisters::ChargeNewNode() {
-  if (machine_.newNodes_ >= CRuleMachine::kMaxNewNodes) return false;
-  ++machine_.newNodes_;
+bool CMachineRegisters::ChargeNewNodes(uint32_t count) {
+  if (count > CRuleMachine::kMaxNewNodes - machine_.newNodes_) {
+    machine_.newNodes_ = CRuleMachine::kMaxNewNodes;
+    return false;
+  }
+  machine_.newNodes_ += count;
   return ChargeInsertions();
+}
+
+bool CMachineRegisters::ChargeMovedNodes(uint32_t count) {
+  if (count > GetMovedNodesLeft()) {
+    machine_.movedNodes_ = CRuleMachine::kMaxMovedNodes;
+    return false;
+  }
+  machine_.movedNodes_ += count;
+  return true;
+}
+
+uint32_t CMachineRegisters::GetMovedNodesLeft() const {
+  return CRuleMachine::kMaxMovedNodes - machine_.movedNodes_;
 }
 
 bool CMachineRegisters::ChargeWordChange() {

@@ -3,7 +3,10 @@
 // node that would enter its own subtree or pass the depth limit; such an
 // instruction changes nothing and the run goes on. Every insertion, refused
 // or not, counts against the run's budget (kMaxTreeInsertions), a new node
-// also against kMaxNewNodes; the one past either stops the run with 500.
+// also against kMaxNewNodes and a moved subtree's size against
+// kMaxMovedNodes; the one past any of them stops the run with 500.
+#include <utility>
+
 #include "interpreter/machine/Instructions.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/elements/TransWord.h"
@@ -30,6 +33,31 @@ bool PopText(CMachineRegisters& r, CRefString& text) {
   return true;
 }
 
+// The nodes of the subtree under `top`, itself included, counted along
+// the links without nesting; the walk stops once the count passes `limit`.
+uint32_t CountSubtree(const CObjectRef& top, uint32_t limit) {
+  uint32_t count = 0;
+  CObjectRef at = top;
+  for (;;) {
+    if (++count > limit) return count;
+    CObjectRef child = at.GetFirstChild();
+    if (!child.IsEmpty()) {
+      at = std::move(child);
+      continue;
+    }
+    while (!at.IsSame(top) && at.GetNextSibling().IsEmpty()) at = at.GetParent();
+    if (at.IsSame(top)) return count;
+    at = at.GetNextSibling();
+  }
+}
+
+// Charges one insertion and the size of the subtree the move takes along;
+// false once either budget is spent.
+bool ChargeMove(CMachineRegisters& r, const CObjectRef& node) {
+  const uint32_t left = r.GetMovedNodesLeft();
+  return r.ChargeInsertions() && r.ChargeMovedNodes(CountSubtree(node, left));
+}
+
 }  // namespace
 
 int32_t DescendInto(CMachineRegisters& r) {
@@ -52,7 +80,7 @@ int32_t Delete(CMachineRegisters& r) {
 int32_t AddGroup(CMachineRegisters& r) {
   int32_t kind = 0;
   if (!r.ReadSigned(kind)) return r.BadCode();
-  if (!r.ChargeNewNode()) return r.Runaway();
+  if (!r.ChargeNewNodes()) return r.Runaway();
   const CObjectRef group = MakeGroupNode(kind, CObjectRef());
   if (!group.IsEmpty()) Working(r).InsertNode(group);
   return kGoOn;
@@ -62,7 +90,7 @@ int32_t AddTargetWord(CMachineRegisters& r) {
   int32_t category = 0;
   CRefString text;
   if (!r.ReadSigned(category) || !PopText(r, text)) return r.BadCode();
-  if (!r.ChargeNewNode()) return r.Runaway();
+  if (!r.ChargeNewNodes()) return r.Runaway();
   if (!IsBuildableText(text)) return kGoOn;
   CTransWord word = r.Machine().GetTargetAnalyser().AnalyseWord(text);
   const CObjectPath empty;
@@ -79,7 +107,7 @@ int32_t AddSourceWord(CMachineRegisters& r) {
   int32_t category = 0;
   CRefString text;
   if (!r.ReadSigned(category) || !PopText(r, text)) return r.BadCode();
-  if (!r.ChargeNewNode()) return r.Runaway();
+  if (!r.ChargeNewNodes()) return r.Runaway();
   if (!IsBuildableText(text)) return kGoOn;
   const CObjectRef node = MakeWordNode(r.Machine().GetSourceAnalyser().AnalyseWord(text));
   if (node.IsEmpty()) return kGoOn;
@@ -95,7 +123,7 @@ int32_t AddSourceWord(CMachineRegisters& r) {
 int32_t AddPunctuation(CMachineRegisters& r) {
   int32_t code = 0;
   if (!r.ReadSigned(code)) return r.BadCode();
-  if (!r.ChargeNewNode()) return r.Runaway();
+  if (!r.ChargeNewNodes()) return r.Runaway();
   const CObjectRef node = MakePunctNode(GetPunctuationText(code));
   if (!node.IsEmpty()) Working(r).InsertNode(node);
   return kGoOn;
@@ -104,7 +132,7 @@ int32_t AddPunctuation(CMachineRegisters& r) {
 int32_t AddStringNode(CMachineRegisters& r) {
   CRefString text;
   if (!PopText(r, text)) return r.BadCode();
-  if (!r.ChargeNewNode()) return r.Runaway();
+  if (!r.ChargeNewNodes()) return r.Runaway();
   if (!IsBuildableText(text)) return kGoOn;
   const CObjectRef node = MakeStringNode(text);
   if (!node.IsEmpty()) Working(r).InsertNode(node);
@@ -116,7 +144,7 @@ int32_t AddAuxNode(CMachineRegisters& r) {
   if (entry == nullptr) return r.RackFailure();
   uint8_t kind = 0;
   if (!r.ReadByte(kind)) return r.BadCode();
-  if (!r.ChargeNewNode()) return r.Runaway();
+  if (!r.ChargeNewNodes()) return r.Runaway();
   const CObjectRef node = MakeAuxNode(Working(r).GetScopeNode(), *entry, kind);
   if (!node.IsEmpty()) Working(r).InsertNode(node);
   return kGoOn;
@@ -136,7 +164,7 @@ int32_t MoveNode(CMachineRegisters& r) {
   if (entry == nullptr) return r.RackFailure();
   const CObjectRef node = *entry;
   if (node.IsEmpty()) return kGoOn;
-  if (!r.ChargeInsertions()) return r.Runaway();
+  if (!ChargeMove(r, node)) return r.Runaway();
   Working(r).InsertNode(node);
   return kGoOn;
 }
@@ -160,10 +188,11 @@ int32_t MoveAllGroup(CMachineRegisters& r) {
   uint8_t skipped = 0;
   if (!r.ReadByte(skipped)) return r.BadCode();
   CRuleFrame& frame = r.Frame();
-  if (!r.ChargeInsertions(frame.GetGroupCount())) return r.Runaway();
   for (uint32_t i = 0; i < frame.GetGroupCount(); ++i) {
     const CObjectRef node = frame.GroupAt(i);
-    if (!node.IsEmpty()) Working(r).InsertNode(node);
+    if (node.IsEmpty()) continue;
+    if (!ChargeMove(r, node)) return r.Runaway();
+    Working(r).InsertNode(node);
   }
   return kGoOn;
 }

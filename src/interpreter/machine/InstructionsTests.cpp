@@ -22,27 +22,19 @@ bool ReadObjectPath(CMachineRegisters& r, const CObjectPath*& path) {
 
 namespace {
 
-// The operands of the reading tests: P O A V B.
-struct SReadingTest {
-  CObjectRef node;
-  const CObjectPath* path = nullptr;
+// The operands of the reading tests: P O A V B. The value stays in the
+// constant pool; the operation is built once from it.
+bool ReadReadingTest(CMachineRegisters& r, CObjectRef& node, const CObjectPath*& path,
+                     CReadingOp& op) {
   int32_t kind = 0;
-  CTaggedValue value;
+  const CTaggedValue* value = nullptr;
   int32_t category = 0;
-};
-
-bool ReadReadingTest(CMachineRegisters& r, SReadingTest& test) {
-  CPatternPath pattern;
-  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, test.path) || !r.ReadSigned(test.kind) ||
-      !r.ReadValue(test.value) || !r.ReadSigned(test.category)) {
+  if (!r.ReadPatternNode(node) || !ReadObjectPath(r, path) || !r.ReadSigned(kind) ||
+      !r.ReadValueAt(value) || !r.ReadSigned(category)) {
     return false;
   }
-  test.node = r.Frame().Working().ResolvePatternPath(pattern);
+  op = CReadingOp(kind, static_cast<uint8_t>(category & 0xFF), *value);
   return true;
-}
-
-CReadingOp OpOf(const SReadingTest& test) {
-  return CReadingOp(test.kind, static_cast<uint8_t>(test.category & 0xFF), test.value);
 }
 
 // Answers the test of `ask` on the node: false for a missing node on both
@@ -54,22 +46,21 @@ int32_t PushTest(CMachineRegisters& r, const CObjectRef& node, bool negated, Ask
 }
 
 int32_t ReadingTest(CMachineRegisters& r, bool extended, bool negated) {
-  SReadingTest test;
-  if (!ReadReadingTest(r, test)) return r.BadCode();
-  return PushTest(r, test.node, negated, [&] {
-    return extended ? test.node.TestOpExAt(*test.path, OpOf(test))
-                    : test.node.TestOpAt(*test.path, OpOf(test));
+  CObjectRef node;
+  const CObjectPath* path = nullptr;
+  CReadingOp op(0, 0, CTaggedValue());
+  if (!ReadReadingTest(r, node, path, op)) return r.BadCode();
+  return PushTest(r, node, negated, [&] {
+    return extended ? node.TestOpExAt(*path, op) : node.TestOpAt(*path, op);
   });
 }
 
 // P O A: the node the path and the object path's tree path lead to.
 bool ReadNodeTest(CMachineRegisters& r, CObjectRef& node, int32_t& expected) {
-  CPatternPath pattern;
   const CObjectPath* path = nullptr;
-  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, path) || !r.ReadSigned(expected)) {
+  if (!r.ReadPatternNode(node) || !ReadObjectPath(r, path) || !r.ReadSigned(expected)) {
     return false;
   }
-  node = r.Frame().Working().ResolvePatternPath(pattern);
   if (!node.IsEmpty()) node = node.ResolvePath(path->treePath);
   return true;
 }
@@ -96,12 +87,7 @@ int32_t GlobalTest(CMachineRegisters& r, bool negated) {
 }
 
 bool ReadTwoNodes(CMachineRegisters& r, CObjectRef& first, CObjectRef& second) {
-  CPatternPath one;
-  CPatternPath two;
-  if (!r.ReadPatternPath(one) || !r.ReadPatternPath(two)) return false;
-  first = r.Frame().Working().ResolvePatternPath(one);
-  second = r.Frame().Working().ResolvePatternPath(two);
-  return true;
+  return r.ReadPatternNode(first) && r.ReadPatternNode(second);
 }
 
 int32_t AgreementTest(CMachineRegisters& r, bool negated) {
@@ -142,18 +128,16 @@ int32_t IsParticleOf(CMachineRegisters& r) { return ParticleTest(r, false); }
 int32_t NotIsParticleOf(CMachineRegisters& r) { return ParticleTest(r, true); }
 
 int32_t ChildCount(CMachineRegisters& r) {
-  CPatternPath pattern;
+  CObjectRef node;
   int32_t expected = 0;
-  if (!r.ReadPatternPath(pattern) || !r.ReadSigned(expected)) return r.BadCode();
-  const CObjectRef node = r.Frame().Working().ResolvePatternPath(pattern);
+  if (!r.ReadPatternNode(node) || !r.ReadSigned(expected)) return r.BadCode();
   return r.PushBool(node.GetInternalRefCount() == expected) ? kGoOn : r.BadCode();
 }
 
 int32_t Existence(CMachineRegisters& r) {
-  CPatternPath pattern;
-  if (!r.ReadPatternPath(pattern)) return r.BadCode();
-  const bool found = !r.Frame().Working().ResolvePatternPath(pattern).IsEmpty();
-  return r.PushBool(found) ? kGoOn : r.BadCode();
+  CObjectRef node;
+  if (!r.ReadPatternNode(node)) return r.BadCode();
+  return r.PushBool(!node.IsEmpty()) ? kGoOn : r.BadCode();
 }
 
 int32_t PushGlobal(CMachineRegisters& r) {
@@ -163,30 +147,28 @@ int32_t PushGlobal(CMachineRegisters& r) {
 }
 
 int32_t PushSynthAttr(CMachineRegisters& r) {
-  CPatternPath pattern;
+  CObjectRef node;
   const CObjectPath* path = nullptr;
   int32_t attribute = 0;
-  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, path) || !r.ReadSigned(attribute)) {
+  if (!r.ReadPatternNode(node) || !ReadObjectPath(r, path) || !r.ReadSigned(attribute)) {
     return r.BadCode();
   }
-  const CObjectRef node = r.Frame().Working().ResolvePatternPath(pattern);
   CTaggedValue value;
   if (!node.IsEmpty() && IsAttribute(attribute)) value = node.GetSlotValueAt(*path, attribute);
   return r.Push(value) ? kGoOn : r.BadCode();
 }
 
 int32_t PushStringAttr(CMachineRegisters& r) {
-  CPatternPath pattern;
+  CObjectRef node;
   const CObjectPath* path = nullptr;
   int32_t kind = 0;
-  CTaggedValue text;
-  if (!r.ReadPatternPath(pattern) || !ReadObjectPath(r, path) || !r.ReadSigned(kind) ||
-      !r.ReadValue(text)) {
+  const CTaggedValue* text = nullptr;
+  if (!r.ReadPatternNode(node) || !ReadObjectPath(r, path) || !r.ReadSigned(kind) ||
+      !r.ReadValueAt(text)) {
     return r.BadCode();
   }
-  const CObjectRef node = r.Frame().Working().ResolvePatternPath(pattern);
   CTaggedValue value;
-  if (!node.IsEmpty()) value = node.QueryValueAt(*path, kind & 0xFF, text.GetText());
+  if (!node.IsEmpty()) value = node.QueryValueAt(*path, kind & 0xFF, text->GetText());
   return r.Push(value) ? kGoOn : r.BadCode();
 }
 

@@ -1,7 +1,9 @@
 // The verb-frame instructions: they make and drop the frame's verb frame
 // and call its API with the texts and keys their operands give. Without a
 // verb frame the tests push false and the changes do nothing, but every
-// instruction still takes its operands off the value stack.
+// instruction still takes its operands off the value stack. The changes
+// that build nodes charge the most nodes they can build against the run's
+// budget of new nodes before they build, as the node instructions do.
 #include <memory>
 #include <new>
 
@@ -43,6 +45,14 @@ int32_t FindObject(CMachineRegisters& r, uint8_t mode) {
   if (found) r.Frame().Working().MoveTo(frame->GetCurrentSlotNode());
   return r.PushBool(found) ? kGoOn : r.BadCode();
 }
+
+// The most nodes one change builds: an object of a word and a determiner
+// (a word and a group each), noun bar, noun phrase, a preposition's word,
+// bar and phrase, and the object group; a particle's word, bar and object;
+// a new preposition's word, bar and phrase.
+constexpr uint32_t kObjectNodes = 9;
+constexpr uint32_t kParticleNodes = 3;
+constexpr uint32_t kMakeNodes = 3;
 
 // Reading kinds and attributes of the verb test.
 constexpr int32_t kOpCategoryForm = 145;
@@ -90,6 +100,7 @@ int32_t Make(CMachineRegisters& r) {
   if (frame == nullptr || !frame->FindSlot(from.objectType, from.text, 0)) return kGoOn;
   const SKey to = KeyOf(target);
   if (!IsBuildableText(to.text)) return kGoOn;
+  if (!r.ChargeNewNodes(kMakeNodes)) return r.Runaway();
   frame->Make(to.objectType, to.text);
   r.Frame().Working().MoveTo(frame->GetCurrentSlotNode());
   return kGoOn;
@@ -108,6 +119,7 @@ int32_t AddObj(CMachineRegisters& r) {
   const CRefString wordText = word.GetText();
   const CRefString determinerText = determiner.GetText();
   if (!IsBuildableText(wordText) || !IsBuildableText(determinerText)) return kGoOn;
+  if (!r.ChargeNewNodes(kObjectNodes)) return r.Runaway();
   frame->AddObject(slot.objectType, slot.text, determinerText, wordText);
   return kGoOn;
 }
@@ -165,7 +177,10 @@ int32_t DeleteParticle(CMachineRegisters& r) {
 int32_t AddParticle(CMachineRegisters& r) {
   CTaggedValue value;
   if (!r.ReadValue(value)) return r.BadCode();
-  if (CVerbFrame* const frame = FrameOf(r)) frame->AddParticle(value.GetText());
+  CVerbFrame* const frame = FrameOf(r);
+  if (frame == nullptr) return kGoOn;
+  if (!r.ChargeNewNodes(kParticleNodes)) return r.Runaway();
+  frame->AddParticle(value.GetText());
   return kGoOn;
 }
 

@@ -90,6 +90,19 @@ class CMachineRegisters {
   [[nodiscard]] bool ReadPatternPath(CPatternPath& path) {
     return ReadPatternPathAt(code_, length_, pc, path);
   }
+  // A pattern path read as ReadPatternPath does and resolved on the working
+  // cursor straight from the code, for the instructions that only look at
+  // the node it names (empty when it names none).
+  [[nodiscard]] bool ReadPatternNode(CObjectRef& node) {
+    static constexpr uint8_t kFirstStep = 1;
+    if (pc >= length_) return false;
+    const uint8_t steps = code_[pc];
+    if (steps > CPatternPath::kMaxSteps || steps > length_ - pc - 1) return false;
+    node = steps == 0 ? frame_->Working().ResolveSteps(&kFirstStep, 1)
+                      : frame_->Working().ResolveSteps(code_ + pc + 1, steps);
+    pc += 1u + steps;
+    return true;
+  }
   // A value of the constant pool; index 0 is the empty value, an index
   // beyond the pool is bad code. The pointer stays valid while the frame's
   // code lives.
@@ -111,9 +124,16 @@ class CMachineRegisters {
   // Counts `count` node insertions against the run's budget; false once it
   // is spent, and the handler then answers Runaway() before inserting.
   [[nodiscard]] bool ChargeInsertions(uint32_t count = 1);
-  // ChargeInsertions for the insertion of a new node, which also counts
-  // against the run's budget of new nodes.
-  [[nodiscard]] bool ChargeNewNode();
+  // ChargeInsertions for one insertion of `count` new nodes (a node, or a
+  // small subtree built and inserted at once), which also count against the
+  // run's budget of new nodes.
+  [[nodiscard]] bool ChargeNewNodes(uint32_t count = 1);
+  // Counts the `count` nodes of a subtree about to be moved against the
+  // run's budget of moved nodes; false once it is spent, and the handler
+  // then answers Runaway() before moving.
+  [[nodiscard]] bool ChargeMovedNodes(uint32_t count);
+  // What is left of that budget.
+  uint32_t GetMovedNodesLeft() const;
   // Counts one new analysis of a word against the run's budget; false once
   // it is spent, and the handler then answers Runaway() before changing.
   [[nodiscard]] bool ChargeWordChange();

@@ -9,8 +9,9 @@
 // itself): 1 no frame to run or a procedure kind that is not run, 5 bad
 // code (an undefined opcode, an operand, jump target or path past the code,
 // a pattern path above 48 steps, a stack over- or underflow, a rack number
-// above 31), 10 a bad Begin, 500 the instruction limit or the call depth
-// passed, 3000 out of memory, 5001 a procedure missing or unreadable.
+// above 31), 10 a bad Begin, 500 the instruction limit, the call depth or
+// one of the run's budgets below passed, 3000 out of memory, 5001 a
+// procedure missing or unreadable.
 //
 // Ownership: the machine owns its frame slots and the whole chain of frames
 // from the innermost one down; frames are freed in a loop, never by
@@ -46,6 +47,12 @@ class CRuleMachine final : public CRuleInterpreter {
   // Of those, the most that may insert new nodes: a sentence's tree holds a
   // few hundred, and a punctuation or word node takes several kilobytes.
   static constexpr uint32_t kMaxNewNodes = 8192;
+  // The most nodes one run may move, counted as the size of every subtree
+  // a move takes along. Each move walks the whole subtree it places (the
+  // tree's edits measure its height to keep the depth limit), so a rule
+  // that moves one wide subtree to and fro would otherwise pay its size on
+  // every one of its insertions. The rules of a sentence move far fewer.
+  static constexpr uint32_t kMaxMovedNodes = 4000000;
   // The most times one run may analyse a word anew (CD_ChangeWord and
   // CD_CombineParticle). Each rebuilds the word's readings and copies all
   // its slots, far more work than the instruction limit allows for; a rule
@@ -174,6 +181,7 @@ class CRuleMachine final : public CRuleInterpreter {
   uint32_t treeInsertions_ = 0;
   uint32_t wordChanges_ = 0;
   uint32_t newNodes_ = 0;
+  uint32_t movedNodes_ = 0;
 };
 
 // A handle on a new machine built from the arguments; status 3000 and no
