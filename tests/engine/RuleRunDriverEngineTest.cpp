@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "analysis/InputSentence.h"
+#include "base/AllocationFailure.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
@@ -137,6 +139,28 @@ TEST_F(RuleRunDriverEngineTest, AFailedSentenceDoesNotSilenceTheDirection) {
   ASSERT_EQ(e.CreateRuleBase(session, Wide("mine")), 0);
   ASSERT_EQ(e.AddRuleSet(session, Wide("mine"), Wide("Extra"), Wide(""), 10), 0);
   ASSERT_EQ(e.CompileRuleSet(session, Wide("Extra"), 0), 0);
+  EXPECT_EQ(Translate(session, {"dog"}), "perro");
+}
+
+TEST_F(RuleRunDriverEngineTest, ADebugStartPausesAtMainAndAFailedOneLeavesNoStatusBehind) {
+  Start(SEngineInstallationOptions().Pairs({"ES"}), &WriteGeneralRuleBase);
+  const int32_t session = OpenEnglishSpanish();
+  CTranslationEngine& e = *engine_;
+  CSharedWordList input;
+  ASSERT_TRUE(input.AppendPair("dog", ""));
+  e.SetSessionInput(session, input, CSentenceContextRef(), CObjectRef());
+  ASSERT_EQ(e.BeginDebugTranslation(session), 0);
+  EXPECT_EQ(W(e.GetDebugRulesetName(session)), "main");
+  e.SetDebugBreakRuleset(session, Wide("Inflect"));
+  EXPECT_EQ(W(e.GetDebugBreakRuleset(session)), "Inflect") << "the run's own name";
+
+  // The sentence cannot be made: the start fails, and the driver's status
+  // is taken with it.
+  CAllocationFailures::Arm(kInputSentenceAllocations, 1);
+  EXPECT_EQ(e.BeginDebugTranslation(session), 5);
+  CAllocationFailures::DisarmAll();
+  EXPECT_EQ(e.TakeSessionStatus(session), 11);
+  EXPECT_EQ(CEngineInternals::GetSession(e, session)->direction.GetDriver()->GetStatus(), 0);
   EXPECT_EQ(Translate(session, {"dog"}), "perro");
 }
 

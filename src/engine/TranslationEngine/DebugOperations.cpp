@@ -37,9 +37,12 @@ int32_t CTranslationEngine::BeginDebugTranslation(int32_t session) {
   }
   driver->RunSentenceStepwise(record, record->input, record->output, record->wordMap,
                               record->node, record->debugRun, record->options);
+  // A start the driver refused leaves its status in the driver: taken here,
+  // so that the next translation of the direction is not refused too.
+  const int32_t driverStatus = driver->TakeStatus();
   const CRuleInterpreter* const interpreter = record->debugRun.Get();
-  if (record->debugRun.GetStatus() != 0 ||
-      (interpreter != nullptr && interpreter->GetStatus() != 0)) {
+  if (driverStatus != 0 || interpreter == nullptr || record->debugRun.GetStatus() != 0 ||
+      interpreter->GetStatus() != 0) {
     record->status = kSessionStatusAnalyserFailed;
     return kDebugStartFailed;
   }
@@ -49,10 +52,13 @@ int32_t CTranslationEngine::BeginDebugTranslation(int32_t session) {
 void CTranslationEngine::SetDebugBreakRuleset(int32_t session, const CWideString& name) {
   CEngineSession* const record = GetSession(session);
   if (record == nullptr) return;
-  // The interpreter keeps the name of its own run; the interface offers no
-  // way to hand it one yet, so only the name of the sessions without a run
-  // can be set.
-  if (record->debugRun.IsNull()) sharedBreakRuleset_ = Narrow(name);
+  // A run keeps the name in its interpreter; the sessions without a run
+  // share one name.
+  if (record->debugRun.IsNull()) {
+    sharedBreakRuleset_ = Narrow(name);
+  } else {
+    record->debugRun.SetSessionText(Narrow(name));
+  }
   TakeDebugStatus(*record);
 }
 
