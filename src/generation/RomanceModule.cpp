@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/NeverDestroyed.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -17,8 +18,18 @@ namespace {
 // not among its alternatives, in the order they are tried.
 constexpr uint8_t kFallbackPartsOfSpeech[] = {kPosAdjective, kPosNoun, kPosArticle, kPosVerb};
 
-bool HasNamedFeature(const CWordInfoHandle& reading, const char* name) {
-  return reading.GetFeatureSpecs().FindValues(CRefString(name)).GetCount() != 0;
+bool HasNamedFeature(const CWordInfoHandle& reading, const CRefString& name) {
+  return reading.PeekFeatureSpecs().FindValues(name).GetCount() != 0;
+}
+
+// The feature names a noun's own gender is read from, made once.
+const CRefString& FeminineName() {
+  static const CNeverDestroyed<CRefString> name("Feminine");
+  return name.Get();
+}
+const CRefString& MasculineName() {
+  static const CNeverDestroyed<CRefString> name("Masculine");
+  return name.Get();
 }
 
 // The form number of a declined word: 1 masculine singular, 2 feminine
@@ -40,7 +51,8 @@ int32_t AgreeingFormNumber(const CWordInfoHandle& reading,
       if (caseCode == kValueCaseFifthForm) return 5;
       bool asFeminine = feminine;
       if (gender != kValueGenFeminine && gender != kValueGenMasculine) {
-        asFeminine = HasNamedFeature(reading, "Feminine") && !HasNamedFeature(reading, "Masculine");
+        asFeminine =
+            HasNamedFeature(reading, FeminineName()) && !HasNamedFeature(reading, MasculineName());
       }
       return DeclinedForm(asFeminine, plural);
     }
