@@ -6,8 +6,10 @@
 // negation, modal and clitic objects, reported as nodes per second.
 //
 // The tables are the installation's (French and Italian with their verb
-// classes from verbiste's templates), written to a scratch directory and read back
-// through the table provider.
+// classes from verbiste's templates), written to a scratch directory and
+// read back through the table provider. As in the English and German
+// benchmark, the nodes made from one listed word share its engine text, as
+// readings found under one dictionary entry do.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -58,7 +60,7 @@ class CDirectoryProvider : public CTableFileProvider {
 struct SListedWord {
   uint8_t partOfSpeech;
   uint8_t inflectionClass;
-  std::string text;  // Windows-1252
+  CRefString text;
 };
 
 uint8_t PartOfSpeechCode(const std::string& name) {
@@ -82,21 +84,24 @@ std::vector<SListedWord> WordList(int32_t language) {
     fields >> name >> inflectionClass >> text;
     const uint8_t code = PartOfSpeechCode(name);
     if (code == kPosUnknown || text.empty()) continue;
-    words.push_back({code, static_cast<uint8_t>(inflectionClass), Utf8ToWin1252(text)});
+    const std::string engineText = Utf8ToWin1252(text);
+    words.push_back({code, static_cast<uint8_t>(inflectionClass),
+                     CRefString::FromBytes(engineText.data(),
+                                           static_cast<uint32_t>(engineText.size()))});
   }
   return words;
 }
 
-CTransInfoHandle Reading(const std::string& text, uint8_t partOfSpeech, uint8_t inflectionClass) {
+CTransInfoHandle Reading(const CRefString& text, uint8_t partOfSpeech, uint8_t inflectionClass) {
   CTransInfoHandle reading;
-  reading.TextRef() = CRefString(text.c_str());
-  reading.EntryTextRef() = CRefString(text.c_str());
+  reading.TextRef() = text;
+  reading.EntryTextRef() = text;
   reading.CategoryRef() = partOfSpeech;
   reading.MarkRef() = inflectionClass;
   return reading;
 }
 
-CObjectRef Node(const CObjectRef& root, const std::string& text, uint8_t partOfSpeech,
+CObjectRef Node(const CObjectRef& root, const CRefString& text, uint8_t partOfSpeech,
                 uint8_t inflectionClass) {
   CTransWord word;
   word.AddAlternative(CPairRef(Reading(text, partOfSpeech, inflectionClass),
@@ -149,7 +154,7 @@ class CRomanceBench {
     std::vector<CObjectRef> agreements;
     for (const int32_t gender : {int32_t{0}, int32_t{kValueGenFeminine}, int32_t{kValueGenMasculine}}) {
       for (const int32_t number : {int32_t{0}, int32_t{kValueNumPlural}}) {
-        const CObjectRef node = Node(root_, "", kPosNoun, 0);
+        const CObjectRef node = Node(root_, CRefString(), kPosNoun, 0);
         Set(node, kAttrGender, gender);
         Set(node, kAttrNumber, number);
         agreements.push_back(node);
@@ -176,17 +181,17 @@ class CRomanceBench {
     std::vector<int32_t> subjects;
     for (const int32_t person : {int32_t{kValueFirstPerson}, int32_t{kValueSecondPerson}, int32_t{0}}) {
       for (const int32_t number : {int32_t{0}, int32_t{kValueNumPlural}}) {
-        const CObjectRef node = Node(root_, "", kPosPersonalPronoun, 0);
+        const CObjectRef node = Node(root_, CRefString(), kPosPersonalPronoun, 0);
         Set(node, kAttrPerson, person);
         Set(node, kAttrNumber, number);
         Set(node, kAttrGender, random() % 2 == 0 ? kValueGenFeminine : 0);
         subjects.push_back(root_.AddTopNode(node));
       }
     }
-    const CObjectRef direct = Node(root_, "", kPosPersonalPronoun, 0);
+    const CObjectRef direct = Node(root_, CRefString(), kPosPersonalPronoun, 0);
     Set(direct, kAttrCase, kValueCaseAccusative);
     const int32_t directNumber = root_.AddTopNode(direct);
-    const CObjectRef indirect = Node(root_, "", kPosPersonalPronoun, 0);
+    const CObjectRef indirect = Node(root_, CRefString(), kPosPersonalPronoun, 0);
     Set(indirect, kAttrCase, kValueCaseDative);
     Set(indirect, kAttrPerson, kValueFirstPerson);
     const int32_t indirectNumber = root_.AddTopNode(indirect);

@@ -97,7 +97,7 @@ bool HasAspiratedH(const CWordInfoHandle& reading) {
     case kPosNoun: return reading.GetAttributes().HasAny(kNounAspiratedH);
     case kPosAdjective: return reading.GetAttributes().HasAny(kAdjectiveAspiratedH);
     case kPosQuantifier:
-      return reading.GetFeatureSpecs().FindValues(CRefString("AspiratedH")).GetCount() != 0;
+      return reading.PeekFeatureSpecs().FindValues(CRefString("AspiratedH")).GetCount() != 0;
     default: return false;
   }
 }
@@ -111,7 +111,8 @@ void MarkMuteH(CRefString& word, const CWordInfoHandle& reading) {
 // per head word; asked only of multi-word translations.
 std::vector<int32_t> SelectedPartsOfSpeech(const CObjectRef& node) {
   const CTransInfoHandle source = node.GetInfoHandleAt(CObjectPath());
-  const CTaggedValueArray& values = source.GetFeatureSpecs().FindValues(CRefString("SelectPofs"));
+  // Read in place: the values stay the reading's while `source` holds it.
+  const CTaggedValueArray& values = source.PeekFeatureSpecs().FindValues(CRefString("SelectPofs"));
   std::vector<int32_t> parts;
   for (uint32_t i = 0; i < values.GetCount(); ++i) parts.push_back(values.GetAt(i).GetNumber());
   return parts;
@@ -300,9 +301,23 @@ void PlaceClitics(CVerbGroup& words, const CRefString& indirect, const CRefStrin
   if (!clitics.IsEmpty()) word = CRefString::Concat(clitics, word);
 }
 
+// Whether some elision pattern could match the text: each one spans a
+// blank with an 'e' or 'a' before it (a one-letter word before the blank
+// is compared folded, as ElideFrenchClitics folds it).
+bool MayElide(std::string_view text) {
+  const bool folds = text.size() > 2;
+  for (size_t blank = text.find(' ', 1); blank != std::string_view::npos;
+       blank = text.find(' ', blank + 1)) {
+    uint8_t before = static_cast<uint8_t>(text[blank - 1]);
+    if (folds && blank >= 2 && text[blank - 2] == ' ') before = PrimaryKey(before);
+    if (before == 'e' || before == 'a') return true;
+  }
+  return false;
+}
+
 // The clitics of one part of the verb group elided.
 CRefString Elided(const CRefString& text) {
-  if (!text.ContainsChar(' ', 0, 0)) return text;  // every pattern spans a blank
+  if (!MayElide(TextView(text))) return text;
   std::string elided(TextView(text));
   ElideFrenchClitics(elided);
   return CRefString::FromBytes(elided.data(), static_cast<uint32_t>(elided.size()));

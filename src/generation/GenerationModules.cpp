@@ -73,13 +73,18 @@ void CNodeAttributes::Release() {
   word_ = false;
 }
 
-int32_t CNodeAttributes::Number(int32_t attribute) const { return Value(attribute).GetNumber(); }
+// A word node's values are read in place from the slot table the snapshot
+// holds; no value is copied for a number.
+int32_t CNodeAttributes::Number(int32_t attribute) const {
+  return word_ ? slots_.PeekSlot(attribute).GetNumber() : Value(attribute).GetNumber();
+}
 
 CRefString CNodeAttributes::Words(int32_t attribute) const {
-  const CTaggedValue value = Value(attribute);
+  const CTaggedValue other = word_ ? CTaggedValue() : Value(attribute);
+  const CTaggedValue& value = word_ ? slots_.PeekSlot(attribute) : other;
   if (value.GetType() != CTaggedValue::kTypeText) return CRefString();
-  CRefString text = value.GetText();
-  if (text == "0") text.Empty();
+  const CRefString& text = value.GetStoredText();
+  if (text.IsEmpty() || text == "0") return CRefString();
   return text;
 }
 

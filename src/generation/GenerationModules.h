@@ -156,7 +156,8 @@ class CNodeAttributes {
   // Whether the attribute holds any value (a number 0 or an empty text
   // included).
   bool IsSet(int32_t attribute) const {
-    return Value(attribute).GetType() != CTaggedValue::kTypeEmpty;
+    return word_ ? slots_.PeekSlot(attribute).GetType() != CTaggedValue::kTypeEmpty
+                 : Value(attribute).GetType() != CTaggedValue::kTypeEmpty;
   }
   // Lets go of what was read. Writing to a node whose reading a snapshot
   // still shares would copy the whole reading first: release before

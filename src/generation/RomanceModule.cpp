@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/NeverDestroyed.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -19,8 +20,18 @@ constexpr uint8_t kFallbackPartsOfSpeech[] = {kPosAdjective, kPosNoun, kPosArtic
 
 // A named feature is there when the reading names it, with or without
 // values ("+Feminine" as much as "+Feminine=1").
-bool HasNamedFeature(const CWordInfoHandle& reading, const char* name) {
-  return reading.GetFeatureSpecs().Contains(CRefString(name));
+bool HasNamedFeature(const CWordInfoHandle& reading, const CRefString& name) {
+  return reading.PeekFeatureSpecs().Contains(name);
+}
+
+// The feature names a noun's own gender is read from, made once.
+const CRefString& FeminineName() {
+  static const CNeverDestroyed<CRefString> name("Feminine");
+  return name.Get();
+}
+const CRefString& MasculineName() {
+  static const CNeverDestroyed<CRefString> name("Masculine");
+  return name.Get();
 }
 
 // The form number of a declined word: 1 masculine singular, 2 feminine
@@ -42,7 +53,8 @@ int32_t AgreeingFormNumber(const CWordInfoHandle& reading,
       if (caseCode == kValueCaseFifthForm) return 5;
       bool asFeminine = feminine;
       if (gender != kValueGenFeminine && gender != kValueGenMasculine) {
-        asFeminine = HasNamedFeature(reading, "Feminine") && !HasNamedFeature(reading, "Masculine");
+        asFeminine =
+            HasNamedFeature(reading, FeminineName()) && !HasNamedFeature(reading, MasculineName());
       }
       return DeclinedForm(asFeminine, plural);
     }

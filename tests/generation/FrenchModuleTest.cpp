@@ -15,7 +15,11 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/elements/PairRef.h"
+#include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"
+#include "model/grammar/FeatureSpec.h"
+#include "model/tree/WordNode.h"
 #include "model/tree/TextNodes.h"
 #include "support/RefStringText.h"
 
@@ -295,6 +299,30 @@ TEST_F(FrenchModuleTest, HyphenatedTranslationsAreCutAtTheHyphens) {
   InflectWordWith(mother, analyser);
   EXPECT_EQ(Attr(mother, kAttrTargetWord), "grandes-m\xE8re de lait");
   EXPECT_EQ(words->analysed, 2);
+}
+
+// The source reading's "SelectPofs" names the part of speech of each head
+// word in turn; a head word past the list takes the reading's own.
+TEST_F(FrenchModuleTest, TheSourceReadingChoosesEachHeadWordsPartOfSpeech) {
+  auto* words = new romance_fixtures::CListAnalyser(kLanguageFrench);
+  words->Add("x", {{kPosNoun, 1, "arc"}, {kPosAdjective, 1, "grand"}});
+  CWordAnalyserRef analyser(words);
+  CTransInfoHandle source;
+  source.TextRef() = CRefString("x");
+  source.EntryTextRef() = CRefString("x");
+  source.CategoryRef() = kPosNoun;
+  source.FeatureSpecsRef() =
+      CFeatureSpecSet(CRefString(("+SelectPofs=" + std::to_string(kPosAdjective)).c_str()));
+  CTransInfoHandle target = source;
+  target.FeatureSpecsRef() = CFeatureSpecSet();
+  target.TextRef() = CRefString("x* x*");
+  target.EntryTextRef() = CRefString("x* x*");
+  target.MarkRef() = 1;
+  CTransWord word;
+  word.AddAlternative(CPairRef(source, target));
+  const CObjectRef node = MakeWordNode(word);
+  InflectWordWith(node, analyser);
+  EXPECT_EQ(Attr(node, kAttrTargetWord), "grand arc");
 }
 
 TEST_F(FrenchModuleTest, StripsOnlyALeadingSe) {

@@ -879,6 +879,47 @@ TEST_F(ObjectRefAtPathTest, OperationsAtAPathReachTheAddressedNodeWithTheRestOfT
   EXPECT_EQ(toSecond_.treePath.GetStepCount(), 2u);
 }
 
+// A path without tree steps addresses the node itself, with the rest of
+// the path as given (also when its tree path has a body but no steps); a
+// tree path refused for its length reaches no node even without steps.
+TEST_F(ObjectRefAtPathTest, APathWithoutTreeStepsAddressesTheNodeItself) {
+  CObjectPath here = toSecond_;
+  here.treePath = CTreePath();
+  CObjectPath emptied = here;
+  ASSERT_TRUE(emptied.treePath.MakeUnique());
+  ASSERT_EQ(emptied.treePath.GetStepCount(), 0u);
+  AsWord(w1_)->Reading().MakeUnique();
+  const int32_t references = w1_.GetRefCount();
+
+  for (const CObjectPath* path : {&here, &emptied}) {
+    w1_.SetSlotValueAt(*path, 12, CTaggedValue(CRefString("v")));
+    EXPECT_EQ(Text(w1_.GetSlotValueAt(*path, 12).GetText()), "v");
+    EXPECT_EQ(w1_.GetInfoHandleAt(*path).GetBody(), AsWord(w1_)->Reading().GetBody());
+  }
+  const std::string rest = "Primary.Trans[2].Target";
+  const std::vector<std::string> once = {"SetSlotValue(" + rest + ",12)", "GetSlotValue(" + rest + ",12)",
+                                         "GetInfoHandle(" + rest + ")"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(AsWord(w1_)->Calls(), twice);
+  EXPECT_EQ(w1_.GetRefCount(), references);
+
+  CObjectPath refused = here;
+  refused.treePath.Refuse();
+  ASSERT_NE(refused.treePath.GetStatus(), 0);
+  ASSERT_EQ(refused.treePath.GetStepCount(), 0u);
+  w1_.SetSlotValueAt(refused, 13, CTaggedValue(1));
+  EXPECT_EQ(w1_.GetSlotValueAt(refused, 12).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_TRUE(w1_.GetInfoHandleAt(refused).IsNull());
+  EXPECT_EQ(AsWord(w1_)->Calls(), twice);
+  EXPECT_TRUE(AsWord(w2_)->Calls().empty());
+
+  const CObjectRef none;
+  none.SetSlotValueAt(here, 12, CTaggedValue(1));
+  EXPECT_EQ(none.GetSlotValueAt(here, 12).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_TRUE(none.GetInfoHandleAt(here).IsNull());
+}
+
 TEST_F(ObjectRefAtPathTest, OperationsAtAPathThatLeadsNowhereAnswerTheirDefaults) {
   const CReadingOp op(ReadingOpCategory, 1, CTaggedValue());
   AsWord(w1_)->SetTestAnswer(true);

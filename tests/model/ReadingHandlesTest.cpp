@@ -26,6 +26,26 @@ CEntryInfoHandle Sample() {
 
 int32_t Count(const CModelHandle& h) { return h.GetBody() ? h.GetBody()->GetRefCount() : 0; }
 
+// Reading the feature specifications in place answers what the copy
+// answers, and neither unshares nor creates a body.
+TEST(ReadingHandlesTest, FeatureSpecsReadInPlaceAreTheCopiedOnes) {
+  CTransInfoHandle reading;
+  reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+SelectPofs=1,2+AspiratedH"));
+  const CTransInfoHandle sharer = reading;
+  const CFeatureSpecSet& inPlace = reading.PeekFeatureSpecs();
+  EXPECT_EQ(Text(inPlace.Format()), Text(reading.GetFeatureSpecs().Format()));
+  EXPECT_EQ(inPlace.FindValues(CRefString("SelectPofs")).GetCount(), 2u);
+  EXPECT_EQ(inPlace.FindValues(CRefString("SelectPofs")).GetAt(1).GetNumber(), 2);
+  EXPECT_EQ(reading.GetBody(), sharer.GetBody());
+  EXPECT_EQ(Count(reading), 2);
+
+  const CTransInfoHandle none;
+  EXPECT_EQ(none.PeekFeatureSpecs().FindValues(CRefString("SelectPofs")).GetCount(), 0u);
+  EXPECT_TRUE(none.IsNull());
+  const CEntryInfoHandle entry = Sample();
+  EXPECT_EQ(Text(entry.PeekFeatureSpecs().Format()), Text(entry.GetFeatureSpecs().Format()));
+}
+
 // ---------------------------------------------------------------------------
 // Body factories: each class makes its own body on the first change.
 

@@ -188,4 +188,39 @@ TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {
   EXPECT_EQ(original.GetSlot(4).GetType(), CTaggedValue::kTypeEmpty);
 }
 
+// A slot written with an empty value keeps what that value carries beside
+// its type; reads in place and by copy agree on every slot, through copies
+// and the text form alike.
+TEST_F(SlotTableTest, WrittenSlotsReadTheSameInPlaceAndByCopy) {
+  CTaggedValue emptyWithText(CRefString("kept"));
+  emptyWithText.SetEmpty();
+  emptyWithText.SetStatus(4);
+  CSlotTable table;
+  table.SetSlot(3, emptyWithText);
+  table.SetSlot(63, CTaggedValue(12));
+  table.SetSlot(64, CTaggedValue(CRefString("Verb")));
+  CSlotTable parsed;
+  parsed.Parse(table.Format());
+  CSlotTable copy(table);
+  copy.SetSlot(65, CTaggedValue(1));
+
+  for (const CSlotTable* each : {&table, &parsed, &copy}) {
+    for (int32_t i = -1; i <= CSlotTable::kSlotCount; ++i) {
+      const CTaggedValue byCopy = each->GetSlot(i);
+      const CTaggedValue& inPlace = each->PeekSlot(i);
+      EXPECT_EQ(inPlace.GetType(), byCopy.GetType()) << i;
+      EXPECT_EQ(inPlace.GetStoredNumber(), byCopy.GetStoredNumber()) << i;
+      EXPECT_EQ(Text(inPlace.GetStoredText()), Text(byCopy.GetStoredText())) << i;
+      EXPECT_EQ(inPlace.GetStatus(), byCopy.GetStatus()) << i;
+    }
+  }
+  EXPECT_EQ(Text(table.GetSlot(3).GetStoredText()), "kept");
+  EXPECT_EQ(table.GetSlot(3).GetStatus(), 4);
+  EXPECT_EQ(copy.PeekSlot(63).GetNumber(), 12);
+  EXPECT_EQ(copy.PeekSlot(65).GetNumber(), 1);
+  EXPECT_EQ(table.PeekSlot(65).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(Text(parsed.PeekSlot(64).GetText()), "Verb");
+  EXPECT_EQ(parsed.PeekSlot(63).GetNumber(), 12);
+}
+
 }  // namespace slot_table_test

@@ -18,12 +18,14 @@ bool CSlotTable::MakeUnique() {
 void CSlotTable::SetSlot(int32_t index, const CTaggedValue& value) {
   if (!IsSlotNumber(index) || !MakeUnique()) return;
   body_->slots[index] = value;
+  body_->MarkWritten(index);
 }
 
 CRefString CSlotTable::Format() const {
   CRefString text;
   if (body_ == nullptr) return text;
   for (int32_t i = 0; i < kSlotCount; ++i) {
+    if (!IsWritten(i)) continue;
     const CTaggedValue& value = body_->slots[i];
     if (value.GetType() == CTaggedValue::kTypeEmpty) continue;
     if (value.GetType() == CTaggedValue::kTypeInteger && value.GetNumber() == 0) continue;
@@ -43,6 +45,9 @@ void CSlotTable::Parse(const CRefString& text) {
     rest.TakeCountedField().GetUnsigned(number, 0);
     CTaggedValue value;
     value.Parse(rest.TakeCountedField());
-    if (number < static_cast<uint32_t>(kSlotCount)) body_->slots[number] = value;
+    if (number < static_cast<uint32_t>(kSlotCount)) {
+      body_->slots[number] = value;
+      body_->MarkWritten(static_cast<int32_t>(number));
+    }
   }
 }

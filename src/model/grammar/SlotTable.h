@@ -3,7 +3,10 @@
 //
 // A copy-on-write value: copies share one reference-counted body and every
 // change first makes it private. A table without a body has 67 empty slots,
-// and reads never create one. Slot numbers come from compiled rule code, so
+// and reads never create one. A body remembers which slots were ever
+// written, so a read of any other slot answers the empty value without
+// touching the slot itself: a reading holds few of its 67 values, and the
+// untouched ones stay out of the cache. Slot numbers come from compiled rule code, so
 // a number outside 0 to 66 is not trusted: it reads as the empty value and
 // a write to it changes nothing. When a body cannot be allocated the status
 // becomes 3000 (kStatusOutOfMemory) and the table is left without a body;
@@ -46,7 +49,14 @@ class CSlotTable {
   // A copy of the slot; the empty value without a body or for a number
   // outside 0 to 66.
   CTaggedValue GetSlot(int32_t index) const {
-    return (body_ != nullptr && IsSlotNumber(index)) ? body_->slots[index] : CTaggedValue();
+    return IsWritten(index) ? body_->slots[index] : CTaggedValue();
+  }
+  // The slot itself, for reading without a copy; the shared empty value
+  // where GetSlot answers the empty value. REQUIRES: the reference is not
+  // used after this table (or any table sharing its body) is written to or
+  // released.
+  const CTaggedValue& PeekSlot(int32_t index) const {
+    return IsWritten(index) ? body_->slots[index] : CTaggedValue::Empty();
   }
   // MakeUnique, then stores a copy of the value. A number outside 0 to 66,
   // or a body that cannot be made, changes nothing.
@@ -68,11 +78,20 @@ class CSlotTable {
   static bool IsSlotNumber(int32_t index) { return index >= 0 && index < kSlotCount; }
 
  private:
-  // A copy is a new body with the same status and slots.
+  // A copy is a new body with the same status, slots and written marks.
+  // A slot whose mark is clear holds the default value.
   struct SSlotBody : CCountedBody {
     int32_t status = 0;
+    uint64_t written[2] = {0, 0};  // bit i of slot i (64 per word)
     CTaggedValue slots[kSlotCount];
+
+    void MarkWritten(int32_t index) { written[index >> 6] |= uint64_t{1} << (index & 63); }
   };
+
+  bool IsWritten(int32_t index) const {
+    return body_ != nullptr && IsSlotNumber(index) &&
+           (body_->written[index >> 6] >> (index & 63) & 1) != 0;
+  }
 
   int32_t status_ = 0;
   TCountedHandle<SSlotBody> body_;

@@ -250,6 +250,11 @@ void CModelHandle::SetIndex(int32_t index) {
 CCodedTextArray& CModelHandle::CodedTextsRef() {
   return body_ ? body_->CodedTextsRef() : ResetScratch<CCodedTextArray>();
 }
+const CFeatureSpecSet& CModelHandle::PeekFeatureSpecs() const {
+  static const CNeverDestroyed<CFeatureSpecSet> empty;
+  // The same member GetFeatureSpecs copies; the body is only read.
+  return body_ ? body_->FeatureSpecsRef() : empty.Get();
+}
 const CCodedTextArray& CModelHandle::GetFormCodes() const {
   static const CNeverDestroyed<CCodedTextArray> empty;
   const CCodedTextArray* forms = body_ ? body_->FindCodedTexts() : nullptr;

@@ -243,6 +243,12 @@ class CModelHandle {
   // over as it is.
   bool AssignClone(const CModelHandle& other);
 
+  // The reading's feature specifications, for reading without the copy
+  // GetFeatureSpecs makes; an empty set without a body or for a body class
+  // that keeps none. REQUIRES: the reference is not used after the next
+  // change of the reading or the next hand-out of any reading's empty set.
+  const CFeatureSpecSet& PeekFeatureSpecs() const;
+
   // The reading's analysed forms, for reading; a static empty list without
   // a body or for a body class that keeps none. Good until the reading's
   // forms next change.

@@ -480,6 +480,15 @@ CObjectRef Reach(const CObjectRef& from, const CObjectPath& path, CObjectPath& r
   return from.ResolvePath(path.treePath);
 }
 
+// Whether the path's tree part leads nowhere but to the node it starts
+// from, so the node can be asked with the path as it is: the nodes never
+// look at the tree part of the path they are given. The value reads and
+// slot writes take this way, which spares the copy of the path and of the
+// reference on every attribute a language module reads or writes.
+bool AddressesThisNode(const CObjectPath& path) {
+  return path.treePath.GetStatus() == 0 && path.treePath.GetStepCount() == 0;
+}
+
 }  // namespace
 
 bool CObjectRef::TestOpAt(const CObjectPath& path, const CReadingOp& op) const {
@@ -496,6 +505,10 @@ bool CObjectRef::TestOpExAt(const CObjectPath& path, const CReadingOp& op) const
 
 CTaggedValue CObjectRef::GetSlotValueAt(const CObjectPath& path, int32_t slot) const {
   CTaggedValue value;
+  if (AddressesThisNode(path)) {
+    if (!IsEmpty()) GetObject()->GetSlotValue(value, path, slot);
+    return value;
+  }
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
   if (!target.IsEmpty()) target.GetObject()->GetSlotValue(value, rest, slot);
@@ -504,6 +517,10 @@ CTaggedValue CObjectRef::GetSlotValueAt(const CObjectPath& path, int32_t slot) c
 
 void CObjectRef::SetSlotValueAt(const CObjectPath& path, int32_t slot,
                                 const CTaggedValue& value) const {
+  if (AddressesThisNode(path)) {
+    if (!IsEmpty()) GetObject()->SetSlotValue(path, slot, value);
+    return;
+  }
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
   if (!target.IsEmpty()) target.GetObject()->SetSlotValue(rest, slot, value);
@@ -519,6 +536,9 @@ CTaggedValue CObjectRef::QueryValueAt(const CObjectPath& path, int32_t kind,
 }
 
 CTransInfoHandle CObjectRef::GetInfoHandleAt(const CObjectPath& path) const {
+  if (AddressesThisNode(path)) {
+    return IsEmpty() ? CTransInfoHandle() : GetObject()->GetInfoHandle(path);
+  }
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
   return target.IsEmpty() ? CTransInfoHandle() : target.GetObject()->GetInfoHandle(rest);
