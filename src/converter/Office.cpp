@@ -1,9 +1,23 @@
+// OpenDocument text and Office Open XML, both ways, streamed.
+//
+// Both readers and the writer that carries a source archive through walk
+// the text member with the same walk (COfficeWalk), so they agree on what a
+// paragraph is and on what in it is text (text, spans or runs, tabs, line
+// breaks) and what is an inline object (everything else: images, frames,
+// fields, bookmarks, notes, links), kept whole and numbered in order. The
+// text carries each run's object count as its anchor; the writer puts each
+// object back before the first translated run whose anchor reaches it.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "converter/Formats.h"
-#include "converter/OfficeTemplate.h"
+#include "converter/MdfFormat.h"
 #include "converter/ZipXml.h"
 
 namespace mdfconv {
@@ -12,6 +26,12 @@ namespace {
 
 constexpr size_t kMaxStyles = 1000;
 constexpr int32_t kMaxSpaces = 1000;
+constexpr int32_t kMaxAnchor = 9999;
+constexpr int kMaxFieldDepth = 64;
+
+enum class EKind { kOdt, kDocx };
+
+const char* TextMember(EKind kind) { return kind == EKind::kOdt ? "content.xml" : "word/document.xml"; }
 
 // The styles every office document is read with; the names a document
 // uses besides them are numbered from kFirstNamedStyle.
@@ -83,142 +103,6 @@ std::string EncodeOdfName(std::string name) {
   return name;
 }
 
-// ---- OpenDocument text --------------------------------------------------
-
-struct SOdfStyle {
-  SCharFormat format;
-  std::string parent;
-};
-
-class COdtReader {
- public:
-  COdtReader(CZipReader& archive, IDocumentEvents& events) : archive_(archive), events_(events) {}
-  // The first pass: the styles the body uses; then their declaration; then
-  // the body.
-  int Survey();
-  void DeclareStyles() { names_.Declare(events_); }
-  int Body();
-
- private:
-  void Begin(int32_t style);
-  void Text(const std::string& utf8);
-
-  struct SFrame {
-    SCharFormat format;
-    int lists = 0;
-    int cells = 0;
-  };
-
-  CZipReader& archive_;
-  IDocumentEvents& events_;
-  std::map<std::string, SOdfStyle> automatic_;
-  CStyleNames names_;
-  bool inParagraph_ = false;
-  SCharFormat sent_;
-  std::string run_;
-};
-
-int COdtReader::Survey() {
-  CXmlMember xml(archive_, "content.xml");
-  std::string current;
-  while (xml.Next()) {
-    if (!xml.IsStart()) continue;
-    const std::string element = xml.Name();
-    if (element == "style:style") {
-      current = xml.Attribute("style:name");
-      if (automatic_.size() < kMaxStyles) automatic_[current].parent = xml.Attribute("style:parent-style-name");
-    } else if (element == "style:text-properties" && automatic_.count(current) != 0) {
-      SCharFormat& format = automatic_[current].format;
-      format.bold = xml.Attribute("fo:font-weight") == "bold";
-      format.italic = xml.Attribute("fo:font-style") == "italic";
-      const std::string underline = xml.Attribute("style:text-underline-style");
-      format.underline = !underline.empty() && underline != "none";
-    } else if (element == "text:p") {
-      std::string style = xml.Attribute("text:style-name");
-      const auto found = automatic_.find(style);
-      if (found != automatic_.end()) style = found->second.parent;
-      names_.Add(DecodeOdfName(style));
-    }
-  }
-  return xml.Result();
-}
-
-void COdtReader::Begin(int32_t style) {
-  if (!run_.empty()) events_.Text(run_.data(), run_.size());
-  run_.clear();
-  events_.BeginParagraph(style);
-  inParagraph_ = true;
-  sent_ = SCharFormat();
-}
-
-int COdtReader::Body() {
-  CXmlMember xml(archive_, "content.xml");
-  std::vector<SFrame> frames(1);
-  while (xml.Next()) {
-    if (xml.IsText()) {
-      if (!inParagraph_) continue;
-      if (!(frames.back().format == sent_)) {
-        if (!run_.empty()) events_.Text(run_.data(), run_.size());
-        run_.clear();
-        events_.Format(frames.back().format);
-        sent_ = frames.back().format;
-      }
-      Utf8ToCp1252(xml.Value(), run_);
-      continue;
-    }
-    if (xml.IsStart()) {
-      const std::string element = xml.Name();
-      SFrame frame = frames.back();
-      if (element == "text:h") {
-        int level = std::atoi(xml.Attribute("text:outline-level").c_str());
-        if (level < 1 || level > 6) level = 1;
-        Begin(kOfficeHeading1 + level - 1);
-      } else if (element == "text:p") {
-        std::string style = xml.Attribute("text:style-name");
-        const auto found = automatic_.find(style);
-        if (found != automatic_.end()) style = found->second.parent;
-        Begin(frame.cells > 0 ? kOfficeCell : frame.lists > 0 ? kOfficeBullet : names_.Number(DecodeOdfName(style)));
-      } else if (element == "text:span") {
-        const auto found = automatic_.find(xml.Attribute("text:style-name"));
-        if (found != automatic_.end()) {
-          frame.format.bold = frame.format.bold || found->second.format.bold;
-          frame.format.italic = frame.format.italic || found->second.format.italic;
-          frame.format.underline = frame.format.underline || found->second.format.underline;
-        }
-      } else if (element == "text:list-item") {
-        ++frame.lists;
-      } else if (element == "table:table-cell") {
-        ++frame.cells;
-      } else if (inParagraph_ && element == "text:s") {
-        int count = std::atoi(xml.Attribute("text:c").c_str());
-        if (count < 1) count = 1;
-        if (count > kMaxSpaces) return kPastLimit;
-        run_.append(static_cast<size_t>(count), ' ');
-      } else if (inParagraph_ && element == "text:tab") {
-        run_ += '\t';
-      } else if (inParagraph_ && element == "text:line-break") {
-        if (!run_.empty()) events_.Text(run_.data(), run_.size());
-        run_.clear();
-        events_.LineBreak();
-      }
-      if (!xml.IsEmptyElement()) frames.push_back(frame);
-      continue;
-    }
-    if (xml.IsEnd()) {
-      const std::string element = xml.Name();
-      if (frames.size() > 1) frames.pop_back();
-      if (element == "text:p" || element == "text:h") {
-        if (!run_.empty()) events_.Text(run_.data(), run_.size());
-        run_.clear();
-        inParagraph_ = false;
-      }
-    }
-  }
-  return xml.Result();
-}
-
-// ---- Office Open XML ------------------------------------------------------
-
 // "Heading1" (Word's style id) reads as "heading 1".
 std::string DocxStyleName(const std::string& id) {
   if (id.size() == 8 && (id.rfind("Heading", 0) == 0 || id.rfind("heading", 0) == 0) && id[7] >= '1' &&
@@ -231,262 +115,530 @@ std::string DocxStyleName(const std::string& id) {
   return id;
 }
 
-bool OnValue(const CXmlMember& xml) {
-  const std::string value = xml.Attribute("w:val");
+bool OnValue(const SXmlElement& element) {
+  const std::string value = element.Attribute("w", "val");
   return value != "0" && value != "false" && value != "none";
 }
 
-class CDocxReader {
+// ---- The walk ---------------------------------------------------------------
+
+// What a part of a paragraph is taken as whole, with everything under it.
+enum class EUnit {
+  kNone,
+  kHead,           // DOCX's paragraph properties
+  kRunProperties,  // DOCX's run properties
+  kObject,         // an inline object
+  kText,           // DOCX's text element: its characters are the text
+  kSkip,           // a tab, blank or break element: told once
+};
+
+class COfficeWalk : public IXmlEvents {
  public:
-  CDocxReader(CZipReader& archive, IDocumentEvents& events) : archive_(archive), events_(events) {}
-  // The first pass: the styles the body uses; then their declaration; then
-  // the body.
-  int Survey();
-  void DeclareStyles() { names_.Declare(events_); }
-  int Body();
+  explicit COfficeWalk(EKind kind) : kind_(kind) {}
+
+  void Start(const SXmlElement& element) final;
+  void End(const char* prefix, const char* local) final;
+  void Characters(const char* utf8, size_t length) final;
+  void Other(const std::string& markup) final;
+
+ protected:
+  virtual void OutsideStart(const SXmlElement&) {}
+  virtual void OutsideEnd(const char*, const char*) {}
+  virtual void OutsideCharacters(const char*, size_t) {}
+  virtual void OutsideOther(const std::string&) {}
+  virtual void ParagraphStart(const SXmlElement&) {}
+  virtual void ParagraphEnd(const char*, const char*) {}
+  // ODT's spans and DOCX's runs, which hold the text.
+  virtual void SpanStart(const SXmlElement&) {}
+  virtual void SpanEnd() {}
+  virtual void RunStart(const SXmlElement&) {}
+  virtual void Text(const char*, size_t) {}
+  virtual void Spaces(int32_t) {}
+  virtual void Tab() {}
+  virtual void LineBreak() {}
+  // The nodes of a unit, its top element first and last; an object's
+  // before and after them. The objects of a paragraph count from 1.
+  virtual void ObjectBegins() {}
+  virtual void ObjectEnds() {}
+  virtual void UnitStart(EUnit, const SXmlElement&) {}
+  virtual void UnitEnd(EUnit, const char*, const char*) {}
+  virtual void UnitCharacters(EUnit, const char*, size_t) {}
+  virtual void UnitOther(EUnit, const std::string&) {}
+
+  bool InRun() const { return runDepth_ != 0; }
+  int32_t Objects() const { return objects_; }
+  int32_t Anchor() const { return objects_ < kMaxAnchor ? objects_ : kMaxAnchor; }
+  EKind Kind() const { return kind_; }
 
  private:
-  void EnsureParagraph();
+  bool IsParagraph(const SXmlElement& element) const {
+    if (kind_ == EKind::kDocx) return element.Is("w", "p");
+    return element.Is("text", "p") || element.Is("text", "h");
+  }
+  void BeginUnit(EUnit unit, const SXmlElement& element) {
+    unit_ = unit;
+    unitDepth_ = depth_;
+    if (unit == EUnit::kObject) {
+      ++objects_;
+      ObjectBegins();
+    }
+    if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
+  }
+  void StartInOdtParagraph(const SXmlElement& element);
+  void StartInDocxParagraph(const SXmlElement& element);
+
+  EKind kind_;
+  int depth_ = 0;
+  int paragraphDepth_ = 0;
+  int runDepth_ = 0;
+  int unitDepth_ = 0;
+  EUnit unit_ = EUnit::kNone;
+  int32_t objects_ = 0;
+  int fieldDepth_ = 0;
+};
+
+void COfficeWalk::StartInOdtParagraph(const SXmlElement& element) {
+  if (element.Is("text", "span")) {
+    SpanStart(element);
+    return;
+  }
+  if (element.Is("text", "s")) {
+    BeginUnit(EUnit::kSkip, element);
+    const int32_t count = std::atoi(element.Attribute("text", "c").c_str());
+    Spaces(count < 1 ? 1 : count);
+    return;
+  }
+  if (element.Is("text", "tab")) {
+    BeginUnit(EUnit::kSkip, element);
+    Tab();
+    return;
+  }
+  if (element.Is("text", "line-break")) {
+    BeginUnit(EUnit::kSkip, element);
+    LineBreak();
+    return;
+  }
+  BeginUnit(EUnit::kObject, element);
+}
+
+void COfficeWalk::StartInDocxParagraph(const SXmlElement& element) {
+  if (runDepth_ == 0) {
+    if (depth_ == paragraphDepth_ + 1 && element.Is("w", "pPr")) {
+      BeginUnit(EUnit::kHead, element);
+    } else if (element.Is("w", "r")) {
+      runDepth_ = depth_;
+      RunStart(element);
+    } else {
+      BeginUnit(EUnit::kObject, element);
+    }
+    return;
+  }
+  if (element.Is("w", "rPr")) {
+    BeginUnit(EUnit::kRunProperties, element);
+    return;
+  }
+  // A field's code and result stay as they are, text or not.
+  if (fieldDepth_ == 0) {
+    if (element.Is("w", "t")) {
+      BeginUnit(EUnit::kText, element);
+      return;
+    }
+    if (element.Is("w", "tab")) {
+      BeginUnit(EUnit::kSkip, element);
+      Tab();
+      return;
+    }
+    const bool lineBreak = element.Is("w", "cr") ||
+                           (element.Is("w", "br") && (element.Attribute("w", "type").empty() ||
+                                                      element.Attribute("w", "type") == "textWrapping"));
+    if (lineBreak) {
+      BeginUnit(EUnit::kSkip, element);
+      LineBreak();
+      return;
+    }
+  }
+  if (element.Is("w", "fldChar")) {
+    const std::string type = element.Attribute("w", "fldCharType");
+    if (type == "begin" && fieldDepth_ < kMaxFieldDepth) ++fieldDepth_;
+    if (type == "end" && fieldDepth_ > 0) --fieldDepth_;
+  }
+  BeginUnit(EUnit::kObject, element);
+}
+
+void COfficeWalk::Start(const SXmlElement& element) {
+  ++depth_;
+  if (unit_ != EUnit::kNone) {
+    if (unit_ != EUnit::kText && unit_ != EUnit::kSkip) UnitStart(unit_, element);
+    return;
+  }
+  if (paragraphDepth_ == 0) {
+    if (IsParagraph(element)) {
+      paragraphDepth_ = depth_;
+      objects_ = 0;
+      ParagraphStart(element);
+    } else {
+      OutsideStart(element);
+    }
+    return;
+  }
+  if (kind_ == EKind::kOdt) {
+    StartInOdtParagraph(element);
+  } else {
+    StartInDocxParagraph(element);
+  }
+}
+
+void COfficeWalk::End(const char* prefix, const char* local) {
+  const int depth = depth_--;
+  if (unit_ != EUnit::kNone) {
+    const EUnit unit = unit_;
+    if (depth == unitDepth_) unit_ = EUnit::kNone;
+    if (unit != EUnit::kText && unit != EUnit::kSkip) UnitEnd(unit, prefix, local);
+    if (depth == unitDepth_ && unit == EUnit::kObject) ObjectEnds();
+    return;
+  }
+  if (paragraphDepth_ == 0) {
+    OutsideEnd(prefix, local);
+    return;
+  }
+  if (depth == paragraphDepth_) {
+    paragraphDepth_ = 0;
+    runDepth_ = 0;
+    ParagraphEnd(prefix, local);
+    return;
+  }
+  if (kind_ == EKind::kDocx) {
+    if (depth == runDepth_) runDepth_ = 0;
+    return;
+  }
+  SpanEnd();
+}
+
+void COfficeWalk::Characters(const char* utf8, size_t length) {
+  if (unit_ == EUnit::kText) {
+    Text(utf8, length);
+  } else if (unit_ == EUnit::kSkip) {
+  } else if (unit_ != EUnit::kNone) {
+    UnitCharacters(unit_, utf8, length);
+  } else if (paragraphDepth_ == 0) {
+    OutsideCharacters(utf8, length);
+  } else if (kind_ == EKind::kOdt) {
+    // DOCX holds its text in text elements only; between them is layout.
+    Text(utf8, length);
+  }
+}
+
+void COfficeWalk::Other(const std::string& markup) {
+  if (unit_ == EUnit::kObject || unit_ == EUnit::kHead || unit_ == EUnit::kRunProperties) {
+    UnitOther(unit_, markup);
+  } else if (paragraphDepth_ == 0) {
+    OutsideOther(markup);
+  }
+}
+
+// ---- Reading ------------------------------------------------------------
+
+struct SOdfStyle {
+  SCharFormat format;
+  std::string parent;
+};
+
+// What both readers share: the text run gathered until its format
+// changes, and the format with the paragraph's object count as its anchor.
+class COfficeReader : public COfficeWalk {
+ public:
+  COfficeReader(EKind kind, IDocumentEvents& events) : COfficeWalk(kind), events_(events) {}
+
+ protected:
   void Flush() {
     if (!run_.empty()) events_.Text(run_.data(), run_.size());
     run_.clear();
   }
+  // Makes the run's format the one in force before bytes are added.
+  void Use(SCharFormat format) {
+    format.anchor = Anchor();
+    if (format == sent_) return;
+    Flush();
+    events_.Format(format);
+    sent_ = format;
+  }
+  void Begin(int32_t style) {
+    Flush();
+    events_.BeginParagraph(style);
+    sent_ = SCharFormat();
+  }
+  void BreakLine() {
+    Flush();
+    events_.LineBreak();
+  }
 
-  CZipReader& archive_;
   IDocumentEvents& events_;
-  CStyleNames names_;
-  // The paragraph being read: its style so far, and whether it has begun.
-  std::string style_;
-  bool listed_ = false;
-  int cells_ = 0;
-  bool begun_ = false;
-  bool inParagraph_ = false;
-  bool inText_ = false;
-  bool inRunProperties_ = false;
-  SCharFormat format_;
   SCharFormat sent_;
   std::string run_;
 };
 
-int CDocxReader::Survey() {
-  CXmlMember xml(archive_, "word/document.xml");
-  while (xml.Next()) {
-    if (xml.IsStart() && xml.Name() == "w:pStyle") names_.Add(DocxStyleName(xml.Attribute("w:val")));
-  }
-  return xml.Result();
-}
-
-void CDocxReader::EnsureParagraph() {
-  if (begun_) return;
-  begun_ = true;
-  const int32_t style = cells_ > 0 ? kOfficeCell : listed_ && style_.empty() ? kOfficeBullet : names_.Number(style_);
-  events_.BeginParagraph(style);
-  sent_ = SCharFormat();
-}
-
-int CDocxReader::Body() {
-  CXmlMember xml(archive_, "word/document.xml");
-  while (xml.Next()) {
-    const std::string element = xml.IsText() ? std::string() : xml.Name();
-    if (xml.IsText()) {
-      if (!inText_) continue;
-      EnsureParagraph();
-      if (!(format_ == sent_)) {
-        Flush();
-        events_.Format(format_);
-        sent_ = format_;
-      }
-      Utf8ToCp1252(xml.Value(), run_);
-      continue;
-    }
-    if (xml.IsStart()) {
-      if (element == "w:p") {
-        style_.clear();
-        listed_ = false;
-        begun_ = false;
-        inParagraph_ = true;
-      } else if (element == "w:pStyle") {
-        style_ = DocxStyleName(xml.Attribute("w:val"));
-      } else if (element == "w:numPr") {
-        listed_ = true;
-      } else if (element == "w:tc") {
-        ++cells_;
-      } else if (element == "w:r") {
-        format_ = SCharFormat();
-      } else if (element == "w:rPr") {
-        inRunProperties_ = !xml.IsEmptyElement();
-      } else if (inRunProperties_ && element == "w:b") {
-        format_.bold = OnValue(xml);
-      } else if (inRunProperties_ && element == "w:i") {
-        format_.italic = OnValue(xml);
-      } else if (inRunProperties_ && element == "w:u") {
-        format_.underline = OnValue(xml);
-      } else if (element == "w:t") {
-        inText_ = !xml.IsEmptyElement();
-      } else if (inParagraph_ && element == "w:tab" && !inRunProperties_) {
-        EnsureParagraph();
-        run_ += '\t';
-      } else if (inParagraph_ && (element == "w:br" || element == "w:cr")) {
-        EnsureParagraph();
-        Flush();
-        events_.LineBreak();
-      }
-      if (!xml.IsEmptyElement()) continue;
-    }
-    if (xml.IsEnd()) {
-      if (element == "w:p") {
-        EnsureParagraph();
-        Flush();
-        inParagraph_ = false;
-      } else if (element == "w:tc" && cells_ > 0) {
-        --cells_;
-      } else if (element == "w:rPr") {
-        inRunProperties_ = false;
-      } else if (element == "w:t") {
-        inText_ = false;
-      }
-    }
-  }
-  return xml.Result();
-}
-
-// ---- Writing ------------------------------------------------------------
-
-// What both office writers share: the styles by number, the paragraph
-// kind of each, and the format runs.
-class COfficeWriter : public IDocumentEvents {
+// The first pass over content.xml: the automatic styles and the paragraph
+// styles the body uses.
+class COdtSurvey final : public COfficeWalk {
  public:
-  COfficeWriter(CByteOutput& output, const char* path) : output_(output), path_(path) {}
-
-  void DocumentName(const std::string&) override {}
-  void DeclareFont(int32_t, const std::string&) override {}
-  void DeclareStyle(int32_t number, int32_t, const std::string& name) override {
-    if (styles_.size() < 10000) styles_[number] = name;
-  }
-  void DeclareProperty(char, int32_t) override {}
-  void DeclareSource(const std::string& path) override { source_ = path; }
-  void Format(const SCharFormat& format) override { pending_ = format; }
-  void SectionBreak() override {}
-
- protected:
-  std::string StyleName(int32_t style) const {
-    const auto found = styles_.find(style);
-    return found != styles_.end() ? found->second : std::string(kStyleNormal);
-  }
-  // The archive is written by the zip library under the path; the byte
-  // output opened on it is not used. Over the source archive when there is
-  // one that fits: then true, with the result.
-  bool EndOverSource(EOfficeKind kind, const std::string& styles, int& result) {
-    (void)output_.Close();
-    if (source_.empty()) return false;
-    result = WriteOverSource(kind, source_, path_.c_str(), SOfficeText{body_, paragraphs_, styles});
-    return result != kMalformed;
-  }
-  int End(const std::vector<SZipMember>& members) {
-    (void)output_.Close();
-    return WriteZip(path_.c_str(), members) ? kOk : kOutputUnwritable;
-  }
-  void MarkParagraphStart() { paragraphs_.emplace_back(body_.size(), body_.size()); }
-  void MarkParagraphEnd() {
-    if (!paragraphs_.empty()) paragraphs_.back().second = body_.size();
-  }
-
-  CByteOutput& output_;
-  std::string path_;
-  std::map<int32_t, std::string> styles_;
-  SCharFormat pending_;
-  SCharFormat written_;
-  std::string body_;
-  // Each paragraph's inner markup in body_.
-  std::vector<std::pair<size_t, size_t>> paragraphs_;
-  std::string source_;
-};
-
-class COdtWriter final : public COfficeWriter {
- public:
-  using COfficeWriter::COfficeWriter;
-
-  void BeginParagraph(int32_t style) override {
-    CloseParagraph();
-    const std::string name = StyleName(style);
-    const bool listed = name == kStyleListBullet || name == kStyleListNumber;
-    if (listed != inList_) {
-      body_ += listed ? "<text:list>" : "</text:list>";
-      inList_ = listed;
-    }
-    if (const int level = HeadingLevelOf(name); level > 0) {
-      closing_ = "</text:h>";
-      body_ += "<text:h text:outline-level=\"" + std::to_string(level) + "\">";
-    } else {
-      closing_ = listed ? "</text:p></text:list-item>" : "</text:p>";
-      body_ += listed ? "<text:list-item><text:p>" : "<text:p text:style-name=\"";
-      if (!listed) {
-        Cp1252ToXml(name == kStyleNormal ? "Standard" : EncodeOdfName(name).c_str(),
-                    name == kStyleNormal ? 8 : EncodeOdfName(name).size(), body_);
-        body_ += "\">";
-      }
-    }
-    MarkParagraphStart();
-    written_ = SCharFormat();
-    pending_ = SCharFormat();
-  }
-  void Text(const char* bytes, size_t length) override {
-    if (closing_.empty()) BeginParagraph(0);
-    if (!(pending_ == written_)) {
-      if (Code(written_) != 0) body_ += "</text:span>";
-      if (Code(pending_) != 0) body_ += "<text:span text:style-name=\"" + SpanStyleName(Code(pending_)) + "\">";
-      written_ = pending_;
-    }
-    for (size_t i = 0; i < length; ++i) {
-      if (bytes[i] == '\t') {
-        body_ += "<text:tab/>";
-      } else if (bytes[i] == ' ' && (previousSpace_ || atStart_)) {
-        body_ += "<text:s/>";
-      } else {
-        Cp1252ToXml(bytes + i, 1, body_);
-      }
-      previousSpace_ = bytes[i] == ' ';
-      atStart_ = false;
-    }
-  }
-  void LineBreak() override {
-    if (closing_.empty()) BeginParagraph(0);
-    body_ += "<text:line-break/>";
-  }
-  int End() override {
-    CloseParagraph();
-    if (inList_) body_ += "</text:list>";
-    int result = kOk;
-    if (EndOverSource(EOfficeKind::kOdt, SpanStyles(), result)) return result;
-    std::string content =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
-        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">"
-        "<office:automatic-styles>";
-    content += SpanStyles();
-    content += "</office:automatic-styles><office:body><office:text>" + body_ +
-               "</office:text></office:body></office:document-content>\n";
-    const std::string manifest =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
-        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
-        "<manifest:file-entry manifest:full-path=\"/\" "
-        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
-        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
-        "</manifest:manifest>\n";
-    return COfficeWriter::End({{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                               {"META-INF/manifest.xml", manifest, false},
-                               {"content.xml", content, false}});
-  }
+  COdtSurvey(std::map<std::string, SOdfStyle>& automatic, CStyleNames& names)
+      : COfficeWalk(EKind::kOdt), automatic_(automatic), names_(names) {}
 
  private:
+  void OutsideStart(const SXmlElement& element) override {
+    if (element.Is("style", "style")) {
+      current_ = element.Attribute("style", "name");
+      if (automatic_.size() < kMaxStyles) automatic_[current_].parent = element.Attribute("style", "parent-style-name");
+    } else if (element.Is("style", "text-properties") && automatic_.count(current_) != 0) {
+      SCharFormat& format = automatic_[current_].format;
+      format.bold = element.Attribute("fo", "font-weight") == "bold";
+      format.italic = element.Attribute("fo", "font-style") == "italic";
+      const std::string underline = element.Attribute("style", "text-underline-style");
+      format.underline = !underline.empty() && underline != "none";
+    }
+  }
+  void ParagraphStart(const SXmlElement& element) override {
+    if (!element.Is("text", "p")) return;
+    std::string style = element.Attribute("text", "style-name");
+    const auto found = automatic_.find(style);
+    if (found != automatic_.end()) style = found->second.parent;
+    names_.Add(DecodeOdfName(style));
+  }
+
+  std::map<std::string, SOdfStyle>& automatic_;
+  CStyleNames& names_;
+  std::string current_;
+};
+
+class COdtReader final : public COfficeReader {
+ public:
+  COdtReader(IDocumentEvents& events, const std::map<std::string, SOdfStyle>& automatic, const CStyleNames& names)
+      : COfficeReader(EKind::kOdt, events), automatic_(automatic), names_(names) {}
+
+ private:
+  void OutsideStart(const SXmlElement& element) override {
+    if (element.Is("text", "list-item")) ++lists_;
+    if (element.Is("table", "table-cell")) ++cells_;
+  }
+  void OutsideEnd(const char* prefix, const char* local) override {
+    const std::string name = std::string(prefix) + ":" + local;
+    if (name == "text:list-item" && lists_ > 0) --lists_;
+    if (name == "table:table-cell" && cells_ > 0) --cells_;
+  }
+  void ParagraphStart(const SXmlElement& element) override {
+    formats_.assign(1, SCharFormat());
+    if (element.Is("text", "h")) {
+      int level = std::atoi(element.Attribute("text", "outline-level").c_str());
+      if (level < 1 || level > 6) level = 1;
+      Begin(kOfficeHeading1 + level - 1);
+      return;
+    }
+    std::string style = element.Attribute("text", "style-name");
+    const auto found = automatic_.find(style);
+    if (found != automatic_.end()) style = found->second.parent;
+    Begin(cells_ > 0 ? kOfficeCell : lists_ > 0 ? kOfficeBullet : names_.Number(DecodeOdfName(style)));
+  }
+  void ParagraphEnd(const char*, const char*) override { Flush(); }
+  void SpanStart(const SXmlElement& element) override {
+    SCharFormat format = formats_.back();
+    const auto found = automatic_.find(element.Attribute("text", "style-name"));
+    if (found != automatic_.end()) {
+      format.bold = format.bold || found->second.format.bold;
+      format.italic = format.italic || found->second.format.italic;
+      format.underline = format.underline || found->second.format.underline;
+    }
+    formats_.push_back(format);
+  }
+  void SpanEnd() override {
+    if (formats_.size() > 1) formats_.pop_back();
+  }
+  void Text(const char* utf8, size_t length) override {
+    Use(formats_.back());
+    Utf8ToCp1252(utf8, length, run_);
+  }
+  void Spaces(int32_t count) override {
+    if (count > kMaxSpaces) {
+      failed_ = true;
+      return;
+    }
+    Use(formats_.back());
+    run_.append(static_cast<size_t>(count), ' ');
+  }
+  void Tab() override {
+    Use(formats_.back());
+    run_ += '\t';
+  }
+  void LineBreak() override { BreakLine(); }
+
+ public:
+  bool HasFailed() const { return failed_; }
+
+ private:
+  const std::map<std::string, SOdfStyle>& automatic_;
+  const CStyleNames& names_;
+  std::vector<SCharFormat> formats_ = std::vector<SCharFormat>(1);
+  int lists_ = 0;
+  int cells_ = 0;
+  bool failed_ = false;
+};
+
+// The first pass over word/document.xml: the paragraph styles it uses.
+class CDocxSurvey final : public COfficeWalk {
+ public:
+  explicit CDocxSurvey(CStyleNames& names) : COfficeWalk(EKind::kDocx), names_(names) {}
+
+ private:
+  void UnitStart(EUnit unit, const SXmlElement& element) override {
+    if (unit == EUnit::kHead && element.Is("w", "pStyle")) names_.Add(DocxStyleName(element.Attribute("w", "val")));
+  }
+
+  CStyleNames& names_;
+};
+
+class CDocxReader final : public COfficeReader {
+ public:
+  CDocxReader(IDocumentEvents& events, const CStyleNames& names) : COfficeReader(EKind::kDocx, events), names_(names) {}
+
+ private:
+  void OutsideStart(const SXmlElement& element) override {
+    if (element.Is("w", "tc")) ++cells_;
+  }
+  void OutsideEnd(const char* prefix, const char* local) override {
+    if (std::string(prefix) == "w" && std::string(local) == "tc" && cells_ > 0) --cells_;
+  }
+  void ParagraphStart(const SXmlElement&) override {
+    style_.clear();
+    listed_ = false;
+    begun_ = false;
+  }
+  void UnitStart(EUnit unit, const SXmlElement& element) override {
+    if (unit == EUnit::kHead) {
+      if (element.Is("w", "pStyle")) style_ = DocxStyleName(element.Attribute("w", "val"));
+      if (element.Is("w", "numPr")) listed_ = true;
+      return;
+    }
+    if (unit != EUnit::kRunProperties) return;
+    if (element.Is("w", "b")) format_.bold = OnValue(element);
+    if (element.Is("w", "i")) format_.italic = OnValue(element);
+    if (element.Is("w", "u")) format_.underline = OnValue(element);
+  }
+  void RunStart(const SXmlElement&) override { format_ = SCharFormat(); }
+  void Text(const char* utf8, size_t length) override {
+    EnsureParagraph();
+    Use(format_);
+    Utf8ToCp1252(utf8, length, run_);
+  }
+  void Tab() override {
+    EnsureParagraph();
+    Use(format_);
+    run_ += '\t';
+  }
+  void LineBreak() override {
+    EnsureParagraph();
+    BreakLine();
+  }
+  void ParagraphEnd(const char*, const char*) override {
+    EnsureParagraph();
+    Flush();
+  }
+  // A paragraph begins with its first text, once its properties are known.
+  void EnsureParagraph() {
+    if (begun_) return;
+    begun_ = true;
+    Begin(cells_ > 0 ? kOfficeCell : listed_ && style_.empty() ? kOfficeBullet : names_.Number(style_));
+  }
+
+  const CStyleNames& names_;
+  std::string style_;
+  bool listed_ = false;
+  bool begun_ = false;
+  int cells_ = 0;
+  SCharFormat format_;
+};
+
+// The fingerprint of the member an import read: its CRC-32 and size.
+std::string FingerprintOf(const CZipReader& archive, const char* member) {
+  uint32_t crc = 0;
+  uint64_t size = 0;
+  if (!archive.Fingerprint(member, crc, size)) return std::string();
+  char text[48];
+  std::snprintf(text, sizeof text, "%08x-%llu", crc, static_cast<unsigned long long>(size));
+  return text;
+}
+
+// ---- Paragraph markup ----------------------------------------------------
+
+// A translated paragraph's markup in pieces, a new piece where the anchor
+// changes, each piece whole (its spans closed).
+struct SPiece {
+  int32_t anchor = 0;
+  std::string markup;
+};
+
+struct SParagraph {
+  int32_t style = 0;
+  std::vector<SPiece> pieces;
+};
+
+// Builds one paragraph's inner markup from the document's events.
+class CParagraphMarkup {
+ public:
+  explicit CParagraphMarkup(EKind kind) : kind_(kind) {}
+
+  void Begin(SParagraph& paragraph) {
+    paragraph_ = &paragraph;
+    paragraph.pieces.clear();
+    written_ = SCharFormat();
+    pending_ = SCharFormat();
+    previousSpace_ = false;
+    atStart_ = true;
+  }
+  void Format(const SCharFormat& format) { pending_ = format; }
+  void Text(const char* bytes, size_t length) {
+    std::string& out = Piece();
+    if (kind_ == EKind::kDocx) {
+      DocxRun(bytes, length, out);
+      return;
+    }
+    if (!(pending_ == written_)) {
+      if (Code(written_) != 0) out += "</text:span>";
+      if (Code(pending_) != 0) out += "<text:span text:style-name=\"" + SpanStyleName(Code(pending_)) + "\">";
+      written_ = pending_;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < length; ++i) {
+      const char c = bytes[i];
+      const bool special = c == '\t' || (c == ' ' && (previousSpace_ || (atStart_ && i == 0)));
+      previousSpace_ = c == ' ';
+      if (!special) continue;
+      Cp1252ToXml(bytes + start, i - start, out);
+      start = i + 1;
+      out += c == '\t' ? "<text:tab/>" : "<text:s/>";
+    }
+    Cp1252ToXml(bytes + start, length - start, out);
+    if (length > 0) atStart_ = false;
+  }
+  void LineBreak() {
+    std::string& out = Piece();
+    out += kind_ == EKind::kDocx ? "<w:r><w:br/></w:r>" : "<text:line-break/>";
+    atStart_ = false;
+    previousSpace_ = false;
+  }
+  void Finish() {
+    if (paragraph_ != nullptr && !paragraph_->pieces.empty()) CloseSpan(paragraph_->pieces.back().markup);
+    paragraph_ = nullptr;
+  }
+
   // The automatic styles of the spans, by their format code.
-  static std::string SpanStyles() {
+  static std::string SpanStyles(bool declareNamespaces) {
     std::string styles;
     for (int code = 1; code < 8; ++code) {
-      styles += "<style:style style:name=\"" + SpanStyleName(code) +
-                "\" style:family=\"text\"><style:text-properties";
+      styles += "<style:style ";
+      if (declareNamespaces) {
+        styles += "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                  "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" ";
+      }
+      styles += "style:name=\"" + SpanStyleName(code) + "\" style:family=\"text\"><style:text-properties";
       if (code & 1) styles += " fo:font-weight=\"bold\"";
       if (code & 2) styles += " fo:font-style=\"italic\"";
       if (code & 4) styles += " style:text-underline-style=\"solid\"";
@@ -494,83 +646,424 @@ class COdtWriter final : public COfficeWriter {
     }
     return styles;
   }
+
+ private:
   // Names of their own, apart from the automatic styles a source document
   // has ("T1" and the like).
   static std::string SpanStyleName(int code) { return "MdfT" + std::to_string(code); }
   static int Code(const SCharFormat& format) {
     return (format.bold ? 1 : 0) | (format.italic ? 2 : 0) | (format.underline ? 4 : 0);
   }
-  void CloseParagraph() {
-    if (closing_.empty()) return;
-    if (Code(written_) != 0) body_ += "</text:span>";
-    MarkParagraphEnd();
-    body_ += closing_;
-    closing_.clear();
-    previousSpace_ = false;
-    atStart_ = true;
+  void CloseSpan(std::string& out) {
+    if (kind_ == EKind::kOdt && Code(written_) != 0) out += "</text:span>";
+    written_.bold = written_.italic = written_.underline = false;
+  }
+  // The piece the next markup goes to: a new one when the anchor moved.
+  std::string& Piece() {
+    std::vector<SPiece>& pieces = paragraph_->pieces;
+    if (pieces.empty() || pieces.back().anchor != pending_.anchor) {
+      if (!pieces.empty()) CloseSpan(pieces.back().markup);
+      pieces.push_back(SPiece{pending_.anchor, std::string()});
+    }
+    return pieces.back().markup;
+  }
+  void DocxRun(const char* bytes, size_t length, std::string& out) {
+    out += "<w:r>";
+    if (pending_.bold || pending_.italic || pending_.underline) {
+      out += "<w:rPr>";
+      if (pending_.bold) out += "<w:b/>";
+      if (pending_.italic) out += "<w:i/>";
+      if (pending_.underline) out += "<w:u w:val=\"single\"/>";
+      out += "</w:rPr>";
+    }
+    out += "<w:t xml:space=\"preserve\">";
+    size_t start = 0;
+    for (size_t i = 0; i < length; ++i) {
+      if (bytes[i] != '\t') continue;
+      Cp1252ToXml(bytes + start, i - start, out);
+      start = i + 1;
+      out += "</w:t><w:tab/><w:t xml:space=\"preserve\">";
+    }
+    Cp1252ToXml(bytes + start, length - start, out);
+    out += "</w:t></w:r>";
   }
 
-  std::string closing_;
-  bool inList_ = false;
+  EKind kind_;
+  SParagraph* paragraph_ = nullptr;
+  SCharFormat written_;
+  SCharFormat pending_;
   bool previousSpace_ = false;
   bool atStart_ = true;
 };
 
-class CDocxWriter final : public COfficeWriter {
+// The document's paragraphs, pulled one at a time from the MDF: a writer
+// asks for the next paragraph and the reader is stepped until it is whole.
+class CParagraphFeed final : public IDocumentEvents {
  public:
-  using COfficeWriter::COfficeWriter;
+  CParagraphFeed(EKind kind, CByteInput& input) : markup_(kind), reader_(input, *this) {}
 
-  void BeginParagraph(int32_t style) override {
-    CloseParagraph();
-    body_ += "<w:p>";
-    const std::string id = StyleId(StyleName(style));
-    if (!id.empty()) body_ += "<w:pPr><w:pStyle w:val=\"" + id + "\"/></w:pPr>";
-    MarkParagraphStart();
-    open_ = true;
+  // Steps through the header; false when the MDF failed.
+  bool ReadHeader() {
+    while (!bodyBegun_ && reader_.Step()) {
+    }
+    return reader_.Result() == kOk;
   }
+  // The next paragraph, or null at the end of the document (or when the
+  // MDF failed: Result tells). Valid until the next call.
+  SParagraph* Next() {
+    while (!ready_ && reader_.Step()) {
+    }
+    if (!ready_) return nullptr;
+    ready_ = false;
+    return &slots_[readySlot_];
+  }
+  int Result() const { return reader_.Result(); }
+  const std::string& Source() const { return source_; }
+  const std::string& Fingerprint() const { return fingerprint_; }
+  const std::map<int32_t, std::string>& Styles() const { return styles_; }
+
+  void DocumentName(const std::string&) override {}
+  void DeclareFont(int32_t, const std::string&) override {}
+  void DeclareStyle(int32_t number, int32_t, const std::string& name) override {
+    if (styles_.size() < 10000) styles_[number] = name;
+  }
+  void DeclareProperty(char, int32_t) override {}
+  void DeclareSource(const std::string& path, const std::string& fingerprint) override {
+    source_ = path;
+    fingerprint_ = fingerprint;
+  }
+  void BeginParagraph(int32_t style) override {
+    bodyBegun_ = true;
+    Complete();
+    open_ = true;
+    slots_[building_].style = style;
+    markup_.Begin(slots_[building_]);
+  }
+  void Format(const SCharFormat& format) override { markup_.Format(format); }
   void Text(const char* bytes, size_t length) override {
-    if (!open_) BeginParagraph(0);
-    body_ += "<w:r>";
-    if (pending_.bold || pending_.italic || pending_.underline) {
-      body_ += "<w:rPr>";
-      if (pending_.bold) body_ += "<w:b/>";
-      if (pending_.italic) body_ += "<w:i/>";
-      if (pending_.underline) body_ += "<w:u w:val=\"single\"/>";
-      body_ += "</w:rPr>";
-    }
-    body_ += "<w:t xml:space=\"preserve\">";
-    for (size_t i = 0; i < length; ++i) {
-      if (bytes[i] == '\t') {
-        body_ += "</w:t><w:tab/><w:t xml:space=\"preserve\">";
-      } else {
-        Cp1252ToXml(bytes + i, 1, body_);
-      }
-    }
-    body_ += "</w:t></w:r>";
+    Ensure();
+    markup_.Text(bytes, length);
   }
   void LineBreak() override {
-    if (!open_) BeginParagraph(0);
-    body_ += "<w:r><w:br/></w:r>";
+    Ensure();
+    markup_.LineBreak();
   }
+  void SectionBreak() override { bodyBegun_ = true; }
   int End() override {
-    CloseParagraph();
-    int result = kOk;
-    if (EndOverSource(EOfficeKind::kDocx, std::string(), result)) return result;
-    const char* const kMain = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-    const std::string document = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
-                                 "<w:document xmlns:w=\"" + kMain + "\"><w:body>" + body_ +
-                                 "</w:body></w:document>\n";
-    std::string styles = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
-                         "<w:styles xmlns:w=\"" + kMain + "\">";
-    for (const auto& [number, name] : styles_) {
-      const std::string id = StyleId(name);
-      if (id.empty()) continue;
-      styles += "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:name w:val=\"";
-      Cp1252ToXml(name.data(), name.size(), styles);
-      styles += "\"/></w:style>";
+    Complete();
+    return kOk;
+  }
+
+ private:
+  // Text before any paragraph element opens one of the first style.
+  void Ensure() {
+    bodyBegun_ = true;
+    if (!open_) BeginParagraph(styles_.empty() ? 0 : styles_.begin()->first);
+  }
+  void Complete() {
+    if (!open_) return;
+    markup_.Finish();
+    open_ = false;
+    ready_ = true;
+    readySlot_ = building_;
+    building_ ^= 1;
+  }
+
+  CParagraphMarkup markup_;
+  CMdfEventReader reader_;
+  // Two slots: the paragraph handed out and the one being read after it.
+  SParagraph slots_[2];
+  int building_ = 0;
+  int readySlot_ = 0;
+  bool ready_ = false;
+  bool open_ = false;
+  bool bodyBegun_ = false;
+  std::map<int32_t, std::string> styles_;
+  std::string source_;
+  std::string fingerprint_;
+};
+
+// ---- Writing ------------------------------------------------------------
+
+// Hands out the bytes a producer gathers in its buffer as the archive
+// pulls them.
+class CBufferedProducer : public IByteProducer {
+ public:
+  int64_t Produce(char* buffer, size_t capacity) final {
+    while (buffer_.size() - taken_ < capacity && !finished_) {
+      if (!More()) finished_ = true;
     }
-    styles += "</w:styles>\n";
-    const std::string types =
+    if (failed_) return -1;
+    const size_t count = std::min(capacity, buffer_.size() - taken_);
+    std::memcpy(buffer, buffer_.data() + taken_, count);
+    taken_ += count;
+    if (taken_ >= 64 * 1024 && taken_ * 2 >= buffer_.size()) {
+      buffer_.erase(0, taken_);
+      taken_ = 0;
+    }
+    return static_cast<int64_t>(count);
+  }
+
+ protected:
+  // Adds to the buffer; false once there is nothing more to add.
+  virtual bool More() = 0;
+
+  std::string buffer_;
+  bool failed_ = false;
+
+ private:
+  size_t taken_ = 0;
+  bool finished_ = false;
+};
+
+// The text member of a new archive, paragraph by paragraph.
+class CNewTextMember final : public CBufferedProducer {
+ public:
+  CNewTextMember(EKind kind, CParagraphFeed& feed) : kind_(kind), feed_(feed) {}
+
+ private:
+  bool More() override {
+    if (!started_) {
+      started_ = true;
+      buffer_ += Head();
+      return true;
+    }
+    const SParagraph* paragraph = feed_.Next();
+    if (paragraph == nullptr) {
+      if (feed_.Result() != kOk) {
+        failed_ = true;
+        return false;
+      }
+      if (inList_) buffer_ += "</text:list>";
+      buffer_ += kind_ == EKind::kOdt ? "</office:text></office:body></office:document-content>\n"
+                                      : "</w:body></w:document>\n";
+      return false;
+    }
+    Paragraph(*paragraph);
+    return true;
+  }
+  std::string Head() const {
+    if (kind_ == EKind::kDocx) {
+      return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
+             "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">"
+           "<office:automatic-styles>" +
+           CParagraphMarkup::SpanStyles(false) + "</office:automatic-styles><office:body><office:text>";
+  }
+  std::string StyleName(int32_t style) const {
+    const auto found = feed_.Styles().find(style);
+    return found != feed_.Styles().end() ? found->second : std::string(kStyleNormal);
+  }
+  void Paragraph(const SParagraph& paragraph) {
+    const std::string name = StyleName(paragraph.style);
+    std::string closing;
+    if (kind_ == EKind::kDocx) {
+      buffer_ += "<w:p>";
+      const std::string id = DocxStyleId(name);
+      if (!id.empty()) buffer_ += "<w:pPr><w:pStyle w:val=\"" + id + "\"/></w:pPr>";
+      closing = "</w:p>";
+    } else {
+      const bool listed = name == kStyleListBullet || name == kStyleListNumber;
+      if (listed != inList_) {
+        buffer_ += listed ? "<text:list>" : "</text:list>";
+        inList_ = listed;
+      }
+      if (const int level = HeadingLevelOf(name); level > 0) {
+        buffer_ += "<text:h text:outline-level=\"" + std::to_string(level) + "\">";
+        closing = "</text:h>";
+      } else if (listed) {
+        buffer_ += "<text:list-item><text:p>";
+        closing = "</text:p></text:list-item>";
+      } else {
+        buffer_ += "<text:p text:style-name=\"";
+        const std::string encoded = name == kStyleNormal ? "Standard" : EncodeOdfName(name);
+        Cp1252ToXml(encoded.data(), encoded.size(), buffer_);
+        buffer_ += "\">";
+        closing = "</text:p>";
+      }
+    }
+    for (const SPiece& piece : paragraph.pieces) buffer_ += piece.markup;
+    buffer_ += closing;
+  }
+
+ public:
+  // Word's id of a style: "Heading1" for "heading 1", the name without its
+  // blanks otherwise; empty for the normal style.
+  static std::string DocxStyleId(const std::string& name) {
+    if (name == kStyleNormal) return std::string();
+    if (const int level = HeadingLevelOf(name); level > 0) return "Heading" + std::to_string(level);
+    std::string id;
+    for (const char c : name) {
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) id += c;
+    }
+    return id;
+  }
+
+ private:
+  EKind kind_;
+  CParagraphFeed& feed_;
+  bool started_ = false;
+  bool inList_ = false;
+};
+
+// The source's text member, carried through: every node as it was, but
+// each paragraph's text, which is the translation's, with the paragraph's
+// inline objects put back among the translated pieces by their anchors.
+class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
+ public:
+  CCarriedTextMember(EKind kind, CParagraphFeed& feed, CZipReader& source)
+      : COfficeWalk(kind), feed_(feed), xml_(source, TextMember(kind), *this), out_(buffer_) {}
+
+  // Why the member could not be written: the source no longer fits the
+  // document (kMalformed: write a new archive instead) or the MDF failed.
+  bool SourceMismatch() const { return mismatch_; }
+  int MdfResult() const { return feed_.Result(); }
+
+ private:
+  bool More() override {
+    if (!started_) {
+      started_ = true;
+      buffer_ += Kind() == EKind::kDocx ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                        : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+      return true;
+    }
+    if (xml_.Step()) return !failed_;
+    if (xml_.Result() != kOk) Mismatch();
+    // Paragraphs the source no longer has.
+    if (!failed_ && feed_.Next() != nullptr) Mismatch();
+    if (!failed_ && feed_.Result() != kOk) failed_ = true;
+    return false;
+  }
+  void Mismatch() {
+    if (feed_.Result() == kOk) mismatch_ = true;
+    failed_ = true;
+    xml_.Fail(kMalformed);
+  }
+
+  void OutsideStart(const SXmlElement& element) override {
+    if (Kind() == EKind::kOdt) {
+      if (element.Is("office", "automatic-styles")) stylesSeen_ = true;
+      if (element.Is("office", "body") && !stylesSeen_) {
+        stylesSeen_ = true;
+        out_.Raw("<office:automatic-styles>" + CParagraphMarkup::SpanStyles(true) + "</office:automatic-styles>");
+      }
+    }
+    out_.Start(element);
+  }
+  void OutsideEnd(const char* prefix, const char* local) override {
+    if (Kind() == EKind::kOdt && std::strcmp(prefix, "office") == 0 && std::strcmp(local, "automatic-styles") == 0) {
+      out_.Raw(CParagraphMarkup::SpanStyles(true));
+    }
+    out_.End(prefix, local);
+  }
+  void OutsideCharacters(const char* utf8, size_t length) override { out_.Characters(utf8, length); }
+  void OutsideOther(const std::string& markup) override { out_.Raw(markup); }
+
+  void ParagraphStart(const SXmlElement& element) override {
+    out_.Start(element);
+    paragraph_ = feed_.Next();
+    next_ = 0;
+    if (paragraph_ == nullptr) Mismatch();
+  }
+  void ParagraphEnd(const char* prefix, const char* local) override {
+    PiecesBefore(INT32_MAX);
+    out_.End(prefix, local);
+    paragraph_ = nullptr;
+  }
+  // The translated pieces that come before object `index`.
+  void PiecesBefore(int32_t index) {
+    if (paragraph_ == nullptr) return;
+    const std::vector<SPiece>& pieces = paragraph_->pieces;
+    while (next_ < pieces.size() && pieces[next_].anchor < index) out_.Raw(pieces[next_++].markup);
+  }
+  void RunStart(const SXmlElement& element) override {
+    runStart_.clear();
+    CXmlOutput start(runStart_);
+    start.Start(element);
+    (void)start.Text();
+    runProperties_.clear();
+  }
+  void ObjectBegins() override {
+    PiecesBefore(Objects());
+    // An object inside a run takes a run of its own, with the run's
+    // properties.
+    if (InRun()) out_.Raw(runStart_ + properties_.Text());
+  }
+  void ObjectEnds() override {
+    if (InRun()) out_.Raw("</w:r>");
+  }
+  void UnitStart(EUnit unit, const SXmlElement& element) override {
+    (unit == EUnit::kRunProperties ? properties_ : out_).Start(element);
+  }
+  void UnitEnd(EUnit unit, const char* prefix, const char* local) override {
+    (unit == EUnit::kRunProperties ? properties_ : out_).End(prefix, local);
+  }
+  void UnitCharacters(EUnit unit, const char* utf8, size_t length) override {
+    (unit == EUnit::kRunProperties ? properties_ : out_).Characters(utf8, length);
+  }
+  void UnitOther(EUnit unit, const std::string& markup) override {
+    (unit == EUnit::kRunProperties ? properties_ : out_).Raw(markup);
+  }
+
+  CParagraphFeed& feed_;
+  CXmlStream xml_;
+  CXmlOutput out_;
+  SParagraph* paragraph_ = nullptr;
+  size_t next_ = 0;
+  std::string runStart_;
+  std::string runProperties_;
+  CXmlOutput properties_{runProperties_};
+  bool started_ = false;
+  bool stylesSeen_ = false;
+  bool mismatch_ = false;
+};
+
+// The archive over its source: every member copied but the text member.
+// kMalformed when the source no longer fits the document.
+int WriteOverSource(EKind kind, CParagraphFeed& feed, CZipReader& source, const char* path) {
+  const char* const member = TextMember(kind);
+  const int64_t count = source.Count();
+  if (count < 0) return kMalformed;
+  CCarriedTextMember text(kind, feed, source);
+  CZipWriter archive(path);
+  if (!archive.IsOpen()) return kOutputUnwritable;
+  for (int64_t i = 0; i < count; ++i) {
+    const char* const name = source.NameAt(static_cast<uint64_t>(i));
+    if (name == nullptr) return kMalformed;
+    const bool added = std::strcmp(name, member) == 0
+                           ? archive.AddStream(name, text)
+                           : archive.AddCopy(source, static_cast<uint64_t>(i), name, std::strcmp(name, "mimetype") == 0);
+    if (!added) return kOutputUnwritable;
+  }
+  if (archive.Close()) return kOk;
+  if (text.SourceMismatch()) return kMalformed;
+  return text.MdfResult() != kOk ? text.MdfResult() : kOutputUnwritable;
+}
+
+int WriteNewArchive(EKind kind, CParagraphFeed& feed, const char* path) {
+  CNewTextMember text(kind, feed);
+  CZipWriter archive(path);
+  if (!archive.IsOpen()) return kOutputUnwritable;
+  std::vector<std::string> fixed;
+  bool added = true;
+  if (kind == EKind::kOdt) {
+    static const std::string kMimeType = "application/vnd.oasis.opendocument.text";
+    static const std::string kManifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
+        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+        "</manifest:manifest>\n";
+    added = archive.AddBytes("mimetype", kMimeType, true) && archive.AddBytes("META-INF/manifest.xml", kManifest, false) &&
+            archive.AddStream("content.xml", text);
+  } else {
+    static const std::string kTypes =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
@@ -580,80 +1073,107 @@ class CDocxWriter final : public COfficeWriter {
         "<Override PartName=\"/word/styles.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
         "</Types>\n";
-    const std::string rels =
+    static const std::string kRels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
         "Target=\"word/document.xml\"/></Relationships>\n";
-    const std::string documentRels =
+    static const std::string kDocumentRels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
         "Target=\"styles.xml\"/></Relationships>\n";
-    return COfficeWriter::End({{"[Content_Types].xml", types, false},
-                               {"_rels/.rels", rels, false},
-                               {"word/_rels/document.xml.rels", documentRels, false},
-                               {"word/document.xml", document, false},
-                               {"word/styles.xml", styles, false}});
-  }
-
- private:
-  // Word's id of a style: "Heading1" for "heading 1", the name without its
-  // blanks otherwise; empty for the normal style.
-  static std::string StyleId(const std::string& name) {
-    if (name == kStyleNormal) return std::string();
-    if (const int level = HeadingLevelOf(name); level > 0) return "Heading" + std::to_string(level);
-    std::string id;
-    for (const char c : name) {
-      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) id += c;
+    std::string styles = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
+    for (const auto& [number, name] : feed.Styles()) {
+      const std::string id = CNewTextMember::DocxStyleId(name);
+      if (id.empty()) continue;
+      styles += "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:name w:val=\"";
+      Cp1252ToXml(name.data(), name.size(), styles);
+      styles += "\"/></w:style>";
     }
-    return id;
+    styles += "</w:styles>\n";
+    fixed.push_back(std::move(styles));
+    added = archive.AddBytes("[Content_Types].xml", kTypes, false) && archive.AddBytes("_rels/.rels", kRels, false) &&
+            archive.AddBytes("word/_rels/document.xml.rels", kDocumentRels, false) &&
+            archive.AddStream("word/document.xml", text) && archive.AddBytes("word/styles.xml", fixed.back(), false);
   }
-  void CloseParagraph() {
-    if (open_) MarkParagraphEnd();
-    if (open_) body_ += "</w:p>";
-    open_ = false;
+  if (!added) return kOutputUnwritable;
+  if (archive.Close()) return kOk;
+  return feed.Result() != kOk ? feed.Result() : kOutputUnwritable;
+}
+
+// Over the source archive when the document names one that still holds
+// what was read from it; else, or when it turns out not to fit, a new one.
+int WriteOffice(EKind kind, CByteInput& input, const char* path) {
+  {
+    CParagraphFeed feed(kind, input);
+    if (!feed.ReadHeader()) return feed.Result();
+    bool carried = false;
+    if (!feed.Source().empty()) {
+      CZipReader source(feed.Source().c_str());
+      const bool fits = source.IsOpen() && source.Has(TextMember(kind)) &&
+                        (feed.Fingerprint().empty() || feed.Fingerprint() == FingerprintOf(source, TextMember(kind)));
+      if (fits) {
+        carried = true;
+        const int result = WriteOverSource(kind, feed, source, path);
+        if (result != kMalformed) return result;
+      }
+    }
+    if (!carried) return WriteNewArchive(kind, feed, path);
   }
+  // The source did not fit after all: the document again from its start.
+  if (!input.Rewind()) return kInputUnreadable;
+  CParagraphFeed feed(kind, input);
+  if (!feed.ReadHeader()) return feed.Result();
+  return WriteNewArchive(kind, feed, path);
+}
 
-  bool open_ = false;
-};
-
-// Both office formats: the archive must hold the body member; the source's
+// Both office formats: the archive must hold the text member; the source's
 // path is declared so that the way back can write over it.
-template <class TReader>
-int ReadOfficeArchive(const char* path, const char* body, const std::string& name,
-                      IDocumentEvents& events) {
+int ReadOffice(EKind kind, const char* path, const std::string& name, IDocumentEvents& events) {
   CZipReader archive(path);
-  if (!archive.IsOpen() || !archive.Has(body)) return kMalformed;
-  events.DeclareSource(path);
+  const char* const member = TextMember(kind);
+  if (!archive.IsOpen() || !archive.Has(member)) return kMalformed;
+  events.DeclareSource(path, FingerprintOf(archive, member));
   events.DocumentName(name);
-  TReader reader(archive, events);
-  int result = reader.Survey();
-  if (result != kOk) return result;
-  reader.DeclareStyles();
-  result = reader.Body();
-  if (result != kOk) return result;
+  CStyleNames names;
+  if (kind == EKind::kOdt) {
+    std::map<std::string, SOdfStyle> automatic;
+    COdtSurvey survey(automatic, names);
+    CXmlStream first(archive, member, survey);
+    if (const int result = first.Run(); result != kOk) return result;
+    names.Declare(events);
+    COdtReader reader(events, automatic, names);
+    CXmlStream body(archive, member, reader);
+    if (const int result = body.Run(); result != kOk) return result;
+    if (reader.HasFailed()) return kPastLimit;
+    return events.End();
+  }
+  CDocxSurvey survey(names);
+  CXmlStream first(archive, member, survey);
+  if (const int result = first.Run(); result != kOk) return result;
+  names.Declare(events);
+  CDocxReader reader(events, names);
+  CXmlStream body(archive, member, reader);
+  if (const int result = body.Run(); result != kOk) return result;
   return events.End();
 }
 
 }  // namespace
 
 int ReadOdt(const char* path, const std::string& name, IDocumentEvents& events) {
-  return ReadOfficeArchive<COdtReader>(path, "content.xml", name, events);
+  return ReadOffice(EKind::kOdt, path, name, events);
 }
 
 int ReadDocx(const char* path, const std::string& name, IDocumentEvents& events) {
-  return ReadOfficeArchive<CDocxReader>(path, "word/document.xml", name, events);
+  return ReadOffice(EKind::kDocx, path, name, events);
 }
 
-std::unique_ptr<IDocumentEvents> MakeOdtWriter(CByteOutput& output, const char* path) {
-  return std::make_unique<COdtWriter>(output, path);
-}
+int WriteOdt(CByteInput& mdf, const char* path) { return WriteOffice(EKind::kOdt, mdf, path); }
 
-std::unique_ptr<IDocumentEvents> MakeDocxWriter(CByteOutput& output, const char* path) {
-  return std::make_unique<CDocxWriter>(output, path);
-}
+int WriteDocx(CByteInput& mdf, const char* path) { return WriteOffice(EKind::kDocx, mdf, path); }
 
 }  // namespace mdfconv
