@@ -329,6 +329,20 @@ void CMdfEventReader::Finish() {
 bool CMdfEventReader::Step() {
   if (ended_ || result_ != kOk) return false;
   for (;;) {
+    // Text without markup or escapes goes in one piece.
+    const uint8_t* bytes = nullptr;
+    const size_t available = input_.Buffered(bytes);
+    size_t plain = 0;
+    while (plain < available && bytes[plain] != '<' && bytes[plain] != '\\') ++plain;
+    if (plain > 0) {
+      text_.append(reinterpret_cast<const char*>(bytes), plain);
+      input_.Take(plain);
+      if (text_.size() >= 4096) {
+        FlushText();
+        return true;
+      }
+      continue;
+    }
     const int c = input_.Get();
     if (c < 0) {
       Finish();

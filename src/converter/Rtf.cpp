@@ -40,6 +40,9 @@ class CRtfReader {
   int Word(const std::string& word, bool hasParameter, int32_t parameter);
   void Character(uint8_t byte);
   void BodyText(uint8_t byte);
+  // After a body character, in its format: the text that follows up to
+  // the next group, control or line end, in one piece.
+  void TakePlainRun();
   void FlushText();
   void OpenParagraph();
   SGroupState& State() { return stack_.back(); }
@@ -78,6 +81,20 @@ void CRtfReader::BodyText(uint8_t byte) {
     sent_ = State().format;
   }
   run_ += static_cast<char>(byte);
+  if (run_.size() >= 4096) FlushText();
+}
+
+void CRtfReader::TakePlainRun() {
+  const uint8_t* bytes = nullptr;
+  const size_t available = input_.Buffered(bytes);
+  size_t plain = 0;
+  while (plain < available) {
+    const uint8_t byte = bytes[plain];
+    if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n') break;
+    ++plain;
+  }
+  run_.append(reinterpret_cast<const char*>(bytes), plain);
+  input_.Take(plain);
   if (run_.size() >= 4096) FlushText();
 }
 
@@ -285,7 +302,9 @@ int CRtfReader::Run(const std::string& name) {
       if (next < 0) return kMalformed;
       result = std::isalpha(next) ? ControlWord(next) : ControlSymbol(next);
     } else if (c != '\r' && c != '\n') {
+      const bool plainBody = fallbackLeft_ == 0 && State().destination == kBody;
       Character(static_cast<uint8_t>(c));
+      if (plainBody) TakePlainRun();
     }
     if (result != kOk) return result;
   }
@@ -416,22 +435,25 @@ void CRtfWriter::Text(const char* bytes, size_t length) {
     written_ = pending_;
   }
   const char hex[] = "0123456789abcdef";
+  size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     const char c = bytes[i];
     const uint8_t byte = static_cast<uint8_t>(c);
+    const bool plain = byte >= 0x20 && byte < 0x80 && c != '\\' && c != '{' && c != '}';
+    if (plain) continue;
+    output_.Put(bytes + start, i - start);
+    start = i + 1;
     if (c == '\\' || c == '{' || c == '}') {
-      output_.Put('\\');
-      output_.Put(c);
+      const char escaped[2] = {'\\', c};
+      output_.Put(escaped, 2);
     } else if (c == '\t') {
       output_.Put("\\tab ");
-    } else if (byte >= 0x80 || byte < 0x20) {
-      output_.Put("\\'");
-      output_.Put(hex[byte >> 4]);
-      output_.Put(hex[byte & 15]);
     } else {
-      output_.Put(c);
+      const char escaped[4] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
+      output_.Put(escaped, 4);
     }
   }
+  output_.Put(bytes + start, length - start);
 }
 
 int CRtfWriter::End() {
