@@ -431,7 +431,12 @@ class CRtfWriter final : public IDocumentEvents {
   }
   void DeclareProperty(char, int32_t) override {}
   void BeginParagraph(int32_t style) override;
-  void Format(const SCharFormat& format) override { pending_ = format; }
+  // Inline objects are the office formats' own: their anchors change no
+  // markup here.
+  void Format(const SCharFormat& format) override {
+    pending_ = format;
+    pending_.anchor = 0;
+  }
   void Text(const char* bytes, size_t length) override;
   void LineBreak() override {
     Header();

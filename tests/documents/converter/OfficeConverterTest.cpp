@@ -159,6 +159,7 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
     const char* member;
     std::string document;
     const char* body;                  // the MDF body read
+    const char* html;                  // the body written as HTML
     std::vector<std::string> written;  // pieces of the member written back, in order
     const char* moved;                 // MDF text moved in the translation
     const char* movedTo;
@@ -180,12 +181,14 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
       "<w:bookmarkStart w:id=\"0\" w:name=\"end\"/><w:bookmarkEnd w:id=\"0\"/></w:p>");
   const std::vector<SCase> cases = {
       {"objects.odt", "content.xml", odt, "<pa1n1024>Before <co1n0001>middle <ca1l1>bold<ca1l0><co1n0002> after",
+       "Before middle <b>bold</b> after",
        {"Before ", "<draw:frame draw:name=\"pic\">", "middle ", "bold", "<text:date>1.1.2020</text:date>", " after",
         "<text:bookmark text:name=\"end\"/>"},
        "Before <co1n0001>middle ", "<co1n0001>middle Before ",
        {"<draw:frame draw:name=\"pic\">", "middle Before ", "bold", "<text:date>"}},
       {"objects.docx", "word/document.xml", docx,
        "<pa1n1024>Before <cb1l1><co1n0001>middle <ca1l1><cb1l0><co1n0006> after",
+       "Before <i>middle </i><b> after</b>",
        {"Before ", "<w:r><w:rPr><w:i/></w:rPr><w:drawing/></w:r>", "middle ", "w:fldCharType=\"begin\"", " PAGE ",
         "w:fldCharType=\"separate\"", "<w:t>3</w:t>", "w:fldCharType=\"end\"", " after", "<w:bookmarkStart",
         "<w:bookmarkEnd"},
@@ -208,6 +211,9 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
     const std::string written = TextMember(scratch_.FilePathText("back-" + leaf), c.member);
     for (const size_t at : PlacesInOrder(written, c.written)) EXPECT_NE(at, std::string::npos) << leaf << "\n" << written;
     EXPECT_EQ(Body("back-" + leaf), c.body) << leaf;
+    // A format without inline objects takes no markup for the anchors.
+    ASSERT_EQ(Convert(leaf + ".mdf", leaf + ".html"), 0) << leaf;
+    EXPECT_NE(scratch_.ReadFile(leaf + ".html").find(c.html), std::string::npos) << scratch_.ReadFile(leaf + ".html");
 
     // Text moved over an anchor: the object stays before the first run
     // whose anchor reaches it.
