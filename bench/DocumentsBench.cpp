@@ -291,6 +291,9 @@ BENCHMARK(BM_ConvertImportExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecon
 // translation: fetch the next record, split it, rebuild it from the same
 // tokens. Items are records (steps).
 void BM_DocumentIdentitySteps(benchmark::State& state) {
+  // The document's record files go to the temporary directory the bench
+  // files set up.
+  (void)Files();
   CDocumentTranslation document;
   for (int i = 0; i < 2000; ++i) {
     document.AppendText(CRefString("<pa1n1024>The quick <ca1l1>brown<ca1l0> fox jumps over the lazy dog, "
