@@ -5,8 +5,10 @@
 // should be the same when memory is flat in document length.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -160,6 +162,48 @@ BENCHMARK(BM_MdfSegmentPeakMemory)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchm
 
 // ---- The converter and the document's records ---------------------------
 
+// An archive member of `bytes` bytes of paragraphs between a head and a
+// tail, made while the archive is written so that the generator's memory
+// does not show in the peak of what it measures.
+class CGeneratedMember final : public mdfconv::IByteProducer {
+ public:
+  CGeneratedMember(const std::string& head, const std::vector<std::string>& paragraphs, const std::string& tail,
+                   uint64_t bytes)
+      : paragraphs_(paragraphs), tail_(tail), bytes_(bytes), pending_(head) {}
+
+  int64_t Produce(char* buffer, size_t capacity) override {
+    while (pending_.size() - taken_ < capacity && !done_) {
+      if (written_ >= bytes_) {
+        pending_ += tail_;
+        done_ = true;
+        break;
+      }
+      const std::string& paragraph = paragraphs_[next_++ % paragraphs_.size()];
+      pending_ += paragraph;
+      written_ += paragraph.size();
+    }
+    const size_t count = std::min(capacity, pending_.size() - taken_);
+    std::memcpy(buffer, pending_.data() + taken_, count);
+    taken_ += count;
+    // What was handed out goes, so the member is never held whole.
+    if (taken_ * 2 >= pending_.size()) {
+      pending_.erase(0, taken_);
+      taken_ = 0;
+    }
+    return static_cast<int64_t>(count);
+  }
+
+ private:
+  const std::vector<std::string>& paragraphs_;
+  std::string tail_;
+  uint64_t bytes_;
+  std::string pending_;
+  size_t taken_ = 0;
+  uint64_t written_ = 0;
+  size_t next_ = 0;
+  bool done_ = false;
+};
+
 // A source document of about `bytes` bytes in the format of the extension:
 // paragraphs of ordinary sentences, every fourth word bold or italic where
 // the format has runs.
@@ -186,23 +230,22 @@ void WriteSource(const std::string& path, const std::string& extension, uint64_t
     else paragraphs.push_back(text + "\n");
   }
   if (extension == "odt" || extension == "docx") {
-    std::string content;
-    for (uint64_t i = 0; content.size() < bytes; ++i) content += paragraphs[i % paragraphs.size()];
-    if (extension == "odt") {
-      content = "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-                "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:automatic-styles>"
-                "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties "
-                "fo:font-weight=\"bold\"/></style:style></office:automatic-styles><office:body><office:text>" +
-                content + "</office:text></office:body></office:document-content>";
-      (void)mdfconv::WriteZip(path.c_str(), {{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                              {"content.xml", content, false}});
-    } else {
-      content = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
-                content + "</w:body></w:document>";
-      (void)mdfconv::WriteZip(path.c_str(), {{"word/document.xml", content, false}});
-    }
+    const bool odt = extension == "odt";
+    const std::string head =
+        odt ? "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+              "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+              "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"><office:automatic-styles>"
+              "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties "
+              "fo:font-weight=\"bold\"/></style:style></office:automatic-styles><office:body><office:text>"
+            : "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    const std::string tail = odt ? "</office:text></office:body></office:document-content>" : "</w:body></w:document>";
+    CGeneratedMember content(head, paragraphs, tail, bytes);
+    mdfconv::CZipWriter archive(path.c_str());
+    static const std::string kMimeType = "application/vnd.oasis.opendocument.text";
+    if (odt) (void)archive.AddBytes("mimetype", kMimeType, true);
+    (void)archive.AddStream(odt ? "content.xml" : "word/document.xml", content);
+    (void)archive.Close();
     return;
   }
   // The plain formats are written paragraph by paragraph, so that the
@@ -248,6 +291,9 @@ BENCHMARK(BM_ConvertImportExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecon
 // translation: fetch the next record, split it, rebuild it from the same
 // tokens. Items are records (steps).
 void BM_DocumentIdentitySteps(benchmark::State& state) {
+  // The document's record files go to the temporary directory the bench
+  // files set up.
+  (void)Files();
   CDocumentTranslation document;
   for (int i = 0; i < 2000; ++i) {
     document.AppendText(CRefString("<pa1n1024>The quick <ca1l1>brown<ca1l0> fox jumps over the lazy dog, "
@@ -271,28 +317,38 @@ void BM_DocumentIdentitySteps(benchmark::State& state) {
 BENCHMARK(BM_DocumentIdentitySteps)->Unit(benchmark::kMillisecond);
 
 // Peak memory of a whole import and export through the converter library
-// and the record buffers, by document size in megabytes (smallest first:
-// the peak only grows).
+// and the record buffers, by format and document size in megabytes
+// (smallest first: the peak only grows). The peak is the process's, so
+// each format is to be measured in a process of its own
+// (--benchmark_filter=BM_DocumentPeakMemory/<index in kFormats>/).
 void BM_DocumentPeakMemory(benchmark::State& state) {
-  const uint64_t megabytes = static_cast<uint64_t>(state.range(0));
+  const std::string extension = kFormats[state.range(0)];
+  const uint64_t megabytes = static_cast<uint64_t>(state.range(1));
   // Copied once: a library the process has loaded is never overwritten
   // under it.
   std::error_code error;
   std::filesystem::copy_file(WB_CONVERTER_LIBRARY, Files().Path(kConverterLibraryName),
                              std::filesystem::copy_options::skip_existing, error);
-  const std::string source = Files().Path("peak" + std::to_string(megabytes) + ".txt");
-  WriteSource(source, "txt", megabytes * kMegabyte);
+  const std::string source = Files().Path("peak" + std::to_string(megabytes) + "." + extension);
+  WriteSource(source, extension, megabytes * kMegabyte);
   for (auto _ : state) {
     CMdfDocument document;
     document.Import(EngineName(source));
-    document.Export(1, EngineName(Files().Path("peak-out.txt")), CRefString());
+    document.Export(1, EngineName(Files().Path("peak-out." + extension)), CRefString());
     if (document.HasFailed()) state.SkipWithError("document failed");
     state.counters["records"] = document.GetCount();
   }
+  state.SetLabel(extension);
   state.counters["peak_rss_MB"] =
       static_cast<double>(PlatformPeakResidentBytes()) / static_cast<double>(kMegabyte);
   std::remove(source.c_str());
 }
-BENCHMARK(BM_DocumentPeakMemory)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentPeakMemory)
+    ->Args({0, 1})->Args({0, 100})
+    ->Args({1, 1})->Args({1, 100})
+    ->Args({2, 1})->Args({2, 100})
+    ->Args({3, 1})->Args({3, 100})
+    ->Args({4, 1})->Args({4, 100})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

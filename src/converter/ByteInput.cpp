@@ -54,6 +54,17 @@ void CByteOutput::Flush() {
   used_ = 0;
 }
 
+void CByteOutput::PutFallback(const char* bytes, size_t length) {
+  while (length > 0) {
+    if (used_ == sizeof buffer_) Flush();
+    const size_t step = std::min(length, sizeof buffer_ - used_);
+    std::memcpy(buffer_ + used_, bytes, step);
+    used_ += step;
+    bytes += step;
+    length -= step;
+  }
+}
+
 bool CByteOutput::Close() {
   if (file_ == nullptr) {
     Flush();

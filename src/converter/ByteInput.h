@@ -34,6 +34,15 @@ class CByteInput {
   void Unget() {
     if (next_ > 0) --next_;
   }
+  // The bytes buffered and not yet taken, filling the buffer when none
+  // are; 0 at the end. For readers that take plain runs in one piece.
+  size_t Buffered(const uint8_t*& bytes) {
+    if (next_ == end_ && !Fill()) return 0;
+    bytes = window_ + next_;
+    return end_ - next_;
+  }
+  // REQUIRES: n is at most what Buffered last gave.
+  void Take(size_t n) { next_ += n; }
   // Skips up to n bytes; false when the input ended first.
   bool Skip(uint64_t n);
   // Starts over from the first byte.
@@ -74,7 +83,7 @@ class CByteOutput {
       used_ += length;
       return;
     }
-    for (size_t i = 0; i < length; ++i) Put(bytes[i]);
+    PutFallback(bytes, length);
   }
   void Put(const std::string& text) { Put(text.data(), text.size()); }
   // Flushes and closes; false when any write failed.
@@ -82,6 +91,7 @@ class CByteOutput {
 
  private:
   void Flush();
+  void PutFallback(const char* bytes, size_t length);
 
   std::FILE* file_ = nullptr;
   char buffer_[64 * 1024];

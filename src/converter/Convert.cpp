@@ -57,6 +57,9 @@ std::string FileNameOf(const std::string& path) {
 int Export(CByteInput& input, const std::string& outputPath) {
   const EFormat format = FormatOfExtension(outputPath);
   if (format == kFormatUnknown) return kUnknownFormat;
+  // The office formats write their archive through the zip library.
+  if (format == kFormatOdt) return WriteOdt(input, outputPath.c_str());
+  if (format == kFormatDocx) return WriteDocx(input, outputPath.c_str());
   CByteOutput output(outputPath.c_str());
   if (!output.IsOpen()) return kOutputUnwritable;
   std::unique_ptr<IDocumentEvents> writer;
@@ -67,14 +70,8 @@ int Export(CByteInput& input, const std::string& outputPath) {
     case kFormatHtml:
       writer = MakeHtmlWriter(output);
       break;
-    case kFormatRtf:
-      writer = MakeRtfWriter(output);
-      break;
-    case kFormatOdt:
-      writer = MakeOdtWriter(output, outputPath.c_str());
-      break;
     default:
-      writer = MakeDocxWriter(output, outputPath.c_str());
+      writer = MakeRtfWriter(output);
       break;
   }
   return ReadMdf(input, *writer);

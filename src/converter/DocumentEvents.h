@@ -27,6 +27,10 @@ struct SCharFormat {
   bool underline = false;
   int32_t font = -1;  // -1: the style's font
   int32_t size = 0;   // half points; 0: the style's size
+  // How many of its paragraph's inline objects (images, fields, bookmarks)
+  // come before the run: the text keeps it through translation, so that
+  // the objects go back among the translated runs where they stood.
+  int32_t anchor = 0;
 
   bool operator==(const SCharFormat& other) const = default;
 };
@@ -56,8 +60,10 @@ class IDocumentEvents {
   virtual void DeclareProperty(char code, int32_t value) = 0;
   // The file the document came from, for writers that carry what they do
   // not read (an office archive's images, styles and layout) from it into
-  // the translated file. Readers of other formats do not tell it.
-  virtual void DeclareSource(const std::string&) {}
+  // the translated file, with a fingerprint of the part that was read, by
+  // which a writer sees whether the file still holds what was read. Readers
+  // of other formats do not tell it.
+  virtual void DeclareSource(const std::string&, const std::string&) {}
 
   virtual void BeginParagraph(int32_t style) = 0;
   virtual void Format(const SCharFormat& format) = 0;

@@ -35,13 +35,22 @@ std::unique_ptr<IDocumentEvents> MakeRtfWriter(CByteOutput& output);
 
 // OpenDocument text (.odt) and Office Open XML (.docx): paragraphs with
 // their styles, headings, list items and table cells, bold, italic and
-// underline runs, tabs and line breaks. Read from the archive at the path
-// (two streamed passes: the styles the body uses, then the body); written
-// as a new archive at the path when the document ends. A member that is
-// not well-formed XML, or inflates past kMaxZipMember, is refused.
+// underline runs, tabs and line breaks; everything else in a paragraph
+// (images, frames, fields, bookmarks, notes, links) is an inline object,
+// kept whole and not read, whose place the text's anchors keep. Read from
+// the archive at the path (two streamed passes: the styles the body uses,
+// then the body). A member that is not well-formed XML, has a document
+// type, or inflates past kMaxZipMember, is refused.
 int ReadOdt(const char* path, const std::string& name, IDocumentEvents& events);
 int ReadDocx(const char* path, const std::string& name, IDocumentEvents& events);
-std::unique_ptr<IDocumentEvents> MakeOdtWriter(CByteOutput& output, const char* path);
-std::unique_ptr<IDocumentEvents> MakeDocxWriter(CByteOutput& output, const char* path);
+// Writes the MDF document as an archive at the path, member by member
+// while the MDF is read, so memory does not grow with the document. When
+// the MDF names the archive it was read from and that archive still holds
+// the text member that was read, the new archive carries every other
+// member of it unchanged and its text member node for node, with each
+// paragraph's text the document's and its inline objects among the text
+// where the anchors put them; otherwise a new archive holds the text alone.
+int WriteOdt(CByteInput& mdf, const char* path);
+int WriteDocx(CByteInput& mdf, const char* path);
 
 }  // namespace mdfconv

@@ -55,6 +55,9 @@ class CHtmlReader {
   void EndElement(const std::string& tag);
   int SkipTo(const char* closing);
   void Character(uint32_t codePoint);
+  // After a character that left no state pending: the plain text that
+  // follows, in one piece.
+  void TakePlainRun();
   int Entity();
   void EndParagraph() {
     FlushText();
@@ -134,6 +137,32 @@ void CHtmlReader::Character(uint32_t c) {
   pendingSpace_ = false;
   const int byte = UnicodeToCp1252(c);
   run_ += static_cast<char>(byte >= 0 ? byte : '?');
+  if (run_.size() >= 4096) FlushText();
+}
+
+namespace {
+
+// A character that goes into the text as it is, with no state to change.
+bool IsPlainHtml(uint8_t byte) { return byte > ' ' && byte < 0x7F && byte != '<' && byte != '&'; }
+
+}  // namespace
+
+void CHtmlReader::TakePlainRun() {
+  const uint8_t* bytes = nullptr;
+  const size_t available = input_.Buffered(bytes);
+  size_t plain = 0;
+  // Single blanks between words need no collapsing.
+  while (plain < available) {
+    if (IsPlainHtml(bytes[plain])) {
+      ++plain;
+    } else if (bytes[plain] == ' ' && plain + 1 < available && IsPlainHtml(bytes[plain + 1])) {
+      plain += 2;
+    } else {
+      break;
+    }
+  }
+  run_.append(reinterpret_cast<const char*>(bytes), plain);
+  input_.Take(plain);
   if (run_.size() >= 4096) FlushText();
 }
 
@@ -338,6 +367,7 @@ int CHtmlReader::Run(const std::string& name) {
       Character(code >= 0 ? static_cast<uint32_t>(code) : Cp1252ToUnicode(static_cast<uint8_t>(c)));
     } else {
       Character(static_cast<uint32_t>(c));
+      if (c > ' ' && c < 0x7F) TakePlainRun();
     }
     if (result != kOk) return result;
   }
@@ -359,7 +389,12 @@ class CHtmlWriter final : public IDocumentEvents {
   }
   void DeclareProperty(char, int32_t) override {}
   void BeginParagraph(int32_t style) override;
-  void Format(const SCharFormat& format) override { pending_ = format; }
+  // Inline objects are the office formats' own: their anchors change no
+  // markup here.
+  void Format(const SCharFormat& format) override {
+    pending_ = format;
+    pending_.anchor = 0;
+  }
   void Text(const char* bytes, size_t length) override;
   void LineBreak() override {
     Open();
@@ -464,6 +499,10 @@ void CHtmlWriter::Escaped(uint32_t c) {
       output_.Put("&nbsp;");
       return;
     default: {
+      if (c < 0x80) {
+        output_.Put(static_cast<char>(c));
+        return;
+      }
       std::string encoded;
       AppendUtf8(c, encoded);
       output_.Put(encoded);
@@ -483,7 +522,15 @@ void CHtmlWriter::Text(const char* bytes, size_t length) {
     if (pending_.underline) output_.Put("<u>");
     written_ = pending_;
   }
-  for (size_t i = 0; i < length; ++i) Escaped(Cp1252ToUnicode(static_cast<uint8_t>(bytes[i])));
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t byte = static_cast<uint8_t>(bytes[i]);
+    if (byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>') continue;
+    output_.Put(bytes + start, i - start);
+    start = i + 1;
+    Escaped(Cp1252ToUnicode(byte));
+  }
+  output_.Put(bytes + start, length - start);
 }
 
 int CHtmlWriter::End() {

@@ -52,11 +52,11 @@ void CMdfWriter::DeclareProperty(char code, int32_t value) {
   header_ += std::string("<dt0s\"") + MdfStringValue(std::string(1, code)) + "\"" + SignedValue(value) + ">";
 }
 
-void CMdfWriter::DeclareSource(const std::string& path) {
+void CMdfWriter::DeclareSource(const std::string& path, const std::string& fingerprint) {
   // A path that an MDF string cannot hold whole is not carried: a cut one
   // could name another file.
   if (path.empty() || path.size() > kMaxSourcePath || MdfStringValue(path) != path) return;
-  header_ += "<dy0s\"" + path + "\">";
+  header_ += "<dy0s\"" + path + "\"s\"" + MdfStringValue(fingerprint) + "\">";
 }
 
 void CMdfWriter::WriteHeader() {
@@ -94,6 +94,9 @@ void CMdfWriter::WriteFormatChanges() {
   }
   if (pending_.size != written_.size && pending_.size > 0 && pending_.size <= 9999) {
     output_.Put("<ci1n" + FourDigits(pending_.size) + ">");
+  }
+  if (pending_.anchor != written_.anchor && pending_.anchor >= 0 && pending_.anchor <= 9999) {
+    output_.Put("<co1n" + FourDigits(pending_.anchor) + ">");
   }
   written_ = pending_;
 }
@@ -192,30 +195,33 @@ bool ParseValues(const std::string& element, std::vector<SValue>& values) {
   return true;
 }
 
-class CMdfReader {
- public:
-  CMdfReader(CByteInput& input, IDocumentEvents& events) : input_(input), events_(events) {}
-  int Run();
-
- private:
-  int ReadElement(std::string& element);
-  void Element(const std::string& element, const std::vector<SValue>& values);
-  void FlushText();
-  int32_t NumberAt(const std::vector<SValue>& values, size_t i) const {
-    return i < values.size() ? values[i].number : 0;
+// An element of one number ("n" and four digits) or one logical ("l" and a
+// digit) after its name; false for any other form.
+bool OneValue(const std::string& e, std::vector<SValue>& values) {
+  SValue value;
+  if (e.size() == 8 && e[3] == 'n') {
+    for (size_t i = 4; i < 8; ++i) {
+      if (e[i] < '0' || e[i] > '9') return false;
+      value.number = value.number * 10 + (e[i] - '0');
+    }
+  } else if (e.size() == 5 && e[3] == 'l' && (e[4] == '0' || e[4] == '1')) {
+    value.number = e[4] - '0';
+  } else {
+    return false;
   }
-  std::string TextAt(const std::vector<SValue>& values, size_t i) const {
-    return i < values.size() ? values[i].text : std::string();
-  }
+  value.type = e[3];
+  values.push_back(value);
+  return true;
+}
 
-  CByteInput& input_;
-  IDocumentEvents& events_;
-  std::string text_;
-  SCharFormat format_;
-  bool inStyle_ = false;
-};
+int32_t NumberAt(const std::vector<SValue>& values, size_t i) { return i < values.size() ? values[i].number : 0; }
+std::string TextAt(const std::vector<SValue>& values, size_t i) {
+  return i < values.size() ? values[i].text : std::string();
+}
 
-int CMdfReader::ReadElement(std::string& element) {
+}  // namespace
+
+int CMdfEventReader::ReadElement(std::string& element) {
   element.clear();
   for (;;) {
     const int c = input_.Get();
@@ -226,16 +232,24 @@ int CMdfReader::ReadElement(std::string& element) {
   }
 }
 
-void CMdfReader::FlushText() {
+void CMdfEventReader::FlushText() {
   if (!text_.empty()) events_.Text(text_.data(), text_.size());
   text_.clear();
 }
 
-void CMdfReader::Element(const std::string& e, const std::vector<SValue>& values) {
+void CMdfEventReader::Element(const std::string& e) {
   const char category = e[0];
   const char code = e[1];
   if (inStyle_) {
     if (category == 'd' && code == 'f') inStyle_ = false;
+    return;
+  }
+  // A body's elements are mostly one-value formats and paragraphs, read
+  // in place; the rest go through the value parser.
+  std::vector<SValue> values;
+  const bool parsed = ((category == 'c' || category == 'p') && OneValue(e, values)) || ParseValues(e, values);
+  if (!parsed) {
+    result_ = kMalformed;
     return;
   }
   if (category == 'd') {
@@ -251,7 +265,7 @@ void CMdfReader::Element(const std::string& e, const std::vector<SValue>& values
         inStyle_ = true;
         break;
       case 'y':
-        events_.DeclareSource(TextAt(values, 0));
+        events_.DeclareSource(TextAt(values, 0), TextAt(values, 1));
         break;
       case 't': {
         const std::string name = TextAt(values, 0);
@@ -285,6 +299,9 @@ void CMdfReader::Element(const std::string& e, const std::vector<SValue>& values
       case 'i':
         format_.size = NumberAt(values, 0);
         break;
+      case 'o':
+        format_.anchor = NumberAt(values, 0);
+        break;
       default:
         return;
     }
@@ -295,47 +312,79 @@ void CMdfReader::Element(const std::string& e, const std::vector<SValue>& values
   if (category == 'e' && code == 's') events_.SectionBreak();
 }
 
-int CMdfReader::Run() {
-  std::string element;
-  std::vector<SValue> values;
+void CMdfEventReader::Finish() {
+  ended_ = true;
+  if (input_.HasFailed()) {
+    result_ = kInputUnreadable;
+    return;
+  }
+  if (inStyle_) {
+    result_ = kMalformed;
+    return;
+  }
+  FlushText();
+  result_ = events_.End();
+}
+
+bool CMdfEventReader::Step() {
+  if (ended_ || result_ != kOk) return false;
   for (;;) {
-    const int c = input_.Get();
-    if (c < 0) break;
-    if (c == '<') {
-      FlushText();
-      const int result = ReadElement(element);
-      if (result != kOk) return result;
-      values.clear();
-      if (!ParseValues(element, values)) return kMalformed;
-      Element(element, values);
+    // Text without markup or escapes goes in one piece.
+    const uint8_t* bytes = nullptr;
+    const size_t available = input_.Buffered(bytes);
+    size_t plain = 0;
+    while (plain < available && bytes[plain] != '<' && bytes[plain] != '\\') ++plain;
+    if (plain > 0) {
+      text_.append(reinterpret_cast<const char*>(bytes), plain);
+      input_.Take(plain);
+      if (text_.size() >= 4096) {
+        FlushText();
+        return true;
+      }
       continue;
     }
-    if (c == '\\') {
-      std::string digits;
-      while (digits.size() < 3 && input_.Peek() >= '0' && input_.Peek() <= '9') {
-        digits += static_cast<char>(input_.Get());
+    const int c = input_.Get();
+    if (c < 0) {
+      Finish();
+      return false;
+    }
+    if (c == '<') {
+      FlushText();
+      const int read = ReadElement(element_);
+      if (read != kOk) {
+        result_ = read;
+        return false;
       }
-      if (digits.size() == 3) {
+      Element(element_);
+      return result_ == kOk;
+    }
+    if (c == '\\') {
+      char digits[3];
+      size_t count = 0;
+      while (count < 3 && input_.Peek() >= '0' && input_.Peek() <= '9') digits[count++] = static_cast<char>(input_.Get());
+      if (count == 3) {
         text_ += static_cast<char>(((digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0')) % 256);
       } else {
         // Not an escape: the backslash and the digits it had are text.
         text_ += '\\';
-        text_ += digits;
+        text_.append(digits, count);
       }
     } else {
       text_ += static_cast<char>(c);
     }
-    if (text_.size() >= 4096) FlushText();
+    if (text_.size() >= 4096) {
+      FlushText();
+      return true;
+    }
   }
-  if (input_.HasFailed()) return kInputUnreadable;
-  if (inStyle_) return kMalformed;
-  FlushText();
-  return events_.End();
 }
 
-}  // namespace
-
-int ReadMdf(CByteInput& input, IDocumentEvents& events) { return CMdfReader(input, events).Run(); }
+int ReadMdf(CByteInput& input, IDocumentEvents& events) {
+  CMdfEventReader reader(input, events);
+  while (reader.Step()) {
+  }
+  return reader.Result();
+}
 
 bool LooksLikeMdf(CByteInput& input) {
   const char kStart[] = "<dx0";

@@ -4,13 +4,14 @@
 // definitions ("de0" ... "df0"), a text-free "s" group, then the body: a
 // "pa" element naming a defined style per paragraph, character formats as
 // flagged c elements ("ca" bold, "cb" italic, "cc" underline logicals, "cg"
-// font and "ci" size numbers), "eb" line and "es" section breaks, and text
+// font, "ci" size and "co" inline-object anchor numbers), "eb" line and "es" section breaks, and text
 // with '<', '>' and the backslash escaped and NUL bytes dropped. String
 // values lose '"' and '>', which they cannot hold.
 //
 // ReadMdf streams an MDF file into events: the header first, then the body;
 // a markup element longer than kMaxMdfElement, or input that ends inside
-// one, is refused (kMalformed).
+// one, is refused (kMalformed). CMdfEventReader does the same a step at a
+// time, for a writer that pulls the document while it writes.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,7 @@ class CMdfWriter final : public IDocumentEvents {
   void DeclareFont(int32_t index, const std::string& name) override;
   void DeclareStyle(int32_t number, int32_t basedOn, const std::string& name) override;
   void DeclareProperty(char code, int32_t value) override;
-  void DeclareSource(const std::string& path) override;
+  void DeclareSource(const std::string& path, const std::string& fingerprint) override;
   void BeginParagraph(int32_t style) override;
   void Format(const SCharFormat& format) override { pending_ = format; }
   void Text(const char* bytes, size_t length) override;
@@ -57,6 +58,36 @@ class CMdfWriter final : public IDocumentEvents {
   bool inParagraph_ = false;
   SCharFormat written_;
   SCharFormat pending_;
+};
+
+class CMdfEventReader {
+ public:
+  CMdfEventReader(CByteInput& input, IDocumentEvents& events) : input_(input), events_(events) {}
+  CMdfEventReader(const CMdfEventReader&) = delete;
+  CMdfEventReader& operator=(const CMdfEventReader&) = delete;
+
+  // Reads one element or one piece of text and tells its events; at the
+  // end of the input tells End. False once the document has ended or
+  // failed.
+  bool Step();
+  // kOk while all is well; the first failure, or at the end End's result.
+  int Result() const { return result_; }
+  bool HasEnded() const { return ended_; }
+
+ private:
+  int ReadElement(std::string& element);
+  void Element(const std::string& element);
+  void FlushText();
+  void Finish();
+
+  CByteInput& input_;
+  IDocumentEvents& events_;
+  std::string text_;
+  std::string element_;
+  SCharFormat format_;
+  bool inStyle_ = false;
+  bool ended_ = false;
+  int result_ = kOk;
 };
 
 int ReadMdf(CByteInput& input, IDocumentEvents& events);

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "converter/Formats.h"
@@ -23,12 +24,31 @@ STextFacts Survey(CByteInput& input) {
   STextFacts facts;
   bool sawLineEnd = false;
   int previous = -1;
-  for (int c = input.Get(); c >= 0; c = input.Get()) {
-    if (c == '\n' && !sawLineEnd) {
-      sawLineEnd = true;
-      facts.crlf = previous == '\r';
+  for (;;) {
+    const uint8_t* bytes = nullptr;
+    const size_t available = input.Buffered(bytes);
+    if (available == 0) break;
+    // Up to the next byte that UTF-8 must check, in one piece.
+    size_t plain = 0;
+    if (facts.utf8) {
+      while (plain < available && bytes[plain] < 0x80) ++plain;
+    } else {
+      plain = available;
     }
-    if (c >= 0x80 && facts.utf8 && ReadUtf8(c, input) < 0) facts.utf8 = false;
+    if (!sawLineEnd && plain > 0) {
+      const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, '\n', plain));
+      if (end != nullptr) {
+        sawLineEnd = true;
+        facts.crlf = end > bytes ? end[-1] == '\r' : previous == '\r';
+      }
+    }
+    if (plain > 0) {
+      previous = bytes[plain - 1];
+      input.Take(plain);
+      continue;
+    }
+    const int c = input.Get();
+    if (ReadUtf8(c, input) < 0) facts.utf8 = false;
     previous = c;
   }
   facts.finalEnd = previous == '\n';
@@ -54,16 +74,22 @@ class CPlainTextWriter final : public IDocumentEvents {
   void Format(const SCharFormat&) override {}
   void Text(const char* bytes, size_t length) override {
     if (paragraphs_ == 0) paragraphs_ = 1;
+    if (!utf8_) {
+      output_.Put(bytes, length);
+      return;
+    }
+    size_t start = 0;
+    std::string encoded;
     for (size_t i = 0; i < length; ++i) {
       const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-      if (!utf8_ || byte < 0x80) {
-        output_.Put(static_cast<char>(byte));
-        continue;
-      }
-      std::string encoded;
+      if (byte < 0x80) continue;
+      output_.Put(bytes + start, i - start);
+      start = i + 1;
+      encoded.clear();
       AppendUtf8(Cp1252ToUnicode(byte), encoded);
       output_.Put(encoded);
     }
+    output_.Put(bytes + start, length - start);
   }
   void LineBreak() override { LineEnd(); }
   void SectionBreak() override {}
@@ -98,11 +124,27 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
     events.Text(run.data(), run.size());
     run.clear();
   };
-  for (int c = input.Get(); c >= 0; c = input.Get()) {
+  for (;;) {
+    const uint8_t* bytes = nullptr;
+    const size_t available = input.Buffered(bytes);
+    if (available == 0) break;
     if (!lineOpen) {
       events.BeginParagraph(0);
       lineOpen = true;
     }
+    // The bytes up to a line end, a carriage return or a byte to decode go
+    // in one piece.
+    size_t plain = 0;
+    while (plain < available && bytes[plain] != '\n' && bytes[plain] != '\r' && (bytes[plain] < 0x80 || !facts.utf8)) {
+      ++plain;
+    }
+    if (plain > 0) {
+      run.append(reinterpret_cast<const char*>(bytes), plain);
+      input.Take(plain);
+      if (run.size() >= 4096) flush();
+      continue;
+    }
+    const int c = input.Get();
     if (c == '\n') {
       flush();
       lineOpen = false;
@@ -116,7 +158,6 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
     } else {
       run += static_cast<char>(c);
     }
-    if (run.size() >= 4096) flush();
   }
   flush();
   if (input.HasFailed()) return kInputUnreadable;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -22,12 +23,112 @@ struct SGroupState {
   bool ignorable = false;  // after \*: an unknown destination is skipped
 };
 
-constexpr const char* kSkippedDestinations[] = {
-    "info",       "pict",      "colortbl",    "header",        "footer",   "headerl",
-    "headerr",    "headerf",   "footerl",     "footerr",       "footerf",  "object",
-    "themedata",  "datastore", "latentstyles", "listtable",    "listoverridetable",
-    "rsidtbl",    "generator", "xmlnstbl",    "mmathPr",       "colorschememapping",
-    "filetbl",    "revtbl",    "fonttbl_unused", "nonshppict", "shppict",  "shp"};
+// The control words the reader acts on, by name; every other word is
+// kWordOther. Looked up once per control word, by binary search.
+enum EControlWord {
+  kWordOther,
+  kWordSkippedDestination,
+  kWordB,
+  kWordBin,
+  kWordBullet,
+  kWordCs,
+  kWordDs,
+  kWordEmdash,
+  kWordEndash,
+  kWordF,
+  kWordFonttbl,
+  kWordFs,
+  kWordI,
+  kWordLdblquote,
+  kWordLine,
+  kWordLquote,
+  kWordPar,
+  kWordPard,
+  kWordPlain,
+  kWordRdblquote,
+  kWordRquote,
+  kWordS,
+  kWordSbasedon,
+  kWordSect,
+  kWordStylesheet,
+  kWordTab,
+  kWordTs,
+  kWordU,
+  kWordUc,
+  kWordUl,
+  kWordUlnone,
+};
+
+struct SControlWordName {
+  const char* name;
+  EControlWord id;
+};
+
+EControlWord ControlWordId(const std::string& word) {
+  static constexpr SControlWordName kActed[] = {
+      {"b", kWordB},
+      {"bin", kWordBin},
+      {"bullet", kWordBullet},
+      {"colorschememapping", kWordSkippedDestination},
+      {"colortbl", kWordSkippedDestination},
+      {"cs", kWordCs},
+      {"datastore", kWordSkippedDestination},
+      {"ds", kWordDs},
+      {"emdash", kWordEmdash},
+      {"endash", kWordEndash},
+      {"f", kWordF},
+      {"filetbl", kWordSkippedDestination},
+      {"fonttbl", kWordFonttbl},
+      {"fonttbl_unused", kWordSkippedDestination},
+      {"footer", kWordSkippedDestination},
+      {"footerf", kWordSkippedDestination},
+      {"footerl", kWordSkippedDestination},
+      {"footerr", kWordSkippedDestination},
+      {"fs", kWordFs},
+      {"generator", kWordSkippedDestination},
+      {"header", kWordSkippedDestination},
+      {"headerf", kWordSkippedDestination},
+      {"headerl", kWordSkippedDestination},
+      {"headerr", kWordSkippedDestination},
+      {"i", kWordI},
+      {"info", kWordSkippedDestination},
+      {"latentstyles", kWordSkippedDestination},
+      {"ldblquote", kWordLdblquote},
+      {"line", kWordLine},
+      {"listoverridetable", kWordSkippedDestination},
+      {"listtable", kWordSkippedDestination},
+      {"lquote", kWordLquote},
+      {"mmathPr", kWordSkippedDestination},
+      {"nonshppict", kWordSkippedDestination},
+      {"object", kWordSkippedDestination},
+      {"par", kWordPar},
+      {"pard", kWordPard},
+      {"pict", kWordSkippedDestination},
+      {"plain", kWordPlain},
+      {"rdblquote", kWordRdblquote},
+      {"revtbl", kWordSkippedDestination},
+      {"rquote", kWordRquote},
+      {"rsidtbl", kWordSkippedDestination},
+      {"s", kWordS},
+      {"sbasedon", kWordSbasedon},
+      {"sect", kWordSect},
+      {"shp", kWordSkippedDestination},
+      {"shppict", kWordSkippedDestination},
+      {"stylesheet", kWordStylesheet},
+      {"tab", kWordTab},
+      {"themedata", kWordSkippedDestination},
+      {"ts", kWordTs},
+      {"u", kWordU},
+      {"uc", kWordUc},
+      {"ul", kWordUl},
+      {"ulnone", kWordUlnone},
+      {"xmlnstbl", kWordSkippedDestination},
+  };
+  const SControlWordName* const end = kActed + sizeof kActed / sizeof kActed[0];
+  const SControlWordName* const found = std::lower_bound(
+      kActed, end, word, [](const SControlWordName& entry, const std::string& name) { return name.compare(entry.name) > 0; });
+  return found != end && word == found->name ? found->id : kWordOther;
+}
 
 class CRtfReader {
  public:
@@ -40,6 +141,9 @@ class CRtfReader {
   int Word(const std::string& word, bool hasParameter, int32_t parameter);
   void Character(uint8_t byte);
   void BodyText(uint8_t byte);
+  // After a body character, in its format: the text that follows up to
+  // the next group, control or line end, in one piece.
+  void TakePlainRun();
   void FlushText();
   void OpenParagraph();
   SGroupState& State() { return stack_.back(); }
@@ -81,6 +185,20 @@ void CRtfReader::BodyText(uint8_t byte) {
   if (run_.size() >= 4096) FlushText();
 }
 
+void CRtfReader::TakePlainRun() {
+  const uint8_t* bytes = nullptr;
+  const size_t available = input_.Buffered(bytes);
+  size_t plain = 0;
+  while (plain < available) {
+    const uint8_t byte = bytes[plain];
+    if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n') break;
+    ++plain;
+  }
+  run_.append(reinterpret_cast<const char*>(bytes), plain);
+  input_.Take(plain);
+  if (run_.size() >= 4096) FlushText();
+}
+
 void CRtfReader::Character(uint8_t byte) {
   if (fallbackLeft_ > 0) {
     --fallbackLeft_;
@@ -113,80 +231,80 @@ void CRtfReader::Character(uint8_t byte) {
 
 int CRtfReader::Word(const std::string& word, bool hasParameter, int32_t parameter) {
   SGroupState& state = State();
+  const EControlWord id = ControlWordId(word);
   const bool on = !hasParameter || parameter != 0;
-  if (word == "fonttbl") {
+  if (id == kWordFonttbl) {
     state.destination = kFontTable;
-  } else if (word == "stylesheet") {
+  } else if (id == kWordStylesheet) {
     state.destination = kStyleSheet;
-  } else if (state.destination == kFontTable && word == "f") {
+  } else if (state.destination == kFontTable && id == kWordF) {
     entryNumber_ = parameter;
   } else if (state.destination == kStyleSheet) {
-    if (word == "s") entryNumber_ = parameter;
-    else if (word == "sbasedon") entryBasedOn_ = parameter;
-    else if (word == "cs" || word == "ds" || word == "ts") entryIsCharacterStyle_ = true;
+    if (id == kWordS) entryNumber_ = parameter;
+    else if (id == kWordSbasedon) entryBasedOn_ = parameter;
+    else if (id == kWordCs || id == kWordDs || id == kWordTs) entryIsCharacterStyle_ = true;
   } else if (state.destination != kBody) {
     // Nothing else matters inside a skipped destination.
-  } else if (word == "par") {
+  } else if (id == kWordPar) {
     OpenParagraph();
     FlushText();
     paragraphOpen_ = false;
-  } else if (word == "pard") {
+  } else if (id == kWordPard) {
     paragraphStyle_ = 0;
-  } else if (word == "s") {
+  } else if (id == kWordS) {
     paragraphStyle_ = parameter;
-  } else if (word == "b") {
+  } else if (id == kWordB) {
     state.format.bold = on;
-  } else if (word == "i") {
+  } else if (id == kWordI) {
     state.format.italic = on;
-  } else if (word == "ul") {
+  } else if (id == kWordUl) {
     state.format.underline = on;
-  } else if (word == "ulnone") {
+  } else if (id == kWordUlnone) {
     state.format.underline = false;
-  } else if (word == "plain") {
+  } else if (id == kWordPlain) {
     state.format = SCharFormat();
-  } else if (word == "f") {
+  } else if (id == kWordF) {
     state.format.font = parameter;
-  } else if (word == "fs") {
+  } else if (id == kWordFs) {
     state.format.size = parameter;
-  } else if (word == "tab") {
+  } else if (id == kWordTab) {
     Character('\t');
-  } else if (word == "line") {
+  } else if (id == kWordLine) {
     OpenParagraph();
     FlushText();
     events_.LineBreak();
-  } else if (word == "sect") {
+  } else if (id == kWordSect) {
     if (paragraphOpen_) {
       FlushText();
       paragraphOpen_ = false;
     }
     events_.SectionBreak();
-  } else if (word == "emdash" || word == "endash" || word == "lquote" || word == "rquote" ||
-             word == "ldblquote" || word == "rdblquote" || word == "bullet") {
-    const char* const names[] = {"emdash", "endash", "lquote", "rquote", "ldblquote", "rdblquote", "bullet"};
+  } else if (id == kWordEmdash || id == kWordEndash || id == kWordLquote || id == kWordRquote ||
+             id == kWordLdblquote || id == kWordRdblquote || id == kWordBullet) {
+    const EControlWord names[] = {kWordEmdash, kWordEndash, kWordLquote, kWordRquote,
+                                  kWordLdblquote, kWordRdblquote, kWordBullet};
     const uint8_t bytes[] = {0x97, 0x96, 0x91, 0x92, 0x93, 0x94, 0x95};
     for (int k = 0; k < 7; ++k) {
-      if (word == names[k]) Character(bytes[k]);
+      if (id == names[k]) Character(bytes[k]);
     }
   }
-  if (word == "uc") {
+  if (id == kWordUc) {
     if (parameter < 0 || parameter > kMaxUnicodeSkip) return kPastLimit;
     state.unicodeSkip = parameter;
-  } else if (word == "u") {
+  } else if (id == kWordU) {
     if (parameter < -32768 || parameter > 65535) return kPastLimit;
     const uint32_t code = static_cast<uint32_t>(parameter < 0 ? parameter + 65536 : parameter);
     const int byte = UnicodeToCp1252(code);
     fallbackLeft_ = 0;
     Character(static_cast<uint8_t>(byte >= 0 ? byte : '?'));
     fallbackLeft_ = state.unicodeSkip;
-  } else if (word == "bin") {
+  } else if (id == kWordBin) {
     if (!hasParameter || parameter < 0) return kPastLimit;
     if (!input_.Skip(static_cast<uint64_t>(parameter))) return kMalformed;
   } else if (state.ignorable && state.destination == kBody) {
     state.destination = kSkipped;
   }
-  for (const char* skipped : kSkippedDestinations) {
-    if (word == skipped) state.destination = kSkipped;
-  }
+  if (id == kWordSkippedDestination) state.destination = kSkipped;
   state.ignorable = false;
   return kOk;
 }
@@ -285,7 +403,9 @@ int CRtfReader::Run(const std::string& name) {
       if (next < 0) return kMalformed;
       result = std::isalpha(next) ? ControlWord(next) : ControlSymbol(next);
     } else if (c != '\r' && c != '\n') {
+      const bool plainBody = fallbackLeft_ == 0 && State().destination == kBody;
       Character(static_cast<uint8_t>(c));
+      if (plainBody) TakePlainRun();
     }
     if (result != kOk) return result;
   }
@@ -311,7 +431,12 @@ class CRtfWriter final : public IDocumentEvents {
   }
   void DeclareProperty(char, int32_t) override {}
   void BeginParagraph(int32_t style) override;
-  void Format(const SCharFormat& format) override { pending_ = format; }
+  // Inline objects are the office formats' own: their anchors change no
+  // markup here.
+  void Format(const SCharFormat& format) override {
+    pending_ = format;
+    pending_.anchor = 0;
+  }
   void Text(const char* bytes, size_t length) override;
   void LineBreak() override {
     Header();
@@ -416,22 +541,25 @@ void CRtfWriter::Text(const char* bytes, size_t length) {
     written_ = pending_;
   }
   const char hex[] = "0123456789abcdef";
+  size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     const char c = bytes[i];
     const uint8_t byte = static_cast<uint8_t>(c);
+    const bool plain = byte >= 0x20 && byte < 0x80 && c != '\\' && c != '{' && c != '}';
+    if (plain) continue;
+    output_.Put(bytes + start, i - start);
+    start = i + 1;
     if (c == '\\' || c == '{' || c == '}') {
-      output_.Put('\\');
-      output_.Put(c);
+      const char escaped[2] = {'\\', c};
+      output_.Put(escaped, 2);
     } else if (c == '\t') {
       output_.Put("\\tab ");
-    } else if (byte >= 0x80 || byte < 0x20) {
-      output_.Put("\\'");
-      output_.Put(hex[byte >> 4]);
-      output_.Put(hex[byte & 15]);
     } else {
-      output_.Put(c);
+      const char escaped[4] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
+      output_.Put(escaped, 4);
     }
   }
+  output_.Put(bytes + start, length - start);
 }
 
 int CRtfWriter::End() {

@@ -1,18 +1,27 @@
 #include "converter/ZipXml.h"
 
+#include <cstring>
+#include <new>
 #include <string>
 
-#include <libxml/xmlreader.h>
+#include <libxml/parser.h>
 #include <zip.h>
 
 namespace mdfconv {
 
 namespace {
 uint64_t gMaxZipMember = kMaxZipMember;
+
+// Deflate's fastest level for the members written here: the text member
+// is most of a document's bytes and the conversion waits for it, while the
+// size it gains over the default level is small for markup.
+constexpr int kStreamCompression = 1;
 }  // namespace
 
 uint64_t MaxZipMember() { return gMaxZipMember; }
 void SetMaxZipMemberForTests(uint64_t limit) { gMaxZipMember = limit; }
+
+// ---- Reading archives --------------------------------------------------------
 
 CZipReader::CZipReader(const char* path) {
   int error = 0;
@@ -27,141 +36,20 @@ bool CZipReader::Has(const char* member) const {
   return zip_ != nullptr && zip_name_locate(zip_, member, 0) >= 0;
 }
 
-CXmlMember::CXmlMember(CZipReader& archive, const char* member) {
+int64_t CZipReader::Count() const { return zip_ != nullptr ? zip_get_num_entries(zip_, 0) : -1; }
+
+const char* CZipReader::NameAt(uint64_t index) const {
+  return zip_ != nullptr ? zip_get_name(zip_, index, 0) : nullptr;
+}
+
+bool CZipReader::Fingerprint(const char* member, uint32_t& crc, uint64_t& size) const {
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (!archive.IsOpen() || zip_stat(archive.Get(), member, 0, &stat) != 0) {
-    result_ = kMalformed;
-    return;
-  }
-  if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > MaxZipMember()) {
-    result_ = kPastLimit;
-    return;
-  }
-  file_ = zip_fopen(archive.Get(), member, 0);
-  if (file_ == nullptr) {
-    result_ = kMalformed;
-    return;
-  }
-  // No network, no entity expansion, no DTD loading: the document's own
-  // markup only.
-  reader_ = xmlReaderForIO(&CXmlMember::Read, &CXmlMember::Close, this, nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (reader_ == nullptr) result_ = kMalformed;
-}
-
-CXmlMember::~CXmlMember() {
-  if (reader_ != nullptr) xmlFreeTextReader(reader_);
-  if (file_ != nullptr) zip_fclose(file_);
-}
-
-int CXmlMember::Read(void* context, char* buffer, int length) {
-  auto* self = static_cast<CXmlMember*>(context);
-  if (self->file_ == nullptr || length <= 0) return 0;
-  const zip_int64_t got = zip_fread(self->file_, buffer, static_cast<zip_uint64_t>(length));
-  if (got < 0) {
-    self->result_ = kMalformed;
-    return -1;
-  }
-  self->consumed_ += static_cast<uint64_t>(got);
-  if (self->consumed_ > MaxZipMember()) {
-    self->result_ = kPastLimit;
-    return -1;
-  }
-  return static_cast<int>(got);
-}
-
-int CXmlMember::Close(void*) { return 0; }
-
-bool CXmlMember::Next() {
-  if (reader_ == nullptr || result_ != kOk) return false;
-  const int read = xmlTextReaderRead(reader_);
-  if (read != 1) {
-    if (read < 0 && result_ == kOk) result_ = kMalformed;
-    return false;
-  }
-  if (xmlTextReaderDepth(reader_) > kMaxXmlDepth) {
-    result_ = kPastLimit;
-    return false;
-  }
-  type_ = xmlTextReaderNodeType(reader_);
-  empty_ = type_ == 1 && xmlTextReaderIsEmptyElement(reader_) == 1;
+  if (zip_ == nullptr || zip_stat(zip_, member, 0, &stat) != 0) return false;
+  if ((stat.valid & ZIP_STAT_CRC) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
+  crc = stat.crc;
+  size = stat.size;
   return true;
-}
-
-std::string CXmlMember::Name() const {
-  const xmlChar* name = reader_ != nullptr ? xmlTextReaderConstName(reader_) : nullptr;
-  return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
-}
-
-std::string CXmlMember::Attribute(const char* qualifiedName) const {
-  if (reader_ == nullptr) return std::string();
-  xmlChar* value = xmlTextReaderGetAttribute(reader_, reinterpret_cast<const xmlChar*>(qualifiedName));
-  if (value == nullptr) return std::string();
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
-
-std::string CXmlMember::Value() const {
-  const xmlChar* value = reader_ != nullptr ? xmlTextReaderConstValue(reader_) : nullptr;
-  return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-}
-
-int CXmlMember::Result() const { return result_; }
-
-void Utf8ToCp1252(const std::string& utf8, std::string& out) {
-  CByteInput input(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
-  for (int c = input.Get(); c >= 0; c = input.Get()) {
-    const int32_t code = ReadUtf8(c, input);
-    const int byte = code >= 0 ? UnicodeToCp1252(static_cast<uint32_t>(code)) : c;
-    out += static_cast<char>(byte >= 0 ? byte : '?');
-  }
-}
-
-void Cp1252ToXml(const char* bytes, size_t length, std::string& out) {
-  for (size_t i = 0; i < length; ++i) {
-    const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-    switch (byte) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        // XML 1.0 has no place for most control characters.
-        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') break;
-        AppendUtf8(Cp1252ToUnicode(byte), out);
-    }
-  }
-}
-
-bool WriteZip(const char* path, const std::vector<SZipMember>& members) {
-  int error = 0;
-  zip_t* archive = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive == nullptr) return false;
-  for (const SZipMember& member : members) {
-    zip_source_t* source = zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);
-    if (source == nullptr) {
-      zip_discard(archive);
-      return false;
-    }
-    const zip_int64_t index = zip_file_add(archive, member.name.c_str(), source, ZIP_FL_OVERWRITE);
-    if (index < 0) {
-      zip_source_free(source);
-      zip_discard(archive);
-      return false;
-    }
-    if (member.stored) (void)zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-  }
-  return zip_close(archive) == 0;
 }
 
 int ReadMember(CZipReader& archive, const char* member, std::string& bytes) {
@@ -190,44 +78,450 @@ int ReadMember(CZipReader& archive, const char* member, std::string& bytes) {
   return result;
 }
 
-bool RewriteZip(CZipReader& source, const char* path, const char* member, const std::string& bytes) {
-  if (!source.IsOpen()) return false;
-  const zip_int64_t count = zip_get_num_entries(source.Get(), 0);
-  if (count < 0) return false;
-  int error = 0;
-  zip_t* archive = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive == nullptr) return false;
-  bool replaced = false;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const auto at = static_cast<zip_uint64_t>(i);
-    const char* const name = zip_get_name(source.Get(), at, 0);
-    if (name == nullptr) {
-      zip_discard(archive);
-      return false;
-    }
-    const bool isMember = std::string(name) == member;
-    zip_source_t* data = isMember ? zip_source_buffer(archive, bytes.data(), bytes.size(), 0)
-                                  : zip_source_zip(archive, source.Get(), at, 0, 0, -1);
-    if (data == nullptr) {
-      zip_discard(archive);
-      return false;
-    }
-    const zip_int64_t index = zip_file_add(archive, name, data, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(data);
-      zip_discard(archive);
-      return false;
-    }
-    replaced = replaced || isMember;
-    if (std::string(name) == "mimetype") {
-      (void)zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+// ---- Parsing XML members -----------------------------------------------------
+
+bool SXmlElement::Is(const char* elementPrefix, const char* elementLocal) const {
+  return std::strcmp(local, elementLocal) == 0 && std::strcmp(prefix, elementPrefix) == 0;
+}
+
+std::string SXmlElement::Attribute(const char* attributePrefix, const char* attributeLocal) const {
+  for (int i = 0; i < attributeCount; ++i) {
+    const unsigned char* const* attribute = attributes + 5 * i;
+    const char* const name = reinterpret_cast<const char*>(attribute[0]);
+    const char* const prefix = attribute[1] != nullptr ? reinterpret_cast<const char*>(attribute[1]) : "";
+    if (std::strcmp(name, attributeLocal) == 0 && std::strcmp(prefix, attributePrefix) == 0) {
+      return std::string(reinterpret_cast<const char*>(attribute[3]),
+                         static_cast<size_t>(attribute[4] - attribute[3]));
     }
   }
-  if (!replaced) {
-    zip_discard(archive);
+  return std::string();
+}
+
+// The parser's callbacks, each handing on to the stream's events.
+struct SXmlCallbacks {
+  static CXmlStream& Stream(void* context) { return *static_cast<CXmlStream*>(context); }
+
+  static void Start(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int namespaceCount,
+                    const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
+    CXmlStream& stream = Stream(context);
+    if (stream.result_ != kOk) return;
+    if (++stream.depth_ > kMaxXmlDepth) {
+      stream.Fail(kPastLimit);
+      return;
+    }
+    const SXmlElement element{prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
+                              reinterpret_cast<const char*>(local), namespaceCount, namespaces, attributeCount,
+                              attributes};
+    stream.events_.Start(element);
+  }
+  static void End(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
+    CXmlStream& stream = Stream(context);
+    if (stream.result_ != kOk) return;
+    --stream.depth_;
+    stream.events_.End(prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
+                       reinterpret_cast<const char*>(local));
+  }
+  static void Characters(void* context, const xmlChar* text, int length) {
+    CXmlStream& stream = Stream(context);
+    if (stream.result_ != kOk || length <= 0) return;
+    stream.events_.Characters(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  }
+  static void Comment(void* context, const xmlChar* text) {
+    CXmlStream& stream = Stream(context);
+    if (stream.result_ != kOk) return;
+    stream.events_.Other("<!--" + std::string(reinterpret_cast<const char*>(text)) + "-->");
+  }
+  static void Instruction(void* context, const xmlChar* target, const xmlChar* data) {
+    CXmlStream& stream = Stream(context);
+    if (stream.result_ != kOk) return;
+    std::string markup = "<?" + std::string(reinterpret_cast<const char*>(target));
+    if (data != nullptr && *data != 0) markup += " " + std::string(reinterpret_cast<const char*>(data));
+    stream.events_.Other(markup + "?>");
+  }
+  // Office documents have no document type; one would bring entity
+  // definitions with it.
+  static void DocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Stream(context).Fail(kMalformed);
+  }
+  static void Silent(void*, xmlError*) {}
+};
+
+CXmlStream::CXmlStream(CZipReader& archive, const char* member, IXmlEvents& events) : events_(events) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (!archive.IsOpen() || zip_stat(archive.Get(), member, 0, &stat) != 0) {
+    result_ = kMalformed;
+    return;
+  }
+  if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > MaxZipMember()) {
+    result_ = kPastLimit;
+    return;
+  }
+  file_ = zip_fopen(archive.Get(), member, 0);
+  if (file_ == nullptr) {
+    result_ = kMalformed;
+    return;
+  }
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = &SXmlCallbacks::Start;
+  sax.endElementNs = &SXmlCallbacks::End;
+  sax.characters = &SXmlCallbacks::Characters;
+  sax.cdataBlock = &SXmlCallbacks::Characters;
+  sax.ignorableWhitespace = &SXmlCallbacks::Characters;
+  sax.comment = &SXmlCallbacks::Comment;
+  sax.processingInstruction = &SXmlCallbacks::Instruction;
+  sax.internalSubset = &SXmlCallbacks::DocumentType;
+  sax.serror = &SXmlCallbacks::Silent;
+  parser_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+  if (parser_ == nullptr) {
+    result_ = kMalformed;
+    return;
+  }
+  // No network; entities decoded (only the predefined ones and character
+  // references can occur, a document type being refused).
+  (void)xmlCtxtUseOptions(parser_, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
+CXmlStream::~CXmlStream() {
+  if (parser_ != nullptr) {
+    if (parser_->myDoc != nullptr) xmlFreeDoc(parser_->myDoc);
+    xmlFreeParserCtxt(parser_);
+  }
+  if (file_ != nullptr) zip_fclose(file_);
+}
+
+void CXmlStream::Fail(int result) {
+  if (result_ == kOk) result_ = result;
+  if (parser_ != nullptr) xmlStopParser(parser_);
+}
+
+bool CXmlStream::Step() {
+  if (done_ || result_ != kOk || parser_ == nullptr) return false;
+  char buffer[32 * 1024];
+  const zip_int64_t got = zip_fread(file_, buffer, sizeof buffer);
+  if (got < 0) {
+    Fail(kMalformed);
     return false;
   }
-  return zip_close(archive) == 0;
+  consumed_ += static_cast<uint64_t>(got);
+  if (consumed_ > MaxZipMember()) {
+    Fail(kPastLimit);
+    return false;
+  }
+  const int parsed = xmlParseChunk(parser_, buffer, static_cast<int>(got), got == 0 ? 1 : 0);
+  if (result_ != kOk) return false;
+  if (parsed != 0 || parser_->wellFormed == 0) {
+    Fail(kMalformed);
+    return false;
+  }
+  if (got == 0) {
+    done_ = true;
+    return false;
+  }
+  return true;
+}
+
+int CXmlStream::Run() {
+  while (Step()) {
+  }
+  return result_;
+}
+
+// ---- Writing XML -------------------------------------------------------------
+
+namespace {
+
+void AppendName(const char* prefix, const char* local, std::string& out) {
+  if (*prefix != '\0') {
+    out += prefix;
+    out += ':';
+  }
+  out += local;
+}
+
+void AppendAttributeValue(const char* value, size_t length, std::string& out) {
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char* escape = nullptr;
+    switch (value[i]) {
+      case '&': escape = "&amp;"; break;
+      case '<': escape = "&lt;"; break;
+      case '"': escape = "&quot;"; break;
+      case '\t': escape = "&#9;"; break;
+      case '\n': escape = "&#10;"; break;
+      case '\r': escape = "&#13;"; break;
+      default: continue;
+    }
+    out.append(value + start, i - start);
+    out += escape;
+    start = i + 1;
+  }
+  out.append(value + start, length - start);
+}
+
+}  // namespace
+
+void CXmlOutput::Start(const SXmlElement& element) {
+  CloseTag();
+  out_ += '<';
+  AppendName(element.prefix, element.local, out_);
+  for (int i = 0; i < element.namespaceCount; ++i) {
+    const char* const prefix = reinterpret_cast<const char*>(element.namespaces[2 * i]);
+    const char* const uri = reinterpret_cast<const char*>(element.namespaces[2 * i + 1]);
+    out_ += prefix != nullptr ? " xmlns:" : " xmlns";
+    if (prefix != nullptr) out_ += prefix;
+    out_ += "=\"";
+    if (uri != nullptr) AppendAttributeValue(uri, std::strlen(uri), out_);
+    out_ += '"';
+  }
+  for (int i = 0; i < element.attributeCount; ++i) {
+    const unsigned char* const* attribute = element.attributes + 5 * i;
+    out_ += ' ';
+    AppendName(attribute[1] != nullptr ? reinterpret_cast<const char*>(attribute[1]) : "",
+               reinterpret_cast<const char*>(attribute[0]), out_);
+    out_ += "=\"";
+    AppendAttributeValue(reinterpret_cast<const char*>(attribute[3]), static_cast<size_t>(attribute[4] - attribute[3]),
+                         out_);
+    out_ += '"';
+  }
+  open_ = true;
+}
+
+void CXmlOutput::End(const char* prefix, const char* local) {
+  if (open_) {
+    out_ += "/>";
+    open_ = false;
+    return;
+  }
+  out_ += "</";
+  AppendName(prefix, local, out_);
+  out_ += '>';
+}
+
+void CXmlOutput::Characters(const char* utf8, size_t length) {
+  CloseTag();
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char* escape = nullptr;
+    switch (utf8[i]) {
+      case '&': escape = "&amp;"; break;
+      case '<': escape = "&lt;"; break;
+      case '>': escape = "&gt;"; break;
+      case '\r': escape = "&#13;"; break;
+      default: continue;
+    }
+    out_.append(utf8 + start, i - start);
+    out_ += escape;
+    start = i + 1;
+  }
+  out_.append(utf8 + start, length - start);
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at bytes[0] and its length, or -1
+// for a malformed one.
+int32_t DecodeUtf8(const uint8_t* bytes, size_t available, size_t& length) {
+  const uint8_t first = bytes[0];
+  int more = 0;
+  uint32_t code = 0;
+  if ((first & 0xE0) == 0xC0) {
+    more = 1;
+    code = first & 0x1F;
+  } else if ((first & 0xF0) == 0xE0) {
+    more = 2;
+    code = first & 0x0F;
+  } else if ((first & 0xF8) == 0xF0) {
+    more = 3;
+    code = first & 0x07;
+  } else {
+    return -1;
+  }
+  if (static_cast<size_t>(more) >= available) return -1;
+  for (int k = 1; k <= more; ++k) {
+    if ((bytes[k] & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (bytes[k] & 0x3F);
+  }
+  if (code > 0x10FFFF || (more == 1 && code < 0x80) || (more == 2 && code < 0x800) || (more == 3 && code < 0x10000)) {
+    return -1;
+  }
+  length = static_cast<size_t>(more) + 1;
+  return static_cast<int32_t>(code);
+}
+
+}  // namespace
+
+void Utf8ToCp1252(const char* utf8, size_t length, std::string& out) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8);
+  size_t i = 0;
+  while (i < length) {
+    // ASCII goes out in runs.
+    size_t run = i;
+    while (run < length && bytes[run] < 0x80) ++run;
+    out.append(utf8 + i, run - i);
+    i = run;
+    if (i >= length) break;
+    size_t used = 1;
+    const int32_t code = DecodeUtf8(bytes + i, length - i, used);
+    if (code < 0) {
+      out += static_cast<char>(bytes[i]);
+      ++i;
+      continue;
+    }
+    const int byte = UnicodeToCp1252(static_cast<uint32_t>(code));
+    out += static_cast<char>(byte >= 0 ? byte : '?');
+    i += used;
+  }
+}
+
+void Cp1252ToXml(const char* bytes, size_t length, std::string& out) {
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t byte = static_cast<uint8_t>(bytes[i]);
+    const bool plain = byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>' && byte != '"';
+    if (plain) continue;
+    out.append(bytes + start, i - start);
+    start = i + 1;
+    switch (byte) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        // XML 1.0 has no place for most control characters.
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') break;
+        AppendUtf8(Cp1252ToUnicode(byte), out);
+    }
+  }
+  out.append(bytes + start, length - start);
+}
+
+// ---- Writing archives --------------------------------------------------------
+
+namespace {
+
+struct SProducerSource {
+  IByteProducer* producer;
+  zip_error_t error;
+};
+
+zip_int64_t ProducerCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* source = static_cast<SProducerSource*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const int64_t produced = source->producer->Produce(static_cast<char*>(data), static_cast<size_t>(length));
+      if (produced < 0) zip_error_set(&source->error, ZIP_ER_READ, 0);
+      return produced;
+    }
+    case ZIP_SOURCE_STAT: {
+      if (length < sizeof(zip_stat_t)) return -1;
+      zip_stat_init(static_cast<zip_stat_t*>(data));
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&source->error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+}  // namespace
+
+CZipWriter::CZipWriter(const char* path) {
+  int error = 0;
+  zip_ = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
+}
+
+CZipWriter::~CZipWriter() {
+  Discard();
+  for (void* state : states_) {
+    auto* source = static_cast<SProducerSource*>(state);
+    zip_error_fini(&source->error);
+    delete source;
+  }
+}
+
+void CZipWriter::Discard() {
+  if (zip_ != nullptr) zip_discard(zip_);
+  zip_ = nullptr;
+}
+
+bool CZipWriter::Added(int64_t index, bool stored) {
+  if (index < 0) return false;
+  if (stored) (void)zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  return true;
+}
+
+bool CZipWriter::AddBytes(const char* name, const std::string& bytes, bool stored) {
+  if (zip_ == nullptr) return false;
+  zip_source_t* source = zip_source_buffer(zip_, bytes.data(), bytes.size(), 0);
+  if (source == nullptr) return false;
+  const zip_int64_t index = zip_file_add(zip_, name, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) zip_source_free(source);
+  return Added(index, stored);
+}
+
+bool CZipWriter::AddCopy(CZipReader& from, uint64_t index, const char* name, bool stored) {
+  if (zip_ == nullptr || !from.IsOpen()) return false;
+  zip_source_t* source = zip_source_zip(zip_, from.Get(), index, 0, 0, -1);
+  if (source == nullptr) return false;
+  const zip_int64_t added = zip_file_add(zip_, name, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (added < 0) zip_source_free(source);
+  return Added(added, stored);
+}
+
+bool CZipWriter::AddStream(const char* name, IByteProducer& producer) {
+  if (zip_ == nullptr) return false;
+  auto* state = new (std::nothrow) SProducerSource{&producer, {}};
+  if (state == nullptr) return false;
+  zip_error_init(&state->error);
+  states_.push_back(state);
+  zip_source_t* source = zip_source_function(zip_, &ProducerCallback, state);
+  if (source == nullptr) return false;
+  const zip_int64_t index = zip_file_add(zip_, name, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(source);
+    return false;
+  }
+  (void)zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kStreamCompression);
+  return true;
+}
+
+bool CZipWriter::Close() {
+  if (zip_ == nullptr) return false;
+  if (zip_close(zip_) != 0) {
+    Discard();
+    return false;
+  }
+  zip_ = nullptr;
+  return true;
+}
+
+bool WriteZip(const char* path, const std::vector<SZipMember>& members) {
+  CZipWriter writer(path);
+  if (!writer.IsOpen()) return false;
+  for (const SZipMember& member : members) {
+    if (!writer.AddBytes(member.name.c_str(), member.bytes, member.stored)) return false;
+  }
+  return writer.Close();
 }
 
 }  // namespace mdfconv

@@ -297,16 +297,19 @@ TEST_F(EngineDocumentTest, OfficeDocumentsKeepTheirImagesStylesAndLayout) {
     const char* textMember;
     std::vector<const char*> kept;  // pieces of the source's text member
     const char* firstParagraph;     // its MDF, read back
+    std::vector<const char*> order;  // pieces of the text member, in this order
   };
   const std::vector<SCase> cases = {
       {"odt", "content.xml",
        {"<draw:frame draw:name=\"logo\"><draw:image xlink:href=\"Pictures/logo.png\"/></draw:frame>",
         "text:style-name=\"P1\"", "<text:h text:outline-level=\"2\">", "<table:table-cell>"},
-       "See the <ca1l1>logo"},
+       "See <co1n0001>the <ca1l1>logo",
+       {"See ", "<draw:frame draw:name=\"logo\">", "the ", "logo"}},
       {"docx", "word/document.xml",
        {"<w:sectPr><w:pgSz w:w=\"8391\" w:h=\"11906\"/><w:pgMar w:top=\"720\" w:bottom=\"720\"/></w:sectPr>",
         "<w:r><w:drawing/></w:r>", "<w:jc w:val=\"center\"/>", "<w:pStyle w:val=\"BodyText\"/>"},
-       "See the logo here."},
+       "See <co1n0001>the logo here.",
+       {"See ", "<w:r><w:drawing/></w:r>", "the logo here."}},
   };
   for (const SCase& c : cases) {
     const std::string source = std::string("keep.") + c.format;
@@ -329,6 +332,13 @@ TEST_F(EngineDocumentTest, OfficeDocumentsKeepTheirImagesStylesAndLayout) {
       if (name == c.textMember) text = bytes;
     }
     for (const char* piece : c.kept) EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    // The image stays between the words it stood between.
+    size_t from = 0;
+    for (const char* piece : c.order) {
+      const size_t at = text.find(piece, from);
+      ASSERT_NE(at, std::string::npos) << piece << "\n" << text;
+      from = at + std::string(piece).size();
+    }
 
     // The same words in the same paragraphs, read back from either file.
     ASSERT_EQ(mdfconv::Convert(PathOf(source).c_str(), PathOf(source + ".mdf").c_str()), 0);

@@ -4,6 +4,8 @@
 // archive so that the run reaches our XML handling rather than stopping in
 // the zip container. The reader ends with one of its results, follows
 // nesting on its bounded stack and writes MDF in proportion to the input.
+// A document that reads is written back over its archive (the writer walks
+// the same member again), and what is written reads again.
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "converter/ByteInput.h"
+#include "converter/Convert.h"
 #include "converter/Formats.h"
 #include "converter/MdfFormat.h"
 #include "converter/ZipXml.h"
@@ -73,5 +76,17 @@ WB_FUZZ_TARGET(ConverterOffice) {
   FuzzCheck(output.GetWritten() <= 64 * static_cast<uint64_t>(size) + 64 * 1024,
             "the MDF written stays in proportion to the input");
   KeepResult(static_cast<uint32_t>(output.GetWritten()));
+  if (result != mdfconv::kOk) return 0;
+
+  const std::string mdf = scratch.Path("fuzz.mdf");
+  const std::string back = scratch.Path(odt ? "back.odt" : "back.docx");
+  FuzzCheck(mdfconv::Convert(path.c_str(), mdf.c_str()) == mdfconv::kOk, "the document reads again into a file");
+  FuzzCheck(mdfconv::Convert(mdf.c_str(), back.c_str()) == mdfconv::kOk, "the document is written back");
+  mdfconv::CByteOutput again;
+  mdfconv::CMdfWriter rereader(again);
+  const int reread = odt ? mdfconv::ReadOdt(back.c_str(), "back.odt", rereader)
+                         : mdfconv::ReadDocx(back.c_str(), "back.docx", rereader);
+  FuzzCheck(reread == mdfconv::kOk, "what the writer wrote reads again");
+  KeepResult(static_cast<uint32_t>(again.GetWritten()));
   return 0;
 }

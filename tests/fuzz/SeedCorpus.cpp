@@ -922,6 +922,28 @@ void ConverterOfficeSeeds(CSeedWriter& office) {
       "<w:t>Bold</w:t></w:r><w:r><w:t xml:space=\"preserve\"> x</w:t><w:tab/><w:br/></w:r></w:p>"
       "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
       "<w:sectPr/></w:body></w:document>");
+  // Inline objects among the text: a frame, a field, a note with a
+  // paragraph of its own, bookmarks and a complex field over runs.
+  office.AddWithCuts(
+      "odt-objects",
+      "0<?xml version=\"1.0\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\">"
+      "<office:body><office:text><text:p>a <draw:frame><draw:image/></draw:frame>b "
+      "<text:span>c<text:date>1.1.2020</text:date></text:span> d<text:note><text:note-body>"
+      "<text:p>note</text:p></text:note-body></text:note><text:bookmark text:name=\"x\"/></text:p>"
+      "<!-- kept --></office:text></office:body></office:document-content>");
+  office.AddWithCuts(
+      "docx-objects",
+      "1<?xml version=\"1.0\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      "<w:p><w:r><w:t>a </w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:drawing/><w:t>b</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>3</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:bookmarkStart w:id=\"0\"/>"
+      "<w:hyperlink><w:r><w:t>link</w:t></w:r></w:hyperlink><w:r><w:br w:type=\"page\"/></w:r></w:p>"
+      "</w:body></w:document>");
   Bytes deep = "0<office:document-content><office:body><office:text>";
   for (int i = 0; i < 300; ++i) deep += "<text:span>";
   office.Add("deep", deep + "x");

@@ -119,15 +119,112 @@ TEST_F(OfficeConverterTest, BrokenOrOversizedOfficeDocumentsAreRefused) {
     EXPECT_FALSE(scratch_.Exists(std::string(c.name) + ".mdf")) << c.name;
   }
   mdfconv::SetMaxZipMemberForTests(mdfconv::kMaxZipMember);
-  // Well-formed, but nested past the bound (the XML library's own, which
-  // lies just below ours, answers first).
+  // Well-formed, but nested past the bound.
   std::string deep = "x";
   for (int i = 0; i < 300; ++i) deep = "<text:span>" + deep + "</text:span>";
   ASSERT_TRUE(office_fixtures::WriteOdt(scratch_.FilePathText("deep.odt"), "<text:p>" + deep + "</text:p>"));
-  EXPECT_EQ(Convert("deep.odt", "deep.mdf"), mdfconv::kMalformed);
+  EXPECT_EQ(Convert("deep.odt", "deep.mdf"), mdfconv::kPastLimit);
   EXPECT_FALSE(scratch_.Exists("deep.mdf"));
   ASSERT_TRUE(scratch_.WriteFile("text.docx", "not a zip archive"));
   EXPECT_EQ(Convert("text.docx", "text.mdf"), mdfconv::kMalformed);
+}
+
+// Where each piece lies in the text, in the order given; npos for a piece
+// missing or out of order.
+std::vector<size_t> PlacesInOrder(const std::string& text, const std::vector<std::string>& pieces) {
+  std::vector<size_t> places;
+  size_t from = 0;
+  for (const std::string& piece : pieces) {
+    const size_t at = from == std::string::npos ? std::string::npos : text.find(piece, from);
+    places.push_back(at);
+    from = at == std::string::npos ? at : at + piece.size();
+  }
+  return places;
+}
+
+std::string TextMember(const std::string& path, const char* member) {
+  mdfconv::CZipReader archive(path.c_str());
+  std::string bytes;
+  EXPECT_EQ(mdfconv::ReadMember(archive, member, bytes), mdfconv::kOk) << path;
+  return bytes;
+}
+
+// Images, fields and bookmarks in the middle of a paragraph are not text:
+// the MDF holds the text around them with each run's anchor (the objects
+// before it), and the archive written back puts every object where it
+// stood among the runs, also when the text around it moved.
+TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
+  struct SCase {
+    const char* leaf;
+    const char* member;
+    std::string document;
+    const char* body;                  // the MDF body read
+    const char* html;                  // the body written as HTML
+    std::vector<std::string> written;  // pieces of the member written back, in order
+    const char* moved;                 // MDF text moved in the translation
+    const char* movedTo;
+    std::vector<std::string> movedWritten;
+  };
+  std::string odt = office_fixtures::OdtContent(
+      "<text:p>Before <draw:frame draw:name=\"pic\"><draw:image xlink:href=\"Pictures/logo.png\"/></draw:frame>"
+      "middle <text:span text:style-name=\"T1\">bold<text:date>1.1.2020</text:date></text:span> after"
+      "<text:bookmark text:name=\"end\"/></text:p>");
+  odt.replace(odt.find("xmlns:fo="), 9,
+              "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:fo=");
+  const std::string docx = office_fixtures::DocxDocument(
+      "<w:p><w:r><w:t xml:space=\"preserve\">Before </w:t></w:r>"
+      "<w:r><w:rPr><w:i/></w:rPr><w:drawing/><w:t xml:space=\"preserve\">middle </w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>3</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\"> after</w:t></w:r>"
+      "<w:bookmarkStart w:id=\"0\" w:name=\"end\"/><w:bookmarkEnd w:id=\"0\"/></w:p>");
+  const std::vector<SCase> cases = {
+      {"objects.odt", "content.xml", odt, "<pa1n1024>Before <co1n0001>middle <ca1l1>bold<ca1l0><co1n0002> after",
+       "Before middle <b>bold</b> after",
+       {"Before ", "<draw:frame draw:name=\"pic\">", "middle ", "bold", "<text:date>1.1.2020</text:date>", " after",
+        "<text:bookmark text:name=\"end\"/>"},
+       "Before <co1n0001>middle ", "<co1n0001>middle Before ",
+       {"<draw:frame draw:name=\"pic\">", "middle Before ", "bold", "<text:date>"}},
+      {"objects.docx", "word/document.xml", docx,
+       "<pa1n1024>Before <cb1l1><co1n0001>middle <ca1l1><cb1l0><co1n0006> after",
+       "Before <i>middle </i><b> after</b>",
+       {"Before ", "<w:r><w:rPr><w:i/></w:rPr><w:drawing/></w:r>", "middle ", "w:fldCharType=\"begin\"", " PAGE ",
+        "w:fldCharType=\"separate\"", "<w:t>3</w:t>", "w:fldCharType=\"end\"", " after", "<w:bookmarkStart",
+        "<w:bookmarkEnd"},
+       "Before <cb1l1><co1n0001>middle ", "<cb1l1><co1n0001>middle <cb1l0>Before ",
+       {"<w:drawing/>", "middle ", "Before ", "w:fldCharType=\"begin\""}},
+  };
+  for (const SCase& c : cases) {
+    const std::string leaf = c.leaf;
+    if (leaf == "objects.odt") {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(leaf).c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {c.member, c.document, false}}));
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText(leaf), c.document));
+    }
+    const std::string body = Body(leaf);
+    EXPECT_EQ(body, c.body) << leaf;
+
+    ASSERT_EQ(Convert(leaf + ".mdf", "back-" + leaf), 0) << leaf;
+    const std::string written = TextMember(scratch_.FilePathText("back-" + leaf), c.member);
+    for (const size_t at : PlacesInOrder(written, c.written)) EXPECT_NE(at, std::string::npos) << leaf << "\n" << written;
+    EXPECT_EQ(Body("back-" + leaf), c.body) << leaf;
+    // A format without inline objects takes no markup for the anchors.
+    ASSERT_EQ(Convert(leaf + ".mdf", leaf + ".html"), 0) << leaf;
+    EXPECT_NE(scratch_.ReadFile(leaf + ".html").find(c.html), std::string::npos) << scratch_.ReadFile(leaf + ".html");
+
+    // Text moved over an anchor: the object stays before the first run
+    // whose anchor reaches it.
+    std::string mdf = scratch_.ReadFile(leaf + ".mdf");
+    ASSERT_NE(mdf.find(c.moved), std::string::npos) << mdf;
+    mdf.replace(mdf.find(c.moved), std::string(c.moved).size(), c.movedTo);
+    ASSERT_TRUE(scratch_.WriteFile("moved-" + leaf + ".mdf", mdf));
+    ASSERT_EQ(Convert("moved-" + leaf + ".mdf", "moved-" + leaf), 0) << leaf;
+    const std::string moved = TextMember(scratch_.FilePathText("moved-" + leaf), c.member);
+    for (const size_t at : PlacesInOrder(moved, c.movedWritten)) EXPECT_NE(at, std::string::npos) << leaf << "\n" << moved;
+  }
 }
 
 }  // namespace office_converter_test
