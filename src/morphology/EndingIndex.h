@@ -29,9 +29,10 @@ class CEndingIndex {
   void Clear();
 
   // Calls visit(m) for each record that may apply to a word of this text,
-  // in ascending m.
+  // in ascending m, and for each record of `extra` (ascending; may be
+  // null), each record once.
   template <typename Visit>
-  void ForEachRecord(const CRefString& text, Visit&& visit) const;
+  void ForEachRecord(const CRefString& text, const CUIntArray* extra, Visit&& visit) const;
 
   uint32_t GetUnkeyedCount() const { return everyWordRecords_.GetCount(); }
 
@@ -69,9 +70,12 @@ class CEndingIndex {
 };
 
 template <typename Visit>
-void CEndingIndex::ForEachRecord(const CRefString& text, Visit&& visit) const {
-  SRun runs[kMaxKeyLength + 1];
-  const uint32_t runCount = CollectRuns(text, runs);
+void CEndingIndex::ForEachRecord(const CRefString& text, const CUIntArray* extra,
+                                 Visit&& visit) const {
+  SRun runs[kMaxKeyLength + 2];
+  uint32_t runCount = CollectRuns(text, runs);
+  if (extra != nullptr) runs[runCount++] = SRun{extra->begin(), extra->end()};
+  uint32_t last = 0;  // records count from 1
   for (;;) {
     SRun* next = nullptr;
     for (uint32_t r = 0; r < runCount; ++r) {
@@ -80,6 +84,9 @@ void CEndingIndex::ForEachRecord(const CRefString& text, Visit&& visit) const {
       }
     }
     if (next == nullptr) return;
-    visit(*next->at++);
+    const uint32_t m = *next->at++;
+    if (m == last) continue;
+    last = m;
+    visit(m);
   }
 }

@@ -114,7 +114,7 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   // Only the records the word's endings reach, in number order, as
   // recognition takes them.
   CRefString candidate;
-  endingIndex_.ForEachRecord(word.GetText(), [&](uint32_t m) {
+  endingIndex_.ForEachRecord(word.GetText(), nullptr, [&](uint32_t m) {
     if (!ProposeCandidate(m, word, candidate)) return;
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);

@@ -83,7 +83,13 @@ CGermanInflector::CGermanInflector(CLanguageTableProvider* provider, CDictionary
   const uint32_t count = GetEndingRecords().GetCount();
   CRefStringArray keys;
   bool filed = true;
-  for (uint32_t m = 1; m <= count && filed; ++m) filed = keys.Add(GermanEndingKeyOf(m));
+  for (uint32_t m = 1; m <= count && filed; ++m) {
+    const CRefString key = GermanEndingKeyOf(m);
+    filed = keys.Add(key);
+    if (!filed || key.IsEmpty() || GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
+    filed = geRecords_.Add(m);
+    if (key.GetLength() > longestGeKey_) longestGeKey_ = key.GetLength();
+  }
   // Without its index the engine recognises nothing, like one whose
   // tables ran out of memory while loading.
   if ((!filed || !germanIndex_.Build(keys)) && GetStatus() == 0) SetStatus(kStatusOutOfMemory);
@@ -399,7 +405,11 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   if (GetHost() == nullptr) return ok;
   CUIntArray endingNumbers;
   CRefStringArray candidates;
-  germanIndex_.ForEachRecord(word.GetText(), [&](uint32_t m) {
+  const CRefString& text = word.GetText();
+  const int32_t ge = FindText(text, CRefString("GE"), 0);
+  const bool geAmongLastLetters =
+      ge >= 0 && static_cast<uint32_t>(ge) + 2 + longestGeKey_ > text.GetLength();
+  germanIndex_.ForEachRecord(text, geAmongLastLetters ? &geRecords_ : nullptr, [&](uint32_t m) {
     CRefString candidate;
     if (!ProposeFromRecord(m, word, candidate)) return;
     endingNumbers.Add(m);
@@ -418,11 +428,12 @@ bool CGermanInflector::ProposeFromRecord(uint32_t number, const CLangString& wor
   return ProposeGermanCandidate(number, word, candidate);
 }
 
-// A record's ending is placed on the word with its "ge" taken out; a form
-// that its tables generate still ends in the ending, since "ge" goes in
-// front of the stem. So the key is what the base takes: the ending after
-// its last doubling mark, for an ending that must be the whole word ('!')
-// or end it ('$'), and the second part of a two-part record.
+// The key is what the base takes: the ending after its last doubling mark,
+// for an ending that must be the whole word ('!') or end it ('$'), and the
+// second part of a two-part record. A "ge" record places its ending on the
+// word with its first "ge" taken out, which ends as the word does unless
+// that "ge" stands among its last letters (AnalyseInflectedWord adds those
+// records then).
 CRefString CGermanInflector::GermanEndingKeyOf(uint32_t number) const {
   const CEndingRecord& record = GetEnding(number);
   const CRefString& text = record.recognitionText;

@@ -115,6 +115,12 @@ class CGermanInflector : public CInflector {
   CRefString GermanEndingKeyOf(uint32_t number) const;
 
   CEndingIndex germanIndex_;
+  // The keyed records whose ending follows a "ge" mark, ascending, and the
+  // longest of their keys: taking the word's first "ge" out changes its
+  // last letters when that "ge" stands among them, so such a word tries
+  // these records whatever it ends in.
+  CUIntArray geRecords_;
+  uint32_t longestGeKey_ = 0;
   CFeatureVector zeroVector_;
   CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
 };
