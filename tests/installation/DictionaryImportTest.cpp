@@ -607,7 +607,7 @@ TEST_F(DirectionImportTest, TheLanguagesOtherWordsJoinUntranslatedInTheirCommone
   pooled.Count("kaufen", kPosNoun);
   pooled.Count("blume", kPosVerb);  // a headword of the direction already
   pooled.Count("der", kPosArticle);  // closed classes come from the core
-  pooled.Count("zu hause", kPosAdverb);
+  pooled.Count("im freien", kPosAdverb);
   pooled.Count("x", kPosNoun);
   pooled.Count("3d-drucker", kPosNoun);
   pooled.Finish();
@@ -619,7 +619,7 @@ TEST_F(DirectionImportTest, TheLanguagesOtherWordsJoinUntranslatedInTheirCommone
   EXPECT_EQ(Readings("KAUFEN"), (std::vector<SReadingText>{{"kaufen", kPosVerb, "kaufen"}}));
   EXPECT_EQ(Readings("BLUME"), (std::vector<SReadingText>{{"Blume", kPosNoun, "flower"}}));
   EXPECT_TRUE(Readings("DER").empty());
-  EXPECT_TRUE(Readings("ZU HAUSE").empty());
+  EXPECT_TRUE(Readings("IM FREIEN").empty());
   EXPECT_TRUE(Readings("X").empty());
   EXPECT_TRUE(Readings("3D-DRUCKER").empty());
   // The word list's class, as for any imported verb.
