@@ -5,6 +5,7 @@
 #include "analysis/CharacterUtilities.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
+#include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
@@ -152,9 +153,15 @@ class CCaseSelection {
   uint8_t CollectCandidates(const SReadingGroup& group);
   SCaseLevels GroupLevels(uint32_t g, uint8_t bits) const;
   // The reading's text as its case and accents are judged: the text of
-  // its first analysed form (else its own), with the linking 's' that a
+  // its first analysed form that is accented as the part (else of its
+  // first form, else its own), with the linking 's' that a
   // German infinitive takes inside compounds.
   CRefString JudgedText(uint8_t index) const;
+  // Whether the text carries its accents where the part does.
+  bool FitsPartAccents(const CRefString& text) const;
+  // Appends the reading to the kept ones, narrowed to the forms written
+  // as the part when only some of them are.
+  bool KeepReading(uint8_t index);
   void Classify(const CRefString& text, uint8_t& caseClass, CRefString& pattern) const;
   // The reading's case class after the German exceptions for a part with
   // a capital initial.
@@ -225,7 +232,7 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
       for (uint32_t c = 0; c < candidateCount_; ++c) {
         const SCandidate& candidate = candidates_[c];
         if (candidate.caseLevel != caseLevel || candidate.matchLevel != matchLevel) continue;
-        if (!kept_.Append(handle_.GetReading(candidate.index))) return false;
+        if (!KeepReading(candidate.index)) return false;
       }
     }
   }
@@ -296,11 +303,56 @@ CRefString CCaseSelection::JudgedText(uint8_t index) const {
   const CEntryInfoHandle& reading = handle_.GetReading(index);
   // A reading recognised as an inflected form is judged as the dictionary
   // spells that form (banks for bank), not as its headword: the readings
-  // of the dictionary carry their headword as their text.
-  CRefString text = reading.GetFormCodes().GetAt(0).text;
+  // of the dictionary carry their headword as their text. Recognition
+  // works on the word folded to plain letters, so one reading may hold
+  // forms that differ only in their accents (Spanish camino and caminó of
+  // caminar); the form written as the part is the one judged.
+  const CCodedTextArray& forms = reading.GetFormCodes();
+  CRefString text = forms.GetAt(0).text;
+  for (uint32_t f = 1; f < forms.GetCount() && !FitsPartAccents(text); ++f) {
+    if (FitsPartAccents(forms.GetAt(f).text)) text = forms.GetAt(f).text;
+  }
   if (text.IsEmpty()) text = reading.GetText();
   if (german_ && reading.GetFeatureSpecs().Contains("GermanInfinitiveWithS")) text.AppendChar('s');
   return text;
+}
+
+bool CCaseSelection::FitsPartAccents(const CRefString& text) const {
+  if (text.IsEmpty()) return false;
+  uint8_t caseClass = 0;
+  CRefString pattern;
+  Classify(text, caseClass, pattern);
+  return SameText(pattern, partPattern_);
+}
+
+bool CCaseSelection::KeepReading(uint8_t index) {
+  const CEntryInfoHandle& reading = handle_.GetReading(index);
+  const CCodedTextArray& forms = reading.GetFormCodes();
+  // A reading recognised as forms of which only some are written as the
+  // part keeps only those: caminó is the preterite of caminar, never its
+  // present camino. German is left alone, since its compound parts are
+  // judged apart from the forms' own spelling.
+  uint32_t fitting = 0;
+  if (!german_) {
+    for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+      if (FitsPartAccents(forms.GetAt(f).text)) ++fitting;
+    }
+  }
+  if (fitting == 0 || fitting == forms.GetCount()) return kept_.Append(reading);
+  CCodedTextArray narrowed;
+  for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+    if (FitsPartAccents(forms.GetAt(f).text) && !narrowed.Append(forms.GetAt(f))) {
+      status_ = kStatusOutOfMemory;
+      return false;
+    }
+  }
+  CEntryInfoHandle copy = reading;
+  if (copy.MakeUnique() == nullptr) {
+    status_ = kStatusOutOfMemory;
+    return false;
+  }
+  copy.CodedTextsRef() = narrowed;
+  return kept_.Append(copy);
 }
 
 void CCaseSelection::Classify(const CRefString& text, uint8_t& caseClass,

@@ -111,42 +111,14 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   if (host_ == nullptr) return ok;
   CUIntArray endingNumbers;
   CRefStringArray candidates;
-  // The runs of records to try, each ascending: those every word tries,
-  // and those of each key the word ends with. No other record applies.
-  struct SRun {
-    const uint32_t* at;
-    const uint32_t* end;
-  };
-  SRun runs[kMaxEndingKeyLength + 1];
-  uint32_t runCount = 0;
-  runs[runCount++] = SRun{everyWordRecords_.begin(), everyWordRecords_.end()};
-  const CRefString& text = word.GetText();
-  const uint32_t length = text.GetLength();
-  const uint32_t longest = length < longestEndingKey_ ? length : longestEndingKey_;
-  uint32_t hash = kHashSeed;
-  for (uint32_t k = 1; k <= longest; ++k) {
-    const char* ending = text.GetText() + (length - k);
-    hash = HashStep(hash, *ending);
-    if (const SEndingKey* key = FindEndingKey(ending, k, hash)) {
-      const uint32_t* first = keyedRecords_.begin() + key->first;
-      runs[runCount++] = SRun{first, first + key->count};
-    }
-  }
-  // The records in number order, as recognition takes them.
+  // Only the records the word's endings reach, in number order, as
+  // recognition takes them.
   CRefString candidate;
-  for (;;) {
-    SRun* next = nullptr;
-    for (uint32_t r = 0; r < runCount; ++r) {
-      if (runs[r].at != runs[r].end && (next == nullptr || *runs[r].at < *next->at)) {
-        next = &runs[r];
-      }
-    }
-    if (next == nullptr) break;
-    const uint32_t m = *next->at++;
-    if (!ProposeCandidate(m, word, candidate)) continue;
+  endingIndex_.ForEachRecord(word.GetText(), nullptr, [&](uint32_t m) {
+    if (!ProposeCandidate(m, word, candidate)) return;
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
-  }
+  });
   return CheckCandidates(word, endingNumbers, candidates, result, ok);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/CharTables.h"
+#include "base/Status.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -79,6 +80,19 @@ CGermanInflector::CGermanInflector(CLanguageTableProvider* provider, CDictionary
   for (const SByte& b : kEn) participleVectors_[2].SetByte(b.index, b.value);
   for (const SByte& b : kEm) participleVectors_[3].SetByte(b.index, b.value);
   for (const SByte& b : kEs) participleVectors_[4].SetByte(b.index, b.value);
+  const uint32_t count = GetEndingRecords().GetCount();
+  CRefStringArray keys;
+  bool filed = true;
+  for (uint32_t m = 1; m <= count && filed; ++m) {
+    const CRefString key = GermanEndingKeyOf(m);
+    filed = keys.Add(key);
+    if (!filed || key.IsEmpty() || GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
+    filed = geRecords_.Add(m);
+    if (key.GetLength() > longestGeKey_) longestGeKey_ = key.GetLength();
+  }
+  // Without its index the engine recognises nothing, like one whose
+  // tables ran out of memory while loading.
+  if ((!filed || !germanIndex_.Build(keys)) && GetStatus() == 0) SetStatus(kStatusOutOfMemory);
 }
 
 const CFeatureVector& CGermanInflector::GetParticipleVector(uint8_t ending) const {
@@ -391,18 +405,53 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   if (GetHost() == nullptr) return ok;
   CUIntArray endingNumbers;
   CRefStringArray candidates;
-  const uint32_t count = GetEndingRecords().GetCount();
-  for (uint32_t m = 1; m <= count; ++m) {
-    // Every record starts from the surface word: nothing one record
-    // changed reaches the next, the search position a "ge" moved included.
-    prefixSkip_ = 0;
-    if (!MatchEndingEntry(static_cast<int32_t>(m), word, GetEnding(m))) continue;
+  const CRefString& text = word.GetText();
+  const int32_t ge = FindText(text, CRefString("GE"), 0);
+  const bool geAmongLastLetters =
+      ge >= 0 && static_cast<uint32_t>(ge) + 2 + longestGeKey_ > text.GetLength();
+  germanIndex_.ForEachRecord(text, geAmongLastLetters ? &geRecords_ : nullptr, [&](uint32_t m) {
     CRefString candidate;
-    if (!ProposeGermanCandidate(m, word, candidate)) continue;
+    if (!ProposeFromRecord(m, word, candidate)) return;
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
-  }
+  });
   return CheckCandidates(word, endingNumbers, candidates, result, ok);
+}
+
+bool CGermanInflector::ProposeFromRecord(uint32_t number, const CLangString& word,
+                                         CRefString& candidate) {
+  // Every record starts from the surface word: nothing one record changed
+  // reaches the next, the search position a "ge" moved included.
+  prefixSkip_ = 0;
+  if (number == 0 || number > GetEndingRecords().GetCount()) return false;
+  if (!MatchEndingEntry(static_cast<int32_t>(number), word, GetEnding(number))) return false;
+  return ProposeGermanCandidate(number, word, candidate);
+}
+
+// The key is what the base takes: the ending after its last doubling mark,
+// for an ending that must be the whole word ('!') or end it ('$'), and the
+// second part of a two-part record. A "ge" record places its ending on the
+// word with its first "ge" taken out, which ends as the word does unless
+// that "ge" stands among its last letters (AnalyseInflectedWord adds those
+// records then).
+CRefString CGermanInflector::GermanEndingKeyOf(uint32_t number) const {
+  const CEndingRecord& record = GetEnding(number);
+  const CRefString& text = record.recognitionText;
+  const uint32_t at = text.GetAt(0) == 'G' ? 1 : 0;
+  const char lead = text.GetAt(at);
+  if (text.GetAt(0) == '"' || lead == 'A' || lead == '*') return CRefString();
+  if ((record.flags & kEndingTwoPart) != 0) {
+    return IsText(record.secondPart, "*") ? CRefString() : record.secondPart;
+  }
+  const CRefString stem =
+      record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
+  const char mark = stem.GetAt(stem.GetLength() - 1);
+  if (mark != '!' && mark != '$') return CRefString();
+  const CRefString ending = text.Mid(at, 0xFFFF);
+  if (IsText(ending, "*")) return CRefString();
+  uint32_t start = ending.GetLength();
+  while (start > 0 && ending.GetAt(start - 1) != '&') --start;
+  return ending.Mid(start, 0xFFFF);
 }
 
 bool CGermanInflector::AssignClassFeatures(CWordHandle& word, int32_t reading) {

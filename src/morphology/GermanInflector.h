@@ -20,7 +20,9 @@
 //     infinitives with "-ens" ("Kaufens").
 //
 // Recognition takes each ending record against the surface word afresh: no
-// record's changes reach the next. Like every engine it keeps a selected
+// record's changes reach the next. The records are filed by the text a
+// word must end with for each to apply (the "ge" and adjective marks
+// understood), so a word tries only those its endings reach. Like every engine it keeps a selected
 // class between calls and serves one caller at a time; nothing is thrown.
 #pragma once
 
@@ -29,6 +31,7 @@
 #include "base/LangString.h"
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
+#include "morphology/EndingIndex.h"
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyFileFormat.h"
 
@@ -67,6 +70,11 @@ class CGermanInflector : public CInflector {
   // plain letters and upper-cased.
   uint8_t CountSyllables(const CRefString& word) const override;
 
+  // What record `number` (1-based) proposes for the word on its own, as
+  // recognition tries each record: its match test, then its candidate
+  // headword; false when it gives none.
+  bool ProposeFromRecord(uint32_t number, const CLangString& word, CRefString& candidate);
+
   // The position of the word's last umlaut (one of "äëïöüÄÖÜ");
   // kNoPosition when it has none.
   static uint16_t LastUmlautPosition(const CRefString& word);
@@ -101,6 +109,18 @@ class CGermanInflector : public CInflector {
   // An unrecognised word in -ens read as the infinitive without its "s".
   void RecogniseInfinitiveWithS(const CLangString& word, CWordHandle& result, bool& ok);
 
+  // The text a word must end with for record `number` to give a
+  // candidate; empty when any word may (an umlaut, an adjective ending on
+  // a participle, an ending found anywhere in the word).
+  CRefString GermanEndingKeyOf(uint32_t number) const;
+
+  CEndingIndex germanIndex_;
+  // The keyed records whose ending follows a "ge" mark, ascending, and the
+  // longest of their keys: taking the word's first "ge" out changes its
+  // last letters when that "ge" stands among them, so such a word tries
+  // these records whatever it ends in.
+  CUIntArray geRecords_;
+  uint32_t longestGeKey_ = 0;
   CFeatureVector zeroVector_;
   CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
 };

@@ -202,88 +202,21 @@ CRefString CInflector::EndingKeyOf(uint32_t number) const {
     case EEndingPlace::kAnywhere:
       break;
   }
-  return key.GetLength() <= kMaxEndingKeyLength ? key : CRefString();
+  return key;
 }
 
-// The keyed records are filed in record order, so every key's run is
-// ascending; the hash table holds at most half as many keys as slots.
 bool CInflector::BuildEndingIndex() {
   const uint32_t count = endings_.GetCount();
   CRefStringArray keys;
-  uint32_t keyed = 0;
   for (uint32_t m = 1; m <= count; ++m) {
     if (!keys.Add(EndingKeyOf(m))) return false;
-    if (!keys.GetAt(m - 1).IsEmpty()) ++keyed;
   }
-  uint32_t slots = 8;
-  while (slots < 2 * keyed) slots *= 2;
-  if (!endingKeys_.Reserve(slots) || !endingKeys_.SetAtGrow(slots - 1, SEndingKey())) return false;
-  if (keyed > 0 && !keyedRecords_.Reserve(keyed)) return false;
-  // Counts, then the runs' places, then the runs.
-  for (uint32_t pass = 0; pass < 3; ++pass) {
-    uint32_t next = 0;
-    if (pass == 1) {
-      for (uint32_t i = 0; i < slots; ++i) {
-        SEndingKey& slot = endingKeys_.ItemAt(i);
-        slot.first = next;
-        next += slot.count;
-        slot.count = 0;
-      }
-      continue;
-    }
-    for (uint32_t m = 1; m <= count; ++m) {
-      const CRefString& key = keys.GetAt(m - 1);
-      if (key.IsEmpty()) {
-        if (pass == 0 && !everyWordRecords_.Add(m)) return false;
-        continue;
-      }
-      uint32_t hash = kHashSeed;
-      for (uint32_t i = key.GetLength(); i > 0; --i) hash = HashStep(hash, key.GetAt(i - 1));
-      SEndingKey& slot = SlotOf(key.GetText(), key.GetLength(), hash);
-      if (slot.text.IsEmpty()) {
-        slot.text = key;
-        slot.hash = hash;
-      }
-      if (pass == 2 && !keyedRecords_.SetAtGrow(slot.first + slot.count, m)) return false;
-      ++slot.count;
-      if (key.GetLength() > longestEndingKey_) longestEndingKey_ = key.GetLength();
-    }
-  }
-  return true;
-}
-
-CInflector::SEndingKey& CInflector::SlotOf(const char* text, uint32_t length, uint32_t hash) {
-  const uint32_t mask = endingKeys_.GetCount() - 1;
-  for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
-    SEndingKey& slot = endingKeys_.ItemAt(i);
-    if (slot.text.IsEmpty()) return slot;
-    if (slot.hash == hash && slot.text.GetLength() == length &&
-        std::memcmp(slot.text.GetText(), text, length) == 0) {
-      return slot;
-    }
-  }
-}
-
-const CInflector::SEndingKey* CInflector::FindEndingKey(const char* text, uint32_t length,
-                                                        uint32_t hash) const {
-  const uint32_t size = endingKeys_.GetCount();
-  if (size == 0) return nullptr;
-  for (uint32_t i = hash & (size - 1);; i = (i + 1) & (size - 1)) {
-    const SEndingKey& slot = endingKeys_.GetAt(i);
-    if (slot.text.IsEmpty()) return nullptr;
-    if (slot.hash == hash && slot.text.GetLength() == length &&
-        std::memcmp(slot.text.GetText(), text, length) == 0) {
-      return &slot;
-    }
-  }
+  return endingIndex_.Build(keys);
 }
 
 void CInflector::ClearRecognitionSteps() {
   recognitionSteps_.RemoveAll();
-  everyWordRecords_.RemoveAll();
-  keyedRecords_.RemoveAll();
-  endingKeys_.RemoveAll();
-  longestEndingKey_ = 0;
+  endingIndex_.Clear();
 }
 
 // --- Classes -----------------------------------------------------------------

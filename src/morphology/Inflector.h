@@ -45,6 +45,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/words/WordHandle.h"
+#include "morphology/EndingIndex.h"
 #include "morphology/InflectionTableImage.h"
 
 class CDictionaryTable;
@@ -302,26 +303,6 @@ class CInflector : public CCountedBody {
    public:
     bool Append(const SRecognitionStep& step) { return Add(step); }
   };
-  // The ending index: the records that apply only to a word ending in a
-  // given text (their key), found by the word's own endings; every other
-  // record is tried on every word. A key's records stand, ascending, at
-  // [first, first + count) of keyedRecords_.
-  struct SEndingKey {
-    CRefString text;  // empty: a free slot of the hash table
-    uint32_t hash = 0;
-    uint32_t first = 0;
-    uint32_t count = 0;
-  };
-  class CEndingKeyArray : public CGrowableArray<SEndingKey> {};
-  // Keys longer than this are not filed (every word tries their records):
-  // a word's look-up then merges at most this many runs with the rest.
-  static constexpr uint32_t kMaxEndingKeyLength = 31;
-  // One step of the hash of a text taken from its last character back.
-  static uint32_t HashStep(uint32_t hash, char character) {
-    return (hash ^ static_cast<uint8_t>(character)) * 16777619u;
-  }
-  static constexpr uint32_t kHashSeed = 2166136261u;
-
   bool LoadTables();
   bool ConvertTables();
   bool ConvertStems();
@@ -333,10 +314,6 @@ class CInflector : public CCountedBody {
   // The text a word must end with for record `number` to apply; empty
   // when there is none that an index can use.
   CRefString EndingKeyOf(uint32_t number) const;
-  // The key slot of a text (the hash taken over all of it); the free slot
-  // where it would go when the table does not hold it.
-  SEndingKey& SlotOf(const char* text, uint32_t length, uint32_t hash);
-  const SEndingKey* FindEndingKey(const char* text, uint32_t length, uint32_t hash) const;
 
   int32_t status_ = 0;
   CInflectionTableImage image_;
@@ -350,10 +327,7 @@ class CInflector : public CCountedBody {
   CEndingRecordArray endings_;
   CEndingRuleArray endingRules_;
   CRecognitionStepArray recognitionSteps_;  // one per ending record
-  CUIntArray everyWordRecords_;             // ascending
-  CUIntArray keyedRecords_;
-  CEndingKeyArray endingKeys_;  // open addressing; the size is a power of 2
-  uint32_t longestEndingKey_ = 0;
+  CEndingIndex endingIndex_;
   CFeatureVector currentVector_;
   CInflectorBinding* binding_ = nullptr;
 };

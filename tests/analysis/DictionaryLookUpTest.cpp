@@ -118,6 +118,19 @@ TEST_F(DictionaryLookUpTest, AReferenceReadingBecomesTheReadingsOfTheFormItNames
   }
 }
 
+TEST_F(DictionaryLookUpTest, SpanishHayIsTheThirdPersonOfHaberBesideItsNoun) {
+  // hay is no cell of haber's table: a reference names the cell it reads
+  // as (ha), and a noun of the same spelling keeps its own reading.
+  InstallInstallationMorphology(kLanguageSpanish);
+  AddDictionary(kLanguageSpanish, kLanguageEnglish,
+                {"haber\tVerb\thave\t+Auxiliary\t\t\t53", "hay\tVerb\t@haber, ha",
+                 "hay\tNoun\thay\t\t\t\t1"});
+  MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(Analyse("hay", word));
+  EXPECT_EQ(ReadingDetails(word), (Strings{"haber|3|have", "hay|1|hay"}));
+}
+
 TEST_F(DictionaryLookUpTest, AReferenceWithoutAFormStandsForTheWordItself) {
   MakeEnglish({"went\tVerb\t@GO"});
   CResolvedWordHandle word = Word();

@@ -345,6 +345,18 @@ const SLookUpCase kLookUpCases[] = {
      "banks", 1, {"bank/1"}},
     {kLanguageEnglish, nullptr, {"bank\tNoun\tUfer\t\t\t\t1", "Bank\tNoun\tBank\t\t\t\t1"},
      "Banks", 1, {"Bank/1", "bank/1"}},
+    // Recognition folds accents away, so caminar yields both camino and
+    // caminó; the form written as the word decides, whichever came first,
+    // and it beats a headword that the accent rules out.
+    {kLanguageSpanish, nullptr,
+     {"caminar\tVerb\twalk\t\t\t\t1", "camino\tNoun\tpath\t\t\t\t1"}, "caminó", 1,
+     {"caminar/3"}},
+    {kLanguageSpanish, nullptr,
+     {"caminar\tVerb\twalk\t\t\t\t1", "camino\tNoun\tpath\t\t\t\t1"}, "camino", 1,
+     {"camino/1", "caminar/3"}},
+    {kLanguageSpanish, nullptr,
+     {"hablar\tVerb\tspeak\t\t\t\t1", "habló\tNoun\tspoke\t\t\t\t1"}, "habló", 1,
+     {"habló/1", "hablar/3"}},
 };
 // clang-format on
 
@@ -366,5 +378,31 @@ TEST_P(ReadingSelectionLookUpTest, LookUpKeepsTheReadingsThatFitTheTypedWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, ReadingSelectionLookUpTest, testing::ValuesIn(kLookUpCases));
+
+class ReadingSelectionFormsTest : public CAnalysisTest {};
+
+TEST_F(ReadingSelectionFormsTest, AnAccentedFormKeepsOnlyTheFormsWrittenSo) {
+  InstallInstallationMorphology(kLanguageSpanish);
+  AddDictionary(kLanguageSpanish, kLanguageEnglish, {"caminar\tVerb\twalk\t\t\t\t1"});
+  MakeAnalyser();
+  // caminó: the preterite alone, never the present camino.
+  ASSERT_TRUE(LookUp("caminó"));
+  const CWordHandle& word = Analyser().GetCurrentWord();
+  ASSERT_EQ(word.GetReadingCount(), 1u);
+  const CCodedTextArray& forms = word.GetReading(0).GetFormCodes();
+  ASSERT_GE(forms.GetCount(), 1u);
+  for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+    EXPECT_EQ(Utf8(forms.GetAt(f).text), "caminó");
+    EXPECT_EQ(forms.GetAt(f).formGroup, 3u) << "the preterite";
+    EXPECT_EQ(forms.GetAt(f).formNumber, 3u) << "of the third person singular";
+  }
+  // camino: the present alone.
+  ASSERT_TRUE(LookUp("camino"));
+  const CCodedTextArray& present = Analyser().GetCurrentWord().GetReading(0).GetFormCodes();
+  ASSERT_GE(present.GetCount(), 1u);
+  for (uint32_t f = 0; f < present.GetCount(); ++f) {
+    EXPECT_EQ(Utf8(present.GetAt(f).text), "camino");
+  }
+}
 
 }  // namespace reading_selection_test

@@ -629,6 +629,13 @@ void ResourceSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
 
 // ---- Build-time inputs of the dictionary import and the verb classes --------------------------
 
+void HunspellNamesSeeds(CSeedWriter& seeds) {
+  seeds.Add("utf8", "SET UTF-8\n\n5\nTom/SM\nBoston\tpo:npr\nMcDonald\nNASA\n\xC3\x89lodie/L'\n");
+  seeds.Add("latin1", "SET ISO8859-1\n\n3\nMaria/M\n\xC9mile\nhouse/S\n");
+  seeds.Add("other set", "SET ISO8859-2\n\n2\nJohn\n\xA3\xF3" "d\xBF\n");
+  seeds.Add("no aff", "2\nMary\nX\n");
+}
+
 void ClassLexiconSeeds(CSeedWriter& seeds) {
   CClassLexicon lexicon;
   lexicon.Count("house", kPosNoun);
@@ -974,6 +981,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter treeArchive(root, "TreeArchive");
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
+  CSeedWriter names(root, "HunspellNames");
   CSeedWriter verbiste(root, "Verbiste");
   CSeedWriter compiledImages(root, "CompiledImage");
   CSeedWriter ruleRuns(root, "RuleRun");
@@ -1002,6 +1010,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   TreeArchiveSeeds(treeArchive);
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
+  HunspellNamesSeeds(names);
   VerbisteSeeds(verbiste);
   CompiledImageSeeds(compiledImages);
   RuleRunSeeds(ruleRuns);
@@ -1018,8 +1027,9 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
-        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &verbiste,
-        &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements, &mdfDocuments, &textSplitter, &textSentences,
+        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &names,
+        &verbiste, &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements,
+        &mdfDocuments, &textSplitter, &textSentences,
         &sourceNodes,
         &converterHtml, &converterRtf, &converterOffice}) {
     ok = ok && seeds->IsOk();

@@ -371,11 +371,19 @@ TEST_F(ImportedParadigmTest, Spanish) {
 }
 
 TEST_F(ImportedParadigmTest, Italian) {
-  forms_ = {{"viene", "venire/3"}, {"dice", "dire/3"}, {"bambine", "bambino/1"}};
+  forms_ = {{"viene", "venire/3"},
+            {"dice", "dire/3"},
+            {"bambine", "bambino/1"},
+            {"chiesto", "chiedere/3"},
+            {"richiesta", "richiedere/3"}};
   CheckParadigms(
       kItalianData,
-      {"cadere <v>\nfall\n", "dire <v>\nsay\n", "bambino <n, m>\nchild\n", "venire <v>\ncome\n"},
-      {{"cadere", kPosVerb, {"caddi", "cadr\xC3\xB2"}, {"cadetti", "cader\xC3\xB2"}},
+      {"cadere <v>\nfall\n", "dire <v>\nsay\n", "bambino <n, m>\nchild\n", "venire <v>\ncome\n",
+       "chiedere <v>\nask\n", "richiedere <v>\nrequire\n"},
+      {{"chiedere", kPosVerb, {"chiesto", "chiesta", "chiesi", "chiese", "chiediamo"},
+        {"chieduta", "chieso", "chiesa"}},
+       {"richiedere", kPosVerb, {"richiesto", "richiesero"}, {"richieso"}},
+       {"cadere", kPosVerb, {"caddi", "cadr\xC3\xB2"}, {"cadetti", "cader\xC3\xB2"}},
        {"dire", kPosVerb, {"dico", "detto"}, {"disco"}},
        {"venire", kPosVerb, {"viene", "venuto"}, {}},
        {"bambino", kPosNoun, {"bambini", "bambina", "bambine"}, {}}});

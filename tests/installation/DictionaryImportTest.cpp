@@ -448,13 +448,18 @@ class DirectionImportTest : public ::testing::Test {
     ReleaseFileLayer();
   }
 
-  // Imports the fixture into <scratch>/GEGEN.IDD and opens it.
-  void Import(CDirectionImport& import, const SDictdFixture& fixture, bool inverted) {
+  // Imports the fixture into <scratch>/GEGEN.IDD and opens it; the words
+  // of `pooled`, then `names` as proper names, are added last.
+  void Import(CDirectionImport& import, const SDictdFixture& fixture, bool inverted,
+              const std::vector<std::string>& names = {},
+              const CClassLexicon* pooled = nullptr) {
     CDictdReader reader;
     ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
     import.SetBinding(&binding_);
     import.SetSourceName("freedict-test", inverted);
     ASSERT_TRUE(import.AddDictionary(reader, inverted)) << import.GetMessage();
+    if (pooled != nullptr) import.AddLexiconWords(*pooled);
+    if (!names.empty()) import.AddNames(names);
     ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
     const std::string base = FromNativePath(scratch_.FilePathText("GEGEN"));
     table_ = std::make_unique<CDict700Table>(kLanguageGerman, kLanguageEnglish,
@@ -574,6 +579,59 @@ TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
   // The label went to the comment, and the description names the source.
   EXPECT_NE(source_.find("Haus\tNoun\thome\t+Neuter\tfig.\t"), std::string::npos) << source_;
   EXPECT_NE(source_.find("@description FreeDict test\n"), std::string::npos);
+}
+
+TEST_F(DirectionImportTest, NamesTheDirectionLacksPassThroughAsProperNouns) {
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  // "Haus" is a headword already, "Blume" too under another spelling of
+  // its key; only the names nothing knows are added, each once.
+  Import(import, GermanEnglishFixture(), false, {"Tom", "Haus", "BLUME", "Maria", "Tom"});
+  EXPECT_EQ(Readings("TOM"), (std::vector<SReadingText>{{"Tom", kPosNoun, "Tom"}}));
+  EXPECT_EQ(Readings("MARIA"), (std::vector<SReadingText>{{"Maria", kPosNoun, "Maria"}}));
+  EXPECT_EQ(Readings("HAUS"),
+            (std::vector<SReadingText>{{"Haus", kPosNoun, "house"}, {"Haus", kPosNoun, "home"}}));
+  EXPECT_EQ(Readings("BLUME"), (std::vector<SReadingText>{{"Blume", kPosNoun, "flower"}}));
+  const uint32_t proper = FindAttributeMask("Proper", kPosNoun);
+  ASSERT_NE(proper, 0u);
+  EXPECT_EQ(Entry("TOM").GetReadingAttributes(0).GetMask() & proper, proper);
+  EXPECT_EQ(import.GetCounts().nameReadings, 2u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("proper names passed through: 2"), std::string::npos) << summary;
+}
+
+TEST_F(DirectionImportTest, TheLanguagesOtherWordsJoinUntranslatedInTheirCommonestClass) {
+  CClassLexicon pooled;
+  pooled.Count("tisch", kPosNoun);
+  pooled.Count("kaufen", kPosVerb);
+  pooled.Count("kaufen", kPosVerb);
+  pooled.Count("kaufen", kPosNoun);
+  pooled.Count("blume", kPosVerb);  // a headword of the direction already
+  pooled.Count("der", kPosArticle);  // closed classes come from the core
+  pooled.Count("im freien", kPosAdverb);
+  pooled.Count("x", kPosNoun);
+  pooled.Count("3d-drucker", kPosNoun);
+  pooled.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.AddWordList("Verb 1 kaufen\n")) << import.GetMessage();
+  // A name the pooled words took already is not added again.
+  Import(import, GermanEnglishFixture(), false, {"Tisch", "Tom"}, &pooled);
+  EXPECT_EQ(Readings("TISCH"), (std::vector<SReadingText>{{"Tisch", kPosNoun, "Tisch"}}));
+  EXPECT_EQ(Readings("KAUFEN"), (std::vector<SReadingText>{{"kaufen", kPosVerb, "kaufen"}}));
+  EXPECT_EQ(Readings("BLUME"), (std::vector<SReadingText>{{"Blume", kPosNoun, "flower"}}));
+  EXPECT_TRUE(Readings("DER").empty());
+  EXPECT_TRUE(Readings("IM FREIEN").empty());
+  EXPECT_TRUE(Readings("X").empty());
+  EXPECT_TRUE(Readings("3D-DRUCKER").empty());
+  // The word list's class, as for any imported verb.
+  EXPECT_EQ(Entry("KAUFEN").GetReadingMark(0), 1);
+  const uint32_t proper = FindAttributeMask("Proper", kPosNoun);
+  EXPECT_EQ(Entry("TISCH").GetReadingAttributes(0).GetMask() & proper, 0u);
+  EXPECT_EQ(import.GetCounts().lexiconReadings, 2u);
+  EXPECT_EQ(import.GetCounts().nameReadings, 1u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("common words of the language's other dictionaries passed through: 2"),
+            std::string::npos)
+      << summary;
 }
 
 TEST_F(DirectionImportTest, InvertingMakesTranslationsHeadwordsWithTheirOwnGenders) {

@@ -157,7 +157,12 @@ TEST_P(CRomanceDataTest, ListedVerbsBelongToTheTemplateOfTheirClass) {
     ASSERT_NE(verbClass, nullptr) << word.headword << " class " << int(word.inflectionClass);
     const auto listed = templateOfVerb_.find(word.headword);
     ASSERT_NE(listed, templateOfVerb_.end()) << word.headword << " is not in verbiste's list";
-    EXPECT_EQ(listed->second, verbClass->templateName) << word.headword;
+    // A template of our own stands for the verbiste template it copies.
+    std::string origin = verbClass->templateName;
+    for (const SVerbTemplateCopy& copy : classes_.copies) {
+      if (copy.name == origin) origin = copy.from;
+    }
+    EXPECT_EQ(listed->second, origin) << word.headword;
   }
   EXPECT_GE(verbs, 50u);
 }

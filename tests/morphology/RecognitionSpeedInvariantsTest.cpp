@@ -22,6 +22,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
+#include "morphology/GermanInflector.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyText.h"
 
@@ -44,6 +45,21 @@ struct SProposal {
 // Every record in turn, as recognition is defined.
 SProposal ProposeThroughEveryRecord(CInflector& engine, const CLangString& word) {
   SProposal proposal;
+  // The German engine reads its records its own way ("ge", umlauts,
+  // adjective endings); each record is still tried on its own.
+  if (auto* german = dynamic_cast<CGermanInflector*>(&engine)) {
+    for (uint32_t m = 1; m <= engine.GetEndingRecords().GetCount(); ++m) {
+      CRefString candidate;
+      if (!german->ProposeFromRecord(m, word, candidate)) continue;
+      proposal.numbers.push_back(m);
+      const std::string text = Text(candidate);
+      if (std::find(proposal.candidates.begin(), proposal.candidates.end(), text) ==
+          proposal.candidates.end()) {
+        proposal.candidates.push_back(text);
+      }
+    }
+    return proposal;
+  }
   const CEndingRecordArray& records = engine.GetEndingRecords();
   const CStringPairArray& stems = engine.GetStemTable();
   for (uint32_t m = 1; m <= records.GetCount(); ++m) {
@@ -217,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, CInstalledTablesTest,
                                            SInstalledLanguage{"spanish", kLanguageSpanish},
                                            SInstalledLanguage{"french", kLanguageFrench},
                                            SInstalledLanguage{"italian", kLanguageItalian},
-                                           SInstalledLanguage{"portuguese", kLanguagePortuguese}),
+                                           SInstalledLanguage{"portuguese", kLanguagePortuguese},
+                                           SInstalledLanguage{"german", kLanguageGerman}),
                          [](const ::testing::TestParamInfo<SInstalledLanguage>& info) {
                            std::string name = info.param.folder;
                            name[0] = static_cast<char>(name[0] - 'a' + 'A');

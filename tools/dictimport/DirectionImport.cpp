@@ -11,8 +11,10 @@
 #include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "TranslationCleaning.h"
+#include "base/CharTables.h"
 #include "base/FileRoles.h"
 #include "base/RefString.h"
+#include "model/grammar/AttributeTable.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"
@@ -93,6 +95,22 @@ CRefString ToRefString(const std::string& text) {
 std::string KeyOf(const std::string& headword, int32_t language) {
   const CRefString key = MakeDictionaryKey(ToRefString(headword), language);
   return std::string(key.GetText(), key.GetLength());
+}
+
+// A word of two letters or more, all small letters of Windows-1252 but for
+// single inner hyphens and apostrophes: no phrase, abbreviation, number or
+// note.
+bool IsPlainWord(const std::string& word) {
+  if (word.size() < 2) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
+    if (letter) continue;
+    const bool joiner = (c == '-' || c == '\'') && i > 0 && i + 1 < word.size() &&
+                        word[i + 1] != '-' && word[i + 1] != '\'';
+    if (!joiner) return false;
+  }
+  return true;
 }
 
 bool EndsWith(const std::string& text, const char* tail) {
@@ -341,13 +359,17 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   reading.headword = std::move(headword);
   reading.translation = std::move(translation);
   reading.comment = std::move(comment);
-  reading.entry = pivoting_ ? kPivotEntry : filling_ ? kFillEntry : counts_.entriesRead - 1;
+  reading.entry = pivoting_  ? kPivotEntry
+                  : filling_ ? kFillEntry
+                  : naming_  ? kNameEntry
+                  : pooling_ ? kLexiconEntry
+                             : counts_.entriesRead - 1;
   reading.partOfSpeech = partOfSpeech;
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);
   readings_.push_back(std::move(reading));
-  if (!pivoting_ && !filling_) entrySkips_.back() = ESkip::kNone;
+  if (!pivoting_ && !filling_ && !naming_ && !pooling_) entrySkips_.back() = ESkip::kNone;
   return true;
 }
 
@@ -503,6 +525,50 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
                      std::string(), skip);
   }
   pivoting_ = false;
+}
+
+void CDirectionImport::AddNames(const std::vector<std::string>& names) {
+  naming_ = true;
+  std::unordered_set<std::string> covered;
+  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  const uint32_t proper = FindAttributeMask(CRefString("Proper"), kPosNoun);
+  for (const std::string& name : names) {
+    const std::string key = KeyOf(name, source_);
+    if (key.empty() || key.size() > 40 || !covered.insert(key).second) continue;
+    ESkip skip = ESkip::kNone;
+    (void)AddReading(name, kPosNoun, proper, name, std::string(), skip);
+  }
+  naming_ = false;
+}
+
+void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
+  pooling_ = true;
+  std::unordered_set<std::string> covered;
+  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  // In word order, so that the same lexicon gives the same dictionary.
+  std::vector<const std::pair<const std::string, CClassLexicon::SItem>*> words;
+  for (const auto& item : lexicon.GetItems()) words.push_back(&item);
+  std::sort(words.begin(), words.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  for (const auto* item : words) {
+    const uint8_t partOfSpeech = item->second.mostFrequent;
+    if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb && partOfSpeech != kPosAdjective &&
+        partOfSpeech != kPosAdverb) {
+      continue;
+    }
+    std::string headword = item->first;
+    if (!IsPlainWord(headword)) continue;
+    if (source_ == kLanguageGerman && partOfSpeech == kPosNoun) {
+      headword[0] = static_cast<char>(UpperCaseTable[static_cast<uint8_t>(headword[0])]);
+    }
+    const std::string key = KeyOf(headword, source_);
+    if (key.empty() || key.size() > 40 || !covered.insert(key).second) continue;
+    ESkip skip = ESkip::kNone;
+    (void)AddReading(headword, partOfSpeech, 0, headword, std::string(), skip);
+  }
+  pooling_ = false;
 }
 
 bool CDirectionImport::AddInvertedFill(CDictdReader& reader) {
@@ -668,6 +734,8 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
   counts_.importedReadings = 0;
   counts_.pivotedReadings = 0;
   counts_.pivotedHeadwords = 0;
+  counts_.nameReadings = 0;
+  counts_.lexiconReadings = 0;
   counts_.filledReadings = 0;
   counts_.filledHeadwords = 0;
   // The readings are in key order: a kept reading of a new key is a new
@@ -675,6 +743,10 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
   uint32_t lastKey = UINT32_MAX;
   for (size_t i = 0; i < readings_.size(); ++i) {
     const uint32_t entry = readings_[i].entry;
+    if (entry == kNameEntry || entry == kLexiconEntry) {
+      if (kept[i] == kKept) ++(entry == kNameEntry ? counts_.nameReadings : counts_.lexiconReadings);
+      continue;
+    }
     if (entry == kPivotEntry || entry == kFillEntry) {
       if (kept[i] != kKept) continue;
       const bool newKey = readings_[i].key != lastKey;
@@ -845,6 +917,13 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
   if (c.pivotedReadings != 0) {
     text += "; pivoted through a third language: " + std::to_string(c.pivotedReadings) +
             " readings for " + std::to_string(c.pivotedHeadwords) + " headwords";
+  }
+  if (c.lexiconReadings != 0) {
+    text += "; common words of the language's other dictionaries passed through: " +
+            std::to_string(c.lexiconReadings);
+  }
+  if (c.nameReadings != 0) {
+    text += "; proper names passed through: " + std::to_string(c.nameReadings);
   }
   if (c.classesFromLexicon + c.classesGuessed != 0) {
     text += "; classes from the lexicons " + std::to_string(c.classesFromLexicon) + ", guessed " +

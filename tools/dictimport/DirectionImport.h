@@ -91,6 +91,8 @@ struct SImportCounts {
   uint32_t filledHeadwords = 0;
   uint32_t pivotedReadings = 0;
   uint32_t pivotedHeadwords = 0;
+  uint32_t nameReadings = 0;     // proper names passed through (AddNames)
+  uint32_t lexiconReadings = 0;  // common words passed through (AddLexiconWords)
   uint32_t coreReadings = 0;
   uint32_t importedReadings = 0;
   uint32_t keys = 0;
@@ -149,6 +151,19 @@ class CDirectionImport {
   // The pivoted translations of the headwords that nothing above gave a
   // reading; last, before Write.
   void AddPivoted(const CPivotTranslations& pivots);
+  // Proper names (Windows-1252, HunspellNames.h) for the headwords that
+  // nothing above gave a reading: each becomes a Proper noun that
+  // translates as itself, since a name is passed through. After
+  // AddPivoted.
+  void AddNames(const std::vector<std::string>& names);
+  // The source language's common words that its other dictionaries name
+  // (the pooled lexicon of every direction from the language) for the
+  // headwords nothing above gave a reading: single words of an open class
+  // (noun, verb, adjective, adverb), in the class the lexicon sees most
+  // often, that translate as themselves, so that the analysis knows them
+  // even where this direction cannot translate them. German nouns take
+  // their capital. After AddPivoted.
+  void AddLexiconWords(const CClassLexicon& lexicon);
 
   // ---- Output -------------------------------------------------------------
   // Writes the flat main dictionary (native path), in parts when one file
@@ -223,6 +238,8 @@ class CDirectionImport {
   // The entry of a reading from AddInvertedFill, from AddPivoted.
   static constexpr uint32_t kFillEntry = UINT32_MAX - 1;
   static constexpr uint32_t kPivotEntry = UINT32_MAX;
+  static constexpr uint32_t kNameEntry = UINT32_MAX - 2;     // from AddNames
+  static constexpr uint32_t kLexiconEntry = UINT32_MAX - 3;  // from AddLexiconWords
 
   // Writing. What became of each reading.
   enum : uint8_t { kDropped, kKept, kOverEntryLimit };
@@ -248,6 +265,8 @@ class CDirectionImport {
   bool inverted_ = false;
   bool pivoting_ = false;  // readings come from AddPivoted
   bool filling_ = false;   // readings come from AddInvertedFill
+  bool naming_ = false;    // readings come from AddNames
+  bool pooling_ = false;   // readings come from AddLexiconWords
   std::unordered_set<std::string> fillCovered_;  // keys the fill leaves alone
   const CClassLexicon* sourceLexicon_ = nullptr;
   const CClassLexicon* targetLexicon_ = nullptr;

@@ -59,6 +59,8 @@ class CClassLexicon {
 
   // The item of the word (looked up lower-cased); null when unknown.
   const SItem* Find(const std::string& word) const;
+  // Every word (lower-cased) with its item, in no particular order.
+  const std::unordered_map<std::string, SItem>& GetItems() const { return items_; }
   uint32_t GetWordCount() const { return static_cast<uint32_t>(items_.size()); }
 
   [[nodiscard]] bool Write(const std::string& path) const;

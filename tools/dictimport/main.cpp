@@ -9,7 +9,7 @@
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
 //              [--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...]
-//              [--source-text <file.txt>]
+//              [--names <hunspell base> ...] [--pool] [--source-text <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the dictd dictionary (of the
 //       reverse direction with --inverted). --words names the source
@@ -23,7 +23,11 @@
 //       the dictionaries of the two legs of a route through a third
 //       language (<XY> each file's own direction, so a file of the other
 //       direction is read inverted); the headwords the direction still
-//       lacks get the translations the routes agree on. A
+//       lacks get the translations the routes agree on. Each --names
+//       names a hunspell dictionary (<base>.dic, <base>.aff) whose
+//       proper names the direction still lacks become names passed
+//       through untranslated. --pool adds the source lexicon's common
+//       words that the direction still lacks, passed through as well. A
 //       dictionary too large for one flat file is written
 //       in parts beside it (<file>2.IDD ...). Prints one summary line.
 //   dictimport options <options.txt> <output folder>
@@ -43,6 +47,7 @@
 #include "DictdReader.h"
 #include "DirectionImport.h"
 #include "FreeDictEntry.h"
+#include "HunspellNames.h"
 #include "ImportText.h"
 #include "OptionFiles.h"
 #include "PivotTranslations.h"
@@ -172,6 +177,8 @@ struct SImportArguments {
   std::string reverse;
   std::string invertedFill;
   std::vector<std::string> pivots;  // the two legs of each route
+  std::vector<std::string> names;   // hunspell dictionaries, without extension
+  bool pool = false;                // the source lexicon's words the direction lacks
   std::string sourceText;
 };
 
@@ -181,6 +188,10 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
     const std::string option = argv[a];
     if (option == "--inverted") {
       arguments.inverted = true;
+      continue;
+    }
+    if (option == "--pool") {
+      arguments.pool = true;
       continue;
     }
     if (option == "--pivot") {
@@ -209,6 +220,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.invertedFill = value;
     } else if (option == "--source-text") {
       arguments.sourceText = value;
+    } else if (option == "--names") {
+      arguments.names.push_back(value);
     } else {
       return false;
     }
@@ -306,7 +319,7 @@ int RunImport(int argc, char** argv) {
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] "
-                  "[--source-text <file.txt>]");
+                  "[--names <hunspell base> ...] [--pool] [--source-text <file.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
   CDirectionImport import(arguments.source, arguments.target);
@@ -377,6 +390,14 @@ int RunImport(int argc, char** argv) {
     const int result = ReadPivots(arguments, pivots);
     if (result != kExitOk) return result;
     import.AddPivoted(pivots);
+  }
+  if (arguments.pool && !arguments.lexicons.empty()) import.AddLexiconWords(sourceLexicon);
+  for (const std::string& base : arguments.names) {
+    std::string dic;
+    std::string aff;
+    if (!ReadFile(base + ".dic", dic)) return Report(kExitFile, "cannot read " + base + ".dic");
+    if (!ReadFile(base + ".aff", aff)) return Report(kExitFile, "cannot read " + base + ".aff");
+    import.AddNames(ReadHunspellNames(dic, aff));
   }
   std::string sourceText;
   if (!import.Write(arguments.output, arguments.sourceText.empty() ? nullptr : &sourceText)) {

@@ -1,6 +1,7 @@
 #include "VerbisteTemplates.h"
 
 #include <fstream>
+#include <utility>
 #include <sstream>
 
 namespace {
@@ -258,9 +259,17 @@ bool ReadVerbClassList(const std::string& path, SVerbClassList& list, std::strin
         return false;
       }
       list.fixes.push_back(fix);
+    } else if (fields[0] == "template" && fields.size() == 3) {
+      const size_t colon = fields[1].find(':');
+      if (colon == std::string::npos || colon == 0 || colon + 1 == fields[1].size()) {
+        error = where + "a template is named <radical>:<ending>";
+        return false;
+      }
+      list.copies.push_back({fields[1], fields[2]});
     } else {
-      error = where + "expected 'class <id> <template> [<name>]' or "
-                      "'fix <template> <mood>/<tense> <person> <form>'";
+      error = where + "expected 'class <id> <template> [<name>]', "
+                      "'fix <template> <mood>/<tense> <person> <form>' or "
+                      "'template <name> <from>'";
       return false;
     }
   }
@@ -269,6 +278,19 @@ bool ReadVerbClassList(const std::string& path, SVerbClassList& list, std::strin
 
 bool ApplyVerbFixes(const SVerbClassList& list, SVerbisteConjugation& conjugation,
                     std::string& error) {
+  for (const SVerbTemplateCopy& copy : list.copies) {
+    const SVerbisteTemplate* from = conjugation.Find(copy.from);
+    if (from == nullptr || conjugation.Find(copy.name) != nullptr) {
+      error = "the template " + copy.name + (from == nullptr ? " copies " + copy.from +
+                                                                   ", which the templates lack"
+                                                             : " is there already");
+      return false;
+    }
+    SVerbisteTemplate made = *from;
+    made.name = copy.name;
+    made.ending = copy.name.substr(copy.name.find(':') + 1);
+    conjugation.templates.push_back(std::move(made));
+  }
   for (const SVerbFix& fix : list.fixes) {
     SVerbisteTemplate* t = conjugation.Find(fix.templateName);
     auto* persons = t != nullptr && t->tenses.count(fix.tense) != 0 ? &t->tenses[fix.tense]

@@ -17,6 +17,12 @@
 //   fix <template> <mood>/<tense> <person> <form>   replaces a template's
 //                                    entry (variants and all) where
 //                                    verbiste's data is wrong
+//   template <name> <from>           a template of our own: a copy of
+//                                    verbiste's template <from> under a new
+//                                    "<radical>:<ending>" name, for verbs
+//                                    verbiste files under a template they
+//                                    do not follow in every form; fixes
+//                                    then make it theirs
 // Nothing throws: a reader answers false and says why in `error`.
 #pragma once
 
@@ -66,9 +72,15 @@ struct SVerbFix {
   std::string text;
 };
 
+struct SVerbTemplateCopy {
+  std::string name;  // "chie:dere"
+  std::string from;  // "acclu:dere"
+};
+
 struct SVerbClassList {
   std::vector<SVerbClass> classes;
   std::vector<SVerbFix> fixes;
+  std::vector<SVerbTemplateCopy> copies;
 
   const SVerbClass* FindClass(uint32_t id) const;
 };
@@ -76,8 +88,10 @@ struct SVerbClassList {
 [[nodiscard]] bool ReadVerbClassList(const std::string& path, SVerbClassList& list,
                                      std::string& error);
 
-// Puts the list's fixes into the templates; false when a fix names a
-// template, tense or person the conjugation does not have.
+// Adds the list's templates of our own, then puts the list's fixes into
+// the templates; false when a copy names a template the conjugation does
+// not have or a name it has already, or a fix names a template, tense or
+// person it does not have.
 [[nodiscard]] bool ApplyVerbFixes(const SVerbClassList& list, SVerbisteConjugation& conjugation,
                                   std::string& error);
 

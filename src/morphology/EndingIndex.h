@@ -1,0 +1,92 @@
+// CEndingIndex: recognition's ending records filed by the text a word must
+// end with for each to apply (its key), so that a word tries only the
+// records its own endings can reach, still in record number order.
+//
+// Built once from one key per record (records are numbered from 1; an
+// empty key files the record for every word). ForEachRecord then visits,
+// in ascending number, every record without a key and every record whose
+// key the word ends with; no other. Keys longer than kMaxKeyLength are
+// filed for every word, so a visit merges at most that many runs with the
+// unkeyed one. Build fails (false, the index left empty) only when memory
+// runs out. Not copyable; nothing is thrown.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Arrays.h"
+#include "base/RefString.h"
+
+class CEndingIndex {
+ public:
+  static constexpr uint32_t kMaxKeyLength = 31;
+
+  CEndingIndex() = default;
+  CEndingIndex(const CEndingIndex&) = delete;
+  CEndingIndex& operator=(const CEndingIndex&) = delete;
+
+  // keys[m - 1] is the key of record m.
+  [[nodiscard]] bool Build(const CRefStringArray& keys);
+  void Clear();
+
+  // Calls visit(m) for each record that may apply to a word of this text,
+  // in ascending m, and for each record of `extra` (ascending; may be
+  // null), each record once.
+  template <typename Visit>
+  void ForEachRecord(const CRefString& text, const CUIntArray* extra, Visit&& visit) const;
+
+  uint32_t GetUnkeyedCount() const { return everyWordRecords_.GetCount(); }
+
+ private:
+  struct SKey {
+    CRefString text;  // empty: a free slot of the hash table
+    uint32_t hash = 0;
+    uint32_t first = 0;  // the key's records: [first, first + count) of keyedRecords_
+    uint32_t count = 0;
+  };
+  class CKeyArray : public CGrowableArray<SKey> {};
+  struct SRun {
+    const uint32_t* at;
+    const uint32_t* end;
+  };
+
+  // One step of the hash of a text taken from its last character back.
+  static uint32_t HashStep(uint32_t hash, char character) {
+    return (hash ^ static_cast<uint8_t>(character)) * 16777619u;
+  }
+  static constexpr uint32_t kHashSeed = 2166136261u;
+
+  bool Fill(const CRefStringArray& keys);
+  // The slot of a text (hash over all of it); the free slot where it would
+  // go when the table does not hold it.
+  SKey& SlotOf(const char* text, uint32_t length, uint32_t hash);
+  const SKey* Find(const char* text, uint32_t length, uint32_t hash) const;
+  // The runs of records a word of this text reaches; answers their number.
+  uint32_t CollectRuns(const CRefString& text, SRun* runs) const;
+
+  CUIntArray everyWordRecords_;  // ascending
+  CUIntArray keyedRecords_;      // ascending within each key's run
+  CKeyArray keys_;               // open addressing; the size is a power of 2
+  uint32_t longestKey_ = 0;
+};
+
+template <typename Visit>
+void CEndingIndex::ForEachRecord(const CRefString& text, const CUIntArray* extra,
+                                 Visit&& visit) const {
+  SRun runs[kMaxKeyLength + 2];
+  uint32_t runCount = CollectRuns(text, runs);
+  if (extra != nullptr) runs[runCount++] = SRun{extra->begin(), extra->end()};
+  uint32_t last = 0;  // records count from 1
+  for (;;) {
+    SRun* next = nullptr;
+    for (uint32_t r = 0; r < runCount; ++r) {
+      if (runs[r].at != runs[r].end && (next == nullptr || *runs[r].at < *next->at)) {
+        next = &runs[r];
+      }
+    }
+    if (next == nullptr) return;
+    const uint32_t m = *next->at++;
+    if (m == last) continue;
+    last = m;
+    visit(m);
+  }
+}
