@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -769,6 +770,85 @@ TEST_F(DirectionImportTest, PivotedTranslationsNeedTwoRoutesOrASingleSense) {
                                          "headwords"),
             std::string::npos)
       << import.FormatSummary(0);
+}
+
+TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
+  // German to English with one sense an entry, as FreeDict has it: the
+  // main sense is neither first nor unlabelled.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"hund"}, "Hund <n, masc>\ncanine\n");
+  fixture.Add({"hund"}, "Hund <n, masc>\n [zool.] dog\n");
+  // The object placeholder goes with the translation: "see", not "see sth.".
+  fixture.Add({"sehen"}, "sehen <v>\nview, see sth.\n");
+  CPivotTranslations routes;
+  // Through French. "sehen" -> "voir" and "voir" -> "see" are named by both
+  // dictionaries of their legs, "voir" -> "view" by one.
+  routes.BeginRoute();
+  routes.AddLegEntries({"Hund <n, masc>\nchien\n", "sehen <v>\nvoir\n"}, true, false);
+  routes.AddLegEntries({"voir <v>\nsehen\n"}, true, true);
+  routes.AddLegEntries({"chien\ndog\n", "voir <v>\nsee, view\n"}, false, false);
+  routes.AddLegEntries({"see <v>\nvoir\n"}, false, true);
+  // Through Spanish, both read inverted.
+  routes.AddRouteEntries({"perro\nHund\n"}, true, {"dog\nperro\n"}, true);
+  EXPECT_EQ(routes.CountRoutes("Hund").at("dog"), 2u);
+  EXPECT_EQ(routes.CountRoutes("sehen").at("see"), 3u);
+  EXPECT_EQ(routes.CountRoutes("sehen").at("view"), 2u);
+  EXPECT_EQ(routes.CountRoutes("Hund").count("canine"), 0u);
+  EXPECT_TRUE(routes.CountRoutes("hund").empty());
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("HUND"), (std::vector<SReadingText>{{"Hund", kPosNoun, "dog"},
+                                                         {"Hund", kPosNoun, "canine"}}));
+  EXPECT_EQ(Readings("SEHEN"), (std::vector<SReadingText>{{"sehen", kPosVerb, "see"},
+                                                          {"sehen", kPosVerb, "view"}}));
+}
+
+TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWordsOwnSenses) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"essen"}, "Essen <n, neut>\nfood\n");
+  fixture.Add({"frau"}, "Frau <n, fem>\nwoman\n");
+  CPivotTranslations pivots;
+  pivots.BeginRoute();
+  // German to French and French to German.
+  pivots.AddLegEntries({"Wasser <n, neut>\neau\n", "Haus <n, neut>\nmaison\n",
+                        "essen <v>\nmanger\n", "frau <n>\nfemme\n"},
+                       true, false);
+  pivots.AddLegEntries({"eau\nWasser\n"}, true, true);
+  // French to English and English to French. "eau" has two senses, but
+  // both dictionaries of both legs lead to "water": two chains that share
+  // no dictionary. "maison" has one sense in its own entry; the two
+  // English entries that name it are synonyms, and "home" is theirs alone.
+  pivots.AddLegEntries({"eau\n1. water\n2. spa\n", "maison\nhouse\n", "manger\neat\n",
+                        "femme\nwoman\n"},
+                       false, false);
+  pivots.AddLegEntries({"water\neau\n", "house\nmaison\n", "home\nmaison\n"}, false, true);
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
+  import.SetBinding(&binding_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false));
+  import.AddPivoted(pivots);
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
+  table_ = std::make_unique<CDict700Table>(
+      kLanguageGerman, kLanguageEnglish,
+      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
+  ASSERT_EQ(table_->TakeStatus(), 0);
+
+  EXPECT_EQ(Readings("WASSER"), (std::vector<SReadingText>{{"Wasser", kPosNoun, "water"}}));
+  EXPECT_EQ(Readings("HAUS"), (std::vector<SReadingText>{{"Haus", kPosNoun, "house"}}));
+  // The verb "essen" is another word than the noun "Essen" the direction
+  // has; "frau" is only "Frau" written small.
+  std::vector<SReadingText> essen = Readings("ESSEN");
+  std::sort(essen.begin(), essen.end(), [](const SReadingText& a, const SReadingText& b) {
+    return a.headword < b.headword;
+  });
+  EXPECT_EQ(essen, (std::vector<SReadingText>{{"Essen", kPosNoun, "food"},
+                                              {"essen", kPosVerb, "eat"}}));
+  EXPECT_EQ(Readings("FRAU"), (std::vector<SReadingText>{{"Frau", kPosNoun, "woman"}}));
 }
 
 TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {

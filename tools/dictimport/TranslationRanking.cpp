@@ -64,7 +64,7 @@ uint32_t CTranslationConfirmations::EntryCount(const std::string& word) const {
 
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
-                         const std::string& comment, uint32_t uses) {
+                         const std::string& comment, uint32_t uses, uint32_t routes) {
   // A phrase for a single word is a paraphrase or a narrower sense; a
   // label (a domain, a register, a gloss) narrows it further.
   const uint32_t tier = !comment.empty()                                ? 2
@@ -72,11 +72,15 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                                                                          : 0;
   const uint32_t place = confirmations != nullptr ? confirmations->Place(headword, translation)
                                                   : CTranslationConfirmations::kNotConfirmed;
-  const uint64_t unconfirmed = place == CTranslationConfirmations::kNotConfirmed ? 1 : 0;
+  constexpr uint64_t kMostConfirmations = 0xFF;
+  const uint64_t confirmed = std::min<uint64_t>(
+      uint64_t{routes} + (place != CTranslationConfirmations::kNotConfirmed ? 2 : 0),
+      kMostConfirmations);
   const uint64_t weight =
       std::min<uint64_t>(uint64_t{uses} + (confirmations != nullptr
                                                ? confirmations->EntryCount(translation)
                                                : 0),
                          0xFFFFFF);
-  return uint64_t{tier} << 48 | unconfirmed << 32 | uint64_t{place} << 24 | (0xFFFFFF - weight);
+  return (kMostConfirmations - confirmed) << 48 | uint64_t{tier} << 32 | uint64_t{place} << 24 |
+         (0xFFFFFF - weight);
 }

@@ -1,15 +1,22 @@
 // The order of a headword's translations. FreeDict lists senses in the
 // order its sources had them, so a rare sense often comes first (house:
-// "Geschlecht" before "Haus"). The ranking is general, never a list of
-// words:
-//   1. plain translations first, then phrases of more words than the
-//      headword, then those with a label (a domain, a register: "ugs.",
-//      "slang", "Bot.", or a gloss);
-//   2. among those, a translation that the reverse direction's dictionary
-//      confirms (it gives the headword as a translation of it) before one
-//      it does not;
-//   3. then the earlier place among the confirming entry's translations:
-//      a main sense is named first there too;
+// "Geschlecht" before "Haus"), and some dictionaries give every sense an
+// entry of its own, so no entry's order says which sense is the main one.
+// The ranking is general, never a list of words:
+//   1. the translation that more dictionaries confirm first: the reverse
+//      direction's dictionary (it gives the headword as a translation of
+//      it) counts two, as a route whose legs both dictionaries name does;
+//      each third language through which the headword reaches the
+//      translation (Haus -> maison -> house) counts one to three
+//      (CPivotTranslations::CountRoutes). Independent dictionaries agree on
+//      main senses and rarely on the same rare one. This comes before the
+//      labels below: some dictionaries put a domain on main senses too
+//      ("Hund [zool.]" for "dog");
+//   2. among those, plain translations first, then phrases of more words
+//      than the headword, then those with a label (a domain, a register:
+//      "ugs.", "slang", "Bot.", or a gloss);
+//   3. then the earlier place among the confirming reverse entry's
+//      translations: a main sense is named first there too;
 //   4. then the more common translation first. How common a word is, the
 //      dictionaries themselves tell: a common word has many entries (one a
 //      sense) in the reverse direction's dictionary and is the translation
@@ -55,7 +62,8 @@ class CTranslationConfirmations {
 
 // The rank of a reading (lower first): the steps above in one number.
 // `uses`: how many readings of this direction have the translation;
+// `routes`: how strongly third languages lead from the headword to it;
 // `confirmations` may be null (no reverse dictionary).
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
-                         const std::string& comment, uint32_t uses);
+                         const std::string& comment, uint32_t uses, uint32_t routes);

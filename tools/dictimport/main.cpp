@@ -9,7 +9,7 @@
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
 //              [--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...]
-//              [--source-text <file.txt>]
+//              [--pivot-rank-only] [--source-text <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the dictd dictionary (of the
 //       reverse direction with --inverted). --words names the source
@@ -23,7 +23,9 @@
 //       the dictionaries of the two legs of a route through a third
 //       language (<XY> each file's own direction, so a file of the other
 //       direction is read inverted); the headwords the direction still
-//       lacks get the translations the routes agree on. A
+//       lacks get the translations the routes agree on, and the routes
+//       that agree on a translation the direction has rank it higher.
+//       --pivot-rank-only uses the routes for the ranking alone. A
 //       dictionary too large for one flat file is written
 //       in parts beside it (<file>2.IDD ...). Prints one summary line.
 //   dictimport options <options.txt> <output folder>
@@ -172,6 +174,7 @@ struct SImportArguments {
   std::string reverse;
   std::string invertedFill;
   std::vector<std::string> pivots;  // the two legs of each route
+  bool pivotRankOnly = false;
   std::string sourceText;
 };
 
@@ -181,6 +184,10 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
     const std::string option = argv[a];
     if (option == "--inverted") {
       arguments.inverted = true;
+      continue;
+    }
+    if (option == "--pivot-rank-only") {
+      arguments.pivotRankOnly = true;
       continue;
     }
     if (option == "--pivot") {
@@ -305,7 +312,7 @@ int RunImport(int argc, char** argv) {
                   "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
-                  "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] "
+                  "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
                   "[--source-text <file.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
@@ -372,11 +379,12 @@ int RunImport(int argc, char** argv) {
       return Report(kExitBadInput, arguments.invertedFill + ": " + import.GetMessage());
     }
   }
+  CPivotTranslations pivots;
   if (!arguments.pivots.empty()) {
-    CPivotTranslations pivots;
     const int result = ReadPivots(arguments, pivots);
     if (result != kExitOk) return result;
-    import.AddPivoted(pivots);
+    if (!arguments.pivotRankOnly) import.AddPivoted(pivots);
+    import.SetRoutes(&pivots);
   }
   std::string sourceText;
   if (!import.Write(arguments.output, arguments.sourceText.empty() ? nullptr : &sourceText)) {
