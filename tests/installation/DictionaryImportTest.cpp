@@ -618,8 +618,7 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   fixture.Add({"kommen"}, "kommen <v, intr>\narrive <v>, come <v>\n");
   fixture.Add({"haus"}, "Haus <n, neut>\nestablishment, house\n");
   fixture.Add({"alt"}, "alt <adj>\nalto, old\n");
-  // Both confirmed first: the more common word, with more entries in the
-  // reverse dictionary, comes first.
+  // Both confirmed first: the dictionary's order stays.
   fixture.Add({"bank"}, "Bank <n, fem>\nbench, bank\n");
   // English to German, the reverse direction.
   CTranslationConfirmations confirmations;
@@ -631,7 +630,6 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   confirmations.AddReverseEntry("bench <n>\nBank\n");
   confirmations.AddReverseEntry("bank <n>\nBank, Ufer\n");
   confirmations.AddReverseEntry("bank <n>\nGeldinstitut\n");
-  EXPECT_EQ(confirmations.EntryCount("Bank"), 2u);
   EXPECT_EQ(confirmations.Place("kommen", "arrive"), 1u);
   EXPECT_EQ(confirmations.Place("KOMMEN", "Come"), 0u);
   EXPECT_EQ(confirmations.Place("kommen", "cum"), CTranslationConfirmations::kNotConfirmed);
@@ -646,7 +644,7 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
                                                            {"kommen", kPosVerb, "cum"}}));
   EXPECT_EQ(Readings("HAUS").front().translation, "house");
   EXPECT_EQ(Readings("ALT").front().translation, "old");
-  EXPECT_EQ(Readings("BANK").front().translation, "bank");
+  EXPECT_EQ(Readings("BANK").front().translation, "bench");
   // The labels went to the comments.
   EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tslang\t"), std::string::npos) << source_;
 }
@@ -780,13 +778,18 @@ TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
   fixture.Add({"hund"}, "Hund <n, masc>\n [zool.] dog\n");
   // The object placeholder goes with the translation: "see", not "see sth.".
   fixture.Add({"sehen"}, "sehen <v>\nview, see sth.\n");
+  // One route gives both; the English lexicon knows "irrigate" as a verb
+  // only, so the noun takes "water" first.
+  fixture.Add({"wasser"}, "Wasser <n, neut>\nirrigate, water\n");
   CPivotTranslations routes;
   // Through French. "sehen" -> "voir" and "voir" -> "see" are named by both
   // dictionaries of their legs, "voir" -> "view" by one.
   routes.BeginRoute();
-  routes.AddLegEntries({"Hund <n, masc>\nchien\n", "sehen <v>\nvoir\n"}, true, false);
+  routes.AddLegEntries({"Hund <n, masc>\nchien\n", "sehen <v>\nvoir\n", "Wasser\neau\n"}, true,
+                       false);
   routes.AddLegEntries({"voir <v>\nsehen\n"}, true, true);
-  routes.AddLegEntries({"chien\ndog\n", "voir <v>\nsee, view\n"}, false, false);
+  routes.AddLegEntries({"chien\ndog\n", "voir <v>\nsee, view\n", "eau\nirrigate, water\n"},
+                       false, false);
   routes.AddLegEntries({"see <v>\nvoir\n"}, false, true);
   // Through Spanish, both read inverted.
   routes.AddRouteEntries({"perro\nHund\n"}, true, {"dog\nperro\n"}, true);
@@ -796,13 +799,25 @@ TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
   EXPECT_EQ(routes.CountRoutes("Hund").count("canine"), 0u);
   EXPECT_TRUE(routes.CountRoutes("hund").empty());
 
+  CClassLexicon german;
+  german.Count("Wasser", kPosNoun);
+  german.Finish();
+  CClassLexicon english;
+  english.Count("irrigate", kPosVerb);
+  english.Count("water", kPosVerb);
+  english.Count("water", kPosNoun);
+  english.Finish();
+
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   import.SetRoutes(&routes);
+  import.SetLexicons(&german, &english);
   Import(import, fixture, false);
   EXPECT_EQ(Readings("HUND"), (std::vector<SReadingText>{{"Hund", kPosNoun, "dog"},
                                                          {"Hund", kPosNoun, "canine"}}));
   EXPECT_EQ(Readings("SEHEN"), (std::vector<SReadingText>{{"sehen", kPosVerb, "see"},
                                                           {"sehen", kPosVerb, "view"}}));
+  EXPECT_EQ(Readings("WASSER"), (std::vector<SReadingText>{{"Wasser", kPosNoun, "water"},
+                                                           {"Wasser", kPosNoun, "irrigate"}}));
 }
 
 TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWordsOwnSenses) {

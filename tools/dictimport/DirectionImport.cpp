@@ -762,10 +762,6 @@ std::vector<SPartKey> CDirectionImport::PartKeys(const std::vector<uint8_t>& kep
 }
 
 void CDirectionImport::RankReadings() {
-  // How many readings have each translation: a common word translates
-  // many headwords.
-  std::unordered_map<std::string, uint32_t> uses;
-  for (const SReading& reading : readings_) ++uses[LowerWindows1252(reading.translation)];
   std::stable_sort(readings_.begin(), readings_.end(),
                    [](const SReading& a, const SReading& b) { return a.key < b.key; });
   // The routes are asked once for each headword of a key.
@@ -782,10 +778,14 @@ void CDirectionImport::RankReadings() {
       const auto count = found->second.find(LowerWindows1252(reading.translation));
       if (count != found->second.end()) routeCount = count->second;
     }
+    const CClassLexicon::SItem* known =
+        targetLexicon_ != nullptr ? targetLexicon_->Find(reading.translation) : nullptr;
+    const bool otherClass = known != nullptr && reading.partOfSpeech != kPosUnknown &&
+                            (known->partsOfSpeech & (1u << reading.partOfSpeech)) == 0;
     reading.nibbles = EstimateNibbles(reading);
     reading.rank =
         RankTranslation(confirmations_, reading.headword, reading.translation, reading.comment,
-                        uses[LowerWindows1252(reading.translation)], routeCount);
+                        routeCount, otherClass);
   }
   // Each headword's readings in the order of their rank; the sort is
   // stable, so equal ranks keep the dictionary's order.
