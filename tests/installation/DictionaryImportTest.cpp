@@ -824,11 +824,12 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"essen"}, "Essen <n, neut>\nfood\n");
   fixture.Add({"frau"}, "Frau <n, fem>\nwoman\n");
+  fixture.Add({"blubb"}, "blubb <adj>\nbloopy\n");
   CPivotTranslations pivots;
   pivots.BeginRoute();
   // German to French and French to German.
   pivots.AddLegEntries({"Wasser <n, neut>\neau\n", "Haus <n, neut>\nmaison\n",
-                        "essen <v>\nmanger\n", "frau <n>\nfemme\n"},
+                        "essen <v>\nmanger\n", "frau <n>\nfemme\n", "blubb <v>\nblober\n"},
                        true, false);
   pivots.AddLegEntries({"eau\nWasser\n"}, true, true);
   // French to English and English to French. "eau" has two senses, but
@@ -836,7 +837,7 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   // no dictionary. "maison" has one sense in its own entry; the two
   // English entries that name it are synonyms, and "home" is theirs alone.
   pivots.AddLegEntries({"eau\n1. water\n2. spa\n", "maison\nhouse\n", "manger\neat\n",
-                        "femme\nwoman\n"},
+                        "femme\nwoman\n", "blober\nbloop\n"},
                        false, false);
   pivots.AddLegEntries({"water\neau\n", "house\nmaison\n", "home\nmaison\n"}, false, true);
 
@@ -864,6 +865,13 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   EXPECT_EQ(essen, (std::vector<SReadingText>{{"Essen", kPosNoun, "food"},
                                               {"essen", kPosVerb, "eat"}}));
   EXPECT_EQ(Readings("FRAU"), (std::vector<SReadingText>{{"Frau", kPosNoun, "woman"}}));
+  // The verb "blubb" is missing beside the adjective.
+  std::vector<SReadingText> blubb = Readings("BLUBB");
+  std::sort(blubb.begin(), blubb.end(), [](const SReadingText& a, const SReadingText& b) {
+    return a.partOfSpeech < b.partOfSpeech;
+  });
+  EXPECT_EQ(blubb, (std::vector<SReadingText>{{"blubb", kPosVerb, "bloop"},
+                                              {"blubb", kPosAdjective, "bloopy"}}));
 }
 
 TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {

@@ -319,9 +319,8 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
 
 bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
                                   std::string translation, std::string comment, ESkip& skip) {
-  if ((filling_ || pivoting_) &&
-      (fillCovered_.count(headword) != 0 ||
-       fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
+  if (filling_ && (fillCovered_.count(headword) != 0 ||
+                   fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
     return false;
   }
   if (classes_.Contradicts(headword, partOfSpeech)) return false;
@@ -521,6 +520,15 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
       partOfSpeech = LexiconClass(headword, translation);
       if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
     }
+    // A class the first dictionary names is a word of its own where the
+    // direction has the headword in other classes only (the verb "comer"
+    // beside the noun); a guessed class is not sure enough for that.
+    const bool covered =
+        pivoted.headClass.known
+            ? fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0
+            : fillCovered_.count(headword) != 0 ||
+                  fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0;
+    if (covered) continue;
     (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
                      std::string(), skip);
   }

@@ -152,7 +152,8 @@ class CDirectionImport {
   // the entries. False when an entry cannot be read.
   [[nodiscard]] bool AddInvertedFill(CDictdReader& reader);
   // The pivoted translations of the headwords that nothing above gave a
-  // reading; last, before Write.
+  // reading, or not in the class the pivot's dictionary names; last,
+  // before Write.
   void AddPivoted(const CPivotTranslations& pivots);
 
   // ---- Output -------------------------------------------------------------
