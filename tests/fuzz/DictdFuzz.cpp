@@ -49,8 +49,14 @@ WB_FUZZ_TARGET(Dictd) {
     }
     CPivotTranslations pivots;
     pivots.AddRouteEntries(texts, false, texts, true);
+    // Both dictionaries of each leg: the chains that share none.
+    pivots.AddLegEntries(texts, true, true);
+    pivots.AddLegEntries(texts, false, false);
     for (const CPivotTranslations::SPivoted& pivoted : pivots.Accept()) {
       sum += static_cast<uint32_t>(pivoted.translation.size() + pivoted.routes);
+      for (const auto& [translation, strength] : pivots.CountRoutes(pivoted.headword)) {
+        sum += strength + static_cast<uint32_t>(translation.size());
+      }
     }
     sum += static_cast<uint32_t>(confirmations.GetPairCount());
   }

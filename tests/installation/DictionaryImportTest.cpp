@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -675,8 +676,7 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   fixture.Add({"kommen"}, "kommen <v, intr>\narrive <v>, come <v>\n");
   fixture.Add({"haus"}, "Haus <n, neut>\nestablishment, house\n");
   fixture.Add({"alt"}, "alt <adj>\nalto, old\n");
-  // Both confirmed first: the more common word, with more entries in the
-  // reverse dictionary, comes first.
+  // Both confirmed first: the dictionary's order stays.
   fixture.Add({"bank"}, "Bank <n, fem>\nbench, bank\n");
   // English to German, the reverse direction.
   CTranslationConfirmations confirmations;
@@ -688,7 +688,6 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   confirmations.AddReverseEntry("bench <n>\nBank\n");
   confirmations.AddReverseEntry("bank <n>\nBank, Ufer\n");
   confirmations.AddReverseEntry("bank <n>\nGeldinstitut\n");
-  EXPECT_EQ(confirmations.EntryCount("Bank"), 2u);
   EXPECT_EQ(confirmations.Place("kommen", "arrive"), 1u);
   EXPECT_EQ(confirmations.Place("KOMMEN", "Come"), 0u);
   EXPECT_EQ(confirmations.Place("kommen", "cum"), CTranslationConfirmations::kNotConfirmed);
@@ -703,7 +702,7 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
                                                            {"kommen", kPosVerb, "cum"}}));
   EXPECT_EQ(Readings("HAUS").front().translation, "house");
   EXPECT_EQ(Readings("ALT").front().translation, "old");
-  EXPECT_EQ(Readings("BANK").front().translation, "bank");
+  EXPECT_EQ(Readings("BANK").front().translation, "bench");
   // The labels went to the comments.
   EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tslang\t"), std::string::npos) << source_;
 }
@@ -827,6 +826,110 @@ TEST_F(DirectionImportTest, PivotedTranslationsNeedTwoRoutesOrASingleSense) {
                                          "headwords"),
             std::string::npos)
       << import.FormatSummary(0);
+}
+
+TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
+  // German to English with one sense an entry, as FreeDict has it: the
+  // main sense is neither first nor unlabelled.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"hund"}, "Hund <n, masc>\ncanine\n");
+  fixture.Add({"hund"}, "Hund <n, masc>\n [zool.] dog\n");
+  // The object placeholder goes with the translation: "see", not "see sth.".
+  fixture.Add({"sehen"}, "sehen <v>\nview, see sth.\n");
+  // One route gives both; the English lexicon knows "irrigate" as a verb
+  // only, so the noun takes "water" first.
+  fixture.Add({"wasser"}, "Wasser <n, neut>\nirrigate, water\n");
+  CPivotTranslations routes;
+  // Through French. "sehen" -> "voir" and "voir" -> "see" are named by both
+  // dictionaries of their legs, "voir" -> "view" by one.
+  routes.BeginRoute();
+  routes.AddLegEntries({"Hund <n, masc>\nchien\n", "sehen <v>\nvoir\n", "Wasser\neau\n"}, true,
+                       false);
+  routes.AddLegEntries({"voir <v>\nsehen\n"}, true, true);
+  routes.AddLegEntries({"chien\ndog\n", "voir <v>\nsee, view\n", "eau\nirrigate, water\n"},
+                       false, false);
+  routes.AddLegEntries({"see <v>\nvoir\n"}, false, true);
+  // Through Spanish, both read inverted.
+  routes.AddRouteEntries({"perro\nHund\n"}, true, {"dog\nperro\n"}, true);
+  EXPECT_EQ(routes.CountRoutes("Hund").at("dog"), 2u);
+  EXPECT_EQ(routes.CountRoutes("sehen").at("see"), 3u);
+  EXPECT_EQ(routes.CountRoutes("sehen").at("view"), 2u);
+  EXPECT_EQ(routes.CountRoutes("Hund").count("canine"), 0u);
+  EXPECT_TRUE(routes.CountRoutes("hund").empty());
+
+  CClassLexicon german;
+  german.Count("Wasser", kPosNoun);
+  german.Finish();
+  CClassLexicon english;
+  english.Count("irrigate", kPosVerb);
+  english.Count("water", kPosVerb);
+  english.Count("water", kPosNoun);
+  english.Finish();
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  import.SetLexicons(&german, &english);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("HUND"), (std::vector<SReadingText>{{"Hund", kPosNoun, "dog"},
+                                                         {"Hund", kPosNoun, "canine"}}));
+  EXPECT_EQ(Readings("SEHEN"), (std::vector<SReadingText>{{"sehen", kPosVerb, "see"},
+                                                          {"sehen", kPosVerb, "view"}}));
+  EXPECT_EQ(Readings("WASSER"), (std::vector<SReadingText>{{"Wasser", kPosNoun, "water"},
+                                                           {"Wasser", kPosNoun, "irrigate"}}));
+}
+
+TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWordsOwnSenses) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"essen"}, "Essen <n, neut>\nfood\n");
+  fixture.Add({"frau"}, "Frau <n, fem>\nwoman\n");
+  fixture.Add({"blubb"}, "blubb <adj>\nbloopy\n");
+  CPivotTranslations pivots;
+  pivots.BeginRoute();
+  // German to French and French to German.
+  pivots.AddLegEntries({"Wasser <n, neut>\neau\n", "Haus <n, neut>\nmaison\n",
+                        "essen <v>\nmanger\n", "frau <n>\nfemme\n", "blubb <v>\nblober\n"},
+                       true, false);
+  pivots.AddLegEntries({"eau\nWasser\n"}, true, true);
+  // French to English and English to French. "eau" has two senses, but
+  // both dictionaries of both legs lead to "water": two chains that share
+  // no dictionary. "maison" has one sense in its own entry; the two
+  // English entries that name it are synonyms, and "home" is theirs alone.
+  pivots.AddLegEntries({"eau\n1. water\n2. spa\n", "maison\nhouse\n", "manger\neat\n",
+                        "femme\nwoman\n", "blober\nbloop\n"},
+                       false, false);
+  pivots.AddLegEntries({"water\neau\n", "house\nmaison\n", "home\nmaison\n"}, false, true);
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
+  import.SetBinding(&binding_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false));
+  import.AddPivoted(pivots);
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
+  table_ = std::make_unique<CDict700Table>(
+      kLanguageGerman, kLanguageEnglish,
+      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
+  ASSERT_EQ(table_->TakeStatus(), 0);
+
+  EXPECT_EQ(Readings("WASSER"), (std::vector<SReadingText>{{"Wasser", kPosNoun, "water"}}));
+  EXPECT_EQ(Readings("HAUS"), (std::vector<SReadingText>{{"Haus", kPosNoun, "house"}}));
+  // The verb "essen" is another word than the noun "Essen" the direction
+  // has; "frau" is only "Frau" written small.
+  std::vector<SReadingText> essen = Readings("ESSEN");
+  std::sort(essen.begin(), essen.end(), [](const SReadingText& a, const SReadingText& b) {
+    return a.headword < b.headword;
+  });
+  EXPECT_EQ(essen, (std::vector<SReadingText>{{"Essen", kPosNoun, "food"},
+                                              {"essen", kPosVerb, "eat"}}));
+  EXPECT_EQ(Readings("FRAU"), (std::vector<SReadingText>{{"Frau", kPosNoun, "woman"}}));
+  // The verb "blubb" is missing beside the adjective.
+  std::vector<SReadingText> blubb = Readings("BLUBB");
+  std::sort(blubb.begin(), blubb.end(), [](const SReadingText& a, const SReadingText& b) {
+    return a.partOfSpeech < b.partOfSpeech;
+  });
+  EXPECT_EQ(blubb, (std::vector<SReadingText>{{"blubb", kPosVerb, "bloop"},
+                                              {"blubb", kPosAdjective, "bloopy"}}));
 }
 
 TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {

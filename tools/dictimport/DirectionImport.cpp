@@ -282,6 +282,9 @@ bool CDirectionImport::ConvertTranslation(const std::string& utf8, std::string& 
     ++counts_.translationsNotWindows1252;
     return false;
   }
+  // "etw. sehen" for "see": the object placeholders would come out in a
+  // translated sentence as they stand.
+  translation = StripPlaceholders(translation);
   switch (CheckTranslation(translation)) {
     case ETranslationCheck::kFits:
       return true;
@@ -334,7 +337,10 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
 
 bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
                                   std::string translation, std::string comment, ESkip& skip) {
-  if (filling_ && fillCovered_.count(KeyOf(headword, source_)) != 0) return false;
+  if (filling_ && (fillCovered_.count(headword) != 0 ||
+                   fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
+    return false;
+  }
   if (classes_.Contradicts(headword, partOfSpeech)) return false;
   std::string repeatKey = headword + '\t' + static_cast<char>(partOfSpeech) + '\t' + translation;
   if (!seen_.insert(std::move(repeatKey)).second) {
@@ -503,28 +509,53 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   }
 }
 
+std::string CDirectionImport::ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech) {
+  return lowerHeadword + '\t' + static_cast<char>(partOfSpeech);
+}
+
+std::unordered_set<std::string> CDirectionImport::CoveredHeadwords() const {
+  std::unordered_set<std::string> covered;
+  auto cover = [&covered](const std::string& headword, uint8_t partOfSpeech) {
+    covered.insert(headword);
+    covered.insert(ClassKey(LowerWindows1252(headword), partOfSpeech));
+  };
+  for (const SReading& reading : readings_) cover(reading.headword, reading.partOfSpeech);
+  for (const auto& [classKey, core] : coreClasses_) {
+    const size_t tab = classKey.find('\t');
+    cover(classKey.substr(0, tab), static_cast<uint8_t>(classKey[tab + 1]));
+  }
+  return covered;
+}
+
 void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
   pivoting_ = true;
   // Headwords that have readings already take none through a pivot.
-  std::unordered_set<std::string> covered;
-  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
-  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  fillCovered_ = CoveredHeadwords();
   for (const CPivotTranslations::SPivoted& pivoted : pivots.Accept()) {
     ESkip skip = ESkip::kNone;
     std::string headword;
     std::string translation;
     if (!ConvertHeadword(Utf8Of(pivoted.headword), headword, skip)) continue;
-    if (covered.count(KeyOf(headword, source_)) != 0) continue;
     if (!ConvertTranslation(Utf8Of(pivoted.translation), translation)) continue;
     uint8_t partOfSpeech = pivoted.headClass.partOfSpeech;
     if (!pivoted.headClass.known) {
       partOfSpeech = LexiconClass(headword, translation);
       if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
     }
+    // A class the first dictionary names is a word of its own where the
+    // direction has the headword in other classes only (the verb "comer"
+    // beside the noun); a guessed class is not sure enough for that.
+    const bool covered =
+        pivoted.headClass.known
+            ? fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0
+            : fillCovered_.count(headword) != 0 ||
+                  fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0;
+    if (covered) continue;
     (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
                      std::string(), skip);
   }
   pivoting_ = false;
+  fillCovered_.clear();
 }
 
 void CDirectionImport::AddNames(const std::vector<std::string>& names) {
@@ -573,8 +604,7 @@ void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
 
 bool CDirectionImport::AddInvertedFill(CDictdReader& reader) {
   filling_ = true;
-  for (const auto& [key, number] : keyNumbers_) fillCovered_.insert(key);
-  for (const auto& [key, readings] : coreKeyReadings_) fillCovered_.insert(key);
+  fillCovered_ = CoveredHeadwords();
   std::string text;
   bool done = true;
   for (uint32_t i = 0; i < reader.GetEntryCount() && done; ++i) {
@@ -811,22 +841,42 @@ std::vector<SPartKey> CDirectionImport::PartKeys(const std::vector<uint8_t>& kep
   return keys;
 }
 
-bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
-  EstimateCodes();
-  // How many readings have each translation: a common word translates
-  // many headwords.
-  std::unordered_map<std::string, uint32_t> uses;
-  for (const SReading& reading : readings_) ++uses[LowerWindows1252(reading.translation)];
-  for (SReading& reading : readings_) {
+void CDirectionImport::RankReadings() {
+  std::stable_sort(readings_.begin(), readings_.end(),
+                   [](const SReading& a, const SReading& b) { return a.key < b.key; });
+  // The routes are asked once for each headword of a key.
+  std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    SReading& reading = readings_[i];
+    if (i == 0 || readings_[i - 1].key != reading.key) routes.clear();
+    uint32_t routeCount = 0;
+    if (routes_ != nullptr) {
+      auto found = routes.find(reading.headword);
+      if (found == routes.end()) {
+        found = routes.emplace(reading.headword, routes_->CountRoutes(reading.headword)).first;
+      }
+      const auto count = found->second.find(LowerWindows1252(reading.translation));
+      if (count != found->second.end()) routeCount = count->second;
+    }
+    const CClassLexicon::SItem* known =
+        targetLexicon_ != nullptr ? targetLexicon_->Find(reading.translation) : nullptr;
+    const bool otherClass = known != nullptr && reading.partOfSpeech != kPosUnknown &&
+                            (known->partsOfSpeech & (1u << reading.partOfSpeech)) == 0;
     reading.nibbles = EstimateNibbles(reading);
-    reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
-                                   reading.comment, uses[LowerWindows1252(reading.translation)]);
+    reading.rank =
+        RankTranslation(confirmations_, reading.headword, reading.translation, reading.comment,
+                        routeCount, otherClass);
   }
   // Each headword's readings in the order of their rank; the sort is
   // stable, so equal ranks keep the dictionary's order.
   std::stable_sort(readings_.begin(), readings_.end(), [](const SReading& a, const SReading& b) {
     return a.key != b.key ? a.key < b.key : a.rank < b.rank;
   });
+}
+
+bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
+  EstimateCodes();
+  RankReadings();
   std::vector<uint8_t> kept;
   SelectReadings(kept);
   const std::vector<SPartKey> keys = PartKeys(kept);

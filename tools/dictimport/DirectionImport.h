@@ -133,6 +133,10 @@ class CDirectionImport {
   void SetConfirmations(const CTranslationConfirmations* confirmations) {
     confirmations_ = confirmations;
   }
+  // The routes through third languages whose agreement ranks the
+  // translations (TranslationRanking.h); may be null. They must outlive
+  // Write.
+  void SetRoutes(const CPivotTranslations* routes) { routes_ = routes; }
   // The estimated record bytes a part may take (tests make it small).
   void SetPartBudget(uint64_t bytes) { partBudget_ = bytes; }
   // The dictionary's name for the summary and the file's description.
@@ -145,11 +149,13 @@ class CDirectionImport {
   // Every entry of the reader; false when one cannot be read.
   [[nodiscard]] bool AddDictionary(CDictdReader& reader, bool inverted);
   // The reverse direction's dictionary read inverted, for the headwords
-  // that neither the core nor the entries gave a reading; after the
-  // entries. False when an entry cannot be read.
+  // that neither the core nor the entries gave a reading (as written: a
+  // verb "essen" is missing even where the noun "Essen" is there); after
+  // the entries. False when an entry cannot be read.
   [[nodiscard]] bool AddInvertedFill(CDictdReader& reader);
   // The pivoted translations of the headwords that nothing above gave a
-  // reading; last, before Write.
+  // reading, or not in the class the pivot's dictionary names; last,
+  // before Write.
   void AddPivoted(const CPivotTranslations& pivots);
   // Proper names (Windows-1252, HunspellNames.h) for the headwords that
   // nothing above gave a reading: each becomes a Proper noun that
@@ -209,6 +215,15 @@ class CDirectionImport {
   };
 
   bool Fail(const std::string& message);
+  // The headwords (as written) that have readings, the core's included,
+  // and their classes under the lower-cased headword (ClassKey): a word
+  // that differs from one of them only in case and has its class ("frau"
+  // beside the noun "Frau") is the same word, while the verb "essen" beside
+  // the noun "Essen" is another.
+  std::unordered_set<std::string> CoveredHeadwords() const;
+  static std::string ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech);
+  // Every reading's rank, its key's readings together.
+  void RankReadings();
   [[nodiscard]] bool ParseCoreLine(uint32_t line, const std::string& text, std::string& headword);
   // Converts a term's text; counts and answers false when it is no usable
   // headword.
@@ -267,12 +282,14 @@ class CDirectionImport {
   bool filling_ = false;   // readings come from AddInvertedFill
   bool naming_ = false;    // readings come from AddNames
   bool pooling_ = false;   // readings come from AddLexiconWords
-  std::unordered_set<std::string> fillCovered_;  // keys the fill leaves alone
+  // What the fill and the pivots leave alone (CoveredHeadwords).
+  std::unordered_set<std::string> fillCovered_;
   const CClassLexicon* sourceLexicon_ = nullptr;
   const CClassLexicon* targetLexicon_ = nullptr;
   const CInflectorBinding* binding_ = nullptr;
   CClassAssignment classes_;
   const CTranslationConfirmations* confirmations_ = nullptr;
+  const CPivotTranslations* routes_ = nullptr;
   uint64_t partBudget_ = kRecordBudget;
 
   std::string core_;                                           // the core's text, as given

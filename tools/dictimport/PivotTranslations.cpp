@@ -1,8 +1,10 @@
 #include "PivotTranslations.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "FreeDictEntry.h"
@@ -16,20 +18,30 @@ bool ToWindows1252(const std::string& utf8, std::string& text) {
   return ConvertToWindows1252(StripPlaceholders(utf8), text) && !text.empty();
 }
 
-void AddUnique(std::vector<std::string>& list, const std::string& text) {
-  if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+// Adds the text to the list, or marks the dictionary that names it again.
+void AddSource(std::vector<std::string>& list, std::vector<uint8_t>& sources,
+               const std::string& text, uint8_t source) {
+  const auto at = std::find(list.begin(), list.end(), text);
+  if (at == list.end()) {
+    list.push_back(text);
+    sources.push_back(source);
+  } else {
+    sources[static_cast<size_t>(at - list.begin())] |= source;
+  }
 }
 
 }  // namespace
 
 void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
-                                  const SWordClass& fromClass, const std::string& to) {
-  auto [at, added] = route.first.try_emplace(LowerWindows1252(from));
+                                  const SWordClass& fromClass, const std::string& to,
+                                  bool inverted) {
+  auto [at, added] = route.first.try_emplace(from);
   if (added) {
     at->second.headword = from;
     at->second.headClass = fromClass;
   }
-  AddUnique(at->second.pivots, LowerWindows1252(to));
+  AddSource(at->second.pivots, at->second.sources, LowerWindows1252(to),
+            inverted ? kInverted : kDirect);
 }
 
 void CPivotTranslations::AddSecond(SRoute& route, const std::string& from, const std::string& to,
@@ -37,7 +49,7 @@ void CPivotTranslations::AddSecond(SRoute& route, const std::string& from, const
   SSecond& second = route.second[LowerWindows1252(from)];
   uint32_t& senses = second.senses[inverted ? 1 : 0];
   if (newSense || senses == 0) ++senses;
-  AddUnique(second.translations, to);
+  AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
 }
 
 void CPivotTranslations::AddEntry(SRoute& route, const std::string& utf8, bool firstLeg,
@@ -61,9 +73,9 @@ void CPivotTranslations::AddEntry(SRoute& route, const std::string& utf8, bool f
         }
         if (firstLeg) {
           if (inverted) {
-            AddFirst(route, termText, termClass.known ? termClass : headClass, headText);
+            AddFirst(route, termText, termClass.known ? termClass : headClass, headText, true);
           } else {
-            AddFirst(route, headText, headClass, termText);
+            AddFirst(route, headText, headClass, termText, false);
           }
         } else if (inverted) {
           AddSecond(route, termText, headText, true, true);
@@ -89,6 +101,12 @@ bool CPivotTranslations::AddLeg(CDictdReader& reader, bool firstLeg, bool invert
   return true;
 }
 
+void CPivotTranslations::AddLegEntries(const std::vector<std::string>& entries, bool firstLeg,
+                                       bool inverted) {
+  assert(!routes_.empty());
+  for (const std::string& entry : entries) AddEntry(routes_.back(), entry, firstLeg, inverted);
+}
+
 void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
                                          bool firstInverted,
                                          const std::vector<std::string>& second,
@@ -98,17 +116,48 @@ void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
   for (const std::string& entry : second) AddEntry(routes_.back(), entry, false, secondInverted);
 }
 
+std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
+    const std::string& headword) const {
+  std::unordered_map<std::string, uint32_t> counts;
+  std::map<std::string, uint32_t> reached;  // the best strength in this route
+  for (const SRoute& route : routes_) {
+    const auto first = route.first.find(headword);
+    if (first == route.first.end()) continue;
+    reached.clear();
+    const SFirst& head = first->second;
+    for (size_t p = 0; p < head.pivots.size(); ++p) {
+      const auto second = route.second.find(head.pivots[p]);
+      if (second == route.second.end()) continue;
+      const SSecond& pivot = second->second;
+      for (size_t i = 0; i < pivot.translations.size(); ++i) {
+        const uint32_t strength = 1 + (head.sources[p] == kBoth ? 1 : 0) +
+                                  (pivot.sources[i] == kBoth ? 1 : 0);
+        uint32_t& best = reached[LowerWindows1252(pivot.translations[i])];
+        best = std::max(best, strength);
+      }
+    }
+    for (const auto& [translation, strength] : reached) counts[translation] += strength;
+  }
+  return counts;
+}
+
 std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
   // Every headword of a first leg, in key order, so the output is stable.
-  std::set<std::string> headwords;
+  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
   for (const SRoute& route : routes_) {
-    for (const auto& [key, first] : route.first) headwords.insert(key);
+    for (const auto& [headword, first] : route.first) {
+      ordered.insert({LowerWindows1252(headword), headword});
+    }
   }
+  std::vector<std::string> headwords;
+  headwords.reserve(ordered.size());
+  for (const auto& [lower, headword] : ordered) headwords.push_back(headword);
   std::vector<SPivoted> accepted;
   for (const std::string& key : headwords) {
     struct SFound {
       std::string translation;
-      std::set<std::pair<size_t, std::string>> routes;  // pivot language, pivot word
+      // Pivot language, pivot word, and which chain of dictionaries.
+      std::set<std::tuple<size_t, std::string, uint8_t>> routes;
       bool singleSense = false;
       size_t order;
     };
@@ -120,17 +169,25 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
       if (head == nullptr || (!head->headClass.known && first->second.headClass.known)) {
         head = &first->second;
       }
-      for (const std::string& pivot : first->second.pivots) {
+      for (size_t p = 0; p < first->second.pivots.size(); ++p) {
+        const std::string& pivot = first->second.pivots[p];
         const auto second = routes_[r].second.find(pivot);
         if (second == routes_[r].second.end()) continue;
-        for (const std::string& translation : second->second.translations) {
+        const std::vector<std::string>& translations = second->second.translations;
+        for (size_t i = 0; i < translations.size(); ++i) {
+          const std::string& translation = translations[i];
           auto [at, added] = found.try_emplace(LowerWindows1252(translation));
           if (added) {
             at->second.translation = translation;
             at->second.order = found.size();
           }
-          at->second.routes.insert({r, pivot});
-          at->second.singleSense = at->second.singleSense || second->second.SingleSense();
+          // Both dictionaries of both legs: two chains that share no
+          // dictionary (direct with direct, inverted with inverted).
+          const bool twoChains =
+              first->second.sources[p] == kBoth && second->second.sources[i] == kBoth;
+          at->second.routes.insert({r, pivot, kDirect});
+          if (twoChains) at->second.routes.insert({r, pivot, kInverted});
+          at->second.singleSense = at->second.singleSense || second->second.OfSingleSense(i);
         }
       }
     }

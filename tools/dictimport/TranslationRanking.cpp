@@ -23,7 +23,6 @@ void CTranslationConfirmations::AddReverseEntry(const std::string& utf8) {
   for (const SFreeDictTerm& head : entry.headwords) {
     std::string translation;
     if (!ConvertToWindows1252(head.text, translation)) continue;
-    ++entries_[LowerWindows1252(translation)];
     uint32_t place = 0;
     for (const SFreeDictSense& sense : entry.senses) {
       for (const SFreeDictTerm& term : sense.translations) {
@@ -57,14 +56,9 @@ uint32_t CTranslationConfirmations::Place(const std::string& headword,
   return found == places_.end() ? kNotConfirmed : found->second;
 }
 
-uint32_t CTranslationConfirmations::EntryCount(const std::string& word) const {
-  const auto found = entries_.find(LowerWindows1252(word));
-  return found == entries_.end() ? 0 : found->second;
-}
-
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
-                         const std::string& comment, uint32_t uses) {
+                         const std::string& comment, uint32_t routes, bool otherClass) {
   // A phrase for a single word is a paraphrase or a narrower sense; a
   // label (a domain, a register, a gloss) narrows it further.
   const uint32_t tier = !comment.empty()                                ? 2
@@ -72,11 +66,10 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                                                                          : 0;
   const uint32_t place = confirmations != nullptr ? confirmations->Place(headword, translation)
                                                   : CTranslationConfirmations::kNotConfirmed;
-  const uint64_t unconfirmed = place == CTranslationConfirmations::kNotConfirmed ? 1 : 0;
-  const uint64_t weight =
-      std::min<uint64_t>(uint64_t{uses} + (confirmations != nullptr
-                                               ? confirmations->EntryCount(translation)
-                                               : 0),
-                         0xFFFFFF);
-  return uint64_t{tier} << 48 | unconfirmed << 32 | uint64_t{place} << 24 | (0xFFFFFF - weight);
+  constexpr uint64_t kMostConfirmations = 0xFF;
+  const uint64_t confirmed = std::min<uint64_t>(
+      uint64_t{routes} + (place != CTranslationConfirmations::kNotConfirmed ? 2 : 0),
+      kMostConfirmations);
+  return (kMostConfirmations - confirmed) << 24 | uint64_t{otherClass ? 1u : 0u} << 16 |
+         uint64_t{tier} << 8 | uint64_t{place};
 }

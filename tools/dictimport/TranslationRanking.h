@@ -1,21 +1,30 @@
 // The order of a headword's translations. FreeDict lists senses in the
 // order its sources had them, so a rare sense often comes first (house:
-// "Geschlecht" before "Haus"). The ranking is general, never a list of
-// words:
-//   1. plain translations first, then phrases of more words than the
+// "Geschlecht" before "Haus"), and some dictionaries give every sense an
+// entry of its own, so no entry's order says which sense is the main one.
+// The ranking is general, never a list of words:
+//   1. the translation that more dictionaries confirm first: the reverse
+//      direction's dictionary (it gives the headword as a translation of
+//      it) counts two, as a route whose legs both dictionaries name does;
+//      each third language through which the headword reaches the
+//      translation (Haus -> maison -> house) counts one to three
+//      (CPivotTranslations::CountRoutes). Independent dictionaries agree on
+//      main senses and rarely on the same rare one. This comes before the
+//      labels below: some dictionaries put a domain on main senses too
+//      ("Hund [zool.]" for "dog");
+//   2. among those, a translation that the target language's dictionaries
+//      know in the reading's class before one they know only in others:
+//      the noun "eau" is "agua", not the verb "regar" that the same pivot
+//      word "water" also gives;
+//   3. then plain translations first, then phrases of more words than the
 //      headword, then those with a label (a domain, a register: "ugs.",
 //      "slang", "Bot.", or a gloss);
-//   2. among those, a translation that the reverse direction's dictionary
-//      confirms (it gives the headword as a translation of it) before one
-//      it does not;
-//   3. then the earlier place among the confirming entry's translations:
-//      a main sense is named first there too;
-//   4. then the more common translation first. How common a word is, the
-//      dictionaries themselves tell: a common word has many entries (one a
-//      sense) in the reverse direction's dictionary and is the translation
-//      of many headwords in this one ("Hund" before "Bandhaken" for
-//      "dog", both of which the reverse dictionary names first);
-//   5. last the order of the dictionary.
+//   4. then the earlier place among the confirming reverse entry's
+//      translations: a main sense is named first there too;
+//   5. last the order of the dictionary: its authors name a main sense
+//      first. How often a word translates others is no guide here: it
+//      favours the words of many senses ("novel" for "nouveau" before
+//      "new", "infant" for "enfant" before "child").
 // CTranslationConfirmations holds the pairs of the reverse dictionary,
 // keyed by the lower-cased Windows-1252 texts. Not copyable.
 #pragma once
@@ -44,18 +53,18 @@ class CTranslationConfirmations {
   // `headword` among the translations of `translation` (both Windows-1252);
   // kNotConfirmed when it does not.
   uint32_t Place(const std::string& headword, const std::string& translation) const;
-  // The reverse dictionary's entries of the word (Windows-1252).
-  uint32_t EntryCount(const std::string& word) const;
   size_t GetPairCount() const { return places_.size(); }
 
  private:
   std::unordered_map<std::string, uint8_t> places_;  // lower translation '\t' lower headword
-  std::unordered_map<std::string, uint32_t> entries_;  // by lower-cased headword
 };
 
-// The rank of a reading (lower first): the steps above in one number.
-// `uses`: how many readings of this direction have the translation;
-// `confirmations` may be null (no reverse dictionary).
+// The rank of a reading (lower first): the steps above but the last in
+// one number (a stable sort keeps the dictionary's order among equals).
+// `routes`: how strongly third languages lead from the headword to it;
+// `otherClass`: the target language's lexicon knows the translation, but
+// never in the reading's class; `confirmations` may be null (no reverse
+// dictionary).
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
-                         const std::string& comment, uint32_t uses);
+                         const std::string& comment, uint32_t routes, bool otherClass);

@@ -9,7 +9,8 @@
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
 //              [--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...]
-//              [--names <hunspell base> ...] [--pool] [--source-text <file.txt>]
+//              [--names <hunspell base> ...] [--pool] [--pivot-rank-only]
+//              [--source-text <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the dictd dictionary (of the
 //       reverse direction with --inverted). --words names the source
@@ -23,8 +24,10 @@
 //       the dictionaries of the two legs of a route through a third
 //       language (<XY> each file's own direction, so a file of the other
 //       direction is read inverted); the headwords the direction still
-//       lacks get the translations the routes agree on. Each --names
-//       names a hunspell dictionary (<base>.dic, <base>.aff) whose
+//       lacks get the translations the routes agree on, and the routes
+//       that agree on a translation the direction has rank it higher.
+//       --pivot-rank-only uses the routes for the ranking alone. Each
+//       --names names a hunspell dictionary (<base>.dic, <base>.aff) whose
 //       proper names the direction still lacks become names passed
 //       through untranslated. --pool adds the source lexicon's common
 //       words that the direction still lacks, passed through as well. A
@@ -179,6 +182,7 @@ struct SImportArguments {
   std::vector<std::string> pivots;  // the two legs of each route
   std::vector<std::string> names;   // hunspell dictionaries, without extension
   bool pool = false;                // the source lexicon's words the direction lacks
+  bool pivotRankOnly = false;
   std::string sourceText;
 };
 
@@ -192,6 +196,10 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
     }
     if (option == "--pool") {
       arguments.pool = true;
+      continue;
+    }
+    if (option == "--pivot-rank-only") {
+      arguments.pivotRankOnly = true;
       continue;
     }
     if (option == "--pivot") {
@@ -318,7 +326,7 @@ int RunImport(int argc, char** argv) {
                   "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
-                  "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] "
+                  "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
                   "[--names <hunspell base> ...] [--pool] [--source-text <file.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
@@ -385,11 +393,12 @@ int RunImport(int argc, char** argv) {
       return Report(kExitBadInput, arguments.invertedFill + ": " + import.GetMessage());
     }
   }
+  CPivotTranslations pivots;
   if (!arguments.pivots.empty()) {
-    CPivotTranslations pivots;
     const int result = ReadPivots(arguments, pivots);
     if (result != kExitOk) return result;
-    import.AddPivoted(pivots);
+    if (!arguments.pivotRankOnly) import.AddPivoted(pivots);
+    import.SetRoutes(&pivots);
   }
   if (arguments.pool && !arguments.lexicons.empty()) import.AddLexiconWords(sourceLexicon);
   for (const std::string& base : arguments.names) {
