@@ -30,9 +30,11 @@ class RuleRunDriverEngineTest : public CInstalledEngineTest {
   static void WriteGeneralRuleBase(CEngineInstallation& installation) {
     WriteGeneralRuleBaseWithMain(installation, "Inflect();");
   }
-  static void WriteGeneralRuleBaseWithMain(CEngineInstallation&, const char* main) {
+  static void WriteGeneralRuleBaseWithMain(CEngineInstallation& installation, const char* main) {
     CRuleTextCompilerService compiler;
-    CCtreeRuleBase general("ESGEN", kLanguageEnglish, kLanguageSpanish, &compiler);
+    // The installation is not current yet: its folder is named in full.
+    CCtreeRuleBase general(installation.FileName("ESGEN"), kLanguageEnglish, kLanguageSpanish,
+                           &compiler);
     ASSERT_EQ(general.AddRuleGroup("sentence", ""), 0);
     ASSERT_EQ(general.WriteRuleSet("sentence", "main", main, 10), 0);
     ASSERT_EQ(general.WriteRuleSet("sentence", "Inflect",
