@@ -3,7 +3,7 @@
 # given, a regular expression its standard output must match.
 #   -DTOOL=<program> -DINPUT=<file> -DARGS=<arguments separated by |>
 #   -DEXPECT_EXIT=<code> -DEXPECT_STDERR=<regex or empty>
-#   [-DEXPECT_LINES=<count>] [-DEXPECT_STDOUT=<regex>]
+#   [-DEXPECT_LINES=<count>] [-DEXPECT_STDOUT=<regex>] [-DEXPECT_OUTPUT=<file>]
 string(REPLACE "|" ";" arguments "${ARGS}")
 execute_process(COMMAND "${TOOL}" ${arguments}
                 INPUT_FILE "${INPUT}"
@@ -28,4 +28,10 @@ if(DEFINED EXPECT_LINES)
 endif()
 if(DEFINED EXPECT_STDOUT AND NOT output MATCHES "${EXPECT_STDOUT}")
   message(FATAL_ERROR "standard output does not match \"${EXPECT_STDOUT}\":\n${output}")
+endif()
+if(DEFINED EXPECT_OUTPUT)
+  file(READ "${EXPECT_OUTPUT}" expected)
+  if(NOT output STREQUAL expected)
+    message(FATAL_ERROR "standard output:\n${output}\nexpected:\n${expected}")
+  endif()
 endif()
