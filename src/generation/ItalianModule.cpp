@@ -176,7 +176,7 @@ CRefString CItalianModule::GetItalianPronounForm(const CObjectRef& node) const {
   return FindPronounForm(Pronouns(), request, true);
 }
 
-CRefString CItalianModule::SelectItalianWordForm(const CRefString& text,
+CRefString CItalianModule::SelectSingleWordForm(const CRefString& text,
                                                  const CWordInfoHandle& reading,
                                                  const module_nodes::CNodeAttributes& agreement) {
   const int32_t gender = agreement.Number(kAttrGender);
@@ -199,40 +199,7 @@ CRefString CItalianModule::SelectItalianWordForm(const CRefString& text,
 void CItalianModule::InflectWord(const CObjectRef& node, const CObjectRef& context,
                                  CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser) {
   if (node.GetNodeType() != kNodeKindWord || IsNumberNode(node)) return;
-  SWordResult result;
-  {
-    const module_nodes::CNodeAttributes attributes(node);
-    const CTransInfoHandle& reading = attributes.Reading();
-    const CRefString trailing = attributes.Words(kAttrTrailingWords);
-    const CRefString preceding = attributes.Words(kAttrPrecedingWords);
-    result.clearTrailing = attributes.IsSet(kAttrTrailingWords);
-    result.clearPreceding = attributes.IsSet(kAttrPrecedingWords);
-    const module_nodes::CNodeAttributes agreement = AgreementAttributes(attributes, context);
-
-    const bool star = preceding.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0) ||
-                      attributes.Number(kAttrModal2) != 0;
-    CRefString text = JoinWordText(preceding, reading.GetEntryText(), star, trailing);
-
-    if (text.ContainsChar(' ', 0, 0)) {
-      SHeadWordContext heads;
-      heads.readingPartOfSpeech = reading.GetCategory();
-      heads.analyser = analyser;
-      heads.otherAnalyser = otherAnalyser;
-      result.text = InflectHeadWords(text, ' ', heads, agreement);
-    } else {
-      const uint32_t length = text.GetLength();
-      if (length != 0 && text.GetAt(length - 1) == '*') text.DropRight(1);
-      result.text = SelectItalianWordForm(text, reading, agreement);
-      if (result.text.IsEmpty()) {
-        result.text = text;
-        result.unknown = true;
-      }
-    }
-    const CRefString live = node.GetFirstLiveValue();
-    if (!live.IsEmpty()) result.text = CRefString::Concat(live, result.text);
-    result.text = module_nodes::TrimBlanks(result.text);
-  }
-  WriteWordResult(node, result);
+  InflectRomanceWord(node, context, analyser, otherAnalyser);
 }
 
 CLanguageModule* MakeItalianModule(CDictionaryTable* host, CLanguageTableProvider* provider,

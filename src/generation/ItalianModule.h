@@ -48,8 +48,8 @@ class CItalianModule final : public CRomanceModule {
   // whose agreement node has no gender takes the feminine form only when
   // its reading names the feature "Feminine" and not "Masculine" (the
   // presence of the name decides, values or none).
-  CRefString SelectItalianWordForm(const CRefString& text, const CWordInfoHandle& reading,
-                                   const module_nodes::CNodeAttributes& agreement);
+  CRefString SelectSingleWordForm(const CRefString& text, const CWordInfoHandle& reading,
+                                  const module_nodes::CNodeAttributes& agreement) override;
 };
 
 // The verb text with its clitic cluster joined to the end: "mi" + "lo"

@@ -314,6 +314,45 @@ CRefString CRomanceModule::InflectHeadWord(const CRefString& word, uint8_t wante
   return form.IsEmpty() ? entry : form;
 }
 
+void CRomanceModule::InflectRomanceWord(const CObjectRef& node, const CObjectRef& context,
+                                        CWordAnalyserRef* analyser,
+                                        CWordAnalyserRef* otherAnalyser) {
+  SWordResult result;
+  {
+    const module_nodes::CNodeAttributes attributes(node);
+    const CTransInfoHandle& reading = attributes.Reading();
+    const CRefString trailing = attributes.Words(kAttrTrailingWords);
+    const CRefString preceding = attributes.Words(kAttrPrecedingWords);
+    result.clearTrailing = attributes.IsSet(kAttrTrailingWords);
+    result.clearPreceding = attributes.IsSet(kAttrPrecedingWords);
+    const module_nodes::CNodeAttributes agreement = AgreementAttributes(attributes, context);
+
+    const bool star = preceding.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0) ||
+                      attributes.Number(kAttrModal2) != 0;
+    CRefString text = JoinWordText(preceding, reading.GetEntryText(), star, trailing);
+
+    if (text.ContainsChar(' ', 0, 0)) {
+      SHeadWordContext heads;
+      heads.readingPartOfSpeech = reading.GetCategory();
+      heads.analyser = analyser;
+      heads.otherAnalyser = otherAnalyser;
+      result.text = InflectHeadWords(text, ' ', heads, agreement);
+    } else {
+      const uint32_t length = text.GetLength();
+      if (length != 0 && text.GetAt(length - 1) == '*') text.DropRight(1);
+      result.text = SelectSingleWordForm(text, reading, agreement);
+      if (result.text.IsEmpty()) {
+        result.text = text;
+        result.unknown = true;
+      }
+    }
+    const CRefString live = node.GetFirstLiveValue();
+    if (!live.IsEmpty()) result.text = CRefString::Concat(live, result.text);
+    result.text = module_nodes::TrimBlanks(result.text);
+  }
+  WriteWordResult(node, result);
+}
+
 CRefString CRomanceModule::InflectHeadWords(const CRefString& text, char separator,
                                             const SHeadWordContext& context,
                                             const module_nodes::CNodeAttributes& agreement) {

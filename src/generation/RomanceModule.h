@@ -264,6 +264,21 @@ class CRomanceModule : public CLanguageModule {
   CRefString Generate(const CRefString& text, const CWordInfoHandle& reading, uint8_t group,
                       uint8_t form, CRefString* prefix = nullptr);
 
+  // The word inflection the Spanish, Italian and Portuguese modules share:
+  // the entry text with its preceding and trailing words, a multi-word
+  // translation through InflectHeadWords, a single word through
+  // SelectSingleWordForm (the text itself, marked unknown, when there is
+  // no form), the node's first live value in front, written back to the
+  // node. REQUIRES: a word node.
+  void InflectRomanceWord(const CObjectRef& node, const CObjectRef& context,
+                          CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser);
+  // The form of a single word that agrees with the agreement node;
+  // SelectWordForm unless a module knows better.
+  virtual CRefString SelectSingleWordForm(const CRefString& text, const CWordInfoHandle& reading,
+                                          const module_nodes::CNodeAttributes& agreement) {
+    return SelectWordForm(text, reading, agreement);
+  }
+
   // The head-word pass of a multi-word translation: `text` is cut at
   // `separator`; a part ending in '*' is analysed, narrowed to the first
   // part of speech of `choices(i)` that some alternative has (i counts the
