@@ -1,15 +1,12 @@
 // Text translation's own costs, apart from the rules: joining translated
-// words into text (1,000 to 30,000 tokens of one sentence, with a word map
-// whose links mark every tenth word unfound; the aim is at least 10
-// million tokens a second, linear in the length; longer outputs cannot be
-// set up here, since the word list, the token map and the link block grow
-// by a few items at a time and take quadratic time to fill), the language guess on
+// words into text (1,000 to 1,000,000 tokens of one sentence, with a word
+// map whose links mark every tenth word unfound; the aim is at least 10
+// million tokens a second, linear in the length), the language guess on
 // texts of 10 KB to 1 MB (bounded by its 256 segments: flat in the length),
 // and the memory of translating a text sentence by sentence through a
 // driver that copies its input (the growth of the peak resident set per
-// byte of text, which stays flat from 1 to 10 copies of the text when
-// nothing is kept per sentence; 100 copies cannot be set up for the same
-// reason as long outputs).
+// byte of text, which stays flat from 1 to 100 copies of the text when
+// nothing is kept per sentence).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -71,6 +68,7 @@ BENCHMARK(BM_JoinTranslatedWords)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(30000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 // Copies its input to its output, as an identity translation.
@@ -210,6 +208,11 @@ void BM_TranslateTextPeakMemory(benchmark::State& state) {
   state.counters["growth_per_text_byte"] =
       static_cast<double>(growth) * 1024.0 / static_cast<double>(text.size());
 }
-BENCHMARK(BM_TranslateTextPeakMemory)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateTextPeakMemory)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
