@@ -383,9 +383,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   if (reading.IsNull() || reading.GetCategory() != kPosVerb) return;
 
   CRefString before = VerbGroupLead(node, attributes);
-  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
-  const int32_t personNumber = AgreementPersonNumber(
-      subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
+  const int32_t personNumber = SubjectPersonNumber(node, context, attributes);
 
   CEnglishVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();

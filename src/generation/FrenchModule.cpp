@@ -443,9 +443,7 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   // Written once no copy shares the node's reading.
   g.reading = CTransInfoHandle();
   attributes.Release();
-  module_nodes::WriteText(node, kAttrTargetWord, main);
-  module_nodes::WriteText(node, kAttrAux, aux);
-  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
+  WriteVerbGroup(node, main, aux);
 }
 
 CLanguageModule* MakeFrenchModule(CDictionaryTable* host, CLanguageTableProvider* provider,

@@ -122,6 +122,13 @@ int32_t AgreementPersonNumber(const CNodeAttributes& agreement) {
   return personNumber;
 }
 
+int32_t SubjectPersonNumber(const CObjectRef& node, const CObjectRef& context,
+                            const CNodeAttributes& attributes) {
+  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
+  return AgreementPersonNumber(
+      subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
+}
+
 // --- Texts -------------------------------------------------------------------------------
 
 CRefString TrimBlanks(const CRefString& text) {

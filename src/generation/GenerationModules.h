@@ -188,6 +188,10 @@ CRefString VerbGroupLead(const CObjectRef& node, const CNodeAttributes& attribut
 // Person-number 1 to 6 of an agreement node: 1 first, 2 second, 3 any
 // other person, plus 3 for the plural.
 int32_t AgreementPersonNumber(const CNodeAttributes& agreement);
+// The person-number of a verb's subject: the node its VerbSubject names,
+// or the verb's own attributes when it names none.
+int32_t SubjectPersonNumber(const CObjectRef& node, const CObjectRef& context,
+                            const CNodeAttributes& attributes);
 
 // --- Texts -------------------------------------------------------------------------------
 

@@ -359,9 +359,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   if (reading.IsNull() || reading.GetCategory() != kPosVerb) return;
 
   CRefString before = VerbGroupLead(node, attributes);
-  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
-  const int32_t personNumber = AgreementPersonNumber(
-      subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
+  const int32_t personNumber = SubjectPersonNumber(node, context, attributes);
 
   static const uint32_t kSeparable = FindAttributeMask(CRefString("Separable"), kPosVerb);
   static const uint32_t kSecondAux = FindAttributeMask(CRefString("SecondAux"), kPosVerb);

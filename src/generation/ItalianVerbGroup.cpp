@@ -278,7 +278,5 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   // Written once no copy shares the node's reading.
   g.reading = CTransInfoHandle();
   attributes.Release();
-  module_nodes::WriteText(node, kAttrTargetWord, main);
-  module_nodes::WriteText(node, kAttrAux, aux);
-  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
+  WriteVerbGroup(node, main, aux);
 }

@@ -132,6 +132,12 @@ CObjectRef NamedNode(const CObjectRef& context, int32_t number) {
   return module_nodes::NodeNumbered(CObjectRef(), context, number);
 }
 
+void WriteVerbGroup(const CObjectRef& node, const CRefString& main, const CRefString& aux) {
+  module_nodes::WriteText(node, kAttrTargetWord, main);
+  module_nodes::WriteText(node, kAttrAux, aux);
+  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
+}
+
 module_nodes::CNodeAttributes AgreementAttributes(const module_nodes::CNodeAttributes& own,
                                                   const CObjectRef& context) {
   const CObjectRef agreeWith = NamedNode(context, own.Number(kAttrAgreeWith));

@@ -145,6 +145,10 @@ struct SWordResult {
   bool clearPreceding = true;  // `PrecedingWords` likewise
 };
 void WriteWordResult(const CObjectRef& node, const SWordResult& result);
+// Writes a finished verb group to its node: the main part as the target
+// word, the words before it as Aux, the morphology marked done. REQUIRES:
+// no snapshot of the node's reading is alive, so the writes copy nothing.
+void WriteVerbGroup(const CObjectRef& node, const CRefString& main, const CRefString& aux);
 
 // The bytes of an engine text, for comparisons and searches that must be
 // exact (CRefString's own comparison goes by collation).

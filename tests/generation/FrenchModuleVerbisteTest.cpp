@@ -27,17 +27,12 @@ class FrenchModuleVerbisteTest : public romance_fixtures::CRomanceModuleTest {
 };
 
 TEST_F(FrenchModuleVerbisteTest, EveryFiniteFormIsVerbistes) {
-  const std::string folder = WB_VERBISTE_DIR;
   std::string error;
   SVerbisteConjugation conjugation;
-  SVerbClassList classes;
   std::map<std::string, std::string> templateOfVerb;
-  ASSERT_TRUE(ReadVerbisteConjugation(folder + "conjugation-fr.xml", conjugation, error)) << error;
-  ASSERT_TRUE(ReadVerbClassList(std::string(WB_DATA_DIR) + "/morphology/french/verbclasses.txt",
-                                classes, error))
+  ASSERT_TRUE(romance_oracles::ReadFixedVerbiste("fr", "french", conjugation, templateOfVerb,
+                                                 error))
       << error;
-  ASSERT_TRUE(ApplyVerbFixes(classes, conjugation, error)) << error;
-  ASSERT_TRUE(ReadVerbisteVerbs(folder + "verbs-fr.xml", templateOfVerb, error)) << error;
 
   const struct {
     int32_t tense;

@@ -42,17 +42,12 @@ class ItalianModuleVerbisteTest : public romance_fixtures::CRomanceModuleTest {
 };
 
 TEST_F(ItalianModuleVerbisteTest, EveryFiniteFormIsVerbistes) {
-  const std::string folder = WB_VERBISTE_DIR;
   std::string error;
   SVerbisteConjugation conjugation;
-  SVerbClassList classes;
   std::map<std::string, std::string> templateOfVerb;
-  ASSERT_TRUE(ReadVerbisteConjugation(folder + "conjugation-it.xml", conjugation, error)) << error;
-  ASSERT_TRUE(ReadVerbClassList(std::string(WB_DATA_DIR) + "/morphology/italian/verbclasses.txt",
-                                classes, error))
+  ASSERT_TRUE(romance_oracles::ReadFixedVerbiste("it", "italian", conjugation, templateOfVerb,
+                                                 error))
       << error;
-  ASSERT_TRUE(ApplyVerbFixes(classes, conjugation, error)) << error;
-  ASSERT_TRUE(ReadVerbisteVerbs(folder + "verbs-it.xml", templateOfVerb, error)) << error;
 
   const struct {
     int32_t tense;

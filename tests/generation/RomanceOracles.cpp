@@ -22,4 +22,16 @@ std::vector<SListedVerb> InstallationVerbs(const std::string& folder) {
   return verbs;
 }
 
+bool ReadFixedVerbiste(const std::string& code, const std::string& folder,
+                       SVerbisteConjugation& conjugation,
+                       std::map<std::string, std::string>& templateOfVerb, std::string& error) {
+  const std::string verbiste = WB_VERBISTE_DIR;
+  SVerbClassList classes;
+  return ReadVerbisteConjugation(verbiste + "conjugation-" + code + ".xml", conjugation, error) &&
+         ReadVerbClassList(std::string(WB_DATA_DIR) + "/morphology/" + folder + "/verbclasses.txt",
+                           classes, error) &&
+         ApplyVerbFixes(classes, conjugation, error) &&
+         ReadVerbisteVerbs(verbiste + "verbs-" + code + ".xml", templateOfVerb, error);
+}
+
 }  // namespace romance_oracles

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "VerbisteTemplates.h"
 #include "support/HunspellOracle.h"
 
 namespace romance_oracles {
@@ -19,5 +21,12 @@ struct SListedVerb {
 
 // The verbs of data/morphology/<folder>/words.txt.
 std::vector<SListedVerb> InstallationVerbs(const std::string& folder);
+
+// verbiste's conjugation templates of the language (code "fr", "it") with
+// the fixes of data/morphology/<folder>/verbclasses.txt applied, and the
+// template of each verb; false with the error when a file cannot be read.
+bool ReadFixedVerbiste(const std::string& code, const std::string& folder,
+                       SVerbisteConjugation& conjugation,
+                       std::map<std::string, std::string>& templateOfVerb, std::string& error);
 
 }  // namespace romance_oracles

@@ -2,15 +2,13 @@
 // interpreter handle; without a driver a run cannot start (status 11,
 // answer 5).
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/sessions/EngineSession.h"
 
 namespace {
 
 // What a debug start answers when the run could not be started.
 constexpr int32_t kDebugStartFailed = 5;
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
-CWideString Widen(const CRefString& text) { return text.ToWide(); }
 
 }  // namespace
 

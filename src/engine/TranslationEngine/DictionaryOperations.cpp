@@ -29,6 +29,7 @@
 
 #include "base/FileRoles.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 #include "base/ExactText.h"
 #include "engine/sessions/EngineSession.h"
@@ -48,9 +49,6 @@ constexpr int32_t kRequestRefused = -1;
 constexpr int32_t kNoMemoryForTable = 3;
 // The language code of a missing analyser.
 constexpr int32_t kNoLanguage = 999;
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
-CWideString Widen(const CRefString& text) { return text.ToWide(); }
 
 // The session's source analyser reference; an empty one when the direction
 // has none.

@@ -8,6 +8,7 @@
 #include "base/AllocationFailure.h"
 #include "documents/DocumentTranslation.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/sentence/TokenSpacing.h"
 
@@ -18,8 +19,6 @@ constexpr int32_t kNoMemory = 3000;
 constexpr int32_t kProgressStart = 10;
 constexpr int32_t kProgressExportPending = 90;
 constexpr int32_t kProgressDone = 100;
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
 
 // The converter's result when there is one, else the list's status when it
 // has failed; 0 while all is well.

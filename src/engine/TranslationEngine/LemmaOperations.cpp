@@ -10,14 +10,9 @@
 // status; a direction whose pair did not load has no analyser and answers
 // the same with status 12, as for a bad direction.
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/adaptors/LemmaFinder.h"
 #include "engine/sessions/EngineSession.h"
-
-namespace {
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
-
-}  // namespace
 
 bool CTranslationEngine::IsHeadword(int32_t session, const CWideString& word) {
   CEngineSession* const record = GetSession(session);

@@ -3,15 +3,13 @@
 // interpreter exists, so each answers its failure value with status 1 (no
 // rule base).
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/sessions/EngineSession.h"
 
 namespace {
 
 // The answer of a rule-base request that answers a 16-bit number.
 constexpr uint16_t kRuleNumberFailure = 0xFFFF;
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
-CWideString Widen(const CRefString& text) { return text.ToWide(); }
 
 }  // namespace
 

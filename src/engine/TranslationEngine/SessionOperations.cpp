@@ -10,6 +10,7 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 #include "engine/configuration/EngineConfiguration.h"
 #include "engine/sessions/EngineSession.h"
@@ -24,9 +25,6 @@ constexpr uint32_t kSessionTableSpare = 5;
 // The language in which a new session names its options.
 constexpr int32_t kEnglishLanguage = 1000;
 constexpr int32_t kNoLanguage = 999;
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
-CWideString Widen(const CRefString& text) { return text.ToWide(); }
 
 // The analyser a settings pointer reaches; null when there is none.
 CWordAnalyser* AnalyserOf(const CWordAnalyserRef* ref) {

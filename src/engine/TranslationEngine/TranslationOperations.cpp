@@ -7,6 +7,7 @@
 // TranslationOperationsGuess.cpp.
 #include "base/LangString.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/grammar/TaggedValue.h"
@@ -17,8 +18,6 @@ namespace {
 // The attribute slot whose non-zero number marks an analysis without
 // readings.
 constexpr int32_t kSlotNoReading = 60;
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
 
 // A word as abbreviations are compared: folded to plain letters for its
 // language and upper-cased.

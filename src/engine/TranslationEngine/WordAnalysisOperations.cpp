@@ -26,6 +26,7 @@
 // (unknown) names a reading that was never given a class. The word-class
 // queries (WordClassOperations.cpp) serve codes 1 to 21 instead.
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/grammar/AttributeRecords.h"
@@ -58,8 +59,6 @@ constexpr int32_t kVerbGroupSlots[] = {kSlotAux, kSlotAux2, kSlotTargetWord, kSl
 constexpr int32_t kLastTableNumber = 255;
 // GetPartOfSpeechNames lists codes 0 to 20.
 constexpr uint8_t kNamedPartsOfSpeech = 21;
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
 
 CWordAnalyserRef SourceAnalyserOf(const CEngineSession& record) {
   const CWordAnalyserRef* const ref = record.direction.GetSourceAnalyser();

@@ -27,6 +27,7 @@
 // did not load) as for a bad direction, status 12, as every request that
 // would reach an analyser does.
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/grammar/AttributeTable.h"
@@ -41,8 +42,6 @@ constexpr int32_t kPartOfSpeechListSize = 21;
 constexpr int32_t kNoLanguage = 999;
 
 bool IsServedCategory(uint8_t category) { return category >= kPosNoun && category <= kPosNote; }
-
-CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
 
 // The text table's columns, and the cache keys, use primary language ids.
 int32_t UiColumn(const CEngineSession& record) { return record.uiLanguage & kPrimaryLangIdMask; }

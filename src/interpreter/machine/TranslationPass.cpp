@@ -84,6 +84,20 @@ int32_t TakeRunStatus(CRuleInterpreterHandle& handle) {
   return 0;
 }
 
+// The sentence of the input words with its source tree built; a reference
+// without a sentence, and `status` set, when it cannot be made.
+CInputSentenceRef BuildSentence(int32_t source, int32_t target, const CWordAnalyserRef& analyser,
+                                const CSharedWordList& input, CSentenceContextRef& wordMap,
+                                int32_t& status) {
+  CInputSentenceRef sentence(source, target, analyser, wordMap);
+  if (sentence.Get() == nullptr) {
+    status = sentence.GetStatus() != 0 ? sentence.GetStatus() : kStatusOutOfMemory;
+    return sentence;
+  }
+  sentence.Get()->BuildSourceNodes(input);
+  return sentence;
+}
+
 }  // namespace
 
 CRuleRunDriver::CRuleRunDriver(const CRefString& name, int32_t sourceLanguage,
@@ -118,12 +132,13 @@ void CRuleRunDriver::RunSentence(CEngineSession* /*session*/, CSharedWordList& i
                                  const CObjectRef& /*node*/, const COptionValueSource& options,
                                  ProgressCallback callback, void* argument) {
   if (!CanRun()) return;
-  CInputSentenceRef sentence(sourceLanguage_, targetLanguage_, sourceData_, wordMap);
-  if (sentence.Get() == nullptr) {
-    SetStatus(sentence.GetStatus() != 0 ? sentence.GetStatus() : kStatusOutOfMemory);
+  int32_t sentenceStatus = 0;
+  CInputSentenceRef sentence =
+      BuildSentence(sourceLanguage_, targetLanguage_, sourceData_, input, wordMap, sentenceStatus);
+  if (sentenceStatus != 0) {
+    SetStatus(sentenceStatus);
     return;
   }
-  sentence.Get()->BuildSourceNodes(input);
   CRuleInterpreterHandle handle =
       MakeRuleInterpreterHandle(CRuleMachine::kRunNormal, sourceData_, targetData_, &wordMap,
                                 compiledCache_, secondCache_, SProgressCallback{callback, argument});
@@ -154,12 +169,13 @@ void CRuleRunDriver::RunSentenceStepwise(CEngineSession* /*session*/, CSharedWor
                                          const COptionValueSource& options) {
   interpreter.Release();
   if (!CanRun()) return;
-  CInputSentenceRef sentence(sourceLanguage_, targetLanguage_, sourceData_, wordMap);
-  if (sentence.Get() == nullptr) {
-    SetStatus(sentence.GetStatus() != 0 ? sentence.GetStatus() : kStatusOutOfMemory);
+  int32_t sentenceStatus = 0;
+  CInputSentenceRef sentence =
+      BuildSentence(sourceLanguage_, targetLanguage_, sourceData_, input, wordMap, sentenceStatus);
+  if (sentenceStatus != 0) {
+    SetStatus(sentenceStatus);
     return;
   }
-  sentence.Get()->BuildSourceNodes(input);
   interpreter = MakeRuleInterpreterHandle(CRuleMachine::kRunStepping, sourceData_, targetData_,
                                           &wordMap, compiledCache_, secondCache_,
                                           SProgressCallback{});
