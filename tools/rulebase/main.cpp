@@ -1,7 +1,7 @@
 // rulebase: builds a rule base from its readable source, writes a rule base
 // back to source, and shows one rule set.
 //
-//   rulebase build [--texts <VXWIN.MNU>] <source dir> <rule base>
+//   rulebase build [--texts <VXWIN.MNU>] <source dir>... <rule base>
 //   rulebase dump <rule base> <dir>
 //   rulebase show <rule base> <rule set> [--listing|--disassemble]
 //
@@ -9,6 +9,9 @@
 // is the rule base's path without extension (for example demo/ESGEN).
 //
 // build reads the whole source, checks it and compiles every rule set
+// (several source folders are read in order and make one source: a later
+// folder's rule set or group replaces an earlier one of the same name, and
+// its keyed rules follow the earlier ones)
 // before anything is written; each problem prints as "file:line: message"
 // with the line of the source file (the syntax-error texts come from the
 // text table given with --texts; without one they read "***"). Only a
@@ -53,7 +56,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: rulebase build [--texts <VXWIN.MNU>] <source dir> <rule base>\n"
+    "usage: rulebase build [--texts <VXWIN.MNU>] <source dir>... <rule base>\n"
     "       rulebase dump <rule base> <dir>\n"
     "       rulebase show <rule base> <rule set> [--listing|--disassemble]\n";
 
@@ -200,6 +203,7 @@ struct SRuleSet {
   CBlockDyn image;
 };
 struct SKeyedRule {
+  std::string file;
   std::string key;
   std::string ruleSet;
   int32_t stage = 0;
@@ -207,6 +211,7 @@ struct SKeyedRule {
 };
 struct SSource {
   bool modifiable = true;
+  bool modifiableGiven = false;
   std::vector<SGroup> groups;
   std::vector<SRuleSet> ruleSets;
   std::vector<SKeyedRule> keyed;
@@ -249,6 +254,7 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
         errors.Report(file, lineNumber, "\"modifiable\" takes yes or no");
       }
       sawModifiable = true;
+      source.modifiableGiven = true;
       source.modifiable = value != "no";
     } else if (word == "group") {
       SGroup group;
@@ -267,6 +273,7 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
       keyed.key = TakeWord(line);
       keyed.ruleSet = TakeWord(line);
       const std::string stage = TakeWord(line);
+      keyed.file = file;
       keyed.line = lineNumber;
       if (keyed.key.empty() || keyed.ruleSet.empty() || !line.empty() ||
           !ParseNumber(stage, keyed.stage) || keyed.stage >= 0xFFFF) {
@@ -280,15 +287,16 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
   }
 }
 
-void ReadRuleSets(const fs::path& dir, SSource& source, SErrors& errors) {
+// Reads the rule sets of one folder; their groups must be among `groups`
+// (the groups of this folder and of the folders read before it).
+void ReadRuleSets(const fs::path& dir, const std::set<std::string>& groups, SSource& source,
+                  SErrors& errors) {
   std::vector<fs::path> files;
   std::error_code error;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     if (it->path().extension() == kRuleSetExtension) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
-  std::set<std::string> groups;
-  for (const SGroup& group : source.groups) groups.insert(group.name);
   for (const fs::path& path : files) {
     const std::string file = path.string();
     std::string bytes;
@@ -322,12 +330,12 @@ void ReadRuleSets(const fs::path& dir, SSource& source, SErrors& errors) {
   if (error) errors.Report(dir.string(), 1, "cannot be listed");
 }
 
-void CheckKeyedRules(const fs::path& dir, const SSource& source, SErrors& errors) {
+void CheckKeyedRules(const SSource& source, SErrors& errors) {
   std::set<std::string> names;
   for (const SRuleSet& ruleSet : source.ruleSets) names.insert(ruleSet.name);
   for (const SKeyedRule& keyed : source.keyed) {
     if (names.count(keyed.ruleSet) == 0) {
-      errors.Report((dir / kIndexFile).string(), keyed.line,
+      errors.Report(keyed.file, keyed.line,
                     "rule set \"" + keyed.ruleSet + "\" is not in the source");
     }
   }
@@ -387,12 +395,51 @@ bool Store(const SSource& source, const fs::path& path, CRuleTextCompiler& compi
   return true;
 }
 
-int Build(const fs::path& sourceDir, const fs::path& output) {
+// Adds one folder's source over what the folders before it gave: a group or
+// rule set of the same name is replaced in place, keyed rules are appended.
+void MergeSource(SSource& into, SSource&& part) {
+  if (part.modifiableGiven) {
+    into.modifiable = part.modifiable;
+    into.modifiableGiven = true;
+  }
+  for (SGroup& group : part.groups) {
+    auto same = std::find_if(into.groups.begin(), into.groups.end(),
+                             [&](const SGroup& other) { return other.name == group.name; });
+    if (same != into.groups.end()) {
+      *same = std::move(group);
+    } else {
+      into.groups.push_back(std::move(group));
+    }
+  }
+  for (SRuleSet& ruleSet : part.ruleSets) {
+    auto same = std::find_if(into.ruleSets.begin(), into.ruleSets.end(),
+                             [&](const SRuleSet& other) { return other.name == ruleSet.name; });
+    if (same != into.ruleSets.end()) {
+      *same = std::move(ruleSet);
+    } else {
+      into.ruleSets.push_back(std::move(ruleSet));
+    }
+  }
+  for (SKeyedRule& keyed : part.keyed) into.keyed.push_back(std::move(keyed));
+}
+
+// Reads the source folders in order into one source.
+void ReadSources(const std::vector<fs::path>& sourceDirs, SSource& source, SErrors& errors) {
+  std::set<std::string> groups;
+  for (const fs::path& dir : sourceDirs) {
+    SSource part;
+    ReadIndex(dir, part, errors);
+    for (const SGroup& group : part.groups) groups.insert(group.name);
+    ReadRuleSets(dir, groups, part, errors);
+    MergeSource(source, std::move(part));
+  }
+}
+
+int Build(const std::vector<fs::path>& sourceDirs, const fs::path& output) {
   SSource source;
   SErrors errors;
-  ReadIndex(sourceDir, source, errors);
-  ReadRuleSets(sourceDir, source, errors);
-  CheckKeyedRules(sourceDir, source, errors);
+  ReadSources(sourceDirs, source, errors);
+  CheckKeyedRules(source, errors);
   if (errors.count == 0) CompileAll(source, errors);
   if (errors.count != 0) return 1;
 
@@ -544,16 +591,22 @@ int Show(const std::string& path, const std::string& name, const std::string& mo
 
 int main(int argc, char** argv) {
   if (!InitDirectories(".")) return 3;
-  if (argc == 6 && std::strcmp(argv[1], "build") == 0 && std::strcmp(argv[2], "--texts") == 0) {
-    if (!TheTextTable().Load(argv[3])) {
+  if (argc >= 4 && std::strcmp(argv[1], "build") == 0) {
+    const bool withTexts = std::strcmp(argv[2], "--texts") == 0;
+    const int first = withTexts ? 4 : 2;
+    if (argc - first < 2) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (withTexts && !TheTextTable().Load(argv[3])) {
       std::cerr << argv[3] << ": cannot be read\n";
       return 3;
     }
-    const int result = Build(argv[4], argv[5]);
-    TheTextTable().Close();
+    const std::vector<fs::path> sources(argv + first, argv + argc - 1);
+    const int result = Build(sources, argv[argc - 1]);
+    if (withTexts) TheTextTable().Close();
     return result;
   }
-  if (argc == 4 && std::strcmp(argv[1], "build") == 0) return Build(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2], argv[3]);
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "show") == 0) {
     const std::string mode = argc == 5 ? argv[4] : "";
