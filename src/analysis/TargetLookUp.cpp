@@ -46,5 +46,15 @@ bool CSourceWordAnalyser::LookUpTargetWord(const CRefString& text, CWordHandle& 
 
 bool CSourceWordAnalyser::SplitCompound(CRefString& text, CResolvedWordHandle& word,
                                         uint8_t nonHeadword) {
-  return LookUpTargetWord(text, word, nonHeadword != 0);
+  const CRefString key = CWordCache::MakeKey(text, nonHeadword, 0);
+  uint8_t unused = 0;
+  bool found = false;
+  if (targetCache_.FindKey(key, word, unused, found)) {
+    SetStatus(0);
+    return found;
+  }
+  found = LookUpTargetWord(text, word, nonHeadword != 0);
+  // A look-up that failed for want of memory or a broken file is not kept.
+  if (GetStatus() == 0 && word.GetStatus() == 0) targetCache_.InsertKey(key, word, 0, found);
+  return found;
 }

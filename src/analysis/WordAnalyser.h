@@ -64,7 +64,7 @@ class CWordCache {
  public:
   static constexpr uint32_t kCapacity = 200;
 
-  CWordCache() : cache_(kCapacity) {}
+  explicit CWordCache(uint32_t capacity = kCapacity) : cache_(capacity) {}
   CWordCache(const CWordCache&) = delete;
   CWordCache& operator=(const CWordCache&) = delete;
 
@@ -126,7 +126,10 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                    CWordAnalyserRef* other) override;
   void InflectVerb(const CObjectRef& node, const CObjectRef& context,
                    CWordAnalyserRef* other) override;
-  void ClearWordCache() override { cache_.Clear(); }
+  void ClearWordCache() override {
+    cache_.Clear();
+    targetCache_.Clear();
+  }
 
   // The word whose readings the last look-up produced.
   CResolvedWordHandle& GetCurrentWord() { return currentWord_; }
@@ -293,5 +296,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   uint8_t cliticCategory_ = 0;
   CLanguageTableProvider* provider_;
   CWordCache cache_;
+  // The target words of translations, looked up as headwords again and
+  // again while sentences are translated; cleared with the word cache.
+  static constexpr uint32_t kTargetCacheCapacity = 2000;
+  CWordCache targetCache_{kTargetCacheCapacity};
   uint32_t splitPosition_ = 0;
 };

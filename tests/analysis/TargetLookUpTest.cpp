@@ -172,6 +172,28 @@ TEST_F(TargetLookUpTest, ThePairsSplitRequestChoosesTheModeByTheNonHeadwordFlag)
   EXPECT_EQ(Readings(word), (Strings{"go/3"}));
 }
 
+TEST_F(TargetLookUpTest, KeptTargetWordsAnswerAsBeforeAndGoWithTheWordCache) {
+  MakeEnglish();
+  CResolvedWordHandle first;
+  CRefString bank = Cp("bank");
+  ASSERT_TRUE(Analyser().SplitCompound(bank, first, 0));
+  // Asked again, the word comes back with the same readings, and a word
+  // not found stays not found.
+  CResolvedWordHandle again = StaleHandle();
+  EXPECT_TRUE(Analyser().SplitCompound(bank, again, 0));
+  EXPECT_EQ(Readings(again), Readings(first));
+  CRefString later = Cp("later");
+  CResolvedWordHandle missing;
+  EXPECT_FALSE(Analyser().SplitCompound(later, missing, 0));
+  EXPECT_FALSE(Analyser().SplitCompound(later, missing, 0));
+  // A dictionary change clears the word cache (as the engine does after an
+  // edit): the word added is found from then on.
+  AddDictionary(kLanguageEnglish, kLanguageGerman, {"later\tNoun\tspaeter\t\t\t\t1"});
+  Analyser().ClearWordCache();
+  EXPECT_TRUE(Analyser().SplitCompound(later, missing, 0));
+  EXPECT_EQ(Readings(missing), (Strings{"later/1"}));
+}
+
 TEST_F(TargetLookUpTest, AFailedDictionaryLeavesItsStatusAndNoReadings) {
   InstallInstallationMorphology(kLanguageEnglish);
   CFailingTable failing;
