@@ -15,6 +15,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/sentence/SharedWordList.h"
 #include "storage/rules/CtreeRuleBase.h"
+#include "support/EditorEntries.h"
 #include "support/InstalledEngineTest.h"
 #include "support/RefStringText.h"
 
@@ -101,6 +102,23 @@ TEST_F(RuleRunDriverEngineTest, ASentenceRunsThroughMainIntoTheOutputWords) {
   EXPECT_EQ(Translate(session, {"house", "dog", "book"}), "casa perro libro");
   // The driver is used again for the next sentence.
   EXPECT_EQ(Translate(session, {"dog"}), "perro");
+}
+
+TEST_F(RuleRunDriverEngineTest, ADictionaryEditShowsInTheNextTranslation) {
+  Start(SEngineInstallationOptions().Pairs({"ES"}), &WriteGeneralRuleBase);
+  const int32_t session = OpenEnglishSpanish();
+  const int32_t english = LanguageIdToLangId(kLanguageEnglish);
+  const int32_t spanish = LanguageIdToLangId(kLanguageSpanish);
+  EXPECT_EQ(Translate(session, {"yak", "dog"}), "yak perro");
+  // Member 0 is the main dictionary under the user's: edits go to the
+  // user's, which the chain reads first.
+  ASSERT_EQ(engine_->StoreEntry(session, 0, Wide("yak"),
+                                MakeEditorEntry(english, spanish, "yak", {"yac"})),
+            0);
+  ASSERT_EQ(engine_->StoreEntry(session, 0, Wide("dog"),
+                                MakeEditorEntry(english, spanish, "dog", {"can"})),
+            0);
+  EXPECT_EQ(Translate(session, {"yak", "dog"}), "yac can");
 }
 
 TEST_F(RuleRunDriverEngineTest, RuleRequestsCompileWithTheRealCompiler) {
