@@ -132,6 +132,19 @@ TEST(ClassAssignmentTest, ClosedClassReadingsInAnOpenClassAreContradicted) {
   EXPECT_EQ(classes.GetContradictedCount(), 4u);
 }
 
+TEST(ClassAssignmentTest, AnArticleWithACapitalIsNoWordOfItsOwn) {
+  CClassAssignment classes(kLanguageEnglish);
+  ASSERT_TRUE(classes.AddWordList("Art. 2 the\nPPro 5 it\nNoun 1 Turkey\n"));
+  classes.NoteCoreReading("I", kPosPronoun);
+  EXPECT_TRUE(classes.Contradicts("The", kPosNoun));
+  EXPECT_TRUE(classes.Contradicts("THE", kPosAdverb));
+  // Only articles: a capitalised pronoun or a capitalised word the core or
+  // the list names stays.
+  EXPECT_FALSE(classes.Contradicts("It", kPosNoun));
+  EXPECT_FALSE(classes.Contradicts("I", kPosPronoun));
+  EXPECT_FALSE(classes.Contradicts("Turkey", kPosNoun));
+}
+
 TEST(ClassAssignmentTest, ABrokenWordListLineIsNamed) {
   const char* broken[] = {"Noun x child\n", "Noun 0 child\n", "Noun 255 child\n",
                           "Nope 1 child\n", "Noun 1\n",       "Noun 1 \xE2\x86\x92\n"};

@@ -159,6 +159,16 @@ uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpee
 }
 
 bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSpeech) {
+  // An article written with a capital is the article at the start of a
+  // sentence, never a word of its own (FreeDict's English "The" translated
+  // as the name of The Hague).
+  if (partOfSpeech != kPosArticle && closedWords_.count(headword) == 0) {
+    const auto lower = closedWords_.find(LowerWindows1252(headword));
+    if (lower != closedWords_.end() && lower->first != headword && lower->second) {
+      ++contradicted_;
+      return true;
+    }
+  }
   if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb && partOfSpeech != kPosAdjective) {
     return false;
   }
