@@ -5,6 +5,7 @@
 #include "analysis/CharacterUtilities.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
+#include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -516,6 +517,23 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     }
   }
   bool dropped = false;
+  // German writes every noun with a capital: a noun headword in lower case
+  // ("kam", "gekommen", "bitte") is a form the dictionary named no class
+  // for, and goes when the word has a reading of another kind.
+  if (language == kLanguageGerman) {
+    const auto isLowerCaseNoun = [&](uint8_t i) {
+      const auto first = static_cast<uint8_t>(handle.GetReadingEntryText(i).GetAt(0));
+      return handle.GetReadingCategory(i, true) == kPosNoun && !isRecognised(i) &&
+             ToUpperChar(first) != first;
+    };
+    bool other = false;
+    for (uint8_t i = 0; i < count && !other; ++i) other = isLive(i) && !isLowerCaseNoun(i);
+    for (uint8_t i = 0; i < count && other; ++i) {
+      if (!isLive(i) || !isLowerCaseNoun(i)) continue;
+      handle.SetReadingState(i, 1);
+      dropped = true;
+    }
+  }
   bool closedHeadword = false;  // a closed-class reading of the word itself stays
   for (uint8_t i = 0; i < count; ++i) {
     if (!isLive(i) || isRecognised(i) || !isOwnHeadword(i)) continue;

@@ -83,7 +83,9 @@ bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& wor
 // as a lemma of its own ("ihr" is a form of "sie" and a pronoun of its
 // own) keeps its readings. A word that stays a closed-class headword loses
 // its readings as the inflected form of some noun ("di" as a plural of
-// "do"). Words in reading groups or with split-off clitics are left alone;
-// the dropped readings are removed from the handle.
+// "do"). A German noun headword in lower case ("kam", "gekommen") goes when
+// the word has readings of another kind. Words in reading groups or with
+// split-off clitics are left alone; the dropped readings are removed from
+// the handle.
 void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                                       CWordHandle& handle);
