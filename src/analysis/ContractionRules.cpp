@@ -121,18 +121,23 @@ void SplitEnglish(const CRefString& word, SContractionParts& parts) {
   if (Equals(word, "i'm")) return SetParts(parts, "I", "am");
 
   // Endings that stand for a word of their own, tested in this order, the
-  // word cut at the first occurrence ("don't" is "do" + "not").
+  // word cut at the first occurrence ("don't" is "do" + "not"). What comes
+  // before "n't" is a verb ("does" is no plural of "doe").
   struct SEnding {
     const char* ending;
     const char* word;
+    uint8_t hint1;
     uint8_t hint2;
   };
-  constexpr SEnding kEndings[] = {
-      {"n't", "not", 0}, {"'ll", "will", kVerb}, {"'re", "are", 0}, {"'ve", "have", 0}};
+  constexpr SEnding kEndings[] = {{"n't", "not", kVerb, 0},
+                                  {"'ll", "will", 0, kVerb},
+                                  {"'re", "are", 0, 0},
+                                  {"'ve", "have", 0, 0}};
   for (const SEnding& ending : kEndings) {
     const int32_t at = Find(word, ending.ending);
     if (at >= 0) {
-      return SetParts(parts, word.Left(static_cast<uint32_t>(at)), ending.word, 0, ending.hint2);
+      return SetParts(parts, word.Left(static_cast<uint32_t>(at)), ending.word, ending.hint1,
+                      ending.hint2);
     }
   }
   const uint32_t length = word.GetLength();

@@ -57,7 +57,7 @@ TEST(ContractionRules, EnglishSplitsNegationsAuxiliariesAndIs) {
       {"CAN'T", true, "CAN", "not", "", kVerb, 0},
       {"cannot", true, "can", "not", "", kVerb, 0},
       {"won't", true, "will", "not", "", kVerb, 0},
-      {"don't", true, "do", "not", "", 0, 0},
+      {"don't", true, "do", "not", "", kVerb, 0},
       {"they'll", true, "they", "will", "", 0, kVerb},
       {"we're", true, "we", "are", "", 0, 0},
       {"I've", true, "I", "have", "", 0, 0},
