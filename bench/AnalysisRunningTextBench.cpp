@@ -10,7 +10,8 @@
 // unknown share only). AnalysisRunningText.py makes them. Without the
 // variable or a file the language's run is skipped. With
 // WB_RUNNING_TEXT_MISSES set, every token whose lemmas miss the reference
-// is listed on standard error.
+// is listed on standard error; with WB_RUNNING_TEXT_EXTRAS set, every
+// lemma proposed for a token that is not among its reference lemmas.
 //
 // recall     tokens for which a reading's lemma is a reference lemma, of
 //            the tokens with reference lemmas
@@ -131,7 +132,7 @@ int32_t OpenSession(CTranslationEngine* engine, char letter, char target) {
 // The lemmas of the token's readings (lower-cased); false when it is
 // unknown.
 bool Lemmas(CTranslationEngine* engine, int32_t session, const CWideString& token,
-            std::set<std::string>& lemmas) {
+            std::set<std::string>& lemmas, std::string* described = nullptr) {
   lemmas.clear();
   const CTransWordArray readings = engine->AnalyseToken(session, token);
   (void)engine->TakeSessionStatus(session);
@@ -147,6 +148,10 @@ bool Lemmas(CTranslationEngine* engine, int32_t session, const CWideString& toke
       path.transIndex = a;
       const CRefString text = word.GetInfoHandle(path).GetEntryText();
       if (!text.IsEmpty()) lemmas.insert(Lower(text.GetText()));
+      if (described != nullptr) {
+        *described += text.GetText();
+        *described += "/" + std::to_string(word.GetInfoHandle(path).GetCategory()) + " ";
+      }
     }
   }
   return true;
@@ -169,9 +174,11 @@ void RunningText(benchmark::State& state, char letter) {
   // running text would after its first sentences.
   uint32_t unknown = 0, referenced = 0, recalled = 0, proposed = 0, correct = 0;
   const bool showMisses = std::getenv("WB_RUNNING_TEXT_MISSES") != nullptr;
+  const bool showExtras = std::getenv("WB_RUNNING_TEXT_EXTRAS") != nullptr;
   std::set<std::string> lemmas;
   for (const SToken& token : tokens) {
-    const bool known = Lemmas(engine, session, token.text, lemmas);
+    std::string described;
+    const bool known = Lemmas(engine, session, token.text, lemmas, &described);
     if (!known) ++unknown;
     if (token.lemmas.empty()) continue;
     ++referenced;
@@ -184,6 +191,14 @@ void RunningText(benchmark::State& state, char letter) {
       }
     }
     if (hit) ++recalled;
+    if (showExtras) {
+      for (const std::string& lemma : lemmas) {
+        if (token.lemmas.count(lemma) != 0) continue;
+        std::fprintf(stderr, "%c extra %s: %s [%s]\n", letter,
+                     Win1252ToUtf8(CRefString::FromWide(token.text).GetText()).c_str(),
+                     Win1252ToUtf8(lemma).c_str(), Win1252ToUtf8(described).c_str());
+      }
+    }
     if (!hit && showMisses) {
       std::string ours;
       for (const std::string& lemma : lemmas) ours += lemma + " ";

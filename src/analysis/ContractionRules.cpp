@@ -121,18 +121,23 @@ void SplitEnglish(const CRefString& word, SContractionParts& parts) {
   if (Equals(word, "i'm")) return SetParts(parts, "I", "am");
 
   // Endings that stand for a word of their own, tested in this order, the
-  // word cut at the first occurrence ("don't" is "do" + "not").
+  // word cut at the first occurrence ("don't" is "do" + "not"). What comes
+  // before "n't" is a verb ("does" is no plural of "doe").
   struct SEnding {
     const char* ending;
     const char* word;
+    uint8_t hint1;
     uint8_t hint2;
   };
-  constexpr SEnding kEndings[] = {
-      {"n't", "not", 0}, {"'ll", "will", kVerb}, {"'re", "are", 0}, {"'ve", "have", 0}};
+  constexpr SEnding kEndings[] = {{"n't", "not", kVerb, 0},
+                                  {"'ll", "will", 0, kVerb},
+                                  {"'re", "are", 0, 0},
+                                  {"'ve", "have", 0, 0}};
   for (const SEnding& ending : kEndings) {
     const int32_t at = Find(word, ending.ending);
     if (at >= 0) {
-      return SetParts(parts, word.Left(static_cast<uint32_t>(at)), ending.word, 0, ending.hint2);
+      return SetParts(parts, word.Left(static_cast<uint32_t>(at)), ending.word, ending.hint1,
+                      ending.hint2);
     }
   }
   const uint32_t length = word.GetLength();
@@ -150,8 +155,8 @@ void SplitEnglish(const CRefString& word, SContractionParts& parts) {
 // "vd" is matched in lower case: the entry lowers a capital initial before
 // any rule sees the word, so the abbreviation "Vd" arrives as "vd".
 constexpr SWordRow kSpanishRows[] = {
-    {"del", "de", "el", 0, 0},         {"conmigo", "con", "m\355", 0, 0},
-    {"contigo", "con", "ti", 0, 0},    {"al", "a", "el", 0, 0},
+    {"del", "de", "el", kPrep, kArt},         {"conmigo", "con", "m\355", 0, 0},
+    {"contigo", "con", "ti", 0, 0},    {"al", "a", "el", kPrep, kArt},
     {"vd", "Ud.", "", 0, 0},
 };
 
@@ -165,8 +170,8 @@ constexpr SWordRow kPortugueseRows[] = {
     // a + ...
     {"ao", "a", "o", kPrep, kArt},
     {"aos", "a", "os", kPrep, kArt},
-    {"\340", "a", "a", 0, 0},
-    {"\340s", "a", "as", 0, 0},
+    {"\340", "a", "a", kPrep, kArt},
+    {"\340s", "a", "as", kPrep, kArt},
     {"aonde", "a", "onde", 0, 0},
     {"\340quele", "a", "aquele", 0, 0},
     {"\340queles", "a", "aqueles", 0, 0},
@@ -195,10 +200,10 @@ constexpr SWordRow kPortugueseRows[] = {
     {"disso", "de", "isso", 0, 0},
     {"disto", "de", "isto", 0, 0},
     {"donde", "de", "onde", 0, 0},
-    {"do", "de", "o", kPrep, 0},
-    {"dos", "de", "os", kPrep, 0},
-    {"da", "de", "a", kPrep, 0},
-    {"das", "de", "as", kPrep, 0},
+    {"do", "de", "o", kPrep, kArt},
+    {"dos", "de", "os", kPrep, kArt},
+    {"da", "de", "a", kPrep, kArt},
+    {"das", "de", "as", kPrep, kArt},
     {"dum", "de", "um", kPrep, kArt},
     {"duma", "de", "uma", kPrep, kArt},
     {"duns", "de", "uns", kPrep, kArt},
@@ -223,13 +228,13 @@ constexpr SWordRow kPortugueseRows[] = {
     {"nestas", "em", "estas", 0, 0},
     {"nisso", "em", "isso", 0, 0},
     {"nisto", "em", "isto", 0, 0},
-    {"no", "em", "o", 0, 0},
+    {"no", "em", "o", kPrep, kArt},
     {"noutro", "em", "outro", 0, 0},
     {"noutra", "em", "outra", 0, 0},
     {"noutros", "em", "outros", 0, 0},
     {"noutras", "em", "outras", 0, 0},
-    {"na", "em", "a", 0, 0},
-    {"nas", "em", "as", 0, 0},
+    {"na", "em", "a", kPrep, kArt},
+    {"nas", "em", "as", kPrep, kArt},
     {"num", "em", "um", kPrep, kArt},
     {"numa", "em", "uma", kPrep, kArt},
     {"nuns", "em", "uns", kPrep, kArt},
@@ -352,10 +357,10 @@ constexpr SElision kFrenchElisions[] = {
     {"J'", "je"}, {"M'", "me"}, {"N'", "ne"}, {"T'", "te"}, {"C'", "ce"}};
 
 constexpr SWordRow kFrenchRows[] = {
-    {"au", "\340", "le", 0, 0},
-    {"aux", "\340", "les", 0, 0},
-    {"des", "de", "les", 0, 0},
-    {"du", "de", "le", 0, 0},
+    {"au", "\340", "le", kPrep, kArt},
+    {"aux", "\340", "les", kPrep, kArt},
+    {"des", "de", "les", kPrep, kArt},
+    {"du", "de", "le", kPrep, kArt},
 };
 
 // "a-t-il": the parts around the euphonic "-t-"; nothing without one.
@@ -441,6 +446,10 @@ constexpr STextPair kItalianContractionTable[] = {
     {"tutt'", "tutt_"},    {"senz'", "senza"},     {"quest'", "quest_"},
 };
 
+// The prepositions that join an article, and the articles they join.
+constexpr const char* kItalianArticlePrepositions[] = {"a", "da", "su", "di", "in", "con"};
+constexpr const char* kItalianArticles[] = {"il", "lo", "i", "gli", "la", "le"};
+
 // Elided form -> full form.
 constexpr STextPair kItalianElisionTable[] = {
     {"bell'", "bell'"},
@@ -504,7 +513,14 @@ void SplitItalian(const CRefString& word, SContractionParts& parts) {
     const int32_t blank = Find(expansion, " ");
     if (blank < 0) return SetParts(parts, expansion, CRefString());
     const uint32_t at = static_cast<uint32_t>(blank);
-    return SetParts(parts, expansion.Left(at), From(expansion, at + 1));
+    const CRefString first = expansion.Left(at);
+    const CRefString second = From(expansion, at + 1);
+    // A preposition joined with an article: neither part can be read as
+    // anything else ("di" no form of "dire", "la" no pronoun).
+    if (IsOneOf(first, kItalianArticlePrepositions) && IsOneOf(second, kItalianArticles)) {
+      return SetParts(parts, first, second, kPrep, kArt);
+    }
+    return SetParts(parts, first, second);
   }
   if (EndsWith(word, "'")) {
     if (const STextPair* row = FindPair(kItalianElisionTable, word)) {

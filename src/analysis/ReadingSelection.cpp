@@ -5,6 +5,7 @@
 #include "analysis/CharacterUtilities.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
+#include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -438,4 +439,127 @@ bool CSourceWordAnalyser::SelectReadingsByCase(uint8_t flag, const CLangString& 
   if (status != 0 && GetStatus() == 0) SetStatus(status);
   TakeHandleStatus(handle);
   return kept;
+}
+
+// --- Headword readings the tables contradict ----------------------------------------------
+
+namespace {
+
+// Personal and other pronouns count as one class: the dictionaries name
+// either for the same words.
+uint8_t ClosedClassFamily(uint8_t category) {
+  return category == kPosPronoun ? kPosPersonalPronoun : category;
+}
+
+bool IsClosedClass(uint8_t family) {
+  switch (family) {
+    case kPosPersonalPronoun:
+    case kPosPreposition:
+    case kPosConjunction:
+    case kPosDemonstrative:
+    case kPosArticle:
+    case kPosRelative:
+    case kPosPossessiveAdjective:
+    case kPosInterrogative:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsOpenClass(uint8_t family) {
+  return family == kPosNoun || family == kPosVerb || family == kPosAdjective ||
+         family == kPosAdverb;
+}
+
+constexpr uint32_t ClassBit(uint8_t family) { return uint32_t{1} << (family & 31u); }
+
+}  // namespace
+
+void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
+                                      CWordHandle& handle) {
+  if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
+  const uint8_t count = handle.GetReadingCount();
+  if (count < 2) return;
+  // Whether each reading's entry is the word itself, folded once.
+  const CRefString key = FoldUpper(word, language);
+  std::array<bool, 256> own{};
+  for (uint8_t i = 0; i < count; ++i) {
+    own[i] = SameText(FoldUpper(handle.GetReadingEntryText(i), language), key);
+  }
+  const auto isOwnHeadword = [&](uint8_t i) { return own[i]; };
+  const auto isLive = [&](uint8_t i) {
+    return handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
+  };
+  const auto isRecognised = [&](uint8_t i) {
+    return handle.GetReading(i).GetFormCodes().GetCount() != 0;
+  };
+  const auto isUninflected = [&](uint8_t i) {
+    const uint8_t mark = handle.GetReadingMark(i);
+    return mark == 0 || mark == 255;
+  };
+  // The closed classes (auxiliaries among them) in which the tables make
+  // the word a form of another lemma, and those in which it is a lemma of
+  // its own: recognised as a form of itself, or a headword with an
+  // inflection class.
+  uint32_t formOfOther = 0;
+  uint32_t ownLemma = 0;
+  for (uint8_t i = 0; i < count; ++i) {
+    if (!isLive(i)) continue;
+    const uint8_t family = ClosedClassFamily(handle.GetReadingCategory(i, true));
+    const bool auxiliary =
+        family == kPosVerb && handle.GetReading(i).GetFeatureSpecs().Contains("Auxiliary");
+    if (!IsClosedClass(family) && !auxiliary) continue;
+    if (!isOwnHeadword(i)) {
+      if (isRecognised(i)) formOfOther |= ClassBit(family);
+    } else if (isRecognised(i) || !isUninflected(i)) {
+      ownLemma |= ClassBit(family);
+    }
+  }
+  bool dropped = false;
+  // German writes every noun with a capital: a noun headword in lower case
+  // ("kam", "gekommen", "bitte") is a form the dictionary named no class
+  // for, and goes when the word has a reading of another kind.
+  if (language == kLanguageGerman) {
+    const auto isLowerCaseNoun = [&](uint8_t i) {
+      const auto first = static_cast<uint8_t>(handle.GetReadingEntryText(i).GetAt(0));
+      return handle.GetReadingCategory(i, true) == kPosNoun && !isRecognised(i) &&
+             ToUpperChar(first) != first;
+    };
+    bool other = false;
+    for (uint8_t i = 0; i < count && !other; ++i) other = isLive(i) && !isLowerCaseNoun(i);
+    for (uint8_t i = 0; i < count && other; ++i) {
+      if (!isLive(i) || !isLowerCaseNoun(i)) continue;
+      handle.SetReadingState(i, 1);
+      dropped = true;
+    }
+  }
+  bool closedHeadword = false;  // a closed-class reading of the word itself stays
+  for (uint8_t i = 0; i < count; ++i) {
+    if (!isLive(i) || isRecognised(i) || !isOwnHeadword(i)) continue;
+    const uint8_t family = ClosedClassFamily(handle.GetReadingCategory(i, true));
+    const bool own = (ownLemma & ClassBit(family)) != 0;
+    const bool contradicted =
+        IsOpenClass(family) || ((formOfOther & ClassBit(family)) != 0 && isUninflected(i));
+    if (!own && formOfOther != 0 && contradicted) {
+      handle.SetReadingState(i, 1);
+      dropped = true;
+    } else if (IsClosedClass(family)) {
+      closedHeadword = true;
+    }
+  }
+  // A closed-class word, by its own headword or as a form of another
+  // closed-class lemma, is no plural or feminine of some noun ("di" of
+  // "do", "i" of "io", "nos" of "no"): the ending rules that make such
+  // forms know nothing of the word. (A form of an auxiliary may well be
+  // one: "estados".)
+  if (closedHeadword || (formOfOther & ~ClassBit(kPosVerb)) != 0) {
+    for (uint8_t i = 0; i < count; ++i) {
+      if (!isLive(i) || !isRecognised(i) || isOwnHeadword(i)) continue;
+      if (handle.GetReadingCategory(i, true) != kPosNoun) continue;
+      handle.SetReadingState(i, 1);
+      dropped = true;
+    }
+  }
+  if (dropped) handle.RemoveExcludedReadings();
 }

@@ -70,3 +70,22 @@ bool MatchesAccentPatternButFirst(const CRefString& reading, const CRefString& p
 // of 255; otherwise 0 (the handle keeps any status of its own).
 bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& word,
                           CWordHandle& handle, int32_t& status);
+
+// Drops the readings of a word that the morphology's tables contradict.
+// FreeDict lists many forms of closed-class words as headwords, often with
+// a wrong part of speech ("is" a noun, "la" an article of its own beside
+// the feminine of "el", "him" a pronoun beside the object form of "he").
+// Once the tables recognise the word as a form of another lemma of a
+// closed class (article, pronoun, determiner, preposition, conjunction,
+// auxiliary verb), its own headword readings of an open class, and those
+// of that closed class that carry no inflection class, only repeat or
+// garble that analysis and go. A class in which the tables know the word
+// as a lemma of its own ("ihr" is a form of "sie" and a pronoun of its
+// own) keeps its readings. A word that stays a closed-class headword loses
+// its readings as the inflected form of some noun ("di" as a plural of
+// "do"). A German noun headword in lower case ("kam", "gekommen") goes when
+// the word has readings of another kind. Words in reading groups or with
+// split-off clitics are left alone; the dropped readings are removed from
+// the handle.
+void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
+                                      CWordHandle& handle);

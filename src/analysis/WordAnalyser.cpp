@@ -9,6 +9,7 @@
 #include <new>
 
 #include "analysis/GenderRequest.h"
+#include "analysis/ReadingSelection.h"
 #include "analysis/WordSlots.h"
 #include "base/CharTables.h"
 #include "base/Status.h"
@@ -223,7 +224,11 @@ bool CSourceWordAnalyser::AnswerFound(uint8_t requiredCategory) const {
 
 bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag) {
   CLangString text(word, GetLanguage());
-  if (DictionaryAnalysis(text, currentWord_)) return SelectReadingsByCase(flag, text, currentWord_);
+  if (DictionaryAnalysis(text, currentWord_)) {
+    if (!SelectReadingsByCase(flag, text, currentWord_)) return false;
+    DropContradictedHeadwordReadings(GetLanguage(), text.GetText(), currentWord_);
+    return true;
+  }
   if (GetStatus() != 0) return false;
   splitPosition_ = FirstSplitPosition(word);
   bool found = false;

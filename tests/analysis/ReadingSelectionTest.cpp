@@ -405,4 +405,115 @@ TEST_F(ReadingSelectionFormsTest, AnAccentedFormKeepsOnlyTheFormsWrittenSo) {
   }
 }
 
+// --- Headword readings the tables contradict ------------------------------------------
+
+struct SLexReading {
+  const char* lemma;  // UTF-8; text and entry text
+  uint8_t category;
+  uint8_t mark;      // the inflection class
+  bool recognised;   // a form the tables recognised, not the headword as looked up
+  const char* specs = "";
+};
+
+CResolvedWordHandle MakeLexWord(int32_t language, const std::vector<SLexReading>& readings) {
+  CResolvedWordHandle word;
+  word.AssignFromWord(CAnalysisWordHandle(language, kLanguageEnglish));
+  for (const SLexReading& r : readings) {
+    CEntryInfoHandle reading =
+        MakeEntryInfoHandle(Cp(r.lemma), r.category, r.mark, GetZeroFeatureVector(),
+                            CAttributeSet(), Cp(r.lemma), CRefString(), CRefString());
+    if (*r.specs != '\0') reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString(r.specs));
+    if (r.recognised) {
+      CCodedText form;
+      form.formGroup = 1;
+      form.formNumber = 2;
+      form.text = Cp(r.lemma);
+      EXPECT_TRUE(reading.CodedTextsRef().Append(form));
+    }
+    EXPECT_TRUE(word.AppendReading(reading));
+  }
+  return word;
+}
+
+struct SContradictionCase {
+  const char* name;
+  int32_t language;
+  const char* word;  // UTF-8
+  std::vector<SLexReading> readings;
+  Strings expected;
+};
+
+TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsOwnLemmas) {
+  // clang-format off
+  const SContradictionCase cases[] = {
+      {"a form of an auxiliary is no noun",
+       kLanguageEnglish, "is", {{"is", 1, 1, false}, {"be", 3, 32, true, "+Auxiliary"}},
+       {"be/3"}},
+      {"an article and a pronoun filed under other lemmas lose their doubles",
+       kLanguageSpanish, "la",
+       {{"la", 9, 255, false}, {"la", 14, 255, false}, {"el", 9, 1, true}, {"ella", 14, 4, true}},
+       {"el/9", "ella/14"}},
+      {"pronoun and personal pronoun count as one class",
+       kLanguageEnglish, "him", {{"him", 2, 255, false}, {"he", 14, 3, true}}, {"he/14"}},
+      {"a pronoun with an inflection class of its own stays",
+       kLanguageGerman, "ihr",
+       {{"ihr", 14, 7, false}, {"ihr", 2, 255, false}, {"sie", 14, 4, true}},
+       {"ihr/14", "ihr/2", "sie/14"}},
+      {"an article lemma stays beside the pronoun it is a form of",
+       kLanguageFrench, "le", {{"le", 9, 1, false}, {"le", 14, 255, false}, {"il", 14, 3, true}},
+       {"le/9", "il/14"}},
+      {"a form of an open-class verb keeps its noun",
+       kLanguageEnglish, "saw", {{"saw", 1, 1, false}, {"see", 3, 5, true}},
+       {"saw/1", "see/3"}},
+      {"a preposition is no noun plural, but may be a verb form",
+       kLanguageItalian, "di",
+       {{"di", 6, 255, false}, {"do", 1, 1, true}, {"dire", 3, 5, true}},
+       {"di/6", "dire/3"}},
+      {"a form of a pronoun is no noun plural",
+       kLanguageSpanish, "nos", {{"no", 1, 1, true}, {"nosotros", 14, 6, true}},
+       {"nosotros/14"}},
+      {"a form of an auxiliary may be a noun plural",
+       kLanguageSpanish, "estados",
+       {{"estado", 1, 1, true}, {"estar", 3, 49, true, "+Auxiliary"}},
+       {"estado/1", "estar/3"}},
+      {"a German noun headword in lower case is a form with no class of its own",
+       kLanguageGerman, "kam", {{"kam", 1, 1, false}, {"kommen", 3, 5, true}}, {"kommen/3"}},
+      {"German lower-case nouns stay when they are all there is",
+       kLanguageGerman, "bitte", {{"bitte", 1, 1, false}, {"bitte", 1, 2, false}},
+       {"bitte/1", "bitte/1"}},
+      {"a capitalised German noun stays beside the verb",
+       kLanguageGerman, "essen", {{"Essen", 1, 1, false}, {"essen", 3, 3, false}},
+       {"Essen/1", "essen/3"}},
+      {"a word of open classes alone is left alone",
+       kLanguageEnglish, "left", {{"left", 4, 1, false}, {"leave", 3, 7, true}},
+       {"left/4", "leave/3"}},
+  };
+  // clang-format on
+  for (const SContradictionCase& c : cases) {
+    CResolvedWordHandle word = MakeLexWord(c.language, c.readings);
+    DropContradictedHeadwordReadings(c.language, Cp(c.word), word);
+    EXPECT_EQ(Readings(word), c.expected) << c.name;
+  }
+}
+
+TEST(DropContradictedHeadwordReadingsTest, LeavesExcludedReadingsGroupsAndCliticsAlone) {
+  const std::vector<SLexReading> la = {{"la", 9, 255, false}, {"el", 9, 1, true}};
+  // An excluded form says nothing.
+  CResolvedWordHandle excluded = MakeLexWord(kLanguageSpanish, la);
+  excluded.SetReadingState(1, 1);
+  DropContradictedHeadwordReadings(kLanguageSpanish, Cp("la"), excluded);
+  EXPECT_EQ(excluded.GetReadingCount(), 2);
+  EXPECT_EQ(excluded.GetReadingState(0), 0);
+  // A word in reading groups belongs to the split that made them.
+  CResolvedWordHandle grouped = MakeLexWord(kLanguageSpanish, la);
+  AddGroup(grouped, 0, 2, 0, 2);
+  DropContradictedHeadwordReadings(kLanguageSpanish, Cp("la"), grouped);
+  EXPECT_EQ(Readings(grouped), (Strings{"la/9", "el/9"}));
+  // The readings of a host whose clitics were split off describe the host.
+  CResolvedWordHandle host = MakeLexWord(kLanguageSpanish, la);
+  host.SetAnalysisText2(Cp("la"));
+  DropContradictedHeadwordReadings(kLanguageSpanish, Cp("la"), host);
+  EXPECT_EQ(Readings(host), (Strings{"la/9", "el/9"}));
+}
+
 }  // namespace reading_selection_test

@@ -190,8 +190,9 @@ const SLanguageTable kTables[] = {
          {"naquele", {"em=in/6 [61=em]", "aquele=that/8 [61=aquele]"}},
          // Hints (6, 14): the personal pronoun stays.
          {"dele", {"de=of/6 [61=de]", "ele=he/14 [61=ele]"}},
-         // Hint 6 alone: both readings of "o" stay.
-         {"do", {"de=of/6 [61=de]", "o=the/9|o=him/14 [61=o]"}},
+         // Hints (6, 9): a preposition fused with "o" holds the article,
+         // never the object pronoun.
+         {"do", {"de=of/6 [61=de]", "o=the/9 [61=o]"}},
          {"D'água", {"de=of/6 [61=De]", "água=water/1 [61=água]"}},
          // The clitic category keeps only the pronoun reading of "o".
          {"vendê-lo", {"vender=sell/3 [61=vendê-lo]", "o=him/14 []"}},
