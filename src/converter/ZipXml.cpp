@@ -80,10 +80,6 @@ int ReadMember(CZipReader& archive, const char* member, std::string& bytes) {
 
 // ---- Parsing XML members -----------------------------------------------------
 
-bool SXmlElement::Is(const char* elementPrefix, const char* elementLocal) const {
-  return std::strcmp(local, elementLocal) == 0 && std::strcmp(prefix, elementPrefix) == 0;
-}
-
 std::string SXmlElement::Attribute(const char* attributePrefix, const char* attributeLocal) const {
   for (int i = 0; i < attributeCount; ++i) {
     const unsigned char* const* attribute = attributes + 5 * i;
@@ -376,12 +372,24 @@ void Utf8ToCp1252(const char* utf8, size_t length, std::string& out) {
   }
 }
 
+namespace {
+
+// The bytes Cp1252ToXml passes as they are.
+struct SPlainXmlBytes {
+  bool plain[256] = {};
+  constexpr SPlainXmlBytes() {
+    for (int byte = 0x20; byte < 0x80; ++byte) plain[byte] = byte != '&' && byte != '<' && byte != '>' && byte != '"';
+  }
+};
+constexpr SPlainXmlBytes kPlainXmlBytes;
+
+}  // namespace
+
 void Cp1252ToXml(const char* bytes, size_t length, std::string& out) {
   size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-    const bool plain = byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>' && byte != '"';
-    if (plain) continue;
+    if (kPlainXmlBytes.plain[byte]) continue;
     out.append(bytes + start, i - start);
     start = i + 1;
     switch (byte) {
