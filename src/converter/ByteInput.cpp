@@ -46,7 +46,25 @@ bool CByteInput::Rewind() {
 
 CByteOutput::CByteOutput(const char* path) { file_ = std::fopen(path, "wb"); }
 
+CByteOutput::CByteOutput(STemporary) { file_ = std::tmpfile(); }
+
 CByteOutput::~CByteOutput() { (void)Close(); }
+
+bool CByteOutput::MoveInto(CByteOutput& target) {
+  if (file_ == nullptr) return false;
+  Flush();
+  if (failed_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
+  char chunk[16 * 1024];
+  while (!failed_) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, file_);
+    target.Put(chunk, got);
+    if (got < sizeof chunk) {
+      if (std::ferror(file_) != 0) failed_ = true;
+      break;
+    }
+  }
+  return Close();
+}
 
 void CByteOutput::Flush() {
   written_ += used_;

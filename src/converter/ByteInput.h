@@ -66,6 +66,10 @@ class CByteOutput {
   explicit CByteOutput(const char* path);
   // Counts what is written and keeps nothing.
   CByteOutput() : discard_(true) {}
+  // An unnamed temporary file, gone once the output is closed: for bytes
+  // that must wait until others are written before them.
+  struct STemporary {};
+  explicit CByteOutput(STemporary);
   ~CByteOutput();
   CByteOutput(const CByteOutput&) = delete;
   CByteOutput& operator=(const CByteOutput&) = delete;
@@ -88,6 +92,9 @@ class CByteOutput {
   void Put(const std::string& text) { Put(text.data(), text.size()); }
   // Flushes and closes; false when any write failed.
   bool Close();
+  // Puts every byte written so far into the target, the first first, and
+  // closes; false when a read or write failed. Only for a temporary file.
+  bool MoveInto(CByteOutput& target);
 
  private:
   void Flush();

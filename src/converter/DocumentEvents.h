@@ -64,6 +64,12 @@ class IDocumentEvents {
   // which a writer sees whether the file still holds what was read. Readers
   // of other formats do not tell it.
   virtual void DeclareSource(const std::string&, const std::string&) {}
+  // Told before the body by a reader that learns its paragraph styles only
+  // as it reads the body (the office formats name them paragraph by
+  // paragraph): it declares each further style before the first paragraph
+  // that uses it. A receiver that needs every style ahead of the body holds
+  // the body back until End.
+  virtual void StylesFollow() {}
 
   virtual void BeginParagraph(int32_t style) = 0;
   virtual void Format(const SCharFormat& format) = 0;

@@ -38,9 +38,9 @@ std::unique_ptr<IDocumentEvents> MakeRtfWriter(CByteOutput& output);
 // underline runs, tabs and line breaks; everything else in a paragraph
 // (images, frames, fields, bookmarks, notes, links) is an inline object,
 // kept whole and not read, whose place the text's anchors keep. Read from
-// the archive at the path (two streamed passes: the styles the body uses,
-// then the body). A member that is not well-formed XML, has a document
-// type, or inflates past kMaxZipMember, is refused.
+// the archive at the path in one streamed pass over its text member. A
+// member that is not well-formed XML, has a document type, or inflates
+// past kMaxZipMember, is refused.
 int ReadOdt(const char* path, const std::string& name, IDocumentEvents& events);
 int ReadDocx(const char* path, const std::string& name, IDocumentEvents& events);
 // Writes the MDF document as an archive at the path, member by member

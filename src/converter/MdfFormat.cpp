@@ -1,5 +1,6 @@
 #include "converter/MdfFormat.h"
 
+#include <cstring>
 #include <vector>
 
 namespace mdfconv {
@@ -59,6 +60,15 @@ void CMdfWriter::DeclareSource(const std::string& path, const std::string& finge
   header_ += "<dy0s\"" + path + "\"s\"" + MdfStringValue(fingerprint) + "\">";
 }
 
+void CMdfWriter::StylesFollow() {
+  if (headerWritten_ || held_ != nullptr) return;
+  held_ = std::make_unique<CByteOutput>(CByteOutput::STemporary());
+}
+
+void CMdfWriter::StartBody() {
+  if (held_ == nullptr) WriteHeader();
+}
+
 void CMdfWriter::WriteHeader() {
   if (headerWritten_) return;
   headerWritten_ = true;
@@ -78,25 +88,25 @@ int32_t CMdfWriter::StyleNumber(int32_t style) {
 }
 
 void CMdfWriter::BeginParagraph(int32_t style) {
-  WriteHeader();
-  output_.Put("<pa1n" + FourDigits(StyleNumber(style)) + ">");
+  StartBody();
+  Body().Put("<pa1n" + FourDigits(StyleNumber(style)) + ">");
   inParagraph_ = true;
   written_ = SCharFormat();
 }
 
 void CMdfWriter::WriteFormatChanges() {
   if (pending_ == written_) return;
-  if (pending_.bold != written_.bold) output_.Put(pending_.bold ? "<ca1l1>" : "<ca1l0>");
-  if (pending_.italic != written_.italic) output_.Put(pending_.italic ? "<cb1l1>" : "<cb1l0>");
-  if (pending_.underline != written_.underline) output_.Put(pending_.underline ? "<cc1l1>" : "<cc1l0>");
+  if (pending_.bold != written_.bold) Body().Put(pending_.bold ? "<ca1l1>" : "<ca1l0>");
+  if (pending_.italic != written_.italic) Body().Put(pending_.italic ? "<cb1l1>" : "<cb1l0>");
+  if (pending_.underline != written_.underline) Body().Put(pending_.underline ? "<cc1l1>" : "<cc1l0>");
   if (pending_.font != written_.font && pending_.font >= 0 && pending_.font <= 9999) {
-    output_.Put("<cg1n" + FourDigits(pending_.font) + ">");
+    Body().Put("<cg1n" + FourDigits(pending_.font) + ">");
   }
   if (pending_.size != written_.size && pending_.size > 0 && pending_.size <= 9999) {
-    output_.Put("<ci1n" + FourDigits(pending_.size) + ">");
+    Body().Put("<ci1n" + FourDigits(pending_.size) + ">");
   }
   if (pending_.anchor != written_.anchor && pending_.anchor >= 0 && pending_.anchor <= 9999) {
-    output_.Put("<co1n" + FourDigits(pending_.anchor) + ">");
+    Body().Put("<co1n" + FourDigits(pending_.anchor) + ">");
   }
   written_ = pending_;
 }
@@ -110,27 +120,35 @@ void CMdfWriter::Text(const char* bytes, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     const char c = bytes[i];
     if (c != '\0' && c != '<' && c != '>' && c != '\\') continue;
-    output_.Put(bytes + start, i - start);
+    Body().Put(bytes + start, i - start);
     start = i + 1;
-    if (c == '<') output_.Put("\\060", 4);
-    if (c == '>') output_.Put("\\062", 4);
-    if (c == '\\') output_.Put("\\092", 4);
+    if (c == '<') Body().Put("\\060", 4);
+    if (c == '>') Body().Put("\\062", 4);
+    if (c == '\\') Body().Put("\\092", 4);
   }
-  output_.Put(bytes + start, length - start);
+  Body().Put(bytes + start, length - start);
 }
 
 void CMdfWriter::LineBreak() {
   if (!inParagraph_) BeginParagraph(styles_.empty() ? 0 : styles_.begin()->first);
-  output_.Put("<eb1>");
+  Body().Put("<eb1>");
 }
 
 void CMdfWriter::SectionBreak() {
-  WriteHeader();
-  output_.Put("<es1>");
+  StartBody();
+  Body().Put("<es1>");
 }
 
 int CMdfWriter::End() {
   WriteHeader();
+  if (held_ != nullptr) {
+    const bool moved = held_->MoveInto(output_);
+    held_.reset();
+    if (!moved) {
+      (void)output_.Close();
+      return kOutputUnwritable;
+    }
+  }
   return output_.Close() ? kOk : kOutputUnwritable;
 }
 
@@ -195,23 +213,22 @@ bool ParseValues(const std::string& element, std::vector<SValue>& values) {
   return true;
 }
 
-// An element of one number ("n" and four digits) or one logical ("l" and a
-// digit) after its name; false for any other form.
-bool OneValue(const std::string& e, std::vector<SValue>& values) {
-  SValue value;
+// The value of an element of one number ("n" and four digits) or one
+// logical ("l" and a digit) after its name; false for any other form.
+bool OneValue(const std::string& e, int32_t& number) {
+  number = 0;
   if (e.size() == 8 && e[3] == 'n') {
     for (size_t i = 4; i < 8; ++i) {
       if (e[i] < '0' || e[i] > '9') return false;
-      value.number = value.number * 10 + (e[i] - '0');
+      number = number * 10 + (e[i] - '0');
     }
-  } else if (e.size() == 5 && e[3] == 'l' && (e[4] == '0' || e[4] == '1')) {
-    value.number = e[4] - '0';
-  } else {
-    return false;
+    return true;
   }
-  value.type = e[3];
-  values.push_back(value);
-  return true;
+  if (e.size() == 5 && e[3] == 'l' && (e[4] == '0' || e[4] == '1')) {
+    number = e[4] - '0';
+    return true;
+  }
+  return false;
 }
 
 int32_t NumberAt(const std::vector<SValue>& values, size_t i) { return i < values.size() ? values[i].number : 0; }
@@ -224,11 +241,18 @@ std::string TextAt(const std::vector<SValue>& values, size_t i) {
 int CMdfEventReader::ReadElement(std::string& element) {
   element.clear();
   for (;;) {
-    const int c = input_.Get();
-    if (c < 0) return kMalformed;
-    if (c == '>') return element.size() >= 3 ? kOk : kMalformed;
-    if (element.size() >= kMaxMdfElement) return kPastLimit;
-    element += static_cast<char>(c);
+    const uint8_t* bytes = nullptr;
+    const size_t available = input_.Buffered(bytes);
+    if (available == 0) return kMalformed;
+    const void* const close = std::memchr(bytes, '>', available);
+    const size_t length = close != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(close) - bytes) : available;
+    if (element.size() + length > kMaxMdfElement) return kPastLimit;
+    element.append(reinterpret_cast<const char*>(bytes), length);
+    if (close != nullptr) {
+      input_.Take(length + 1);
+      return element.size() >= 3 ? kOk : kMalformed;
+    }
+    input_.Take(length);
   }
 }
 
@@ -246,9 +270,21 @@ void CMdfEventReader::Element(const std::string& e) {
   }
   // A body's elements are mostly one-value formats and paragraphs, read
   // in place; the rest go through the value parser.
+  if (category == 'c' || category == 'p' || category == 'e') {
+    int32_t number = 0;
+    if (!OneValue(e, number)) {
+      std::vector<SValue> values;
+      if (!ParseValues(e, values)) {
+        result_ = kMalformed;
+        return;
+      }
+      number = NumberAt(values, 0);
+    }
+    BodyElement(category, code, number);
+    return;
+  }
   std::vector<SValue> values;
-  const bool parsed = ((category == 'c' || category == 'p') && OneValue(e, values)) || ParseValues(e, values);
-  if (!parsed) {
+  if (!ParseValues(e, values)) {
     result_ = kMalformed;
     return;
   }
@@ -275,32 +311,34 @@ void CMdfEventReader::Element(const std::string& e) {
       default:
         break;
     }
-    return;
   }
+}
+
+void CMdfEventReader::BodyElement(char category, char code, int32_t number) {
   if (category == 'p' && code == 'a') {
-    events_.BeginParagraph(NumberAt(values, 0));
+    events_.BeginParagraph(number);
     format_ = SCharFormat();
     return;
   }
   if (category == 'c') {
     switch (code) {
       case 'a':
-        format_.bold = NumberAt(values, 0) != 0;
+        format_.bold = number != 0;
         break;
       case 'b':
-        format_.italic = NumberAt(values, 0) != 0;
+        format_.italic = number != 0;
         break;
       case 'c':
-        format_.underline = NumberAt(values, 0) != 0;
+        format_.underline = number != 0;
         break;
       case 'g':
-        format_.font = NumberAt(values, 0);
+        format_.font = number;
         break;
       case 'i':
-        format_.size = NumberAt(values, 0);
+        format_.size = number;
         break;
       case 'o':
-        format_.anchor = NumberAt(values, 0);
+        format_.anchor = number;
         break;
       default:
         return;

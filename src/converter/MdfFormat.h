@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "converter/ByteInput.h"
@@ -36,6 +37,9 @@ class CMdfWriter final : public IDocumentEvents {
   void DeclareStyle(int32_t number, int32_t basedOn, const std::string& name) override;
   void DeclareProperty(char code, int32_t value) override;
   void DeclareSource(const std::string& path, const std::string& fingerprint) override;
+  // The body goes to a temporary file until End writes the header, then
+  // the body, to the output.
+  void StylesFollow() override;
   void BeginParagraph(int32_t style) override;
   void Format(const SCharFormat& format) override { pending_ = format; }
   void Text(const char* bytes, size_t length) override;
@@ -45,11 +49,14 @@ class CMdfWriter final : public IDocumentEvents {
 
  private:
   void WriteHeader();
+  void StartBody();
+  CByteOutput& Body() { return held_ != nullptr ? *held_ : output_; }
   void WriteFormatChanges();
   int32_t StyleNumber(int32_t style);
   void Number(int32_t value);
 
   CByteOutput& output_;
+  std::unique_ptr<CByteOutput> held_;
   std::string name_ = "Document";
   std::string header_;
   std::map<int32_t, int32_t> styles_;  // the reader's numbers to MDF numbers
@@ -77,6 +84,7 @@ class CMdfEventReader {
  private:
   int ReadElement(std::string& element);
   void Element(const std::string& element);
+  void BodyElement(char category, char code, int32_t number);
   void FlushText();
   void Finish();
 

@@ -1,6 +1,5 @@
-// Reading OpenDocument text and Office Open XML: two streamed passes over
-// the text member, the paragraph styles it uses first (they are declared
-// before the body), then the body.
+// Reading OpenDocument text and Office Open XML: one streamed pass over the
+// text member.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -29,29 +28,26 @@ enum EOfficeStyle : int32_t {
   kFirstNamedStyle = 10,
 };
 
-// Declares the fixed styles and the named ones; answers the number of a
-// name (the fixed ones by their names).
+// Declares the fixed styles, and each named one as the body first uses it;
+// answers the number of a name (the fixed ones by their names).
 class CStyleNames {
  public:
+  explicit CStyleNames(IDocumentEvents& events) : events_(events) {}
+
+  void DeclareFixed() {
+    events_.DeclareStyle(kOfficeNormal, kOfficeNormal, kStyleNormal);
+    for (int level = 1; level <= 6; ++level) {
+      events_.DeclareStyle(kOfficeHeading1 + level - 1, kOfficeNormal, HeadingStyleName(level));
+    }
+    events_.DeclareStyle(kOfficeBullet, kOfficeNormal, kStyleListBullet);
+    events_.DeclareStyle(kOfficeNumber, kOfficeNormal, kStyleListNumber);
+    events_.DeclareStyle(kOfficeCell, kOfficeNormal, kStyleTableCell);
+  }
   void Add(const std::string& name) {
     if (Fixed(name) >= 0 || numbers_.count(name) != 0 || numbers_.size() >= kMaxStyles) return;
     const int32_t number = kFirstNamedStyle + static_cast<int32_t>(numbers_.size());
     numbers_[name] = number;
-  }
-  void Declare(IDocumentEvents& events) const {
-    events.DeclareStyle(kOfficeNormal, kOfficeNormal, kStyleNormal);
-    for (int level = 1; level <= 6; ++level) {
-      events.DeclareStyle(kOfficeHeading1 + level - 1, kOfficeNormal, HeadingStyleName(level));
-    }
-    events.DeclareStyle(kOfficeBullet, kOfficeNormal, kStyleListBullet);
-    events.DeclareStyle(kOfficeNumber, kOfficeNormal, kStyleListNumber);
-    events.DeclareStyle(kOfficeCell, kOfficeNormal, kStyleTableCell);
-    // In number order, so a document reads the same every time.
-    std::vector<const std::string*> byNumber(numbers_.size());
-    for (const auto& [name, number] : numbers_) byNumber[number - kFirstNamedStyle] = &name;
-    for (size_t i = 0; i < byNumber.size(); ++i) {
-      events.DeclareStyle(kFirstNamedStyle + static_cast<int32_t>(i), kOfficeNormal, *byNumber[i]);
-    }
+    events_.DeclareStyle(number, kOfficeNormal, name);
   }
   int32_t Number(const std::string& name) const {
     const int32_t fixed = Fixed(name);
@@ -70,6 +66,7 @@ class CStyleNames {
     return -1;
   }
 
+  IDocumentEvents& events_;
   std::map<std::string, int32_t> numbers_;
 };
 
@@ -131,15 +128,16 @@ class COfficeReader : public COfficeWalk {
   std::string run_;
 };
 
-// The first pass over content.xml: the automatic styles and the paragraph
-// styles the body uses.
-class COdtSurvey final : public COfficeWalk {
+// The automatic styles come before the body; the paragraph styles are
+// named as the paragraphs use them.
+class COdtReader final : public COfficeReader {
  public:
-  COdtSurvey(std::map<std::string, SOdfStyle>& automatic, CStyleNames& names)
-      : COfficeWalk(EKind::kOdt), automatic_(automatic), names_(names) {}
+  COdtReader(IDocumentEvents& events, CStyleNames& names) : COfficeReader(EKind::kOdt, events), names_(names) {}
 
  private:
   void OutsideStart(const SXmlElement& element) override {
+    if (element.Is("text", "list-item")) ++lists_;
+    if (element.Is("table", "table-cell")) ++cells_;
     if (element.Is("style", "style")) {
       current_ = element.Attribute("style", "name");
       if (automatic_.size() < kMaxStyles) automatic_[current_].parent = element.Attribute("style", "parent-style-name");
@@ -150,29 +148,6 @@ class COdtSurvey final : public COfficeWalk {
       const std::string underline = element.Attribute("style", "text-underline-style");
       format.underline = !underline.empty() && underline != "none";
     }
-  }
-  void ParagraphStart(const SXmlElement& element) override {
-    if (!element.Is("text", "p")) return;
-    std::string style = element.Attribute("text", "style-name");
-    const auto found = automatic_.find(style);
-    if (found != automatic_.end()) style = found->second.parent;
-    names_.Add(DecodeOdfName(style));
-  }
-
-  std::map<std::string, SOdfStyle>& automatic_;
-  CStyleNames& names_;
-  std::string current_;
-};
-
-class COdtReader final : public COfficeReader {
- public:
-  COdtReader(IDocumentEvents& events, const std::map<std::string, SOdfStyle>& automatic, const CStyleNames& names)
-      : COfficeReader(EKind::kOdt, events), automatic_(automatic), names_(names) {}
-
- private:
-  void OutsideStart(const SXmlElement& element) override {
-    if (element.Is("text", "list-item")) ++lists_;
-    if (element.Is("table", "table-cell")) ++cells_;
   }
   void OutsideEnd(const char* prefix, const char* local) override {
     const std::string name = std::string(prefix) + ":" + local;
@@ -190,7 +165,9 @@ class COdtReader final : public COfficeReader {
     std::string style = element.Attribute("text", "style-name");
     const auto found = automatic_.find(style);
     if (found != automatic_.end()) style = found->second.parent;
-    Begin(cells_ > 0 ? kOfficeCell : lists_ > 0 ? kOfficeBullet : names_.Number(DecodeOdfName(style)));
+    style = DecodeOdfName(style);
+    names_.Add(style);
+    Begin(cells_ > 0 ? kOfficeCell : lists_ > 0 ? kOfficeBullet : names_.Number(style));
   }
   void ParagraphEnd(const char*, const char*) override { Flush(); }
   void SpanStart(const SXmlElement& element) override {
@@ -228,30 +205,18 @@ class COdtReader final : public COfficeReader {
   bool HasFailed() const { return failed_; }
 
  private:
-  const std::map<std::string, SOdfStyle>& automatic_;
-  const CStyleNames& names_;
+  std::map<std::string, SOdfStyle> automatic_;
+  std::string current_;
+  CStyleNames& names_;
   std::vector<SCharFormat> formats_ = std::vector<SCharFormat>(1);
   int lists_ = 0;
   int cells_ = 0;
   bool failed_ = false;
 };
 
-// The first pass over word/document.xml: the paragraph styles it uses.
-class CDocxSurvey final : public COfficeWalk {
- public:
-  explicit CDocxSurvey(CStyleNames& names) : COfficeWalk(EKind::kDocx), names_(names) {}
-
- private:
-  void UnitStart(EUnit unit, const SXmlElement& element) override {
-    if (unit == EUnit::kHead && element.Is("w", "pStyle")) names_.Add(DocxStyleName(element.Attribute("w", "val")));
-  }
-
-  CStyleNames& names_;
-};
-
 class CDocxReader final : public COfficeReader {
  public:
-  CDocxReader(IDocumentEvents& events, const CStyleNames& names) : COfficeReader(EKind::kDocx, events), names_(names) {}
+  CDocxReader(IDocumentEvents& events, CStyleNames& names) : COfficeReader(EKind::kDocx, events), names_(names) {}
 
  private:
   void OutsideStart(const SXmlElement& element) override {
@@ -267,7 +232,10 @@ class CDocxReader final : public COfficeReader {
   }
   void UnitStart(EUnit unit, const SXmlElement& element) override {
     if (unit == EUnit::kHead) {
-      if (element.Is("w", "pStyle")) style_ = DocxStyleName(element.Attribute("w", "val"));
+      if (element.Is("w", "pStyle")) {
+        style_ = DocxStyleName(element.Attribute("w", "val"));
+        names_.Add(style_);
+      }
       if (element.Is("w", "numPr")) listed_ = true;
       return;
     }
@@ -302,7 +270,7 @@ class CDocxReader final : public COfficeReader {
     Begin(cells_ > 0 ? kOfficeCell : listed_ && style_.empty() ? kOfficeBullet : names_.Number(style_));
   }
 
-  const CStyleNames& names_;
+  CStyleNames& names_;
   std::string style_;
   bool listed_ = false;
   bool begun_ = false;
@@ -311,33 +279,27 @@ class CDocxReader final : public COfficeReader {
 };
 
 // Both office formats: the archive must hold the text member; the source's
-// path is declared so that the way back can write over it.
+// path is declared so that the way back can write over it. The text member
+// is read once, each paragraph style declared as it first comes.
 int ReadOffice(EKind kind, const char* path, const std::string& name, IDocumentEvents& events) {
   CZipReader archive(path);
   const char* const member = TextMember(kind);
   if (!archive.IsOpen() || !archive.Has(member)) return kMalformed;
   events.DeclareSource(path, FingerprintOf(archive, member));
   events.DocumentName(name);
-  CStyleNames names;
+  events.StylesFollow();
+  CStyleNames names(events);
+  names.DeclareFixed();
   if (kind == EKind::kOdt) {
-    std::map<std::string, SOdfStyle> automatic;
-    COdtSurvey survey(automatic, names);
-    CXmlStream first(archive, member, survey);
-    if (const int result = first.Run(); result != kOk) return result;
-    names.Declare(events);
-    COdtReader reader(events, automatic, names);
-    CXmlStream body(archive, member, reader);
-    if (const int result = body.Run(); result != kOk) return result;
+    COdtReader reader(events, names);
+    CXmlStream text(archive, member, reader);
+    if (const int result = text.Run(); result != kOk) return result;
     if (reader.HasFailed()) return kPastLimit;
-    return events.End();
+  } else {
+    CDocxReader reader(events, names);
+    CXmlStream text(archive, member, reader);
+    if (const int result = text.Run(); result != kOk) return result;
   }
-  CDocxSurvey survey(names);
-  CXmlStream first(archive, member, survey);
-  if (const int result = first.Run(); result != kOk) return result;
-  names.Declare(events);
-  CDocxReader reader(events, names);
-  CXmlStream body(archive, member, reader);
-  if (const int result = body.Run(); result != kOk) return result;
   return events.End();
 }
 

@@ -29,7 +29,10 @@ struct SPiece {
 
 struct SParagraph {
   int32_t style = 0;
+  // The first `used` pieces are the paragraph's; the others keep their
+  // buffers for the paragraphs to come.
   std::vector<SPiece> pieces;
+  size_t used = 0;
 };
 
 // Builds one paragraph's inner markup from the document's events.
@@ -39,7 +42,7 @@ class CParagraphMarkup {
 
   void Begin(SParagraph& paragraph) {
     paragraph_ = &paragraph;
-    paragraph.pieces.clear();
+    paragraph.used = 0;
     written_ = SCharFormat();
     pending_ = SCharFormat();
     previousSpace_ = false;
@@ -54,7 +57,11 @@ class CParagraphMarkup {
     }
     if (!(pending_ == written_)) {
       if (Code(written_) != 0) out += "</text:span>";
-      if (Code(pending_) != 0) out += "<text:span text:style-name=\"" + SpanStyleName(Code(pending_)) + "\">";
+      if (Code(pending_) != 0) {
+        out += "<text:span text:style-name=\"";
+        AppendSpanStyleName(Code(pending_), out);
+        out += "\">";
+      }
       written_ = pending_;
     }
     size_t start = 0;
@@ -77,7 +84,7 @@ class CParagraphMarkup {
     previousSpace_ = false;
   }
   void Finish() {
-    if (paragraph_ != nullptr && !paragraph_->pieces.empty()) CloseSpan(paragraph_->pieces.back().markup);
+    if (paragraph_ != nullptr && paragraph_->used != 0) CloseSpan(paragraph_->pieces[paragraph_->used - 1].markup);
     paragraph_ = nullptr;
   }
 
@@ -90,7 +97,9 @@ class CParagraphMarkup {
         styles += "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
                   "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" ";
       }
-      styles += "style:name=\"" + SpanStyleName(code) + "\" style:family=\"text\"><style:text-properties";
+      styles += "style:name=\"";
+      AppendSpanStyleName(code, styles);
+      styles += "\" style:family=\"text\"><style:text-properties";
       if (code & 1) styles += " fo:font-weight=\"bold\"";
       if (code & 2) styles += " fo:font-style=\"italic\"";
       if (code & 4) styles += " style:text-underline-style=\"solid\"";
@@ -102,7 +111,10 @@ class CParagraphMarkup {
  private:
   // Names of their own, apart from the automatic styles a source document
   // has ("T1" and the like).
-  static std::string SpanStyleName(int code) { return "MdfT" + std::to_string(code); }
+  static void AppendSpanStyleName(int code, std::string& out) {
+    out += "MdfT";
+    out += static_cast<char>('0' + code);
+  }
   static int Code(const SCharFormat& format) {
     return (format.bold ? 1 : 0) | (format.italic ? 2 : 0) | (format.underline ? 4 : 0);
   }
@@ -113,11 +125,15 @@ class CParagraphMarkup {
   // The piece the next markup goes to: a new one when the anchor moved.
   std::string& Piece() {
     std::vector<SPiece>& pieces = paragraph_->pieces;
-    if (pieces.empty() || pieces.back().anchor != pending_.anchor) {
-      if (!pieces.empty()) CloseSpan(pieces.back().markup);
-      pieces.push_back(SPiece{pending_.anchor, std::string()});
+    size_t& used = paragraph_->used;
+    if (used == 0 || pieces[used - 1].anchor != pending_.anchor) {
+      if (used != 0) CloseSpan(pieces[used - 1].markup);
+      if (used == pieces.size()) pieces.emplace_back();
+      pieces[used].anchor = pending_.anchor;
+      pieces[used].markup.clear();
+      ++used;
     }
-    return pieces.back().markup;
+    return pieces[used - 1].markup;
   }
   void DocxRun(const char* bytes, size_t length, std::string& out) {
     out += "<w:r>";
@@ -339,7 +355,7 @@ class CNewTextMember final : public CBufferedProducer {
         closing = "</text:p>";
       }
     }
-    for (const SPiece& piece : paragraph.pieces) buffer_ += piece.markup;
+    for (size_t i = 0; i < paragraph.used; ++i) buffer_ += paragraph.pieces[i].markup;
     buffer_ += closing;
   }
 
@@ -431,7 +447,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   void PiecesBefore(int32_t index) {
     if (paragraph_ == nullptr) return;
     const std::vector<SPiece>& pieces = paragraph_->pieces;
-    while (next_ < pieces.size() && pieces[next_].anchor < index) out_.Raw(pieces[next_++].markup);
+    while (next_ < paragraph_->used && pieces[next_].anchor < index) out_.Raw(pieces[next_++].markup);
   }
   void RunStart(const SXmlElement& element) override {
     runStart_.clear();

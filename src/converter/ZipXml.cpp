@@ -80,10 +80,6 @@ int ReadMember(CZipReader& archive, const char* member, std::string& bytes) {
 
 // ---- Parsing XML members -----------------------------------------------------
 
-bool SXmlElement::Is(const char* elementPrefix, const char* elementLocal) const {
-  return std::strcmp(local, elementLocal) == 0 && std::strcmp(prefix, elementPrefix) == 0;
-}
-
 std::string SXmlElement::Attribute(const char* attributePrefix, const char* attributeLocal) const {
   for (int i = 0; i < attributeCount; ++i) {
     const unsigned char* const* attribute = attributes + 5 * i;
@@ -376,12 +372,24 @@ void Utf8ToCp1252(const char* utf8, size_t length, std::string& out) {
   }
 }
 
+namespace {
+
+// The bytes Cp1252ToXml passes as they are.
+struct SPlainXmlBytes {
+  bool plain[256] = {};
+  constexpr SPlainXmlBytes() {
+    for (int byte = 0x20; byte < 0x80; ++byte) plain[byte] = byte != '&' && byte != '<' && byte != '>' && byte != '"';
+  }
+};
+constexpr SPlainXmlBytes kPlainXmlBytes;
+
+}  // namespace
+
 void Cp1252ToXml(const char* bytes, size_t length, std::string& out) {
   size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-    const bool plain = byte >= 0x20 && byte < 0x80 && byte != '&' && byte != '<' && byte != '>' && byte != '"';
-    if (plain) continue;
+    if (kPlainXmlBytes.plain[byte]) continue;
     out.append(bytes + start, i - start);
     start = i + 1;
     switch (byte) {
@@ -481,10 +489,25 @@ bool CZipWriter::AddBytes(const char* name, const std::string& bytes, bool store
 
 bool CZipWriter::AddCopy(CZipReader& from, uint64_t index, const char* name, bool stored) {
   if (zip_ == nullptr || !from.IsOpen()) return false;
-  zip_source_t* source = zip_source_zip(zip_, from.Get(), index, 0, 0, -1);
+  // A member stored or deflated, and not encrypted, goes over as its
+  // compressed bytes: inflating and deflating a document's images again
+  // would cost more than the text itself.
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  const bool statted = zip_stat_index(from.Get(), index, 0, &stat) == 0;
+  const bool raw = statted && (stat.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+                   (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE) &&
+                   ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE);
+  zip_source_t* source = zip_source_zip(zip_, from.Get(), index, raw ? ZIP_FL_COMPRESSED : 0, 0, -1);
   if (source == nullptr) return false;
   const zip_int64_t added = zip_file_add(zip_, name, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-  if (added < 0) zip_source_free(source);
+  if (added < 0) {
+    zip_source_free(source);
+    return false;
+  }
+  if (!stored && raw) {
+    (void)zip_set_file_compression(zip_, static_cast<zip_uint64_t>(added), stat.comp_method, 0);
+  }
   return Added(added, stored);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,11 @@ struct SXmlElement {
   int attributeCount;
   const unsigned char* const* attributes;
 
-  bool Is(const char* elementPrefix, const char* elementLocal) const;
+  // Most elements differ from the one asked for in their first letter.
+  bool Is(const char* elementPrefix, const char* elementLocal) const {
+    return local[0] == elementLocal[0] && prefix[0] == elementPrefix[0] && std::strcmp(local, elementLocal) == 0 &&
+           std::strcmp(prefix, elementPrefix) == 0;
+  }
   // The attribute's value (entities decoded), empty when it is absent.
   std::string Attribute(const char* attributePrefix, const char* attributeLocal) const;
 };

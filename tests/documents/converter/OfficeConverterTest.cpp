@@ -63,6 +63,50 @@ TEST_F(OfficeConverterTest, OfficeDocumentsKeepStylesRunsAndTextBothWays) {
   }
 }
 
+// A style that the body first uses far into a long document, past what the
+// converter keeps in memory, is still declared ahead of the body, and the
+// body comes after it whole and in order.
+TEST_F(OfficeConverterTest, StylesFirstUsedDeepInTheBodyAreDeclaredBeforeIt) {
+  const int paragraphs = 3000;  // some 100 KB of MDF body
+  std::string odt;
+  std::string docx;
+  for (int i = 0; i < paragraphs; ++i) {
+    const std::string text = "Paragraph " + std::to_string(i) + " of a long document, kept in order.";
+    const char* const style = i == paragraphs - 1 ? "Quotations" : i == 1 ? "Text_20_body" : "Standard";
+    odt += std::string("<text:p text:style-name=\"") + style + "\">" + text + "</text:p>";
+    const char* const id = i == paragraphs - 1 ? "Quote" : i == 1 ? "BodyText" : "Normal";
+    docx += std::string("<w:p><w:pPr><w:pStyle w:val=\"") + id + "\"/></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+  }
+  ASSERT_TRUE(office_fixtures::WriteOdt(scratch_.FilePathText("long.odt"), odt));
+  ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText("long.docx"), office_fixtures::DocxDocument(docx)));
+  struct SCase {
+    const char* leaf;
+    const char* second;  // the named styles, in the order of first use
+    const char* last;
+  };
+  for (const SCase& c : {SCase{"long.odt", "Text body", "Quotations"}, SCase{"long.docx", "BodyText", "Quote"}}) {
+    ASSERT_EQ(Convert(c.leaf, std::string(c.leaf) + ".mdf"), 0) << c.leaf;
+    const std::string mdf = scratch_.ReadFile(std::string(c.leaf) + ".mdf");
+    const size_t body = mdf.find("<sv0n0001>");
+    ASSERT_NE(body, std::string::npos) << c.leaf;
+    // The ten styles every office document has (1024 to 1033), then the
+    // named ones by first use.
+    const std::string header = mdf.substr(0, body);
+    EXPECT_NE(header.find("<de0n1034n1024n0000s\"" + std::string(c.second) + "\""), std::string::npos) << header;
+    EXPECT_NE(header.find("<de0n1035n1024n0000s\"" + std::string(c.last) + "\""), std::string::npos) << header;
+    EXPECT_EQ(mdf.find("<de0", body), std::string::npos) << c.leaf;
+    size_t at = body + 10;  // past the text-free first group
+    for (int i = 0; i < paragraphs; ++i) {
+      const std::string style = i == paragraphs - 1 ? "1035" : i == 1 ? "1034" : "1024";
+      const std::string paragraph =
+          "<pa1n" + style + ">Paragraph " + std::to_string(i) + " of a long document, kept in order.";
+      ASSERT_EQ(mdf.compare(at, paragraph.size(), paragraph), 0) << c.leaf << " paragraph " << i;
+      at += paragraph.size();
+    }
+    EXPECT_EQ(at, mdf.size()) << c.leaf;
+  }
+}
+
 // The source archive is carried into the written one only while it still
 // matches the document read from it; otherwise a new archive holds the
 // text alone.
