@@ -14,6 +14,8 @@
 #include "base/TextTableFile.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/EngineInternals.h"
+#include "engine/sessions/EngineSession.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/rules/RuleSymbolTable.h"
 #include "storage/rules/CtreeRuleBase.h"
@@ -159,6 +161,19 @@ TEST_F(TextRuleBaseTest, ARunawaySentenceIsStoppedAndTheRestOfItsTextTranslated)
   // The driver's status went with the sentence: the next text translates.
   EXPECT_EQ(Translate("The house is old."), "La casa es vieja.");
   EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+
+  // It was the budget that stopped the sentence, not a fault of the code.
+  CEngineSession& record = *CEngineInternals::GetSession(*engine_, session_);
+  CRuleRunDriver* const driver = record.direction.GetDriver();
+  ASSERT_NE(driver, nullptr);
+  CSharedWordList input;
+  for (const char* word : {"It", "is", "old", "."}) ASSERT_TRUE(input.AppendPair(word, ""));
+  CSharedWordList output;
+  CSentenceContextRef wordMap;
+  driver->RunSentence(&record, input, output, wordMap, CObjectRef(), record.options, nullptr,
+                      nullptr);
+  EXPECT_EQ(driver->TakeStatus(), 500);
+  EXPECT_EQ(output.GetCount(), 0u);
 }
 
 }  // namespace text_rule_base_test
