@@ -1,9 +1,5 @@
 #include "analysis/TextSentences.h"
 
-#include <cassert>
-#include <string_view>
-
-#include "analysis/TextSegmenter.h"
 #include "analysis/TextSplitter.h"
 
 namespace {
@@ -13,65 +9,6 @@ std::string_view AsText(const CRefString& text) { return {text.GetText(), text.G
 bool IsDroppedByTheSplitter(char c) {
   return static_cast<uint8_t>(c) <= 0x20 || static_cast<uint8_t>(c) == 0x7F;
 }
-
-// Where a token stood: apart from the one before it (a separator, blanks
-// or a line end between them), and with blanks right before it.
-struct STokenPlace {
-  bool apart = false;
-  bool blankBefore = false;
-};
-
-// Follows the segmenter through its text to tell where each token stood:
-// the segmenter keeps markup and protected stretches as the token's
-// separator but drops blanks and line ends, and a sentence ends only where
-// the next token stands apart. The position never passes the text's end.
-class CTokenPlacement {
- public:
-  explicit CTokenPlacement(const CRefString& text) : text_(AsText(text)) {}
-
-  // Moves past the separator and the token.
-  STokenPlace Place(const CRefString& separator, const CRefString& token) {
-    STokenPlace place;
-    place.blankBefore = SkipDropped();
-    if (!separator.IsEmpty()) {
-      const size_t at = text_.find(AsText(separator), position_);
-      if (at != std::string_view::npos) position_ = at + separator.GetLength();
-      place.blankBefore = false;
-    }
-    place.blankBefore = SkipDropped() || place.blankBefore;
-    place.blankBefore = PassToken(AsText(token)) || place.blankBefore;
-    place.apart = place.blankBefore || !separator.IsEmpty();
-    return place;
-  }
-
- private:
-  bool SkipDropped() {
-    const size_t start = position_;
-    while (position_ < text_.size() && IsDroppedByTheSplitter(text_[position_])) ++position_;
-    return position_ != start;
-  }
-  // Moves past the token's text; true when the token was found only
-  // further on (something the splitter dropped stood before it).
-  bool PassToken(std::string_view token) {
-    if (text_.substr(position_, token.size()) == token) {
-      position_ += token.size();
-      return false;
-    }
-    // The splitter's quote tokens stand for one straight quotation mark.
-    if ((token == kOpeningQuoteToken || token == kClosingQuoteToken) &&
-        position_ < text_.size() && text_[position_] == '"') {
-      ++position_;
-      return false;
-    }
-    const size_t at = text_.find(token, position_);
-    if (at == std::string_view::npos) return false;
-    position_ = at + token.size();
-    return true;
-  }
-
-  std::string_view text_;
-  size_t position_ = 0;
-};
 
 bool EndsSentence(std::string_view text) {
   if (text == ".") return true;
@@ -92,70 +29,141 @@ bool ClosesAfterTheMark(std::string_view text) {
   return false;
 }
 
-// Appends the word and its mark. A list that lost its body on the way
-// (memory) has fewer words than marks: the marks follow it.
-void AppendWord(SSentenceWords& split, const CRefString& text, const CRefString& separator,
-                uint8_t mark) {
-  if (split.words.AppendPair(text, separator)) split.placement.push_back(mark);
-  if (split.placement.size() != split.words.GetCount()) {
-    split.placement.resize(split.words.GetCount(), kWordApart);
+}  // namespace
+
+CTextWordReader::CTextWordReader(const CRefString& text, const CRefString& beginMarker,
+                                 const CRefString& endMarker, KnownWordTest isKnownWord)
+    : text_(text),
+      beginMarker_(beginMarker),
+      endMarker_(endMarker),
+      isKnownWord_(std::move(isKnownWord)),
+      segmenter_(text_, kSplitterExtended, &beginMarker_, &endMarker_),
+      view_(AsText(text_)) {}
+
+bool CTextWordReader::Next(STextWord& word) {
+  if (periodPending_) {
+    periodPending_ = false;
+    word.text = ".";
+    word.separator = periodSeparator_;
+    word.placement = kWordSplitPeriod;
+    return true;
   }
+  if (ended_) return false;
+  CRefString separator;
+  CRefString token;
+  int kind = 0;
+  if (!segmenter_.NextSegment(separator, token, kind)) {
+    // Asked again, the segmenter would answer an empty gap.
+    ended_ = true;
+    trailing_ = separator;
+    return false;
+  }
+  bool apart = false;
+  bool blankBefore = false;
+  Place(separator, AsText(token), apart, blankBefore);
+  // A protected stretch keeps the blank that stood between it and its
+  // word: the join writes the separator right before the word.
+  if (!separator.IsEmpty() && blankBefore) separator += ' ';
+  word.placement = apart ? kWordApart : kWordAttached;
+  word.separator = separator;
+  if (kind == kTokenWordPeriod && token.GetLength() > 1 && !isKnownWord_(token)) {
+    word.text = token.Left(token.GetLength() - 1);
+    periodPending_ = true;
+    periodSeparator_ = separator;
+    return true;
+  }
+  word.text = token;
+  return true;
 }
 
-}  // namespace
+// The segmenter keeps markup and protected stretches as the token's
+// separator but drops blanks and line ends; following it through the text
+// tells where each token stood. The position never passes the text's end.
+void CTextWordReader::Place(const CRefString& separator, std::string_view token, bool& apart,
+                            bool& blankBefore) {
+  blankBefore = SkipDropped();
+  if (!separator.IsEmpty()) {
+    const size_t at = view_.find(AsText(separator), position_);
+    if (at != std::string_view::npos) position_ = at + separator.GetLength();
+    blankBefore = false;
+  }
+  blankBefore = SkipDropped() || blankBefore;
+  blankBefore = PassToken(token) || blankBefore;
+  apart = blankBefore || !separator.IsEmpty();
+}
+
+bool CTextWordReader::SkipDropped() {
+  const size_t start = position_;
+  while (position_ < view_.size() && IsDroppedByTheSplitter(view_[position_])) ++position_;
+  return position_ != start;
+}
+
+// Moves past the token's text; true when the token was found only further
+// on (something the splitter dropped stood before it).
+bool CTextWordReader::PassToken(std::string_view token) {
+  if (view_.substr(position_, token.size()) == token) {
+    position_ += token.size();
+    return false;
+  }
+  // The splitter's quote tokens stand for one straight quotation mark.
+  if ((token == kOpeningQuoteToken || token == kClosingQuoteToken) &&
+      position_ < view_.size() && view_[position_] == '"') {
+    ++position_;
+    return false;
+  }
+  const size_t at = view_.find(token, position_);
+  if (at == std::string_view::npos) return false;
+  position_ = at + token.size();
+  return true;
+}
+
+bool CSentenceReader::NextSentence(CSharedWordList& sentence) {
+  sentence = CSharedWordList();
+  sentence.SetDefaultInfo(CRefString());
+  bool read = false;
+  bool afterMark = false;
+  STextWord word;
+  while (true) {
+    if (hasNext_) {
+      word = next_;
+      hasNext_ = false;
+    } else if (!words_.Next(word)) {
+      break;
+    }
+    read = true;
+    if (afterMark) {
+      const bool closing =
+          word.placement == kWordAttached && ClosesAfterTheMark(AsText(word.text));
+      if (!closing && word.placement == kWordApart) {
+        next_ = word;
+        hasNext_ = true;
+        break;
+      }
+      afterMark = closing;
+    }
+    // The period's separator already went out with the word it was cut
+    // off; a protected stretch before the word would be written twice.
+    const bool copied = word.placement == kWordSplitPeriod;
+    (void)sentence.AppendPair(word.text, copied ? CRefString() : word.separator);
+    afterMark = afterMark || EndsSentence(AsText(word.text));
+  }
+  return read;
+}
 
 SSentenceWords SplitSentenceWords(const CRefString& text, const CRefString& beginMarker,
                                   const CRefString& endMarker, const KnownWordTest& isKnownWord) {
   SSentenceWords split;
   split.words.SetDefaultInfo(CRefString());
-  CTextSegmenter segmenter(text, kSplitterExtended, &beginMarker, &endMarker);
-  CTokenPlacement placement(text);
-  CRefString separator;
-  CRefString token;
-  int kind = 0;
-  while (segmenter.NextSegment(separator, token, kind)) {
-    const STokenPlace place = placement.Place(separator, token);
-    // A protected stretch keeps the blank that stood between it and its
-    // word: the join writes the separator right before the word.
-    if (!separator.IsEmpty() && place.blankBefore) separator += ' ';
-    const uint8_t mark = place.apart ? kWordApart : kWordAttached;
-    if (kind == kTokenWordPeriod && token.GetLength() > 1 && !isKnownWord(token)) {
-      AppendWord(split, token.Left(token.GetLength() - 1), separator, mark);
-      AppendWord(split, ".", separator, kWordSplitPeriod);
-      continue;
+  CTextWordReader reader(text, beginMarker, endMarker, isKnownWord);
+  STextWord word;
+  while (reader.Next(word)) {
+    if (split.words.AppendPair(word.text, word.separator)) split.placement.push_back(word.placement);
+    // A list that lost its body on the way (memory) has fewer words than
+    // marks: the marks follow it.
+    if (split.placement.size() != split.words.GetCount()) {
+      split.placement.resize(split.words.GetCount(), kWordApart);
     }
-    AppendWord(split, token, separator, mark);
   }
-  split.trailing = separator;
+  split.trailing = reader.GetTrailing();
   return split;
-}
-
-std::vector<uint32_t> SentenceEnds(const SSentenceWords& split) {
-  std::vector<uint32_t> ends;
-  const uint32_t count = split.words.GetCount();
-  assert(split.placement.size() == count);
-  for (uint32_t k = 0; k < count; ++k) {
-    if (!EndsSentence(AsText(split.words.GetText(k)))) continue;
-    uint32_t next = k + 1;
-    while (next < count && split.placement[next] == kWordAttached &&
-           ClosesAfterTheMark(AsText(split.words.GetText(next)))) {
-      ++next;
-    }
-    if (next < count && split.placement[next] == kWordApart) ends.push_back(next);
-    k = next - 1;
-  }
-  ends.push_back(count);
-  return ends;
-}
-
-CSharedWordList SentenceWords(const SSentenceWords& split, uint32_t begin, uint32_t end) {
-  assert(begin <= end && end <= split.words.GetCount());
-  CSharedWordList sentence;
-  sentence.SetDefaultInfo(split.words.GetDefaultInfo());
-  for (uint32_t i = begin; i < end; ++i) {
-    const bool copied = split.placement[i] == kWordSplitPeriod;
-    (void)sentence.AppendPair(split.words.GetText(i),
-                              copied ? CRefString() : split.words.GetInfo(i));
-  }
-  return sentence;
 }

@@ -1,32 +1,40 @@
 // A text's words cut into sentences, as text translation runs them one
 // pass per sentence.
 //
-// SplitSentenceWords cuts a Windows-1252 text with the text segmenter of
-// the extended kind (protected stretches between the two markers are kept
+// CTextWordReader cuts a Windows-1252 text with the text segmenter of the
+// extended kind (protected stretches between the two markers are kept
 // whole as the separator of the word after them) into (word, separator)
-// pairs. A word with its trailing period stays one word only when the
-// caller's known-word test says it is an abbreviation; otherwise the period
-// becomes a word of its own with the same separator. Beside each word it
-// notes how the word stood: right after the one before, apart from it
-// (blanks, a line end or a separator between), or as the period cut off a
-// word. A protected stretch keeps one blank after it when blanks stood
-// between it and its word, so that joining the words back writes them
-// apart; a stretch after the last word is kept as the trailing separator.
+// pairs, one at a time. A word with its trailing period stays one word
+// only when the caller's known-word test says it is an abbreviation;
+// otherwise the period becomes a word of its own with the same separator.
+// Beside each word it notes how the word stood: right after the one before,
+// apart from it (blanks, a line end or a separator between), or as the
+// period cut off a word. A protected stretch keeps one blank after it when
+// blanks stood between it and its word, so that joining the words back
+// writes them apart; a stretch after the last word is kept as the trailing
+// separator.
 //
-// SentenceEnds cuts after a ".", "!" or "?" word (or a run of "!" and "?"),
-// together with the closing quotes and brackets attached to it, when the
-// next word stands apart: "3.5", "e.g." (an abbreviation) and "end.Next"
-// do not end a sentence.
+// CSentenceReader reads the words one sentence at a time and cuts after a
+// ".", "!" or "?" word (or a run of "!" and "?"), together with the closing
+// quotes and brackets attached to it, when the next word stands apart:
+// "3.5", "e.g." (an abbreviation) and "end.Next" do not end a sentence. It
+// holds one sentence and one word of look-ahead, never the text's words,
+// so that translating a long text costs the memory of its longest
+// sentence. SplitSentenceWords gives the whole text's words in one list.
 //
-// The text and the markers are the caller's and are only read during the
-// call. Nothing fails: a word the list cannot take (memory) is left out
-// together with its mark, so words and marks always agree.
+// The readers keep their own handles on the text and the markers (the
+// caller's text must stay unchanged while they read it). Nothing fails: a
+// word a list cannot take (memory) is left out together with its mark, so
+// words and marks always agree.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "analysis/TextSegmenter.h"
 #include "base/RefString.h"
 #include "model/sentence/SharedWordList.h"
 
@@ -35,6 +43,71 @@ enum : uint8_t {
   kWordAttached = 0,     // right after the word before it
   kWordApart = 1,        // after a separator, blanks or a line end
   kWordSplitPeriod = 2,  // the period cut off a word: its separator is the word's
+};
+
+// Whether a word with its trailing period is an abbreviation.
+using KnownWordTest = std::function<bool(const CRefString& word)>;
+
+// One word as it stood in the text.
+struct STextWord {
+  CRefString text;
+  CRefString separator;
+  uint8_t placement = kWordApart;
+};
+
+class CTextWordReader {
+ public:
+  CTextWordReader(const CRefString& text, const CRefString& beginMarker,
+                  const CRefString& endMarker, KnownWordTest isKnownWord);
+  // The segmenter points at the members.
+  CTextWordReader(const CTextWordReader&) = delete;
+  CTextWordReader& operator=(const CTextWordReader&) = delete;
+
+  // The next word; false at the end of the text.
+  bool Next(STextWord& word);
+  // The separator after the last word, once Next has answered false.
+  const CRefString& GetTrailing() const { return trailing_; }
+
+ private:
+  // Moves past the separator and the token; fills in whether the token
+  // stood apart and whether blanks stood right before it.
+  void Place(const CRefString& separator, std::string_view token, bool& apart, bool& blankBefore);
+  bool SkipDropped();
+  bool PassToken(std::string_view token);
+
+  CRefString text_;
+  CRefString beginMarker_;
+  CRefString endMarker_;
+  KnownWordTest isKnownWord_;
+  CTextSegmenter segmenter_;
+  std::string_view view_;
+  size_t position_ = 0;
+  // The period cut off the word given last, given next.
+  bool periodPending_ = false;
+  CRefString periodSeparator_;
+  bool ended_ = false;
+  CRefString trailing_;
+};
+
+class CSentenceReader {
+ public:
+  CSentenceReader(const CRefString& text, const CRefString& beginMarker,
+                  const CRefString& endMarker, KnownWordTest isKnownWord)
+      : words_(text, beginMarker, endMarker, std::move(isKnownWord)) {}
+
+  // The next sentence's words with their separators (a period cut off its
+  // word has none: the word before it carries the separator), the default
+  // info empty; false, with an empty list, when no word is left.
+  bool NextSentence(CSharedWordList& sentence);
+  // The separator after the last word, once NextSentence has answered false.
+  const CRefString& GetTrailing() const { return words_.GetTrailing(); }
+
+ private:
+  CTextWordReader words_;
+  // The first word of the next sentence, read to see that the sentence
+  // before it had ended.
+  STextWord next_;
+  bool hasNext_ = false;
 };
 
 struct SSentenceWords {
@@ -46,18 +119,7 @@ struct SSentenceWords {
   CRefString trailing;
 };
 
-// Whether a word with its trailing period is an abbreviation.
-using KnownWordTest = std::function<bool(const CRefString& word)>;
-
+// The whole text's words; a period cut off its word keeps a copy of the
+// word's separator.
 SSentenceWords SplitSentenceWords(const CRefString& text, const CRefString& beginMarker,
                                   const CRefString& endMarker, const KnownWordTest& isKnownWord);
-
-// One past the last word of each sentence, ascending; the last is the word
-// count (the only end of a text without words).
-std::vector<uint32_t> SentenceEnds(const SSentenceWords& split);
-
-// The words from `begin` to `end` as one sentence's list. A period cut off
-// its word loses the copy of the word's separator here, or a protected
-// stretch before the word would be written twice.
-// REQUIRES: begin <= end <= the word count.
-CSharedWordList SentenceWords(const SSentenceWords& split, uint32_t begin, uint32_t end);

@@ -1,9 +1,11 @@
 // Cutting outside text into sentences as text translation does: the input
 // is cut into the text and the two protected-text markers. Every word gets
-// one mark, the sentence ends ascend and close with the word count, every
-// end but the last follows a sentence mark (or the closing quotes and
-// brackets after one) and comes before a word that stands apart, and the
-// sentences together hold every word once.
+// one mark; read sentence by sentence, the text gives the same words in the
+// same order as in one list (a period cut off its word without the copy of
+// the word's separator), no sentence is empty, every sentence but the last
+// ends with a sentence mark (or the closing quotes and brackets after one)
+// and the next begins with a word that stands apart, and both ways leave the
+// same trailing separator.
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
@@ -31,25 +33,36 @@ WB_FUZZ_TARGET(TextSentences) {
   FuzzCheck(split.placement.size() == count, "every word has its mark");
   FuzzCheck(count <= 2 * text.GetLength(), "at most two words per byte of the text");
 
-  const std::vector<uint32_t> ends = SentenceEnds(split);
-  FuzzCheck(!ends.empty() && ends.back() == count, "the last sentence ends with the text");
-  uint32_t begin = 0;
-  uint32_t words = 0;
-  uint32_t sum = TouchText(split.trailing);
-  for (const uint32_t stop : ends) {
-    FuzzCheck(stop >= begin && (stop > begin || stop == count), "sentences are not empty");
-    if (stop < count) {
-      FuzzCheck(split.placement[stop] == kWordApart, "the next sentence stands apart");
+  CSentenceReader reader(text, start, end, &KnownByItsLength);
+  CSharedWordList sentence;
+  uint32_t next = 0;
+  uint32_t sum = 0;
+  while (reader.NextSentence(sentence)) {
+    FuzzCheck(sentence.GetCount() != 0, "sentences are not empty");
+    if (next != 0) {
+      FuzzCheck(next < count && split.placement[next] == kWordApart,
+                "the next sentence stands apart");
     }
-    const CSharedWordList sentence = SentenceWords(split, begin, stop);
-    FuzzCheck(sentence.GetCount() == stop - begin, "a sentence holds its words");
-    for (uint32_t i = 0; i < sentence.GetCount(); ++i) {
+    for (uint32_t i = 0; i < sentence.GetCount(); ++i, ++next) {
+      FuzzCheck(next < count, "the sentences hold no word the list does not");
+      FuzzCheck(sentence.GetText(i) == split.words.GetText(next), "the words agree");
+      const bool copied = split.placement[next] == kWordSplitPeriod;
+      FuzzCheck(sentence.GetInfo(i) == (copied ? CRefString() : split.words.GetInfo(next)),
+                "the separators agree");
       sum += TouchText(sentence.GetText(i)) + TouchText(sentence.GetInfo(i));
     }
-    words += sentence.GetCount();
-    begin = stop;
+    const std::string_view last(split.words.GetText(next - 1).GetText(),
+                                split.words.GetText(next - 1).GetLength());
+    if (next < count) {
+      FuzzCheck(last == "." || last.find_first_not_of("!?") == std::string_view::npos ||
+                    split.placement[next - 1] == kWordAttached,
+                "a sentence ends with its mark or what closes after it");
+    }
   }
-  FuzzCheck(words == count, "the sentences hold every word once");
+  FuzzCheck(next == count, "the sentences hold every word once");
+  FuzzCheck(sentence.GetCount() == 0, "no words after the last sentence");
+  FuzzCheck(reader.GetTrailing() == split.trailing, "the same trailing separator");
+  sum += TouchText(split.trailing);
   KeepResult(sum);
   return 0;
 }

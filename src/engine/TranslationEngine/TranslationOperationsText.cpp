@@ -79,12 +79,12 @@ bool CTranslationEngine::RunTextSentence(CEngineSession& session, CSharedWordLis
 CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString& text) {
   if (GetSession(session) == nullptr) return CWideString();
   const CRefString narrow = CRefString::FromWide(text);
-  const CRefString beginMarker = GetSession(session)->beginMarker;
-  const CRefString endMarker = GetSession(session)->endMarker;
-  const SSentenceWords split =
-      SplitSentenceWords(narrow, beginMarker, endMarker, [&](const CRefString& word) {
-        return IsKnownWord(session, word.ToWide());
-      });
+  // The words are read one sentence at a time: what a long text keeps is
+  // its own bytes, the translation and one sentence.
+  CSentenceReader reader(narrow, GetSession(session)->beginMarker,
+                         GetSession(session)->endMarker, [this, session](const CRefString& word) {
+                           return IsKnownWord(session, word.ToWide());
+                         });
   CEngineSession& record = *GetSession(session);
   if (GetSourceChain(record) != nullptr) (void)PrepareChain(record);
   const SUnfoundMarkers markers =
@@ -93,10 +93,9 @@ CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString
   std::string out;
   CTokenSpacing spacing;
   CSentenceContextRef previous;
-  uint32_t begin = 0;
-  for (const uint32_t end : SentenceEnds(split)) {
-    if (end == begin) continue;
-    CSharedWordList input = SentenceWords(split, begin, end);
+  CSharedWordList input;
+  while (reader.NextSentence(input)) {
+    if (input.GetCount() == 0) continue;  // every word lost to memory
     CSharedWordList output;
     CSentenceContextRef wordMap = NextSentenceMap(previous);
     if (RunTextSentence(record, input, output, wordMap)) {
@@ -106,12 +105,14 @@ CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString
       record.status = kSessionStatusAnalyserFailed;
       AppendJoinedWords(out, spacing, input, CSentenceContextRef(), SUnfoundMarkers(), true);
     }
-    begin = end;
   }
   // A protected stretch after the last word is kept too.
-  if (!split.trailing.IsEmpty()) {
-    if (spacing.WantsBlankBefore(AsView(split.trailing))) out += ' ';
-    out += AsView(split.trailing);
+  const CRefString& trailing = reader.GetTrailing();
+  if (!trailing.IsEmpty()) {
+    if (spacing.WantsBlankBefore(AsView(trailing))) out += ' ';
+    out += AsView(trailing);
   }
-  return FromString(out).ToWide();
+  // Byte by byte into wide text, as CRefString::ToWide converts, without
+  // a narrow copy of the whole translation on the way.
+  return CWideString::FromText(out.c_str());
 }
