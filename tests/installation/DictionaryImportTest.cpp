@@ -988,6 +988,72 @@ TEST_F(DirectionImportTest, PivotedTranslationsNeedTwoRoutesOrASingleSense) {
       << import.FormatSummary(0);
 }
 
+TEST_F(DirectionImportTest, AHeadwordTheDirectionHasGainsWhatTwoPivotLanguagesAgreeOn) {
+  // The direction's own dictionary gives a rare sense alone.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"essen"}, "essen <v>\nlunch\n");
+  CPivotTranslations pivots;
+  // Through French, and through Spanish with both dictionaries read
+  // inverted: both lead to "eat" and to the meal "dinner".
+  pivots.AddRouteEntries({"essen <v>\nmanger\n"}, false, {"manger\neat, dinner\n"}, false);
+  pivots.AddRouteEntries({"comer\nessen\n"}, true, {"eat\ncomer\n", "dinner\ncomer\n"}, true);
+  CClassLexicon english;
+  english.Count("eat", kPosVerb);
+  english.Count("dinner", kPosNoun);
+  english.Count("lunch", kPosNoun);
+  english.Count("lunch", kPosVerb);
+  english.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(nullptr, &english);
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
+  import.SetBinding(&binding_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false));
+  import.AddPivoted(pivots);
+  import.SetRoutes(&pivots);
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
+  table_ = std::make_unique<CDict700Table>(
+      kLanguageGerman, kLanguageEnglish,
+      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
+  ASSERT_EQ(table_->TakeStatus(), 0);
+
+  // "eat" joins and, confirmed by two languages, comes first; "dinner" is
+  // a noun wherever English knows it, no translation of the verb.
+  EXPECT_EQ(Readings("ESSEN"), (std::vector<SReadingText>{{"essen", kPosVerb, "eat"},
+                                                          {"essen", kPosVerb, "lunch"}}));
+  EXPECT_EQ(import.GetCounts().pivotedReadings, 1u);
+}
+
+TEST(TranslationRankingTest, AnAlphabeticalListOfTranslationsIsTakenShortestFirst) {
+  struct SCase {
+    const char* entry;
+    std::vector<std::string> translations;
+  };
+  const SCase cases[] = {
+      {"peque\xC3\xB1o <adj>\ndiminutive, little, small\n", {"small", "little", "diminutive"}},
+      // Letters compare without regard to case; one length keeps its order.
+      {"grand\nBig, large, tall\n", {"Big", "tall", "large"}},
+      {"animal\ncat, dog, emu\n", {"cat", "dog", "emu"}},
+      // Characters count, not bytes.
+      {"x\nabcd, abe, ab\xC3\xA9\n", {"abe", "ab\xC3\xA9", "abcd"}},
+      // Not in order, or too few to tell: the dictionary's order stays.
+      {"x\nsmall, little, diminutive\n", {"small", "little", "diminutive"}},
+      {"x\nlittle, small\n", {"little", "small"}},
+      // Each sense on its own.
+      {"x\n1. ant, bee, cicada\n2. house, home\n", {"ant", "bee", "cicada", "house", "home"}},
+  };
+  for (const SCase& c : cases) {
+    SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
+    OrderAlphabeticalSenses(entry);
+    std::vector<std::string> translations;
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& term : sense.translations) translations.push_back(term.text);
+    }
+    EXPECT_EQ(translations, c.translations) << c.entry;
+  }
+}
+
 TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
   // German to English with one sense an entry, as FreeDict has it: the
   // main sense is neither first nor unlabelled.

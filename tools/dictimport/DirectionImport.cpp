@@ -562,6 +562,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   SFreeDictEntry entry = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(entry.headwords);
   CleanSenses(entry);
+  OrderAlphabeticalSenses(entry);
   // The reason stays until the first reading is added.
   if (!filling_) entrySkips_.push_back(ESkip::kNoTranslation);
   ESkip skip = ESkip::kNone;
@@ -636,6 +637,14 @@ std::unordered_set<std::string> CDirectionImport::CoveredHeadwords() const {
   return covered;
 }
 
+bool CDirectionImport::KnownInOtherClassOnly(const std::string& translation,
+                                             uint8_t partOfSpeech) const {
+  const CClassLexicon::SItem* known =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  return known != nullptr && partOfSpeech != kPosUnknown &&
+         (known->partsOfSpeech & (1u << partOfSpeech)) == 0;
+}
+
 void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
   pivoting_ = true;
   // Headwords that have readings already take none through a pivot.
@@ -659,7 +668,16 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
             ? fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0
             : fillCovered_.count(headword) != 0 ||
                   fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0;
-    if (covered) continue;
+    // Where the direction has the headword, a translation that routes
+    // through two pivot languages or more agree on joins its readings, and
+    // the ranking weighs it against the direction's own: a dictionary that
+    // gives "comer" only as "lunch" still gets "eat". It must be a word of
+    // the reading's class where the target language knows it: a route may
+    // pass from the verb to the meal ("comer" -> "dinner").
+    if (covered && (pivoted.languages < kCoveredPivotLanguages ||
+                    KnownInOtherClassOnly(translation, partOfSpeech))) {
+      continue;
+    }
     (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
                      std::string(), skip);
   }
@@ -984,10 +1002,7 @@ void CDirectionImport::RankReadings() {
       const auto count = found->second.find(LowerWindows1252(reading.translation));
       if (count != found->second.end()) routeCount = count->second;
     }
-    const CClassLexicon::SItem* known =
-        targetLexicon_ != nullptr ? targetLexicon_->Find(reading.translation) : nullptr;
-    const bool otherClass = known != nullptr && reading.partOfSpeech != kPosUnknown &&
-                            (known->partsOfSpeech & (1u << reading.partOfSpeech)) == 0;
+    const bool otherClass = KnownInOtherClassOnly(reading.translation, reading.partOfSpeech);
     reading.nibbles = EstimateNibbles(reading);
     reading.rank =
         RankTranslation(confirmations_, reading.headword, reading.translation, reading.comment,

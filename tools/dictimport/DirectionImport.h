@@ -178,7 +178,8 @@ class CDirectionImport {
   // the entries. False when an entry cannot be read.
   [[nodiscard]] bool AddInvertedFill(CDictdReader& reader);
   // The pivoted translations of the headwords that nothing above gave a
-  // reading, or not in the class the pivot's dictionary names; last,
+  // reading, or not in the class the pivot's dictionary names, and of the
+  // others those that routes through two pivot languages agree on; last,
   // before Write.
   void AddPivoted(const CPivotTranslations& pivots);
   // Proper names (Windows-1252, HunspellNames.h) for the headwords that
@@ -265,6 +266,9 @@ class CDirectionImport {
   // The class the lexicons give a headword and its translation;
   // kPosUnknown when they know neither.
   uint8_t LexiconClass(const std::string& headword, const std::string& translation) const;
+  // Whether the target lexicon knows the translation, but never in the
+  // class.
+  bool KnownInOtherClassOnly(const std::string& translation, uint8_t partOfSpeech) const;
   // The class of a headword nothing describes: a verb for an infinitive
   // ending, a noun for another single word, unknown for a phrase.
   uint8_t GuessClass(const std::string& headword) const;
@@ -279,6 +283,9 @@ class CDirectionImport {
   }
   void CountSkip(ESkip reason);
 
+  // The pivot languages that must agree on a translation of a headword the
+  // direction has already.
+  static constexpr uint32_t kCoveredPivotLanguages = 2;
   // The entry of a reading from AddInvertedFill, from AddPivoted.
   static constexpr uint32_t kFillEntry = UINT32_MAX - 1;
   static constexpr uint32_t kPivotEntry = UINT32_MAX;
