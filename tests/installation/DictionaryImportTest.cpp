@@ -774,7 +774,14 @@ TEST_F(DirectionImportTest, ClosedClassWordsTakeTheCoresClassAndTheFeaturesItsRe
   fixture.Add({"der"}, "der <art>\nthe\n");
   // Not a word the cores fix: FreeDict's class and no features.
   fixture.Add({"jemand"}, "jemand <pron>\nsomebody\n");
+  // A headword that lost its noun ("Der" of "Der Haag"): the lexicon
+  // takes it for the article, which the cores say it never translates so.
+  fixture.Add({"der"}, "Der\nThe Hague\n");
+  CClassLexicon german;
+  german.Count("der", kPosArticle);
+  german.Finish();
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(&german, nullptr);
   ASSERT_TRUE(import.SetCore("@languages G E\n"
                              "ich\tPPro\tI\t+First\t\t\t1\n"
                              "sie\tPPro\tshe\t+Third+Feminine\t\t\t4\n"
@@ -804,6 +811,7 @@ TEST_F(DirectionImportTest, ClosedClassWordsTakeTheCoresClassAndTheFeaturesItsRe
   ASSERT_NE(first, 0u);
   EXPECT_EQ(ich.GetReadingAttributes(1).GetMask() & first, first);
   EXPECT_EQ(import.GetCounts().closedFromCore, 4u);
+  EXPECT_EQ(import.GetCounts().closedWithoutNote, 1u);
   EXPECT_NE(import.FormatSummary(0).find("closed-class readings with the core's class and "
                                          "features: 4"),
             std::string::npos);

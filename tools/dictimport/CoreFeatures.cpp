@@ -60,6 +60,8 @@ void CCoreFeatures::Note(const std::string& headword, uint8_t partOfSpeech,
     return;
   }
   if (!IsClosedClass(partOfSpeech)) return;
+  closedWords_.insert(headword);
+  closedWords_.insert(LowerWindows1252(headword));
   std::vector<std::string> names = AttributeNames(attributes);
   const auto [found, added] = closed_.try_emplace(ClassKey(headword, partOfSpeech));
   SClass& known = found->second;
@@ -76,6 +78,10 @@ void CCoreFeatures::Note(const std::string& headword, uint8_t partOfSpeech,
   }
   known.attributes = std::move(shared);
   known.patternsAgree = known.patternsAgree && known.pattern == pattern;
+}
+
+bool CCoreFeatures::HoldsClosed(const std::string& headword) const {
+  return closedWords_.count(headword) != 0 || closedWords_.count(LowerWindows1252(headword)) != 0;
 }
 
 uint32_t CCoreFeatures::FindGender(const std::string& headword) const {

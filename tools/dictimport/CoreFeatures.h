@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CCoreFeatures {
@@ -48,6 +49,9 @@ class CCoreFeatures {
   // (the personal pronoun first where they hold several). False when the
   // class is open or the cores hold the word in no such class.
   bool FindClosed(const std::string& headword, uint8_t partOfSpeech, SClosedWord& word) const;
+  // Whether the cores hold the headword (as written, or lower-cased) in a
+  // closed class.
+  bool HoldsClosed(const std::string& headword) const;
 
  private:
   struct SClass {
@@ -57,6 +61,7 @@ class CCoreFeatures {
   };
   // Headword '\t' class, as written.
   std::unordered_map<std::string, SClass> closed_;
+  std::unordered_set<std::string> closedWords_;  // as written and lower-cased
   // Headword, as written and lower-cased, to its genders.
   std::unordered_map<std::string, uint32_t> genders_;
 };

@@ -497,6 +497,14 @@ uint8_t CDirectionImport::LexiconClass(const std::string& headword,
   return ChooseClassFromLexicons(fromSource, fromTarget);
 }
 
+bool CDirectionImport::UnnotedClosedReading(const std::string& headword, uint8_t partOfSpeech) {
+  if (!CCoreFeatures::IsClosedClass(partOfSpeech) || !coreFeatures_.HoldsClosed(headword)) {
+    return false;
+  }
+  ++counts_.closedWithoutNote;
+  return true;
+}
+
 uint8_t CDirectionImport::GuessClass(const std::string& headword) const {
   if (LooksLikeInfinitive(headword, source_)) return kPosVerb;
   return CountWords(headword) == 1 ? kPosNoun : kPosUnknown;
@@ -549,6 +557,8 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
         candidate.origin = EOrigin::kGuess;
       }
     }
+    const bool noted = candidate.origin == EOrigin::kNotes;
+    if (!noted && UnnotedClosedReading(headword, candidate.partOfSpeech)) continue;
     if (AddReading(headword, candidate.partOfSpeech, termClass.attributes,
                    std::move(candidate.translation), std::move(candidate.comment), skip)) {
       if (candidate.origin == EOrigin::kLexicon) ++counts_.classesFromLexicon;
@@ -606,6 +616,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
             }
           }
         }
+        if (origin != nullptr && UnnotedClosedReading(other, partOfSpeech)) continue;
         if (AddReading(std::move(other), partOfSpeech, attributes, headword,
                        CommentOf(translation.labels), skip) &&
             origin != nullptr) {
@@ -659,6 +670,7 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
     if (!pivoted.headClass.known) {
       partOfSpeech = LexiconClass(headword, translation);
       if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
+      if (UnnotedClosedReading(headword, partOfSpeech)) continue;
     }
     // A class the first dictionary names is a word of its own where the
     // direction has the headword in other classes only (the verb "comer"
@@ -1130,6 +1142,9 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
   if (c.closedFromCore != 0) {
     text += "; closed-class readings with the core's class and features: " +
             std::to_string(c.closedFromCore);
+  }
+  if (c.closedWithoutNote != 0) {
+    text += "; closed-class readings no note names dropped: " + std::to_string(c.closedWithoutNote);
   }
   text += "; " + classes_.FormatCounts();
   char tail[80];

@@ -22,7 +22,8 @@
 //                language holds (the pronoun "ella") takes the core's class
 //                and the person, number and gender its core readings share
 //                (CoreFeatures.h): the core's reading wins for the words
-//                whose features the generators rely on
+//                whose features the generators rely on, and a reading of
+//                such a word in a closed class no note names is dropped
 //   pattern      the class of the word in the language's word list; else
 //                the one the language's ending rules give (through
 //                CInflectorBinding, as the word analyser does); else the
@@ -98,6 +99,10 @@ struct SImportCounts {
   // readings written with the cores' class and features.
   uint32_t nounGenders[4] = {};
   uint32_t closedFromCore = 0;
+  // Readings of a word the cores hold in a closed class, in a closed class
+  // that only the lexicons or a guess gave (FreeDict's "the" for "the
+  // Netherlands", a headword that lost its noun): dropped.
+  uint32_t closedWithoutNote = 0;
   // What was written.
   uint32_t parts = 0;  // flat files written
   // From the reverse direction's dictionary inverted, and through a third
@@ -269,6 +274,10 @@ class CDirectionImport {
   // Whether the target lexicon knows the translation, but never in the
   // class.
   bool KnownInOtherClassOnly(const std::string& translation, uint8_t partOfSpeech) const;
+  // Whether a reading whose class no note named is one of a word the cores
+  // hold in a closed class, in a closed class (dropped, and counted): the
+  // cores say what such words are.
+  bool UnnotedClosedReading(const std::string& headword, uint8_t partOfSpeech);
   // The class of a headword nothing describes: a verb for an infinitive
   // ending, a noun for another single word, unknown for a phrase.
   uint8_t GuessClass(const std::string& headword) const;
