@@ -29,6 +29,7 @@ WB_FUZZ_TARGET(ClassLexicon) {
       const CClassLexicon::SItem* other = lexicon.Find("house");
       sum += ChooseClassFromLexicons(item, other);
       if (item != nullptr) sum += item->partsOfSpeech + item->mostFrequent;
+      sum += lexicon.FindGender(word);
       if (end == std::string::npos) break;
       start = end + 1;
     }

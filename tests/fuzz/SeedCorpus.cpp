@@ -26,6 +26,7 @@
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/TransWordArchive.h"
+#include "model/grammar/AttributeTable.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -634,6 +635,8 @@ void HunspellNamesSeeds(CSeedWriter& seeds) {
   seeds.Add("latin1", "SET ISO8859-1\n\n3\nMaria/M\n\xC9mile\nhouse/S\n");
   seeds.Add("other set", "SET ISO8859-2\n\n2\nJohn\n\xA3\xF3" "d\xBF\n");
   seeds.Add("no aff", "2\nMary\nX\n");
+  seeds.Add("genders", "SET UTF-8\n\n4\nmaison/S.() po:nom is:fem\nlivre po:nom is:mas is:epi\n"
+                       "casa/p\t[CAT=nc,G=f,N=s]\nc\xC3\xA3o/ez\t[CAT=nc,G=m,N=s]\n");
 }
 
 void ClassLexiconSeeds(CSeedWriter& seeds) {
@@ -643,6 +646,8 @@ void ClassLexiconSeeds(CSeedWriter& seeds) {
   lexicon.Count("house", kPosNoun);
   lexicon.Count("go", kPosVerb);
   lexicon.Count("\xE9t\xE9", kPosNoun);
+  lexicon.CountGenders("\xE9t\xE9", FindAttributeMask(CRefString("Masculine"), kPosNoun));
+  lexicon.CountGenders("maison", FindAttributeMask(CRefString("Feminine"), kPosNoun));
   lexicon.Finish();
   const CFuzzEnvironment& environment = FuzzEnvironment();
   if (!lexicon.Write(environment.NativeDirectory() + "seed.classes")) seeds.Fail();

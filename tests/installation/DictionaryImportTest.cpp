@@ -410,6 +410,67 @@ TEST(WordClassTest, LexiconsAgreeOnTheSharedClassBeforeTheMostFrequent) {
   EXPECT_EQ(read.Find("close")->partsOfSpeech, close->partsOfSpeech);
 }
 
+TEST(WordClassTest, NounNotesOfBothSidesGiveTheGenderNamedMostOften) {
+  const uint32_t masculine = FindAttributeMask("Masculine", kPosNoun);
+  const uint32_t feminine = FindAttributeMask("Feminine", kPosNoun);
+  CClassLexicon spanish;
+  CClassLexicon english;
+  // Spanish to English: the headword's note.
+  CountEntryClasses(ParseFreeDictEntry("casa <n, f>\nhouse\n"), spanish, english);
+  // English to Spanish: the translation's own note, never the headword's.
+  CountEntryClasses(ParseFreeDictEntry("hand <n, masc>\nmano <n, f>, palma\n"), english, spanish);
+  // Noted once each way: no gender.
+  CountEntryClasses(ParseFreeDictEntry("capital <n, m>\ncapital\n"), spanish, english);
+  CountEntryClasses(ParseFreeDictEntry("capital <n, f>\ncapital city\n"), spanish, english);
+  // Twice one way, once the other.
+  for (const char* note : {"m", "m", "f"}) {
+    CountEntryClasses(ParseFreeDictEntry(std::string("radio <n, ") + note + ">\nradio\n"), spanish,
+                      english);
+  }
+  // A further gender form takes no gender from the first form's note.
+  CountEntryClasses(ParseFreeDictEntry("abogado, abogada <n, m>\nlawyer\n"), spanish, english);
+  spanish.Finish();
+  english.Finish();
+  struct SCase {
+    const char* word;
+    uint32_t gender;
+  };
+  const SCase cases[] = {{"casa", feminine}, {"mano", feminine},     {"palma", 0},
+                         {"capital", 0},     {"radio", masculine},   {"abogado", masculine},
+                         {"abogada", 0},     {"house", 0}};
+  for (const SCase& c : cases) EXPECT_EQ(spanish.FindGender(c.word), c.gender) << c.word;
+  EXPECT_EQ(english.FindGender("hand"), masculine);
+  // The split form is a word of its own, in the entry's class.
+  ASSERT_NE(spanish.Find("abogada"), nullptr);
+  EXPECT_EQ(spanish.Find("abogada")->mostFrequent, kPosNoun);
+
+  // A gender without a class (from a word list of genders alone) is no
+  // class the import could take.
+  CClassLexicon genders;
+  genders.CountGenders("Tisch", masculine);
+  genders.Count("haus", kPosNoun);
+  genders.Finish();
+  EXPECT_EQ(genders.Find("tisch"), nullptr);
+  EXPECT_EQ(genders.FindGender("TISCH"), masculine);
+
+  CScratchDir scratch;
+  ASSERT_TRUE(spanish.Write(scratch.FilePathText("Spanish.classes")));
+  ASSERT_TRUE(genders.Write(scratch.FilePathText("German.classes")));
+  CClassLexicon read;
+  ASSERT_TRUE(read.Read(scratch.FilePathText("Spanish.classes")));
+  EXPECT_EQ(read.FindGender("casa"), feminine);
+  EXPECT_EQ(read.FindGender("capital"), 0u);
+  ASSERT_TRUE(read.Read(scratch.FilePathText("German.classes")));
+  EXPECT_EQ(read.FindGender("tisch"), masculine);
+  EXPECT_EQ(read.Find("tisch"), nullptr);
+  ASSERT_NE(read.Find("haus"), nullptr);
+  // A letter that names no gender, or text after it, is refused.
+  for (const char* broken : {"casa\t1\t2\tX\n", "casa\t1\t2\tFF\n", "casa\t1\t2\t\n"}) {
+    ASSERT_TRUE(scratch.WriteFile("Broken.classes", broken));
+    EXPECT_FALSE(read.Read(scratch.FilePathText("Broken.classes"))) << broken;
+  }
+}
+
 TEST(ImportTextTest, ConvertsTypographicCharactersAndRefusesTheRest) {
   std::string text;
   ASSERT_TRUE(ConvertToWindows1252("grown\xE2\x80\x90up aujourd\xE2\x80\x99hui", text));
@@ -653,6 +714,113 @@ TEST_F(DirectionImportTest, InvertingMakesTranslationsHeadwordsWithTheirOwnGende
   EXPECT_NE(import.FormatSummary(0).find("(inverted)"), std::string::npos);
 }
 
+TEST_F(DirectionImportTest, NounsTakeTheNoteThenTheCoresThenTheLanguagesDictionariesThenAGuess) {
+  const uint32_t masculine = FindAttributeMask("Masculine", kPosNoun);
+  const uint32_t feminine = FindAttributeMask("Feminine", kPosNoun);
+  const uint32_t neuter = FindAttributeMask("Neuter", kPosNoun);
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"haus"}, "Haus <n, neut>\nhouse\n");
+  // No note: another core of the language knows "Tisch", the language's
+  // other dictionaries know "Mädchen" (a gender the ending never gives)
+  // and "Tisch" otherwise; nothing knows "Blume".
+  fixture.Add({"tisch"}, "Tisch\ntable\n");
+  fixture.Add({"maedchen"}, "M\xC3\xA4" "dchen <n>\ngirl\n");
+  fixture.Add({"blume"}, "Blume <n>\nflower\n");
+  // The note wins over what the other dictionaries say.
+  fixture.Add({"see"}, "See <n, fem>\nsea\n");
+  CClassLexicon german;
+  german.CountGenders("m\xE4" "dchen", neuter);
+  german.CountGenders("tisch", feminine);
+  german.CountGenders("see", masculine);
+  german.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.AddLanguageCore("@languages G F\nTisch\tNoun\ttable\t+Masculine\t\t\t1\n"))
+      << import.GetMessage();
+  import.SetLexicons(&german, nullptr);
+  Import(import, fixture, false);
+
+  const uint32_t genders = GenderAttributeMask();
+  struct SCase {
+    const char* key;
+    uint32_t gender;
+  };
+  for (const SCase& c : {SCase{"HAUS", neuter}, SCase{"TISCH", masculine},
+                         SCase{"MAEDCHEN", neuter}, SCase{"SEE", feminine}}) {
+    EXPECT_EQ(Entry(c.key).GetReadingAttributes(0).GetMask() & genders, c.gender) << c.key;
+  }
+  const CEntryWordHandle blume = Entry("BLUME");
+  EXPECT_NE(blume.GetReadingAttributes(0).GetMask() & genders, 0u);
+  // The pattern follows the gender, as the ending rules see it.
+  const CEntryWordHandle maedchen = Entry("MAEDCHEN");
+  EXPECT_EQ(maedchen.GetReadingMark(0),
+            binding_.MatchEndingRules("M\xE4" "dchen", kPosNoun, maedchen.GetReadingAttributes(0)));
+  const SImportCounts& counts = import.GetCounts();
+  EXPECT_EQ(counts.nounGenders[static_cast<int>(EGenderSource::kNote)], 2u);
+  EXPECT_EQ(counts.nounGenders[static_cast<int>(EGenderSource::kCore)], 1u);
+  EXPECT_EQ(counts.nounGenders[static_cast<int>(EGenderSource::kLexicon)], 1u);
+  EXPECT_EQ(counts.nounGenders[static_cast<int>(EGenderSource::kGuessed)], 1u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("noun genders: 2 from the entries' notes, 1 from the core, 1 from the "
+                         "language's other dictionaries, 1 guessed by ending"),
+            std::string::npos)
+      << summary;
+}
+
+TEST_F(DirectionImportTest, ClosedClassWordsTakeTheCoresClassAndTheFeaturesItsReadingsShare) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"ich"}, "ich <pron>\n1. I\n2. me\n");
+  fixture.Add({"sie"}, "sie <pron>\nher, them\n");
+  fixture.Add({"du"}, "du <pron, pers>\nthou\n");
+  fixture.Add({"der"}, "der <art>\nthe\n");
+  // Not a word the cores fix: FreeDict's class and no features.
+  fixture.Add({"jemand"}, "jemand <pron>\nsomebody\n");
+  // A headword that lost its noun ("Der" of "Der Haag"): the lexicon
+  // takes it for the article, which the cores say it never translates so.
+  fixture.Add({"der"}, "Der\nThe Hague\n");
+  CClassLexicon german;
+  german.Count("der", kPosArticle);
+  german.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(&german, nullptr);
+  ASSERT_TRUE(import.SetCore("@languages G E\n"
+                             "ich\tPPro\tI\t+First\t\t\t1\n"
+                             "sie\tPPro\tshe\t+Third+Feminine\t\t\t4\n"
+                             "sie\tPPro\tthey\t+Third+Plural\t\t\t8\n"
+                             "der\tArt.\tthe\t+Definite\t\t\t1\n"))
+      << import.GetMessage();
+  // The core of another direction from German.
+  ASSERT_TRUE(import.AddLanguageCore(
+      "@languages G S\ndu\tPPro\tt\xC3\xBA\t+Second+Familiar\t\t\t2\n"))
+      << import.GetMessage();
+  Import(import, fixture, false);
+
+  // The core's own reading first; FreeDict's "I" repeats it.
+  EXPECT_EQ(Readings("ICH"), (std::vector<SReadingText>{{"ich", kPosPersonalPronoun, "I"},
+                                                        {"ich", kPosPersonalPronoun, "me"}}));
+  EXPECT_NE(source_.find("ich\tPPro\tme\t+First\t\t\t1\n"), std::string::npos) << source_;
+  // "sie" is third person in both core readings, feminine or plural in one.
+  EXPECT_NE(source_.find("sie\tPPro\ther\t+Third\t"), std::string::npos) << source_;
+  EXPECT_NE(source_.find("sie\tPPro\tthem\t+Third\t"), std::string::npos) << source_;
+  EXPECT_NE(source_.find("du\tPPro\tthou\t+Second+Familiar\t\t\t2\n"), std::string::npos)
+      << source_;
+  EXPECT_EQ(Readings("DER"), (std::vector<SReadingText>{{"der", kPosArticle, "the"}}));
+  EXPECT_NE(source_.find("jemand\tPron\tsomebody\t\t"), std::string::npos) << source_;
+  // Read back, the personal pronoun has its person.
+  const CEntryWordHandle ich = Entry("ICH");
+  const uint32_t first = FindAttributeMask("First", kPosPersonalPronoun);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(ich.GetReadingAttributes(1).GetMask() & first, first);
+  EXPECT_EQ(import.GetCounts().closedFromCore, 4u);
+  EXPECT_EQ(import.GetCounts().closedWithoutNote, 1u);
+  EXPECT_NE(import.FormatSummary(0).find("closed-class readings with the core's class and "
+                                         "features: 4"),
+            std::string::npos);
+  // A core of another source language is refused.
+  CDirectionImport other(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(other.AddLanguageCore("@languages S G\nyo\tPPro\tich\n"));
+  EXPECT_NE(other.GetMessage().find("core line 1"), std::string::npos) << other.GetMessage();
+}
+
 TEST_F(DirectionImportTest, AnEntryKeepsAtMostItsLimitOfReadings) {
   SDictdFixture fixture = WithDatabaseEntry();
   std::string translations;
@@ -826,6 +994,72 @@ TEST_F(DirectionImportTest, PivotedTranslationsNeedTwoRoutesOrASingleSense) {
                                          "headwords"),
             std::string::npos)
       << import.FormatSummary(0);
+}
+
+TEST_F(DirectionImportTest, AHeadwordTheDirectionHasGainsWhatTwoPivotLanguagesAgreeOn) {
+  // The direction's own dictionary gives a rare sense alone.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"essen"}, "essen <v>\nlunch\n");
+  CPivotTranslations pivots;
+  // Through French, and through Spanish with both dictionaries read
+  // inverted: both lead to "eat" and to the meal "dinner".
+  pivots.AddRouteEntries({"essen <v>\nmanger\n"}, false, {"manger\neat, dinner\n"}, false);
+  pivots.AddRouteEntries({"comer\nessen\n"}, true, {"eat\ncomer\n", "dinner\ncomer\n"}, true);
+  CClassLexicon english;
+  english.Count("eat", kPosVerb);
+  english.Count("dinner", kPosNoun);
+  english.Count("lunch", kPosNoun);
+  english.Count("lunch", kPosVerb);
+  english.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(nullptr, &english);
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
+  import.SetBinding(&binding_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false));
+  import.AddPivoted(pivots);
+  import.SetRoutes(&pivots);
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
+  table_ = std::make_unique<CDict700Table>(
+      kLanguageGerman, kLanguageEnglish,
+      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
+  ASSERT_EQ(table_->TakeStatus(), 0);
+
+  // "eat" joins and, confirmed by two languages, comes first; "dinner" is
+  // a noun wherever English knows it, no translation of the verb.
+  EXPECT_EQ(Readings("ESSEN"), (std::vector<SReadingText>{{"essen", kPosVerb, "eat"},
+                                                          {"essen", kPosVerb, "lunch"}}));
+  EXPECT_EQ(import.GetCounts().pivotedReadings, 1u);
+}
+
+TEST(TranslationRankingTest, AnAlphabeticalListOfTranslationsIsTakenShortestFirst) {
+  struct SCase {
+    const char* entry;
+    std::vector<std::string> translations;
+  };
+  const SCase cases[] = {
+      {"peque\xC3\xB1o <adj>\ndiminutive, little, small\n", {"small", "little", "diminutive"}},
+      // Letters compare without regard to case; one length keeps its order.
+      {"grand\nBig, large, tall\n", {"Big", "tall", "large"}},
+      {"animal\ncat, dog, emu\n", {"cat", "dog", "emu"}},
+      // Characters count, not bytes.
+      {"x\nabcd, abe, ab\xC3\xA9\n", {"abe", "ab\xC3\xA9", "abcd"}},
+      // Not in order, or too few to tell: the dictionary's order stays.
+      {"x\nsmall, little, diminutive\n", {"small", "little", "diminutive"}},
+      {"x\nlittle, small\n", {"little", "small"}},
+      // Each sense on its own.
+      {"x\n1. ant, bee, cicada\n2. house, home\n", {"ant", "bee", "cicada", "house", "home"}},
+  };
+  for (const SCase& c : cases) {
+    SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
+    OrderAlphabeticalSenses(entry);
+    std::vector<std::string> translations;
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& term : sense.translations) translations.push_back(term.text);
+    }
+    EXPECT_EQ(translations, c.translations) << c.entry;
+  }
 }
 
 TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {

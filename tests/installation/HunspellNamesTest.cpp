@@ -1,7 +1,9 @@
-// Proper names read from hunspell dictionaries for the dictionary import.
+// Proper names and noun genders read from hunspell dictionaries for the
+// dictionary import.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HunspellNames.h"
@@ -40,6 +42,39 @@ TEST(HunspellNamesTest, TakesCapitalisedWordsInTheDictionarysEncoding) {
   };
   for (const SNamesCase& c : cases) {
     EXPECT_EQ(ReadHunspellNames(c.dic, c.aff), c.expected) << c.name;
+  }
+}
+
+using Genders = std::vector<std::pair<std::string, bool>>;  // word, feminine
+
+TEST(HunspellNamesTest, NounsWithOneGenderInTheirFieldsGiveIt) {
+  struct SGendersCase {
+    const char* name;
+    std::string dic;
+    Genders expected;
+  };
+  const SGendersCase cases[] = {
+      {"French fields", "4\nmaison/S.() po:nom is:fem\nchien/F+() po:nom po:adj\n"
+       "livre/S.() po:nom is:mas\nbelle/F.() po:adj is:fem\n",
+       {{"maison", true}, {"livre", false}}},
+      {"Portuguese fields", "3\ncasa/p\t[CAT=nc,G=f,N=s]\nc\xC3\xA3o/ez\t[CAT=nc,G=m,N=s]\n"
+       "bela/p\t[CAT=adj,G=f,N=s]\n",
+       {{"casa", true}, {"c\xE3o", false}}},
+      {"both genders or epicene are no answer", "3\nenfant/S.() po:nom is:mas is:fem\n"
+       "artiste/S.() po:nom is:epi\npianiste/S.() po:nom is:fem is:epi\n", {}},
+      {"a field inside another word is no field", "1\nx/S po:nominal is:femme\n", {}},
+      {"words without fields, or only a word, give nothing",
+       "3\ncasa/LNS\nmano\n/S po:nom is:fem\n",
+       {}},
+      {"a word Windows-1252 cannot spell is left out",
+       "2\n\xC5\x81\xC3\xB3\x64\xC5\xBA po:nom is:fem\nville po:nom is:fem\r\n", {{"ville", true}}},
+  };
+  for (const SGendersCase& c : cases) {
+    Genders genders;
+    for (const SHunspellGender& noun : ReadHunspellGenders(c.dic, "SET UTF-8\n")) {
+      genders.emplace_back(noun.word, noun.feminine);
+    }
+    EXPECT_EQ(genders, c.expected) << c.name;
   }
 }
 

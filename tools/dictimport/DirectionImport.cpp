@@ -193,65 +193,126 @@ void CDirectionImport::SetSourceName(const std::string& name, bool inverted) {
 // ---------------------------------------------------------------------------
 // The core.
 
-bool CDirectionImport::SetCore(const std::string& utf8) {
-  core_ = utf8;
-  if (!core_.empty() && core_.back() != '\n') core_ += '\n';
-  size_t start = core_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  uint32_t line = 0;
+namespace {
+
+// One reading line of a core dictionary's readable source, converted.
+struct SCoreLine {
+  std::string fields[kPatternField + 1];  // Windows-1252; the headword filled in
+  uint8_t partOfSpeech = kPosUnknown;
+  uint8_t pattern = 0;
+};
+
+// Reads the line (a reading, or one to skip: a comment, a blank line, an
+// '@' line, which `reading` says); a reading without a headword takes the
+// one before it. False, with the message, when it does not parse.
+bool ParseCoreLine(const std::string& text, std::string& headword, SCoreLine& line, bool& reading,
+                   std::string& message) {
+  reading = false;
+  if (text.empty() || text[0] == '#' || text[0] == '@' ||
+      text.find_first_not_of(" \t") == std::string::npos) {
+    return true;
+  }
+  const std::vector<std::string> fields = SplitTabs(text);
+  if (fields.size() <= kTranslationField) {
+    message = "a reading needs three fields";
+    return false;
+  }
+  for (size_t i = 0; i < fields.size() && i <= kPatternField; ++i) {
+    if (!ConvertToWindows1252(fields[i], line.fields[i])) {
+      message = "a character that Windows-1252 lacks";
+      return false;
+    }
+  }
+  if (!line.fields[kHeadwordField].empty()) headword = line.fields[kHeadwordField];
+  if (headword.empty()) {
+    message = "the first reading has no headword";
+    return false;
+  }
+  line.fields[kHeadwordField] = headword;
+  if (!ParseClass(fields[kClassField], line.partOfSpeech)) {
+    message = "no word class";
+    return false;
+  }
+  uint32_t pattern = 0;
+  if (fields.size() > kPatternField && !ParseNumber(fields[kPatternField], 255, pattern)) {
+    message = "the pattern is a number from 0 to 255";
+    return false;
+  }
+  line.pattern = static_cast<uint8_t>(pattern);
+  reading = true;
+  return true;
+}
+
+// Calls `take` with each reading line of a core's readable source; false,
+// with the message naming the line, at the first that does not parse or
+// at a languages line of other languages (kLanguageNone: any target).
+template <typename Take>
+bool ForEachCoreLine(const std::string& utf8, int32_t source, int32_t target,
+                     std::string& message, Take take) {
+  size_t start = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  uint32_t number = 0;
   std::string headword;
-  while (start < core_.size()) {
-    size_t end = core_.find('\n', start);
-    if (end == std::string::npos) end = core_.size();
-    std::string text = core_.substr(start, end - start);
+  while (start < utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    if (end == std::string::npos) end = utf8.size();
+    std::string text = utf8.substr(start, end - start);
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (!ParseCoreLine(++line, text, headword)) return false;
     start = end + 1;
+    ++number;
+    SCoreLine line;
+    bool reading = false;
+    std::string problem;
+    if (text.compare(0, 11, "@languages ") == 0) {
+      const std::string value = text.substr(11);
+      const bool matches = value.size() == 3 && value[1] == ' ' &&
+                           LanguageIdFromLetter(value[0]) == source &&
+                           (target == kLanguageNone || LanguageIdFromLetter(value[2]) == target);
+      if (!matches) {
+        message = "core line " + std::to_string(number) + ": the languages are not the direction's";
+        return false;
+      }
+      continue;
+    }
+    if (!ParseCoreLine(text, headword, line, reading, problem)) {
+      message = "core line " + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    if (reading) take(line);
   }
   return true;
 }
 
-bool CDirectionImport::ParseCoreLine(uint32_t line, const std::string& text,
-                                     std::string& headword) {
-  const std::string where = "core line " + std::to_string(line) + ": ";
-  if (text.empty() || text[0] == '#' || text.find_first_not_of(" \t") == std::string::npos) {
-    return true;
-  }
-  if (text[0] == '@') {
-    if (text.compare(0, 11, "@languages ") != 0) return true;
-    const std::string value = text.substr(11);
-    const bool matches = value.size() == 3 && value[1] == ' ' &&
-                         LanguageIdFromLetter(value[0]) == source_ &&
-                         LanguageIdFromLetter(value[2]) == target_;
-    return matches || Fail(where + "the languages are not the direction's");
-  }
-  const std::vector<std::string> fields = SplitTabs(text);
-  if (fields.size() <= kTranslationField) return Fail(where + "a reading needs three fields");
-  std::string converted[kPatternField + 1];
-  for (size_t i = 0; i < fields.size() && i <= kPatternField; ++i) {
-    if (!ConvertToWindows1252(fields[i], converted[i])) {
-      return Fail(where + "a character that Windows-1252 lacks");
-    }
-  }
-  if (!converted[kHeadwordField].empty()) headword = converted[kHeadwordField];
-  if (headword.empty()) return Fail(where + "the first reading has no headword");
-  uint8_t partOfSpeech = kPosUnknown;
-  if (!ParseClass(fields[kClassField], partOfSpeech)) return Fail(where + "no word class");
-  uint32_t pattern = 0;
-  if (fields.size() > kPatternField && !ParseNumber(fields[kPatternField], 255, pattern)) {
-    return Fail(where + "the pattern is a number from 0 to 255");
-  }
-  const std::string classKey = headword + '\t' + static_cast<char>(partOfSpeech);
-  coreClasses_.emplace(classKey,
-                       SCoreClass{converted[kAttributesField], static_cast<uint8_t>(pattern)});
-  classes_.NoteCoreReading(headword, partOfSpeech);
-  seen_.insert(classKey + '\t' + converted[kTranslationField]);
-  const std::string key = KeyOf(headword, source_);
-  ++coreKeyReadings_[key];
-  coreKeyBytes_[key] += static_cast<uint32_t>(
-      headword.size() + converted[kTranslationField].size() + converted[kAttributesField].size() +
-      converted[kCommentField].size() + converted[kPhraseField].size() + 12);
-  ++counts_.coreReadings;
-  return true;
+}  // namespace
+
+bool CDirectionImport::SetCore(const std::string& utf8) {
+  core_ = utf8;
+  if (!core_.empty() && core_.back() != '\n') core_ += '\n';
+  std::string message;
+  const auto take = [this](const SCoreLine& line) {
+    const std::string& headword = line.fields[kHeadwordField];
+    const std::string& translation = line.fields[kTranslationField];
+    const std::string classKey = headword + '\t' + static_cast<char>(line.partOfSpeech);
+    coreClasses_.emplace(classKey, SCoreClass{line.fields[kAttributesField], line.pattern});
+    coreFeatures_.Note(headword, line.partOfSpeech, line.fields[kAttributesField], line.pattern);
+    classes_.NoteCoreReading(headword, line.partOfSpeech);
+    seen_.insert(classKey + '\t' + translation);
+    const std::string key = KeyOf(headword, source_);
+    ++coreKeyReadings_[key];
+    coreKeyBytes_[key] += static_cast<uint32_t>(
+        headword.size() + translation.size() + line.fields[kAttributesField].size() +
+        line.fields[kCommentField].size() + line.fields[kPhraseField].size() + 12);
+    ++counts_.coreReadings;
+  };
+  return ForEachCoreLine(core_, source_, target_, message, take) || Fail(message);
+}
+
+bool CDirectionImport::AddLanguageCore(const std::string& utf8) {
+  std::string message;
+  const auto take = [this](const SCoreLine& line) {
+    coreFeatures_.Note(line.fields[kHeadwordField], line.partOfSpeech,
+                       line.fields[kAttributesField], line.pattern);
+  };
+  return ForEachCoreLine(utf8, source_, kLanguageNone, message, take) || Fail(message);
 }
 
 // ---------------------------------------------------------------------------
@@ -298,14 +359,57 @@ bool CDirectionImport::ConvertTranslation(const std::string& utf8, std::string& 
   return false;
 }
 
+uint32_t CDirectionImport::KnownGender(const std::string& headword,
+                                       EGenderSource& source) const {
+  if (const uint32_t gender = coreFeatures_.FindGender(headword); gender != 0) {
+    source = EGenderSource::kCore;
+    return gender;
+  }
+  if (const uint32_t gender = sourceLexicon_ != nullptr ? sourceLexicon_->FindGender(headword) : 0;
+      gender != 0) {
+    source = EGenderSource::kLexicon;
+    return gender;
+  }
+  source = EGenderSource::kGuessed;
+  return 0;
+}
+
 void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
+  const bool gendered = reading.partOfSpeech == kPosNoun && source_ != kLanguageEnglish;
+  reading.gender = EGenderSource::kNone;
+  reading.closedFromCore = false;
+  CCoreFeatures::SClosedWord closed;
+  if (coreFeatures_.FindClosed(reading.headword, reading.partOfSpeech, closed) &&
+      closed.partOfSpeech == reading.partOfSpeech) {
+    reading.closedFromCore = true;
+    reading.attributes = closed.attributes;
+    reading.pattern = closed.pattern;
+    if (closed.pattern != 0) {
+      classes_.CountCore();
+      return;
+    }
+  }
   const std::string classKey = reading.headword + '\t' + static_cast<char>(reading.partOfSpeech);
   const auto core = coreClasses_.find(classKey);
-  if (core != coreClasses_.end()) {
+  if (core != coreClasses_.end() && !reading.closedFromCore) {
     reading.attributes = core->second.attributes;
     reading.pattern = core->second.pattern;
+    if (gendered && coreFeatures_.FindGender(reading.headword) != 0) {
+      reading.gender = EGenderSource::kCore;
+    }
     classes_.CountCore();
     return;
+  }
+  if (gendered) {
+    if ((attributes & GenderAttributeMask()) != 0) {
+      reading.gender = EGenderSource::kNote;
+    } else {
+      attributes |= KnownGender(reading.headword, reading.gender);
+      // Without the ending rules the analyser guesses when it reads the word.
+      if (reading.gender == EGenderSource::kGuessed && binding_ == nullptr) {
+        reading.gender = EGenderSource::kNone;
+      }
+    }
   }
   const std::string cacheKey = classKey + '\t' + std::to_string(attributes);
   auto cached = classified_.find(cacheKey);
@@ -328,7 +432,7 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
                                    FormatNounAttributes(reading.partOfSpeech, attributes), pattern))
             .first;
   }
-  reading.attributes = cached->second.first;
+  if (!reading.closedFromCore) reading.attributes = cached->second.first;
   reading.pattern =
       classes_.Assign(reading.headword, reading.partOfSpeech,
                       static_cast<uint8_t>(std::min<uint32_t>(CountWords(reading.headword), 255)),
@@ -341,6 +445,11 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
                    fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
     return false;
   }
+  // A closed-class word takes the class the cores give it (FreeDict's
+  // "ella <pron>" is the personal pronoun), so that a repeat of a core
+  // reading is found below.
+  CCoreFeatures::SClosedWord closed;
+  if (coreFeatures_.FindClosed(headword, partOfSpeech, closed)) partOfSpeech = closed.partOfSpeech;
   if (classes_.Contradicts(headword, partOfSpeech)) return false;
   std::string repeatKey = headword + '\t' + static_cast<char>(partOfSpeech) + '\t' + translation;
   if (!seen_.insert(std::move(repeatKey)).second) {
@@ -386,6 +495,14 @@ uint8_t CDirectionImport::LexiconClass(const std::string& headword,
   const CClassLexicon::SItem* fromTarget =
       targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
   return ChooseClassFromLexicons(fromSource, fromTarget);
+}
+
+bool CDirectionImport::UnnotedClosedReading(const std::string& headword, uint8_t partOfSpeech) {
+  if (!CCoreFeatures::IsClosedClass(partOfSpeech) || !coreFeatures_.HoldsClosed(headword)) {
+    return false;
+  }
+  ++counts_.closedWithoutNote;
+  return true;
 }
 
 uint8_t CDirectionImport::GuessClass(const std::string& headword) const {
@@ -440,6 +557,8 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
         candidate.origin = EOrigin::kGuess;
       }
     }
+    const bool noted = candidate.origin == EOrigin::kNotes;
+    if (!noted && UnnotedClosedReading(headword, candidate.partOfSpeech)) continue;
     if (AddReading(headword, candidate.partOfSpeech, termClass.attributes,
                    std::move(candidate.translation), std::move(candidate.comment), skip)) {
       if (candidate.origin == EOrigin::kLexicon) ++counts_.classesFromLexicon;
@@ -453,6 +572,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   SFreeDictEntry entry = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(entry.headwords);
   CleanSenses(entry);
+  OrderAlphabeticalSenses(entry);
   // The reason stays until the first reading is added.
   if (!filling_) entrySkips_.push_back(ESkip::kNoTranslation);
   ESkip skip = ESkip::kNone;
@@ -496,6 +616,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
             }
           }
         }
+        if (origin != nullptr && UnnotedClosedReading(other, partOfSpeech)) continue;
         if (AddReading(std::move(other), partOfSpeech, attributes, headword,
                        CommentOf(translation.labels), skip) &&
             origin != nullptr) {
@@ -527,6 +648,14 @@ std::unordered_set<std::string> CDirectionImport::CoveredHeadwords() const {
   return covered;
 }
 
+bool CDirectionImport::KnownInOtherClassOnly(const std::string& translation,
+                                             uint8_t partOfSpeech) const {
+  const CClassLexicon::SItem* known =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  return known != nullptr && partOfSpeech != kPosUnknown &&
+         (known->partsOfSpeech & (1u << partOfSpeech)) == 0;
+}
+
 void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
   pivoting_ = true;
   // Headwords that have readings already take none through a pivot.
@@ -541,6 +670,7 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
     if (!pivoted.headClass.known) {
       partOfSpeech = LexiconClass(headword, translation);
       if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
+      if (UnnotedClosedReading(headword, partOfSpeech)) continue;
     }
     // A class the first dictionary names is a word of its own where the
     // direction has the headword in other classes only (the verb "comer"
@@ -550,7 +680,16 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
             ? fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0
             : fillCovered_.count(headword) != 0 ||
                   fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0;
-    if (covered) continue;
+    // Where the direction has the headword, a translation that routes
+    // through two pivot languages or more agree on joins its readings, and
+    // the ranking weighs it against the direction's own: a dictionary that
+    // gives "comer" only as "lunch" still gets "eat". It must be a word of
+    // the reading's class where the target language knows it: a route may
+    // pass from the verb to the meal ("comer" -> "dinner").
+    if (covered && (pivoted.languages < kCoveredPivotLanguages ||
+                    KnownInOtherClassOnly(translation, partOfSpeech))) {
+      continue;
+    }
     (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
                      std::string(), skip);
   }
@@ -768,6 +907,7 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
   counts_.lexiconReadings = 0;
   counts_.filledReadings = 0;
   counts_.filledHeadwords = 0;
+  CountFeatures(kept);
   // The readings are in key order: a kept reading of a new key is a new
   // headword.
   uint32_t lastKey = UINT32_MAX;
@@ -803,6 +943,22 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
       CountSkip(entrySkips_[e]);
     }
   }
+}
+
+void CDirectionImport::CountFeatures(const std::vector<uint8_t>& kept) {
+  std::fill(std::begin(counts_.nounGenders), std::end(counts_.nounGenders), 0u);
+  counts_.closedFromCore = 0;
+  // A noun headword counts once, by the best source among its readings.
+  std::unordered_map<std::string, EGenderSource> nouns;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    const SReading& reading = readings_[i];
+    if (kept[i] != kKept) continue;
+    if (reading.closedFromCore) ++counts_.closedFromCore;
+    if (reading.gender == EGenderSource::kNone) continue;
+    const auto [found, added] = nouns.try_emplace(reading.headword, reading.gender);
+    if (!added) found->second = std::min(found->second, reading.gender);
+  }
+  for (const auto& [headword, source] : nouns) ++counts_.nounGenders[static_cast<uint32_t>(source)];
 }
 
 void CDirectionImport::CountSkip(ESkip reason) {
@@ -858,10 +1014,7 @@ void CDirectionImport::RankReadings() {
       const auto count = found->second.find(LowerWindows1252(reading.translation));
       if (count != found->second.end()) routeCount = count->second;
     }
-    const CClassLexicon::SItem* known =
-        targetLexicon_ != nullptr ? targetLexicon_->Find(reading.translation) : nullptr;
-    const bool otherClass = known != nullptr && reading.partOfSpeech != kPosUnknown &&
-                            (known->partsOfSpeech & (1u << reading.partOfSpeech)) == 0;
+    const bool otherClass = KnownInOtherClassOnly(reading.translation, reading.partOfSpeech);
     reading.nibbles = EstimateNibbles(reading);
     reading.rank =
         RankTranslation(confirmations_, reading.headword, reading.translation, reading.comment,
@@ -978,6 +1131,20 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
   if (c.classesFromLexicon + c.classesGuessed != 0) {
     text += "; classes from the lexicons " + std::to_string(c.classesFromLexicon) + ", guessed " +
             std::to_string(c.classesGuessed);
+  }
+  const uint32_t* genders = c.nounGenders;
+  if (genders[0] + genders[1] + genders[2] + genders[3] != 0) {
+    text += "; noun genders: " + std::to_string(genders[0]) + " from the entries' notes, " +
+            std::to_string(genders[1]) + " from the core, " + std::to_string(genders[2]) +
+            " from the language's other dictionaries, " + std::to_string(genders[3]) +
+            " guessed by ending";
+  }
+  if (c.closedFromCore != 0) {
+    text += "; closed-class readings with the core's class and features: " +
+            std::to_string(c.closedFromCore);
+  }
+  if (c.closedWithoutNote != 0) {
+    text += "; closed-class readings no note names dropped: " + std::to_string(c.closedWithoutNote);
   }
   text += "; " + classes_.FormatCounts();
   char tail[80];

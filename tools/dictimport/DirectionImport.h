@@ -12,8 +12,18 @@
 //                verb for a Spanish, Portuguese or Italian infinitive
 //                ending, a noun for another single word, and "unknown" for
 //                a phrase
-//   attributes   the genders and the Proper and Plural notes of a noun, as
-//                the entry gives them; then the language's gender guessing
+//   attributes   the Proper and Plural notes of a noun, as the entry gives
+//                them; a noun of a language with genders takes the entry's
+//                gender, else the one a core dictionary of the language
+//                gives the headword, else the one the language's other
+//                dictionaries note for it most often (the source lexicon),
+//                else the language's gender guessing by the ending; a
+//                reading of a closed-class word that a core of the
+//                language holds (the pronoun "ella") takes the core's class
+//                and the person, number and gender its core readings share
+//                (CoreFeatures.h): the core's reading wins for the words
+//                whose features the generators rely on, and a reading of
+//                such a word in a closed class no note names is dropped
 //   pattern      the class of the word in the language's word list; else
 //                the one the language's ending rules give (through
 //                CInflectorBinding, as the word analyser does); else the
@@ -54,6 +64,7 @@
 #include <vector>
 
 #include "ClassAssignment.h"
+#include "CoreFeatures.h"
 #include "DictdReader.h"
 #include "DictionaryParts.h"
 #include "FreeDictEntry.h"
@@ -83,6 +94,15 @@ struct SImportCounts {
   // Classes that no grammar note gave.
   uint32_t classesFromLexicon = 0;
   uint32_t classesGuessed = 0;
+  // The noun headwords written, by where their gender came from (the best
+  // source among their readings; EGenderSource), and the closed-class
+  // readings written with the cores' class and features.
+  uint32_t nounGenders[4] = {};
+  uint32_t closedFromCore = 0;
+  // Readings of a word the cores hold in a closed class, in a closed class
+  // that only the lexicons or a guess gave (FreeDict's "the" for "the
+  // Netherlands", a headword that lost its noun): dropped.
+  uint32_t closedWithoutNote = 0;
   // What was written.
   uint32_t parts = 0;  // flat files written
   // From the reverse direction's dictionary inverted, and through a third
@@ -104,6 +124,9 @@ struct SImportCounts {
   }
 };
 
+// Where a noun's gender came from, best first.
+enum class EGenderSource : uint8_t { kNote, kCore, kLexicon, kGuessed, kNone };
+
 class CDirectionImport {
  public:
   // The most readings an entry (all headwords of one key) takes, and the
@@ -120,7 +143,13 @@ class CDirectionImport {
   // The core dictionary's readable source (UTF-8). Its @languages must be
   // the direction's. False (with a message) when a line does not parse.
   [[nodiscard]] bool SetCore(const std::string& utf8);
+  // Another core dictionary of the source language (UTF-8): the genders of
+  // its nouns and the features of its closed-class words (CoreFeatures.h).
+  // False (with a message) when a line does not parse or its source
+  // language is another.
+  [[nodiscard]] bool AddLanguageCore(const std::string& utf8);
   // Lexicons of the source and the target language; either may be null.
+  // The source lexicon's genders complete the nouns.
   void SetLexicons(const CClassLexicon* source, const CClassLexicon* target);
   // The source language's ending rules and gender guessing; without one
   // the patterns stay 0 (the analyser guesses when it reads the word).
@@ -154,7 +183,8 @@ class CDirectionImport {
   // the entries. False when an entry cannot be read.
   [[nodiscard]] bool AddInvertedFill(CDictdReader& reader);
   // The pivoted translations of the headwords that nothing above gave a
-  // reading, or not in the class the pivot's dictionary names; last,
+  // reading, or not in the class the pivot's dictionary names, and of the
+  // others those that routes through two pivot languages agree on; last,
   // before Write.
   void AddPivoted(const CPivotTranslations& pivots);
   // Proper names (Windows-1252, HunspellNames.h) for the headwords that
@@ -197,6 +227,8 @@ class CDirectionImport {
     uint64_t rank;           // its place among the key's readings, lower first
     uint8_t partOfSpeech;
     uint8_t pattern;
+    EGenderSource gender;  // of a noun of a language with genders
+    bool closedFromCore;   // a closed-class reading that took the cores' features
   };
   // What the core says about a headword of a class.
   struct SCoreClass {
@@ -224,7 +256,6 @@ class CDirectionImport {
   static std::string ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech);
   // Every reading's rank, its key's readings together.
   void RankReadings();
-  [[nodiscard]] bool ParseCoreLine(uint32_t line, const std::string& text, std::string& headword);
   // Converts a term's text; counts and answers false when it is no usable
   // headword.
   bool ConvertHeadword(const std::string& utf8, std::string& headword, ESkip& skip);
@@ -240,16 +271,30 @@ class CDirectionImport {
   // The class the lexicons give a headword and its translation;
   // kPosUnknown when they know neither.
   uint8_t LexiconClass(const std::string& headword, const std::string& translation) const;
+  // Whether the target lexicon knows the translation, but never in the
+  // class.
+  bool KnownInOtherClassOnly(const std::string& translation, uint8_t partOfSpeech) const;
+  // Whether a reading whose class no note named is one of a word the cores
+  // hold in a closed class, in a closed class (dropped, and counted): the
+  // cores say what such words are.
+  bool UnnotedClosedReading(const std::string& headword, uint8_t partOfSpeech);
   // The class of a headword nothing describes: a verb for an infinitive
   // ending, a noun for another single word, unknown for a phrase.
   uint8_t GuessClass(const std::string& headword) const;
-  // Pattern and attributes from the core, or from the ending rules.
+  // Pattern and attributes from the core, or from the ending rules; a
+  // noun's gender from the places named at the top.
   void Classify(SReading& reading, uint32_t attributes);
+  // The gender a noun without one takes before the guessing, and where
+  // from; 0 and kGuessed when the cores and the lexicon know none.
+  uint32_t KnownGender(const std::string& headword, EGenderSource& source) const;
   void NoteSkip(ESkip& skip, ESkip reason) const {
     if (skip == ESkip::kNone) skip = reason;
   }
   void CountSkip(ESkip reason);
 
+  // The pivot languages that must agree on a translation of a headword the
+  // direction has already.
+  static constexpr uint32_t kCoveredPivotLanguages = 2;
   // The entry of a reading from AddInvertedFill, from AddPivoted.
   static constexpr uint32_t kFillEntry = UINT32_MAX - 1;
   static constexpr uint32_t kPivotEntry = UINT32_MAX;
@@ -272,6 +317,7 @@ class CDirectionImport {
   std::vector<SPartKey> PartKeys(const std::vector<uint8_t>& kept) const;
   [[nodiscard]] bool WritePart(const std::string& path, const std::string& source, bool& tooLarge);
   void CountWritten(const std::vector<uint8_t>& kept);
+  void CountFeatures(const std::vector<uint8_t>& kept);
 
   int32_t source_;
   int32_t target_;
@@ -294,6 +340,7 @@ class CDirectionImport {
 
   std::string core_;                                           // the core's text, as given
   std::unordered_map<std::string, SCoreClass> coreClasses_;    // headword '\t' class
+  CCoreFeatures coreFeatures_;  // of every core of the source language
   std::unordered_map<std::string, uint32_t> coreKeyReadings_;  // readings per key
   std::unordered_map<std::string, uint32_t> coreKeyBytes_;
   std::unordered_set<std::string> seen_;  // headword, class, translation

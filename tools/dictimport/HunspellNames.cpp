@@ -79,3 +79,59 @@ std::vector<std::string> ReadHunspellNames(const std::string& dic, const std::st
   }
   return names;
 }
+
+namespace {
+
+// The word in Windows-1252; empty when it has no spelling there.
+std::string AsWindows1252(const std::string& word, EEncoding encoding) {
+  bool ascii = true;
+  for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii || encoding == EEncoding::kLatin1) return word;
+  if (encoding != EEncoding::kUtf8 || !IsWin1252Representable(word)) return std::string();
+  return Utf8ToWin1252(word);
+}
+
+// Whether the fields hold the item as a whole field (French: blank
+// separated) or as an item of a bracketed list (Portuguese: comma
+// separated).
+bool HasField(const std::string& fields, const char* item) {
+  const std::string wanted(item);
+  size_t at = fields.find(wanted);
+  while (at != std::string::npos) {
+    const char before = at == 0 ? ' ' : fields[at - 1];
+    const size_t after = at + wanted.size();
+    const char next = after < fields.size() ? fields[after] : ' ';
+    const bool opens = before == ' ' || before == '\t' || before == '[' || before == ',';
+    const bool closes = next == ' ' || next == '\t' || next == ']' || next == ',' || next == '\r';
+    if (opens && closes) return true;
+    at = fields.find(wanted, at + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<SHunspellGender> ReadHunspellGenders(const std::string& dic, const std::string& aff) {
+  const EEncoding encoding = EncodingOf(aff);
+  std::vector<SHunspellGender> genders;
+  size_t start = dic.find('\n');  // the first line is the entry count
+  start = start == std::string::npos ? dic.size() : start + 1;
+  while (start < dic.size()) {
+    size_t end = dic.find('\n', start);
+    if (end == std::string::npos) end = dic.size();
+    const std::string line = dic.substr(start, end - start);
+    start = end + 1;
+    const size_t wordEnd = line.find_first_of("/\t \r");
+    const size_t fieldsStart = line.find_first_of("\t ");
+    if (wordEnd == 0 || fieldsStart == std::string::npos) continue;
+    const std::string fields = line.substr(fieldsStart);
+    if (!HasField(fields, "po:nom") && !HasField(fields, "CAT=nc")) continue;
+    const bool feminine = HasField(fields, "is:fem") || HasField(fields, "G=f");
+    const bool masculine = HasField(fields, "is:mas") || HasField(fields, "G=m");
+    if (feminine == masculine || HasField(fields, "is:epi")) continue;
+    std::string word = AsWindows1252(line.substr(0, wordEnd), encoding);
+    if (word.empty()) continue;
+    genders.push_back({std::move(word), feminine});
+  }
+  return genders;
+}

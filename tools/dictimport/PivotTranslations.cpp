@@ -201,8 +201,11 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
     });
     if (agreed.size() > kMaxPerHeadword) agreed.resize(kMaxPerHeadword);
     for (const SFound* candidate : agreed) {
+      std::set<size_t> languages;
+      for (const auto& route : candidate->routes) languages.insert(std::get<0>(route));
       accepted.push_back({head->headword, head->headClass, candidate->translation,
-                          static_cast<uint32_t>(candidate->routes.size())});
+                          static_cast<uint32_t>(candidate->routes.size()),
+                          static_cast<uint32_t>(languages.size())});
     }
   }
   return accepted;

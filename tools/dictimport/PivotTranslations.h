@@ -1,5 +1,7 @@
 // Translations found through a third language, for the headwords a
-// direction's own dictionary lacks. FreeDict's directions are very uneven
+// direction's own dictionary lacks (and, where routes through two pivot
+// languages agree, for those it has: CDirectionImport::AddPivoted).
+// FreeDict's directions are very uneven
 // (Spanish to Portuguese a few hundred entries, German to English hundreds
 // of thousands); a word the direction lacks is looked up in the source
 // language's dictionary to a pivot language, and each pivot word in that
@@ -41,6 +43,7 @@ class CPivotTranslations {
     SWordClass headClass;    // from the first dictionary's grammar note
     std::string translation;
     uint32_t routes;         // the independent routes that agree
+    uint32_t languages;      // the pivot languages of those routes
   };
 
   CPivotTranslations() = default;

@@ -56,6 +56,40 @@ uint32_t CTranslationConfirmations::Place(const std::string& headword,
   return found == places_.end() ? kNotConfirmed : found->second;
 }
 
+namespace {
+
+// Characters of a UTF-8 text.
+size_t CharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+void OrderAlphabeticalSenses(SFreeDictEntry& entry) {
+  constexpr size_t kShortestList = 3;
+  for (SFreeDictSense& sense : entry.senses) {
+    std::vector<SFreeDictTerm>& terms = sense.translations;
+    if (terms.size() < kShortestList) continue;
+    bool sorted = true;
+    for (size_t i = 1; i < terms.size() && sorted; ++i) {
+      sorted = AsciiLower(terms[i - 1].text) < AsciiLower(terms[i].text);
+    }
+    if (!sorted) continue;
+    std::stable_sort(terms.begin(), terms.end(), [](const SFreeDictTerm& a, const SFreeDictTerm& b) {
+      return CharacterCount(a.text) < CharacterCount(b.text);
+    });
+  }
+}
+
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass) {

@@ -24,7 +24,11 @@
 //   5. last the order of the dictionary: its authors name a main sense
 //      first. How often a word translates others is no guide here: it
 //      favours the words of many senses ("novel" for "nouveau" before
-//      "new", "infant" for "enfant" before "child").
+//      "new", "infant" for "enfant" before "child"). A sense whose three
+//      translations or more stand in alphabetical order says nothing by
+//      its order ("pequeño": "diminutive, little, small"): its words are
+//      taken shortest first, as the everyday word of a sense is usually
+//      the short one (OrderAlphabeticalSenses).
 // CTranslationConfirmations holds the pairs of the reverse dictionary,
 // keyed by the lower-cased Windows-1252 texts. Not copyable.
 #pragma once
@@ -34,6 +38,7 @@
 #include <unordered_map>
 
 #include "DictdReader.h"
+#include "FreeDictEntry.h"
 
 class CTranslationConfirmations {
  public:
@@ -58,6 +63,11 @@ class CTranslationConfirmations {
  private:
   std::unordered_map<std::string, uint8_t> places_;  // lower translation '\t' lower headword
 };
+
+// Puts the translations of each sense that lists three or more in
+// alphabetical order (letters compared without regard to case) shortest
+// first, keeping the order of those of one length; other senses stay.
+void OrderAlphabeticalSenses(SFreeDictEntry& entry);
 
 // The rank of a reading (lower first): the steps above but the last in
 // one number (a stable sort keeps the dictionary's order among equals).

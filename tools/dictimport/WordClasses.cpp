@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "base/RefString.h"
 #include "model/grammar/AttributeTable.h"
@@ -134,12 +135,32 @@ std::string FormatNounAttributes(uint8_t partOfSpeech, uint32_t attributes) {
 // ---------------------------------------------------------------------------
 // The lexicon.
 
+namespace {
+
+// The genders a lexicon counts, in the order of its counts and letters.
+constexpr const char* kGenderNames[] = {"Masculine", "Feminine", "Neuter"};
+constexpr char kGenderLetters[] = {'M', 'F', 'N'};
+
+void Increment(uint16_t& count) {
+  if (count < UINT16_MAX) ++count;
+}
+
+}  // namespace
+
 void CClassLexicon::Count(const std::string& word, uint8_t partOfSpeech) {
   if (word.empty() || partOfSpeech >= kPartOfSpeechCodeCount || partOfSpeech == kPosUnknown) {
     return;
   }
-  uint16_t& count = counts_[LowerWindows1252(word)][partOfSpeech];
-  if (count < UINT16_MAX) ++count;
+  Increment(counts_[LowerWindows1252(word)].classes[partOfSpeech]);
+}
+
+void CClassLexicon::CountGenders(const std::string& word, uint32_t attributes) {
+  if (word.empty()) return;
+  for (size_t g = 0; g < std::size(kGenderNames); ++g) {
+    if ((attributes & NounMask(kGenderNames[g])) != 0) {
+      Increment(counts_[LowerWindows1252(word)].genders[g]);
+    }
+  }
 }
 
 void CClassLexicon::Finish() {
@@ -147,13 +168,26 @@ void CClassLexicon::Finish() {
     SItem item;
     uint16_t best = 0;
     for (uint8_t p = 0; p < kPartOfSpeechCodeCount; ++p) {
-      if (counts[p] == 0) continue;
+      if (counts.classes[p] == 0) continue;
       item.partsOfSpeech |= 1u << p;
-      if (counts[p] > best) {
-        best = counts[p];
+      if (counts.classes[p] > best) {
+        best = counts.classes[p];
         item.mostFrequent = p;
       }
     }
+    // A gender only where one is named more often than each other.
+    uint16_t most = 0;
+    bool tie = false;
+    for (size_t g = 0; g < std::size(kGenderNames); ++g) {
+      if (counts.genders[g] > most) {
+        most = counts.genders[g];
+        item.gender = NounMask(kGenderNames[g]);
+        tie = false;
+      } else if (counts.genders[g] == most && most != 0) {
+        tie = true;
+      }
+    }
+    if (tie) item.gender = 0;
     items_[word] = item;
   }
   counts_.clear();
@@ -161,7 +195,12 @@ void CClassLexicon::Finish() {
 
 const CClassLexicon::SItem* CClassLexicon::Find(const std::string& word) const {
   const auto found = items_.find(LowerWindows1252(word));
-  return found == items_.end() ? nullptr : &found->second;
+  return found == items_.end() || found->second.partsOfSpeech == 0 ? nullptr : &found->second;
+}
+
+uint32_t CClassLexicon::FindGender(const std::string& word) const {
+  const auto found = items_.find(LowerWindows1252(word));
+  return found == items_.end() ? 0 : found->second.gender;
 }
 
 bool CClassLexicon::Write(const std::string& path) const {
@@ -174,7 +213,11 @@ bool CClassLexicon::Write(const std::string& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const auto* item : sorted) {
     out << item->first << '\t' << int(item->second.mostFrequent) << '\t'
-        << item->second.partsOfSpeech << '\n';
+        << item->second.partsOfSpeech;
+    for (size_t g = 0; g < std::size(kGenderNames); ++g) {
+      if (item->second.gender == NounMask(kGenderNames[g])) out << '\t' << kGenderLetters[g];
+    }
+    out << '\n';
   }
   out.close();
   return !out.fail();
@@ -186,27 +229,43 @@ bool CClassLexicon::Read(const std::string& path) {
   if (!in) return false;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
-  // Numbers of at most `digits` digits, ended by `end`.
-  auto number = [&text](size_t& at, char end, uint64_t& value) {
+  // Numbers of at most ten digits, ended by `end`; with `ended`, a tab
+  // may end it too, and `ended` says which did.
+  auto number = [&text](size_t& at, char end, uint64_t& value, char* ended = nullptr) {
     value = 0;
     const size_t start = at;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 10) {
       value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
     }
-    return at > start && at < text.size() && text[at++] == end;
+    if (at == start || at >= text.size()) return false;
+    const char after = text[at++];
+    if (ended != nullptr) *ended = after;
+    return after == end || (ended != nullptr && after == '\t');
+  };
+  // The gender letter after a tab, ended by a line end.
+  auto gender = [&text](size_t& at, uint32_t& mask) {
+    if (at + 1 >= text.size() || text[at + 1] != '\n') return false;
+    for (size_t g = 0; g < std::size(kGenderLetters); ++g) {
+      if (text[at] == kGenderLetters[g]) mask = NounMask(kGenderNames[g]);
+    }
+    at += 2;
+    return mask != 0;
   };
   size_t at = 0;
   while (at < text.size()) {
     const size_t tab = text.find('\t', at);
     uint64_t best = 0;
     uint64_t mask = 0;
+    char ended = 0;
+    SItem item;
     size_t cursor = tab == std::string::npos ? text.size() : tab + 1;
-    if (tab == std::string::npos || !number(cursor, '\t', best) || !number(cursor, '\n', mask) ||
-        best >= kPartOfSpeechCodeCount || mask >= (1ull << kPartOfSpeechCodeCount)) {
+    if (tab == std::string::npos || !number(cursor, '\t', best) ||
+        !number(cursor, '\n', mask, &ended) || best >= kPartOfSpeechCodeCount ||
+        mask >= (1ull << kPartOfSpeechCodeCount) ||
+        (ended == '\t' && !gender(cursor, item.gender))) {
       items_.clear();
       return false;
     }
-    SItem item;
     item.mostFrequent = static_cast<uint8_t>(best);
     item.partsOfSpeech = static_cast<uint32_t>(mask);
     items_.emplace(text.substr(at, tab - at), item);
@@ -228,4 +287,43 @@ uint8_t ChooseClassFromLexicons(const CClassLexicon::SItem* headword,
   if (headword != nullptr) return headword->mostFrequent;
   if (translation != nullptr) return translation->mostFrequent;
   return kPosUnknown;
+}
+
+void CountEntryClasses(const SFreeDictEntry& entry, CClassLexicon& source, CClassLexicon& target) {
+  std::vector<SFreeDictTerm> headwords = entry.headwords;
+  SplitHeadwordVariants(headwords);
+  for (const SFreeDictTerm& headword : headwords) {
+    const SWordClass headClass = ClassFromGrammar(headword.grammar);
+    std::string head;
+    if (headClass.pluralForm || !ConvertToWindows1252(headword.text, head)) continue;
+    if (headClass.known) source.Count(head, headClass.partOfSpeech);
+    if (!headword.variant) source.CountGenders(head, headClass.attributes);
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& translation : sense.translations) {
+        const SWordClass translationClass = ClassFromGrammar(translation.grammar);
+        std::string text;
+        if (translationClass.pluralForm || !ConvertToWindows1252(translation.text, text)) continue;
+        // A translation shares the class of its headword, and the other
+        // way round, where only one of them names it (a gender never
+        // crosses to the other language).
+        if (translationClass.known) {
+          target.Count(text, translationClass.partOfSpeech);
+          if (!headClass.known) source.Count(head, translationClass.partOfSpeech);
+        } else if (headClass.known) {
+          target.Count(text, headClass.partOfSpeech);
+        }
+      }
+    }
+  }
+  for (const SFreeDictSense& sense : entry.senses) {
+    for (const SFreeDictTerm& translation : sense.translations) {
+      const SWordClass translationClass = ClassFromGrammar(translation.grammar);
+      std::string text;
+      if (translationClass.attributes == 0 || translationClass.pluralForm ||
+          !ConvertToWindows1252(translation.text, text)) {
+        continue;
+      }
+      target.CountGenders(text, translationClass.attributes);
+    }
+  }
 }

@@ -11,9 +11,12 @@
 // (a plural that the morphology finds from its singular).
 //
 // The lexicon keeps, per lower-cased Windows-1252 word, the set of parts
-// of speech seen and the one seen most often (ties to the smaller code). Its
-// file is Windows-1252 text, a word, a tab, the most frequent code, a tab
-// and the set as a decimal bit mask, one word a line. Not copyable (a
+// of speech seen and the one seen most often (ties to the smaller code),
+// and for a noun the gender its notes name most often (none on a tie, so
+// that a word noted both ways, like Spanish "capital", is left to the
+// caller). Its file is Windows-1252 text, a word, a tab, the most frequent
+// code, a tab, the set as a decimal bit mask and, for a noun with a gender,
+// a tab and its letter (M, F or N), one word a line. Not copyable (a
 // lexicon can be large).
 #pragma once
 
@@ -23,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FreeDictEntry.h"
 #include "model/grammar/PartOfSpeech.h"
 
 struct SWordClass {
@@ -46,6 +50,7 @@ class CClassLexicon {
   struct SItem {
     uint32_t partsOfSpeech = 0;  // bit p for code p
     uint8_t mostFrequent = kPosUnknown;
+    uint32_t gender = 0;  // a noun's gender, an attribute mask; 0 unknown
   };
 
   CClassLexicon() = default;
@@ -54,11 +59,17 @@ class CClassLexicon {
 
   // Building: counts one sighting of the word (Windows-1252) in the class.
   void Count(const std::string& word, uint8_t partOfSpeech);
+  // Counts the genders a noun note names (attribute masks; others are
+  // ignored) for the word; a word counted only so has no class.
+  void CountGenders(const std::string& word, uint32_t attributes);
   // Turns the counts into items; call once after the last Count.
   void Finish();
 
-  // The item of the word (looked up lower-cased); null when unknown.
+  // The item of the word (looked up lower-cased); null when no class of
+  // it is known (a gender alone does not count).
   const SItem* Find(const std::string& word) const;
+  // The gender of the noun (looked up lower-cased); 0 when unknown.
+  uint32_t FindGender(const std::string& word) const;
   // Every word (lower-cased) with its item, in no particular order.
   const std::unordered_map<std::string, SItem>& GetItems() const { return items_; }
   uint32_t GetWordCount() const { return static_cast<uint32_t>(items_.size()); }
@@ -70,7 +81,11 @@ class CClassLexicon {
 
  private:
   // Counts saturate at 65535: only their order matters.
-  std::unordered_map<std::string, std::array<uint16_t, kPartOfSpeechCodeCount>> counts_;
+  struct SCounts {
+    std::array<uint16_t, kPartOfSpeechCodeCount> classes{};
+    std::array<uint16_t, 3> genders{};  // Masculine, Feminine, Neuter
+  };
+  std::unordered_map<std::string, SCounts> counts_;
   std::unordered_map<std::string, SItem> items_;
 };
 
@@ -80,3 +95,11 @@ class CClassLexicon {
 // the translation's; kPosUnknown when neither is known.
 uint8_t ChooseClassFromLexicons(const CClassLexicon::SItem* headword,
                                 const CClassLexicon::SItem* translation);
+
+// Counts what one FreeDict entry of a dictionary from `source` to
+// `target` says about its words: each headword form's class (the entry's
+// note, else its translations' notes) in `source`, each translation's class
+// (its own note, else the headword's) in `target`, and the genders of the
+// noun notes of both sides; a further gender form of a headword ("abogada"
+// after "abogado") takes no gender from the note of the first.
+void CountEntryClasses(const SFreeDictEntry& entry, CClassLexicon& source, CClassLexicon& target);

@@ -1,10 +1,14 @@
 // dictimport: makes the dictionaries and option files of the installation.
 //
 //   dictimport lexicons <output folder> [<dictd base>:<ST> ...]
+//                       [--genders <hunspell base>:<L> ...]
 //       Reads every named dictd dictionary (<base>.index, <base>.dict.dz;
 //       <ST> its direction by language letters, E S G F I P) and writes a
-//       lexicon of parts of speech per language, <folder>/<Language>.classes.
+//       lexicon of parts of speech and noun genders per language,
+//       <folder>/<Language>.classes. Each --genders names a hunspell
+//       dictionary of language L whose noun genders count too.
 //   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
+//              [--language-core <core.txt> ...]
 //              [--dictd <base> [--inverted]] [--tables <folder>]
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
@@ -13,7 +17,11 @@
 //              [--source-text <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the dictd dictionary (of the
-//       reverse direction with --inverted). --words names the source
+//       reverse direction with --inverted). Each --language-core names
+//       another core dictionary of the source language, whose noun genders
+//       and closed-class words' features the readings take too. The
+//       lexicons give the nouns the genders the language's dictionaries
+//       note for them. --words names the source
 //       language's list of common words with their inflection classes,
 //       which come first; --tables names the folder of <Language>.VER,
 //       whose ending rules give the other inflection classes;
@@ -59,6 +67,7 @@
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
 #include "base/RefString.h"
+#include "model/grammar/AttributeTable.h"
 #include "model/grammar/LanguageTable.h"
 #include "morphology/EndingRules.h"
 #include "morphology/Inflector.h"
@@ -104,36 +113,34 @@ std::string LexiconPath(const std::string& folder, int32_t language) {
 
 // ---- lexicons -----------------------------------------------------------
 
-// Counts what one entry says about the classes of its words.
-void CountEntry(const SFreeDictEntry& entry, int32_t source, int32_t target,
-                CClassLexicon* lexicons[]) {
-  CClassLexicon* sourceLexicon = lexicons[source - kLanguageEnglish];
-  CClassLexicon* targetLexicon = lexicons[target - kLanguageEnglish];
-  for (const SFreeDictTerm& headword : entry.headwords) {
-    const SWordClass headClass = ClassFromGrammar(headword.grammar);
-    std::string head;
-    if (headClass.pluralForm || !ConvertToWindows1252(headword.text, head)) continue;
-    if (headClass.known) sourceLexicon->Count(head, headClass.partOfSpeech);
-    for (const SFreeDictSense& sense : entry.senses) {
-      for (const SFreeDictTerm& translation : sense.translations) {
-        const SWordClass translationClass = ClassFromGrammar(translation.grammar);
-        std::string text;
-        if (translationClass.pluralForm || !ConvertToWindows1252(translation.text, text)) continue;
-        // A translation shares the class of its headword, and the other
-        // way round, where only one of them names it.
-        if (translationClass.known) {
-          targetLexicon->Count(text, translationClass.partOfSpeech);
-          if (!headClass.known) sourceLexicon->Count(head, translationClass.partOfSpeech);
-        } else if (headClass.known) {
-          targetLexicon->Count(text, headClass.partOfSpeech);
-        }
-      }
-    }
+// "<hunspell base>:<L>": the genders of the dictionary's nouns count in
+// the lexicon of language L.
+int CountHunspellGenders(const std::string& spec, CClassLexicon* lexicons[]) {
+  const size_t colon = spec.rfind(':');
+  const int32_t language =
+      colon != std::string::npos && colon + 2 == spec.size() ? LanguageIdFromLetter(spec.back())
+                                                             : kLanguageNone;
+  if (language == kLanguageNone) return Report(kExitUsage, spec + ": genders are <base>:<L>");
+  const std::string base = spec.substr(0, colon);
+  std::string dic;
+  std::string aff;
+  if (!ReadFile(base + ".dic", dic)) return Report(kExitFile, "cannot read " + base + ".dic");
+  if (!ReadFile(base + ".aff", aff)) return Report(kExitFile, "cannot read " + base + ".aff");
+  const uint32_t feminine = FindAttributeMask(CRefString("Feminine"), kPosNoun);
+  const uint32_t masculine = FindAttributeMask(CRefString("Masculine"), kPosNoun);
+  for (const SHunspellGender& noun : ReadHunspellGenders(dic, aff)) {
+    lexicons[language - kLanguageEnglish]->CountGenders(noun.word,
+                                                        noun.feminine ? feminine : masculine);
   }
+  return kExitOk;
 }
 
 int RunLexicons(int argc, char** argv) {
-  if (argc < 3) return Report(kExitUsage, "usage: dictimport lexicons <folder> [<base>:<ST> ...]");
+  if (argc < 3) {
+    return Report(kExitUsage,
+                  "usage: dictimport lexicons <folder> [<base>:<ST> ...] "
+                  "[--genders <hunspell base>:<L> ...]");
+  }
   const std::string folder = argv[2];
   std::unique_ptr<CClassLexicon> owned[6];
   CClassLexicon* lexicons[6];
@@ -142,6 +149,11 @@ int RunLexicons(int argc, char** argv) {
     lexicons[i] = owned[i].get();
   }
   for (int a = 3; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--genders") == 0) {
+      const int result = a + 1 < argc ? CountHunspellGenders(argv[++a], lexicons) : kExitUsage;
+      if (result != kExitOk) return result;
+      continue;
+    }
     const std::string spec = argv[a];
     const size_t colon = spec.rfind(':');
     int32_t source = kLanguageNone;
@@ -154,7 +166,8 @@ int RunLexicons(int argc, char** argv) {
     std::string text;
     for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
       if (!reader.ReadEntry(i, text)) return Report(kExitBadInput, reader.GetMessage());
-      CountEntry(ParseFreeDictEntry(text), source, target, lexicons);
+      CountEntryClasses(ParseFreeDictEntry(text), *lexicons[source - kLanguageEnglish],
+                        *lexicons[target - kLanguageEnglish]);
     }
   }
   for (int i = 0; i < 6; ++i) {
@@ -172,6 +185,7 @@ struct SImportArguments {
   int32_t target = kLanguageNone;
   std::string output;
   std::string core;
+  std::vector<std::string> languageCores;
   std::string dictd;
   bool inverted = false;
   std::string tables;
@@ -214,6 +228,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.output = value;
     } else if (option == "--core") {
       arguments.core = value;
+    } else if (option == "--language-core") {
+      arguments.languageCores.push_back(value);
     } else if (option == "--dictd") {
       arguments.dictd = value;
     } else if (option == "--tables") {
@@ -324,6 +340,7 @@ int RunImport(int argc, char** argv) {
   if (!ParseImportArguments(argc, argv, arguments)) {
     return Report(kExitUsage,
                   "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
+                  "[--language-core <core.txt> ...] "
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
@@ -373,6 +390,13 @@ int RunImport(int argc, char** argv) {
     if (!ReadFile(arguments.core, core)) return Report(kExitFile, "cannot read " + arguments.core);
     if (!import.SetCore(core))
       return Report(kExitBadInput, arguments.core + ": " + import.GetMessage());
+  }
+  for (const std::string& path : arguments.languageCores) {
+    std::string core;
+    if (!ReadFile(path, core)) return Report(kExitFile, "cannot read " + path);
+    if (!import.AddLanguageCore(core)) {
+      return Report(kExitBadInput, path + ": " + import.GetMessage());
+    }
   }
   if (!arguments.dictd.empty()) {
     CDictdReader reader;
