@@ -1000,12 +1000,18 @@ TEST_F(DirectionImportTest, AHeadwordTheDirectionHasGainsWhatTwoPivotLanguagesAg
   // The direction's own dictionary gives a rare sense alone.
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"essen"}, "essen <v>\nlunch\n");
+  fixture.Add({"von"}, "von <prep>\nfrom\n");
   CPivotTranslations pivots;
   // Through French, and through Spanish with both dictionaries read
   // inverted: both lead to "eat" and to the meal "dinner".
   pivots.AddRouteEntries({"essen <v>\nmanger\n"}, false, {"manger\neat, dinner\n"}, false);
   pivots.AddRouteEntries({"comer\nessen\n"}, true, {"eat\ncomer\n", "dinner\ncomer\n"}, true);
+  // The routes agree on a use of the preposition, not on the word.
+  pivots.AddRouteEntries({"von <prep>\nde\n"}, false, {"de <prep>\nof\n"}, false);
+  pivots.AddRouteEntries({"de <prep>\nvon\n"}, true, {"of <prep>\nde\n"}, true);
   CClassLexicon english;
+  english.Count("of", kPosPreposition);
+  english.Count("from", kPosPreposition);
   english.Count("eat", kPosVerb);
   english.Count("dinner", kPosNoun);
   english.Count("lunch", kPosNoun);
@@ -1030,6 +1036,8 @@ TEST_F(DirectionImportTest, AHeadwordTheDirectionHasGainsWhatTwoPivotLanguagesAg
   // a noun wherever English knows it, no translation of the verb.
   EXPECT_EQ(Readings("ESSEN"), (std::vector<SReadingText>{{"essen", kPosVerb, "eat"},
                                                           {"essen", kPosVerb, "lunch"}}));
+  // A closed-class word keeps its own translations.
+  EXPECT_EQ(Readings("VON"), (std::vector<SReadingText>{{"von", kPosPreposition, "from"}}));
   EXPECT_EQ(import.GetCounts().pivotedReadings, 1u);
 }
 
