@@ -1,10 +1,13 @@
 #include "generation/RomanceModule.h"
 
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "base/NeverDestroyed.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
@@ -40,13 +43,72 @@ int32_t DeclinedForm(bool feminine, bool plural) {
   return (plural ? 3 : 1) + (feminine ? 1 : 0);
 }
 
+// The noun attribute bits of the two genders.
+constexpr uint32_t kMasculineBit = 0x800;
+constexpr uint32_t kFeminineBit = 0x1000;
+
+bool EndsWithAny(std::string_view word, std::initializer_list<std::string_view> endings) {
+  for (const std::string_view ending : endings)
+    if (word.ends_with(ending)) return true;
+  return false;
+}
+
+// Whether a noun without a marked gender reads as feminine by its ending
+// (the text is Windows-1252). The endings are the common regular ones;
+// -ma and -ema nouns of Greek origin are masculine in all four languages.
+bool RomanceFeminineEnding(std::string_view noun, int32_t language) {
+  if (noun.empty() || noun.find(' ') != std::string_view::npos) return false;
+  switch (language) {
+    case kLanguageSpanish:
+      if (EndsWithAny(noun, {"ema", "oma", "d\xED" "a", "mapa", "planeta"})) return false;
+      return EndsWithAny(noun, {"a", "ci\xF3n", "si\xF3n", "dad", "tad", "tud", "umbre", "ie",
+                                "sis", "itis"});
+    case kLanguagePortuguese:
+      if (EndsWithAny(noun, {"ema", "oma", "dia", "mapa", "planeta"})) return false;
+      return EndsWithAny(noun, {"a", "\xE7\xE3o", "s\xE3o", "dade", "tude", "gem", "ie", "ise"});
+    case kLanguageItalian:
+      if (EndsWithAny(noun, {"ema", "oma", "ista", "pianeta"})) return false;
+      return EndsWithAny(noun, {"a", "zione", "sione", "t\xE0", "t\xF9", "ie", "si", "trice"});
+    case kLanguageFrench:
+      if (EndsWithAny(noun, {"\xE8me", "isme", "age"})) {
+        return EndsWithAny(noun, {"page", "plage", "image", "cage", "rage"});
+      }
+      if (EndsWithAny(noun, {"mus\xE9" "e", "lyc\xE9" "e", "troph\xE9" "e"})) return false;
+      return EndsWithAny(noun, {"tion", "sion", "t\xE9", "ure", "ette", "elle", "esse", "enne",
+                                "ie", "\xE9" "e", "ence", "ance", "ade", "ise", "ine", "i\xE8re",
+                                "aison", "ode", "ude", "ule", "ue"});
+    default: return false;
+  }
+}
+
+// The gender a word takes from its agreement node: the node's own when it
+// has one, else the one its noun's reading marks, else the one the noun's
+// ending suggests. Nouns often come without a marked gender, and an
+// article or adjective of the wrong gender is a visible fault.
+int32_t AgreementGender(const module_nodes::CNodeAttributes& agreement, int32_t language) {
+  const int32_t gender = agreement.Number(kAttrGender);
+  if (gender == kValueGenFeminine || gender == kValueGenMasculine) return gender;
+  const CTransInfoHandle& noun = agreement.Reading();
+  if (noun.IsNull() || noun.GetCategory() != kPosNoun) return gender;
+  const int32_t feminine = kValueGenFeminine;
+  const int32_t masculine = kValueGenMasculine;
+  const bool feminineName = HasNamedFeature(noun, FeminineName());
+  const bool masculineName = HasNamedFeature(noun, MasculineName());
+  if (feminineName != masculineName) return feminineName ? feminine : masculine;
+  const uint32_t bits = noun.GetAttributes().GetMask();
+  if ((bits & kFeminineBit) != 0 && (bits & kMasculineBit) == 0) return feminine;
+  if ((bits & kMasculineBit) != 0) return masculine;
+  const CRefString entry = noun.GetEntryText();
+  const std::string_view text(entry.GetText(), entry.GetLength());
+  return RomanceFeminineEnding(text, language) ? feminine : masculine;
+}
+
 // The form number the agreement node asks of the reading's part of
-// speech; 0 when the text stays.
+// speech; 0 when the text stays. `gender` is the agreement's gender.
 int32_t AgreeingFormNumber(const CWordInfoHandle& reading,
-                           const module_nodes::CNodeAttributes& agreement) {
+                           const module_nodes::CNodeAttributes& agreement, int32_t gender) {
   const int32_t caseCode = agreement.Number(kAttrCase);
   const bool plural = agreement.Number(kAttrNumber) == kValueNumPlural;
-  const int32_t gender = agreement.Number(kAttrGender);
   const bool feminine = gender == kValueGenFeminine;
   switch (reading.GetCategory()) {
     case kPosNoun: {
@@ -273,7 +335,12 @@ CRefString CRomanceModule::BuildParticiple(const CRefString& text, const CWordIn
 
 CRefString CRomanceModule::SelectWordForm(const CRefString& text, const CWordInfoHandle& reading,
                                           const module_nodes::CNodeAttributes& agreement) {
-  const int32_t number = AgreeingFormNumber(reading, agreement);
+  // A noun keeps its own forms; only the words that agree with it take
+  // its (perhaps guessed) gender.
+  const int32_t gender = reading.GetCategory() == kPosNoun
+                             ? agreement.Number(kAttrGender)
+                             : AgreementGender(agreement, GetLanguage());
+  const int32_t number = AgreeingFormNumber(reading, agreement, gender);
   if (number == 0 || GetInflector() == nullptr) return text;
   CRefString prefix;
   CRefString form = Generate(text, reading, 1, static_cast<uint8_t>(number), &prefix);

@@ -263,6 +263,23 @@ TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
   }
 }
 
+TEST_F(FrenchModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
+  const struct {
+    const char* noun;
+    const char* article;
+  } cases[] = {
+      {"maison", "la"}, {"libert\xE9", "la"}, {"page", "la"},    {"nation", "la"},
+      {"livre", "le"},  {"syst\xE8me", "le"}, {"mus\xE9" "e", "le"}, {"fromage", "le"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef noun = AddWord(c.noun, kPosNoun, 1);
+    const CObjectRef article =
+        AddWord("le", kPosArticle, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+    InflectWord(article);
+    EXPECT_EQ(Attr(article, kAttrTargetWord), c.article) << c.noun;
+  }
+}
+
 TEST_F(FrenchModuleTest, TrailingWordsAreKeptOrDroppedAndHyphensCut) {
   const CObjectRef word = AddWord("pomme*", kPosNoun, 1);
   module_nodes::WriteText(word, kAttrTrailingWords, "de terre");

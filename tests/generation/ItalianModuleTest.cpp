@@ -484,6 +484,26 @@ TEST_F(ItalianModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
   }
 }
 
+TEST_F(ItalianModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
+  const struct {
+    const char* noun;
+    const char* lemma;
+    uint8_t partOfSpeech;
+    const char* expected;
+  } cases[] = {
+      {"porta", "il", kPosArticle, "la"},     {"stazione", "rosso", kPosAdjective, "rossa"},
+      {"citt\xE0", "il", kPosArticle, "la"},  {"libro", "rosso", kPosAdjective, "rosso"},
+      {"problema", "il", kPosArticle, "il"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef noun = AddWord(c.noun, kPosNoun, 1);
+    const CObjectRef word =
+        AddWord(c.lemma, c.partOfSpeech, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+    InflectWord(word);
+    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.noun;
+  }
+}
+
 TEST_F(ItalianModuleTest, ANounWithoutAgreementGenderGoesByItsNamedFeatures) {
   const struct {
     const char* features;

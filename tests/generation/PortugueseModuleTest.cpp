@@ -390,6 +390,26 @@ TEST_F(PortugueseModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
   }
 }
 
+TEST_F(PortugueseModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
+  const struct {
+    const char* noun;
+    const char* lemma;
+    uint8_t partOfSpeech;
+    const char* expected;
+  } cases[] = {
+      {"porta", "o", kPosArticle, "a"},       {"na\xE7\xE3o", "o", kPosArticle, "a"},
+      {"cidade", "bonito", kPosAdjective, "bonita"}, {"livro", "o", kPosArticle, "o"},
+      {"sistema", "bonito", kPosAdjective, "bonito"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef noun = AddWord(c.noun, kPosNoun, 1);
+    const CObjectRef word =
+        AddWord(c.lemma, c.partOfSpeech, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+    InflectWord(word);
+    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.noun;
+  }
+}
+
 TEST_F(PortugueseModuleTest, ANounOfNoAgreeingGenderFollowsItsNamedFeatures) {
   const struct {
     const char* features;

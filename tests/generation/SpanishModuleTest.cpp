@@ -26,6 +26,9 @@ constexpr uint8_t kComer = 2;
 constexpr uint8_t kDecir = 37;
 constexpr uint8_t kDar = 39;
 constexpr uint8_t kHijo = 10;
+// The lexical attribute bits of a noun's two genders.
+constexpr uint32_t kMasculineNoun = 0x800;
+constexpr uint32_t kFeminineNoun = 0x1000;
 
 class SpanishModuleTest : public CRomanceModuleTest {
  protected:
@@ -275,6 +278,35 @@ TEST_F(SpanishModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
     EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
     EXPECT_EQ(module_nodes::ReadNumber(word, kAttrMorphologyDone), kValueTrue);
   }
+}
+
+// A noun that comes without a gender gives the words agreeing with it the
+// gender its ending suggests; a marked gender wins over the ending.
+TEST_F(SpanishModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
+  const struct {
+    const char* noun;
+    uint32_t lexical;
+    bool plural;
+    const char* article;
+  } cases[] = {
+      {"puerta", 0, false, "la"},          {"canci\xF3n", 0, false, "la"},
+      {"ciudad", 0, true, "las"},          {"costumbre", 0, false, "la"},
+      {"libro", 0, false, "el"},           {"problema", 0, false, "el"},
+      {"d\xED" "a", 0, true, "los"},        {"mano", kFeminineNoun, false, "la"},
+      {"idea", kMasculineNoun, false, "el"}, {"", 0, false, "el"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef noun = AddWord(c.noun, kPosNoun, 1, {}, c.lexical);
+    if (c.plural) module_nodes::WriteNumber(noun, kAttrNumber, kValueNumPlural);
+    const CObjectRef article =
+        AddWord("el", kPosArticle, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+    InflectWord(article);
+    EXPECT_EQ(Attr(article, kAttrTargetWord), c.article) << c.noun;
+  }
+  // A noun's own form is not chosen by the guess.
+  const CObjectRef hijo = AddWord("hijo", kPosNoun, kHijo);
+  InflectWord(hijo);
+  EXPECT_EQ(Attr(hijo, kAttrTargetWord), "hijo");
 }
 
 TEST_F(SpanishModuleTest, SurroundingWordsAreCopiedAndTheMarksDropped) {
