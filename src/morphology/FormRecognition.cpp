@@ -56,7 +56,10 @@ bool Contains(const CUIntArray& numbers, uint32_t number) {
 bool CInflector::RecogniseWord(CLangString& word, CWordHandle& result) {
   if (word.GetText().IsEmpty()) return false;
   bool ok = false;
-  if (result.GetReadingCount() != 0) ok = AssignClassFeatures(result, -1);
+  if (result.GetReadingCount() != 0) {
+    ok = AssignClassFeatures(result, -1);
+    NarrowHeadwordForms(word, result);
+  }
   if (host_ != nullptr && host_->HasSecondaryIndex()) {
     ok = RecogniseIndexedWord(word, result, ok);
   } else {
@@ -320,6 +323,56 @@ bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfo
   return forms.Append(CCodedText{0, group, form, withPrefix ? whole : generated});
 }
 
+bool CInflector::MatchedFeatures(uint8_t category, uint8_t inflectionClass,
+                                 const CCodedTextArray& forms, CFeatureVector& features) {
+  if (!SelectClass(category, inflectionClass)) return false;
+  uint8_t masks[CFeatureVector::kFormBytes + 1] = {};
+  for (uint32_t i = 0; i < forms.GetCount(); ++i) {
+    const CCodedText& form = forms.GetAt(i);
+    if (form.formGroup < 1 || form.formGroup > CFeatureVector::kFormBytes) continue;
+    if (form.formNumber < 1 || form.formNumber > 8) continue;
+    masks[form.formGroup] |= static_cast<uint8_t>(1u << (form.formNumber - 1));
+  }
+  features = currentVector_;
+  const uint8_t groups = GetFormGroupCount(category);
+  for (uint8_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes; ++g) {
+    features.SetByte(g, static_cast<uint8_t>(features.GetByte(g) & masks[g]));
+  }
+  return true;
+}
+
+void CInflector::SetMatchedForms(CWordHandle& word, uint8_t r, const CCodedTextArray& forms) {
+  SetReadingForms(word, r, forms);
+  CFeatureVector features;
+  if (MatchedFeatures(word.GetReadingCategory(r, false), word.GetReadingMark(r), forms, features)) {
+    word.SetReadingFeatures(r, features);
+  }
+}
+
+void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word) {
+  const CLangString folded(FoldUpper(surface.GetText(), language_), language_);
+  for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
+    if (word.IsPhraseReading(r)) continue;
+    const uint8_t category = word.GetReadingCategory(r, false);
+    const uint8_t inflectionClass = word.GetReadingMark(r);
+    const uint8_t groups = GetFormGroupCount(category);
+    if (groups == 0 || inflectionClass == 0 || inflectionClass == 255) continue;
+    if (!SelectClass(category, inflectionClass)) continue;
+    const CEntryInfoHandle reading = word.GetReading(r);
+    CCodedTextArray forms;
+    for (uint8_t g = 1; g <= groups; ++g) {
+      const uint8_t formCount = GetFormCount(category, g);
+      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+        MatchGeneratedForm(folded, reading, g, f, false, forms);
+      }
+    }
+    CFeatureVector features;
+    if (forms.GetCount() != 0 && MatchedFeatures(category, inflectionClass, forms, features)) {
+      word.SetReadingFeatures(r, features);
+    }
+  }
+}
+
 bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,
                                    CWordHandle& word) {
   bool result = false;
@@ -335,7 +388,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     const uint8_t inflectionClass = word.GetReadingMark(r);
     const CRefString entryText = word.GetReadingEntryText(r);
     if (matched.IsSameAs(category, inflectionClass, entryText)) {
-      SetReadingForms(word, r, matched.forms);
+      SetMatchedForms(word, r, matched.forms);
       continue;
     }
     if (inflectionClass == 0 || inflectionClass == 255) {
@@ -374,7 +427,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
       word.SetReadingState(r, 1);
       continue;
     }
-    SetReadingForms(word, r, forms);
+    SetMatchedForms(word, r, forms);
     result = true;
     matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
   }
@@ -396,7 +449,7 @@ bool CInflector::MatchIndexedForms(const CLangString& surface, const CCodedTextA
     const uint8_t inflectionClass = word.GetReadingMark(r);
     const CRefString entryText = word.GetReadingEntryText(r);
     if (matched.IsSameAs(category, inflectionClass, entryText)) {
-      SetReadingForms(word, r, matched.forms);
+      SetMatchedForms(word, r, matched.forms);
       continue;
     }
     if (inflectionClass == 0 || inflectionClass == 255 || !SelectClass(category, inflectionClass)) {
@@ -424,7 +477,7 @@ bool CInflector::MatchIndexedForms(const CLangString& surface, const CCodedTextA
       word.SetReadingState(r, 1);
       continue;
     }
-    SetReadingForms(word, r, forms);
+    SetMatchedForms(word, r, forms);
     result = true;
     matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
   }

@@ -209,6 +209,19 @@ class CInflector : public CCountedBody {
                          CWordHandle& word);
   bool MatchIndexedForms(const CLangString& surface, const CCodedTextArray& items,
                          CWordHandle& word);
+  // Gives reading r the forms it was recognised as, and a feature vector
+  // that holds only those forms of its class, so that later steps (the
+  // rules' form tests, the word links) see which form the surface is:
+  // went is the past of go, not any form of it.
+  void SetMatchedForms(CWordHandle& word, uint8_t r, const CCodedTextArray& forms);
+  // The same for a surface found as a headword: its readings keep only the
+  // forms spelled like it (go is the base form of go, not its past), when
+  // the class generates any such form; the form lists stay empty.
+  void NarrowHeadwordForms(const CLangString& surface, CWordHandle& word);
+  // Byte g of the class vector of reading r's category and class, keeping
+  // only the listed forms of each form group.
+  bool MatchedFeatures(uint8_t category, uint8_t inflectionClass, const CCodedTextArray& forms,
+                       CFeatureVector& features);
 
   // Generation helpers (FormGeneration.cpp).
   // Reads a '#' reference ("#g" or "#gFf"): the row of group g of the

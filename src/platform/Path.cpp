@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Text.h"
@@ -42,19 +45,78 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
+// A directory's entries that have a 1252 spelling, as (spelling, native
+// name), read once and kept while the directory is unchanged. Engines ask
+// for upper-cased names (SPUSER.RUL), so a missing or differently spelled
+// file would otherwise read the whole directory on every request.
+struct SListing {
+  timespec modified{};
+  ino_t inode = 0;
+  std::vector<std::pair<std::string, std::string>> entries;
+};
+
+std::mutex g_cacheLock;
+std::unordered_map<std::string, SListing> g_listings;       // by native directory
+std::unordered_map<std::string, std::string> g_directories;  // requested prefix -> native
+constexpr size_t kMaxCachedDirectories = 256;
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool ReadListing(const std::string& directory, SListing& listing) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return false;
+  listing.entries.clear();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string native = entry->d_name;
+    if (native == "." || native == ".." || !IsWin1252Representable(native)) continue;
+    listing.entries.emplace_back(Utf8ToWin1252(native), native);
+  }
+  closedir(dir);
+  return true;
+}
+
+// The listing of directory, from the cache while the directory's inode and
+// change time are the ones it was read at. A directory changed within the
+// last 50 ms is read but not kept: a change in the same clock tick as the
+// read would not show in its time.
+const SListing* Listing(const std::string& directory, SListing& scratch) {
+  struct stat info;
+  if (stat(directory.empty() ? "." : directory.c_str(), &info) != 0) return nullptr;
+  auto found = g_listings.find(directory);
+  if (found != g_listings.end() && found->second.inode == info.st_ino &&
+      SameTime(found->second.modified, info.st_mtim)) {
+    return &found->second;
+  }
+  if (!ReadListing(directory, scratch)) return nullptr;
+  scratch.modified = info.st_mtim;
+  scratch.inode = info.st_ino;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t ageNs = (static_cast<int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1000000000 +
+                        (now.tv_nsec - info.st_mtim.tv_nsec);
+  const bool settled = ageNs > 50000000;
+  if (!settled) return &scratch;
+  if (g_listings.size() >= kMaxCachedDirectories) g_listings.clear();
+  SListing& kept = g_listings[directory];
+  kept = std::move(scratch);
+  return &kept;
+}
+
 // The entry of directory (native, "" for the current one) whose 1252
 // spelling equals component (1252) whatever the case; empty when none.
 std::string FindSpelling(const std::string& directory, const std::string& component) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return std::string();
+  SListing scratch;
+  const SListing* listing = Listing(directory, scratch);
+  if (listing == nullptr) return std::string();
   std::string best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string native = entry->d_name;
-    if (!IsWin1252Representable(native)) continue;
-    if (!EqualsIgnoringCase1252(Utf8ToWin1252(native), component)) continue;
+  for (const auto& [spelling, native] : listing->entries) {
+    if (spelling.size() != component.size() || !EqualsIgnoringCase1252(spelling, component)) {
+      continue;
+    }
     if (best.empty() || native < best) best = native;
   }
-  closedir(dir);
   return best;
 }
 
@@ -65,28 +127,47 @@ std::string ToNativePath(const std::string& name) {
   const std::string exact = Win1252ToUtf8(text);
   if (exact.empty() || NativeExists(exact)) return exact;
 
+  const std::lock_guard<std::mutex> lock(g_cacheLock);
   const std::vector<std::string> parts = SplitComponents(text);
   std::string resolved;  // native prefix built so far
+  std::string requested;  // the same prefix as asked for
   bool searching = true;
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) resolved += '/';
+    if (i > 0) {
+      resolved += '/';
+      requested += '/';
+    }
     const std::string& part = parts[i];
+    requested += part;
     const std::string written = Win1252ToUtf8(part);
     if (!searching || part.empty() || part == "." || part == "..") {
       resolved += written;
       continue;
     }
+    const bool last = i + 1 == parts.size();
+    // A directory resolved before is taken again while it exists.
+    if (!last) {
+      const auto known = g_directories.find(requested);
+      if (known != g_directories.end() && NativeExists(known->second)) {
+        resolved = known->second;
+        continue;
+      }
+    }
     const std::string& directory = resolved;  // ends in '/' unless it is the current one
     if (NativeExists(directory + written)) {
       resolved += written;
-      continue;
-    }
-    const std::string spelling = FindSpelling(directory, part);
-    if (spelling.empty()) {
-      searching = false;  // nothing below a missing component can exist
-      resolved += written;
     } else {
+      const std::string spelling = FindSpelling(directory, part);
+      if (spelling.empty()) {
+        searching = false;  // nothing below a missing component can exist
+        resolved += written;
+        continue;
+      }
       resolved += spelling;
+    }
+    if (!last) {
+      if (g_directories.size() >= kMaxCachedDirectories) g_directories.clear();
+      g_directories[requested] = resolved;
     }
   }
   return resolved;

@@ -184,6 +184,18 @@ TEST(ReadingBodiesTest, EnglishVerbsTakeTheirFormsFromLemmaAndSurface) {
   EXPECT_TRUE(spanish.GetFeatures().IsEqual(verb.GetFeatures()));
 }
 
+TEST(ReadingBodiesTest, ARecognisedFormOfBeIsToldByItsMatchedForm) {
+  // A recognised reading carries its headword as its text; the surface it
+  // was recognised as is its first matched form.
+  CEntryInfoHandle verb = EntryReading("be", "x", kPosVerb);
+  verb.EntryTextRef() = CRefString("be");
+  verb.CodedTextsRef().Append(CCodedText{0, 1, 2, CRefString("were")});
+  CTransInfoHandle english;
+  english.AssignFrom(CRefString(), verb, 1, kLanguageEnglish);
+  EXPECT_TRUE(english.GetFeatures().HasForm(kPosVerb, kFormThirdPlural, kLanguageEnglish));
+  EXPECT_FALSE(english.GetFeatures().HasForm(kPosVerb, kFormInfinitive, kLanguageEnglish));
+}
+
 TEST(ReadingBodiesTest, SlotZeroIsLowerCasedOnlyForACapitalOverALowerCaseEntryText) {
   struct Case {
     const char* text;

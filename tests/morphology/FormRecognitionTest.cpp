@@ -252,6 +252,29 @@ TEST_F(CReadingMatchTest, TheSurfaceEqualToTheStemOnlyAssignsClassFeatures) {
                                       Surface("cat", kLanguageEnglish)));
 }
 
+TEST_F(CReadingMatchTest, ARecognisedFormKeepsOnlyItsOwnFormsInTheFeatures) {
+  // Later steps test the forms in the feature vector (the rules' form
+  // tests): "stopped" is the past and the participle, not any form of stop.
+  CAnalysisWordHandle word = WordOf({Reading("stop", kPosVerb, 3), Reading("stop", kPosVerb, 3)});
+  EXPECT_TRUE(Engine().RecogniseForm(Surface("stopped", kLanguageEnglish), word,
+                                     Surface("stop", kLanguageEnglish)));
+  EXPECT_EQ(word.GetReadingFeatureByte(0, 1), 0x0C);
+  EXPECT_EQ(word.GetReadingFeatureByte(1, 1), 0x0C);  // the copied forms too
+}
+
+TEST_F(CReadingMatchTest, AHeadwordSurfaceKeepsTheFormsSpelledLikeIt) {
+  CFakeDictionary dictionary(kLanguageEnglish, kLanguageSpanish);
+  CInflectorRef engine = MakeEngine(kLanguageEnglish, &dictionary);
+  CResolvedWordHandle result;
+  result.AssignFromWord(WordOf({Reading("stop", kPosVerb, 3), Reading("cat", kPosNoun, 1)}));
+  CLangString surface = Surface("stop", kLanguageEnglish);
+  EXPECT_TRUE(engine.Get()->RecogniseWord(surface, result));
+  EXPECT_EQ(result.GetReadingFeatureByte(0, 1), 0x01);  // the base form only
+  // A reading no form of which is spelled like the surface keeps its
+  // class's forms.
+  EXPECT_EQ(result.GetReadingFeatureByte(1, 1), 0x0F);
+}
+
 TEST_F(CReadingMatchTest, MarkMatchingGroupsRecordsWhichFormsATextIs) {
   CAnalysisWordHandle word = WordOf({Reading("stop", kPosVerb, 3), Reading("be", kPosVerb, 5),
                                Reading("and", kPosConjunction, 255)});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "support/ScratchDir.h"
 
 namespace {
@@ -53,6 +56,22 @@ TEST_F(PathTest, ExactSpellingWinsOverOtherCases) {
   EXPECT_EQ(ToNativePath(root_ + "ABC"), scratch_.PathText() + "ABC");
   // Neither spelling is exact: the smallest in byte order, every time.
   EXPECT_EQ(ToNativePath(root_ + "Abc"), scratch_.PathText() + "ABC");
+}
+
+TEST_F(PathTest, RenamedFilesAndFoldersAreFoundAgain) {
+  // Listings and resolved folders are kept between requests; a change on
+  // disk must still show, even in a folder that had long been unchanged.
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(scratch_.WriteFile("Data/Other.txt", "o"));
+  const fs::path data = fs::path(scratch_.PathText()) / "Data";
+  fs::last_write_time(data, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(ToNativePath(root_ + "DATA/OTHER.TXT"), scratch_.PathText() + "Data/Other.txt");
+  EXPECT_EQ(ToNativePath(root_ + "DATA/GONE.TXT"), scratch_.PathText() + "Data/GONE.TXT");
+
+  fs::rename(data / "Other.txt", data / "oTHER.txt");
+  EXPECT_EQ(ToNativePath(root_ + "DATA/OTHER.TXT"), scratch_.PathText() + "Data/oTHER.txt");
+  fs::rename(data, fs::path(scratch_.PathText()) / "DaTa");
+  EXPECT_EQ(ToNativePath(root_ + "DATA/OTHER.TXT"), scratch_.PathText() + "DaTa/oTHER.txt");
 }
 
 TEST(PathConversionTest, NativePathsComeBackAs1252) {

@@ -83,7 +83,11 @@ void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
   category_ = from.CategoryRef();
   features_ = from.FeaturesRef();
   if (language == kLanguageEnglish && category_ == 3) {
-    features_.SetEnglishVerbForms(entryText_, text_);
+    // A form of be is told by the surface it was recognised as (is, were),
+    // which the reading's first matched form holds; its text is be.
+    const CCodedTextArray* forms = from.FindCodedTexts();
+    const bool recognised = forms != nullptr && forms->GetCount() != 0;
+    features_.SetEnglishVerbForms(entryText_, recognised ? forms->GetAt(0).text : text_);
   }
   language_ = language;
   featureSpecs_ = from.FeatureSpecsRef();
