@@ -50,6 +50,25 @@ struct SContraction {
 constexpr SContraction kContractions[] = {
     {"do not", "don't"}, {"will not", "won't"}, {"does not", "doesn't"}, {"did not", "didn't"}};
 
+// Modal verbs: no -s, no "do" before their "not", and a past of their own
+// (the same word when they have none).
+struct SModalWord {
+  const char* present;
+  const char* past;
+};
+constexpr SModalWord kModalWords[] = {
+    {"can", "could"},  {"could", "could"}, {"may", "might"},     {"might", "might"},
+    {"must", "must"},  {"shall", "should"}, {"should", "should"}, {"will", "would"},
+    {"would", "would"},
+};
+
+const SModalWord* ModalWordOf(const CRefString& word) {
+  for (const SModalWord& modal : kModalWords) {
+    if (word == modal.present) return &modal;
+  }
+  return nullptr;
+}
+
 int32_t TenseIndex(int32_t tense) {
   switch (tense) {
     case kGenTnsInfinitive: return 7;
@@ -294,6 +313,10 @@ CRefString CEnglishModule::ConjugateVerb(const CRefString& word, const CTransInf
                                          int32_t personNumber) {
   if (moodIndex == 3 || moodIndex == 4) return word;
   if (reading.IsNull()) return CRefString();
+  if (const SModalWord* modal = ModalWordOf(word)) {
+    const bool past = tenseIndex == 2 || tenseIndex == 3 || tenseIndex == 4;
+    return CRefString(past ? modal->past : modal->present);
+  }
   const int32_t p = personNumber >= 1 && personNumber <= 6 ? personNumber : 3;
   const bool be = word == "be";
   int32_t form = 0;
@@ -429,7 +452,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   }
   const int32_t tenseIndex = TenseIndex(attributes.Number(kGenAttrTense));
   if (negative && tenseIndex != 29 && tenseIndex != 30 && tenseIndex != 7 && modal == 0 &&
-      group.Count() == 1 && !(group.Slot(1) == "be")) {
+      group.Count() == 1 && !(group.Slot(1) == "be") && ModalWordOf(group.Slot(1)) == nullptr) {
     modal = kGenModalDo;
   }
   // A value that names no modal is no modal: it would push an empty word.

@@ -312,7 +312,8 @@ void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& 
       form = c;
       break;
     case kPosAdjective:
-      group = DeclensionGroup(gender, plural, strength, c) + 8 * degree;
+      // A word of no case is declined as a nominative, its strength too.
+      group = DeclensionGroup(gender, plural, strength, c == 0 ? 1 : c) + 8 * degree;
       form = c == 7 ? 5 : c == 0 ? 1 : c;
       break;
     case kPosAdverb:
@@ -328,7 +329,7 @@ void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& 
       form = c == 0 ? 1 : c;
       break;
     case kPosQuantifier:
-      group = DeclensionGroup(gender, plural, strength, c);
+      group = DeclensionGroup(gender, plural, strength, c == 0 ? 1 : c);
       form = c == 0 ? 1 : c;
       break;
     default: return;

@@ -236,6 +236,9 @@ const SDeclension kDeclensions[] = {
      {Gender(kGenGenFeminine), Case(kGenCaseNominative), Degree(kGenSuperlative)}, "kleinste"},
     {"klein", kPosAdjective, 1, {Case(kGenCaseUndeclined), Degree(kGenComparative)}, "kleiner"},
     {"klein", kPosAdjective, 1, {}, "kleine"},
+    // Without a case the mixed declension is the nominative's.
+    {"klein", kPosAdjective, 1, {Gender(kGenGenNeuter), Strength(kGenMixed)}, "kleines"},
+    {"klein", kPosAdjective, 1, {Gender(kGenGenMasculine), Strength(kGenMixed)}, "kleiner"},
     // Personal pronouns, adverbs.
     {"ich", kPosPersonalPronoun, 1, {Case(kGenCaseDative)}, "mir"},
     {"ich", kPosPersonalPronoun, 1, {Case(kGenCaseAccusative)}, "mich"},
