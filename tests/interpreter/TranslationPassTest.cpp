@@ -279,6 +279,10 @@ TEST_F(TranslationPassTest, StepwiseRunIsLeftPausedAtMainInTheCallersHandle) {
   EXPECT_EQ(Text(handle.GetStatusText()).rfind("Ruleset: main        Rule #0\n", 0), 0u)
       << Text(handle.GetStatusText());
   EXPECT_EQ(handle.GetRootNode().GetGlobalVariable(5).GetNumber(), 1066);
+  // The direction's languages, for rules shared between directions.
+  EXPECT_EQ(handle.GetRootNode().GetGlobalVariable(3).GetNumber(), Driver().GetSourceLanguage());
+  EXPECT_EQ(handle.GetRootNode().GetGlobalVariable(4).GetNumber(), Driver().GetTargetLanguage());
+  EXPECT_NE(Driver().GetSourceLanguage(), Driver().GetTargetLanguage());
   EXPECT_EQ(output.GetCount(), 0u) << "a stepping run assembles nothing";
   // The run goes on to its end through the handle.
   EXPECT_EQ(handle.Get()->Continue(0), CRuleMachine::kEnded);

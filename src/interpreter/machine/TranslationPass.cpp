@@ -13,6 +13,8 @@
 namespace {
 
 // Global variables the options set, and the values stored in them.
+constexpr uint32_t kGlobalSourceLanguage = 3;
+constexpr uint32_t kGlobalTargetLanguage = 4;
 constexpr uint32_t kGlobalAddressType = 5;
 constexpr uint32_t kGlobalAuthorGender = 6;
 constexpr uint32_t kGlobalAudience = 7;
@@ -65,6 +67,13 @@ void SetOptionGlobals(const CObjectRef& root, const COptionValueSource& options)
       return;
     }
   }
+}
+
+// The direction's languages, so that a rule shared by several directions
+// can tell them apart (SourceLanguage == 1002).
+void SetLanguageGlobals(const CObjectRef& root, int32_t source, int32_t target) {
+  root.SetGlobalVariable(kGlobalSourceLanguage, CTaggedValue(source));
+  root.SetGlobalVariable(kGlobalTargetLanguage, CTaggedValue(target));
 }
 
 // The status of a run: the handle's when set, else the interpreter's; the
@@ -147,6 +156,7 @@ void CRuleRunDriver::RunSentence(CEngineSession* /*session*/, CSharedWordList& i
     return;
   }
   CObjectRef root = sentence.GetTreeNode();
+  SetLanguageGlobals(root, sourceLanguage_, targetLanguage_);
   SetOptionGlobals(root, options);
   (void)handle.RunRuleset(sentence.GetNodeList(), ruleBase_.get(), MainProcedure(), root, false);
   if (const int32_t status = TakeRunStatus(handle); status != 0) {
@@ -185,6 +195,7 @@ void CRuleRunDriver::RunSentenceStepwise(CEngineSession* /*session*/, CSharedWor
     return;
   }
   const CObjectRef root = sentence.GetTreeNode();
+  SetLanguageGlobals(root, sourceLanguage_, targetLanguage_);
   SetOptionGlobals(root, options);
   (void)interpreter.Begin(sentence.GetNodeList(), ruleBase_.get(), MainProcedure(), root, false);
   // The tree lives on in the interpreter's root handle.
