@@ -648,9 +648,8 @@ std::unordered_set<std::string> CDirectionImport::CoveredHeadwords() const {
   return covered;
 }
 
-bool CDirectionImport::IsFunctionWordClass(uint8_t partOfSpeech) {
-  return CCoreFeatures::IsClosedClass(partOfSpeech) || partOfSpeech == kPosPreposition ||
-         partOfSpeech == kPosConjunction;
+bool CDirectionImport::IsContentWordClass(uint8_t partOfSpeech) {
+  return partOfSpeech == kPosNoun || partOfSpeech == kPosVerb || partOfSpeech == kPosAdjective;
 }
 
 bool CDirectionImport::KnownInOtherClassOnly(const std::string& translation,
@@ -691,11 +690,11 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
     // gives "comer" only as "lunch" still gets "eat". It must be a word of
     // the reading's class where the target language knows it: a route may
     // pass from the verb to the meal ("comer" -> "dinner").
-    // Closed-class words (prepositions, pronouns, conjunctions) are not
-    // among them: their routes agree on some use ("de" -> "à") rather than
-    // on the word.
-    if (covered && (pivoted.languages < kCoveredPivotLanguages ||
-                    IsFunctionWordClass(partOfSpeech) ||
+    // Only nouns, verbs and adjectives whose class the dictionary names
+    // take them: the routes of a function word agree on some use of it
+    // ("de" -> "à") rather than on the word.
+    if (covered && (pivoted.languages < kCoveredPivotLanguages || !pivoted.headClass.known ||
+                    !IsContentWordClass(partOfSpeech) ||
                     KnownInOtherClassOnly(translation, partOfSpeech))) {
       continue;
     }

@@ -271,8 +271,8 @@ class CDirectionImport {
   // The class the lexicons give a headword and its translation;
   // kPosUnknown when they know neither.
   uint8_t LexiconClass(const std::string& headword, const std::string& translation) const;
-  // Articles, pronouns, prepositions and conjunctions.
-  static bool IsFunctionWordClass(uint8_t partOfSpeech);
+  // Nouns, verbs and adjectives.
+  static bool IsContentWordClass(uint8_t partOfSpeech);
   // Whether the target lexicon knows the translation, but never in the
   // class.
   bool KnownInOtherClassOnly(const std::string& translation, uint8_t partOfSpeech) const;
