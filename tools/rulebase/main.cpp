@@ -395,6 +395,18 @@ bool Store(const SSource& source, const fs::path& path, CRuleTextCompiler& compi
   return true;
 }
 
+// Replaces the item of the same name in place, or appends it.
+template <typename Item>
+void ReplaceOrAppend(std::vector<Item>& items, Item&& item) {
+  auto same = std::find_if(items.begin(), items.end(),
+                           [&](const Item& other) { return other.name == item.name; });
+  if (same != items.end()) {
+    *same = std::move(item);
+  } else {
+    items.push_back(std::move(item));
+  }
+}
+
 // Adds one folder's source over what the folders before it gave: a group or
 // rule set of the same name is replaced in place, keyed rules are appended.
 void MergeSource(SSource& into, SSource&& part) {
@@ -402,24 +414,8 @@ void MergeSource(SSource& into, SSource&& part) {
     into.modifiable = part.modifiable;
     into.modifiableGiven = true;
   }
-  for (SGroup& group : part.groups) {
-    auto same = std::find_if(into.groups.begin(), into.groups.end(),
-                             [&](const SGroup& other) { return other.name == group.name; });
-    if (same != into.groups.end()) {
-      *same = std::move(group);
-    } else {
-      into.groups.push_back(std::move(group));
-    }
-  }
-  for (SRuleSet& ruleSet : part.ruleSets) {
-    auto same = std::find_if(into.ruleSets.begin(), into.ruleSets.end(),
-                             [&](const SRuleSet& other) { return other.name == ruleSet.name; });
-    if (same != into.ruleSets.end()) {
-      *same = std::move(ruleSet);
-    } else {
-      into.ruleSets.push_back(std::move(ruleSet));
-    }
-  }
+  for (SGroup& group : part.groups) ReplaceOrAppend(into.groups, std::move(group));
+  for (SRuleSet& ruleSet : part.ruleSets) ReplaceOrAppend(into.ruleSets, std::move(ruleSet));
   for (SKeyedRule& keyed : part.keyed) into.keyed.push_back(std::move(keyed));
 }
 
