@@ -109,13 +109,7 @@ class EngineDocumentTest : public CInstalledEngineTest {
   }
   std::string Read(const std::string& leaf) const {
     std::string bytes;
-    std::FILE* file = std::fopen(PathOf(leaf).c_str(), "rb");
-    if (file == nullptr) return "(missing)";
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
+    return installation_->ReadFile(leaf, bytes) ? bytes : "(missing)";
   }
   int32_t RecordCount() {
     const auto& document = CEngineInternals::GetSession(*engine_, session_)->document.document;

@@ -94,13 +94,7 @@ class DocumentRuleRunEngineTest : public CInstalledEngineTest {
   }
   std::string Read(const std::string& leaf) const {
     std::string bytes;
-    std::FILE* file = std::fopen(PathOf(leaf).c_str(), "rb");
-    if (file == nullptr) return "(missing)";
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
+    return installation_->ReadFile(leaf, bytes) ? bytes : "(missing)";
   }
   std::string Member(const std::string& leaf, const char* member) const {
     mdfconv::CZipReader archive(PathOf(leaf).c_str());

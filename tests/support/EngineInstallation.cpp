@@ -203,6 +203,10 @@ bool CEngineInstallation::WriteFile(const std::string& name, const std::string& 
   return scratch_.WriteFile(name, bytes);
 }
 
+bool CEngineInstallation::ReadFile(const std::string& name, std::string& bytes) const {
+  return scratch_.ReadFile(name, bytes);
+}
+
 bool CEngineInstallation::RemoveFile(const std::string& name) const {
   std::error_code error;
   return std::filesystem::remove_all(scratch_.FilePath(name), error) > 0 && !error;

@@ -118,6 +118,8 @@ class CEngineInstallation {
   // Writers for tests that change the installation after building it.
   // Writes the file (native relative name) with these bytes.
   bool WriteFile(const std::string& name, const std::string& bytes) const;
+  // The file's bytes; false when it cannot be read.
+  bool ReadFile(const std::string& name, std::string& bytes) const;
   bool RemoveFile(const std::string& name) const;
   // A flat main dictionary <base>.IDD of the direction (letters "ES") from
   // source lines; the directory is the installation's unless given (native,
