@@ -14,39 +14,6 @@
 
 namespace {
 
-// Verb features: byte g is form group g, bit f-1 form f.
-constexpr CModuleFeatureRow kFrenchFeatures[] = {
-    {kPosNoun, 1, 1, 3},   {kPosNoun, 1, 2, 3},   {kPosNoun, 2, 1, 12},  {kPosNoun, 2, 2, 12},
-    {kPosAdjective, 3, 1, 12}, {kPosAdjective, 3, 2, 12},
-    {kPosDemonstrative, 7, 1, 12}, {kPosDemonstrative, 6, 1, 3},
-    {kPosQuantifier, 1, 1, 3}, {kPosQuantifier, 2, 1, 12},
-    {kPosArticle, 6, 1, 19}, {kPosArticle, 6, 2, 19}, {kPosArticle, 7, 1, 12},
-    {kPosArticle, 7, 2, 12}, {kPosArticle, 8, 1, 21}, {kPosArticle, 8, 2, 21},
-    {kPosArticle, 9, 1, 10}, {kPosArticle, 9, 2, 10},
-    {kPosPersonalPronoun, 1, 1, 1}, {kPosPersonalPronoun, 8, 1, 1},
-    {kPosPersonalPronoun, 3, 1, 18}, {kPosPersonalPronoun, 3, 2, 18},
-    {kPosPersonalPronoun, 4, 1, 4}, {kPosPersonalPronoun, 4, 2, 4},
-    {kPosPersonalPronoun, 2, 1, 22}, {kPosPersonalPronoun, 2, 2, 22},
-    {kPosPersonalPronoun, 6, 1, 32}, {kPosPersonalPronoun, 7, 1, 8},
-    {kPosVerb, 7, 1, 30}, {kPosVerb, 7, 1, 30}, {kPosVerb, 9, 1, 1}, {kPosVerb, 10, 1, 1},
-    {kPosVerb, 11, 1, 32}, {kPosVerb, 8, 2, 255},
-    {kPosVerb, 2, 2, 2}, {kPosVerb, 2, 3, 2}, {kPosVerb, 2, 4, 2}, {kPosVerb, 2, 5, 2},
-    {kPosVerb, 2, 6, 2}, {kPosVerb, 2, 7, 2}, {kPosVerb, 2, 8, 2}, {kPosVerb, 2, 9, 2},
-    {kPosVerb, 4, 2, 8}, {kPosVerb, 4, 3, 8}, {kPosVerb, 4, 4, 8}, {kPosVerb, 4, 5, 8},
-    {kPosVerb, 4, 6, 8}, {kPosVerb, 4, 7, 8}, {kPosVerb, 4, 8, 8}, {kPosVerb, 4, 9, 8},
-    {kPosVerb, 6, 2, 32}, {kPosVerb, 6, 3, 32}, {kPosVerb, 6, 4, 32}, {kPosVerb, 6, 5, 32},
-    {kPosVerb, 6, 6, 32}, {kPosVerb, 6, 7, 32}, {kPosVerb, 6, 8, 32},
-    {kPosVerb, 3, 2, 4}, {kPosVerb, 3, 3, 4}, {kPosVerb, 3, 4, 4}, {kPosVerb, 3, 5, 4},
-    {kPosVerb, 3, 6, 4}, {kPosVerb, 3, 7, 4}, {kPosVerb, 3, 8, 4},
-    {kPosVerb, 21, 2, 255}, {kPosVerb, 21, 3, 255}, {kPosVerb, 21, 4, 255},
-    {kPosVerb, 21, 5, 255}, {kPosVerb, 21, 6, 255}, {kPosVerb, 21, 7, 255},
-    {kPosVerb, 21, 8, 255},
-    {kPosVerb, 16, 2, 255}, {kPosVerb, 15, 3, 255}, {kPosVerb, 14, 4, 255},
-    {kPosVerb, 12, 5, 255}, {kPosVerb, 13, 6, 255}, {kPosVerb, 18, 7, 255},
-    {kPosVerb, 19, 8, 255}, {kPosVerb, 17, 9, 255},
-};
-static_assert(std::size(kFrenchFeatures) == 79);
-
 constexpr CPronounForms kFrenchPronouns[] = {
     {0, 3, 0, 1, "I", "je", "me", "me", "me", "moi"},
     {0, 3, 0, 1, "me", "je", "me", "me", "me", "moi"},
@@ -153,7 +120,7 @@ void ElideFrenchClitics(std::string& text) {
 
 CFrenchModule::CFrenchModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                              int32_t language)
-    : CRomanceModule(host, provider, language, kFrenchFeatures, kFrenchPronouns) {}
+    : CRomanceModule(host, provider, language, kFrenchItalianFeatures, kFrenchPronouns) {}
 
 CRefString CFrenchModule::GetModalLemma(int32_t code) {
   return ::GetModalLemma(kFrenchModals, code);

@@ -224,6 +224,10 @@ struct SFormSlot {
 };
 SFormSlot RomanceVerbFormSlot(const SVerbForm& form, bool hasAdjFromPresPart);
 
+// The feature rows of the French and Italian modules, whose inflection grids
+// line up: byte g of a verb's vector is form group g, bit f-1 form f.
+extern const CModuleFeatureRow kFrenchItalianFeatures[79];
+
 class CRomanceModule : public CLanguageModule {
  public:
   CRomanceModule(CDictionaryTable* host, CLanguageTableProvider* provider, int32_t language,

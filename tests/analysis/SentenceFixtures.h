@@ -17,6 +17,7 @@
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/tree/ObjectRef.h"
+#include "support/InertWordAnalyser.h"
 
 // A word list of (text, info) pairs; a token "text|info" carries an info
 // text. UTF-8 in, Windows-1252 in the list.
@@ -39,36 +40,16 @@ std::vector<std::string> DumpMap(const CTokenSourceMap& map, const CSharedWordLi
 // 3 and every form on both sides. A token not listed gives one unknown
 // piece of its own text. Held through a counted reference (count 0 when
 // made).
-class CPieceAnalyser : public CWordAnalyserServices {
+class CPieceAnalyser : public CInertWordAnalyser {
  public:
   CPieceAnalyser(int32_t language, int32_t otherLanguage)
-      : CWordAnalyserServices(language, otherLanguage, nullptr) {}
+      : CInertWordAnalyser(language, otherLanguage, nullptr) {}
 
   std::vector<std::pair<std::string, std::vector<std::string>>> pieces;
 
   CTransWordArray AnalyseToken(const CRefString& token, uint8_t flag,
                                CAttributeRecordListRef* records) override;
 
-  bool SplitCompound(CRefString&, CResolvedWordHandle&, uint8_t) override { return false; }
-  uint8_t MatchEndingRules(const CRefString&, uint8_t, int32_t) override { return 0; }
-  bool LookUp(const CRefString&, uint8_t, uint8_t) override { return false; }
-  CTransWord AnalyseWord(const CRefString&, uint8_t, CAttributeRecordListRef*) override {
-    return CTransWord();
-  }
-  void InflectWord(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void InflectVerb(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void MakeWordHandle(const CRefString&, CResolvedWordHandle&) override {}
-  void CollectWordForms(const CWordHandle&, CCodedTextArray&) override {}
-  CInflectorRef GetInflectorRef() const override { return CInflectorRef(); }
-  uint8_t MatchEndingRuleTable(const CRefString&, uint8_t, const CAttributeSet&) const override {
-    return 255;
-  }
-  int32_t MatchMorphologyRules(const CRefString&, uint8_t, const CAttributeSet&,
-                               CStringBytePairArray&) const override {
-    return 0;
-  }
-  CRefString FindMorphologyRecord(uint8_t, uint8_t) const override { return CRefString(); }
-  void ClearWordCache() override {}
 };
 
 class CSentenceTest : public CAnalysisTest {

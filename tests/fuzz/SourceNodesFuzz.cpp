@@ -20,14 +20,15 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/sentence/WordLink.h"
 #include "model/tree/ObjectPath.h"
+#include "support/InertWordAnalyser.h"
 
 namespace {
 
 constexpr int32_t kTrue = 1008;
 
-class CCuttingAnalyser final : public CWordAnalyserServices {
+class CCuttingAnalyser final : public CInertWordAnalyser {
  public:
-  CCuttingAnalyser() : CWordAnalyserServices(kLanguageSpanish, kLanguageEnglish, nullptr) {}
+  CCuttingAnalyser() : CInertWordAnalyser(kLanguageSpanish, kLanguageEnglish, nullptr) {}
 
   CTransWordArray AnalyseToken(const CRefString& token, uint8_t,
                                CAttributeRecordListRef*) override {
@@ -51,26 +52,6 @@ class CCuttingAnalyser final : public CWordAnalyserServices {
     return words;
   }
 
-  bool SplitCompound(CRefString&, CResolvedWordHandle&, uint8_t) override { return false; }
-  uint8_t MatchEndingRules(const CRefString&, uint8_t, int32_t) override { return 0; }
-  bool LookUp(const CRefString&, uint8_t, uint8_t) override { return false; }
-  CTransWord AnalyseWord(const CRefString&, uint8_t, CAttributeRecordListRef*) override {
-    return CTransWord();
-  }
-  void InflectWord(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void InflectVerb(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void MakeWordHandle(const CRefString&, CResolvedWordHandle&) override {}
-  void CollectWordForms(const CWordHandle&, CCodedTextArray&) override {}
-  CInflectorRef GetInflectorRef() const override { return CInflectorRef(); }
-  uint8_t MatchEndingRuleTable(const CRefString&, uint8_t, const CAttributeSet&) const override {
-    return 255;
-  }
-  int32_t MatchMorphologyRules(const CRefString&, uint8_t, const CAttributeSet&,
-                               CStringBytePairArray&) const override {
-    return 0;
-  }
-  CRefString FindMorphologyRecord(uint8_t, uint8_t) const override { return CRefString(); }
-  void ClearWordCache() override {}
 };
 
 CRefString Bytes(const std::string& text) {

@@ -12,6 +12,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/ObjectPath.h"
 #include "model/tree/WordNode.h"
+#include "support/InertWordAnalyser.h"
 
 namespace intrinsics_test {
 
@@ -141,37 +142,19 @@ TEST_F(IntrinsicsTest, WordLinkFeaturesComeOnlyFromAnExistingLink) {
 }
 
 // A target analyser that notes the inflection requests it receives.
-class CInflectingAnalyser : public CWordAnalyserServices {
+class CInflectingAnalyser : public CInertWordAnalyser {
  public:
   explicit CInflectingAnalyser(std::vector<std::string>* log)
-      : CWordAnalyserServices(kLanguageSpanish, kLanguageEnglish, nullptr), log_(log) {}
-  bool SplitCompound(CRefString&, CResolvedWordHandle&, uint8_t) override { return false; }
-  uint8_t MatchEndingRules(const CRefString&, uint8_t, int32_t) override { return 0; }
-  bool LookUp(const CRefString&, uint8_t, uint8_t) override { return false; }
-  CTransWordArray AnalyseToken(const CRefString&, uint8_t, CAttributeRecordListRef*) override {
-    return CTransWordArray();
-  }
-  CTransWord AnalyseWord(const CRefString&, uint8_t, CAttributeRecordListRef*) override {
-    return CTransWord();
-  }
+      : CInertWordAnalyser(kLanguageSpanish, kLanguageEnglish, nullptr), log_(log) {}
   void InflectWord(const CObjectRef& node, const CObjectRef& context, CWordAnalyserRef* other) override {
     Note("word", node, context, other);
   }
   void InflectVerb(const CObjectRef& node, const CObjectRef& context, CWordAnalyserRef* other) override {
     Note("verb", node, context, other);
   }
-  void MakeWordHandle(const CRefString&, CResolvedWordHandle&) override {}
-  void CollectWordForms(const CWordHandle&, CCodedTextArray&) override {}
-  CInflectorRef GetInflectorRef() const override { return CInflectorRef(); }
   uint8_t MatchEndingRuleTable(const CRefString&, uint8_t, const CAttributeSet&) const override {
     return 0;
   }
-  int32_t MatchMorphologyRules(const CRefString&, uint8_t, const CAttributeSet&,
-                               CStringBytePairArray&) const override {
-    return 0;
-  }
-  CRefString FindMorphologyRecord(uint8_t, uint8_t) const override { return CRefString(); }
-  void ClearWordCache() override {}
 
  private:
   void Note(const char* what, const CObjectRef& node, const CObjectRef& context,

@@ -16,6 +16,7 @@
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 #include "support/RecordingMessageHook.h"
+#include "support/InertWordAnalyser.h"
 
 namespace translation_pass_test {
 
@@ -33,9 +34,9 @@ class CTestDriver : public CRuleRunDriver {
 // Answers every token with one unknown piece of its own text, whose
 // target word is that text already (as if inflected), so that a "main"
 // that changes nothing gives the source words back.
-class CEchoAnalyser : public CWordAnalyserServices {
+class CEchoAnalyser : public CInertWordAnalyser {
  public:
-  CEchoAnalyser() : CWordAnalyserServices(kLanguageEnglish, kLanguageSpanish, nullptr) {}
+  CEchoAnalyser() : CInertWordAnalyser(kLanguageEnglish, kLanguageSpanish, nullptr) {}
 
   CTransWordArray AnalyseToken(const CRefString& token, uint8_t,
                                CAttributeRecordListRef*) override {
@@ -49,26 +50,6 @@ class CEchoAnalyser : public CWordAnalyserServices {
     EXPECT_TRUE(words.Add(word));
     return words;
   }
-  bool SplitCompound(CRefString&, CResolvedWordHandle&, uint8_t) override { return false; }
-  uint8_t MatchEndingRules(const CRefString&, uint8_t, int32_t) override { return 0; }
-  bool LookUp(const CRefString&, uint8_t, uint8_t) override { return false; }
-  CTransWord AnalyseWord(const CRefString&, uint8_t, CAttributeRecordListRef*) override {
-    return CTransWord();
-  }
-  void InflectWord(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void InflectVerb(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) override {}
-  void MakeWordHandle(const CRefString&, CResolvedWordHandle&) override {}
-  void CollectWordForms(const CWordHandle&, CCodedTextArray&) override {}
-  CInflectorRef GetInflectorRef() const override { return CInflectorRef(); }
-  uint8_t MatchEndingRuleTable(const CRefString&, uint8_t, const CAttributeSet&) const override {
-    return 255;
-  }
-  int32_t MatchMorphologyRules(const CRefString&, uint8_t, const CAttributeSet&,
-                               CStringBytePairArray&) const override {
-    return 0;
-  }
-  CRefString FindMorphologyRecord(uint8_t, uint8_t) const override { return CRefString(); }
-  void ClearWordCache() override {}
 };
 
 // Option values by English option name.
