@@ -515,13 +515,21 @@ class DirectionImportTest : public ::testing::Test {
   void Import(CDirectionImport& import, const SDictdFixture& fixture, bool inverted,
               const std::vector<std::string>& names = {},
               const CClassLexicon* pooled = nullptr) {
+    ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, inverted));
+    if (pooled != nullptr) import.AddLexiconWords(*pooled);
+    if (!names.empty()) import.AddNames(names);
+    ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+  }
+  // The fixture's entries, read into the import.
+  void AddFixture(CDirectionImport& import, const SDictdFixture& fixture, bool inverted) {
     CDictdReader reader;
     ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
     import.SetBinding(&binding_);
     import.SetSourceName("freedict-test", inverted);
     ASSERT_TRUE(import.AddDictionary(reader, inverted)) << import.GetMessage();
-    if (pooled != nullptr) import.AddLexiconWords(*pooled);
-    if (!names.empty()) import.AddNames(names);
+  }
+  // Writes <scratch>/GEGEN.IDD and opens it as the table the tests read.
+  void WriteAndOpen(CDirectionImport& import) {
     ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
     const std::string base = FromNativePath(scratch_.FilePathText("GEGEN"));
     table_ = std::make_unique<CDict700Table>(kLanguageGerman, kLanguageEnglish,
@@ -968,17 +976,9 @@ TEST_F(DirectionImportTest, PivotedTranslationsNeedTwoRoutesOrASingleSense) {
   pivots.AddRouteEntries({"perro\nHund\n", "cerradura\nSchloss\n"}, true,
                          {"dog\nperro\n", "lock\ncerradura\n", "keyhole\ncerradura\n"}, true);
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
-  CDictdReader reader;
-  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
-  import.SetBinding(&binding_);
-  import.SetSourceName("freedict-test", false);
-  ASSERT_TRUE(import.AddDictionary(reader, false));
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
   import.AddPivoted(pivots);
-  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
-  table_ = std::make_unique<CDict700Table>(
-      kLanguageGerman, kLanguageEnglish,
-      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
-  ASSERT_EQ(table_->TakeStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
 
   // Two routes agree on "dog" (chien has one sense as well).
   EXPECT_EQ(Readings("HUND"), (std::vector<SReadingText>{{"Hund", kPosNoun, "dog"}}));
@@ -1019,18 +1019,10 @@ TEST_F(DirectionImportTest, AHeadwordTheDirectionHasGainsWhatTwoPivotLanguagesAg
   english.Finish();
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   import.SetLexicons(nullptr, &english);
-  CDictdReader reader;
-  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
-  import.SetBinding(&binding_);
-  import.SetSourceName("freedict-test", false);
-  ASSERT_TRUE(import.AddDictionary(reader, false));
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
   import.AddPivoted(pivots);
   import.SetRoutes(&pivots);
-  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
-  table_ = std::make_unique<CDict700Table>(
-      kLanguageGerman, kLanguageEnglish,
-      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
-  ASSERT_EQ(table_->TakeStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
 
   // "eat" joins and, confirmed by two languages, comes first; "dinner" is
   // a noun wherever English knows it, no translation of the verb.
@@ -1142,17 +1134,9 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   pivots.AddLegEntries({"water\neau\n", "house\nmaison\n", "home\nmaison\n"}, false, true);
 
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
-  CDictdReader reader;
-  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48)));
-  import.SetBinding(&binding_);
-  import.SetSourceName("freedict-test", false);
-  ASSERT_TRUE(import.AddDictionary(reader, false));
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
   import.AddPivoted(pivots);
-  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"), &source_)) << import.GetMessage();
-  table_ = std::make_unique<CDict700Table>(
-      kLanguageGerman, kLanguageEnglish,
-      CRefString(FromNativePath(scratch_.FilePathText("GEGEN")).c_str()));
-  ASSERT_EQ(table_->TakeStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
 
   EXPECT_EQ(Readings("WASSER"), (std::vector<SReadingText>{{"Wasser", kPosNoun, "water"}}));
   EXPECT_EQ(Readings("HAUS"), (std::vector<SReadingText>{{"Haus", kPosNoun, "house"}}));
