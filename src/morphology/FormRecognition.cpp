@@ -117,7 +117,7 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   // Only the records the word's endings reach, in number order, as
   // recognition takes them.
   CRefString candidate;
-  endingIndex_.ForEachRecord(word.GetText(), nullptr, [&](uint32_t m) {
+  Tables().endingIndex.ForEachRecord(word.GetText(), nullptr, [&](uint32_t m) {
     if (!ProposeCandidate(m, word, candidate)) return;
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
@@ -155,7 +155,7 @@ bool CInflector::ProposeCandidate(uint32_t number, const CLangString& word,
   const CEndingRecord& record = GetEnding(number);
   if (!MatchEndingEntry(static_cast<int32_t>(number), word, record)) return false;
   prefixSkip_ = 0;
-  const SRecognitionStep& step = recognitionSteps_.GetAt(number - 1);
+  const SRecognitionStep& step = Tables().recognitionSteps.GetAt(number - 1);
   const CRefString& text = word.GetText();
   const CRefString& ending = record.recognitionText;
   const uint32_t length = text.GetLength();

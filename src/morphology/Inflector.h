@@ -6,10 +6,12 @@
 // from it (LanguageInflectors.h) and override some of its fourteen virtual
 // operations; callers hold an engine through the counted CInflectorRef.
 //
-// Tables in memory: the header and the class base, group, row and
-// ending-rule blocks stay as read; the stem patterns and ending sources are
-// turned once, at load time, into ready texts (their packed form and the
-// string pool are freed). Every read of a table is bounded: an index or
+// Tables in memory (InflectionTables.h): the header and the class base,
+// group, row and ending-rule blocks stay as read; the stem patterns and
+// ending sources are turned once, at load time, into ready texts (their
+// packed form and the string pool are freed). The converted tables never
+// change, so a provider may hand one language's tables to every engine of
+// that language (the pair configuration does, for all its directions). Every read of a table is bounded: an index or
 // number outside its table reads as "none" (0xFFFF, or a group without a
 // row), so damaged tables give no form rather than a read past a block.
 // Recognition's ending records are also filed at load time by the text a
@@ -29,7 +31,8 @@
 // of part of speech 0; 3000 when memory ran out converting the tables or
 // during recognition. An engine with status 3 still works, with empty
 // tables: generation gives no form and recognition no reading. Nothing is
-// thrown. Engines own their tables and cannot be copied.
+// thrown. Engines share their tables through counted handles and cannot be
+// copied.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +48,8 @@
 #include "model/reading/ReadingHandles.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/words/WordHandle.h"
-#include "morphology/EndingIndex.h"
 #include "morphology/InflectionTableImage.h"
+#include "morphology/InflectionTables.h"
 
 class CDictionaryTable;
 class CInflectorBinding;
@@ -58,41 +61,6 @@ enum : int32_t {
 
 // Recognition passes positions as unsigned 16-bit values; this one is "none".
 constexpr uint16_t kNoPosition = 0xFFFF;
-
-// One ending source made ready for generation and recognition.
-struct CEndingRecord {
-  uint8_t flags = 0;             // kEndingTwoPart: two parts applied together
-  uint8_t stemNumber = 0;        // 1-based stem pattern of the ending; 0 none
-  CRefString text;               // as stored, a leading grave accent kept
-  CRefString recognitionText;    // folded, upper-cased, no grave accent, cut at '{'
-  uint8_t lastCharacter = 0;     // of the folded text before the cut; ' ' never matches
-  CRefStringArray alternatives;  // the items of a braced text
-  uint8_t bracePosition = 0;     // position of '{' in the folded text; 0 none
-  CRefString firstPart;          // two-part record: folded text before the first ','
-  CRefString secondPart;         // and after it
-};
-
-class CEndingRecordArray : public CGrowableArray<CEndingRecord> {
- public:
-  bool Append(const CEndingRecord& record) { return Add(record); }
-  void Clear() { RemoveAll(); }
-};
-
-
-// One word-ending rule (EndingRules.h): text, part of speech, the class it
-// gives and the number of final letters it looks at.
-struct SEndingRule {
-  CRefString text;
-  uint8_t partOfSpeech = 0;
-  uint8_t result = 0;
-  uint8_t suffixLength = 0;
-};
-
-class CEndingRuleArray : public CGrowableArray<SEndingRule> {
- public:
-  bool Append(const SEndingRule& rule) { return Add(rule); }
-  void Clear() { RemoveAll(); }
-};
 
 // Where the row chain of one form ends (SearchEnding).
 enum class EEndingSearch : uint8_t {
@@ -246,14 +214,14 @@ class CInflector : public CCountedBody {
   // The tables in their working form.
   // The stem pattern lists: first as stored, second folded to plain letters
   // in the language and upper-cased.
-  const CStringPairArray& GetStemTable() const { return stems_; }
-  const CEndingRecordArray& GetEndingRecords() const { return endings_; }
-  const CEndingRuleArray& GetEndingRules() const { return endingRules_; }
-  const CFeatureVectorArray& GetClassVectors() const { return image_.ClassVectors(); }
-  const CInflectionTableImage& GetTableImage() const { return image_; }
-  // For the provider's reader only: the image it fills during loading.
-  CInflectionTableImage& TableImageForLoading() { return image_; }
-
+  const CStringPairArray& GetStemTable() const { return Tables().stems; }
+  const CEndingRecordArray& GetEndingRecords() const { return Tables().endings; }
+  const CEndingRuleArray& GetEndingRules() const { return Tables().endingRules; }
+  const CFeatureVectorArray& GetClassVectors() const { return Tables().image.ClassVectors(); }
+  const CInflectionTableImage& GetTableImage() const { return Tables().image; }
+  // For the provider's reader only: the image it fills during loading (the
+  // engine's own tables until they are converted; empty afterwards).
+  CInflectionTableImage& TableImageForLoading();
 
  protected:
   // Bounded reads of the selected class's tables.
@@ -264,9 +232,9 @@ class CInflector : public CCountedBody {
   // (none) for a row outside the table.
   uint16_t GetRowValue(int32_t row, uint32_t value) const;
   // The ending record of a 1-based number; the empty record outside.
-  const CEndingRecord& GetEnding(uint32_t number) const { return endings_.GetAt(number - 1); }
+  const CEndingRecord& GetEnding(uint32_t number) const { return Tables().GetEnding(number); }
   // The stem pattern of a 1-based number; the empty pattern outside.
-  const CStringPair& GetStem(uint32_t number) const { return stems_.GetAt(number - 1); }
+  const CStringPair& GetStem(uint32_t number) const { return Tables().GetStem(number); }
 
   // Applies the ending tokens of `ending` with the stem tokens of `stems`
   // to the form; the answer is the ok of GenerateForm, and `empty` tells
@@ -298,49 +266,20 @@ class CInflector : public CCountedBody {
   uint8_t prefixSkip_ = 0;
 
  private:
-  // How recognition places a record's ending in a word, fixed by the last
-  // mark of the record's stem: a two-part record goes through
-  // MatchAlternatives; '!' the whole word; '$' at the end; any other mark
-  // wherever FindKey finds the ending.
-  enum class EEndingPlace : uint8_t { kTwoPart, kWholeWord, kAtEnd, kAnywhere };
-  // One ending record made ready for recognition at load time, so that
-  // proposing a candidate copies no text until it has one.
-  struct SRecognitionStep {
-    EEndingPlace place = EEndingPlace::kAnywhere;
-    bool endsAnything = false;  // kAtEnd with the ending "*": the stem is appended
-    bool givesNothing = false;  // the placed stem equals the placed ending
-    bool insertsStem = false;   // false for the stem "%", which only deletes
-    CRefString stem;            // the folded stem without its '!' or '$'
-  };
-  class CRecognitionStepArray : public CGrowableArray<SRecognitionStep> {
-   public:
-    bool Append(const SRecognitionStep& step) { return Add(step); }
-  };
+  using EEndingPlace = CInflectionTables::EEndingPlace;
+  using SRecognitionStep = CInflectionTables::SRecognitionStep;
+  // The tables, or the empty tables when loading failed.
+  const CInflectionTables& Tables() const;
   bool LoadTables();
-  bool ConvertTables();
-  bool ConvertStems();
-  bool ConvertEndings();
-  bool ConvertEndingRules();
-  bool BuildRecognitionSteps();
-  bool BuildEndingIndex();
-  void ClearRecognitionSteps();
-  // The text a word must end with for record `number` to apply; empty
-  // when there is none that an index can use.
-  CRefString EndingKeyOf(uint32_t number) const;
 
   int32_t status_ = 0;
-  CInflectionTableImage image_;
+  CInflectionTablesHandle tables_;
   CLanguageTableProvider* provider_;
   CDictionaryTable* host_;
   int32_t language_;
   int32_t currentBase_ = -1;  // group-table index of the selected class; -1 none
   uint8_t selectedPartOfSpeech_ = 0;
   uint8_t selectedClass_ = 0;
-  CStringPairArray stems_;
-  CEndingRecordArray endings_;
-  CEndingRuleArray endingRules_;
-  CRecognitionStepArray recognitionSteps_;  // one per ending record
-  CEndingIndex endingIndex_;
   CFeatureVector currentVector_;
   CInflectorBinding* binding_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "base/Stream.h"
+#include "morphology/InflectionTables.h"
 
 class CInflector;
 class CMorphologyRuleTable;
@@ -50,6 +51,16 @@ class CLanguageTableProvider {
   // Reads the language's .MOD file into the rule table.
   [[nodiscard]] virtual bool ReadMorphologyRecords(CMorphologyRuleTable& table,
                                                    int32_t language) = 0;
+
+  // Converted tables of the language that an earlier inflector loaded
+  // through this provider, for a later one to share; empty when there are
+  // none. The base keeps none, so each inflector reads its own.
+  virtual CInflectionTablesHandle FindInflectionTables(int32_t /*language*/) {
+    return CInflectionTablesHandle();
+  }
+  // Offered by each inflector that has read and converted its tables.
+  virtual void KeepInflectionTables(int32_t /*language*/,
+                                    const CInflectionTablesHandle& /*tables*/) {}
 
   // Whether the direction (source, target) takes the word-list analysis
   // path of the source analysis. The base answers the flags of an

@@ -16,7 +16,9 @@
 #include "base/TextTableFile.h"
 #include "engine/caches/TableFileCache.h"
 #include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
+#include "morphology/Inflector.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "support/EditorEntries.h"
 #include "support/EngineInstallation.h"
@@ -561,6 +563,28 @@ TEST_F(CPairConfigurationTest, EachLanguagesTablesAreReadFromDiskOncePerProcess)
   EXPECT_EQ(LoadedPairs(*third), (std::vector<std::pair<int32_t, int32_t>>{{kE, kS}}));
   EXPECT_TRUE(AnyMessageContains(hook, "German.MOD"));
   EXPECT_EQ(GetTableFileDiskReads() - before, 7u);
+}
+
+TEST_F(CPairConfigurationTest, InflectorsOfALanguageShareOneCopyOfItsConvertedTables) {
+  auto configuration = Load(Options().Pairs({"ES", "EG"}));
+  ASSERT_EQ(configuration->GetPairCount(), 2u);
+  // Engines of the same language, as two directions' analysers make them,
+  // each with a dictionary of its own.
+  CInflectorRef first(configuration.get(), nullptr, kE);
+  CInflectorRef second(configuration.get(), nullptr, kE);
+  CInflectorRef german(configuration.get(), nullptr, kG);
+  ASSERT_EQ(first.GetStatus(), 0);
+  ASSERT_EQ(second.GetStatus(), 0);
+  ASSERT_EQ(german.GetStatus(), 0);
+  EXPECT_EQ(&first.Get()->GetTableImage(), &second.Get()->GetTableImage());
+  EXPECT_EQ(&first.Get()->GetEndingRecords(), &second.Get()->GetEndingRecords());
+  EXPECT_NE(&first.Get()->GetTableImage(), &german.Get()->GetTableImage());
+
+  // The tables outlive the configuration that first read them.
+  configuration.reset();
+  CRefStringArray forms;
+  EXPECT_TRUE(second.ListForms(CRefString("walk"), kPosNoun, 1, CFeatureSpecSet(), forms));
+  EXPECT_GT(forms.GetCount(), 1u);
 }
 
 // An analyser that looks at its chain when it goes.

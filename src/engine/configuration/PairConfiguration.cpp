@@ -673,6 +673,17 @@ bool CPairConfiguration::ReadInflectionTables(CInflector& inflector) {
   return ok;
 }
 
+CInflectionTablesHandle CPairConfiguration::FindInflectionTables(int32_t language) {
+  const int32_t slot = LanguageSlot(language);
+  return slot >= 0 ? sharedTables_[static_cast<uint32_t>(slot)] : CInflectionTablesHandle();
+}
+
+void CPairConfiguration::KeepInflectionTables(int32_t language,
+                                              const CInflectionTablesHandle& tables) {
+  const int32_t slot = LanguageSlot(language);
+  if (slot >= 0) sharedTables_[static_cast<uint32_t>(slot)] = tables;
+}
+
 bool CPairConfiguration::ReadMorphologyRecords(CMorphologyRuleTable& table, int32_t language) {
   const int32_t slot = LanguageSlot(language);
   if (slot < 0) return false;

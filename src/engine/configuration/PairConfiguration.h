@@ -178,6 +178,10 @@ class CPairConfiguration : public CTableFileProvider {
   // ---- The table provider (the files read once per process) --------
   bool ReadInflectionTables(CInflector& inflector) override;
   bool ReadMorphologyRecords(CMorphologyRuleTable& table, int32_t language) override;
+  // One converted copy of a language's inflection tables serves the
+  // inflectors of every direction that has the language on either side.
+  CInflectionTablesHandle FindInflectionTables(int32_t language) override;
+  void KeepInflectionTables(int32_t language, const CInflectionTablesHandle& tables) override;
 
  protected:
   CFileBase* OpenTableFile(const CRefString& name) override;
@@ -225,4 +229,6 @@ class CPairConfiguration : public CTableFileProvider {
   // Per language (index language - 1000): the table files that failed,
   // so that each is reported once and its pairs are dropped at once.
   std::array<uint8_t, 6> failedTables_{};
+  // Per language: the converted inflection tables its inflectors share.
+  std::array<CInflectionTablesHandle, 6> sharedTables_{};
 };
