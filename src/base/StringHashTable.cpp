@@ -20,13 +20,19 @@ void CStringHashTable::Clear() {
   nodeNext_.RemoveAll();
   freeNodeHead_ = kHashNone;
   freeSlotHead_ = kHashNone;
-  // One head node per bucket. When this fails the heads stay short of the
-  // bucket count and every insert refuses (see Insert).
-  if (!nodeKey_.Reserve(bucketCount_ - 1) || !nodeNext_.Reserve(bucketCount_ - 1)) return;
-  for (uint32_t i = 0; i < bucketCount_; ++i) {
-    nodeKey_.Add(0);
-    nodeNext_.Add(kEmptyBucket);
-  }
+}
+
+// Many tables (caches, word sets) are made and cleared without ever taking
+// a key, so the head nodes are laid out by the first insert. Until then
+// every head reads as an empty bucket (GetAt beyond the count reads 0).
+bool CStringHashTable::ReadyHeads() {
+  if (nodeNext_.GetCount() >= bucketCount_ && nodeKey_.GetCount() >= bucketCount_) return true;
+  // When this fails the heads stay short of the bucket count and the
+  // insert is refused.
+  if (!nodeKey_.Reserve(bucketCount_ - 1) || !nodeNext_.Reserve(bucketCount_ - 1)) return false;
+  while (nodeKey_.GetCount() < bucketCount_) nodeKey_.Add(0);
+  while (nodeNext_.GetCount() < bucketCount_) nodeNext_.Add(kEmptyBucket);
+  return true;
 }
 
 uint32_t CStringHashTable::HashValue(const CRefString& key) {
@@ -102,8 +108,7 @@ void CStringHashTable::SetNode(uint32_t node, uint32_t keySlot, uint32_t next) {
 }
 
 bool CStringHashTable::Insert(const CRefString& key, uint32_t value) {
-  // Heads short of the bucket count: the table could not be set up.
-  if (nodeNext_.GetCount() < bucketCount_ || nodeKey_.GetCount() < bucketCount_) return false;
+  if (!ReadyHeads()) return false;
   uint32_t last;
   if (FindNode(key, last) != kHashNone) return true;  // the first value stays
   // Every index is reserved before anything changes, so a refusal leaves

@@ -51,7 +51,10 @@ class CStringHashTable : public CCountedBody {
   uint32_t GetBucketCount() const { return bucketCount_; }
   uint32_t GetKeySlotCount() const { return keys_.GetCount(); }
   const CRefString& GetKeyAt(uint32_t slot) const { return keys_.GetAt(slot); }
-  uint32_t GetNodeCount() const { return nodeNext_.GetCount(); }
+  // Every bucket's head counts, laid out or not.
+  uint32_t GetNodeCount() const {
+    return nodeNext_.GetCount() > bucketCount_ ? nodeNext_.GetCount() : bucketCount_;
+  }
   bool IsBucketEmpty(uint32_t bucket) const { return nodeNext_.GetAt(bucket) == 0; }
   // 0, or 3000 once one of the arrays could not grow.
   int32_t GetStatus() const { return status_; }
@@ -66,6 +69,8 @@ class CStringHashTable : public CCountedBody {
   // node before it in the chain (kHashNone for the bucket head).
   uint32_t FindNode(const CRefString& key, uint32_t& previous) const;
   bool KeyAtNodeEquals(uint32_t node, const CRefString& key) const;
+  // Lays out the bucket heads if they are not yet; false when memory ran out.
+  bool ReadyHeads();
   // Key slot and node an insert would use, with room made for them; false
   // when an index would reach the limit or an array cannot grow.
   bool ReserveSlot(uint32_t& slot);

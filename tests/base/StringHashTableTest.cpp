@@ -210,6 +210,29 @@ TEST(StringHashTableTest, AnArrayThatCannotGrowRefusesTheInsertAndKeepsTheKeys) 
   for (uint32_t n = 0; n < 5; ++n) EXPECT_EQ(table.Find(Numbered("w", n)), n);
 }
 
+TEST(StringHashTableTest, BucketHeadsAreLaidOutByTheFirstInsert) {
+  // A new table takes no memory for its buckets until its first key, and
+  // reads as empty until then.
+  CStringHashTable table(kDefaultHashBuckets);
+  EXPECT_EQ(table.Find(CRefString("first")), kHashNone);
+  EXPECT_FALSE(table.Remove(CRefString("first")));
+  EXPECT_TRUE(table.Insert(CRefString("first"), 1));
+  EXPECT_TRUE(table.Insert(CRefString("second"), 2));
+  EXPECT_EQ(table.Find(CRefString("first")), 1u);
+  EXPECT_EQ(table.Find(CRefString("second")), 2u);
+  EXPECT_EQ(table.GetNodeCount(), kDefaultHashBuckets);
+
+  // Without memory for the heads the table refuses keys, as a table that
+  // could not be set up always did.
+  CStringHashTable starved(kDefaultHashBuckets);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  EXPECT_FALSE(starved.Insert(CRefString("first"), 1));
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+  EXPECT_EQ(starved.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(starved.Find(CRefString("first")), kHashNone);
+  EXPECT_FALSE(starved.Insert(CRefString("first"), 1));
+}
+
 TEST(StringHashTableTest, ClearForgetsEveryKeyAndEmptiesEveryBucket) {
   CStringHashTable table(5);
   for (uint32_t n = 0; n < 20; ++n) ASSERT_TRUE(table.Insert(Numbered("k", n), n));
