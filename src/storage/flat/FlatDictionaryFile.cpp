@@ -607,7 +607,14 @@ bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, uint32_t& first) {
 bool CFlatDictionaryFile::FindExact(const CRefString& key) {
   const SKeyView wanted{Bytes(key), key.GetLength()};
   if (filter_ == EFilterState::kNotMade) {
-    filter_ = MakeKeyFilter() ? EFilterState::kMade : EFilterState::kUnavailable;
+    // The filter reads every key once, which pays only for a file that is
+    // searched often: a short session (one sentence per direction) never
+    // builds it and never reads the whole file.
+    if (unfilteredLookups_ < entryCount_ / kKeysPerUnfilteredLookup) {
+      ++unfilteredLookups_;
+    } else {
+      filter_ = MakeKeyFilter() ? EFilterState::kMade : EFilterState::kUnavailable;
+    }
   }
   if (filter_ == EFilterState::kMade && !MayHoldKey(wanted)) {
     // Absent for certain; where the search would land is found when asked.

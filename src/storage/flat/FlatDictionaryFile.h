@@ -15,9 +15,12 @@
 // is held decoded, as far as look-ups have needed it; a block found
 // damaged stays failed.
 //
-// Absent keys. The first FindExact decodes every key block once and keeps
-// a Bloom filter of the keys (two bytes a key); a file with a damaged block
-// gets none and is left as it was. FindExact of a key the filter does not
+// Absent keys. Once a file has been searched about as often as it has
+// keys divided by 16, the next FindExact decodes every key block once and
+// keeps a Bloom filter of the keys (two bytes a key); a file with a damaged
+// block gets none and is left as it was. Making the filter costs about as
+// much as those searches did, so a file searched rarely never reads all its
+// keys, and one searched often pays at most twice what it would have. FindExact of a key the filter does not
 // hold answers false at once; the search position it moved to is found
 // only when GetPosition or GetOrdinal asks for it, so those two are not
 // const. A repeated search for the same key (a look-up asks FindExact,
@@ -296,9 +299,12 @@ class CFlatDictionaryFile {
   uint32_t lastSearchOrdinal_ = 0;
   uint32_t lastSearchBlock_ = 0;  // the key block the search read
 
-  // The key filter: a Bloom filter over every key, made at the first
-  // FindExact of a file whose key blocks all decode.
+  // The key filter: a Bloom filter over every key, made by the FindExact
+  // that follows the first entries / 16 of a file whose key blocks all
+  // decode.
   enum class EFilterState : uint8_t { kNotMade, kMade, kUnavailable };
+  static constexpr uint32_t kKeysPerUnfilteredLookup = 16;
+  uint32_t unfilteredLookups_ = 0;
   static constexpr uint32_t kFilterBitsPerKey = 16;
   static constexpr uint32_t kFilterProbes = 4;  // about 1 absent key in 400 passes
   EFilterState filter_ = EFilterState::kNotMade;
