@@ -202,9 +202,13 @@ class Oracle:
     def affixed(self, lemma, flag):
         """The forms hunspell's flag gives the lemma, else the grammar's
         spellings that hunspell knows (stopped, bigger: listed apart)."""
+        suffix = {"S": None, "D": "ed", "G": "ing", "R": "er", "T": "est"}[flag]
+        if flag == "S" and self.speller.knows(s_form(lemma)):
+            # The grammar's -es after o (does, goes) before the flag's -s of
+            # a noun of the same spelling (dos).
+            return [s_form(lemma)]
         if flag in self.flags.get(lemma, set()):
             return expand(lemma, flag, self.rules)
-        suffix = {"S": None, "D": "ed", "G": "ing", "R": "er", "T": "est"}[flag]
         candidates = [s_form(lemma)] if suffix is None else suffixed(lemma, suffix)
         return self.known(candidates)
 
@@ -273,12 +277,14 @@ class Oracle:
         superlative = sorted(f for f in irregular if f.endswith("st"))
         comparative = comparative or self.affixed(lemma, "R")
         superlative = superlative or self.affixed(lemma, "T")
-        # A word of more than one syllable without comparison forms of its
-        # own compares with more and most; one of one syllable without them
-        # does not compare (last), and its cells are left out.
+        # A word of more than one syllable compares with more and most; one
+        # of one syllable without forms of its own does not compare (last),
+        # and its cells are left out.
         syllables = len(re.findall(r"[aeiouy]+", lemma[:-1] if lemma.endswith("e") else lemma))
-        if not comparative and not superlative and syllables >= 2:
-            comparative, superlative = ["more " + lemma], ["most " + lemma]
+        if syllables >= 2 and not irregular:
+            # Beside -er and -est (tireder) more and most are as good.
+            comparative = comparative + ["more " + lemma]
+            superlative = superlative + ["most " + lemma]
         cells = [("Positive", [lemma]), ("Comparative", comparative),
                  ("Superlative", superlative)]
         return "Comparison", [c for c in cells if c[1]]
@@ -388,8 +394,12 @@ def write_lemmas(folder, output, count):
                       if stem == token or token in inflections(stem)} - MISREAD or {token}
             if len(lemmas) > 1:
                 lemmas = lemmas - {token}
-            if lemmas == {token} and token.endswith("s") and token[:-1] in index["n"]:
-                lemmas = {token[:-1]}
+            if lemmas == {token}:
+                # A plural or third person hunspell keeps whole (things,
+                # does).
+                bases = {b for b in (token[:-1], token[:-2])
+                         if (b in index["n"] or b in index["v"]) and s_form(b) == token}
+                lemmas = bases - MISREAD or lemmas
         for lemma in lemmas:
             frequency[lemma] += 1
     chosen = []

@@ -303,14 +303,16 @@ def verb_cells(verb):
     cells["Past subjunctive"] = [
         (p, "|".join(join(k[i]) for k in konj2)) for i, p in enumerate(persons)]
     if base not in MODALS:
-        wir = join(present[3])
+        # The imperative of wir and Sie is the subjunctive's (seien wir).
+        wir = join(konj1[3] if body.endswith("sein") else present[3])
         cells["Imperative"] = [("du", "|".join(join(f) for f in imperative)),
                                ("wir", wir), ("ihr", join(present[4])),
                                ("sie, Sie", wir)]
     endings = ["e", "er", "en", "em", "es"]
     if base not in MODALS:
         cells["Past participle as adjective"] = [("-" + x, participle + x) for x in endings]
-    cells["Present participle as adjective"] = [("-" + x, present_participle + x) for x in endings]
+        cells["Present participle as adjective"] = [("-" + x, present_participle + x)
+                                                    for x in endings]
     return cells
 
 
@@ -335,13 +337,15 @@ def noun_cells(noun):
     elif kind == "h":  # Herz: dem Herzen, des Herzens
         singular = [noun, noun, noun + "en|" + noun, noun + "ens"]
     else:
-        syllables = len(re.findall(r"[aeiouäöü]+", noun.lower()))
-        if s_ending(noun) or noun.endswith("sch"):
+        # -es after a sibilant; -s after an unstressed last syllable (Vater,
+        # Leben, Auto); either after a stressed one, also at the end of a
+        # compound (des Tag(e)s, des Wörterbuch(e)s).
+        if s_ending(noun):
             genitive = noun + "es"
-        elif syllables == 1:
-            genitive = noun + "es|" + noun + "s"
-        else:
+        elif re.search(r"(e[lnrm]|chen|lein|[aeiouy])$", noun):
             genitive = noun + "s"
+        else:
+            genitive = noun + "es|" + noun + "s"
         singular = [noun, noun, noun, genitive]
     cases = ["Nom", "Acc", "Dat", "Gen"]
     cells = {}
@@ -371,6 +375,9 @@ def adjective_cells(adjective):
         long_e = adjective.endswith(("d", "t", "s", "ß", "x", "z", "sch")) and not adjective.endswith(
             ("isch",))
         superlatives = [adjective + ("est" if long_e else "st")]
+        if adjective[-1] in "aeiouh":
+            # After a vowel the e is free (neu(e)ste, frei(e)ste).
+            superlatives = [adjective + "st", adjective + "est"]
     # A stem in -el or -er (after a diphthong) loses its e when declined:
     # dunkle, teure; hoch becomes hoh.
     stem = adjective
