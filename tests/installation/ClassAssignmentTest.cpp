@@ -434,7 +434,7 @@ TEST_F(ImportedParadigmTest, German) {
       {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
        "Vater <n, masc>\nfather\n", "bekommen <v>\nget\n", "verstehen <v>\nunderstand\n",
        "helfen <v>\nhelp\n", "\xC3\xBC" "berleben <v>\nsurvive\n", "Leute <n, pl>\npeople\n",
-       "Kaffee <n, masc>\ncoffee\n"},
+       "Kaffee <n, masc>\ncoffee\n", "l\xC3\xBCgen <v>\nlie\n", "entscheiden <v>\ndecide\n"},
       {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
        {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
        {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
@@ -444,7 +444,10 @@ TEST_F(ImportedParadigmTest, German) {
        {"helfen", kPosVerb, {"geholfen", "hilft", "half", "h\xC3\xBClfe"}, {"gehelft", "helfte"}},
        {"\xC3\xBC" "berleben", kPosVerb, {"\xC3\xBC" "berlebt"}, {"ge\xC3\xBC" "berlebt"}},
        {"Leute", kPosNoun, {"Leute", "Leuten"}, {"Leutes"}},
-       {"Kaffee", kPosNoun, {"Kaffees"}, {"Kaffeen"}}});
+       {"Kaffee", kPosNoun, {"Kaffees"}, {"Kaffeen"}},
+       {"l\xC3\xBCgen", kPosVerb, {"log", "gelogen", "l\xC3\xB6ge"}, {"l\xC3\xBCgte", "gel\xC3\xBCgt"}},
+       {"entscheiden", kPosVerb, {"entschied", "entschieden", "entschiedest"},
+        {"entscheidete", "geentschieden"}}});
 }
 
 }  // namespace class_assignment_test
