@@ -342,7 +342,7 @@ def noun_cells(noun):
         # compound (des Tag(e)s, des Wörterbuch(e)s).
         if s_ending(noun):
             genitive = noun + "es"
-        elif re.search(r"(e[lnrm]|chen|lein|[aeiouy])$", noun):
+        elif re.search(r"((?<![aeiouäöü])e[lnrm]|chen|lein|[aeiouy])$", noun):
             genitive = noun + "s"
         else:
             genitive = noun + "es|" + noun + "s"
