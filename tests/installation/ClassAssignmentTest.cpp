@@ -428,13 +428,15 @@ TEST_F(ImportedParadigmTest, Portuguese) {
 }
 
 TEST_F(ImportedParadigmTest, German) {
-  forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"}};
+  forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"},
+            {"l\xC3\xA4ngere", "lang/4"}};
   CheckParadigms(
       kGermanData,
       {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
        "Vater <n, masc>\nfather\n", "bekommen <v>\nget\n", "verstehen <v>\nunderstand\n",
        "helfen <v>\nhelp\n", "\xC3\xBC" "berleben <v>\nsurvive\n", "Leute <n, pl>\npeople\n",
-       "Kaffee <n, masc>\ncoffee\n", "l\xC3\xBCgen <v>\nlie\n", "entscheiden <v>\ndecide\n"},
+       "Kaffee <n, masc>\ncoffee\n", "l\xC3\xBCgen <v>\nlie\n", "entscheiden <v>\ndecide\n",
+       "lang <adj>\nlong\n"},
       {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
        {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
        {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
@@ -447,7 +449,8 @@ TEST_F(ImportedParadigmTest, German) {
        {"Kaffee", kPosNoun, {"Kaffees"}, {"Kaffeen"}},
        {"l\xC3\xBCgen", kPosVerb, {"log", "gelogen", "l\xC3\xB6ge"}, {"l\xC3\xBCgte", "gel\xC3\xBCgt"}},
        {"entscheiden", kPosVerb, {"entschied", "entschieden", "entschiedest"},
-        {"entscheidete", "geentschieden"}}});
+        {"entscheidete", "geentschieden"}},
+       {"lang", kPosAdjective, {"l\xC3\xA4ngere", "l\xC3\xA4ngsten"}, {"langere"}}});
 }
 
 }  // namespace class_assignment_test
