@@ -346,7 +346,7 @@ TEST_F(ImportedParadigmTest, English) {
       {"accept <v>\naceptar\n", "be <v>\nser\n", "become <v>\nvolverse\n", "bad <adj>\nmalo\n",
        "age <n>\nedad\n", "artist <n>\nartista\n", "child <n>\nni\xC3\xB1o\n", "know <v>\nsaber\n",
        "seem <v>\nparecer\n", "horse <n>\ncaballo\n", "system <n>\nsistema\n", "say <v>\ndecir\n",
-       "said <adj>\ndicho\n"},
+       "said <adj>\ndicho\n", "drive <v>\nconducir\n", "well <adj>\nsano\n"},
       {{"accept", kPosVerb, {"accepts", "accepted", "accepting"}, {}},
        {"be", kPosVerb, {"is", "was", "been", "being"}, {"@was", "@be"}},
        {"become", kPosVerb, {"became", "becomes", "becoming"}, {"becomed"}},
@@ -358,7 +358,9 @@ TEST_F(ImportedParadigmTest, English) {
        {"seem", kPosVerb, {"seems", "seemed"}, {}},
        {"horse", kPosNoun, {"horses"}, {}},
        {"system", kPosNoun, {"systems"}, {}},
-       {"say", kPosVerb, {"says", "said"}, {"sayed"}}});
+       {"say", kPosVerb, {"says", "said"}, {"sayed"}},
+       {"drive", kPosVerb, {"drove", "driven", "drives"}, {"drived"}},
+       {"well", kPosAdjective, {"better", "best"}, {"weller"}}});
   EXPECT_NE(counts_.find("from the word list"), std::string::npos) << counts_;
 }
 
@@ -426,17 +428,29 @@ TEST_F(ImportedParadigmTest, Portuguese) {
 }
 
 TEST_F(ImportedParadigmTest, German) {
-  forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"}};
+  forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"},
+            {"l\xC3\xA4ngere", "lang/4"}};
   CheckParadigms(
       kGermanData,
       {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
-       "Vater <n, masc>\nfather\n", "bekommen <v>\nget\n", "verstehen <v>\nunderstand\n"},
+       "Vater <n, masc>\nfather\n", "bekommen <v>\nget\n", "verstehen <v>\nunderstand\n",
+       "helfen <v>\nhelp\n", "\xC3\xBC" "berleben <v>\nsurvive\n", "Leute <n, pl>\npeople\n",
+       "Kaffee <n, masc>\ncoffee\n", "l\xC3\xBCgen <v>\nlie\n", "entscheiden <v>\ndecide\n",
+       "lang <adj>\nlong\n"},
       {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
        {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
        {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
        {"verstehen", kPosVerb, {"verstand", "verstanden"}, {"verstehte"}},
        {"Kind", kPosNoun, {"Kinder"}, {}},
-       {"Mann", kPosNoun, {"M\xC3\xA4nner"}, {}}});
+       {"Mann", kPosNoun, {"M\xC3\xA4nner"}, {}},
+       {"helfen", kPosVerb, {"geholfen", "hilft", "half", "h\xC3\xBClfe"}, {"gehelft", "helfte"}},
+       {"\xC3\xBC" "berleben", kPosVerb, {"\xC3\xBC" "berlebt"}, {"ge\xC3\xBC" "berlebt"}},
+       {"Leute", kPosNoun, {"Leute", "Leuten"}, {"Leutes"}},
+       {"Kaffee", kPosNoun, {"Kaffees"}, {"Kaffeen"}},
+       {"l\xC3\xBCgen", kPosVerb, {"log", "gelogen", "l\xC3\xB6ge"}, {"l\xC3\xBCgte", "gel\xC3\xBCgt"}},
+       {"entscheiden", kPosVerb, {"entschied", "entschieden", "entschiedest"},
+        {"entscheidete", "geentschieden"}},
+       {"lang", kPosAdjective, {"l\xC3\xA4ngere", "l\xC3\xA4ngsten"}, {"langere"}}});
 }
 
 }  // namespace class_assignment_test
