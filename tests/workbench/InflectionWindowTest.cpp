@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/grammar/PartOfSpeech.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/inflection/InflectionWindow.h"
 #include "workbench/app/WindowPlacement.h"
@@ -110,6 +111,29 @@ TEST_F(InflectionWindowTest, AGermanVerbListsItsFormsAndEachFormItsRows) {
   EXPECT_EQ(Rows(*window), (std::vector<std::string>{"kaufe", "kaufst", "kauft", "kaufen", "kauft", "kaufen"}));
   ChooseForm(*window, 4);
   EXPECT_EQ(Rows(*window), (std::vector<std::string>{"kaufte", "kauftest", "kaufte", "kauften", "kauftet", "kauften"}));
+}
+
+TEST_F(InflectionWindowTest, ALaterReadingOfAWordShowsItsOwnForms) {
+  // A word of two readings, a verb and then a noun, as a dictionary window
+  // hands one over with the reading the user chose.
+  const CPairSession& session = OpenPair("GE");
+  const CTransWordArray verb = session.FindEntries(W("kaufen"));
+  const CTransWordArray noun = session.FindEntries(W("Tisch"));
+  ASSERT_EQ(verb.GetCount(), 1u);
+  ASSERT_EQ(noun.GetCount(), 1u);
+  CTransWord word;
+  word.AddAlternative(verb.GetAt(0).GetAlternative(0));
+  word.AddAlternative(noun.GetAt(0).GetAlternative(0));
+  ASSERT_EQ(word.GetAlternativeCount(CObjectPath()), 2);
+
+  CInflectionWindow* alone = OpenInflectionWindow(session, noun.GetAt(0), 1);
+  const std::vector<std::string> nounRows = Rows(*alone);
+  delete alone;
+  ASSERT_FALSE(nounRows.empty());
+
+  CInflectionWindow* window = OpenInflectionWindow(session, word, 2);
+  EXPECT_EQ(window->GetPartOfSpeech(), kPosNoun);
+  EXPECT_EQ(Rows(*window), nounRows);
 }
 
 TEST_F(InflectionWindowTest, RowsWithoutAFormAreLeftOutAndNotSelectable) {

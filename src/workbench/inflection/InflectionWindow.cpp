@@ -235,6 +235,16 @@ CTransInfoHandle CInflectionWindow::SideOf(int32_t side) const {
   return word_.GetInfoHandle(path);
 }
 
+// The engine inflects a word's first alternative: the window's reading
+// alone, so that a later alternative shows its own forms and not the
+// first one's under its row names.
+CTransWord CInflectionWindow::ShownReading() const {
+  if (alternative_ <= 1 || alternative_ > word_.GetAlternativeCount(CObjectPath())) return word_;
+  CTransWord single;
+  single.AddAlternative(word_.GetAlternative(static_cast<uint32_t>(alternative_ - 1)));
+  return single;
+}
+
 CWideString CInflectionWindow::GetHeadword() const { return SideOf(kPathSideSource).GetEntryText().ToWide(); }
 
 CWideString CInflectionWindow::GetTranslation() const {
@@ -268,7 +278,7 @@ CRefString CInflectionWindow::GetInflectionName(int32_t form, int32_t inflection
 CWideString CInflectionWindow::GetInflectedForm(int32_t form, int32_t inflection) const {
   if (session_.IsEmpty()) return CWideString();
   const uint8_t category = GetPartOfSpeech();
-  CTransWord word = word_;
+  CTransWord word = ShownReading();
   session_.FillDefaultAttributes(&word, category, form, inflection);
   CWideString text = session_.InflectEntry(word);
   const int32_t status = session_.TakeStatus();

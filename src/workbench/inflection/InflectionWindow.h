@@ -149,6 +149,8 @@ class CInflectionWindow : public CBaseWorkWindow, public CInflectionSource {
   void StorePlacement(bool size);
   // The source or target side of the current word at the alternative.
   CTransInfoHandle SideOf(int32_t side) const;
+  // The word narrowed to the alternative the window shows.
+  CTransWord ShownReading() const;
   void RedrawButton(CBitmapButton& button, int state);
 
   CBitmapToggleButton searchToggle_;
