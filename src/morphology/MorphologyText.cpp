@@ -1,20 +1,34 @@
 #include "morphology/MorphologyText.h"
 
+#include <memory>
+#include <new>
+
 #include "base/CharTables.h"
 #include "base/LangString.h"
 
-int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start) {
+namespace {
+
+int32_t FindBytes(const CRefString& text, const char* wanted, uint32_t patternLength,
+                  uint32_t start) {
   const uint32_t length = text.GetLength();
-  const uint32_t patternLength = pattern.GetLength();
   if (patternLength == 0 || patternLength > length) return -1;
   const char* characters = text.GetText();
-  const char* wanted = pattern.GetText();
   for (uint32_t i = start; i + patternLength <= length; ++i) {
     if (characters[i] == wanted[0] && std::memcmp(characters + i, wanted, patternLength) == 0) {
       return static_cast<int32_t>(i);
     }
   }
   return -1;
+}
+
+}  // namespace
+
+int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start) {
+  return FindBytes(text, pattern.GetText(), pattern.GetLength(), start);
+}
+
+int32_t FindText(const CRefString& text, const char* pattern, uint32_t start) {
+  return FindBytes(text, pattern, static_cast<uint32_t>(std::strlen(pattern)), start);
 }
 
 bool ContainsText(const CRefStringArray& texts, const CRefString& text) {
@@ -41,12 +55,70 @@ bool EndsWithDoubling(const CRefString& surface, const CRefString& text) {
   return true;
 }
 
+namespace {
+
+// The folded, upper-cased spelling of one character, one or two letters
+// long: German writes an umlaut, "æ", "œ" and "ß" as two plain letters,
+// every other character becomes its base letter.
+uint32_t FoldUpperCharacter(uint8_t c, bool german, char (&out)[2]) {
+  if (german) {
+    switch (c) {
+      case 0xD6: case 0x8C: case 0xF6: case 0x9C: out[0] = 'O'; out[1] = 'E'; return 2;
+      case 0xC4: case 0xC6: case 0xE4: case 0xE6: out[0] = 'A'; out[1] = 'E'; return 2;
+      case 0xDC: case 0xFC: out[0] = 'U'; out[1] = 'E'; return 2;
+      case 0xDF: out[0] = 'S'; out[1] = 'S'; return 2;
+      default: break;
+    }
+  }
+  out[0] = static_cast<char>(UpperCaseTable[BaseLetter(c)]);
+  return 1;
+}
+
+}  // namespace
+
 CRefString FoldUpper(const CRefString& text, int32_t language) {
-  CLangString folded(text, language);
-  folded.FoldToPlainLetters();
-  CRefString result = folded.GetText();
-  result.MakeUpper();
-  return result;
+  const uint32_t length = text.GetLength();
+  if (length == 0) return CRefString();
+  const bool german = language == CLangString::kGerman;
+  // Every character becomes at most two: one buffer, one string made.
+  char stack[256];
+  std::unique_ptr<char[]> heap;
+  char* buffer = stack;
+  if (2 * length > sizeof(stack)) {
+    heap.reset(new (std::nothrow) char[2 * size_t{length}]);
+    if (heap == nullptr) return CRefString();
+    buffer = heap.get();
+  }
+  const char* source = text.GetText();
+  uint32_t used = 0;
+  for (uint32_t i = 0; i < length; ++i) {
+    char spelled[2];
+    const uint32_t count = FoldUpperCharacter(static_cast<uint8_t>(source[i]), german, spelled);
+    buffer[used++] = spelled[0];
+    if (count == 2) buffer[used++] = spelled[1];
+  }
+  return CRefString::FromBytes(buffer, used);
+}
+
+bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t language,
+                  const CRefString& folded) {
+  const bool german = language == CLangString::kGerman;
+  const char* wanted = folded.GetText();
+  const uint32_t wantedLength = folded.GetLength();
+  uint32_t at = 0;
+  for (const CRefString* part : {&first, &second}) {
+    const char* source = part->GetText();
+    const uint32_t length = part->GetLength();
+    for (uint32_t i = 0; i < length; ++i) {
+      char spelled[2];
+      const uint32_t count = FoldUpperCharacter(static_cast<uint8_t>(source[i]), german, spelled);
+      for (uint32_t k = 0; k < count; ++k) {
+        if (at == wantedLength || wanted[at] != spelled[k]) return false;
+        ++at;
+      }
+    }
+  }
+  return at == wantedLength;
 }
 
 bool IsPlainVowel(char character) {
