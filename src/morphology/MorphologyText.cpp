@@ -12,11 +12,19 @@ int32_t FindBytes(const CRefString& text, const char* wanted, uint32_t patternLe
                   uint32_t start) {
   const uint32_t length = text.GetLength();
   if (patternLength == 0 || patternLength > length) return -1;
+  if (start > length - patternLength) return -1;
   const char* characters = text.GetText();
-  for (uint32_t i = start; i + patternLength <= length; ++i) {
-    if (characters[i] == wanted[0] && std::memcmp(characters + i, wanted, patternLength) == 0) {
-      return static_cast<int32_t>(i);
+  // The first letter by memchr, the rest compared where it stands.
+  const char* const last = characters + (length - patternLength);
+  const char* at = characters + start;
+  while (at <= last) {
+    const auto* found =
+        static_cast<const char*>(std::memchr(at, wanted[0], static_cast<size_t>(last - at) + 1));
+    if (found == nullptr) return -1;
+    if (std::memcmp(found, wanted, patternLength) == 0) {
+      return static_cast<int32_t>(found - characters);
     }
+    at = found + 1;
   }
   return -1;
 }
@@ -57,21 +65,47 @@ bool EndsWithDoubling(const CRefString& surface, const CRefString& text) {
 
 namespace {
 
-// The folded, upper-cased spelling of one character, one or two letters
+// The folded, upper-cased spelling of every character, one or two letters
 // long: German writes an umlaut, "æ", "œ" and "ß" as two plain letters,
-// every other character becomes its base letter.
-uint32_t FoldUpperCharacter(uint8_t c, bool german, char (&out)[2]) {
-  if (german) {
+// every other character becomes its base letter. A second letter of 0
+// means there is none.
+struct SFoldTable {
+  char first[2][256];
+  char second[2][256];
+};
+
+SFoldTable MakeFoldTable() {
+  SFoldTable table{};
+  for (uint32_t c = 0; c < 256; ++c) {
+    for (uint32_t german = 0; german < 2; ++german) {
+      table.first[german][c] = static_cast<char>(UpperCaseTable[BaseLetter(static_cast<uint8_t>(c))]);
+      table.second[german][c] = 0;
+    }
+    const char* spelling = nullptr;
     switch (c) {
-      case 0xD6: case 0x8C: case 0xF6: case 0x9C: out[0] = 'O'; out[1] = 'E'; return 2;
-      case 0xC4: case 0xC6: case 0xE4: case 0xE6: out[0] = 'A'; out[1] = 'E'; return 2;
-      case 0xDC: case 0xFC: out[0] = 'U'; out[1] = 'E'; return 2;
-      case 0xDF: out[0] = 'S'; out[1] = 'S'; return 2;
+      case 0xD6: case 0x8C: case 0xF6: case 0x9C: spelling = "OE"; break;
+      case 0xC4: case 0xC6: case 0xE4: case 0xE6: spelling = "AE"; break;
+      case 0xDC: case 0xFC: spelling = "UE"; break;
+      case 0xDF: spelling = "SS"; break;
       default: break;
     }
+    if (spelling != nullptr) {
+      table.first[1][c] = spelling[0];
+      table.second[1][c] = spelling[1];
+    }
   }
-  out[0] = static_cast<char>(UpperCaseTable[BaseLetter(c)]);
-  return 1;
+  return table;
+}
+
+const SFoldTable& FoldTable() {
+  static const SFoldTable table = MakeFoldTable();
+  return table;
+}
+
+uint32_t FoldUpperCharacter(const SFoldTable& table, uint8_t c, bool german, char (&out)[2]) {
+  out[0] = table.first[german][c];
+  out[1] = table.second[german][c];
+  return out[1] == 0 ? 1 : 2;
 }
 
 }  // namespace
@@ -89,11 +123,13 @@ CRefString FoldUpper(const CRefString& text, int32_t language) {
     if (heap == nullptr) return CRefString();
     buffer = heap.get();
   }
+  const SFoldTable& table = FoldTable();
   const char* source = text.GetText();
   uint32_t used = 0;
   for (uint32_t i = 0; i < length; ++i) {
     char spelled[2];
-    const uint32_t count = FoldUpperCharacter(static_cast<uint8_t>(source[i]), german, spelled);
+    const uint32_t count =
+        FoldUpperCharacter(table, static_cast<uint8_t>(source[i]), german, spelled);
     buffer[used++] = spelled[0];
     if (count == 2) buffer[used++] = spelled[1];
   }
@@ -103,6 +139,7 @@ CRefString FoldUpper(const CRefString& text, int32_t language) {
 bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t language,
                   const CRefString& folded) {
   const bool german = language == CLangString::kGerman;
+  const SFoldTable& table = FoldTable();
   const char* wanted = folded.GetText();
   const uint32_t wantedLength = folded.GetLength();
   uint32_t at = 0;
@@ -111,7 +148,8 @@ bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t lan
     const uint32_t length = part->GetLength();
     for (uint32_t i = 0; i < length; ++i) {
       char spelled[2];
-      const uint32_t count = FoldUpperCharacter(static_cast<uint8_t>(source[i]), german, spelled);
+      const uint32_t count =
+          FoldUpperCharacter(table, static_cast<uint8_t>(source[i]), german, spelled);
       for (uint32_t k = 0; k < count; ++k) {
         if (at == wantedLength || wanted[at] != spelled[k]) return false;
         ++at;
