@@ -240,9 +240,17 @@ void RunningText(benchmark::State& state, char letter) {
   state.counters["unknown_pct"] = 100.0 * unknown / static_cast<double>(tokens.size());
 }
 
+// One token's analysis, out of line so that a profiler can count it
+// alone (valgrind's --toggle-collect=*ColdAnalysis*).
+[[gnu::noinline]] CTransWordArray ColdAnalysis(CTranslationEngine* engine, int32_t session,
+                                               const CWideString& token) {
+  return engine->AnalyseToken(session, token);
+}
+
 // Every token analysed with an empty word cache: only AnalyseToken is
 // timed, the emptying (setting the session's own dictionary order again,
-// which drops the direction's cache) is not.
+// which drops the direction's cache) is not. An untimed pass first lets
+// each dictionary build what it builds on its first look-up.
 void RunningTextCold(benchmark::State& state, char letter) {
   const std::vector<SToken> tokens = ReadTokens(letter);
   if (tokens.empty()) {
@@ -257,12 +265,16 @@ void RunningTextCold(benchmark::State& state, char letter) {
     return;
   }
   const CDictionaryOrder order = engine->GetDictionaryOrder(session);
+  for (const SToken& token : tokens) {
+    benchmark::DoNotOptimize(engine->AnalyseToken(session, token.text));
+    (void)engine->TakeSessionStatus(session);
+  }
   for (auto _ : state) {
     std::chrono::steady_clock::duration spent{};
     for (const SToken& token : tokens) {
       (void)engine->SetDictionaryOrder(session, order);
       const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(engine->AnalyseToken(session, token.text));
+      benchmark::DoNotOptimize(ColdAnalysis(engine, session, token.text));
       spent += std::chrono::steady_clock::now() - start;
       (void)engine->TakeSessionStatus(session);
     }
