@@ -251,14 +251,20 @@ bool CInflector::MatchAlternatives(CLangString& word, const CLangString& stemTex
   const CRefString& stem = stemText.GetText();
   uint16_t comma = 0;
   if (!stem.FindChar(',', comma, 0, 0)) return false;
+  // Most records fail on their first part: that is looked for before any
+  // text is made.
+  const bool firstAnchored = comma > 0 && stem.GetAt(comma - 1u) == '$';
+  uint16_t place = kNoPosition;
+  if (!firstAnchored) {
+    place = FindEnding(record, word, true);
+    if (place == kNoPosition) return false;
+  }
   CRefString stem1 = stem.Left(comma);
   const CRefString stem2 = stem.Mid(comma + 1u, 0xFFFF);
   CRefString ending1 = record.firstPart.IsEmpty() ? record.recognitionText : record.firstPart;
   CRefString text = word.GetText();
   bool ok = false;
-  if (stem1.GetAt(stem1.GetLength() - 1) != '$') {
-    const uint16_t place = FindEnding(record, word, true);
-    if (place == kNoPosition) return false;
+  if (!firstAnchored) {
     ok = true;
     UndoFirstEndingPart(text, place, ending1, stem1);
     stem1 = stem2;

@@ -374,10 +374,16 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
   // before it (a separable prefix).
   bool removedGe = false;
   if (t.GetAt(0) == 'G') {
-    const int32_t at = FindText(x, "GE", 0);
+    if (geText_.IsEmpty() || !SameText(x, geText_)) {
+      geText_ = x;
+      geAt_ = FindText(x, "GE", 0);
+      geRemoved_ = x;
+      if (geAt_ >= 0) geRemoved_.Delete(static_cast<uint32_t>(geAt_), 2);
+    }
+    const int32_t at = geAt_;
     if (at >= 0) {
       prefixSkip_ = static_cast<uint8_t>(at < 255 ? at : 255);
-      x.Delete(static_cast<uint32_t>(at), 2);
+      x = geRemoved_;
       t.Delete(0, 1);
       removedGe = true;
     }
