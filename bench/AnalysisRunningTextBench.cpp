@@ -20,8 +20,16 @@
 // unknown    tokens without a reading, or whose readings are marked as
 //            not found, of all tokens
 // Lemmas are compared without regard to case.
+//
+// Two timings per language: RunningText times passes over the text with the
+// word cache as running text leaves it (frequent words hit it), and
+// RunningTextCold empties the cache before every token, so that each token
+// costs a full analysis, as an analyser without a cache pays it. The
+// environment variable WB_DEMO_DIR names another installation to run on
+// (such as one with a full dictionary import).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +46,7 @@
 #include "base/RefString.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
+#include "model/EngineRecords.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/tree/ObjectPath.h"
@@ -82,12 +91,19 @@ std::vector<SToken> ReadTokens(char letter) {
   return tokens;
 }
 
+// The installation the benchmarks run on: WB_DEMO_DIR, else the build's
+// demo.
+std::string DemoFolder() {
+  const char* folder = std::getenv("WB_DEMO_DIR");
+  return folder != nullptr && *folder != '\0' ? std::string(folder) : WB_DEMO_INSTALLATION;
+}
+
 // The engine on the demo installation, started once per process and never
 // destroyed (the benchmarks' order of exit is not ours).
 CTranslationEngine* DemoEngine() {
   static CNeverDestroyed<CTranslationEngine> engine;
   static const bool started = [] {
-    const std::string demo = WB_DEMO_INSTALLATION;
+    const std::string demo = DemoFolder();
     const CRefString directory(FromNativePath(demo + "/").c_str());
     if (!InitDirectories(directory)) return false;
     SetDirectoryQ(directory);
@@ -108,7 +124,7 @@ char LargestTarget(char letter) {
     if (target == letter) continue;
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(
-        std::filesystem::path(WB_DEMO_INSTALLATION) / (std::string{letter, target} + "GEN.IDD"),
+        std::filesystem::path(DemoFolder()) / (std::string{letter, target} + "GEN.IDD"),
         error);
     if (!error && size > largest) {
       largest = size;
@@ -224,6 +240,51 @@ void RunningText(benchmark::State& state, char letter) {
   state.counters["unknown_pct"] = 100.0 * unknown / static_cast<double>(tokens.size());
 }
 
+// One token's analysis, out of line so that a profiler can count it
+// alone (valgrind's --toggle-collect=*ColdAnalysis*).
+[[gnu::noinline]] CTransWordArray ColdAnalysis(CTranslationEngine* engine, int32_t session,
+                                               const CWideString& token) {
+  return engine->AnalyseToken(session, token);
+}
+
+// Every token analysed with an empty word cache: only AnalyseToken is
+// timed, the emptying (setting the session's own dictionary order again,
+// which drops the direction's cache) is not. An untimed pass first lets
+// each dictionary build what it builds on its first look-up.
+void RunningTextCold(benchmark::State& state, char letter) {
+  const std::vector<SToken> tokens = ReadTokens(letter);
+  if (tokens.empty()) {
+    state.SkipWithError("no text: set WB_RUNNING_TEXT_DIR");
+    return;
+  }
+  CTranslationEngine* engine = DemoEngine();
+  const char target = LargestTarget(letter);
+  const int32_t session = engine != nullptr ? OpenSession(engine, letter, target) : -1;
+  if (session < 0) {
+    state.SkipWithError("the demo installation does not start this direction");
+    return;
+  }
+  const CDictionaryOrder order = engine->GetDictionaryOrder(session);
+  for (const SToken& token : tokens) {
+    benchmark::DoNotOptimize(engine->AnalyseToken(session, token.text));
+    (void)engine->TakeSessionStatus(session);
+  }
+  for (auto _ : state) {
+    std::chrono::steady_clock::duration spent{};
+    for (const SToken& token : tokens) {
+      (void)engine->SetDictionaryOrder(session, order);
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(ColdAnalysis(engine, session, token.text));
+      spent += std::chrono::steady_clock::now() - start;
+      (void)engine->TakeSessionStatus(session);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+  }
+  engine->CloseSession(session);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tokens.size()));
+  state.SetLabel(std::string("to ") + target);
+}
+
 // The resident set of this process in megabytes (0 when it cannot be read).
 double ResidentMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -236,7 +297,7 @@ double ResidentMegabytes() {
 // Start-up of every direction of the demo installation, as a new process
 // does it, with the process's resident memory while the engine is up.
 void DemoStartUp(benchmark::State& state) {
-  const std::string demo = WB_DEMO_INSTALLATION;
+  const std::string demo = DemoFolder();
   const CRefString directory(FromNativePath(demo + "/").c_str());
   if (!InitDirectories(directory)) {
     state.SkipWithError("the demo installation's directories do not load");
@@ -266,5 +327,14 @@ BENCHMARK_CAPTURE(RunningText, German, 'G')->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunningText, French, 'F')->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunningText, Italian, 'I')->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunningText, Portuguese, 'P')->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(RunningTextCold, English, 'E')->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningTextCold, Spanish, 'S')->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningTextCold, German, 'G')->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningTextCold, French, 'F')->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningTextCold, Italian, 'I')->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunningTextCold, Portuguese, 'P')
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -251,14 +251,20 @@ bool CInflector::MatchAlternatives(CLangString& word, const CLangString& stemTex
   const CRefString& stem = stemText.GetText();
   uint16_t comma = 0;
   if (!stem.FindChar(',', comma, 0, 0)) return false;
+  // Most records fail on their first part: that is looked for before any
+  // text is made.
+  const bool firstAnchored = comma > 0 && stem.GetAt(comma - 1u) == '$';
+  uint16_t place = kNoPosition;
+  if (!firstAnchored) {
+    place = FindEnding(record, word, true);
+    if (place == kNoPosition) return false;
+  }
   CRefString stem1 = stem.Left(comma);
   const CRefString stem2 = stem.Mid(comma + 1u, 0xFFFF);
   CRefString ending1 = record.firstPart.IsEmpty() ? record.recognitionText : record.firstPart;
   CRefString text = word.GetText();
   bool ok = false;
-  if (stem1.GetAt(stem1.GetLength() - 1) != '$') {
-    const uint16_t place = FindEnding(record, word, true);
-    if (place == kNoPosition) return false;
+  if (!firstAnchored) {
     ok = true;
     UndoFirstEndingPart(text, place, ending1, stem1);
     stem1 = stem2;
@@ -318,9 +324,8 @@ bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfo
     if (!PlaceholderMatches(kind, wanted)) return false;
     return forms.Append(CCodedText{0, group, form, wanted.GetLower()});
   }
-  const CRefString whole = prefix + generated;
-  if (!SameText(FoldUpper(whole, language_), wanted)) return false;
-  return forms.Append(CCodedText{0, group, form, withPrefix ? whole : generated});
+  if (!FoldsUpperTo(prefix, generated, language_, wanted)) return false;
+  return forms.Append(CCodedText{0, group, form, withPrefix ? prefix + generated : generated});
 }
 
 bool CInflector::MatchedFeatures(uint8_t category, uint8_t inflectionClass,
@@ -349,8 +354,69 @@ void CInflector::SetMatchedForms(CWordHandle& word, uint8_t r, const CCodedTextA
   }
 }
 
+namespace {
+
+bool SameBits(const CAttributeSet& a, const CAttributeSet& b) {
+  const uint32_t bytes = a.GetByteCount() > b.GetByteCount() ? a.GetByteCount() : b.GetByteCount();
+  for (uint32_t i = 0; i < bytes; ++i) {
+    if (a.GetByte(i) != b.GetByte(i)) return false;
+  }
+  return true;
+}
+
+// Whether generation gives two readings the same forms. It reads no more
+// of a reading than its entry text, category, class, attributes and
+// feature specifications; a dictionary entry with several translations
+// repeats all of these in each of its readings.
+bool GeneratesAlike(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
+  if (a.GetBody() == b.GetBody()) return true;
+  if (a.GetMark() != b.GetMark() || a.GetCategory() != b.GetCategory() ||
+      !SameText(a.GetEntryText(), b.GetEntryText()) ||
+      !SameBits(a.GetAttributes(), b.GetAttributes())) {
+    return false;
+  }
+  const CRefString specsA = a.PeekFeatureSpecs().Format();
+  return SameText(specsA, b.PeekFeatureSpecs().Format());
+}
+
+// The forms generated for a few readings of one word, so that a reading
+// that generates alike takes them instead of generating them again.
+class CGeneratedForms {
+ public:
+  // The forms of an earlier reading that generates like reading r, or
+  // null.
+  const CCodedTextArray* Find(const CWordHandle& word, uint8_t r) const {
+    const CEntryInfoHandle& reading = word.GetReading(r);
+    for (uint32_t i = 0; i < count_; ++i) {
+      const uint8_t earlier = readings_[i];
+      if (word.GetReadingCategory(earlier, false) == word.GetReadingCategory(r, false) &&
+          word.GetReadingMark(earlier) == word.GetReadingMark(r) &&
+          GeneratesAlike(word.GetReading(earlier), reading)) {
+        return &forms_[i];
+      }
+    }
+    return nullptr;
+  }
+  // Keeps the reading's forms while there is room.
+  void Keep(uint8_t r, const CCodedTextArray& forms) {
+    if (count_ == kKept) return;
+    readings_[count_] = r;
+    forms_[count_] = forms;
+    ++count_;
+  }
+
+ private:
+  static constexpr uint32_t kKept = 8;
+  uint32_t count_ = 0;
+  uint8_t readings_[kKept] = {};
+  CCodedTextArray forms_[kKept];
+};
+
+}  // namespace
+
 void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word) {
   const CLangString folded(FoldUpper(surface.GetText(), language_), language_);
+  CGeneratedForms generated;
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
     if (word.IsPhraseReading(r)) continue;
     const uint8_t category = word.GetReadingCategory(r, false);
@@ -358,16 +424,21 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     const uint8_t groups = GetFormGroupCount(category);
     if (groups == 0 || inflectionClass == 0 || inflectionClass == 255) continue;
     if (!SelectClass(category, inflectionClass)) continue;
-    const CEntryInfoHandle reading = word.GetReading(r);
+    const CCodedTextArray* earlier = generated.Find(word, r);
     CCodedTextArray forms;
-    for (uint8_t g = 1; g <= groups; ++g) {
-      const uint8_t formCount = GetFormCount(category, g);
-      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-        MatchGeneratedForm(folded, reading, g, f, false, forms);
+    if (earlier == nullptr) {
+      const CEntryInfoHandle reading = word.GetReading(r);
+      for (uint8_t g = 1; g <= groups; ++g) {
+        const uint8_t formCount = GetFormCount(category, g);
+        for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+          MatchGeneratedForm(folded, reading, g, f, false, forms);
+        }
       }
+      generated.Keep(r, forms);
+      earlier = &forms;
     }
     CFeatureVector features;
-    if (forms.GetCount() != 0 && MatchedFeatures(category, inflectionClass, forms, features)) {
+    if (earlier->GetCount() != 0 && MatchedFeatures(category, inflectionClass, *earlier, features)) {
       word.SetReadingFeatures(r, features);
     }
   }
@@ -377,6 +448,8 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
                                    CWordHandle& word) {
   bool result = false;
   SMatchedReading matched;
+  // A reading that generates like an earlier one matches the same forms.
+  CGeneratedForms generated;
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
     const uint8_t category = word.GetReadingCategory(r, false);
     if (category == kPosPhrase) continue;
@@ -398,6 +471,17 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     // A reading whose class cannot be selected has no forms to compare.
     if (!SelectClass(category, inflectionClass)) {
       word.SetReadingState(r, 1);
+      continue;
+    }
+    if (const CCodedTextArray* earlier = generated.Find(word, r)) {
+      if (earlier->GetCount() == 0) {
+        word.SetReadingState(r, 1);
+        continue;
+      }
+      const CCodedTextArray forms = *earlier;
+      SetMatchedForms(word, r, forms);
+      result = true;
+      matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
       continue;
     }
     const CEntryInfoHandle reading = word.GetReading(r);
@@ -423,6 +507,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
         }
       }
     }
+    generated.Keep(r, forms);
     if (forms.GetCount() == 0) {
       word.SetReadingState(r, 1);
       continue;

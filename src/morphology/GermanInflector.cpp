@@ -374,10 +374,16 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
   // before it (a separable prefix).
   bool removedGe = false;
   if (t.GetAt(0) == 'G') {
-    const int32_t at = FindText(x, CRefString("GE"), 0);
+    if (geText_.IsEmpty() || !SameText(x, geText_)) {
+      geText_ = x;
+      geAt_ = FindText(x, "GE", 0);
+      geRemoved_ = x;
+      if (geAt_ >= 0) geRemoved_.Delete(static_cast<uint32_t>(geAt_), 2);
+    }
+    const int32_t at = geAt_;
     if (at >= 0) {
       prefixSkip_ = static_cast<uint8_t>(at < 255 ? at : 255);
-      x.Delete(static_cast<uint32_t>(at), 2);
+      x = geRemoved_;
       t.Delete(0, 1);
       removedGe = true;
     }
@@ -406,7 +412,7 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   CUIntArray endingNumbers;
   CRefStringArray candidates;
   const CRefString& text = word.GetText();
-  const int32_t ge = FindText(text, CRefString("GE"), 0);
+  const int32_t ge = FindText(text, "GE", 0);
   const bool geAmongLastLetters =
       ge >= 0 && static_cast<uint32_t>(ge) + 2 + longestGeKey_ > text.GetLength();
   germanIndex_.ForEachRecord(text, geAmongLastLetters ? &geRecords_ : nullptr, [&](uint32_t m) {

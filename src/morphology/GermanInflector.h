@@ -121,6 +121,12 @@ class CGermanInflector : public CInflector {
   // these records whatever it ends in.
   CUIntArray geRecords_;
   uint32_t longestGeKey_ = 0;
+  // The last text whose first "ge" ProposeGermanCandidate took out, where
+  // it stood (-1: none) and the text without it: the records of one word
+  // ask for the same few texts again and again.
+  CRefString geText_;
+  int32_t geAt_ = -1;
+  CRefString geRemoved_;
   CFeatureVector zeroVector_;
   CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
 };

@@ -1,20 +1,42 @@
 #include "morphology/MorphologyText.h"
 
+#include <memory>
+#include <new>
+
 #include "base/CharTables.h"
 #include "base/LangString.h"
 
-int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start) {
+namespace {
+
+int32_t FindBytes(const CRefString& text, const char* wanted, uint32_t patternLength,
+                  uint32_t start) {
   const uint32_t length = text.GetLength();
-  const uint32_t patternLength = pattern.GetLength();
   if (patternLength == 0 || patternLength > length) return -1;
+  if (start > length - patternLength) return -1;
   const char* characters = text.GetText();
-  const char* wanted = pattern.GetText();
-  for (uint32_t i = start; i + patternLength <= length; ++i) {
-    if (characters[i] == wanted[0] && std::memcmp(characters + i, wanted, patternLength) == 0) {
-      return static_cast<int32_t>(i);
+  // The first letter by memchr, the rest compared where it stands.
+  const char* const last = characters + (length - patternLength);
+  const char* at = characters + start;
+  while (at <= last) {
+    const auto* found =
+        static_cast<const char*>(std::memchr(at, wanted[0], static_cast<size_t>(last - at) + 1));
+    if (found == nullptr) return -1;
+    if (std::memcmp(found, wanted, patternLength) == 0) {
+      return static_cast<int32_t>(found - characters);
     }
+    at = found + 1;
   }
   return -1;
+}
+
+}  // namespace
+
+int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start) {
+  return FindBytes(text, pattern.GetText(), pattern.GetLength(), start);
+}
+
+int32_t FindText(const CRefString& text, const char* pattern, uint32_t start) {
+  return FindBytes(text, pattern, static_cast<uint32_t>(std::strlen(pattern)), start);
 }
 
 bool ContainsText(const CRefStringArray& texts, const CRefString& text) {
@@ -41,12 +63,100 @@ bool EndsWithDoubling(const CRefString& surface, const CRefString& text) {
   return true;
 }
 
+namespace {
+
+// The folded, upper-cased spelling of every character, one or two letters
+// long: German writes an umlaut, "æ", "œ" and "ß" as two plain letters,
+// every other character becomes its base letter. A second letter of 0
+// means there is none.
+struct SFoldTable {
+  char first[2][256];
+  char second[2][256];
+};
+
+SFoldTable MakeFoldTable() {
+  SFoldTable table{};
+  for (uint32_t c = 0; c < 256; ++c) {
+    for (uint32_t german = 0; german < 2; ++german) {
+      table.first[german][c] = static_cast<char>(UpperCaseTable[BaseLetter(static_cast<uint8_t>(c))]);
+      table.second[german][c] = 0;
+    }
+    const char* spelling = nullptr;
+    switch (c) {
+      case 0xD6: case 0x8C: case 0xF6: case 0x9C: spelling = "OE"; break;
+      case 0xC4: case 0xC6: case 0xE4: case 0xE6: spelling = "AE"; break;
+      case 0xDC: case 0xFC: spelling = "UE"; break;
+      case 0xDF: spelling = "SS"; break;
+      default: break;
+    }
+    if (spelling != nullptr) {
+      table.first[1][c] = spelling[0];
+      table.second[1][c] = spelling[1];
+    }
+  }
+  return table;
+}
+
+const SFoldTable& FoldTable() {
+  static const SFoldTable table = MakeFoldTable();
+  return table;
+}
+
+uint32_t FoldUpperCharacter(const SFoldTable& table, uint8_t c, bool german, char (&out)[2]) {
+  out[0] = table.first[german][c];
+  out[1] = table.second[german][c];
+  return out[1] == 0 ? 1 : 2;
+}
+
+}  // namespace
+
 CRefString FoldUpper(const CRefString& text, int32_t language) {
-  CLangString folded(text, language);
-  folded.FoldToPlainLetters();
-  CRefString result = folded.GetText();
-  result.MakeUpper();
-  return result;
+  const uint32_t length = text.GetLength();
+  if (length == 0) return CRefString();
+  const bool german = language == CLangString::kGerman;
+  // Every character becomes at most two: one buffer, one string made.
+  char stack[256];
+  std::unique_ptr<char[]> heap;
+  char* buffer = stack;
+  if (2 * length > sizeof(stack)) {
+    heap.reset(new (std::nothrow) char[2 * size_t{length}]);
+    if (heap == nullptr) return CRefString();
+    buffer = heap.get();
+  }
+  const SFoldTable& table = FoldTable();
+  const char* source = text.GetText();
+  uint32_t used = 0;
+  for (uint32_t i = 0; i < length; ++i) {
+    char spelled[2];
+    const uint32_t count =
+        FoldUpperCharacter(table, static_cast<uint8_t>(source[i]), german, spelled);
+    buffer[used++] = spelled[0];
+    if (count == 2) buffer[used++] = spelled[1];
+  }
+  return CRefString::FromBytes(buffer, used);
+}
+
+bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t language,
+                  const CRefString& folded) {
+  const bool german = language == CLangString::kGerman;
+  const SFoldTable& table = FoldTable();
+  const char* wanted = folded.GetText();
+  const uint32_t wantedLength = folded.GetLength();
+  uint32_t at = 0;
+  for (const CRefString* part : {&first, &second}) {
+    const char* source = part->GetText();
+    const uint32_t length = part->GetLength();
+    for (uint32_t i = 0; i < length; ++i) {
+      char spelled[2];
+      const uint32_t count =
+          FoldUpperCharacter(table, static_cast<uint8_t>(source[i]), german, spelled);
+      for (uint32_t k = 0; k < count; ++k) {
+        if (at == wantedLength || wanted[at] != spelled[k]) return false;
+        ++at;
+      }
+    }
+  }
+  return at == wantedLength;
 }
 
 bool IsPlainVowel(char character) {

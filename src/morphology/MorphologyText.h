@@ -29,6 +29,7 @@ inline bool StartsWithText(const CRefString& text, const char* literal) {
 // The first position at or after `start` where the pattern occurs; -1 when
 // it does not, or when the pattern is empty.
 int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start);
+int32_t FindText(const CRefString& text, const char* pattern, uint32_t start);
 
 // Whether the list holds a text equal to this one.
 bool ContainsText(const CRefStringArray& texts, const CRefString& text);
@@ -41,6 +42,10 @@ bool EndsWithDoubling(const CRefString& surface, const CRefString& text);
 // The text folded to plain letters in the language, then upper-cased: the
 // spelling of recognition texts and surface words (German "ä" as "AE").
 CRefString FoldUpper(const CRefString& text, int32_t language);
+// Whether FoldUpper(first + second, language) equals the folded text,
+// found without making either string.
+bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t language,
+                  const CRefString& folded);
 
 // A character whose base letter, lower-cased, is one of a, e, i, o, u.
 bool IsPlainVowel(char character);

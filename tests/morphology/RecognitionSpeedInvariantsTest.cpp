@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "MorphologyFixtures.h"
+#include "model/grammar/ByteVector.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/words/WordHandle.h"
 #include "morphology/GermanInflector.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyText.h"
@@ -279,6 +281,135 @@ class 1 none
   }
   AddRecordWords(*engine.Get(), words);
   EXPECT_GT(CompareWithEveryRecord(*engine.Get(), dictionary, words, kLanguageEnglish), 1000);
+}
+
+// FoldsUpperTo compares without making the folded text; it must answer
+// what comparing with FoldUpper of the joined text answers.
+TEST(FoldedComparisonTest, AnswersWhatComparingTheFoldedTextAnswers) {
+  struct SCase {
+    const char* first;
+    const char* second;
+    int32_t language;
+  };
+  const SCase cases[] = {
+      {"", "", kLanguageGerman},           {"an", "gemacht", kLanguageGerman},
+      {"", "Häuser", kLanguageGerman},     {"Straße", "", kLanguageGerman},
+      {"Œuvre", "æ", kLanguageGerman},     {"ÄÖÜ", "äöüß", kLanguageGerman},
+      {"", "Häuser", kLanguageFrench},     {"é", "tait", kLanguageFrench},
+      {"ca", "ñón", kLanguageSpanish},     {"", "naïve", kLanguageEnglish},
+      {"", "coração", kLanguagePortuguese}, {"per", "ché", kLanguageItalian},
+  };
+  for (const SCase& c : cases) {
+    const CRefString first = Cp(c.first);
+    const CRefString second = Cp(c.second);
+    const CRefString folded = FoldUpper(first + second, c.language);
+    SCOPED_TRACE(std::string(c.first) + "|" + c.second + " " + std::to_string(c.language));
+    EXPECT_TRUE(FoldsUpperTo(first, second, c.language, folded));
+    EXPECT_TRUE(FoldsUpperTo(first + second, CRefString(), c.language, folded));
+    // One letter more, one less or one other is no longer equal.
+    EXPECT_FALSE(FoldsUpperTo(first, second + "X", c.language, folded));
+    if (!folded.IsEmpty()) {
+      EXPECT_FALSE(FoldsUpperTo(first, second, c.language, folded.Left(folded.GetLength() - 1)));
+      CRefString changed = folded;
+      changed.SetAt(changed.GetLength() - 1, '#');
+      EXPECT_FALSE(FoldsUpperTo(first, second, c.language, changed));
+    }
+  }
+  // German spells an umlaut and "ß" with two letters, the others with one.
+  EXPECT_EQ(Text(FoldUpper(Cp("Straße"), kLanguageGerman)), "STRASSE");
+  EXPECT_EQ(Text(FoldUpper(Cp("Häuser"), kLanguageGerman)), "HAEUSER");
+  EXPECT_EQ(Text(FoldUpper(Cp("Häuser"), kLanguageFrench)), "HAUSER");
+}
+
+// What one reading of a word gives, as text: its state, its recognised
+// forms and its form bytes.
+std::string ReadingOutcome(const CWordHandle& word, uint8_t reading) {
+  std::string outcome = std::to_string(word.GetReadingState(reading)) + " |";
+  for (const std::string& form : FormsOf(word, reading)) outcome += " " + form;
+  outcome += " |";
+  const CFeatureVector features = word.GetReadingFeatures(reading);
+  for (uint32_t b = 1; b <= CFeatureVector::kFormBytes; ++b) {
+    outcome += " " + std::to_string(features.GetByte(b));
+  }
+  return outcome;
+}
+
+// A word of the dictionary's readings of the key, or of only the one
+// reading given.
+CResolvedWordHandle EntryWord(CFakeDictionary& dictionary, const char* key, int only = -1) {
+  CAnalysisWordHandle found(dictionary.GetFirstLanguage(), dictionary.GetSecondLanguage());
+  EXPECT_TRUE(dictionary.FindEntry(CRefString(key), found));
+  CResolvedWordHandle word;
+  word.AssignFromWord(found);
+  if (only >= 0) {
+    word.ClearReadings();
+    word.AppendReading(found.GetReading(static_cast<uint8_t>(only)));
+  }
+  return word;
+}
+
+// Readings of one headword that differ only in what else generation reads
+// (a separable prefix, an impersonal verb, a feature specification) keep
+// the forms they generate themselves, however they alternate with readings
+// that generate alike: each reading gives what it gives alone.
+TEST_F(CMorphologyTest, ReadingsThatGenerateDifferentlyKeepTheirOwnForms) {
+  Install(ReadDataFile("morphology/german/tables.txt"), kLanguageGerman);
+  CFakeDictionary dictionary(kLanguageGerman, kLanguageEnglish);
+  constexpr uint32_t kImpersonal = 0x2;
+  constexpr uint32_t kSeparable = 0x40;
+  for (const uint32_t attributes : {0u, kSeparable, 0u, kImpersonal, kSeparable, 0u}) {
+    dictionary.AddEntry("anmachen", kPosVerb, 1, attributes);
+  }
+  CInflectorRef engine = MakeEngine(kLanguageGerman, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  constexpr int kReadings = 6;
+  // The last reading names its prefix in a feature specification: "anm".
+  auto withSpecs = [](CResolvedWordHandle& word, uint8_t index) {
+    if (index >= word.GetReadingCount()) return;
+    CEntryInfoHandle reading = word.GetReading(index);
+    ASSERT_NE(reading.MakeUnique(), nullptr);
+    reading.AttributesRef() = CAttributeSet(kSeparable);
+    reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Separable=anm"));
+    word.SetReading(index, reading);
+  };
+  int differing = 0;
+  for (const char* surface : {"ANMACHEN", "ANMACHT", "ANGEMACHT", "GEANMACHT", "ANMACHTE",
+                              "MACHT", "ANZUMACHEN"}) {
+    for (const bool narrow : {false, true}) {
+      SCOPED_TRACE(std::string(surface) + (narrow ? " narrowed" : " matched"));
+      const CLangString word(CRefString(surface), kLanguageGerman);
+      auto run = [&](CResolvedWordHandle& handle) {
+        if (narrow) {
+          engine.Get()->NarrowHeadwordForms(word, handle);
+        } else {
+          (void)engine.Get()->MatchReadingForms(word, CUIntArray(), handle);
+        }
+      };
+      CResolvedWordHandle all = EntryWord(dictionary, "ANMACHEN");
+      ASSERT_EQ(all.GetReadingCount(), kReadings);
+      withSpecs(all, kReadings - 1);
+      run(all);
+      std::set<std::string> outcomes;
+      // Matching lets a reading that follows a matched one of the same
+      // headword, part of speech and class take that one's forms.
+      std::string lastMatched;
+      for (int r = 0; r < kReadings; ++r) {
+        CResolvedWordHandle alone = EntryWord(dictionary, "ANMACHEN", r);
+        if (r == kReadings - 1) withSpecs(alone, 0);
+        run(alone);
+        const std::string own = ReadingOutcome(alone, 0);
+        const std::string expected = !narrow && !lastMatched.empty() ? lastMatched : own;
+        EXPECT_EQ(ReadingOutcome(all, static_cast<uint8_t>(r)), expected) << r;
+        if (!narrow && expected.rfind("0 | ", 0) == 0 && FormsOf(alone, 0).size() != 0) {
+          lastMatched = expected;
+        }
+        outcomes.insert(own);
+      }
+      if (outcomes.size() > 1) ++differing;
+    }
+  }
+  // The readings do generate differently on some of the words.
+  EXPECT_GT(differing, 2);
 }
 
 }  // namespace recognition_speed_invariants_test

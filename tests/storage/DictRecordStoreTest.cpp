@@ -404,6 +404,35 @@ TEST_F(DictRecordStoreTest, AttributeBitsComeFromFeatureSpecNamesOfTheCategory) 
   }
 }
 
+// The store remembers what the attribute table gave each name: every
+// name of the table, under several parts of speech and over two passes
+// through one store (more names than it remembers at once), still gives
+// the table's bit, also where a name was met before under another part of
+// speech.
+TEST_F(DictRecordStoreTest, EveryAttributeNameKeepsItsTableBitOverRepeatedDecodes) {
+  int named = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (uint32_t row = 1; row < kAttributeClosingRow; ++row) {
+      const std::string specs = "+" + Text(GetAttributeInfo(row).name);
+      for (const uint8_t category : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb}) {
+        SCOPED_TRACE(specs + " " + std::to_string(category));
+        ReadingSpec spec = HausSpec();
+        spec.specs = specs.c_str();
+        spec.category = category;
+        SetReadings(store_, {MakeReading(spec)});
+        ASSERT_TRUE(store_.Encode());
+        const Bytes record = Stored(store_);
+        ASSERT_TRUE(Load(store_, record));
+        const uint32_t mask = FindAttributeMask(GetAttributeInfo(row).name, category);
+        EXPECT_EQ(store_.GetEntryWord().GetReading(0).GetAttributes().GetMask(), mask);
+        if (mask != 0) ++named;
+      }
+    }
+  }
+  // The table names attributes of these parts of speech.
+  EXPECT_GT(named, 0);
+}
+
 TEST_F(DictRecordStoreTest, SkippedItemsOfFieldSevenChangeNothing) {
   Bytes record = HausRecord();
   // Field 7 of the only reading sits after the feature specs.

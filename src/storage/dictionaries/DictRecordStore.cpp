@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/CharTables.h"
+#include "base/ExactText.h"
 #include "base/LangString.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/ByteVector.h"
@@ -46,18 +47,6 @@ bool IsStarReading(const CRefString& string1) {
   return trimmed.GetLength() == 1 && trimmed.GetAt(0) == '*';
 }
 
-// The attribute bits named by the feature specs, for the part of speech:
-// each known name sets the bit of its mask's lowest set bit.
-uint32_t AttributeMaskOf(const CFeatureSpecSet& specs, uint8_t category) {
-  uint32_t bits = 0;
-  for (uint32_t i = 0; i < specs.GetCount(); ++i) {
-    const CRefString& name = specs.GetAt(i).GetName();
-    if (name.IsEmpty()) continue;
-    const uint32_t mask = FindAttributeMask(name, category);
-    if (mask != 0) bits |= 1u << std::countr_zero(mask);
-  }
-  return bits;
-}
 
 bool ChangesWhenUpperCased(uint8_t c) { return ToUpperChar(c) != c; }
 
@@ -234,6 +223,36 @@ bool CDictRecordStore::Encode() {
   }
   writer.WriteZeros(kKeyedTrailerLength);
   return EndEncode(writer);
+}
+
+uint32_t CDictRecordStore::CAttributeMaskMemo::Find(const CRefString& name, uint8_t category) {
+  // FNV-1a over the name and the part of speech picks the one slot a pair
+  // may sit in; a pair found elsewhere replaces what the slot held.
+  uint32_t hash = 2166136261u;
+  const char* bytes = name.GetText();
+  for (uint32_t i = 0; i < name.GetLength(); ++i) {
+    hash = (hash ^ static_cast<uint8_t>(bytes[i])) * 16777619u;
+  }
+  hash = (hash ^ category) * 16777619u;
+  SSlot& slot = slots_[hash % kSlots];
+  if (slot.used && slot.category == category && SameText(slot.name, name)) return slot.mask;
+  const uint32_t mask = FindAttributeMask(name, category);
+  slot.name = name;
+  slot.category = category;
+  slot.mask = mask;
+  slot.used = true;
+  return mask;
+}
+
+uint32_t CDictRecordStore::AttributeMaskOf(const CFeatureSpecSet& specs, uint8_t category) {
+  uint32_t bits = 0;
+  for (uint32_t i = 0; i < specs.GetCount(); ++i) {
+    const CRefString& name = specs.GetAt(i).GetName();
+    if (name.IsEmpty()) continue;
+    const uint32_t mask = attributeMasks_.Find(name, category);
+    if (mask != 0) bits |= 1u << std::countr_zero(mask);
+  }
+  return bits;
 }
 
 CDictRecordStore::ReadingResult CDictRecordStore::ReadReading(CByteReader& reader, bool keyed,

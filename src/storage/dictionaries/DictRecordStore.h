@@ -120,6 +120,28 @@ class CDictRecordStore : public CRecordCodec {
   uint8_t workArea_[kWorkAreaSize] = {};
 
  private:
+  // The attribute masks of feature spec names by part of speech, as the
+  // attribute table gives them: every reading of every decoded entry asks,
+  // for the same few names, and the table is searched row by row.
+  class CAttributeMaskMemo {
+   public:
+    uint32_t Find(const CRefString& name, uint8_t category);
+
+   private:
+    static constexpr uint32_t kSlots = 64;
+    struct SSlot {
+      CRefString name;
+      uint8_t category = 0;
+      bool used = false;
+      uint32_t mask = 0;
+    };
+    SSlot slots_[kSlots];
+  };
+  // The attribute bits named by the feature specs, for the part of speech:
+  // each known name sets the bit of its mask's lowest set bit.
+  uint32_t AttributeMaskOf(const CFeatureSpecSet& specs, uint8_t category);
+
+  CAttributeMaskMemo attributeMasks_;
   CRefString keyText_;
   CEntryWordHandle entry_;
   int32_t language_;
