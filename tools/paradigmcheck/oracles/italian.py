@@ -30,9 +30,6 @@ EXTRA = [
     ("Imperative", "voi", "imperative/imperative-present", 3),
     ("Imperative", "Loro", "imperative/imperative-present", 4),
 ]
-# Verbs verbiste files under a template they do not follow: partire is
-# conjugated like dormire (parto, not partisco).
-TEMPLATE_ERRATA = {"partire": "part:ire"}
 ENDINGS = {"o": ("i", "a", "e"), "a": ("e", "i"), "e": ("i",), "co": ("chi", "ci", "ca", "che"),
            "go": ("ghi", "gi", "ga", "ghe"), "ca": ("che",), "ga": ("ghe",), "io": ("i", "ia", "ie")}
 
@@ -66,7 +63,6 @@ def negative_imperative(table, verb, tenses):
 def write(path):
     table = romance.Table()
     templates, verbs = romance.read_verbiste("it", "italian")
-    verbs.update(TEMPLATE_ERRATA)
     dictionary = romance.hunspell_dictionary("it_IT")
     for lemma, classes in romance.lemma_list("italian", candidates, "it_IT"):
         if "Verb" in classes:

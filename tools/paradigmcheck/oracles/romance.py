@@ -100,7 +100,9 @@ def read_verbiste(code, folder_name):
     verbs = {}
     root = ElementTree.parse(os.path.join(folder, "verbs-%s.xml" % code)).getroot()
     for verb in root.findall("v"):
-        verbs[verb.findtext("i")] = verb.findtext("t")
+        # A verb listed under two templates keeps the first, as the
+        # installation's verb classes do.
+        verbs.setdefault(verb.findtext("i"), verb.findtext("t"))
     fixes = os.path.join(HERE, "..", "..", "..", "data", "morphology", folder_name,
                          "verbclasses.txt")
     with open(fixes, encoding="utf-8") as lines:
