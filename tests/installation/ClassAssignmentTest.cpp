@@ -37,6 +37,15 @@ std::string ReadWords(const char* folder) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The word list the installation's import reads: for French and Italian
+// the build's, which adds verbiste's verbs to words.txt.
+std::string ReadImportWords(const char* folder) {
+  std::ifstream in(std::string(WB_GENERATED_WORD_LISTS_DIR) + folder + ".words.txt",
+                   std::ios::binary);
+  if (!in) return ReadWords(folder);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 bool ReadBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -210,7 +219,7 @@ class ImportedParadigmTest : public CInstalledEngineTest {
       CDirectionImport import(language.language, language.language == kLanguageEnglish
                                                      ? kLanguageSpanish
                                                      : kLanguageEnglish);
-      EXPECT_TRUE(import.AddWordList(ReadWords(language.folder))) << import.GetMessage();
+      EXPECT_TRUE(import.AddWordList(ReadImportWords(language.folder))) << import.GetMessage();
       import.SetBinding(&binding);
       import.SetSourceName("freedict-test", false);
       for (const std::string& entry : entries) import.AddEntry(entry, false);
@@ -403,14 +412,21 @@ TEST_F(ImportedParadigmTest, Italian) {
 }
 
 TEST_F(ImportedParadigmTest, French) {
-  forms_ = {{"envoie", "envoyer/3"}, {"voit", "voir/3"}, {"partait", "partir/3"}};
+  forms_ = {{"envoie", "envoyer/3"}, {"voit", "voir/3"}, {"partait", "partir/3"},
+            {"inqui\xC3\xA8te", "inqui\xC3\xA9ter/3"}};
   CheckParadigms(
       kFrenchData,
-      {"inclure <v>\ninclude\n", "envoyer <v>\nsend\n", "partir <v>\nleave\n", "voir <v>\nsee\n"},
+      {"inclure <v>\ninclude\n", "envoyer <v>\nsend\n", "partir <v>\nleave\n", "voir <v>\nsee\n",
+       "inqui\xC3\xA9ter <v>\nworry\n", "homme <n, masc>\nman\n", "heureux <adj>\nhappy\n"},
       {{"inclure", kPosVerb, {"inclut", "inclus"}, {}},
        {"envoyer", kPosVerb, {"enverra", "envoie"}, {"envoiera"}},
        {"partir", kPosVerb, {"partait", "pars"}, {"partissait"}},
-       {"voir", kPosVerb, {"voyait", "vu"}, {"voissait"}}});
+       {"voir", kPosVerb, {"voyait", "vu"}, {"voissait"}},
+       // Only verbiste's list tells this verb from the regular -er verbs.
+       {"inqui\xC3\xA9ter", kPosVerb, {"inqui\xC3\xA8te", "inqui\xC3\xA8tent"}, {"inqui\xC3\xA9te"}},
+       // The mark of a mute h that elision needs is no letter of the form.
+       {"homme", kPosNoun, {"homme", "hommes"}, {"`homme", "`hommes"}},
+       {"heureux", kPosAdjective, {"heureux", "heureuse", "heureuses"}, {"`heureuse"}}});
 }
 
 TEST_F(ImportedParadigmTest, Portuguese) {
