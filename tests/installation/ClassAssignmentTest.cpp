@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -170,6 +171,49 @@ TEST(ClassAssignmentTest, EveryInstalledWordListParses) {
     EXPECT_TRUE(classes.AddWordList(ReadWords(folder))) << folder << ": " << classes.GetMessage();
     EXPECT_GT(classes.GetWordCount(), 200u) << folder;
   }
+}
+
+// A core dictionary's reading is merged as it stands, in front of the
+// imported ones: an open-class word the word list names must carry the
+// list's class there, or the direction inflects it by its ending alone
+// (perro without perra, chien without chienne).
+TEST(ClassAssignmentTest, CoreWordsOfTheWordListsCarryTheirListedClass) {
+  const struct {
+    char letter;
+    const char* folder;
+  } languages[] = {{'S', "spanish"}, {'F', "french"}, {'I', "italian"}, {'P', "portuguese"}};
+  const char letters[] = "ESGFIP";
+  uint32_t checked = 0;
+  for (const auto& language : languages) {
+    std::map<std::string, std::string> listed;  // "part of speech\theadword" -> class
+    std::istringstream words(ReadWords(language.folder));
+    for (std::string line; std::getline(words, line);) {
+      std::istringstream fields(line);
+      std::string pos, inflectionClass, headword;
+      if (fields >> pos >> inflectionClass >> headword && pos[0] != '#') {
+        listed.emplace(pos + "\t" + headword, inflectionClass);
+      }
+    }
+    for (const char target : std::string(letters)) {
+      if (target == language.letter) continue;
+      const std::string name = std::string(1, language.letter) + target + ".txt";
+      std::ifstream in(std::string(WB_CORE_DICTIONARY_DIR) + name, std::ios::binary);
+      ASSERT_TRUE(in) << name;
+      for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (fields.size() < 3 || line[0] == '#' || line[0] == '@' || fields[2][0] == '@') continue;
+        const std::string pos = fields[1] == "Adjective" ? "Adj." : fields[1];
+        const auto found = listed.find(pos + "\t" + fields[0]);
+        if (found == listed.end()) continue;
+        ++checked;
+        EXPECT_EQ(fields.size() > 6 ? fields[6] : std::string(), found->second)
+            << name << ": " << fields[0];
+      }
+    }
+  }
+  EXPECT_GT(checked, 20u);
 }
 
 // ---- Imported entries read through the engine ---------------------------------
