@@ -639,6 +639,15 @@ void HunspellNamesSeeds(CSeedWriter& seeds) {
                        "casa/p\t[CAT=nc,G=f,N=s]\nc\xC3\xA3o/ez\t[CAT=nc,G=m,N=s]\n");
 }
 
+void ParadigmCellsSeeds(CSeedWriter& seeds) {
+  seeds.AddWithCuts("cells", "# expected\ncaer\tVerb\tPresent\tyo\tcaigo\n"
+                             "amigo\tNoun\tGender and number\tFeminine singular\tamiga\r\n"
+                             "\xC3\xA9t\xC3\xA9\tNoun\t*\t*\t\xC3\xA9t\xC3\xA9|\xC3\xA9t\xC3\xA9s\n");
+  seeds.Add("broken", "caer\tVerb\tPresent\tyo\n");
+  seeds.Add("empty form", "caer\tVerb\tPresent\tyo\tcaigo||cae\n");
+  seeds.Add("empty", "");
+}
+
 void ClassLexiconSeeds(CSeedWriter& seeds) {
   CClassLexicon lexicon;
   lexicon.Count("house", kPosNoun);
@@ -987,6 +996,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
   CSeedWriter names(root, "HunspellNames");
+  CSeedWriter paradigmCells(root, "ParadigmCells");
   CSeedWriter verbiste(root, "Verbiste");
   CSeedWriter compiledImages(root, "CompiledImage");
   CSeedWriter ruleRuns(root, "RuleRun");
@@ -1016,6 +1026,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
   HunspellNamesSeeds(names);
+  ParadigmCellsSeeds(paradigmCells);
   VerbisteSeeds(verbiste);
   CompiledImageSeeds(compiledImages);
   RuleRunSeeds(ruleRuns);

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +35,15 @@ namespace class_assignment_test {
 
 std::string ReadWords(const char* folder) {
   std::ifstream in(std::string(WB_MORPHOLOGY_DATA_DIR) + folder + "/words.txt", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The word list the installation's import reads: for French and Italian
+// the build's, which adds verbiste's verbs to words.txt.
+std::string ReadImportWords(const char* folder) {
+  std::ifstream in(std::string(WB_GENERATED_WORD_LISTS_DIR) + folder + ".words.txt",
+                   std::ios::binary);
+  if (!in) return ReadWords(folder);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -163,6 +173,49 @@ TEST(ClassAssignmentTest, EveryInstalledWordListParses) {
   }
 }
 
+// A core dictionary's reading is merged as it stands, in front of the
+// imported ones: an open-class word the word list names must carry the
+// list's class there, or the direction inflects it by its ending alone
+// (perro without perra, chien without chienne).
+TEST(ClassAssignmentTest, CoreWordsOfTheWordListsCarryTheirListedClass) {
+  const struct {
+    char letter;
+    const char* folder;
+  } languages[] = {{'S', "spanish"}, {'F', "french"}, {'I', "italian"}, {'P', "portuguese"}};
+  const char letters[] = "ESGFIP";
+  uint32_t checked = 0;
+  for (const auto& language : languages) {
+    std::map<std::string, std::string> listed;  // "part of speech\theadword" -> class
+    std::istringstream words(ReadWords(language.folder));
+    for (std::string line; std::getline(words, line);) {
+      std::istringstream fields(line);
+      std::string pos, inflectionClass, headword;
+      if (fields >> pos >> inflectionClass >> headword && pos[0] != '#') {
+        listed.emplace(pos + "\t" + headword, inflectionClass);
+      }
+    }
+    for (const char target : std::string(letters)) {
+      if (target == language.letter) continue;
+      const std::string name = std::string(1, language.letter) + target + ".txt";
+      std::ifstream in(std::string(WB_CORE_DICTIONARY_DIR) + name, std::ios::binary);
+      ASSERT_TRUE(in) << name;
+      for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (fields.size() < 3 || line[0] == '#' || line[0] == '@' || fields[2][0] == '@') continue;
+        const std::string pos = fields[1] == "Adjective" ? "Adj." : fields[1];
+        const auto found = listed.find(pos + "\t" + fields[0]);
+        if (found == listed.end()) continue;
+        ++checked;
+        EXPECT_EQ(fields.size() > 6 ? fields[6] : std::string(), found->second)
+            << name << ": " << fields[0];
+      }
+    }
+  }
+  EXPECT_GT(checked, 20u);
+}
+
 // ---- Imported entries read through the engine ---------------------------------
 
 struct SLanguage {
@@ -210,7 +263,7 @@ class ImportedParadigmTest : public CInstalledEngineTest {
       CDirectionImport import(language.language, language.language == kLanguageEnglish
                                                      ? kLanguageSpanish
                                                      : kLanguageEnglish);
-      EXPECT_TRUE(import.AddWordList(ReadWords(language.folder))) << import.GetMessage();
+      EXPECT_TRUE(import.AddWordList(ReadImportWords(language.folder))) << import.GetMessage();
       import.SetBinding(&binding);
       import.SetSourceName("freedict-test", false);
       for (const std::string& entry : entries) import.AddEntry(entry, false);
@@ -405,14 +458,21 @@ TEST_F(ImportedParadigmTest, Italian) {
 }
 
 TEST_F(ImportedParadigmTest, French) {
-  forms_ = {{"envoie", "envoyer/3"}, {"voit", "voir/3"}, {"partait", "partir/3"}};
+  forms_ = {{"envoie", "envoyer/3"}, {"voit", "voir/3"}, {"partait", "partir/3"},
+            {"inqui\xC3\xA8te", "inqui\xC3\xA9ter/3"}};
   CheckParadigms(
       kFrenchData,
-      {"inclure <v>\ninclude\n", "envoyer <v>\nsend\n", "partir <v>\nleave\n", "voir <v>\nsee\n"},
+      {"inclure <v>\ninclude\n", "envoyer <v>\nsend\n", "partir <v>\nleave\n", "voir <v>\nsee\n",
+       "inqui\xC3\xA9ter <v>\nworry\n", "homme <n, masc>\nman\n", "heureux <adj>\nhappy\n"},
       {{"inclure", kPosVerb, {"inclut", "inclus"}, {}},
        {"envoyer", kPosVerb, {"enverra", "envoie"}, {"envoiera"}},
        {"partir", kPosVerb, {"partait", "pars"}, {"partissait"}},
-       {"voir", kPosVerb, {"voyait", "vu"}, {"voissait"}}});
+       {"voir", kPosVerb, {"voyait", "vu"}, {"voissait"}},
+       // Only verbiste's list tells this verb from the regular -er verbs.
+       {"inqui\xC3\xA9ter", kPosVerb, {"inqui\xC3\xA8te", "inqui\xC3\xA8tent"}, {"inqui\xC3\xA9te"}},
+       // The mark of a mute h that elision needs is no letter of the form.
+       {"homme", kPosNoun, {"homme", "hommes"}, {"`homme", "`hommes"}},
+       {"heureux", kPosAdjective, {"heureux", "heureuse", "heureuses"}, {"`heureuse"}}});
 }
 
 TEST_F(ImportedParadigmTest, Portuguese) {

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,48 @@ TEST_P(CRomanceDataTest, ListedVerbsBelongToTheTemplateOfTheirClass) {
     EXPECT_EQ(listed->second, origin) << word.headword;
   }
   EXPECT_GE(verbs, 50u);
+}
+
+// The import's word list names verbiste's verbs with the class of their
+// template, so that an imported verb no ending rule tells apart (French
+// inquiéter, whose -éter the regular -er rule takes) gets its class.
+TEST_P(CRomanceDataTest, VerbistesVerbsJoinTheWordListWithTheirTemplatesClass) {
+  const std::string lines = WriteVerbWordList(classes_, templateOfVerb_);
+  std::map<std::string, std::string> templateOfListed;
+  std::istringstream in(lines);
+  for (std::string pos, verb; in >> pos;) {
+    uint32_t id = 0;
+    ASSERT_TRUE(in >> id >> verb) << lines.substr(0, 200);
+    ASSERT_EQ(pos, "Verb");
+    const SVerbClass* verbClass = classes_.FindClass(id);
+    ASSERT_NE(verbClass, nullptr) << verb;
+    templateOfListed[verb] = verbClass->templateName;
+  }
+  // Every verb is listed under its own template's class, or under a copy
+  // of that template whose whole name ends the verb.
+  for (const auto& [verb, used] : templateOfListed) {
+    std::string origin = used;
+    for (const SVerbTemplateCopy& copy : classes_.copies) {
+      if (copy.name == used) origin = copy.from;
+    }
+    EXPECT_EQ(templateOfVerb_.at(verb), origin) << verb;
+  }
+  EXPECT_GT(templateOfListed.size(), words_.size() / 2);
+  const struct {
+    int32_t language;
+    const char* verb;
+    const char* templateName;
+  } cases[] = {
+      {kLanguageFrench, "inqui\xC3\xA9ter", "d\xC3\xA9" "cr:\xC3\xA9ter"},
+      {kLanguageFrench, "envoyer", "env:oyer"},
+      {kLanguageItalian, "richiedere", "chie:dere"},
+      {kLanguageItalian, "cadere", "cad:ere"},
+  };
+  for (const auto& c : cases) {
+    if (c.language != GetParam().language) continue;
+    ASSERT_EQ(templateOfListed.count(c.verb), 1u) << c.verb;
+    EXPECT_EQ(templateOfListed[c.verb], c.templateName) << c.verb;
+  }
 }
 
 TEST_P(CRomanceDataTest, VerbFormsEqualVerbistesConjugation) {

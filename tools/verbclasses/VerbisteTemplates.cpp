@@ -1,5 +1,6 @@
 #include "VerbisteTemplates.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 #include <sstream>
@@ -215,6 +216,29 @@ bool ReadVerbisteVerbs(const std::string& path, std::map<std::string, std::strin
     return false;
   }
   return true;
+}
+
+std::string WriteVerbWordList(const SVerbClassList& list,
+                              const std::map<std::string, std::string>& templateOfVerb) {
+  std::map<std::string, uint32_t> classOfTemplate;
+  for (const SVerbClass& c : list.classes) classOfTemplate.emplace(c.templateName, c.id);
+  std::string lines;
+  for (const auto& [verb, templateName] : templateOfVerb) {
+    std::string used = templateName;
+    for (const SVerbTemplateCopy& copy : list.copies) {
+      std::string whole = copy.name;
+      whole.erase(std::remove(whole.begin(), whole.end(), ':'), whole.end());
+      if (copy.from == templateName && verb.size() >= whole.size() &&
+          verb.compare(verb.size() - whole.size(), whole.size(), whole) == 0) {
+        used = copy.name;
+      }
+    }
+    const auto found = classOfTemplate.find(used);
+    // A verb with a blank would read as several words of a phrase.
+    if (found == classOfTemplate.end() || verb.find(' ') != std::string::npos) continue;
+    lines += "Verb " + std::to_string(found->second) + " " + verb + "\n";
+  }
+  return lines;
 }
 
 const SVerbClass* SVerbClassList::FindClass(uint32_t id) const {

@@ -88,6 +88,16 @@ struct SVerbClassList {
 [[nodiscard]] bool ReadVerbClassList(const std::string& path, SVerbClassList& list,
                                      std::string& error);
 
+// Word-list lines ("Verb <class> <infinitive>\n", UTF-8, in the layout of
+// data/morphology/<language>/words.txt) for every verb of verbiste's list
+// whose template the class list makes a class of, so that a dictionary
+// import can give such a verb its class by name. A verb filed under a
+// template that the list copies, and whose infinitive ends in the copy's
+// whole name (richiedere for chie:dere copied from acclu:dere), takes the
+// copy's class.
+std::string WriteVerbWordList(const SVerbClassList& list,
+                              const std::map<std::string, std::string>& templateOfVerb);
+
 // Adds the list's templates of our own, then puts the list's fixes into
 // the templates; false when a copy names a template the conjugation does
 // not have or a name it has already, or a fix names a template, tense or

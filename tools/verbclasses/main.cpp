@@ -2,14 +2,19 @@
 // tables and the verb classes made from verbiste's conjugation templates.
 //
 //   verbclasses <conjugation-xx.xml> <verbclasses.txt> <tables.txt> <output source>
+//               [<verbs-xx.xml> <words.txt> <output word list>]
 //
 // The output is tables.txt as it stands followed by the generated verb part
 // (rows and the classes of "pos Verb"; format in VerbisteTemplates.h), the
-// source that morphbuilder reads. Errors name the file and the class; the
+// source that morphbuilder reads. With verbiste's verb list, it also writes
+// the language's word list for the dictionary import: words.txt as it
+// stands (its classes come first) followed by every verbiste verb with the
+// class of its template. Errors name the file and the class; the
 // exit code is then not zero and no output is written. Exit codes: 0 done,
 // 1 bad input, 2 usage, 3 file error.
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -37,12 +42,32 @@ uint32_t CountRows(const std::string& tables) {
   return rows;
 }
 
+// The word list: the hand-written one, then verbiste's verbs with their
+// classes.
+int WriteWordList(const SVerbClassList& list, const char* verbsPath, const char* wordsPath,
+                  const char* outputPath) {
+  std::string error;
+  std::map<std::string, std::string> templateOfVerb;
+  if (!ReadVerbisteVerbs(verbsPath, templateOfVerb, error)) return Fail(kExitBadInput, error);
+  std::ifstream wordsIn(wordsPath, std::ios::binary);
+  if (!wordsIn) return Fail(kExitFile, std::string("cannot read ") + wordsPath);
+  std::ostringstream words;
+  words << wordsIn.rdbuf();
+  std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
+  out << words.str() << "\n# --- Verbs of verbiste's list, with the classes of their templates ---\n"
+      << WriteVerbWordList(list, templateOfVerb);
+  out.close();
+  if (!out) return Fail(kExitFile, std::string("cannot write ") + outputPath);
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc != 5 && argc != 8) {
     return Fail(kExitUsage,
-                "usage: verbclasses <conjugation-xx.xml> <verbclasses.txt> <tables.txt> <output>");
+                "usage: verbclasses <conjugation-xx.xml> <verbclasses.txt> <tables.txt> <output> "
+                "[<verbs-xx.xml> <words.txt> <output word list>]");
   }
   std::string error;
   SVerbisteConjugation conjugation;
@@ -69,5 +94,5 @@ int main(int argc, char** argv) {
       << verbs;
   out.close();
   if (!out) return Fail(kExitFile, std::string("cannot write ") + argv[4]);
-  return kExitOk;
+  return argc == 8 ? WriteWordList(list, argv[5], argv[6], argv[7]) : kExitOk;
 }

@@ -113,6 +113,20 @@ CRefString VerbGroupText(const CObjectRef& node) {
   return text;
 }
 
+// The text without the backquote a French module puts before a word that
+// begins with a mute h: it tells the word joining to elide before it
+// (l'homme), and is no letter of the form a caller shows.
+CRefString WithoutMuteHMarks(CRefString text) {
+  for (uint32_t i = 0; i < text.GetLength();) {
+    if (text.GetAt(i) == '`' && (i == 0 || text.GetAt(i - 1) == ' ')) {
+      text.Delete(i, 1);
+    } else {
+      ++i;
+    }
+  }
+  return text;
+}
+
 // The word to inflect for an entry, with the entry's part of speech.
 struct SInflectedWord {
   CTransWord word;
@@ -157,7 +171,7 @@ CRefString InflectNode(const CObjectRef& node, bool verb, CWordAnalyserAdaptor& 
   if (node.GetSlotValueAt(EntryReadingPath(), kSlotNoReading).GetNumber() == kValueTrue) {
     return CRefString();
   }
-  return verb ? VerbGroupText(node) : node.GetText();
+  return WithoutMuteHMarks(verb ? VerbGroupText(node) : node.GetText());
 }
 
 }  // namespace
