@@ -2,6 +2,7 @@
 """English paradigms from outside sources: the expected cells of the
 inflection window for a list of lemmas.
 
+    english.py <expected.tsv>          (the committed lemmas/english.txt)
     english.py cells <lemmas.txt> <expected.tsv>
     english.py lemmas <parallel set folder> <lemmas.txt> [<count>]
 
@@ -420,7 +421,12 @@ def write_lemmas(folder, output, count):
 
 
 def main(argv):
-    if len(argv) >= 4 and argv[1] == "cells":
+    if len(argv) == 2 and argv[1] not in ("cells", "lemmas"):
+        # As the paradigm check's test runs it: the committed lemma list.
+        lemmas = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lemmas",
+                              "english.txt")
+        write_cells(lemmas, argv[1])
+    elif len(argv) >= 4 and argv[1] == "cells":
         write_cells(argv[2], argv[3])
     elif len(argv) >= 4 and argv[1] == "lemmas":
         write_lemmas(argv[2], argv[3], int(argv[4]) if len(argv) > 4 else 200)
