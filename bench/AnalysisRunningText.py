@@ -8,13 +8,15 @@ The text is the side of the language in every sentence pair of the
 parallel set (<a>-<b>.tsv: code a, code b, sentence a, sentence b), each
 sentence once, cut after <tokens> tokens (default 5000). Reference lemmas
 are the stems hunspell gives (hunspell -s with the language's Debian
-dictionary) and, for French verbs, what verbiste's french-deconjugator
-finds; for the frequent forms in AnalysisRunningTextLemmas.txt (checked
-by hand) that file's lemmas replace them, since hunspell leaves many
-irregular forms as their own stem (English "is", German "ist") or strips
-them wrongly (Italian "di" to "d"). A token nothing knows gets no lemmas.
-Hunspell's remaining errors make recall a floor and precision a bound
-from below.
+dictionary) and, for French and Italian verbs, what verbiste's
+deconjugator finds; for the frequent forms in AnalysisRunningTextLemmas.txt
+(checked by hand) that file's lemmas replace them, since hunspell leaves
+many irregular forms as their own stem (English "is", German "ist") or
+strips them wrongly (Italian "di" to "d", "libri" to "librare"). A token
+that starts with an elided word the file names ("l'", "dell'") takes that
+word's lemmas and those of the rest ("l'acqua": il, lo, la, acqua). A
+token nothing knows gets no lemmas. Hunspell's remaining errors make
+recall a floor and precision a bound from below.
 """
 import os
 import re
@@ -29,7 +31,10 @@ LANGUAGES = {
     "ita": ("I", "it_IT"),
     "por": ("P", "pt_PT"),
 }
+# The languages whose verbs verbiste conjugates, by its language names.
+VERBISTE = {"fra": "fr", "ita": "it"}
 WORD = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
+ELIDED = re.compile(r"([^\W\d_]+['\u2019])([^\W\d_].*)")
 
 
 def sentences(folder, code):
@@ -59,9 +64,10 @@ def hunspell_stems(words, dictionary):
     return stems
 
 
-def french_verbs(words):
-    run = subprocess.run(["french-deconjugator"], input="\n".join(words) + "\n",
-                         capture_output=True, text=True, check=False)
+def verbiste_verbs(words, language):
+    run = subprocess.run(["french-deconjugator", "--lang=" + language],
+                         input="\n".join(words) + "\n", capture_output=True, text=True,
+                         check=False)
     # Each word's analyses end with a blank line; a word that is no verb
     # form has the blank line alone.
     verbs = {}
@@ -101,13 +107,25 @@ def main():
                 break
         tokens = tokens[:limit]
         distinct = sorted(set(tokens))
-        stems = hunspell_stems(distinct, dictionary)
-        if code == "fra":
-            for word, verbs in french_verbs(distinct).items():
+        # The words after an elided one are looked up on their own too.
+        rests = {m.group(2) for m in map(ELIDED.fullmatch, distinct) if m}
+        looked_up = sorted(set(distinct) | rests)
+        stems = hunspell_stems(looked_up, dictionary)
+        if code in VERBISTE:
+            for word, verbs in verbiste_verbs(looked_up, VERBISTE[code]).items():
                 stems.setdefault(word, set()).update(verbs)
+
+        def lemmas_of(word):
+            return checked.get((letter, word.lower()), stems.get(word, set()))
+
         with open(os.path.join(output, letter + ".tsv"), "w", encoding="utf-8") as out:
             for token in tokens:
-                lemmas = checked.get((letter, token.lower()), stems.get(token, ()))
+                lemmas = lemmas_of(token)
+                elided = ELIDED.fullmatch(token)
+                if (letter, token.lower()) not in checked and elided:
+                    head = elided.group(1).replace("\u2019", "'").lower()
+                    if (letter, head) in checked:
+                        lemmas = checked[(letter, head)] | lemmas_of(elided.group(2))
                 out.write(token + "\t" + "|".join(sorted(lemmas)) + "\n")
         print(f"{letter}: {len(tokens)} tokens, {len(distinct)} distinct")
 
