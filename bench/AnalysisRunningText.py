@@ -15,7 +15,8 @@ many irregular forms as their own stem (English "is", German "ist") or
 strips them wrongly (Italian "di" to "d", "libri" to "librare"). A token
 that starts with an elided word the file names ("l'", "dell'") takes that
 word's lemmas and those of the rest ("l'acqua": il, lo, la, acqua). A
-token nothing knows gets no lemmas. Hunspell's remaining errors make
+capitalised token takes the lemmas of its lower-case form too. A token
+nothing knows gets no lemmas. Hunspell's remaining errors make
 recall a floor and precision a bound from below.
 """
 import os
@@ -109,14 +110,18 @@ def main():
         distinct = sorted(set(tokens))
         # The words after an elided one are looked up on their own too.
         rests = {m.group(2) for m in map(ELIDED.fullmatch, distinct) if m}
-        looked_up = sorted(set(distinct) | rests)
+        # A capitalised word is looked up in lower case as well: verbiste
+        # knows only that, and hunspell reads "Stiamo" as a name.
+        words = set(distinct) | rests
+        looked_up = sorted(words | {w.lower() for w in words})
         stems = hunspell_stems(looked_up, dictionary)
         if code in VERBISTE:
             for word, verbs in verbiste_verbs(looked_up, VERBISTE[code]).items():
                 stems.setdefault(word, set()).update(verbs)
 
         def lemmas_of(word):
-            return checked.get((letter, word.lower()), stems.get(word, set()))
+            found = stems.get(word, set()) | stems.get(word.lower(), set())
+            return checked.get((letter, word.lower()), found)
 
         with open(os.path.join(output, letter + ".tsv"), "w", encoding="utf-8") as out:
             for token in tokens:
