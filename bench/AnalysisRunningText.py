@@ -9,10 +9,12 @@ parallel set (<a>-<b>.tsv: code a, code b, sentence a, sentence b), each
 sentence once, cut after <tokens> tokens (default 5000). Reference lemmas
 are the stems hunspell gives (hunspell -s with the language's Debian
 dictionary) and, for French and Italian verbs, what verbiste's
-deconjugator finds; for the frequent forms in AnalysisRunningTextLemmas.txt
-(checked by hand) that file's lemmas replace them, since hunspell leaves
-many irregular forms as their own stem (English "is", German "ist") or
-strips them wrongly (Italian "di" to "d", "libri" to "librare"). A token
+deconjugator finds, with the infinitives of the Italian regular
+participles and gerunds that hunspell files as words of their own. For
+the forms in AnalysisRunningTextLemmas.txt (checked by hand) that file's
+lemmas replace them, since hunspell leaves many irregular forms as their
+own stem (English "is", German "ist") or strips them wrongly (Italian
+"di" to "d", "libri" to "librare"). A token
 that starts with an elided word the file names ("l'", "dell'") takes that
 word's lemmas and those of the rest ("l'acqua": il, lo, la, acqua). A
 capitalised token takes the lemmas of its lower-case form too. A token
@@ -63,6 +65,32 @@ def hunspell_stems(words, dictionary):
         if len(parts) == 2:
             stems.setdefault(parts[0], set()).add(parts[1])
     return stems
+
+
+# Italian participles and gerunds of regular verbs, which it_IT's hunspell
+# files as words of their own (its stem of "cantato" is "cantato"): the
+# endings and the infinitive endings they come from.
+ITALIAN_VERB_FORMS = re.compile(r"(.+?)(ato|ata|ati|ate|ando|ito|ita|iti|ite|uto|uta|uti|ute|endo)")
+ITALIAN_INFINITIVES = {"a": ["are"], "i": ["ire"], "u": ["ere"], "e": ["ere", "ire"]}
+
+
+def italian_verbs(words, dictionary):
+    """The infinitives hunspell knows of the regular participles and
+    gerunds among the words."""
+    candidates = {}
+    for word in words:
+        match = ITALIAN_VERB_FORMS.fullmatch(word.lower())
+        if match:
+            stem, ending = match.groups()
+            for infinitive in ITALIAN_INFINITIVES[ending[0]]:
+                candidates.setdefault(stem + infinitive, set()).add(word)
+    known = hunspell_stems(sorted(candidates), dictionary)
+    verbs = {}
+    for infinitive, forms in candidates.items():
+        if infinitive in known.get(infinitive, ()):
+            for form in forms:
+                verbs.setdefault(form, set()).add(infinitive)
+    return verbs
 
 
 def verbiste_verbs(words, language):
@@ -117,6 +145,9 @@ def main():
         stems = hunspell_stems(looked_up, dictionary)
         if code in VERBISTE:
             for word, verbs in verbiste_verbs(looked_up, VERBISTE[code]).items():
+                stems.setdefault(word, set()).update(verbs)
+        if code == "ita":
+            for word, verbs in italian_verbs(looked_up, dictionary).items():
                 stems.setdefault(word, set()).update(verbs)
 
         def lemmas_of(word):
