@@ -10,7 +10,8 @@ sentence once, cut after <tokens> tokens (default 5000). Reference lemmas
 are the stems hunspell gives (hunspell -s with the language's Debian
 dictionary) and, for French and Italian verbs, what verbiste's
 deconjugator finds, with the infinitives of the Italian regular
-participles and gerunds that hunspell files as words of their own. For
+participles and gerunds that hunspell files as words of their own, and
+for English irregular forms the bases WordNet's exception lists give. For
 the forms in AnalysisRunningTextLemmas.txt (checked by hand) that file's
 lemmas replace them, since hunspell leaves many irregular forms as their
 own stem (English "is", German "ist") or strips them wrongly (Italian
@@ -93,6 +94,25 @@ def italian_verbs(words, dictionary):
     return verbs
 
 
+# WordNet's lists of irregular English forms (Debian's wordnet-base),
+# where they are installed.
+WORDNET_EXCEPTIONS = ["/usr/share/wordnet/" + part + ".exc" for part in ("verb", "noun", "adj")]
+
+
+def english_exceptions(words):
+    wanted = set(words)
+    bases = {}
+    for path in WORDNET_EXCEPTIONS:
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as lines:
+            for line in lines:
+                fields = line.split()
+                if len(fields) >= 2 and fields[0] in wanted:
+                    bases.setdefault(fields[0], set()).update(fields[1:])
+    return bases
+
+
 def verbiste_verbs(words, language):
     run = subprocess.run(["french-deconjugator", "--lang=" + language],
                          input="\n".join(words) + "\n", capture_output=True, text=True,
@@ -146,6 +166,9 @@ def main():
         if code in VERBISTE:
             for word, verbs in verbiste_verbs(looked_up, VERBISTE[code]).items():
                 stems.setdefault(word, set()).update(verbs)
+        if code == "eng":
+            for word, bases in english_exceptions(looked_up).items():
+                stems.setdefault(word, set()).update(bases)
         if code == "ita":
             for word, verbs in italian_verbs(looked_up, dictionary).items():
                 stems.setdefault(word, set()).update(verbs)
