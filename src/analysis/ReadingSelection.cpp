@@ -480,6 +480,21 @@ bool IsOpenClass(uint8_t family) {
 
 constexpr uint32_t ClassBit(uint8_t family) { return uint32_t{1} << (family & 31u); }
 
+// The Romance tables give each personal pronoun its possessive as form 5
+// of group 1 ("mio" of "io", "leur" of "ils" beside its indirect object).
+bool HasPossessivePronounForms(int32_t language) {
+  return language == kLanguageSpanish || language == kLanguageFrench ||
+         language == kLanguageItalian || language == kLanguagePortuguese;
+}
+
+bool IsOnlyPossessiveForm(const CCodedTextArray& forms) {
+  if (forms.GetCount() == 0) return false;
+  for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+    if (forms.GetAt(f).formGroup != 1 || forms.GetAt(f).formNumber != 5) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
@@ -576,6 +591,19 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
       const bool verb = category == kPosVerb && particleHeadword &&
                         !handle.GetReading(i).GetFeatureSpecs().Contains("Auxiliary");
       if (category != kPosNoun && !verb) continue;
+      handle.SetReadingState(i, 1);
+      dropped = true;
+    }
+  }
+  // A possessive adjective of its own with an inflection class ("mio",
+  // "seu") is that possessive, and no longer also the possessive form of
+  // a personal pronoun ("io", "você"), which says the same in a way the
+  // adjective's agreement cannot follow.
+  if (HasPossessivePronounForms(language) && (ownLemma & ClassBit(kPosPossessiveAdjective)) != 0) {
+    for (uint8_t i = 0; i < count; ++i) {
+      if (!isLive(i) || isOwnHeadword(i)) continue;
+      if (ClosedClassFamily(handle.GetReadingCategory(i, true)) != kPosPersonalPronoun) continue;
+      if (!IsOnlyPossessiveForm(handle.GetReading(i).GetFormCodes())) continue;
       handle.SetReadingState(i, 1);
       dropped = true;
     }

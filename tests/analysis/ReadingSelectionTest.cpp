@@ -413,6 +413,7 @@ struct SLexReading {
   uint8_t mark;      // the inflection class
   bool recognised;   // a form the tables recognised, not the headword as looked up
   const char* specs = "";
+  uint8_t formNumber = 2;  // the recognised form's number in group 1
 };
 
 CResolvedWordHandle MakeLexWord(int32_t language, const std::vector<SLexReading>& readings) {
@@ -426,7 +427,7 @@ CResolvedWordHandle MakeLexWord(int32_t language, const std::vector<SLexReading>
     if (r.recognised) {
       CCodedText form;
       form.formGroup = 1;
-      form.formNumber = 2;
+      form.formNumber = r.formNumber;
       form.text = Cp(r.lemma);
       EXPECT_TRUE(reading.CodedTextsRef().Append(form));
     }
@@ -499,6 +500,15 @@ TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsO
        kLanguageSpanish, "estados",
        {{"estado", 1, 1, true}, {"estar", 3, 49, true, "+Auxiliary"}},
        {"estado/1", "estar/3"}},
+      {"a possessive of its own is no possessive form of a personal pronoun",
+       kLanguageItalian, "mio", {{"mio", 12, 3, false}, {"io", 14, 1, true, "", 5}},
+       {"mio/12"}},
+      {"... but the pronoun's other forms stay",
+       kLanguageFrench, "leur", {{"leur", 12, 3, false}, {"ils", 14, 7, true, "", 3}},
+       {"leur/12", "ils/14"}},
+      {"... and a possessive without a class of its own keeps the pronoun's",
+       kLanguageItalian, "vostro", {{"vostro", 12, 255, false}, {"voi", 14, 6, true, "", 5}},
+       {"vostro/12", "voi/14"}},
       {"a German noun headword in lower case is a form with no class of its own",
        kLanguageGerman, "kam", {{"kam", 1, 1, false}, {"kommen", 3, 5, true}}, {"kommen/3"}},
       {"German lower-case nouns stay when they are all there is",
