@@ -451,6 +451,11 @@ constexpr STextPair kItalianContractionTable[] = {
     {"aver", "avere"},     {"esser", "essere"},    {"far", "fare"},       {"dir", "dire"},
     {"andar", "andare"},   {"star", "stare"},      {"poter", "potere"},   {"dover", "dovere"},
     {"voler", "volere"},   {"saper", "sapere"},    {"veder", "vedere"},   {"venir", "venire"},
+    // Adjectives and determiners cut in front of a noun, where the tables
+    // make the short form only when generating.
+    {"bel", "bello"},      {"buon", "buono"},      {"quel", "quello"},    {"san", "santo"},
+    {"qual", "quale"},     {"tal", "tale"},        {"nessun", "nessuno"}, {"alcun", "alcuno"},
+    {"ciascun", "ciascuno"},
 };
 
 // The prepositions that join an article, and the articles they join.

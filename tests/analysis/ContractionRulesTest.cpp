@@ -206,6 +206,8 @@ TEST(ContractionRules, ItalianSplitsArticlesElisionsAndPronouns) {
       {"Ed", true, "E", "", "", 0, 0},
       {"aver", true, "avere", "", "", 0, 0},
       {"far", true, "fare", "", "", 0, 0},
+      {"Quel", true, "Quello", "", "", 0, 0},
+      {"buon", true, "buono", "", "", 0, 0},
       {"casa", false, "", "", "", 0, 0},
   };
   ExpectSplits(kLanguageItalian, cases);
