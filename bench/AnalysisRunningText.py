@@ -8,13 +8,19 @@ The text is the side of the language in every sentence pair of the
 parallel set (<a>-<b>.tsv: code a, code b, sentence a, sentence b), each
 sentence once, cut after <tokens> tokens (default 5000). Reference lemmas
 are the stems hunspell gives (hunspell -s with the language's Debian
-dictionary) and, for French verbs, what verbiste's french-deconjugator
-finds; for the frequent forms in AnalysisRunningTextLemmas.txt (checked
-by hand) that file's lemmas replace them, since hunspell leaves many
-irregular forms as their own stem (English "is", German "ist") or strips
-them wrongly (Italian "di" to "d"). A token nothing knows gets no lemmas.
-Hunspell's remaining errors make recall a floor and precision a bound
-from below.
+dictionary) and, for French and Italian verbs, what verbiste's
+deconjugator finds, with the infinitives of the Italian regular
+participles and gerunds that hunspell files as words of their own, and
+for English irregular forms the bases WordNet's exception lists give. For
+the forms in AnalysisRunningTextLemmas.txt (checked by hand) that file's
+lemmas replace them, since hunspell leaves many irregular forms as their
+own stem (English "is", German "ist") or strips them wrongly (Italian
+"di" to "d", "libri" to "librare"). A token
+that starts with an elided word the file names ("l'", "dell'") takes that
+word's lemmas and those of the rest ("l'acqua": il, lo, la, acqua). A
+capitalised token takes the lemmas of its lower-case form too. A token
+nothing knows gets no lemmas. Hunspell's remaining errors make
+recall a floor and precision a bound from below.
 """
 import os
 import re
@@ -29,7 +35,10 @@ LANGUAGES = {
     "ita": ("I", "it_IT"),
     "por": ("P", "pt_PT"),
 }
+# The languages whose verbs verbiste conjugates, by its language names.
+VERBISTE = {"fra": "fr", "ita": "it"}
 WORD = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
+ELIDED = re.compile(r"([^\W\d_]+['\u2019])([^\W\d_].*)")
 
 
 def sentences(folder, code):
@@ -59,9 +68,55 @@ def hunspell_stems(words, dictionary):
     return stems
 
 
-def french_verbs(words):
-    run = subprocess.run(["french-deconjugator"], input="\n".join(words) + "\n",
-                         capture_output=True, text=True, check=False)
+# Italian participles and gerunds of regular verbs, which it_IT's hunspell
+# files as words of their own (its stem of "cantato" is "cantato"): the
+# endings and the infinitive endings they come from.
+ITALIAN_VERB_FORMS = re.compile(r"(.+?)(ato|ata|ati|ate|ando|ito|ita|iti|ite|uto|uta|uti|ute|endo)")
+ITALIAN_INFINITIVES = {"a": ["are"], "i": ["ire"], "u": ["ere"], "e": ["ere", "ire"]}
+
+
+def italian_verbs(words, dictionary):
+    """The infinitives hunspell knows of the regular participles and
+    gerunds among the words."""
+    candidates = {}
+    for word in words:
+        match = ITALIAN_VERB_FORMS.fullmatch(word.lower())
+        if match:
+            stem, ending = match.groups()
+            for infinitive in ITALIAN_INFINITIVES[ending[0]]:
+                candidates.setdefault(stem + infinitive, set()).add(word)
+    known = hunspell_stems(sorted(candidates), dictionary)
+    verbs = {}
+    for infinitive, forms in candidates.items():
+        if infinitive in known.get(infinitive, ()):
+            for form in forms:
+                verbs.setdefault(form, set()).add(infinitive)
+    return verbs
+
+
+# WordNet's lists of irregular English forms (Debian's wordnet-base),
+# where they are installed.
+WORDNET_EXCEPTIONS = ["/usr/share/wordnet/" + part + ".exc" for part in ("verb", "noun", "adj")]
+
+
+def english_exceptions(words):
+    wanted = set(words)
+    bases = {}
+    for path in WORDNET_EXCEPTIONS:
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as lines:
+            for line in lines:
+                fields = line.split()
+                if len(fields) >= 2 and fields[0] in wanted:
+                    bases.setdefault(fields[0], set()).update(fields[1:])
+    return bases
+
+
+def verbiste_verbs(words, language):
+    run = subprocess.run(["french-deconjugator", "--lang=" + language],
+                         input="\n".join(words) + "\n", capture_output=True, text=True,
+                         check=False)
     # Each word's analyses end with a blank line; a word that is no verb
     # form has the blank line alone.
     verbs = {}
@@ -101,13 +156,35 @@ def main():
                 break
         tokens = tokens[:limit]
         distinct = sorted(set(tokens))
-        stems = hunspell_stems(distinct, dictionary)
-        if code == "fra":
-            for word, verbs in french_verbs(distinct).items():
+        # The words after an elided one are looked up on their own too.
+        rests = {m.group(2) for m in map(ELIDED.fullmatch, distinct) if m}
+        # A capitalised word is looked up in lower case as well: verbiste
+        # knows only that, and hunspell reads "Stiamo" as a name.
+        words = set(distinct) | rests
+        looked_up = sorted(words | {w.lower() for w in words})
+        stems = hunspell_stems(looked_up, dictionary)
+        if code in VERBISTE:
+            for word, verbs in verbiste_verbs(looked_up, VERBISTE[code]).items():
                 stems.setdefault(word, set()).update(verbs)
+        if code == "eng":
+            for word, bases in english_exceptions(looked_up).items():
+                stems.setdefault(word, set()).update(bases)
+        if code == "ita":
+            for word, verbs in italian_verbs(looked_up, dictionary).items():
+                stems.setdefault(word, set()).update(verbs)
+
+        def lemmas_of(word):
+            found = stems.get(word, set()) | stems.get(word.lower(), set())
+            return checked.get((letter, word.lower()), found)
+
         with open(os.path.join(output, letter + ".tsv"), "w", encoding="utf-8") as out:
             for token in tokens:
-                lemmas = checked.get((letter, token.lower()), stems.get(token, ()))
+                lemmas = lemmas_of(token)
+                elided = ELIDED.fullmatch(token)
+                if (letter, token.lower()) not in checked and elided:
+                    head = elided.group(1).replace("\u2019", "'").lower()
+                    if (letter, head) in checked:
+                        lemmas = checked[(letter, head)] | lemmas_of(elided.group(2))
                 out.write(token + "\t" + "|".join(sorted(lemmas)) + "\n")
         print(f"{letter}: {len(tokens)} tokens, {len(distinct)} distinct")
 

@@ -254,13 +254,15 @@ class CItalianHostSearch {
   EAttempt Search(const CRefString& host, char patternInitial, CRefString& found) {
     const uint32_t length = host.GetLength();
     const char last = LastChar(host);
-    EAttempt attempt = Try(host, true, found);
-    // An infinitive that lost its final "e" to the pronoun: parlar-mi.
+    // An infinitive that lost its final "e" to the pronoun: parlar-mi. It
+    // comes first: the dictionaries list some cut infinitives ("far",
+    // "aver") as headwords of their own, which only garble the verb.
     const char beforeLast = length >= 2 ? host.GetAt(length - 2) : '\0';
-    if (attempt == EAttempt::kRejected && length > 2 && last == 'R' &&
-        (beforeLast == 'A' || beforeLast == 'I' || beforeLast == 'E')) {
+    EAttempt attempt = EAttempt::kRejected;
+    if (length > 2 && last == 'R' && (beforeLast == 'A' || beforeLast == 'I' || beforeLast == 'E')) {
       attempt = TryKnown(CRefString::ConcatText(host, "E"), found);
     }
+    if (attempt == EAttempt::kRejected) attempt = Try(host, true, found);
     // A contracted infinitive in "-rre": por-lo.
     if (attempt == EAttempt::kRejected && length > 3 && last == 'R') {
       attempt = TryKnown(CRefString::ConcatText(host, "RE"), found);

@@ -444,6 +444,18 @@ constexpr STextPair kItalianContractionTable[] = {
     {"col", "con il"},     {"coi", "con i"},       {"un'", "un'"},        {"l'", "l'"},
     {"dov'", "dove"},      {"com'", "come"},       {"quand'", "quando"},  {"cos'", "cosa"},
     {"tutt'", "tutt_"},    {"senz'", "senza"},     {"quest'", "quest_"},
+    // The euphonic forms of "a", "e" and "o" before a vowel.
+    {"ad", "a"},           {"ed", "e"},            {"od", "o"},
+    // The auxiliaries and the most frequent verbs drop the final "e" of
+    // the infinitive before a consonant ("aver fatto", "far male").
+    {"aver", "avere"},     {"esser", "essere"},    {"far", "fare"},       {"dir", "dire"},
+    {"andar", "andare"},   {"star", "stare"},      {"poter", "potere"},   {"dover", "dovere"},
+    {"voler", "volere"},   {"saper", "sapere"},    {"veder", "vedere"},   {"venir", "venire"},
+    // Adjectives and determiners cut in front of a noun, where the tables
+    // make the short form only when generating.
+    {"bel", "bello"},      {"buon", "buono"},      {"quel", "quello"},    {"san", "santo"},
+    {"qual", "quale"},     {"tal", "tale"},        {"nessun", "nessuno"}, {"alcun", "alcuno"},
+    {"ciascun", "ciascuno"},
 };
 
 // The prepositions that join an article, and the articles they join.

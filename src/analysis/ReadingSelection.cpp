@@ -461,11 +461,17 @@ bool IsClosedClass(uint8_t family) {
     case kPosRelative:
     case kPosPossessiveAdjective:
     case kPosInterrogative:
+    case kPosQuantifier:
       return true;
     default:
       return false;
   }
 }
+
+// Prepositions and articles: words no verb paradigm shares in running
+// text ("di" is not read as the imperative of "dire", nor "para" as a form
+// of "parar").
+bool IsParticle(uint8_t family) { return family == kPosPreposition || family == kPosArticle; }
 
 bool IsOpenClass(uint8_t family) {
   return family == kPosNoun || family == kPosVerb || family == kPosAdjective ||
@@ -473,6 +479,21 @@ bool IsOpenClass(uint8_t family) {
 }
 
 constexpr uint32_t ClassBit(uint8_t family) { return uint32_t{1} << (family & 31u); }
+
+// The Romance tables give each personal pronoun its possessive as form 5
+// of group 1 ("mio" of "io", "leur" of "ils" beside its indirect object).
+bool HasPossessivePronounForms(int32_t language) {
+  return language == kLanguageSpanish || language == kLanguageFrench ||
+         language == kLanguageItalian || language == kLanguagePortuguese;
+}
+
+bool IsOnlyPossessiveForm(const CCodedTextArray& forms) {
+  if (forms.GetCount() == 0) return false;
+  for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+    if (forms.GetAt(f).formGroup != 1 || forms.GetAt(f).formNumber != 5) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -535,17 +556,25 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     }
   }
   bool closedHeadword = false;  // a closed-class reading of the word itself stays
+  bool particleHeadword = false;  // ... and it is a preposition or an article
   for (uint8_t i = 0; i < count; ++i) {
     if (!isLive(i) || isRecognised(i) || !isOwnHeadword(i)) continue;
     const uint8_t family = ClosedClassFamily(handle.GetReadingCategory(i, true));
     const bool own = (ownLemma & ClassBit(family)) != 0;
+    // A pronoun headword without an inflection class only garbles the
+    // analysis as a form of another closed-class lemma, whichever of the
+    // closed classes that lemma is in ("den" a pronoun of its own beside
+    // the article "der", "questa" beside the demonstrative "questo").
+    const uint32_t contradicting =
+        family == kPosPersonalPronoun ? formOfOther & ~ClassBit(kPosVerb) : ClassBit(family);
     const bool contradicted =
-        IsOpenClass(family) || ((formOfOther & ClassBit(family)) != 0 && isUninflected(i));
+        IsOpenClass(family) || ((formOfOther & contradicting) != 0 && isUninflected(i));
     if (!own && formOfOther != 0 && contradicted) {
       handle.SetReadingState(i, 1);
       dropped = true;
     } else if (IsClosedClass(family)) {
       closedHeadword = true;
+      particleHeadword = particleHeadword || IsParticle(family);
     }
   }
   // A closed-class word, by its own headword or as a form of another
@@ -553,10 +582,28 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   // "do", "i" of "io", "nos" of "no"): the ending rules that make such
   // forms know nothing of the word. (A form of an auxiliary may well be
   // one: "estados".)
+  // A preposition or an article is no form of a verb other than an
+  // auxiliary either.
   if (closedHeadword || (formOfOther & ~ClassBit(kPosVerb)) != 0) {
     for (uint8_t i = 0; i < count; ++i) {
       if (!isLive(i) || !isRecognised(i) || isOwnHeadword(i)) continue;
-      if (handle.GetReadingCategory(i, true) != kPosNoun) continue;
+      const uint8_t category = handle.GetReadingCategory(i, true);
+      const bool verb = category == kPosVerb && particleHeadword &&
+                        !handle.GetReading(i).GetFeatureSpecs().Contains("Auxiliary");
+      if (category != kPosNoun && !verb) continue;
+      handle.SetReadingState(i, 1);
+      dropped = true;
+    }
+  }
+  // A possessive adjective of its own with an inflection class ("mio",
+  // "seu") is that possessive, and no longer also the possessive form of
+  // a personal pronoun ("io", "você"), which says the same in a way the
+  // adjective's agreement cannot follow.
+  if (HasPossessivePronounForms(language) && (ownLemma & ClassBit(kPosPossessiveAdjective)) != 0) {
+    for (uint8_t i = 0; i < count; ++i) {
+      if (!isLive(i) || isOwnHeadword(i)) continue;
+      if (ClosedClassFamily(handle.GetReadingCategory(i, true)) != kPosPersonalPronoun) continue;
+      if (!IsOnlyPossessiveForm(handle.GetReading(i).GetFormCodes())) continue;
       handle.SetReadingState(i, 1);
       dropped = true;
     }

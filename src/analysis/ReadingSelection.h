@@ -81,9 +81,14 @@ bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& wor
 // of that closed class that carry no inflection class, only repeat or
 // garble that analysis and go. A class in which the tables know the word
 // as a lemma of its own ("ihr" is a form of "sie" and a pronoun of its
-// own) keeps its readings. A word that stays a closed-class headword loses
-// its readings as the inflected form of some noun ("di" as a plural of
-// "do"). A German noun headword in lower case ("kam", "gekommen") goes when
+// own) keeps its readings; a pronoun headword without an inflection class
+// goes beside a form of any closed-class lemma ("den" beside the article
+// "der"). A word that stays a closed-class headword loses its readings as
+// the inflected form of some noun ("di" as a plural of "do"), and a
+// preposition or article also those as a form of a verb other than an
+// auxiliary ("di" of "dire", "para" of "parar"). In the Romance languages
+// a possessive adjective with an inflection class of its own ("mio") is no
+// longer read as the possessive form of a personal pronoun ("io"). A German noun headword in lower case ("kam", "gekommen") goes when
 // the word has readings of another kind. Words in reading groups or with
 // split-off clitics are left alone; the dropped readings are removed from
 // the handle.

@@ -92,7 +92,7 @@ class CliticSplittingTest : public CAnalysisTest {
     InstallMorphology(kLanguageItalian, kItalianTables);
     AddDictionary(kLanguageItalian, kLanguageEnglish,
                   {"parlare\tVerb\tspeak\t\t\t\t1", "dire\tVerb\tsay\t\t\t\t2",
-                   "casa\tNoun\thouse\t+Feminine"});
+                   "casa\tNoun\thouse\t+Feminine", "parlar\tVerb\tspeak\t\t\t\t255"});
     MakeAnalyser();
   }
   // The installation's Spanish tables: dar 39, decir 37, comer 2.
@@ -198,7 +198,8 @@ TEST_F(CliticSplittingTest, ItalianEncliticsRebuildTheHostVerb) {
       // DIM and DIM' fail; the doubled M goes: DI fails, DI' is the
       // imperative of "dire".
       {"dimmelo", true, "DI'", "me lo"},
-      // PARLAR fails; PARLARE is a headword.
+      // PARLARE, the rebuilt infinitive, comes before the cut form
+      // PARLAR that the dictionary lists as a headword of its own.
       {"parlarmi", true, "PARLARE", "mi"},
       // The first of the two "LA" rows decides: the pronoun is "la".
       {"parlarla", true, "PARLARE", "la"},

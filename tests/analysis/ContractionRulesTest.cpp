@@ -201,6 +201,13 @@ TEST(ContractionRules, ItalianSplitsArticlesElisionsAndPronouns) {
       {"buon'anima", true, "buona", "anima", "", 0, 0},
       {"buon'uomo", false, "", "", "", 0, 0},
       {"degl'italiani", true, "di", "gli", "italiani", 0, 0},
+      // Euphonic "ad" and cut infinitives stand for their full words.
+      {"ad", true, "a", "", "", 0, 0},
+      {"Ed", true, "E", "", "", 0, 0},
+      {"aver", true, "avere", "", "", 0, 0},
+      {"far", true, "fare", "", "", 0, 0},
+      {"Quel", true, "Quello", "", "", 0, 0},
+      {"buon", true, "buono", "", "", 0, 0},
       {"casa", false, "", "", "", 0, 0},
   };
   ExpectSplits(kLanguageItalian, cases);

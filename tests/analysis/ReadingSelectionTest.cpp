@@ -413,6 +413,7 @@ struct SLexReading {
   uint8_t mark;      // the inflection class
   bool recognised;   // a form the tables recognised, not the headword as looked up
   const char* specs = "";
+  uint8_t formNumber = 2;  // the recognised form's number in group 1
 };
 
 CResolvedWordHandle MakeLexWord(int32_t language, const std::vector<SLexReading>& readings) {
@@ -426,7 +427,7 @@ CResolvedWordHandle MakeLexWord(int32_t language, const std::vector<SLexReading>
     if (r.recognised) {
       CCodedText form;
       form.formGroup = 1;
-      form.formNumber = 2;
+      form.formNumber = r.formNumber;
       form.text = Cp(r.lemma);
       EXPECT_TRUE(reading.CodedTextsRef().Append(form));
     }
@@ -465,10 +466,33 @@ TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsO
       {"a form of an open-class verb keeps its noun",
        kLanguageEnglish, "saw", {{"saw", 1, 1, false}, {"see", 3, 5, true}},
        {"saw/1", "see/3"}},
-      {"a preposition is no noun plural, but may be a verb form",
+      {"a preposition is no noun plural, nor a form of a verb",
        kLanguageItalian, "di",
        {{"di", 6, 255, false}, {"do", 1, 1, true}, {"dire", 3, 5, true}},
-       {"di/6", "dire/3"}},
+       {"di/6"}},
+      {"... nor of another verb",
+       kLanguagePortuguese, "para",
+       {{"para", 6, 255, false}, {"parar", 3, 1, true}, {"parir", 3, 3, true}},
+       {"para/6"}},
+      {"a preposition may be a form of an auxiliary",
+       kLanguageFrench, "A", {{"à", 6, 255, false}, {"avoir", 3, 5, true, "+Auxiliary"}},
+       {"à/6", "avoir/3"}},
+      {"a preposition stays beside the article and the pronoun it is a form of",
+       kLanguagePortuguese, "a",
+       {{"a", 6, 255, false}, {"o", 9, 1, true}, {"ela", 14, 4, true}},
+       {"a/6", "o/9", "ela/14"}},
+      {"a conjunction stays beside a form of an auxiliary",
+       kLanguagePortuguese, "e", {{"e", 7, 255, false}, {"ser", 3, 36, true, "+Auxiliary"}},
+       {"e/7", "ser/3"}},
+      {"a pronoun with no class goes beside the article it is a form of",
+       kLanguageGerman, "den", {{"den", 2, 255, false}, {"der", 9, 1, true}}, {"der/9"}},
+      {"... and beside a demonstrative",
+       kLanguageItalian, "questa", {{"questa", 2, 255, false}, {"questo", 8, 1, true}},
+       {"questo/8"}},
+      {"... and beside a quantifier",
+       kLanguageItalian, "tutti",
+       {{"tutti", 2, 255, false}, {"tutto", 20, 1, true}, {"tutto", 4, 1, true}},
+       {"tutto/20", "tutto/4"}},
       {"a form of a pronoun is no noun plural",
        kLanguageSpanish, "nos", {{"no", 1, 1, true}, {"nosotros", 14, 6, true}},
        {"nosotros/14"}},
@@ -476,6 +500,15 @@ TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsO
        kLanguageSpanish, "estados",
        {{"estado", 1, 1, true}, {"estar", 3, 49, true, "+Auxiliary"}},
        {"estado/1", "estar/3"}},
+      {"a possessive of its own is no possessive form of a personal pronoun",
+       kLanguageItalian, "mio", {{"mio", 12, 3, false}, {"io", 14, 1, true, "", 5}},
+       {"mio/12"}},
+      {"... but the pronoun's other forms stay",
+       kLanguageFrench, "leur", {{"leur", 12, 3, false}, {"ils", 14, 7, true, "", 3}},
+       {"leur/12", "ils/14"}},
+      {"... and a possessive without a class of its own keeps the pronoun's",
+       kLanguageItalian, "vostro", {{"vostro", 12, 255, false}, {"voi", 14, 6, true, "", 5}},
+       {"vostro/12", "voi/14"}},
       {"a German noun headword in lower case is a form with no class of its own",
        kLanguageGerman, "kam", {{"kam", 1, 1, false}, {"kommen", 3, 5, true}}, {"kommen/3"}},
       {"German lower-case nouns stay when they are all there is",
