@@ -11,6 +11,7 @@
 #include "FuzzLanguages.h"
 #include "FuzzTarget.h"
 #include "OptionFiles.h"
+#include "PivotPairs.h"
 #include "VerbisteTemplates.h"
 #include "WordClasses.h"
 #include "base/BlockDyn.h"
@@ -656,6 +657,17 @@ void ClassLexiconSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+void PivotPairsSeeds(CSeedWriter& seeds) {
+  std::string bytes(kPivotPairsMagic);
+  for (const char* text : {"Hund <n, masc>\nchien, toutou\n", "sehen <v>\n1. voir\n2. regarder\n",
+                           "chien <n, masc>\nHund\n", "neu, neue <adj>\nnouveau\n"}) {
+    SPivotEntry entry;
+    if (ExtractPivotEntry(text, entry)) AppendPivotEntry(entry, bytes);
+  }
+  seeds.AddWithCuts("written", bytes);
+  seeds.Add("empty", kPivotPairsMagic);
+}
+
 // One template in verbiste's layout: each tense's persons, each person's
 // variants separated by '|'.
 Bytes VerbisteTemplate(const std::string& name,
@@ -986,6 +998,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter treeArchive(root, "TreeArchive");
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
+  CSeedWriter pivotPairs(root, "PivotPairs");
   CSeedWriter names(root, "HunspellNames");
   CSeedWriter verbiste(root, "Verbiste");
   CSeedWriter compiledImages(root, "CompiledImage");
@@ -1015,6 +1028,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   TreeArchiveSeeds(treeArchive);
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
+  PivotPairsSeeds(pivotPairs);
   HunspellNamesSeeds(names);
   VerbisteSeeds(verbiste);
   CompiledImageSeeds(compiledImages);
@@ -1032,7 +1046,8 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
-        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &names,
+        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &pivotPairs,
+        &names,
         &verbiste, &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements,
         &mdfDocuments, &textSplitter, &textSentences,
         &sourceNodes,
