@@ -441,8 +441,9 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
 
 bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
                                   std::string translation, std::string comment, ESkip& skip) {
-  if (filling_ && (fillCovered_.count(headword) != 0 ||
-                   fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
+  if (filling_ && !fillMainSense_ &&
+      (fillCovered_.count(headword) != 0 ||
+       fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
     return false;
   }
   // A closed-class word takes the class the cores give it (FreeDict's
@@ -596,6 +597,12 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
     if (term.variant || !ConvertTranslation(term.text, headword)) continue;
     for (const SFreeDictSense& sense : entry.senses) {
       for (const SFreeDictTerm& translation : sense.translations) {
+        // The entry's first translation is its main sense: a headword the
+        // direction has takes it too ("eat" -> "comer" where the
+        // direction's own dictionary gives "comer" only "relish").
+        fillMainSense_ = filling_ && &sense == &entry.senses.front() &&
+                         &translation == &sense.translations.front() && entry.senses.size() == 1 &&
+                         sense.translations.size() == 1;
         const SWordClass translationClass = ClassFromGrammar(translation.grammar);
         std::string other;
         if (translationClass.pluralForm || !ConvertHeadword(translation.text, other, skip)) {
@@ -625,6 +632,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
       }
     }
   }
+  fillMainSense_ = false;
   if (!filling_ && entrySkips_.back() != ESkip::kNone && skip != ESkip::kNone) {
     entrySkips_.back() = skip;
   }
