@@ -11,6 +11,7 @@
 #include "FuzzLanguages.h"
 #include "FuzzTarget.h"
 #include "OptionFiles.h"
+#include "PivotPairs.h"
 #include "VerbisteTemplates.h"
 #include "WordClasses.h"
 #include "base/BlockDyn.h"
@@ -665,6 +666,17 @@ void ClassLexiconSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", "");
 }
 
+void PivotPairsSeeds(CSeedWriter& seeds) {
+  std::string bytes(kPivotPairsMagic);
+  for (const char* text : {"Hund <n, masc>\nchien, toutou\n", "sehen <v>\n1. voir\n2. regarder\n",
+                           "chien <n, masc>\nHund\n", "neu, neue <adj>\nnouveau\n"}) {
+    SPivotEntry entry;
+    if (ExtractPivotEntry(text, entry)) AppendPivotEntry(entry, bytes);
+  }
+  seeds.AddWithCuts("written", bytes);
+  seeds.Add("empty", kPivotPairsMagic);
+}
+
 // One template in verbiste's layout: each tense's persons, each person's
 // variants separated by '|'.
 Bytes VerbisteTemplate(const std::string& name,
@@ -995,6 +1007,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter treeArchive(root, "TreeArchive");
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
+  CSeedWriter pivotPairs(root, "PivotPairs");
   CSeedWriter names(root, "HunspellNames");
   CSeedWriter paradigmCells(root, "ParadigmCells");
   CSeedWriter verbiste(root, "Verbiste");
@@ -1025,6 +1038,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   TreeArchiveSeeds(treeArchive);
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
+  PivotPairsSeeds(pivotPairs);
   HunspellNamesSeeds(names);
   ParadigmCellsSeeds(paradigmCells);
   VerbisteSeeds(verbiste);
@@ -1043,7 +1057,8 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
-        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &names,
+        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &pivotPairs,
+        &names,
         &verbiste, &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements,
         &mdfDocuments, &textSplitter, &textSentences,
         &sourceNodes,

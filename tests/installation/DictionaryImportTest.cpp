@@ -19,6 +19,7 @@
 #include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "OptionFiles.h"
+#include "PivotPairs.h"
 #include "PivotTranslations.h"
 #include "TranslationCleaning.h"
 #include "TranslationRanking.h"
@@ -883,6 +884,63 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tslang\t"), std::string::npos) << source_;
 }
 
+TEST(TranslationRankingTest, AnAlphabeticalReverseListConfirmsItsWordsOnlyAtItsMiddle) {
+  CTranslationConfirmations confirmations;
+  // Five words in alphabetical order say nothing of the main sense.
+  confirmations.AddReverseEntry("ouvrier <n>\nhand, laborer, labourer, operative, worker\n");
+  confirmations.AddReverseEntry("main <n>\nhand\n");
+  // Three fall into that order by chance: the first is still the first.
+  confirmations.AddReverseEntry("Haus\ncasa, habita\xC3\xA7\xC3\xA3o, vivenda\n");
+  EXPECT_EQ(confirmations.Place("hand", "ouvrier"), 2u);
+  EXPECT_EQ(confirmations.Place("worker", "ouvrier"), 2u);
+  EXPECT_EQ(confirmations.Place("hand", "main"), 0u);
+  EXPECT_EQ(confirmations.Place("casa", "Haus"), 0u);
+  EXPECT_LT(RankTranslation(&confirmations, "hand", "main", "", 7, false),
+            RankTranslation(&confirmations, "hand", "ouvrier", "", 7, false));
+}
+
+TEST(TranslationRankingTest, TheReverseDictionarysFirstTranslationCountsMoreThanALaterOne) {
+  CTranslationConfirmations confirmations;
+  confirmations.AddReverseEntry("essen <v>\nmanger\n");
+  confirmations.AddReverseEntry("verspeisen <v>\nconsommer, manger\n");
+  ASSERT_EQ(confirmations.Place("manger", "verspeisen"), 1u);
+  // One route more does not outweigh being named first.
+  EXPECT_LT(RankTranslation(&confirmations, "manger", "essen", "", 2, false),
+            RankTranslation(&confirmations, "manger", "verspeisen", "", 3, false));
+  // Two more do.
+  EXPECT_GT(RankTranslation(&confirmations, "manger", "essen", "", 2, false),
+            RankTranslation(&confirmations, "manger", "verspeisen", "", 4, false));
+}
+
+TEST_F(DirectionImportTest, TheReverseFillGivesAHeadwordItHasTheOnlyTranslationOfAnEntry) {
+  // The direction's own entry gives "essen" a rare sense only.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"essen"}, "essen <v>\nrelish <v>\n");
+  // The reverse direction: "eat" has "essen" alone; "dine" names it among
+  // others, which is no main sense to add to a headword the direction has.
+  SDictdFixture reverse = WithDatabaseEntry();
+  reverse.Add({"eat"}, "eat <v>\nessen <v>\n");
+  reverse.Add({"dine"}, "dine <v>\nspeisen <v>, essen <v>\n");
+  reverse.Add({"window"}, "window <n>\nFenster <n, neut>\n");
+  CTranslationConfirmations confirmations;
+  confirmations.AddReverseEntry("eat <v>\nessen <v>\n");
+  confirmations.AddReverseEntry("dine <v>\nspeisen <v>, essen <v>\n");
+  confirmations.AddReverseEntry("window <n>\nFenster <n, neut>\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetConfirmations(&confirmations);
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(reverse.index, Dictzip(reverse.text, 48))) << reader.GetMessage();
+  ASSERT_TRUE(import.AddInvertedFill(reader)) << import.GetMessage();
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+  EXPECT_EQ(Readings("ESSEN"), (std::vector<SReadingText>{{"essen", kPosVerb, "eat"},
+                                                          {"essen", kPosVerb, "relish"}}));
+  // Headwords the direction lacks take every pair, as before.
+  EXPECT_EQ(Readings("SPEISEN"),
+            (std::vector<SReadingText>{{"speisen", kPosVerb, "dine"}}));
+  EXPECT_EQ(Readings("FENSTER").front().translation, "window");
+}
+
 TEST_F(DirectionImportTest, VariantsNumbersAndGlossesBecomeHeadwordsAndComments) {
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"neu"}, "neu, neue <adj>\nnew 2.\nnicht alt\n");
@@ -1156,6 +1214,105 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   });
   EXPECT_EQ(blubb, (std::vector<SReadingText>{{"blubb", kPosVerb, "bloop"},
                                               {"blubb", kPosAdjective, "bloopy"}}));
+}
+
+// The pairs of a dictionary, taken out once into a file, give the routes
+// exactly what its entries give them.
+TEST(PivotPairsTest, ThePairsFileGivesTheRoutesWhatTheEntriesGive) {
+  const std::vector<std::string> first = {
+      "Hund <n, masc>\nchien\n", "sehen <v>\n1. voir\n2. saisir [fig.]\n",
+      "Wasser <n, neut>\neau (Getr\xC3\xA4nk)\n", "H\xC3\xA4user <pl>\nmaisons\n",
+      "neu, neue\nnouveau\n", "\xCE\xA9mega\nom\xC3\xA9ga\n"};
+  const std::vector<std::string> second = {"chien\n1. dog\n2. hound\n", "voir <v>\nsee, view\n",
+                                           "eau <n, fem>\nwater\n", "nouveau\nnew\n"};
+  SDictdFixture firstFixture = WithDatabaseEntry();
+  for (const std::string& entry : first) firstFixture.Add({"x"}, entry);
+  SDictdFixture secondFixture = WithDatabaseEntry();
+  for (const std::string& entry : second) secondFixture.Add({"y"}, entry);
+  std::string firstPairs;
+  std::string secondPairs;
+  for (auto [fixture, bytes] : {std::pair{&firstFixture, &firstPairs},
+                                std::pair{&secondFixture, &secondPairs}}) {
+    CDictdReader reader;
+    ASSERT_TRUE(reader.OpenBytes(fixture->index, Dictzip(fixture->text, 32)));
+    std::string message;
+    ASSERT_TRUE(EncodePivotPairs(reader, *bytes, message)) << message;
+  }
+  for (const bool inverted : {false, true}) {
+    CPivotTranslations fromEntries;
+    fromEntries.BeginRoute();
+    fromEntries.AddLegEntries(first, true, false);
+    fromEntries.AddLegEntries(second, false, inverted);
+    CPivotTranslations fromPairs;
+    fromPairs.BeginRoute();
+    ASSERT_TRUE(fromPairs.AddLegPairs(firstPairs, true, false));
+    ASSERT_TRUE(fromPairs.AddLegPairs(secondPairs, false, inverted));
+    for (const char* headword : {"Hund", "sehen", "Wasser", "neu", "neue"}) {
+      EXPECT_EQ(fromPairs.CountRoutes(headword), fromEntries.CountRoutes(headword)) << headword;
+    }
+    const auto accepted = fromPairs.Accept();
+    const auto expected = fromEntries.Accept();
+    ASSERT_EQ(accepted.size(), expected.size());
+    for (size_t i = 0; i < accepted.size(); ++i) {
+      EXPECT_EQ(accepted[i].headword, expected[i].headword);
+      EXPECT_EQ(accepted[i].translation, expected[i].translation);
+      EXPECT_EQ(accepted[i].headClass.partOfSpeech, expected[i].headClass.partOfSpeech);
+      EXPECT_EQ(accepted[i].headClass.attributes, expected[i].headClass.attributes);
+      EXPECT_EQ(accepted[i].routes, expected[i].routes);
+    }
+  }
+  // What a route may not use stays out of the file: the gender form, the
+  // plural, the labelled sense, the word Windows-1252 cannot spell.
+  SPivotEntry entry;
+  ASSERT_TRUE(ExtractPivotEntry(first[1], entry));
+  ASSERT_EQ(entry.translations.size(), 1u);
+  EXPECT_EQ(entry.translations[0].text, "voir");
+  EXPECT_TRUE(entry.translations[0].firstOfSense);
+  ASSERT_TRUE(ExtractPivotEntry(first[4], entry));
+  EXPECT_EQ(entry.headwords.size(), 1u);
+  EXPECT_FALSE(ExtractPivotEntry(first[3], entry));
+  EXPECT_FALSE(ExtractPivotEntry(first[5], entry));
+}
+
+TEST(PivotPairsTest, BytesThatDoNotFitAreRefusedAtTheFirstThatFails) {
+  SPivotEntry entry;
+  ASSERT_TRUE(ExtractPivotEntry("Hund <n, masc>\nchien, toutou\n", entry));
+  std::string bytes(kPivotPairsMagic);
+  AppendPivotEntry(entry, bytes);
+  AppendPivotEntry(entry, bytes);
+  // Whole: two entries.
+  {
+    CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    SPivotEntry read;
+    ASSERT_TRUE(reader.Next(read));
+    EXPECT_EQ(read.headwords[0].text, "Hund");
+    EXPECT_EQ(read.headwords[0].wordClass.partOfSpeech, kPosNoun);
+    EXPECT_EQ(read.translations[1].text, "toutou");
+    EXPECT_FALSE(read.translations[1].firstOfSense);
+    ASSERT_TRUE(reader.Next(read));
+    EXPECT_FALSE(reader.Next(read));
+    EXPECT_FALSE(reader.IsFailed());
+  }
+  // Cut anywhere inside the second entry, or without the magic: refused.
+  const size_t one = (bytes.size() - 8) / 2 + 8;
+  for (size_t size = one + 1; size < bytes.size(); ++size) {
+    CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), size);
+    SPivotEntry read;
+    EXPECT_TRUE(reader.Next(read)) << size;
+    EXPECT_FALSE(reader.Next(read)) << size;
+    EXPECT_TRUE(reader.IsFailed()) << size;
+  }
+  CPivotPairReader wrong(reinterpret_cast<const uint8_t*>(bytes.data()) + 1, bytes.size() - 1);
+  SPivotEntry read;
+  EXPECT_FALSE(wrong.Next(read));
+  EXPECT_TRUE(wrong.IsFailed());
+  // A count larger than the bytes can hold is refused before anything is
+  // made for it.
+  std::string huge(kPivotPairsMagic);
+  huge += std::string("\xFF\xFF\xFF\xFF", 4);
+  CPivotPairReader counted(reinterpret_cast<const uint8_t*>(huge.data()), huge.size());
+  EXPECT_FALSE(counted.Next(read));
+  EXPECT_TRUE(counted.IsFailed());
 }
 
 TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cassert>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "base/ByteCoding.h"
@@ -20,10 +19,13 @@ constexpr uint8_t kFlagComment = 0x10;
 constexpr uint32_t kFixedHeaderSize = 10;
 
 bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes.data(), size));
 }
 
 bool IsDatabaseHeadword(const std::string& headword) {

@@ -441,8 +441,9 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
 
 bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
                                   std::string translation, std::string comment, ESkip& skip) {
-  if (filling_ && (fillCovered_.count(headword) != 0 ||
-                   fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
+  if (filling_ && !fillMainSense_ &&
+      (fillCovered_.count(headword) != 0 ||
+       fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0)) {
     return false;
   }
   // A closed-class word takes the class the cores give it (FreeDict's
@@ -596,6 +597,12 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
     if (term.variant || !ConvertTranslation(term.text, headword)) continue;
     for (const SFreeDictSense& sense : entry.senses) {
       for (const SFreeDictTerm& translation : sense.translations) {
+        // The entry's first translation is its main sense: a headword the
+        // direction has takes it too ("eat" -> "comer" where the
+        // direction's own dictionary gives "comer" only "relish").
+        fillMainSense_ = filling_ && &sense == &entry.senses.front() &&
+                         &translation == &sense.translations.front() && entry.senses.size() == 1 &&
+                         sense.translations.size() == 1;
         const SWordClass translationClass = ClassFromGrammar(translation.grammar);
         std::string other;
         if (translationClass.pluralForm || !ConvertHeadword(translation.text, other, skip)) {
@@ -625,6 +632,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
       }
     }
   }
+  fillMainSense_ = false;
   if (!filling_ && entrySkips_.back() != ESkip::kNone && skip != ESkip::kNone) {
     entrySkips_.back() = skip;
   }
@@ -1006,13 +1014,19 @@ std::vector<SPartKey> CDirectionImport::PartKeys(const std::vector<uint8_t>& kep
 }
 
 void CDirectionImport::RankReadings() {
-  std::stable_sort(readings_.begin(), readings_.end(),
-                   [](const SReading& a, const SReading& b) { return a.key < b.key; });
+  // The readings are sorted as numbers (their places), and moved once at
+  // the end: a reading holds four texts, and moving hundreds of thousands
+  // of them in each step of a sort cost more than the ranking itself.
+  std::vector<uint32_t> order(readings_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    return readings_[a].key < readings_[b].key;
+  });
   // The routes are asked once for each headword of a key.
   std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
-  for (size_t i = 0; i < readings_.size(); ++i) {
-    SReading& reading = readings_[i];
-    if (i == 0 || readings_[i - 1].key != reading.key) routes.clear();
+  for (size_t i = 0; i < order.size(); ++i) {
+    SReading& reading = readings_[order[i]];
+    if (i == 0 || readings_[order[i - 1]].key != reading.key) routes.clear();
     uint32_t routeCount = 0;
     if (routes_ != nullptr) {
       auto found = routes.find(reading.headword);
@@ -1030,9 +1044,15 @@ void CDirectionImport::RankReadings() {
   }
   // Each headword's readings in the order of their rank; the sort is
   // stable, so equal ranks keep the dictionary's order.
-  std::stable_sort(readings_.begin(), readings_.end(), [](const SReading& a, const SReading& b) {
-    return a.key != b.key ? a.key < b.key : a.rank < b.rank;
+  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    const SReading& first = readings_[a];
+    const SReading& second = readings_[b];
+    return first.key != second.key ? first.key < second.key : first.rank < second.rank;
   });
+  std::vector<SReading> sorted;
+  sorted.reserve(readings_.size());
+  for (const uint32_t i : order) sorted.push_back(std::move(readings_[i]));
+  readings_ = std::move(sorted);
 }
 
 bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {

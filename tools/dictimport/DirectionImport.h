@@ -179,8 +179,11 @@ class CDirectionImport {
   [[nodiscard]] bool AddDictionary(CDictdReader& reader, bool inverted);
   // The reverse direction's dictionary read inverted, for the headwords
   // that neither the core nor the entries gave a reading (as written: a
-  // verb "essen" is missing even where the noun "Essen" is there); after
-  // the entries. False when an entry cannot be read.
+  // verb "essen" is missing even where the noun "Essen" is there), and
+  // for every headword the pairs of the entries that have one translation
+  // alone, a main sense ("eat" -> "comer", where the direction's own
+  // entry gives "comer" only "relish"); after the entries. False when an
+  // entry cannot be read.
   [[nodiscard]] bool AddInvertedFill(CDictdReader& reader);
   // The pivoted translations of the headwords that nothing above gave a
   // reading, or not in the class the pivot's dictionary names, and of the
@@ -328,6 +331,7 @@ class CDirectionImport {
   bool inverted_ = false;
   bool pivoting_ = false;  // readings come from AddPivoted
   bool filling_ = false;   // readings come from AddInvertedFill
+  bool fillMainSense_ = false;  // the fill's reading is its entry's only translation
   bool naming_ = false;    // readings come from AddNames
   bool pooling_ = false;   // readings come from AddLexiconWords
   // What the fill and the pivots leave alone (CoveredHeadwords).

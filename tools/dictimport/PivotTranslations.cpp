@@ -7,16 +7,9 @@
 #include <tuple>
 #include <utility>
 
-#include "FreeDictEntry.h"
-#include "HeadwordVariants.h"
 #include "ImportText.h"
-#include "TranslationCleaning.h"
 
 namespace {
-
-bool ToWindows1252(const std::string& utf8, std::string& text) {
-  return ConvertToWindows1252(StripPlaceholders(utf8), text) && !text.empty();
-}
 
 // Adds the text to the list, or marks the dictionary that names it again.
 void AddSource(std::vector<std::string>& list, std::vector<uint8_t>& sources,
@@ -52,40 +45,32 @@ void CPivotTranslations::AddSecond(SRoute& route, const std::string& from, const
   AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
 }
 
-void CPivotTranslations::AddEntry(SRoute& route, const std::string& utf8, bool firstLeg,
+void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg,
                                   bool inverted) {
-  SFreeDictEntry entry = ParseFreeDictEntry(utf8);
-  SplitHeadwordVariants(entry.headwords);
-  CleanSenses(entry);
-  for (const SFreeDictTerm& head : entry.headwords) {
-    const SWordClass headClass = ClassFromGrammar(head.grammar);
-    std::string headText;
-    if (head.variant || headClass.pluralForm || !ToWindows1252(head.text, headText)) continue;
-    // Direct: each sense of the entry is a sense of its headword. Inverted:
-    // each entry that names a word is one sense of that word.
-    for (const SFreeDictSense& sense : entry.senses) {
-      bool firstOfSense = true;
-      for (const SFreeDictTerm& term : sense.translations) {
-        const SWordClass termClass = ClassFromGrammar(term.grammar);
-        std::string termText;
-        if (termClass.pluralForm || !term.labels.empty() || !ToWindows1252(term.text, termText)) {
-          continue;
-        }
-        if (firstLeg) {
-          if (inverted) {
-            AddFirst(route, termText, termClass.known ? termClass : headClass, headText, true);
-          } else {
-            AddFirst(route, headText, headClass, termText, false);
-          }
-        } else if (inverted) {
-          AddSecond(route, termText, headText, true, true);
+  // Direct: each sense of the entry is a sense of its headword. Inverted:
+  // each entry that names a word is one sense of that word.
+  for (const SPivotTerm& head : entry.headwords) {
+    for (const SPivotTerm& term : entry.translations) {
+      if (firstLeg) {
+        if (inverted) {
+          AddFirst(route, term.text, term.wordClass.known ? term.wordClass : head.wordClass,
+                   head.text, true);
         } else {
-          AddSecond(route, headText, termText, false, firstOfSense);
+          AddFirst(route, head.text, head.wordClass, term.text, false);
         }
-        firstOfSense = false;
+      } else if (inverted) {
+        AddSecond(route, term.text, head.text, true, true);
+      } else {
+        AddSecond(route, head.text, term.text, false, term.firstOfSense);
       }
     }
   }
+}
+
+void CPivotTranslations::AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg,
+                                      bool inverted) {
+  SPivotEntry entry;
+  if (ExtractPivotEntry(utf8, entry)) AddEntry(route, entry, firstLeg, inverted);
 }
 
 bool CPivotTranslations::AddLeg(CDictdReader& reader, bool firstLeg, bool inverted,
@@ -96,15 +81,23 @@ bool CPivotTranslations::AddLeg(CDictdReader& reader, bool firstLeg, bool invert
       message = reader.GetMessage();
       return false;
     }
-    AddEntry(routes_.back(), text, firstLeg, inverted);
+    AddEntryText(routes_.back(), text, firstLeg, inverted);
   }
   return true;
+}
+
+bool CPivotTranslations::AddLegPairs(const std::string& bytes, bool firstLeg, bool inverted) {
+  assert(!routes_.empty());
+  CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  SPivotEntry entry;
+  while (reader.Next(entry)) AddEntry(routes_.back(), entry, firstLeg, inverted);
+  return !reader.IsFailed();
 }
 
 void CPivotTranslations::AddLegEntries(const std::vector<std::string>& entries, bool firstLeg,
                                        bool inverted) {
   assert(!routes_.empty());
-  for (const std::string& entry : entries) AddEntry(routes_.back(), entry, firstLeg, inverted);
+  for (const std::string& entry : entries) AddEntryText(routes_.back(), entry, firstLeg, inverted);
 }
 
 void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
@@ -112,8 +105,8 @@ void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
                                          const std::vector<std::string>& second,
                                          bool secondInverted) {
   routes_.emplace_back();
-  for (const std::string& entry : first) AddEntry(routes_.back(), entry, true, firstInverted);
-  for (const std::string& entry : second) AddEntry(routes_.back(), entry, false, secondInverted);
+  for (const std::string& entry : first) AddEntryText(routes_.back(), entry, true, firstInverted);
+  for (const std::string& entry : second) AddEntryText(routes_.back(), entry, false, secondInverted);
 }
 
 std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "DictdReader.h"
+#include "PivotPairs.h"
 #include "WordClasses.h"
 
 class CPivotTranslations {
@@ -59,6 +60,10 @@ class CPivotTranslations {
   // REQUIRES: BeginRoute was called.
   [[nodiscard]] bool AddLeg(CDictdReader& reader, bool firstLeg, bool inverted,
                             std::string& message);
+  // The same from the dictionary's pairs file (PivotPairs.h); false when
+  // its bytes do not read to the end (the entries before count).
+  // REQUIRES: BeginRoute was called.
+  [[nodiscard]] bool AddLegPairs(const std::string& bytes, bool firstLeg, bool inverted);
   // The same from entry texts (UTF-8), for small fixtures: one
   // dictionary of the current route's leg, or a whole route of one
   // dictionary a leg.
@@ -118,7 +123,8 @@ class CPivotTranslations {
                        const std::string& to, bool inverted);
   static void AddSecond(SRoute& route, const std::string& from, const std::string& to,
                         bool inverted, bool newSense);
-  static void AddEntry(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
+  static void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
+  static void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
 
   std::vector<SRoute> routes_;
 };

@@ -14,6 +14,32 @@ std::string PairKey(const std::string& first, const std::string& second) {
   return LowerWindows1252(first) + '\t' + LowerWindows1252(second);
 }
 
+// Characters of a UTF-8 text.
+size_t CharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Whether the sense lists at least `shortest` translations in
+// alphabetical order (letters compared without regard to case): its order
+// then says nothing of which is the main one.
+bool IsAlphabeticalSense(const std::vector<SFreeDictTerm>& terms, size_t shortest) {
+  if (terms.size() < shortest) return false;
+  for (size_t i = 1; i < terms.size(); ++i) {
+    if (!(AsciiLower(terms[i - 1].text) < AsciiLower(terms[i].text))) return false;
+  }
+  return true;
+}
+
+
 }  // namespace
 
 void CTranslationConfirmations::AddReverseEntry(const std::string& utf8) {
@@ -25,10 +51,20 @@ void CTranslationConfirmations::AddReverseEntry(const std::string& utf8) {
     if (!ConvertToWindows1252(head.text, translation)) continue;
     uint32_t place = 0;
     for (const SFreeDictSense& sense : entry.senses) {
+      // Each word of an alphabetical list ("ouvrier": "hand, laborer, ...,
+      // workman") stands at the list's middle: the order gives "hand" no
+      // claim to be the main sense that "main" -> "hand" has.
+      // Three words fall into that order by chance once in six ("Haus":
+      // "casa, habitação, vivenda"), four once in 24.
+      constexpr size_t kShortestUnorderedList = 4;
+      const bool alphabetical = IsAlphabeticalSense(sense.translations, kShortestUnorderedList);
+      const uint32_t middle =
+          alphabetical ? place + static_cast<uint32_t>(sense.translations.size() - 1) / 2 : 0;
       for (const SFreeDictTerm& term : sense.translations) {
         std::string headword;
         if (ConvertToWindows1252(StripPlaceholders(term.text), headword)) {
-          const auto value = static_cast<uint8_t>(std::min<uint32_t>(place, kNotConfirmed - 1));
+          const auto value = static_cast<uint8_t>(
+              std::min<uint32_t>(alphabetical ? middle : place, kNotConfirmed - 1));
           auto [at, added] = places_.try_emplace(PairKey(headword, translation), value);
           if (!added && at->second > value) at->second = value;
         }
@@ -56,34 +92,11 @@ uint32_t CTranslationConfirmations::Place(const std::string& headword,
   return found == places_.end() ? kNotConfirmed : found->second;
 }
 
-namespace {
-
-// Characters of a UTF-8 text.
-size_t CharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
-
 void OrderAlphabeticalSenses(SFreeDictEntry& entry) {
-  constexpr size_t kShortestList = 3;
   for (SFreeDictSense& sense : entry.senses) {
     std::vector<SFreeDictTerm>& terms = sense.translations;
-    if (terms.size() < kShortestList) continue;
-    bool sorted = true;
-    for (size_t i = 1; i < terms.size() && sorted; ++i) {
-      sorted = AsciiLower(terms[i - 1].text) < AsciiLower(terms[i].text);
-    }
-    if (!sorted) continue;
+    constexpr size_t kShortestList = 3;
+    if (!IsAlphabeticalSense(terms, kShortestList)) continue;
     std::stable_sort(terms.begin(), terms.end(), [](const SFreeDictTerm& a, const SFreeDictTerm& b) {
       return CharacterCount(a.text) < CharacterCount(b.text);
     });
@@ -102,7 +115,9 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                                                   : CTranslationConfirmations::kNotConfirmed;
   constexpr uint64_t kMostConfirmations = 0xFF;
   const uint64_t confirmed = std::min<uint64_t>(
-      uint64_t{routes} + (place != CTranslationConfirmations::kNotConfirmed ? 2 : 0),
+      uint64_t{routes} + (place == 0                                        ? 2
+                          : place != CTranslationConfirmations::kNotConfirmed ? 1
+                                                                               : 0),
       kMostConfirmations);
   return (kMostConfirmations - confirmed) << 24 | uint64_t{otherClass ? 1u : 0u} << 16 |
          uint64_t{tier} << 8 | uint64_t{place};

@@ -5,7 +5,9 @@
 // The ranking is general, never a list of words:
 //   1. the translation that more dictionaries confirm first: the reverse
 //      direction's dictionary (it gives the headword as a translation of
-//      it) counts two, as a route whose legs both dictionaries name does;
+//      it) counts two where it names the headword first, as a route whose
+//      legs both dictionaries name does, and one where it names it later
+//      ("verspeisen" gives "manger" second, "essen" first);
 //      each third language through which the headword reaches the
 //      translation (Haus -> maison -> house) counts one to three
 //      (CPivotTranslations::CountRoutes). Independent dictionaries agree on
@@ -20,7 +22,9 @@
 //      headword, then those with a label (a domain, a register: "ugs.",
 //      "slang", "Bot.", or a gloss);
 //   4. then the earlier place among the confirming reverse entry's
-//      translations: a main sense is named first there too;
+//      translations: a main sense is named first there too (each word of
+//      an alphabetical list of four or more takes the list's middle
+//      place, as its order says nothing: "ouvrier" lists "hand" first);
 //   5. last the order of the dictionary: its authors name a main sense
 //      first. How often a word translates others is no guide here: it
 //      favours the words of many senses ("novel" for "nouveau" before

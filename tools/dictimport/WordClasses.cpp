@@ -1,6 +1,7 @@
 #include "WordClasses.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -15,7 +16,24 @@ namespace {
 constexpr const char* kNounAttributeNames[] = {"Masculine", "Feminine", "Neuter", "Proper",
                                                "Plural"};
 
-uint32_t NounMask(const char* name) { return FindAttributeMask(CRefString(name), kPosNoun); }
+// The attribute table is fixed for the process and the importer asks for a
+// handful of names, hundreds of thousands of times: each is looked up once.
+// REQUIRES: name is a text of static storage (it is kept).
+uint32_t NounMask(const char* name) {
+  struct SKnown {
+    const char* name;
+    uint32_t mask;
+  };
+  constexpr size_t kMostNames = 16;
+  static SKnown known[kMostNames] = {};
+  static size_t count = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (std::strcmp(known[i].name, name) == 0) return known[i].mask;
+  }
+  const uint32_t mask = FindAttributeMask(CRefString(name), kPosNoun);
+  if (count < kMostNames) known[count++] = {name, mask};
+  return mask;
+}
 
 // The part of speech a grammar item names; kPosUnknown for none.
 struct SGrammarWord {
@@ -225,10 +243,13 @@ bool CClassLexicon::Write(const std::string& path) const {
 
 bool CClassLexicon::Read(const std::string& path) {
   items_.clear();
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return false;
   // Numbers of at most ten digits, ended by `end`; with `ended`, a tab
   // may end it too, and `ended` says which did.
   auto number = [&text](size_t& at, char end, uint64_t& value, char* ended = nullptr) {

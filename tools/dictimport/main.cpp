@@ -41,6 +41,11 @@
 //       words that the direction still lacks, passed through as well. A
 //       dictionary too large for one flat file is written
 //       in parts beside it (<file>2.IDD ...). Prints one summary line.
+//   dictimport pairs <dictd base> <output.pairs>
+//       Writes the pairs of the dictionary that the routes through a third
+//       language read (PivotPairs.h), so that the directions whose routes
+//       pass through it read them without parsing it again; a --pivot
+//       dictionary whose path ends in ".pairs" is such a file.
 //   dictimport options <options.txt> <output folder>
 //       Writes <S><T>.bop for the 30 directions.
 //
@@ -50,7 +55,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +65,7 @@
 #include "HunspellNames.h"
 #include "ImportText.h"
 #include "OptionFiles.h"
+#include "PivotPairs.h"
 #include "PivotTranslations.h"
 #include "TranslationRanking.h"
 #include "WordClasses.h"
@@ -86,10 +91,13 @@ int Report(int code, const std::string& text) {
 }
 
 bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes.data(), size));
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
@@ -302,8 +310,20 @@ int AddLeg(const std::string& list, int32_t from, int32_t to, bool firstLeg,
         !((first == from && second == to) || (first == to && second == from))) {
       return Report(kExitUsage, spec + ": a pivot dictionary is <base>:<XY> of the leg's languages");
     }
+    const std::string path = spec.substr(0, colon);
+    const std::string pairsExtension = ".pairs";
+    if (path.size() > pairsExtension.size() &&
+        path.compare(path.size() - pairsExtension.size(), pairsExtension.size(),
+                     pairsExtension) == 0) {
+      std::string bytes;
+      if (!ReadFile(path, bytes)) return Report(kExitFile, "cannot read " + path);
+      if (!pivots.AddLegPairs(bytes, firstLeg, first != from)) {
+        return Report(kExitBadInput, path + ": the pairs do not read to the end");
+      }
+      continue;
+    }
     CDictdReader reader;
-    if (!reader.Open(spec.substr(0, colon))) return Report(kExitFile, reader.GetMessage());
+    if (!reader.Open(path)) return Report(kExitFile, reader.GetMessage());
     std::string message;
     if (!pivots.AddLeg(reader, firstLeg, first != from, message)) {
       return Report(kExitBadInput, spec + ": " + message);
@@ -445,6 +465,21 @@ int RunImport(int argc, char** argv) {
   return kExitOk;
 }
 
+// ---- pairs --------------------------------------------------------------
+
+int RunPairs(int argc, char** argv) {
+  if (argc != 4) return Report(kExitUsage, "usage: dictimport pairs <dictd base> <output.pairs>");
+  CDictdReader reader;
+  if (!reader.Open(argv[2])) return Report(kExitFile, reader.GetMessage());
+  std::string bytes;
+  std::string message;
+  if (!EncodePivotPairs(reader, bytes, message)) {
+    return Report(kExitBadInput, std::string(argv[2]) + ": " + message);
+  }
+  if (!WriteFile(argv[3], bytes)) return Report(kExitFile, std::string("cannot write ") + argv[3]);
+  return kExitOk;
+}
+
 // ---- options ------------------------------------------------------------
 
 int RunOptions(int argc, char** argv) {
@@ -475,6 +510,7 @@ int main(int argc, char** argv) {
   const char* command = argc > 1 ? argv[1] : "";
   if (std::strcmp(command, "lexicons") == 0) return RunLexicons(argc, argv);
   if (std::strcmp(command, "import") == 0) return RunImport(argc, argv);
+  if (std::strcmp(command, "pairs") == 0) return RunPairs(argc, argv);
   if (std::strcmp(command, "options") == 0) return RunOptions(argc, argv);
-  return Report(kExitUsage, "usage: dictimport lexicons|import|options ...");
+  return Report(kExitUsage, "usage: dictimport lexicons|import|pairs|options ...");
 }

@@ -1,0 +1,28 @@
+// The pivot pairs of a dictionary (<ST>.pairs), which the dictionary import
+// writes in one step and reads in the next: every entry the bytes hold,
+// and the routes built from them as a direction's import builds them.
+#include "FuzzTarget.h"
+#include "FuzzUse.h"
+
+#include "PivotPairs.h"
+#include "PivotTranslations.h"
+
+WB_FUZZ_TARGET(PivotPairs) {
+  uint32_t sum = 0;
+  CPivotPairReader reader(data, size);
+  SPivotEntry entry;
+  while (reader.Next(entry)) {
+    sum += static_cast<uint32_t>(entry.headwords.size() + entry.translations.size());
+  }
+  sum += reader.IsFailed() ? 1 : 0;
+  // The same bytes as both legs of one route, then what the routes give.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  CPivotTranslations routes;
+  routes.BeginRoute();
+  sum += routes.AddLegPairs(bytes, true, false) ? 1 : 0;
+  sum += routes.AddLegPairs(bytes, false, true) ? 1 : 0;
+  sum += static_cast<uint32_t>(routes.Accept().size());
+  sum += static_cast<uint32_t>(routes.CountRoutes("Hund").size());
+  KeepResult(sum);
+  return 0;
+}

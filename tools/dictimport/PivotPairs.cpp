@@ -1,0 +1,153 @@
+#include "PivotPairs.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <limits>
+
+#include "FreeDictEntry.h"
+#include "HeadwordVariants.h"
+#include "ImportText.h"
+#include "TranslationCleaning.h"
+#include "base/ByteCoding.h"
+
+namespace {
+
+enum : uint8_t { kFlagKnown = 1, kFlagFirstOfSense = 2 };
+constexpr size_t kMagicLength = sizeof kPivotPairsMagic - 1;
+// Count (2) + length (2) bytes before a term's text, part of speech, flags
+// and attributes (6) after it.
+constexpr size_t kTermFixedBytes = 2 + 6;
+
+// A text past 16 bits is no word a route can use, and the file could not
+// hold its length.
+bool ToWindows1252(const std::string& utf8, std::string& text) {
+  return ConvertToWindows1252(StripPlaceholders(utf8), text) && !text.empty() &&
+         text.size() <= std::numeric_limits<uint16_t>::max();
+}
+
+void AppendUInt16(std::string& bytes, uint16_t value) {
+  uint8_t coded[2];
+  PutUInt16Unchecked(coded, value);
+  bytes.append(reinterpret_cast<const char*>(coded), sizeof coded);
+}
+
+void AppendUInt32(std::string& bytes, uint32_t value) {
+  uint8_t coded[4];
+  PutUInt32Unchecked(coded, value);
+  bytes.append(reinterpret_cast<const char*>(coded), sizeof coded);
+}
+
+void AppendTerm(const SPivotTerm& term, std::string& bytes) {
+  AppendUInt16(bytes, static_cast<uint16_t>(term.text.size()));
+  bytes += term.text;
+  bytes += static_cast<char>(term.wordClass.partOfSpeech);
+  bytes += static_cast<char>((term.wordClass.known ? kFlagKnown : 0) |
+                             (term.firstOfSense ? kFlagFirstOfSense : 0));
+  AppendUInt32(bytes, term.wordClass.attributes);
+}
+
+}  // namespace
+
+bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry) {
+  entry.headwords.clear();
+  entry.translations.clear();
+  SFreeDictEntry parsed = ParseFreeDictEntry(utf8);
+  SplitHeadwordVariants(parsed.headwords);
+  CleanSenses(parsed);
+  for (const SFreeDictTerm& head : parsed.headwords) {
+    SPivotTerm term;
+    term.wordClass = ClassFromGrammar(head.grammar);
+    if (head.variant || term.wordClass.pluralForm || !ToWindows1252(head.text, term.text)) continue;
+    entry.headwords.push_back(std::move(term));
+  }
+  if (entry.headwords.empty()) return false;
+  for (const SFreeDictSense& sense : parsed.senses) {
+    bool firstOfSense = true;
+    for (const SFreeDictTerm& translation : sense.translations) {
+      SPivotTerm term;
+      term.wordClass = ClassFromGrammar(translation.grammar);
+      if (term.wordClass.pluralForm || !translation.labels.empty() ||
+          !ToWindows1252(translation.text, term.text)) {
+        continue;
+      }
+      term.firstOfSense = firstOfSense;
+      firstOfSense = false;
+      entry.translations.push_back(std::move(term));
+    }
+  }
+  return !entry.translations.empty();
+}
+
+void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
+  constexpr size_t kMostTerms = std::numeric_limits<uint16_t>::max();
+  const size_t headwords = std::min(entry.headwords.size(), kMostTerms);
+  const size_t translations = std::min(entry.translations.size(), kMostTerms);
+  AppendUInt16(bytes, static_cast<uint16_t>(headwords));
+  AppendUInt16(bytes, static_cast<uint16_t>(translations));
+  for (size_t i = 0; i < headwords; ++i) AppendTerm(entry.headwords[i], bytes);
+  for (size_t i = 0; i < translations; ++i) AppendTerm(entry.translations[i], bytes);
+}
+
+bool EncodePivotPairs(CDictdReader& reader, std::string& bytes, std::string& message) {
+  bytes.assign(kPivotPairsMagic, kMagicLength);
+  std::string text;
+  SPivotEntry entry;
+  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+    if (!reader.ReadEntry(i, text)) {
+      message = reader.GetMessage();
+      return false;
+    }
+    if (ExtractPivotEntry(text, entry)) AppendPivotEntry(entry, bytes);
+  }
+  return true;
+}
+
+CPivotPairReader::CPivotPairReader(const uint8_t* data, size_t size)
+    : pos_(data), end_(data + size) {
+  assert(data != nullptr || size == 0);
+  if (size < kMagicLength || std::memcmp(data, kPivotPairsMagic, kMagicLength) != 0) {
+    failed_ = true;
+    pos_ = end_;
+    return;
+  }
+  pos_ += kMagicLength;
+}
+
+bool CPivotPairReader::ReadTerm(SPivotTerm& term) {
+  if (static_cast<size_t>(end_ - pos_) < kTermFixedBytes) return Fail();
+  const uint16_t length = GetUInt16Unchecked(pos_);
+  if (static_cast<size_t>(end_ - pos_) < kTermFixedBytes + length) return Fail();
+  pos_ += 2;
+  term.text.assign(reinterpret_cast<const char*>(pos_), length);
+  pos_ += length;
+  term.wordClass = SWordClass();
+  term.wordClass.partOfSpeech = pos_[0];
+  term.wordClass.known = (pos_[1] & kFlagKnown) != 0;
+  term.firstOfSense = (pos_[1] & kFlagFirstOfSense) != 0;
+  term.wordClass.attributes = GetUInt32Unchecked(pos_ + 2);
+  pos_ += 6;
+  return true;
+}
+
+bool CPivotPairReader::Next(SPivotEntry& entry) {
+  if (failed_ || pos_ == end_) return false;
+  if (end_ - pos_ < 4) return Fail();
+  const uint16_t headwords = GetUInt16Unchecked(pos_);
+  const uint16_t translations = GetUInt16Unchecked(pos_ + 2);
+  pos_ += 4;
+  // Each term takes its fixed bytes at least: a count the rest cannot hold
+  // is refused before anything is allocated for it.
+  if (static_cast<size_t>(end_ - pos_) < (size_t{headwords} + translations) * kTermFixedBytes) {
+    return Fail();
+  }
+  entry.headwords.resize(headwords);
+  entry.translations.resize(translations);
+  for (SPivotTerm& term : entry.headwords) {
+    if (!ReadTerm(term)) return false;
+  }
+  for (SPivotTerm& term : entry.translations) {
+    if (!ReadTerm(term)) return false;
+  }
+  return true;
+}

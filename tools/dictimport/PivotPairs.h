@@ -1,0 +1,76 @@
+// The pairs of one FreeDict dictionary that the routes through a third
+// language read (PivotTranslations.h), taken out of its entries once and
+// kept in a file of their own, so that the thirty directions, whose routes
+// read each dictionary many times over, never parse it again.
+//
+// An entry's pairs are its headwords and its translations that a route can
+// use: in Windows-1252, without object placeholders, after the headword
+// variants are split and the senses cleaned; never a further gender form
+// of a headword, a plural form, a translation with a label, or a text past
+// 65,535 bytes. Each keeps the class its grammar note names, and a
+// translation whether it is the first such of its sense. Every headword of
+// the entry pairs with every translation.
+//
+// The file: the eight bytes "WBPAIRS1", then per entry the number of
+// headwords and of translations (16 bits each), then each term: its length
+// (16 bits), its text, its part of speech, a flag byte (bit 0 a part of
+// speech was named, bit 1 the first of its sense) and its noun attributes
+// (32 bits); numbers little-endian (base/ByteCoding.h). The reader checks
+// every length against the end of the bytes and stops at the first that
+// does not fit (a false answer); nothing is thrown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DictdReader.h"
+#include "WordClasses.h"
+
+struct SPivotTerm {
+  std::string text;  // Windows-1252
+  SWordClass wordClass;
+  bool firstOfSense = false;  // a translation's: the first of its sense
+};
+
+struct SPivotEntry {
+  std::vector<SPivotTerm> headwords;
+  std::vector<SPivotTerm> translations;
+};
+
+// The pairs of one entry (UTF-8); false when it gives none.
+bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry);
+
+// Codes the pairs of every entry of the reader; false (with the reader's
+// message) when an entry cannot be read.
+[[nodiscard]] bool EncodePivotPairs(CDictdReader& reader, std::string& bytes,
+                                    std::string& message);
+// Appends one entry's coding (a file's bytes begin with kPivotPairsMagic).
+void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes);
+inline constexpr char kPivotPairsMagic[] = "WBPAIRS1";
+
+// Reads the entries of a file's bytes in order. Not copyable; the bytes
+// must outlive it.
+class CPivotPairReader {
+ public:
+  // REQUIRES: data holds size bytes (it may be null only for 0).
+  CPivotPairReader(const uint8_t* data, size_t size);
+  CPivotPairReader(const CPivotPairReader&) = delete;
+  CPivotPairReader& operator=(const CPivotPairReader&) = delete;
+
+  // The next entry; false at the end or at bytes that do not fit
+  // (IsFailed tells which).
+  [[nodiscard]] bool Next(SPivotEntry& entry);
+  bool IsFailed() const { return failed_; }
+
+ private:
+  bool ReadTerm(SPivotTerm& term);
+  bool Fail() {
+    failed_ = true;
+    return false;
+  }
+
+  const uint8_t* pos_;
+  const uint8_t* end_;
+  bool failed_ = false;
+};
