@@ -173,19 +173,27 @@ bool Lemmas(CTranslationEngine* engine, int32_t session, const CWideString& toke
   return true;
 }
 
-void RunningText(benchmark::State& state, char letter) {
-  const std::vector<SToken> tokens = ReadTokens(letter);
+// The language's text and a session of its direction with the largest
+// main dictionary; -1, with the benchmark skipped, when either is missing.
+int32_t StartRunningText(benchmark::State& state, char letter, std::vector<SToken>& tokens,
+                         CTranslationEngine*& engine) {
+  tokens = ReadTokens(letter);
   if (tokens.empty()) {
     state.SkipWithError("no text: set WB_RUNNING_TEXT_DIR");
-    return;
+    return -1;
   }
-  CTranslationEngine* engine = DemoEngine();
-  const char target = LargestTarget(letter);
-  const int32_t session = engine != nullptr ? OpenSession(engine, letter, target) : -1;
-  if (session < 0) {
-    state.SkipWithError("the demo installation does not start this direction");
-    return;
-  }
+  engine = DemoEngine();
+  const int32_t session =
+      engine != nullptr ? OpenSession(engine, letter, LargestTarget(letter)) : -1;
+  if (session < 0) state.SkipWithError("the demo installation does not start this direction");
+  return session;
+}
+
+void RunningText(benchmark::State& state, char letter) {
+  std::vector<SToken> tokens;
+  CTranslationEngine* engine = nullptr;
+  const int32_t session = StartRunningText(state, letter, tokens, engine);
+  if (session < 0) return;
   // The figures, from a first pass; the timed passes see a warm cache as
   // running text would after its first sentences.
   uint32_t unknown = 0, referenced = 0, recalled = 0, proposed = 0, correct = 0;
@@ -233,7 +241,7 @@ void RunningText(benchmark::State& state, char letter) {
   }
   engine->CloseSession(session);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tokens.size()));
-  state.SetLabel(std::string("to ") + target);
+  state.SetLabel(std::string("to ") + LargestTarget(letter));
   state.counters["tokens"] = static_cast<double>(tokens.size());
   state.counters["recall_pct"] = referenced ? 100.0 * recalled / referenced : 0.0;
   state.counters["precision_pct"] = proposed ? 100.0 * correct / proposed : 0.0;
@@ -252,18 +260,10 @@ void RunningText(benchmark::State& state, char letter) {
 // which drops the direction's cache) is not. An untimed pass first lets
 // each dictionary build what it builds on its first look-up.
 void RunningTextCold(benchmark::State& state, char letter) {
-  const std::vector<SToken> tokens = ReadTokens(letter);
-  if (tokens.empty()) {
-    state.SkipWithError("no text: set WB_RUNNING_TEXT_DIR");
-    return;
-  }
-  CTranslationEngine* engine = DemoEngine();
-  const char target = LargestTarget(letter);
-  const int32_t session = engine != nullptr ? OpenSession(engine, letter, target) : -1;
-  if (session < 0) {
-    state.SkipWithError("the demo installation does not start this direction");
-    return;
-  }
+  std::vector<SToken> tokens;
+  CTranslationEngine* engine = nullptr;
+  const int32_t session = StartRunningText(state, letter, tokens, engine);
+  if (session < 0) return;
   const CDictionaryOrder order = engine->GetDictionaryOrder(session);
   for (const SToken& token : tokens) {
     benchmark::DoNotOptimize(engine->AnalyseToken(session, token.text));
@@ -282,7 +282,7 @@ void RunningTextCold(benchmark::State& state, char letter) {
   }
   engine->CloseSession(session);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tokens.size()));
-  state.SetLabel(std::string("to ") + target);
+  state.SetLabel(std::string("to ") + LargestTarget(letter));
 }
 
 // The resident set of this process in megabytes (0 when it cannot be read).
