@@ -451,11 +451,9 @@ constexpr STextPair kItalianContractionTable[] = {
     {"aver", "avere"},     {"esser", "essere"},    {"far", "fare"},       {"dir", "dire"},
     {"andar", "andare"},   {"star", "stare"},      {"poter", "potere"},   {"dover", "dovere"},
     {"voler", "volere"},   {"saper", "sapere"},    {"veder", "vedere"},   {"venir", "venire"},
-    // Adjectives and determiners cut in front of a noun, where the tables
-    // make the short form only when generating.
-    {"bel", "bello"},      {"buon", "buono"},      {"quel", "quello"},    {"san", "santo"},
-    {"qual", "quale"},     {"tal", "tale"},        {"nessun", "nessuno"}, {"alcun", "alcuno"},
-    {"ciascun", "ciascuno"},
+    // Words cut in front of a noun whose classes have no cut form (bel,
+    // buon, quel, san, nessun and alcun are forms of their classes).
+    {"qual", "quale"},     {"tal", "tale"},        {"ciascun", "ciascuno"},
 };
 
 // The prepositions that join an article, and the articles they join.

@@ -206,8 +206,10 @@ TEST(ContractionRules, ItalianSplitsArticlesElisionsAndPronouns) {
       {"Ed", true, "E", "", "", 0, 0},
       {"aver", true, "avere", "", "", 0, 0},
       {"far", true, "fare", "", "", 0, 0},
-      {"Quel", true, "Quello", "", "", 0, 0},
-      {"buon", true, "buono", "", "", 0, 0},
+      {"Qual", true, "Quale", "", "", 0, 0},
+      {"tal", true, "tale", "", "", 0, 0},
+      // The cut forms of the tables' classes are left to recognition.
+      {"buon", false, "", "", "", 0, 0},
       {"casa", false, "", "", "", 0, 0},
   };
   ExpectSplits(kLanguageItalian, cases);

@@ -186,7 +186,13 @@ const SLanguageTable kTables[] = {
         {"so", {"sapere/3"}}, {"vengono", {"venire/3"}}, {"dicono", {"dire/3"}},
         // Ha fatto quello che ha detto; abbiamo visto le città.
         {"fatto", {"fare/3"}}, {"detto", {"dire/3"}}, {"abbiamo", {"avere/3"}},
-        {"preso", {"prendere/3"}}, {"città", {"città/1"}},
+        {"preso", {"prendere/3"}}, {"città", {"città/1"}}, {"visto", {"vedere/3"}},
+        {"vidi", {"vedere/3"}}, {"vedrò", {"vedere/3"}},
+        // Un bel giorno, quel buon uomo andò a San Marco senza alcun amico.
+        {"bel", {"bello/4"}}, {"quel", {"quello/8"}}, {"buon", {"buono/4"}},
+        {"San", {"santo/4"}}, {"alcun", {"alcuno/20"}}, {"nessun", {"nessuno/20"}},
+        {"belle", {"bello/4"}}, {"quelli", {"quello/8"}}, {"buona", {"buono/4"}},
+        {"santi", {"santo/4"}}, {"nessuna", {"nessuno/20"}},
         // Le donne hanno letto i giornali nelle piazze.
         {"donne", {"donna/1"}}, {"hanno", {"avere/3"}}, {"letto", {"leggere/3"}},
         {"giornali", {"giornale/1"}}, {"nelle", {"in/6", "il/9"}}, {"piazze", {"piazza/1"}},
