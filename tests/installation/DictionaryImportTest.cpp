@@ -312,6 +312,18 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
        {"casa"},
        {}},
       {"chat <n>\n1. 2. gatto\n", {"chat"}, {"gatto"}, {}},
+      // On every translation of a numbered sense, not only the first.
+      {"Abfahrt <n, fem>\n1. d\xC3\xA9part\nBeginn\n2. descente, pente 2.\nSchr\xC3\xA4ge\n"
+       "3. d\xC3\xA9valer 2.\nFahrt\n",
+       {"Abfahrt"},
+       {"d\xC3\xA9part", "descente", "pente", "d\xC3\xA9valer"},
+       {}},
+      // A numeral larger than any sense number, and one ending a
+      // sentence, belong to the translation.
+      {"vendredi treize <n, masc>\nFreitag, der 13.\n", {"vendredi treize"}, {"Freitag", "der 13."},
+       {}},
+      {"um zwei <phrase>\nThe train leaves at 2.\n", {"um zwei"}, {"The train leaves at 2."}, {}},
+      {"Gruppe 1 <n>\ngroupe 1\n", {"Gruppe 1"}, {"groupe 1"}, {}},
       // A gloss in brackets is a label of the sense's translations.
       {"Bonito <n, masc>\nbonito, (eine Thunfischart)\n",
        {"Bonito"},
@@ -409,6 +421,25 @@ TEST(WordClassTest, LexiconsAgreeOnTheSharedClassBeforeTheMostFrequent) {
   ASSERT_TRUE(read.Read(scratch.FilePathText("English.classes")));
   ASSERT_NE(read.Find("close"), nullptr);
   EXPECT_EQ(read.Find("close")->partsOfSpeech, close->partsOfSpeech);
+}
+
+TEST(WordClassTest, LexiconsCountTranslationsWithoutSenseNumbersOrGlosses) {
+  CClassLexicon french;
+  CClassLexicon italian;
+  CountEntryClasses(ParseFreeDictEntry("abandonner <v>\nabbandonare 2.\nNe plus vouloir\n 3.\n"
+                                       "Laisser\n"),
+                    french, italian);
+  CountEntryClasses(ParseFreeDictEntry("thon <n, masc>\ntonno, (eine Thunfischart)\n"), french,
+                    italian);
+  french.Finish();
+  italian.Finish();
+  const CClassLexicon::SItem* verb = italian.Find("abbandonare");
+  ASSERT_NE(verb, nullptr);
+  EXPECT_EQ(verb->mostFrequent, kPosVerb);
+  EXPECT_EQ(italian.Find("abbandonare 2."), nullptr);
+  EXPECT_NE(italian.Find("tonno"), nullptr);
+  EXPECT_EQ(italian.Find("(eine thunfischart)"), nullptr);
+  EXPECT_EQ(italian.GetWordCount(), 2u);
 }
 
 TEST(WordClassTest, NounNotesOfBothSidesGiveTheGenderNamedMostOften) {

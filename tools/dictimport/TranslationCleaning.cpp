@@ -13,8 +13,24 @@ void TrimBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
-// Takes "12." off the front ("12. casa") and off the end ("casa 2.").
-void StripSenseNumbers(std::string& text) {
+// Whether the text reads as a sentence (a capital, then at least four
+// words): a number ending one is the sentence's own ("The train leaves
+// at 2."), never a sense number.
+bool IsSentence(const std::string& text) {
+  if (text.empty() || text[0] < 'A' || text[0] > 'Z') return false;
+  size_t words = 1;
+  for (const char c : text) {
+    if (c == ' ') ++words;
+  }
+  return words >= 4;
+}
+
+// Takes "12." off the front ("12. casa") and a sense number off the end
+// ("casa 2."). The converter leaves the number of a further sense or
+// definition there, so a final number counts as one only when the entry
+// could have that many (no more than its senses plus one); a larger one is
+// a numeral of the translation ("Freitag, der 13.").
+void StripSenseNumbers(std::string& text, size_t senseCount) {
   size_t digits = 0;
   while (digits < text.size() && IsDigit(text[digits])) ++digits;
   if (digits > 0 && digits < text.size() && text[digits] == '.' &&
@@ -22,14 +38,17 @@ void StripSenseNumbers(std::string& text) {
     text.erase(0, digits + 1);
     TrimBlanks(text);
   }
-  if (text.size() >= 2 && text.back() == '.') {
-    size_t start = text.size() - 1;
-    while (start > 0 && IsDigit(text[start - 1])) --start;
-    if (start < text.size() - 1 && (start == 0 || text[start - 1] == ' ')) {
-      text.erase(start);
-      TrimBlanks(text);
-    }
+  if (text.size() < 2 || text.back() != '.' || IsSentence(text)) return;
+  size_t start = text.size() - 1;
+  while (start > 0 && IsDigit(text[start - 1])) --start;
+  if (start == text.size() - 1 || (start > 0 && text[start - 1] != ' ')) return;
+  size_t number = 0;
+  for (size_t i = start; i + 1 < text.size(); ++i) {
+    number = number * 10 + static_cast<size_t>(text[i] - '0');
+    if (number > senseCount + 1) return;
   }
+  text.erase(start);
+  TrimBlanks(text);
 }
 
 // The position of the '(' that opens a bracket closing at the text's end;
@@ -44,11 +63,11 @@ size_t TrailingBracket(const std::string& text) {
   return std::string::npos;
 }
 
-void CleanSense(SFreeDictSense& sense) {
+void CleanSense(SFreeDictSense& sense, size_t senseCount) {
   std::vector<SFreeDictTerm> kept;
   std::vector<std::string> glosses;
   for (SFreeDictTerm& term : sense.translations) {
-    StripSenseNumbers(term.text);
+    StripSenseNumbers(term.text, senseCount);
     const size_t open = TrailingBracket(term.text);
     if (open != std::string::npos) {
       std::string gloss = term.text.substr(open + 1, term.text.size() - open - 2);
@@ -73,5 +92,5 @@ void CleanSense(SFreeDictSense& sense) {
 }  // namespace
 
 void CleanSenses(SFreeDictEntry& entry) {
-  for (SFreeDictSense& sense : entry.senses) CleanSense(sense);
+  for (SFreeDictSense& sense : entry.senses) CleanSense(sense, entry.senses.size());
 }
