@@ -683,6 +683,45 @@ TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
   EXPECT_NE(source_.find("@description FreeDict test\n"), std::string::npos);
 }
 
+TEST_F(DirectionImportTest, AnUnnotedHeadwordTakesEveryClassTheWordListGivesIt) {
+  // The pooled counts make each headword mostly a noun.
+  CClassLexicon german;
+  for (const char* word : {"treffen", "laufen", "gehen"}) german.Count(word, kPosNoun);
+  german.Finish();
+  CClassLexicon english;
+  english.Count("meet", kPosVerb);
+  english.Count("meeting", kPosNoun);
+  english.Count("credit", kPosNoun);
+  english.Finish();
+  SDictdFixture fixture = WithDatabaseEntry();
+  // Each translation in the listed class its own lexicon item names, else
+  // in the lexicons' choice where the list has it.
+  fixture.Add({"treffen"}, "treffen\nmeeting, meet, encounter\n");
+  // The list names only the verb: the pooled noun gives way.
+  fixture.Add({"laufen"}, "laufen\nrun\n");
+  // A translation the target lexicon knows only in another class keeps it.
+  fixture.Add({"haben"}, "haben\nhave, credit\n");
+  // Nothing decides between the listed classes: the translations go to both.
+  fixture.Add({"gehen"}, "gehen\ngo\n");
+  // Not listed: the pooled class as before.
+  fixture.Add({"blume"}, "Blume\nflower\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.AddWordList("Verb 1 treffen\nNoun 1 treffen\nVerb 1 laufen\n"
+                                 "Verb 1 gehen\nNoun 1 gehen\nVerb 1 haben\n"))
+      << import.GetMessage();
+  import.SetLexicons(&german, &english);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("TREFFEN"), (std::vector<SReadingText>{{"treffen", kPosNoun, "meeting"},
+                                                            {"treffen", kPosVerb, "meet"},
+                                                            {"treffen", kPosNoun, "encounter"}}));
+  EXPECT_EQ(Readings("LAUFEN"), (std::vector<SReadingText>{{"laufen", kPosVerb, "run"}}));
+  EXPECT_EQ(Readings("HABEN"), (std::vector<SReadingText>{{"haben", kPosVerb, "have"},
+                                                          {"haben", kPosNoun, "credit"}}));
+  EXPECT_EQ(Readings("GEHEN"), (std::vector<SReadingText>{{"gehen", kPosNoun, "go"},
+                                                          {"gehen", kPosVerb, "go"}}));
+  EXPECT_EQ(Readings("BLUME"), (std::vector<SReadingText>{{"Blume", kPosNoun, "flower"}}));
+}
+
 TEST_F(DirectionImportTest, NamesTheDirectionLacksPassThroughAsProperNouns) {
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   // "Haus" is a headword already, "Blume" too under another spelling of
