@@ -323,6 +323,10 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
       {"vendredi treize <n, masc>\nFreitag, der 13.\n", {"vendredi treize"}, {"Freitag", "der 13."},
        {}},
       {"um zwei <phrase>\nThe train leaves at 2.\n", {"um zwei"}, {"The train leaves at 2."}, {}},
+      {"Maria vom Siege <pn>\nNuestra Se\xC3\xB1ora de las Victorias 2.\n",
+       {"Maria vom Siege"},
+       {"Nuestra Se\xC3\xB1ora de las Victorias"},
+       {}},
       {"Gruppe 1 <n>\ngroupe 1\n", {"Gruppe 1"}, {"groupe 1"}, {}},
       // A gloss in brackets is a label of the sense's translations.
       {"Bonito <n, masc>\nbonito, (eine Thunfischart)\n",

@@ -13,16 +13,25 @@ void TrimBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
-// Whether the text reads as a sentence (a capital, then at least four
-// words): a number ending one is the sentence's own ("The train leaves
-// at 2."), never a sense number.
-bool IsSentence(const std::string& text) {
-  if (text.empty() || text[0] < 'A' || text[0] > 'Z') return false;
+// Whether the number at `start` ends a sentence rather than a name: the
+// text opens with a capital, has at least four words, and the number
+// follows a short lower-case word ("The train leaves at 2."), where a
+// name ends in a word of its own ("... de las Victorias 2.").
+bool EndsSentence(const std::string& text, size_t start) {
+  if (text.empty() || text[0] < 'A' || text[0] > 'Z' || start < 2) return false;
   size_t words = 1;
   for (const char c : text) {
     if (c == ' ') ++words;
   }
-  return words >= 4;
+  if (words < 4) return false;
+  const size_t wordEnd = start - 1;  // the blank before the number
+  size_t wordStart = wordEnd;
+  while (wordStart > 0 && text[wordStart - 1] != ' ') --wordStart;
+  if (wordEnd - wordStart > 3) return false;
+  for (size_t i = wordStart; i < wordEnd; ++i) {
+    if (text[i] < 'a' || text[i] > 'z') return false;
+  }
+  return true;
 }
 
 // Takes "12." off the front ("12. casa") and a sense number off the end
@@ -38,10 +47,11 @@ void StripSenseNumbers(std::string& text, size_t senseCount) {
     text.erase(0, digits + 1);
     TrimBlanks(text);
   }
-  if (text.size() < 2 || text.back() != '.' || IsSentence(text)) return;
+  if (text.size() < 2 || text.back() != '.') return;
   size_t start = text.size() - 1;
   while (start > 0 && IsDigit(text[start - 1])) --start;
   if (start == text.size() - 1 || (start > 0 && text[start - 1] != ' ')) return;
+  if (EndsSentence(text, start)) return;
   size_t number = 0;
   for (size_t i = start; i + 1 < text.size(); ++i) {
     number = number * 10 + static_cast<size_t>(text[i] - '0');
