@@ -312,6 +312,22 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
        {"casa"},
        {}},
       {"chat <n>\n1. 2. gatto\n", {"chat"}, {"gatto"}, {}},
+      // On every translation of a numbered sense, not only the first.
+      {"Abfahrt <n, fem>\n1. d\xC3\xA9part\nBeginn\n2. descente, pente 2.\nSchr\xC3\xA4ge\n"
+       "3. d\xC3\xA9valer 2.\nFahrt\n",
+       {"Abfahrt"},
+       {"d\xC3\xA9part", "descente", "pente", "d\xC3\xA9valer"},
+       {}},
+      // A numeral larger than any sense number, and one ending a
+      // sentence, belong to the translation.
+      {"vendredi treize <n, masc>\nFreitag, der 13.\n", {"vendredi treize"}, {"Freitag", "der 13."},
+       {}},
+      {"um zwei <phrase>\nThe train leaves at 2.\n", {"um zwei"}, {"The train leaves at 2."}, {}},
+      {"Maria vom Siege <pn>\nNuestra Se\xC3\xB1ora de las Victorias 2.\n",
+       {"Maria vom Siege"},
+       {"Nuestra Se\xC3\xB1ora de las Victorias"},
+       {}},
+      {"Gruppe 1 <n>\ngroupe 1\n", {"Gruppe 1"}, {"groupe 1"}, {}},
       // A gloss in brackets is a label of the sense's translations.
       {"Bonito <n, masc>\nbonito, (eine Thunfischart)\n",
        {"Bonito"},
@@ -409,6 +425,25 @@ TEST(WordClassTest, LexiconsAgreeOnTheSharedClassBeforeTheMostFrequent) {
   ASSERT_TRUE(read.Read(scratch.FilePathText("English.classes")));
   ASSERT_NE(read.Find("close"), nullptr);
   EXPECT_EQ(read.Find("close")->partsOfSpeech, close->partsOfSpeech);
+}
+
+TEST(WordClassTest, LexiconsCountTranslationsWithoutSenseNumbersOrGlosses) {
+  CClassLexicon french;
+  CClassLexicon italian;
+  CountEntryClasses(ParseFreeDictEntry("abandonner <v>\nabbandonare 2.\nNe plus vouloir\n 3.\n"
+                                       "Laisser\n"),
+                    french, italian);
+  CountEntryClasses(ParseFreeDictEntry("thon <n, masc>\ntonno, (eine Thunfischart)\n"), french,
+                    italian);
+  french.Finish();
+  italian.Finish();
+  const CClassLexicon::SItem* verb = italian.Find("abbandonare");
+  ASSERT_NE(verb, nullptr);
+  EXPECT_EQ(verb->mostFrequent, kPosVerb);
+  EXPECT_EQ(italian.Find("abbandonare 2."), nullptr);
+  EXPECT_NE(italian.Find("tonno"), nullptr);
+  EXPECT_EQ(italian.Find("(eine thunfischart)"), nullptr);
+  EXPECT_EQ(italian.GetWordCount(), 2u);
 }
 
 TEST(WordClassTest, NounNotesOfBothSidesGiveTheGenderNamedMostOften) {
@@ -650,6 +685,45 @@ TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
   // The label went to the comment, and the description names the source.
   EXPECT_NE(source_.find("Haus\tNoun\thome\t+Neuter\tfig.\t"), std::string::npos) << source_;
   EXPECT_NE(source_.find("@description FreeDict test\n"), std::string::npos);
+}
+
+TEST_F(DirectionImportTest, AnUnnotedHeadwordTakesEveryClassTheWordListGivesIt) {
+  // The pooled counts make each headword mostly a noun.
+  CClassLexicon german;
+  for (const char* word : {"treffen", "laufen", "gehen"}) german.Count(word, kPosNoun);
+  german.Finish();
+  CClassLexicon english;
+  english.Count("meet", kPosVerb);
+  english.Count("meeting", kPosNoun);
+  english.Count("credit", kPosNoun);
+  english.Finish();
+  SDictdFixture fixture = WithDatabaseEntry();
+  // Each translation in the listed class its own lexicon item names, else
+  // in the lexicons' choice where the list has it.
+  fixture.Add({"treffen"}, "treffen\nmeeting, meet, encounter\n");
+  // The list names only the verb: the pooled noun gives way.
+  fixture.Add({"laufen"}, "laufen\nrun\n");
+  // A translation the target lexicon knows only in another class keeps it.
+  fixture.Add({"haben"}, "haben\nhave, credit\n");
+  // Nothing decides between the listed classes: the translations go to both.
+  fixture.Add({"gehen"}, "gehen\ngo\n");
+  // Not listed: the pooled class as before.
+  fixture.Add({"blume"}, "Blume\nflower\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.AddWordList("Verb 1 treffen\nNoun 1 treffen\nVerb 1 laufen\n"
+                                 "Verb 1 gehen\nNoun 1 gehen\nVerb 1 haben\n"))
+      << import.GetMessage();
+  import.SetLexicons(&german, &english);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("TREFFEN"), (std::vector<SReadingText>{{"treffen", kPosNoun, "meeting"},
+                                                            {"treffen", kPosVerb, "meet"},
+                                                            {"treffen", kPosNoun, "encounter"}}));
+  EXPECT_EQ(Readings("LAUFEN"), (std::vector<SReadingText>{{"laufen", kPosVerb, "run"}}));
+  EXPECT_EQ(Readings("HABEN"), (std::vector<SReadingText>{{"haben", kPosVerb, "have"},
+                                                          {"haben", kPosNoun, "credit"}}));
+  EXPECT_EQ(Readings("GEHEN"), (std::vector<SReadingText>{{"gehen", kPosNoun, "go"},
+                                                          {"gehen", kPosVerb, "go"}}));
+  EXPECT_EQ(Readings("BLUME"), (std::vector<SReadingText>{{"Blume", kPosNoun, "flower"}}));
 }
 
 TEST_F(DirectionImportTest, NamesTheDirectionLacksPassThroughAsProperNouns) {

@@ -116,6 +116,14 @@ uint8_t CClassAssignment::FindListedClass(const std::string& headword, uint8_t p
   return found != classes_.end() ? found->second : 0;
 }
 
+uint32_t CClassAssignment::FindListedClasses(const std::string& headword) const {
+  uint32_t classes = 0;
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    if (FindListedClass(headword, p) != 0) classes |= 1u << p;
+  }
+  return classes;
+}
+
 uint8_t CClassAssignment::FindPrefixedClass(const std::string& headword) const {
   for (const SVerbPrefixes& row : kVerbPrefixes) {
     if (row.language != language_) continue;

@@ -77,6 +77,9 @@ class CClassAssignment {
   // The class the word list gives the headword (Windows-1252) in that part
   // of speech; 0 when it does not list it.
   uint8_t FindListedClass(const std::string& headword, uint8_t partOfSpeech) const;
+  // Every part of speech the word list gives the headword (Windows-1252),
+  // as a mask with bit p for code p; 0 when it does not list it.
+  uint32_t FindListedClasses(const std::string& headword) const;
   // The class a verb takes from a listed verb after a prefix; 0 when none.
   uint8_t FindPrefixedClass(const std::string& headword) const;
   // The class a reading takes from the word list, a prefixed listed verb,

@@ -498,6 +498,23 @@ uint8_t CDirectionImport::LexiconClass(const std::string& headword,
   return ChooseClassFromLexicons(fromSource, fromTarget);
 }
 
+uint8_t CDirectionImport::ListedClass(uint32_t listed, const std::string& headword,
+                                      const std::string& translation) const {
+  const CClassLexicon::SItem* fromTarget =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  if (fromTarget != nullptr) {
+    if ((listed & (1u << fromTarget->mostFrequent)) != 0) return fromTarget->mostFrequent;
+    listed &= fromTarget->partsOfSpeech;
+    if (listed == 0) return kPosUnknown;
+  }
+  const uint8_t chosen = LexiconClass(headword, translation);
+  if ((listed & (1u << chosen)) != 0) return chosen;
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    if ((listed & (1u << p)) != 0) return p;
+  }
+  return kPosUnknown;
+}
+
 bool CDirectionImport::UnnotedClosedReading(const std::string& headword, uint8_t partOfSpeech) {
   if (!CCoreFeatures::IsClosedClass(partOfSpeech) || !coreFeatures_.HoldsClosed(headword)) {
     return false;
@@ -514,7 +531,7 @@ uint8_t CDirectionImport::GuessClass(const std::string& headword) const {
 void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordClass& termClass,
                                        const std::string& headword, ESkip& skip) {
   // Where a candidate's class came from.
-  enum class EOrigin : uint8_t { kNotes, kLexicon, kGuess };
+  enum class EOrigin : uint8_t { kNotes, kWordList, kLexicon, kGuess };
   struct SCandidate {
     std::string translation;
     std::string comment;
@@ -525,6 +542,11 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
   // How often the lexicons name each class for the entry's translations:
   // a translation they do not know takes the entry's usual class.
   uint32_t votes[kPartOfSpeechCodeCount] = {};
+  // The classes the word list names for an unnoted headword come before
+  // the lexicons' pooled counts, which let a common noun sense hide a
+  // verb ("sapere"); every one of them gets the entry's translations.
+  const uint32_t listed = termClass.known ? 0 : classes_.FindListedClasses(headword);
+  uint32_t listedUsed = 0;
   for (const SFreeDictSense& sense : entry.senses) {
     for (const SFreeDictTerm& translation : sense.translations) {
       const SWordClass translationClass = ClassFromGrammar(translation.grammar);
@@ -538,12 +560,31 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
       EOrigin origin = EOrigin::kNotes;
       if (!termClass.known && translationClass.known) {
         partOfSpeech = translationClass.partOfSpeech;
+      } else if (const uint8_t listedClass =
+                     listed != 0 ? ListedClass(listed, headword, text) : kPosUnknown;
+                 listedClass != kPosUnknown) {
+        partOfSpeech = listedClass;
+        origin = EOrigin::kWordList;
+        listedUsed |= 1u << partOfSpeech;
       } else if (!termClass.known) {
         partOfSpeech = LexiconClass(headword, text);
         origin = EOrigin::kLexicon;
         ++votes[partOfSpeech];
       }
       candidates.push_back({std::move(text), CommentOf(translation.labels), partOfSpeech, origin});
+    }
+  }
+  const size_t unnoted = candidates.size();
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    if ((listed & ~listedUsed & (1u << p)) == 0) continue;
+    for (size_t i = 0; i < unnoted; ++i) {
+      if (candidates[i].origin != EOrigin::kWordList ||
+          KnownInOtherClassOnly(candidates[i].translation, p)) {
+        continue;
+      }
+      SCandidate copy = candidates[i];
+      copy.partOfSpeech = p;
+      candidates.push_back(std::move(copy));
     }
   }
   uint8_t usual = kPosUnknown;
@@ -562,7 +603,9 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
     if (!noted && UnnotedClosedReading(headword, candidate.partOfSpeech)) continue;
     if (AddReading(headword, candidate.partOfSpeech, termClass.attributes,
                    std::move(candidate.translation), std::move(candidate.comment), skip)) {
-      if (candidate.origin == EOrigin::kLexicon) ++counts_.classesFromLexicon;
+      if (candidate.origin == EOrigin::kLexicon || candidate.origin == EOrigin::kWordList) {
+        ++counts_.classesFromLexicon;
+      }
       if (candidate.origin == EOrigin::kGuess) ++counts_.classesGuessed;
     }
   }

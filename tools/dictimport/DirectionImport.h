@@ -7,6 +7,11 @@
 //   headword     a headword variant of the entry (inverted: a translation),
 //                without the object placeholders of phrase entries
 //   class        the entry's grammar note; else the translation's note;
+//                else, for a headword the language's word list names, each
+//                class the list gives it (a translation goes to the class
+//                its lexicon item names, or the lexicons choose, where the
+//                list has it, and every listed class gets the translations
+//                that the target lexicon does not know only in others);
 //                else what the lexicons of the two languages agree on, or
 //                what they say of the entry's other translations; else a
 //                verb for a Spanish, Portuguese or Italian infinitive
@@ -274,6 +279,13 @@ class CDirectionImport {
   // The class the lexicons give a headword and its translation;
   // kPosUnknown when they know neither.
   uint8_t LexiconClass(const std::string& headword, const std::string& translation) const;
+  // The class of an unnoted translation of a headword the word list
+  // names in `listed` (a mask): the translation's usual class, else the
+  // lexicons' choice, where the list names it; else the first listed class
+  // the translation may have. kPosUnknown when the target lexicon knows
+  // the translation in none of them ("avere" listed as a verb, "Kredit").
+  uint8_t ListedClass(uint32_t listed, const std::string& headword,
+                      const std::string& translation) const;
   // Nouns, verbs and adjectives.
   static bool IsContentWordClass(uint8_t partOfSpeech);
   // Whether the target lexicon knows the translation, but never in the

@@ -13,8 +13,33 @@ void TrimBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
-// Takes "12." off the front ("12. casa") and off the end ("casa 2.").
-void StripSenseNumbers(std::string& text) {
+// Whether the number at `start` ends a sentence rather than a name: the
+// text opens with a capital, has at least four words, and the number
+// follows a short lower-case word ("The train leaves at 2."), where a
+// name ends in a word of its own ("... de las Victorias 2.").
+bool EndsSentence(const std::string& text, size_t start) {
+  if (text.empty() || text[0] < 'A' || text[0] > 'Z' || start < 2) return false;
+  size_t words = 1;
+  for (const char c : text) {
+    if (c == ' ') ++words;
+  }
+  if (words < 4) return false;
+  const size_t wordEnd = start - 1;  // the blank before the number
+  size_t wordStart = wordEnd;
+  while (wordStart > 0 && text[wordStart - 1] != ' ') --wordStart;
+  if (wordEnd - wordStart > 3) return false;
+  for (size_t i = wordStart; i < wordEnd; ++i) {
+    if (text[i] < 'a' || text[i] > 'z') return false;
+  }
+  return true;
+}
+
+// Takes "12." off the front ("12. casa") and a sense number off the end
+// ("casa 2."). The converter leaves the number of a further sense or
+// definition there, so a final number counts as one only when the entry
+// could have that many (no more than its senses plus one); a larger one is
+// a numeral of the translation ("Freitag, der 13.").
+void StripSenseNumbers(std::string& text, size_t senseCount) {
   size_t digits = 0;
   while (digits < text.size() && IsDigit(text[digits])) ++digits;
   if (digits > 0 && digits < text.size() && text[digits] == '.' &&
@@ -22,14 +47,18 @@ void StripSenseNumbers(std::string& text) {
     text.erase(0, digits + 1);
     TrimBlanks(text);
   }
-  if (text.size() >= 2 && text.back() == '.') {
-    size_t start = text.size() - 1;
-    while (start > 0 && IsDigit(text[start - 1])) --start;
-    if (start < text.size() - 1 && (start == 0 || text[start - 1] == ' ')) {
-      text.erase(start);
-      TrimBlanks(text);
-    }
+  if (text.size() < 2 || text.back() != '.') return;
+  size_t start = text.size() - 1;
+  while (start > 0 && IsDigit(text[start - 1])) --start;
+  if (start == text.size() - 1 || (start > 0 && text[start - 1] != ' ')) return;
+  if (EndsSentence(text, start)) return;
+  size_t number = 0;
+  for (size_t i = start; i + 1 < text.size(); ++i) {
+    number = number * 10 + static_cast<size_t>(text[i] - '0');
+    if (number > senseCount + 1) return;
   }
+  text.erase(start);
+  TrimBlanks(text);
 }
 
 // The position of the '(' that opens a bracket closing at the text's end;
@@ -44,11 +73,11 @@ size_t TrailingBracket(const std::string& text) {
   return std::string::npos;
 }
 
-void CleanSense(SFreeDictSense& sense) {
+void CleanSense(SFreeDictSense& sense, size_t senseCount) {
   std::vector<SFreeDictTerm> kept;
   std::vector<std::string> glosses;
   for (SFreeDictTerm& term : sense.translations) {
-    StripSenseNumbers(term.text);
+    StripSenseNumbers(term.text, senseCount);
     const size_t open = TrailingBracket(term.text);
     if (open != std::string::npos) {
       std::string gloss = term.text.substr(open + 1, term.text.size() - open - 2);
@@ -73,5 +102,5 @@ void CleanSense(SFreeDictSense& sense) {
 }  // namespace
 
 void CleanSenses(SFreeDictEntry& entry) {
-  for (SFreeDictSense& sense : entry.senses) CleanSense(sense);
+  for (SFreeDictSense& sense : entry.senses) CleanSense(sense, entry.senses.size());
 }

@@ -6,7 +6,9 @@
 //
 // CleanSenses, on every sense of an entry:
 //   - takes sense numbers off the front and the end of each translation
-//     ("2. casa", "casa 2.") and drops a translation that is only one;
+//     ("2. casa", "casa 2.") and drops a translation that is only one; a
+//     final number larger than the entry's senses plus one, or one ending
+//     a sentence, is a numeral of the translation and stays;
 //   - drops a translation wholly in brackets and gives its text to the
 //     sense's other translations as a label, which the importer keeps as
 //     the reading's comment;

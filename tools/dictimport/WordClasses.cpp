@@ -7,6 +7,7 @@
 
 #include "HeadwordVariants.h"
 #include "ImportText.h"
+#include "TranslationCleaning.h"
 #include "base/RefString.h"
 #include "model/grammar/AttributeTable.h"
 
@@ -310,7 +311,10 @@ uint8_t ChooseClassFromLexicons(const CClassLexicon::SItem* headword,
   return kPosUnknown;
 }
 
-void CountEntryClasses(const SFreeDictEntry& entry, CClassLexicon& source, CClassLexicon& target) {
+void CountEntryClasses(SFreeDictEntry entry, CClassLexicon& source, CClassLexicon& target) {
+  // The lexicons count what the import takes as translations, so sense
+  // numbers and glosses never become words of their own.
+  CleanSenses(entry);
   std::vector<SFreeDictTerm> headwords = entry.headwords;
   SplitHeadwordVariants(headwords);
   for (const SFreeDictTerm& headword : headwords) {

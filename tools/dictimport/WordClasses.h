@@ -101,5 +101,6 @@ uint8_t ChooseClassFromLexicons(const CClassLexicon::SItem* headword,
 // note, else its translations' notes) in `source`, each translation's class
 // (its own note, else the headword's) in `target`, and the genders of the
 // noun notes of both sides; a further gender form of a headword ("abogada"
-// after "abogado") takes no gender from the note of the first.
-void CountEntryClasses(const SFreeDictEntry& entry, CClassLexicon& source, CClassLexicon& target);
+// after "abogado") takes no gender from the note of the first. The
+// translations are counted as CleanSenses leaves them.
+void CountEntryClasses(SFreeDictEntry entry, CClassLexicon& source, CClassLexicon& target);
