@@ -567,8 +567,14 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     // the article "der", "questa" beside the demonstrative "questo").
     const uint32_t contradicting =
         family == kPosPersonalPronoun ? formOfOther & ~ClassBit(kPosVerb) : ClassBit(family);
+    // An open-class lemma with a class of its own is contradicted only by
+    // a form of an auxiliary or a pronoun ("is" of "be"): a German
+    // infinitive often spells a determiner's form ("meinen" of "mein",
+    // "einen" of "ein") and is a verb all the same.
+    const uint32_t overrulesOpen = ClassBit(kPosVerb) | ClassBit(kPosPersonalPronoun);
     const bool contradicted =
-        IsOpenClass(family) || ((formOfOther & contradicting) != 0 && isUninflected(i));
+        (IsOpenClass(family) && (isUninflected(i) || (formOfOther & overrulesOpen) != 0)) ||
+        ((formOfOther & contradicting) != 0 && isUninflected(i));
     if (!own && formOfOther != 0 && contradicted) {
       handle.SetReadingState(i, 1);
       dropped = true;

@@ -22,6 +22,9 @@ constexpr char kUmlautTo[] = "aeiouAUO";
 // The vowels that take an umlaut, and what they become.
 constexpr char kUmlautable[] = "AauUoO";
 constexpr char kUmlautedAs[] = "\304\344\374\334\366\326";  // ÄäüÜöÖ
+// Folded and upper-cased, an umlaut is its vowel with an E behind it.
+constexpr char kFoldedUmlautVowels[] = "AOU";
+constexpr char kFoldedVowels[] = "AEIOUY";
 // The consonants of the adjective endings -er, -en, -em, -es.
 constexpr char kEndingConsonants[] = "rnms";
 constexpr char kEndingConsonantsUpper[] = "RNMS";
@@ -118,6 +121,23 @@ uint16_t CGermanInflector::LastUmlautPosition(const CRefString& word) {
     return i < kNoPosition ? static_cast<uint16_t>(i) : kNoPosition;
   }
   return kNoPosition;
+}
+
+uint16_t CGermanInflector::LastFoldedUmlautPosition(const CRefString& word) {
+  const uint32_t length = word.GetLength();
+  for (uint32_t i = length < 2 ? 0 : length - 1; i-- > 0;) {
+    if (word.GetAt(i + 1) != 'E' || !IsOneOf(word.GetAt(i), kFoldedUmlautVowels)) continue;
+    // After a vowel the letter closes a diphthong (Feuer, Mauer), and
+    // the E after it begins the next syllable.
+    if (i > 0 && IsOneOf(word.GetAt(i - 1), kFoldedVowels)) continue;
+    return i < kNoPosition ? static_cast<uint16_t>(i) : kNoPosition;
+  }
+  return kNoPosition;
+}
+
+uint16_t CGermanInflector::RecognitionUmlautPosition(const CRefString& word) {
+  const uint16_t spelled = LastUmlautPosition(word);
+  return spelled != kNoPosition ? spelled : LastFoldedUmlautPosition(word);
 }
 
 char CGermanInflector::RemoveUmlaut(char character) {
@@ -314,7 +334,7 @@ bool CGermanInflector::MatchesForm(const CLangString& text, const CWordHandle& w
 
 uint16_t CGermanInflector::FindKey(const CEndingRecord& record, const CRefString& key,
                                    const CRefString& word) {
-  if (IsText(key, "\"")) return LastUmlautPosition(word);
+  if (IsText(key, "\"")) return RecognitionUmlautPosition(word);
   return FindKeyIn(record, key, word);
 }
 
@@ -324,8 +344,14 @@ void CGermanInflector::UndoFirstEndingPart(CRefString& text, uint16_t place,
     CInflector::UndoFirstEndingPart(text, place, ending, stem);
     return;
   }
-  // The umlaut comes off; nothing else of the first part changes.
-  text.SetAt(place, RemoveUmlaut(text.GetAt(place)));
+  // The umlaut comes off; nothing else of the first part changes. Folded,
+  // it is the E behind the vowel.
+  const char vowel = text.GetAt(place);
+  if (IsOneOf(vowel, kUmlauts)) {
+    text.SetAt(place, RemoveUmlaut(vowel));
+  } else if (IsOneOf(vowel, kFoldedUmlautVowels) && text.GetAt(place + 1u) == 'E') {
+    text.Delete(place + 1u, 1);
+  }
 }
 
 bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
@@ -339,7 +365,7 @@ bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
   // Read in place: every word meets every record here, and a copy to cut
   // the "ge" mark off would cost a body per record.
   const CRefString& key = record.recognitionText;
-  if (key.GetAt(0) == '"' && LastUmlautPosition(text) != kNoPosition) return result;
+  if (key.GetAt(0) == '"' && RecognitionUmlautPosition(text) != kNoPosition) return result;
   const uint32_t at = key.GetAt(0) == 'G' ? 1 : 0;
   if (key.GetAt(at) == 'A') return result;
   if (key.GetAt(at) == '*') return true;
@@ -392,6 +418,14 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     CLangString undone(x, kLanguageGerman);
     if (!MatchAlternatives(undone, CLangString(s, kLanguageGerman), record)) return false;
     candidate = undone.GetText();
+    return true;
+  }
+  // An umlaut alone: the word is the headword with its last umlaut.
+  if (IsText(t, "\"")) {
+    const uint16_t umlaut = RecognitionUmlautPosition(x);
+    if (umlaut == kNoPosition) return false;
+    UndoFirstEndingPart(x, umlaut, t, s);
+    candidate = x;
     return true;
   }
   if (removedGe && t.IsEmpty()) {

@@ -78,6 +78,13 @@ class CGermanInflector : public CInflector {
   // The position of the word's last umlaut (one of "äëïöüÄÖÜ");
   // kNoPosition when it has none.
   static uint16_t LastUmlautPosition(const CRefString& word);
+  // The position of the last umlaut of a word folded and upper-cased, where
+  // ä stands as AE: the A, O or U of the last such pair whose vowel does
+  // not close a diphthong (Feuer's UE is none); kNoPosition when none.
+  static uint16_t LastFoldedUmlautPosition(const CRefString& word);
+  // The umlaut a '"' recognition key stands for: the last one spelled as
+  // an umlaut, else the last folded one.
+  static uint16_t RecognitionUmlautPosition(const CRefString& word);
   // The letter without its umlaut; any other character unchanged.
   static char RemoveUmlaut(char character);
   // The word with an umlaut on the first of a, o, u, A, O, U in its last n

@@ -520,6 +520,12 @@ TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsO
       {"a word of open classes alone is left alone",
        kLanguageEnglish, "left", {{"left", 4, 1, false}, {"leave", 3, 7, true}},
        {"left/4", "leave/3"}},
+      {"a verb with a class of its own stays beside the determiner it spells",
+       kLanguageGerman, "meinen", {{"meinen", 3, 1, false}, {"mein", 12, 1, true}},
+       {"meinen/3", "mein/12"}},
+      {"a verb without a class goes beside the determiner it spells",
+       kLanguageGerman, "meinen", {{"meinen", 3, 255, false}, {"mein", 12, 1, true}},
+       {"mein/12"}},
   };
   // clang-format on
   for (const SContradictionCase& c : cases) {

@@ -311,10 +311,62 @@ TEST_F(CGermanTest, AnUmlautTwoPartEndingIsUndoneOnTheWordAsWritten) {
   CLangString word = written;
   EXPECT_TRUE(german_->MatchAlternatives(word, CLangString("%,$", kLanguageGerman), *plural));
   EXPECT_EQ(Text(word.GetText()), "BAUM");
-  // Folded, the word has no umlaut left to take off.
+  // Folded, the umlaut is the vowel with an E behind it, and both become
+  // the vowel again.
   const CLangString folded("BAEUME", kLanguageGerman);
-  EXPECT_EQ(german_->FindEnding(*plural, folded, true), kNoPosition);
-  EXPECT_FALSE(german_->MatchEndingEntry(1, folded, *plural));
+  EXPECT_EQ(german_->FindEnding(*plural, folded, true), 1);
+  EXPECT_TRUE(german_->MatchEndingEntry(1, folded, *plural));
+  CLangString foldedWord = folded;
+  EXPECT_TRUE(
+      german_->MatchAlternatives(foldedWord, CLangString("%,$", kLanguageGerman), *plural));
+  EXPECT_EQ(Text(foldedWord.GetText()), "BAUM");
+}
+
+TEST(GermanFoldedUmlautTest, FindsTheLastUmlautThatNoDiphthongEnds) {
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"AELTER", 0},         {"BAEUME", 1},  {"KRANKENHAEUSER", 8},
+      {"BAEUERIN", 1},       {"FEUER", kNoPosition}, {"MAUER", kNoPosition},
+      {"SAETZE", 1},         {"HOEFE", 1},   {"HAUS", kNoPosition},
+      {"E", kNoPosition},    {"", kNoPosition},
+  };
+  for (const auto& [word, position] : cases) {
+    EXPECT_EQ(CGermanInflector::LastFoldedUmlautPosition(CRefString(word)), position) << word;
+  }
+  // An umlaut spelled out wins over a folded one.
+  EXPECT_EQ(CGermanInflector::RecognitionUmlautPosition(Cp("B\xC3\xA4UERIN")), 1);
+}
+
+TEST_F(CGermanTest, RecognisesFormsOfTheGenericUmlautRows) {
+  // The surface word reaches recognition folded (SAETZE), where the
+  // umlaut is the vowel with an E behind it.
+  Install(R"(language German
+row n-es   $    .    .    .    es   .    !  flags 16
+row p-uml  %,$  ",e  ",e  ",en ",e  ",e  !  flags 16
+row p-umlr %    "    "    "    "    "    !  flags 16
+pos Unk.
+class 1 none
+pos Noun
+class 1 Satz  1=n-es 2=p-uml
+class 2 Vater 1=n-es 2=p-umlr
+)",
+          kLanguageGerman);
+  CFakeDictionary dictionary(kLanguageGerman, kLanguageEnglish);
+  dictionary.AddEntry("Satz", kPosNoun, 1);
+  dictionary.AddEntry("Vater", kPosNoun, 2);
+  CInflectorRef engine = MakeEngine(kLanguageGerman, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"S\xC3\xA4tze", "Satz/1"},
+      {"S\xC3\xA4tzen", "Satz/1"},
+      {"V\xC3\xA4ter", "Vater/1"},
+  };
+  for (const auto& [word, reading] : cases) {
+    CLangString surface = Surface(word, kLanguageGerman);
+    CResolvedWordHandle result;
+    EXPECT_TRUE(engine.Get()->RecogniseWord(surface, result)) << word;
+    EXPECT_EQ(LiveReadings(result), std::vector<std::string>{reading}) << word;
+    EXPECT_FALSE(FormsOf(result, FirstLive(result)).empty()) << word;
+  }
 }
 
 struct SRecognitionCase {
