@@ -25,6 +25,8 @@ import sys
 
 import romance
 
+from parallel_set import sentences
+
 LANGUAGES = {  # language: (code of the parallel set, hunspell dictionary, letter)
     "spanish": ("spa", "es_ES", "S"),
     "french": ("fra", "fr_FR", "F"),
@@ -35,21 +37,6 @@ INFINITIVE = {"spanish": r"(ar|er|ir|ír)$", "italian": r"(are|ere|ire|rre)$",
               "french": r"(er|ir|re|oir)$", "portuguese": r"(ar|er|ir|or|ôr)$"}
 WORD = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
 COUNT = 200
-
-
-def sentences(folder, code):
-    seen = set()
-    for name in sorted(os.listdir(folder)):
-        match = re.fullmatch(r"(\w{3})-(\w{3})\.tsv", name)
-        if not match or code not in match.groups():
-            continue
-        column = 2 if match.group(1) == code else 3
-        with open(os.path.join(folder, name), encoding="utf-8") as lines:
-            for line in lines:
-                fields = line.rstrip("\n").split("\t")
-                if len(fields) > column and fields[column] not in seen:
-                    seen.add(fields[column])
-                    yield fields[column]
 
 
 def stems_of(words, dictionary):

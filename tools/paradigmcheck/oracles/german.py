@@ -36,6 +36,8 @@ import re
 import subprocess
 import sys
 
+from parallel_set import sentences
+
 HUNSPELL = "/usr/share/hunspell/de_DE"
 WORD = re.compile(r"[^\W\d_]+")
 
@@ -433,21 +435,6 @@ def write_cells(lemma_file, output):
     unknown = sorted(hunspell_unknown(sorted(forms)))
     if unknown:
         sys.stderr.write("hunspell does not know: " + " ".join(unknown) + "\n")
-
-
-def sentences(folder, code):
-    seen = set()
-    for name in sorted(os.listdir(folder)):
-        match = re.fullmatch(r"(\w{3})-(\w{3})\.tsv", name)
-        if not match or code not in match.groups():
-            continue
-        column = 2 if match.group(1) == code else 3
-        with open(os.path.join(folder, name), encoding="utf-8") as lines:
-            for line in lines:
-                fields = line.rstrip("\n").split("\t")
-                if len(fields) > column and fields[column] not in seen:
-                    seen.add(fields[column])
-                    yield fields[column]
 
 
 def read_flags():
