@@ -27,6 +27,7 @@
 #include "morphology/LanguageTableProvider.h"
 #include "platform/Text.h"
 #include "storage/dictionaries/FlatDictTable.h"
+#include "support/InflectionCells.h"
 #include "support/InstalledEngineTest.h"
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
@@ -295,17 +296,9 @@ class ImportedParadigmTest : public CInstalledEngineTest {
       path.transIndex = a;
       const CTransInfoHandle reading = word.GetInfoHandle(path);
       if (reading.GetCategory() != partOfSpeech) continue;
-      const int32_t forms = engine_->GetFormCount(session, partOfSpeech);
-      for (int32_t f = 0; f < forms; ++f) {
-        const int32_t inflections = engine_->GetInflectionCount(session, partOfSpeech, f);
-        for (int32_t i = 0; i < inflections; ++i) {
-          CTransWord cell = word;
-          engine_->FillDefaultAttributes(session, &cell, partOfSpeech, f, i);
-          CWideString text = engine_->InflectEntry(session, cell);
-          if (engine_->TakeSessionStatus(session) == 11 && text.GetLength() == 0) {
-            text = engine_->GenerateFormFromTables(session, reading, f, i);
-          }
-          if (text.GetLength() != 0) cells.insert(Win1252ToUtf8(Text(CRefString::FromWide(text))));
+      for (const SInflectionCell& cell : ReadInflectionCells(*engine_, session, word, a)) {
+        if (cell.text.GetLength() != 0) {
+          cells.insert(Win1252ToUtf8(Text(CRefString::FromWide(cell.text))));
         }
       }
       break;
