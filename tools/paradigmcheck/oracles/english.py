@@ -35,7 +35,7 @@ import re
 import subprocess
 import sys
 
-from parallel_set import sentences
+from parallel_set import hunspell_stems, sentences
 
 WORDNET = "/usr/share/wordnet"
 HUNSPELL = "/usr/share/hunspell/en_US"
@@ -333,18 +333,6 @@ def inflections(word):
             *suffixed(word, "est")}
 
 
-def hunspell_stems(words):
-    run = subprocess.run(["hunspell", "-i", "utf-8", "-s", "-d", HUNSPELL],
-                         input="\n".join(words) + "\n", capture_output=True, text=True,
-                         check=True)
-    stems = {}
-    for line in run.stdout.splitlines():
-        parts = line.split()
-        if len(parts) == 2:
-            stems.setdefault(parts[0], set()).add(parts[1])
-    return stems
-
-
 def write_lemmas(folder, output, count):
     index = {pos: read_index(pos) for pos in POS}
     exceptions = {"n": read_exceptions("noun.exc"), "v": read_exceptions("verb.exc"),
@@ -366,7 +354,7 @@ def write_lemmas(folder, output, count):
     # Names: words the text never writes in lower case.
     lower = {t for t in words if t.islower()}
     tokens = [t.lower() for t in words if t.lower() in lower and t.lower() not in FUNCTION_WORDS]
-    stems = hunspell_stems(sorted(set(tokens)))
+    stems = hunspell_stems(sorted(set(tokens)), HUNSPELL)
     frequency = collections.Counter()
     for token in tokens:
         # An irregular form is its lemma's (said, better); a regular one is

@@ -20,12 +20,11 @@ lists are committed."""
 import collections
 import os
 import re
-import subprocess
 import sys
 
 import romance
 
-from parallel_set import sentences
+from parallel_set import hunspell_stems, sentences
 
 LANGUAGES = {  # language: (code of the parallel set, hunspell dictionary, letter)
     "spanish": ("spa", "es_ES", "S"),
@@ -37,19 +36,6 @@ INFINITIVE = {"spanish": r"(ar|er|ir|ír)$", "italian": r"(are|ere|ire|rre)$",
               "french": r"(er|ir|re|oir)$", "portuguese": r"(ar|er|ir|or|ôr)$"}
 WORD = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
 COUNT = 200
-
-
-def stems_of(words, dictionary):
-    run = subprocess.run(["hunspell", "-i", "utf-8", "-s", "-d",
-                          os.path.join(romance.HUNSPELL_DIR, dictionary)],
-                         input="\n".join(words) + "\n", capture_output=True, text=True,
-                         check=True)
-    stems = collections.defaultdict(list)
-    for line in run.stdout.splitlines():
-        parts = line.split()
-        if len(parts) == 2 and parts[1] not in stems[parts[0]]:
-            stems[parts[0]].append(parts[1])
-    return stems
 
 
 def hand_lemmas(letter):
@@ -106,7 +92,7 @@ def main():
     hand = hand_lemmas(letter)
     dictionary = romance.hunspell_dictionary(name)
     tokens = [t.lower() for s in sentences(folder, code) for t in WORD.findall(s)]
-    stems = stems_of(sorted(set(tokens)), name)
+    stems = hunspell_stems(sorted(set(tokens)), os.path.join(romance.HUNSPELL_DIR, name))
     counts = collections.Counter()
     classes = {}
     for token in tokens:

@@ -36,7 +36,7 @@ import re
 import subprocess
 import sys
 
-from parallel_set import sentences
+from parallel_set import hunspell_stems, sentences
 
 HUNSPELL = "/usr/share/hunspell/de_DE"
 WORD = re.compile(r"[^\W\d_]+")
@@ -449,14 +449,10 @@ def read_flags():
 
 def write_lemmas(folder, output, count):
     words = [w for s in sentences(folder, "deu") for w in WORD.findall(s)]
-    run = subprocess.run(["hunspell", "-i", "utf-8", "-s", "-d", HUNSPELL],
-                         input="\n".join(sorted(set(words))) + "\n", capture_output=True,
-                         text=True, check=True)
+    # A stem keeps the word's case: hunspell takes "Essen" to "essen" too.
     stems = collections.defaultdict(set)
-    for line in run.stdout.splitlines():
-        parts = line.split()
-        if len(parts) == 2 and parts[1][:1].isupper() == parts[0][:1].isupper():
-            stems[parts[0]].add(parts[1])
+    for word, found in hunspell_stems(sorted(set(words)), HUNSPELL).items():
+        stems[word].update(s for s in found if s[:1].isupper() == word[:1].isupper())
     irregular = collections.defaultdict(set)
     for verb in STRONG:
         for cells in verb_cells(verb).values():
