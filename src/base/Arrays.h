@@ -61,6 +61,15 @@ class CGrowableArray {
     ++count_;
     return true;
   }
+  // Empty items up to a count of n (none when the count is already n or
+  // more): one growth, where Add in a loop would move the items again and
+  // again.
+  bool ExtendTo(uint32_t n) {
+    if (n <= count_) return true;
+    if (!Reserve(n - 1)) return false;
+    count_ = n;
+    return true;
+  }
   bool SetAtGrow(uint32_t index, T item) {
     if (!Reserve(index)) return false;
     items_[index] = std::move(item);
@@ -80,6 +89,12 @@ class CGrowableArray {
   T& ItemAt(uint32_t index) {
     assert(index < GetCount());
     return items_[index];
+  }
+  // Empties the items from index n on and drops them from the count; the
+  // block stays, so that an array filled again and again grows once.
+  void Truncate(uint32_t n) {
+    for (uint32_t i = n; i < count_; ++i) items_[i] = T();
+    if (n < count_) count_ = n;
   }
   // Destroys the items and frees the block; the status is left as it is.
   void RemoveAll() {

@@ -13,11 +13,28 @@ CStringHashTable::CStringHashTable(uint32_t bucketCount, uint32_t indexLimit)
   Clear();
 }
 
+// A table whose heads are laid out keeps them and its blocks: caches are
+// emptied often (each change of a session's dictionaries) and would lay
+// out thousands of heads again for their next key. A table holding few
+// keys for its buckets empties only their buckets.
 void CStringHashTable::Clear() {
-  keys_.RemoveAll();
-  values_.RemoveAll();
-  nodeKey_.RemoveAll();
-  nodeNext_.RemoveAll();
+  if (nodeNext_.GetCount() >= bucketCount_ && nodeKey_.GetCount() >= bucketCount_) {
+    const bool fewKeys = keys_.GetCount() < bucketCount_ / 8;
+    for (uint32_t i = 0, n = fewKeys ? keys_.GetCount() : bucketCount_; i < n; ++i) {
+      const uint32_t bucket = fewKeys ? Hash(keys_.GetAt(i)) : i;
+      nodeKey_.ItemAt(bucket) = 0;
+      nodeNext_.ItemAt(bucket) = kEmptyBucket;
+    }
+    nodeKey_.Truncate(bucketCount_);
+    nodeNext_.Truncate(bucketCount_);
+    keys_.Truncate(0);
+    values_.Truncate(0);
+  } else {
+    keys_.RemoveAll();
+    values_.RemoveAll();
+    nodeKey_.RemoveAll();
+    nodeNext_.RemoveAll();
+  }
   freeNodeHead_ = kHashNone;
   freeSlotHead_ = kHashNone;
 }
@@ -29,10 +46,10 @@ bool CStringHashTable::ReadyHeads() {
   if (nodeNext_.GetCount() >= bucketCount_ && nodeKey_.GetCount() >= bucketCount_) return true;
   // When this fails the heads stay short of the bucket count and the
   // insert is refused.
-  if (!nodeKey_.Reserve(bucketCount_ - 1) || !nodeNext_.Reserve(bucketCount_ - 1)) return false;
-  while (nodeKey_.GetCount() < bucketCount_) nodeKey_.Add(0);
-  while (nodeNext_.GetCount() < bucketCount_) nodeNext_.Add(kEmptyBucket);
-  return true;
+  // New items are zero, which is both an empty head's key slot and
+  // kEmptyBucket.
+  static_assert(kEmptyBucket == 0);
+  return nodeKey_.ExtendTo(bucketCount_) && nodeNext_.ExtendTo(bucketCount_);
 }
 
 uint32_t CStringHashTable::HashValue(const CRefString& key) {

@@ -140,6 +140,22 @@ TEST_F(ArraysTest, RemoveAtMovesLaterItemsDown) {
   EXPECT_EQ(empty.GetCount(), 0u);
 }
 
+TEST_F(ArraysTest, ExtendToAddsEmptyItemsEvenWhereItemsWereRemoved) {
+  CRefStringArray strings;
+  for (const char* text : {"a", "b", "c", "d"}) strings.Add(text);
+  strings.RemoveAt(3);
+  strings.RemoveAt(2);
+  ASSERT_TRUE(strings.ExtendTo(6));
+  EXPECT_EQ(Texts(strings), (std::vector<std::string>{"a", "b", "", "", "", ""}));
+  ASSERT_TRUE(strings.ExtendTo(3));  // never shrinks
+  EXPECT_EQ(strings.GetCount(), 6u);
+
+  CUIntArray numbers;
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  EXPECT_FALSE(numbers.ExtendTo(4001));
+  EXPECT_EQ(numbers.GetCount(), 0u);
+}
+
 TEST_F(ArraysTest, RemovedStringsGiveUpTheirShareOfTheBody) {
   const CRefString text = CRefString::FromText("shared text");
   CRefStringArray strings;

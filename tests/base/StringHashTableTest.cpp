@@ -234,15 +234,29 @@ TEST(StringHashTableTest, BucketHeadsAreLaidOutByTheFirstInsert) {
 }
 
 TEST(StringHashTableTest, ClearForgetsEveryKeyAndEmptiesEveryBucket) {
-  CStringHashTable table(5);
-  for (uint32_t n = 0; n < 20; ++n) ASSERT_TRUE(table.Insert(Numbered("k", n), n));
-  table.Clear();
-  EXPECT_EQ(table.GetKeySlotCount(), 0u);
-  EXPECT_EQ(table.GetNodeCount(), 5u);
-  for (uint32_t bucket = 0; bucket < 5; ++bucket) EXPECT_TRUE(table.IsBucketEmpty(bucket));
-  for (uint32_t n = 0; n < 20; ++n) EXPECT_EQ(table.Find(Numbered("k", n)), kHashNone);
-  EXPECT_TRUE(table.Insert(Numbered("k", 3), 33));
-  EXPECT_EQ(table.Find(Numbered("k", 3)), 33u);
+  // Many keys for few buckets empty every head; few keys for many buckets
+  // empty only their own, chains included.
+  struct Case {
+    uint32_t buckets;
+    uint32_t keys;
+  };
+  for (const Case c : {Case{5, 20}, Case{401, 40}}) {
+    CStringHashTable table(c.buckets);
+    for (uint32_t round = 0; round < 2; ++round) {
+      for (uint32_t n = 0; n < c.keys; ++n) ASSERT_TRUE(table.Insert(Numbered("k", n), n));
+      ASSERT_GT(table.GetNodeCount(), c.buckets) << "no chain to clear";
+      table.Clear();
+      EXPECT_EQ(table.GetKeySlotCount(), 0u);
+      EXPECT_EQ(table.GetNodeCount(), c.buckets);
+      for (uint32_t bucket = 0; bucket < c.buckets; ++bucket) {
+        EXPECT_TRUE(table.IsBucketEmpty(bucket)) << c.buckets << " buckets, bucket " << bucket;
+      }
+      for (uint32_t n = 0; n < c.keys; ++n) EXPECT_EQ(table.Find(Numbered("k", n)), kHashNone);
+    }
+    EXPECT_TRUE(table.Insert(Numbered("k", 3), 33));
+    EXPECT_EQ(table.Find(Numbered("k", 3)), 33u);
+    EXPECT_EQ(table.Find(Numbered("k", 4)), kHashNone);
+  }
 }
 
 TEST(StringHashTableTest, AgreesWithAMapUnderRandomInsertsAndRemoves) {
