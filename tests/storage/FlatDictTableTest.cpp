@@ -57,6 +57,30 @@ TEST_F(FlatDictTableTest, LookupsAnswerTheEntryOfTheKeyOnly) {
   EXPECT_FALSE(table_->IsWritable());
 }
 
+TEST_F(FlatDictTableTest, RepeatedLookupsShareOneDecodingThatCallersCannotChange) {
+  CEntryWordHandle first = Word();
+  ASSERT_TRUE(table_->FindEntry("HAUS", first));
+  // A caller that changes its copy gets a body of its own.
+  first.ClearReadings();
+  // Other keys read between the two look-ups of the same key.
+  for (const char* key : {"ZUG", "STRASSE", "LABOR"}) {
+    CEntryWordHandle other = Word();
+    EXPECT_TRUE(table_->FindEntry(key, other)) << key;
+  }
+  CEntryWordHandle second = Word();
+  ASSERT_TRUE(table_->FindEntry("HAUS", second));
+  EXPECT_EQ(ReadingsOf(second), (Strings{"Haus=house"}));
+  CEntryWordHandle third = Word();
+  ASSERT_TRUE(table_->FindEntry("HAUS", third));
+  EXPECT_EQ(third.GetBody(), second.GetBody());
+  // A cursor's read in between does not change what a look-up answers.
+  std::unique_ptr<CDictionaryCursor> cursor = table_->CreateCursor();
+  CEntryWordHandle seen = Word();
+  ASSERT_TRUE(cursor->SeekEntry(seen, "ZUG"));
+  ASSERT_TRUE(table_->FindEntry("STRASSE", second));
+  EXPECT_EQ(ReadingsOf(second), (Strings{"Strasse=street", "strasse=stroll"}));
+}
+
 TEST_F(FlatDictTableTest, TheLongestPrefixFindsAnElidedArticleBelowLongerKeys) {
   // L'ABBE lies between L' and L'AMOUR, below the text's first four
   // characters: the flat file's walk alone stops there and misses L'.

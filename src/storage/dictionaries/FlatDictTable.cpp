@@ -99,10 +99,18 @@ void CDict700Table::ShareDecodedEntry(CWordHandle& entry) const {
 
 bool CDict700Table::FindNearest(const CRefString& key, CWordHandle& entry) {
   if (file_ == nullptr) return false;
-  const bool read = file_->ReadEntry(key);
+  uint32_t ordinal = 0;
+  bool read = file_->SeekEntry(key, ordinal);
+  const CEntryWordHandle* cached = read ? decoded_.Find(ordinal) : nullptr;
+  if (read && cached == nullptr) read = file_->ReadEntryAt(ordinal);
   TakeFileStatus();
   if (!read || HasFailed()) return false;
-  ShareDecodedEntry(entry);
+  if (cached != nullptr) {
+    ShareEntry(*cached, entry);
+  } else {
+    ShareDecodedEntry(entry);
+    (void)decoded_.Store(ordinal, records_.GetEntryWord());
+  }
   return entry.GetReadingCount() != 0;
 }
 

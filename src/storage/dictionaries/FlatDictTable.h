@@ -26,6 +26,7 @@
 
 #include "base/RefString.h"
 #include "model/words/WordHandle.h"
+#include "storage/dictionaries/DecodedEntryCache.h"
 #include "storage/dictionaries/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryTable.h"
 #include "storage/dictionaries/SecondaryIndexStore.h"
@@ -101,6 +102,8 @@ class CDict700Table : public CDictionaryTable {
   CDict700RecordStore records_;
   std::unique_ptr<CFlatDictionaryFile> file_;
   std::unique_ptr<CSecondaryIndexStore> companion_;
+  // The file never changes while the table is open.
+  CDecodedEntryCache decoded_;
   CRefString baseName_;
   bool keptInKeys_[256] = {};
 };

@@ -632,9 +632,13 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
 
 bool CFlatDictionaryFile::ReadEntry(const CRefString& key) {
   uint32_t ordinal = 0;
+  return SeekEntry(key, ordinal) && ReadRecord(ordinal);
+}
+
+bool CFlatDictionaryFile::SeekEntry(const CRefString& key, uint32_t& ordinal) {
   if (!Search(SKeyView{Bytes(key), key.GetLength()}, ordinal)) return false;
   SetCurrent(ordinal);
-  return ReadRecord(ordinal);
+  return true;
 }
 
 CRefString CFlatDictionaryFile::FindNextKey(const CRefString& text) {

@@ -120,6 +120,11 @@ class CFlatDictionaryFile {
   // Searches the key and reads the record at the search position into the
   // record store: the key's record, or a neighbour's when it is absent.
   [[nodiscard]] bool ReadEntry(const CRefString& key);
+  // The two halves of ReadEntry: the search, which moves the current
+  // position and hands out the search position's ordinal; and the read of
+  // that entry's record into the record store.
+  [[nodiscard]] bool SeekEntry(const CRefString& key, uint32_t& ordinal);
+  [[nodiscard]] bool ReadEntryAt(uint32_t ordinal) { return ReadRecord(ordinal); }
   // The smallest key greater than the text, the largest key less than it;
   // the empty key when there is none.
   CRefString FindNextKey(const CRefString& text);
