@@ -176,16 +176,35 @@ TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndStoresNothing) {
 }
 
 TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {
-  CSlotTable original;
-  original.SetSlot(3, CTaggedValue(3));
-  CSlotTable copy(original);
-  CAllocationFailures::Arm(kSlotTableAllocations, 1);
-  copy.SetSlot(4, CTaggedValue(4));
-  EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
-  EXPECT_TRUE(copy.IsNull());
-  EXPECT_EQ(original.GetStatus(), 0);
-  EXPECT_EQ(original.GetSlot(3).GetNumber(), 3);
-  EXPECT_EQ(original.GetSlot(4).GetType(), CTaggedValue::kTypeEmpty);
+  // The body itself, or the block of its values, cannot be copied.
+  for (const CAllocationSite* site : {&kSlotTableAllocations, &kArrayBlockAllocations}) {
+    CSlotTable original;
+    original.SetSlot(3, CTaggedValue(3));
+    CSlotTable copy(original);
+    CAllocationFailures::Arm(*site, 1);
+    copy.SetSlot(4, CTaggedValue(4));
+    CAllocationFailures::DisarmAll();
+    EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory) << site->GetName();
+    EXPECT_TRUE(copy.IsNull()) << site->GetName();
+    EXPECT_EQ(original.GetStatus(), 0);
+    EXPECT_EQ(original.GetSlot(3).GetNumber(), 3);
+    EXPECT_EQ(original.GetSlot(4).GetType(), CTaggedValue::kTypeEmpty);
+  }
+}
+
+TEST_F(SlotTableTest, AValueThatCannotBeStoredLeavesTheOtherSlots) {
+  CSlotTable table;
+  // Five values fill the first block of values.
+  for (int32_t slot = 10; slot < 15; ++slot) table.SetSlot(slot, CTaggedValue(slot));
+  ASSERT_EQ(table.GetStatus(), 0);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  table.SetSlot(40, CTaggedValue(40));
+  EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(table.GetSlot(40).GetType(), CTaggedValue::kTypeEmpty);
+  for (int32_t slot = 10; slot < 15; ++slot) EXPECT_EQ(table.GetSlot(slot).GetNumber(), slot);
+  // A slot already written is overwritten in place, without a new block.
+  table.SetSlot(12, CTaggedValue(120));
+  EXPECT_EQ(table.GetSlot(12).GetNumber(), 120);
 }
 
 // A slot written with an empty value keeps what that value carries beside

@@ -233,8 +233,9 @@ TEST(TransWordTest, ACloneThatCannotTakeEveryAlternativeCountsAsNoClone) {
 TEST(TransWordTest, AnAlternativeThatCannotBeStoredIsAddedToNoArray) {
   // Five alternatives fill the first block of each array.
   CTransWord word = Nouns({"a", "b", "c", "d", "e"});
+  const CPairRef sixth = Pair({"f"});
   CAllocationFailures::Arm(kArrayBlockAllocations, 1);
-  word.AddAlternative(Pair({"f"}));
+  word.AddAlternative(sixth);
   const CTransWordBody* body = word.GetBody();
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->GetStatus(), kStatusOutOfMemory);

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "base/AllocationFailure.h"
+#include "base/Arrays.h"
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "model/grammar/TaggedValue.h"
@@ -49,14 +50,14 @@ class CSlotTable {
   // A copy of the slot; the empty value without a body or for a number
   // outside 0 to 66.
   CTaggedValue GetSlot(int32_t index) const {
-    return IsWritten(index) ? body_->slots[index] : CTaggedValue();
+    return IsWritten(index) ? body_->ValueAt(index) : CTaggedValue();
   }
   // The slot itself, for reading without a copy; the shared empty value
   // where GetSlot answers the empty value. REQUIRES: the reference is not
   // used after this table (or any table sharing its body) is written to or
   // released.
   const CTaggedValue& PeekSlot(int32_t index) const {
-    return IsWritten(index) ? body_->slots[index] : CTaggedValue::Empty();
+    return IsWritten(index) ? body_->ValueAt(index) : CTaggedValue::Empty();
   }
   // MakeUnique, then stores a copy of the value. A number outside 0 to 66,
   // or a body that cannot be made, changes nothing.
@@ -78,19 +79,30 @@ class CSlotTable {
   static bool IsSlotNumber(int32_t index) { return index >= 0 && index < kSlotCount; }
 
  private:
-  // A copy is a new body with the same status, slots and written marks.
-  // A slot whose mark is clear holds the default value.
+  // The written slots only: a reading holds a handful of its 67 values,
+  // and a body is made or copied before every first write to a shared one,
+  // so it must stay small. A copy is a new body with the same status and
+  // values.
   struct SSlotBody : CCountedBody {
     int32_t status = 0;
-    uint64_t written[2] = {0, 0};  // bit i of slot i (64 per word)
-    CTaggedValue slots[kSlotCount];
+    // 1 + the position of the slot's value in `values`; 0 for a slot never
+    // written.
+    uint8_t where[kSlotCount] = {};
+    CGrowableArray<CTaggedValue> values;
 
-    void MarkWritten(int32_t index) { written[index >> 6] |= uint64_t{1} << (index & 63); }
+    SSlotBody() = default;
+    SSlotBody(const SSlotBody&) = delete;
+    SSlotBody& operator=(const SSlotBody&) = delete;
+    // The copy, or null (through the allocation seam, or when memory ran
+    // out for any part).
+    SSlotBody* Clone() const;
+    const CTaggedValue& ValueAt(int32_t index) const { return values.GetAt(where[index] - 1u); }
+    // False when the value could not be stored.
+    bool Store(int32_t index, const CTaggedValue& value);
   };
 
   bool IsWritten(int32_t index) const {
-    return body_ != nullptr && IsSlotNumber(index) &&
-           (body_->written[index >> 6] >> (index & 63) & 1) != 0;
+    return body_ != nullptr && IsSlotNumber(index) && body_->where[index] != 0;
   }
 
   int32_t status_ = 0;
