@@ -172,6 +172,20 @@ void CPivotTranslations::AddLongRouteEntries(int32_t firstPivot, const SLegEntri
   AddLongRoute(firstRoute, leg, lastRoute);
 }
 
+std::vector<std::string> CPivotTranslations::Headwords(
+    const std::function<bool(const std::string&)>& wanted) const {
+  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
+  for (const SRoute& route : routes_) {
+    for (const auto& [headword, first] : route.first) {
+      if (wanted(headword)) ordered.insert({LowerWindows1252(headword), headword});
+    }
+  }
+  std::vector<std::string> headwords;
+  headwords.reserve(ordered.size());
+  for (const auto& [lower, headword] : ordered) headwords.push_back(headword);
+  return headwords;
+}
+
 std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     const std::string& headword) const {
   std::unordered_map<std::string, uint32_t> counts;
@@ -198,18 +212,8 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
 }
 
 std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
-  // Every headword of a first leg, in key order, so the output is stable.
-  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
-  for (const SRoute& route : routes_) {
-    for (const auto& [headword, first] : route.first) {
-      ordered.insert({LowerWindows1252(headword), headword});
-    }
-  }
-  std::vector<std::string> headwords;
-  headwords.reserve(ordered.size());
-  for (const auto& [lower, headword] : ordered) headwords.push_back(headword);
   std::vector<SPivoted> accepted;
-  for (const std::string& key : headwords) {
+  for (const std::string& key : Headwords([](const std::string&) { return true; })) {
     struct SFound {
       std::string translation;
       // Pivot language, pivot word, and which chain of dictionaries.
@@ -394,15 +398,9 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::AcceptLong(
     return at->second;
   };
 
-  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
-  for (const SRoute& route : routes_) {
-    for (const auto& [headword, first] : route.first) {
-      if (wanted(headword)) ordered.insert({LowerWindows1252(headword), headword});
-    }
-  }
   std::vector<SPivoted> accepted;
   std::vector<SChain> chains;
-  for (const auto& [lower, key] : ordered) {
+  for (const std::string& key : Headwords(wanted)) {
     chains.clear();
     const SFirst* head = nullptr;
     for (const SRoute& route : routes_) {

@@ -194,6 +194,9 @@ class CPivotTranslations {
   static void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
   static void AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry, bool inverted);
   static void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
+  // The headwords of the first legs that `wanted` names, in key order (of
+  // the lower-cased headword), so that the output is stable.
+  std::vector<std::string> Headwords(const std::function<bool(const std::string&)>& wanted) const;
 
   std::vector<SRoute> routes_;
   std::vector<SecondLeg> middles_;
