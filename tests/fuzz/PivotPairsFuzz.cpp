@@ -1,6 +1,7 @@
 // The pivot pairs of a dictionary (<ST>.pairs), which the dictionary import
 // writes in one step and reads in the next: every entry the bytes hold,
-// and the routes built from them as a direction's import builds them.
+// and the routes built from them as a direction's import builds them, of
+// one pivot and of two.
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
@@ -23,6 +24,12 @@ WB_FUZZ_TARGET(PivotPairs) {
   sum += routes.AddLegPairs(bytes, false, true) ? 1 : 0;
   sum += static_cast<uint32_t>(routes.Accept().size());
   sum += static_cast<uint32_t>(routes.CountRoutes("Hund").size());
+  // And as the middle leg of a route through two pivots whose other legs
+  // are the route's.
+  const size_t middle = routes.BeginMiddleLeg();
+  sum += routes.AddMiddleLegPairs(middle, bytes, true) ? 1 : 0;
+  routes.AddLongRoute(0, middle, 0);
+  sum += static_cast<uint32_t>(routes.AcceptLong([](const std::string&) { return true; }).size());
   KeepResult(sum);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1288,6 +1289,141 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   });
   EXPECT_EQ(blubb, (std::vector<SReadingText>{{"blubb", kPosVerb, "bloop"},
                                               {"blubb", kPosAdjective, "bloopy"}}));
+}
+
+// The translations AcceptLong gives every headword of the routes.
+std::vector<std::string> AcceptedLong(const CPivotTranslations& pivots) {
+  std::vector<std::string> texts;
+  for (const CPivotTranslations::SPivoted& pivoted :
+       pivots.AcceptLong([](const std::string&) { return true; })) {
+    texts.push_back(pivoted.headword + " -> " + pivoted.translation);
+  }
+  return texts;
+}
+
+// German to English through two pivot languages. Each pivot word below
+// has two senses unless a case says otherwise, so that only agreement
+// decides.
+TEST(PivotTranslationsTest, RoutesThroughTwoPivotsAgreeOnlyThroughDifferentPivotWords) {
+  using SLeg = CPivotTranslations::SLegEntries;
+  const SLeg toMaison{{"Haus <n, neut>\nmaison\n"}, false};
+  const SLeg maisonToCasa{{"maison\n1. casa\n2. empresa\n"}, false};
+  const SLeg spanishCasaToHouse{{"casa\n1. house\n2. home\n"}, false};
+  // Read inverted: an English-Portuguese dictionary.
+  const SLeg portugueseCasaToHouse{{"house\ncasa\n", "household\ncasa\n"}, true};
+  const SLeg toItalianCasa{{"Haus <n, neut>\ncasa\n"}, false};
+  const SLeg italianToPortuguese{{"casa\n1. casa\n2. lar\n"}, false};
+  const SLeg maisonToPortuguese{{"maison\n1. casa\n2. lar\n"}, false};
+  const SLeg portugueseCasaToBuilding{{"casa\n1. building\n2. household\n"}, false};
+  constexpr int32_t kF = kLanguageFrench;
+  constexpr int32_t kS = kLanguageSpanish;
+  constexpr int32_t kI = kLanguageItalian;
+  constexpr int32_t kP = kLanguagePortuguese;
+  struct SCase {
+    const char* what;
+    std::function<void(CPivotTranslations&)> routes;
+    std::vector<std::string> accepted;
+  };
+  const SCase cases[] = {
+      {"two routes through four different pivot words agree",
+       [&](CPivotTranslations& p) {
+         p.AddLongRouteEntries(kF, toMaison, kS, maisonToCasa, spanishCasaToHouse);
+         p.AddLongRouteEntries(kI, toItalianCasa, kP, italianToPortuguese, portugueseCasaToHouse);
+       },
+       {"Haus -> house"}},
+      {"two routes that share their first pivot word only repeat what it means",
+       [&](CPivotTranslations& p) {
+         p.AddLongRouteEntries(kF, toMaison, kS, maisonToCasa, spanishCasaToHouse);
+         p.AddLongRouteEntries(kF, toMaison, kP, maisonToPortuguese, portugueseCasaToHouse);
+       },
+       {}},
+      {"two routes that lead to different words",
+       [&](CPivotTranslations& p) {
+         p.AddLongRouteEntries(kF, toMaison, kS, maisonToCasa, spanishCasaToHouse);
+         p.AddLongRouteEntries(kI, toItalianCasa, kP, italianToPortuguese,
+                               portugueseCasaToBuilding);
+       },
+       {}},
+      {"one chain whose every pivot word has a single sense",
+       [&](CPivotTranslations& p) {
+         p.AddLongRouteEntries(kF, toMaison, kS, {{"maison\ncasa\n"}, false},
+                               {{"casa\nhouse, home\n"}, false});
+       },
+       {"Haus -> home", "Haus -> house"}},
+      {"one chain through a pivot word of two senses, and no other",
+       [&](CPivotTranslations& p) {
+         p.AddLongRouteEntries(kF, toMaison, kS, maisonToCasa, {{"casa\nhouse\n"}, false});
+       },
+       {}},
+      {"a route through one pivot agrees with one through two",
+       [&](CPivotTranslations& p) {
+         p.AddRouteEntries(toItalianCasa.entries, false, {"casa\n1. house\n2. household\n"},
+                           false);
+         p.AddLongRouteEntries(kF, toMaison, kS, maisonToCasa, spanishCasaToHouse);
+       },
+       {"Haus -> house"}},
+      {"a route through one pivot that passes through the same Spanish word",
+       [&](CPivotTranslations& p) {
+         p.BeginRoute(kS);
+         p.AddLegEntries({"Haus <n, neut>\ncasa\n"}, true, false);
+         p.AddLegEntries(spanishCasaToHouse.entries, false, false);
+         p.AddLongRouteEntries(kF, toMaison, kS, maisonToCasa, spanishCasaToHouse);
+       },
+       {}},
+  };
+  for (const SCase& c : cases) {
+    CPivotTranslations pivots;
+    c.routes(pivots);
+    std::vector<std::string> accepted = AcceptedLong(pivots);
+    std::sort(accepted.begin(), accepted.end());
+    EXPECT_EQ(accepted, c.accepted) << c.what;
+  }
+  // Only the headwords asked for are looked at.
+  CPivotTranslations pivots;
+  pivots.AddLongRouteEntries(kF, toMaison, kS, {{"maison\ncasa\n"}, false},
+                             {{"casa\nhouse\n"}, false});
+  EXPECT_TRUE(pivots.AcceptLong([](const std::string& headword) { return headword != "Haus"; })
+                  .empty());
+}
+
+TEST_F(DirectionImportTest, ATranslationOfTwoPivotsGoesOnlyToAKeyThatHasNone) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"katze"}, "Katze <n, fem>\ncat\n");
+  CPivotTranslations pivots;
+  // Every pivot word has one sense: each chain alone is accepted.
+  pivots.AddLongRouteEntries(kLanguageFrench,
+                             {{"Haus <n, neut>\nmaison\n", "Katze <n, fem>\nchat\n",
+                               "schwimmen <v>\nnager\n"},
+                              false},
+                             kLanguageSpanish,
+                             {{"maison\ncasa\n", "chat\ngato\n", "nager\nnadar\n"}, false},
+                             {{"casa\nhouse\n", "gato\nfeline\n", "nadar\nswim\n"}, false});
+  // English knows "swim" as a noun alone here: the chain drifted.
+  CClassLexicon english;
+  english.Count("swim", kPosNoun);
+  english.Count("house", kPosNoun);
+  english.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(nullptr, &english);
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+  const size_t before = import.CountTranslatedKeys();
+  import.AddPivoted(pivots);
+  EXPECT_EQ(import.CountTranslatedKeys(), before);
+  import.AddLongPivoted(pivots);
+  EXPECT_EQ(import.CountTranslatedKeys(), before + 1);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+
+  EXPECT_EQ(Readings("HAUS"), (std::vector<SReadingText>{{"Haus", kPosNoun, "house"}}));
+  EXPECT_EQ(Readings("KATZE"), (std::vector<SReadingText>{{"Katze", kPosNoun, "cat"}}));
+  EXPECT_TRUE(Readings("SCHWIMMEN").empty());
+  EXPECT_EQ(import.GetCounts().pivotedReadings, 1u);
+  EXPECT_EQ(import.GetCounts().longPivotedReadings, 1u);
+  EXPECT_EQ(import.GetCounts().longPivotedHeadwords, 1u);
+  EXPECT_NE(import.FormatSummary(0).find("pivoted through a third language: 1 readings for 1 "
+                                         "headwords (through two pivot languages: 1 readings "
+                                         "for 1 headwords)"),
+            std::string::npos)
+      << import.FormatSummary(0);
 }
 
 // The pairs of a dictionary, taken out once into a file, give the routes

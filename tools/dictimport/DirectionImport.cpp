@@ -475,17 +475,20 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   reading.headword = std::move(headword);
   reading.translation = std::move(translation);
   reading.comment = std::move(comment);
-  reading.entry = pivoting_  ? kPivotEntry
-                  : filling_ ? kFillEntry
-                  : naming_  ? kNameEntry
-                  : pooling_ ? kLexiconEntry
-                             : counts_.entriesRead - 1;
+  reading.entry = pivoting_       ? kPivotEntry
+                  : longPivoting_ ? kLongPivotEntry
+                  : filling_      ? kFillEntry
+                  : naming_       ? kNameEntry
+                  : pooling_      ? kLexiconEntry
+                                  : counts_.entriesRead - 1;
   reading.partOfSpeech = partOfSpeech;
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);
   readings_.push_back(std::move(reading));
-  if (!pivoting_ && !filling_ && !naming_ && !pooling_) entrySkips_.back() = ESkip::kNone;
+  if (!pivoting_ && !longPivoting_ && !filling_ && !naming_ && !pooling_) {
+    entrySkips_.back() = ESkip::kNone;
+  }
   return true;
 }
 
@@ -721,12 +724,8 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
     std::string translation;
     if (!ConvertHeadword(Utf8Of(pivoted.headword), headword, skip)) continue;
     if (!ConvertTranslation(Utf8Of(pivoted.translation), translation)) continue;
-    uint8_t partOfSpeech = pivoted.headClass.partOfSpeech;
-    if (!pivoted.headClass.known) {
-      partOfSpeech = LexiconClass(headword, translation);
-      if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
-      if (UnnotedClosedReading(headword, partOfSpeech)) continue;
-    }
+    uint8_t partOfSpeech = kPosUnknown;
+    if (!PivotedClass(pivoted, headword, translation, partOfSpeech)) continue;
     // A class the first dictionary names is a word of its own where the
     // direction has the headword in other classes only (the verb "comer"
     // beside the noun); a guessed class is not sure enough for that.
@@ -754,6 +753,45 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
   }
   pivoting_ = false;
   fillCovered_.clear();
+}
+
+bool CDirectionImport::PivotedClass(const CPivotTranslations::SPivoted& pivoted,
+                                    const std::string& headword, const std::string& translation,
+                                    uint8_t& partOfSpeech) {
+  partOfSpeech = pivoted.headClass.partOfSpeech;
+  if (pivoted.headClass.known) return true;
+  partOfSpeech = LexiconClass(headword, translation);
+  if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
+  return !UnnotedClosedReading(headword, partOfSpeech);
+}
+
+size_t CDirectionImport::CountTranslatedKeys() const {
+  size_t count = keyNumbers_.size();
+  for (const auto& [key, readings] : coreKeyReadings_) count += keyNumbers_.count(key) == 0;
+  return count;
+}
+
+void CDirectionImport::AddLongPivoted(const CPivotTranslations& pivots) {
+  longPivoting_ = true;
+  std::unordered_set<std::string> covered;
+  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  const auto wanted = [&](const std::string& headword) {
+    return covered.count(KeyOf(StripPlaceholders(headword), source_)) == 0;
+  };
+  for (const CPivotTranslations::SPivoted& pivoted : pivots.AcceptLong(wanted)) {
+    ESkip skip = ESkip::kNone;
+    std::string headword;
+    std::string translation;
+    if (!ConvertHeadword(Utf8Of(pivoted.headword), headword, skip)) continue;
+    if (!ConvertTranslation(Utf8Of(pivoted.translation), translation)) continue;
+    uint8_t partOfSpeech = kPosUnknown;
+    if (!PivotedClass(pivoted, headword, translation, partOfSpeech)) continue;
+    if (KnownInOtherClassOnly(translation, partOfSpeech)) continue;
+    (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
+                     std::string(), skip);
+  }
+  longPivoting_ = false;
 }
 
 void CDirectionImport::AddNames(const std::vector<std::string>& names) {
@@ -962,6 +1000,8 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
   counts_.importedReadings = 0;
   counts_.pivotedReadings = 0;
   counts_.pivotedHeadwords = 0;
+  counts_.longPivotedReadings = 0;
+  counts_.longPivotedHeadwords = 0;
   counts_.nameReadings = 0;
   counts_.lexiconReadings = 0;
   counts_.filledReadings = 0;
@@ -976,12 +1016,18 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
       if (kept[i] == kKept) ++(entry == kNameEntry ? counts_.nameReadings : counts_.lexiconReadings);
       continue;
     }
-    if (entry == kPivotEntry || entry == kFillEntry) {
+    if (entry == kPivotEntry || entry == kLongPivotEntry || entry == kFillEntry) {
       if (kept[i] != kKept) continue;
       const bool newKey = readings_[i].key != lastKey;
       lastKey = readings_[i].key;
-      ++(entry == kPivotEntry ? counts_.pivotedReadings : counts_.filledReadings);
-      if (newKey) ++(entry == kPivotEntry ? counts_.pivotedHeadwords : counts_.filledHeadwords);
+      const bool pivoted = entry != kFillEntry;
+      ++(pivoted ? counts_.pivotedReadings : counts_.filledReadings);
+      if (newKey) ++(pivoted ? counts_.pivotedHeadwords : counts_.filledHeadwords);
+      // A key's two-pivot readings are all it has: it had none before.
+      if (entry == kLongPivotEntry) {
+        ++counts_.longPivotedReadings;
+        if (newKey) ++counts_.longPivotedHeadwords;
+      }
       continue;
     }
     uint8_t& state = entryKept[readings_[i].entry];
@@ -1191,6 +1237,10 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
   if (c.pivotedReadings != 0) {
     text += "; pivoted through a third language: " + std::to_string(c.pivotedReadings) +
             " readings for " + std::to_string(c.pivotedHeadwords) + " headwords";
+    if (c.longPivotedReadings != 0) {
+      text += " (through two pivot languages: " + std::to_string(c.longPivotedReadings) +
+              " readings for " + std::to_string(c.longPivotedHeadwords) + " headwords)";
+    }
   }
   if (c.lexiconReadings != 0) {
     text += "; common words of the language's other dictionaries passed through: " +

@@ -116,6 +116,9 @@ struct SImportCounts {
   uint32_t filledHeadwords = 0;
   uint32_t pivotedReadings = 0;
   uint32_t pivotedHeadwords = 0;
+  // Of the pivoted ones, those through two pivot languages (AddLongPivoted).
+  uint32_t longPivotedReadings = 0;
+  uint32_t longPivotedHeadwords = 0;
   uint32_t nameReadings = 0;     // proper names passed through (AddNames)
   uint32_t lexiconReadings = 0;  // common words passed through (AddLexiconWords)
   uint32_t coreReadings = 0;
@@ -195,6 +198,17 @@ class CDirectionImport {
   // others those that routes through two pivot languages agree on; last,
   // before Write.
   void AddPivoted(const CPivotTranslations& pivots);
+  // The keys that have a translation so far (the core's included): what a
+  // direction's aim counts, before names and common words pass through.
+  size_t CountTranslatedKeys() const;
+  // For a direction still thin after AddPivoted: the translations that the
+  // routes through one or two pivot languages agree on
+  // (CPivotTranslations::AcceptLong), for the keys that nothing above gave
+  // a reading. A translation the target language knows only in another
+  // class than the headword's is left out: a longer chain drifts from
+  // the word to its kin more easily ("bere" -> "drink" the noun). After
+  // AddPivoted.
+  void AddLongPivoted(const CPivotTranslations& pivots);
   // Proper names (Windows-1252, HunspellNames.h) for the headwords that
   // nothing above gave a reading: each becomes a Proper noun that
   // translates as itself, since a name is passed through. After
@@ -286,6 +300,11 @@ class CDirectionImport {
   // the translation in none of them ("avere" listed as a verb, "Kredit").
   uint8_t ListedClass(uint32_t listed, const std::string& headword,
                       const std::string& translation) const;
+  // The class of a pivoted reading: the one the first dictionary names,
+  // else the lexicons', else a guess; false for a reading of a closed-class
+  // word no note names (UnnotedClosedReading).
+  bool PivotedClass(const CPivotTranslations::SPivoted& pivoted, const std::string& headword,
+                    const std::string& translation, uint8_t& partOfSpeech);
   // Nouns, verbs and adjectives.
   static bool IsContentWordClass(uint8_t partOfSpeech);
   // Whether the target lexicon knows the translation, but never in the
@@ -317,6 +336,7 @@ class CDirectionImport {
   static constexpr uint32_t kPivotEntry = UINT32_MAX;
   static constexpr uint32_t kNameEntry = UINT32_MAX - 2;     // from AddNames
   static constexpr uint32_t kLexiconEntry = UINT32_MAX - 3;  // from AddLexiconWords
+  static constexpr uint32_t kLongPivotEntry = UINT32_MAX - 4;  // from AddLongPivoted
 
   // Writing. What became of each reading.
   enum : uint8_t { kDropped, kKept, kOverEntryLimit };
@@ -342,6 +362,7 @@ class CDirectionImport {
   std::string sourceName_;
   bool inverted_ = false;
   bool pivoting_ = false;  // readings come from AddPivoted
+  bool longPivoting_ = false;  // readings come from AddLongPivoted
   bool filling_ = false;   // readings come from AddInvertedFill
   bool fillMainSense_ = false;  // the fill's reading is its entry's only translation
   bool naming_ = false;    // readings come from AddNames

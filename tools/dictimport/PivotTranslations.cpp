@@ -37,9 +37,9 @@ void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
             inverted ? kInverted : kDirect);
 }
 
-void CPivotTranslations::AddSecond(SRoute& route, const std::string& from, const std::string& to,
+void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from, const std::string& to,
                                    bool inverted, bool newSense) {
-  SSecond& second = route.second[LowerWindows1252(from)];
+  SSecond& second = leg[LowerWindows1252(from)];
   uint32_t& senses = second.senses[inverted ? 1 : 0];
   if (newSense || senses == 0) ++senses;
   AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
@@ -47,21 +47,31 @@ void CPivotTranslations::AddSecond(SRoute& route, const std::string& from, const
 
 void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg,
                                   bool inverted) {
+  if (!firstLeg) {
+    AddSecondEntry(route.second, entry, inverted);
+    return;
+  }
+  for (const SPivotTerm& head : entry.headwords) {
+    for (const SPivotTerm& term : entry.translations) {
+      if (inverted) {
+        AddFirst(route, term.text, term.wordClass.known ? term.wordClass : head.wordClass,
+                 head.text, true);
+      } else {
+        AddFirst(route, head.text, head.wordClass, term.text, false);
+      }
+    }
+  }
+}
+
+void CPivotTranslations::AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry, bool inverted) {
   // Direct: each sense of the entry is a sense of its headword. Inverted:
   // each entry that names a word is one sense of that word.
   for (const SPivotTerm& head : entry.headwords) {
     for (const SPivotTerm& term : entry.translations) {
-      if (firstLeg) {
-        if (inverted) {
-          AddFirst(route, term.text, term.wordClass.known ? term.wordClass : head.wordClass,
-                   head.text, true);
-        } else {
-          AddFirst(route, head.text, head.wordClass, term.text, false);
-        }
-      } else if (inverted) {
-        AddSecond(route, term.text, head.text, true, true);
+      if (inverted) {
+        AddSecond(leg, term.text, head.text, true, true);
       } else {
-        AddSecond(route, head.text, term.text, false, term.firstOfSense);
+        AddSecond(leg, head.text, term.text, false, term.firstOfSense);
       }
     }
   }
@@ -109,6 +119,73 @@ void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
   for (const std::string& entry : second) AddEntryText(routes_.back(), entry, false, secondInverted);
 }
 
+bool CPivotTranslations::AddMiddleLeg(size_t middle, CDictdReader& reader, bool inverted,
+                                      std::string& message) {
+  assert(middle < middles_.size());
+  std::string text;
+  SPivotEntry entry;
+  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+    if (!reader.ReadEntry(i, text)) {
+      message = reader.GetMessage();
+      return false;
+    }
+    if (ExtractPivotEntry(text, entry)) AddSecondEntry(middles_[middle], entry, inverted);
+  }
+  return true;
+}
+
+bool CPivotTranslations::AddMiddleLegPairs(size_t middle, const std::string& bytes,
+                                           bool inverted) {
+  assert(middle < middles_.size());
+  CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  SPivotEntry entry;
+  while (reader.Next(entry)) AddSecondEntry(middles_[middle], entry, inverted);
+  return !reader.IsFailed();
+}
+
+void CPivotTranslations::AddMiddleLegEntries(size_t middle,
+                                             const std::vector<std::string>& entries,
+                                             bool inverted) {
+  assert(middle < middles_.size());
+  SPivotEntry entry;
+  for (const std::string& text : entries) {
+    if (ExtractPivotEntry(text, entry)) AddSecondEntry(middles_[middle], entry, inverted);
+  }
+}
+
+void CPivotTranslations::AddLongRoute(size_t firstRoute, size_t middle, size_t lastRoute) {
+  assert(firstRoute < routes_.size() && lastRoute < routes_.size() && middle < middles_.size());
+  longRoutes_.push_back({firstRoute, middle, lastRoute});
+}
+
+void CPivotTranslations::AddLongRouteEntries(int32_t firstPivot, const SLegEntries& first,
+                                             int32_t secondPivot, const SLegEntries& middle,
+                                             const SLegEntries& last) {
+  BeginRoute(firstPivot);
+  const size_t firstRoute = routes_.size() - 1;
+  AddLegEntries(first.entries, true, first.inverted);
+  BeginRoute(secondPivot);
+  const size_t lastRoute = routes_.size() - 1;
+  AddLegEntries(last.entries, false, last.inverted);
+  const size_t leg = BeginMiddleLeg();
+  AddMiddleLegEntries(leg, middle.entries, middle.inverted);
+  AddLongRoute(firstRoute, leg, lastRoute);
+}
+
+std::vector<std::string> CPivotTranslations::Headwords(
+    const std::function<bool(const std::string&)>& wanted) const {
+  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
+  for (const SRoute& route : routes_) {
+    for (const auto& [headword, first] : route.first) {
+      if (wanted(headword)) ordered.insert({LowerWindows1252(headword), headword});
+    }
+  }
+  std::vector<std::string> headwords;
+  headwords.reserve(ordered.size());
+  for (const auto& [lower, headword] : ordered) headwords.push_back(headword);
+  return headwords;
+}
+
 std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     const std::string& headword) const {
   std::unordered_map<std::string, uint32_t> counts;
@@ -135,18 +212,8 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
 }
 
 std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
-  // Every headword of a first leg, in key order, so the output is stable.
-  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
-  for (const SRoute& route : routes_) {
-    for (const auto& [headword, first] : route.first) {
-      ordered.insert({LowerWindows1252(headword), headword});
-    }
-  }
-  std::vector<std::string> headwords;
-  headwords.reserve(ordered.size());
-  for (const auto& [lower, headword] : ordered) headwords.push_back(headword);
   std::vector<SPivoted> accepted;
-  for (const std::string& key : headwords) {
+  for (const std::string& key : Headwords([](const std::string&) { return true; })) {
     struct SFound {
       std::string translation;
       // Pivot language, pivot word, and which chain of dictionaries.
@@ -199,6 +266,192 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
       accepted.push_back({head->headword, head->headClass, candidate->translation,
                           static_cast<uint32_t>(candidate->routes.size()),
                           static_cast<uint32_t>(languages.size())});
+    }
+  }
+  return accepted;
+}
+
+namespace {
+
+// A pivot word on the longer routes, by its language and lower-cased text.
+// Two words whose numbers collide count as one word: that can only refuse
+// an agreement, never make one.
+uint64_t PivotId(int32_t language, const std::string& lowerWord) {
+  const uint64_t id = std::hash<std::string>{}(lowerWord) ^
+                      (static_cast<uint64_t>(static_cast<uint32_t>(language)) *
+                       0x9E3779B97F4A7C15ull);
+  return id != 0 ? id : 1;
+}
+
+// One chain of pivot words from a headword to a translation.
+struct SChain {
+  uint32_t target;  // the translation's number
+  uint32_t order;   // where it was first found
+  uint64_t pivots[2];  // 0: no second pivot word
+  int32_t languages[2];
+  bool singleSense;  // every pivot word of the chain has one sense
+};
+
+bool SharesNoPivot(const SChain& a, const SChain& b) {
+  for (const uint64_t pivot : a.pivots) {
+    if (pivot != 0 && (pivot == b.pivots[0] || pivot == b.pivots[1])) return false;
+  }
+  return true;
+}
+
+// The most chains of one translation compared (and counted): a translation
+// that many chains reach has two that share nothing among the first ones.
+constexpr size_t kMostComparedChains = 48;
+
+// A translation that the chains agree on: its number, where it was first
+// found, the different chains of pivot words that reach it and their pivot
+// languages.
+struct SAgreed {
+  uint32_t target;
+  uint32_t order;
+  uint32_t chains;
+  uint32_t languages;
+};
+
+// The translations that one chain of single-sense pivot words reaches, or
+// two chains that share no pivot word. Sorts the chains.
+std::vector<SAgreed> AgreedTargets(std::vector<SChain>& chains) {
+  std::sort(chains.begin(), chains.end(), [](const SChain& a, const SChain& b) {
+    return a.target != b.target ? a.target < b.target : a.order < b.order;
+  });
+  std::vector<SAgreed> agreed;
+  std::vector<const SChain*> distinct;
+  std::set<int32_t> languages;
+  for (size_t begin = 0; begin < chains.size();) {
+    size_t end = begin;
+    bool agree = false;
+    distinct.clear();
+    languages.clear();
+    for (; end < chains.size() && chains[end].target == chains[begin].target; ++end) {
+      const SChain& chain = chains[end];
+      agree = agree || chain.singleSense;
+      if (distinct.size() >= kMostComparedChains) continue;
+      const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const SChain* other) {
+        return other->pivots[0] == chain.pivots[0] && other->pivots[1] == chain.pivots[1];
+      });
+      if (seen) continue;
+      for (size_t d = 0; d < distinct.size() && !agree; ++d) {
+        agree = SharesNoPivot(*distinct[d], chain);
+      }
+      distinct.push_back(&chain);
+      languages.insert(chain.languages[0]);
+      if (chain.pivots[1] != 0) languages.insert(chain.languages[1]);
+    }
+    if (agree) {
+      agreed.push_back({chains[begin].target, chains[begin].order,
+                        static_cast<uint32_t>(distinct.size()),
+                        static_cast<uint32_t>(languages.size())});
+    }
+    begin = end;
+  }
+  return agreed;
+}
+
+}  // namespace
+
+std::vector<CPivotTranslations::SPivoted> CPivotTranslations::AcceptLong(
+    const std::function<bool(const std::string&)>& wanted) const {
+  using Node = SecondLeg::value_type;
+  // What a pivot word of a second leg gives, worked out when a chain first
+  // reaches it: its number and its translations' numbers.
+  struct SNode {
+    uint64_t pivot;
+    int32_t language;
+    std::vector<uint32_t> targets;
+  };
+  std::unordered_map<std::string, uint32_t> targetIds;  // lower-cased
+  std::vector<const std::string*> targetTexts;           // as first written
+  std::unordered_map<const Node*, SNode> nodes;
+  const auto nodeOf = [&](const Node& node, int32_t language) -> const SNode& {
+    auto [at, added] = nodes.try_emplace(&node);
+    if (added) {
+      at->second.pivot = PivotId(language, node.first);
+      at->second.language = language;
+      at->second.targets.reserve(node.second.translations.size());
+      for (const std::string& translation : node.second.translations) {
+        const auto [id, fresh] = targetIds.try_emplace(LowerWindows1252(translation),
+                                                       static_cast<uint32_t>(targetTexts.size()));
+        if (fresh) targetTexts.push_back(&translation);
+        at->second.targets.push_back(id->second);
+      }
+    }
+    return at->second;
+  };
+  // Per route of two pivots: each middle word's translations as words of
+  // the last leg (null where it has none).
+  std::vector<std::unordered_map<const Node*, std::vector<const Node*>>> links(
+      longRoutes_.size());
+  const auto linksOf = [&](size_t route, const Node& middle) -> const std::vector<const Node*>& {
+    auto [at, added] = links[route].try_emplace(&middle);
+    if (added) {
+      const SecondLeg& last = routes_[longRoutes_[route].lastRoute].second;
+      for (const std::string& translation : middle.second.translations) {
+        const auto found = last.find(LowerWindows1252(translation));
+        at->second.push_back(found == last.end() ? nullptr : &*found);
+      }
+    }
+    return at->second;
+  };
+
+  std::vector<SPivoted> accepted;
+  std::vector<SChain> chains;
+  for (const std::string& key : Headwords(wanted)) {
+    chains.clear();
+    const SFirst* head = nullptr;
+    for (const SRoute& route : routes_) {
+      const auto first = route.first.find(key);
+      if (first == route.first.end()) continue;
+      if (head == nullptr || (!head->headClass.known && first->second.headClass.known)) {
+        head = &first->second;
+      }
+      for (const std::string& pivot : first->second.pivots) {
+        const auto second = route.second.find(pivot);
+        if (second == route.second.end()) continue;
+        const SNode& node = nodeOf(*second, route.language);
+        for (size_t i = 0; i < node.targets.size(); ++i) {
+          chains.push_back({node.targets[i], static_cast<uint32_t>(chains.size()),
+                            {node.pivot, 0}, {route.language, 0},
+                            second->second.OfSingleSense(i)});
+        }
+      }
+    }
+    for (size_t r = 0; r < longRoutes_.size(); ++r) {
+      const SRoute& firstRoute = routes_[longRoutes_[r].firstRoute];
+      const SecondLeg& middle = middles_[longRoutes_[r].middle];
+      const int32_t lastLanguage = routes_[longRoutes_[r].lastRoute].language;
+      const auto first = firstRoute.first.find(key);
+      if (first == firstRoute.first.end()) continue;
+      for (const std::string& pivot : first->second.pivots) {
+        const auto word = middle.find(pivot);
+        if (word == middle.end()) continue;
+        const uint64_t firstPivot = PivotId(firstRoute.language, pivot);
+        const std::vector<const Node*>& link = linksOf(r, *word);
+        for (size_t i = 0; i < link.size(); ++i) {
+          if (link[i] == nullptr) continue;
+          const SNode& node = nodeOf(*link[i], lastLanguage);
+          const bool single = word->second.OfSingleSense(i);
+          for (size_t j = 0; j < node.targets.size(); ++j) {
+            chains.push_back({node.targets[j], static_cast<uint32_t>(chains.size()),
+                              {firstPivot, node.pivot}, {firstRoute.language, lastLanguage},
+                              single && link[i]->second.OfSingleSense(j)});
+          }
+        }
+      }
+    }
+    if (chains.empty()) continue;
+    std::vector<SAgreed> agreed = AgreedTargets(chains);
+    std::sort(agreed.begin(), agreed.end(), [](const SAgreed& a, const SAgreed& b) {
+      return a.chains != b.chains ? a.chains > b.chains : a.order < b.order;
+    });
+    if (agreed.size() > kMaxPerHeadword) agreed.resize(kMaxPerHeadword);
+    for (const SAgreed& found : agreed) {
+      accepted.push_back({head->headword, head->headClass, *targetTexts[found.target],
+                          found.chains, found.languages});
     }
   }
   return accepted;

@@ -19,6 +19,26 @@
 // Each route's dictionaries may be of either direction: a dictionary of the
 // other direction is read inverted (its translations become headwords; a
 // pivot word read that way has as many senses as entries name it).
+//
+// Routes through two pivot languages (Italian -> French -> German ->
+// English) reach the words that no single third language links, for the
+// directions that stay thin after the one-pivot fill (AcceptLong). Each
+// pivot word on such a route is a place where the sense may change, and
+// two routes that pass through the same pivot word (the same word of the
+// same language, on any leg) inherit the same change: "pianta" -> "plante"
+// -> "Pflanze" -> "plant" and "pianta" -> "plante" -> "planta" -> "plant"
+// share their first leg, so both only repeat what "plante" means, never
+// whether the Italian word meant that. Routes are therefore independent
+// only when they share no pivot word at all; pivot words of different
+// languages, or different words of one language, count as different. A
+// route of one pivot agrees with one of two the same way. A translation
+// of the longer routes is accepted when
+//   - two independent routes lead to it (of one or two pivots), or
+//   - every pivot word of one route has a single sense in its leg (the
+//     rule of the one-pivot routes, held at each pivot word).
+// One chain of words is never enough however many dictionaries name its
+// pairs: on a longer chain both directions' dictionaries follow the same
+// words, so a shift of sense at a pivot word goes unnoticed by either.
 // Texts are Windows-1252; words it cannot spell are left out. Nothing
 // throws; a reader that fails is a false answer with its message. Not
 // copyable.
@@ -26,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +72,13 @@ class CPivotTranslations {
   CPivotTranslations(const CPivotTranslations&) = delete;
   CPivotTranslations& operator=(const CPivotTranslations&) = delete;
 
-  // Starts the route through the next pivot language.
-  void BeginRoute() { routes_.emplace_back(); }
+  // Starts the route through the next pivot language (a language code;
+  // 0: a language of its own, another than every other route's).
+  void BeginRoute(int32_t pivotLanguage = 0) {
+    routes_.emplace_back();
+    routes_.back().language =
+        pivotLanguage != 0 ? pivotLanguage : -static_cast<int32_t>(routes_.size());
+  }
   // A dictionary of the route's first leg (from the source language to the
   // pivot language, or with `inverted` from the pivot to the source) or of
   // its second leg (pivot to target, or inverted target to pivot). A leg
@@ -72,6 +98,41 @@ class CPivotTranslations {
   void AddRouteEntries(const std::vector<std::string>& first, bool firstInverted,
                        const std::vector<std::string>& second, bool secondInverted);
   size_t GetRouteCount() const { return routes_.size(); }
+
+  // ---- Routes through two pivot languages ---------------------------------
+  // A middle leg, from the first pivot language to the second: its number.
+  // Its dictionaries are added as a second leg's are (`inverted`: a
+  // dictionary from the second pivot language to the first).
+  size_t BeginMiddleLeg() {
+    middles_.emplace_back();
+    return middles_.size() - 1;
+  }
+  // REQUIRES (all three): middle < the number of middle legs begun.
+  [[nodiscard]] bool AddMiddleLeg(size_t middle, CDictdReader& reader, bool inverted,
+                                  std::string& message);
+  [[nodiscard]] bool AddMiddleLegPairs(size_t middle, const std::string& bytes, bool inverted);
+  void AddMiddleLegEntries(size_t middle, const std::vector<std::string>& entries, bool inverted);
+  // The route that takes the first leg of route `firstRoute` (source to the
+  // first pivot language), the middle leg, and the second leg of route
+  // `lastRoute` (the second pivot language to the target). A route begun
+  // for one of its legs alone gives nothing of its own.
+  // REQUIRES: both routes begun, the middle leg begun.
+  void AddLongRoute(size_t firstRoute, size_t middle, size_t lastRoute);
+  // For fixtures: a route of three legs, each of one dictionary's entries,
+  // through the two pivot languages given (codes, as BeginRoute takes).
+  struct SLegEntries {
+    std::vector<std::string> entries;
+    bool inverted = false;
+  };
+  void AddLongRouteEntries(int32_t firstPivot, const SLegEntries& first, int32_t secondPivot,
+                           const SLegEntries& middle, const SLegEntries& last);
+  size_t GetLongRouteCount() const { return longRoutes_.size(); }
+  // The translations of the headwords `wanted` names (as written) that the
+  // rule at the top accepts, from every route of one pivot and of two; in
+  // the order of Accept. `routes` counts the different chains of pivot
+  // words that lead to the translation, `languages` the pivot languages
+  // they pass through.
+  std::vector<SPivoted> AcceptLong(const std::function<bool(const std::string&)>& wanted) const;
 
   // The accepted translations, by headword (in key order of the lower-cased
   // headword), the best agreed first.
@@ -113,18 +174,31 @@ class CPivotTranslations {
       return senses[0] > 0 ? senses[0] == 1 && (sources[i] & kDirect) != 0 : senses[1] == 1;
     }
   };
+  using SecondLeg = std::unordered_map<std::string, SSecond>;  // by lower-cased word
   struct SRoute {
     // By headword as written: "essen" and "Essen" are two words.
     std::unordered_map<std::string, SFirst> first;
-    std::unordered_map<std::string, SSecond> second;  // by lower-cased pivot word
+    SecondLeg second;
+    int32_t language = 0;  // the pivot language's code, or a negative one of its own
+  };
+  struct SLongRoute {
+    size_t firstRoute;
+    size_t middle;
+    size_t lastRoute;
   };
   // Adds a pair of one leg: `from` translates as `to`.
   static void AddFirst(SRoute& route, const std::string& from, const SWordClass& fromClass,
                        const std::string& to, bool inverted);
-  static void AddSecond(SRoute& route, const std::string& from, const std::string& to,
+  static void AddSecond(SecondLeg& leg, const std::string& from, const std::string& to,
                         bool inverted, bool newSense);
   static void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
+  static void AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry, bool inverted);
   static void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
+  // The headwords of the first legs that `wanted` names, in key order (of
+  // the lower-cased headword), so that the output is stable.
+  std::vector<std::string> Headwords(const std::function<bool(const std::string&)>& wanted) const;
 
   std::vector<SRoute> routes_;
+  std::vector<SecondLeg> middles_;
+  std::vector<SLongRoute> longRoutes_;
 };

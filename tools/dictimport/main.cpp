@@ -13,6 +13,8 @@
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
 //              [--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...]
+//              [--headword-aim <count>]
+//              [--long-route <base>:<XY>[,...] <base>:<XY>[,...] <base>:<XY>[,...] ...]
 //              [--names <hunspell base> ...] [--pool] [--pivot-rank-only]
 //              [--source-text <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
@@ -35,6 +37,12 @@
 //       lacks get the translations the routes agree on, and the routes
 //       that agree on a translation the direction has rank it higher.
 //       --pivot-rank-only uses the routes for the ranking alone. Each
+//       --long-route names the dictionaries of the three legs of a route
+//       through two pivot languages (source to the first, the first to the
+//       second, the second to the target); they are read only when the
+//       direction has fewer than --headword-aim keys with a translation
+//       after the routes through one pivot, and then the headwords it still
+//       lacks get what the routes of one and two pivots agree on. Each
 //       --names names a hunspell dictionary (<base>.dic, <base>.aff) whose
 //       proper names the direction still lacks become names passed
 //       through untranslated. --pool adds the source lexicon's common
@@ -53,10 +61,12 @@
 // hold the dictionary, 2 usage, 3 a file that cannot be read or written.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DictdReader.h"
@@ -202,6 +212,8 @@ struct SImportArguments {
   std::string reverse;
   std::string invertedFill;
   std::vector<std::string> pivots;  // the two legs of each route
+  std::vector<std::string> longRoutes;  // the three legs of each route of two pivots
+  size_t headwordAim = 0;
   std::vector<std::string> names;   // hunspell dictionaries, without extension
   bool pool = false;                // the source lexicon's words the direction lacks
   bool pivotRankOnly = false;
@@ -230,8 +242,20 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.pivots.push_back(argv[++a]);
       continue;
     }
+    if (option == "--long-route") {
+      if (a + 3 >= argc) return false;
+      for (int leg = 0; leg < 3; ++leg) arguments.longRoutes.push_back(argv[++a]);
+      continue;
+    }
     if (a + 1 >= argc) return false;
     const std::string value = argv[++a];
+    if (option == "--headword-aim") {
+      char* end = nullptr;
+      const unsigned long aim = std::strtoul(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0') return false;
+      arguments.headwordAim = aim;
+      continue;
+    }
     if (option == "--output") {
       arguments.output = value;
     } else if (option == "--core") {
@@ -292,10 +316,18 @@ class CSourceRules {
   bool loaded_ = false;
 };
 
+// Where a leg's dictionaries go: the first or the second leg of the route
+// begun last, or a middle leg of the routes through two pivot languages.
+struct SLegPlace {
+  bool firstLeg = false;
+  bool middle = false;
+  size_t middleLeg = 0;
+};
+
 // The dictionaries of one leg of a route, "<base>:<XY>[,<base>:<XY>]"; a
 // dictionary whose XY is not the leg's own direction (from `from` to `to`)
 // is read inverted.
-int AddLeg(const std::string& list, int32_t from, int32_t to, bool firstLeg,
+int AddLeg(const std::string& list, int32_t from, int32_t to, const SLegPlace& place,
            CPivotTranslations& pivots) {
   size_t start = 0;
   while (start <= list.size()) {
@@ -317,7 +349,10 @@ int AddLeg(const std::string& list, int32_t from, int32_t to, bool firstLeg,
                      pairsExtension) == 0) {
       std::string bytes;
       if (!ReadFile(path, bytes)) return Report(kExitFile, "cannot read " + path);
-      if (!pivots.AddLegPairs(bytes, firstLeg, first != from)) {
+      const bool read = place.middle
+                            ? pivots.AddMiddleLegPairs(place.middleLeg, bytes, first != from)
+                            : pivots.AddLegPairs(bytes, place.firstLeg, first != from);
+      if (!read) {
         return Report(kExitBadInput, path + ": the pairs do not read to the end");
       }
       continue;
@@ -325,32 +360,101 @@ int AddLeg(const std::string& list, int32_t from, int32_t to, bool firstLeg,
     CDictdReader reader;
     if (!reader.Open(path)) return Report(kExitFile, reader.GetMessage());
     std::string message;
-    if (!pivots.AddLeg(reader, firstLeg, first != from, message)) {
+    const bool read =
+        place.middle ? pivots.AddMiddleLeg(place.middleLeg, reader, first != from, message)
+                     : pivots.AddLeg(reader, place.firstLeg, first != from, message);
+    if (!read) {
       return Report(kExitBadInput, spec + ": " + message);
     }
   }
   return kExitOk;
 }
 
-int ReadPivots(const SImportArguments& arguments, CPivotTranslations& pivots) {
+// The language of a leg's first dictionary that is not `known`.
+bool OtherLanguage(const std::string& leg, int32_t known, int32_t& other) {
+  const std::string spec = leg.substr(0, leg.find(','));
+  const size_t colon = spec.rfind(':');
+  int32_t x = kLanguageNone;
+  int32_t y = kLanguageNone;
+  if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), x, y)) return false;
+  other = x == known ? y : x;
+  return true;
+}
+
+// The legs read so far, by their dictionaries as the command names them,
+// so that a leg that several routes share is read once: first legs and
+// last legs by the route that holds them, middle legs by their number.
+struct SReadLegs {
+  std::unordered_map<std::string, size_t> first;
+  std::unordered_map<std::string, size_t> last;
+  std::unordered_map<std::string, size_t> middle;
+};
+
+int ReadPivots(const SImportArguments& arguments, CPivotTranslations& pivots, SReadLegs& legs) {
   for (size_t i = 0; i + 1 < arguments.pivots.size(); i += 2) {
-    // The pivot language is the letter of the first leg's first dictionary
-    // that is not the source's.
     const std::string& firstLeg = arguments.pivots[i];
-    const std::string spec = firstLeg.substr(0, firstLeg.find(','));
-    const size_t colon = spec.rfind(':');
-    int32_t x = kLanguageNone;
-    int32_t y = kLanguageNone;
-    if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), x, y)) {
-      return Report(kExitUsage, spec + ": a pivot dictionary is <base>:<XY>");
+    int32_t pivot = kLanguageNone;
+    if (!OtherLanguage(firstLeg, arguments.source, pivot)) {
+      return Report(kExitUsage, firstLeg + ": a pivot dictionary is <base>:<XY>");
     }
-    const int32_t pivot = x == arguments.source ? y : x;
-    pivots.BeginRoute();
-    int result = AddLeg(firstLeg, arguments.source, pivot, true, pivots);
+    pivots.BeginRoute(pivot);
+    SLegPlace place;
+    place.firstLeg = true;
+    int result = AddLeg(firstLeg, arguments.source, pivot, place, pivots);
     if (result == kExitOk) {
-      result = AddLeg(arguments.pivots[i + 1], pivot, arguments.target, false, pivots);
+      place.firstLeg = false;
+      result = AddLeg(arguments.pivots[i + 1], pivot, arguments.target, place, pivots);
     }
     if (result != kExitOk) return result;
+    legs.first.emplace(firstLeg, pivots.GetRouteCount() - 1);
+    legs.last.emplace(arguments.pivots[i + 1], pivots.GetRouteCount() - 1);
+  }
+  return kExitOk;
+}
+
+// The routes through two pivot languages, each leg read once (those that
+// the routes through one pivot read already are not read again).
+int ReadLongRoutes(const SImportArguments& arguments, CPivotTranslations& pivots,
+                   SReadLegs& legs) {
+  for (size_t i = 0; i + 2 < arguments.longRoutes.size(); i += 3) {
+    const std::string* leg = &arguments.longRoutes[i];
+    int32_t first = kLanguageNone;
+    int32_t second = kLanguageNone;
+    if (!OtherLanguage(leg[0], arguments.source, first) ||
+        !OtherLanguage(leg[2], arguments.target, second) || first == arguments.target ||
+        second == arguments.source || first == second) {
+      return Report(kExitUsage, leg[0] + " " + leg[2] + ": not a route through two pivots");
+    }
+    // A route of its own for a first or a last leg no route through one
+    // pivot holds.
+    size_t routes[2];
+    for (int end = 0; end < 2; ++end) {
+      std::unordered_map<std::string, size_t>& read = end == 0 ? legs.first : legs.last;
+      const std::string& list = end == 0 ? leg[0] : leg[2];
+      const auto found = read.find(list);
+      if (found != read.end()) {
+        routes[end] = found->second;
+        continue;
+      }
+      pivots.BeginRoute(end == 0 ? first : second);
+      SLegPlace place;
+      place.firstLeg = end == 0;
+      const int result =
+          end == 0 ? AddLeg(list, arguments.source, first, place, pivots)
+                   : AddLeg(list, second, arguments.target, place, pivots);
+      if (result != kExitOk) return result;
+      routes[end] = pivots.GetRouteCount() - 1;
+      read.emplace(list, routes[end]);
+    }
+    auto [middle, added] = legs.middle.try_emplace(leg[1], 0);
+    if (added) {
+      SLegPlace place;
+      place.middle = true;
+      place.middleLeg = middle->second = pivots.BeginMiddleLeg();
+      const int result = AddLeg(leg[1], first, second, place, pivots);
+      if (result != kExitOk) return result;
+    }
+    pivots.AddLongRoute(routes[0], middle->second, routes[1]);
   }
   return kExitOk;
 }
@@ -364,6 +468,7 @@ int RunImport(int argc, char** argv) {
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
+                  "[--headword-aim <count>] [--long-route <leg> <leg> <leg> ...] "
                   "[--names <hunspell base> ...] [--pool] [--source-text <file.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
@@ -438,11 +543,20 @@ int RunImport(int argc, char** argv) {
     }
   }
   CPivotTranslations pivots;
+  SReadLegs legs;
   if (!arguments.pivots.empty()) {
-    const int result = ReadPivots(arguments, pivots);
+    const int result = ReadPivots(arguments, pivots, legs);
     if (result != kExitOk) return result;
     if (!arguments.pivotRankOnly) import.AddPivoted(pivots);
     import.SetRoutes(&pivots);
+  }
+  // The longer routes only for a direction the shorter ones leave thin:
+  // the others keep what they have, and do not pay for reading them.
+  if (!arguments.longRoutes.empty() && !arguments.pivotRankOnly &&
+      import.CountTranslatedKeys() < arguments.headwordAim) {
+    const int result = ReadLongRoutes(arguments, pivots, legs);
+    if (result != kExitOk) return result;
+    import.AddLongPivoted(pivots);
   }
   if (arguments.pool && !arguments.lexicons.empty()) import.AddLexiconWords(sourceLexicon);
   for (const std::string& base : arguments.names) {
