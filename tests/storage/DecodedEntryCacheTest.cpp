@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "model/grammar/LanguageTable.h"
-#include "model/grammar/PartOfSpeech.h"
-#include "model/reading/ReadingHandles.h"
-#include "storage/dictionaries/DictRecordStore.h"
-#include "support/RefStringText.h"
+#include "DictionaryFixtures.h"
 
 namespace decoded_entry_cache_test {
 
-CEntryWordHandle Entry(const char* text) {
-  CDictRecordStore maker(kLanguageGerman, kLanguageEnglish);
-  CEntryWordHandle word;
-  maker.GetEntry(word);
-  word.ClearReadings();
-  word.AppendReading(MakeEntryInfoExHandle(text, kPosNoun, 0, GetZeroFeatureVector(),
-                                           CAttributeSet(), "", "", ""));
-  return word;
-}
+using dict_fixtures::EntriesOf;
+
+CEntryWordHandle Entry(const char* text) { return EntriesOf({{text, kPosNoun, "x"}})[0]; }
 
 TEST(DecodedEntryCacheTest, AnOrdinalFindsItsEntryUntilAnotherOfItsSlotReplacesIt) {
   CDecodedEntryCache cache;

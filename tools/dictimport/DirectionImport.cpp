@@ -722,10 +722,8 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
     ESkip skip = ESkip::kNone;
     std::string headword;
     std::string translation;
-    if (!ConvertHeadword(Utf8Of(pivoted.headword), headword, skip)) continue;
-    if (!ConvertTranslation(Utf8Of(pivoted.translation), translation)) continue;
     uint8_t partOfSpeech = kPosUnknown;
-    if (!PivotedClass(pivoted, headword, translation, partOfSpeech)) continue;
+    if (!ConvertPivoted(pivoted, headword, translation, partOfSpeech, skip)) continue;
     // A class the first dictionary names is a word of its own where the
     // direction has the headword in other classes only (the verb "comer"
     // beside the noun); a guessed class is not sure enough for that.
@@ -755,9 +753,13 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
   fillCovered_.clear();
 }
 
-bool CDirectionImport::PivotedClass(const CPivotTranslations::SPivoted& pivoted,
-                                    const std::string& headword, const std::string& translation,
-                                    uint8_t& partOfSpeech) {
+bool CDirectionImport::ConvertPivoted(const CPivotTranslations::SPivoted& pivoted,
+                                      std::string& headword, std::string& translation,
+                                      uint8_t& partOfSpeech, ESkip& skip) {
+  if (!ConvertHeadword(Utf8Of(pivoted.headword), headword, skip) ||
+      !ConvertTranslation(Utf8Of(pivoted.translation), translation)) {
+    return false;
+  }
   partOfSpeech = pivoted.headClass.partOfSpeech;
   if (pivoted.headClass.known) return true;
   partOfSpeech = LexiconClass(headword, translation);
@@ -783,10 +785,8 @@ void CDirectionImport::AddLongPivoted(const CPivotTranslations& pivots) {
     ESkip skip = ESkip::kNone;
     std::string headword;
     std::string translation;
-    if (!ConvertHeadword(Utf8Of(pivoted.headword), headword, skip)) continue;
-    if (!ConvertTranslation(Utf8Of(pivoted.translation), translation)) continue;
     uint8_t partOfSpeech = kPosUnknown;
-    if (!PivotedClass(pivoted, headword, translation, partOfSpeech)) continue;
+    if (!ConvertPivoted(pivoted, headword, translation, partOfSpeech, skip)) continue;
     if (KnownInOtherClassOnly(translation, partOfSpeech)) continue;
     (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
                      std::string(), skip);

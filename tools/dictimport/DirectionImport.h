@@ -300,11 +300,12 @@ class CDirectionImport {
   // the translation in none of them ("avere" listed as a verb, "Kredit").
   uint8_t ListedClass(uint32_t listed, const std::string& headword,
                       const std::string& translation) const;
-  // The class of a pivoted reading: the one the first dictionary names,
-  // else the lexicons', else a guess; false for a reading of a closed-class
-  // word no note names (UnnotedClosedReading).
-  bool PivotedClass(const CPivotTranslations::SPivoted& pivoted, const std::string& headword,
-                    const std::string& translation, uint8_t& partOfSpeech);
+  // A pivoted reading in the direction's spelling, with its class: the one
+  // the first dictionary names, else the lexicons', else a guess. False
+  // for a headword or translation that cannot be written, and for a
+  // reading of a closed-class word no note names (UnnotedClosedReading).
+  bool ConvertPivoted(const CPivotTranslations::SPivoted& pivoted, std::string& headword,
+                      std::string& translation, uint8_t& partOfSpeech, ESkip& skip);
   // Nouns, verbs and adjectives.
   static bool IsContentWordClass(uint8_t partOfSpeech);
   // Whether the target lexicon knows the translation, but never in the

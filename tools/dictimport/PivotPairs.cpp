@@ -91,16 +91,8 @@ void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
 
 bool EncodePivotPairs(CDictdReader& reader, std::string& bytes, std::string& message) {
   bytes.assign(kPivotPairsMagic, kMagicLength);
-  std::string text;
-  SPivotEntry entry;
-  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
-    if (!reader.ReadEntry(i, text)) {
-      message = reader.GetMessage();
-      return false;
-    }
-    if (ExtractPivotEntry(text, entry)) AppendPivotEntry(entry, bytes);
-  }
-  return true;
+  return ForEachPivotEntry(reader, message,
+                           [&](const SPivotEntry& entry) { AppendPivotEntry(entry, bytes); });
 }
 
 CPivotPairReader::CPivotPairReader(const uint8_t* data, size_t size)

@@ -41,6 +41,23 @@ struct SPivotEntry {
 // The pairs of one entry (UTF-8); false when it gives none.
 bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry);
 
+// Calls visit(entry) for each entry of the reader that gives usable pairs,
+// in file order; false, with the reader's message, at an entry that cannot
+// be read (the entries before it were visited).
+template <typename Visit>
+bool ForEachPivotEntry(CDictdReader& reader, std::string& message, Visit visit) {
+  std::string text;
+  SPivotEntry entry;
+  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+    if (!reader.ReadEntry(i, text)) {
+      message = reader.GetMessage();
+      return false;
+    }
+    if (ExtractPivotEntry(text, entry)) visit(entry);
+  }
+  return true;
+}
+
 // Codes the pairs of every entry of the reader; false (with the reader's
 // message) when an entry cannot be read.
 [[nodiscard]] bool EncodePivotPairs(CDictdReader& reader, std::string& bytes,

@@ -122,16 +122,9 @@ void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
 bool CPivotTranslations::AddMiddleLeg(size_t middle, CDictdReader& reader, bool inverted,
                                       std::string& message) {
   assert(middle < middles_.size());
-  std::string text;
-  SPivotEntry entry;
-  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
-    if (!reader.ReadEntry(i, text)) {
-      message = reader.GetMessage();
-      return false;
-    }
-    if (ExtractPivotEntry(text, entry)) AddSecondEntry(middles_[middle], entry, inverted);
-  }
-  return true;
+  return ForEachPivotEntry(reader, message, [&](const SPivotEntry& entry) {
+    AddSecondEntry(middles_[middle], entry, inverted);
+  });
 }
 
 bool CPivotTranslations::AddMiddleLegPairs(size_t middle, const std::string& bytes,
