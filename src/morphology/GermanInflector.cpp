@@ -83,19 +83,50 @@ CGermanInflector::CGermanInflector(CLanguageTableProvider* provider, CDictionary
   for (const SByte& b : kEn) participleVectors_[2].SetByte(b.index, b.value);
   for (const SByte& b : kEm) participleVectors_[3].SetByte(b.index, b.value);
   for (const SByte& b : kEs) participleVectors_[4].SetByte(b.index, b.value);
+  if (!FileRecords() && GetStatus() == 0) {
+    // Without its index the engine recognises nothing, like one whose
+    // tables ran out of memory while loading.
+    SetStatus(kStatusOutOfMemory);
+  }
+}
+
+bool CGermanInflector::FileRecords() {
   const uint32_t count = GetEndingRecords().GetCount();
   CRefStringArray keys;
-  bool filed = true;
-  for (uint32_t m = 1; m <= count && filed; ++m) {
-    const CRefString key = GermanEndingKeyOf(m);
-    filed = keys.Add(key);
-    if (!filed || key.IsEmpty() || GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
-    filed = geRecords_.Add(m);
-    if (key.GetLength() > longestGeKey_) longestGeKey_ = key.GetLength();
+  CUIntArray owners;
+  CRefStringArray recordKeys;
+  for (uint32_t m = 1; m <= count; ++m) {
+    recordKeys.RemoveAll();
+    const EGermanFiling filing = GermanEndingKeysOf(m, recordKeys);
+    if (recordKeys.GetStatus() != 0) return false;
+    if (filing == EGermanFiling::kUmlaut) {
+      if (!umlautRecords_.Add(m)) return false;
+      continue;
+    }
+    if (filing == EGermanFiling::kEveryWord) {
+      if (!keys.Add(CRefString()) || !owners.Add(m)) return false;
+      continue;
+    }
+    for (const CRefString& key : recordKeys) {
+      if (!keys.Add(key) || !owners.Add(m)) return false;
+    }
+    if (GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
+    if (!geRecords_.Add(m)) return false;
+    for (const CRefString& key : recordKeys) {
+      if (key.GetLength() > longestGeKey_) longestGeKey_ = key.GetLength();
+    }
   }
-  // Without its index the engine recognises nothing, like one whose
-  // tables ran out of memory while loading.
-  if ((!filed || !germanIndex_.Build(keys)) && GetStatus() == 0) SetStatus(kStatusOutOfMemory);
+  // Both lists ascending: their merge is too.
+  uint32_t g = 0;
+  uint32_t u = 0;
+  while (g < geRecords_.GetCount() || u < umlautRecords_.GetCount()) {
+    const bool takeGe = u == umlautRecords_.GetCount() ||
+                        (g < geRecords_.GetCount() && geRecords_.GetAt(g) < umlautRecords_.GetAt(u));
+    if (!geUmlautRecords_.Add(takeGe ? geRecords_.GetAt(g++) : umlautRecords_.GetAt(u++))) {
+      return false;
+    }
+  }
+  return germanIndex_.Build(keys, owners);
 }
 
 const CFeatureVector& CGermanInflector::GetParticipleVector(uint8_t ending) const {
@@ -449,7 +480,10 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   const int32_t ge = FindText(text, "GE", 0);
   const bool geAmongLastLetters =
       ge >= 0 && static_cast<uint32_t>(ge) + 2 + longestGeKey_ > text.GetLength();
-  germanIndex_.ForEachRecord(text, geAmongLastLetters ? &geRecords_ : nullptr, [&](uint32_t m) {
+  const bool umlaut = RecognitionUmlautPosition(text) != kNoPosition;
+  const CUIntArray* extra = geAmongLastLetters ? (umlaut ? &geUmlautRecords_ : &geRecords_)
+                                               : (umlaut ? &umlautRecords_ : nullptr);
+  germanIndex_.ForEachRecord(text, extra, [&](uint32_t m) {
     CRefString candidate;
     if (!ProposeFromRecord(m, word, candidate)) return;
     endingNumbers.Add(m);
@@ -468,30 +502,77 @@ bool CGermanInflector::ProposeFromRecord(uint32_t number, const CLangString& wor
   return ProposeGermanCandidate(number, word, candidate);
 }
 
-// The key is what the base takes: the ending after its last doubling mark,
-// for an ending that must be the whole word ('!') or end it ('$'), and the
-// second part of a two-part record. A "ge" record places its ending on the
-// word with its first "ge" taken out, which ends as the word does unless
-// that "ge" stands among its last letters (AnalyseInflectedWord adds those
-// records then).
-CRefString CGermanInflector::GermanEndingKeyOf(uint32_t number) const {
+namespace {
+
+// What an ending gives as a key: its characters after its last doubling
+// mark '&' (a repeated letter); empty when it ends in one.
+CRefString KeyOfEnding(const CRefString& ending) {
+  uint32_t start = ending.GetLength();
+  while (start > 0 && ending.GetAt(start - 1) != '&') --start;
+  return ending.Mid(start, 0xFFFF);
+}
+
+}  // namespace
+
+// The keys follow the record through MatchEndingEntry and
+// ProposeGermanCandidate:
+//   - an ending that must be the whole word ('!') or end it ('$') gives
+//     the base's key, and a two-part record its second part, which
+//     MatchEndingEntry asks the word to end with;
+//   - a "ge" record places its ending on the word with its first "ge"
+//     taken out, which ends as the word does unless that "ge" stands
+//     among its last letters (AnalyseInflectedWord adds those records
+//     then); without a "ge" the mark stays in front of the ending, so the
+//     word still ends in the key;
+//   - a record whose text begins with 'A' (an adjective ending on a
+//     participle) meets the word without its -e, -er, -en, -em or -es,
+//     or the word as it stands when it has none: one key for each;
+//   - an umlaut alone, or as the first part, needs an umlaut in the word
+//     and nothing of its ending;
+//   - endings found anywhere, '*' and two-part 'A' records (which
+//     MatchEndingEntry lets pass without their second part) have none.
+CGermanInflector::EGermanFiling CGermanInflector::GermanEndingKeysOf(
+    uint32_t number, CRefStringArray& keys) const {
   const CEndingRecord& record = GetEnding(number);
   const CRefString& text = record.recognitionText;
+  const bool twoPart = (record.flags & kEndingTwoPart) != 0;
+  if (text.GetAt(0) == '"') {
+    const bool umlautAlone = twoPart ? IsText(record.firstPart, "\"") : IsText(text, "\"");
+    return umlautAlone ? EGermanFiling::kUmlaut : EGermanFiling::kEveryWord;
+  }
   const uint32_t at = text.GetAt(0) == 'G' ? 1 : 0;
   const char lead = text.GetAt(at);
-  if (text.GetAt(0) == '"' || lead == 'A' || lead == '*') return CRefString();
-  if ((record.flags & kEndingTwoPart) != 0) {
-    return IsText(record.secondPart, "*") ? CRefString() : record.secondPart;
+  if (lead == '*' || lead == '"') return EGermanFiling::kEveryWord;
+  if (twoPart) {
+    if (lead == 'A' || IsText(record.secondPart, "*") || record.secondPart.IsEmpty()) {
+      return EGermanFiling::kEveryWord;
+    }
+    keys.Add(record.secondPart);
+    return EGermanFiling::kKeyed;
   }
   const CRefString stem =
       record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
   const char mark = stem.GetAt(stem.GetLength() - 1);
-  if (mark != '!' && mark != '$') return CRefString();
+  if (mark != '!' && mark != '$') return EGermanFiling::kEveryWord;
   const CRefString ending = text.Mid(at, 0xFFFF);
-  if (IsText(ending, "*")) return CRefString();
-  uint32_t start = ending.GetLength();
-  while (start > 0 && ending.GetAt(start - 1) != '&') --start;
-  return ending.Mid(start, 0xFFFF);
+  if (IsText(ending, "*")) return EGermanFiling::kEveryWord;
+  const CRefString key = KeyOfEnding(ending);
+  if (key.IsEmpty()) return EGermanFiling::kEveryWord;
+  if (lead != 'A' || at != 0) {
+    keys.Add(key);
+    return EGermanFiling::kKeyed;
+  }
+  // The ending without its 'A' meets the shortened word.
+  const CRefString rest = ending.Mid(1, 0xFFFF);
+  const char restLead = rest.GetAt(0);
+  if (restLead == 'G' || restLead == '"' || FindText(rest, "*", 0) >= 0) {
+    return EGermanFiling::kEveryWord;
+  }
+  const CRefString restKey = KeyOfEnding(rest);
+  if (restKey.IsEmpty()) return EGermanFiling::kEveryWord;
+  for (const char* adjective : {"E", "ER", "EN", "EM", "ES"}) keys.Add(restKey + adjective);
+  keys.Add(key);
+  return EGermanFiling::kKeyed;
 }
 
 bool CGermanInflector::AssignClassFeatures(CWordHandle& word, int32_t reading) {

@@ -20,10 +20,12 @@
 //     infinitives with "-ens" ("Kaufens").
 //
 // Recognition takes each ending record against the surface word afresh: no
-// record's changes reach the next. The records are filed by the text a
+// record's changes reach the next. The records are filed by the texts a
 // word must end with for each to apply (the "ge" and adjective marks
-// understood), so a word tries only those its endings reach. Like every engine it keeps a selected
-// class between calls and serves one caller at a time; nothing is thrown.
+// understood), and those of a lone umlaut apart, so a word tries only
+// those its endings and umlauts reach. Like every engine it keeps a
+// selected class between calls and serves one caller at a time; nothing
+// is thrown.
 #pragma once
 
 #include <cstdint>
@@ -116,10 +118,14 @@ class CGermanInflector : public CInflector {
   // An unrecognised word in -ens read as the infinitive without its "s".
   void RecogniseInfinitiveWithS(const CLangString& word, CWordHandle& result, bool& ok);
 
-  // The text a word must end with for record `number` to give a
-  // candidate; empty when any word may (an umlaut, an adjective ending on
-  // a participle, an ending found anywhere in the word).
-  CRefString GermanEndingKeyOf(uint32_t number) const;
+  // How recognition files an ending record: under keys (a word tries it
+  // only when it ends in one), among the records a word with an umlaut
+  // tries, or for every word.
+  enum class EGermanFiling : uint8_t { kKeyed, kUmlaut, kEveryWord };
+  // The filing of record `number`; kKeyed appends its keys.
+  EGermanFiling GermanEndingKeysOf(uint32_t number, CRefStringArray& keys) const;
+  // Files every record; false when memory runs out.
+  bool FileRecords();
 
   CEndingIndex germanIndex_;
   // The keyed records whose ending follows a "ge" mark, ascending, and the
@@ -128,6 +134,10 @@ class CGermanInflector : public CInflector {
   // these records whatever it ends in.
   CUIntArray geRecords_;
   uint32_t longestGeKey_ = 0;
+  // The records that need an umlaut in the word, ascending, and those
+  // merged with the "ge" records.
+  CUIntArray umlautRecords_;
+  CUIntArray geUmlautRecords_;
   // The last text whose first "ge" ProposeGermanCandidate took out, where
   // it stood (-1: none) and the text without it: the records of one word
   // ask for the same few texts again and again.
