@@ -311,13 +311,63 @@ struct SMatchedReading {
 
 }  // namespace
 
+// Generation reads a cell only through where its row chain ends and the
+// engine's CellVariant; a reading's paradigm has many cells that end alike
+// (the unchanged forms, the endings an adjective repeats), so each such
+// form is made once.
+class CInflector::CCellForms {
+ public:
+  struct SCell {
+    SEndingSearch search;
+    uint8_t variant = 0;
+    bool ok = false;
+    CRefString word;
+    CRefString prefix;
+  };
+
+  const SCell* Find(const SEndingSearch& search, uint8_t variant) const {
+    for (uint32_t i = 0; i < count_; ++i) {
+      const SCell& cell = cells_[i];
+      if (cell.variant == variant && cell.search.outcome == search.outcome &&
+          cell.search.row == search.row && cell.search.ending == search.ending) {
+        return &cell;
+      }
+    }
+    return nullptr;
+  }
+  // Keeps the cell's form while there is room.
+  void Keep(const SEndingSearch& search, uint8_t variant, bool ok, const CRefString& word,
+            const CRefString& prefix) {
+    if (count_ == kKept) return;
+    cells_[count_++] = SCell{search, variant, ok, word, prefix};
+  }
+
+ private:
+  static constexpr uint32_t kKept = 24;
+  uint32_t count_ = 0;
+  SCell cells_[kKept];
+};
+
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                                     uint8_t group, uint8_t form, bool withPrefix,
-                                    CCodedTextArray& forms) {
+                                    CCodedTextArray& forms, CCellForms* cells) {
   CRefString generated = reading.GetEntryText();
   CRefString prefix;
   bool ok = false;
-  GenerateForm(generated, reading, group, form, ok, prefix);
+  const uint8_t variant = cells != nullptr ? CellVariant(reading, group, form) : kOwnCell;
+  if (variant == kOwnCell) {
+    GenerateForm(generated, reading, group, form, ok, prefix);
+  } else {
+    const SEndingSearch search = SearchEnding(group, form);
+    if (const CCellForms::SCell* cell = cells->Find(search, variant)) {
+      ok = cell->ok;
+      generated = cell->word;
+      prefix = cell->prefix;
+    } else {
+      GenerateForm(generated, reading, group, form, ok, prefix);
+      cells->Keep(search, variant, ok, generated, prefix);
+    }
+  }
   if (!ok) return false;
   const CRefString& wanted = surface.GetText();
   if (const int kind = PlaceholderKind(generated)) {
@@ -428,10 +478,14 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     CCodedTextArray forms;
     if (earlier == nullptr) {
       const CEntryInfoHandle reading = word.GetReading(r);
+      CCellForms cells;
       for (uint8_t g = 1; g <= groups; ++g) {
+        // A group without a row or forms generates no form to compare.
+        const uint16_t entry = GetGroupEntry(g);
+        if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
         const uint8_t formCount = GetFormCount(category, g);
         for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-          MatchGeneratedForm(folded, reading, g, f, false, forms);
+          MatchGeneratedForm(folded, reading, g, f, false, forms, &cells);
         }
       }
       generated.Keep(r, forms);
@@ -486,6 +540,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     }
     const CEntryInfoHandle reading = word.GetReading(r);
     CCodedTextArray forms;
+    CCellForms cells;
     // Generation selects the reading's own class again, so the selection
     // holds through the loops.
     for (uint8_t g = 1; g <= groups; ++g) {
@@ -503,7 +558,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
           continue;
         }
         if (endingNumbers.GetCount() == 0 || Contains(endingNumbers, search.ending)) {
-          MatchGeneratedForm(surface, reading, g, f, false, forms);
+          MatchGeneratedForm(surface, reading, g, f, false, forms, &cells);
         }
       }
     }

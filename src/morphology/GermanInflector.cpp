@@ -339,6 +339,14 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
   }
 }
 
+uint8_t CGermanInflector::CellVariant(const CWordInfoHandle& reading, uint8_t group,
+                                      uint8_t form) const {
+  const uint8_t variant = CInflector::CellVariant(reading, group, form);
+  if (variant == kOwnCell || reading.GetCategory() != kPosVerb) return variant;
+  if (group == 1) return 1;
+  return group == kPastParticipleGroup || group == kPresentParticipleGroup ? 2 : 0;
+}
+
 bool CGermanInflector::MatchesForm(const CLangString& text, const CWordHandle& word,
                                    uint8_t reading, uint8_t group, int32_t& formMask) {
   formMask = 0;

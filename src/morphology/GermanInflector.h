@@ -67,6 +67,9 @@ class CGermanInflector : public CInflector {
   bool MatchesForm(const CLangString& text, const CWordHandle& word, uint8_t reading,
                    uint8_t group, int32_t& formMask) override;
   bool AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok) override;
+  // A verb's group 1 and its participle groups place the prefix apart
+  // from the others.
+  uint8_t CellVariant(const CWordInfoHandle& reading, uint8_t group, uint8_t form) const override;
   // Vowel groups that a non-vowel follows, plus one for each of "BEE",
   // "EUE", "AUE" and "EA" the word holds. REQUIRES: the word folded to
   // plain letters and upper-cased.

@@ -48,9 +48,9 @@ bool CInflector::LoadTables() {
   return true;
 }
 
-const CInflectionTables& CInflector::Tables() const {
+const CInflectionTables& CInflector::EmptyTables() {
   static const CNeverDestroyed<CInflectionTables> empty;
-  return tables_ != nullptr ? *tables_ : empty.Get();
+  return empty.Get();
 }
 
 CInflectionTableImage& CInflector::TableImageForLoading() {

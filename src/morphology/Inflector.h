@@ -255,11 +255,24 @@ class CInflector : public CCountedBody {
   // The candidate ending record `number` makes of the word; false when the
   // record gives none.
   bool ProposeCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
+  // The forms of one reading's cells generated so far, so that cells
+  // whose chains end alike are generated once (FormRecognition.cpp).
+  class CCellForms;
   // Generates (group, form) of the reading and, when it (or the English
   // placeholder) is the surface, appends its form entry; the text is the
   // form with or without the prefix. False when nothing was appended.
+  // With `cells`, a form generated for an earlier cell of the reading
+  // that ends alike is taken instead. REQUIRES (with cells): the
+  // reading's class selected, and cells kept for this reading only.
   bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
-                          uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms);
+                          uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms,
+                          CCellForms* cells = nullptr);
+  // What of a cell (group, form), besides where its row chain ends (the
+  // row, the ending and the outcome), decides the form GenerateForm gives
+  // the reading: cells alike in all of these get the same form and
+  // prefix. kOwnCell for a cell that is generated on its own.
+  static constexpr uint8_t kOwnCell = 0xFF;
+  virtual uint8_t CellVariant(const CWordInfoHandle& reading, uint8_t group, uint8_t form) const;
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).
@@ -268,8 +281,12 @@ class CInflector : public CCountedBody {
  private:
   using EEndingPlace = CInflectionTables::EEndingPlace;
   using SRecognitionStep = CInflectionTables::SRecognitionStep;
-  // The tables, or the empty tables when loading failed.
-  const CInflectionTables& Tables() const;
+  // The tables, or the empty tables when loading failed. Inline: every
+  // bounded read of a table goes through here.
+  const CInflectionTables& Tables() const {
+    return tables_ != nullptr ? *tables_ : EmptyTables();
+  }
+  static const CInflectionTables& EmptyTables();
   bool LoadTables();
 
   int32_t status_ = 0;
