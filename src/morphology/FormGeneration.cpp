@@ -127,16 +127,8 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
   ok = true;
 }
 
-uint8_t CInflector::CellVariant(const CWordInfoHandle& reading, uint8_t group,
-                                uint8_t form) const {
-  const uint8_t inflectionClass = reading.GetMark();
-  if (inflectionClass == 0 || inflectionClass == 255) return kOwnCell;
+uint8_t CInflector::CellVariant(uint8_t, uint8_t group, uint8_t form) const {
   if (group == 0 || group > kMaxFormGroup || form == 0 || form > kMaxFormNumber) return kOwnCell;
-  // An impersonal verb's missing persons are decided by the cell alone.
-  if (reading.GetCategory() == kPosVerb && group != 1 && form != 3 && form != 6 &&
-      reading.GetAttributes().HasAny(kImpersonalMask)) {
-    return kOwnCell;
-  }
   return 0;
 }
 

@@ -339,10 +339,9 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
   }
 }
 
-uint8_t CGermanInflector::CellVariant(const CWordInfoHandle& reading, uint8_t group,
-                                      uint8_t form) const {
-  const uint8_t variant = CInflector::CellVariant(reading, group, form);
-  if (variant == kOwnCell || reading.GetCategory() != kPosVerb) return variant;
+uint8_t CGermanInflector::CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const {
+  const uint8_t variant = CInflector::CellVariant(partOfSpeech, group, form);
+  if (variant == kOwnCell || partOfSpeech != kPosVerb) return variant;
   if (group == 1) return 1;
   return group == kPastParticipleGroup || group == kPresentParticipleGroup ? 2 : 0;
 }

@@ -69,7 +69,7 @@ class CGermanInflector : public CInflector {
   bool AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok) override;
   // A verb's group 1 and its participle groups place the prefix apart
   // from the others.
-  uint8_t CellVariant(const CWordInfoHandle& reading, uint8_t group, uint8_t form) const override;
+  uint8_t CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const override;
   // Vowel groups that a non-vowel follows, plus one for each of "BEE",
   // "EUE", "AUE" and "EA" the word holds. REQUIRES: the word folded to
   // plain letters and upper-cased.

@@ -267,12 +267,14 @@ class CInflector : public CCountedBody {
   bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                           uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms,
                           CCellForms* cells = nullptr);
-  // What of a cell (group, form), besides where its row chain ends (the
-  // row, the ending and the outcome), decides the form GenerateForm gives
-  // the reading: cells alike in all of these get the same form and
-  // prefix. kOwnCell for a cell that is generated on its own.
+  // What of a cell (group, form), besides the reading and where the
+  // cell's row chain ends (the row, the ending and the outcome), decides
+  // the form GenerateForm gives the reading: cells alike in all of these
+  // get the same form and prefix. kOwnCell for a cell that is generated
+  // on its own. The readings asked about have a class (not 0 or 255) and
+  // are not impersonal verbs.
   static constexpr uint8_t kOwnCell = 0xFF;
-  virtual uint8_t CellVariant(const CWordInfoHandle& reading, uint8_t group, uint8_t form) const;
+  virtual uint8_t CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const;
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).
