@@ -57,6 +57,30 @@ bool StemTokenFits(const CRefString& form, const CRefString& stemToken) {
   return EndsWithText(form, pattern);
 }
 
+// The text with `removed` characters at `place` replaced by `inserted`
+// (none: nothing inserted), made as one string. The count is cut to what
+// lies behind the place.
+CRefString Spliced(const CRefString& text, uint32_t place, uint32_t removed,
+                   const CRefString* inserted) {
+  const uint32_t length = text.GetLength();
+  if (place > length) place = length;
+  if (removed > length - place) removed = length - place;
+  const uint32_t insertedLength = inserted != nullptr ? inserted->GetLength() : 0;
+  const uint32_t total = length - removed + insertedLength;
+  char buffer[256];
+  if (total > sizeof(buffer)) {
+    CRefString out = text;
+    out.Delete(place, removed);
+    if (inserted != nullptr) out.Insert(place, *inserted);
+    return out;
+  }
+  std::memcpy(buffer, text.GetText(), place);
+  if (insertedLength != 0) std::memcpy(buffer + place, inserted->GetText(), insertedLength);
+  std::memcpy(buffer + place + insertedLength, text.GetText() + place + removed,
+              length - place - removed);
+  return CRefString::FromBytes(buffer, total);
+}
+
 // The form {0, group, form, text} of a derived adjective, by ending number.
 struct SDerivedForm {
   uint8_t group;
@@ -92,6 +116,16 @@ CGermanInflector::CGermanInflector(CLanguageTableProvider* provider, CDictionary
 
 bool CGermanInflector::FileRecords() {
   const uint32_t count = GetEndingRecords().GetCount();
+  for (uint32_t m = 1; m <= count; ++m) {
+    if (!textTails_.Add(GetEnding(m).recognitionText.Mid(1, 0xFFFF))) return false;
+  }
+  const CStringPairArray& stems = GetStemTable();
+  for (uint32_t n = 1; n <= stems.GetCount(); ++n) {
+    CRefString stem = GetStem(n).GetSecond();
+    const char mark = stem.GetAt(stem.GetLength() - 1);
+    if (mark == '!' || mark == '$') stem.DropRight(1);
+    if (!unmarkedStems_.Add(stem)) return false;
+  }
   CRefStringArray keys;
   CUIntArray owners;
   CRefStringArray recordKeys;
@@ -421,17 +455,38 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
   prefixSkip_ = 0;
   CRefString x = word.GetText();
   CRefString t = record.recognitionText;
-  CRefString s = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
-  // An adjective ending on a participle.
+  // The record's text without its first character, made once per record.
+  bool tailTaken = false;
+  auto dropFirst = [&]() {
+    if (!tailTaken && number <= textTails_.GetCount()) {
+      t = textTails_.GetAt(number - 1);
+    } else {
+      t.Delete(0, 1);
+    }
+    tailTaken = true;
+  };
+  const CRefString& s = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond()
+                                               : CEndingRecordArray::EmptyItem().text;
+  // An adjective ending on a participle. The word shortened is the same
+  // for every record: it is made once per word.
   if (t.GetAt(0) == 'A') {
-    const uint32_t length = x.GetLength();
-    if (length >= 1 && x.GetAt(length - 1) == 'E') {
-      x.DropRight(1);
-      t.Delete(0, 1);
-    } else if (length >= 2 && x.GetAt(length - 2) == 'E' &&
-               IsOneOf(x.GetAt(length - 1), kEndingConsonantsUpper)) {
-      x.DropRight(2);
-      t.Delete(0, 1);
+    if (adjectiveText_.IsEmpty() || !SameText(x, adjectiveText_)) {
+      adjectiveText_ = x;
+      adjectiveBase_ = x;
+      const uint32_t length = x.GetLength();
+      uint32_t ending = 0;
+      if (length >= 1 && x.GetAt(length - 1) == 'E') {
+        ending = 1;
+      } else if (length >= 2 && x.GetAt(length - 2) == 'E' &&
+                 IsOneOf(x.GetAt(length - 1), kEndingConsonantsUpper)) {
+        ending = 2;
+      }
+      adjectiveEnding_ = ending != 0;
+      if (adjectiveEnding_) adjectiveBase_.DropRight(ending);
+    }
+    if (adjectiveEnding_) {
+      x = adjectiveBase_;
+      dropFirst();
     }
   }
   // The "ge" of a participle; later searches start behind what stands
@@ -448,7 +503,7 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     if (at >= 0) {
       prefixSkip_ = static_cast<uint8_t>(at < 255 ? at : 255);
       x = geRemoved_;
-      t.Delete(0, 1);
+      dropFirst();
       removedGe = true;
     }
   }
@@ -470,11 +525,41 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     candidate = x;
     return true;
   }
-  const int32_t place = PlaceEnding(record, x, s, t);
-  if (place < 0 || (SameText(s, t) && !removedGe)) return false;
-  x.Delete(static_cast<uint32_t>(place), t.GetLength());
-  if (!IsText(s, "%")) x.Insert(static_cast<uint32_t>(place), s);
-  candidate = x;
+  return PlaceGermanEnding(record, x, t, removedGe, candidate);
+}
+
+// PlaceEnding, with the stem's mark taken off once per stem rather than
+// from a copy per record, and the candidate made in one string.
+bool CGermanInflector::PlaceGermanEnding(const CEndingRecord& record, const CRefString& x,
+                                         CRefString& t, bool removedGe, CRefString& candidate) {
+  const CRefString& stem = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond()
+                                                  : CEndingRecordArray::EmptyItem().text;
+  const char mark = stem.GetAt(stem.GetLength() - 1);
+  const bool marked = mark == '!' || mark == '$';
+  const CRefString& s = marked && record.stemNumber <= unmarkedStems_.GetCount()
+                            ? unmarkedStems_.GetAt(record.stemNumber - 1u)
+                            : stem;
+  const uint32_t length = x.GetLength();
+  uint32_t place = 0;
+  if (mark == '!') {
+    if (!SameText(x, t)) return false;
+  } else if (mark == '$') {
+    if (IsText(t, "*")) {
+      t.Empty();
+      place = length;
+    } else if (EndsWithDoubling(x, t)) {
+      place = length - t.GetLength();
+    } else {
+      return false;
+    }
+  } else {
+    if (t.IsEmpty()) return false;
+    const uint16_t found = FindKey(record, t, x);
+    if (found == kNoPosition) return false;
+    place = found;
+  }
+  if (SameText(s, t) && !removedGe) return false;
+  candidate = Spliced(x, place, t.GetLength(), IsText(s, "%") ? nullptr : &s);
   return true;
 }
 

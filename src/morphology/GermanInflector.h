@@ -112,6 +112,10 @@ class CGermanInflector : public CInflector {
   // One ending record against the surface word: the candidate headword in
   // `candidate` and true, or false when the record gives none.
   bool ProposeGermanCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
+  // Where the ending `t` stands in `x` by the stem's mark, as PlaceEnding
+  // finds it, and the candidate with it undone; false when none.
+  bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, CRefString& t,
+                         bool removedGe, CRefString& candidate);
   // A '"' key stands for the word's last umlaut; any other key is found as
   // the base finds it.
   uint16_t FindKey(const CEndingRecord& record, const CRefString& key,
@@ -147,6 +151,15 @@ class CGermanInflector : public CInflector {
   CRefString geText_;
   int32_t geAt_ = -1;
   CRefString geRemoved_;
+  // The same for the adjective endings: the last text an 'A' record met,
+  // whether it ends in -e, -er, -en, -em or -es, and the text without it.
+  CRefString adjectiveText_;
+  bool adjectiveEnding_ = false;
+  CRefString adjectiveBase_;
+  // By record, its recognition text without the first character; by stem
+  // number, the folded stem without its final '!' or '$'.
+  CRefStringArray textTails_;
+  CRefStringArray unmarkedStems_;
   CFeatureVector zeroVector_;
   CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
 };

@@ -106,18 +106,6 @@ CRefString CInflector::GetClassName(uint8_t partOfSpeech, uint8_t inflectionClas
   return CRefString();
 }
 
-uint16_t CInflector::GetGroupEntry(uint8_t group) const {
-  if (currentBase_ < 0 || group == 0) return kGroupHasNoRow;
-  const uint32_t index = static_cast<uint32_t>(currentBase_) + group - 1u;
-  return Tables().image.Block(kBlockGroups).ReadUInt16(2u * index, kGroupHasNoRow);
-}
-
-uint16_t CInflector::GetRowValue(int32_t row, uint32_t value) const {
-  if (row < 1 || row > Tables().image.Counts().rows || value >= kRowValueCount) return kNoEntry;
-  const uint32_t at = kRowEntrySize * static_cast<uint32_t>(row - 1) + 2u * value;
-  return Tables().image.Block(kBlockRows).ReadUInt16(at, kNoEntry);
-}
-
 // --- Syllables -------------------------------------------------------------------
 
 uint8_t CInflector::CountSyllables(const CRefString& word) const {

@@ -227,10 +227,19 @@ class CInflector : public CCountedBody {
   // Bounded reads of the selected class's tables.
   // The group-table entry of a group of the selected class; "no row" when
   // no class is selected or the entry lies outside the table.
-  uint16_t GetGroupEntry(uint8_t group) const;
+  // Inline, as every cell of a paradigm reads them.
+  uint16_t GetGroupEntry(uint8_t group) const {
+    if (currentBase_ < 0 || group == 0) return kGroupHasNoRow;
+    const uint32_t index = static_cast<uint32_t>(currentBase_) + group - 1u;
+    return Tables().image.Block(kBlockGroups).ReadUInt16(2u * index, kGroupHasNoRow);
+  }
   // Value v (0 stem, 1-6 endings, 7 fallback) of a 1-based row; 0xFFFF
   // (none) for a row outside the table.
-  uint16_t GetRowValue(int32_t row, uint32_t value) const;
+  uint16_t GetRowValue(int32_t row, uint32_t value) const {
+    if (row < 1 || row > Tables().image.Counts().rows || value >= kRowValueCount) return kNoEntry;
+    const uint32_t at = kRowEntrySize * static_cast<uint32_t>(row - 1) + 2u * value;
+    return Tables().image.Block(kBlockRows).ReadUInt16(at, kNoEntry);
+  }
   // The ending record of a 1-based number; the empty record outside.
   const CEndingRecord& GetEnding(uint32_t number) const { return Tables().GetEnding(number); }
   // The stem pattern of a 1-based number; the empty pattern outside.
