@@ -209,10 +209,10 @@ CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangS
   }
 
   if (!ending.IsEmpty() && position >= 0) {
-    word.Delete(static_cast<uint32_t>(position), removed);
     uint16_t brace = 0;
     if (ending.FindChar('{', brace, 0, 0)) ending = ending.Left(brace);
-    if (ending.GetAt(0) != '*') word.Insert(static_cast<uint32_t>(position), ending);
+    word = SplicedText(word, static_cast<uint32_t>(position), removed,
+                       ending.GetAt(0) != '*' ? &ending : nullptr);
   }
   return CLangString(word, form.GetLanguage());
 }

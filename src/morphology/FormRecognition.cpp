@@ -25,24 +25,6 @@ void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& fo
   word.SetReading(index, reading);
 }
 
-// The text with `removed` characters at `place` replaced by `inserted`, in
-// one new string. A place past the end appends; the count is cut to what
-// lies behind the place.
-void ReplaceText(const CRefString& text, uint32_t place, uint32_t removed,
-                 const CRefString& inserted, CRefString& out) {
-  const uint32_t length = text.GetLength();
-  if (place > length) place = length;
-  if (removed > length - place) removed = length - place;
-  if (place == 0 && removed == length) {
-    out = inserted;
-    return;
-  }
-  out = CRefString::FromBytes(text.GetText(), place);
-  out.Append(inserted);
-  const uint32_t tail = place + removed;
-  if (tail < length) out.Append(text.Mid(tail, length - tail));
-}
-
 bool Contains(const CUIntArray& numbers, uint32_t number) {
   for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
     if (numbers.GetAt(i) == number) return true;
@@ -213,7 +195,7 @@ bool CInflector::ProposeCandidate(uint32_t number, const CLangString& word,
     }
   }
   if (step.givesNothing) return false;
-  ReplaceText(text, place, removed, step.insertsStem ? step.stem : CRefString(), candidate);
+  candidate = SplicedText(text, place, removed, step.insertsStem ? &step.stem : nullptr);
   return true;
 }
 

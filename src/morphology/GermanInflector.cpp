@@ -57,30 +57,6 @@ bool StemTokenFits(const CRefString& form, const CRefString& stemToken) {
   return EndsWithText(form, pattern);
 }
 
-// The text with `removed` characters at `place` replaced by `inserted`
-// (none: nothing inserted), made as one string. The count is cut to what
-// lies behind the place.
-CRefString Spliced(const CRefString& text, uint32_t place, uint32_t removed,
-                   const CRefString* inserted) {
-  const uint32_t length = text.GetLength();
-  if (place > length) place = length;
-  if (removed > length - place) removed = length - place;
-  const uint32_t insertedLength = inserted != nullptr ? inserted->GetLength() : 0;
-  const uint32_t total = length - removed + insertedLength;
-  char buffer[256];
-  if (total > sizeof(buffer)) {
-    CRefString out = text;
-    out.Delete(place, removed);
-    if (inserted != nullptr) out.Insert(place, *inserted);
-    return out;
-  }
-  std::memcpy(buffer, text.GetText(), place);
-  if (insertedLength != 0) std::memcpy(buffer + place, inserted->GetText(), insertedLength);
-  std::memcpy(buffer + place + insertedLength, text.GetText() + place + removed,
-              length - place - removed);
-  return CRefString::FromBytes(buffer, total);
-}
-
 // The form {0, group, form, text} of a derived adjective, by ending number.
 struct SDerivedForm {
   uint8_t group;
@@ -154,8 +130,9 @@ bool CGermanInflector::FileRecords() {
   uint32_t g = 0;
   uint32_t u = 0;
   while (g < geRecords_.GetCount() || u < umlautRecords_.GetCount()) {
-    const bool takeGe = u == umlautRecords_.GetCount() ||
-                        (g < geRecords_.GetCount() && geRecords_.GetAt(g) < umlautRecords_.GetAt(u));
+    const bool takeGe =
+        u == umlautRecords_.GetCount() ||
+        (g < geRecords_.GetCount() && geRecords_.GetAt(g) < umlautRecords_.GetAt(u));
     if (!geUmlautRecords_.Add(takeGe ? geRecords_.GetAt(g++) : umlautRecords_.GetAt(u++))) {
       return false;
     }
@@ -559,7 +536,7 @@ bool CGermanInflector::PlaceGermanEnding(const CEndingRecord& record, const CRef
     place = found;
   }
   if (SameText(s, t) && !removedGe) return false;
-  candidate = Spliced(x, place, t.GetLength(), IsText(s, "%") ? nullptr : &s);
+  candidate = SplicedText(x, place, t.GetLength(), IsText(s, "%") ? nullptr : &s);
   return true;
 }
 
