@@ -97,10 +97,24 @@ bool CGermanInflector::FileRecords() {
   }
   const CStringPairArray& stems = GetStemTable();
   for (uint32_t n = 1; n <= stems.GetCount(); ++n) {
-    CRefString stem = GetStem(n).GetSecond();
+    const CRefString& folded = GetStem(n).GetSecond();
+    CRefString stem = folded;
     const char mark = stem.GetAt(stem.GetLength() - 1);
     if (mark == '!' || mark == '$') stem.DropRight(1);
     if (!unmarkedStems_.Add(stem)) return false;
+    STwoPartStem split;
+    uint16_t comma = 0;
+    split.split = folded.FindChar(',', comma, 0, 0);
+    if (split.split) {
+      split.firstAnchored = comma > 0 && folded.GetAt(comma - 1u) == '$';
+      split.first = folded.Left(comma);
+      split.second = folded.Mid(comma + 1u, 0xFFFF);
+      split.firstUnmarked = split.first;
+      if (!split.first.IsEmpty()) split.firstUnmarked.DropRight(1);
+      split.secondUnmarked = split.second;
+      if (!split.second.IsEmpty()) split.secondUnmarked.DropRight(1);
+    }
+    if (!twoPartStems_.Add(split)) return false;
   }
   CRefStringArray keys;
   CUIntArray owners;
@@ -485,6 +499,9 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     }
   }
   if ((record.flags & kEndingTwoPart) != 0) {
+    if (record.stemNumber != 0 && record.stemNumber <= twoPartStems_.GetCount()) {
+      return UndoTwoPartEnding(record, twoPartStems_.GetAt(record.stemNumber - 1u), x, candidate);
+    }
     CLangString undone(x, kLanguageGerman);
     if (!MatchAlternatives(undone, CLangString(s, kLanguageGerman), record)) return false;
     candidate = undone.GetText();
@@ -503,6 +520,43 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     return true;
   }
   return PlaceGermanEnding(record, x, t, removedGe, candidate);
+}
+
+// MatchAlternatives over the stem split once: the first part found from
+// the prefix skip on gives way to the first stem, then the second part at
+// the end (or '*': nothing) to the second stem without its '$'.
+bool CGermanInflector::UndoTwoPartEnding(const CEndingRecord& record, const STwoPartStem& stem,
+                                         const CRefString& x, CRefString& candidate) {
+  if (!stem.split) return false;
+  uint16_t place = kNoPosition;
+  if (!stem.firstAnchored) {
+    place = FindKey(record, record.firstPart, x);
+    if (place == kNoPosition) return false;
+  }
+  CRefString text = x;
+  const CRefString* last = &stem.first;
+  const CRefString* lastUnmarked = &stem.firstUnmarked;
+  const CRefString* ending = record.firstPart.IsEmpty() ? &record.recognitionText : &record.firstPart;
+  bool ok = false;
+  if (!stem.firstAnchored) {
+    ok = true;
+    UndoFirstEndingPart(text, place, *ending, stem.first);
+    last = &stem.second;
+    lastUnmarked = &stem.secondUnmarked;
+    ending = &record.secondPart;
+  }
+  if (!ending->IsEmpty() && !last->IsEmpty() && last->GetAt(last->GetLength() - 1) == '$') {
+    const uint32_t length = text.GetLength();
+    if (IsText(*ending, "*")) {
+      text = SplicedText(text, length, 0, lastUnmarked);
+    } else if (EndsWithText(text, *ending)) {
+      text = SplicedText(text, length - ending->GetLength(), ending->GetLength(), lastUnmarked);
+    } else {
+      ok = false;
+    }
+  }
+  candidate = text;
+  return ok;
 }
 
 // PlaceEnding, with the stem's mark taken off once per stem rather than

@@ -112,6 +112,20 @@ class CGermanInflector : public CInflector {
   // One ending record against the surface word: the candidate headword in
   // `candidate` and true, or false when the record gives none.
   bool ProposeGermanCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
+  // A stem pattern of two parts, split at its comma once: the parts, and
+  // each without its last character (the '$' that anchors it at the end).
+  struct STwoPartStem {
+    bool split = false;
+    bool firstAnchored = false;
+    CRefString first;
+    CRefString second;
+    CRefString firstUnmarked;
+    CRefString secondUnmarked;
+  };
+  class CTwoPartStemArray : public CGrowableArray<STwoPartStem> {};
+  // A two-part record undone on `x` as MatchAlternatives undoes it.
+  bool UndoTwoPartEnding(const CEndingRecord& record, const STwoPartStem& stem,
+                         const CRefString& x, CRefString& candidate);
   // Where the ending `t` stands in `x` by the stem's mark, as PlaceEnding
   // finds it, and the candidate with it undone; false when none.
   bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, CRefString& t,
@@ -160,6 +174,7 @@ class CGermanInflector : public CInflector {
   // number, the folded stem without its final '!' or '$'.
   CRefStringArray textTails_;
   CRefStringArray unmarkedStems_;
+  CTwoPartStemArray twoPartStems_;
   CFeatureVector zeroVector_;
   CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
 };
