@@ -113,10 +113,11 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
   }
   const uint16_t stemNumber = GetRowValue(search.row, 0);
   const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
-  const CRefString stems = hasStems ? GetStem(stemNumber).GetFirst() : CRefString();
+  const CRefStringArray& stems =
+      hasStems ? GetStemTokens(stemNumber) : CTokenLists::EmptyItem();
   CLangString built(word, language_);
   bool empty = false;
-  const bool applied = ApplyEndingTokens(built, stems, GetEnding(search.ending).text, empty);
+  const bool applied = ApplyEndingTokens(built, stems, GetEnding(search.ending).tokens, empty);
   if (empty) {
     word.Empty();
     ok = applied;
@@ -132,15 +133,13 @@ uint8_t CInflector::CellVariant(uint8_t, uint8_t group, uint8_t form) const {
   return 0;
 }
 
-bool CInflector::ApplyEndingTokens(CLangString& form, const CRefString& stems,
-                                   const CRefString& ending, bool& empty) {
+bool CInflector::ApplyEndingTokens(CLangString& form, const CRefStringArray& stemTokens,
+                                   const CRefStringArray& endingTokens, bool& empty) {
   empty = false;
-  CFieldCursor endingTokens(ending);
-  CFieldCursor stemTokens(stems);
-  CRefString endingToken;
-  CRefString stemToken;
-  while (endingTokens.Next(endingToken)) {
-    if (!stemTokens.Next(stemToken)) return false;
+  for (uint32_t i = 0; i < endingTokens.GetCount(); ++i) {
+    if (i >= stemTokens.GetCount()) return false;
+    CRefString endingToken = endingTokens.GetAt(i);
+    const CRefString& stemToken = stemTokens.GetAt(i);
     if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
       empty = true;
       return endingToken.GetLength() == 2;

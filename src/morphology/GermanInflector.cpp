@@ -307,18 +307,18 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
 
   const uint16_t stemNumber = GetRowValue(search.row, 0);
   const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
-  const CRefString stems = hasStems ? GetStem(stemNumber).GetFirst() : CRefString();
-  CFieldCursor endingTokens(GetEnding(search.ending).text);
-  CFieldCursor stemTokens(stems);
+  const CRefStringArray& stemTokens =
+      hasStems ? GetStemTokens(stemNumber) : CTokenLists::EmptyItem();
+  const CRefStringArray& endingTokens = GetEnding(search.ending).tokens;
   CLangString built(stem, kLanguageGerman);
-  CRefString endingToken;
-  CRefString stemToken;
   bool lastHadGe = false;
-  while (endingTokens.Next(endingToken)) {
-    if (!stemTokens.Next(stemToken)) {
+  for (uint32_t i = 0; i < endingTokens.GetCount(); ++i) {
+    if (i >= stemTokens.GetCount()) {
       prefix.Empty();
       return;
     }
+    CRefString endingToken = endingTokens.GetAt(i);
+    const CRefString& stemToken = stemTokens.GetAt(i);
     if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
       word.Empty();
       prefix.Empty();

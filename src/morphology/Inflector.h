@@ -245,12 +245,19 @@ class CInflector : public CCountedBody {
   // The stem pattern of a 1-based number; the empty pattern outside.
   const CStringPair& GetStem(uint32_t number) const { return Tables().GetStem(number); }
 
-  // Applies the ending tokens of `ending` with the stem tokens of `stems`
-  // to the form; the answer is the ok of GenerateForm, and `empty` tells
-  // that the word is to become empty ("!" or "!!"). False without change
-  // when the stem tokens run out.
-  bool ApplyEndingTokens(CLangString& form, const CRefString& stems, const CRefString& ending,
-                         bool& empty);
+  // The lists of fields, for a stem without a pattern.
+  using CTokenLists = CInflectionTables::CTokenListArray;
+  // The ','-separated fields of a stem pattern as stored, split once.
+  const CRefStringArray& GetStemTokens(uint32_t number) const {
+    return Tables().GetStemTokens(number);
+  }
+
+  // Applies the ending tokens with the stem tokens to the form, pair by
+  // pair; the answer is the ok of GenerateForm, and `empty` tells that the
+  // word is to become empty ("!" or "!!"). False without change when the
+  // stem tokens run out.
+  bool ApplyEndingTokens(CLangString& form, const CRefStringArray& stemTokens,
+                         const CRefStringArray& endingTokens, bool& empty);
 
   // Recognition steps (FormRecognition.cpp).
   // The companion-index path of RecogniseWord.
