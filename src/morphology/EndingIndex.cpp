@@ -3,8 +3,16 @@
 #include <cstring>
 
 bool CEndingIndex::Build(const CRefStringArray& keys) {
+  CUIntArray owners;
+  for (uint32_t m = 1; m <= keys.GetCount(); ++m) {
+    if (!owners.Add(m)) return false;
+  }
+  return Build(keys, owners);
+}
+
+bool CEndingIndex::Build(const CRefStringArray& keys, const CUIntArray& owners) {
   Clear();
-  if (Fill(keys)) return true;
+  if (keys.GetCount() == owners.GetCount() && Fill(keys, owners)) return true;
   Clear();
   return false;
 }
@@ -18,11 +26,11 @@ void CEndingIndex::Clear() {
 
 // The keyed records are filed in record order, so every key's run is
 // ascending; the hash table holds at most half as many keys as slots.
-bool CEndingIndex::Fill(const CRefStringArray& keys) {
+bool CEndingIndex::Fill(const CRefStringArray& keys, const CUIntArray& owners) {
   const uint32_t count = keys.GetCount();
   uint32_t keyed = 0;
-  for (uint32_t m = 1; m <= count; ++m) {
-    const uint32_t length = keys.GetAt(m - 1).GetLength();
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t length = keys.GetAt(i).GetLength();
     if (length != 0 && length <= kMaxKeyLength) ++keyed;
   }
   uint32_t slots = 8;
@@ -41,10 +49,14 @@ bool CEndingIndex::Fill(const CRefStringArray& keys) {
       }
       continue;
     }
-    for (uint32_t m = 1; m <= count; ++m) {
-      const CRefString& key = keys.GetAt(m - 1);
+    for (uint32_t i = 0; i < count; ++i) {
+      const CRefString& key = keys.GetAt(i);
+      const uint32_t m = owners.GetAt(i);
       if (key.IsEmpty() || key.GetLength() > kMaxKeyLength) {
-        if (pass == 0 && !everyWordRecords_.Add(m)) return false;
+        // A record with several over-long keys is filed once.
+        const bool filed = everyWordRecords_.GetCount() != 0 &&
+                           everyWordRecords_.GetAt(everyWordRecords_.GetCount() - 1) == m;
+        if (pass == 0 && !filed && !everyWordRecords_.Add(m)) return false;
         continue;
       }
       uint32_t hash = kHashSeed;

@@ -3,12 +3,15 @@
 // records its own endings can reach, still in record number order.
 //
 // Built once from one key per record (records are numbered from 1; an
-// empty key files the record for every word). ForEachRecord then visits,
-// in ascending number, every record without a key and every record whose
-// key the word ends with; no other. Keys longer than kMaxKeyLength are
-// filed for every word, so a visit merges at most that many runs with the
-// unkeyed one. Build fails (false, the index left empty) only when memory
-// runs out. Not copyable; nothing is thrown.
+// empty key files the record for every word), or from several keys per
+// record when a record can apply to words of more than one ending: the
+// record is then filed under each. ForEachRecord then visits, in
+// ascending number and each once, every record without a key and every
+// record one of whose keys the word ends with; no other. Keys longer than
+// kMaxKeyLength are filed for every word, so a visit merges at most that
+// many runs with the unkeyed one. Build fails (false, the index left
+// empty) only when memory runs out or the lists differ in length. Not
+// copyable; nothing is thrown.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,10 @@ class CEndingIndex {
 
   // keys[m - 1] is the key of record m.
   [[nodiscard]] bool Build(const CRefStringArray& keys);
+  // keys[i] is a key of record owners[i]. REQUIRES: owners ascending (a
+  // record's keys side by side), the same count as keys, and a record
+  // with an empty key has no other key.
+  [[nodiscard]] bool Build(const CRefStringArray& keys, const CUIntArray& owners);
   void Clear();
 
   // Calls visit(m) for each record that may apply to a word of this text,
@@ -55,7 +62,7 @@ class CEndingIndex {
   }
   static constexpr uint32_t kHashSeed = 2166136261u;
 
-  bool Fill(const CRefStringArray& keys);
+  bool Fill(const CRefStringArray& keys, const CUIntArray& owners);
   // The slot of a text (hash over all of it); the free slot where it would
   // go when the table does not hold it.
   SKey& SlotOf(const char* text, uint32_t length, uint32_t hash);

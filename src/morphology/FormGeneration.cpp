@@ -113,10 +113,11 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
   }
   const uint16_t stemNumber = GetRowValue(search.row, 0);
   const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
-  const CRefString stems = hasStems ? GetStem(stemNumber).GetFirst() : CRefString();
+  const CRefStringArray& stems =
+      hasStems ? GetStemTokens(stemNumber) : CTokenLists::EmptyItem();
   CLangString built(word, language_);
   bool empty = false;
-  const bool applied = ApplyEndingTokens(built, stems, GetEnding(search.ending).text, empty);
+  const bool applied = ApplyEndingTokens(built, stems, GetEnding(search.ending).tokens, empty);
   if (empty) {
     word.Empty();
     ok = applied;
@@ -127,15 +128,18 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
   ok = true;
 }
 
-bool CInflector::ApplyEndingTokens(CLangString& form, const CRefString& stems,
-                                   const CRefString& ending, bool& empty) {
+uint8_t CInflector::CellVariant(uint8_t, uint8_t group, uint8_t form) const {
+  if (group == 0 || group > kMaxFormGroup || form == 0 || form > kMaxFormNumber) return kOwnCell;
+  return 0;
+}
+
+bool CInflector::ApplyEndingTokens(CLangString& form, const CRefStringArray& stemTokens,
+                                   const CRefStringArray& endingTokens, bool& empty) {
   empty = false;
-  CFieldCursor endingTokens(ending);
-  CFieldCursor stemTokens(stems);
-  CRefString endingToken;
-  CRefString stemToken;
-  while (endingTokens.Next(endingToken)) {
-    if (!stemTokens.Next(stemToken)) return false;
+  for (uint32_t i = 0; i < endingTokens.GetCount(); ++i) {
+    if (i >= stemTokens.GetCount()) return false;
+    CRefString endingToken = endingTokens.GetAt(i);
+    const CRefString& stemToken = stemTokens.GetAt(i);
     if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
       empty = true;
       return endingToken.GetLength() == 2;
@@ -204,10 +208,10 @@ CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangS
   }
 
   if (!ending.IsEmpty() && position >= 0) {
-    word.Delete(static_cast<uint32_t>(position), removed);
     uint16_t brace = 0;
     if (ending.FindChar('{', brace, 0, 0)) ending = ending.Left(brace);
-    if (ending.GetAt(0) != '*') word.Insert(static_cast<uint32_t>(position), ending);
+    word = SplicedText(word, static_cast<uint32_t>(position), removed,
+                       ending.GetAt(0) != '*' ? &ending : nullptr);
   }
   return CLangString(word, form.GetLanguage());
 }

@@ -3,6 +3,7 @@
 // up in the host, and a reading is kept only when generating its forms
 // reproduces the surface word.
 #include <cstdint>
+#include <new>
 
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
@@ -24,30 +25,34 @@ void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& fo
   word.SetReading(index, reading);
 }
 
-// The text with `removed` characters at `place` replaced by `inserted`, in
-// one new string. A place past the end appends; the count is cut to what
-// lies behind the place.
-void ReplaceText(const CRefString& text, uint32_t place, uint32_t removed,
-                 const CRefString& inserted, CRefString& out) {
-  const uint32_t length = text.GetLength();
-  if (place > length) place = length;
-  if (removed > length - place) removed = length - place;
-  if (place == 0 && removed == length) {
-    out = inserted;
-    return;
-  }
-  out = CRefString::FromBytes(text.GetText(), place);
-  out.Append(inserted);
-  const uint32_t tail = place + removed;
-  if (tail < length) out.Append(text.Mid(tail, length - tail));
-}
-
 bool Contains(const CUIntArray& numbers, uint32_t number) {
   for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
     if (numbers.GetAt(i) == number) return true;
   }
   return false;
 }
+
+// The ending numbers of a recognition as a bit set, asked once for every
+// cell of every candidate's paradigm; numbers past its room are looked
+// for in the list.
+class CEndingNumberSet {
+ public:
+  explicit CEndingNumberSet(const CUIntArray& numbers) : numbers_(numbers) {
+    for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
+      const uint32_t number = numbers.GetAt(i);
+      if (number < kRoom) bits_[number / 64] |= uint64_t{1} << (number % 64);
+    }
+  }
+  bool Contains(uint32_t number) const {
+    if (number < kRoom) return (bits_[number / 64] >> (number % 64) & 1u) != 0;
+    return ::Contains(numbers_, number);
+  }
+
+ private:
+  static constexpr uint32_t kRoom = 4096;
+  const CUIntArray& numbers_;
+  uint64_t bits_[kRoom / 64] = {};
+};
 
 }  // namespace
 
@@ -190,7 +195,7 @@ bool CInflector::ProposeCandidate(uint32_t number, const CLangString& word,
     }
   }
   if (step.givesNothing) return false;
-  ReplaceText(text, place, removed, step.insertsStem ? step.stem : CRefString(), candidate);
+  candidate = SplicedText(text, place, removed, step.insertsStem ? &step.stem : nullptr);
   return true;
 }
 
@@ -311,13 +316,94 @@ struct SMatchedReading {
 
 }  // namespace
 
+// Generation reads a cell only through where its row chain ends and the
+// engine's CellVariant; a reading's paradigm has many cells that end alike
+// (the unchanged forms, the endings an adjective repeats), so each such
+// form is made once.
+class CInflector::CCellForms {
+ public:
+  explicit CCellForms(const CEntryInfoHandle& reading)
+      : category_(reading.GetCategory()),
+        classless_(reading.GetMark() == 0 || reading.GetMark() == 255),
+        impersonal_(category_ == kPosVerb && reading.GetAttributes().HasAny(kImpersonalMask)) {}
+
+  // The cell's variant; kOwnCell for a cell generated on its own (every
+  // cell of a reading without a class, an impersonal verb's missing
+  // persons).
+  uint8_t Variant(const CInflector& engine, uint8_t group, uint8_t form) const {
+    if (classless_ || (impersonal_ && group != 1 && form != 3 && form != 6)) return kOwnCell;
+    return engine.CellVariant(category_, group, form);
+  }
+
+  struct SCell {
+    SEndingSearch search;
+    uint8_t variant = 0;
+    bool ok = false;
+    CRefString word;
+    CRefString prefix;
+  };
+
+  ~CCellForms() {
+    for (uint32_t i = 0; i < count_; ++i) cells_[i].cell.~SCell();
+  }
+  CCellForms(const CCellForms&) = delete;
+  CCellForms& operator=(const CCellForms&) = delete;
+
+  const SCell* Find(const SEndingSearch& search, uint8_t variant) const {
+    for (uint32_t i = 0; i < count_; ++i) {
+      const SCell& cell = cells_[i].cell;
+      if (cell.variant == variant && cell.search.outcome == search.outcome &&
+          cell.search.row == search.row && cell.search.ending == search.ending) {
+        return &cell;
+      }
+    }
+    return nullptr;
+  }
+  // Keeps the cell's form while there is room.
+  void Keep(const SEndingSearch& search, uint8_t variant, bool ok, const CRefString& word,
+            const CRefString& prefix) {
+    if (count_ == kKept) return;
+    new (&cells_[count_++].cell) SCell{search, variant, ok, word, prefix};
+  }
+
+ private:
+  // The verb attribute whose readings have only the third-person forms.
+  static constexpr uint32_t kImpersonalMask = 0x2;
+  static constexpr uint32_t kKept = 24;
+  uint8_t category_;
+  bool classless_;
+  bool impersonal_;
+  uint32_t count_ = 0;
+  // Made only as cells are kept: most readings keep a few, and a reading
+  // is cheap to recognise.
+  union UCell {
+    UCell() {}
+    ~UCell() {}
+    SCell cell;
+  };
+  UCell cells_[kKept];
+};
+
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                                     uint8_t group, uint8_t form, bool withPrefix,
-                                    CCodedTextArray& forms) {
+                                    CCodedTextArray& forms, CCellForms* cells) {
   CRefString generated = reading.GetEntryText();
   CRefString prefix;
   bool ok = false;
-  GenerateForm(generated, reading, group, form, ok, prefix);
+  const uint8_t variant = cells != nullptr ? cells->Variant(*this, group, form) : kOwnCell;
+  if (variant == kOwnCell) {
+    GenerateForm(generated, reading, group, form, ok, prefix);
+  } else {
+    const SEndingSearch search = SearchEnding(group, form);
+    if (const CCellForms::SCell* cell = cells->Find(search, variant)) {
+      ok = cell->ok;
+      generated = cell->word;
+      prefix = cell->prefix;
+    } else {
+      GenerateForm(generated, reading, group, form, ok, prefix);
+      cells->Keep(search, variant, ok, generated, prefix);
+    }
+  }
   if (!ok) return false;
   const CRefString& wanted = surface.GetText();
   if (const int kind = PlaceholderKind(generated)) {
@@ -428,10 +514,14 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     CCodedTextArray forms;
     if (earlier == nullptr) {
       const CEntryInfoHandle reading = word.GetReading(r);
+      CCellForms cells(reading);
       for (uint8_t g = 1; g <= groups; ++g) {
+        // A group without a row or forms generates no form to compare.
+        const uint16_t entry = GetGroupEntry(g);
+        if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
         const uint8_t formCount = GetFormCount(category, g);
         for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-          MatchGeneratedForm(folded, reading, g, f, false, forms);
+          MatchGeneratedForm(folded, reading, g, f, false, forms, &cells);
         }
       }
       generated.Keep(r, forms);
@@ -450,6 +540,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
   SMatchedReading matched;
   // A reading that generates like an earlier one matches the same forms.
   CGeneratedForms generated;
+  const CEndingNumberSet endings(endingNumbers);
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
     const uint8_t category = word.GetReadingCategory(r, false);
     if (category == kPosPhrase) continue;
@@ -486,6 +577,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     }
     const CEntryInfoHandle reading = word.GetReading(r);
     CCodedTextArray forms;
+    CCellForms cells(reading);
     // Generation selects the reading's own class again, so the selection
     // holds through the loops.
     for (uint8_t g = 1; g <= groups; ++g) {
@@ -502,8 +594,8 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
           }
           continue;
         }
-        if (endingNumbers.GetCount() == 0 || Contains(endingNumbers, search.ending)) {
-          MatchGeneratedForm(surface, reading, g, f, false, forms);
+        if (endingNumbers.GetCount() == 0 || endings.Contains(search.ending)) {
+          MatchGeneratedForm(surface, reading, g, f, false, forms, &cells);
         }
       }
     }

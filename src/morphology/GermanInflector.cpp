@@ -83,19 +83,75 @@ CGermanInflector::CGermanInflector(CLanguageTableProvider* provider, CDictionary
   for (const SByte& b : kEn) participleVectors_[2].SetByte(b.index, b.value);
   for (const SByte& b : kEm) participleVectors_[3].SetByte(b.index, b.value);
   for (const SByte& b : kEs) participleVectors_[4].SetByte(b.index, b.value);
-  const uint32_t count = GetEndingRecords().GetCount();
-  CRefStringArray keys;
-  bool filed = true;
-  for (uint32_t m = 1; m <= count && filed; ++m) {
-    const CRefString key = GermanEndingKeyOf(m);
-    filed = keys.Add(key);
-    if (!filed || key.IsEmpty() || GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
-    filed = geRecords_.Add(m);
-    if (key.GetLength() > longestGeKey_) longestGeKey_ = key.GetLength();
+  if (!FileRecords() && GetStatus() == 0) {
+    // Without its index the engine recognises nothing, like one whose
+    // tables ran out of memory while loading.
+    SetStatus(kStatusOutOfMemory);
   }
-  // Without its index the engine recognises nothing, like one whose
-  // tables ran out of memory while loading.
-  if ((!filed || !germanIndex_.Build(keys)) && GetStatus() == 0) SetStatus(kStatusOutOfMemory);
+}
+
+bool CGermanInflector::FileRecords() {
+  const uint32_t count = GetEndingRecords().GetCount();
+  for (uint32_t m = 1; m <= count; ++m) {
+    if (!textTails_.Add(GetEnding(m).recognitionText.Mid(1, 0xFFFF))) return false;
+  }
+  const CStringPairArray& stems = GetStemTable();
+  for (uint32_t n = 1; n <= stems.GetCount(); ++n) {
+    const CRefString& folded = GetStem(n).GetSecond();
+    CRefString stem = folded;
+    const char mark = stem.GetAt(stem.GetLength() - 1);
+    if (mark == '!' || mark == '$') stem.DropRight(1);
+    if (!unmarkedStems_.Add(stem)) return false;
+    STwoPartStem split;
+    uint16_t comma = 0;
+    split.split = folded.FindChar(',', comma, 0, 0);
+    if (split.split) {
+      split.firstAnchored = comma > 0 && folded.GetAt(comma - 1u) == '$';
+      split.first = folded.Left(comma);
+      split.second = folded.Mid(comma + 1u, 0xFFFF);
+      split.firstUnmarked = split.first;
+      if (!split.first.IsEmpty()) split.firstUnmarked.DropRight(1);
+      split.secondUnmarked = split.second;
+      if (!split.second.IsEmpty()) split.secondUnmarked.DropRight(1);
+    }
+    if (!twoPartStems_.Add(split)) return false;
+  }
+  CRefStringArray keys;
+  CUIntArray owners;
+  CRefStringArray recordKeys;
+  for (uint32_t m = 1; m <= count; ++m) {
+    recordKeys.RemoveAll();
+    const EGermanFiling filing = GermanEndingKeysOf(m, recordKeys);
+    if (recordKeys.GetStatus() != 0) return false;
+    if (filing == EGermanFiling::kUmlaut) {
+      if (!umlautRecords_.Add(m)) return false;
+      continue;
+    }
+    if (filing == EGermanFiling::kEveryWord) {
+      if (!keys.Add(CRefString()) || !owners.Add(m)) return false;
+      continue;
+    }
+    for (const CRefString& key : recordKeys) {
+      if (!keys.Add(key) || !owners.Add(m)) return false;
+    }
+    if (GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
+    if (!geRecords_.Add(m)) return false;
+    for (const CRefString& key : recordKeys) {
+      if (key.GetLength() > longestGeKey_) longestGeKey_ = key.GetLength();
+    }
+  }
+  // Both lists ascending: their merge is too.
+  uint32_t g = 0;
+  uint32_t u = 0;
+  while (g < geRecords_.GetCount() || u < umlautRecords_.GetCount()) {
+    const bool takeGe =
+        u == umlautRecords_.GetCount() ||
+        (g < geRecords_.GetCount() && geRecords_.GetAt(g) < umlautRecords_.GetAt(u));
+    if (!geUmlautRecords_.Add(takeGe ? geRecords_.GetAt(g++) : umlautRecords_.GetAt(u++))) {
+      return false;
+    }
+  }
+  return germanIndex_.Build(keys, owners);
 }
 
 const CFeatureVector& CGermanInflector::GetParticipleVector(uint8_t ending) const {
@@ -251,18 +307,18 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
 
   const uint16_t stemNumber = GetRowValue(search.row, 0);
   const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
-  const CRefString stems = hasStems ? GetStem(stemNumber).GetFirst() : CRefString();
-  CFieldCursor endingTokens(GetEnding(search.ending).text);
-  CFieldCursor stemTokens(stems);
+  const CRefStringArray& stemTokens =
+      hasStems ? GetStemTokens(stemNumber) : CTokenLists::EmptyItem();
+  const CRefStringArray& endingTokens = GetEnding(search.ending).tokens;
   CLangString built(stem, kLanguageGerman);
-  CRefString endingToken;
-  CRefString stemToken;
   bool lastHadGe = false;
-  while (endingTokens.Next(endingToken)) {
-    if (!stemTokens.Next(stemToken)) {
+  for (uint32_t i = 0; i < endingTokens.GetCount(); ++i) {
+    if (i >= stemTokens.GetCount()) {
       prefix.Empty();
       return;
     }
+    CRefString endingToken = endingTokens.GetAt(i);
+    const CRefString& stemToken = stemTokens.GetAt(i);
     if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
       word.Empty();
       prefix.Empty();
@@ -306,6 +362,13 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
     word = prefix + word;
     prefix.Empty();
   }
+}
+
+uint8_t CGermanInflector::CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const {
+  const uint8_t variant = CInflector::CellVariant(partOfSpeech, group, form);
+  if (variant == kOwnCell || partOfSpeech != kPosVerb) return variant;
+  if (group == 1) return 1;
+  return group == kPastParticipleGroup || group == kPresentParticipleGroup ? 2 : 0;
 }
 
 bool CGermanInflector::MatchesForm(const CLangString& text, const CWordHandle& word,
@@ -383,17 +446,38 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
   prefixSkip_ = 0;
   CRefString x = word.GetText();
   CRefString t = record.recognitionText;
-  CRefString s = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
-  // An adjective ending on a participle.
+  // The record's text without its first character, made once per record.
+  bool tailTaken = false;
+  auto dropFirst = [&]() {
+    if (!tailTaken && number <= textTails_.GetCount()) {
+      t = textTails_.GetAt(number - 1);
+    } else {
+      t.Delete(0, 1);
+    }
+    tailTaken = true;
+  };
+  const CRefString& s = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond()
+                                               : CEndingRecordArray::EmptyItem().text;
+  // An adjective ending on a participle. The word shortened is the same
+  // for every record: it is made once per word.
   if (t.GetAt(0) == 'A') {
-    const uint32_t length = x.GetLength();
-    if (length >= 1 && x.GetAt(length - 1) == 'E') {
-      x.DropRight(1);
-      t.Delete(0, 1);
-    } else if (length >= 2 && x.GetAt(length - 2) == 'E' &&
-               IsOneOf(x.GetAt(length - 1), kEndingConsonantsUpper)) {
-      x.DropRight(2);
-      t.Delete(0, 1);
+    if (adjectiveText_.IsEmpty() || !SameText(x, adjectiveText_)) {
+      adjectiveText_ = x;
+      adjectiveBase_ = x;
+      const uint32_t length = x.GetLength();
+      uint32_t ending = 0;
+      if (length >= 1 && x.GetAt(length - 1) == 'E') {
+        ending = 1;
+      } else if (length >= 2 && x.GetAt(length - 2) == 'E' &&
+                 IsOneOf(x.GetAt(length - 1), kEndingConsonantsUpper)) {
+        ending = 2;
+      }
+      adjectiveEnding_ = ending != 0;
+      if (adjectiveEnding_) adjectiveBase_.DropRight(ending);
+    }
+    if (adjectiveEnding_) {
+      x = adjectiveBase_;
+      dropFirst();
     }
   }
   // The "ge" of a participle; later searches start behind what stands
@@ -410,11 +494,14 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     if (at >= 0) {
       prefixSkip_ = static_cast<uint8_t>(at < 255 ? at : 255);
       x = geRemoved_;
-      t.Delete(0, 1);
+      dropFirst();
       removedGe = true;
     }
   }
   if ((record.flags & kEndingTwoPart) != 0) {
+    if (record.stemNumber != 0 && record.stemNumber <= twoPartStems_.GetCount()) {
+      return UndoTwoPartEnding(record, twoPartStems_.GetAt(record.stemNumber - 1u), x, candidate);
+    }
     CLangString undone(x, kLanguageGerman);
     if (!MatchAlternatives(undone, CLangString(s, kLanguageGerman), record)) return false;
     candidate = undone.GetText();
@@ -432,11 +519,78 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
     candidate = x;
     return true;
   }
-  const int32_t place = PlaceEnding(record, x, s, t);
-  if (place < 0 || (SameText(s, t) && !removedGe)) return false;
-  x.Delete(static_cast<uint32_t>(place), t.GetLength());
-  if (!IsText(s, "%")) x.Insert(static_cast<uint32_t>(place), s);
-  candidate = x;
+  return PlaceGermanEnding(record, x, t, removedGe, candidate);
+}
+
+// MatchAlternatives over the stem split once: the first part found from
+// the prefix skip on gives way to the first stem, then the second part at
+// the end (or '*': nothing) to the second stem without its '$'.
+bool CGermanInflector::UndoTwoPartEnding(const CEndingRecord& record, const STwoPartStem& stem,
+                                         const CRefString& x, CRefString& candidate) {
+  if (!stem.split) return false;
+  uint16_t place = kNoPosition;
+  if (!stem.firstAnchored) {
+    place = FindKey(record, record.firstPart, x);
+    if (place == kNoPosition) return false;
+  }
+  CRefString text = x;
+  const CRefString* last = &stem.first;
+  const CRefString* lastUnmarked = &stem.firstUnmarked;
+  const CRefString* ending = record.firstPart.IsEmpty() ? &record.recognitionText : &record.firstPart;
+  bool ok = false;
+  if (!stem.firstAnchored) {
+    ok = true;
+    UndoFirstEndingPart(text, place, *ending, stem.first);
+    last = &stem.second;
+    lastUnmarked = &stem.secondUnmarked;
+    ending = &record.secondPart;
+  }
+  if (!ending->IsEmpty() && !last->IsEmpty() && last->GetAt(last->GetLength() - 1) == '$') {
+    const uint32_t length = text.GetLength();
+    if (IsText(*ending, "*")) {
+      text = SplicedText(text, length, 0, lastUnmarked);
+    } else if (EndsWithText(text, *ending)) {
+      text = SplicedText(text, length - ending->GetLength(), ending->GetLength(), lastUnmarked);
+    } else {
+      ok = false;
+    }
+  }
+  candidate = text;
+  return ok;
+}
+
+// PlaceEnding, with the stem's mark taken off once per stem rather than
+// from a copy per record, and the candidate made in one string.
+bool CGermanInflector::PlaceGermanEnding(const CEndingRecord& record, const CRefString& x,
+                                         CRefString& t, bool removedGe, CRefString& candidate) {
+  const CRefString& stem = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond()
+                                                  : CEndingRecordArray::EmptyItem().text;
+  const char mark = stem.GetAt(stem.GetLength() - 1);
+  const bool marked = mark == '!' || mark == '$';
+  const CRefString& s = marked && record.stemNumber <= unmarkedStems_.GetCount()
+                            ? unmarkedStems_.GetAt(record.stemNumber - 1u)
+                            : stem;
+  const uint32_t length = x.GetLength();
+  uint32_t place = 0;
+  if (mark == '!') {
+    if (!SameText(x, t)) return false;
+  } else if (mark == '$') {
+    if (IsText(t, "*")) {
+      t.Empty();
+      place = length;
+    } else if (EndsWithDoubling(x, t)) {
+      place = length - t.GetLength();
+    } else {
+      return false;
+    }
+  } else {
+    if (t.IsEmpty()) return false;
+    const uint16_t found = FindKey(record, t, x);
+    if (found == kNoPosition) return false;
+    place = found;
+  }
+  if (SameText(s, t) && !removedGe) return false;
+  candidate = SplicedText(x, place, t.GetLength(), IsText(s, "%") ? nullptr : &s);
   return true;
 }
 
@@ -449,7 +603,10 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   const int32_t ge = FindText(text, "GE", 0);
   const bool geAmongLastLetters =
       ge >= 0 && static_cast<uint32_t>(ge) + 2 + longestGeKey_ > text.GetLength();
-  germanIndex_.ForEachRecord(text, geAmongLastLetters ? &geRecords_ : nullptr, [&](uint32_t m) {
+  const bool umlaut = RecognitionUmlautPosition(text) != kNoPosition;
+  const CUIntArray* extra = geAmongLastLetters ? (umlaut ? &geUmlautRecords_ : &geRecords_)
+                                               : (umlaut ? &umlautRecords_ : nullptr);
+  germanIndex_.ForEachRecord(text, extra, [&](uint32_t m) {
     CRefString candidate;
     if (!ProposeFromRecord(m, word, candidate)) return;
     endingNumbers.Add(m);
@@ -468,30 +625,77 @@ bool CGermanInflector::ProposeFromRecord(uint32_t number, const CLangString& wor
   return ProposeGermanCandidate(number, word, candidate);
 }
 
-// The key is what the base takes: the ending after its last doubling mark,
-// for an ending that must be the whole word ('!') or end it ('$'), and the
-// second part of a two-part record. A "ge" record places its ending on the
-// word with its first "ge" taken out, which ends as the word does unless
-// that "ge" stands among its last letters (AnalyseInflectedWord adds those
-// records then).
-CRefString CGermanInflector::GermanEndingKeyOf(uint32_t number) const {
+namespace {
+
+// What an ending gives as a key: its characters after its last doubling
+// mark '&' (a repeated letter); empty when it ends in one.
+CRefString KeyOfEnding(const CRefString& ending) {
+  uint32_t start = ending.GetLength();
+  while (start > 0 && ending.GetAt(start - 1) != '&') --start;
+  return ending.Mid(start, 0xFFFF);
+}
+
+}  // namespace
+
+// The keys follow the record through MatchEndingEntry and
+// ProposeGermanCandidate:
+//   - an ending that must be the whole word ('!') or end it ('$') gives
+//     the base's key, and a two-part record its second part, which
+//     MatchEndingEntry asks the word to end with;
+//   - a "ge" record places its ending on the word with its first "ge"
+//     taken out, which ends as the word does unless that "ge" stands
+//     among its last letters (AnalyseInflectedWord adds those records
+//     then); without a "ge" the mark stays in front of the ending, so the
+//     word still ends in the key;
+//   - a record whose text begins with 'A' (an adjective ending on a
+//     participle) meets the word without its -e, -er, -en, -em or -es,
+//     or the word as it stands when it has none: one key for each;
+//   - an umlaut alone, or as the first part, needs an umlaut in the word
+//     and nothing of its ending;
+//   - endings found anywhere, '*' and two-part 'A' records (which
+//     MatchEndingEntry lets pass without their second part) have none.
+CGermanInflector::EGermanFiling CGermanInflector::GermanEndingKeysOf(
+    uint32_t number, CRefStringArray& keys) const {
   const CEndingRecord& record = GetEnding(number);
   const CRefString& text = record.recognitionText;
+  const bool twoPart = (record.flags & kEndingTwoPart) != 0;
+  if (text.GetAt(0) == '"') {
+    const bool umlautAlone = twoPart ? IsText(record.firstPart, "\"") : IsText(text, "\"");
+    return umlautAlone ? EGermanFiling::kUmlaut : EGermanFiling::kEveryWord;
+  }
   const uint32_t at = text.GetAt(0) == 'G' ? 1 : 0;
   const char lead = text.GetAt(at);
-  if (text.GetAt(0) == '"' || lead == 'A' || lead == '*') return CRefString();
-  if ((record.flags & kEndingTwoPart) != 0) {
-    return IsText(record.secondPart, "*") ? CRefString() : record.secondPart;
+  if (lead == '*' || lead == '"') return EGermanFiling::kEveryWord;
+  if (twoPart) {
+    if (lead == 'A' || IsText(record.secondPart, "*") || record.secondPart.IsEmpty()) {
+      return EGermanFiling::kEveryWord;
+    }
+    keys.Add(record.secondPart);
+    return EGermanFiling::kKeyed;
   }
   const CRefString stem =
       record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
   const char mark = stem.GetAt(stem.GetLength() - 1);
-  if (mark != '!' && mark != '$') return CRefString();
+  if (mark != '!' && mark != '$') return EGermanFiling::kEveryWord;
   const CRefString ending = text.Mid(at, 0xFFFF);
-  if (IsText(ending, "*")) return CRefString();
-  uint32_t start = ending.GetLength();
-  while (start > 0 && ending.GetAt(start - 1) != '&') --start;
-  return ending.Mid(start, 0xFFFF);
+  if (IsText(ending, "*")) return EGermanFiling::kEveryWord;
+  const CRefString key = KeyOfEnding(ending);
+  if (key.IsEmpty()) return EGermanFiling::kEveryWord;
+  if (lead != 'A' || at != 0) {
+    keys.Add(key);
+    return EGermanFiling::kKeyed;
+  }
+  // The ending without its 'A' meets the shortened word.
+  const CRefString rest = ending.Mid(1, 0xFFFF);
+  const char restLead = rest.GetAt(0);
+  if (restLead == 'G' || restLead == '"' || FindText(rest, "*", 0) >= 0) {
+    return EGermanFiling::kEveryWord;
+  }
+  const CRefString restKey = KeyOfEnding(rest);
+  if (restKey.IsEmpty()) return EGermanFiling::kEveryWord;
+  for (const char* adjective : {"E", "ER", "EN", "EM", "ES"}) keys.Add(restKey + adjective);
+  keys.Add(key);
+  return EGermanFiling::kKeyed;
 }
 
 bool CGermanInflector::AssignClassFeatures(CWordHandle& word, int32_t reading) {

@@ -20,10 +20,12 @@
 //     infinitives with "-ens" ("Kaufens").
 //
 // Recognition takes each ending record against the surface word afresh: no
-// record's changes reach the next. The records are filed by the text a
+// record's changes reach the next. The records are filed by the texts a
 // word must end with for each to apply (the "ge" and adjective marks
-// understood), so a word tries only those its endings reach. Like every engine it keeps a selected
-// class between calls and serves one caller at a time; nothing is thrown.
+// understood), and those of a lone umlaut apart, so a word tries only
+// those its endings and umlauts reach. Like every engine it keeps a
+// selected class between calls and serves one caller at a time; nothing
+// is thrown.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +67,9 @@ class CGermanInflector : public CInflector {
   bool MatchesForm(const CLangString& text, const CWordHandle& word, uint8_t reading,
                    uint8_t group, int32_t& formMask) override;
   bool AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok) override;
+  // A verb's group 1 and its participle groups place the prefix apart
+  // from the others.
+  uint8_t CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const override;
   // Vowel groups that a non-vowel follows, plus one for each of "BEE",
   // "EUE", "AUE" and "EA" the word holds. REQUIRES: the word folded to
   // plain letters and upper-cased.
@@ -107,6 +112,24 @@ class CGermanInflector : public CInflector {
   // One ending record against the surface word: the candidate headword in
   // `candidate` and true, or false when the record gives none.
   bool ProposeGermanCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
+  // A stem pattern of two parts, split at its comma once: the parts, and
+  // each without its last character (the '$' that anchors it at the end).
+  struct STwoPartStem {
+    bool split = false;
+    bool firstAnchored = false;
+    CRefString first;
+    CRefString second;
+    CRefString firstUnmarked;
+    CRefString secondUnmarked;
+  };
+  class CTwoPartStemArray : public CGrowableArray<STwoPartStem> {};
+  // A two-part record undone on `x` as MatchAlternatives undoes it.
+  bool UndoTwoPartEnding(const CEndingRecord& record, const STwoPartStem& stem,
+                         const CRefString& x, CRefString& candidate);
+  // Where the ending `t` stands in `x` by the stem's mark, as PlaceEnding
+  // finds it, and the candidate with it undone; false when none.
+  bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, CRefString& t,
+                         bool removedGe, CRefString& candidate);
   // A '"' key stands for the word's last umlaut; any other key is found as
   // the base finds it.
   uint16_t FindKey(const CEndingRecord& record, const CRefString& key,
@@ -116,10 +139,14 @@ class CGermanInflector : public CInflector {
   // An unrecognised word in -ens read as the infinitive without its "s".
   void RecogniseInfinitiveWithS(const CLangString& word, CWordHandle& result, bool& ok);
 
-  // The text a word must end with for record `number` to give a
-  // candidate; empty when any word may (an umlaut, an adjective ending on
-  // a participle, an ending found anywhere in the word).
-  CRefString GermanEndingKeyOf(uint32_t number) const;
+  // How recognition files an ending record: under keys (a word tries it
+  // only when it ends in one), among the records a word with an umlaut
+  // tries, or for every word.
+  enum class EGermanFiling : uint8_t { kKeyed, kUmlaut, kEveryWord };
+  // The filing of record `number`; kKeyed appends its keys.
+  EGermanFiling GermanEndingKeysOf(uint32_t number, CRefStringArray& keys) const;
+  // Files every record; false when memory runs out.
+  bool FileRecords();
 
   CEndingIndex germanIndex_;
   // The keyed records whose ending follows a "ge" mark, ascending, and the
@@ -128,12 +155,26 @@ class CGermanInflector : public CInflector {
   // these records whatever it ends in.
   CUIntArray geRecords_;
   uint32_t longestGeKey_ = 0;
+  // The records that need an umlaut in the word, ascending, and those
+  // merged with the "ge" records.
+  CUIntArray umlautRecords_;
+  CUIntArray geUmlautRecords_;
   // The last text whose first "ge" ProposeGermanCandidate took out, where
   // it stood (-1: none) and the text without it: the records of one word
   // ask for the same few texts again and again.
   CRefString geText_;
   int32_t geAt_ = -1;
   CRefString geRemoved_;
+  // The same for the adjective endings: the last text an 'A' record met,
+  // whether it ends in -e, -er, -en, -em or -es, and the text without it.
+  CRefString adjectiveText_;
+  bool adjectiveEnding_ = false;
+  CRefString adjectiveBase_;
+  // By record, its recognition text without the first character; by stem
+  // number, the folded stem without its final '!' or '$'.
+  CRefStringArray textTails_;
+  CRefStringArray unmarkedStems_;
+  CTwoPartStemArray twoPartStems_;
   CFeatureVector zeroVector_;
   CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
 };

@@ -28,11 +28,6 @@ void CTableBlock::SetSize(uint32_t size) {
   size_ = size <= capacity_ ? size : capacity_;
 }
 
-uint16_t CTableBlock::ReadUInt16(uint32_t offset, uint16_t missing) const {
-  if (offset >= size_ || size_ - offset < 2) return missing;
-  return GetUInt16Unchecked(data_ + offset);
-}
-
 // --- Counts and block sizes -------------------------------------------------
 
 SInflectionCounts ReadInflectionCounts(const uint8_t* header, uint32_t size) {

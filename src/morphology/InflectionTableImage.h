@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "base/Arrays.h"
+#include "base/ByteCoding.h"
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "morphology/MorphologyFileFormat.h"
@@ -61,7 +62,10 @@ class CTableBlock {
   uint8_t ReadByte(uint32_t offset, uint8_t missing) const {
     return offset < size_ ? data_[offset] : missing;
   }
-  uint16_t ReadUInt16(uint32_t offset, uint16_t missing) const;
+  uint16_t ReadUInt16(uint32_t offset, uint16_t missing) const {
+    if (offset >= size_ || size_ - offset < 2) return missing;
+    return GetUInt16Unchecked(data_ + offset);
+  }
 
  private:
   uint8_t* data_ = nullptr;

@@ -19,6 +19,16 @@ void SplitInto(const CRefString& text, char separator, CRefStringArray& fields) 
   }
 }
 
+// The fields of a ','-separated list as generation walks them (an empty
+// list has none); false when memory runs out.
+bool SplitFields(const CRefString& text, CRefStringArray& fields) {
+  CFieldCursor cursor(text);
+  for (CRefString field; cursor.Next(field);) {
+    if (!fields.Add(field)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CInflectionTables::Convert(int32_t language) {
@@ -37,6 +47,7 @@ bool CInflectionTables::Convert(int32_t language) {
 void CInflectionTables::Clear() {
   image.Clear();
   stems.Clear();
+  stemTokens.RemoveAll();
   endings.Clear();
   endingRules.Clear();
   recognitionSteps.RemoveAll();
@@ -63,6 +74,8 @@ bool CInflectionTables::ConvertStems(int32_t language) {
   for (int32_t j = 0; j < count; ++j) {
     const CRefString text = PoolText(pool, packed.ReadUInt16(2u * j, 0));
     if (!stems.Append(CStringPair(text, FoldUpper(text, language)))) return false;
+    CRefStringArray tokens;
+    if (!SplitFields(text, tokens) || !stemTokens.Add(tokens)) return false;
   }
   return true;
 }
@@ -78,6 +91,7 @@ bool CInflectionTables::ConvertEndings(int32_t language) {
     record.flags = sources.ReadByte(at, 0);
     record.stemNumber = sources.ReadByte(at + 1, 0);
     record.text = PoolText(pool, sources.ReadUInt16(at + 2, 0));
+    if (!SplitFields(record.text, record.tokens)) return false;
     CRefString folded = FoldUpper(record.text, language);
     if (folded.GetAt(0) == '`') folded.Delete(0, 1);
     record.lastCharacter = static_cast<uint8_t>(folded.GetAt(folded.GetLength() - 1));

@@ -30,6 +30,7 @@ struct CEndingRecord {
   uint8_t bracePosition = 0;     // position of '{' in the folded text; 0 none
   CRefString firstPart;          // two-part record: folded text before the first ','
   CRefString secondPart;         // and after it
+  CRefStringArray tokens;        // the text's ','-separated fields, split once
 };
 
 class CEndingRecordArray : public CGrowableArray<CEndingRecord> {
@@ -89,11 +90,18 @@ class CInflectionTables : public CCountedBody {
   const CEndingRecord& GetEnding(uint32_t number) const { return endings.GetAt(number - 1); }
   // The stem pattern of a 1-based number; the empty pattern outside.
   const CStringPair& GetStem(uint32_t number) const { return stems.GetAt(number - 1); }
+  // The ','-separated fields of a stem pattern as stored; none outside.
+  const CRefStringArray& GetStemTokens(uint32_t number) const {
+    return stemTokens.GetAt(number - 1);
+  }
 
   CInflectionTableImage image;
   // The stem pattern lists: first as stored, second folded to plain letters
   // in the language and upper-cased.
   CStringPairArray stems;
+  // By stem, the fields of its stored text, split once for generation.
+  class CTokenListArray : public CGrowableArray<CRefStringArray> {};
+  CTokenListArray stemTokens;
   CEndingRecordArray endings;
   CEndingRuleArray endingRules;
   CRecognitionStepArray recognitionSteps;  // one per ending record

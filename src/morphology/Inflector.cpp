@@ -48,9 +48,9 @@ bool CInflector::LoadTables() {
   return true;
 }
 
-const CInflectionTables& CInflector::Tables() const {
+const CInflectionTables& CInflector::EmptyTables() {
   static const CNeverDestroyed<CInflectionTables> empty;
-  return tables_ != nullptr ? *tables_ : empty.Get();
+  return empty.Get();
 }
 
 CInflectionTableImage& CInflector::TableImageForLoading() {
@@ -104,18 +104,6 @@ CRefString CInflector::GetClassName(uint8_t partOfSpeech, uint8_t inflectionClas
     start = i + 1;
   }
   return CRefString();
-}
-
-uint16_t CInflector::GetGroupEntry(uint8_t group) const {
-  if (currentBase_ < 0 || group == 0) return kGroupHasNoRow;
-  const uint32_t index = static_cast<uint32_t>(currentBase_) + group - 1u;
-  return Tables().image.Block(kBlockGroups).ReadUInt16(2u * index, kGroupHasNoRow);
-}
-
-uint16_t CInflector::GetRowValue(int32_t row, uint32_t value) const {
-  if (row < 1 || row > Tables().image.Counts().rows || value >= kRowValueCount) return kNoEntry;
-  const uint32_t at = kRowEntrySize * static_cast<uint32_t>(row - 1) + 2u * value;
-  return Tables().image.Block(kBlockRows).ReadUInt16(at, kNoEntry);
 }
 
 // --- Syllables -------------------------------------------------------------------

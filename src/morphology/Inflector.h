@@ -227,21 +227,37 @@ class CInflector : public CCountedBody {
   // Bounded reads of the selected class's tables.
   // The group-table entry of a group of the selected class; "no row" when
   // no class is selected or the entry lies outside the table.
-  uint16_t GetGroupEntry(uint8_t group) const;
+  // Inline, as every cell of a paradigm reads them.
+  uint16_t GetGroupEntry(uint8_t group) const {
+    if (currentBase_ < 0 || group == 0) return kGroupHasNoRow;
+    const uint32_t index = static_cast<uint32_t>(currentBase_) + group - 1u;
+    return Tables().image.Block(kBlockGroups).ReadUInt16(2u * index, kGroupHasNoRow);
+  }
   // Value v (0 stem, 1-6 endings, 7 fallback) of a 1-based row; 0xFFFF
   // (none) for a row outside the table.
-  uint16_t GetRowValue(int32_t row, uint32_t value) const;
+  uint16_t GetRowValue(int32_t row, uint32_t value) const {
+    if (row < 1 || row > Tables().image.Counts().rows || value >= kRowValueCount) return kNoEntry;
+    const uint32_t at = kRowEntrySize * static_cast<uint32_t>(row - 1) + 2u * value;
+    return Tables().image.Block(kBlockRows).ReadUInt16(at, kNoEntry);
+  }
   // The ending record of a 1-based number; the empty record outside.
   const CEndingRecord& GetEnding(uint32_t number) const { return Tables().GetEnding(number); }
   // The stem pattern of a 1-based number; the empty pattern outside.
   const CStringPair& GetStem(uint32_t number) const { return Tables().GetStem(number); }
 
-  // Applies the ending tokens of `ending` with the stem tokens of `stems`
-  // to the form; the answer is the ok of GenerateForm, and `empty` tells
-  // that the word is to become empty ("!" or "!!"). False without change
-  // when the stem tokens run out.
-  bool ApplyEndingTokens(CLangString& form, const CRefString& stems, const CRefString& ending,
-                         bool& empty);
+  // The lists of fields, for a stem without a pattern.
+  using CTokenLists = CInflectionTables::CTokenListArray;
+  // The ','-separated fields of a stem pattern as stored, split once.
+  const CRefStringArray& GetStemTokens(uint32_t number) const {
+    return Tables().GetStemTokens(number);
+  }
+
+  // Applies the ending tokens with the stem tokens to the form, pair by
+  // pair; the answer is the ok of GenerateForm, and `empty` tells that the
+  // word is to become empty ("!" or "!!"). False without change when the
+  // stem tokens run out.
+  bool ApplyEndingTokens(CLangString& form, const CRefStringArray& stemTokens,
+                         const CRefStringArray& endingTokens, bool& empty);
 
   // Recognition steps (FormRecognition.cpp).
   // The companion-index path of RecogniseWord.
@@ -255,11 +271,26 @@ class CInflector : public CCountedBody {
   // The candidate ending record `number` makes of the word; false when the
   // record gives none.
   bool ProposeCandidate(uint32_t number, const CLangString& word, CRefString& candidate);
+  // The forms of one reading's cells generated so far, so that cells
+  // whose chains end alike are generated once (FormRecognition.cpp).
+  class CCellForms;
   // Generates (group, form) of the reading and, when it (or the English
   // placeholder) is the surface, appends its form entry; the text is the
   // form with or without the prefix. False when nothing was appended.
+  // With `cells`, a form generated for an earlier cell of the reading
+  // that ends alike is taken instead. REQUIRES (with cells): the
+  // reading's class selected, and cells kept for this reading only.
   bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
-                          uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms);
+                          uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms,
+                          CCellForms* cells = nullptr);
+  // What of a cell (group, form), besides the reading and where the
+  // cell's row chain ends (the row, the ending and the outcome), decides
+  // the form GenerateForm gives the reading: cells alike in all of these
+  // get the same form and prefix. kOwnCell for a cell that is generated
+  // on its own. The readings asked about have a class (not 0 or 255) and
+  // are not impersonal verbs.
+  static constexpr uint8_t kOwnCell = 0xFF;
+  virtual uint8_t CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const;
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).
@@ -268,8 +299,12 @@ class CInflector : public CCountedBody {
  private:
   using EEndingPlace = CInflectionTables::EEndingPlace;
   using SRecognitionStep = CInflectionTables::SRecognitionStep;
-  // The tables, or the empty tables when loading failed.
-  const CInflectionTables& Tables() const;
+  // The tables, or the empty tables when loading failed. Inline: every
+  // bounded read of a table goes through here.
+  const CInflectionTables& Tables() const {
+    return tables_ != nullptr ? *tables_ : EmptyTables();
+  }
+  static const CInflectionTables& EmptyTables();
   bool LoadTables();
 
   int32_t status_ = 0;

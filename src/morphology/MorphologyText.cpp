@@ -1,5 +1,6 @@
 #include "morphology/MorphologyText.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -183,4 +184,28 @@ bool CFieldCursor::Next(CRefString& field) {
   field = text_.Mid(position_, at - position_);
   position_ = at + 1;
   return true;
+}
+
+CRefString SplicedText(const CRefString& text, uint32_t place, uint32_t removed,
+                       const CRefString* inserted) {
+  const uint32_t length = text.GetLength();
+  if (place > length) place = length;
+  if (removed > length - place) removed = length - place;
+  const uint32_t insertedLength = inserted != nullptr ? inserted->GetLength() : 0;
+  const uint32_t total = length - removed + insertedLength;
+  // Words are short: one buffer on the stack, one string made.
+  char buffer[256];
+  if (total > sizeof(buffer)) {
+    CRefString out = text;
+    out.Delete(place, removed);
+    if (inserted != nullptr) out.Insert(place, *inserted);
+    return out;
+  }
+  const uint32_t tail = length - place - removed;
+  if (place != 0) std::memcpy(buffer, text.GetText(), place);
+  if (insertedLength != 0) std::memcpy(buffer + place, inserted->GetText(), insertedLength);
+  if (tail != 0) {
+    std::memcpy(buffer + place + insertedLength, text.GetText() + place + removed, tail);
+  }
+  return CRefString::FromBytes(buffer, total);
 }

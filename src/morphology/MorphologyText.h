@@ -49,6 +49,11 @@ bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t lan
 
 // A character whose base letter, lower-cased, is one of a, e, i, o, u.
 bool IsPlainVowel(char character);
+// The text with `removed` characters at `place` replaced by `inserted`
+// (null: nothing inserted), made as one string; a place past the end
+// appends, and the count is cut to what lies behind the place.
+CRefString SplicedText(const CRefString& text, uint32_t place, uint32_t removed,
+                       const CRefString* inserted);
 
 // The fields of a ','-separated list, one per call, empty fields included;
 // an empty list has no field at all.

@@ -1,0 +1,99 @@
+// The ending index visits, in ascending record number and each record
+// once, the records without a key and those one of whose keys the word
+// ends with. A record may be filed under several keys.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Arrays.h"
+#include "base/RefString.h"
+#include "morphology/EndingIndex.h"
+
+namespace ending_index_test {
+
+struct SFiledKey {
+  const char* key;
+  uint32_t record;
+};
+
+// The index built from (key, record) pairs in the order given.
+bool BuildIndex(CEndingIndex& index, const std::vector<SFiledKey>& filed) {
+  CRefStringArray keys;
+  CUIntArray owners;
+  for (const SFiledKey& item : filed) {
+    if (!keys.Add(CRefString(item.key)) || !owners.Add(item.record)) return false;
+  }
+  return index.Build(keys, owners);
+}
+
+std::vector<uint32_t> Visited(const CEndingIndex& index, const char* word,
+                              const CUIntArray* extra = nullptr) {
+  std::vector<uint32_t> records;
+  index.ForEachRecord(CRefString(word), extra, [&records](uint32_t m) { records.push_back(m); });
+  return records;
+}
+
+// Record 2 stands for an adjective ending that meets the word with or
+// without -e and -en; record 4 has no key; record 5 a key longer than the
+// index keeps, filed twice.
+const std::vector<SFiledKey> kFiled = {
+    {"ST", 1},
+    {"ASSE", 2},
+    {"ASSEN", 2},
+    {"SSE", 2},
+    {"T", 3},
+    {"", 4},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFG", 5},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH", 5},
+    {"EN", 6},
+};
+
+TEST(EndingIndexTest, VisitsEachRecordOnceInOrderWhateverKeysReachIt) {
+  CEndingIndex index;
+  ASSERT_TRUE(BuildIndex(index, kFiled));
+  struct SCase {
+    const char* word;
+    std::vector<uint32_t> records;
+  };
+  const SCase cases[] = {
+      {"GEGESSEN", {4, 5, 6}},
+      // Two of record 2's keys end the word: it is still visited once.
+      {"FRASSE", {2, 4, 5}},
+      {"GRASSEN", {2, 4, 5, 6}},
+      {"FASST", {1, 3, 4, 5}},
+      {"X", {4, 5}},
+      {"", {4, 5}},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(Visited(index, c.word), c.records) << c.word;
+}
+
+TEST(EndingIndexTest, ExtraRecordsMergeIntoTheVisitWithoutRepeats) {
+  CEndingIndex index;
+  ASSERT_TRUE(BuildIndex(index, kFiled));
+  CUIntArray extra;
+  for (const uint32_t m : {2u, 3u, 7u}) ASSERT_TRUE(extra.Add(m));
+  EXPECT_EQ(Visited(index, "FASST", &extra), (std::vector<uint32_t>{1, 2, 3, 4, 5, 7}));
+}
+
+TEST(EndingIndexTest, OneKeyPerRecordFilesByRecordNumber) {
+  CRefStringArray keys;
+  for (const char* key : {"EN", "", "N"}) ASSERT_TRUE(keys.Add(CRefString(key)));
+  CEndingIndex index;
+  ASSERT_TRUE(index.Build(keys));
+  EXPECT_EQ(Visited(index, "LAUFEN"), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(Visited(index, "LAUF"), (std::vector<uint32_t>{2}));
+  EXPECT_EQ(index.GetUnkeyedCount(), 1u);
+}
+
+TEST(EndingIndexTest, KeysWithoutTheirOwnersAreRefused) {
+  CRefStringArray keys;
+  ASSERT_TRUE(keys.Add(CRefString("EN")));
+  const CUIntArray noOwners;
+  CEndingIndex index;
+  EXPECT_FALSE(index.Build(keys, noOwners));
+  EXPECT_EQ(Visited(index, "LAUFEN"), std::vector<uint32_t>{});
+}
+
+}  // namespace ending_index_test
