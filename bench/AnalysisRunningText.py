@@ -27,6 +27,12 @@ import re
 import subprocess
 import sys
 
+# The development set's sentences and hunspell's stems, read as the
+# paradigm check's oracles read them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools",
+                                "paradigmcheck", "oracles"))
+from parallel_set import hunspell_stems as hunspell_stem_lists, sentences  # noqa: E402
+
 LANGUAGES = {
     "eng": ("E", "en_US"),
     "spa": ("S", "es_ES"),
@@ -41,31 +47,9 @@ WORD = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
 ELIDED = re.compile(r"([^\W\d_]+['\u2019])([^\W\d_].*)")
 
 
-def sentences(folder, code):
-    seen = set()
-    for name in sorted(os.listdir(folder)):
-        match = re.fullmatch(r"(\w{3})-(\w{3})\.tsv", name)
-        if not match or code not in match.groups():
-            continue
-        column = 2 if match.group(1) == code else 3
-        with open(os.path.join(folder, name), encoding="utf-8") as lines:
-            for line in lines:
-                fields = line.rstrip("\n").split("\t")
-                if len(fields) > column and fields[column] not in seen:
-                    seen.add(fields[column])
-                    yield fields[column]
-
-
 def hunspell_stems(words, dictionary):
-    run = subprocess.run(["hunspell", "-i", "utf-8", "-s", "-d", dictionary],
-                         input="\n".join(words) + "\n", capture_output=True, text=True,
-                         check=False)
-    stems = {}
-    for line in run.stdout.splitlines():
-        parts = line.split()
-        if len(parts) == 2:
-            stems.setdefault(parts[0], set()).add(parts[1])
-    return stems
+    """Each word's stems, as a set, for adding the other sources' lemmas."""
+    return {word: set(stems) for word, stems in hunspell_stem_lists(words, dictionary).items()}
 
 
 # Italian participles and gerunds of regular verbs, which it_IT's hunspell

@@ -157,16 +157,14 @@ bool Lemmas(CTranslationEngine* engine, int32_t session, const CWideString& toke
   for (uint32_t w = 0; w < readings.GetCount(); ++w) {
     const CTransWord word = readings.GetAt(w);
     if (word.GetSlotValue(CObjectPath(), kSlotNotFound).GetNumber() == kTrue) return false;
-    CObjectPath path;
-    path.side = kPathSideSource;
     const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
     for (int32_t a = 1; a <= alternatives; ++a) {
-      path.transIndex = a;
-      const CRefString text = word.GetInfoHandle(path).GetEntryText();
+      const CTransInfoHandle reading = word.GetSourceReading(a);
+      const CRefString text = reading.GetEntryText();
       if (!text.IsEmpty()) lemmas.insert(Lower(text.GetText()));
       if (described != nullptr) {
         *described += text.GetText();
-        *described += "/" + std::to_string(word.GetInfoHandle(path).GetCategory()) + " ";
+        *described += "/" + std::to_string(reading.GetCategory()) + " ";
       }
     }
   }

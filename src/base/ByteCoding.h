@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "base/RefString.h"
 
@@ -38,6 +39,22 @@ inline void PutUInt24Unchecked(uint8_t* out, uint32_t value) {
 }
 inline void PutInt32Unchecked(uint8_t* out, int32_t value) {
   PutUInt32Unchecked(out, static_cast<uint32_t>(value));
+}
+
+// Appenders to a growing byte string, for writers that do not know their
+// length in advance.
+inline void AppendUInt16(std::string& bytes, uint16_t value) {
+  uint8_t coded[2];
+  PutUInt16Unchecked(coded, value);
+  bytes.append(reinterpret_cast<const char*>(coded), sizeof coded);
+}
+inline void AppendUInt32(std::string& bytes, uint32_t value) {
+  uint8_t coded[4];
+  PutUInt32Unchecked(coded, value);
+  bytes.append(reinterpret_cast<const char*>(coded), sizeof coded);
+}
+inline void AppendInt32(std::string& bytes, int32_t value) {
+  AppendUInt32(bytes, static_cast<uint32_t>(value));
 }
 
 // Unchecked decoders. REQUIRES: in holds the value's bytes.

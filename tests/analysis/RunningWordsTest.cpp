@@ -280,12 +280,9 @@ std::vector<std::string> TokenReadings(const CTransWordArray& words) {
   std::vector<std::string> readings;
   for (uint32_t w = 0; w < words.GetCount(); ++w) {
     const CTransWord word = words.GetAt(w);
-    CObjectPath path;
-    path.side = kPathSideSource;
     const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
     for (int32_t a = 1; a <= alternatives; ++a) {
-      path.transIndex = a;
-      const CTransInfoHandle reading = word.GetInfoHandle(path);
+      const CTransInfoHandle reading = word.GetSourceReading(a);
       readings.push_back(Utf8(reading.GetEntryText()) + "/" +
                          std::to_string(reading.GetCategory()));
     }

@@ -104,6 +104,15 @@ TEST(ByteCodingTest, ThirtyTwoBitValuesRoundTripSignedAndUnsigned) {
   }
 }
 
+TEST(ByteCodingTest, AppendersAddLeastSignificantByteFirstBehindWhatIsThere) {
+  std::string bytes = "x";
+  AppendUInt16(bytes, 0xBEEF);
+  AppendUInt32(bytes, 0x01020304u);
+  AppendInt32(bytes, -2);
+  EXPECT_EQ(bytes, std::string("x\xEF\xBE\x04\x03\x02\x01\xFE\xFF\xFF\xFF", 11));
+  EXPECT_EQ(GetUInt16Unchecked(reinterpret_cast<const uint8_t*>(bytes.data()) + 1), 0xBEEF);
+}
+
 TEST(ByteCodingTest, FieldsOfEveryKindRoundTripInOrder) {
   uint8_t buffer[64];
   std::memset(buffer, 0xEE, sizeof buffer);

@@ -289,12 +289,9 @@ class ImportedParadigmTest : public CInstalledEngineTest {
     EXPECT_EQ(engine_->TakeSessionStatus(session), 0) << lemma;
     if (readings.GetCount() == 0) return cells;
     const CTransWord word = readings.GetAt(0);
-    CObjectPath path;
-    path.side = kPathSideSource;
     const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
     for (int32_t a = 1; a <= alternatives; ++a) {
-      path.transIndex = a;
-      const CTransInfoHandle reading = word.GetInfoHandle(path);
+      const CTransInfoHandle reading = word.GetSourceReading(a);
       if (reading.GetCategory() != partOfSpeech) continue;
       for (const SInflectionCell& cell : ReadInflectionCells(*engine_, session, word, a)) {
         if (cell.text.GetLength() != 0) {
@@ -316,12 +313,9 @@ class ImportedParadigmTest : public CInstalledEngineTest {
     EXPECT_EQ(engine_->TakeSessionStatus(session), 0) << token;
     if (readings.GetCount() == 0) return lemmas;
     const CTransWord word = readings.GetAt(0);
-    CObjectPath path;
-    path.side = kPathSideSource;
     const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
     for (int32_t a = 1; a <= alternatives; ++a) {
-      path.transIndex = a;
-      const CTransInfoHandle reading = word.GetInfoHandle(path);
+      const CTransInfoHandle reading = word.GetSourceReading(a);
       lemmas.insert(Win1252ToUtf8(Text(reading.GetEntryText())) + "/" +
                     std::to_string(reading.GetCategory()));
     }

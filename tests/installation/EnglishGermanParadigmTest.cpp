@@ -116,12 +116,9 @@ class EnglishGermanParadigmTest : public ::testing::Test {
     (void)engine_->TakeSessionStatus(session);
     for (uint32_t w = 0; w < readings.GetCount(); ++w) {
       const CTransWord word = readings.GetAt(w);
-      CObjectPath path;
-      path.side = kPathSideSource;
       const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
       for (int32_t a = 1; a <= alternatives; ++a) {
-        path.transIndex = a;
-        const CTransInfoHandle reading = word.GetInfoHandle(path);
+        const CTransInfoHandle reading = word.GetSourceReading(a);
         const uint8_t category = reading.GetCategory();
         if (Utf8(GetPartOfSpeechName(category)) != wordClass) continue;
         if (reading.GetEntryText().GetText() != lemma) continue;

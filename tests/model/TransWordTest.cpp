@@ -589,6 +589,10 @@ TEST(TransWordTest, GetSlotValueAndGetInfoHandleFindTheirAlternative) {
     const CObjectPath path = Trans(c.transIndex, c.partOfSpeech);
     EXPECT_EQ(Text(word.GetSlotValue(path, 0).GetText()), c.slotFrom) << c.transIndex;
     EXPECT_EQ(SourceText(word.GetInfoHandle(path)), c.handleOf) << c.transIndex;
+    // A numbered alternative only: no index means no reading there.
+    EXPECT_EQ(SourceText(word.GetSourceReading(c.transIndex)),
+              c.transIndex > 0 ? c.handleOf : "")
+        << c.transIndex;
   }
   EXPECT_EQ(Text(word.GetInfoHandle(Trans(0, 0, kPathSideTarget)).GetEntryText()), "A");
 }

@@ -321,6 +321,23 @@ TEST(FoldedComparisonTest, AnswersWhatComparingTheFoldedTextAnswers) {
   EXPECT_EQ(Text(FoldUpper(Cp("Häuser"), kLanguageFrench)), "HAUSER");
 }
 
+// FoldUpper spells each character from a table of its own, for speed; it
+// must fold every character as the language strings do.
+TEST(FoldedComparisonTest, FoldUpperFoldsEveryCharacterAsTheLanguageStringDoes) {
+  for (const int32_t language : {kLanguageGerman, kLanguageFrench, kLanguageEnglish}) {
+    for (uint32_t c = 1; c < 256; ++c) {
+      const char letter[2] = {static_cast<char>(c), 0};
+      const CRefString text = CRefString("a") + CRefString(letter) + CRefString("b");
+      CLangString expected(text, language);
+      expected.FoldToPlainLetters();
+      CRefString upper = expected.GetText();
+      upper.MakeUpper();
+      EXPECT_EQ(Text(FoldUpper(text, language)), Text(upper))
+          << "character " << c << ", language " << language;
+    }
+  }
+}
+
 // What one reading of a word gives, as text: its state, its recognised
 // forms and its form bytes.
 std::string ReadingOutcome(const CWordHandle& word, uint8_t reading) {

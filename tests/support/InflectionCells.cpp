@@ -12,10 +12,7 @@ constexpr int32_t kModuleMakesNoForms = 11;
 
 std::vector<SInflectionCell> ReadInflectionCells(CTranslationEngine& engine, int32_t session,
                                                  const CTransWord& word, int32_t alternative) {
-  CObjectPath path;
-  path.side = kPathSideSource;
-  path.transIndex = alternative;
-  const CTransInfoHandle reading = word.GetInfoHandle(path);
+  const CTransInfoHandle reading = word.GetSourceReading(alternative);
   const uint8_t category = reading.GetCategory();
   // The window's reading alone: the engine inflects a word's first.
   CTransWord single;

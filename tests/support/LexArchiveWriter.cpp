@@ -6,18 +6,6 @@
 
 namespace {
 
-void AppendUInt16(std::string& out, uint16_t value) {
-  uint8_t bytes[2];
-  PutUInt16Unchecked(bytes, value);
-  out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-void AppendInt32(std::string& out, int32_t value) {
-  uint8_t bytes[4];
-  PutInt32Unchecked(bytes, value);
-  out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
 // A length byte and a field of `width` bytes, the text (cut to the field)
 // XOR-ed with `scramble`, the rest zero.
 void PutField(std::string& out, const std::string& text, size_t width, uint8_t length,

@@ -26,18 +26,6 @@ bool ToWindows1252(const std::string& utf8, std::string& text) {
          text.size() <= std::numeric_limits<uint16_t>::max();
 }
 
-void AppendUInt16(std::string& bytes, uint16_t value) {
-  uint8_t coded[2];
-  PutUInt16Unchecked(coded, value);
-  bytes.append(reinterpret_cast<const char*>(coded), sizeof coded);
-}
-
-void AppendUInt32(std::string& bytes, uint32_t value) {
-  uint8_t coded[4];
-  PutUInt32Unchecked(coded, value);
-  bytes.append(reinterpret_cast<const char*>(coded), sizeof coded);
-}
-
 void AppendTerm(const SPivotTerm& term, std::string& bytes) {
   AppendUInt16(bytes, static_cast<uint16_t>(term.text.size()));
   bytes += term.text;

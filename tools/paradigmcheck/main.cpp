@@ -133,10 +133,7 @@ class CChecker {
     const int32_t alternative = ChooseAlternative(word, lemma, category);
     if (alternative == 0) return paradigm;
     paradigm.found = true;
-    CObjectPath path;
-    path.side = kPathSideSource;
-    path.transIndex = alternative;
-    const CTransInfoHandle reading = word.GetInfoHandle(path);
+    const CTransInfoHandle reading = word.GetSourceReading(alternative);
     const int32_t forms = engine_.GetFormCount(session_, category);
     for (int32_t f = 0; f < forms; ++f) {
       const std::string formName = ToUtf8(engine_.GetFormName(session_, category, f));
@@ -156,13 +153,10 @@ class CChecker {
   // another class or another entry text is passed over.
   static int32_t ChooseAlternative(const CTransWord& word, const std::string& lemma,
                                    uint8_t category) {
-    CObjectPath path;
-    path.side = kPathSideSource;
     const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
     int32_t fallback = 0;
     for (int32_t a = 1; a <= alternatives; ++a) {
-      path.transIndex = a;
-      const CTransInfoHandle reading = word.GetInfoHandle(path);
+      const CTransInfoHandle reading = word.GetSourceReading(a);
       if (reading.GetCategory() != category) continue;
       if (ToUtf8(reading.GetEntryText()) == lemma) return a;
       if (fallback == 0) fallback = a;

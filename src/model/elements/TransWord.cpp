@@ -649,6 +649,14 @@ void CTransWord::SetSlotValue(const CObjectPath& path, int32_t slot, const CTagg
   }
 }
 
+CTransInfoHandle CTransWord::GetSourceReading(int32_t alternative) const {
+  if (alternative < 1) return CTransInfoHandle();
+  CObjectPath path;
+  path.side = kPathSideSource;
+  path.transIndex = alternative;
+  return GetInfoHandle(path);
+}
+
 CTransInfoHandle CTransWord::GetInfoHandle(const CObjectPath& path) const {
   if (body_ == nullptr || body_->GetStatus() != 0) return CTransInfoHandle();
   const CTransWordBody& body = *body_;

@@ -152,6 +152,9 @@ class CTransWord {
   CTaggedValue GetSlotValue(const CObjectPath& path, int32_t slot) const;
   void SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value);
   CTransInfoHandle GetInfoHandle(const CObjectPath& path) const;
+  // The source side of alternative `alternative` (from 1), as GetInfoHandle
+  // reads it: the empty handle for one that is not live or not there.
+  CTransInfoHandle GetSourceReading(int32_t alternative) const;
   CTaggedValue GetFeatureValue(const CObjectPath& path, int32_t category,
                                const CRefString& name) const;
   CRefString GetCompoundPrefix() const;

@@ -35,7 +35,7 @@ import re
 import subprocess
 import sys
 
-from parallel_set import hunspell_stems, sentences
+from parallel_set import hunspell_flags, hunspell_stems, oracle_main, sentences
 
 WORDNET = "/usr/share/wordnet"
 HUNSPELL = "/usr/share/hunspell/en_US"
@@ -91,16 +91,6 @@ def read_exceptions(name):
             for base in parts[1:]:
                 forms[base].add(parts[0])
     return forms
-
-
-def read_dictionary():
-    flags = {}
-    with open(HUNSPELL + ".dic", encoding="utf-8") as lines:
-        next(lines)
-        for line in lines:
-            word, _, flag = line.strip().partition("/")
-            flags.setdefault(word, set()).update(flag)
-    return flags
 
 
 def read_affixes():
@@ -195,7 +185,7 @@ def participle_first(forms):
 
 class Oracle:
     def __init__(self):
-        self.flags = read_dictionary()
+        self.flags = hunspell_flags(HUNSPELL)
         self.nouns = read_exceptions("noun.exc")
         self.verbs = read_exceptions("verb.exc")
         self.adjectives = read_exceptions("adj.exc")
@@ -395,21 +385,5 @@ def write_lemmas(folder, output, count):
         out.write("\n".join(chosen) + "\n")
 
 
-def main(argv):
-    if len(argv) == 2 and argv[1] not in ("cells", "lemmas"):
-        # As the paradigm check's test runs it: the committed lemma list.
-        lemmas = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lemmas",
-                              "english.txt")
-        write_cells(lemmas, argv[1])
-    elif len(argv) >= 4 and argv[1] == "cells":
-        write_cells(argv[2], argv[3])
-    elif len(argv) >= 4 and argv[1] == "lemmas":
-        write_lemmas(argv[2], argv[3], int(argv[4]) if len(argv) > 4 else 200)
-    else:
-        sys.stderr.write(__doc__)
-        return 2
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(oracle_main(sys.argv, __doc__, "english.txt", write_cells, write_lemmas))

@@ -31,12 +31,11 @@ Only lemmas the tables below describe are kept (a noun needs its gender
 and plural), so the list names every noun it leaves out on standard error.
 """
 import collections
-import os
 import re
 import subprocess
 import sys
 
-from parallel_set import hunspell_stems, sentences
+from parallel_set import hunspell_flags, hunspell_stems, oracle_main, sentences
 
 HUNSPELL = "/usr/share/hunspell/de_DE"
 WORD = re.compile(r"[^\W\d_]+")
@@ -416,7 +415,7 @@ def hunspell_unknown(words):
 
 
 def write_cells(lemma_file, output):
-    FLAGS.update(read_flags())
+    FLAGS.update(hunspell_flags(HUNSPELL))
     rows = []
     forms = set()
     with open(lemma_file, encoding="utf-8") as lines:
@@ -435,16 +434,6 @@ def write_cells(lemma_file, output):
     unknown = sorted(hunspell_unknown(sorted(forms)))
     if unknown:
         sys.stderr.write("hunspell does not know: " + " ".join(unknown) + "\n")
-
-
-def read_flags():
-    flags = {}
-    with open(HUNSPELL + ".dic", encoding="utf-8") as lines:
-        next(lines)
-        for line in lines:
-            word, _, flag = line.strip().partition("/")
-            flags.setdefault(word, set()).update(flag)
-    return flags
 
 
 def write_lemmas(folder, output, count):
@@ -468,7 +457,7 @@ def write_lemmas(folder, output, count):
         for form in "|".join(COMPARISON[adjective]).split("|"):
             irregular[form].add(adjective)
             irregular[form + "e"].add(adjective)
-    flags = read_flags()
+    flags = hunspell_flags(HUNSPELL)
     frequency = collections.Counter()
     for word in words:
         lemmas = irregular.get(word) or irregular.get(word.lower()) or stems.get(word) or {word}
@@ -499,21 +488,5 @@ def write_lemmas(folder, output, count):
     sys.stderr.write("nouns without a table row: " + " ".join(left_out[:80]) + "\n")
 
 
-def main(argv):
-    if len(argv) == 2 and argv[1] not in ("cells", "lemmas"):
-        # As the paradigm check's test runs it: the committed lemma list.
-        lemmas = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lemmas",
-                              "german.txt")
-        write_cells(lemmas, argv[1])
-    elif len(argv) >= 4 and argv[1] == "cells":
-        write_cells(argv[2], argv[3])
-    elif len(argv) >= 4 and argv[1] == "lemmas":
-        write_lemmas(argv[2], argv[3], int(argv[4]) if len(argv) > 4 else 200)
-    else:
-        sys.stderr.write(__doc__)
-        return 2
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(oracle_main(sys.argv, __doc__, "german.txt", write_cells, write_lemmas))

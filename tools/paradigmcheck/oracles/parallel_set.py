@@ -1,10 +1,12 @@
-"""What the lemma pickers read: the development set's sentences in one
-language (every pair file <a>-<b>.tsv: code a, code b, sentence a,
-sentence b, that has the language on either side, each sentence once), and
-the stems hunspell gives their words."""
+"""What the oracles and the lemma pickers share: the development set's
+sentences in one language (every pair file <a>-<b>.tsv: code a, code b,
+sentence a, sentence b, that has the language on either side, each sentence
+once), the stems hunspell gives their words, a hunspell dictionary's affix
+flags, and the command line of the English and German oracles."""
 import os
 import re
 import subprocess
+import sys
 
 
 def sentences(folder, code):
@@ -34,3 +36,34 @@ def hunspell_stems(words, dictionary):
         if len(parts) == 2 and parts[1] not in stems.setdefault(parts[0], []):
             stems[parts[0]].append(parts[1])
     return stems
+
+
+def hunspell_flags(dictionary):
+    """Each word of the hunspell dictionary (a path without its extension)
+    with the affix flags of all its lines."""
+    flags = {}
+    with open(dictionary + ".dic", encoding="utf-8") as lines:
+        next(lines)
+        for line in lines:
+            word, _, flag = line.strip().partition("/")
+            flags.setdefault(word, set()).update(flag)
+    return flags
+
+
+def oracle_main(argv, usage, lemma_list, write_cells, write_lemmas):
+    """An oracle's command line: `<cells>` writes the cells of the committed
+    lemma list (lemmas/<lemma_list>), as the paradigm check's test runs it;
+    `cells <lemmas> <cells>` those of another list; `lemmas <parallel set>
+    <output> [<count>]` picks a lemma list."""
+    if len(argv) == 2 and argv[1] not in ("cells", "lemmas"):
+        lemmas = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lemmas",
+                              lemma_list)
+        write_cells(lemmas, argv[1])
+    elif len(argv) >= 4 and argv[1] == "cells":
+        write_cells(argv[2], argv[3])
+    elif len(argv) >= 4 and argv[1] == "lemmas":
+        write_lemmas(argv[2], argv[3], int(argv[4]) if len(argv) > 4 else 200)
+    else:
+        sys.stderr.write(usage)
+        return 2
+    return 0
