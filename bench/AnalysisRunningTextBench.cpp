@@ -21,10 +21,12 @@
 //            not found, of all tokens
 // Lemmas are compared without regard to case.
 //
-// Two timings per language: RunningText times passes over the text with the
-// word cache as running text leaves it (frequent words hit it), and
-// RunningTextCold empties the cache before every token, so that each token
-// costs a full analysis, as an analyser without a cache pays it. The
+// Two timings per language: RunningText times passes over the text, each
+// starting with empty caches, so that a token met again in the text hits
+// them and a token met for the first time pays a full analysis, as a
+// document read once does; RunningTextCold empties the caches before every
+// token, so that each token costs a full analysis, as an analyser without a
+// cache pays it. The
 // environment variable WB_DEMO_DIR names another installation to run on
 // (such as one with a full dictionary import).
 #include <benchmark/benchmark.h>
@@ -192,8 +194,7 @@ void RunningText(benchmark::State& state, char letter) {
   CTranslationEngine* engine = nullptr;
   const int32_t session = StartRunningText(state, letter, tokens, engine);
   if (session < 0) return;
-  // The figures, from a first pass; the timed passes see a warm cache as
-  // running text would after its first sentences.
+  // The figures, from a first, untimed pass.
   uint32_t unknown = 0, referenced = 0, recalled = 0, proposed = 0, correct = 0;
   const bool showMisses = std::getenv("WB_RUNNING_TEXT_MISSES") != nullptr;
   const bool showExtras = std::getenv("WB_RUNNING_TEXT_EXTRAS") != nullptr;
@@ -231,7 +232,12 @@ void RunningText(benchmark::State& state, char letter) {
                    Win1252ToUtf8(ours).c_str(), Win1252ToUtf8(theirs).c_str());
     }
   }
+  // Setting the session's own dictionary order again drops the caches.
+  const CDictionaryOrder order = engine->GetDictionaryOrder(session);
   for (auto _ : state) {
+    state.PauseTiming();
+    (void)engine->SetDictionaryOrder(session, order);
+    state.ResumeTiming();
     for (const SToken& token : tokens) {
       benchmark::DoNotOptimize(engine->AnalyseToken(session, token.text));
       (void)engine->TakeSessionStatus(session);

@@ -15,6 +15,7 @@
 // the list comes back empty, so a dictionary failure never passes for an
 // unknown word.
 #include "analysis/CompoundSplitting.h"
+#include "analysis/TokenCache.h"
 #include "analysis/WordAnalyser.h"
 #include "analysis/WordSlots.h"
 #include "base/CharTables.h"
@@ -285,6 +286,34 @@ CTransWord CTokenAnalysis::MakeUnknownWord(const CRefString& text, uint8_t categ
 CTransWordArray CSourceWordAnalyser::AnalyseToken(const CRefString& word, uint8_t flag,
                                                   CAttributeRecordListRef* records) {
   if (GetStatus() != 0) return CTransWordArray();
+  CTransWordArray words;
+  switch (tokenCache_.Find(word, flag, words, records)) {
+    case CTokenCache::EFound::kHit:
+      return words;
+    case CTokenCache::EFound::kOutOfMemory:
+      SetStatus(kStatusOutOfMemory);
+      return CTransWordArray();
+    case CTokenCache::EFound::kMiss:
+      break;
+  }
+  // The analysis appends its phrase records to a list of its own, which
+  // the cache keeps beside the words.
+  CAttributeRecordListRef added;
+  words = AnalyseTokenAfresh(word, flag, records != nullptr ? &added : nullptr);
+  if (GetStatus() != 0) return CTransWordArray();
+  if (records != nullptr && added.GetArray() != nullptr &&
+      !AppendAttributeRecords(*records, *added.GetArray())) {
+    SetStatus(kStatusOutOfMemory);
+    return CTransWordArray();
+  }
+  // A word kept without its records would answer a later caller wrongly,
+  // so a failed store is simply no entry.
+  (void)tokenCache_.Insert(word, flag, words, records != nullptr ? &added : nullptr);
+  return words;
+}
+
+CTransWordArray CSourceWordAnalyser::AnalyseTokenAfresh(const CRefString& word, uint8_t flag,
+                                                        CAttributeRecordListRef* records) {
   CTokenAnalysis analysis(*this, word, flag, records);
   CRefString parts[kPartCount];
   uint8_t hints[kPartCount] = {0, 0, 0};

@@ -24,7 +24,7 @@
 //   ContractionSplitting.cpp  SplitContractions (pure rules: ContractionRules.h)
 //   ReadingSelection.cpp      SelectReadingsByCase (pure: ReadingSelection.h)
 //   TransAlternatives.cpp     MakeTransWord(s)
-//   TokenAnalysis.cpp         AnalyseToken
+//   TokenAnalysis.cpp         AnalyseToken (its cache: TokenCache.h)
 //   KnownWords.cpp            IsDictionaryWord, Find{Next,Previous,Nearest}Word
 //   TargetLookUp.cpp          LookUpTargetWord
 //   EntryWordForms.cpp        the word forms of stored and edited entries
@@ -40,6 +40,7 @@
 
 #include "analysis/AnalysisServices.h"
 #include "analysis/LanguageModule.h"
+#include "analysis/TokenCache.h"
 #include "base/LangString.h"
 #include "base/LruObjectCache.h"
 #include "base/RefString.h"
@@ -129,6 +130,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   void ClearWordCache() override {
     cache_.Clear();
     targetCache_.Clear();
+    tokenCache_.Clear();
   }
 
   // The word whose readings the last look-up produced.
@@ -141,6 +143,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   void SetSplitPosition(uint32_t position) { splitPosition_ = position; }
   uint8_t GetCliticCategory() const { return cliticCategory_; }
   const CWordCache& GetCache() const { return cache_; }
+  const CTokenCache& GetTokenCache() const { return tokenCache_; }
 
   // ---- Dictionary look-up of a word -------------------------------------
   // Exact headword of a folded, upper-cased text: the handle becomes a
@@ -266,6 +269,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // MakeTransWords, or MakeTransWord as a list of one.
   CTransWordArray BuildWords(const CRefString& text, uint8_t flag,
                              CAttributeRecordListRef* records);
+  // AnalyseToken after a miss of the token cache.
+  CTransWordArray AnalyseTokenAfresh(const CRefString& word, uint8_t flag,
+                                     CAttributeRecordListRef* records);
   // The working state of one AnalyseToken call.
   friend class CTokenAnalysis;
   // -- KnownWords.cpp / TargetLookUp.cpp / EntryWordForms.cpp --
@@ -300,5 +306,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // again while sentences are translated; cleared with the word cache.
   static constexpr uint32_t kTargetCacheCapacity = 2000;
   CWordCache targetCache_{kTargetCacheCapacity};
+  // Whole tokens with their words; cleared with the word cache.
+  CTokenCache tokenCache_;
   uint32_t splitPosition_ = 0;
 };

@@ -202,15 +202,19 @@ const SLanguageTable kTables[] = {
 class TokenAnalysisTableTest : public CAnalysisTest,
                                public ::testing::WithParamInterface<SLanguageTable> {};
 
+// The second round answers from the token cache, and must answer alike.
 TEST_P(TokenAnalysisTableTest, TypedTokenGivesItsWordsAndMarks) {
   const SLanguageTable& table = GetParam();
   AddDictionary(table.language, table.otherLanguage, table.dictionary);
   CSourceWordAnalyser& analyser = MakeAnalyser();
-  for (const STokenCase& c : table.cases) {
-    const CTransWordArray words = analyser.AnalyseToken(Cp(c.token), 1, nullptr);
-    EXPECT_EQ(Describe(words), c.words) << c.token;
-    EXPECT_EQ(analyser.GetStatus(), 0) << c.token;
+  for (const char* round : {"first", "again"}) {
+    for (const STokenCase& c : table.cases) {
+      const CTransWordArray words = analyser.AnalyseToken(Cp(c.token), 1, nullptr);
+      EXPECT_EQ(Describe(words), c.words) << c.token << " " << round;
+      EXPECT_EQ(analyser.GetStatus(), 0) << c.token << " " << round;
+    }
   }
+  EXPECT_EQ(analyser.GetTokenCache().GetCount(), table.cases.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLanguages, TokenAnalysisTableTest, ::testing::ValuesIn(kTables),
@@ -246,6 +250,57 @@ TEST_F(TokenAnalysisTest, PhraseReadingsGoToTheRecordList) {
   ASSERT_EQ(records.GetArray()->GetCount(), 1u);
   EXPECT_EQ(DescribeWord(GetAttributeRecord(records, 0).GetAlternatives(), kDescription),
             "second hand=d'occasion/1");
+}
+
+TEST_F(TokenAnalysisTest, ChangingHandedOutWordsLeavesTheCachedOnesAlone) {
+  AddDictionary(kLanguageEnglish, kLanguageFrench, {"can\tVerb\tpouvoir", "can\tNoun\tboîte"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  CTransWordArray words = analyser.AnalyseToken(Cp("can"), 1, nullptr);
+  const std::vector<std::string> fresh = Describe(words);
+  ASSERT_EQ(words.GetCount(), 1u);
+  CTransWord word = words.GetAt(0);
+  word.KeepPassing(CObjectPath(), CReadingOp(ReadingOpCategory, 1, CTaggedValue()));
+  word.SetSlotValue(CObjectPath(), 61, CTaggedValue(CRefString("changed")));
+  ASSERT_NE(DescribeWord(word, kDescription) + " " + DescribeMarks(word), fresh.at(0));
+
+  EXPECT_EQ(Describe(analyser.AnalyseToken(Cp("can"), 1, nullptr)), fresh);
+}
+
+TEST_F(TokenAnalysisTest, TheFlagIsPartOfTheCachedToken) {
+  AddDictionary(kLanguageEnglish, kLanguageFrench, {"house\tNoun\tmaison"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  EXPECT_EQ(Describe(analyser.AnalyseToken(Cp("House"), 0, nullptr)),
+            std::vector<std::string>{"house=maison/1 [10 61=House]"});
+  EXPECT_EQ(Describe(analyser.AnalyseToken(Cp("House"), 1, nullptr)),
+            std::vector<std::string>{"house=maison/1 [61=House]"});
+  EXPECT_EQ(Describe(analyser.AnalyseToken(Cp("House"), 0, nullptr)),
+            std::vector<std::string>{"house=maison/1 [10 61=House]"});
+}
+
+// A token met again appends its phrase records again; one analysed first
+// without a list still gives them to a caller with one.
+TEST_F(TokenAnalysisTest, PhraseRecordsComeAgainFromTheCache) {
+  AddDictionary(kLanguageEnglish, kLanguageFrench,
+                {"hand\tNoun\tmain", "hand\tNoun\td'occasion\t\t\tsecond hand"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  (void)analyser.AnalyseToken(Cp("hand"), 1, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    CAttributeRecordListRef records;
+    const CTransWordArray words = analyser.AnalyseToken(Cp("hand"), 1, &records);
+    EXPECT_EQ(Describe(words), std::vector<std::string>{"hand=main/1 [61=hand]"});
+    ASSERT_NE(records.GetArray(), nullptr) << round;
+    ASSERT_EQ(records.GetArray()->GetCount(), 1u) << round;
+    EXPECT_EQ(DescribeWord(GetAttributeRecord(records, 0).GetAlternatives(), kDescription),
+              "second hand=d'occasion/1");
+  }
+  // A list another holder shares gets a copy of its own: the other holder
+  // keeps what it had.
+  CAttributeRecordListRef records;
+  (void)analyser.AnalyseToken(Cp("hand"), 1, &records);
+  const CAttributeRecordListRef shared = records;
+  (void)analyser.AnalyseToken(Cp("hand"), 1, &records);
+  EXPECT_EQ(records.GetArray()->GetCount(), 2u);
+  EXPECT_EQ(shared.GetArray()->GetCount(), 1u);
 }
 
 TEST_F(TokenAnalysisTest, PendingFailureGivesAnEmptyList) {
@@ -359,6 +414,17 @@ TEST_F(TokenAnalysisFailureTest, AFailedLookUpIsNotRememberedAsAnUnknownWord) {
   const CTransWordArray words = analyser.AnalyseToken(Cp("del"), 1, nullptr);
   EXPECT_EQ(Describe(words), (std::vector<std::string>{"de=of/6 [61=de]", "el=the/9 [61=el]"}));
   EXPECT_EQ(analyser.GetStatus(), 0);
+}
+
+TEST_F(TokenAnalysisFailureTest, ClearingTheWordCacheDropsTheCachedTokens) {
+  CSourceWordAnalyser& analyser = Make(kLanguageEnglish, kLanguageFrench);
+  EXPECT_EQ(Describe(analyser.AnalyseToken(Cp("house"), 1, nullptr)),
+            std::vector<std::string>{"house=house/1 [60]"});
+  // A dictionary change clears the cache; the token is then analysed anew.
+  dictionary_->Add("house", 1, "maison");
+  analyser.ClearWordCache();
+  EXPECT_EQ(Describe(analyser.AnalyseToken(Cp("house"), 1, nullptr)),
+            std::vector<std::string>{"house=maison/1 [61=house]"});
 }
 
 TEST_F(TokenAnalysisFailureTest, FailureOnACliticDropsTheWordsOfItsHost) {

@@ -1,0 +1,109 @@
+#include "analysis/TokenCache.h"
+
+#include <memory>
+#include <new>
+
+#include "model/grammar/AttributeRecords.h"
+
+namespace {
+
+// One token's words and the phrase records its analysis appended. Copies
+// share the words (copy-on-write) and copy the records.
+class CCachedToken final : public CCacheableObject {
+ public:
+  CCachedToken(const CTransWordArray& words, const CAttributeRecordListRef* added)
+      : words_(words), withRecords_(added != nullptr) {
+    if (added != nullptr && added->GetArray() != nullptr) records_ = *added->GetArray();
+  }
+  CCachedToken(const CCachedToken& other) = default;
+  CCachedToken& operator=(const CCachedToken&) = delete;
+
+  CCacheableObject* Clone() const override {
+    auto* copy = new (std::nothrow) CCachedToken(*this);
+    if (copy != nullptr && !copy->IsComplete(*this)) {
+      delete copy;
+      return nullptr;
+    }
+    return copy;
+  }
+
+  // Whether every word and record reached this copy.
+  bool IsComplete(const CCachedToken& original) const {
+    return words_.GetCount() == original.words_.GetCount() &&
+           records_.GetCount() == original.records_.GetCount();
+  }
+
+  const CTransWordArray& GetWords() const { return words_; }
+  const CAttributeRecordArray& GetRecords() const { return records_; }
+  bool HasRecords() const { return withRecords_; }
+
+ private:
+  CTransWordArray words_;
+  CAttributeRecordArray records_;
+  bool withRecords_;
+};
+
+}  // namespace
+
+CRefString CTokenCache::MakeKey(const CRefString& token, uint8_t flag) {
+  // The flag first, as two hex digits, so that no token can end like
+  // another token's flag.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  CRefString key;
+  key.Reserve(token.GetLength() + 3);
+  key.AppendChar(kDigits[flag >> 4]);
+  key.AppendChar(kDigits[flag & 15]);
+  key.Append(token);
+  if (key.GetLength() != token.GetLength() + 2) return CRefString();
+  return key;
+}
+
+CTokenCache::EFound CTokenCache::Find(const CRefString& token, uint8_t flag,
+                                      CTransWordArray& words, CAttributeRecordListRef* records) {
+  const CRefString key = MakeKey(token, flag);
+  std::unique_ptr<CCacheableObject> object;
+  if (key.IsEmpty() || !cache_.Lookup(key, object)) return EFound::kMiss;
+  const auto* cached = static_cast<const CCachedToken*>(object.get());
+  if (records != nullptr && !cached->HasRecords()) return EFound::kMiss;
+  words = cached->GetWords();
+  if (words.GetCount() != cached->GetWords().GetCount()) {
+    words.RemoveAll();
+    return EFound::kOutOfMemory;
+  }
+  if (records != nullptr && cached->GetRecords().GetCount() != 0 &&
+      !AppendAttributeRecords(*records, cached->GetRecords())) {
+    words.RemoveAll();
+    return EFound::kOutOfMemory;
+  }
+  return EFound::kHit;
+}
+
+bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWordArray& words,
+                         const CAttributeRecordListRef* added) {
+  const CRefString key = MakeKey(token, flag);
+  if (key.IsEmpty()) return false;
+  const CCachedToken entry(words, added);
+  const uint32_t expectedRecords =
+      added != nullptr && added->GetArray() != nullptr ? added->GetArray()->GetCount() : 0;
+  if (entry.GetWords().GetCount() != words.GetCount() ||
+      entry.GetRecords().GetCount() != expectedRecords) {
+    return false;
+  }
+  return cache_.Store(key, entry);
+}
+
+bool AppendAttributeRecords(CAttributeRecordListRef& holder, const CAttributeRecordArray& from) {
+  CAttributeRecordArray* array = holder.GetArray();
+  if (array == nullptr) {
+    array = new (std::nothrow) CAttributeRecordArray();
+    if (array == nullptr || !AttachAttributeRecordArray(holder, array)) return false;
+  } else if (holder.GetRefCount() > 1) {
+    // Another holder shares the list: the records go into a copy of ours.
+    array = array->Clone();
+    if (array == nullptr || !AttachAttributeRecordArray(holder, array)) return false;
+  }
+  for (const CAttributeRecord& record : from) {
+    if (!array->Append(record)) return false;
+  }
+  return true;
+}

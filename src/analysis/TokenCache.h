@@ -1,0 +1,62 @@
+// CTokenCache: the words of analysed tokens under (token, flag), so that a
+// token met again in running text costs a hash look-up instead of a full
+// analysis. A text repeats most of its tokens (a page of a few thousand
+// words has about a third as many distinct ones), and the analysis of a
+// token depends on nothing but the token, the flag and the dictionaries,
+// so it goes whenever the look-up cache goes (on every dictionary change).
+//
+// An entry keeps the words and the phrase records the analysis appended
+// to the caller's record list; a hit appends copies of those records again.
+// An entry stored without records (the caller passed no list) answers a
+// caller with a list as a miss. The words are shared copy-on-write: a word
+// handed out and changed gets its own body, and the cached one stays as
+// the analysis left it. Only complete analyses are stored, never one a
+// failure cut short. The least recently used entry goes first.
+//
+// Status: 3000 when the cache could not be made; it then stores nothing
+// and every analysis goes uncached.
+#pragma once
+
+#include <cstdint>
+
+#include "base/LruObjectCache.h"
+#include "base/RefString.h"
+#include "model/EngineContainers.h"
+#include "model/elements/TransWord.h"
+
+class CTokenCache {
+ public:
+  // Enough for the distinct tokens of a long chapter; an entry holds a
+  // token's words with their alternatives, a few kilobytes.
+  static constexpr uint32_t kCapacity = 1024;
+
+  explicit CTokenCache(uint32_t capacity = kCapacity) : cache_(capacity) {}
+  CTokenCache(const CTokenCache&) = delete;
+  CTokenCache& operator=(const CTokenCache&) = delete;
+
+  enum class EFound { kMiss, kHit, kOutOfMemory };
+  // On a hit the words become the cached ones and, when `records` is not
+  // null, the cached phrase records are appended to it. kOutOfMemory when
+  // a hit could not be handed out whole: the words are then empty and the
+  // records may hold part of the cached ones.
+  [[nodiscard]] EFound Find(const CRefString& token, uint8_t flag, CTransWordArray& words,
+                            CAttributeRecordListRef* records);
+  // Keeps the words and the records of `added` (what the analysis appended,
+  // or null when the caller gave no list). False when memory ran out; the
+  // cache then simply lacks the entry.
+  bool Insert(const CRefString& token, uint8_t flag, const CTransWordArray& words,
+              const CAttributeRecordListRef* added);
+  void Clear() { cache_.Clear(); }
+  uint32_t GetCount() const { return cache_.GetSlotsInUse(); }
+  int32_t GetStatus() const { return cache_.GetStatus(); }
+
+ private:
+  static CRefString MakeKey(const CRefString& token, uint8_t flag);
+
+  CLruObjectCache cache_;
+};
+
+// Appends copies of the records of `from` to the holder's list, giving the
+// holder an array of its own first (a new one, or a copy of one another
+// holder shares). False when memory ran out.
+bool AppendAttributeRecords(CAttributeRecordListRef& holder, const CAttributeRecordArray& from);
