@@ -26,8 +26,9 @@
 
 class CTokenCache {
  public:
-  // Enough for the distinct tokens of a long chapter; an entry holds a
-  // token's words with their alternatives, a few kilobytes.
+  // Enough for the distinct tokens of a long chapter. An entry holds a
+  // token's words with all their alternatives, about ten kilobytes, so a
+  // full cache costs a direction some 10 MB.
   static constexpr uint32_t kCapacity = 1024;
 
   explicit CTokenCache(uint32_t capacity = kCapacity) : cache_(capacity) {}
