@@ -129,7 +129,10 @@ std::vector<std::string> ReferenceReadings(CInflector& engine, CDictionaryTable&
 void AddRecordWords(const CInflector& engine, std::set<std::string>& words) {
   for (const CEndingRecord& record : engine.GetEndingRecords()) {
     const std::string ending = Text(record.recognitionText);
-    for (const std::string& word : {ending, "K" + ending, "KA" + ending, ending + "E"}) {
+    // A word with a lower-case initial may reach records that a capital
+    // one does not.
+    for (const std::string& word :
+         {ending, "K" + ending, "KA" + ending, ending + "E", "k" + ending, "ka" + ending}) {
       words.insert(word);
     }
     for (const CRefString& alternative : record.alternatives) {
