@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/AllocationFailure.h"
 #include "base/CountedHandle.h"
@@ -49,6 +50,7 @@
 #include "model/sentence/SharedWordList.h"
 #include "model/words/WordHandle.h"
 #include "morphology/InflectionTableImage.h"
+#include "morphology/FormCounts.h"
 #include "morphology/InflectionTables.h"
 
 class CDictionaryTable;
@@ -75,6 +77,12 @@ struct SEndingSearch {
   int32_t row = 0;      // the final row (1-based)
   uint8_t form = 0;     // the form number a reference may have changed
   uint16_t ending = 0;  // kFound: the 1-based ending number
+};
+
+// A SearchEnding answer kept for a class; known once walked.
+struct SKeptSearch {
+  SEndingSearch search;
+  bool known = false;
 };
 
 class CInflector : public CCountedBody {
@@ -197,8 +205,18 @@ class CInflector : public CCountedBody {
   // otherwise row holds the group's entry (0 or 255; 0 for a bad digit).
   [[nodiscard]] bool FollowReference(const CRefString& text, int32_t& row, uint8_t& form) const;
   // Follows the row chain of (group, form) of the selected class: at most
-  // six rounds, references followed, fallback rows taken.
-  SEndingSearch SearchEnding(uint8_t group, uint8_t form) const;
+  // six rounds, references followed, fallback rows taken. The answer
+  // depends on the class and the tables only, so each class's answers are
+  // kept once walked (recognition asks for every cell of every reading).
+  SEndingSearch SearchEnding(uint8_t group, uint8_t form) const {
+    const uint32_t g = group - 1u;
+    const uint32_t f = form - 1u;
+    if (currentSearches_ != nullptr && g < kMaxFormGroup && f < kMaxFormNumber) {
+      const SKeptSearch& kept = currentSearches_[g * kMaxFormNumber + f];
+      if (kept.known) return kept.search;
+    }
+    return SearchEndingFirstTime(group, form);
+  }
 
   // State.
   int32_t GetStatus() const { return status_; }
@@ -306,6 +324,23 @@ class CInflector : public CCountedBody {
   }
   static const CInflectionTables& EmptyTables();
   bool LoadTables();
+  // SearchEnding without the kept answers.
+  SEndingSearch WalkRowChain(uint8_t group, uint8_t form) const;
+  // SearchEnding for a cell whose answer is not kept yet: walks the chain
+  // and keeps the answer where there is room.
+  SEndingSearch SearchEndingFirstTime(uint8_t group, uint8_t form) const;
+  // The kept answers of the selected class, made on first use; null when
+  // no class is selected or memory is short.
+  SKeptSearch* SelectedClassSearches() const;
+
+  // SearchEnding's answers by class (its global number less one), each
+  // class's cells made on its first search and kept with the engine, and
+  // those of the selected class. A class whose room cannot be had is
+  // searched afresh every time.
+  static constexpr uint32_t kKeptCells = uint32_t{kMaxFormGroup} * kMaxFormNumber;
+  mutable std::unique_ptr<std::unique_ptr<SKeptSearch[]>[]> keptSearches_;
+  mutable bool keptSearchesFailed_ = false;
+  mutable SKeptSearch* currentSearches_ = nullptr;
 
   int32_t status_ = 0;
   CInflectionTablesHandle tables_;
@@ -313,6 +348,7 @@ class CInflector : public CCountedBody {
   CDictionaryTable* host_;
   int32_t language_;
   int32_t currentBase_ = -1;  // group-table index of the selected class; -1 none
+  int32_t currentClassIndex_ = -1;  // its global number less one; -1 none
   uint8_t selectedPartOfSpeech_ = 0;
   uint8_t selectedClass_ = 0;
   CFeatureVector currentVector_;
