@@ -341,6 +341,9 @@ class CInflector::CCellForms {
     bool ok = false;
     CRefString word;
     CRefString prefix;
+    // Whether the form is the surface word, once compared: the surface is
+    // the same for every cell of the reading.
+    int8_t matches = -1;
   };
 
   ~CCellForms() {
@@ -349,9 +352,9 @@ class CInflector::CCellForms {
   CCellForms(const CCellForms&) = delete;
   CCellForms& operator=(const CCellForms&) = delete;
 
-  const SCell* Find(const SEndingSearch& search, uint8_t variant) const {
+  SCell* Find(const SEndingSearch& search, uint8_t variant) {
     for (uint32_t i = 0; i < count_; ++i) {
-      const SCell& cell = cells_[i].cell;
+      SCell& cell = cells_[i].cell;
       if (cell.variant == variant && cell.search.outcome == search.outcome &&
           cell.search.row == search.row && cell.search.ending == search.ending) {
         return &cell;
@@ -359,11 +362,11 @@ class CInflector::CCellForms {
     }
     return nullptr;
   }
-  // Keeps the cell's form while there is room.
-  void Keep(const SEndingSearch& search, uint8_t variant, bool ok, const CRefString& word,
-            const CRefString& prefix) {
-    if (count_ == kKept) return;
-    new (&cells_[count_++].cell) SCell{search, variant, ok, word, prefix};
+  // Keeps the cell's form while there is room; the kept cell, or null.
+  SCell* Keep(const SEndingSearch& search, uint8_t variant, bool ok, const CRefString& word,
+              const CRefString& prefix) {
+    if (count_ == kKept) return nullptr;
+    return new (&cells_[count_++].cell) SCell{search, variant, ok, word, prefix};
   }
 
  private:
@@ -387,24 +390,38 @@ class CInflector::CCellForms {
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                                     uint8_t group, uint8_t form, bool withPrefix,
                                     CCodedTextArray& forms, CCellForms* cells) {
-  CRefString generated = reading.GetEntryText();
-  CRefString prefix;
-  bool ok = false;
   const uint8_t variant = cells != nullptr ? cells->Variant(*this, group, form) : kOwnCell;
   if (variant == kOwnCell) {
+    CRefString generated = reading.GetEntryText();
+    CRefString prefix;
+    bool ok = false;
     GenerateForm(generated, reading, group, form, ok, prefix);
-  } else {
-    const SEndingSearch search = SearchEnding(group, form);
-    if (const CCellForms::SCell* cell = cells->Find(search, variant)) {
-      ok = cell->ok;
-      generated = cell->word;
-      prefix = cell->prefix;
-    } else {
-      GenerateForm(generated, reading, group, form, ok, prefix);
-      cells->Keep(search, variant, ok, generated, prefix);
+    return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
+  }
+  const SEndingSearch search = SearchEnding(group, form);
+  CCellForms::SCell* cell = cells->Find(search, variant);
+  if (cell == nullptr) {
+    CRefString generated = reading.GetEntryText();
+    CRefString prefix;
+    bool ok = false;
+    GenerateForm(generated, reading, group, form, ok, prefix);
+    cell = cells->Keep(search, variant, ok, generated, prefix);
+    if (cell == nullptr) {
+      return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
     }
   }
-  if (!ok) return false;
+  // A cell already compared with the surface and found to differ adds
+  // nothing; any other is compared (again) in full.
+  if (!cell->ok || cell->matches == 0) return false;
+  const bool added =
+      AppendIfSurface(surface, group, form, withPrefix, cell->word, cell->prefix, forms);
+  if (!added && forms.GetStatus() == 0) cell->matches = 0;
+  return added;
+}
+
+bool CInflector::AppendIfSurface(const CLangString& surface, uint8_t group, uint8_t form,
+                                 bool withPrefix, const CRefString& generated,
+                                 const CRefString& prefix, CCodedTextArray& forms) {
   const CRefString& wanted = surface.GetText();
   if (const int kind = PlaceholderKind(generated)) {
     if (!PlaceholderMatches(kind, wanted)) return false;

@@ -297,10 +297,17 @@ class CInflector : public CCountedBody {
   // form with or without the prefix. False when nothing was appended.
   // With `cells`, a form generated for an earlier cell of the reading
   // that ends alike is taken instead. REQUIRES (with cells): the
-  // reading's class selected, and cells kept for this reading only.
+  // reading's class selected, and cells kept for this reading and this
+  // surface only.
   bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                           uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms,
                           CCellForms* cells = nullptr);
+  // Appends {group, form} with the generated form (the surface itself for a
+  // placeholder) when it is the surface word; false when not, or when the
+  // list runs out of memory.
+  bool AppendIfSurface(const CLangString& surface, uint8_t group, uint8_t form, bool withPrefix,
+                       const CRefString& generated, const CRefString& prefix,
+                       CCodedTextArray& forms);
   // What of a cell (group, form), besides the reading and where the
   // cell's row chain ends (the row, the ending and the outcome), decides
   // the form GenerateForm gives the reading: cells alike in all of these
