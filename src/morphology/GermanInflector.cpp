@@ -665,8 +665,9 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
       geAmongLastLetters ? (umlaut ? &filing.geUmlautRecords : &filing.geRecords)
                          : (umlaut ? &filing.umlautRecords : nullptr);
   const uint64_t letters = LettersOf(text, 0);
-  filing.index.ForEachRecord(text, extra, [&](uint32_t m) {
-    if ((requiredLetters_.GetAt(m - 1) & ~letters) != 0) return;
+  const uint64_t* required = requiredLetters_.begin();
+  auto holdsLetters = [required, letters](uint32_t m) { return (required[m - 1] & ~letters) == 0; };
+  filing.index.ForEachAdmittedRecord(text, extra, holdsLetters, [&](uint32_t m) {
     CRefString candidate;
     if (!ProposeFromRecord(m, word, candidate)) return;
     endingNumbers.Add(m);
