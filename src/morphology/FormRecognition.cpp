@@ -335,9 +335,31 @@ class CInflector::CCellForms {
     return engine.CellVariant(category_, group, form);
   }
 
-  struct SCell {
-    SEndingSearch search;
+  // Where a cell's chain ends, as far as generation reads it.
+  struct SCellKey {
+    EEndingSearch outcome = EEndingSearch::kNoRow;
+    uint16_t stems = 0;   // kFound: the stem number of the final row
+    uint16_t ending = 0;  // kFound: the ending
     uint8_t variant = 0;
+
+    bool operator==(const SCellKey& other) const {
+      return outcome == other.outcome && stems == other.stems && ending == other.ending &&
+             variant == other.variant;
+    }
+  };
+  static SCellKey KeyOf(const CInflector& engine, const SEndingSearch& search, uint8_t variant) {
+    SCellKey key;
+    key.outcome = search.outcome;
+    key.variant = variant;
+    if (search.outcome == EEndingSearch::kFound) {
+      key.stems = engine.GetRowValue(search.row, 0);
+      key.ending = search.ending;
+    }
+    return key;
+  }
+
+  struct SCell {
+    SCellKey key;
     bool ok = false;
     CRefString word;
     CRefString prefix;
@@ -352,21 +374,17 @@ class CInflector::CCellForms {
   CCellForms(const CCellForms&) = delete;
   CCellForms& operator=(const CCellForms&) = delete;
 
-  SCell* Find(const SEndingSearch& search, uint8_t variant) {
+  SCell* Find(const SCellKey& key) {
     for (uint32_t i = 0; i < count_; ++i) {
       SCell& cell = cells_[i].cell;
-      if (cell.variant == variant && cell.search.outcome == search.outcome &&
-          cell.search.row == search.row && cell.search.ending == search.ending) {
-        return &cell;
-      }
+      if (cell.key == key) return &cell;
     }
     return nullptr;
   }
   // Keeps the cell's form while there is room; the kept cell, or null.
-  SCell* Keep(const SEndingSearch& search, uint8_t variant, bool ok, const CRefString& word,
-              const CRefString& prefix) {
+  SCell* Keep(const SCellKey& key, bool ok, const CRefString& word, const CRefString& prefix) {
     if (count_ == kKept) return nullptr;
-    return new (&cells_[count_++].cell) SCell{search, variant, ok, word, prefix};
+    return new (&cells_[count_++].cell) SCell{key, ok, word, prefix};
   }
 
  private:
@@ -398,14 +416,14 @@ bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfo
     GenerateForm(generated, reading, group, form, ok, prefix);
     return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
   }
-  const SEndingSearch search = SearchEnding(group, form);
-  CCellForms::SCell* cell = cells->Find(search, variant);
+  const CCellForms::SCellKey key = CCellForms::KeyOf(*this, SearchEnding(group, form), variant);
+  CCellForms::SCell* cell = cells->Find(key);
   if (cell == nullptr) {
     CRefString generated = reading.GetEntryText();
     CRefString prefix;
     bool ok = false;
     GenerateForm(generated, reading, group, form, ok, prefix);
-    cell = cells->Keep(search, variant, ok, generated, prefix);
+    cell = cells->Keep(key, ok, generated, prefix);
     if (cell == nullptr) {
       return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
     }

@@ -309,9 +309,10 @@ class CInflector : public CCountedBody {
                        const CRefString& generated, const CRefString& prefix,
                        CCodedTextArray& forms);
   // What of a cell (group, form), besides the reading and where the
-  // cell's row chain ends (the row, the ending and the outcome), decides
-  // the form GenerateForm gives the reading: cells alike in all of these
-  // get the same form and prefix. kOwnCell for a cell that is generated
+  // cell's row chain ends (the outcome and, for a found ending, the
+  // ending and the stems of its row; GenerateForm reads the row for
+  // nothing else), decides the form GenerateForm gives the reading: cells
+  // alike in all of these get the same form and prefix. kOwnCell for a cell that is generated
   // on its own. The readings asked about have a class (not 0 or 255) and
   // are not impersonal verbs.
   static constexpr uint8_t kOwnCell = 0xFF;
