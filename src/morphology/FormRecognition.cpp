@@ -62,8 +62,17 @@ bool CInflector::RecogniseWord(CLangString& word, CWordHandle& result) {
   if (word.GetText().IsEmpty()) return false;
   bool ok = false;
   if (result.GetReadingCount() != 0) {
-    ok = AssignClassFeatures(result, -1);
-    NarrowHeadwordForms(word, result);
+    // A reading narrowed to the forms spelled like the surface has all of
+    // its features replaced, so its class's features (and, in German, the
+    // headword forms of a verb, each generated to see) are made only for
+    // the others. Neither step reads what the other writes.
+    SReadingSet narrowed;
+    NarrowHeadwordForms(word, result, narrowed);
+    ok = true;
+    for (uint32_t r = 0; r < result.GetReadingCount(); ++r) {
+      const auto reading = static_cast<uint8_t>(r);
+      if (!narrowed.Contains(reading)) ok = AssignClassFeatures(result, reading) && ok;
+    }
   }
   if (host_ != nullptr && host_->HasSecondaryIndex()) {
     ok = RecogniseIndexedWord(word, result, ok);
@@ -535,7 +544,8 @@ class CGeneratedForms {
 
 }  // namespace
 
-void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word) {
+void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word,
+                                     SReadingSet& narrowed) {
   const CLangString folded(FoldUpper(surface.GetText(), language_), language_);
   CGeneratedForms generated;
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
@@ -565,6 +575,7 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     CFeatureVector features;
     if (earlier->GetCount() != 0 && MatchedFeatures(category, inflectionClass, *earlier, features)) {
       word.SetReadingFeatures(r, features);
+      narrowed.Add(r);
     }
   }
 }

@@ -192,8 +192,14 @@ class CInflector : public CCountedBody {
   void SetMatchedForms(CWordHandle& word, uint8_t r, const CCodedTextArray& forms);
   // The same for a surface found as a headword: its readings keep only the
   // forms spelled like it (go is the base form of go, not its past), when
-  // the class generates any such form; the form lists stay empty.
-  void NarrowHeadwordForms(const CLangString& surface, CWordHandle& word);
+  // the class generates any such form; the form lists stay empty. The
+  // readings whose features it set go to `narrowed`.
+  struct SReadingSet {
+    uint64_t bits[4] = {};
+    void Add(uint8_t r) { bits[r / 64u] |= uint64_t{1} << (r % 64u); }
+    bool Contains(uint8_t r) const { return (bits[r / 64u] >> (r % 64u) & 1u) != 0; }
+  };
+  void NarrowHeadwordForms(const CLangString& surface, CWordHandle& word, SReadingSet& narrowed);
   // Byte g of the class vector of reading r's category and class, keeping
   // only the listed forms of each form group.
   bool MatchedFeatures(uint8_t category, uint8_t inflectionClass, const CCodedTextArray& forms,

@@ -499,7 +499,8 @@ TEST_F(CMorphologyTest, ReadingsThatGenerateDifferentlyKeepTheirOwnForms) {
       const CLangString word(CRefString(surface), kLanguageGerman);
       auto run = [&](CResolvedWordHandle& handle) {
         if (narrow) {
-          engine.Get()->NarrowHeadwordForms(word, handle);
+          CInflector::SReadingSet narrowed;
+          engine.Get()->NarrowHeadwordForms(word, handle, narrowed);
         } else {
           (void)engine.Get()->MatchReadingForms(word, CUIntArray(), handle);
         }
