@@ -131,7 +131,15 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   // Only the records the word's endings reach, in number order, as
   // recognition takes them.
   CRefString candidate;
-  Tables().endingIndex.ForEachRecord(word.GetText(), nullptr, [&](uint32_t m) {
+  // A record whose key the word lacks a letter of proposes nothing. Only
+  // for keys found as FindKeyIn finds them: an engine that reads keys its
+  // own way recognises through its own AnalyseInflectedWord.
+  const uint64_t letters = LetterMask(word.GetText());
+  const SRecognitionStep* steps = Tables().recognitionSteps.begin();
+  auto holdsLetters = [steps, letters](uint32_t m) {
+    return (steps[m - 1].requiredLetters & ~letters) == 0;
+  };
+  Tables().endingIndex.ForEachAdmittedRecord(word.GetText(), nullptr, holdsLetters, [&](uint32_t m) {
     if (!ProposeCandidate(m, word, candidate)) return;
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
