@@ -39,7 +39,14 @@ class CEndingIndex {
   // in ascending m, and for each record of `extra` (ascending; may be
   // null), each record once.
   template <typename Visit>
-  void ForEachRecord(const CRefString& text, const CUIntArray* extra, Visit&& visit) const;
+  void ForEachRecord(const CRefString& text, const CUIntArray* extra, Visit&& visit) const {
+    ForEachAdmittedRecord(text, extra, [](uint32_t) { return true; }, visit);
+  }
+  // ForEachRecord, leaving out the records admit(m) refuses; each record
+  // is asked at most once per key that reaches it, before any ordering.
+  template <typename Admit, typename Visit>
+  void ForEachAdmittedRecord(const CRefString& text, const CUIntArray* extra, Admit&& admit,
+                             Visit&& visit) const;
 
   uint32_t GetUnkeyedCount() const { return everyWordRecords_.GetCount(); }
 
@@ -76,12 +83,18 @@ class CEndingIndex {
   uint32_t longestKey_ = 0;
 };
 
-template <typename Visit>
-void CEndingIndex::ForEachRecord(const CRefString& text, const CUIntArray* extra,
-                                 Visit&& visit) const {
+template <typename Admit, typename Visit>
+void CEndingIndex::ForEachAdmittedRecord(const CRefString& text, const CUIntArray* extra,
+                                         Admit&& admit, Visit&& visit) const {
   SRun runs[kMaxKeyLength + 2];
   uint32_t runCount = CollectRuns(text, runs);
   if (extra != nullptr) runs[runCount++] = SRun{extra->begin(), extra->end()};
+  // Refused records leave their runs before the runs are compared: most
+  // of a word's records are refused, and each comparison asks every run.
+  auto settle = [&admit](SRun& run) {
+    while (run.at != run.end && !admit(*run.at)) ++run.at;
+  };
+  for (uint32_t r = 0; r < runCount; ++r) settle(runs[r]);
   uint32_t last = 0;  // records count from 1
   for (;;) {
     SRun* next = nullptr;
@@ -92,6 +105,7 @@ void CEndingIndex::ForEachRecord(const CRefString& text, const CUIntArray* extra
     }
     if (next == nullptr) return;
     const uint32_t m = *next->at++;
+    settle(*next);
     if (m == last) continue;
     last = m;
     visit(m);

@@ -2,6 +2,7 @@
 // an ending text for the form, and the ending tokens are put onto the word
 // with the row's stem tokens, one pair at a time.
 #include <cstdint>
+#include <new>
 
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -38,7 +39,37 @@ bool CInflector::FollowReference(const CRefString& text, int32_t& row, uint8_t& 
   return true;
 }
 
-SEndingSearch CInflector::SearchEnding(uint8_t group, uint8_t form) const {
+SEndingSearch CInflector::SearchEndingFirstTime(uint8_t group, uint8_t form) const {
+  const uint32_t g = group - 1u;
+  const uint32_t f = form - 1u;
+  SKeptSearch* cells = g < kMaxFormGroup && f < kMaxFormNumber ? SelectedClassSearches() : nullptr;
+  if (cells == nullptr) return WalkRowChain(group, form);
+  SKeptSearch& kept = cells[g * kMaxFormNumber + f];
+  kept.search = WalkRowChain(group, form);
+  kept.known = true;
+  return kept.search;
+}
+
+SKeptSearch* CInflector::SelectedClassSearches() const {
+  if (currentSearches_ != nullptr) return currentSearches_;
+  const auto classCount = static_cast<uint32_t>(Tables().image.Counts().classEntries);
+  if (currentClassIndex_ < 0 || keptSearchesFailed_) return nullptr;
+  const auto index = static_cast<uint32_t>(currentClassIndex_);
+  if (index >= classCount) return nullptr;
+  if (keptSearches_ == nullptr) {
+    keptSearches_.reset(new (std::nothrow) std::unique_ptr<SKeptSearch[]>[classCount]);
+    if (keptSearches_ == nullptr) {
+      keptSearchesFailed_ = true;
+      return nullptr;
+    }
+  }
+  std::unique_ptr<SKeptSearch[]>& cells = keptSearches_[index];
+  if (cells == nullptr) cells.reset(new (std::nothrow) SKeptSearch[kKeptCells]);
+  currentSearches_ = cells.get();
+  return currentSearches_;
+}
+
+SEndingSearch CInflector::WalkRowChain(uint8_t group, uint8_t form) const {
   SEndingSearch search;
   search.form = form;
   const uint16_t entry = GetGroupEntry(group);

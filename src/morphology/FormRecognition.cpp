@@ -62,8 +62,17 @@ bool CInflector::RecogniseWord(CLangString& word, CWordHandle& result) {
   if (word.GetText().IsEmpty()) return false;
   bool ok = false;
   if (result.GetReadingCount() != 0) {
-    ok = AssignClassFeatures(result, -1);
-    NarrowHeadwordForms(word, result);
+    // A reading narrowed to the forms spelled like the surface has all of
+    // its features replaced, so its class's features (and, in German, the
+    // headword forms of a verb, each generated to see) are made only for
+    // the others. Neither step reads what the other writes.
+    SReadingSet narrowed;
+    NarrowHeadwordForms(word, result, narrowed);
+    ok = true;
+    for (uint32_t r = 0; r < result.GetReadingCount(); ++r) {
+      const auto reading = static_cast<uint8_t>(r);
+      if (!narrowed.Contains(reading)) ok = AssignClassFeatures(result, reading) && ok;
+    }
   }
   if (host_ != nullptr && host_->HasSecondaryIndex()) {
     ok = RecogniseIndexedWord(word, result, ok);
@@ -122,7 +131,15 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   // Only the records the word's endings reach, in number order, as
   // recognition takes them.
   CRefString candidate;
-  Tables().endingIndex.ForEachRecord(word.GetText(), nullptr, [&](uint32_t m) {
+  // A record whose key the word lacks a letter of proposes nothing. Only
+  // for keys found as FindKeyIn finds them: an engine that reads keys its
+  // own way recognises through its own AnalyseInflectedWord.
+  const uint64_t letters = LetterMask(word.GetText());
+  const SRecognitionStep* steps = Tables().recognitionSteps.begin();
+  auto holdsLetters = [steps, letters](uint32_t m) {
+    return (steps[m - 1].requiredLetters & ~letters) == 0;
+  };
+  Tables().endingIndex.ForEachAdmittedRecord(word.GetText(), nullptr, holdsLetters, [&](uint32_t m) {
     if (!ProposeCandidate(m, word, candidate)) return;
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
@@ -335,12 +352,37 @@ class CInflector::CCellForms {
     return engine.CellVariant(category_, group, form);
   }
 
-  struct SCell {
-    SEndingSearch search;
+  // Where a cell's chain ends, as far as generation reads it.
+  struct SCellKey {
+    EEndingSearch outcome = EEndingSearch::kNoRow;
+    uint16_t stems = 0;   // kFound: the stem number of the final row
+    uint16_t ending = 0;  // kFound: the ending
     uint8_t variant = 0;
+
+    bool operator==(const SCellKey& other) const {
+      return outcome == other.outcome && stems == other.stems && ending == other.ending &&
+             variant == other.variant;
+    }
+  };
+  static SCellKey KeyOf(const CInflector& engine, const SEndingSearch& search, uint8_t variant) {
+    SCellKey key;
+    key.outcome = search.outcome;
+    key.variant = variant;
+    if (search.outcome == EEndingSearch::kFound) {
+      key.stems = engine.GetRowValue(search.row, 0);
+      key.ending = search.ending;
+    }
+    return key;
+  }
+
+  struct SCell {
+    SCellKey key;
     bool ok = false;
     CRefString word;
     CRefString prefix;
+    // Whether the form is the surface word, once compared: the surface is
+    // the same for every cell of the reading.
+    int8_t matches = -1;
   };
 
   ~CCellForms() {
@@ -349,21 +391,17 @@ class CInflector::CCellForms {
   CCellForms(const CCellForms&) = delete;
   CCellForms& operator=(const CCellForms&) = delete;
 
-  const SCell* Find(const SEndingSearch& search, uint8_t variant) const {
+  SCell* Find(const SCellKey& key) {
     for (uint32_t i = 0; i < count_; ++i) {
-      const SCell& cell = cells_[i].cell;
-      if (cell.variant == variant && cell.search.outcome == search.outcome &&
-          cell.search.row == search.row && cell.search.ending == search.ending) {
-        return &cell;
-      }
+      SCell& cell = cells_[i].cell;
+      if (cell.key == key) return &cell;
     }
     return nullptr;
   }
-  // Keeps the cell's form while there is room.
-  void Keep(const SEndingSearch& search, uint8_t variant, bool ok, const CRefString& word,
-            const CRefString& prefix) {
-    if (count_ == kKept) return;
-    new (&cells_[count_++].cell) SCell{search, variant, ok, word, prefix};
+  // Keeps the cell's form while there is room; the kept cell, or null.
+  SCell* Keep(const SCellKey& key, bool ok, const CRefString& word, const CRefString& prefix) {
+    if (count_ == kKept) return nullptr;
+    return new (&cells_[count_++].cell) SCell{key, ok, word, prefix};
   }
 
  private:
@@ -387,24 +425,38 @@ class CInflector::CCellForms {
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                                     uint8_t group, uint8_t form, bool withPrefix,
                                     CCodedTextArray& forms, CCellForms* cells) {
-  CRefString generated = reading.GetEntryText();
-  CRefString prefix;
-  bool ok = false;
   const uint8_t variant = cells != nullptr ? cells->Variant(*this, group, form) : kOwnCell;
   if (variant == kOwnCell) {
+    CRefString generated = reading.GetEntryText();
+    CRefString prefix;
+    bool ok = false;
     GenerateForm(generated, reading, group, form, ok, prefix);
-  } else {
-    const SEndingSearch search = SearchEnding(group, form);
-    if (const CCellForms::SCell* cell = cells->Find(search, variant)) {
-      ok = cell->ok;
-      generated = cell->word;
-      prefix = cell->prefix;
-    } else {
-      GenerateForm(generated, reading, group, form, ok, prefix);
-      cells->Keep(search, variant, ok, generated, prefix);
+    return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
+  }
+  const CCellForms::SCellKey key = CCellForms::KeyOf(*this, SearchEnding(group, form), variant);
+  CCellForms::SCell* cell = cells->Find(key);
+  if (cell == nullptr) {
+    CRefString generated = reading.GetEntryText();
+    CRefString prefix;
+    bool ok = false;
+    GenerateForm(generated, reading, group, form, ok, prefix);
+    cell = cells->Keep(key, ok, generated, prefix);
+    if (cell == nullptr) {
+      return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
     }
   }
-  if (!ok) return false;
+  // A cell already compared with the surface and found to differ adds
+  // nothing; any other is compared (again) in full.
+  if (!cell->ok || cell->matches == 0) return false;
+  const bool added =
+      AppendIfSurface(surface, group, form, withPrefix, cell->word, cell->prefix, forms);
+  if (!added && forms.GetStatus() == 0) cell->matches = 0;
+  return added;
+}
+
+bool CInflector::AppendIfSurface(const CLangString& surface, uint8_t group, uint8_t form,
+                                 bool withPrefix, const CRefString& generated,
+                                 const CRefString& prefix, CCodedTextArray& forms) {
   const CRefString& wanted = surface.GetText();
   if (const int kind = PlaceholderKind(generated)) {
     if (!PlaceholderMatches(kind, wanted)) return false;
@@ -500,7 +552,8 @@ class CGeneratedForms {
 
 }  // namespace
 
-void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word) {
+void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word,
+                                     SReadingSet& narrowed) {
   const CLangString folded(FoldUpper(surface.GetText(), language_), language_);
   CGeneratedForms generated;
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
@@ -530,6 +583,7 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     CFeatureVector features;
     if (earlier->GetCount() != 0 && MatchedFeatures(category, inflectionClass, *earlier, features)) {
       word.SetReadingFeatures(r, features);
+      narrowed.Add(r);
     }
   }
 }

@@ -116,18 +116,72 @@ bool CGermanInflector::FileRecords() {
     }
     if (!twoPartStems_.Add(split)) return false;
   }
+  for (uint32_t m = 1; m <= count; ++m) {
+    if (!requiredLetters_.Add(RequiredLettersOf(m))) return false;
+  }
+  // A record whose last character is a blank matches no word.
+  auto matchesSome = [this](uint32_t m) { return GetEnding(m).lastCharacter != ' '; };
+  auto admitsCapital = [this](uint32_t m) {
+    const CEndingRecord& record = GetEnding(m);
+    return record.lastCharacter != ' ' && AdmitsCapitalInitial(record);
+  };
+  return FileRecords(lowerInitialFiling_, matchesSome) &&
+         FileRecords(capitalInitialFiling_, admitsCapital);
+}
+
+uint64_t CGermanInflector::LettersOf(const CRefString& text, uint32_t from) {
+  uint64_t letters = 0;
+  for (uint32_t i = from; i < text.GetLength(); ++i) letters |= LetterBit(text.GetAt(i));
+  return letters;
+}
+
+// ProposeGermanCandidate searches, in the word or in the word without its
+// adjective ending or its first "ge" (which hold no letter the word does
+// not):
+//   - a two-part record's first part, unless it is the lone umlaut mark
+//     (or its stem is anchored, and then it proposes nothing at all);
+//   - the text of a record found anywhere (its stem marked neither '!'
+//     nor '$'), less the 'A' and 'G' marks it may lose first, unless what
+//     is left is the lone umlaut mark.
+// FindText matches bytes exactly, and a found key holds all of its bytes.
+uint64_t CGermanInflector::RequiredLettersOf(uint32_t number) const {
+  const CEndingRecord& record = GetEnding(number);
+  if ((record.flags & kEndingTwoPart) != 0) {
+    return IsText(record.firstPart, "\"") ? 0 : LettersOf(record.firstPart, 0);
+  }
+  const CRefString& stem =
+      record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond() : CRefString();
+  const char mark = stem.GetAt(stem.GetLength() - 1);
+  if (mark == '!' || mark == '$') return 0;
+  const CRefString& text = record.recognitionText;
+  uint32_t from = text.GetAt(0) == 'A' ? 1 : 0;
+  if (text.GetAt(from) == 'G') ++from;
+  if (text.GetLength() == from + 1 && text.GetAt(from) == '"') return 0;
+  return LettersOf(text, from);
+}
+
+bool CGermanInflector::AdmitsCapitalInitial(const CEndingRecord& record) const {
+  if ((record.flags & kEndingFlagCapitals) != 0) return true;
+  const CRefString& key = record.recognitionText;
+  return key.GetAt(key.GetAt(0) == 'G' ? 1 : 0) == '*';
+}
+
+template <typename Admits>
+bool CGermanInflector::FileRecords(SRecordFiling& filing, Admits admits) const {
+  const uint32_t count = GetEndingRecords().GetCount();
   CRefStringArray keys;
   CUIntArray owners;
   CRefStringArray recordKeys;
   for (uint32_t m = 1; m <= count; ++m) {
+    if (!admits(m)) continue;
     recordKeys.RemoveAll();
-    const EGermanFiling filing = GermanEndingKeysOf(m, recordKeys);
+    const EGermanFiling kind = GermanEndingKeysOf(m, recordKeys);
     if (recordKeys.GetStatus() != 0) return false;
-    if (filing == EGermanFiling::kUmlaut) {
-      if (!umlautRecords_.Add(m)) return false;
+    if (kind == EGermanFiling::kUmlaut) {
+      if (!filing.umlautRecords.Add(m)) return false;
       continue;
     }
-    if (filing == EGermanFiling::kEveryWord) {
+    if (kind == EGermanFiling::kEveryWord) {
       if (!keys.Add(CRefString()) || !owners.Add(m)) return false;
       continue;
     }
@@ -135,23 +189,22 @@ bool CGermanInflector::FileRecords() {
       if (!keys.Add(key) || !owners.Add(m)) return false;
     }
     if (GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
-    if (!geRecords_.Add(m)) return false;
+    if (!filing.geRecords.Add(m)) return false;
     for (const CRefString& key : recordKeys) {
-      if (key.GetLength() > longestGeKey_) longestGeKey_ = key.GetLength();
+      if (key.GetLength() > filing.longestGeKey) filing.longestGeKey = key.GetLength();
     }
   }
   // Both lists ascending: their merge is too.
+  const CUIntArray& ge = filing.geRecords;
+  const CUIntArray& umlaut = filing.umlautRecords;
   uint32_t g = 0;
   uint32_t u = 0;
-  while (g < geRecords_.GetCount() || u < umlautRecords_.GetCount()) {
+  while (g < ge.GetCount() || u < umlaut.GetCount()) {
     const bool takeGe =
-        u == umlautRecords_.GetCount() ||
-        (g < geRecords_.GetCount() && geRecords_.GetAt(g) < umlautRecords_.GetAt(u));
-    if (!geUmlautRecords_.Add(takeGe ? geRecords_.GetAt(g++) : umlautRecords_.GetAt(u++))) {
-      return false;
-    }
+        u == umlaut.GetCount() || (g < ge.GetCount() && ge.GetAt(g) < umlaut.GetAt(u));
+    if (!filing.geUmlautRecords.Add(takeGe ? ge.GetAt(g++) : umlaut.GetAt(u++))) return false;
   }
-  return germanIndex_.Build(keys, owners);
+  return filing.index.Build(keys, owners);
 }
 
 const CFeatureVector& CGermanInflector::GetParticipleVector(uint8_t ending) const {
@@ -600,13 +653,21 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   CUIntArray endingNumbers;
   CRefStringArray candidates;
   const CRefString& text = word.GetText();
+  // The same test of the initial as MatchEndingEntry's.
+  const auto first = static_cast<uint8_t>(text.GetAt(0));
+  const SRecordFiling& filing =
+      UpperCaseTable[first] != first ? lowerInitialFiling_ : capitalInitialFiling_;
   const int32_t ge = FindText(text, "GE", 0);
   const bool geAmongLastLetters =
-      ge >= 0 && static_cast<uint32_t>(ge) + 2 + longestGeKey_ > text.GetLength();
+      ge >= 0 && static_cast<uint32_t>(ge) + 2 + filing.longestGeKey > text.GetLength();
   const bool umlaut = RecognitionUmlautPosition(text) != kNoPosition;
-  const CUIntArray* extra = geAmongLastLetters ? (umlaut ? &geUmlautRecords_ : &geRecords_)
-                                               : (umlaut ? &umlautRecords_ : nullptr);
-  germanIndex_.ForEachRecord(text, extra, [&](uint32_t m) {
+  const CUIntArray* extra =
+      geAmongLastLetters ? (umlaut ? &filing.geUmlautRecords : &filing.geRecords)
+                         : (umlaut ? &filing.umlautRecords : nullptr);
+  const uint64_t letters = LettersOf(text, 0);
+  const uint64_t* required = requiredLetters_.begin();
+  auto holdsLetters = [required, letters](uint32_t m) { return (required[m - 1] & ~letters) == 0; };
+  filing.index.ForEachAdmittedRecord(text, extra, holdsLetters, [&](uint32_t m) {
     CRefString candidate;
     if (!ProposeFromRecord(m, word, candidate)) return;
     endingNumbers.Add(m);

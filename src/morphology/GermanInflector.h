@@ -23,7 +23,9 @@
 // record's changes reach the next. The records are filed by the texts a
 // word must end with for each to apply (the "ge" and adjective marks
 // understood), and those of a lone umlaut apart, so a word tries only
-// those its endings and umlauts reach. Like every engine it keeps a
+// those its endings and umlauts reach; a word with a capital initial
+// tries only those that allow one, and no word tries a record whose
+// searched text holds a letter the word lacks. Like every engine it keeps a
 // selected class between calls and serves one caller at a time; nothing
 // is thrown.
 #pragma once
@@ -145,20 +147,47 @@ class CGermanInflector : public CInflector {
   enum class EGermanFiling : uint8_t { kKeyed, kUmlaut, kEveryWord };
   // The filing of record `number`; kKeyed appends its keys.
   EGermanFiling GermanEndingKeysOf(uint32_t number, CRefStringArray& keys) const;
-  // Files every record; false when memory runs out.
-  bool FileRecords();
+  // Whether MatchEndingEntry can let the record pass a word whose first
+  // character has no lower case (a capital, as every folded word has):
+  // only a record that allows capitals, or one whose ending is '*'.
+  bool AdmitsCapitalInitial(const CEndingRecord& record) const;
 
-  CEndingIndex germanIndex_;
-  // The keyed records whose ending follows a "ge" mark, ascending, and the
-  // longest of their keys: taking the word's first "ge" out changes its
-  // last letters when that "ge" stands among them, so such a word tries
-  // these records whatever it ends in.
-  CUIntArray geRecords_;
-  uint32_t longestGeKey_ = 0;
-  // The records that need an umlaut in the word, ascending, and those
-  // merged with the "ge" records.
-  CUIntArray umlautRecords_;
-  CUIntArray geUmlautRecords_;
+  // The records one kind of word tries, filed by their keys.
+  struct SRecordFiling {
+    CEndingIndex index;
+    // The keyed records whose ending follows a "ge" mark, ascending, and
+    // the longest of their keys: taking the word's first "ge" out changes
+    // its last letters when that "ge" stands among them, so such a word
+    // tries these records whatever it ends in.
+    CUIntArray geRecords;
+    uint32_t longestGeKey = 0;
+    // The records that need an umlaut in the word, ascending, and those
+    // merged with the "ge" records.
+    CUIntArray umlautRecords;
+    CUIntArray geUmlautRecords;
+  };
+  // Files the records `admits` lets in; false when memory runs out.
+  template <typename Admits>
+  bool FileRecords(SRecordFiling& filing, Admits admits) const;
+  // Makes the stem caches and both filings; false when memory runs out.
+  bool FileRecords();
+  // The letters a word must hold for record `number` to propose anything
+  // (see LetterBit): the text a record finds anywhere in the word, or the
+  // first part of a two-part record, is searched for byte for byte in the
+  // word or in the word with letters taken out. 0 where nothing is known.
+  uint64_t RequiredLettersOf(uint32_t number) const;
+  // The bit a byte sets in a letter mask; bytes that share a bit only make
+  // the mask weaker, never wrong.
+  static uint64_t LetterBit(char character) {
+    return uint64_t{1} << (static_cast<uint8_t>(character) & 63u);
+  }
+  static uint64_t LettersOf(const CRefString& text, uint32_t from);
+
+  // Records a word with a lower-case initial tries (every record that can
+  // match a word at all), and those a word with any other initial tries:
+  // MatchEndingEntry refuses it the others, so they are never visited.
+  SRecordFiling lowerInitialFiling_;
+  SRecordFiling capitalInitialFiling_;
   // The last text whose first "ge" ProposeGermanCandidate took out, where
   // it stood (-1: none) and the text without it: the records of one word
   // ask for the same few texts again and again.
@@ -175,6 +204,10 @@ class CGermanInflector : public CInflector {
   CRefStringArray textTails_;
   CRefStringArray unmarkedStems_;
   CTwoPartStemArray twoPartStems_;
+  // By record, RequiredLettersOf: a word lacking one of them is not shown
+  // the record at all.
+  class CLetterMaskArray : public CGrowableArray<uint64_t> {};
+  CLetterMaskArray requiredLetters_;
   CFeatureVector zeroVector_;
   CFeatureVector participleVectors_[5];  // A to E: endings -e, -er, -em, -en, -es
 };

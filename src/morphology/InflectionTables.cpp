@@ -157,6 +157,10 @@ bool CInflectionTables::BuildRecognitionSteps() {
     // The placed ending of "*" at the end is empty.
     step.givesNothing = step.endsAnything ? step.stem.IsEmpty() : SameText(step.stem, ending);
     step.insertsStem = !IsText(step.stem, "%");
+    // A two-part record whose first stem is anchored proposes nothing, so
+    // its first part may be asked for too.
+    if (step.place == EEndingPlace::kTwoPart) step.requiredLetters = LetterMask(record.firstPart);
+    if (step.place == EEndingPlace::kAnywhere) step.requiredLetters = LetterMask(ending);
     if (!recognitionSteps.Append(step)) return false;
   }
   return BuildEndingIndex();

@@ -69,6 +69,10 @@ class CInflectionTables : public CCountedBody {
     bool givesNothing = false;  // the placed stem equals the placed ending
     bool insertsStem = false;   // false for the stem "%", which only deletes
     CRefString stem;            // the folded stem without its '!' or '$'
+    // LetterMask of what FindKeyIn must find in the word for the record to
+    // propose anything: a two-part record's first part, an ending placed
+    // anywhere; 0 for the rest.
+    uint64_t requiredLetters = 0;
   };
   class CRecognitionStepArray : public CGrowableArray<SRecognitionStep> {
    public:

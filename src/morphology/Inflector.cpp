@@ -77,6 +77,8 @@ bool CInflector::SelectClass(uint8_t partOfSpeech, int32_t inflectionClass) {
         Tables().image.Block(kBlockClassBases).ReadUInt16(2u * static_cast<uint32_t>(k - 1), 0xFFFF));
     if (base >= 0) {
       currentBase_ = base;
+      currentClassIndex_ = k - 1;
+      currentSearches_ = nullptr;
       currentVector_ = Tables().image.ClassVectors().GetAt(static_cast<uint32_t>(k - 1));
       selectedPartOfSpeech_ = partOfSpeech;
       selectedClass_ = static_cast<uint8_t>(inflectionClass);
@@ -86,6 +88,8 @@ bool CInflector::SelectClass(uint8_t partOfSpeech, int32_t inflectionClass) {
   // Nothing stays selected: a stale base would read another class's rows.
   currentVector_ = CFeatureVector();
   currentBase_ = -1;
+  currentClassIndex_ = -1;
+  currentSearches_ = nullptr;
   selectedPartOfSpeech_ = 0;
   selectedClass_ = 0;
   return false;

@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/AllocationFailure.h"
 #include "base/CountedHandle.h"
@@ -49,6 +50,7 @@
 #include "model/sentence/SharedWordList.h"
 #include "model/words/WordHandle.h"
 #include "morphology/InflectionTableImage.h"
+#include "morphology/FormCounts.h"
 #include "morphology/InflectionTables.h"
 
 class CDictionaryTable;
@@ -75,6 +77,12 @@ struct SEndingSearch {
   int32_t row = 0;      // the final row (1-based)
   uint8_t form = 0;     // the form number a reference may have changed
   uint16_t ending = 0;  // kFound: the 1-based ending number
+};
+
+// A SearchEnding answer kept for a class; known once walked.
+struct SKeptSearch {
+  SEndingSearch search;
+  bool known = false;
 };
 
 class CInflector : public CCountedBody {
@@ -184,8 +192,14 @@ class CInflector : public CCountedBody {
   void SetMatchedForms(CWordHandle& word, uint8_t r, const CCodedTextArray& forms);
   // The same for a surface found as a headword: its readings keep only the
   // forms spelled like it (go is the base form of go, not its past), when
-  // the class generates any such form; the form lists stay empty.
-  void NarrowHeadwordForms(const CLangString& surface, CWordHandle& word);
+  // the class generates any such form; the form lists stay empty. The
+  // readings whose features it set go to `narrowed`.
+  struct SReadingSet {
+    uint64_t bits[4] = {};
+    void Add(uint8_t r) { bits[r / 64u] |= uint64_t{1} << (r % 64u); }
+    bool Contains(uint8_t r) const { return (bits[r / 64u] >> (r % 64u) & 1u) != 0; }
+  };
+  void NarrowHeadwordForms(const CLangString& surface, CWordHandle& word, SReadingSet& narrowed);
   // Byte g of the class vector of reading r's category and class, keeping
   // only the listed forms of each form group.
   bool MatchedFeatures(uint8_t category, uint8_t inflectionClass, const CCodedTextArray& forms,
@@ -197,8 +211,18 @@ class CInflector : public CCountedBody {
   // otherwise row holds the group's entry (0 or 255; 0 for a bad digit).
   [[nodiscard]] bool FollowReference(const CRefString& text, int32_t& row, uint8_t& form) const;
   // Follows the row chain of (group, form) of the selected class: at most
-  // six rounds, references followed, fallback rows taken.
-  SEndingSearch SearchEnding(uint8_t group, uint8_t form) const;
+  // six rounds, references followed, fallback rows taken. The answer
+  // depends on the class and the tables only, so each class's answers are
+  // kept once walked (recognition asks for every cell of every reading).
+  SEndingSearch SearchEnding(uint8_t group, uint8_t form) const {
+    const uint32_t g = group - 1u;
+    const uint32_t f = form - 1u;
+    if (currentSearches_ != nullptr && g < kMaxFormGroup && f < kMaxFormNumber) {
+      const SKeptSearch& kept = currentSearches_[g * kMaxFormNumber + f];
+      if (kept.known) return kept.search;
+    }
+    return SearchEndingFirstTime(group, form);
+  }
 
   // State.
   int32_t GetStatus() const { return status_; }
@@ -279,14 +303,22 @@ class CInflector : public CCountedBody {
   // form with or without the prefix. False when nothing was appended.
   // With `cells`, a form generated for an earlier cell of the reading
   // that ends alike is taken instead. REQUIRES (with cells): the
-  // reading's class selected, and cells kept for this reading only.
+  // reading's class selected, and cells kept for this reading and this
+  // surface only.
   bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                           uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms,
                           CCellForms* cells = nullptr);
+  // Appends {group, form} with the generated form (the surface itself for a
+  // placeholder) when it is the surface word; false when not, or when the
+  // list runs out of memory.
+  bool AppendIfSurface(const CLangString& surface, uint8_t group, uint8_t form, bool withPrefix,
+                       const CRefString& generated, const CRefString& prefix,
+                       CCodedTextArray& forms);
   // What of a cell (group, form), besides the reading and where the
-  // cell's row chain ends (the row, the ending and the outcome), decides
-  // the form GenerateForm gives the reading: cells alike in all of these
-  // get the same form and prefix. kOwnCell for a cell that is generated
+  // cell's row chain ends (the outcome and, for a found ending, the
+  // ending and the stems of its row; GenerateForm reads the row for
+  // nothing else), decides the form GenerateForm gives the reading: cells
+  // alike in all of these get the same form and prefix. kOwnCell for a cell that is generated
   // on its own. The readings asked about have a class (not 0 or 255) and
   // are not impersonal verbs.
   static constexpr uint8_t kOwnCell = 0xFF;
@@ -306,6 +338,23 @@ class CInflector : public CCountedBody {
   }
   static const CInflectionTables& EmptyTables();
   bool LoadTables();
+  // SearchEnding without the kept answers.
+  SEndingSearch WalkRowChain(uint8_t group, uint8_t form) const;
+  // SearchEnding for a cell whose answer is not kept yet: walks the chain
+  // and keeps the answer where there is room.
+  SEndingSearch SearchEndingFirstTime(uint8_t group, uint8_t form) const;
+  // The kept answers of the selected class, made on first use; null when
+  // no class is selected or memory is short.
+  SKeptSearch* SelectedClassSearches() const;
+
+  // SearchEnding's answers by class (its global number less one), each
+  // class's cells made on its first search and kept with the engine, and
+  // those of the selected class. A class whose room cannot be had is
+  // searched afresh every time.
+  static constexpr uint32_t kKeptCells = uint32_t{kMaxFormGroup} * kMaxFormNumber;
+  mutable std::unique_ptr<std::unique_ptr<SKeptSearch[]>[]> keptSearches_;
+  mutable bool keptSearchesFailed_ = false;
+  mutable SKeptSearch* currentSearches_ = nullptr;
 
   int32_t status_ = 0;
   CInflectionTablesHandle tables_;
@@ -313,6 +362,7 @@ class CInflector : public CCountedBody {
   CDictionaryTable* host_;
   int32_t language_;
   int32_t currentBase_ = -1;  // group-table index of the selected class; -1 none
+  int32_t currentClassIndex_ = -1;  // its global number less one; -1 none
   uint8_t selectedPartOfSpeech_ = 0;
   uint8_t selectedClass_ = 0;
   CFeatureVector currentVector_;

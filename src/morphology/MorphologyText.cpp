@@ -36,6 +36,15 @@ int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t sta
   return FindBytes(text, pattern.GetText(), pattern.GetLength(), start);
 }
 
+uint64_t LetterMask(const CRefString& text, uint32_t from) {
+  uint64_t letters = 0;
+  const char* characters = text.GetText();
+  for (uint32_t i = from; i < text.GetLength(); ++i) {
+    letters |= uint64_t{1} << (static_cast<uint8_t>(characters[i]) & 63u);
+  }
+  return letters;
+}
+
 int32_t FindText(const CRefString& text, const char* pattern, uint32_t start) {
   return FindBytes(text, pattern, static_cast<uint32_t>(std::strlen(pattern)), start);
 }

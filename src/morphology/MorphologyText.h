@@ -29,6 +29,10 @@ inline bool StartsWithText(const CRefString& text, const char* literal) {
 // The first position at or after `start` where the pattern occurs; -1 when
 // it does not, or when the pattern is empty.
 int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t start);
+// The bytes of the text from `from` on as a set of 64 bits (a byte's low six
+// bits choose its bit). A text FindText finds in another has no bit the
+// other lacks; bytes that share a bit only make the test weaker.
+uint64_t LetterMask(const CRefString& text, uint32_t from = 0);
 int32_t FindText(const CRefString& text, const char* pattern, uint32_t start);
 
 // Whether the list holds a text equal to this one.

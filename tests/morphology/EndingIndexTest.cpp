@@ -3,6 +3,7 @@
 // ends with. A record may be filed under several keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +76,36 @@ TEST(EndingIndexTest, ExtraRecordsMergeIntoTheVisitWithoutRepeats) {
   CUIntArray extra;
   for (const uint32_t m : {2u, 3u, 7u}) ASSERT_TRUE(extra.Add(m));
   EXPECT_EQ(Visited(index, "FASST", &extra), (std::vector<uint32_t>{1, 2, 3, 4, 5, 7}));
+}
+
+// Leaving records out as the runs are walked visits what the full visit
+// visits less those records, in the same order and each once, whichever
+// runs (keys, the unkeyed records, the extra list) held them.
+TEST(EndingIndexTest, AdmittedRecordsAreTheFullVisitLessTheRefused) {
+  CEndingIndex index;
+  ASSERT_TRUE(BuildIndex(index, kFiled));
+  CUIntArray extra;
+  for (const uint32_t m : {2u, 3u, 7u}) ASSERT_TRUE(extra.Add(m));
+  const std::vector<std::vector<uint32_t>> refusals = {{}, {2}, {4}, {1, 3, 5, 7}, {2, 4, 6}};
+  for (const char* word : {"GEGESSEN", "FRASSE", "GRASSEN", "FASST", "X", ""}) {
+    const CUIntArray* const extras[] = {nullptr, &extra};
+    for (const CUIntArray* withExtra : extras) {
+      for (const std::vector<uint32_t>& refused : refusals) {
+        std::vector<uint32_t> expected;
+        for (const uint32_t m : Visited(index, word, withExtra)) {
+          if (std::find(refused.begin(), refused.end(), m) == refused.end()) expected.push_back(m);
+        }
+        std::vector<uint32_t> admitted;
+        index.ForEachAdmittedRecord(
+            CRefString(word), withExtra,
+            [&refused](uint32_t m) {
+              return std::find(refused.begin(), refused.end(), m) == refused.end();
+            },
+            [&admitted](uint32_t m) { admitted.push_back(m); });
+        EXPECT_EQ(admitted, expected) << word << " refusing " << refused.size();
+      }
+    }
+  }
 }
 
 TEST(EndingIndexTest, OneKeyPerRecordFilesByRecordNumber) {

@@ -241,4 +241,61 @@ TEST_F(CMorphologyTest, AnEmptyReferenceListsNothingAndSucceeds) {
   EXPECT_EQ(Text(none.GetClassName(kPosNoun, 1)), "");
 }
 
+// One row read by classes whose groups differ: a reference in it ends at
+// the selected class's own group, so the same (group, form) answers
+// differently per class, and an answer kept for one class must never
+// serve another.
+const char* const kSharedReferenceSource = R"(language Spanish
+row base   $  a    b     c    d    e     f
+row other  $  g    h     i    j    k     l
+row ref    $  #1   #1F3  #3   e    #3F2  .
+pos Unk.
+class 1 none
+pos Verb
+class 1 one    1=base  2=ref 3=other
+class 2 two    1=other 2=ref 3=base
+class 3 three  1=base  2=ref
+)";
+
+std::string Describe(const SEndingSearch& search) {
+  return std::to_string(static_cast<int>(search.outcome)) + " row " + std::to_string(search.row) +
+         " form " + std::to_string(search.form) + " ending " + std::to_string(search.ending);
+}
+
+TEST_F(CMorphologyTest, EndingSearchesFollowTheSelectedClassAcrossSwitches) {
+  Install(kSharedReferenceSource, kLanguageSpanish);
+  constexpr int kClasses = 3;
+  constexpr uint8_t kGroups = 4;
+  // Each class searched once per cell by an engine of its own.
+  std::string expected[kClasses + 1][kGroups + 1][7];
+  for (int c = 1; c <= kClasses; ++c) {
+    CInflectorRef fresh = MakeEngine(kLanguageSpanish);
+    ASSERT_EQ(fresh.GetStatus(), 0);
+    ASSERT_TRUE(fresh.Get()->SelectClass(kPosVerb, c));
+    for (uint8_t g = 1; g <= kGroups; ++g) {
+      for (uint8_t f = 1; f <= 6; ++f) expected[c][g][f] = Describe(fresh.Get()->SearchEnding(g, f));
+    }
+  }
+  // The fixture means something only when the classes answer apart.
+  EXPECT_NE(expected[1][2][1], expected[2][2][1]);
+  EXPECT_NE(expected[1][2][3], expected[2][2][3]);
+  EXPECT_NE(expected[1][2][3], expected[3][2][3]);
+
+  // One engine switching class before every search, twice over, so that
+  // the second round reads only kept answers.
+  CInflectorRef engine = MakeEngine(kLanguageSpanish);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  for (int round = 0; round < 2; ++round) {
+    for (uint8_t g = 1; g <= kGroups; ++g) {
+      for (uint8_t f = 1; f <= 6; ++f) {
+        for (int c = 1; c <= kClasses; ++c) {
+          ASSERT_TRUE(engine.Get()->SelectClass(kPosVerb, c));
+          EXPECT_EQ(Describe(engine.Get()->SearchEnding(g, f)), expected[c][g][f])
+              << "round " << round << " class " << c << " group " << int(g) << " form " << int(f);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace form_generation_test

@@ -129,7 +129,10 @@ std::vector<std::string> ReferenceReadings(CInflector& engine, CDictionaryTable&
 void AddRecordWords(const CInflector& engine, std::set<std::string>& words) {
   for (const CEndingRecord& record : engine.GetEndingRecords()) {
     const std::string ending = Text(record.recognitionText);
-    for (const std::string& word : {ending, "K" + ending, "KA" + ending, ending + "E"}) {
+    // A word with a lower-case initial may reach records that a capital
+    // one does not.
+    for (const std::string& word :
+         {ending, "K" + ending, "KA" + ending, ending + "E", "k" + ending, "ka" + ending}) {
       words.insert(word);
     }
     for (const CRefString& alternative : record.alternatives) {
@@ -233,6 +236,105 @@ TEST_P(CInstalledTablesTest, ProposesWhatTryingEveryRecordProposes) {
 INSTANTIATE_TEST_SUITE_P(Languages, CInstalledTablesTest,
                          ::testing::Values(SInstalledLanguage{"english", kLanguageEnglish},
                                            SInstalledLanguage{"spanish", kLanguageSpanish},
+                                           SInstalledLanguage{"french", kLanguageFrench},
+                                           SInstalledLanguage{"italian", kLanguageItalian},
+                                           SInstalledLanguage{"portuguese", kLanguagePortuguese},
+                                           SInstalledLanguage{"german", kLanguageGerman}),
+                         [](const ::testing::TestParamInfo<SInstalledLanguage>& info) {
+                           std::string name = info.param.folder;
+                           name[0] = static_cast<char>(name[0] - 'a' + 'A');
+                           return name;
+                         });
+
+// A reading's cells whose chains end alike share one generated form when
+// a surface is matched. Whatever is shared, the forms a reading is given
+// must be exactly the cells that, generated one by one, spell the surface:
+// every form of every third headword (and, in German, its separable verb)
+// is tried as the surface.
+class CCellSharingTest : public CMorphologyTest,
+                         public ::testing::WithParamInterface<SInstalledLanguage> {};
+
+TEST_P(CCellSharingTest, MatchedFormsAreTheCellsThatSpellTheSurfaceOneByOne) {
+  const SInstalledLanguage& installed = GetParam();
+  Install(ReadDataFile(std::string("morphology/") + installed.folder + "/tables.txt"),
+          installed.language);
+  CFakeDictionary dictionary(installed.language, kLanguageEnglish);
+  CInflectorRef engine = MakeEngine(installed.language, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CInflector& inflector = *engine.Get();
+  std::istringstream lines(
+      ReadDataFile(std::string("morphology/") + installed.folder + "/words.txt"));
+  int line = 0;
+  int compared = 0;
+  for (std::string text; std::getline(lines, text);) {
+    std::istringstream fields(text);
+    std::string category;
+    int inflectionClass = 0;
+    std::string headword;
+    if (text.empty() || text[0] == '#' || !(fields >> category >> inflectionClass >> headword)) {
+      continue;
+    }
+    if (++line % 3 != 0) continue;
+    CRefString abbreviation(category.c_str());
+    const uint8_t partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
+    const auto mark = static_cast<uint8_t>(inflectionClass);
+    std::vector<uint32_t> attributeSets = {0};
+    if (installed.language == kLanguageGerman && partOfSpeech == kPosVerb) {
+      attributeSets.push_back(0x40);  // separable
+    }
+    for (const uint32_t attributes : attributeSets) {
+      CFakeDictionary one(installed.language, kLanguageEnglish);
+      one.AddEntry(headword.c_str(), partOfSpeech, mark, attributes);
+      CAnalysisWordHandle found(installed.language, kLanguageEnglish);
+      if (!one.FindEntry(FoldUpper(Cp(headword.c_str()), installed.language), found)) continue;
+      const CEntryInfoHandle reading = found.GetReading(0);
+      if (!inflector.SelectClass(partOfSpeech, mark)) continue;
+      // Every cell generated on its own: (cell, surface, form text).
+      struct SCell {
+        std::string cell;
+        std::string surface;
+        std::string text;
+      };
+      std::vector<SCell> cells;
+      const uint8_t groups = inflector.GetFormGroupCount(partOfSpeech);
+      for (uint8_t g = 1; g <= groups; ++g) {
+        for (uint8_t f = 1; f <= inflector.GetFormCount(partOfSpeech, g) && f <= 6; ++f) {
+          ASSERT_TRUE(inflector.SelectClass(partOfSpeech, mark));
+          if (inflector.SearchEnding(g, f).outcome != EEndingSearch::kFound) continue;
+          CRefString form = reading.GetEntryText();
+          CRefString prefix;
+          bool ok = false;
+          inflector.GenerateForm(form, reading, g, f, ok, prefix);
+          if (!ok || form.IsEmpty()) continue;
+          cells.push_back({std::to_string(g) + "." + std::to_string(f),
+                           Text(FoldUpper(prefix + form, installed.language)), Utf8(form)});
+        }
+      }
+      std::set<std::string> surfaces;
+      for (const SCell& cell : cells) surfaces.insert(cell.surface);
+      for (const std::string& surface : surfaces) {
+        std::vector<std::string> expected;
+        for (const SCell& cell : cells) {
+          if (cell.surface == surface) expected.push_back(cell.cell + ":" + cell.text);
+        }
+        CResolvedWordHandle word;
+        word.AssignFromWord(found);
+        const CUIntArray anyEnding;
+        const CLangString surfaceText(
+            CRefString::FromBytes(surface.data(), static_cast<uint32_t>(surface.size())),
+            installed.language);
+        const bool matched = inflector.MatchReadingForms(surfaceText, anyEnding, word);
+        EXPECT_EQ(matched ? FormsOf(word, 0) : std::vector<std::string>{}, expected)
+            << headword << " " << attributes << " as " << surface;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CCellSharingTest,
+                         ::testing::Values(SInstalledLanguage{"spanish", kLanguageSpanish},
                                            SInstalledLanguage{"french", kLanguageFrench},
                                            SInstalledLanguage{"italian", kLanguageItalian},
                                            SInstalledLanguage{"portuguese", kLanguagePortuguese},
@@ -397,7 +499,8 @@ TEST_F(CMorphologyTest, ReadingsThatGenerateDifferentlyKeepTheirOwnForms) {
       const CLangString word(CRefString(surface), kLanguageGerman);
       auto run = [&](CResolvedWordHandle& handle) {
         if (narrow) {
-          engine.Get()->NarrowHeadwordForms(word, handle);
+          CInflector::SReadingSet narrowed;
+          engine.Get()->NarrowHeadwordForms(word, handle, narrowed);
         } else {
           (void)engine.Get()->MatchReadingForms(word, CUIntArray(), handle);
         }

@@ -106,6 +106,38 @@ TEST_F(DictionaryChainTest, FindEntryMergesTheActiveMembersInOrderMarkingEachRea
   EXPECT_EQ(Text(chain_->GetNextHeadword("")), "");
 }
 
+// A user dictionary not yet written and the main dictionary's key filter
+// tell most keys absent before any entry is made: the keys each member
+// holds must still be found, in member order, whatever was asked before.
+TEST_F(DictionaryChainTest, KeysToldAbsentByMembersDoNotHideTheKeysOthersHold) {
+  chain_ = std::make_unique<CDictionaryChain>(kLanguageGerman, kLanguageEnglish);
+  auto main = std::make_unique<CDict700Table>(kLanguageGerman, kLanguageEnglish, Name("GEGEN"));
+  ASSERT_EQ(main->TakeStatus(), 0);
+  auto user = Keyed("GENEW", kCtreeDictOpenOrLater);
+  ASSERT_EQ(user->TakeStatus(), 0);
+  Add(std::make_unique<COwningOverlay>(std::move(main), std::move(user)), "GEGEN", 0);
+  Add(KeyedWith("GEMED", {{"Zelle", kPosNoun, "cell"}, {"Bank", kPosNoun, "seed bank"}}), "GEMED",
+      1);
+  const struct {
+    const char* key;
+    Strings found;
+  } cases[] = {
+      {"HAUS", {"Haus=house@0"}},
+      {"KOLBEN", {}},
+      {"ZELLE", {"Zelle=cell@1"}},
+      {"BANK", {"Bank=bench@0", "Bank=seed bank@1"}},
+      {"DACH", {}},
+      {"ZUG", {"Zug=train@0"}},
+      {"USW.", {"usw.=etc.@0"}},
+      {"HAUSE", {}},
+  };
+  // Twice over: the second round meets the main dictionary's filter.
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) EXPECT_EQ(Found(c.key), c.found) << c.key << " " << round;
+  }
+  EXPECT_EQ(chain_->TakeStatus(), 0);
+}
+
 TEST_F(DictionaryChainTest, HeadwordWalksMergeOverlayMainAndFoundDictionaries) {
   const Strings all = {"Bank", "Dach", "Haus", "Kolben", "usw.", "z.B.", "Zelle", "Zug"};
   EXPECT_EQ(WalkForward(), all);

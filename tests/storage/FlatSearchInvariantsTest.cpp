@@ -91,6 +91,41 @@ uint32_t EntryOffset(const CBlockDyn& image, uint32_t block, uint32_t index) {
   return at;
 }
 
+// Only a key the file lacks is told absent for certain, and it leaves the
+// position a search would; before the filter is made nothing is told.
+TEST(FlatSearchInvariantsTest, OnlyAbsentKeysAreToldAbsentForCertain) {
+  std::mt19937 random(11);
+  const std::vector<std::string> keys = RandomKeys(900, random);
+  const CBlockDyn image = BuildImage(keys, 10);
+  CFlatDictionaryFile file(image, "keys", nullptr, kFlatEntryRecords);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_FALSE(file.IsAbsentForCertain(Ref("ZZZZ")));
+  // Searches enough to make the filter.
+  for (const std::string& key : keys) ASSERT_TRUE(file.FindExact(Ref(key)));
+
+  std::vector<std::string> probes = {"", "A", "ZZ"};
+  for (const std::string& key : keys) {
+    probes.push_back(key);
+    probes.push_back(key + "A");
+    probes.push_back(key.substr(0, key.size() - 1));
+  }
+  std::shuffle(probes.begin(), probes.end(), random);
+  uint32_t absent = 0;
+  uint32_t told = 0;
+  for (const std::string& probe : probes) {
+    SCOPED_TRACE(probe);
+    const bool present = std::binary_search(keys.begin(), keys.end(), probe, KeyLess);
+    if (!present) ++absent;
+    if (!file.IsAbsentForCertain(Ref(probe))) continue;
+    ASSERT_FALSE(present);
+    ++told;
+    EXPECT_EQ(file.GetOrdinal(), SearchOrdinal(keys, probe));
+    EXPECT_EQ(file.GetStatus(), 0);
+  }
+  // The filter is worth asking: most absent keys are told.
+  EXPECT_GT(told, absent / 2);
+}
+
 // Absent and present keys in random order, with reads between them: every
 // FindExact answers as the model says and leaves the model's position,
 // however the position is read and whatever comes after.

@@ -294,6 +294,13 @@ bool CCtreeDictTable::ContainsKey(const CRefString& key) {
   return TakeKeyedStatus(TBL_RECNOTFOUND);
 }
 
+bool CCtreeDictTable::MayHoldKey(const CRefString&) {
+  if (IsSetOpen()) return true;
+  // What FindEntry does before it misses on a table that is not open.
+  SetStatus(0);
+  return false;
+}
+
 bool CCtreeDictTable::Step(int32_t direction, CWordHandle& entry) {
   const bool forward = direction > 0;
   entry.ClearReadings();

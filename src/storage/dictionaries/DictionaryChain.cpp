@@ -169,12 +169,20 @@ void CDictionaryChain::MarkReadingsWithMember(CWordHandle& entry, int32_t index)
 bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
   entry.ClearReadings();
   entry.SetAnalysisText(key);
-  CEntryWordHandle working = NewEntry();
+  // Most keys recognition asks for are in no member: a member that knows
+  // a key is absent is not asked to look, and the working entry is made
+  // only for one that looks.
+  CEntryWordHandle working;
+  bool made = false;
   bool found = false;
   for (int32_t p = 0; p < PositionCount(); ++p) {
     const SPosition position = PositionAt(p);
     bool here = false;
-    if (position.active) {
+    if (position.active && position.member->MayHoldKey(key)) {
+      if (!made) {
+        working = NewEntry();
+        made = true;
+      }
       here = position.member->FindEntry(key, working);
       MarkReadingsWithMember(working, IndexAt(p));
       if (here) {

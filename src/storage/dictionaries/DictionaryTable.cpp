@@ -33,6 +33,8 @@ bool CDictionaryTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   return IsSameKey(entry.GetEntryKey(), key);
 }
 
+bool CDictionaryTable::MayHoldKey(const CRefString&) { return true; }
+
 bool CDictionaryTable::LookUpSecondaryIndex(const CRefString&, CCodedTextArray&) { return false; }
 
 bool CDictionaryTable::SetMemberOrder(const CDictionaryOrder&) { return true; }

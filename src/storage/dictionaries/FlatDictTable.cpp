@@ -164,6 +164,15 @@ bool CDict700Table::ContainsKey(const CRefString& key) {
   return found && !HasFailed();
 }
 
+// As ContainsKey leaves the table for a key the filter refuses: FindEntry
+// misses through it.
+bool CDict700Table::MayHoldKey(const CRefString& key) {
+  if (file_ == nullptr) return false;
+  if (!file_->IsAbsentForCertain(KeyOf(key))) return true;
+  TakeFileStatus();
+  return false;
+}
+
 bool CDict700Table::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   if (file_ == nullptr) return false;
   CRefString start = entry.GetAnalysisText();

@@ -42,6 +42,8 @@ class CDict700Table : public CDictionaryTable {
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
+  // Absent for certain when the file's key filter says so.
+  bool MayHoldKey(const CRefString& key) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
   bool HasSecondaryIndex() const override;

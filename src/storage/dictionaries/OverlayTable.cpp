@@ -186,6 +186,14 @@ bool COverlayTable::ContainsKey(const CRefString& key) {
   return user_->ContainsKey(key);
 }
 
+// Each table is asked as FindEntry asks it, the user's first; a table that
+// answers absent is left as its own miss leaves it.
+bool COverlayTable::MayHoldKey(const CRefString& key) {
+  if (HasTables() && (user_->MayHoldKey(key) || main_->MayHoldKey(key))) return true;
+  foundIn_ = kFoundNowhere;
+  return false;
+}
+
 bool COverlayTable::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   if (!HasTables()) return false;
   if (main_->StepEntry(direction, categoryFilter, entry)) return true;

@@ -55,6 +55,8 @@ class COverlayTable : public CDictionaryTable {
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
+  // Absent when both tables say so.
+  bool MayHoldKey(const CRefString& key) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
   bool HasSecondaryIndex() const override;

@@ -616,18 +616,23 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
       filter_ = MakeKeyFilter() ? EFilterState::kMade : EFilterState::kUnavailable;
     }
   }
-  if (filter_ == EFilterState::kMade && !MayHoldKey(wanted)) {
-    // Absent for certain; where the search would land is found when asked.
-    pendingKey_ = key;
-    searchPending_ = true;
-    return false;
-  }
+  if (IsAbsentForCertain(key)) return false;
   uint32_t ordinal = 0;
   if (!Search(wanted, ordinal)) return false;
   SetCurrent(ordinal);
   SKeyView found;
   return KeyAt(ordinal, found) &&
          CompareKeys(found.data, found.length, wanted.data, wanted.length) == 0;
+}
+
+bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key) {
+  if (filter_ != EFilterState::kMade || MayHoldKey(SKeyView{Bytes(key), key.GetLength()})) {
+    return false;
+  }
+  // Where the search would land is found when asked.
+  pendingKey_ = key;
+  searchPending_ = true;
+  return true;
 }
 
 bool CFlatDictionaryFile::ReadEntry(const CRefString& key) {

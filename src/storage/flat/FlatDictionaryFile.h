@@ -117,6 +117,10 @@ class CFlatDictionaryFile {
   // (see the file comment).
   // True when the key is present.
   [[nodiscard]] bool FindExact(const CRefString& key);
+  // True only when the key filter, once made, shows the key absent; the
+  // file is then left as FindExact leaves it for that key. Never makes
+  // the filter nor counts towards making it.
+  [[nodiscard]] bool IsAbsentForCertain(const CRefString& key);
   // Searches the key and reads the record at the search position into the
   // record store: the key's record, or a neighbour's when it is absent.
   [[nodiscard]] bool ReadEntry(const CRefString& key);
