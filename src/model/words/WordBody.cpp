@@ -82,6 +82,7 @@ void CWordBodyBase::RemoveReadingAt(uint8_t) {}
 void CWordBodyBase::SetExReadingDefaults(uint8_t) {}
 int32_t CWordBodyBase::QueryExtraCount() const { return 0; }
 bool CWordBodyBase::AssignReadingsFrom(const CWordBodyBase&) { return false; }
+bool CWordBodyBase::ReserveReadings(uint8_t) { return false; }
 
 // ---------------------------------------------------------------------------
 // CWordBody: lifetime and list helpers.
