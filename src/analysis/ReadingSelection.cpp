@@ -208,6 +208,9 @@ class CCaseSelection {
 };
 
 bool CCaseSelection::Run() {
+  // The kept readings are mostly all of them: their list grows once. A
+  // failure shows in the status and fails the first keep.
+  static_cast<void>(kept_.Reserve(handle_.GetReadingCount()));
   const auto groupCount = static_cast<uint32_t>(handle_.GetPairCount());
   hasGroups_ = groupCount != 0;
   if (!hasGroups_) {

@@ -296,8 +296,10 @@ bool CWordHandle::AddWordReadings(const CWordHandle& other) {
     bool present = false;
     for (uint8_t j = 0; j < held && !present; ++j) {
       const CEntryInfoHandle& mine = GetReading(j);
-      present = mine.GetEntryText().Compare(entryText, 0) == kCompareEqual &&
-                SameFirstForm(mine, reading);
+      const CRefString mineText = mine.GetEntryText();
+      // Texts of different lengths never compare equal: the cheap test first.
+      present = mineText.GetLength() == entryText.GetLength() &&
+                mineText.Compare(entryText, 0) == kCompareEqual && SameFirstForm(mine, reading);
     }
     if (!present && !AppendReading(reading)) ok = false;
   }
