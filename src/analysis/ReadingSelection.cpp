@@ -5,6 +5,7 @@
 #include "analysis/CharacterUtilities.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
+#include "base/Arrays.h"
 #include "base/CharTables.h"
 #include "base/NeverDestroyed.h"
 #include "base/Status.h"
@@ -108,8 +109,6 @@ bool MatchesAccentPatternButFirst(const CRefString& reading, const CRefString& p
 
 namespace {
 
-constexpr uint32_t kMaxReadings = CWordBodyBase::kMaxReadings;
-
 uint8_t CaseBit(uint8_t caseClass) {
   if (caseClass == kCaseNoCapital) return kCaseBitNoCapital;
   if (caseClass == kCaseOtherCapitals) return kCaseBitOtherCapitals;
@@ -142,6 +141,7 @@ class CCaseSelection {
         handle_(handle) {
     kept_.SetStatusSink(&status_);
     groups_.SetStatusSink(&status_);
+    candidates_.SetStatusSink(&status_);
   }
   CCaseSelection(const CCaseSelection&) = delete;
   CCaseSelection& operator=(const CCaseSelection&) = delete;
@@ -186,7 +186,8 @@ class CCaseSelection {
   bool hasGroups_ = false;
   uint8_t firstClass_ = 0;
   // Per group.
-  SCandidate candidates_[kMaxReadings];
+  // Sized to the group: a word holds a handful of the 255 readings it may.
+  CGrowableArray<SCandidate> candidates_;
   uint32_t candidateCount_ = 0;
   uint8_t partClass_ = 0;
   CRefString partPattern_;
@@ -235,10 +236,12 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
     // first part's capital decides for all of them.
     partClass_ = firstClass_;
   }
+  // Room for every reading of the group; a failure is in the status.
+  if (!candidates_.ExtendTo(group.readingCount)) return false;
   const SCaseLevels levels = GroupLevels(g, CollectCandidates(group));
   const bool nounAdjective = german_ && GroupHasNounAdjective();
   for (uint32_t c = 0; c < candidateCount_; ++c) {
-    SCandidate& candidate = candidates_[c];
+    SCandidate& candidate = candidates_.ItemAt(c);
     candidate.caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
     candidate.matchLevel = MatchLevel(candidate.pattern);
   }
@@ -286,7 +289,7 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   for (uint32_t i = group.firstReading; i < end && i < handle_.GetReadingCount(); ++i) {
     const auto index = static_cast<uint8_t>(i);
     if (handle_.GetReadingState(index) != 0) continue;
-    SCandidate& candidate = candidates_[candidateCount_++];
+    SCandidate& candidate = candidates_.ItemAt(candidateCount_++);
     candidate = SCandidate{};
     candidate.index = index;
     Classify(JudgedText(index), candidate.caseClass, candidate.pattern);
