@@ -99,6 +99,8 @@ bool CSourceWordAnalyser::AdoptLookUpResult(CWordHandle& handle, const CWordHand
   } else {
     // Any other word keeps its class and takes the readings one by one.
     handle.ClearReadings();
+    // A failed reservation shows in the status, as a failed append would.
+    static_cast<void>(handle.ReserveReadings(found.GetReadingCount()));
     for (uint8_t i = 0; i < found.GetReadingCount(); ++i) handle.AppendReading(found.GetReading(i));
   }
   handle.SetAnalysisText(text);

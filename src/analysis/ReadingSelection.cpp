@@ -5,7 +5,9 @@
 #include "analysis/CharacterUtilities.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
+#include "base/Arrays.h"
 #include "base/CharTables.h"
+#include "base/NeverDestroyed.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -107,8 +109,6 @@ bool MatchesAccentPatternButFirst(const CRefString& reading, const CRefString& p
 
 namespace {
 
-constexpr uint32_t kMaxReadings = CWordBodyBase::kMaxReadings;
-
 uint8_t CaseBit(uint8_t caseClass) {
   if (caseClass == kCaseNoCapital) return kCaseBitNoCapital;
   if (caseClass == kCaseOtherCapitals) return kCaseBitOtherCapitals;
@@ -141,6 +141,7 @@ class CCaseSelection {
         handle_(handle) {
     kept_.SetStatusSink(&status_);
     groups_.SetStatusSink(&status_);
+    candidates_.SetStatusSink(&status_);
   }
   CCaseSelection(const CCaseSelection&) = delete;
   CCaseSelection& operator=(const CCaseSelection&) = delete;
@@ -163,6 +164,8 @@ class CCaseSelection {
   // Appends the reading to the kept ones, narrowed to the forms written
   // as the part when only some of them are.
   bool KeepReading(uint8_t index);
+  // The case class and accent pattern of a text. The readings of a word
+  // mostly share their few form texts, so the last answers are kept.
   void Classify(const CRefString& text, uint8_t& caseClass, CRefString& pattern) const;
   // The reading's case class after the German exceptions for a part with
   // a capital initial.
@@ -183,7 +186,8 @@ class CCaseSelection {
   bool hasGroups_ = false;
   uint8_t firstClass_ = 0;
   // Per group.
-  SCandidate candidates_[kMaxReadings];
+  // Sized to the group: a word holds a handful of the 255 readings it may.
+  CGrowableArray<SCandidate> candidates_;
   uint32_t candidateCount_ = 0;
   uint8_t partClass_ = 0;
   CRefString partPattern_;
@@ -192,9 +196,22 @@ class CCaseSelection {
   // The result.
   CEntryInfoHandleArray kept_;
   CIntPairArray groups_;
+  // Classify's last answers, replaced in turn.
+  struct SClassified {
+    CRefString text;
+    CRefString pattern;
+    uint8_t caseClass = 0;
+  };
+  static constexpr uint32_t kClassifiedKept = 8;
+  mutable SClassified classified_[kClassifiedKept];
+  mutable uint32_t classifiedCount_ = 0;
+  mutable uint32_t classifiedNext_ = 0;
 };
 
 bool CCaseSelection::Run() {
+  // The kept readings are mostly all of them: their list grows once. A
+  // failure shows in the status and fails the first keep.
+  static_cast<void>(kept_.Reserve(handle_.GetReadingCount()));
   const auto groupCount = static_cast<uint32_t>(handle_.GetPairCount());
   hasGroups_ = groupCount != 0;
   if (!hasGroups_) {
@@ -219,10 +236,12 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
     // first part's capital decides for all of them.
     partClass_ = firstClass_;
   }
+  // Room for every reading of the group; a failure is in the status.
+  if (!candidates_.ExtendTo(group.readingCount)) return false;
   const SCaseLevels levels = GroupLevels(g, CollectCandidates(group));
   const bool nounAdjective = german_ && GroupHasNounAdjective();
   for (uint32_t c = 0; c < candidateCount_; ++c) {
-    SCandidate& candidate = candidates_[c];
+    SCandidate& candidate = candidates_.ItemAt(c);
     candidate.caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
     candidate.matchLevel = MatchLevel(candidate.pattern);
   }
@@ -270,7 +289,7 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   for (uint32_t i = group.firstReading; i < end && i < handle_.GetReadingCount(); ++i) {
     const auto index = static_cast<uint8_t>(i);
     if (handle_.GetReadingState(index) != 0) continue;
-    SCandidate& candidate = candidates_[candidateCount_++];
+    SCandidate& candidate = candidates_.ItemAt(candidateCount_++);
     candidate = SCandidate{};
     candidate.index = index;
     Classify(JudgedText(index), candidate.caseClass, candidate.pattern);
@@ -358,8 +377,21 @@ bool CCaseSelection::KeepReading(uint8_t index) {
 
 void CCaseSelection::Classify(const CRefString& text, uint8_t& caseClass,
                               CRefString& pattern) const {
+  for (uint32_t i = 0; i < classifiedCount_; ++i) {
+    const SClassified& known = classified_[i];
+    if (!SameText(known.text, text)) continue;
+    caseClass = known.caseClass;
+    pattern = known.pattern;
+    return;
+  }
   bool hasAccent = false;
   ClassifyWordCaseAndAccents(CLangString(text, language_), caseClass, hasAccent, pattern);
+  SClassified& slot = classified_[classifiedNext_];
+  slot.text = text;
+  slot.pattern = pattern;
+  slot.caseClass = caseClass;
+  classifiedNext_ = (classifiedNext_ + 1) % kClassifiedKept;
+  if (classifiedCount_ < kClassifiedKept) ++classifiedCount_;
 }
 
 uint8_t CCaseSelection::AdjustedClass(const SCandidate& candidate, const SCaseLevels& levels,
@@ -408,6 +440,9 @@ bool CCaseSelection::WriteBack() {
   const CRefString analysisText = handle_.GetAnalysisText();
   const CRefString analysisText2 = handle_.GetAnalysisText2();
   handle_.ClearReadings();
+  // The list grows once; a failed reservation fails the first append.
+  const uint32_t keptCount = kept_.GetCount();
+  static_cast<void>(handle_.ReserveReadings(static_cast<uint8_t>(keptCount < 255 ? keptCount : 255)));
   for (uint32_t i = 0; i < kept_.GetCount(); ++i) {
     if (!handle_.AppendReading(kept_.GetAt(i))) return Fail();
   }
@@ -495,6 +530,22 @@ bool IsOnlyPossessiveForm(const CCodedTextArray& forms) {
   return true;
 }
 
+// What the dropping asks of one reading, read once: the tests below ask
+// each reading several times, and a word has a dozen readings or more.
+struct SReadingFacts {
+  bool live = false;        // state 0 and no phrase reading
+  bool own = false;         // its entry is the word itself
+  bool recognised = false;  // the tables recognised it as a form
+  bool uninflected = false;  // mark 0 or 255: no inflection class
+  bool auxiliary = false;    // a verb with the "Auxiliary" feature
+  uint8_t category = 0;      // phrases as part of speech 11
+};
+
+bool IsAuxiliaryVerb(const CEntryInfoHandle& reading, uint8_t category) {
+  static const CNeverDestroyed<CRefString> kAuxiliary("Auxiliary");
+  return category == kPosVerb && reading.PeekFeatureSpecs().Contains(kAuxiliary.Get());
+}
+
 }  // namespace
 
 void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
@@ -502,22 +553,31 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
   const uint8_t count = handle.GetReadingCount();
   if (count < 2) return;
-  // Whether each reading's entry is the word itself, folded once.
+  // Whether each reading's entry is the word itself, folded once; readings
+  // of one entry follow each other and share the answer.
   const CRefString key = FoldUpper(word, language);
-  std::array<bool, 256> own{};
+  std::array<SReadingFacts, 256> facts{};
+  CRefString lastEntry;
   for (uint8_t i = 0; i < count; ++i) {
-    own[i] = SameText(FoldUpper(handle.GetReadingEntryText(i), language), key);
-  }
-  const auto isOwnHeadword = [&](uint8_t i) { return own[i]; };
-  const auto isLive = [&](uint8_t i) {
-    return handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
-  };
-  const auto isRecognised = [&](uint8_t i) {
-    return handle.GetReading(i).GetFormCodes().GetCount() != 0;
-  };
-  const auto isUninflected = [&](uint8_t i) {
+    SReadingFacts& fact = facts[i];
+    const CEntryInfoHandle& reading = handle.GetReading(i);
+    const CRefString entry = reading.GetEntryText();
+    fact.own = i != 0 && SameText(entry, lastEntry)
+                   ? facts[i - 1].own
+                   : SameText(FoldUpper(entry, language), key);
+    lastEntry = entry;
+    fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
+    fact.category = handle.GetReadingCategory(i, true);
+    fact.recognised = reading.GetFormCodes().GetCount() != 0;
     const uint8_t mark = handle.GetReadingMark(i);
-    return mark == 0 || mark == 255;
+    fact.uninflected = mark == 0 || mark == 255;
+    fact.auxiliary = IsAuxiliaryVerb(reading, fact.category);
+  }
+  bool dropped = false;
+  const auto drop = [&](uint8_t i) {
+    handle.SetReadingState(i, 1);
+    facts[i].live = false;
+    dropped = true;
   };
   // The closed classes (auxiliaries among them) in which the tables make
   // the word a form of another lemma, and those in which it is a lemma of
@@ -526,40 +586,37 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   uint32_t formOfOther = 0;
   uint32_t ownLemma = 0;
   for (uint8_t i = 0; i < count; ++i) {
-    if (!isLive(i)) continue;
-    const uint8_t family = ClosedClassFamily(handle.GetReadingCategory(i, true));
-    const bool auxiliary =
-        family == kPosVerb && handle.GetReading(i).GetFeatureSpecs().Contains("Auxiliary");
-    if (!IsClosedClass(family) && !auxiliary) continue;
-    if (!isOwnHeadword(i)) {
-      if (isRecognised(i)) formOfOther |= ClassBit(family);
-    } else if (isRecognised(i) || !isUninflected(i)) {
+    const SReadingFacts& fact = facts[i];
+    if (!fact.live) continue;
+    const uint8_t family = ClosedClassFamily(fact.category);
+    if (!IsClosedClass(family) && !fact.auxiliary) continue;
+    if (!fact.own) {
+      if (fact.recognised) formOfOther |= ClassBit(family);
+    } else if (fact.recognised || !fact.uninflected) {
       ownLemma |= ClassBit(family);
     }
   }
-  bool dropped = false;
   // German writes every noun with a capital: a noun headword in lower case
   // ("kam", "gekommen", "bitte") is a form the dictionary named no class
   // for, and goes when the word has a reading of another kind.
   if (language == kLanguageGerman) {
     const auto isLowerCaseNoun = [&](uint8_t i) {
       const auto first = static_cast<uint8_t>(handle.GetReadingEntryText(i).GetAt(0));
-      return handle.GetReadingCategory(i, true) == kPosNoun && !isRecognised(i) &&
+      return facts[i].category == kPosNoun && !facts[i].recognised &&
              ToUpperChar(first) != first;
     };
     bool other = false;
-    for (uint8_t i = 0; i < count && !other; ++i) other = isLive(i) && !isLowerCaseNoun(i);
+    for (uint8_t i = 0; i < count && !other; ++i) other = facts[i].live && !isLowerCaseNoun(i);
     for (uint8_t i = 0; i < count && other; ++i) {
-      if (!isLive(i) || !isLowerCaseNoun(i)) continue;
-      handle.SetReadingState(i, 1);
-      dropped = true;
+      if (facts[i].live && isLowerCaseNoun(i)) drop(i);
     }
   }
   bool closedHeadword = false;  // a closed-class reading of the word itself stays
   bool particleHeadword = false;  // ... and it is a preposition or an article
   for (uint8_t i = 0; i < count; ++i) {
-    if (!isLive(i) || isRecognised(i) || !isOwnHeadword(i)) continue;
-    const uint8_t family = ClosedClassFamily(handle.GetReadingCategory(i, true));
+    const SReadingFacts& fact = facts[i];
+    if (!fact.live || fact.recognised || !fact.own) continue;
+    const uint8_t family = ClosedClassFamily(fact.category);
     const bool own = (ownLemma & ClassBit(family)) != 0;
     // A pronoun headword without an inflection class only garbles the
     // analysis as a form of another closed-class lemma, whichever of the
@@ -573,11 +630,10 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     // "einen" of "ein") and is a verb all the same.
     const uint32_t overrulesOpen = ClassBit(kPosVerb) | ClassBit(kPosPersonalPronoun);
     const bool contradicted =
-        (IsOpenClass(family) && (isUninflected(i) || (formOfOther & overrulesOpen) != 0)) ||
-        ((formOfOther & contradicting) != 0 && isUninflected(i));
+        (IsOpenClass(family) && (fact.uninflected || (formOfOther & overrulesOpen) != 0)) ||
+        ((formOfOther & contradicting) != 0 && fact.uninflected);
     if (!own && formOfOther != 0 && contradicted) {
-      handle.SetReadingState(i, 1);
-      dropped = true;
+      drop(i);
     } else if (IsClosedClass(family)) {
       closedHeadword = true;
       particleHeadword = particleHeadword || IsParticle(family);
@@ -592,13 +648,10 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   // auxiliary either.
   if (closedHeadword || (formOfOther & ~ClassBit(kPosVerb)) != 0) {
     for (uint8_t i = 0; i < count; ++i) {
-      if (!isLive(i) || !isRecognised(i) || isOwnHeadword(i)) continue;
-      const uint8_t category = handle.GetReadingCategory(i, true);
-      const bool verb = category == kPosVerb && particleHeadword &&
-                        !handle.GetReading(i).GetFeatureSpecs().Contains("Auxiliary");
-      if (category != kPosNoun && !verb) continue;
-      handle.SetReadingState(i, 1);
-      dropped = true;
+      const SReadingFacts& fact = facts[i];
+      if (!fact.live || !fact.recognised || fact.own) continue;
+      const bool verb = fact.category == kPosVerb && particleHeadword && !fact.auxiliary;
+      if (fact.category == kPosNoun || verb) drop(i);
     }
   }
   // A possessive adjective of its own with an inflection class ("mio",
@@ -607,11 +660,11 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   // adjective's agreement cannot follow.
   if (HasPossessivePronounForms(language) && (ownLemma & ClassBit(kPosPossessiveAdjective)) != 0) {
     for (uint8_t i = 0; i < count; ++i) {
-      if (!isLive(i) || isOwnHeadword(i)) continue;
-      if (ClosedClassFamily(handle.GetReadingCategory(i, true)) != kPosPersonalPronoun) continue;
+      const SReadingFacts& fact = facts[i];
+      if (!fact.live || fact.own) continue;
+      if (ClosedClassFamily(fact.category) != kPosPersonalPronoun) continue;
       if (!IsOnlyPossessiveForm(handle.GetReading(i).GetFormCodes())) continue;
-      handle.SetReadingState(i, 1);
-      dropped = true;
+      drop(i);
     }
   }
   if (dropped) handle.RemoveExcludedReadings();

@@ -38,6 +38,16 @@ bool IsCapitalInitial(const CRefString& token) {
   return ToUpperChar(first) == first && !(first >= '0' && first <= '9');
 }
 
+// Word i of a freshly built list, which lets go of it: the token's marks
+// are then written into the word's own body, where a copy still shared
+// with the list would have to copy every alternative first.
+// REQUIRES: i < words.GetCount().
+CTransWord TakeWord(CTransWordArray& words, uint32_t i) {
+  CTransWord word = words.GetAt(i);
+  words.ItemAt(i).Release();
+  return word;
+}
+
 bool IsLowerCaseLetter(char c) {
   const auto byte = static_cast<uint8_t>(c);
   return ToUpperChar(byte) != byte;
@@ -146,10 +156,10 @@ bool CTokenAnalysis::AnalysePart(uint32_t part, const CRefString& text, uint8_t 
   }
   // The hint took away every reading this part had: no word for it.
   if (!HasLiveReading()) return true;
-  const CTransWordArray words = analyser_.BuildWords(text, flag_, records_);
+  CTransWordArray words = analyser_.BuildWords(text, flag_, records_);
   if (Failed()) return false;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
-    CTransWord word = words.GetAt(i);
+    CTransWord word = TakeWord(words, i);
     if (first) CompareCapitalWithHeadword();
     SetSlot(word, kSlotFoundText, CTaggedValue(text));
     if (first && capitalInitial_) SetTrue(word, kSlotCapitalInitial);
@@ -201,10 +211,10 @@ bool CTokenAnalysis::AnalyseWhole() {
   const bool found = analyser_.LookUp(token_, flag_, 0);
   if (Failed()) return false;
   if (found) {
-    const CTransWordArray words = analyser_.BuildWords(token_, flag_, records_);
+    CTransWordArray words = analyser_.BuildWords(token_, flag_, records_);
     if (Failed()) return false;
     for (uint32_t i = 0; i < words.GetCount(); ++i) {
-      CTransWord word = words.GetAt(i);
+      CTransWord word = TakeWord(words, i);
       CompareCapitalWithHeadword();
       SetSlot(word, kSlotFoundText, CTaggedValue(token_));
       if (word.GetAlternative(0).IsCompound()) SetSlot(word, kSlotWordText, CTaggedValue(token_));
@@ -264,9 +274,9 @@ bool CTokenAnalysis::AppendCliticWord(const CRefString& clitic, uint8_t category
     analyser_.TakeHandleStatus(Current());
     if (Failed()) return false;
   }
-  const CTransWordArray words = analyser_.BuildWords(clitic, flag_, records_);
+  CTransWordArray words = analyser_.BuildWords(clitic, flag_, records_);
   if (Failed()) return false;
-  CTransWord word = words.GetAt(0);
+  CTransWord word = words.GetCount() != 0 ? TakeWord(words, 0) : CTransWord();
   word.KeepPassing(CObjectPath(),
                    CReadingOp(ReadingOpCategory, kPosPersonalPronoun, CTaggedValue()));
   CheckWord(word);

@@ -70,8 +70,10 @@ class CAlternativesBuilder {
     return index < word_.GetReadingCount() && !word_.IsPhraseReading(index) &&
            word_.GetReadingState(index) == kReadingLive;
   }
-  // The reading's pairing when it has a translation text.
-  void AddPairing(const CEntryInfoHandle& reading, CTransWord& word);
+  // The reading's pairing when it has a translation text; `expected` is
+  // how many pairings the word may get in all, so that its arrays are
+  // sized once.
+  void AddPairing(const CEntryInfoHandle& reading, CTransWord& word, uint32_t expected = 1);
   // The pairings of a group's usable readings.
   CTransWord MakeGroupWord(const SIntPair& group);
   // The head category of a German cut word: that of the last part's first
@@ -94,7 +96,8 @@ class CAlternativesBuilder {
   int32_t otherLanguage_;
 };
 
-void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWord& word) {
+void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWord& word,
+                                      uint32_t expected) {
   if (reading.GetExtraText().IsEmpty()) return;
   const CRefString analysisText = word_.GetAnalysisText();
   CTransInfoHandle source;
@@ -110,6 +113,10 @@ void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWor
     Fail();
     return;
   }
+  if (word.GetCount() == 0 && expected > 1 && !word.ReserveAlternatives(expected)) {
+    Fail();
+    return;
+  }
   word.AddAlternative(pair);
   if (WordFailed(word)) Fail();
 }
@@ -117,9 +124,13 @@ void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWor
 CTransWord CAlternativesBuilder::MakeGroupWord(const SIntPair& group) {
   CTransWord part;
   const SReadingRange readings = ReadingsOf(word_, group);
+  uint32_t expected = 0;
+  for (uint32_t i = readings.begin; i < readings.end; ++i) {
+    if (word_.GetReadingState(static_cast<uint8_t>(i)) == kReadingLive) ++expected;
+  }
   for (uint32_t i = readings.begin; i < readings.end; ++i) {
     const auto index = static_cast<uint8_t>(i);
-    if (IsUsable(index)) AddPairing(word_.GetReading(index), part);
+    if (IsUsable(index)) AddPairing(word_.GetReading(index), part, expected);
   }
   return part;
 }
@@ -204,12 +215,16 @@ CTransWord CAlternativesBuilder::MakeUngroupedWord(CAttributeRecordListRef* reco
   CTransWord result;
   bool added = false;
   const uint8_t count = word_.GetReadingCount();
+  uint32_t expected = 0;
+  for (uint8_t i = 0; i < count; ++i) {
+    if (word_.GetReadingState(i) == kReadingLive) ++expected;
+  }
   for (uint8_t i = 0; i < count; ++i) {
     if (word_.GetReadingState(i) != kReadingLive) continue;
     if (word_.GetReadingCategory(i, kPhrasesAs11) == kPosNote) continue;
     if (!word_.IsPhraseReading(i)) {
       if (!word_.GetReadingString(i).IsEmpty()) {
-        AddPairing(word_.GetReading(i), result);
+        AddPairing(word_.GetReading(i), result, expected);
         added = true;
       }
       continue;

@@ -5,31 +5,7 @@
 
 #include "base/Status.h"
 
-CBitSet::CBitSet(uint32_t bitCount) : status_(0), bitCount_(bitCount), body_(nullptr) {}
-
-CBitSet::CBitSet(const CBitSet& other)
-    : status_(0), bitCount_(other.bitCount_), body_(other.body_) {
-  if (body_ != nullptr) ++body_->refCount;
-}
-
-CBitSet& CBitSet::operator=(const CBitSet& other) {
-  Assign(other);
-  return *this;
-}
-
-CBitSet::~CBitSet() { ReleaseBody(); }
-
-void CBitSet::Assign(const CBitSet& other) {
-  if (this == &other) return;
-  // Counted up before the release, so sets sharing one body stay sound.
-  if (other.body_ != nullptr) ++other.body_->refCount;
-  ReleaseBody();
-  bitCount_ = other.bitCount_;
-  body_ = other.body_;
-}
-
-void CBitSet::ReleaseBody() {
-  if (body_ == nullptr) return;
+void CBitSet::DropBody() {
   if (--body_->refCount <= 0) ::operator delete(body_);
   body_ = nullptr;
 }

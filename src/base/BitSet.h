@@ -18,13 +18,28 @@ inline constexpr CAllocationSite kBitSetAllocations{"bit-set bodies"};
 
 class CBitSet {
  public:
-  explicit CBitSet(uint32_t bitCount);
-  CBitSet(const CBitSet& other);             // Share: same bits, same body
-  CBitSet& operator=(const CBitSet& other);  // Assign
-  virtual ~CBitSet();
+  // Creating, copying and dropping a set are inline: readings hold several
+  // sets each and make, copy and drop them by the thousand.
+  explicit CBitSet(uint32_t bitCount) : status_(0), bitCount_(bitCount), body_(nullptr) {}
+  // Share: same bits, same body.
+  CBitSet(const CBitSet& other) : status_(0), bitCount_(other.bitCount_), body_(other.body_) {
+    if (body_ != nullptr) ++body_->refCount;
+  }
+  CBitSet& operator=(const CBitSet& other) {
+    Assign(other);
+    return *this;
+  }
+  virtual ~CBitSet() { ReleaseBody(); }
 
   // Releases this set's body and takes the other's bit count and body.
-  void Assign(const CBitSet& other);
+  void Assign(const CBitSet& other) {
+    if (this == &other) return;
+    // Counted up before the release, so sets sharing one body stay sound.
+    if (other.body_ != nullptr) ++other.body_->refCount;
+    ReleaseBody();
+    bitCount_ = other.bitCount_;
+    body_ = other.body_;
+  }
 
   int32_t GetStatus() const { return status_; }
   uint32_t GetBitCount() const { return bitCount_; }
@@ -72,7 +87,9 @@ class CBitSet {
   // Answers false, with status 3000 and no body, when allocation failed.
   bool MakeUnique();
   // Drops this set's reference to its body; the pointer becomes null.
-  void ReleaseBody();
+  void ReleaseBody() {
+    if (body_ != nullptr) DropBody();
+  }
 
   static uint32_t ByteCountFor(uint32_t bitCount) {
     return static_cast<uint32_t>((static_cast<uint64_t>(bitCount) + 7) / 8);
@@ -97,6 +114,9 @@ class CBitSet {
   SBitBody* AllocateBody();
   // Clears the bits of the last byte that lie past the bit count.
   void MaskTail();
+  // ReleaseBody with a body: kept out of line, where the last share
+  // deletes it.
+  void DropBody();
 
   int32_t status_;
   uint32_t bitCount_;

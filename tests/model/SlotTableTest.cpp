@@ -176,10 +176,13 @@ TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndStoresNothing) {
 }
 
 TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {
-  // The body itself, or the block of its values, cannot be copied.
+  // The body itself, or the block of its values, cannot be copied: the
+  // original holds more values than a body keeps without a block.
   for (const CAllocationSite* site : {&kSlotTableAllocations, &kArrayBlockAllocations}) {
     CSlotTable original;
+    for (int32_t slot = 20; slot < 30; ++slot) original.SetSlot(slot, CTaggedValue(slot));
     original.SetSlot(3, CTaggedValue(3));
+    ASSERT_EQ(original.GetStatus(), 0);
     CSlotTable copy(original);
     CAllocationFailures::Arm(*site, 1);
     copy.SetSlot(4, CTaggedValue(4));
@@ -194,17 +197,29 @@ TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {
 
 TEST_F(SlotTableTest, AValueThatCannotBeStoredLeavesTheOtherSlots) {
   CSlotTable table;
-  // Five values fill the first block of values.
-  for (int32_t slot = 10; slot < 15; ++slot) table.SetSlot(slot, CTaggedValue(slot));
+  table.SetSlot(0, CTaggedValue(0));
   ASSERT_EQ(table.GetStatus(), 0);
-  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
-  table.SetSlot(40, CTaggedValue(40));
+  // New slots are written while no block of values can be had, until one
+  // needs a block: the values kept in the body itself and in blocks
+  // already made still go in.
+  CAllocationFailures::Arm(kArrayBlockAllocations, CSlotTable::kSlotCount);
+  int32_t failed = -1;
+  for (int32_t slot = 1; slot < CSlotTable::kSlotCount && failed < 0; ++slot) {
+    table.SetSlot(slot, CTaggedValue(slot));
+    if (table.GetStatus() != 0) failed = slot;
+  }
+  CAllocationFailures::DisarmAll();
+  ASSERT_GT(failed, 1);
   EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
-  EXPECT_EQ(table.GetSlot(40).GetType(), CTaggedValue::kTypeEmpty);
-  for (int32_t slot = 10; slot < 15; ++slot) EXPECT_EQ(table.GetSlot(slot).GetNumber(), slot);
+  EXPECT_EQ(table.GetSlot(failed).GetType(), CTaggedValue::kTypeEmpty);
+  for (int32_t slot = 0; slot < failed; ++slot) EXPECT_EQ(table.GetSlot(slot).GetNumber(), slot);
   // A slot already written is overwritten in place, without a new block.
-  table.SetSlot(12, CTaggedValue(120));
-  EXPECT_EQ(table.GetSlot(12).GetNumber(), 120);
+  CAllocationFailures::Arm(kArrayBlockAllocations, CSlotTable::kSlotCount);
+  table.SetSlot(0, CTaggedValue(100));
+  table.SetSlot(failed - 1, CTaggedValue(120));
+  CAllocationFailures::DisarmAll();
+  EXPECT_EQ(table.GetSlot(0).GetNumber(), 100);
+  EXPECT_EQ(table.GetSlot(failed - 1).GetNumber(), 120);
 }
 
 // A slot written with an empty value keeps what that value carries beside

@@ -255,6 +255,39 @@ TEST(TransWordTest, AWordCanTakeItsOwnAlternativeAgainAcrossAGrowth) {
   EXPECT_EQ(SourceText(word.GetInfoHandle(Trans(13))), "a");
 }
 
+TEST(TransWordTest, ReservingRoomLeavesTheSharersAloneAndLetsTheAddsNeedNoBlock) {
+  CTransWord word = Nouns({"a", "b"});
+  const CTransWord sharer(word);
+  ASSERT_TRUE(word.ReserveAlternatives(20));
+  EXPECT_NE(word.GetBody(), sharer.GetBody());
+  EXPECT_EQ(word.GetCount(), 2u);
+  EXPECT_EQ(word.GetAlternative(1).GetElement(), sharer.GetAlternative(1).GetElement());
+  std::vector<CPairRef> more;
+  for (const char* source : {"c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}) {
+    more.push_back(Pair({source}));
+  }
+  // Every add up to the reserved count fits the blocks already made: a new
+  // block would fail and fail the word.
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  for (const CPairRef& pair : more) word.AddAlternative(pair);
+  CAllocationFailures::DisarmAll();
+  EXPECT_EQ(word.GetBody()->GetStatus(), 0);
+  EXPECT_EQ(word.GetCount(), 12u);
+  EXPECT_EQ(Flags(word), (std::vector<uint8_t>(12, 0)));
+  EXPECT_EQ(SourceText(word.GetInfoHandle(Trans(12))), "l");
+  EXPECT_EQ(sharer.GetCount(), 2u);
+}
+
+TEST(TransWordTest, AReservationThatCannotBeMadeFailsTheWord) {
+  CTransWord word = Nouns({"a"});
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  EXPECT_FALSE(word.ReserveAlternatives(40));
+  CAllocationFailures::DisarmAll();
+  ASSERT_NE(word.GetBody(), nullptr);
+  EXPECT_EQ(word.GetBody()->GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(word.GetCount(), 1u);
+}
+
 // --- Building ---
 
 TEST(TransWordTest, ASingleCompoundIsSelectedAndASecondAlternativeClearsTheSelection) {

@@ -147,6 +147,8 @@ const std::vector<Change>& Changes() {
       {"ResetToText", false, [](CWordHandle& w, const CWordHandle&) { w.ResetToText("t"); }},
       {"AppendReading", false,
        [](CWordHandle& w, const CWordHandle&) { w.AppendReading(Reading("n", kPosNoun)); }},
+      {"ReserveReadings", false,
+       [](CWordHandle& w, const CWordHandle&) { w.ReserveReadings(40); }},
       {"SetReading", false,
        [](CWordHandle& w, const CWordHandle&) { w.SetReading(0, Reading("n", kPosNoun)); }},
       {"CopyReadingFrom", false,
@@ -217,6 +219,22 @@ TEST_F(WordHandleTest, EveryChangeFirstGivesTheHandleABodyOfItsOwn) {
     EXPECT_TRUE(Text(original.GetAnalysisText()).empty()) << change.name;
     EXPECT_FALSE(original.HasSelection()) << change.name;
   }
+}
+
+TEST_F(WordHandleTest, ReservedRoomKeepsTheReadingsAndTakesTheAppendsWithoutABlock) {
+  CResolvedWordHandle word = ThreeReadings<CResolvedWordHandle>();
+  ASSERT_TRUE(word.ReserveReadings(30));
+  EXPECT_EQ(Entries(word), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(word.GetReadingState(1), 1);
+  std::vector<CEntryInfoHandle> more;
+  for (int i = 0; i < 20; ++i) more.push_back(Reading("n", kPosNoun));
+  // A new block would fail and refuse the append.
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  bool stored = true;
+  for (const CEntryInfoHandle& reading : more) stored = word.AppendReading(reading) && stored;
+  CAllocationFailures::DisarmAll();
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(word.GetReadingCount(), 23);
 }
 
 TEST_F(WordHandleTest, ReadsNeverUnshare) {

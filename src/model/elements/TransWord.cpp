@@ -241,6 +241,13 @@ void CTransWord::AddAlternative(const CPairRef& reference) {
   body->SetSelected(singleCompound ? 0 : kTransWordNoSelection);
 }
 
+bool CTransWord::ReserveAlternatives(uint32_t count) {
+  CTransWordBody* body = MakeUnique();
+  if (body == nullptr) return false;
+  return body->AlternativesRef().Reserve(count) && body->ExcludedRef().Reserve(count) &&
+         body->ScoresRef().Reserve(count);
+}
+
 // --- Tests ---
 
 bool CTransWord::TestOp(const CObjectPath& path, const CReadingOp& op) const {

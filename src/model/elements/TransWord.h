@@ -109,6 +109,11 @@ class CTransWord {
                      const CRefString& targetText, int32_t sourceLanguage,
                      int32_t targetLanguage);
   void AddAlternative(const CPairRef& alternative);
+  // Room for `count` alternatives in all, so that a builder that knows how
+  // many it will add grows the word's arrays once. Makes a private body (a
+  // new empty one when there was none); changes no alternative. False when
+  // memory ran out (status 3000 on the handle or the body).
+  bool ReserveAlternatives(uint32_t count);
 
   // Tests. TestOp: every reached live alternative passes; TestOpEx: some
   // reached live alternative passes.

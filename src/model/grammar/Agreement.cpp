@@ -15,7 +15,7 @@ using OldBytes = std::array<uint8_t, CFeatureVector::kFormBytes>;
 
 OldBytes Snapshot(const CFeatureVector& vector) {
   OldBytes old{};
-  for (uint32_t pos = 0; pos < old.size(); ++pos) old[pos] = vector.GetByte(pos);
+  static_cast<void>(vector.GetBytes(old.data(), static_cast<uint32_t>(old.size())));
   return old;
 }
 

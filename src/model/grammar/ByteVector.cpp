@@ -2,10 +2,6 @@
 
 #include "model/grammar/LanguageGrammar.h"
 
-CByteVector::~CByteVector() = default;
-
-CAttributeSet::~CAttributeSet() = default;
-
 void CAttributeSet::SetMask(uint32_t mask) {
   uint8_t bytes[4];
   PutUInt32Unchecked(bytes, mask);
@@ -14,8 +10,7 @@ void CAttributeSet::SetMask(uint32_t mask) {
 
 // The bytes are written in one go, so that a failed allocation leaves the
 // vector empty rather than partly filled.
-CFeatureVector::CFeatureVector(uint8_t fill) : CByteVector(kFormBytes) {
-  if (fill == 0) return;
+void CFeatureVector::Fill(uint8_t fill) {
   uint8_t bytes[kFormBytes];
   for (uint8_t& byte : bytes) byte = fill;
   SetBytes(bytes, kFormBytes);
@@ -29,8 +24,6 @@ CFeatureVector::CFeatureVector(uint8_t fill, uint8_t byte1, uint8_t byte9)
   bytes[9] = byte9;
   SetBytes(bytes, kAgreementBytes);
 }
-
-CFeatureVector::~CFeatureVector() = default;
 
 bool CFeatureVector::HasForm(int32_t partOfSpeech, int32_t form, int32_t language) const {
   return GetLanguageGrammar(language).HasForm(partOfSpeech, form, *this);

@@ -31,7 +31,7 @@ class CByteVector : public CBitSet {
     Assign(other);
     return *this;
   }
-  ~CByteVector() override;
+  ~CByteVector() override = default;
 
   void Assign(const CByteVector& other) {
     CBitSet::Assign(other);
@@ -68,7 +68,7 @@ class CAttributeSet : public CBitSet {
     Assign(other);
     return *this;
   }
-  ~CAttributeSet() override;
+  ~CAttributeSet() override = default;
 
   void Assign(const CAttributeSet& other) { CBitSet::Assign(other); }
 
@@ -94,7 +94,9 @@ class CFeatureVector : public CByteVector {
   static constexpr uint32_t kAgreementBytes = 16;  // agreement and person vectors
 
   // 25 bytes, each set to fill; fill 0 leaves the vector without a body.
-  explicit CFeatureVector(uint8_t fill = 0);
+  explicit CFeatureVector(uint8_t fill = 0) : CByteVector(kFormBytes) {
+    if (fill != 0) Fill(fill);
+  }
   // 16 bytes, each set to fill, then byte 1 = byte1 and byte 9 = byte9.
   CFeatureVector(uint8_t fill, uint8_t byte1, uint8_t byte9);
   CFeatureVector(const CFeatureVector& other) = default;
@@ -102,7 +104,7 @@ class CFeatureVector : public CByteVector {
     Assign(other);
     return *this;
   }
-  ~CFeatureVector() override;
+  ~CFeatureVector() override = default;
 
   void Assign(const CFeatureVector& other) { CByteVector::Assign(other); }
 
@@ -124,4 +126,8 @@ class CFeatureVector : public CByteVector {
   void MakeAgreementVector(int32_t language, int32_t partOfSpeech, const CAttributeSet& attributes);
   void MakePersonVector(int32_t language, int32_t partOfSpeech, const CAttributeSet& attributes);
   void SetEnglishVerbForms(const CRefString& lemma, const CRefString& surface);
+
+ private:
+  // Every one of the 25 form bytes becomes `fill` (not 0).
+  void Fill(uint8_t fill);
 };

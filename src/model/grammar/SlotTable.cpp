@@ -17,21 +17,36 @@ CSlotTable::SSlotBody* CSlotTable::SSlotBody::Clone() const {
   if (copy == nullptr) return nullptr;
   copy->status = status;
   std::memcpy(copy->where, where, sizeof where);
-  copy->values = values;
-  if (copy->values.GetStatus() != 0 || copy->values.GetCount() != values.GetCount()) {
-    delete copy;
-    return nullptr;
+  copy->stored = stored;
+  for (uint32_t i = 0; i < kInlineValues; ++i) copy->first[i] = first[i];
+  // An unused overflow list stays without a block.
+  if (more.GetCount() != 0 || more.GetStatus() != 0) {
+    copy->more = more;
+    if (copy->more.GetStatus() != 0 || copy->more.GetCount() != more.GetCount()) {
+      delete copy;
+      return nullptr;
+    }
   }
   return copy;
 }
 
 bool CSlotTable::SSlotBody::Store(int32_t index, const CTaggedValue& value) {
   if (where[index] != 0) {
-    values.ItemAt(where[index] - 1u) = value;
+    const uint32_t position = where[index] - 1u;
+    if (position < kInlineValues) {
+      first[position] = value;
+    } else {
+      more.ItemAt(position - kInlineValues) = value;
+    }
     return true;
   }
-  if (!values.Add(value)) return false;
-  where[index] = static_cast<uint8_t>(values.GetCount());
+  if (stored < kInlineValues) {
+    first[stored] = value;
+  } else if (!more.Add(value)) {
+    return false;
+  }
+  ++stored;
+  where[index] = stored;
   return true;
 }
 

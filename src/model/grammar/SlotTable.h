@@ -81,14 +81,19 @@ class CSlotTable {
  private:
   // The written slots only: a reading holds a handful of its 67 values,
   // and a body is made or copied before every first write to a shared one,
-  // so it must stay small. A copy is a new body with the same status and
-  // values.
+  // so it must stay small. The first few values live in the body itself,
+  // so that a reading's marks cost no block of their own; later ones go
+  // into `more`. A copy is a new body with the same status and values.
   struct SSlotBody : CCountedBody {
+    static constexpr uint32_t kInlineValues = 4;
+
     int32_t status = 0;
-    // 1 + the position of the slot's value in `values`; 0 for a slot never
-    // written.
+    // 1 + the position of the slot's value (positions below kInlineValues
+    // are in `first`, the rest in `more`); 0 for a slot never written.
     uint8_t where[kSlotCount] = {};
-    CGrowableArray<CTaggedValue> values;
+    uint8_t stored = 0;  // values written, in both places
+    CTaggedValue first[kInlineValues];
+    CGrowableArray<CTaggedValue> more;
 
     SSlotBody() = default;
     SSlotBody(const SSlotBody&) = delete;
@@ -96,7 +101,11 @@ class CSlotTable {
     // The copy, or null (through the allocation seam, or when memory ran
     // out for any part).
     SSlotBody* Clone() const;
-    const CTaggedValue& ValueAt(int32_t index) const { return values.GetAt(where[index] - 1u); }
+    // REQUIRES: where[index] != 0.
+    const CTaggedValue& ValueAt(int32_t index) const {
+      const uint32_t position = where[index] - 1u;
+      return position < kInlineValues ? first[position] : more.GetAt(position - kInlineValues);
+    }
     // False when the value could not be stored.
     bool Store(int32_t index, const CTaggedValue& value);
   };

@@ -43,7 +43,10 @@ CEntryInfoBodyEx::~CEntryInfoBodyEx() = default;
 
 // --- Reading kinds ---
 
-bool IsPhraseReading(const CModelHandle& reading) { return !reading.GetPhraseKey().IsEmpty(); }
+bool IsPhraseReading(const CModelHandle& reading) {
+  const CInfoBody* body = reading.GetBody();
+  return body != nullptr && body->HasPhraseKey();
+}
 
 bool IsCrossReferenceReading(const CModelHandle& reading) {
   return reading.GetExtraText().GetAt(0) == '@';

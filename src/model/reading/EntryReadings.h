@@ -61,6 +61,7 @@ class CEntryInfoBody : public CWordInfoBody {
   // The third string of the dictionary reading; a reading with a non-empty
   // phrase key is a phrase reading.
   CRefString GetPhraseKey() const override { return phraseKey_; }
+  bool HasPhraseKey() const override { return !phraseKey_.IsEmpty(); }
   void SetState(uint8_t state) override { state_ = state; }
   void SetExtraFlag(uint8_t flag) override { extraFlag_ = flag; }
 

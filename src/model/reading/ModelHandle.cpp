@@ -40,6 +40,7 @@ int32_t CInfoBody::GetIndex() const { return -1; }
 void CInfoBody::SetIndex(int32_t) {}
 CCodedTextArray& CInfoBody::CodedTextsRef() { return ResetScratch<CCodedTextArray>(); }
 const CCodedTextArray* CInfoBody::FindCodedTexts() const { return nullptr; }
+bool CInfoBody::HasPhraseKey() const { return !GetPhraseKey().IsEmpty(); }
 CRefString CInfoBody::GetPhraseKey() const { return CRefString(); }
 void CInfoBody::SetState(uint8_t) {}
 char CInfoBody::GetRecordFlag() const { return ' '; }

@@ -132,6 +132,8 @@ class CInfoBody {
   virtual CRefString GetFormNames() const;
   // The analysed forms for reading only; null for a body without them.
   virtual const CCodedTextArray* FindCodedTexts() const;
+  // Whether the phrase key is not empty, answered without copying it.
+  virtual bool HasPhraseKey() const;
 
  protected:
   CInfoBody() = default;

@@ -56,9 +56,17 @@ CTransInfoBody::~CTransInfoBody() = default;
 
 void CTransInfoBody::AssignFrom(const CRefString&, CInfoBody* other, uint8_t flag,
                                 int32_t language) {
-  // A reading without a body gives what an empty reading holds.
+  if (other != nullptr) {
+    AssignFromBody(*other, flag, language);
+    return;
+  }
+  // A reading without a body gives what an empty reading holds; only then
+  // is one made.
   CWordInfoBody emptyReading;
-  CInfoBody& from = other != nullptr ? *other : emptyReading;
+  AssignFromBody(emptyReading, flag, language);
+}
+
+void CTransInfoBody::AssignFromBody(CInfoBody& from, uint8_t flag, int32_t language) {
   if (flag != 0) {
     AssignWholeReading(from, language);
   } else {

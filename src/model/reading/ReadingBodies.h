@@ -104,6 +104,8 @@ class CTransInfoBody : public CWordInfoBody {
   CRefString GetFormNames() const override;
 
  private:
+  // AssignFrom with the other reading's body, or an empty one.
+  void AssignFromBody(CInfoBody& from, uint8_t flag, int32_t language);
   void AssignWholeReading(CInfoBody& other, int32_t language);
   // After ApplyOp removed a form: the agreement (person) forms that the
   // main forms no longer back, for the parts of speech that agree in them.

@@ -82,6 +82,7 @@ void CWordBodyBase::RemoveReadingAt(uint8_t) {}
 void CWordBodyBase::SetExReadingDefaults(uint8_t) {}
 int32_t CWordBodyBase::QueryExtraCount() const { return 0; }
 bool CWordBodyBase::AssignReadingsFrom(const CWordBodyBase&) { return false; }
+bool CWordBodyBase::ReserveReadings(uint8_t) { return false; }
 
 // ---------------------------------------------------------------------------
 // CWordBody: lifetime and list helpers.
@@ -281,6 +282,7 @@ bool CWordBody::MergeReadings(const CWordBodyBase& other) {
   // Counted once: merging a word into itself must not chase its own
   // appends. For any other word the count does not change on the way.
   const uint8_t otherCount = other.GetReadingCount();
+  bool reserved = false;
   for (uint8_t i = 0; i < otherCount; ++i) {
     if (other.IsAtReading(i)) {
       const CRefString target = other.GetReadingString(i).Mid(1, 0xFFFF);
@@ -291,6 +293,14 @@ bool CWordBody::MergeReadings(const CWordBodyBase& other) {
       if (known) continue;
     }
     if (other.GetReadingState(i) != 0) continue;
+    if (!reserved) {
+      // Room for every reading that may still come, taken at the first
+      // append; a failure shows in the list's status and fails the append.
+      const uint32_t most = GetReadingCount() + uint32_t{otherCount} - i;
+      const auto room = static_cast<uint8_t>(most < kMaxReadings ? most : kMaxReadings);
+      static_cast<void>(ReserveReadings(room));
+      reserved = true;
+    }
     if (!CopyReadingFrom(GetReadingCount(), other, i)) return false;
   }
   return true;

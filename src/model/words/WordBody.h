@@ -167,6 +167,11 @@ class CWordBodyBase {
   // reading list becomes a copy of the source's (readings shared); false
   // when this body has no list or the copy ran out of memory.
   virtual bool AssignReadingsFrom(const CWordBodyBase& source);
+  // Not in the operation table either: room for `count` readings in all, so
+  // that a word filled reading by reading grows its list once. Changes no
+  // reading; false when this body has no list (nothing to reserve) or memory
+  // ran out (the list's status then reads 3000).
+  virtual bool ReserveReadings(uint8_t count);
 
  protected:
   CWordBodyBase() = default;
@@ -279,6 +284,9 @@ class CWordBody : public CWordBodyBase {
   bool ReadingMatchesAttributes(uint8_t index, const CAttributeSet& attributes) const override;
 
   bool AssignReadingsFrom(const CWordBodyBase& source) override;
+  bool ReserveReadings(uint8_t count) override {
+    return count == 0 || readings_.Reserve(count - 1u);
+  }
 
  protected:
   // Null, deleting `copy`, when the copy's reading list ran out of memory

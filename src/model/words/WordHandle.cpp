@@ -101,6 +101,10 @@ bool CWordHandle::MergeReadingsIfNew(const CWordHandle& other) {
 void CWordHandle::ResetToText(const CRefString& text) {
   if (CWordBodyBase* body = MakeUnique()) body->ResetToText(text);
 }
+bool CWordHandle::ReserveReadings(uint8_t count) {
+  CWordBodyBase* body = MakeUnique();
+  return body != nullptr && body->ReserveReadings(count);
+}
 bool CWordHandle::AppendReading(const CEntryInfoHandle& reading) {
   CWordBodyBase* body = MakeUnique();
   return body && body->AppendReading(reading);
@@ -292,8 +296,10 @@ bool CWordHandle::AddWordReadings(const CWordHandle& other) {
     bool present = false;
     for (uint8_t j = 0; j < held && !present; ++j) {
       const CEntryInfoHandle& mine = GetReading(j);
-      present = mine.GetEntryText().Compare(entryText, 0) == kCompareEqual &&
-                SameFirstForm(mine, reading);
+      const CRefString mineText = mine.GetEntryText();
+      // Texts of different lengths never compare equal: the cheap test first.
+      present = mineText.GetLength() == entryText.GetLength() &&
+                mineText.Compare(entryText, 0) == kCompareEqual && SameFirstForm(mine, reading);
     }
     if (!present && !AppendReading(reading)) ok = false;
   }
@@ -333,7 +339,11 @@ void CResolvedWordHandle::AssignFromWord(const CWordHandle& other) {
   if (body != nullptr) {
     // Filled before this handle lets go of its body: the other may be this
     // handle, or share a body with it.
-    for (uint8_t i = 0; i < other.GetReadingCount(); ++i) body->SetReading(i, other.GetReading(i));
+    const uint8_t count = other.GetReadingCount();
+    // A failed reservation shows in the list's status, as a failed store
+    // would.
+    static_cast<void>(body->ReserveReadings(count));
+    for (uint8_t i = 0; i < count; ++i) body->SetReading(i, other.GetReading(i));
   }
   AdoptBody(body);
   SetStatus(body != nullptr ? status : kStatusOutOfMemory);

@@ -155,6 +155,10 @@ class CWordHandle : public CWordHandleRoot {
   // (one other reading never hides another of the same call). False when
   // a reading could not be stored.
   bool AddWordReadings(const CWordHandle& other);
+  // Makes the body private (creating one when there is none), then room
+  // for `count` readings in all; the readings themselves do not change.
+  // False when memory ran out or the body keeps no reading list.
+  bool ReserveReadings(uint8_t count);
 
   int32_t GetStatus() const { return status_; }
   // The status, cleared: a caller that takes a failure over clears it here.
