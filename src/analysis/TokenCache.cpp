@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "base/Status.h"
 #include "model/grammar/AttributeRecords.h"
 
 namespace {
@@ -62,7 +63,7 @@ CTokenCache::EFound CTokenCache::Find(const CRefString& token, uint8_t flag,
                                       CTransWordArray& words, CAttributeRecordListRef* records) {
   const CRefString key = MakeKey(token, flag);
   std::unique_ptr<CCacheableObject> object;
-  if (key.IsEmpty() || !cache_.Lookup(key, object)) return EFound::kMiss;
+  if (key.IsEmpty() || cache_ == nullptr || !cache_->Lookup(key, object)) return EFound::kMiss;
   const auto* cached = static_cast<const CCachedToken*>(object.get());
   if (records != nullptr && !cached->HasRecords()) return EFound::kMiss;
   words = cached->GetWords();
@@ -89,7 +90,18 @@ bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWord
       entry.GetRecords().GetCount() != expectedRecords) {
     return false;
   }
-  return cache_.Store(key, entry);
+  CLruObjectCache* const slots = Slots();
+  return slots != nullptr && slots->Store(key, entry);
+}
+
+CLruObjectCache* CTokenCache::Slots() {
+  if (cache_ != nullptr || status_ != 0) return cache_.get();
+  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_));
+  if (cache_ == nullptr || cache_->GetStatus() != 0) {
+    cache_.reset();
+    status_ = kStatusOutOfMemory;
+  }
+  return cache_.get();
 }
 
 bool AppendAttributeRecords(CAttributeRecordListRef& holder, const CAttributeRecordArray& from) {

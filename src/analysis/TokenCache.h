@@ -13,11 +13,13 @@
 // the analysis left it. Only complete analyses are stored, never one a
 // failure cut short. The least recently used entry goes first.
 //
-// Status: 3000 when the cache could not be made; it then stores nothing
-// and every analysis goes uncached.
+// The slots are made at the first store: most directions of an engine
+// never analyse a token. Status: 3000 when they could not be made; the
+// cache then stores nothing and every analysis goes uncached.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/LruObjectCache.h"
 #include "base/RefString.h"
@@ -31,7 +33,7 @@ class CTokenCache {
   // full cache costs a direction some 10 MB.
   static constexpr uint32_t kCapacity = 1024;
 
-  explicit CTokenCache(uint32_t capacity = kCapacity) : cache_(capacity) {}
+  explicit CTokenCache(uint32_t capacity = kCapacity) : capacity_(capacity) {}
   CTokenCache(const CTokenCache&) = delete;
   CTokenCache& operator=(const CTokenCache&) = delete;
 
@@ -47,14 +49,20 @@ class CTokenCache {
   // cache then simply lacks the entry.
   bool Insert(const CRefString& token, uint8_t flag, const CTransWordArray& words,
               const CAttributeRecordListRef* added);
-  void Clear() { cache_.Clear(); }
-  uint32_t GetCount() const { return cache_.GetSlotsInUse(); }
-  int32_t GetStatus() const { return cache_.GetStatus(); }
+  void Clear() {
+    if (cache_ != nullptr) cache_->Clear();
+  }
+  uint32_t GetCount() const { return cache_ != nullptr ? cache_->GetSlotsInUse() : 0; }
+  int32_t GetStatus() const { return status_; }
 
  private:
   static CRefString MakeKey(const CRefString& token, uint8_t flag);
+  // The slots, made when missing; null when they cannot be had.
+  CLruObjectCache* Slots();
 
-  CLruObjectCache cache_;
+  uint32_t capacity_;
+  int32_t status_ = 0;
+  std::unique_ptr<CLruObjectCache> cache_;
 };
 
 // Appends copies of the records of `from` to the holder's list, giving the
