@@ -602,10 +602,22 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
   const uint8_t count = handle.GetReadingCount();
   if (count < 2) return;
+  std::array<SReadingFacts, 256> facts{};
+  // Outside German every drop below needs a live closed-class or auxiliary
+  // reading; most words have none and are settled by this first pass.
+  bool anyClosed = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    SReadingFacts& fact = facts[i];
+    fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
+    fact.category = handle.GetReadingCategory(i, true);
+    fact.auxiliary = IsAuxiliaryVerb(handle.GetReading(i), fact.category);
+    anyClosed = anyClosed ||
+                (fact.live && (fact.auxiliary || IsClosedClass(ClosedClassFamily(fact.category))));
+  }
+  if (!anyClosed && language != kLanguageGerman) return;
   // Whether each reading's entry is the word itself, folded once; readings
   // of one entry follow each other and share the answer.
   const CRefString key = FoldUpper(word, language);
-  std::array<SReadingFacts, 256> facts{};
   CRefString lastEntry;
   for (uint8_t i = 0; i < count; ++i) {
     SReadingFacts& fact = facts[i];
@@ -615,12 +627,9 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                    ? facts[i - 1].own
                    : SameText(FoldUpper(entry, language), key);
     lastEntry = entry;
-    fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
-    fact.category = handle.GetReadingCategory(i, true);
     fact.recognised = reading.GetFormCodes().GetCount() != 0;
     const uint8_t mark = handle.GetReadingMark(i);
     fact.uninflected = mark == 0 || mark == 255;
-    fact.auxiliary = IsAuxiliaryVerb(reading, fact.category);
   }
   bool dropped = false;
   const auto drop = [&](uint8_t i) {
