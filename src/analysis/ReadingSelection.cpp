@@ -343,7 +343,11 @@ CRefString CCaseSelection::JudgedText(uint8_t index) const {
     if (FitsPartAccents(forms.GetAt(f).text)) text = forms.GetAt(f).text;
   }
   if (text.IsEmpty()) text = reading.GetText();
-  if (german_ && reading.GetFeatureSpecs().Contains("GermanInfinitiveWithS")) text.AppendChar('s');
+  if (german_) {
+    // Asked of every German reading: no set copied, no name made each time.
+    static const CNeverDestroyed<CRefString> kInfinitiveWithS("GermanInfinitiveWithS");
+    if (reading.PeekFeatureSpecs().Contains(kInfinitiveWithS.Get())) text.AppendChar('s');
+  }
   return text;
 }
 
