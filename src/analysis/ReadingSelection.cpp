@@ -175,6 +175,15 @@ class CCaseSelection {
   uint8_t MatchLevel(const CRefString& pattern) const;
   bool Fail();
   bool WriteBack();
+  // The number of readings kept so far.
+  uint32_t KeptCount() const { return keptInPlace_ ? keptPrefix_ : kept_.GetCount(); }
+  // Keeps the next reading in place when every earlier one was kept as it
+  // stands; answers false when the list has to be collected instead.
+  bool KeepInPlace(uint8_t index, bool narrowed);
+  // Turns the readings kept in place into collected ones.
+  bool CollectKeptPrefix();
+  // Whether the kept readings and groups are the handle's own, unchanged.
+  bool KeptAllInPlace() const;
 
   const int32_t language_;
   const bool german_;
@@ -193,7 +202,11 @@ class CCaseSelection {
   CRefString partPattern_;
   bool exact_ = false;
   bool near_ = false;
-  // The result.
+  // The result. Mostly every reading is kept as it is, in order: then only
+  // their count is held and the handle is left untouched at the end, which
+  // spares copying and re-appending the whole list.
+  bool keptInPlace_ = true;
+  uint32_t keptPrefix_ = 0;
   CEntryInfoHandleArray kept_;
   CIntPairArray groups_;
   // Classify's last answers, replaced in turn.
@@ -209,9 +222,6 @@ class CCaseSelection {
 };
 
 bool CCaseSelection::Run() {
-  // The kept readings are mostly all of them: their list grows once. A
-  // failure shows in the status and fails the first keep.
-  static_cast<void>(kept_.Reserve(handle_.GetReadingCount()));
   const auto groupCount = static_cast<uint32_t>(handle_.GetPairCount());
   hasGroups_ = groupCount != 0;
   if (!hasGroups_) {
@@ -246,7 +256,7 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
     candidate.matchLevel = MatchLevel(candidate.pattern);
   }
 
-  const uint32_t before = kept_.GetCount();
+  const uint32_t before = KeptCount();
   for (uint8_t matchLevel = 1; matchLevel <= 2; ++matchLevel) {
     for (uint8_t caseLevel = 1; caseLevel <= 3; ++caseLevel) {
       for (uint32_t c = 0; c < candidateCount_; ++c) {
@@ -256,17 +266,17 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
       }
     }
   }
-  if (kept_.GetCount() == before) {
+  if (KeptCount() == before) {
     // A German part that fits no reading is no part: the caller tries
     // another split.
     if (german_) return false;
     // Elsewhere the part stays, as a word the dictionaries do not describe.
-    if (!kept_.Append(MakeEntryInfoHandle(part, kPosUnknown, 255, GetZeroFeatureVector(),
+    if (!CollectKeptPrefix() || !kept_.Append(MakeEntryInfoHandle(part, kPosUnknown, 255, GetZeroFeatureVector(),
                                           CAttributeSet(), part, CRefString(), CRefString()))) {
       return false;
     }
   }
-  const uint32_t added = kept_.GetCount() - before;
+  const uint32_t added = KeptCount() - before;
   // Each group keeps some of its own readings or one new one; a word at its
   // reading ceiling cannot take the new ones.
   if (!FitsGroupByte(before + added)) {
@@ -333,7 +343,11 @@ CRefString CCaseSelection::JudgedText(uint8_t index) const {
     if (FitsPartAccents(forms.GetAt(f).text)) text = forms.GetAt(f).text;
   }
   if (text.IsEmpty()) text = reading.GetText();
-  if (german_ && reading.GetFeatureSpecs().Contains("GermanInfinitiveWithS")) text.AppendChar('s');
+  if (german_) {
+    // Asked of every German reading: no set copied, no name made each time.
+    static const CNeverDestroyed<CRefString> kInfinitiveWithS("GermanInfinitiveWithS");
+    if (reading.PeekFeatureSpecs().Contains(kInfinitiveWithS.Get())) text.AppendChar('s');
+  }
   return text;
 }
 
@@ -358,7 +372,10 @@ bool CCaseSelection::KeepReading(uint8_t index) {
       if (FitsPartAccents(forms.GetAt(f).text)) ++fitting;
     }
   }
-  if (fitting == 0 || fitting == forms.GetCount()) return kept_.Append(reading);
+  const bool whole = fitting == 0 || fitting == forms.GetCount();
+  if (KeepInPlace(index, !whole)) return true;
+  if (!CollectKeptPrefix()) return false;
+  if (whole) return kept_.Append(reading);
   CCodedTextArray narrowed;
   for (uint32_t f = 0; f < forms.GetCount(); ++f) {
     if (FitsPartAccents(forms.GetAt(f).text) && !narrowed.Append(forms.GetAt(f))) {
@@ -431,12 +448,48 @@ uint8_t CCaseSelection::MatchLevel(const CRefString& pattern) const {
   return 0;
 }
 
+bool CCaseSelection::KeepInPlace(uint8_t index, bool narrowed) {
+  if (!keptInPlace_ || narrowed || index != keptPrefix_) return false;
+  ++keptPrefix_;
+  return true;
+}
+
+bool CCaseSelection::CollectKeptPrefix() {
+  if (!keptInPlace_) return true;
+  keptInPlace_ = false;
+  // The kept readings are mostly nearly all of them: the list grows once.
+  // A failure shows in the status and fails the first append.
+  static_cast<void>(kept_.Reserve(handle_.GetReadingCount()));
+  for (uint32_t i = 0; i < keptPrefix_; ++i) {
+    if (!kept_.Append(handle_.GetReading(static_cast<uint8_t>(i)))) return false;
+  }
+  return true;
+}
+
+bool CCaseSelection::KeptAllInPlace() const {
+  // Writing back also drops a selected reading, so a word with one is
+  // always rewritten.
+  if (!keptInPlace_ || keptPrefix_ != handle_.GetReadingCount() || handle_.HasSelection()) {
+    return false;
+  }
+  if (!hasGroups_) return true;
+  if (groups_.GetCount() != static_cast<uint32_t>(handle_.GetPairCount())) return false;
+  for (uint32_t g = 0; g < groups_.GetCount(); ++g) {
+    const SIntPair& kept = groups_.GetAt(g);
+    const SIntPair own = handle_.GetPair(g);
+    if (kept.first != own.first || kept.second != own.second) return false;
+  }
+  return true;
+}
+
 bool CCaseSelection::Fail() {
   handle_.ClearReadings();
   return false;
 }
 
 bool CCaseSelection::WriteBack() {
+  if (KeptAllInPlace()) return handle_.GetReadingCount() != 0;
+  if (!CollectKeptPrefix()) return Fail();
   const CRefString analysisText = handle_.GetAnalysisText();
   const CRefString analysisText2 = handle_.GetAnalysisText2();
   handle_.ClearReadings();
@@ -553,10 +606,22 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
   const uint8_t count = handle.GetReadingCount();
   if (count < 2) return;
+  std::array<SReadingFacts, 256> facts{};
+  // Outside German every drop below needs a live closed-class or auxiliary
+  // reading; most words have none and are settled by this first pass.
+  bool anyClosed = false;
+  for (uint8_t i = 0; i < count; ++i) {
+    SReadingFacts& fact = facts[i];
+    fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
+    fact.category = handle.GetReadingCategory(i, true);
+    fact.auxiliary = IsAuxiliaryVerb(handle.GetReading(i), fact.category);
+    anyClosed = anyClosed ||
+                (fact.live && (fact.auxiliary || IsClosedClass(ClosedClassFamily(fact.category))));
+  }
+  if (!anyClosed && language != kLanguageGerman) return;
   // Whether each reading's entry is the word itself, folded once; readings
   // of one entry follow each other and share the answer.
   const CRefString key = FoldUpper(word, language);
-  std::array<SReadingFacts, 256> facts{};
   CRefString lastEntry;
   for (uint8_t i = 0; i < count; ++i) {
     SReadingFacts& fact = facts[i];
@@ -566,12 +631,9 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                    ? facts[i - 1].own
                    : SameText(FoldUpper(entry, language), key);
     lastEntry = entry;
-    fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
-    fact.category = handle.GetReadingCategory(i, true);
     fact.recognised = reading.GetFormCodes().GetCount() != 0;
     const uint8_t mark = handle.GetReadingMark(i);
     fact.uninflected = mark == 0 || mark == 255;
-    fact.auxiliary = IsAuxiliaryVerb(reading, fact.category);
   }
   bool dropped = false;
   const auto drop = [&](uint8_t i) {

@@ -194,6 +194,15 @@ TEST(SelectReadingsByCaseTest, KeepsTheReadingsThatFitTheSpelling) {
        kLanguageFrench, "paris", 0, {{"Paris", 1}}, true, {"paris/0"}},
       {"excluded readings are never kept",
        kLanguageFrench, "arme", 1, {{"arme", 4, "", 1}, {"arme", 1}}, true, {"arme/1"}},
+      {"a reading dropped between kept ones leaves the rest in order",
+       kLanguageFrench, "arme", 1, {{"arme", 4}, {"Arme", 1}, {"arme", 5}}, true,
+       {"arme/4", "arme/5"}},
+      {"readings kept out of their order are reordered",
+       kLanguageFrench, "Arme", 1, {{"Arme", 1}, {"arme", 4}, {"Arme", 5}}, true,
+       {"Arme/1", "Arme/5", "arme/4"}},
+      {"a word whose every reading fits keeps them all in order",
+       kLanguageFrench, "arme", 1, {{"arme", 4}, {"arme", 1}, {"arme", 5}}, true,
+       {"arme/4", "arme/1", "arme/5"}},
       {"German Essen keeps the noun before the verb",
        kLanguageGerman, "Essen", 1, {{"Essen", 1}, {"essen", 3}}, true, {"Essen/1", "essen/3"}},
       {"German Essen inside a sentence keeps the infinitive as a noun",
@@ -221,6 +230,52 @@ TEST(SelectReadingsByCaseTest, KeepsTheReadingsThatFitTheSpelling) {
     EXPECT_EQ(Readings(word), c.expected) << c.name;
     EXPECT_TRUE(ReadingGroups(word).empty()) << c.name;
   }
+}
+
+TEST(SelectReadingsByCaseTest, KeepingEveryReadingStillDropsTheSelectionAndRenumbersGroups) {
+  // Every reading fits, but the word holds a selected reading and a group
+  // whose copy index points elsewhere: the selection writes both afresh.
+  CResolvedWordHandle word = MakeWord(kLanguageFrench, {{"porte", 1}, {"monnaie", 1}});
+  AddGroup(word, 0, 5, 0, 1);
+  SReadingGroup second;
+  second.start = 6;
+  second.length = 7;
+  second.firstReading = 1;
+  second.readingCount = 1;
+  second.firstReadingCopy = 0;
+  const SIntPair pair = second.ToPair();
+  EXPECT_FALSE(word.AppendPair(pair.first, pair.second));
+  word.SelectReading(1);
+  ASSERT_TRUE(word.HasSelection());
+  const CResolvedWordHandle before = word;
+  int32_t status = 0;
+  ASSERT_TRUE(SelectReadingsByCase(kLanguageFrench, 0, Lang("porte-monnaie", kLanguageFrench), word,
+                                   status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Readings(word), (Strings{"porte/1", "monnaie/1"}));
+  EXPECT_EQ(ReadingGroups(word), (Strings{"0+1", "1+1"}));
+  EXPECT_EQ(SReadingGroup::FromPair(word.GetPair(1)).firstReadingCopy, 1);
+  EXPECT_FALSE(word.HasSelection());
+  // A copy taken before is not changed through the shared body.
+  EXPECT_TRUE(before.HasSelection());
+  EXPECT_EQ(SReadingGroup::FromPair(before.GetPair(1)).firstReadingCopy, 0);
+}
+
+TEST(SelectReadingsByCaseTest, KeepingEveryReadingLeavesTheWordAsItWas) {
+  CResolvedWordHandle word =
+      MakeWord(kLanguageFrench, {{"porte", 1}, {"porte", 3}, {"monnaie", 1}});
+  AddGroup(word, 0, 5, 0, 2);
+  AddGroup(word, 6, 7, 2, 1);
+  word.SetAnalysisText(CRefString("porte-monnaie"));
+  word.SetAnalysisText2(CRefString("le"));
+  int32_t status = 0;
+  ASSERT_TRUE(SelectReadingsByCase(kLanguageFrench, 0, Lang("porte-monnaie", kLanguageFrench), word,
+                                   status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Readings(word), (Strings{"porte/1", "porte/3", "monnaie/1"}));
+  EXPECT_EQ(ReadingGroups(word), (Strings{"0+2", "2+1"}));
+  EXPECT_EQ(Utf8(word.GetAnalysisText()), "porte-monnaie");
+  EXPECT_EQ(Utf8(word.GetAnalysisText2()), "le");
 }
 
 TEST(SelectReadingsByCaseTest, TheNounUseOfAnAdjectiveIsTheOneKept) {
