@@ -105,15 +105,8 @@ CLruObjectCache* CTokenCache::Slots() {
 }
 
 bool AppendAttributeRecords(CAttributeRecordListRef& holder, const CAttributeRecordArray& from) {
-  CAttributeRecordArray* array = holder.GetArray();
-  if (array == nullptr) {
-    array = new (std::nothrow) CAttributeRecordArray();
-    if (array == nullptr || !AttachAttributeRecordArray(holder, array)) return false;
-  } else if (holder.GetRefCount() > 1) {
-    // Another holder shares the list: the records go into a copy of ours.
-    array = array->Clone();
-    if (array == nullptr || !AttachAttributeRecordArray(holder, array)) return false;
-  }
+  CAttributeRecordArray* const array = OwnAttributeRecordArray(holder);
+  if (array == nullptr) return false;
   for (const CAttributeRecord& record : from) {
     if (!array->Append(record)) return false;
   }

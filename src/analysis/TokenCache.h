@@ -65,7 +65,6 @@ class CTokenCache {
   std::unique_ptr<CLruObjectCache> cache_;
 };
 
-// Appends copies of the records of `from` to the holder's list, giving the
-// holder an array of its own first (a new one, or a copy of one another
-// holder shares). False when memory ran out.
+// Appends copies of the records of `from` to the holder's own array (see
+// OwnAttributeRecordArray). False when memory ran out.
 bool AppendAttributeRecords(CAttributeRecordListRef& holder, const CAttributeRecordArray& from);

@@ -272,20 +272,10 @@ void CAlternativesBuilder::AppendPhraseRecord(uint8_t index, CAttributeRecordLis
   CTransWord phraseWord;
   AddPairing(reading, phraseWord);
 
-  CAttributeRecordArray* array = records.GetArray();
+  CAttributeRecordArray* const array = OwnAttributeRecordArray(records);
   if (array == nullptr) {
-    array = new (std::nothrow) CAttributeRecordArray();
-    if (array == nullptr || !AttachAttributeRecordArray(records, array)) {
-      Fail();
-      return;
-    }
-  } else if (records.GetRefCount() > 1) {
-    // Another holder shares the list: the records go into a copy of ours.
-    array = array->Clone();
-    if (array == nullptr || !AttachAttributeRecordArray(records, array)) {
-      Fail();
-      return;
-    }
+    Fail();
+    return;
   }
   const CAttributeRecord record(language_, original.GetEntryText(), mode, mark, line, phraseWord,
                                 0);

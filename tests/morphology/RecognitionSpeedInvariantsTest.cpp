@@ -181,6 +181,32 @@ struct SInstalledLanguage {
 
 void PrintTo(const SInstalledLanguage& installed, std::ostream* out) { *out << installed.folder; }
 
+// One headword line of an installed language's word list.
+struct SWordListEntry {
+  std::string headword;
+  uint8_t partOfSpeech;
+  uint8_t inflectionClass;
+};
+
+// The headword lines of the language's words.txt, comments left out.
+std::vector<SWordListEntry> ReadWordList(const char* folder) {
+  std::vector<SWordListEntry> entries;
+  std::istringstream lines(ReadDataFile(std::string("morphology/") + folder + "/words.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string category;
+    int inflectionClass = 0;
+    std::string headword;
+    if (line.empty() || line[0] == '#' || !(fields >> category >> inflectionClass >> headword)) {
+      continue;
+    }
+    CRefString abbreviation(category.c_str());
+    entries.push_back({headword, FindPartOfSpeechByAbbreviation(abbreviation),
+                       static_cast<uint8_t>(inflectionClass)});
+  }
+  return entries;
+}
+
 class CInstalledTablesTest : public CMorphologyTest,
                              public ::testing::WithParamInterface<SInstalledLanguage> {};
 
@@ -198,20 +224,11 @@ TEST_P(CInstalledTablesTest, ProposesWhatTryingEveryRecordProposes) {
   ASSERT_EQ(engine.GetStatus(), 0);
 
   std::set<std::string> words;
-  std::istringstream lines(
-      ReadDataFile(std::string("morphology/") + installed.folder + "/words.txt"));
   int headwords = 0;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::string category;
-    int inflectionClass = 0;
-    std::string headword;
-    if (line.empty() || line[0] == '#' || !(fields >> category >> inflectionClass >> headword)) {
-      continue;
-    }
-    CRefString abbreviation(category.c_str());
-    const uint8_t partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
-    const auto mark = static_cast<uint8_t>(inflectionClass);
+  for (const SWordListEntry& entry : ReadWordList(installed.folder)) {
+    const std::string& headword = entry.headword;
+    const uint8_t partOfSpeech = entry.partOfSpeech;
+    const uint8_t mark = entry.inflectionClass;
     dictionary.AddEntry(headword.c_str(), partOfSpeech, mark);
     ++headwords;
     const CRefString text = Cp(headword.c_str());
@@ -262,22 +279,13 @@ TEST_P(CCellSharingTest, MatchedFormsAreTheCellsThatSpellTheSurfaceOneByOne) {
   CInflectorRef engine = MakeEngine(installed.language, &dictionary);
   ASSERT_EQ(engine.GetStatus(), 0);
   CInflector& inflector = *engine.Get();
-  std::istringstream lines(
-      ReadDataFile(std::string("morphology/") + installed.folder + "/words.txt"));
   int line = 0;
   int compared = 0;
-  for (std::string text; std::getline(lines, text);) {
-    std::istringstream fields(text);
-    std::string category;
-    int inflectionClass = 0;
-    std::string headword;
-    if (text.empty() || text[0] == '#' || !(fields >> category >> inflectionClass >> headword)) {
-      continue;
-    }
+  for (const SWordListEntry& entry : ReadWordList(installed.folder)) {
     if (++line % 3 != 0) continue;
-    CRefString abbreviation(category.c_str());
-    const uint8_t partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
-    const auto mark = static_cast<uint8_t>(inflectionClass);
+    const std::string& headword = entry.headword;
+    const uint8_t partOfSpeech = entry.partOfSpeech;
+    const uint8_t mark = entry.inflectionClass;
     std::vector<uint32_t> attributeSets = {0};
     if (installed.language == kLanguageGerman && partOfSpeech == kPosVerb) {
       attributeSets.push_back(0x40);  // separable

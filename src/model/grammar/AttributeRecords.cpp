@@ -313,6 +313,14 @@ bool AttachAttributeRecordArray(CAttributeRecordListRef& holder, CAttributeRecor
   return holder.Attach(array, &DestroyAttributeRecordArray);
 }
 
+CAttributeRecordArray* OwnAttributeRecordArray(CAttributeRecordListRef& holder) {
+  CAttributeRecordArray* array = holder.GetArray();
+  if (array != nullptr && holder.GetRefCount() <= 1) return array;
+  array = array == nullptr ? new (std::nothrow) CAttributeRecordArray() : array->Clone();
+  if (array == nullptr || !AttachAttributeRecordArray(holder, array)) return nullptr;
+  return array;
+}
+
 const CAttributeRecord& GetAttributeRecord(const CAttributeRecordListRef& holder, uint32_t index) {
   const CAttributeRecordArray* array = holder.GetArray();
   if (array == nullptr) {

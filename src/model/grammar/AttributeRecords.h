@@ -202,6 +202,10 @@ void DestroyAttributeRecordArray(CAttributeRecordArray* array);
 // Hands the array over to the holder (see CAttributeRecordListRef::Attach);
 // false, with the array already destroyed, when memory is short.
 bool AttachAttributeRecordArray(CAttributeRecordListRef& holder, CAttributeRecordArray* array);
+// The holder's array to append to: a new one when it has none, a copy when
+// another holder shares it (which keeps what it had). Null when memory is
+// short.
+CAttributeRecordArray* OwnAttributeRecordArray(CAttributeRecordListRef& holder);
 
 // Record `index` of the holder's array (the shared empty record past its
 // end), or a static empty record when the holder has no array.
