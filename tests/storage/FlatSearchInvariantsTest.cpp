@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,62 @@ TEST(FlatSearchInvariantsTest, AbsentKeysLeaveTheSearchPositionOfASearch) {
       }
     }
     EXPECT_EQ(file.TakeStatus(), 0);
+  }
+}
+
+// The same words asked again and again, as running text asks them, more
+// distinct ones than the file keeps answers for, with reads elsewhere in
+// between: every repeat answers and lands as the first search did, before
+// and after the filter is made.
+TEST(FlatSearchInvariantsTest, RepeatedSearchesAnswerAndLandAsTheFirst) {
+  std::mt19937 random(23);
+  std::vector<std::string> keys;
+  {
+    std::set<std::string, decltype(&KeyLess)> distinct(&KeyLess);
+    while (distinct.size() < 6000) {
+      std::string key;
+      const size_t length = 2 + random() % 8;
+      for (size_t i = 0; i < length; ++i) key += static_cast<char>('A' + random() % 8);
+      distinct.insert(key);
+    }
+    keys.assign(distinct.begin(), distinct.end());
+  }
+  const CBlockDyn image = BuildImage(keys, 20);
+  CFlatDictionaryFile file(image, "keys", nullptr, kFlatEntryRecords);
+  ASSERT_TRUE(file.IsOpen());
+
+  std::vector<std::string> probes;
+  for (size_t i = 0; i < 300; ++i) {
+    const std::string& key = keys[random() % keys.size()];
+    probes.push_back(key);
+    probes.push_back(key + "J");  // 'J' is in no key
+  }
+  for (int round = 0; round < 4; ++round) {
+    std::shuffle(probes.begin(), probes.end(), random);
+    for (size_t i = 0; i < probes.size(); ++i) {
+      const std::string& probe = probes[i];
+      SCOPED_TRACE(probe);
+      const bool present = std::binary_search(keys.begin(), keys.end(), probe, KeyLess);
+      ASSERT_EQ(file.FindExact(Ref(probe)), present);
+      const uint32_t expected = SearchOrdinal(keys, probe);
+      if (i % 3 == 0) {
+        SFlatPosition position = file.GetPosition();
+        EXPECT_EQ(position, file.PositionOf(expected));
+        if (expected + 1 < keys.size()) {
+          ASSERT_TRUE(file.ReadNext(position));
+          EXPECT_EQ(Text(file.GetKeyAt(file.GetOrdinal())), keys[expected + 1]);
+        }
+      } else {
+        EXPECT_EQ(file.GetOrdinal(), expected);
+      }
+      if (i % 5 == 0) {
+        // Another key block held before the next search.
+        const auto elsewhere = static_cast<uint32_t>(random() % keys.size());
+        ASSERT_TRUE(file.ReadAt(file.PositionOf(elsewhere)));
+        EXPECT_EQ(Text(file.GetKeyAt(elsewhere)), keys[elsewhere]);
+      }
+      ASSERT_EQ(file.TakeStatus(), 0);
+    }
   }
 }
 

@@ -18,7 +18,11 @@
 
 class CDecodedEntryCache {
  public:
-  static constexpr uint32_t kSlotCount = 1024;
+  // A few thousand words of running text touch about a thousand or two
+  // headwords; with fewer slots colliding words push each other out and
+  // are decoded again. Each filled slot keeps its entry alive, so more
+  // slots cost memory in a long session.
+  static constexpr uint32_t kSlotCount = 2048;
 
   CDecodedEntryCache() = default;
   CDecodedEntryCache(const CDecodedEntryCache&) = delete;

@@ -617,12 +617,41 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
     }
   }
   if (IsAbsentForCertain(key)) return false;
+  SExactAnswer* answer = failureSeen_ || !open_ ? nullptr : ExactAnswerSlot(wanted);
+  if (answer != nullptr && answer->length == wanted.length &&
+      (wanted.length == 0 || std::memcmp(answer->key, wanted.data, wanted.length) == 0)) {
+    // What the search would have left behind for a repeated search.
+    if (wanted.length != 0) std::memcpy(lastSearchKey_, wanted.data, wanted.length);
+    lastSearchLength_ = wanted.length;
+    lastSearchOrdinal_ = answer->ordinal;
+    lastSearchBlock_ = answer->block;
+    SetCurrent(answer->ordinal);
+    return answer->found;
+  }
   uint32_t ordinal = 0;
   if (!Search(wanted, ordinal)) return false;
   SetCurrent(ordinal);
   SKeyView found;
-  return KeyAt(ordinal, found) &&
-         CompareKeys(found.data, found.length, wanted.data, wanted.length) == 0;
+  if (!KeyAt(ordinal, found)) return false;
+  const bool equal = CompareKeys(found.data, found.length, wanted.data, wanted.length) == 0;
+  if (answer != nullptr && !failureSeen_ && wanted.length <= kMaxKeyLength &&
+      lastSearchLength_ == wanted.length) {
+    if (wanted.length != 0) std::memcpy(answer->key, wanted.data, wanted.length);
+    answer->length = wanted.length;
+    answer->ordinal = ordinal;
+    answer->block = lastSearchBlock_;
+    answer->found = equal;
+  }
+  return equal;
+}
+
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSlot(const SKeyView& key) {
+  if (!exactAnswers_) {
+    exactAnswers_.reset(new (std::nothrow) SExactAnswer[kExactAnswerSlots]);
+    if (!exactAnswers_) return nullptr;
+    for (uint32_t i = 0; i < kExactAnswerSlots; ++i) exactAnswers_[i].length = kNoSearch;
+  }
+  return &exactAnswers_[HashKey(key.data, key.length) % kExactAnswerSlots];
 }
 
 bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key) {

@@ -203,6 +203,7 @@ class CFlatDictionaryFile {
   void FailOpen(int32_t status, EOpenMessage message);
   void Fail(int32_t status) {
     if (status_ == 0) status_ = status;
+    if (status != 0) failureSeen_ = true;
   }
 
   // The index.
@@ -319,6 +320,27 @@ class CFlatDictionaryFile {
   EFilterState filter_ = EFilterState::kNotMade;
   std::unique_ptr<uint64_t[]> filterBits_;
   uint64_t filterBitCount_ = 0;
+
+  // Recent FindExact answers, by key hash: running text asks for the same
+  // few hundred words again and again, and each answer otherwise costs a
+  // walk through the front-coded keys of a block. An answer holds where
+  // the search landed, the key block it read and whether the key was
+  // there. Made at the first FindExact that searches; never consulted once
+  // the file has seen a failure, so a damaged block fails every search
+  // that reads it exactly as it would without the memo.
+  struct SExactAnswer {
+    uint8_t key[flat_format::kMaxKeyLength];
+    uint32_t length;  // kNoSearch while the slot is empty
+    uint32_t ordinal;
+    uint32_t block;
+    bool found;
+  };
+  static constexpr uint32_t kExactAnswerSlots = 256;
+  // The slot of the key in the memo (made when missing; null when it
+  // cannot be).
+  SExactAnswer* ExactAnswerSlot(const SKeyView& key);
+  std::unique_ptr<SExactAnswer[]> exactAnswers_;
+  bool failureSeen_ = false;
 
   uint32_t current_ = 0;  // ordinal of the current position
   // A FindExact the filter answered: the key whose search position
