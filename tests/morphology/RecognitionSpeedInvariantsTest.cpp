@@ -181,6 +181,13 @@ struct SInstalledLanguage {
 
 void PrintTo(const SInstalledLanguage& installed, std::ostream* out) { *out << installed.folder; }
 
+// The folder with a capital initial ("spanish" reads "Spanish").
+std::string LanguageTestName(const ::testing::TestParamInfo<SInstalledLanguage>& info) {
+  std::string name = info.param.folder;
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
+
 // One headword line of an installed language's word list.
 struct SWordListEntry {
   std::string headword;
@@ -257,11 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, CInstalledTablesTest,
                                            SInstalledLanguage{"italian", kLanguageItalian},
                                            SInstalledLanguage{"portuguese", kLanguagePortuguese},
                                            SInstalledLanguage{"german", kLanguageGerman}),
-                         [](const ::testing::TestParamInfo<SInstalledLanguage>& info) {
-                           std::string name = info.param.folder;
-                           name[0] = static_cast<char>(name[0] - 'a' + 'A');
-                           return name;
-                         });
+                         LanguageTestName);
 
 // A reading's cells whose chains end alike share one generated form when
 // a surface is matched. Whatever is shared, the forms a reading is given
@@ -347,11 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, CCellSharingTest,
                                            SInstalledLanguage{"italian", kLanguageItalian},
                                            SInstalledLanguage{"portuguese", kLanguagePortuguese},
                                            SInstalledLanguage{"german", kLanguageGerman}),
-                         [](const ::testing::TestParamInfo<SInstalledLanguage>& info) {
-                           std::string name = info.param.folder;
-                           name[0] = static_cast<char>(name[0] - 'a' + 'A');
-                           return name;
-                         });
+                         LanguageTestName);
 
 // Records of every placement: a doubling mark as the ending's last
 // character, "*" at the end and as the whole word, whole-word endings,
