@@ -271,7 +271,8 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
     // another split.
     if (german_) return false;
     // Elsewhere the part stays, as a word the dictionaries do not describe.
-    if (!CollectKeptPrefix() || !kept_.Append(MakeEntryInfoHandle(part, kPosUnknown, 255, GetZeroFeatureVector(),
+    if (!CollectKeptPrefix() ||
+        !kept_.Append(MakeEntryInfoHandle(part, kPosUnknown, 255, GetZeroFeatureVector(),
                                           CAttributeSet(), part, CRefString(), CRefString()))) {
       return false;
     }
@@ -495,7 +496,8 @@ bool CCaseSelection::WriteBack() {
   handle_.ClearReadings();
   // The list grows once; a failed reservation fails the first append.
   const uint32_t keptCount = kept_.GetCount();
-  static_cast<void>(handle_.ReserveReadings(static_cast<uint8_t>(keptCount < 255 ? keptCount : 255)));
+  static_cast<void>(
+      handle_.ReserveReadings(static_cast<uint8_t>(keptCount < 255 ? keptCount : 255)));
   for (uint32_t i = 0; i < kept_.GetCount(); ++i) {
     if (!handle_.AppendReading(kept_.GetAt(i))) return Fail();
   }

@@ -139,11 +139,12 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   auto holdsLetters = [steps, letters](uint32_t m) {
     return (steps[m - 1].requiredLetters & ~letters) == 0;
   };
-  Tables().endingIndex.ForEachAdmittedRecord(word.GetText(), nullptr, holdsLetters, [&](uint32_t m) {
+  auto propose = [&](uint32_t m) {
     if (!ProposeCandidate(m, word, candidate)) return;
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
-  });
+  };
+  Tables().endingIndex.ForEachAdmittedRecord(word.GetText(), nullptr, holdsLetters, propose);
   return CheckCandidates(word, endingNumbers, candidates, result, ok);
 }
 
@@ -246,8 +247,9 @@ int32_t CInflector::PlaceEnding(const CEndingRecord& record, const CRefString& t
       ending.Empty();
       return static_cast<int32_t>(text.GetLength());
     }
-    return EndsWithDoubling(text, ending) ? static_cast<int32_t>(text.GetLength() - ending.GetLength())
-                                          : -1;
+    return EndsWithDoubling(text, ending)
+               ? static_cast<int32_t>(text.GetLength() - ending.GetLength())
+               : -1;
   }
   if (ending.IsEmpty()) return -1;
   const uint16_t found = FindKey(record, ending, text);
@@ -581,7 +583,8 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
       earlier = &forms;
     }
     CFeatureVector features;
-    if (earlier->GetCount() != 0 && MatchedFeatures(category, inflectionClass, *earlier, features)) {
+    if (earlier->GetCount() != 0 &&
+        MatchedFeatures(category, inflectionClass, *earlier, features)) {
       word.SetReadingFeatures(r, features);
       narrowed.Add(r);
     }

@@ -589,7 +589,8 @@ bool CGermanInflector::UndoTwoPartEnding(const CEndingRecord& record, const STwo
   CRefString text = x;
   const CRefString* last = &stem.first;
   const CRefString* lastUnmarked = &stem.firstUnmarked;
-  const CRefString* ending = record.firstPart.IsEmpty() ? &record.recognitionText : &record.firstPart;
+  const CRefString* ending =
+      record.firstPart.IsEmpty() ? &record.recognitionText : &record.firstPart;
   bool ok = false;
   if (!stem.firstAnchored) {
     ok = true;

@@ -318,8 +318,8 @@ class CInflector : public CCountedBody {
   // cell's row chain ends (the outcome and, for a found ending, the
   // ending and the stems of its row; GenerateForm reads the row for
   // nothing else), decides the form GenerateForm gives the reading: cells
-  // alike in all of these get the same form and prefix. kOwnCell for a cell that is generated
-  // on its own. The readings asked about have a class (not 0 or 255) and
+  // alike in all of these get the same form and prefix. kOwnCell for a
+  // cell that is generated on its own. The readings asked about have a class (not 0 or 255) and
   // are not impersonal verbs.
   static constexpr uint8_t kOwnCell = 0xFF;
   virtual uint8_t CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const;

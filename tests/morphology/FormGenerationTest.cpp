@@ -273,7 +273,9 @@ TEST_F(CMorphologyTest, EndingSearchesFollowTheSelectedClassAcrossSwitches) {
     ASSERT_EQ(fresh.GetStatus(), 0);
     ASSERT_TRUE(fresh.Get()->SelectClass(kPosVerb, c));
     for (uint8_t g = 1; g <= kGroups; ++g) {
-      for (uint8_t f = 1; f <= 6; ++f) expected[c][g][f] = Describe(fresh.Get()->SearchEnding(g, f));
+      for (uint8_t f = 1; f <= 6; ++f) {
+        expected[c][g][f] = Describe(fresh.Get()->SearchEnding(g, f));
+      }
     }
   }
   // The fixture means something only when the classes answer apart.
