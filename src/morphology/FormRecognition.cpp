@@ -480,9 +480,25 @@ bool CInflector::MatchedFeatures(uint8_t category, uint8_t inflectionClass,
   }
   features = currentVector_;
   const uint8_t groups = GetFormGroupCount(category);
-  for (uint8_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes; ++g) {
-    features.SetByte(g, static_cast<uint8_t>(features.GetByte(g) & masks[g]));
+  // The class's bytes are masked in a copy and written back at once, and
+  // only when a mask takes something away: a vector left whole keeps
+  // sharing the class's body.
+  uint8_t bytes[CFeatureVector::kFormBytes + 1];
+  const uint32_t count = features.GetByteCount();
+  if (features.IsNull() || count > sizeof bytes) {
+    for (uint8_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes; ++g) {
+      features.SetByte(g, static_cast<uint8_t>(features.GetByte(g) & masks[g]));
+    }
+    return true;
   }
+  features.GetBytes(bytes, count);
+  bool changed = false;
+  for (uint32_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes && g < count; ++g) {
+    const auto kept = static_cast<uint8_t>(bytes[g] & masks[g]);
+    changed = changed || kept != bytes[g];
+    bytes[g] = kept;
+  }
+  if (changed) features.SetBytes(bytes, count);
   return true;
 }
 
