@@ -385,6 +385,10 @@ class CInflector::CCellForms {
     // Whether the form is the surface word, once compared: the surface is
     // the same for every cell of the reading.
     int8_t matches = -1;
+    // Once it matched: the text its form entry took, and with or without
+    // the prefix.
+    bool matchedWithPrefix = false;
+    CRefString matchedText;
   };
 
   ~CCellForms() {
@@ -403,7 +407,7 @@ class CInflector::CCellForms {
   // Keeps the cell's form while there is room; the kept cell, or null.
   SCell* Keep(const SCellKey& key, bool ok, const CRefString& word, const CRefString& prefix) {
     if (count_ == kKept) return nullptr;
-    return new (&cells_[count_++].cell) SCell{key, ok, word, prefix};
+    return new (&cells_[count_++].cell) SCell{key, ok, word, prefix, -1, false, CRefString()};
   }
 
  private:
@@ -447,12 +451,23 @@ bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfo
       return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
     }
   }
-  // A cell already compared with the surface and found to differ adds
-  // nothing; any other is compared (again) in full.
+  // A cell already compared with the surface adds nothing when it
+  // differed and the same text when it matched; the comparison does not
+  // read the cell's group and form.
   if (!cell->ok || cell->matches == 0) return false;
+  if (cell->matches == 1 && cell->matchedWithPrefix == withPrefix) {
+    return forms.Append(CCodedText{0, group, form, cell->matchedText});
+  }
+  const uint32_t before = forms.GetCount();
   const bool added =
       AppendIfSurface(surface, group, form, withPrefix, cell->word, cell->prefix, forms);
-  if (!added && forms.GetStatus() == 0) cell->matches = 0;
+  if (added && forms.GetCount() == before + 1) {
+    cell->matches = 1;
+    cell->matchedWithPrefix = withPrefix;
+    cell->matchedText = forms.GetAt(before).text;
+  } else if (!added && forms.GetStatus() == 0) {
+    cell->matches = 0;
+  }
   return added;
 }
 
