@@ -152,14 +152,22 @@ bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endi
                                  const CRefStringArray& candidates, CWordHandle& result,
                                  bool& ok) {
   if (host_ == nullptr) return ok;
-  CAnalysisWordHandle probe(host_->GetFirstLanguage(), host_->GetSecondLanguage());
-  if (probe.IsNull() || endingNumbers.GetStatus() != 0 || candidates.GetStatus() != 0) {
+  const int32_t first = host_->GetFirstLanguage();
+  const int32_t second = host_->GetSecondLanguage();
+  CAnalysisWordHandle found(first, second);
+  if (found.IsNull() || endingNumbers.GetStatus() != 0 || candidates.GetStatus() != 0) {
     status_ = kStatusOutOfMemory;
     return false;
   }
   for (uint32_t i = 0; i < candidates.GetCount(); ++i) {
     const CRefString& candidate = candidates.GetAt(i);
-    CAnalysisWordHandle found(host_->GetFirstLanguage(), host_->GetSecondLanguage());
+    // Most candidates are in no dictionary: a miss leaves the word empty,
+    // and the next look-up takes it. A hit's word may share its body with
+    // a dictionary's cache, and a failed one may keep its status: the
+    // next look-up gets a word of its own.
+    if (i != 0 && (found.GetReadingCount() != 0 || found.GetStatus() != 0 || found.IsNull())) {
+      found = CAnalysisWordHandle(first, second);
+    }
     if (!host_->FindEntry(candidate, found)) continue;
     CResolvedWordHandle resolved;
     resolved.AssignFromWord(found);
