@@ -171,6 +171,8 @@ bool CGermanInflector::FileRecords(SRecordFiling& filing, Admits admits) const {
   const uint32_t count = GetEndingRecords().GetCount();
   CRefStringArray keys;
   CUIntArray owners;
+  CRefStringArray geKeys;
+  CUIntArray geOwners;
   CRefStringArray recordKeys;
   for (uint32_t m = 1; m <= count; ++m) {
     if (!admits(m)) continue;
@@ -188,23 +190,14 @@ bool CGermanInflector::FileRecords(SRecordFiling& filing, Admits admits) const {
     for (const CRefString& key : recordKeys) {
       if (!keys.Add(key) || !owners.Add(m)) return false;
     }
-    if (GetEnding(m).recognitionText.GetAt(0) != 'G') continue;
-    if (!filing.geRecords.Add(m)) return false;
+    const CEndingRecord& record = GetEnding(m);
+    if (record.recognitionText.GetAt(0) != 'G' || (record.flags & kEndingTwoPart) != 0) continue;
     for (const CRefString& key : recordKeys) {
+      if (!geKeys.Add(key) || !geOwners.Add(m)) return false;
       if (key.GetLength() > filing.longestGeKey) filing.longestGeKey = key.GetLength();
     }
   }
-  // Both lists ascending: their merge is too.
-  const CUIntArray& ge = filing.geRecords;
-  const CUIntArray& umlaut = filing.umlautRecords;
-  uint32_t g = 0;
-  uint32_t u = 0;
-  while (g < ge.GetCount() || u < umlaut.GetCount()) {
-    const bool takeGe =
-        u == umlaut.GetCount() || (g < ge.GetCount() && ge.GetAt(g) < umlaut.GetAt(u));
-    if (!filing.geUmlautRecords.Add(takeGe ? ge.GetAt(g++) : umlaut.GetAt(u++))) return false;
-  }
-  return filing.index.Build(keys, owners);
+  return filing.index.Build(keys, owners) && filing.geIndex.Build(geKeys, geOwners);
 }
 
 const CFeatureVector& CGermanInflector::GetParticipleVector(uint8_t ending) const {
@@ -662,9 +655,14 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   const bool geAmongLastLetters =
       ge >= 0 && static_cast<uint32_t>(ge) + 2 + filing.longestGeKey > text.GetLength();
   const bool umlaut = RecognitionUmlautPosition(text) != kNoPosition;
-  const CUIntArray* extra =
-      geAmongLastLetters ? (umlaut ? &filing.geUmlautRecords : &filing.geRecords)
-                         : (umlaut ? &filing.umlautRecords : nullptr);
+  const CUIntArray* extra = umlaut ? &filing.umlautRecords : nullptr;
+  if (geAmongLastLetters) {
+    extra = GeRecordsFor(filing, text, static_cast<uint32_t>(ge), extra);
+    if (extra == nullptr) {
+      SetStatus(kStatusOutOfMemory);
+      return false;
+    }
+  }
   const uint64_t letters = LettersOf(text, 0);
   const uint64_t* required = requiredLetters_.begin();
   auto holdsLetters = [required, letters](uint32_t m) { return (required[m - 1] & ~letters) == 0; };
@@ -675,6 +673,32 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
   });
   return CheckCandidates(word, endingNumbers, candidates, result, ok);
+}
+
+const CUIntArray* CGermanInflector::GeRecordsFor(const SRecordFiling& filing,
+                                                 const CRefString& text, uint32_t geAt,
+                                                 const CUIntArray* umlautRecords) {
+  CRefString shortened = text;
+  shortened.Delete(geAt, 2);
+  // Emptied, not freed: nearly every word with a "ge" fills them again.
+  geRecords_.Truncate(0);
+  bool filled = true;
+  filing.geIndex.ForEachRecord(shortened, nullptr,
+                               [this, &filled](uint32_t m) { filled = geRecords_.Add(m) && filled; });
+  if (!filled) return nullptr;
+  if (umlautRecords == nullptr) return &geRecords_;
+  // Both lists ascending: their merge is too.
+  extraRecords_.Truncate(0);
+  const CUIntArray& ge = geRecords_;
+  const CUIntArray& umlaut = *umlautRecords;
+  uint32_t g = 0;
+  uint32_t u = 0;
+  while (g < ge.GetCount() || u < umlaut.GetCount()) {
+    const bool takeGe =
+        u == umlaut.GetCount() || (g < ge.GetCount() && ge.GetAt(g) < umlaut.GetAt(u));
+    if (!extraRecords_.Add(takeGe ? ge.GetAt(g++) : umlaut.GetAt(u++))) return nullptr;
+  }
+  return &extraRecords_;
 }
 
 bool CGermanInflector::ProposeFromRecord(uint32_t number, const CLangString& word,

@@ -155,17 +155,23 @@ class CGermanInflector : public CInflector {
   // The records one kind of word tries, filed by their keys.
   struct SRecordFiling {
     CEndingIndex index;
-    // The keyed records whose ending follows a "ge" mark, ascending, and
-    // the longest of their keys: taking the word's first "ge" out changes
-    // its last letters when that "ge" stands among them, so such a word
-    // tries these records whatever it ends in.
-    CUIntArray geRecords;
+    // The keyed one-part records whose ending follows a "ge" mark, filed
+    // by their keys, and the longest of those keys: taking the word's
+    // first "ge" out changes its last letters when that "ge" stands among
+    // them, and such a word also tries the records whose key ends it
+    // without that "ge" (they place their ending there). A two-part
+    // record's key ends the word as written, so the index finds it.
+    CEndingIndex geIndex;
     uint32_t longestGeKey = 0;
-    // The records that need an umlaut in the word, ascending, and those
-    // merged with the "ge" records.
+    // The records that need an umlaut in the word, ascending.
     CUIntArray umlautRecords;
-    CUIntArray geUmlautRecords;
   };
+  // The records a word whose first "ge" (at `geAt`) stands among its last
+  // letters tries besides those its endings reach, merged with the umlaut
+  // records when given; null when memory runs out. Valid until the next
+  // call.
+  const CUIntArray* GeRecordsFor(const SRecordFiling& filing, const CRefString& text,
+                                 uint32_t geAt, const CUIntArray* umlautRecords);
   // Files the records `admits` lets in; false when memory runs out.
   template <typename Admits>
   bool FileRecords(SRecordFiling& filing, Admits admits) const;
@@ -188,6 +194,10 @@ class CGermanInflector : public CInflector {
   // MatchEndingEntry refuses it the others, so they are never visited.
   SRecordFiling lowerInitialFiling_;
   SRecordFiling capitalInitialFiling_;
+  // The records a word tries besides those its endings reach (the "ge"
+  // and umlaut records), ascending; made again for each word.
+  CUIntArray geRecords_;
+  CUIntArray extraRecords_;
   // The last text whose first "ge" ProposeGermanCandidate took out, where
   // it stood (-1: none) and the text without it: the records of one word
   // ask for the same few texts again and again.

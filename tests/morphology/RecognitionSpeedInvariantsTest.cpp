@@ -142,6 +142,15 @@ void AddRecordWords(const CInflector& engine, std::set<std::string>& words) {
       words.insert(Text(record.firstPart) + "L" + Text(record.secondPart));
       words.insert("M" + Text(record.firstPart) + "N" + Text(record.secondPart));
     }
+    // A German "ge" record places the rest of its ending on the word
+    // without its first "ge": that "ge" at every place in front of and
+    // inside the rest, so that the word as written may end otherwise.
+    if (engine.GetLanguage() == kLanguageGerman && ending.size() > 1 && ending[0] == 'G') {
+      const std::string rest = ending.substr(1);
+      for (size_t at = 0; at <= rest.size(); ++at) {
+        words.insert("KA" + rest.substr(0, at) + "GE" + rest.substr(at));
+      }
+    }
   }
   for (const char* odd : {"A", "*", "SS", "STOPP", "'", "E'S", "AA"}) words.insert(odd);
 }
