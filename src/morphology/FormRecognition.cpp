@@ -173,7 +173,8 @@ bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endi
     resolved.AssignFromWord(found);
     resolved.SetAnalysisText(candidate);
     if (binding_ != nullptr) binding_->GuessNounGenders(resolved);
-    if (MatchReadingForms(word, endingNumbers, resolved)) {
+    // A candidate none of whose readings match is dropped whole.
+    if (MatchReadingForms(word, endingNumbers, resolved, false)) {
       ok = true;
       result.AddWordReadings(resolved);
     }
@@ -631,8 +632,11 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
 }
 
 bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,
-                                   CWordHandle& word) {
+                                   CWordHandle& word, bool excludeWhenNoneMatch) {
   bool result = false;
+  // Readings without a form are excluded at the end, when the word keeps
+  // any reading or the caller keeps the word anyway.
+  SReadingSet excluded;
   SMatchedReading matched;
   // A reading that generates like an earlier one matches the same forms.
   CGeneratedForms generated;
@@ -642,7 +646,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     if (category == kPosPhrase) continue;
     const uint8_t groups = GetFormGroupCount(category);
     if (groups == 0) {
-      word.SetReadingState(r, 1);
+      excluded.Add(r);
       continue;
     }
     const uint8_t inflectionClass = word.GetReadingMark(r);
@@ -652,17 +656,17 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
       continue;
     }
     if (inflectionClass == 0 || inflectionClass == 255) {
-      if (!word.IsPhraseReading(r)) word.SetReadingState(r, 1);
+      if (!word.IsPhraseReading(r)) excluded.Add(r);
       continue;
     }
     // A reading whose class cannot be selected has no forms to compare.
     if (!SelectClass(category, inflectionClass)) {
-      word.SetReadingState(r, 1);
+      excluded.Add(r);
       continue;
     }
     if (const CCodedTextArray* earlier = generated.Find(word, r)) {
       if (earlier->GetCount() == 0) {
-        word.SetReadingState(r, 1);
+        excluded.Add(r);
         continue;
       }
       const CCodedTextArray forms = *earlier;
@@ -697,12 +701,17 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     }
     generated.Keep(r, forms);
     if (forms.GetCount() == 0) {
-      word.SetReadingState(r, 1);
+      excluded.Add(r);
       continue;
     }
     SetMatchedForms(word, r, forms);
     result = true;
     matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
+  }
+  if (result || excludeWhenNoneMatch) {
+    for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
+      if (excluded.Contains(r)) word.SetReadingState(r, 1);
+    }
   }
   return result;
 }

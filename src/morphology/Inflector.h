@@ -180,9 +180,10 @@ class CInflector : public CCountedBody {
   bool IsFormOfEntry(const CLangString& surface, const CCodedTextArray& items, CWordHandle& word,
                      CRefStringArray& forms);
   // Gives every reading the forms it is; an empty number list lets every
-  // ending count. Readings without a form are excluded.
+  // ending count. Readings without a form are excluded, unless none has
+  // one and the caller says it drops such a word (nothing is changed then).
   bool MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,
-                         CWordHandle& word);
+                         CWordHandle& word, bool excludeWhenNoneMatch = true);
   bool MatchIndexedForms(const CLangString& surface, const CCodedTextArray& items,
                          CWordHandle& word);
   // Gives reading r the forms it was recognised as, and a feature vector
