@@ -555,8 +555,12 @@ bool GeneratesAlike(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
       !SameBits(a.GetAttributes(), b.GetAttributes())) {
     return false;
   }
-  const CRefString specsA = a.PeekFeatureSpecs().Format();
-  return SameText(specsA, b.PeekFeatureSpecs().Format());
+  const CFeatureSpecSet& a2 = a.PeekFeatureSpecs();
+  const CFeatureSpecSet& b2 = b.PeekFeatureSpecs();
+  // Most readings have no specifications: nothing to spell out then.
+  if (a2.IsEmpty() || b2.IsEmpty()) return a2.IsEmpty() && b2.IsEmpty();
+  const CRefString specsA = a2.Format();
+  return SameText(specsA, b2.Format());
 }
 
 // The forms generated for a few readings of one word, so that a reading
