@@ -57,15 +57,16 @@ SKeptSearch* CInflector::SelectedClassSearches() const {
   const auto index = static_cast<uint32_t>(currentClassIndex_);
   if (index >= classCount) return nullptr;
   if (keptSearches_ == nullptr) {
-    keptSearches_.reset(new (std::nothrow) std::unique_ptr<SKeptSearch[]>[classCount]);
+    keptSearches_.reset(new (std::nothrow) std::unique_ptr<SKeptClass>[classCount]);
     if (keptSearches_ == nullptr) {
       keptSearchesFailed_ = true;
       return nullptr;
     }
   }
-  std::unique_ptr<SKeptSearch[]>& cells = keptSearches_[index];
-  if (cells == nullptr) cells.reset(new (std::nothrow) SKeptSearch[kKeptCells]);
-  currentSearches_ = cells.get();
+  std::unique_ptr<SKeptClass>& kept = keptSearches_[index];
+  if (kept == nullptr) kept.reset(new (std::nothrow) SKeptClass);
+  currentKept_ = kept.get();
+  currentSearches_ = currentKept_ != nullptr ? currentKept_->searches : nullptr;
   return currentSearches_;
 }
 

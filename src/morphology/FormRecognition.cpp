@@ -347,20 +347,27 @@ struct SMatchedReading {
 // Generation reads a cell only through where its row chain ends and the
 // engine's CellVariant; a reading's paradigm has many cells that end alike
 // (the unchanged forms, the endings an adjective repeats), so each such
-// form is made once.
+// form is made once. Which cells end alike depends on the class only: the
+// class's cells are sorted into shares once (SelectedClassShares), and a
+// reading keeps one form per share.
 class CInflector::CCellForms {
  public:
-  explicit CCellForms(const CEntryInfoHandle& reading)
+  // REQUIRES: the reading's class selected.
+  CCellForms(const CInflector& engine, const CEntryInfoHandle& reading)
       : category_(reading.GetCategory()),
         classless_(reading.GetMark() == 0 || reading.GetMark() == 255),
-        impersonal_(category_ == kPosVerb && reading.GetAttributes().HasAny(kImpersonalMask)) {}
+        impersonal_(category_ == kPosVerb && reading.GetAttributes().HasAny(kImpersonalMask)),
+        shares_(classless_ ? nullptr : engine.SelectedClassShares()) {}
 
-  // The cell's variant; kOwnCell for a cell generated on its own (every
+  // The cell's share; kOwnShare for a cell generated on its own (every
   // cell of a reading without a class, an impersonal verb's missing
-  // persons).
-  uint8_t Variant(const CInflector& engine, uint8_t group, uint8_t form) const {
-    if (classless_ || (impersonal_ && group != 1 && form != 3 && form != 6)) return kOwnCell;
-    return engine.CellVariant(category_, group, form);
+  // persons, and every cell when the shares could not be made).
+  uint8_t ShareOf(uint8_t group, uint8_t form) const {
+    if (shares_ == nullptr || (impersonal_ && group != 1 && form != 3 && form != 6) ||
+        group == 0 || group > kMaxFormGroup || form == 0 || form > kMaxFormNumber) {
+      return kOwnShare;
+    }
+    return shares_[(group - 1u) * kMaxFormNumber + form - 1u];
   }
 
   // Where a cell's chain ends, as far as generation reads it.
@@ -387,7 +394,6 @@ class CInflector::CCellForms {
   }
 
   struct SCell {
-    SCellKey key;
     bool ok = false;
     CRefString word;
     CRefString prefix;
@@ -401,32 +407,33 @@ class CInflector::CCellForms {
   };
 
   ~CCellForms() {
-    for (uint32_t i = 0; i < count_; ++i) cells_[i].cell.~SCell();
+    for (uint32_t i = 0; i < kShares; ++i) {
+      if ((made_ >> i & 1u) != 0) cells_[i].cell.~SCell();
+    }
   }
   CCellForms(const CCellForms&) = delete;
   CCellForms& operator=(const CCellForms&) = delete;
 
-  SCell* Find(const SCellKey& key) {
-    for (uint32_t i = 0; i < count_; ++i) {
-      SCell& cell = cells_[i].cell;
-      if (cell.key == key) return &cell;
-    }
-    return nullptr;
+  // The form kept for a share (below kShares), or null before it is made.
+  SCell* Find(uint8_t share) { return (made_ >> share & 1u) != 0 ? &cells_[share].cell : nullptr; }
+  SCell* Keep(uint8_t share, bool ok, const CRefString& word, const CRefString& prefix) {
+    made_ |= uint32_t{1} << share;
+    return new (&cells_[share].cell) SCell{ok, word, prefix, -1, false, CRefString()};
   }
-  // Keeps the cell's form while there is room; the kept cell, or null.
-  SCell* Keep(const SCellKey& key, bool ok, const CRefString& word, const CRefString& prefix) {
-    if (count_ == kKept) return nullptr;
-    return new (&cells_[count_++].cell) SCell{key, ok, word, prefix, -1, false, CRefString()};
-  }
+
+  // At most this many shares per class; the cells of any further ones are
+  // generated on their own.
+  static constexpr uint32_t kShares = 24;
+  static constexpr uint8_t kOwnShare = 0xFF;
 
  private:
   // The verb attribute whose readings have only the third-person forms.
   static constexpr uint32_t kImpersonalMask = 0x2;
-  static constexpr uint32_t kKept = 24;
   uint8_t category_;
   bool classless_;
   bool impersonal_;
-  uint32_t count_ = 0;
+  const uint8_t* shares_;
+  uint32_t made_ = 0;  // bit i: share i's form is made
   // Made only as cells are kept: most readings keep a few, and a reading
   // is cheap to recognise.
   union UCell {
@@ -434,31 +441,52 @@ class CInflector::CCellForms {
     ~UCell() {}
     SCell cell;
   };
-  UCell cells_[kKept];
+  UCell cells_[kShares];
 };
+
+const uint8_t* CInflector::SelectedClassShares() const {
+  if (SelectedClassSearches() == nullptr || currentKept_ == nullptr) return nullptr;
+  SKeptClass& kept = *currentKept_;
+  if (kept.sharesKnown) return kept.shares;
+  using CCellForms = CInflector::CCellForms;
+  CCellForms::SCellKey keys[CCellForms::kShares];
+  uint32_t count = 0;
+  for (uint8_t& share : kept.shares) share = CCellForms::kOwnShare;
+  const uint8_t category = selectedPartOfSpeech_;
+  const uint8_t groups = GetFormGroupCount(category);
+  for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+    const uint8_t formCount = GetFormCount(category, g);
+    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+      const uint8_t variant = CellVariant(category, g, f);
+      if (variant == kOwnCell) continue;
+      const CCellForms::SCellKey key = CCellForms::KeyOf(*this, SearchEnding(g, f), variant);
+      uint32_t share = 0;
+      while (share < count && !(keys[share] == key)) ++share;
+      if (share == count) {
+        if (count == CCellForms::kShares) continue;
+        keys[count++] = key;
+      }
+      kept.shares[(g - 1u) * kMaxFormNumber + f - 1u] = static_cast<uint8_t>(share);
+    }
+  }
+  kept.sharesKnown = true;
+  return kept.shares;
+}
 
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                                     uint8_t group, uint8_t form, bool withPrefix,
                                     CCodedTextArray& forms, CCellForms* cells) {
-  const uint8_t variant = cells != nullptr ? cells->Variant(*this, group, form) : kOwnCell;
-  if (variant == kOwnCell) {
-    CRefString generated = reading.GetEntryText();
-    CRefString prefix;
-    bool ok = false;
-    GenerateForm(generated, reading, group, form, ok, prefix);
-    return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
-  }
-  const CCellForms::SCellKey key = CCellForms::KeyOf(*this, SearchEnding(group, form), variant);
-  CCellForms::SCell* cell = cells->Find(key);
+  const uint8_t share = cells != nullptr ? cells->ShareOf(group, form) : CCellForms::kOwnShare;
+  CCellForms::SCell* cell = share != CCellForms::kOwnShare ? cells->Find(share) : nullptr;
   if (cell == nullptr) {
     CRefString generated = reading.GetEntryText();
     CRefString prefix;
     bool ok = false;
     GenerateForm(generated, reading, group, form, ok, prefix);
-    cell = cells->Keep(key, ok, generated, prefix);
-    if (cell == nullptr) {
+    if (share == CCellForms::kOwnShare) {
       return ok && AppendIfSurface(surface, group, form, withPrefix, generated, prefix, forms);
     }
+    cell = cells->Keep(share, ok, generated, prefix);
   }
   // A cell already compared with the surface adds nothing when it
   // differed and the same text when it matched; the comparison does not
@@ -613,7 +641,7 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     CCodedTextArray forms;
     if (earlier == nullptr) {
       const CEntryInfoHandle reading = word.GetReading(r);
-      CCellForms cells(reading);
+      CCellForms cells(*this, reading);
       for (uint8_t g = 1; g <= groups; ++g) {
         // A group without a row or forms generates no form to compare.
         const uint16_t entry = GetGroupEntry(g);
@@ -681,7 +709,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     }
     const CEntryInfoHandle reading = word.GetReading(r);
     CCodedTextArray forms;
-    CCellForms cells(reading);
+    CCellForms cells(*this, reading);
     // Generation selects the reading's own class again, so the selection
     // holds through the loops.
     for (uint8_t g = 1; g <= groups; ++g) {

@@ -78,6 +78,7 @@ bool CInflector::SelectClass(uint8_t partOfSpeech, int32_t inflectionClass) {
     if (base >= 0) {
       currentBase_ = base;
       currentClassIndex_ = k - 1;
+      currentKept_ = nullptr;
       currentSearches_ = nullptr;
       currentVector_ = Tables().image.ClassVectors().GetAt(static_cast<uint32_t>(k - 1));
       selectedPartOfSpeech_ = partOfSpeech;
@@ -89,6 +90,7 @@ bool CInflector::SelectClass(uint8_t partOfSpeech, int32_t inflectionClass) {
   currentVector_ = CFeatureVector();
   currentBase_ = -1;
   currentClassIndex_ = -1;
+  currentKept_ = nullptr;
   currentSearches_ = nullptr;
   selectedPartOfSpeech_ = 0;
   selectedClass_ = 0;

@@ -324,6 +324,12 @@ class CInflector : public CCountedBody {
   // are not impersonal verbs.
   static constexpr uint8_t kOwnCell = 0xFF;
   virtual uint8_t CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const;
+  // By cell ((group - 1) * kMaxFormNumber + form - 1) of the selected
+  // class, the share of the cell: cells alike in everything CellVariant
+  // and the cell's row chain decide share a number (from 0, in cell
+  // order); a cell that is generated on its own has 0xFF. Made once per
+  // class; null when no class is selected or memory is short.
+  const uint8_t* SelectedClassShares() const;
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).
@@ -353,8 +359,16 @@ class CInflector : public CCountedBody {
   // those of the selected class. A class whose room cannot be had is
   // searched afresh every time.
   static constexpr uint32_t kKeptCells = uint32_t{kMaxFormGroup} * kMaxFormNumber;
-  mutable std::unique_ptr<std::unique_ptr<SKeptSearch[]>[]> keptSearches_;
+  // What is kept of one class: the answers by cell, and the cells' shares
+  // once recognition asks for them.
+  struct SKeptClass {
+    SKeptSearch searches[kKeptCells];
+    uint8_t shares[kKeptCells] = {};
+    bool sharesKnown = false;
+  };
+  mutable std::unique_ptr<std::unique_ptr<SKeptClass>[]> keptSearches_;
   mutable bool keptSearchesFailed_ = false;
+  mutable SKeptClass* currentKept_ = nullptr;
   mutable SKeptSearch* currentSearches_ = nullptr;
 
   int32_t status_ = 0;

@@ -252,6 +252,23 @@ TEST_F(CReadingMatchTest, TheSurfaceEqualToTheStemOnlyAssignsClassFeatures) {
                                       Surface("cat", kLanguageEnglish)));
 }
 
+TEST_F(CReadingMatchTest, EachClassMakesOneFormOnlyForItsOwnCellsThatEndAlike) {
+  // The regular class ends the past and the participle alike and makes
+  // one form for both; go, matched after it, ends them differently: went
+  // is its past only.
+  CAnalysisWordHandle word = WordOf({Reading("go", kPosVerb, 1), Reading("go", kPosVerb, 4),
+                                     Reading("go", kPosVerb, 1)});
+  EXPECT_TRUE(Engine().RecogniseForm(Surface("went", kLanguageEnglish), word,
+                                     Surface("go", kLanguageEnglish)));
+  EXPECT_EQ(word.GetReadingState(0), 1);
+  EXPECT_EQ(FormsOf(word, 1), std::vector<std::string>{"1.3:went"});
+  CAnalysisWordHandle regular = WordOf({Reading("walk", kPosVerb, 4), Reading("walk", kPosVerb, 1)});
+  EXPECT_TRUE(Engine().RecogniseForm(Surface("walked", kLanguageEnglish), regular,
+                                     Surface("walk", kLanguageEnglish)));
+  EXPECT_EQ(regular.GetReadingState(0), 1);
+  EXPECT_EQ(FormsOf(regular, 1), (std::vector<std::string>{"1.3:walked", "1.4:walked"}));
+}
+
 TEST_F(CReadingMatchTest, ARecognisedFormKeepsOnlyItsOwnFormsInTheFeatures) {
   // Later steps test the forms in the feature vector (the rules' form
   // tests): "stopped" is the past and the participle, not any form of stop.
