@@ -572,6 +572,25 @@ bool SameBits(const CAttributeSet& a, const CAttributeSet& b) {
   return true;
 }
 
+// Whether two specification lists are spelled alike item by item, so that
+// they format alike (false says nothing).
+bool SpelledAlike(const CFeatureSpecSet& a, const CFeatureSpecSet& b) {
+  if (a.GetCount() != b.GetCount()) return false;
+  for (uint32_t i = 0; i < a.GetCount(); ++i) {
+    const CFeatureSpec& x = a.GetAt(i);
+    const CFeatureSpec& y = b.GetAt(i);
+    const CTaggedValueArray& xValues = x.GetValues();
+    const CTaggedValueArray& yValues = y.GetValues();
+    if (!SameText(x.GetName(), y.GetName()) || xValues.GetCount() != yValues.GetCount()) {
+      return false;
+    }
+    for (uint32_t k = 0; k < xValues.GetCount(); ++k) {
+      if (!SameText(xValues.GetAt(k).GetText(), yValues.GetAt(k).GetText())) return false;
+    }
+  }
+  return true;
+}
+
 // Whether generation gives two readings the same forms. It reads no more
 // of a reading than its entry text, category, class, attributes and
 // feature specifications; a dictionary entry with several translations
@@ -585,8 +604,10 @@ bool GeneratesAlike(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
   }
   const CFeatureSpecSet& a2 = a.PeekFeatureSpecs();
   const CFeatureSpecSet& b2 = b.PeekFeatureSpecs();
-  // Most readings have no specifications: nothing to spell out then.
+  // Most readings have no specifications, and most others the same ones
+  // written alike: neither needs them spelled out.
   if (a2.IsEmpty() || b2.IsEmpty()) return a2.IsEmpty() && b2.IsEmpty();
+  if (SpelledAlike(a2, b2)) return true;
   const CRefString specsA = a2.Format();
   return SameText(specsA, b2.Format());
 }
