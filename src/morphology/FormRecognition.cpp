@@ -320,8 +320,7 @@ bool CInflector::MatchAlternatives(CLangString& word, const CLangString& stemTex
 
 void CInflector::UndoFirstEndingPart(CRefString& text, uint16_t place, const CRefString& ending,
                                      const CRefString& stem) {
-  text.Delete(place, ending.GetLength());
-  text.Insert(place, stem);
+  text = SplicedText(text, place, ending.GetLength(), &stem);
 }
 
 // --- Matching readings ---------------------------------------------------------------
