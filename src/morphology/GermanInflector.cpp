@@ -242,6 +242,15 @@ uint16_t CGermanInflector::RecognitionUmlautPosition(const CRefString& word) {
   return spelled != kNoPosition ? spelled : LastFoldedUmlautPosition(word);
 }
 
+uint16_t CGermanInflector::UmlautPositionIn(const CRefString& text) {
+  if (!umlautKnown_ || !SameText(text, umlautText_)) {
+    umlautText_ = text;
+    umlautAt_ = RecognitionUmlautPosition(text);
+    umlautKnown_ = true;
+  }
+  return umlautAt_;
+}
+
 char CGermanInflector::RemoveUmlaut(char character) {
   const char* at = character != '\0' ? std::strchr(kUmlautFrom, character) : nullptr;
   return at != nullptr ? kUmlautTo[at - kUmlautFrom] : character;
@@ -443,7 +452,7 @@ bool CGermanInflector::MatchesForm(const CLangString& text, const CWordHandle& w
 
 uint16_t CGermanInflector::FindKey(const CEndingRecord& record, const CRefString& key,
                                    const CRefString& word) {
-  if (IsText(key, "\"")) return RecognitionUmlautPosition(word);
+  if (IsText(key, "\"")) return UmlautPositionIn(word);
   return FindKeyIn(record, key, word);
 }
 
@@ -474,7 +483,7 @@ bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
   // Read in place: every word meets every record here, and a copy to cut
   // the "ge" mark off would cost a body per record.
   const CRefString& key = record.recognitionText;
-  if (key.GetAt(0) == '"' && RecognitionUmlautPosition(text) != kNoPosition) return result;
+  if (key.GetAt(0) == '"' && UmlautPositionIn(text) != kNoPosition) return result;
   const uint32_t at = key.GetAt(0) == 'G' ? 1 : 0;
   if (key.GetAt(at) == 'A') return result;
   if (key.GetAt(at) == '*') return true;
@@ -555,7 +564,7 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
   }
   // An umlaut alone: the word is the headword with its last umlaut.
   if (IsText(t, "\"")) {
-    const uint16_t umlaut = RecognitionUmlautPosition(x);
+    const uint16_t umlaut = UmlautPositionIn(x);
     if (umlaut == kNoPosition) return false;
     UndoFirstEndingPart(x, umlaut, t, s);
     candidate = x;
@@ -654,7 +663,7 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   const int32_t ge = FindText(text, "GE", 0);
   const bool geAmongLastLetters =
       ge >= 0 && static_cast<uint32_t>(ge) + 2 + filing.longestGeKey > text.GetLength();
-  const bool umlaut = RecognitionUmlautPosition(text) != kNoPosition;
+  const bool umlaut = UmlautPositionIn(text) != kNoPosition;
   const CUIntArray* extra = umlaut ? &filing.umlautRecords : nullptr;
   if (geAmongLastLetters) {
     extra = GeRecordsFor(filing, text, static_cast<uint32_t>(ge), extra);

@@ -132,6 +132,9 @@ class CGermanInflector : public CInflector {
   // finds it, and the candidate with it undone; false when none.
   bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, CRefString& t,
                          bool removedGe, CRefString& candidate);
+  // RecognitionUmlautPosition of the text, kept for the last text asked
+  // about: every record of one word asks about the same few texts.
+  uint16_t UmlautPositionIn(const CRefString& text);
   // A '"' key stands for the word's last umlaut; any other key is found as
   // the base finds it.
   uint16_t FindKey(const CEndingRecord& record, const CRefString& key,
@@ -209,6 +212,10 @@ class CGermanInflector : public CInflector {
   CRefString adjectiveText_;
   bool adjectiveEnding_ = false;
   CRefString adjectiveBase_;
+  // The last text UmlautPositionIn was asked about, and its answer.
+  CRefString umlautText_;
+  uint16_t umlautAt_ = kNoPosition;
+  bool umlautKnown_ = false;
   // By record, its recognition text without the first character; by stem
   // number, the folded stem without its final '!' or '$'.
   CRefStringArray textTails_;

@@ -353,12 +353,17 @@ class 2 Vater 1=n-es 2=p-umlr
   CFakeDictionary dictionary(kLanguageGerman, kLanguageEnglish);
   dictionary.AddEntry("Satz", kPosNoun, 1);
   dictionary.AddEntry("Vater", kPosNoun, 2);
+  dictionary.AddEntry("Schatz", kPosNoun, 1);
   CInflectorRef engine = MakeEngine(kLanguageGerman, &dictionary);
   ASSERT_EQ(engine.GetStatus(), 0);
+  // One engine takes the words in turn: each word's umlaut is its own,
+  // wherever the word before had one.
   const std::pair<const char*, const char*> cases[] = {
       {"S\xC3\xA4tze", "Satz/1"},
       {"S\xC3\xA4tzen", "Satz/1"},
       {"V\xC3\xA4ter", "Vater/1"},
+      {"Sch\xC3\xA4tze", "Schatz/1"},
+      {"S\xC3\xA4tze", "Satz/1"},
   };
   for (const auto& [word, reading] : cases) {
     CLangString surface = Surface(word, kLanguageGerman);
