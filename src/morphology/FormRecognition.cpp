@@ -612,36 +612,57 @@ bool GeneratesAlike(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
 }
 
 // The forms generated for a few readings of one word, so that a reading
-// that generates alike takes them instead of generating them again.
+// that generates alike takes them instead of generating them again, and
+// the features made of them.
 class CGeneratedForms {
  public:
-  // The forms of an earlier reading that generates like reading r, or
-  // null.
-  const CCodedTextArray* Find(const CWordHandle& word, uint8_t r) const {
+  static constexpr uint32_t kNone = 0xFFFFFFFF;
+  // Which kept reading generates like reading r (of that category and
+  // class), or kNone.
+  uint32_t Find(const CWordHandle& word, uint8_t r, uint8_t category,
+                uint8_t inflectionClass) const {
     const CEntryInfoHandle& reading = word.GetReading(r);
     for (uint32_t i = 0; i < count_; ++i) {
-      const uint8_t earlier = readings_[i];
-      if (word.GetReadingCategory(earlier, false) == word.GetReadingCategory(r, false) &&
-          word.GetReadingMark(earlier) == word.GetReadingMark(r) &&
-          GeneratesAlike(word.GetReading(earlier), reading)) {
-        return &forms_[i];
+      if (kept_[i].category == category && kept_[i].inflectionClass == inflectionClass &&
+          GeneratesAlike(word.GetReading(kept_[i].reading), reading)) {
+        return i;
       }
     }
-    return nullptr;
+    return kNone;
   }
-  // Keeps the reading's forms while there is room.
-  void Keep(uint8_t r, const CCodedTextArray& forms) {
-    if (count_ == kKept) return;
-    readings_[count_] = r;
-    forms_[count_] = forms;
-    ++count_;
+  // Keeps the reading's forms while there is room; which, or kNone.
+  uint32_t Keep(uint8_t r, uint8_t category, uint8_t inflectionClass,
+                const CCodedTextArray& forms) {
+    if (count_ == kKept) return kNone;
+    SKept& kept = kept_[count_];
+    kept.reading = r;
+    kept.category = category;
+    kept.inflectionClass = inflectionClass;
+    kept.forms = forms;
+    return count_++;
+  }
+  const CCodedTextArray& Forms(uint32_t i) const { return kept_[i].forms; }
+  // The features MatchedFeatures made of kept forms i, once made.
+  const CFeatureVector* Features(uint32_t i) const {
+    return kept_[i].featuresKnown ? &kept_[i].features : nullptr;
+  }
+  void SetFeatures(uint32_t i, const CFeatureVector& features) {
+    kept_[i].features = features;
+    kept_[i].featuresKnown = true;
   }
 
  private:
   static constexpr uint32_t kKept = 8;
+  struct SKept {
+    uint8_t reading = 0;
+    uint8_t category = 0;
+    uint8_t inflectionClass = 0;
+    bool featuresKnown = false;
+    CCodedTextArray forms;
+    CFeatureVector features;
+  };
   uint32_t count_ = 0;
-  uint8_t readings_[kKept] = {};
-  CCodedTextArray forms_[kKept];
+  SKept kept_[kKept];
 };
 
 }  // namespace
@@ -657,7 +678,9 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     const uint8_t groups = GetFormGroupCount(category);
     if (groups == 0 || inflectionClass == 0 || inflectionClass == 255) continue;
     if (!SelectClass(category, inflectionClass)) continue;
-    const CCodedTextArray* earlier = generated.Find(word, r);
+    uint32_t kept = generated.Find(word, r, category, inflectionClass);
+    const CCodedTextArray* earlier =
+        kept != CGeneratedForms::kNone ? &generated.Forms(kept) : nullptr;
     CCodedTextArray forms;
     if (earlier == nullptr) {
       const CEntryInfoHandle reading = word.GetReading(r);
@@ -671,14 +694,22 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
           MatchGeneratedForm(folded, reading, g, f, false, forms, &cells);
         }
       }
-      generated.Keep(r, forms);
+      kept = generated.Keep(r, category, inflectionClass, forms);
       earlier = &forms;
     }
+    if (earlier->GetCount() == 0) continue;
+    // Readings that generate alike are given the same features.
+    if (const CFeatureVector* made =
+            kept != CGeneratedForms::kNone ? generated.Features(kept) : nullptr) {
+      word.SetReadingFeatures(r, *made);
+      narrowed.Add(r);
+      continue;
+    }
     CFeatureVector features;
-    if (earlier->GetCount() != 0 &&
-        MatchedFeatures(category, inflectionClass, *earlier, features)) {
+    if (MatchedFeatures(category, inflectionClass, *earlier, features)) {
       word.SetReadingFeatures(r, features);
       narrowed.Add(r);
+      if (kept != CGeneratedForms::kNone) generated.SetFeatures(kept, features);
     }
   }
 }
@@ -716,7 +747,9 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
       excluded.Add(r);
       continue;
     }
-    if (const CCodedTextArray* earlier = generated.Find(word, r)) {
+    const uint32_t kept = generated.Find(word, r, category, inflectionClass);
+    if (kept != CGeneratedForms::kNone) {
+      const CCodedTextArray* earlier = &generated.Forms(kept);
       if (earlier->GetCount() == 0) {
         excluded.Add(r);
         continue;
@@ -751,7 +784,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
         }
       }
     }
-    generated.Keep(r, forms);
+    generated.Keep(r, category, inflectionClass, forms);
     if (forms.GetCount() == 0) {
       excluded.Add(r);
       continue;

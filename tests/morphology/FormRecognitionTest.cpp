@@ -292,6 +292,23 @@ TEST_F(CReadingMatchTest, AHeadwordSurfaceKeepsTheFormsSpelledLikeIt) {
   EXPECT_EQ(result.GetReadingFeatureByte(1, 1), 0x0F);
 }
 
+TEST_F(CReadingMatchTest, HeadwordReadingsThatGenerateAlikeGetTheSameFeatures) {
+  // The forms and features narrowed for a reading are taken again by a
+  // later reading that generates alike, and only by such a reading.
+  CFakeDictionary dictionary(kLanguageEnglish, kLanguageSpanish);
+  CInflectorRef engine = MakeEngine(kLanguageEnglish, &dictionary);
+  CResolvedWordHandle result;
+  result.AssignFromWord(WordOf({Reading("stop", kPosNoun, 1), Reading("stop", kPosNoun, 4),
+                               Reading("stop", kPosNoun, 1), Reading("stop", kPosNoun, 4)}));
+  CLangString surface = Surface("stop", kLanguageEnglish);
+  EXPECT_TRUE(engine.Get()->RecogniseWord(surface, result));
+  // The regular noun is only its singular; the invariable one every form.
+  EXPECT_EQ(result.GetReadingFeatureByte(0, 1), 0x01);
+  EXPECT_EQ(result.GetReadingFeatureByte(1, 1), 0x0F);
+  EXPECT_TRUE(result.GetReadingFeatures(2).IsEqual(result.GetReadingFeatures(0)));
+  EXPECT_TRUE(result.GetReadingFeatures(3).IsEqual(result.GetReadingFeatures(1)));
+}
+
 TEST_F(CReadingMatchTest, MarkMatchingGroupsRecordsWhichFormsATextIs) {
   CAnalysisWordHandle word = WordOf({Reading("stop", kPosVerb, 3), Reading("be", kPosVerb, 5),
                                Reading("and", kPosConjunction, 255)});
