@@ -472,6 +472,37 @@ const uint8_t* CInflector::SelectedClassShares() const {
   return kept.shares;
 }
 
+uint32_t CInflector::SelectedClassEndingCells(const SEndingCell*& cells) const {
+  SKeptClass* kept = SelectedClassSearches() != nullptr ? currentKept_ : nullptr;
+  if (kept != nullptr && kept->endingCellsKnown) {
+    cells = kept->endingCells;
+    return kept->endingCellCount;
+  }
+  SEndingCell* list = kept != nullptr ? kept->endingCells : scratchEndingCells_;
+  uint32_t count = 0;
+  if (currentBase_ >= 0) {
+    const uint8_t category = selectedPartOfSpeech_;
+    const uint8_t groups = GetFormGroupCount(category);
+    for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+      const uint16_t entry = GetGroupEntry(g);
+      if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+      const uint8_t formCount = GetFormCount(category, g);
+      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+        const SEndingSearch search = SearchEnding(g, f);
+        if (search.outcome != EEndingSearch::kFound) continue;
+        const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
+        list[count++] = SEndingCell{g, f, static_cast<uint8_t>(kind), search.ending};
+      }
+    }
+  }
+  if (kept != nullptr) {
+    kept->endingCellCount = count;
+    kept->endingCellsKnown = true;
+  }
+  cells = list;
+  return count;
+}
+
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                                     uint8_t group, uint8_t form, bool withPrefix,
                                     CCodedTextArray& forms, CCellForms* cells) {
@@ -764,24 +795,19 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     CCodedTextArray forms;
     CCellForms cells(*this, reading);
     // Generation selects the reading's own class again, so the selection
-    // holds through the loops.
-    for (uint8_t g = 1; g <= groups; ++g) {
-      const uint16_t entry = GetGroupEntry(g);
-      if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-      const uint8_t formCount = GetFormCount(category, g);
-      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-        const SEndingSearch search = SearchEnding(g, f);
-        if (search.outcome != EEndingSearch::kFound) continue;
-        const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
-        if (kind != 0) {
-          if (PlaceholderMatches(kind, surface.GetText())) {
-            forms.Append(CCodedText{0, g, f, surface.GetText().GetLower()});
-          }
-          continue;
+    // holds through the loop.
+    const SEndingCell* endingCells = nullptr;
+    const uint32_t endingCellCount = SelectedClassEndingCells(endingCells);
+    for (uint32_t c = 0; c < endingCellCount; ++c) {
+      const SEndingCell& cell = endingCells[c];
+      if (cell.placeholder != 0) {
+        if (PlaceholderMatches(cell.placeholder, surface.GetText())) {
+          forms.Append(CCodedText{0, cell.group, cell.form, surface.GetText().GetLower()});
         }
-        if (endingNumbers.GetCount() == 0 || endings.Contains(search.ending)) {
-          MatchGeneratedForm(surface, reading, g, f, false, forms, &cells);
-        }
+        continue;
+      }
+      if (endingNumbers.GetCount() == 0 || endings.Contains(cell.ending)) {
+        MatchGeneratedForm(surface, reading, cell.group, cell.form, false, forms, &cells);
       }
     }
     generated.Keep(r, category, inflectionClass, forms);

@@ -330,6 +330,19 @@ class CInflector : public CCountedBody {
   // order); a cell that is generated on its own has 0xFF. Made once per
   // class; null when no class is selected or memory is short.
   const uint8_t* SelectedClassShares() const;
+  // A cell of a class whose row chain ends in an ending, with the
+  // placeholder kind of that ending (0 none).
+  struct SEndingCell {
+    uint8_t group;
+    uint8_t form;
+    uint8_t placeholder;
+    uint16_t ending;
+  };
+  // The cells of the selected class (of its part of speech's groups and
+  // forms, groups with a row) whose chains end in an ending, in group and
+  // form order. Made once per class; valid until the next call when the
+  // class's answers cannot be kept. None when no class is selected.
+  uint32_t SelectedClassEndingCells(const SEndingCell*& cells) const;
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).
@@ -365,7 +378,12 @@ class CInflector : public CCountedBody {
     SKeptSearch searches[kKeptCells];
     uint8_t shares[kKeptCells] = {};
     bool sharesKnown = false;
+    bool endingCellsKnown = false;
+    uint32_t endingCellCount = 0;
+    SEndingCell endingCells[kKeptCells];
   };
+  // The ending cells of a class whose answers cannot be kept.
+  mutable SEndingCell scratchEndingCells_[kKeptCells];
   mutable std::unique_ptr<std::unique_ptr<SKeptClass>[]> keptSearches_;
   mutable bool keptSearchesFailed_ = false;
   mutable SKeptClass* currentKept_ = nullptr;
