@@ -327,13 +327,24 @@ void CInflector::UndoFirstEndingPart(CRefString& text, uint16_t place, const CRe
 
 namespace {
 
-// The last reading that matched, whose form list equal readings copy.
+// The features MatchedFeatures makes of one form list for one category
+// and class, once made: readings of that category and class with those
+// forms get the same.
+struct SMadeFeatures {
+  bool made = false;
+  bool ok = false;  // MatchedFeatures' answer
+  CFeatureVector vector;
+};
+
+// The last reading that matched, whose form list (and features) equal
+// readings copy.
 struct SMatchedReading {
   bool valid = false;
   uint8_t category = 0;
   uint8_t inflectionClass = 0;
   CRefString entryText;
   CCodedTextArray forms;
+  SMadeFeatures features;
 
   bool IsSameAs(uint8_t category2, uint8_t class2, const CRefString& entryText2) const {
     return valid && category == category2 && inflectionClass == class2 &&
@@ -594,6 +605,23 @@ void CInflector::SetMatchedForms(CWordHandle& word, uint8_t r, const CCodedTextA
 
 namespace {
 
+// SetMatchedForms for reading r of that category and class, the features
+// made only when `features` does not hold them yet.
+void SetMatchedFormsOnce(CInflector& engine, CWordHandle& word, uint8_t r, uint8_t category,
+                         uint8_t inflectionClass, const CCodedTextArray& forms,
+                         SMadeFeatures& features) {
+  SetReadingForms(word, r, forms);
+  if (!features.made) {
+    features.ok = engine.MatchedFeatures(category, inflectionClass, forms, features.vector);
+    features.made = true;
+  }
+  if (features.ok) word.SetReadingFeatures(r, features.vector);
+}
+
+}  // namespace
+
+namespace {
+
 bool SameBits(const CAttributeSet& a, const CAttributeSet& b) {
   const uint32_t bytes = a.GetByteCount() > b.GetByteCount() ? a.GetByteCount() : b.GetByteCount();
   for (uint32_t i = 0; i < bytes; ++i) {
@@ -673,14 +701,8 @@ class CGeneratedForms {
     return count_++;
   }
   const CCodedTextArray& Forms(uint32_t i) const { return kept_[i].forms; }
-  // The features MatchedFeatures made of kept forms i, once made.
-  const CFeatureVector* Features(uint32_t i) const {
-    return kept_[i].featuresKnown ? &kept_[i].features : nullptr;
-  }
-  void SetFeatures(uint32_t i, const CFeatureVector& features) {
-    kept_[i].features = features;
-    kept_[i].featuresKnown = true;
-  }
+  // The features of kept forms i.
+  SMadeFeatures& Features(uint32_t i) { return kept_[i].features; }
 
  private:
   static constexpr uint32_t kKept = 8;
@@ -688,9 +710,8 @@ class CGeneratedForms {
     uint8_t reading = 0;
     uint8_t category = 0;
     uint8_t inflectionClass = 0;
-    bool featuresKnown = false;
     CCodedTextArray forms;
-    CFeatureVector features;
+    SMadeFeatures features;
   };
   uint32_t count_ = 0;
   SKept kept_[kKept];
@@ -730,17 +751,15 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
     }
     if (earlier->GetCount() == 0) continue;
     // Readings that generate alike are given the same features.
-    if (const CFeatureVector* made =
-            kept != CGeneratedForms::kNone ? generated.Features(kept) : nullptr) {
-      word.SetReadingFeatures(r, *made);
-      narrowed.Add(r);
-      continue;
+    SMadeFeatures own;
+    SMadeFeatures& features = kept != CGeneratedForms::kNone ? generated.Features(kept) : own;
+    if (!features.made) {
+      features.ok = MatchedFeatures(category, inflectionClass, *earlier, features.vector);
+      features.made = true;
     }
-    CFeatureVector features;
-    if (MatchedFeatures(category, inflectionClass, *earlier, features)) {
-      word.SetReadingFeatures(r, features);
+    if (features.ok) {
+      word.SetReadingFeatures(r, features.vector);
       narrowed.Add(r);
-      if (kept != CGeneratedForms::kNone) generated.SetFeatures(kept, features);
     }
   }
 }
@@ -766,7 +785,8 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     const uint8_t inflectionClass = word.GetReadingMark(r);
     const CRefString entryText = word.GetReadingEntryText(r);
     if (matched.IsSameAs(category, inflectionClass, entryText)) {
-      SetMatchedForms(word, r, matched.forms);
+      SetMatchedFormsOnce(*this, word, r, category, inflectionClass, matched.forms,
+                          matched.features);
       continue;
     }
     if (inflectionClass == 0 || inflectionClass == 255) {
@@ -786,9 +806,10 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
         continue;
       }
       const CCodedTextArray forms = *earlier;
-      SetMatchedForms(word, r, forms);
+      SMadeFeatures& features = generated.Features(kept);
+      SetMatchedFormsOnce(*this, word, r, category, inflectionClass, forms, features);
       result = true;
-      matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
+      matched = SMatchedReading{true, category, inflectionClass, entryText, forms, features};
       continue;
     }
     const CEntryInfoHandle reading = word.GetReading(r);
@@ -810,14 +831,16 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
         MatchGeneratedForm(surface, reading, cell.group, cell.form, false, forms, &cells);
       }
     }
-    generated.Keep(r, category, inflectionClass, forms);
+    const uint32_t keptNow = generated.Keep(r, category, inflectionClass, forms);
     if (forms.GetCount() == 0) {
       excluded.Add(r);
       continue;
     }
-    SetMatchedForms(word, r, forms);
+    SMadeFeatures own;
+    SMadeFeatures& features = keptNow != CGeneratedForms::kNone ? generated.Features(keptNow) : own;
+    SetMatchedFormsOnce(*this, word, r, category, inflectionClass, forms, features);
     result = true;
-    matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
+    matched = SMatchedReading{true, category, inflectionClass, entryText, forms, features};
   }
   if (result || excludeWhenNoneMatch) {
     for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
@@ -872,7 +895,7 @@ bool CInflector::MatchIndexedForms(const CLangString& surface, const CCodedTextA
     }
     SetMatchedForms(word, r, forms);
     result = true;
-    matched = SMatchedReading{true, category, inflectionClass, entryText, forms};
+    matched = SMatchedReading{true, category, inflectionClass, entryText, forms, SMadeFeatures()};
   }
   return result;
 }
@@ -908,7 +931,7 @@ bool CInflector::IsFormOfEntry(const CLangString& surface, const CCodedTextArray
     }
     for (uint32_t i = 0; i < found.GetCount(); ++i) forms.Add(found.GetAt(i).text);
     result = true;
-    matched = SMatchedReading{true, category, inflectionClass, entryText, found};
+    matched = SMatchedReading{true, category, inflectionClass, entryText, found, SMadeFeatures()};
   }
   return result;
 }

@@ -692,8 +692,9 @@ const CUIntArray* CGermanInflector::GeRecordsFor(const SRecordFiling& filing,
   // Emptied, not freed: nearly every word with a "ge" fills them again.
   geRecords_.Truncate(0);
   bool filled = true;
-  filing.geIndex.ForEachRecord(shortened, nullptr,
-                               [this, &filled](uint32_t m) { filled = geRecords_.Add(m) && filled; });
+  filing.geIndex.ForEachRecord(shortened, nullptr, [this, &filled](uint32_t m) {
+    filled = geRecords_.Add(m) && filled;
+  });
   if (!filled) return nullptr;
   if (umlautRecords == nullptr) return &geRecords_;
   // Both lists ascending: their merge is too.

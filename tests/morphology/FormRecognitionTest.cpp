@@ -262,11 +262,34 @@ TEST_F(CReadingMatchTest, EachClassMakesOneFormOnlyForItsOwnCellsThatEndAlike) {
                                      Surface("go", kLanguageEnglish)));
   EXPECT_EQ(word.GetReadingState(0), 1);
   EXPECT_EQ(FormsOf(word, 1), std::vector<std::string>{"1.3:went"});
-  CAnalysisWordHandle regular = WordOf({Reading("walk", kPosVerb, 4), Reading("walk", kPosVerb, 1)});
+  CAnalysisWordHandle regular =
+      WordOf({Reading("walk", kPosVerb, 4), Reading("walk", kPosVerb, 1)});
   EXPECT_TRUE(Engine().RecogniseForm(Surface("walked", kLanguageEnglish), regular,
                                      Surface("walk", kLanguageEnglish)));
   EXPECT_EQ(regular.GetReadingState(0), 1);
   EXPECT_EQ(FormsOf(regular, 1), (std::vector<std::string>{"1.3:walked", "1.4:walked"}));
+}
+
+TEST_F(CMorphologyTest, EachMatchedReadingKeepsTheFeaturesOfItsOwnForms) {
+  // "aimes" is a present of the verb and a plural of the adjective: each
+  // reading's features hold its own forms, and a repeated reading the
+  // same as the first.
+  Install(kFrenchSource, kLanguageFrench);
+  CInflectorRef engine = MakeEngine(kLanguageFrench);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CAnalysisWordHandle word = WordOf({Reading("aimer", kPosVerb, 1),
+                                     Reading("aim", kPosAdjective, 1),
+                                     Reading("aimer", kPosVerb, 1)});
+  const CUIntArray anyEnding;
+  ASSERT_TRUE(
+      engine.Get()->MatchReadingForms(Surface("aimes", kLanguageFrench), anyEnding, word));
+  EXPECT_EQ(FormsOf(word, 0), (std::vector<std::string>{"1.4:aim\xC3\xA9s", "2.2:aimes"}));
+  EXPECT_EQ(FormsOf(word, 1), std::vector<std::string>{"1.4:aimes"});
+  EXPECT_EQ(word.GetReadingFeatureByte(0, 1), 0x08);
+  EXPECT_EQ(word.GetReadingFeatureByte(0, 2), 0x02);
+  EXPECT_EQ(word.GetReadingFeatureByte(1, 1), 0x08);
+  EXPECT_EQ(word.GetReadingFeatureByte(1, 2), 0);
+  EXPECT_TRUE(word.GetReadingFeatures(2).IsEqual(word.GetReadingFeatures(0)));
 }
 
 TEST_F(CReadingMatchTest, ARecognisedFormKeepsOnlyItsOwnFormsInTheFeatures) {
