@@ -133,8 +133,15 @@ const CCodedText* SplitOffParticiple(const CCodedTextArray& forms, CCodedTextArr
 
 }  // namespace
 
+namespace {
+
+constexpr char kFrenchAdjectiveSpecs[] = "+FrenAdjFromPastPart+TPofS=Verb";
+
+}  // namespace
+
 CFrenchInflector::CFrenchInflector(CLanguageTableProvider* provider, CDictionaryTable* host)
-    : CInflector(provider, host, kLanguageFrench) {
+    : CInflector(provider, host, kLanguageFrench),
+      adjectiveSpecs_(CRefString(kFrenchAdjectiveSpecs)) {
   // Adjective forms 1 to 4 (masculine singular, feminine singular,
   // masculine plural, feminine plural) as bits of byte 1.
   for (uint8_t i = 0; i < 4; ++i) adjectiveVectors_[i].SetByte(1, static_cast<uint8_t>(1u << i));
@@ -208,7 +215,11 @@ bool CFrenchInflector::MakeDerivedAdjective(CEntryInfoHandle& reading,
   reading.CategoryRef() = kPosAdjective;
   reading.MarkRef() = 1;
   reading.AttributesRef() = CAttributeSet();
-  reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+FrenAdjFromPastPart+TPofS=Verb"));
+  if (adjectiveSpecs_.GetStatus() == 0) {
+    reading.FeatureSpecsRef() = adjectiveSpecs_;
+  } else {
+    reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString(kFrenchAdjectiveSpecs));
+  }
   reading.TextRef() = participle.text;
   reading.FeaturesRef() = GetDerivedAdjectiveVector(participle.formNumber);
   CCodedTextArray adjectiveForms;

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "model/grammar/ByteVector.h"
+#include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "morphology/GermanInflector.h"
 #include "morphology/Inflector.h"
@@ -63,6 +64,8 @@ class CFrenchInflector : public CInflector {
                                           CRefString& headword);
   CFeatureVector zeroVector_;
   CFeatureVector adjectiveVectors_[4];
+  // The specifications every derived adjective gets, read once.
+  CFeatureSpecSet adjectiveSpecs_;
 };
 
 class CItalianInflector : public CInflector {
