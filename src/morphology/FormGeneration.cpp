@@ -2,6 +2,7 @@
 // an ending text for the form, and the ending tokens are put onto the word
 // with the row's stem tokens, one pair at a time.
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "model/grammar/AttributeTable.h"
@@ -209,19 +210,23 @@ CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangS
   } else if (last == '$' && pattern.GetLength() == 1) {
     position = wordLength;
   } else if (last == '$') {
-    pattern.DropRight(1);
-    removed = pattern.GetLength();
+    removed = pattern.GetLength() - 1;
     // A '-' before the '$' stands for the word's last letter, in the
     // pattern and in the ending alike.
     if (pattern.GetAt(removed - 1) == '-' && wordLength > 0) {
+      pattern.DropRight(1);
       const char letter = word.GetAt(static_cast<uint32_t>(wordLength - 1));
       pattern.SetAt(removed - 1, letter);
       for (uint32_t i = 0; i < ending.GetLength(); ++i) {
         if (ending.GetAt(i) == '-') ending.SetAt(i, letter);
       }
     }
-    if (wordLength > 0 && EndsWithText(word, pattern))
+    // The pattern without its '$' is compared in place: most patterns
+    // are not changed.
+    if (wordLength > 0 && removed <= static_cast<uint32_t>(wordLength) &&
+        std::memcmp(word.GetText() + (wordLength - removed), pattern.GetText(), removed) == 0) {
       position = wordLength - static_cast<int32_t>(removed);
+    }
   } else if (last == '%') {
     position = 0;
     removed = 0;
