@@ -583,6 +583,10 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
 bool CGermanInflector::UndoTwoPartEnding(const CEndingRecord& record, const STwoPartStem& stem,
                                          const CRefString& x, CRefString& candidate) {
   if (!stem.split) return false;
+  if (!stem.firstAnchored) {
+    const EUndone undone = UndoTwoPartEndingInPlace(record, stem, x, candidate);
+    if (undone != EUndone::kTooLong) return undone == EUndone::kCandidate;
+  }
   uint16_t place = kNoPosition;
   if (!stem.firstAnchored) {
     place = FindKey(record, record.firstPart, x);
@@ -613,6 +617,64 @@ bool CGermanInflector::UndoTwoPartEnding(const CEndingRecord& record, const STwo
   }
   candidate = text;
   return ok;
+}
+
+// UndoTwoPartEnding for a first part found in the word, both parts undone
+// in one buffer and the candidate made only when the second part fits;
+// kTooLong when the word does not fit the buffer (UndoTwoPartEnding then
+// undoes it step by step).
+CGermanInflector::EUndone CGermanInflector::UndoTwoPartEndingInPlace(
+    const CEndingRecord& record, const STwoPartStem& stem, const CRefString& x,
+    CRefString& candidate) {
+  const uint16_t place = FindKey(record, record.firstPart, x);
+  if (place == kNoPosition) return EUndone::kNone;
+  const CRefString& first = record.firstPart.IsEmpty() ? record.recognitionText : record.firstPart;
+  const CRefString& second = record.secondPart;
+  const uint32_t length = x.GetLength();
+  char buffer[256];
+  uint32_t used = 0;
+  if (IsText(first, "\"")) {
+    // As UndoFirstEndingPart takes an umlaut off.
+    if (length > sizeof(buffer)) return EUndone::kTooLong;
+    if (length != 0) std::memcpy(buffer, x.GetText(), length);
+    used = length;
+    const char vowel = place < length ? buffer[place] : '\0';
+    if (IsOneOf(vowel, kUmlauts)) {
+      buffer[place] = RemoveUmlaut(vowel);
+    } else if (IsOneOf(vowel, kFoldedUmlautVowels) && place + 1u < length &&
+               buffer[place + 1u] == 'E') {
+      std::memmove(buffer + place + 1u, buffer + place + 2u, length - place - 2u);
+      --used;
+    }
+  } else {
+    // As SplicedText replaces the first part by the first stem.
+    const uint32_t at = place < length ? place : length;
+    const uint32_t removed = first.GetLength() < length - at ? first.GetLength() : length - at;
+    const uint32_t inserted = stem.first.GetLength();
+    used = length - removed + inserted;
+    if (used > sizeof(buffer)) return EUndone::kTooLong;
+    const uint32_t tail = length - at - removed;
+    if (at != 0) std::memcpy(buffer, x.GetText(), at);
+    if (inserted != 0) std::memcpy(buffer + at, stem.first.GetText(), inserted);
+    if (tail != 0) std::memcpy(buffer + at + inserted, x.GetText() + at + removed, tail);
+  }
+  const CRefString& last = stem.second;
+  if (!second.IsEmpty() && !last.IsEmpty() && last.GetAt(last.GetLength() - 1) == '$') {
+    const CRefString& unmarked = stem.secondUnmarked;
+    if (!IsText(second, "*")) {
+      const uint32_t secondLength = second.GetLength();
+      if (secondLength > used ||
+          std::memcmp(buffer + (used - secondLength), second.GetText(), secondLength) != 0) {
+        return EUndone::kNone;
+      }
+      used -= secondLength;
+    }
+    if (used + unmarked.GetLength() > sizeof(buffer)) return EUndone::kTooLong;
+    if (!unmarked.IsEmpty()) std::memcpy(buffer + used, unmarked.GetText(), unmarked.GetLength());
+    used += unmarked.GetLength();
+  }
+  candidate = CRefString::FromBytes(buffer, used);
+  return EUndone::kCandidate;
 }
 
 // PlaceEnding, with the stem's mark taken off once per stem rather than

@@ -128,6 +128,9 @@ class CGermanInflector : public CInflector {
   // A two-part record undone on `x` as MatchAlternatives undoes it.
   bool UndoTwoPartEnding(const CEndingRecord& record, const STwoPartStem& stem,
                          const CRefString& x, CRefString& candidate);
+  enum class EUndone : uint8_t { kCandidate, kNone, kTooLong };
+  EUndone UndoTwoPartEndingInPlace(const CEndingRecord& record, const STwoPartStem& stem,
+                                   const CRefString& x, CRefString& candidate);
   // Where the ending `t` stands in `x` by the stem's mark, as PlaceEnding
   // finds it, and the candidate with it undone; false when none.
   bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, CRefString& t,

@@ -401,6 +401,61 @@ class 1 none
   EXPECT_GT(CompareWithEveryRecord(*engine.Get(), dictionary, words, kLanguageEnglish), 1000);
 }
 
+// The German engine undoes a two-part ending on the word in one go; it
+// must give what the engine's own steps give, MatchEndingEntry and then
+// MatchAlternatives, for every two-part record of the installed tables
+// that works on the word as written.
+TEST_F(CMorphologyTest, GermanTwoPartEndingsAreUndoneAsStepByStep) {
+  Install(ReadDataFile("morphology/german/tables.txt"), kLanguageGerman);
+  CFakeDictionary dictionary(kLanguageGerman, kLanguageEnglish);
+  CInflectorRef engine = MakeEngine(kLanguageGerman, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  auto* german = dynamic_cast<CGermanInflector*>(engine.Get());
+  ASSERT_NE(german, nullptr);
+  const CEndingRecordArray& records = german->GetEndingRecords();
+  const CStringPairArray& stems = german->GetStemTable();
+  std::vector<uint32_t> twoPart;
+  std::set<std::string> words;
+  for (uint32_t m = 1; m <= records.GetCount(); ++m) {
+    const CEndingRecord& record = records.GetAt(m - 1);
+    const char lead = record.recognitionText.GetAt(0);
+    if ((record.flags & kEndingTwoPart) == 0 || record.stemNumber == 0 || lead == 'G' ||
+        lead == 'A') {
+      continue;
+    }
+    twoPart.push_back(m);
+    const std::string first = Text(record.firstPart);
+    const std::string second = Text(record.secondPart);
+    for (const std::string& part : {first, std::string("AE"), std::string("\xE4")}) {
+      for (const std::string& word : {part + "L" + second, "M" + part + "N" + second,
+                                      "KA" + part + second, part + second + "E"}) {
+        words.insert(word);
+      }
+    }
+  }
+  ASSERT_FALSE(twoPart.empty());
+  int undone = 0;
+  for (const std::string& text : words) {
+    const CLangString word(CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size())),
+                           kLanguageGerman);
+    for (const uint32_t m : twoPart) {
+      const CEndingRecord& record = records.GetAt(m - 1);
+      CRefString candidate;
+      const bool proposed = german->ProposeFromRecord(m, word, candidate);
+      CLangString stepped = word;
+      const CLangString stem(stems.GetAt(record.stemNumber - 1u).GetSecond(), kLanguageGerman);
+      const bool expected = german->MatchEndingEntry(static_cast<int32_t>(m), word, record) &&
+                            german->MatchAlternatives(stepped, stem, record);
+      EXPECT_EQ(proposed, expected) << text << " " << m;
+      if (proposed && expected) {
+        EXPECT_EQ(Text(candidate), Text(stepped.GetText())) << text << " " << m;
+        ++undone;
+      }
+    }
+  }
+  EXPECT_GT(undone, 100);
+}
+
 // FoldsUpperTo compares without making the folded text; it must answer
 // what comparing with FoldUpper of the joined text answers.
 TEST(FoldedComparisonTest, AnswersWhatComparingTheFoldedTextAnswers) {
