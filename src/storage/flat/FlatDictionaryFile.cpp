@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "base/ByteCoding.h"
 #include "base/FileRoles.h"
@@ -707,12 +708,19 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
 }
 
 CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSlot(const SKeyView& key) {
-  if (!exactAnswers_) {
-    exactAnswers_.reset(new (std::nothrow) SExactAnswer[kExactAnswerSlots]);
-    if (!exactAnswers_) return nullptr;
-    for (uint32_t i = 0; i < kExactAnswerSlots; ++i) exactAnswers_[i].length = kNoSearch;
+  if (exactAnswerAsks_ < kAsksBeforeManySlots) ++exactAnswerAsks_;
+  const uint32_t slots =
+      exactAnswerAsks_ < kAsksBeforeManySlots ? kFewExactAnswerSlots : kManyExactAnswerSlots;
+  if (slots != exactAnswerSlots_) {
+    std::unique_ptr<SExactAnswer[]> answers(new (std::nothrow) SExactAnswer[slots]);
+    if (answers) {
+      for (uint32_t i = 0; i < slots; ++i) answers[i].length = kNoSearch;
+      exactAnswers_ = std::move(answers);
+      exactAnswerSlots_ = slots;
+    }
   }
-  return &exactAnswers_[HashKey(key.data, key.length) % kExactAnswerSlots];
+  if (!exactAnswers_) return nullptr;
+  return &exactAnswers_[HashKey(key.data, key.length) % exactAnswerSlots_];
 }
 
 bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key) {
@@ -774,7 +782,9 @@ bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& len
   if (!Search(wanted, ordinal)) return false;
   const CRefString limit = text.Left(4);
   while (true) {
-    uint8_t key[kMaxKeyLength];
+    // The key as a counted text, so that it is compared where it lies.
+    uint8_t counted[1 + kMaxKeyLength];
+    uint8_t* key = counted + 1;
     uint32_t keyLength = 0;
     if (!CopyKeyAt(ordinal, key, keyLength) || !FirstOfRun(ordinal, ordinal)) return false;
     SetCurrent(ordinal);
@@ -785,7 +795,8 @@ bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& len
     }
     // Every key before this one sorts before the first four characters:
     // none of them is a prefix of four or more characters.
-    if (limit.Compare(TextOf(key, keyLength), 0) == kCompareGreater || ordinal == 0) return false;
+    counted[0] = static_cast<uint8_t>(keyLength);
+    if (limit.ComparePascal(counted, 0) == kCompareGreater || ordinal == 0) return false;
     --ordinal;
   }
 }

@@ -348,11 +348,19 @@ class CFlatDictionaryFile {
     uint32_t block;
     bool found;
   };
-  static constexpr uint32_t kExactAnswerSlots = 256;
+  // A file starts with few slots; one asked as often as running text of
+  // some thousand words asks gets as many slots as such a text has
+  // distinct words, or most answers push each other out before they are
+  // asked again. Growing starts the memo afresh.
+  static constexpr uint32_t kFewExactAnswerSlots = 256;
+  static constexpr uint32_t kManyExactAnswerSlots = 4096;
+  static constexpr uint32_t kAsksBeforeManySlots = 1024;
   // The slot of the key in the memo (made when missing; null when it
   // cannot be).
   SExactAnswer* ExactAnswerSlot(const SKeyView& key);
   std::unique_ptr<SExactAnswer[]> exactAnswers_;
+  uint32_t exactAnswerSlots_ = 0;
+  uint32_t exactAnswerAsks_ = 0;
   bool failureSeen_ = false;
 
   uint32_t current_ = 0;  // ordinal of the current position
