@@ -777,8 +777,16 @@ CRefString CFlatDictionaryFile::FindPreviousKey(const CRefString& text) {
 }
 
 bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& length) {
-  const SKeyView wanted{Bytes(text), text.GetLength()};
   uint32_t ordinal = 0;
+  uint8_t found = 0;
+  if (!SeekLongestPrefix(text, found, ordinal) || !ReadRecord(ordinal)) return false;
+  length = found;
+  return true;
+}
+
+bool CFlatDictionaryFile::SeekLongestPrefix(const CRefString& text, uint8_t& length,
+                                            uint32_t& ordinal) {
+  const SKeyView wanted{Bytes(text), text.GetLength()};
   if (!Search(wanted, ordinal)) return false;
   const CRefString limit = text.Left(4);
   while (true) {
@@ -789,7 +797,6 @@ bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& len
     if (!CopyKeyAt(ordinal, key, keyLength) || !FirstOfRun(ordinal, ordinal)) return false;
     SetCurrent(ordinal);
     if (StartsWith(wanted.data, wanted.length, key, keyLength)) {
-      if (!ReadRecord(ordinal)) return false;
       length = static_cast<uint8_t>(keyLength);
       return true;
     }

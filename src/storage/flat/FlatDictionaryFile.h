@@ -145,6 +145,10 @@ class CFlatDictionaryFile {
   // compare mode 0), so a prefix shorter than four characters is found only
   // when no other key lies between it and the text.
   [[nodiscard]] bool FindLongestPrefix(const CRefString& text, uint8_t& length);
+  // The same without the read: the prefix's entry becomes current and its
+  // ordinal is handed out.
+  [[nodiscard]] bool SeekLongestPrefix(const CRefString& text, uint8_t& length,
+                                       uint32_t& ordinal);
 
   // Positions. The reads make the position current and read the record
   // there into the record store; they fail, moving nothing, at the end
