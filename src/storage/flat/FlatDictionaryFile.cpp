@@ -556,7 +556,8 @@ uint64_t CFlatDictionaryFile::HashKey(const uint8_t* data, uint32_t length) {
 }
 
 // The filter's bits of a key: kFilterProbes positions from two halves of
-// its hash (double hashing), each scaled into the bit count.
+// its hash (double hashing), each scaled into the bit count. The visit
+// answers whether the next position is wanted.
 template <typename Visit>
 void CFlatDictionaryFile::ForEachFilterBit(const uint8_t* data, uint32_t length,
                                            Visit visit) const {
@@ -569,14 +570,16 @@ void CFlatDictionaryFile::ForEachFilterBitOfHash(uint64_t hash, Visit visit) con
   const auto step = static_cast<uint32_t>(hash >> 32) | 1u;
   for (uint32_t i = 0; i < kFilterProbes; ++i) {
     const uint32_t mixed = first + i * step;
-    visit((static_cast<uint64_t>(mixed) * filterBitCount_) >> 32);
+    if (!visit((static_cast<uint64_t>(mixed) * filterBitCount_) >> 32)) return;
   }
 }
 
 bool CFlatDictionaryFile::MayHoldKey(const SKeyView& key) const {
+  // One clear bit is enough: most keys asked about are absent.
   bool held = true;
   ForEachFilterBit(key.data, key.length, [&](uint64_t bit) {
-    if ((filterBits_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) held = false;
+    held = (filterBits_[bit / 64] & (uint64_t{1} << (bit % 64))) != 0;
+    return held;
   });
   return held;
 }
@@ -638,6 +641,7 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
     previousLength = keyLength;
     ForEachFilterBitOfHash(FinishHash(states[keyLength]), [this](uint64_t bit) {
       filterBits_[bit / 64] |= uint64_t{1} << (bit % 64);
+      return true;
     });
   }
   return true;
