@@ -539,6 +539,51 @@ TEST_F(FlatFileOpeningTest, AFileOnDiskIsMappedAndRead) {
   EXPECT_EQ(Text(file.FindNextKey("EINS")), "ZWEI");
 }
 
+// A file on disk is read a page at a time as searches need its pages,
+// and the pages of its key blocks are let go once its key filter is made:
+// every answer must still be the one the same bytes give from memory.
+TEST_F(FlatFileOpeningTest, AFileOnDiskAnswersAsItsImageBeforeAndAfterItsFilter) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 4000; ++i) {
+    keys.push_back("K" + std::to_string(100000 + i * 7) + std::string(1 + i % 9, 'A' + i % 5));
+  }
+  std::sort(keys.begin(), keys.end());
+  const CBlockDyn image = BuildImage(keys, SImageOptions{kFlatEntryRecords, 20});
+  ASSERT_TRUE(scratch_.WriteFile("MANY.IDD", Bytes(image)));
+  CFlatDictionaryFile onDisk(Name("MANY.IDD"), nullptr, kFlatEntryRecords);
+  CFlatDictionaryFile inMemory(image, "MANY.IDD", nullptr, kFlatEntryRecords);
+  ASSERT_TRUE(onDisk.IsOpen());
+
+  std::vector<std::string> probes;
+  for (const std::string& key : keys) {
+    probes.push_back(key);
+    probes.push_back(key + "X");
+    probes.push_back(key.substr(0, key.size() - 1));
+  }
+  std::mt19937 random(5);
+  std::shuffle(probes.begin(), probes.end(), random);
+  // Far more searches than the filter waits for.
+  for (size_t i = 0; i < probes.size(); ++i) {
+    const CRefString probe = Ref(probes[i]);
+    SCOPED_TRACE(probes[i]);
+    const bool found = inMemory.FindExact(probe);
+    ASSERT_EQ(onDisk.FindExact(probe), found);
+    ASSERT_EQ(onDisk.GetOrdinal(), inMemory.GetOrdinal());
+    if (i % 5 == 0) {
+      CBlockDyn fromDisk;
+      CBlockDyn fromMemory;
+      const bool read = inMemory.FindRecordBytes(probe, fromMemory);
+      ASSERT_EQ(onDisk.FindRecordBytes(probe, fromDisk), read);
+      EXPECT_EQ(Bytes(fromDisk), Bytes(fromMemory));
+      EXPECT_EQ(Text(onDisk.FindNextKey(probe)), Text(inMemory.FindNextKey(probe)));
+    }
+  }
+  int told = 0;
+  for (int i = 0; i < 20; ++i) told += onDisk.IsAbsentForCertain(Ref("Z" + std::to_string(i)));
+  EXPECT_GT(told, 10) << "the filter was made";
+  EXPECT_EQ(onDisk.GetStatus(), 0);
+}
+
 TEST_F(FlatFileOpeningTest, AnArchiveMemberIsReadWhenNoFileIsOnDisk) {
   CLexArchiveWriter archive;
   archive.AddMember("OTHER.TXT", "other");

@@ -325,18 +325,21 @@ TEST_F(FlatSearchTableTest, TheLongestPrefixLeavesItsEntryAndPosition) {
     uint8_t length;
     const char* headword;
   };
-  for (const SCase& c : {SCase{"HAUSTUER", 4, "Haus"}, SCase{"HAUSTIERE", 8, "Haustier"},
-                         SCase{"STRASSENBAHN", 7, "Stra\xDF" "e"}, SCase{"QUARK", 1, "Q"},
-                         SCase{"ENDLOS", 1, "E"}}) {
-    ASSERT_TRUE(table.GetFlatFile()->FindExact(Ref(std::string(c.text, c.length))));
-    const int32_t ordinal = table.GetCurrentOrdinal();
-    ASSERT_TRUE(table.GetFlatFile()->FindExact("A"));
-    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
-    uint8_t length = 0;
-    ASSERT_TRUE(table.FindLongestPrefix(Ref(c.text), length, entry)) << c.text;
-    EXPECT_EQ(length, c.length) << c.text;
-    EXPECT_EQ(Text(entry.GetReadingEntryText(0)), c.headword) << c.text;
-    EXPECT_EQ(table.GetCurrentOrdinal(), ordinal) << c.text;
+  // The second round finds every entry decoded by the first.
+  for (int round = 0; round < 2; ++round) {
+    for (const SCase& c : {SCase{"HAUSTUER", 4, "Haus"}, SCase{"HAUSTIERE", 8, "Haustier"},
+                           SCase{"STRASSENBAHN", 7, "Stra\xDF" "e"}, SCase{"QUARK", 1, "Q"},
+                           SCase{"ENDLOS", 1, "E"}}) {
+      ASSERT_TRUE(table.GetFlatFile()->FindExact(Ref(std::string(c.text, c.length))));
+      const int32_t ordinal = table.GetCurrentOrdinal();
+      ASSERT_TRUE(table.GetFlatFile()->FindExact("A"));
+      CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+      uint8_t length = 0;
+      ASSERT_TRUE(table.FindLongestPrefix(Ref(c.text), length, entry)) << c.text;
+      EXPECT_EQ(length, c.length) << c.text;
+      EXPECT_EQ(Text(entry.GetReadingEntryText(0)), c.headword) << c.text;
+      EXPECT_EQ(table.GetCurrentOrdinal(), ordinal) << c.text;
+    }
   }
 }
 

@@ -114,24 +114,42 @@ bool CDict700Table::FindNearest(const CRefString& key, CWordHandle& entry) {
   return entry.GetReadingCount() != 0;
 }
 
+bool CDict700Table::EntryAt(uint32_t ordinal, CEntryWordHandle& word) {
+  if (const CEntryWordHandle* cached = decoded_.Find(ordinal)) {
+    word = *cached;
+    return true;
+  }
+  if (!file_->ReadEntryAt(ordinal)) return false;
+  word = records_.GetEntryWord();
+  (void)decoded_.Store(ordinal, word);
+  return true;
+}
+
 bool CDict700Table::FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) {
   length = 0;
   if (file_ == nullptr) return false;
   uint8_t walked = 0;
-  const bool found = file_->FindLongestPrefix(text, walked);
+  uint32_t ordinal = 0;
+  CEntryWordHandle word;
+  const bool found = file_->SeekLongestPrefix(text, walked, ordinal) && EntryAt(ordinal, word);
   TakeFileStatus();
   if (HasFailed()) return false;
   if (!found) walked = 0;
   const bool triedShort = walked < kShortPrefixLimit;
   if (triedShort && FindShortPrefix(text, walked, length, entry)) return true;
   if (walked == 0 || HasFailed()) return false;
-  // The short lookups read other records and moved the position: read the
-  // walk's answer again. Without them the walk's record is still decoded.
-  if (triedShort && !file_->ReadEntry(text.Mid(0, walked))) {
-    TakeFileStatus();
-    return false;
+  // The short lookups moved the position: search the walk's answer again,
+  // and take the entry the search lands on.
+  if (triedShort) {
+    uint32_t landed = 0;
+    const bool read = file_->SeekEntry(text.Mid(0, walked), landed) &&
+                      (landed == ordinal || EntryAt(landed, word));
+    if (!read) {
+      TakeFileStatus();
+      return false;
+    }
   }
-  ShareDecodedEntry(entry);
+  ShareEntry(word, entry);
   length = walked;
   return entry.GetReadingCount() != 0;
 }
@@ -144,8 +162,10 @@ bool CDict700Table::FindShortPrefix(const CRefString& text, uint8_t longer, uint
   for (; prefix > longer; --prefix) {
     const CRefString candidate = text.Mid(0, prefix);
     const bool present = file_->FindExact(candidate);
-    if (present && file_->ReadEntry(candidate)) {
-      ShareDecodedEntry(entry);
+    uint32_t ordinal = 0;
+    CEntryWordHandle word;
+    if (present && file_->SeekEntry(candidate, ordinal) && EntryAt(ordinal, word)) {
+      ShareEntry(word, entry);
       if (entry.GetReadingCount() != 0) {
         length = prefix;
         return true;

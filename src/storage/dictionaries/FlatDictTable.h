@@ -95,6 +95,10 @@ class CDict700Table : public CDictionaryTable {
   void FindCharactersKeptInKeys();
   // The shortest prefixes, which the flat file's walk may not reach.
   bool FindShortPrefix(const CRefString& text, uint8_t longer, uint8_t& length, CWordHandle& entry);
+  // The entry at the ordinal: the one decoded before, else read (and kept
+  // for the next time). False when the read fails; the file's status is
+  // left for the caller to take.
+  [[nodiscard]] bool EntryAt(uint32_t ordinal, CEntryWordHandle& word);
   // The entry of the key after (direction > 0) or before the text's key.
   bool ReadNeighbourEntry(const CRefString& text, int32_t direction, CWordHandle& entry);
   CRefString FindNeighbourHeadword(const CRefString& text, int32_t direction);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "base/ByteCoding.h"
 #include "base/FileRoles.h"
@@ -137,10 +138,11 @@ void CFlatDictionaryFile::OpenByName() {
     FailOpen(kStatusCannotOpen, EOpenMessage::kNone);
     return;
   }
-  // A file of its own is mapped; an archive member (no handle) or a file
-  // that cannot be mapped is read into memory once.
+  // A file of its own is read a page at a time as look-ups need its pages
+  // (or mapped whole where that cannot be); an archive member (no handle)
+  // or a file that cannot be mapped is read into memory once.
   bool read = false;
-  if (map_.MapHandle(file->GetHandle())) {
+  if (map_.MapHandleOnDemand(file->GetHandle()) || map_.MapHandle(file->GetHandle())) {
     data_ = map_.GetData();
     size_ = map_.GetSize();
     read = true;
@@ -165,7 +167,7 @@ void CFlatDictionaryFile::OpenByName() {
 }
 
 void CFlatDictionaryFile::OpenImage() {
-  if (size_ < kHeaderSize) {
+  if (size_ < kHeaderSize || !map_.Prepare(0, kHeaderSize)) {
     FailOpen(kStatusCannotOpen, EOpenMessage::kErrorReading);
     return;
   }
@@ -196,6 +198,11 @@ void CFlatDictionaryFile::OpenImage() {
   level2Start_ = static_cast<uint32_t>(level2Start);
   level3Start_ = static_cast<uint32_t>(level3Start);
   recordStart_ = static_cast<uint32_t>(recordStart);
+  // Both index levels are read by every search: they are held from here.
+  if (!map_.Prepare(kHeaderSize, level3Start_ - kHeaderSize)) {
+    FailOpen(kStatusCannotOpen, EOpenMessage::kErrorReading);
+    return;
+  }
   if (!CheckIndex()) {
     FailOpen(TBL_CORRUPT_FILE, EOpenMessage::kDamaged);
     return;
@@ -328,6 +335,8 @@ bool CFlatDictionaryFile::FindBlockBefore(const SKeyView& key, uint32_t level, u
 
 bool CFlatDictionaryFile::ReadFirstKey(uint32_t block, uint8_t* key, uint32_t& length) {
   const uint32_t offset = Level3Offset(block);
+  const uint32_t headSize = kCompanionBaseSize + 2 + kMaxKeyLength;
+  if (!Reach(level3Start_ + offset, std::min(headSize, level3Size_ - offset))) return false;
   CByteReader reader(data_ + level3Start_ + offset, level3Size_ - offset);
   if (kind_ == kFlatCompanionRecords && !reader.Skip(kCompanionBaseSize)) {
     Fail(kStatusReadFailed);
@@ -364,7 +373,12 @@ bool CFlatDictionaryFile::LoadBlock(uint32_t block) {
     const uint32_t offset = Level3Offset(block);
     blockReader_ = CByteReader(data_ + level3Start_ + offset, level3Size_ - offset);
     blockBase_ = 0;
-    if (kind_ == kFlatCompanionRecords) {
+    // As far as a block of N entries of the longest keys can reach.
+    const uint32_t largest =
+        kCompanionBaseSize + blockSize_ * (2 + kMaxKeyLength + kEntryOffsetSize);
+    if (!map_.Prepare(level3Start_ + offset, std::min(largest, level3Size_ - offset))) {
+      blockFailure_ = kStatusReadFailed;
+    } else if (kind_ == kFlatCompanionRecords) {
       uint16_t low = 0;
       uint8_t high = 0;
       if (!blockReader_.ReadUInt16(low) || !blockReader_.ReadByte(high)) {
@@ -518,41 +532,62 @@ bool CFlatDictionaryFile::SearchIndex(const SKeyView& key, uint32_t& ordinal) {
 // ---------------------------------------------------------------------------
 // The key filter.
 
-uint64_t CFlatDictionaryFile::HashKey(const uint8_t* data, uint32_t length) {
-  uint64_t hash = 14695981039346656037ull;
-  for (uint32_t i = 0; i < length; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+namespace {
+// The key hash is FNV-1a over the key's bytes, then mixed: the state after
+// a key's first bytes depends on those bytes only, so keys that share a
+// beginning share that part of the work.
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+
+uint64_t HashStep(uint64_t state, uint8_t byte) { return (state ^ byte) * 1099511628211ull; }
+
+uint64_t FinishHash(uint64_t state) {
   // FNV leaves the high bits weak; the filter takes its bits from both halves.
-  hash ^= hash >> 33;
-  hash *= 0xFF51AFD7ED558CCDull;
-  hash ^= hash >> 33;
-  return hash;
+  state ^= state >> 33;
+  state *= 0xFF51AFD7ED558CCDull;
+  state ^= state >> 33;
+  return state;
+}
+}  // namespace
+
+uint64_t CFlatDictionaryFile::HashKey(const uint8_t* data, uint32_t length) {
+  uint64_t state = kHashStart;
+  for (uint32_t i = 0; i < length; ++i) state = HashStep(state, data[i]);
+  return FinishHash(state);
 }
 
 // The filter's bits of a key: kFilterProbes positions from two halves of
-// its hash (double hashing), each scaled into the bit count.
+// its hash (double hashing), each scaled into the bit count. The visit
+// answers whether the next position is wanted.
 template <typename Visit>
 void CFlatDictionaryFile::ForEachFilterBit(const uint8_t* data, uint32_t length,
                                            Visit visit) const {
-  const uint64_t hash = HashKey(data, length);
+  ForEachFilterBitOfHash(HashKey(data, length), visit);
+}
+
+template <typename Visit>
+void CFlatDictionaryFile::ForEachFilterBitOfHash(uint64_t hash, Visit visit) const {
   const auto first = static_cast<uint32_t>(hash);
   const auto step = static_cast<uint32_t>(hash >> 32) | 1u;
   for (uint32_t i = 0; i < kFilterProbes; ++i) {
     const uint32_t mixed = first + i * step;
-    visit((static_cast<uint64_t>(mixed) * filterBitCount_) >> 32);
+    if (!visit((static_cast<uint64_t>(mixed) * filterBitCount_) >> 32)) return;
   }
 }
 
 bool CFlatDictionaryFile::MayHoldKey(const SKeyView& key) const {
+  // One clear bit is enough: most keys asked about are absent.
   bool held = true;
   ForEachFilterBit(key.data, key.length, [&](uint64_t bit) {
-    if ((filterBits_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) held = false;
+    held = (filterBits_[bit / 64] & (uint64_t{1} << (bit % 64))) != 0;
+    return held;
   });
   return held;
 }
 
-// Decodes every key block once. A file with a damaged block gets no
-// filter: every look-up must meet the damage where a search would, so the
-// status it left and the block it spoiled are put back as they were.
+// Reads every key block once, as a search would decode it, without
+// disturbing the held block. A file with a damaged block gets no filter:
+// every look-up must meet the damage where a search would, so nothing is
+// failed here.
 bool CFlatDictionaryFile::MakeKeyFilter() {
   if (!open_ || entryCount_ == 0 || blockFailure_ != 0) return false;
   const uint64_t bitCount = static_cast<uint64_t>(entryCount_) * kFilterBitsPerKey;
@@ -560,23 +595,54 @@ bool CFlatDictionaryFile::MakeKeyFilter() {
   filterBits_.reset(new (std::nothrow) uint64_t[words]());
   if (filterBits_ == nullptr) return false;
   filterBitCount_ = bitCount;
-  const int32_t status = status_;
   const uint32_t blocks = (entryCount_ + blockSize_ - 1) / blockSize_;
-  for (uint32_t block = 0; block < blocks; ++block) {
-    const uint32_t count = BlockEntryCount(block);
-    if (!LoadBlock(block) || !DecodeUpTo(count - 1)) {
-      status_ = status;
-      blockNumber_ = kNoBlock;
-      blockFailure_ = 0;
-      filterBits_.reset();
-      filterBitCount_ = 0;
-      return false;
+  bool whole = true;
+  for (uint32_t block = 0; block < blocks && whole; ++block) whole = AddBlockToFilter(block);
+  // From here a search reads only the key block it needs: the others need
+  // not stay in memory.
+  map_.Release(level3Start_, level3Size_);
+  blockNumber_ = kNoBlock;
+  if (!whole) {
+    filterBits_.reset();
+    filterBitCount_ = 0;
+    // Damage seen is damage seen: the memo of answers stops here too.
+    failureSeen_ = true;
+  }
+  return whole;
+}
+
+// The checks are DecodeNextEntry's: a block it would fail on fails here.
+bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
+  const uint32_t offset = Level3Offset(block);
+  const uint32_t available = level3Size_ - offset;
+  const uint32_t largest = kCompanionBaseSize + blockSize_ * (2 + kMaxKeyLength + kEntryOffsetSize);
+  if (!map_.Prepare(level3Start_ + offset, std::min(largest, available))) return false;
+  CByteReader reader(data_ + level3Start_ + offset, available);
+  if (kind_ == kFlatCompanionRecords && !reader.Skip(kCompanionBaseSize)) return false;
+  const uint32_t offsetSize = kind_ == kFlatEntryRecords ? kEntryOffsetSize : kCompanionOffsetSize;
+  // The hash state after each length of the key before; the first key
+  // shares its beginning with a blank.
+  uint64_t states[kMaxKeyLength + 1];
+  states[0] = kHashStart;
+  states[1] = HashStep(kHashStart, kFirstPreviousKey);
+  uint32_t previousLength = 1;
+  const uint32_t count = BlockEntryCount(block);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* head = reader.Take(2);
+    if (head == nullptr) return false;
+    const uint32_t keyLength = head[0];
+    const uint32_t kept = std::min<uint32_t>(head[1], keyLength);
+    if (keyLength == 0 || keyLength > kMaxKeyLength || kept > previousLength) return false;
+    const uint8_t* own = reader.Take(keyLength - kept + offsetSize);
+    if (own == nullptr) return false;
+    for (uint32_t at = kept; at < keyLength; ++at) {
+      states[at + 1] = HashStep(states[at], own[at - kept]);
     }
-    for (uint32_t i = 0; i < count; ++i) {
-      ForEachFilterBit(block_->keys[i], block_->keyLengths[i], [this](uint64_t bit) {
-        filterBits_[bit / 64] |= uint64_t{1} << (bit % 64);
-      });
-    }
+    previousLength = keyLength;
+    ForEachFilterBitOfHash(FinishHash(states[keyLength]), [this](uint64_t bit) {
+      filterBits_[bit / 64] |= uint64_t{1} << (bit % 64);
+      return true;
+    });
   }
   return true;
 }
@@ -646,12 +712,19 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
 }
 
 CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSlot(const SKeyView& key) {
-  if (!exactAnswers_) {
-    exactAnswers_.reset(new (std::nothrow) SExactAnswer[kExactAnswerSlots]);
-    if (!exactAnswers_) return nullptr;
-    for (uint32_t i = 0; i < kExactAnswerSlots; ++i) exactAnswers_[i].length = kNoSearch;
+  if (exactAnswerAsks_ < kAsksBeforeManySlots) ++exactAnswerAsks_;
+  const uint32_t slots =
+      exactAnswerAsks_ < kAsksBeforeManySlots ? kFewExactAnswerSlots : kManyExactAnswerSlots;
+  if (slots != exactAnswerSlots_) {
+    std::unique_ptr<SExactAnswer[]> answers(new (std::nothrow) SExactAnswer[slots]);
+    if (answers) {
+      for (uint32_t i = 0; i < slots; ++i) answers[i].length = kNoSearch;
+      exactAnswers_ = std::move(answers);
+      exactAnswerSlots_ = slots;
+    }
   }
-  return &exactAnswers_[HashKey(key.data, key.length) % kExactAnswerSlots];
+  if (!exactAnswers_) return nullptr;
+  return &exactAnswers_[HashKey(key.data, key.length) % exactAnswerSlots_];
 }
 
 bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key) {
@@ -708,23 +781,33 @@ CRefString CFlatDictionaryFile::FindPreviousKey(const CRefString& text) {
 }
 
 bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& length) {
-  const SKeyView wanted{Bytes(text), text.GetLength()};
   uint32_t ordinal = 0;
+  uint8_t found = 0;
+  if (!SeekLongestPrefix(text, found, ordinal) || !ReadRecord(ordinal)) return false;
+  length = found;
+  return true;
+}
+
+bool CFlatDictionaryFile::SeekLongestPrefix(const CRefString& text, uint8_t& length,
+                                            uint32_t& ordinal) {
+  const SKeyView wanted{Bytes(text), text.GetLength()};
   if (!Search(wanted, ordinal)) return false;
   const CRefString limit = text.Left(4);
   while (true) {
-    uint8_t key[kMaxKeyLength];
+    // The key as a counted text, so that it is compared where it lies.
+    uint8_t counted[1 + kMaxKeyLength];
+    uint8_t* key = counted + 1;
     uint32_t keyLength = 0;
     if (!CopyKeyAt(ordinal, key, keyLength) || !FirstOfRun(ordinal, ordinal)) return false;
     SetCurrent(ordinal);
     if (StartsWith(wanted.data, wanted.length, key, keyLength)) {
-      if (!ReadRecord(ordinal)) return false;
       length = static_cast<uint8_t>(keyLength);
       return true;
     }
     // Every key before this one sorts before the first four characters:
     // none of them is a prefix of four or more characters.
-    if (limit.Compare(TextOf(key, keyLength), 0) == kCompareGreater || ordinal == 0) return false;
+    counted[0] = static_cast<uint8_t>(keyLength);
+    if (limit.ComparePascal(counted, 0) == kCompareGreater || ordinal == 0) return false;
     --ordinal;
   }
 }
@@ -805,8 +888,17 @@ bool CFlatDictionaryFile::DecodeRecord(uint32_t ordinal, uint8_t* out, uint32_t&
   const uint32_t available = size_ - static_cast<uint32_t>(start);
 
   if (kind_ == kFlatCompanionRecords) {
+    // Short records are the rule: their zero is looked for in the first
+    // bytes before the rest is read.
+    static constexpr uint32_t kShortCompanionRecord = 256;
     const uint32_t limit = std::min(available, kMaxRecordLength);
-    const void* end = std::memchr(in, 0, limit);
+    const uint32_t first = std::min(limit, kShortCompanionRecord);
+    if (!Reach(static_cast<uint32_t>(start), first)) return false;
+    const void* end = std::memchr(in, 0, first);
+    if (end == nullptr && first < limit) {
+      if (!Reach(static_cast<uint32_t>(start), limit)) return false;
+      end = std::memchr(in, 0, limit);
+    }
     if (end == nullptr) {
       Fail(limit == kMaxRecordLength ? TBL_CORRUPT_FILE : kStatusReadFailed);
       return false;
@@ -816,6 +908,7 @@ bool CFlatDictionaryFile::DecodeRecord(uint32_t ordinal, uint8_t* out, uint32_t&
     return true;
   }
 
+  if (!Reach(static_cast<uint32_t>(start), std::min<uint32_t>(available, 2))) return false;
   CByteReader reader(in, available);
   uint8_t first = 0;
   uint8_t second = 0;
@@ -828,6 +921,11 @@ bool CFlatDictionaryFile::DecodeRecord(uint32_t ordinal, uint8_t* out, uint32_t&
                                                           static_cast<uint32_t>(second) << 7;
   if (count == 0 || count > kMaxRecordLength) {
     Fail(TBL_CORRUPT_FILE);
+    return false;
+  }
+  // A character takes at most four nibbles.
+  if (!Reach(static_cast<uint32_t>(start),
+             std::min<uint32_t>(available, reader.GetPosition() + 2 * count))) {
     return false;
   }
   // The last character is always the record's zero byte, whatever the
@@ -847,6 +945,12 @@ bool CFlatDictionaryFile::DecodeRecord(uint32_t ordinal, uint8_t* out, uint32_t&
   out[count - 1] = 0;
   length = count;
   return true;
+}
+
+bool CFlatDictionaryFile::Reach(uint32_t offset, uint32_t length) {
+  if (map_.Prepare(offset, length)) return true;
+  Fail(kStatusReadFailed);
+  return false;
 }
 
 uint8_t* CFlatDictionaryFile::ScratchBuffer() {

@@ -5,25 +5,30 @@
 // (CDict700RecordStore for a main dictionary, the companion codec for an
 // index), which decodes it. It never writes.
 //
-// The whole file is mapped into memory (an archive member is read into
-// memory once instead) when the object is made, so no look-up makes a
-// system call; a mapped file must be replaced, never rewritten in place,
-// while a reader holds it. Opening checks the header and both index levels
-// against the file's size; everything a look-up reads later (key blocks,
-// records) is checked against the end of its area before it is read.
-// Nothing is ever read outside the file, whatever its bytes. One key block
-// is held decoded, as far as look-ups have needed it; a block found
-// damaged stays failed.
+// A file on disk is held as an image of its own size whose pages are read
+// in the first time a look-up needs them (CMappedFile on demand; mapped
+// whole where that cannot be), so a look-up that meets only pages read
+// before makes no system call, and a process that looks up a few words in
+// many dictionaries holds only the pages it read, not the windows of
+// pages a map would bring in around each one. An archive member is read
+// into memory once instead. A file held must be replaced, never rewritten
+// in place, while a reader holds it. Opening reads and checks the header
+// and both index levels against the file's size; everything a look-up
+// reads later (key blocks, records) is checked against the end of its
+// area before it is read. Nothing is ever read outside the file, whatever
+// its bytes. One key block is held decoded, as far as look-ups have
+// needed it; a block found damaged stays failed.
 //
 // Absent keys. Once a file has been searched about as often as it has
 // keys divided by 16, the next FindExact decodes every key block once and
-// keeps a Bloom filter of the keys (two bytes a key); a file with a damaged
-// block gets none and is left as it was. Making the filter costs about as
-// much as those searches did, so a file searched rarely never reads all its
-// keys, and one searched often pays at most twice what it would have. FindExact of a key the filter does not
-// hold answers false at once; the search position it moved to is found
-// only when GetPosition or GetOrdinal asks for it, so those two are not
-// const. A repeated search for the same key (a look-up asks FindExact,
+// keeps a Bloom filter of the keys (two bytes a key), then lets the pages
+// of the key blocks go again; a file with a damaged block gets none and
+// is left as it was. Making the filter costs about as much as those
+// searches did, so a file searched rarely never reads all its keys, and
+// one searched often pays at most twice what it would have. FindExact of
+// a key the filter does not hold answers false at once; the search
+// position it moved to is found only when GetPosition or GetOrdinal asks
+// for it, so those two are not const. A repeated search for the same key (a look-up asks FindExact,
 // then ReadEntry) lands where the first one did without searching again.
 //
 // Positions. A position is three block indices (level 1, level 2, level
@@ -37,7 +42,8 @@
 //
 // Statuses, kept until the owner takes them (TakeStatus); a pending one is
 // never overwritten:
-//   1  a key block or record runs past the end of its area;
+//   1  a key block or record runs past the end of its area, or its
+//      pages cannot be read from the file;
 //   3  the file is missing (no message), cannot be read or is shorter
 //      than its header ("Error reading " and the name to the message
 //      hook), or is of another version (the name and " is wrong version");
@@ -139,6 +145,10 @@ class CFlatDictionaryFile {
   // compare mode 0), so a prefix shorter than four characters is found only
   // when no other key lies between it and the text.
   [[nodiscard]] bool FindLongestPrefix(const CRefString& text, uint8_t& length);
+  // The same without the read: the prefix's entry becomes current and its
+  // ordinal is handed out.
+  [[nodiscard]] bool SeekLongestPrefix(const CRefString& text, uint8_t& length,
+                                       uint32_t& ordinal);
 
   // Positions. The reads make the position current and read the record
   // there into the record store; they fail, moving nothing, at the end
@@ -245,11 +255,15 @@ class CFlatDictionaryFile {
 
   // The key filter (see FindExact).
   [[nodiscard]] bool MakeKeyFilter();
+  // Adds the keys of a level-3 block; false when the block is damaged.
+  [[nodiscard]] bool AddBlockToFilter(uint32_t block);
   // False only for a key the file does not hold.
   bool MayHoldKey(const SKeyView& key) const;
   static uint64_t HashKey(const uint8_t* data, uint32_t length);
   template <typename Visit>
   void ForEachFilterBit(const uint8_t* data, uint32_t length, Visit visit) const;
+  template <typename Visit>
+  void ForEachFilterBitOfHash(uint64_t hash, Visit visit) const;
   // Finds the search position a filtered FindExact left pending.
   void SettlePosition();
   void SetCurrent(uint32_t ordinal) {
@@ -264,6 +278,9 @@ class CFlatDictionaryFile {
   // one) and lets the store decode it.
   [[nodiscard]] bool ReadRecord(uint32_t ordinal);
   [[nodiscard]] uint8_t* ScratchBuffer();
+  // Makes bytes of the image readable (a file read on demand holds only
+  // the pages asked for); false, with status 1, when they cannot be read.
+  [[nodiscard]] bool Reach(uint32_t offset, uint32_t length);
 
   int32_t status_ = 0;
   CRefString fileName_;
@@ -271,7 +288,7 @@ class CFlatDictionaryFile {
   CRecordCodec* store_;
   bool open_ = false;
 
-  // The image: mapped, or held in a block.
+  // The image: a file read on demand or mapped, or held in a block.
   CMappedFile map_;
   CBlockDyn image_;
   const uint8_t* data_ = nullptr;
@@ -335,11 +352,19 @@ class CFlatDictionaryFile {
     uint32_t block;
     bool found;
   };
-  static constexpr uint32_t kExactAnswerSlots = 256;
+  // A file starts with few slots; one asked as often as running text of
+  // some thousand words asks gets as many slots as such a text has
+  // distinct words, or most answers push each other out before they are
+  // asked again. Growing starts the memo afresh.
+  static constexpr uint32_t kFewExactAnswerSlots = 256;
+  static constexpr uint32_t kManyExactAnswerSlots = 4096;
+  static constexpr uint32_t kAsksBeforeManySlots = 1024;
   // The slot of the key in the memo (made when missing; null when it
   // cannot be).
   SExactAnswer* ExactAnswerSlot(const SKeyView& key);
   std::unique_ptr<SExactAnswer[]> exactAnswers_;
+  uint32_t exactAnswerSlots_ = 0;
+  uint32_t exactAnswerAsks_ = 0;
   bool failureSeen_ = false;
 
   uint32_t current_ = 0;  // ordinal of the current position
