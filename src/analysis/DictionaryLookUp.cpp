@@ -4,6 +4,7 @@
 // attempt of LookUp with its clitic hosts and English variant spellings.
 #include <cstdint>
 
+#include "analysis/SharedWords.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
@@ -194,7 +195,7 @@ bool CSourceWordAnalyser::ResolveReferenceReadings(CWordHandle& handle) {
     // The scan goes on behind the readings that took reading i's place.
     i += inserted != 0 ? inserted : 1;
   }
-  handle.RemoveExcludedReadings();
+  RemoveOwnExcludedReadings(handle);
   return true;
 }
 

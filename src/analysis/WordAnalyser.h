@@ -54,13 +54,15 @@
 class CDictionaryTable;
 class CLanguageTableProvider;
 
-// Copies of looked-up words under (word, flag a, flag b), at most 200, the
-// least recently used forgotten first. Each entry is what one look-up left:
-// the word, the clitic category and whether it was found, so that a hit
-// answers exactly as the look-up would. Entries are deep copies: nothing
-// done to a word handed out reaches the cache. Status: 3000 once the
-// cache could not be made or a store ran out of memory (the look-up then
-// simply goes uncached).
+// Looked-up words under (word, flag a, flag b), at most 200, the least
+// recently used forgotten first. Each entry is what one look-up left: the
+// word, the clitic category and whether it was found, so that a hit
+// answers exactly as the look-up would. An entry shares the body of the
+// word stored, and a hit hands that body out again: copy-on-write keeps
+// every ordinary change of either word to itself, and a holder that means
+// to change a word in place gives it its own body first (SharedWords.h),
+// as the analyser's own code does. Status: 3000 once the cache could not
+// be made (the look-up then simply goes uncached).
 class CWordCache {
  public:
   static constexpr uint32_t kCapacity = 200;
@@ -72,8 +74,8 @@ class CWordCache {
   // The key: the word as written, then "1" for a zero flag and "0" for any
   // other, for each flag.
   static CRefString MakeKey(const CRefString& word, uint8_t flagA, uint8_t flagB);
-  // On a hit of a successful look-up the handle becomes a copy of the
-  // cached word (with its status).
+  // On a hit of a successful look-up the handle shares the cached word
+  // (with its status).
   [[nodiscard]] bool Find(const CRefString& word, uint8_t flagA, uint8_t flagB,
                           CResolvedWordHandle& handle);
   bool Insert(const CRefString& word, uint8_t flagA, uint8_t flagB,
@@ -254,6 +256,10 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   void TakeInflectorStatus();
   // Status 3000 unless one is pending; false.
   bool FailOutOfMemory();
+  // Empties the current word for the next look-up. A body the word still
+  // shares with a cache entry is exchanged for a new empty one of the same
+  // languages instead of being copied only to be emptied.
+  void ClearCurrentWord();
   // -- CompoundSplitting.cpp --
   // One SplitAtPosition call: its working texts and part handles. A word
   // whose parts cannot be described in the byte-sized group records is
@@ -297,6 +303,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                          const CDictionaryEntry& entry, bool ofReading);
 
   CResolvedWordHandle currentWord_;
+  // An empty word of the analyser's languages, the pattern of every fresh
+  // current word.
+  CAnalysisWordHandle emptyWord_;
   CLanguageModuleRef module_;
   CInflectorBinding inflector_;
   uint8_t cliticCategory_ = 0;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AnalysisFixtures.h"
 #include "analysis/LookupResults.h"
+#include "analysis/SharedWords.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "support/CountingTable.h"
@@ -208,6 +211,110 @@ TEST_F(WordAnalyserTest, ClearingTheCacheMakesTheNextLookUpAskTheDictionary) {
   const int64_t before = counting_->lookUps;
   EXPECT_TRUE(LookUp("Haus"));
   EXPECT_GT(counting_->lookUps, before);
+}
+
+// Every reading as text/state, excluded ones too.
+Strings ReadingsWithStates(const CWordHandle& word) {
+  Strings readings;
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    readings.push_back(Utf8(word.GetReadingEntryText(i)) + "/" +
+                       std::to_string(word.GetReadingState(i)));
+  }
+  return readings;
+}
+
+CResolvedWordHandle GermanWord(const std::vector<const char*>& texts) {
+  CResolvedWordHandle word;
+  word.AssignFromWord(CAnalysisWordHandle(kLanguageGerman, kLanguageEnglish));
+  for (const char* text : texts) {
+    EXPECT_TRUE(word.AppendReading(MakeEntryInfoHandle(text, kPosNoun, 0, GetZeroFeatureVector(),
+                                                       CAttributeSet(), CRefString("x"),
+                                                       CRefString(), CRefString())));
+  }
+  return word;
+}
+
+// A word whose second reading is excluded but still in its list: what a
+// later in-place removal would take away.
+CResolvedWordHandle WordWithExcludedReading() {
+  CResolvedWordHandle word = GermanWord({"Haus", "Hause"});
+  word.SetReadingState(1, 1);
+  return word;
+}
+
+// The in-place changes the analyser's code makes to a word, each as that
+// code makes it.
+std::vector<std::function<void(CSourceWordAnalyser&, CResolvedWordHandle&)>> InPlaceChanges() {
+  return {
+      [](CSourceWordAnalyser&, CResolvedWordHandle& word) { RemoveOwnExcludedReadings(word); },
+      [](CSourceWordAnalyser& analyser, CResolvedWordHandle& word) {
+        EXPECT_TRUE(analyser.ResolveReferenceReadings(word));
+      },
+      [](CSourceWordAnalyser&, CResolvedWordHandle& word) {
+        // What a dictionary does to the word it fills: an entry word's
+        // readings written into the word's body.
+        CEntryWordHandle entry;
+        ASSERT_TRUE(entry.AppendReading(GermanWord({"Tür"}).GetReading(0)));
+        ASSERT_TRUE(OwnWordBody(word));
+        entry.CopyReadingsTo(word);
+      },
+  };
+}
+
+TEST_F(WordAnalyserTest, AHandedOutWordChangedInPlaceLeavesTheNextHitAsItWas) {
+  MakeGerman();
+  const auto changes = InPlaceChanges();
+  for (size_t c = 0; c < changes.size(); ++c) {
+    CWordCache cache;
+    const CResolvedWordHandle stored = WordWithExcludedReading();
+    const Strings asStored = ReadingsWithStates(stored);
+    ASSERT_TRUE(cache.Insert("Haus", 1, 0, stored));
+    CResolvedWordHandle handedOut;
+    ASSERT_TRUE(cache.Find("Haus", 1, 0, handedOut));
+    // The hit shares the cached body rather than copying it.
+    EXPECT_EQ(handedOut.GetBody(), stored.GetBody()) << c;
+    changes[c](Analyser(), handedOut);
+    EXPECT_NE(ReadingsWithStates(handedOut), asStored) << c;
+    CResolvedWordHandle next;
+    ASSERT_TRUE(cache.Find("Haus", 1, 0, next));
+    EXPECT_EQ(ReadingsWithStates(next), asStored) << c;
+    EXPECT_EQ(ReadingsWithStates(stored), asStored) << c;
+  }
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
+TEST_F(WordAnalyserTest, AStoredWordChangedInPlaceLeavesTheCachedOneAsItWas) {
+  MakeGerman();
+  const auto changes = InPlaceChanges();
+  for (size_t c = 0; c < changes.size(); ++c) {
+    CWordCache cache;
+    CResolvedWordHandle stored = WordWithExcludedReading();
+    const Strings asStored = ReadingsWithStates(stored);
+    ASSERT_TRUE(cache.Insert("Haus", 1, 0, stored));
+    changes[c](Analyser(), stored);
+    EXPECT_NE(ReadingsWithStates(stored), asStored) << c;
+    CResolvedWordHandle hit;
+    ASSERT_TRUE(cache.Find("Haus", 1, 0, hit));
+    EXPECT_EQ(ReadingsWithStates(hit), asStored) << c;
+  }
+}
+
+TEST_F(WordAnalyserTest, TheNextLookUpLeavesTheWordAHitHandedOutAlone) {
+  MakeGerman();
+  ASSERT_TRUE(LookUp("Haus"));
+  ASSERT_TRUE(LookUp("Haus"));
+  const CResolvedWordHandle hit = Analyser().GetCurrentWord();
+  const Strings asFound = ReadingsWithStates(hit);
+  // A miss empties the current word for its own readings, a hit replaces
+  // it: neither may empty or change the body the earlier hit handed out.
+  ASSERT_TRUE(LookUp("Tür"));
+  ASSERT_TRUE(LookUp("Essen"));
+  EXPECT_EQ(ReadingsWithStates(hit), asFound);
+  EXPECT_EQ(Analyser().GetCurrentWord().GetLanguage(), kLanguageGerman);
+  EXPECT_EQ(Analyser().GetCurrentWord().GetOtherLanguage(), kLanguageEnglish);
+  ASSERT_TRUE(LookUp("Haus"));
+  EXPECT_EQ(ReadingsWithStates(Analyser().GetCurrentWord()), asFound);
+  EXPECT_EQ(Analyser().GetCurrentWord().GetBody(), hit.GetBody());
 }
 
 TEST_F(WordAnalyserTest, APendingFailureAnswersFalseUnlessTheCacheKnowsTheWord) {
