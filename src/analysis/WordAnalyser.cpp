@@ -136,6 +136,52 @@ bool CWordCache::InsertKey(const CRefString& key, const CResolvedWordHandle& han
   return stored;
 }
 
+// --- The forms cache ------------------------------------------------------------------------
+
+namespace {
+
+// The forms of one folded text and the look-up whose analysis found them.
+class CCachedForms final : public CCacheableObject {
+ public:
+  CCachedForms(const CResolvedWordHandle& word, const CRefString& lookUpKey, bool found)
+      : word_(word), lookUpKey_(lookUpKey), found_(found) {}
+  CCachedForms(const CCachedForms& other) = default;
+  CCachedForms& operator=(const CCachedForms&) = delete;
+
+  // Another holder of the same body.
+  CCacheableObject* Clone() const override { return new (std::nothrow) CCachedForms(*this); }
+
+  const CResolvedWordHandle& GetWord() const { return word_; }
+  const CRefString& GetLookUpKey() const { return lookUpKey_; }
+  bool IsFound() const { return found_; }
+
+ private:
+  CResolvedWordHandle word_;
+  CRefString lookUpKey_;
+  bool found_;
+};
+
+}  // namespace
+
+bool CFormsCache::Find(const CRefString& text, const CRefString& lookUpKey,
+                       CResolvedWordHandle& word, bool& found) {
+  if (text.IsEmpty()) return false;
+  const auto* cached = static_cast<const CCachedForms*>(cache_.Find(text));
+  if (cached == nullptr) return false;
+  if (!lookUpKey.IsEmpty() && cached->GetLookUpKey() == lookUpKey) return false;
+  word = cached->GetWord();
+  found = cached->IsFound();
+  return true;
+}
+
+bool CFormsCache::Insert(const CRefString& text, const CRefString& lookUpKey,
+                         const CResolvedWordHandle& word, bool found) {
+  if (text.IsEmpty()) return false;
+  std::unique_ptr<CCacheableObject> entry(
+      new (std::nothrow) CCachedForms(word, lookUpKey, found));
+  return cache_.Adopt(text, std::move(entry));
+}
+
 // --- Construction -------------------------------------------------------------------------
 
 CSourceWordAnalyser::CSourceWordAnalyser(CLanguageTableProvider* provider, int32_t language,
@@ -153,6 +199,7 @@ CSourceWordAnalyser::CSourceWordAnalyser(CLanguageTableProvider* provider, int32
 
 CSourceWordAnalyser::~CSourceWordAnalyser() {
   cache_.Clear();
+  formsCache_.Clear();
   // The inflector may outlive this analyser in another holder of the
   // module; it must not keep pointing at this binding.
   CInflector* inflector = inflector_.GetInflector().Get();
@@ -201,7 +248,9 @@ bool CSourceWordAnalyser::LookUp(const CRefString& word, uint8_t flag, uint8_t r
   // The clitic category describes the word just looked up, never an
   // earlier one.
   cliticCategory_ = 0;
+  lookUpKey_ = key;
   const bool found = AnalyseLookUpWord(word, flag);
+  lookUpKey_ = CRefString();
   if (GetStatus() != 0) return false;
   // Only unrestricted look-ups are kept; a failed one too, since its
   // outcome depends on nothing but the word, the flag and the dictionary.
