@@ -272,6 +272,10 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // Clears the token's capital tests that the current word's first
   // non-phrase headword contradicts.
   void ApplyHeadwordCase(bool& capitalInitial, bool& allCapitals) const;
+  // Empties the current word for the next look-up. A body the word still
+  // shares with a cache entry is exchanged for a new empty one of the same
+  // languages instead of being copied only to be emptied.
+  void ClearCurrentWord();
   // -- DictionaryLookUp.cpp --
   // The look-up word a dictionary fills: a plain word of the handle's
   // languages (the analyser's when the handle has none).
@@ -296,10 +300,6 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // Whether an analysis of the word's forms into the handle may take kept
   // forms, and keep its own.
   bool StartsAsKeptForms(const CLangString& word, const CResolvedWordHandle& handle) const;
-  // Empties the current word for the next look-up. A body the word still
-  // shares with a cache entry is exchanged for a new empty one of the same
-  // languages instead of being copied only to be emptied.
-  void ClearCurrentWord();
   // -- CompoundSplitting.cpp --
   // One SplitAtPosition call: its working texts and part handles. A word
   // whose parts cannot be described in the byte-sized group records is
