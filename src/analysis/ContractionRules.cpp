@@ -83,10 +83,30 @@ struct SWordRow {
   uint8_t hint2;
 };
 
+// The tables are scanned row by row for every token, so a row is told
+// apart by its first letter before its length is measured: most rows
+// differ there already. The word's characters are read once.
+class CRowMatcher {
+ public:
+  explicit CRowMatcher(const CRefString& word)
+      : text_(word.GetText()), length_(word.GetLength()) {}
+  // Equals(word, candidate), exact.
+  bool Matches(const char* candidate) const {
+    // Of an empty word the text is "", whose 0 no row's first letter is.
+    if (candidate[0] != text_[0]) return false;
+    return Length(candidate) == length_ && std::memcmp(candidate, text_, length_) == 0;
+  }
+
+ private:
+  const char* text_;
+  uint32_t length_;
+};
+
 // The first row whose word equals the word exactly; null when none does.
 const SWordRow* FindRow(std::span<const SWordRow> rows, const CRefString& word) {
+  const CRowMatcher matcher(word);
   for (const SWordRow& row : rows) {
-    if (Equals(word, row.word)) return &row;
+    if (matcher.Matches(row.word)) return &row;
   }
   return nullptr;
 }
@@ -342,8 +362,9 @@ constexpr const char* kFrenchLaWords[] = {"celui-l\340", "celle-l\340", "ceux-l\
                                           "celles-l\340"};
 
 bool IsOneOf(const CRefString& word, std::span<const char* const> words) {
+  const CRowMatcher matcher(word);
   for (const char* text : words) {
-    if (Equals(word, text)) return true;
+    if (matcher.Matches(text)) return true;
   }
   return false;
 }
@@ -503,8 +524,9 @@ constexpr STextPair kItalianElisionTable[] = {
 };
 
 const STextPair* FindPair(std::span<const STextPair> table, const CRefString& word) {
+  const CRowMatcher matcher(word);
   for (const STextPair& pair : table) {
-    if (Equals(word, pair.from)) return &pair;
+    if (matcher.Matches(pair.from)) return &pair;
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 // attempt of LookUp with its clitic hosts and English variant spellings.
 #include <cstdint>
 
+#include "analysis/SharedWords.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
@@ -163,6 +164,39 @@ bool CSourceWordAnalyser::ContainsHeadword(const CLangString& text) {
 }
 
 bool CSourceWordAnalyser::LookUpWordForms(const CLangString& word, CWordHandle& handle) {
+  // The first analysis into the current word is that of the look-up's own
+  // word, which takes no forms the same look-up kept (see CFormsCache).
+  CRefString lookUpKey;
+  if (&handle == &currentWord_) {
+    lookUpKey = lookUpKey_;
+    lookUpKey_ = CRefString();
+  }
+  auto* const resolved = dynamic_cast<CResolvedWordHandle*>(&handle);
+  if (resolved == nullptr || !StartsAsKeptForms(word, *resolved)) {
+    return AnalyseWordForms(word, handle);
+  }
+  bool found = false;
+  if (formsCache_.Find(word.GetText(), lookUpKey, *resolved, found)) return found;
+  found = AnalyseWordForms(word, handle);
+  if (GetStatus() == 0 && handle.GetStatus() == 0) {
+    formsCache_.Insert(word.GetText(), lookUpKey, *resolved, found);
+  }
+  return found;
+}
+
+bool CSourceWordAnalyser::StartsAsKeptForms(const CLangString& word,
+                                            const CResolvedWordHandle& handle) const {
+  // The analysis empties the word and keeps only its languages (and a
+  // body's failure); with the analyser's languages and no failure anywhere
+  // it starts where every kept analysis started.
+  const CWordBodyBase* const body = handle.GetBody();
+  return GetStatus() == 0 && handle.GetStatus() == 0 && body != nullptr &&
+         body->GetStatus() == 0 && word.GetLanguage() == GetLanguage() &&
+         handle.GetLanguage() == emptyWord_.GetLanguage() &&
+         handle.GetOtherLanguage() == emptyWord_.GetOtherLanguage();
+}
+
+bool CSourceWordAnalyser::AnalyseWordForms(const CLangString& word, CWordHandle& handle) {
   handle.ClearReadings();
   if (!MakeWordHandle(word, handle) && GetStatus() != 0) return false;
   CLanguageModule* const module = GetModule();
@@ -194,7 +228,7 @@ bool CSourceWordAnalyser::ResolveReferenceReadings(CWordHandle& handle) {
     // The scan goes on behind the readings that took reading i's place.
     i += inserted != 0 ? inserted : 1;
   }
-  handle.RemoveExcludedReadings();
+  RemoveOwnExcludedReadings(handle);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "analysis/CharacterUtilities.h"
+#include "analysis/SharedWords.h"
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
 #include "base/Arrays.h"
@@ -731,5 +732,5 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
       drop(i);
     }
   }
-  if (dropped) handle.RemoveExcludedReadings();
+  if (dropped) RemoveOwnExcludedReadings(handle);
 }

@@ -3,6 +3,7 @@
 // entry asks for it has the word analysed as an inflected form instead.
 #include <cstdint>
 
+#include "analysis/SharedWords.h"
 #include "analysis/WordAnalyser.h"
 #include "base/LangString.h"
 #include "base/RefString.h"
@@ -33,7 +34,7 @@ bool CSourceWordAnalyser::LookUpTargetWord(const CRefString& text, CWordHandle& 
       handle.SetReadingState(r, kReadingRemoved);
     }
   }
-  handle.RemoveExcludedReadings();
+  RemoveOwnExcludedReadings(handle);
   CInflector* inflector = module_.Get() != nullptr ? module_.Get()->GetInflector() : nullptr;
   if (inflector != nullptr) inflector->AssignClassFeatures(handle, -1);
   if (!ResolveReferenceReadings(handle)) return false;

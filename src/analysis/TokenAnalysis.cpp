@@ -133,7 +133,7 @@ bool CTokenAnalysis::AnalyseParts(const CRefString (&parts)[kPartCount],
 
 bool CTokenAnalysis::AnalysePart(uint32_t part, const CRefString& text, uint8_t hint) {
   const bool first = part == 0;
-  Current().ClearReadings();
+  analyser_.ClearCurrentWord();
   const bool found = analyser_.LookUp(text, first ? flag_ : 0, 0);
   if (Failed()) return false;
   if (!found) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "base/Status.h"
 #include "model/grammar/AttributeRecords.h"
@@ -62,9 +63,9 @@ CRefString CTokenCache::MakeKey(const CRefString& token, uint8_t flag) {
 CTokenCache::EFound CTokenCache::Find(const CRefString& token, uint8_t flag,
                                       CTransWordArray& words, CAttributeRecordListRef* records) {
   const CRefString key = MakeKey(token, flag);
-  std::unique_ptr<CCacheableObject> object;
-  if (key.IsEmpty() || cache_ == nullptr || !cache_->Lookup(key, object)) return EFound::kMiss;
-  const auto* cached = static_cast<const CCachedToken*>(object.get());
+  if (key.IsEmpty() || cache_ == nullptr) return EFound::kMiss;
+  const auto* cached = static_cast<const CCachedToken*>(cache_->Find(key));
+  if (cached == nullptr) return EFound::kMiss;
   if (records != nullptr && !cached->HasRecords()) return EFound::kMiss;
   words = cached->GetWords();
   if (words.GetCount() != cached->GetWords().GetCount()) {
@@ -83,15 +84,17 @@ bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWord
                          const CAttributeRecordListRef* added) {
   const CRefString key = MakeKey(token, flag);
   if (key.IsEmpty()) return false;
-  const CCachedToken entry(words, added);
+  CLruObjectCache* const slots = Slots();
+  if (slots == nullptr) return false;
+  std::unique_ptr<CCachedToken> entry(new (std::nothrow) CCachedToken(words, added));
+  if (entry == nullptr) return false;
   const uint32_t expectedRecords =
       added != nullptr && added->GetArray() != nullptr ? added->GetArray()->GetCount() : 0;
-  if (entry.GetWords().GetCount() != words.GetCount() ||
-      entry.GetRecords().GetCount() != expectedRecords) {
+  if (entry->GetWords().GetCount() != words.GetCount() ||
+      entry->GetRecords().GetCount() != expectedRecords) {
     return false;
   }
-  CLruObjectCache* const slots = Slots();
-  return slots != nullptr && slots->Store(key, entry);
+  return slots->Adopt(key, std::move(entry));
 }
 
 CLruObjectCache* CTokenCache::Slots() {

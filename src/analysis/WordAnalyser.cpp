@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "analysis/GenderRequest.h"
 #include "analysis/ReadingSelection.h"
@@ -24,31 +25,19 @@ namespace {
 
 // What the cache keeps of one look-up: the word as the look-up left it,
 // the clitic category it set, and whether it found anything (a failed
-// look-up is kept too, so that repeated unknown words cost nothing).
-// Copies are deep: neither the cache nor the word handed out can change
-// the other through a shared body.
+// look-up is kept too, so that repeated unknown words cost nothing). The
+// word shares its body with the word stored and with every word a hit
+// hands out; copy-on-write, and the analyser's own body before an in-place
+// change (SharedWords.h), keep the cached body as it was stored.
 class CCachedWord final : public CCacheableObject {
  public:
-  // Shares the word; the clone the cache keeps is the deep copy.
   CCachedWord(const CResolvedWordHandle& word, uint8_t cliticCategory, bool found)
       : word_(word), cliticCategory_(cliticCategory), found_(found) {}
-  CCachedWord(const CCachedWord& other)
-      : CCacheableObject(other),
-        word_(other.word_),
-        cliticCategory_(other.cliticCategory_),
-        found_(other.found_) {
-    word_.MakeUnique();
-  }
+  CCachedWord(const CCachedWord& other) = default;
   CCachedWord& operator=(const CCachedWord&) = delete;
 
-  CCacheableObject* Clone() const override {
-    auto* copy = new (std::nothrow) CCachedWord(*this);
-    if (copy != nullptr && copy->word_.GetStatus() != 0 && word_.GetStatus() == 0) {
-      delete copy;
-      return nullptr;
-    }
-    return copy;
-  }
+  // Another holder of the same body.
+  CCacheableObject* Clone() const override { return new (std::nothrow) CCachedWord(*this); }
 
   const CResolvedWordHandle& GetWord() const { return word_; }
   uint8_t GetCliticCategory() const { return cliticCategory_; }
@@ -118,9 +107,9 @@ bool CWordCache::Find(const CRefString& word, uint8_t flagA, uint8_t flagB,
 
 bool CWordCache::FindKey(const CRefString& key, CResolvedWordHandle& handle,
                          uint8_t& cliticCategory, bool& found) {
-  std::unique_ptr<CCacheableObject> object;
-  if (key.IsEmpty() || !cache_.Lookup(key, object)) return false;
-  const auto* cached = static_cast<const CCachedWord*>(object.get());
+  if (key.IsEmpty()) return false;
+  const auto* cached = static_cast<const CCachedWord*>(cache_.Find(key));
+  if (cached == nullptr) return false;
   handle = cached->GetWord();
   cliticCategory = cached->GetCliticCategory();
   found = cached->IsFound();
@@ -140,10 +129,57 @@ bool CWordCache::Insert(const CRefString& word, uint8_t flagA, uint8_t flagB,
 bool CWordCache::InsertKey(const CRefString& key, const CResolvedWordHandle& handle,
                            uint8_t cliticCategory, bool found) {
   if (key.IsEmpty()) return false;
-  const CCachedWord entry(handle, cliticCategory, found);
-  const bool stored = cache_.Store(key, entry);
+  std::unique_ptr<CCacheableObject> entry(
+      new (std::nothrow) CCachedWord(handle, cliticCategory, found));
+  const bool stored = cache_.Adopt(key, std::move(entry));
   if (cache_.GetStatus() != 0) status_ = cache_.GetStatus();
   return stored;
+}
+
+// --- The forms cache ------------------------------------------------------------------------
+
+namespace {
+
+// The forms of one folded text and the look-up whose analysis found them.
+class CCachedForms final : public CCacheableObject {
+ public:
+  CCachedForms(const CResolvedWordHandle& word, const CRefString& lookUpKey, bool found)
+      : word_(word), lookUpKey_(lookUpKey), found_(found) {}
+  CCachedForms(const CCachedForms& other) = default;
+  CCachedForms& operator=(const CCachedForms&) = delete;
+
+  // Another holder of the same body.
+  CCacheableObject* Clone() const override { return new (std::nothrow) CCachedForms(*this); }
+
+  const CResolvedWordHandle& GetWord() const { return word_; }
+  const CRefString& GetLookUpKey() const { return lookUpKey_; }
+  bool IsFound() const { return found_; }
+
+ private:
+  CResolvedWordHandle word_;
+  CRefString lookUpKey_;
+  bool found_;
+};
+
+}  // namespace
+
+bool CFormsCache::Find(const CRefString& text, const CRefString& lookUpKey,
+                       CResolvedWordHandle& word, bool& found) {
+  if (text.IsEmpty()) return false;
+  const auto* cached = static_cast<const CCachedForms*>(cache_.Find(text));
+  if (cached == nullptr) return false;
+  if (!lookUpKey.IsEmpty() && cached->GetLookUpKey() == lookUpKey) return false;
+  word = cached->GetWord();
+  found = cached->IsFound();
+  return true;
+}
+
+bool CFormsCache::Insert(const CRefString& text, const CRefString& lookUpKey,
+                         const CResolvedWordHandle& word, bool found) {
+  if (text.IsEmpty()) return false;
+  std::unique_ptr<CCacheableObject> entry(
+      new (std::nothrow) CCachedForms(word, lookUpKey, found));
+  return cache_.Adopt(text, std::move(entry));
 }
 
 // --- Construction -------------------------------------------------------------------------
@@ -156,12 +192,14 @@ CSourceWordAnalyser::CSourceWordAnalyser(CLanguageTableProvider* provider, int32
   if (module_.GetStatus() != 0 && GetStatus() == 0) SetStatus(module_.GetStatus());
   inflector_.Assign(module_.GetInflectorRef());
   if (CInflector* inflector = inflector_.GetInflector().Get()) inflector->SetBinding(&inflector_);
-  currentWord_.AssignFromWord(CAnalysisWordHandle(language, otherLanguage));
+  emptyWord_ = CAnalysisWordHandle(language, otherLanguage);
+  currentWord_.AssignFromWord(emptyWord_);
   TakeHandleStatus(currentWord_);
 }
 
 CSourceWordAnalyser::~CSourceWordAnalyser() {
   cache_.Clear();
+  formsCache_.Clear();
   // The inflector may outlive this analyser in another holder of the
   // module; it must not keep pointing at this binding.
   CInflector* inflector = inflector_.GetInflector().Get();
@@ -200,7 +238,7 @@ bool CSourceWordAnalyser::LookUp(const CRefString& word, uint8_t flag, uint8_t r
     // speech is tested on the cached readings as on fresh ones.
     return cachedFound && AnswerFound(requiredCategory);
   }
-  currentWord_.ClearReadings();
+  ClearCurrentWord();
   if (currentWord_.GetStatus() != 0) {
     TakeHandleStatus(currentWord_);
     return false;
@@ -210,12 +248,29 @@ bool CSourceWordAnalyser::LookUp(const CRefString& word, uint8_t flag, uint8_t r
   // The clitic category describes the word just looked up, never an
   // earlier one.
   cliticCategory_ = 0;
+  lookUpKey_ = key;
   const bool found = AnalyseLookUpWord(word, flag);
+  lookUpKey_ = CRefString();
   if (GetStatus() != 0) return false;
   // Only unrestricted look-ups are kept; a failed one too, since its
   // outcome depends on nothing but the word, the flag and the dictionary.
   if (requiredCategory == 0) cache_.InsertKey(key, currentWord_, cliticCategory_, found);
   return found && AnswerFound(requiredCategory);
+}
+
+void CSourceWordAnalyser::ClearCurrentWord() {
+  const CWordBodyBase* const body = currentWord_.GetBody();
+  // Emptied, a private copy would hold nothing but the languages and a
+  // status of 0, which is what a new body of the same languages holds.
+  const bool fresh = body != nullptr && body->GetRefCount() > 1 && body->GetStatus() == 0 &&
+                     currentWord_.GetStatus() == 0 && emptyWord_.GetStatus() == 0 &&
+                     emptyWord_.GetLanguage() == currentWord_.GetLanguage() &&
+                     emptyWord_.GetOtherLanguage() == currentWord_.GetOtherLanguage();
+  if (fresh) {
+    currentWord_.AssignFromWord(emptyWord_);
+  } else {
+    currentWord_.ClearReadings();
+  }
 }
 
 bool CSourceWordAnalyser::AnswerFound(uint8_t requiredCategory) const {

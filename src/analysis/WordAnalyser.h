@@ -54,13 +54,15 @@
 class CDictionaryTable;
 class CLanguageTableProvider;
 
-// Copies of looked-up words under (word, flag a, flag b), at most 200, the
-// least recently used forgotten first. Each entry is what one look-up left:
-// the word, the clitic category and whether it was found, so that a hit
-// answers exactly as the look-up would. Entries are deep copies: nothing
-// done to a word handed out reaches the cache. Status: 3000 once the
-// cache could not be made or a store ran out of memory (the look-up then
-// simply goes uncached).
+// Looked-up words under (word, flag a, flag b), at most 200, the least
+// recently used forgotten first. Each entry is what one look-up left: the
+// word, the clitic category and whether it was found, so that a hit
+// answers exactly as the look-up would. An entry shares the body of the
+// word stored, and a hit hands that body out again: copy-on-write keeps
+// every ordinary change of either word to itself, and a holder that means
+// to change a word in place gives it its own body first (SharedWords.h),
+// as the analyser's own code does. Status: 3000 once the cache could not
+// be made (the look-up then simply goes uncached).
 class CWordCache {
  public:
   static constexpr uint32_t kCapacity = 200;
@@ -72,8 +74,8 @@ class CWordCache {
   // The key: the word as written, then "1" for a zero flag and "0" for any
   // other, for each flag.
   static CRefString MakeKey(const CRefString& word, uint8_t flagA, uint8_t flagB);
-  // On a hit of a successful look-up the handle becomes a copy of the
-  // cached word (with its status).
+  // On a hit of a successful look-up the handle shares the cached word
+  // (with its status).
   [[nodiscard]] bool Find(const CRefString& word, uint8_t flagA, uint8_t flagB,
                           CResolvedWordHandle& handle);
   bool Insert(const CRefString& word, uint8_t flagA, uint8_t flagB,
@@ -85,8 +87,9 @@ class CWordCache {
                           CResolvedWordHandle& handle, uint8_t& cliticCategory, bool& found);
   bool Insert(const CRefString& word, uint8_t flagA, uint8_t flagB,
               const CResolvedWordHandle& handle, uint8_t cliticCategory, bool found);
-  // The same under a key MakeKey made (an empty key, which MakeKey gives
-  // only when memory ran out, is never found nor stored).
+  // The same under a key of the caller's, MakeKey's for a look-up (an
+  // empty key, which MakeKey gives only when memory ran out, is never
+  // found nor stored).
   [[nodiscard]] bool FindKey(const CRefString& key, CResolvedWordHandle& handle,
                              uint8_t& cliticCategory, bool& found);
   bool InsertKey(const CRefString& key, const CResolvedWordHandle& handle, uint8_t cliticCategory,
@@ -97,6 +100,37 @@ class CWordCache {
 
  private:
   int32_t status_ = 0;
+  CLruObjectCache cache_;
+};
+
+// The forms the analysis of a folded text found (the exact headword and
+// the inflected forms the module recognises), at most `capacity` texts,
+// the least recently used forgotten first. The analysis sees nothing of a
+// token but that text, so the other spellings and flags of a token that
+// folds to it ("The", "the"), and the hosts and parts of other words, take
+// the kept forms instead of analysing them again. A look-up's own word
+// does not take forms that same look-up (its word-cache key) kept: the
+// word cache answers it while it keeps the word, and once it has
+// forgotten the word the look-up is analysed afresh, as any forgotten one
+// is. Words are shared as in the word cache.
+class CFormsCache {
+ public:
+  explicit CFormsCache(uint32_t capacity) : cache_(capacity) {}
+  CFormsCache(const CFormsCache&) = delete;
+  CFormsCache& operator=(const CFormsCache&) = delete;
+
+  // On a hit the word shares the kept one and `found` is what its
+  // analysis answered. Forms kept under the same non-empty look-up key
+  // (the word-cache key of the look-up whose word was analysed) are no hit.
+  [[nodiscard]] bool Find(const CRefString& text, const CRefString& lookUpKey,
+                          CResolvedWordHandle& word, bool& found);
+  // False when memory ran out or the text is empty.
+  bool Insert(const CRefString& text, const CRefString& lookUpKey,
+              const CResolvedWordHandle& word, bool found);
+  void Clear() { cache_.Clear(); }
+  uint32_t GetCount() const { return cache_.GetSlotsInUse(); }
+
+ private:
   CLruObjectCache cache_;
 };
 
@@ -129,6 +163,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                    CWordAnalyserRef* other) override;
   void ClearWordCache() override {
     cache_.Clear();
+    formsCache_.Clear();
     targetCache_.Clear();
     tokenCache_.Clear();
   }
@@ -143,6 +178,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   void SetSplitPosition(uint32_t position) { splitPosition_ = position; }
   uint8_t GetCliticCategory() const { return cliticCategory_; }
   const CWordCache& GetCache() const { return cache_; }
+  const CFormsCache& GetFormsCache() const { return formsCache_; }
   const CTokenCache& GetTokenCache() const { return tokenCache_; }
 
   // ---- Dictionary look-up of a word -------------------------------------
@@ -154,7 +190,8 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // Longest headword that begins the text, with its length.
   bool MakeWordHandleFromPrefix(const CLangString& text, uint8_t& length, CWordHandle& handle);
   bool ContainsHeadword(const CLangString& text);
-  // Exact headword and inflection analysis.
+  // Exact headword and inflection analysis, shared through the forms
+  // cache.
   bool LookUpWordForms(const CLangString& word, CWordHandle& handle);
   bool LookUpLongestPrefix(const CLangString& text, uint8_t& length, CWordHandle& handle);
   // Replaces "@HEADWORD[,FORM]" readings by the readings they stand for.
@@ -235,6 +272,10 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // Clears the token's capital tests that the current word's first
   // non-phrase headword contradicts.
   void ApplyHeadwordCase(bool& capitalInitial, bool& allCapitals) const;
+  // Empties the current word for the next look-up. A body the word still
+  // shares with a cache entry is exchanged for a new empty one of the same
+  // languages instead of being copied only to be emptied.
+  void ClearCurrentWord();
   // -- DictionaryLookUp.cpp --
   // The look-up word a dictionary fills: a plain word of the handle's
   // languages (the analyser's when the handle has none).
@@ -254,6 +295,11 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   void TakeInflectorStatus();
   // Status 3000 unless one is pending; false.
   bool FailOutOfMemory();
+  // LookUpWordForms without the kept results.
+  bool AnalyseWordForms(const CLangString& word, CWordHandle& handle);
+  // Whether an analysis of the word's forms into the handle may take kept
+  // forms, and keep its own.
+  bool StartsAsKeptForms(const CLangString& word, const CResolvedWordHandle& handle) const;
   // -- CompoundSplitting.cpp --
   // One SplitAtPosition call: its working texts and part handles. A word
   // whose parts cannot be described in the byte-sized group records is
@@ -297,11 +343,22 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                          const CDictionaryEntry& entry, bool ofReading);
 
   CResolvedWordHandle currentWord_;
+  // An empty word of the analyser's languages, the pattern of every fresh
+  // current word.
+  CAnalysisWordHandle emptyWord_;
   CLanguageModuleRef module_;
   CInflectorBinding inflector_;
   uint8_t cliticCategory_ = 0;
   CLanguageTableProvider* provider_;
   CWordCache cache_;
+  // The forms of the folded texts of look-ups; cleared with the word
+  // cache. As many as the token cache keeps tokens, so that a text met
+  // again in another spelling still finds its forms.
+  static constexpr uint32_t kFormsCacheCapacity = CTokenCache::kCapacity;
+  CFormsCache formsCache_{kFormsCacheCapacity};
+  // The word-cache key of the look-up under way, until the analysis of
+  // its word's forms takes it.
+  CRefString lookUpKey_;
   // The target words of translations, looked up as headwords again and
   // again while sentences are translated; cleared with the word cache.
   static constexpr uint32_t kTargetCacheCapacity = 2000;

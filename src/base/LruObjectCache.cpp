@@ -69,6 +69,16 @@ bool CLruObjectCache::Lookup(const CRefString& key, std::unique_ptr<CCacheableOb
   return true;
 }
 
+const CCacheableObject* CLruObjectCache::Find(const CRefString& key) {
+  const uint32_t slot = table_.Find(key);
+  if (slot >= slotsInUse_) return nullptr;
+  const CCacheableObject* cached = ObjectAt(slot);
+  if (!cached) return nullptr;
+  MoveToFront(slot);
+  ++hitCount_;
+  return cached;
+}
+
 uint32_t CLruObjectCache::TakeSlot() {
   if (slotsInUse_ < capacity_) return slotsInUse_++;
   const uint32_t slot = leastRecent_;
@@ -111,4 +121,17 @@ bool CLruObjectCache::Store(const CRefString& key, const CCacheableObject& objec
   CCacheableObject* clone = object.Clone();
   if (!clone) return false;
   return StoreNew(TakeSlot(), key, clone);
+}
+
+bool CLruObjectCache::Adopt(const CRefString& key, std::unique_ptr<CCacheableObject> object) {
+  ++storeCount_;
+  const uint32_t found = table_.Find(key);
+  if (found < slotsInUse_) {
+    const bool stored = object != nullptr;
+    delete ObjectAt(found);
+    SetObjectAt(found, object.release());
+    return stored;
+  }
+  if (capacity_ == 0 || !object) return false;
+  return StoreNew(TakeSlot(), key, object.release());
 }

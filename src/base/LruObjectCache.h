@@ -2,9 +2,11 @@
 // the slot of the least recently used one for every new key once all N
 // slots have been handed out.
 //
-// Ownership: the cache owns the copies it keeps. Store clones the caller's
-// object (the caller keeps its own); Lookup hands out a fresh clone that the
-// caller owns. The cache owns its arrays and table and cannot be copied.
+// Ownership: the cache owns the objects it keeps. Store clones the caller's
+// object (the caller keeps its own) and Lookup hands out a fresh clone that
+// the caller owns; Adopt takes the caller's object itself and Find lends
+// the cached one, for holders whose objects are cheap to share but dear to
+// clone. The cache owns its arrays and table and cannot be copied.
 // When memory runs out while the cache is made, GetStatus reads 3000 and
 // nothing is ever stored; a failed clone or table insert makes the single
 // operation answer false.
@@ -47,6 +49,13 @@ class CLruObjectCache {
   // A cached key gets its object replaced by the clone, keeping its place
   // in the recency order. False when the clone or the table insert fails.
   bool Store(const CRefString& key, const CCacheableObject& object);
+  // Store without a clone: the cache takes the object over (a null object
+  // is a failed clone: false, and a cached key loses its old object).
+  bool Adopt(const CRefString& key, std::unique_ptr<CCacheableObject> object);
+  // Lookup without a clone: on a hit the cached object itself, its slot the
+  // most recently used; otherwise null. Good until the cache next stores,
+  // adopts or clears.
+  [[nodiscard]] const CCacheableObject* Find(const CRefString& key);
   // Deletes every cached object and forgets every key; no slots in use.
   void Clear();
   // Makes an in-use slot the most recently used; other slots are ignored.

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AnalysisFixtures.h"
 #include "analysis/LookupResults.h"
+#include "analysis/SharedWords.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "support/CountingTable.h"
@@ -32,6 +35,27 @@ void PrintTo(const SOutcome& outcome, std::ostream* out) {
   *out << (outcome.found ? "found" : "not found") << " [";
   for (const std::string& reading : outcome.readings) *out << reading << " ";
   *out << "] \"" << outcome.analysisText << "\" clitic " << outcome.cliticCategory;
+}
+
+// Every reading as text/state, excluded ones too.
+Strings ReadingsWithStates(const CWordHandle& word) {
+  Strings readings;
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    readings.push_back(Utf8(word.GetReadingEntryText(i)) + "/" +
+                       std::to_string(word.GetReadingState(i)));
+  }
+  return readings;
+}
+
+CResolvedWordHandle GermanWord(const std::vector<const char*>& texts) {
+  CResolvedWordHandle word;
+  word.AssignFromWord(CAnalysisWordHandle(kLanguageGerman, kLanguageEnglish));
+  for (const char* text : texts) {
+    EXPECT_TRUE(word.AppendReading(MakeEntryInfoHandle(text, kPosNoun, 0, GetZeroFeatureVector(),
+                                                       CAttributeSet(), CRefString("x"),
+                                                       CRefString(), CRefString())));
+  }
+  return word;
 }
 
 const std::vector<std::string> kGermanWords = {
@@ -132,6 +156,83 @@ TEST_F(WordAnalyserTest, CaseAndFlagMakeDifferentCacheEntries) {
   EXPECT_EQ(Analyser().GetCache().GetCount(), 3u);
 }
 
+TEST_F(WordAnalyserTest, ASpellingThatFoldsLikeAnEarlierOneAnswersAsItsOwnLookUpWould) {
+  MakeGerman();
+  struct SCase {
+    std::string earlier;
+    std::string later;
+    uint8_t laterFlag;
+    bool headword;  // found as a headword or its form, no split needed
+  };
+  const SCase cases[] = {
+      {"Essen", "essen", 0, true},         {"essen", "Essen", 1, true},
+      {"ESSEN", "Essen", 0, true},         {"Bank", "bank", 1, true},
+      {"Haus", "Haus", 0, true},           {"Haustür", "haustür", 0, false},
+      {"Haustür", "Tür", 1, true},  // the compound's last part
+      {"Übergrößen", "übergrößen", 1, false}, {"Xyzzy", "xyzzy", 1, false},
+  };
+  for (const SCase& c : cases) {
+    Analyser().ClearWordCache();
+    const SOutcome alone = Outcome(LookUp(c.later, c.laterFlag));
+    const Strings aloneStates = ReadingsWithStates(Analyser().GetCurrentWord());
+    Analyser().ClearWordCache();
+    LookUp(c.earlier, 1);
+    const int64_t before = counting_->lookUps;
+    const SOutcome after = Outcome(LookUp(c.later, c.laterFlag));
+    EXPECT_EQ(after, alone) << c.earlier << " then " << c.later;
+    EXPECT_EQ(ReadingsWithStates(Analyser().GetCurrentWord()), aloneStates) << c.later;
+    // The forms of the folded text were kept: no headword asked again.
+    if (c.headword) {
+      EXPECT_EQ(counting_->lookUps, before) << c.earlier << " then " << c.later;
+    }
+  }
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
+TEST(FormsCacheTest, KeptFormsServeEveryLookUpButTheOneThatKeptThem) {
+  CFormsCache cache(4);
+  const CResolvedWordHandle kept = GermanWord({"Haus"});
+  ASSERT_TRUE(cache.Insert("HAUS", "Haus01", kept, true));
+  struct SCase {
+    const char* text;
+    const char* lookUpKey;
+    bool hit;
+  };
+  const SCase cases[] = {
+      {"HAUS", "Haus01", false},  // the look-up that kept them: forgotten, analysed afresh
+      {"HAUS", "haus10", true},   // another spelling
+      {"HAUS", "Haus10", true},   // another flag
+      {"HAUS", "", true},         // a host or part of another word
+      {"HAUSE", "haus10", false}, // another text
+  };
+  for (const SCase& c : cases) {
+    CResolvedWordHandle word;
+    bool found = false;
+    EXPECT_EQ(cache.Find(c.text, c.lookUpKey, word, found), c.hit) << c.text << " " << c.lookUpKey;
+    if (c.hit) {
+      EXPECT_TRUE(found);
+      EXPECT_EQ(word.GetBody(), kept.GetBody());
+    }
+  }
+  // Kept by a part, the forms serve every look-up.
+  ASSERT_TRUE(cache.Insert("HAUS", "", kept, false));
+  CResolvedWordHandle word;
+  bool found = true;
+  EXPECT_TRUE(cache.Find("HAUS", "Haus01", word, found));
+  EXPECT_FALSE(found);
+  EXPECT_EQ(cache.GetCount(), 1u);
+  EXPECT_FALSE(cache.Insert("", "Haus01", kept, true));
+}
+
+TEST_F(WordAnalyserTest, ClearingTheWordCacheAlsoForgetsTheKeptForms) {
+  MakeGerman();
+  LookUp("Essen", 1);
+  Analyser().ClearWordCache();
+  const int64_t before = counting_->lookUps;
+  LookUp("essen", 0);
+  EXPECT_GT(counting_->lookUps, before);
+}
+
 TEST_F(WordAnalyserTest, ALookUpForAPartOfSpeechStoresNothingAndKeepsEveryReading) {
   MakeGerman();
   EXPECT_FALSE(LookUp("Haus", 1, kPosVerb));
@@ -208,6 +309,89 @@ TEST_F(WordAnalyserTest, ClearingTheCacheMakesTheNextLookUpAskTheDictionary) {
   const int64_t before = counting_->lookUps;
   EXPECT_TRUE(LookUp("Haus"));
   EXPECT_GT(counting_->lookUps, before);
+}
+
+// A word whose second reading is excluded but still in its list: what a
+// later in-place removal would take away.
+CResolvedWordHandle WordWithExcludedReading() {
+  CResolvedWordHandle word = GermanWord({"Haus", "Hause"});
+  word.SetReadingState(1, 1);
+  return word;
+}
+
+// The in-place changes the analyser's code makes to a word, each as that
+// code makes it.
+std::vector<std::function<void(CSourceWordAnalyser&, CResolvedWordHandle&)>> InPlaceChanges() {
+  return {
+      [](CSourceWordAnalyser&, CResolvedWordHandle& word) { RemoveOwnExcludedReadings(word); },
+      [](CSourceWordAnalyser& analyser, CResolvedWordHandle& word) {
+        EXPECT_TRUE(analyser.ResolveReferenceReadings(word));
+      },
+      [](CSourceWordAnalyser&, CResolvedWordHandle& word) {
+        // What a dictionary does to the word it fills: an entry word's
+        // readings written into the word's body.
+        CEntryWordHandle entry;
+        ASSERT_TRUE(entry.AppendReading(GermanWord({"Tür"}).GetReading(0)));
+        ASSERT_TRUE(OwnWordBody(word));
+        entry.CopyReadingsTo(word);
+      },
+  };
+}
+
+TEST_F(WordAnalyserTest, AHandedOutWordChangedInPlaceLeavesTheNextHitAsItWas) {
+  MakeGerman();
+  const auto changes = InPlaceChanges();
+  for (size_t c = 0; c < changes.size(); ++c) {
+    CWordCache cache;
+    const CResolvedWordHandle stored = WordWithExcludedReading();
+    const Strings asStored = ReadingsWithStates(stored);
+    ASSERT_TRUE(cache.Insert("Haus", 1, 0, stored));
+    CResolvedWordHandle handedOut;
+    ASSERT_TRUE(cache.Find("Haus", 1, 0, handedOut));
+    // The hit shares the cached body rather than copying it.
+    EXPECT_EQ(handedOut.GetBody(), stored.GetBody()) << c;
+    changes[c](Analyser(), handedOut);
+    EXPECT_NE(ReadingsWithStates(handedOut), asStored) << c;
+    CResolvedWordHandle next;
+    ASSERT_TRUE(cache.Find("Haus", 1, 0, next));
+    EXPECT_EQ(ReadingsWithStates(next), asStored) << c;
+    EXPECT_EQ(ReadingsWithStates(stored), asStored) << c;
+  }
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
+TEST_F(WordAnalyserTest, AStoredWordChangedInPlaceLeavesTheCachedOneAsItWas) {
+  MakeGerman();
+  const auto changes = InPlaceChanges();
+  for (size_t c = 0; c < changes.size(); ++c) {
+    CWordCache cache;
+    CResolvedWordHandle stored = WordWithExcludedReading();
+    const Strings asStored = ReadingsWithStates(stored);
+    ASSERT_TRUE(cache.Insert("Haus", 1, 0, stored));
+    changes[c](Analyser(), stored);
+    EXPECT_NE(ReadingsWithStates(stored), asStored) << c;
+    CResolvedWordHandle hit;
+    ASSERT_TRUE(cache.Find("Haus", 1, 0, hit));
+    EXPECT_EQ(ReadingsWithStates(hit), asStored) << c;
+  }
+}
+
+TEST_F(WordAnalyserTest, TheNextLookUpLeavesTheWordAHitHandedOutAlone) {
+  MakeGerman();
+  ASSERT_TRUE(LookUp("Haus"));
+  ASSERT_TRUE(LookUp("Haus"));
+  const CResolvedWordHandle hit = Analyser().GetCurrentWord();
+  const Strings asFound = ReadingsWithStates(hit);
+  // A miss empties the current word for its own readings, a hit replaces
+  // it: neither may empty or change the body the earlier hit handed out.
+  ASSERT_TRUE(LookUp("Tür"));
+  ASSERT_TRUE(LookUp("Essen"));
+  EXPECT_EQ(ReadingsWithStates(hit), asFound);
+  EXPECT_EQ(Analyser().GetCurrentWord().GetLanguage(), kLanguageGerman);
+  EXPECT_EQ(Analyser().GetCurrentWord().GetOtherLanguage(), kLanguageEnglish);
+  ASSERT_TRUE(LookUp("Haus"));
+  EXPECT_EQ(ReadingsWithStates(Analyser().GetCurrentWord()), asFound);
+  EXPECT_EQ(Analyser().GetCurrentWord().GetBody(), hit.GetBody());
 }
 
 TEST_F(WordAnalyserTest, APendingFailureAnswersFalseUnlessTheCacheKnowsTheWord) {

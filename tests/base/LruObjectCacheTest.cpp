@@ -108,6 +108,78 @@ TEST(LruObjectCacheTest, StoreKeepsTheCallersObjectAndLookupHandsOutAnOwnedClone
   EXPECT_EQ(counters.deletions, counters.clones - 1);  // only the cached copy lives
 }
 
+// The object under a key, lent without a clone; -1 on a miss.
+int FindValue(CLruObjectCache& cache, const char* key) {
+  const CCacheableObject* object = cache.Find(CRefString(key));
+  return object != nullptr ? static_cast<const CTestObject*>(object)->GetValue() : -1;
+}
+
+std::unique_ptr<CCacheableObject> NewObject(int value, SCounters* counters) {
+  return std::unique_ptr<CCacheableObject>(new (std::nothrow) CTestObject(value, counters));
+}
+
+TEST(LruObjectCacheTest, AdoptKeepsTheObjectItselfAndFindLendsItWithoutAClone) {
+  SCounters counters;
+  std::unique_ptr<CCacheableObject> object = NewObject(5, &counters);
+  const CCacheableObject* const given = object.get();
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Adopt(CRefString("k"), std::move(object)));
+  EXPECT_EQ(cache.Find(CRefString("k")), given);
+  EXPECT_EQ(cache.Find(CRefString("K")), nullptr);
+  EXPECT_EQ(counters.clones, 0);
+  EXPECT_EQ(counters.deletions, 0);
+  EXPECT_EQ(cache.GetHitCount(), 1u);
+  EXPECT_EQ(cache.GetStoreCount(), 1u);
+}
+
+TEST(LruObjectCacheTest, FindMovesItsSlotToTheFrontAsLookupDoes) {
+  SCounters counters;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Adopt(CRefString("A"), NewObject(1, &counters)));
+  ASSERT_TRUE(cache.Adopt(CRefString("B"), NewObject(2, &counters)));
+  EXPECT_EQ(FindValue(cache, "A"), 1);
+  // B is now the least recently used, so C takes its slot and deletes it.
+  ASSERT_TRUE(cache.Adopt(CRefString("C"), NewObject(3, &counters)));
+  EXPECT_EQ(counters.deletions, 1);
+  EXPECT_EQ(FindValue(cache, "B"), -1);
+  EXPECT_EQ(FindValue(cache, "A"), 1);
+  EXPECT_EQ(FindValue(cache, "C"), 3);
+  EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{1, 0}));
+}
+
+TEST(LruObjectCacheTest, AdoptingACachedKeyReplacesItsObjectButNotItsPlace) {
+  SCounters old, other, replacement;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Adopt(CRefString("A"), NewObject(1, &old)));
+  ASSERT_TRUE(cache.Adopt(CRefString("B"), NewObject(2, &other)));
+  ASSERT_TRUE(cache.Adopt(CRefString("A"), NewObject(10, &replacement)));
+  EXPECT_EQ(old.deletions, 1);
+  EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{1, 0}));
+  EXPECT_EQ(FindValue(cache, "A"), 10);
+  // A null object stands for a clone that failed: the key's old object
+  // goes too, and a new key stores nothing.
+  EXPECT_FALSE(cache.Adopt(CRefString("A"), nullptr));
+  EXPECT_EQ(replacement.deletions, 1);
+  EXPECT_EQ(FindValue(cache, "A"), -1);
+  EXPECT_FALSE(cache.Adopt(CRefString("N"), nullptr));
+  EXPECT_EQ(FindValue(cache, "B"), 2);
+  EXPECT_EQ(cache.GetSlotsInUse(), 2u);
+}
+
+TEST(LruObjectCacheTest, AdoptedObjectsDieWithTheCacheAndACacheWithoutSlotsDropsThem) {
+  SCounters counters;
+  {
+    CLruObjectCache cache(2);
+    ASSERT_TRUE(cache.Adopt(CRefString("A"), NewObject(1, &counters)));
+    ASSERT_TRUE(cache.Adopt(CRefString("B"), NewObject(2, &counters)));
+  }
+  EXPECT_EQ(counters.deletions, 2);
+  CLruObjectCache none(0);
+  EXPECT_FALSE(none.Adopt(CRefString("A"), NewObject(1, &counters)));
+  EXPECT_EQ(counters.deletions, 3);
+  EXPECT_EQ(FindValue(none, "A"), -1);
+}
+
 TEST(LruObjectCacheTest, AMissLeavesTheOutObjectNull) {
   SCounters counters;
   CLruObjectCache cache(2);
