@@ -161,18 +161,61 @@ TEST_F(SlotTableTest, ParseLeavesTheTablesSharersAlone) {
   EXPECT_EQ(table.GetSlot(2).GetNumber(), 2);
 }
 
-TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndStoresNothing) {
+TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndEmptiesTheTable) {
   CSlotTable table;
+  table.SetSlot(0, CTaggedValue(5));
   CAllocationFailures::Arm(kSlotTableAllocations, 1);
+  // The second slot needs a body, which cannot be had.
   table.SetSlot(1, CTaggedValue(1));
   EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(table.IsNull());
+  EXPECT_EQ(table.GetSlot(0).GetType(), CTaggedValue::kTypeEmpty);
   EXPECT_EQ(table.GetSlot(1).GetType(), CTaggedValue::kTypeEmpty);
   // The status stays, and copies carry it.
   table.SetSlot(1, CTaggedValue(1));
   EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
   EXPECT_EQ(table.GetSlot(1).GetNumber(), 1);
   EXPECT_EQ(CSlotTable(table).GetStatus(), kStatusOutOfMemory);
+}
+
+TEST_F(SlotTableTest, ATableOfOneSlotNeedsNoBody) {
+  CAllocationFailures::Arm(kSlotTableAllocations, 100);
+  CSlotTable table;
+  table.SetSlot(3, CTaggedValue(CRefString("first")));
+  table.SetSlot(3, CTaggedValue(CRefString("again")));
+  CSlotTable copy(table);
+  copy.SetSlot(3, CTaggedValue(30));
+  EXPECT_EQ(table.GetStatus(), 0);
+  EXPECT_EQ(copy.GetStatus(), 0);
+  EXPECT_EQ(Text(table.GetSlot(3).GetText()), "again");
+  EXPECT_EQ(Text(table.PeekSlot(3).GetText()), "again");
+  EXPECT_EQ(copy.GetSlot(3).GetNumber(), 30);
+  EXPECT_EQ(table.GetSlot(2).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(Text(table.Format()), Text(Fields({"3", "sagain"})));
+  EXPECT_EQ(CAllocationFailures::GetFailed(&kSlotTableAllocations), 0);
+}
+
+TEST_F(SlotTableTest, ASecondSlotKeepsTheFirstAndLeavesCopiesAlone) {
+  CSlotTable one;
+  one.SetSlot(9, CTaggedValue(9));
+  CSlotTable two(one);
+  two.SetSlot(2, CTaggedValue(2));
+  EXPECT_EQ(Text(one.Format()), Text(Fields({"9", "i9"})));
+  EXPECT_EQ(Text(two.Format()), Text(Fields({"2", "i2", "9", "i9"})));
+  // Assigning either way takes exactly the other's slots.
+  CSlotTable assigned;
+  assigned.SetSlot(4, CTaggedValue(4));
+  assigned = two;
+  EXPECT_EQ(Text(assigned.Format()), Text(Fields({"2", "i2", "9", "i9"})));
+  assigned = one;
+  EXPECT_EQ(Text(assigned.Format()), Text(Fields({"9", "i9"})));
+  assigned.SetSlot(9, CTaggedValue(90));
+  EXPECT_EQ(one.GetSlot(9).GetNumber(), 9);
+  assigned = CSlotTable();
+  EXPECT_TRUE(assigned.IsNull());
+  one.Release();
+  EXPECT_TRUE(one.IsNull());
+  EXPECT_EQ(one.GetSlot(9).GetType(), CTaggedValue::kTypeEmpty);
 }
 
 TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {

@@ -6,8 +6,11 @@
 #include "base/Status.h"
 
 void CSlotTable::Assign(const CSlotTable& other) {
-  if (body_ == other.body_) return;
+  const bool bothEmpty = IsNull() && other.IsNull();
+  if (this == &other || (body_ == other.body_ && (body_ != nullptr || bothEmpty))) return;
   body_ = other.body_;
+  soleIndex_ = other.soleIndex_;
+  sole_ = other.sole_;
   status_ = other.status_;
 }
 
@@ -51,23 +54,43 @@ bool CSlotTable::SSlotBody::Store(int32_t index, const CTaggedValue& value) {
 }
 
 bool CSlotTable::MakeUnique() {
-  const bool made = body_ == nullptr ? body_.MakeNew(kSlotTableAllocations)
-                                     : body_.MakeUnique(kSlotTableAllocations);
-  if (!made) status_ = kStatusOutOfMemory;
-  return made;
+  if (body_ != nullptr) {
+    if (body_.MakeUnique(kSlotTableAllocations)) return true;
+    status_ = kStatusOutOfMemory;
+    return false;
+  }
+  if (!body_.MakeNew(kSlotTableAllocations)) {
+    DropSole();
+    status_ = kStatusOutOfMemory;
+    return false;
+  }
+  if (soleIndex_ >= 0) {
+    // The first value of a new body lives in the body itself: it is stored
+    // without an allocation.
+    static_cast<void>(body_->Store(soleIndex_, sole_));
+    DropSole();
+  }
+  return true;
 }
 
 void CSlotTable::SetSlot(int32_t index, const CTaggedValue& value) {
-  if (!IsSlotNumber(index) || !MakeUnique()) return;
+  if (!IsSlotNumber(index)) return;
+  if (body_ == nullptr && (soleIndex_ < 0 || soleIndex_ == index)) {
+    sole_ = value;
+    soleIndex_ = static_cast<int8_t>(index);
+    return;
+  }
+  if (!MakeUnique()) return;
   if (!body_->Store(index, value)) status_ = kStatusOutOfMemory;
 }
 
 CRefString CSlotTable::Format() const {
   CRefString text;
-  if (body_ == nullptr) return text;
+  if (IsNull()) return text;
   for (int32_t i = 0; i < kSlotCount; ++i) {
-    if (!IsWritten(i)) continue;
-    const CTaggedValue& value = body_->ValueAt(i);
+    const CTaggedValue* found = Find(i);
+    if (found == nullptr) continue;
+    const CTaggedValue& value = *found;
     if (value.GetType() == CTaggedValue::kTypeEmpty) continue;
     if (value.GetType() == CTaggedValue::kTypeInteger && value.GetNumber() == 0) continue;
     text.AppendCountedField(CRefString::FromUnsigned(static_cast<uint32_t>(i), 0, 0, ' '));
