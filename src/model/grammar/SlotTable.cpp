@@ -9,8 +9,10 @@ void CSlotTable::Assign(const CSlotTable& other) {
   const bool bothEmpty = IsNull() && other.IsNull();
   if (this == &other || (body_ == other.body_ && (body_ != nullptr || bothEmpty))) return;
   body_ = other.body_;
-  soleIndex_ = other.soleIndex_;
-  sole_ = other.sole_;
+  for (uint32_t k = 0; k < kKeptValues; ++k) {
+    keptIndex_[k] = other.keptIndex_[k];
+    kept_[k] = other.kept_[k];
+  }
   status_ = other.status_;
 }
 
@@ -60,25 +62,29 @@ bool CSlotTable::MakeUnique() {
     return false;
   }
   if (!body_.MakeNew(kSlotTableAllocations)) {
-    DropSole();
+    DropKept();
     status_ = kStatusOutOfMemory;
     return false;
   }
-  if (soleIndex_ >= 0) {
-    // The first value of a new body lives in the body itself: it is stored
-    // without an allocation.
-    static_cast<void>(body_->Store(soleIndex_, sole_));
-    DropSole();
+  // The first values of a new body live in the body itself: they are
+  // stored without an allocation.
+  for (uint32_t k = 0; k < kKeptValues && keptIndex_[k] >= 0; ++k) {
+    static_cast<void>(body_->Store(keptIndex_[k], kept_[k]));
   }
+  DropKept();
   return true;
 }
 
 void CSlotTable::SetSlot(int32_t index, const CTaggedValue& value) {
   if (!IsSlotNumber(index)) return;
-  if (body_ == nullptr && (soleIndex_ < 0 || soleIndex_ == index)) {
-    sole_ = value;
-    soleIndex_ = static_cast<int8_t>(index);
-    return;
+  if (body_ == nullptr) {
+    for (uint32_t k = 0; k < kKeptValues; ++k) {
+      if (keptIndex_[k] < 0 || keptIndex_[k] == index) {
+        keptIndex_[k] = static_cast<int8_t>(index);
+        kept_[k] = value;
+        return;
+      }
+    }
   }
   if (!MakeUnique()) return;
   if (!body_->Store(index, value)) status_ = kStatusOutOfMemory;

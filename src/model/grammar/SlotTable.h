@@ -1,11 +1,11 @@
 // CSlotTable: the 67 numbered tagged values (slots 0 to 66) of a reading,
 // which rule code reads and writes.
 //
-// A value. A table that holds one written slot keeps it in itself, so that
-// making, copying and dropping the usual reading (one slot, its text) costs
-// no allocation; from the second slot on the values live in a
-// reference-counted body that copies share, and every change first makes it
-// private. A table without a value has 67 empty slots, and reads never
+// A value. A table that holds at most two written slots keeps them in
+// itself, so that making, copying and dropping the usual reading (its text
+// and a mark or two) costs no allocation; from the third slot on the values
+// live in a reference-counted body that copies share, and every change
+// first makes it private. A table without a value has 67 empty slots, and reads never
 // create a body. A body remembers which slots were ever written, so a read
 // of any other slot answers the empty value without touching the slot
 // itself: a reading holds few of its 67 values, and the untouched ones stay
@@ -50,7 +50,7 @@ class CSlotTable {
 
   int32_t GetStatus() const { return status_; }
   // No value written (and none kept since the last release).
-  bool IsNull() const { return body_ == nullptr && soleIndex_ < 0; }
+  bool IsNull() const { return body_ == nullptr && keptIndex_[0] < 0; }
 
   // A copy of the slot; the empty value without a body or for a number
   // outside 0 to 66.
@@ -66,22 +66,22 @@ class CSlotTable {
     const CTaggedValue* value = Find(index);
     return value != nullptr ? *value : CTaggedValue::Empty();
   }
-  // Stores a copy of the value: in the table itself while it is the only
-  // slot written, otherwise in the table's own body (MakeUnique first). A
+  // Stores a copy of the value: in the table itself while at most two slots
+  // are written, otherwise in the table's own body (MakeUnique first). A
   // number outside 0 to 66 changes nothing; a body that cannot be made
   // leaves the table empty, with status 3000.
   void SetSlot(int32_t index, const CTaggedValue& value);
 
   // Gives the table a body of its own: a copy of a shared one, or one that
-  // holds the table's kept value (67 empty slots when there was none).
+  // holds the table's kept values (67 empty slots when there were none).
   // False, with status 3000 and the table empty, when the allocation
   // failed.
   bool MakeUnique();
-  // Drops the kept value and this table's reference to its body; the body
+  // Drops the kept values and this table's reference to its body; the body
   // dies with its last reference.
   void Release() {
     body_.Release();
-    DropSole();
+    DropKept();
   }
 
   // The text form; empty without a body.
@@ -129,18 +129,29 @@ class CSlotTable {
   const CTaggedValue* Find(int32_t index) const {
     if (!IsSlotNumber(index)) return nullptr;
     if (body_ != nullptr) return body_->where[index] != 0 ? &body_->ValueAt(index) : nullptr;
-    return soleIndex_ == index ? &sole_ : nullptr;
+    for (uint32_t k = 0; k < kKeptValues; ++k) {
+      if (keptIndex_[k] == index) return &kept_[k];
+    }
+    return nullptr;
   }
-  void DropSole() {
-    if (soleIndex_ < 0) return;
-    soleIndex_ = -1;
-    sole_ = CTaggedValue();
+  void DropKept() {
+    for (uint32_t k = 0; k < kKeptValues; ++k) {
+      if (keptIndex_[k] < 0) return;
+      keptIndex_[k] = -1;
+      kept_[k] = CTaggedValue();
+    }
   }
 
+  // Values a table keeps without a body; no more than a new body holds in
+  // itself, so that moving them into one needs no further block.
+  static constexpr uint32_t kKeptValues = 2;
+  static_assert(kKeptValues <= SSlotBody::kInlineValues);
+
   int32_t status_ = 0;
-  // The slot of the value kept in the table itself, -1 for none. Never set
-  // while the table has a body: then every value is in the body.
-  int8_t soleIndex_ = -1;
-  CTaggedValue sole_;
+  // The slots of the values kept in the table itself, in the order first
+  // written, -1 after the last; all -1 while the table has a body, which
+  // then holds every value.
+  int8_t keptIndex_[kKeptValues] = {-1, -1};
+  CTaggedValue kept_[kKeptValues];
   TCountedHandle<SSlotBody> body_;
 };
