@@ -16,7 +16,7 @@ CBitSet::SBitBody* CBitSet::AllocateBody() {
                     ? nullptr
                     : ::operator new(sizeof(SBitBody) + byteCount, std::nothrow);
   if (block == nullptr) {
-    status_ = kStatusOutOfMemory;
+    status_ = static_cast<int16_t>(kStatusOutOfMemory);
     return nullptr;
   }
   SBitBody* body = static_cast<SBitBody*>(block);

@@ -30,9 +30,9 @@ class CBitSet {
 
   // Creating, copying and dropping a set are inline: readings hold several
   // sets each and make, copy and drop them by the thousand.
-  explicit CBitSet(uint32_t bitCount) : status_(0), bitCount_(bitCount), store_{} {}
+  explicit CBitSet(uint32_t bitCount) : bitCount_(bitCount), status_(0), store_{} {}
   // Same bits: a small set copies them, a large one shares the body.
-  CBitSet(const CBitSet& other) : status_(0), bitCount_(other.bitCount_), local_(other.local_) {
+  CBitSet(const CBitSet& other) : bitCount_(other.bitCount_), status_(0), local_(other.local_) {
     CopyStoreOf(other);
   }
   CBitSet& operator=(const CBitSet& other) {
@@ -162,8 +162,10 @@ class CBitSet {
   // last share deletes it.
   void DropBody();
 
-  int32_t status_;
+  // The members are ordered so that a set of reading size takes 48 bytes:
+  // the only status a set takes is 3000, which 16 bits hold.
   uint32_t bitCount_;
+  int16_t status_;
   // A small set: whether it has bytes (store_.bytes); unused for a large one.
   bool local_ = false;
   // Which member counts follows from the bit count: the bytes of a small
