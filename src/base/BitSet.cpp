@@ -6,8 +6,8 @@
 #include "base/Status.h"
 
 void CBitSet::DropBody() {
-  if (--body_->refCount <= 0) ::operator delete(body_);
-  body_ = nullptr;
+  if (--store_.body->refCount <= 0) ::operator delete(store_.body);
+  store_.body = nullptr;
 }
 
 CBitSet::SBitBody* CBitSet::AllocateBody() {
@@ -16,7 +16,7 @@ CBitSet::SBitBody* CBitSet::AllocateBody() {
                     ? nullptr
                     : ::operator new(sizeof(SBitBody) + byteCount, std::nothrow);
   if (block == nullptr) {
-    status_ = kStatusOutOfMemory;
+    status_ = static_cast<int16_t>(kStatusOutOfMemory);
     return nullptr;
   }
   SBitBody* body = static_cast<SBitBody*>(block);
@@ -27,28 +27,33 @@ CBitSet::SBitBody* CBitSet::AllocateBody() {
 }
 
 bool CBitSet::MakeUnique() {
-  if (body_ != nullptr && body_->refCount <= 1) return true;
+  if (IsSmall()) {
+    if (!local_) MakeLocal();
+    return true;
+  }
+  SBitBody* const old = store_.body;
+  if (old != nullptr && old->refCount <= 1) return true;
   SBitBody* body = AllocateBody();
   if (body != nullptr) {
-    if (body_ != nullptr)
-      std::memcpy(body->Bytes(), body_->Bytes(), body->byteCount);
+    if (old != nullptr)
+      std::memcpy(body->Bytes(), old->Bytes(), body->byteCount);
     else
       std::memset(body->Bytes(), 0, body->byteCount);
   }
   ReleaseBody();
-  body_ = body;
-  return body_ != nullptr;
+  store_.body = body;
+  return body != nullptr;
 }
 
 void CBitSet::MaskTail() {
-  const uint32_t usedBits = bitCount_ & 7;
-  if (usedBits != 0) Bytes()[GetByteCount() - 1] &= static_cast<uint8_t>((1u << usedBits) - 1);
+  if ((bitCount_ & 7) != 0) Bytes()[GetByteCount() - 1] &= TailMask();
 }
 
 bool CBitSet::IsEmpty() const {
-  if (body_ == nullptr) return true;
+  if (IsNull()) return true;
   const uint8_t* bytes = Bytes();
-  for (uint32_t i = 0; i < body_->byteCount; ++i)
+  const uint32_t byteCount = GetByteCount();
+  for (uint32_t i = 0; i < byteCount; ++i)
     if (bytes[i] != 0) return false;
   return true;
 }
@@ -62,20 +67,20 @@ void CBitSet::SetBit(uint32_t bit, bool value) {
     Bytes()[bit >> 3] &= static_cast<uint8_t>(~mask);
 }
 
-void CBitSet::SetByte(uint32_t index, uint8_t value) {
-  if (index >= GetByteCount() || !MakeUnique()) return;
+void CBitSet::SetLargeByte(uint32_t index, uint8_t value) {
+  if (!MakeUnique()) return;
   Bytes()[index] = value;
   if (index == GetByteCount() - 1) MaskTail();
 }
 
 void CBitSet::IntersectWith(const CBitSet& other) {
-  if (other.body_ == nullptr) {
+  if (other.IsNull()) {
     Clear();
     return;
   }
-  if (body_ == nullptr) return;
-  // Keep the other's body alive and unchanged while this one is made unique:
-  // both may be the same body.
+  if (IsNull()) return;
+  // Keep the other's bytes alive and unchanged while this set is made
+  // unique: both may be the same set or share one body.
   const CBitSet source(other);
   if (!MakeUnique()) return;
   const uint32_t n = GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
@@ -83,7 +88,7 @@ void CBitSet::IntersectWith(const CBitSet& other) {
 }
 
 void CBitSet::UnionWith(const CBitSet& other) {
-  if (other.body_ == nullptr) return;
+  if (other.IsNull()) return;
   const CBitSet source(other);
   if (!MakeUnique()) return;
   const uint32_t n = GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
@@ -94,8 +99,8 @@ void CBitSet::UnionWith(const CBitSet& other) {
 
 bool CBitSet::IsEqual(const CBitSet& other) const {
   if (bitCount_ != other.bitCount_) return false;
-  if (body_ == other.body_) return true;
-  if (body_ == nullptr || other.body_ == nullptr) return IsEmpty() && other.IsEmpty();
+  if (IsNull() || other.IsNull()) return IsEmpty() && other.IsEmpty();
+  if (!IsSmall() && store_.body == other.store_.body) return true;
   return std::memcmp(Bytes(), other.Bytes(), GetByteCount()) == 0;
 }
 
@@ -111,8 +116,8 @@ uint32_t CBitSet::SetBytes(const uint8_t* bytes, uint32_t count) {
 uint32_t CBitSet::GetBytes(uint8_t* buffer, uint32_t count) const {
   const uint32_t byteCount = GetByteCount();
   const uint32_t n = count < byteCount ? count : byteCount;
-  if (n == 0) return body_ == nullptr ? 0 : byteCount;
-  if (body_ == nullptr) {
+  if (n == 0) return IsNull() ? 0 : byteCount;
+  if (IsNull()) {
     std::memset(buffer, 0, n);
     return 0;
   }

@@ -19,6 +19,19 @@ class BitSetTest : public ::testing::Test {
   void TearDown() override { CAllocationFailures::DisarmAll(); }
 };
 
+// The smallest set that keeps its bytes in a shared body rather than in
+// itself.
+constexpr uint32_t kLargeBits = CBitSet::kInlineBytes * 8 + 1;
+// Sets on both sides of that line: copies must behave alike either way.
+constexpr uint32_t kSizes[] = {16, kLargeBits};
+
+// The set's bytes with the first two replaced by `low`.
+std::vector<uint8_t> WithLowBytes(const CBitSet& set, std::vector<uint8_t> low) {
+  std::vector<uint8_t> bytes(set.GetByteCount(), 0);
+  for (size_t i = 0; i < low.size(); ++i) bytes[i] = low[i];
+  return bytes;
+}
+
 TEST_F(BitSetTest, ByteCountRoundsBitsUp) {
   struct Case {
     uint32_t bits;
@@ -92,14 +105,53 @@ TEST_F(BitSetTest, ClearDropsTheBody) {
 }
 
 TEST_F(BitSetTest, WritingToASharedSetLeavesTheOtherSharerAlone) {
-  CBitSet original(16);
-  original.SetBit(3, true);
-  CBitSet copy(original);
-  EXPECT_TRUE(copy.IsEqual(original));
-  copy.SetBit(4, true);
-  original.SetBit(5, true);
-  EXPECT_EQ(BytesOf(copy), (std::vector<uint8_t>{0x18, 0x00}));
-  EXPECT_EQ(BytesOf(original), (std::vector<uint8_t>{0x28, 0x00}));
+  for (const uint32_t bits : kSizes) {
+    CBitSet original(bits);
+    original.SetBit(3, true);
+    CBitSet copy(original);
+    EXPECT_TRUE(copy.IsEqual(original));
+    copy.SetBit(4, true);
+    original.SetBit(5, true);
+    EXPECT_EQ(BytesOf(copy), WithLowBytes(copy, {0x18, 0x00})) << bits;
+    EXPECT_EQ(BytesOf(original), WithLowBytes(original, {0x28, 0x00})) << bits;
+  }
+}
+
+TEST_F(BitSetTest, AssignedSetsKeepTheirOwnBytes) {
+  for (const uint32_t bits : kSizes) {
+    CBitSet first(bits);
+    first.SetBit(1, true);
+    CBitSet second(bits);
+    second.SetBit(9, true);
+    CBitSet third(bits);
+    third = first;
+    first = second;
+    first.SetBit(2, true);
+    EXPECT_EQ(BytesOf(first), WithLowBytes(first, {0x04, 0x02})) << bits;
+    EXPECT_EQ(BytesOf(second), WithLowBytes(second, {0x00, 0x02})) << bits;
+    EXPECT_EQ(BytesOf(third), WithLowBytes(third, {0x02, 0x00})) << bits;
+    second.Clear();
+    EXPECT_TRUE(first.TestBit(9)) << bits;
+  }
+}
+
+TEST_F(BitSetTest, AssignBetweenSmallAndLargeSetsTakesTheOthersStorage) {
+  CBitSet small(16);
+  small.SetBit(3, true);
+  CBitSet large(kLargeBits);
+  large.SetBit(kLargeBits - 1, true);
+  CBitSet changing(small);
+  changing = large;
+  EXPECT_EQ(changing.GetBitCount(), kLargeBits);
+  EXPECT_TRUE(changing.TestBit(kLargeBits - 1));
+  EXPECT_FALSE(changing.TestBit(3));
+  changing = small;
+  EXPECT_EQ(changing.GetBitCount(), 16u);
+  EXPECT_TRUE(changing.TestBit(3));
+  changing.SetBit(4, true);
+  EXPECT_FALSE(small.TestBit(4));
+  EXPECT_TRUE(large.TestBit(kLargeBits - 1));
+  EXPECT_EQ(large.GetStatus(), 0);
 }
 
 TEST_F(BitSetTest, AssignTakesTheOthersSizeAndBits) {
@@ -143,16 +195,20 @@ TEST_F(BitSetTest, IntersectAndsOverTheShorterByteCount) {
 }
 
 TEST_F(BitSetTest, IntersectOfASharedBodyLeavesTheSharerAlone) {
-  CBitSet a(16);
-  a.SetBytes(std::vector<uint8_t>{0xF0, 0x0F}.data(), 2);
-  CBitSet b(a);
-  CBitSet mask(16);
-  mask.SetBit(4, true);
-  b.IntersectWith(mask);
-  EXPECT_EQ(BytesOf(b), (std::vector<uint8_t>{0x10, 0x00}));
-  EXPECT_EQ(BytesOf(a), (std::vector<uint8_t>{0xF0, 0x0F}));
-  a.IntersectWith(a);
-  EXPECT_EQ(BytesOf(a), (std::vector<uint8_t>{0xF0, 0x0F}));
+  for (const uint32_t bits : kSizes) {
+    CBitSet a(bits);
+    a.SetBytes(std::vector<uint8_t>{0xF0, 0x0F}.data(), 2);
+    CBitSet b(a);
+    CBitSet mask(bits);
+    mask.SetBit(4, true);
+    b.IntersectWith(mask);
+    EXPECT_EQ(BytesOf(b), WithLowBytes(b, {0x10, 0x00})) << bits;
+    EXPECT_EQ(BytesOf(a), WithLowBytes(a, {0xF0, 0x0F})) << bits;
+    a.IntersectWith(a);
+    EXPECT_EQ(BytesOf(a), WithLowBytes(a, {0xF0, 0x0F})) << bits;
+    a.UnionWith(a);
+    EXPECT_EQ(BytesOf(a), WithLowBytes(a, {0xF0, 0x0F})) << bits;
+  }
 }
 
 TEST_F(BitSetTest, UnionOrsAndMakesABodyWhenNeeded) {
@@ -250,27 +306,50 @@ TEST_F(BitSetTest, SetByteOutsideTheSetMakesNoBody) {
 }
 
 TEST_F(BitSetTest, SetByteOnASharedSetLeavesTheSharerAlone) {
-  CBitSet original(16);
-  original.SetByte(0, 0x11);
-  CBitSet copy(original);
-  copy.SetByte(0, 0x22);
-  EXPECT_EQ(original.GetByte(0), 0x11);
-  EXPECT_EQ(copy.GetByte(0), 0x22);
+  for (const uint32_t bits : kSizes) {
+    CBitSet original(bits);
+    original.SetByte(0, 0x11);
+    CBitSet copy(original);
+    copy.SetByte(0, 0x22);
+    EXPECT_EQ(original.GetByte(0), 0x11) << bits;
+    EXPECT_EQ(copy.GetByte(0), 0x22) << bits;
+  }
+}
+
+TEST_F(BitSetTest, SetByteOfTheLastByteOfALargeSetKeepsNoBitsPastTheCount) {
+  CBitSet set(kLargeBits);
+  set.SetByte(set.GetByteCount() - 1, 0xFF);
+  EXPECT_EQ(set.GetByte(set.GetByteCount() - 1), 0x01);
+  EXPECT_TRUE(set.TestBit(kLargeBits - 1));
+}
+
+TEST_F(BitSetTest, SmallSetsNeverAskForMemory) {
+  CAllocationFailures::Arm(kBitSetAllocations, 100);
+  CBitSet set(CBitSet::kInlineBytes * 8);
+  set.SetBit(255, true);
+  CBitSet copy(set);
+  copy.SetByte(0, 0x7);
+  EXPECT_EQ(set.GetStatus(), 0);
+  EXPECT_EQ(copy.GetStatus(), 0);
+  EXPECT_TRUE(copy.TestBit(255));
+  EXPECT_EQ(set.GetByte(0), 0);
+  EXPECT_EQ(copy.GetByte(0), 0x7);
+  EXPECT_EQ(CAllocationFailures::GetFailed(&kBitSetAllocations), 0);
 }
 
 TEST_F(BitSetTest, FailedAllocationSetsStatusAndIgnoresTheWrite) {
-  CBitSet set(16);
+  CBitSet set(kLargeBits);
   CAllocationFailures::Arm(kBitSetAllocations, 1);
   set.SetBit(3, true);
   EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(set.IsNull());
   EXPECT_FALSE(set.TestBit(3));
-  EXPECT_EQ(set.SetBytes(std::vector<uint8_t>{1, 2}.data(), 2), 2u);
+  EXPECT_EQ(set.SetBytes(std::vector<uint8_t>{1, 2}.data(), 2), set.GetByteCount());
   EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
 }
 
 TEST_F(BitSetTest, FailedUnsharingDropsOnlyThisSetsShare) {
-  CBitSet original(16);
+  CBitSet original(kLargeBits);
   original.SetBit(3, true);
   CBitSet copy(original);
   CAllocationFailures::Arm(kBitSetAllocations, 1);
@@ -278,19 +357,19 @@ TEST_F(BitSetTest, FailedUnsharingDropsOnlyThisSetsShare) {
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(copy.IsNull());
   EXPECT_EQ(original.GetStatus(), 0);
-  EXPECT_EQ(BytesOf(original), (std::vector<uint8_t>{0x08, 0x00}));
+  EXPECT_EQ(BytesOf(original), WithLowBytes(original, {0x08, 0x00}));
   // The original now holds the body alone and writes in place.
   original.SetBit(5, true);
-  EXPECT_EQ(BytesOf(original), (std::vector<uint8_t>{0x28, 0x00}));
+  EXPECT_EQ(BytesOf(original), WithLowBytes(original, {0x28, 0x00}));
 }
 
 TEST_F(BitSetTest, CopiesAreDestroyedThroughTheBase) {
   // The destructor is virtual: a derived set deleted through the base
   // releases its shared body exactly once.
   struct Derived : CBitSet {
-    Derived() : CBitSet(8) {}
+    Derived() : CBitSet(kLargeBits) {}
   };
-  CBitSet kept(8);
+  CBitSet kept(kLargeBits);
   kept.SetBit(1, true);
   CBitSet* derived = new Derived;
   *derived = kept;

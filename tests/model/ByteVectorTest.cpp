@@ -84,25 +84,29 @@ TEST_F(ByteVectorTest, ChangingACopyLeavesTheOriginalAlone) {
   EXPECT_EQ(assigned.GetByte(2), 0x4);
 }
 
+// A vector too large to keep its bytes itself, so that its body is
+// allocated and can fail.
+constexpr uint32_t kLargeVectorBytes = CBitSet::kInlineBytes + 8;
+
 TEST_F(ByteVectorTest, FailedAllocationSetsTheStatusAndCopiesCarryIt) {
-  CFeatureVector vector;
+  CByteVector vector(kLargeVectorBytes);
   CAllocationFailures::Arm(kBitSetAllocations, 1);
   vector.OrMask(3, 0x10);
   EXPECT_EQ(vector.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(vector.IsNull());
   EXPECT_EQ(vector.GetByte(3), 0);
 
-  CFeatureVector copy(vector);
+  CByteVector copy(vector);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
-  CFeatureVector assigned;
+  CByteVector assigned(kLargeVectorBytes);
   assigned = vector;
   EXPECT_EQ(assigned.GetStatus(), kStatusOutOfMemory);
 }
 
 TEST_F(ByteVectorTest, FailedUnsharingKeepsTheOtherSharersBytes) {
-  CFeatureVector original;
+  CByteVector original(kLargeVectorBytes);
   original.SetByte(1, 0x2);
-  CFeatureVector copy(original);
+  CByteVector copy(original);
   CAllocationFailures::Arm(kBitSetAllocations, 1);
   copy.OrMask(1, 0x1);
   EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
@@ -111,18 +115,33 @@ TEST_F(ByteVectorTest, FailedUnsharingKeepsTheOtherSharersBytes) {
   EXPECT_EQ(original.GetByte(1), 0x2);
 }
 
+TEST_F(ByteVectorTest, ReadingSizedVectorsNeverNeedMemory) {
+  // Form, agreement and attribute sets keep their bytes themselves: a seam
+  // that fails every body allocation changes nothing for them.
+  CAllocationFailures::Arm(kBitSetAllocations, 100);
+  CFeatureVector features;
+  features.OrMask(3, 0x10);
+  CFeatureVector agreement(0x0F, 0x21, 0x40);
+  CAttributeSet attributes(0x80000001u);
+  const CFeatureVector filled(0xA5);
+  CFeatureVector copy(features);
+  copy.OrMask(4, 0x1);
+  EXPECT_EQ(features.GetStatus(), 0);
+  EXPECT_EQ(features.GetByte(3), 0x10);
+  EXPECT_EQ(features.GetByte(4), 0);
+  EXPECT_EQ(copy.GetByte(4), 0x1);
+  EXPECT_EQ(agreement.GetByte(9), 0x40);
+  EXPECT_EQ(attributes.GetMask(), 0x80000001u);
+  EXPECT_EQ(filled.GetByte(24), 0xA5);
+  EXPECT_EQ(filled.GetStatus(), 0);
+  EXPECT_EQ(CAllocationFailures::GetFailed(&kBitSetAllocations), 0);
+}
+
 TEST_F(ByteVectorTest, FillConstructorSetsAllTwentyFiveBytes) {
   const CFeatureVector filled(0xA5);
   EXPECT_EQ(filled.GetSize(), 25u);
   for (uint32_t pos = 0; pos < 25; ++pos) EXPECT_EQ(filled.GetByte(pos), 0xA5) << pos;
   EXPECT_TRUE(CFeatureVector(0).IsNull());
-}
-
-TEST_F(ByteVectorTest, FillThatCannotBeAllocatedLeavesAnEmptyVector) {
-  CAllocationFailures::Arm(kBitSetAllocations, 1);
-  const CFeatureVector filled(0xA5);
-  EXPECT_EQ(filled.GetStatus(), kStatusOutOfMemory);
-  EXPECT_TRUE(filled.IsEmpty());
 }
 
 TEST_F(ByteVectorTest, AgreementConstructorMakesSixteenBytesWithBytesOneAndNine) {

@@ -69,7 +69,7 @@ enum : int32_t {
   kSlotLeadingWords = 57,
 };
 
-class CTransElement {
+class CTransElement : public CRecycledBlocks {
  public:
   CTransElement(const CTransElement&) = delete;
   CTransElement& operator=(const CTransElement&) = delete;

@@ -6,8 +6,13 @@
 #include "base/Status.h"
 
 void CSlotTable::Assign(const CSlotTable& other) {
-  if (body_ == other.body_) return;
+  const bool bothEmpty = IsNull() && other.IsNull();
+  if (this == &other || (body_ == other.body_ && (body_ != nullptr || bothEmpty))) return;
   body_ = other.body_;
+  for (uint32_t k = 0; k < kKeptValues; ++k) {
+    keptIndex_[k] = other.keptIndex_[k];
+    kept_[k] = other.kept_[k];
+  }
   status_ = other.status_;
 }
 
@@ -51,23 +56,47 @@ bool CSlotTable::SSlotBody::Store(int32_t index, const CTaggedValue& value) {
 }
 
 bool CSlotTable::MakeUnique() {
-  const bool made = body_ == nullptr ? body_.MakeNew(kSlotTableAllocations)
-                                     : body_.MakeUnique(kSlotTableAllocations);
-  if (!made) status_ = kStatusOutOfMemory;
-  return made;
+  if (body_ != nullptr) {
+    if (body_.MakeUnique(kSlotTableAllocations)) return true;
+    status_ = kStatusOutOfMemory;
+    return false;
+  }
+  if (!body_.MakeNew(kSlotTableAllocations)) {
+    DropKept();
+    status_ = kStatusOutOfMemory;
+    return false;
+  }
+  // The first values of a new body live in the body itself: they are
+  // stored without an allocation.
+  for (uint32_t k = 0; k < kKeptValues && keptIndex_[k] >= 0; ++k) {
+    static_cast<void>(body_->Store(keptIndex_[k], kept_[k]));
+  }
+  DropKept();
+  return true;
 }
 
 void CSlotTable::SetSlot(int32_t index, const CTaggedValue& value) {
-  if (!IsSlotNumber(index) || !MakeUnique()) return;
+  if (!IsSlotNumber(index)) return;
+  if (body_ == nullptr) {
+    for (uint32_t k = 0; k < kKeptValues; ++k) {
+      if (keptIndex_[k] < 0 || keptIndex_[k] == index) {
+        keptIndex_[k] = static_cast<int8_t>(index);
+        kept_[k] = value;
+        return;
+      }
+    }
+  }
+  if (!MakeUnique()) return;
   if (!body_->Store(index, value)) status_ = kStatusOutOfMemory;
 }
 
 CRefString CSlotTable::Format() const {
   CRefString text;
-  if (body_ == nullptr) return text;
+  if (IsNull()) return text;
   for (int32_t i = 0; i < kSlotCount; ++i) {
-    if (!IsWritten(i)) continue;
-    const CTaggedValue& value = body_->ValueAt(i);
+    const CTaggedValue* found = Find(i);
+    if (found == nullptr) continue;
+    const CTaggedValue& value = *found;
     if (value.GetType() == CTaggedValue::kTypeEmpty) continue;
     if (value.GetType() == CTaggedValue::kTypeInteger && value.GetNumber() == 0) continue;
     text.AppendCountedField(CRefString::FromUnsigned(static_cast<uint32_t>(i), 0, 0, ' '));

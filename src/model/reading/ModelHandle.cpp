@@ -64,11 +64,11 @@ CModelHandle::CModelHandle(const CModelHandle& other)
   if (body_ != nullptr) body_->AddRef();
 }
 
-CModelHandle::~CModelHandle() { CModelHandle::ReleaseBody(); }
+void CModelHandle::DestroyBody(CInfoBody* body) { delete body; }
 
 void CModelHandle::ReleaseBody() {
   if (body_ == nullptr) return;
-  if (body_->DropRef() == 0) delete body_;
+  if (body_->DropRef() == 0) DestroyBody(body_);
   body_ = nullptr;
 }
 

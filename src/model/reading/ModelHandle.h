@@ -37,6 +37,7 @@
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/SlotTable.h"
+#include "model/reading/BodyRecycler.h"
 #include "model/reading/EntryContainers.h"
 
 class CReadingOp;
@@ -66,8 +67,9 @@ Body* NewBody(Args&&... args) {
 }
 
 // The body interface. Every operation has the answer of a body that lacks
-// the member it serves; the body classes replace the ones they hold.
-class CInfoBody {
+// the member it serves; the body classes replace the ones they hold. Bodies
+// live in recycled blocks (BodyRecycler.h).
+class CInfoBody : public CRecycledBlocks {
  public:
   CInfoBody& operator=(const CInfoBody&) = delete;
 
@@ -149,8 +151,11 @@ class CInfoBody {
 // body factory and are the ones to copy and assign.
 class CModelHandle {
  public:
-  // Operation table, in order.
-  virtual ~CModelHandle();
+  // Operation table, in order. Readings are dropped by the hundred
+  // thousand: the common case (a shared body) stays inline.
+  virtual ~CModelHandle() {
+    if (body_ != nullptr && body_->DropRef() == 0) DestroyBody(body_);
+  }
   virtual bool IsNull() const { return body_ == nullptr; }
   // The class's body factory: a new default body with count 1, or no body
   // when memory runs out (MakeUnique records the failure).
@@ -276,6 +281,9 @@ class CModelHandle {
   CInfoBody* Body() const { return body_; }
 
  private:
+  // Deletes a body whose last reference went; out of line, as it is rare.
+  static void DestroyBody(CInfoBody* body);
+
   int32_t status_ = 0;
   CInfoBody* body_ = nullptr;
 };

@@ -17,20 +17,16 @@ bool SameText(const CRefString& a, const CRefString& b) {
 // ---------------------------------------------------------------------------
 // Body factories.
 
-CWordInfoHandle::~CWordInfoHandle() = default;
 void CWordInfoHandle::CreateBody() { AdoptBody(NewBody<CWordInfoBody>()); }
 
-CTransInfoHandle::~CTransInfoHandle() = default;
 void CTransInfoHandle::CreateBody() { AdoptBody(NewBody<CTransInfoBody>()); }
 
 CRefString CTransInfoHandle::GetFormNames() const {
   return Body() ? Body()->GetFormNames() : CRefString();
 }
 
-CEntryInfoHandle::~CEntryInfoHandle() = default;
 void CEntryInfoHandle::CreateBody() { AdoptBody(NewBody<CEntryInfoBody>()); }
 
-CEntryInfoExHandle::~CEntryInfoExHandle() = default;
 void CEntryInfoExHandle::CreateBody() { AdoptBody(NewBody<CEntryInfoBodyEx>()); }
 
 // ---------------------------------------------------------------------------

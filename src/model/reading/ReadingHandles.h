@@ -36,7 +36,7 @@ class CWordInfoHandle : public CModelHandle {
     ShareFrom(other);
     return *this;
   }
-  ~CWordInfoHandle() override;
+  ~CWordInfoHandle() override = default;
   void CreateBody() override;
 };
 
@@ -48,7 +48,7 @@ class CTransInfoHandle : public CWordInfoHandle {
     ShareFrom(other);
     return *this;
   }
-  ~CTransInfoHandle() override;
+  ~CTransInfoHandle() override = default;
   void CreateBody() override;
   // The names of the reading's main forms for its part of speech and
   // language; empty without a body.
@@ -63,7 +63,7 @@ class CEntryInfoHandle : public CWordInfoHandle {
     ShareFrom(other);
     return *this;
   }
-  ~CEntryInfoHandle() override;
+  ~CEntryInfoHandle() override = default;
   void CreateBody() override;
 
   // False when either handle has no body; otherwise whether text, entry
@@ -90,7 +90,7 @@ class CEntryInfoExHandle : public CEntryInfoHandle {
     ShareFrom(other);
     return *this;
   }
-  ~CEntryInfoExHandle() override;
+  ~CEntryInfoExHandle() override = default;
   void CreateBody() override;
 
  private:

@@ -63,7 +63,7 @@ using PairStoreFailed = bool;
 
 // The abstract word body. The virtual operations are declared in the order
 // of the operation table; keep that order when adding to them.
-class CWordBodyBase {
+class CWordBodyBase : public CRecycledBlocks {
  public:
   static constexpr uint8_t kNoReading = 255;    // "none found" of the searches
   static constexpr uint8_t kMaxReadings = 255;  // the 8-bit ceiling
