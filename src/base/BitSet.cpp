@@ -83,7 +83,8 @@ void CBitSet::IntersectWith(const CBitSet& other) {
   // unique: both may be the same set or share one body.
   const CBitSet source(other);
   if (!MakeUnique()) return;
-  const uint32_t n = GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
+  const uint32_t n =
+      GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
   for (uint32_t i = 0; i < n; ++i) Bytes()[i] &= source.Bytes()[i];
 }
 
@@ -91,7 +92,8 @@ void CBitSet::UnionWith(const CBitSet& other) {
   if (other.IsNull()) return;
   const CBitSet source(other);
   if (!MakeUnique()) return;
-  const uint32_t n = GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
+  const uint32_t n =
+      GetByteCount() < source.GetByteCount() ? GetByteCount() : source.GetByteCount();
   for (uint32_t i = 0; i < n; ++i) Bytes()[i] |= source.Bytes()[i];
   // A longer set may bring bits that lie past this set's bit count.
   MaskTail();

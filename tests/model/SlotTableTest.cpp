@@ -42,7 +42,9 @@ TEST_F(SlotTableTest, SetSlotStoresACopyInThatSlotOnly) {
   EXPECT_EQ(table.GetSlot(0).GetNumber(), 7);
   EXPECT_EQ(Text(table.GetSlot(66).GetText()), "Noun");
   EXPECT_EQ(table.GetSlot(66).GetType(), CTaggedValue::kTypeText);
-  for (int32_t i = 1; i < 66; ++i) EXPECT_EQ(table.GetSlot(i).GetType(), CTaggedValue::kTypeEmpty) << i;
+  for (int32_t i = 1; i < 66; ++i) {
+    EXPECT_EQ(table.GetSlot(i).GetType(), CTaggedValue::kTypeEmpty) << i;
+  }
 }
 
 TEST_F(SlotTableTest, SlotNumbersOutsideTheTableReadEmptyAndChangeNothing) {

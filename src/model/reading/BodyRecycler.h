@@ -8,13 +8,15 @@
 // of more than kLargestRecycled bytes, blocks beyond what a list keeps
 // (kMaxKeptBytes per class: enough for the bodies of a whole cache emptied
 // at once, while bounding what a thread can pin), and releases during or
-// after the thread's exit go straight to the general allocator. A block may be given back on another thread than
-// the one that took it. A thread's waiting blocks are freed when it ends.
+// after the thread's exit go straight to the general allocator. A block may
+// be given back on another thread than the one that took it. A thread's
+// waiting blocks are freed when it ends.
 //
 // Under AddressSanitizer a waiting block is poisoned, so that a use of a
 // body after its death is still reported.
 //
-// Nothing throws: Allocate answers null when memory runs out.
+// Nothing here throws: Allocate answers null when memory runs out (only the
+// plain new expression's form passes the general allocator's failure on).
 #pragma once
 
 #include <cstddef>
