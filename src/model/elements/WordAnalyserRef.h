@@ -30,7 +30,10 @@ class CWordAnalyser : public CCountedBody {
   // Empties the word's readings and fills them with the dictionary readings
   // of `text` in this analyser's language; `nonHeadword` non-zero asks for
   // the look-up of words that are no headword of the dictionary. True when
-  // at least one reading was found. The text may be rewritten.
+  // at least one reading was found. The text may be rewritten. The word
+  // may share its body with the analyser's caches: a caller that changes
+  // it in place (RemoveExcludedReadings, CopyReadingsTo into it) gives it
+  // its own body first (MakeUnique); copy-on-write covers every other change.
   virtual bool SplitCompound(CRefString& text, CResolvedWordHandle& word,
                              uint8_t nonHeadword) = 0;
   // The code byte that the language's ending rules give for the text as a
