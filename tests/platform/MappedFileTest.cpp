@@ -20,6 +20,17 @@ class MappedFileTest : public ::testing::Test {
   int32_t OpenForReading(const std::string& leaf) {
     return PlatformOpenFile(root_ + leaf, kFileRead | kFileShare);
   }
+  // Opens the file, holds its image (mapped, or read on demand) and closes
+  // the handle again, as the dictionaries do.
+  ::testing::AssertionResult Hold(const std::string& leaf, CMappedFile& map, bool onDemand) {
+    const int32_t handle = OpenForReading(leaf);
+    if (handle < 0) return ::testing::AssertionFailure() << leaf << " does not open";
+    const bool held = onDemand ? map.MapHandleOnDemand(handle) : map.MapHandle(handle);
+    const bool closed = PlatformCloseFile(handle);
+    if (!held) return ::testing::AssertionFailure() << leaf << " is not held";
+    if (!closed) return ::testing::AssertionFailure() << leaf << " does not close";
+    return ::testing::AssertionSuccess();
+  }
   static std::string Contents(const CMappedFile& map) {
     return std::string(reinterpret_cast<const char*>(map.GetData()), map.GetSize());
   }
@@ -47,11 +58,8 @@ TEST_F(MappedFileTest, MapsEveryByteAndOutlivesItsHandle) {
   std::string bytes(70000, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + (i >> 8));
   ASSERT_TRUE(scratch_.WriteFile("big.bin", bytes));
-  const int32_t handle = OpenForReading("big.bin");
-  ASSERT_GE(handle, 0);
   CMappedFile map;
-  ASSERT_TRUE(map.MapHandle(handle));
-  ASSERT_TRUE(PlatformCloseFile(handle));
+  ASSERT_TRUE(Hold("big.bin", map, false));
   ASSERT_TRUE(map.IsMapped());
   EXPECT_EQ(Contents(map), bytes);
 }
@@ -74,10 +82,7 @@ TEST_F(MappedFileTest, MappingAgainReleasesTheFirstMap) {
   ASSERT_TRUE(scratch_.WriteFile("b", "second file"));
   CMappedFile map;
   for (const char* leaf : {"a", "b"}) {
-    const int32_t handle = OpenForReading(leaf);
-    ASSERT_GE(handle, 0);
-    ASSERT_TRUE(map.MapHandle(handle));
-    ASSERT_TRUE(PlatformCloseFile(handle));
+    ASSERT_TRUE(Hold(leaf, map, false));
   }
   EXPECT_EQ(Contents(map), "second file");
   map.Unmap();
@@ -89,11 +94,8 @@ TEST_F(MappedFileTest, OnDemandPreparedRangesHoldTheFilesBytes) {
   using namespace mapped_file_test;
   const std::string bytes = PatternBytes(50000);
   ASSERT_TRUE(scratch_.WriteFile("demand.bin", bytes));
-  const int32_t handle = OpenForReading("demand.bin");
-  ASSERT_GE(handle, 0);
   CMappedFile map;
-  ASSERT_TRUE(map.MapHandleOnDemand(handle));
-  ASSERT_TRUE(PlatformCloseFile(handle));
+  ASSERT_TRUE(Hold("demand.bin", map, true));
   ASSERT_TRUE(map.IsOnDemand());
   ASSERT_EQ(map.GetSize(), bytes.size());
   // A range inside a page, one across a page boundary, the file's tail,
@@ -112,11 +114,8 @@ TEST_F(MappedFileTest, OnDemandPreparedRangesHoldTheFilesBytes) {
 
 TEST_F(MappedFileTest, OnDemandRangesPastTheEndAreRefused) {
   ASSERT_TRUE(scratch_.WriteFile("short.bin", "0123456789"));
-  const int32_t handle = OpenForReading("short.bin");
-  ASSERT_GE(handle, 0);
   CMappedFile map;
-  ASSERT_TRUE(map.MapHandleOnDemand(handle));
-  ASSERT_TRUE(PlatformCloseFile(handle));
+  ASSERT_TRUE(Hold("short.bin", map, true));
   EXPECT_TRUE(map.Prepare(10, 0));
   EXPECT_FALSE(map.Prepare(11, 0));
   EXPECT_FALSE(map.Prepare(5, 6));
@@ -133,11 +132,8 @@ TEST_F(MappedFileTest, ReleasedPagesAreReadAgainWhenPrepared) {
   const std::string bytes = PatternBytes(40000);
   ASSERT_TRUE(scratch_.WriteFile("again.bin", bytes));
   for (const bool onDemand : {true, false}) {
-    const int32_t handle = OpenForReading("again.bin");
-    ASSERT_GE(handle, 0);
     CMappedFile map;
-    ASSERT_TRUE(onDemand ? map.MapHandleOnDemand(handle) : map.MapHandle(handle));
-    ASSERT_TRUE(PlatformCloseFile(handle));
+    ASSERT_TRUE(Hold("again.bin", map, onDemand));
     ASSERT_TRUE(map.Prepare(0, map.GetSize()));
     map.Release(5000, 30000);
     map.Release(39000, 5000);  // past the end: up to the end
