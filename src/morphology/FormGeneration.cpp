@@ -7,6 +7,7 @@
 
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "morphology/FormBuffer.h"
 #include "morphology/FormCounts.h"
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyText.h"
@@ -251,6 +252,64 @@ CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangS
                        ending.GetAt(0) != '*' ? &ending : nullptr);
   }
   return CLangString(word, form.GetLanguage());
+}
+
+bool CInflector::ApplyPatternInBuffer(CFormBuffer& form, const CRefString& stemToken,
+                                      const char* ending, uint32_t endingLength) {
+  const char* pattern = stemToken.GetText();
+  const uint32_t patternLength = stemToken.GetLength();
+  const auto wordLength = static_cast<int32_t>(form.Length());
+  int32_t position = -1;
+  uint32_t removed = patternLength;
+  const char last = stemToken.GetAt(patternLength - 1);
+  // A '-' before a final '$' stands for the word's last letter, in the
+  // pattern and in the ending alike.
+  bool dash = false;
+  char letter = '\0';
+  if (last == '!') {
+    position = 0;
+    removed = form.Length();
+  } else if (last == '$' && patternLength == 1) {
+    position = wordLength;
+  } else if (last == '$') {
+    removed = patternLength - 1;
+    dash = pattern[removed - 1] == '-' && wordLength > 0;
+    if (dash) letter = form.At(static_cast<uint32_t>(wordLength - 1));
+    if (wordLength > 0 && removed <= static_cast<uint32_t>(wordLength)) {
+      const char* tail = form.Text() + (wordLength - static_cast<int32_t>(removed));
+      const char wantedLast = dash ? letter : pattern[removed - 1];
+      if (std::memcmp(tail, pattern, removed - 1) == 0 && tail[removed - 1] == wantedLast) {
+        position = wordLength - static_cast<int32_t>(removed);
+      }
+    }
+  } else if (last == '%') {
+    position = 0;
+    removed = 0;
+  } else if (last == '*') {
+    position = 0;
+    removed = 80;
+  } else {
+    position = form.Find(pattern, patternLength, 0);
+    // A vowel pattern goes to its second occurrence when that lies before
+    // the last two letters, as ApplyEndingPattern places it.
+    if (position >= 0 && IsPlainVowel(pattern[0])) {
+      const int32_t next = form.Find(pattern, patternLength, static_cast<uint32_t>(position) + 1);
+      if (next >= 0 && next < wordLength - 2) position = next;
+    }
+  }
+  if (endingLength == 0 || position < 0) return true;
+  const auto* brace = static_cast<const char*>(std::memchr(ending, '{', endingLength));
+  if (brace != nullptr) endingLength = static_cast<uint32_t>(brace - ending);
+  if (endingLength != 0 && ending[0] == '*') endingLength = 0;
+  if (endingLength > CFormBuffer::kRoom) return false;
+  char inserted[CFormBuffer::kRoom];
+  if (endingLength != 0) std::memcpy(inserted, ending, endingLength);
+  if (dash) {
+    for (uint32_t i = 0; i < endingLength; ++i) {
+      if (inserted[i] == '-') inserted[i] = letter;
+    }
+  }
+  return form.Splice(static_cast<uint32_t>(position), removed, inserted, endingLength);
 }
 
 // --- The lists of CInflectorRef ----------------------------------------------------

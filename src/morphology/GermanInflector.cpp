@@ -8,6 +8,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/WordFormRules.h"
+#include "morphology/FormBuffer.h"
 #include "morphology/FormCounts.h"
 #include "morphology/MorphologyText.h"
 #include "storage/dictionaries/DictionaryTable.h"
@@ -55,6 +56,21 @@ bool StemTokenFits(const CRefString& form, const CRefString& stemToken) {
     pattern.SetAt(pattern.GetLength() - 1, form.GetAt(form.GetLength() - 1));
   }
   return EndsWithText(form, pattern);
+}
+
+// StemTokenFits for a form in a buffer.
+bool StemTokenFitsBuffer(const CFormBuffer& form, const CRefString& stemToken) {
+  const uint32_t length = stemToken.GetLength();
+  if (length == 0 || stemToken.GetAt(length - 1) != '$') return true;
+  const uint32_t patternLength = length - 1;
+  if (patternLength == 0) return true;
+  if (form.IsEmpty()) return false;
+  const char* pattern = stemToken.GetText();
+  if (patternLength > form.Length()) return false;
+  const char* tail = form.Text() + (form.Length() - patternLength);
+  const char last =
+      pattern[patternLength - 1] == '-' ? form.At(form.Length() - 1) : pattern[patternLength - 1];
+  return std::memcmp(tail, pattern, patternLength - 1) == 0 && tail[patternLength - 1] == last;
 }
 
 // The form {0, group, form, text} of a derived adjective, by ending number.
@@ -365,7 +381,95 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
   const CRefStringArray& stemTokens =
       hasStems ? GetStemTokens(stemNumber) : CTokenLists::EmptyItem();
   const CRefStringArray& endingTokens = GetEnding(search.ending).tokens;
-  CLangString built(stem, kLanguageGerman);
+  SGermanForm made{word, prefix, ok, reading, attributes, stem, verb, group};
+  if (!ApplyTokensInBuffer(made, stemTokens, endingTokens)) {
+    ApplyTokens(made, stemTokens, endingTokens);
+  }
+}
+
+// The token loop of GenerateForm on a buffer: the form is made as one
+// string at the end. False, with nothing changed, when a form passes the
+// buffer's room (ApplyTokens then makes it with strings).
+bool CGermanInflector::ApplyTokensInBuffer(SGermanForm& made, const CRefStringArray& stemTokens,
+                                           const CRefStringArray& endingTokens) {
+  CFormBuffer built;
+  if (!built.Assign(made.stem)) return false;
+  bool lastHadGe = false;
+  for (uint32_t i = 0; i < endingTokens.GetCount(); ++i) {
+    if (i >= stemTokens.GetCount()) {
+      made.prefix.Empty();
+      return true;
+    }
+    const CRefString& endingToken = endingTokens.GetAt(i);
+    const CRefString& stemToken = stemTokens.GetAt(i);
+    if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
+      made.word.Empty();
+      made.prefix.Empty();
+      made.ok = endingToken.GetLength() == 2;
+      return true;
+    }
+    const char* ending = endingToken.GetText();
+    uint32_t length = endingToken.GetLength();
+    auto dropFirst = [&ending, &length]() {
+      ++ending;
+      --length;
+    };
+    if (length != 0 && ending[0] == '&') {
+      if (!built.IsEmpty() && !built.Append(built.At(built.Length() - 1))) return false;
+      dropFirst();
+    }
+    lastHadGe = length != 0 && ending[0] == 'G';
+    if (lastHadGe) {
+      dropFirst();
+      bool takesGe = TakesGePrefix(made.word, built.ToString());
+      if (made.attributes.HasAny(kSupressGeMask)) takesGe = false;
+      // Tested last: a forced "ge" wins over a refused one.
+      if (made.attributes.HasAny(kForceGeMask)) takesGe = true;
+      if (takesGe && !PutGeInFront(built)) return false;
+    }
+    if (length != 0 && ending[0] == '"') {
+      const int32_t part =
+          made.reading.GetFeatureSpecs().GetFirstValue(CRefString("GerNounPl")).GetNumber();
+      SetUmlautInPart(built, part > 0 ? static_cast<uint32_t>(part) : 0);
+      continue;
+    }
+    // German asks nothing of the grave accent: such a token is applied as
+    // it stands.
+    if (length != 0 && ending[0] == 'G') {
+      // As ApplyEndingPattern: "ge" in front only when the stem fits the
+      // form as it was.
+      const bool fits = StemTokenFitsBuffer(built, stemToken);
+      if (!ApplyPatternInBuffer(built, stemToken, ending + 1, length - 1)) return false;
+      if (fits && !PutGeInFront(built)) return false;
+    } else if (!ApplyPatternInBuffer(built, stemToken, ending, length)) {
+      return false;
+    }
+  }
+  made.ok = true;
+  const uint8_t group = made.group;
+  if ((made.verb &&
+       (group == 1 || group == kPastParticipleGroup || group == kPresentParticipleGroup)) ||
+      lastHadGe) {
+    if (!built.Splice(0, 0, made.prefix.GetText(), made.prefix.GetLength())) {
+      made.word = made.prefix + built.ToString();
+    } else {
+      made.word = built.ToString();
+    }
+    made.prefix.Empty();
+  } else {
+    made.word = built.ToString();
+  }
+  return true;
+}
+
+void CGermanInflector::ApplyTokens(SGermanForm& made, const CRefStringArray& stemTokens,
+                                   const CRefStringArray& endingTokens) {
+  CRefString& word = made.word;
+  CRefString& prefix = made.prefix;
+  const CAttributeSet& attributes = made.attributes;
+  const uint8_t group = made.group;
+  const bool verb = made.verb;
+  CLangString built(made.stem, kLanguageGerman);
   bool lastHadGe = false;
   for (uint32_t i = 0; i < endingTokens.GetCount(); ++i) {
     if (i >= stemTokens.GetCount()) {
@@ -377,7 +481,7 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
     if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
       word.Empty();
       prefix.Empty();
-      ok = endingToken.GetLength() == 2;
+      made.ok = endingToken.GetLength() == 2;
       return;
     }
     if (endingToken.GetAt(0) == '&') {
@@ -401,7 +505,7 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
     }
     if (endingToken.GetAt(0) == '"') {
       const int32_t part =
-          reading.GetFeatureSpecs().GetFirstValue(CRefString("GerNounPl")).GetNumber();
+          made.reading.GetFeatureSpecs().GetFirstValue(CRefString("GerNounPl")).GetNumber();
       built.SetText(UmlautPart(built.GetText(), part > 0 ? static_cast<uint32_t>(part) : 0));
       continue;
     }
@@ -411,11 +515,27 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
                                CLangString(endingToken, kLanguageGerman));
   }
   word = built.GetText();
-  ok = true;
+  made.ok = true;
   if ((verb && (group == 1 || group == kPastParticipleGroup || group == kPresentParticipleGroup)) ||
       lastHadGe) {
     word = prefix + word;
     prefix.Empty();
+  }
+}
+
+bool CGermanInflector::PutGeInFront(CFormBuffer& form) {
+  const bool upper = CharInfoTable[static_cast<uint8_t>(form.At(0))].upper != 0;
+  return form.Splice(0, 0, upper ? "GE" : "ge", 2);
+}
+
+void CGermanInflector::SetUmlautInPart(CFormBuffer& form, uint32_t n) {
+  const uint32_t length = form.Length();
+  if (n > length) return;
+  for (uint32_t i = n == 0 ? 0 : length - n; i < length; ++i) {
+    const char c = form.At(i);
+    if (!IsOneOf(c, kUmlautable)) continue;
+    form.SetAt(i, kUmlautedAs[std::strchr(kUmlautable, c) - kUmlautable]);
+    return;
   }
 }
 

@@ -39,6 +39,8 @@
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyFileFormat.h"
 
+class CFormBuffer;
+
 class CGermanInflector : public CInflector {
  public:
   // The adjective endings of a participle, numbered as the derived
@@ -111,6 +113,29 @@ class CGermanInflector : public CInflector {
   static uint8_t StripAdjectiveEnding(CRefString& participle);
 
  private:
+  // What GenerateForm has made of a reading's cell before its ending
+  // tokens are applied, and the outputs they go to.
+  struct SGermanForm {
+    CRefString& word;
+    CRefString& prefix;
+    bool& ok;
+    const CWordInfoHandle& reading;
+    const CAttributeSet& attributes;
+    const CRefString& stem;  // the word without its separable prefix
+    bool verb;
+    uint8_t group;
+  };
+  // The ending tokens applied with the stem tokens, in a buffer; false,
+  // with nothing changed, when the form would pass the buffer's room.
+  bool ApplyTokensInBuffer(SGermanForm& made, const CRefStringArray& stemTokens,
+                           const CRefStringArray& endingTokens);
+  // The same with strings, for any length.
+  void ApplyTokens(SGermanForm& made, const CRefStringArray& stemTokens,
+                   const CRefStringArray& endingTokens);
+  // "ge" in front of the form, in the case of its first letter.
+  static bool PutGeInFront(CFormBuffer& form);
+  // UmlautPart on a form in a buffer.
+  static void SetUmlautInPart(CFormBuffer& form, uint32_t n);
   // One ending record against the surface word: the candidate headword in
   // `candidate` and true, or false when the record gives none.
   bool ProposeGermanCandidate(uint32_t number, const CLangString& word, CRefString& candidate);

@@ -54,6 +54,7 @@
 #include "morphology/InflectionTables.h"
 
 class CDictionaryTable;
+class CFormBuffer;
 class CInflectorBinding;
 class CLanguageTableProvider;
 
@@ -99,6 +100,11 @@ class CInflector : public CCountedBody {
   // Applies one (stem token, ending token) pair to the form built so far.
   virtual CLangString ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
                                          const CLangString& endingToken);
+  // The base ApplyEndingPattern (never an override) on a form in a
+  // buffer, the ending token given as bytes; false when the form would
+  // pass the buffer's room (the form is left unchanged then).
+  [[nodiscard]] static bool ApplyPatternInBuffer(CFormBuffer& form, const CRefString& stemToken,
+                                                 const char* ending, uint32_t endingLength);
   // An ending token that begins with a grave accent; the base does nothing.
   virtual void AdjustStem(CLangString& form, CLangString& stemToken, CLangString& endingToken);
   // Replaces `word` by form (group, form) of the reading; ok tells whether

@@ -8,6 +8,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
+#include "morphology/FormBuffer.h"
 
 namespace form_generation_test {
 
@@ -170,6 +171,16 @@ TEST_P(CPatternTest, PutsTheEndingWhereTheStemTokenSays) {
   EXPECT_EQ(Text(form.GetText()), p.expected);
 }
 
+TEST_P(CPatternTest, PutsTheEndingWhereTheStemTokenSaysInABuffer) {
+  const SPattern& p = GetParam();
+  CFormBuffer form;
+  ASSERT_TRUE(form.Assign(CRefString(p.word)));
+  const CRefString ending(p.ending);
+  ASSERT_TRUE(CInflector::ApplyPatternInBuffer(form, CRefString(p.stem), ending.GetText(),
+                                               ending.GetLength()));
+  EXPECT_EQ(Text(form.ToString()), p.expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tokens, CPatternTest,
     ::testing::Values(
@@ -185,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         SPattern{"entender", "e", "ie", "entiender"}, SPattern{"ver", "e", "i", "vir"},
         // Short words: the second vowel is taken only before the
         // last two letters, and the length never wraps.
-        SPattern{"aa", "a", "o", "oa"}, SPattern{"a", "a", "e", "e"}));
+        SPattern{"aa", "a", "o", "oa"}, SPattern{"a", "a", "e", "e"},
+        // A '-' stands for nothing in an empty word; recognition data
+        // alone inserts nothing; an empty stem token is found nowhere.
+        SPattern{"", "-$", "--ing", ""}, SPattern{"word", "$", "{ES}", "word"},
+        SPattern{"word", "", "s", "word"}, SPattern{"stop", "o-$", "i-", "stip"},
+        SPattern{"banana", "a", "o", "banona"}, SPattern{"word", "!", "*", ""}));
 
 // --- The lists of CInflectorRef ---------------------------------------------------
 

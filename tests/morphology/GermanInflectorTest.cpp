@@ -174,6 +174,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// Forms are built in a buffer of a few hundred letters; longer ones are
+// built another way and must come out the same.
+TEST_F(CGermanTest, LongWordsInflectLikeShortOnes) {
+  const struct {
+    const char* word;  // the filler goes in front
+    uint8_t partOfSpeech;
+    uint8_t inflectionClass;
+    const char* specs;
+    uint8_t group;
+    uint8_t form;
+    const char* before;  // the form: before + filler + after
+    const char* after;
+  } cases[] = {
+      {"baum", kPosNoun, 4, "", 1, 2, "", "baumes"},
+      {"baum", kPosNoun, 4, "+GerNounPl=4", 2, 3, "", "bäumen"},
+      {"mutter", kPosNoun, 5, "", 2, 3, "", "müttern"},
+      {"kaufen", kPosVerb, 1, "", 2, 2, "", "kaufst"},
+      {"kaufen", kPosVerb, 1, "", 1, 2, "ge", "kauft"},
+      {"kaufen", kPosVerb, 1, "", 7, 1, "ge", "kaufte"},
+  };
+  for (const uint32_t length : {0u, 200u, 250u, 252u, 253u, 254u, 255u, 256u, 300u}) {
+    const std::string filler(length, 'x');
+    for (const auto& c : cases) {
+      const std::string word = filler + c.word;
+      const CEntryInfoHandle reading =
+          Reading(word.c_str(), c.partOfSpeech, c.inflectionClass, 0, c.specs);
+      const SGenerated generated = Generate(*german_, word.c_str(), reading, c.group, c.form);
+      EXPECT_EQ(generated.form, c.before + filler + c.after) << length << " " << c.word;
+      EXPECT_TRUE(generated.ok) << length << " " << c.word;
+    }
+  }
+}
+
 TEST_F(CGermanTest, ApplyEndingPatternPutsGeInFrontInTheCaseOfTheForm) {
   const struct {
     const char* form;
