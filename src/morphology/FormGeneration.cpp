@@ -149,9 +149,11 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
   const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
   const CRefStringArray& stems =
       hasStems ? GetStemTokens(stemNumber) : CTokenLists::EmptyItem();
+  const CRefStringArray& endings = GetEnding(search.ending).tokens;
+  if (basePatternStep_ && ApplyEndingTokensInBuffer(word, stems, endings, ok)) return;
   CLangString built(word, language_);
   bool empty = false;
-  const bool applied = ApplyEndingTokens(built, stems, GetEnding(search.ending).tokens, empty);
+  const bool applied = ApplyEndingTokens(built, stems, endings, empty);
   if (empty) {
     word.Empty();
     ok = applied;
@@ -192,6 +194,35 @@ bool CInflector::ApplyEndingTokens(CLangString& form, const CRefStringArray& ste
       form = ApplyEndingPattern(form, stemPart, endingPart);
     }
   }
+  return true;
+}
+
+bool CInflector::ApplyEndingTokensInBuffer(CRefString& word, const CRefStringArray& stemTokens,
+                                           const CRefStringArray& endingTokens, bool& ok) {
+  CFormBuffer form;
+  if (!form.Assign(word)) return false;
+  for (uint32_t i = 0; i < endingTokens.GetCount(); ++i) {
+    // Out of stem tokens: no form, the word kept.
+    if (i >= stemTokens.GetCount()) return true;
+    const CRefString& endingToken = endingTokens.GetAt(i);
+    if (IsText(endingToken, "!") || IsText(endingToken, "!!")) {
+      word.Empty();
+      ok = endingToken.GetLength() == 2;
+      return true;
+    }
+    const char* ending = endingToken.GetText();
+    uint32_t length = endingToken.GetLength();
+    if (length != 0 && ending[0] == '&') {
+      if (!form.IsEmpty() && !form.Append(form.At(form.Length() - 1))) return false;
+      ++ending;
+      --length;
+    }
+    // The grave accent is the engine's own step.
+    if (length != 0 && ending[0] == '`') return false;
+    if (!ApplyPatternInBuffer(form, stemTokens.GetAt(i), ending, length)) return false;
+  }
+  word = form.ToString();
+  ok = true;
   return true;
 }
 

@@ -84,6 +84,8 @@ constexpr SDerivedForm kDerivedForms[] = {{1, 1}, {5, 1}, {1, 2}, {5, 3}, {7, 1}
 
 CGermanInflector::CGermanInflector(CLanguageTableProvider* provider, CDictionaryTable* host)
     : CInflector(provider, host, kLanguageGerman) {
+  // "ge" is German's own part of the pattern step.
+  KeepOwnPatternStep();
   // By ending number: -e (A), -er (B), -en (D), -em (C), -es (E).
   struct SByte {
     uint8_t index;

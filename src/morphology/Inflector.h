@@ -98,6 +98,7 @@ class CInflector : public CCountedBody {
 
   // The fourteen virtual operations, in their order.
   // Applies one (stem token, ending token) pair to the form built so far.
+  // An engine that overrides it says so (KeepOwnPatternStep).
   virtual CLangString ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
                                          const CLangString& endingToken);
   // The base ApplyEndingPattern (never an override) on a form in a
@@ -289,6 +290,15 @@ class CInflector : public CCountedBody {
   // stem tokens run out.
   bool ApplyEndingTokens(CLangString& form, const CRefStringArray& stemTokens,
                          const CRefStringArray& endingTokens, bool& empty);
+  // The same for GenerateForm, in a buffer: true when done (word and ok
+  // set as GenerateForm sets them); false, nothing changed, when a token
+  // needs AdjustStem or the form would pass the buffer's room.
+  bool ApplyEndingTokensInBuffer(CRefString& word, const CRefStringArray& stemTokens,
+                                 const CRefStringArray& endingTokens, bool& ok);
+  // An engine that overrides ApplyEndingPattern calls this in its
+  // constructor: generation then leaves every ending token to it, rather
+  // than taking the base step's buffer form (ApplyPatternInBuffer).
+  void KeepOwnPatternStep() { basePatternStep_ = false; }
 
   // Recognition steps (FormRecognition.cpp).
   // The companion-index path of RecogniseWord.
@@ -396,6 +406,7 @@ class CInflector : public CCountedBody {
   mutable SKeptSearch* currentSearches_ = nullptr;
 
   int32_t status_ = 0;
+  bool basePatternStep_ = true;  // ApplyEndingPattern is the base's own
   CInflectionTablesHandle tables_;
   CLanguageTableProvider* provider_;
   CDictionaryTable* host_;

@@ -148,6 +148,86 @@ INSTANTIATE_TEST_SUITE_P(
         SGeneration{kLanguageItalian, "word", kPosVerb, 5, 1, 1, 0, "word",
                     false}));  // stems run out
 
+// Forms are built in a buffer of a few hundred letters; longer ones are
+// built another way and must come out the same, around the buffer's end
+// as well as past it.
+TEST_F(CMorphologyTest, LongWordsGenerateLikeShortOnes) {
+  Install(kEnglishSource, kLanguageEnglish);
+  Install(kSpanishSource, kLanguageSpanish);
+  Install(kChainSource, kLanguageItalian);
+  const struct {
+    int32_t language;
+    const char* word;  // the filler goes in front
+    uint8_t partOfSpeech;
+    uint8_t inflectionClass;
+    uint8_t group;
+    uint8_t form;
+    const char* expected;  // after the filler; "" for no text at all
+    bool ok;
+  } cases[] = {
+      {kLanguageEnglish, "cat", kPosNoun, 1, 1, 2, "cats", true},
+      {kLanguageEnglish, "city", kPosNoun, 3, 1, 2, "cities", true},
+      {kLanguageEnglish, "stop", kPosVerb, 3, 1, 5, "stopping", true},
+      {kLanguageEnglish, "love", kPosVerb, 2, 1, 5, "loving", true},
+      // The grave accent is the engine's own step.
+      {kLanguageSpanish, "hablar", kPosVerb, 3, 1, 1, "hablándolo", true},
+      {kLanguageSpanish, "entender", kPosVerb, 2, 2, 1, "entiendo", true},
+      {kLanguageItalian, "word", kPosVerb, 4, 1, 1, "", false},
+      {kLanguageItalian, "word", kPosVerb, 4, 1, 2, "", true},
+      {kLanguageItalian, "word", kPosVerb, 4, 1, 3, "words", true},
+  };
+  for (const auto& c : cases) {
+    CInflectorRef engine = MakeEngine(c.language);
+    ASSERT_EQ(engine.GetStatus(), 0);
+    for (const uint32_t length : {0u, 250u, 252u, 253u, 254u, 255u, 256u, 300u}) {
+      const std::string filler(length, 'x');
+      const std::string text = filler + c.word;
+      CRefString word = Cp(text.c_str());
+      CRefString prefix;
+      bool ok = !c.ok;
+      engine.Get()->GenerateForm(
+          word,
+          MakeEntryInfoHandle(word, c.partOfSpeech, c.inflectionClass, GetZeroFeatureVector(),
+                              CAttributeSet(), "", "", ""),
+          c.group, c.form, ok, prefix);
+      const std::string expected = *c.expected != '\0' ? filler + c.expected : "";
+      EXPECT_EQ(Utf8(word), expected) << c.word << " " << length;
+      EXPECT_EQ(ok, c.ok) << c.word << " " << length;
+    }
+  }
+}
+
+// An engine with a pattern step of its own: every ending it applies is
+// marked.
+class CMarkingInflector : public CInflector {
+ public:
+  explicit CMarkingInflector(CLanguageTableProvider* provider)
+      : CInflector(provider, nullptr, kLanguageEnglish) {
+    KeepOwnPatternStep();
+  }
+  CLangString ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
+                                 const CLangString& endingToken) override {
+    CLangString result = CInflector::ApplyEndingPattern(form, stemToken, endingToken);
+    result.SetText(result.GetText() + "+");
+    return result;
+  }
+};
+
+TEST_F(CMorphologyTest, GenerationTakesAnEnginesOwnPatternStep) {
+  Install(kEnglishSource, kLanguageEnglish);
+  CMarkingInflector engine(&provider_);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CRefString word("cat");
+  CRefString prefix;
+  bool ok = false;
+  engine.GenerateForm(word,
+                      MakeEntryInfoHandle(word, kPosNoun, 1, GetZeroFeatureVector(),
+                                          CAttributeSet(), "", "", ""),
+                      1, 2, ok, prefix);
+  EXPECT_EQ(Text(word), "cats+");
+  EXPECT_TRUE(ok);
+}
+
 // The pattern languages, one (stem token, ending token) pair at a time.
 struct SPattern {
   const char* word;
