@@ -428,7 +428,18 @@ class CInflector::CCellForms {
   SCell* Find(uint8_t share) { return (made_ >> share & 1u) != 0 ? &cells_[share].cell : nullptr; }
   SCell* Keep(uint8_t share, bool ok, const CRefString& word, const CRefString& prefix) {
     made_ |= uint32_t{1} << share;
+    if (!ok) differs_ |= uint32_t{1} << share;
     return new (&cells_[share].cell) SCell{ok, word, prefix, -1, false, CRefString()};
+  }
+  // The share's form was compared with the surface and differs.
+  void SetDiffers(uint8_t share) {
+    cells_[share].cell.matches = 0;
+    differs_ |= uint32_t{1} << share;
+  }
+  // Whether the share's form is known to give no form entry: there is
+  // none, or it differs from the surface. Such a cell need not be asked.
+  bool Differs(uint8_t share) const {
+    return share < kShares && (differs_ >> share & 1u) != 0;
   }
 
   // At most this many shares per class; the cells of any further ones are
@@ -443,7 +454,8 @@ class CInflector::CCellForms {
   bool classless_;
   bool impersonal_;
   const uint8_t* shares_;
-  uint32_t made_ = 0;  // bit i: share i's form is made
+  uint32_t made_ = 0;     // bit i: share i's form is made
+  uint32_t differs_ = 0;  // bit i: share i gives no form entry
   // Made only as cells are kept: most readings keep a few, and a reading
   // is cheap to recognise.
   union UCell {
@@ -544,7 +556,7 @@ bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfo
     cell->matchedWithPrefix = withPrefix;
     cell->matchedText = forms.GetAt(before).text;
   } else if (!added && forms.GetStatus() == 0) {
-    cell->matches = 0;
+    cells->SetDiffers(share);
   }
   return added;
 }
@@ -743,6 +755,7 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
         if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
         const uint8_t formCount = GetFormCount(category, g);
         for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+          if (cells.Differs(cells.ShareOf(g, f))) continue;
           MatchGeneratedForm(folded, reading, g, f, false, forms, &cells);
         }
       }
@@ -827,7 +840,8 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
         }
         continue;
       }
-      if (endingNumbers.GetCount() == 0 || endings.Contains(cell.ending)) {
+      if ((endingNumbers.GetCount() == 0 || endings.Contains(cell.ending)) &&
+          !cells.Differs(cells.ShareOf(cell.group, cell.form))) {
         MatchGeneratedForm(surface, reading, cell.group, cell.form, false, forms, &cells);
       }
     }
