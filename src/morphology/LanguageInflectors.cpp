@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/CharTables.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -106,12 +107,55 @@ bool IsPastParticiple(const CCodedText& form) {
 // recognition receives it) cannot tell them apart and is every form; a
 // surface that shows how it is written is the forms spelled like it, case
 // aside, or every form when none is (a wrong or missing accent).
-CCodedTextArray FormsSpelledAs(const CCodedTextArray& forms, const CRefString& surface) {
-  if (SameText(FoldUpper(surface, kLanguageFrench), surface)) return forms;
-  const CRefString written = surface.GetUpper();
+// The surface as FormsSpelledAs reads it, made once per word and only for
+// a word with a verb reading to read.
+class CWrittenSurface {
+ public:
+  explicit CWrittenSurface(const CRefString& surface) : surface_(surface) {}
+  // In the folded spelling: every form.
+  bool IsFolded() {
+    Read();
+    return folded_;
+  }
+  // Otherwise, upper-cased.
+  const CRefString& Upper() {
+    Read();
+    return upper_;
+  }
+
+ private:
+  void Read() {
+    if (read_) return;
+    read_ = true;
+    folded_ = SameText(FoldUpper(surface_, kLanguageFrench), surface_);
+    if (!folded_) upper_ = surface_.GetUpper();
+  }
+  CRefString surface_;
+  bool read_ = false;
+  bool folded_ = false;
+  CRefString upper_;
+};
+
+// Whether the text upper-cased is the upper-cased surface.
+bool IsSpelledAs(const CRefString& text, const CRefString& upper) {
+  const uint32_t length = text.GetLength();
+  if (length != upper.GetLength()) return false;
+  const char* characters = text.GetText();
+  const char* wanted = upper.GetText();
+  for (uint32_t i = 0; i < length; ++i) {
+    if (UpperCaseTable[static_cast<uint8_t>(characters[i])] != static_cast<uint8_t>(wanted[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+CCodedTextArray FormsSpelledAs(const CCodedTextArray& forms, CWrittenSurface& surface) {
+  if (surface.IsFolded()) return forms;
+  const CRefString& upper = surface.Upper();
   CCodedTextArray spelled;
   for (uint32_t i = 0; i < forms.GetCount(); ++i) {
-    if (SameText(forms.GetAt(i).text.GetUpper(), written)) spelled.Append(forms.GetAt(i));
+    if (IsSpelledAs(forms.GetAt(i).text, upper)) spelled.Append(forms.GetAt(i));
   }
   return spelled.GetCount() != 0 ? spelled : forms;
 }
@@ -157,7 +201,7 @@ bool CFrenchInflector::AddDerivedEntries(CLangString& word, CWordHandle& result,
   if (!ok || result.HasCategory(kPosAdjective)) return true;
   // The caller's text changes to each headword made; the forms are
   // compared with the surface word as it came.
-  const CRefString surface = word.GetText();
+  CWrittenSurface surface(word.GetText());
   const uint8_t count = result.GetReadingCount();
   for (uint8_t r = 0; r < count; ++r) {
     if (result.GetReadingCategory(r, false) != kPosVerb) continue;
