@@ -610,11 +610,21 @@ bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
   if (key.GetAt(at) == 'A') return result;
   if (key.GetAt(at) == '*') return true;
   if ((record.flags & kEndingTwoPart) != 0) {
-    const bool fits = FindEnding(record, word, true) != kNoPosition &&
+    const uint16_t place = FindEnding(record, word, true);
+    firstPart_ = SFirstPart{&record, text.GetText(), prefixSkip_, place};
+    const bool fits = place != kNoPosition &&
                       (EndsWithText(text, record.secondPart) || IsText(record.secondPart, "*"));
     return fits && result;
   }
   return result;
+}
+
+uint16_t CGermanInflector::FirstPartPlace(const CEndingRecord& record, const CRefString& x) {
+  const SFirstPart& known = firstPart_;
+  if (known.record == &record && known.text == x.GetText() && known.skip == prefixSkip_) {
+    return known.place;
+  }
+  return FindKey(record, record.firstPart, x);
 }
 
 bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString& word,
@@ -748,7 +758,7 @@ bool CGermanInflector::UndoTwoPartEnding(const CEndingRecord& record, const STwo
 CGermanInflector::EUndone CGermanInflector::UndoTwoPartEndingInPlace(
     const CEndingRecord& record, const STwoPartStem& stem, const CRefString& x,
     CRefString& candidate) {
-  const uint16_t place = FindKey(record, record.firstPart, x);
+  const uint16_t place = FirstPartPlace(record, x);
   if (place == kNoPosition) return EUndone::kNone;
   const CRefString& first = record.firstPart.IsEmpty() ? record.recognitionText : record.firstPart;
   const CRefString& second = record.secondPart;
@@ -900,6 +910,7 @@ bool CGermanInflector::ProposeFromRecord(uint32_t number, const CLangString& wor
   // Every record starts from the surface word: nothing one record changed
   // reaches the next, the search position a "ge" moved included.
   prefixSkip_ = 0;
+  firstPart_ = SFirstPart();
   if (number == 0 || number > GetEndingRecords().GetCount()) return false;
   if (!MatchEndingEntry(static_cast<int32_t>(number), word, GetEnding(number))) return false;
   return ProposeGermanCandidate(number, word, candidate);

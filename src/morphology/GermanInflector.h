@@ -160,6 +160,20 @@ class CGermanInflector : public CInflector {
   // finds it, and the candidate with it undone; false when none.
   bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, CRefString& t,
                          bool removedGe, CRefString& candidate);
+  // Where MatchEndingEntry found a two-part record's first part in a
+  // text (the body it read, unchanged since), from which skip: the
+  // candidate undoes the ending at the same place when the record reads
+  // the word as it stands. Forgotten before each record.
+  struct SFirstPart {
+    const CEndingRecord* record = nullptr;
+    const char* text = nullptr;
+    uint8_t skip = 0;
+    uint16_t place = kNoPosition;
+  };
+  SFirstPart firstPart_;
+  // FindKey of the record's first part in x, or the place MatchEndingEntry
+  // found for it there.
+  uint16_t FirstPartPlace(const CEndingRecord& record, const CRefString& x);
   // RecognitionUmlautPosition of the text, kept for the last text asked
   // about: every record of one word asks about the same few texts.
   uint16_t UmlautPositionIn(const CRefString& text);

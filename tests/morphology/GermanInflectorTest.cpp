@@ -439,6 +439,25 @@ TEST_F(CGermanTest, RecognisesParticiplesPrefixesAndForcedGe) {
   EXPECT_FALSE(Recognise("gebellt", result));
 }
 
+// A two-part record with a "ge" mark meets the word without its first
+// "ge": its first part is looked for there, not where the whole word has
+// it ("GO" stands at 2 in GEGOLTEN and at 0 in GOLTEN).
+TEST_F(CMorphologyTest, AGeRecordFindsItsFirstPartInTheWordWithoutTheGe) {
+  const std::string source = std::string(kGermanSource) +
+                             "row v-strong-1 ie,en$ . Go,en . . . . flags 16\n"
+                             "class 3 strong 1=v-strong-1 2=v-2\n";
+  Install(source, kLanguageGerman);
+  CFakeDictionary dictionary(kLanguageGerman, kLanguageEnglish);
+  CInflectorRef engine = MakeEngine(kLanguageGerman, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CLangString surface = Surface("gegolten", kLanguageGerman);
+  CResolvedWordHandle result;
+  EXPECT_FALSE(engine.Get()->RecogniseWord(surface, result));
+  const std::vector<std::string>& keys = dictionary.lookedUpKeys;
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "IELTEN"), keys.end());
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "GOIEEN"), keys.end());
+}
+
 TEST_F(CGermanTest, EachRecordWorksOnTheSurfaceWordAfresh) {
   dictionary_.AddEntry("kaufen", kPosVerb, 1);
   CResolvedWordHandle result;
