@@ -25,6 +25,10 @@ void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& fo
   word.SetReading(index, reading);
 }
 
+// Room made at once for what one word proposes.
+constexpr uint32_t kExpectedRecords = 48;
+constexpr uint32_t kExpectedCandidates = 16;
+
 bool Contains(const CUIntArray& numbers, uint32_t number) {
   for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
     if (numbers.GetAt(i) == number) return true;
@@ -141,6 +145,13 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
   };
   auto propose = [&](uint32_t m) {
     if (!ProposeCandidate(m, word, candidate)) return;
+    // A word that proposes anything proposes a few dozen records and
+    // about ten candidates in many languages: room for them is made at
+    // once, not as they come (a failure shows in the status).
+    if (endingNumbers.GetCount() == 0) {
+      (void)endingNumbers.Reserve(kExpectedRecords);
+      (void)candidates.Reserve(kExpectedCandidates);
+    }
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
   };

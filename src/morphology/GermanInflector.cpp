@@ -30,6 +30,10 @@ constexpr char kFoldedVowels[] = "AEIOUY";
 constexpr char kEndingConsonants[] = "rnms";
 constexpr char kEndingConsonantsUpper[] = "RNMS";
 
+// Room made at once for what one word proposes.
+constexpr uint32_t kExpectedRecords = 48;
+constexpr uint32_t kExpectedCandidates = 16;
+
 // Verb attributes.
 constexpr uint32_t kImpersonalMask = 0x2;
 constexpr uint32_t kSeparableMask = 0x40;
@@ -872,6 +876,13 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   filing.index.ForEachAdmittedRecord(text, extra, holdsLetters, [&](uint32_t m) {
     CRefString candidate;
     if (!ProposeFromRecord(m, word, candidate)) return;
+    // A word that proposes anything proposes a few dozen records and
+    // about ten candidates in many languages: room for them is made at
+    // once, not as they come (a failure shows in the status).
+    if (endingNumbers.GetCount() == 0) {
+      (void)endingNumbers.Reserve(kExpectedRecords);
+      (void)candidates.Reserve(kExpectedCandidates);
+    }
     endingNumbers.Add(m);
     if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
   });
