@@ -296,7 +296,7 @@ CRefString CGermanInflector::UmlautPart(const CRefString& word, uint32_t n) {
 uint8_t CGermanInflector::CountSyllables(const CRefString& word) const {
   uint32_t count = CInflector::CountSyllables(word);
   for (const char* group : {"BEE", "EUE", "AUE", "EA"}) {
-    if (FindText(word, CRefString(group), 0) >= 0) ++count;
+    if (FindText(word, group, 0) >= 0) ++count;
   }
   return static_cast<uint8_t>(count < 255 ? count : 255);
 }
@@ -304,7 +304,7 @@ uint8_t CGermanInflector::CountSyllables(const CRefString& word) const {
 bool CGermanInflector::TakesGePrefix(const CRefString& word, const CRefString& form) const {
   const CRefString foldedWord = FoldUpper(word, kLanguageGerman);
   const CRefString foldedForm = FoldUpper(form, kLanguageGerman);
-  const bool inseparable = EndsWithText(foldedWord, CRefString("IEREN")) ||
+  const bool inseparable = EndsWithText(foldedWord, "IEREN") ||
                            StartsWithText(foldedForm, "VER") ||
                            StartsWithText(foldedForm, "BE") ||
                            StartsWithText(foldedForm, "GE") ||
@@ -1094,7 +1094,7 @@ void CGermanInflector::RecogniseInfinitiveWithS(const CLangString& word, CWordHa
                                                 bool& ok) {
   CDictionaryTable* host = GetHost();
   const CRefString upper = word.GetText().GetUpper();
-  if (host == nullptr || !EndsWithText(upper, CRefString("ENS"))) return;
+  if (host == nullptr || !EndsWithText(upper, "ENS")) return;
   CRefString stripped = word.GetText();
   stripped.DropRight(1);
   CAnalysisWordHandle found(host->GetFirstLanguage(), host->GetSecondLanguage());

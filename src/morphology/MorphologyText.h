@@ -21,6 +21,11 @@ inline bool EndsWithText(const CRefString& text, const CRefString& suffix) {
   return suffixLength <= length &&
          std::memcmp(text.GetText() + (length - suffixLength), suffix.GetText(), suffixLength) == 0;
 }
+inline bool EndsWithText(const CRefString& text, const char* literal) {
+  const size_t length = std::strlen(literal);
+  return text.GetLength() >= length &&
+         std::memcmp(text.GetText() + (text.GetLength() - length), literal, length) == 0;
+}
 inline bool StartsWithText(const CRefString& text, const char* literal) {
   const size_t length = std::strlen(literal);
   return text.GetLength() >= length && std::memcmp(text.GetText(), literal, length) == 0;
