@@ -603,4 +603,23 @@ TEST_F(CMorphologyTest, ReadingsThatGenerateDifferentlyKeepTheirOwnForms) {
   EXPECT_GT(differing, 2);
 }
 
+// Each candidate is looked up once: a candidate already in the list is
+// found whatever part of it differs from the others.
+TEST(CandidateList, HoldsATextOnlyWhenEveryLetterAndTheLengthAgree) {
+  CRefStringArray texts;
+  for (const char* text : {"KAUFEN", "KAUFTE", "LAUFEN"}) ASSERT_TRUE(texts.Add(CRefString(text)));
+  const struct {
+    const char* text;
+    bool held;
+  } cases[] = {
+      {"KAUFEN", true}, {"KAUFTE", true},   {"LAUFEN", true},  {"KAUFEM", false},
+      {"XAUFEN", false}, {"KAUXEN", false}, {"KAUFE", false},  {"KAUFENN", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ContainsText(texts, CRefString(c.text)), c.held) << c.text;
+  ASSERT_TRUE(texts.Add(CRefString()));
+  EXPECT_TRUE(ContainsText(texts, CRefString()));
+  EXPECT_FALSE(ContainsText(CRefStringArray(), CRefString("KAUFEN")));
+}
+
 }  // namespace recognition_speed_invariants_test
