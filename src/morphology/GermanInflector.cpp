@@ -15,9 +15,8 @@
 
 namespace {
 
-// The letters counted as umlauts, and the two rows of umlaut removal.
+// The two rows of umlaut removal.
 // Octal escapes cannot swallow the letters behind them.
-constexpr char kUmlauts[] = "\344\353\357\366\374\304\326\334";     // äëïöüÄÖÜ
 constexpr char kUmlautFrom[] = "\344\353\357\366\374\304\334\326";  // äëïöüÄÜÖ
 constexpr char kUmlautTo[] = "aeiouAUO";
 // The vowels that take an umlaut, and what they become.
@@ -43,6 +42,16 @@ constexpr uint32_t kForceGeMask = 0x200;
 // The groups of the participles an adjective derives from.
 constexpr uint8_t kPastParticipleGroup = 7;
 constexpr uint8_t kPresentParticipleGroup = 8;
+
+// The letters counted as umlauts: äëïöüÄÖÜ.
+bool IsUmlaut(char c) {
+  switch (static_cast<uint8_t>(c)) {
+    case 0xE4: case 0xEB: case 0xEF: case 0xF6: case 0xFC: case 0xC4: case 0xD6: case 0xDC:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool IsOneOf(char c, const char* set) {
   return c != '\0' && std::strchr(set, c) != nullptr;
@@ -241,7 +250,7 @@ uint8_t CGermanInflector::GetFormCount(uint8_t partOfSpeech, uint8_t group) cons
 
 uint16_t CGermanInflector::LastUmlautPosition(const CRefString& word) {
   for (uint32_t i = word.GetLength(); i-- > 0;) {
-    if (!IsOneOf(word.GetAt(i), kUmlauts)) continue;
+    if (!IsUmlaut(word.GetAt(i))) continue;
     return i < kNoPosition ? static_cast<uint16_t>(i) : kNoPosition;
   }
   return kNoPosition;
@@ -591,7 +600,7 @@ void CGermanInflector::UndoFirstEndingPart(CRefString& text, uint16_t place,
   // The umlaut comes off; nothing else of the first part changes. Folded,
   // it is the E behind the vowel.
   const char vowel = text.GetAt(place);
-  if (IsOneOf(vowel, kUmlauts)) {
+  if (IsUmlaut(vowel)) {
     text.SetAt(place, RemoveUmlaut(vowel));
   } else if (IsOneOf(vowel, kFoldedUmlautVowels) && text.GetAt(place + 1u) == 'E') {
     text.Delete(place + 1u, 1);
@@ -775,7 +784,7 @@ CGermanInflector::EUndone CGermanInflector::UndoTwoPartEndingInPlace(
     if (length != 0) std::memcpy(buffer, x.GetText(), length);
     used = length;
     const char vowel = place < length ? buffer[place] : '\0';
-    if (IsOneOf(vowel, kUmlauts)) {
+    if (IsUmlaut(vowel)) {
       buffer[place] = RemoveUmlaut(vowel);
     } else if (IsOneOf(vowel, kFoldedUmlautVowels) && place + 1u < length &&
                buffer[place + 1u] == 'E') {

@@ -270,6 +270,16 @@ TEST(GermanInflector, UmlautsAreFoundAndTakenOff) {
   EXPECT_EQ(CGermanInflector::LastUmlautPosition(Cp("Bär Öl")), 4);
   EXPECT_EQ(CGermanInflector::LastUmlautPosition(Cp("Baum")), kNoPosition);
   EXPECT_EQ(CGermanInflector::LastUmlautPosition(CRefString()), kNoPosition);
+  // Each of the letters counted as umlauts, and none of their neighbours.
+  for (const char* umlaut : {"ä", "ë", "ï", "ö", "ü", "Ä", "Ö", "Ü"}) {
+    EXPECT_EQ(CGermanInflector::LastUmlautPosition(Cp((std::string("xx") + umlaut).c_str())), 2)
+        << umlaut;
+  }
+  for (const char* other : {"á", "ß", "Ë", "Ï", "ÿ", "e", "A"}) {
+    EXPECT_EQ(CGermanInflector::LastUmlautPosition(Cp((std::string("xx") + other).c_str())),
+              kNoPosition)
+        << other;
+  }
   const std::pair<const char*, const char*> removals[] = {
       {"ä", "a"}, {"ë", "e"}, {"ï", "i"}, {"ö", "o"}, {"ü", "u"},
       {"Ä", "A"}, {"Ö", "O"}, {"Ü", "U"}, {"x", "x"}, {"é", "é"},
