@@ -97,9 +97,31 @@ void CDict700Table::ShareDecodedEntry(CWordHandle& entry) const {
 // ---------------------------------------------------------------------------
 // Lookups.
 
-bool CDict700Table::FindNearest(const CRefString& key, CWordHandle& entry) {
-  if (file_ == nullptr) return false;
+bool CDict700Table::FindEntry(const CRefString& key, CWordHandle& entry) {
+  entry.ClearReadings();
+  entry.SetAnalysisText(key);
+  // ContainsKey reads no record: asking it first spares the read of a
+  // neighbour when the key is missing.
+  if (!ContainsKey(key)) return false;
   uint32_t ordinal = 0;
+  if (!ReadNearest(key, entry, ordinal)) return false;
+  // An entry word that shares the cached decoding has its key; any other
+  // word makes its own.
+  const CEntryWordHandle* cached = decoded_.Find(ordinal);
+  const CRefString* cachedKey = cached != nullptr && cached->GetBody() == entry.GetBody()
+                                    ? decoded_.FindEntryKey(ordinal)
+                                    : nullptr;
+  const CRefString entryKey = cachedKey != nullptr ? *cachedKey : entry.GetEntryKey();
+  return entryKey.Compare(key, 0) == kCompareEqual;
+}
+
+bool CDict700Table::FindNearest(const CRefString& key, CWordHandle& entry) {
+  uint32_t ordinal = 0;
+  return ReadNearest(key, entry, ordinal);
+}
+
+bool CDict700Table::ReadNearest(const CRefString& key, CWordHandle& entry, uint32_t& ordinal) {
+  if (file_ == nullptr) return false;
   bool read = file_->SeekEntry(key, ordinal);
   const CEntryWordHandle* cached = read ? decoded_.Find(ordinal) : nullptr;
   if (read && cached == nullptr) read = file_->ReadEntryAt(ordinal);

@@ -39,6 +39,9 @@ class CDict700Table : public CDictionaryTable {
   ~CDict700Table() override;
 
   // Table operations of the interface, in slot order.
+  // As the base finds an entry, with the entry's key kept beside its
+  // decoding instead of being made again on every hit.
+  bool FindEntry(const CRefString& key, CWordHandle& entry) override;
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
@@ -95,6 +98,8 @@ class CDict700Table : public CDictionaryTable {
   void FindCharactersKeptInKeys();
   // The shortest prefixes, which the flat file's walk may not reach.
   bool FindShortPrefix(const CRefString& text, uint8_t longer, uint8_t& length, CWordHandle& entry);
+  // FindNearest, handing out the ordinal read.
+  bool ReadNearest(const CRefString& key, CWordHandle& entry, uint32_t& ordinal);
   // The entry at the ordinal: the one decoded before, else read (and kept
   // for the next time). False when the read fails; the file's status is
   // left for the caller to take.

@@ -683,9 +683,8 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
     }
   }
   if (IsAbsentForCertain(key)) return false;
-  SExactAnswer* answer = failureSeen_ || !open_ ? nullptr : ExactAnswerSlot(wanted);
-  if (answer != nullptr && answer->length == wanted.length &&
-      (wanted.length == 0 || std::memcmp(answer->key, wanted.data, wanted.length) == 0)) {
+  SExactAnswer* set = failureSeen_ || !open_ ? nullptr : ExactAnswerSet(wanted);
+  if (const SExactAnswer* answer = set != nullptr ? TakeExactAnswer(set, wanted) : nullptr) {
     // What the search would have left behind for a repeated search.
     if (wanted.length != 0) std::memcpy(lastSearchKey_, wanted.data, wanted.length);
     lastSearchLength_ = wanted.length;
@@ -700,18 +699,21 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
   SKeyView found;
   if (!KeyAt(ordinal, found)) return false;
   const bool equal = CompareKeys(found.data, found.length, wanted.data, wanted.length) == 0;
-  if (answer != nullptr && !failureSeen_ && wanted.length <= kMaxKeyLength &&
+  if (set != nullptr && !failureSeen_ && wanted.length <= kMaxKeyLength &&
       lastSearchLength_ == wanted.length) {
-    if (wanted.length != 0) std::memcpy(answer->key, wanted.data, wanted.length);
-    answer->length = wanted.length;
-    answer->ordinal = ordinal;
-    answer->block = lastSearchBlock_;
-    answer->found = equal;
+    // The set's older answer goes; the recent one moves behind the new.
+    set[1] = set[0];
+    SExactAnswer& answer = set[0];
+    if (wanted.length != 0) std::memcpy(answer.key, wanted.data, wanted.length);
+    answer.length = wanted.length;
+    answer.ordinal = ordinal;
+    answer.block = lastSearchBlock_;
+    answer.found = equal;
   }
   return equal;
 }
 
-CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSlot(const SKeyView& key) {
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSet(const SKeyView& key) {
   if (exactAnswerAsks_ < kAsksBeforeManySlots) ++exactAnswerAsks_;
   const uint32_t slots =
       exactAnswerAsks_ < kAsksBeforeManySlots ? kFewExactAnswerSlots : kManyExactAnswerSlots;
@@ -724,7 +726,20 @@ CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSlot(const SK
     }
   }
   if (!exactAnswers_) return nullptr;
-  return &exactAnswers_[HashKey(key.data, key.length) % exactAnswerSlots_];
+  const uint32_t sets = exactAnswerSlots_ / kExactAnswerWays;
+  return &exactAnswers_[HashKey(key.data, key.length) % sets * kExactAnswerWays];
+}
+
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::TakeExactAnswer(SExactAnswer* set,
+                                                                        const SKeyView& key) {
+  const auto holds = [&key](const SExactAnswer& answer) {
+    return answer.length == key.length &&
+           (key.length == 0 || std::memcmp(answer.key, key.data, key.length) == 0);
+  };
+  if (holds(set[0])) return &set[0];
+  if (!holds(set[1])) return nullptr;
+  std::swap(set[0], set[1]);
+  return &set[0];
 }
 
 bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key) {

@@ -353,15 +353,21 @@ class CFlatDictionaryFile {
     bool found;
   };
   // A file starts with few slots; one asked as often as running text of
-  // some thousand words asks gets as many slots as such a text has
-  // distinct words, or most answers push each other out before they are
-  // asked again. Growing starts the memo afresh.
+  // some thousand words asks gets about twice as many slots as such a text
+  // has distinct words, or most answers push each other out before they
+  // are asked again. Growing starts the memo afresh. Two slots a set: a
+  // key's answer lies in one of its set's two, the more recent first, and
+  // a new answer pushes out the older one.
   static constexpr uint32_t kFewExactAnswerSlots = 256;
-  static constexpr uint32_t kManyExactAnswerSlots = 4096;
+  static constexpr uint32_t kManyExactAnswerSlots = 8192;
   static constexpr uint32_t kAsksBeforeManySlots = 1024;
-  // The slot of the key in the memo (made when missing; null when it
-  // cannot be).
-  SExactAnswer* ExactAnswerSlot(const SKeyView& key);
+  static constexpr uint32_t kExactAnswerWays = 2;
+  // The first slot of the key's set in the memo (made when missing; null
+  // when it cannot be).
+  SExactAnswer* ExactAnswerSet(const SKeyView& key);
+  // The key's answer brought to the front of its set; null when the set
+  // holds none.
+  static SExactAnswer* TakeExactAnswer(SExactAnswer* set, const SKeyView& key);
   std::unique_ptr<SExactAnswer[]> exactAnswers_;
   uint32_t exactAnswerSlots_ = 0;
   uint32_t exactAnswerAsks_ = 0;
