@@ -717,17 +717,36 @@ CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSet(const SKe
   if (exactAnswerAsks_ < kAsksBeforeManySlots) ++exactAnswerAsks_;
   const uint32_t slots =
       exactAnswerAsks_ < kAsksBeforeManySlots ? kFewExactAnswerSlots : kManyExactAnswerSlots;
-  if (slots != exactAnswerSlots_) {
-    std::unique_ptr<SExactAnswer[]> answers(new (std::nothrow) SExactAnswer[slots]);
-    if (answers) {
-      for (uint32_t i = 0; i < slots; ++i) answers[i].length = kNoSearch;
-      exactAnswers_ = std::move(answers);
-      exactAnswerSlots_ = slots;
+  if (slots != exactAnswerSlots_) GrowExactAnswers(slots);
+  if (!exactAnswers_) return nullptr;
+  return ExactAnswerSetOf(key.data, key.length);
+}
+
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSetOf(const uint8_t* key,
+                                                                         uint32_t length) const {
+  const uint32_t sets = exactAnswerSlots_ / kExactAnswerWays;
+  return &exactAnswers_[HashKey(key, length) % sets * kExactAnswerWays];
+}
+
+void CFlatDictionaryFile::GrowExactAnswers(uint32_t slots) {
+  std::unique_ptr<SExactAnswer[]> answers(new (std::nothrow) SExactAnswer[slots]);
+  if (!answers) return;
+  for (uint32_t i = 0; i < slots; ++i) answers[i].length = kNoSearch;
+  std::unique_ptr<SExactAnswer[]> held = std::move(exactAnswers_);
+  const uint32_t heldSlots = exactAnswerSlots_;
+  exactAnswers_ = std::move(answers);
+  exactAnswerSlots_ = slots;
+  // The answers found so far stay, the older of each set first so that
+  // the more recent one stays in front where two meet again.
+  for (uint32_t way = kExactAnswerWays; way > 0; --way) {
+    for (uint32_t set = 0; set < heldSlots; set += kExactAnswerWays) {
+      const SExactAnswer& answer = held[set + way - 1];
+      if (answer.length == kNoSearch) continue;
+      SExactAnswer* place = ExactAnswerSetOf(answer.key, answer.length);
+      place[1] = place[0];
+      place[0] = answer;
     }
   }
-  if (!exactAnswers_) return nullptr;
-  const uint32_t sets = exactAnswerSlots_ / kExactAnswerWays;
-  return &exactAnswers_[HashKey(key.data, key.length) % sets * kExactAnswerWays];
 }
 
 CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::TakeExactAnswer(SExactAnswer* set,

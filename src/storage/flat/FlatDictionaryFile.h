@@ -355,9 +355,9 @@ class CFlatDictionaryFile {
   // A file starts with few slots; one asked as often as running text of
   // some thousand words asks gets about twice as many slots as such a text
   // has distinct words, or most answers push each other out before they
-  // are asked again. Growing starts the memo afresh. Two slots a set: a
-  // key's answer lies in one of its set's two, the more recent first, and
-  // a new answer pushes out the older one.
+  // are asked again. Growing keeps the answers found so far. Two slots a
+  // set: a key's answer lies in one of its set's two, the more recent
+  // first, and a new answer pushes out the older one.
   static constexpr uint32_t kFewExactAnswerSlots = 256;
   static constexpr uint32_t kManyExactAnswerSlots = 8192;
   static constexpr uint32_t kAsksBeforeManySlots = 1024;
@@ -365,6 +365,9 @@ class CFlatDictionaryFile {
   // The first slot of the key's set in the memo (made when missing; null
   // when it cannot be).
   SExactAnswer* ExactAnswerSet(const SKeyView& key);
+  SExactAnswer* ExactAnswerSetOf(const uint8_t* key, uint32_t length) const;
+  // Moves the memo into this many slots; nothing when they cannot be made.
+  void GrowExactAnswers(uint32_t slots);
   // The key's answer brought to the front of its set; null when the set
   // holds none.
   static SExactAnswer* TakeExactAnswer(SExactAnswer* set, const SKeyView& key);
