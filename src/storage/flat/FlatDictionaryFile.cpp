@@ -656,14 +656,17 @@ void CFlatDictionaryFile::SettlePosition() {
   pendingKey_.SetNull();
 }
 
-bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, uint32_t& first) {
-  uint8_t key[kMaxKeyLength];
-  uint32_t length = 0;
-  if (!CopyKeyAt(ordinal, key, length)) return false;
+bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, const SKeyView& key, uint32_t& first,
+                                     uint8_t* before, uint32_t& beforeLength) {
+  beforeLength = 0;
   while (ordinal > 0) {
     SKeyView previous;
     if (!KeyAt(ordinal - 1, previous)) return false;
-    if (CompareKeys(previous.data, previous.length, key, length) != 0) break;
+    if (CompareKeys(previous.data, previous.length, key.data, key.length) != 0) {
+      std::memcpy(before, previous.data, previous.length);
+      beforeLength = previous.length;
+      break;
+    }
     --ordinal;
   }
   first = ordinal;
@@ -827,22 +830,36 @@ bool CFlatDictionaryFile::SeekLongestPrefix(const CRefString& text, uint8_t& len
   const SKeyView wanted{Bytes(text), text.GetLength()};
   if (!Search(wanted, ordinal)) return false;
   const CRefString limit = text.Left(4);
+  // The key as a counted text, so that it is compared where it lies.
+  uint8_t counted[1 + kMaxKeyLength];
+  uint8_t* key = counted + 1;
+  uint32_t keyLength = 0;
+  if (!CopyKeyAt(ordinal, key, keyLength)) return false;
   while (true) {
-    // The key as a counted text, so that it is compared where it lies.
-    uint8_t counted[1 + kMaxKeyLength];
-    uint8_t* key = counted + 1;
-    uint32_t keyLength = 0;
-    if (!CopyKeyAt(ordinal, key, keyLength) || !FirstOfRun(ordinal, ordinal)) return false;
+    // The walk goes on with the key before the run, read while the run's
+    // beginning was sought.
+    uint8_t before[kMaxKeyLength];
+    uint32_t beforeLength = 0;
+    if (!FirstOfRun(ordinal, SKeyView{key, keyLength}, ordinal, before, beforeLength)) {
+      return false;
+    }
     SetCurrent(ordinal);
     if (StartsWith(wanted.data, wanted.length, key, keyLength)) {
       length = static_cast<uint8_t>(keyLength);
       return true;
     }
     // Every key before this one sorts before the first four characters:
-    // none of them is a prefix of four or more characters.
+    // none of them is a prefix of four or more characters. A key that
+    // begins with those characters never sorts before them, so only the
+    // others are compared.
     counted[0] = static_cast<uint8_t>(keyLength);
-    if (limit.ComparePascal(counted, 0) == kCompareGreater || ordinal == 0) return false;
+    const bool beginsWithLimit =
+        limit.GetLength() != 0 && StartsWith(key, keyLength, Bytes(limit), limit.GetLength());
+    if (!beginsWithLimit && limit.ComparePascal(counted, 0) == kCompareGreater) return false;
+    if (ordinal == 0) return false;
     --ordinal;
+    std::memcpy(key, before, beforeLength);
+    keyLength = beforeLength;
   }
 }
 

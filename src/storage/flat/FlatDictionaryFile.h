@@ -250,8 +250,11 @@ class CFlatDictionaryFile {
   [[nodiscard]] bool Search(const SKeyView& key, uint32_t& ordinal);
   // The search itself, through the index and the key block.
   [[nodiscard]] bool SearchIndex(const SKeyView& key, uint32_t& ordinal);
-  // The first entry of the run of equal keys the entry belongs to.
-  [[nodiscard]] bool FirstOfRun(uint32_t ordinal, uint32_t& first);
+  // The first entry of the run of equal keys the entry, whose key is
+  // given, belongs to. The key before the run is copied to `before` (room
+  // for 40 bytes); its length is 0 when the run begins the file.
+  [[nodiscard]] bool FirstOfRun(uint32_t ordinal, const SKeyView& key, uint32_t& first,
+                                uint8_t* before, uint32_t& beforeLength);
 
   // The key filter (see FindExact).
   [[nodiscard]] bool MakeKeyFilter();
