@@ -93,6 +93,8 @@ class CDict700Table : public CDictionaryTable {
   // The flat file's status becomes the table's (and is cleared there).
   void TakeFileStatus();
   CEntryWordHandle NewEntry() const;
+  // Whether the text is a key already (its own key).
+  bool IsOwnKey(const CRefString& text) const;
   CRefString KeyOf(const CRefString& text) const;
   // keptInKeys_[c]: the key of the one character c is c itself.
   void FindCharactersKeptInKeys();
