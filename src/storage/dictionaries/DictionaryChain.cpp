@@ -136,8 +136,13 @@ CEntryWordHandle CDictionaryChain::NewEntry() const {
 }
 
 void CDictionaryChain::MarkReadingsWithMember(CWordHandle& entry, int32_t index) {
-  for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
-    CEntryInfoHandle reading = entry.GetReading(i);
+  // The mark lives in the reading's body, which every handle sharing it
+  // sees: a member's cached entries carry it from their first look-up on.
+  const uint8_t count = entry.GetReadingCount();
+  for (uint8_t i = 0; i < count; ++i) {
+    const CEntryInfoHandle& held = entry.GetReading(i);
+    if (held.GetIndex() == index) continue;
+    CEntryInfoHandle reading = held;
     reading.SetIndex(index);
   }
 }
