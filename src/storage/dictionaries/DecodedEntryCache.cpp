@@ -3,6 +3,20 @@
 #include <new>
 #include <utility>
 
+void CDecodedEntryCache::Place(SSlot* set, uint32_t ordinal, const CEntryWordHandle& entry) {
+  // An ordinal already held is replaced where it is; else the older of the
+  // two goes.
+  if (set[1].ordinal == ordinal) {
+    std::swap(set[0], set[1]);
+  } else if (set[0].ordinal != ordinal) {
+    set[1] = std::move(set[0]);
+  }
+  set[0].ordinal = ordinal;
+  set[0].entry = entry;
+  set[0].keyKnown = false;
+  set[0].entryKey = CRefString();
+}
+
 bool CDecodedEntryCache::Store(uint32_t ordinal, const CEntryWordHandle& entry) {
   if (ordinal == kEmpty) return false;
   // A cache that cannot get its slots stays empty: the entries are then
@@ -10,10 +24,18 @@ bool CDecodedEntryCache::Store(uint32_t ordinal, const CEntryWordHandle& entry) 
   if (!slots_) slots_.reset(new (std::nothrow) SSlot[slotCount_]);
   if (!slots_) return false;
   if (slotCount_ < kGrownSlotCount && ++stores_ >= kStoresBeforeGrowing) Grow();
-  SSlot& slot = slots_[ordinal & (slotCount_ - 1)];
-  slot.ordinal = ordinal;
-  slot.entry = entry;
+  Place(SetOf(ordinal), ordinal, entry);
   return true;
+}
+
+const CRefString* CDecodedEntryCache::FindEntryKey(uint32_t ordinal) {
+  SSlot* slot = FindSlot(ordinal);
+  if (slot == nullptr) return nullptr;
+  if (!slot->keyKnown) {
+    slot->entryKey = slot->entry.GetEntryKey();
+    slot->keyKnown = true;
+  }
+  return &slot->entryKey;
 }
 
 void CDecodedEntryCache::Grow() {
@@ -22,13 +44,19 @@ void CDecodedEntryCache::Grow() {
     stores_ = 0;  // tried again after as many stores
     return;
   }
-  for (uint32_t i = 0; i < slotCount_; ++i) {
-    SSlot& slot = slots_[i];
-    if (slot.ordinal == kEmpty) continue;
-    SSlot& place = grown[slot.ordinal & (kGrownSlotCount - 1)];
-    place.ordinal = slot.ordinal;
-    place.entry = std::move(slot.entry);
-  }
+  std::unique_ptr<SSlot[]> held = std::move(slots_);
+  const uint32_t heldCount = slotCount_;
   slots_ = std::move(grown);
   slotCount_ = kGrownSlotCount;
+  // The older slot of each set first, so that the newer one stays in front
+  // where two of them meet again.
+  for (uint32_t way = kWays; way > 0; --way) {
+    for (uint32_t set = 0; set < heldCount; set += kWays) {
+      SSlot& slot = held[set + way - 1];
+      if (slot.ordinal == kEmpty) continue;
+      SSlot* place = SetOf(slot.ordinal);
+      if (place[0].ordinal != kEmpty) place[1] = std::move(place[0]);
+      place[0] = std::move(slot);
+    }
+  }
 }

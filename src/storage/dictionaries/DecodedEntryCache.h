@@ -3,18 +3,23 @@
 // headwords up again and again (each form of a word, each candidate lemma
 // of a recognised form); decoding a record costs far more than finding it.
 //
-// Direct-mapped: an ordinal has one slot, and a newer ordinal of that slot
-// replaces the older one, so a look-up and a store cost one comparison.
-// The slots are made at the first store: a dictionary never read takes no
-// memory. A cache that has stored kStoresBeforeGrowing entries grows once,
-// keeping what it holds. The entries are copy-on-write words; a
-// caller that changes its copy gets a body of its own. Only for files
-// nothing writes while the cache lives. Not copyable.
+// Two ways a set: an ordinal belongs to one set of two slots, and a third
+// ordinal of the set replaces the one of the two used longer ago. Running
+// text asks for a few thousand headwords over and over; with one slot an
+// ordinal, two of them that share it push each other out on every pass and
+// are decoded each time. A look-up and a store cost at most two
+// comparisons. The slots are made at the first store: a dictionary never
+// read takes no memory. A cache that has stored kStoresBeforeGrowing
+// entries grows once, keeping what it holds. The entries are copy-on-write
+// words; a caller that changes its copy gets a body of its own. Only for
+// files nothing writes while the cache lives. Not copyable.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "base/RefString.h"
 #include "model/words/WordHandle.h"
 
 class CDecodedEntryCache {
@@ -24,24 +29,29 @@ class CDecodedEntryCache {
   // the headwords most of them collide and are decoded again. So a cache
   // starts small and grows once it is used as running text uses it. Each
   // filled slot keeps its entry alive, so more slots cost memory in a long
-  // session. Both are powers of two.
+  // session. Both are powers of two, counted in slots (two to a set).
   static constexpr uint32_t kSlotCount = 2048;
   static constexpr uint32_t kGrownSlotCount = 8192;
   static constexpr uint32_t kStoresBeforeGrowing = 512;
+  static constexpr uint32_t kWays = 2;
 
   CDecodedEntryCache() = default;
   CDecodedEntryCache(const CDecodedEntryCache&) = delete;
   CDecodedEntryCache& operator=(const CDecodedEntryCache&) = delete;
 
-  // The entry decoded for the ordinal, or null when it is not cached.
-  const CEntryWordHandle* Find(uint32_t ordinal) const {
-    if (!slots_ || ordinal == kEmpty) return nullptr;
-    const SSlot& slot = slots_[ordinal & (slotCount_ - 1)];
-    return slot.ordinal == ordinal ? &slot.entry : nullptr;
+  // The entry decoded for the ordinal, or null when it is not cached. A
+  // found entry counts as the set's most recently used.
+  const CEntryWordHandle* Find(uint32_t ordinal) {
+    SSlot* slot = FindSlot(ordinal);
+    return slot != nullptr ? &slot->entry : nullptr;
   }
   // Keeps the entry for the ordinal; false (nothing kept) when the slots
   // cannot be made.
   bool Store(uint32_t ordinal, const CEntryWordHandle& entry);
+  // The key of the cached entry of the ordinal (CWordHandle::GetEntryKey),
+  // worked out at the first ask and kept with the entry; null when the
+  // ordinal is not cached.
+  const CRefString* FindEntryKey(uint32_t ordinal);
   // How many slots there are now (0 before the first store).
   uint32_t GetSlotCount() const { return slots_ ? slotCount_ : 0; }
 
@@ -50,8 +60,26 @@ class CDecodedEntryCache {
   static constexpr uint32_t kEmpty = UINT32_MAX;
   struct SSlot {
     uint32_t ordinal = kEmpty;
+    bool keyKnown = false;
     CEntryWordHandle entry;
+    CRefString entryKey;
   };
+  // The first slot of the ordinal's set; the set's most recent slot first.
+  SSlot* SetOf(uint32_t ordinal) const {
+    return &slots_[(ordinal & (slotCount_ / kWays - 1)) * kWays];
+  }
+  // The ordinal's slot, moved to the front of its set; null when absent.
+  SSlot* FindSlot(uint32_t ordinal) {
+    if (!slots_ || ordinal == kEmpty) return nullptr;
+    SSlot* set = SetOf(ordinal);
+    if (set[0].ordinal == ordinal) return &set[0];
+    if (set[1].ordinal != ordinal) return nullptr;
+    std::swap(set[0], set[1]);
+    return &set[0];
+  }
+  // Puts the entry first in its set, the set's other most recent entry
+  // second.
+  static void Place(SSlot* set, uint32_t ordinal, const CEntryWordHandle& entry);
   // Moves every entry into kGrownSlotCount slots; nothing when they
   // cannot be made.
   void Grow();

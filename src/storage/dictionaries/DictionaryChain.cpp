@@ -38,36 +38,12 @@ bool CDictionaryChain::AddMember(std::unique_ptr<CDictionaryTable>& table, const
   return true;
 }
 
-CDictionaryTable* CDictionaryChain::GetMember(int32_t index) const {
-  return IsMember(index) ? members_[static_cast<size_t>(index)].get() : nullptr;
-}
-
 int32_t CDictionaryChain::GetMemberMode(int32_t index) const {
   return IsMember(index) ? modes_[static_cast<size_t>(index)] : -1;
 }
 
 // ---------------------------------------------------------------------------
 // Positions and the order.
-
-int32_t CDictionaryChain::PositionCount() const {
-  return order_.GetCount() != 0 ? static_cast<int32_t>(order_.GetCount()) : count_;
-}
-
-int32_t CDictionaryChain::IndexAt(int32_t position) const {
-  if (order_.GetCount() == 0) return position;
-  const int32_t index = order_.GetAt(static_cast<uint32_t>(position)).memberIndex;
-  return IsMember(index) ? index : -1;
-}
-
-CDictionaryChain::SPosition CDictionaryChain::PositionAt(int32_t position) const {
-  const int32_t index = IndexAt(position);
-  CDictionaryTable* member = GetMember(index);
-  if (member == nullptr) return SPosition{nullptr, false};
-  const bool active = order_.GetCount() != 0
-                          ? order_.GetAt(static_cast<uint32_t>(position)).active != 0
-                          : member->IsActive();
-  return SPosition{member, active};
-}
 
 bool CDictionaryChain::SetMemberOrder(const CDictionaryOrder& order) {
   bool differs = false;
@@ -160,8 +136,13 @@ CEntryWordHandle CDictionaryChain::NewEntry() const {
 }
 
 void CDictionaryChain::MarkReadingsWithMember(CWordHandle& entry, int32_t index) {
-  for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
-    CEntryInfoHandle reading = entry.GetReading(i);
+  // The mark lives in the reading's body, which every handle sharing it
+  // sees: a member's cached entries carry it from their first look-up on.
+  const uint8_t count = entry.GetReadingCount();
+  for (uint8_t i = 0; i < count; ++i) {
+    const CEntryInfoHandle& held = entry.GetReading(i);
+    if (held.GetIndex() == index) continue;
+    CEntryInfoHandle reading = held;
     reading.SetIndex(index);
   }
 }

@@ -96,7 +96,9 @@ class CDictionaryChain : public CDictionaryTable {
   CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
 
   // Inspection.
-  CDictionaryTable* GetMember(int32_t index) const;
+  CDictionaryTable* GetMember(int32_t index) const {
+    return IsMember(index) ? members_[static_cast<size_t>(index)].get() : nullptr;
+  }
   int32_t GetMemberMode(int32_t index) const;
   const CDictionaryOrder& GetOrder() const { return order_; }
   // How often a changed order was taken (an unchanged one is not counted).
@@ -109,10 +111,25 @@ class CDictionaryChain : public CDictionaryTable {
     CDictionaryTable* member;
     bool active;
   };
-  int32_t PositionCount() const;
-  SPosition PositionAt(int32_t position) const;
+  // Asked for every position of every look-up: inline.
+  int32_t PositionCount() const {
+    return order_.GetCount() != 0 ? static_cast<int32_t>(order_.GetCount()) : count_;
+  }
+  SPosition PositionAt(int32_t position) const {
+    if (order_.GetCount() == 0) {
+      CDictionaryTable* member = GetMember(position);
+      return SPosition{member, member != nullptr && member->IsActive()};
+    }
+    const CDictionaryOrderPair& pair = order_.GetAt(static_cast<uint32_t>(position));
+    CDictionaryTable* member = GetMember(pair.memberIndex);
+    return SPosition{member, member != nullptr && pair.active != 0};
+  }
   // The member's index, or -1.
-  int32_t IndexAt(int32_t position) const;
+  int32_t IndexAt(int32_t position) const {
+    if (order_.GetCount() == 0) return position;
+    const int32_t index = order_.GetAt(static_cast<uint32_t>(position)).memberIndex;
+    return IsMember(index) ? index : -1;
+  }
   CEntryWordHandle NewEntry() const;
   // A member's code goes into the chain's status.
   void TakeCodeOf(CDictionaryTable& member);

@@ -2,6 +2,7 @@
 
 #include "base/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
+#include "storage/dictionaries/HeadwordOrder.h"
 
 namespace {
 
@@ -12,7 +13,11 @@ const CWordSet& SharedEmptyAbbreviations() {
   return empty.Get();
 }
 
-bool IsSameKey(const CRefString& a, const CRefString& b) { return a.Compare(b, 0) == kCompareEqual; }
+// Identical bytes are the same key whatever the collation says; only keys
+// that differ in their bytes need the collating comparison.
+bool IsSameKey(const CRefString& a, const CRefString& b) {
+  return CompareBytes(a, b) == 0 || a.Compare(b, 0) == kCompareEqual;
+}
 
 }  // namespace
 

@@ -67,14 +67,18 @@ CEntryWordHandle CDict700Table::NewEntry() const {
   return NewEntryWord(GetFirstLanguage(), GetSecondLanguage());
 }
 
-CRefString CDict700Table::KeyOf(const CRefString& text) const {
+bool CDict700Table::IsOwnKey(const CRefString& text) const {
   // Keys are made character by character, so a text of characters that
   // stay as they are is its own key; look-ups mostly pass keys already.
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.GetText());
   const uint32_t length = text.GetLength();
   uint32_t i = 0;
   while (i < length && keptInKeys_[bytes[i]]) ++i;
-  return i == length ? text : MakeDictionaryKey(text, GetFirstLanguage());
+  return i == length;
+}
+
+CRefString CDict700Table::KeyOf(const CRefString& text) const {
+  return IsOwnKey(text) ? text : MakeDictionaryKey(text, GetFirstLanguage());
 }
 
 void CDict700Table::FindCharactersKeptInKeys() {
@@ -97,9 +101,32 @@ void CDict700Table::ShareDecodedEntry(CWordHandle& entry) const {
 // ---------------------------------------------------------------------------
 // Lookups.
 
-bool CDict700Table::FindNearest(const CRefString& key, CWordHandle& entry) {
-  if (file_ == nullptr) return false;
+bool CDict700Table::FindEntry(const CRefString& key, CWordHandle& entry) {
+  entry.ClearReadings();
+  entry.SetAnalysisText(key);
+  // ContainsKey reads no record: asking it first spares the read of a
+  // neighbour when the key is missing.
+  if (!ContainsKey(key)) return false;
   uint32_t ordinal = 0;
+  if (!ReadNearest(key, entry, ordinal)) return false;
+  // An entry word that shares the cached decoding has its key; any other
+  // word makes its own.
+  const CEntryWordHandle* cached = decoded_.Find(ordinal);
+  const CRefString* cachedKey = cached != nullptr && cached->GetBody() == entry.GetBody()
+                                    ? decoded_.FindEntryKey(ordinal)
+                                    : nullptr;
+  const CRefString entryKey = cachedKey != nullptr ? *cachedKey : entry.GetEntryKey();
+  // Identical bytes need no collating comparison.
+  return CompareBytes(entryKey, key) == 0 || entryKey.Compare(key, 0) == kCompareEqual;
+}
+
+bool CDict700Table::FindNearest(const CRefString& key, CWordHandle& entry) {
+  uint32_t ordinal = 0;
+  return ReadNearest(key, entry, ordinal);
+}
+
+bool CDict700Table::ReadNearest(const CRefString& key, CWordHandle& entry, uint32_t& ordinal) {
+  if (file_ == nullptr) return false;
   bool read = file_->SeekEntry(key, ordinal);
   const CEntryWordHandle* cached = read ? decoded_.Find(ordinal) : nullptr;
   if (read && cached == nullptr) read = file_->ReadEntryAt(ordinal);
@@ -179,7 +206,7 @@ bool CDict700Table::FindShortPrefix(const CRefString& text, uint8_t longer, uint
 
 bool CDict700Table::ContainsKey(const CRefString& key) {
   if (file_ == nullptr) return false;
-  const bool found = file_->FindExact(KeyOf(key));
+  const bool found = IsOwnKey(key) ? file_->FindExact(key) : file_->FindExact(KeyOf(key));
   TakeFileStatus();
   return found && !HasFailed();
 }
@@ -188,7 +215,9 @@ bool CDict700Table::ContainsKey(const CRefString& key) {
 // misses through it.
 bool CDict700Table::MayHoldKey(const CRefString& key) {
   if (file_ == nullptr) return false;
-  if (!file_->IsAbsentForCertain(KeyOf(key))) return true;
+  const bool absent = IsOwnKey(key) ? file_->IsAbsentForCertain(key)
+                                    : file_->IsAbsentForCertain(KeyOf(key));
+  if (!absent) return true;
   TakeFileStatus();
   return false;
 }

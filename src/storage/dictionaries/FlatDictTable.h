@@ -39,6 +39,9 @@ class CDict700Table : public CDictionaryTable {
   ~CDict700Table() override;
 
   // Table operations of the interface, in slot order.
+  // As the base finds an entry, with the entry's key kept beside its
+  // decoding instead of being made again on every hit.
+  bool FindEntry(const CRefString& key, CWordHandle& entry) override;
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
@@ -90,11 +93,15 @@ class CDict700Table : public CDictionaryTable {
   // The flat file's status becomes the table's (and is cleared there).
   void TakeFileStatus();
   CEntryWordHandle NewEntry() const;
+  // Whether the text is a key already (its own key).
+  bool IsOwnKey(const CRefString& text) const;
   CRefString KeyOf(const CRefString& text) const;
   // keptInKeys_[c]: the key of the one character c is c itself.
   void FindCharactersKeptInKeys();
   // The shortest prefixes, which the flat file's walk may not reach.
   bool FindShortPrefix(const CRefString& text, uint8_t longer, uint8_t& length, CWordHandle& entry);
+  // FindNearest, handing out the ordinal read.
+  bool ReadNearest(const CRefString& key, CWordHandle& entry, uint32_t& ordinal);
   // The entry at the ordinal: the one decoded before, else read (and kept
   // for the next time). False when the read fails; the file's status is
   // left for the caller to take.

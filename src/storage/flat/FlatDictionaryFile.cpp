@@ -656,14 +656,17 @@ void CFlatDictionaryFile::SettlePosition() {
   pendingKey_.SetNull();
 }
 
-bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, uint32_t& first) {
-  uint8_t key[kMaxKeyLength];
-  uint32_t length = 0;
-  if (!CopyKeyAt(ordinal, key, length)) return false;
+bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, const SKeyView& key, uint32_t& first,
+                                     uint8_t* before, uint32_t& beforeLength) {
+  beforeLength = 0;
   while (ordinal > 0) {
     SKeyView previous;
     if (!KeyAt(ordinal - 1, previous)) return false;
-    if (CompareKeys(previous.data, previous.length, key, length) != 0) break;
+    if (CompareKeys(previous.data, previous.length, key.data, key.length) != 0) {
+      std::memcpy(before, previous.data, previous.length);
+      beforeLength = previous.length;
+      break;
+    }
     --ordinal;
   }
   first = ordinal;
@@ -683,9 +686,8 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
     }
   }
   if (IsAbsentForCertain(key)) return false;
-  SExactAnswer* answer = failureSeen_ || !open_ ? nullptr : ExactAnswerSlot(wanted);
-  if (answer != nullptr && answer->length == wanted.length &&
-      (wanted.length == 0 || std::memcmp(answer->key, wanted.data, wanted.length) == 0)) {
+  SExactAnswer* set = failureSeen_ || !open_ ? nullptr : ExactAnswerSet(wanted);
+  if (const SExactAnswer* answer = set != nullptr ? TakeExactAnswer(set, wanted) : nullptr) {
     // What the search would have left behind for a repeated search.
     if (wanted.length != 0) std::memcpy(lastSearchKey_, wanted.data, wanted.length);
     lastSearchLength_ = wanted.length;
@@ -700,31 +702,66 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
   SKeyView found;
   if (!KeyAt(ordinal, found)) return false;
   const bool equal = CompareKeys(found.data, found.length, wanted.data, wanted.length) == 0;
-  if (answer != nullptr && !failureSeen_ && wanted.length <= kMaxKeyLength &&
+  if (set != nullptr && !failureSeen_ && wanted.length <= kMaxKeyLength &&
       lastSearchLength_ == wanted.length) {
-    if (wanted.length != 0) std::memcpy(answer->key, wanted.data, wanted.length);
-    answer->length = wanted.length;
-    answer->ordinal = ordinal;
-    answer->block = lastSearchBlock_;
-    answer->found = equal;
+    // The set's older answer goes; the recent one moves behind the new.
+    set[1] = set[0];
+    SExactAnswer& answer = set[0];
+    if (wanted.length != 0) std::memcpy(answer.key, wanted.data, wanted.length);
+    answer.length = wanted.length;
+    answer.ordinal = ordinal;
+    answer.block = lastSearchBlock_;
+    answer.found = equal;
   }
   return equal;
 }
 
-CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSlot(const SKeyView& key) {
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSet(const SKeyView& key) {
   if (exactAnswerAsks_ < kAsksBeforeManySlots) ++exactAnswerAsks_;
   const uint32_t slots =
       exactAnswerAsks_ < kAsksBeforeManySlots ? kFewExactAnswerSlots : kManyExactAnswerSlots;
-  if (slots != exactAnswerSlots_) {
-    std::unique_ptr<SExactAnswer[]> answers(new (std::nothrow) SExactAnswer[slots]);
-    if (answers) {
-      for (uint32_t i = 0; i < slots; ++i) answers[i].length = kNoSearch;
-      exactAnswers_ = std::move(answers);
-      exactAnswerSlots_ = slots;
+  if (slots != exactAnswerSlots_) GrowExactAnswers(slots);
+  if (!exactAnswers_) return nullptr;
+  return ExactAnswerSetOf(key.data, key.length);
+}
+
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSetOf(const uint8_t* key,
+                                                                         uint32_t length) const {
+  const uint32_t sets = exactAnswerSlots_ / kExactAnswerWays;
+  return &exactAnswers_[HashKey(key, length) % sets * kExactAnswerWays];
+}
+
+void CFlatDictionaryFile::GrowExactAnswers(uint32_t slots) {
+  std::unique_ptr<SExactAnswer[]> answers(new (std::nothrow) SExactAnswer[slots]);
+  if (!answers) return;
+  for (uint32_t i = 0; i < slots; ++i) answers[i].length = kNoSearch;
+  std::unique_ptr<SExactAnswer[]> held = std::move(exactAnswers_);
+  const uint32_t heldSlots = exactAnswerSlots_;
+  exactAnswers_ = std::move(answers);
+  exactAnswerSlots_ = slots;
+  // The answers found so far stay, the older of each set first so that
+  // the more recent one stays in front where two meet again.
+  for (uint32_t way = kExactAnswerWays; way > 0; --way) {
+    for (uint32_t set = 0; set < heldSlots; set += kExactAnswerWays) {
+      const SExactAnswer& answer = held[set + way - 1];
+      if (answer.length == kNoSearch) continue;
+      SExactAnswer* place = ExactAnswerSetOf(answer.key, answer.length);
+      place[1] = place[0];
+      place[0] = answer;
     }
   }
-  if (!exactAnswers_) return nullptr;
-  return &exactAnswers_[HashKey(key.data, key.length) % exactAnswerSlots_];
+}
+
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::TakeExactAnswer(SExactAnswer* set,
+                                                                        const SKeyView& key) {
+  const auto holds = [&key](const SExactAnswer& answer) {
+    return answer.length == key.length &&
+           (key.length == 0 || std::memcmp(answer.key, key.data, key.length) == 0);
+  };
+  if (holds(set[0])) return &set[0];
+  if (!holds(set[1])) return nullptr;
+  std::swap(set[0], set[1]);
+  return &set[0];
 }
 
 bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key) {
@@ -793,22 +830,36 @@ bool CFlatDictionaryFile::SeekLongestPrefix(const CRefString& text, uint8_t& len
   const SKeyView wanted{Bytes(text), text.GetLength()};
   if (!Search(wanted, ordinal)) return false;
   const CRefString limit = text.Left(4);
+  // The key as a counted text, so that it is compared where it lies.
+  uint8_t counted[1 + kMaxKeyLength];
+  uint8_t* key = counted + 1;
+  uint32_t keyLength = 0;
+  if (!CopyKeyAt(ordinal, key, keyLength)) return false;
   while (true) {
-    // The key as a counted text, so that it is compared where it lies.
-    uint8_t counted[1 + kMaxKeyLength];
-    uint8_t* key = counted + 1;
-    uint32_t keyLength = 0;
-    if (!CopyKeyAt(ordinal, key, keyLength) || !FirstOfRun(ordinal, ordinal)) return false;
+    // The walk goes on with the key before the run, read while the run's
+    // beginning was sought.
+    uint8_t before[kMaxKeyLength];
+    uint32_t beforeLength = 0;
+    if (!FirstOfRun(ordinal, SKeyView{key, keyLength}, ordinal, before, beforeLength)) {
+      return false;
+    }
     SetCurrent(ordinal);
     if (StartsWith(wanted.data, wanted.length, key, keyLength)) {
       length = static_cast<uint8_t>(keyLength);
       return true;
     }
     // Every key before this one sorts before the first four characters:
-    // none of them is a prefix of four or more characters.
+    // none of them is a prefix of four or more characters. A key that
+    // begins with those characters never sorts before them, so only the
+    // others are compared.
     counted[0] = static_cast<uint8_t>(keyLength);
-    if (limit.ComparePascal(counted, 0) == kCompareGreater || ordinal == 0) return false;
+    const bool beginsWithLimit =
+        limit.GetLength() != 0 && StartsWith(key, keyLength, Bytes(limit), limit.GetLength());
+    if (!beginsWithLimit && limit.ComparePascal(counted, 0) == kCompareGreater) return false;
+    if (ordinal == 0) return false;
     --ordinal;
+    std::memcpy(key, before, beforeLength);
+    keyLength = beforeLength;
   }
 }
 

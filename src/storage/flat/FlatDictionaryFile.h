@@ -250,8 +250,11 @@ class CFlatDictionaryFile {
   [[nodiscard]] bool Search(const SKeyView& key, uint32_t& ordinal);
   // The search itself, through the index and the key block.
   [[nodiscard]] bool SearchIndex(const SKeyView& key, uint32_t& ordinal);
-  // The first entry of the run of equal keys the entry belongs to.
-  [[nodiscard]] bool FirstOfRun(uint32_t ordinal, uint32_t& first);
+  // The first entry of the run of equal keys the entry, whose key is
+  // given, belongs to. The key before the run is copied to `before` (room
+  // for 40 bytes); its length is 0 when the run begins the file.
+  [[nodiscard]] bool FirstOfRun(uint32_t ordinal, const SKeyView& key, uint32_t& first,
+                                uint8_t* before, uint32_t& beforeLength);
 
   // The key filter (see FindExact).
   [[nodiscard]] bool MakeKeyFilter();
@@ -353,15 +356,24 @@ class CFlatDictionaryFile {
     bool found;
   };
   // A file starts with few slots; one asked as often as running text of
-  // some thousand words asks gets as many slots as such a text has
-  // distinct words, or most answers push each other out before they are
-  // asked again. Growing starts the memo afresh.
+  // some thousand words asks gets about twice as many slots as such a text
+  // has distinct words, or most answers push each other out before they
+  // are asked again. Growing keeps the answers found so far. Two slots a
+  // set: a key's answer lies in one of its set's two, the more recent
+  // first, and a new answer pushes out the older one.
   static constexpr uint32_t kFewExactAnswerSlots = 256;
-  static constexpr uint32_t kManyExactAnswerSlots = 4096;
+  static constexpr uint32_t kManyExactAnswerSlots = 8192;
   static constexpr uint32_t kAsksBeforeManySlots = 1024;
-  // The slot of the key in the memo (made when missing; null when it
-  // cannot be).
-  SExactAnswer* ExactAnswerSlot(const SKeyView& key);
+  static constexpr uint32_t kExactAnswerWays = 2;
+  // The first slot of the key's set in the memo (made when missing; null
+  // when it cannot be).
+  SExactAnswer* ExactAnswerSet(const SKeyView& key);
+  SExactAnswer* ExactAnswerSetOf(const uint8_t* key, uint32_t length) const;
+  // Moves the memo into this many slots; nothing when they cannot be made.
+  void GrowExactAnswers(uint32_t slots);
+  // The key's answer brought to the front of its set; null when the set
+  // holds none.
+  static SExactAnswer* TakeExactAnswer(SExactAnswer* set, const SKeyView& key);
   std::unique_ptr<SExactAnswer[]> exactAnswers_;
   uint32_t exactAnswerSlots_ = 0;
   uint32_t exactAnswerAsks_ = 0;
