@@ -94,7 +94,13 @@ bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWord
       entry->GetRecords().GetCount() != expectedRecords) {
     return false;
   }
+  GrowWhenFull(*slots);
   return slots->Adopt(key, std::move(entry));
+}
+
+void CTokenCache::GrowWhenFull(CLruObjectCache& slots) const {
+  if (slots.GetSlotsInUse() < slots.GetCapacity() || slots.GetCapacity() >= grownCapacity_) return;
+  static_cast<void>(slots.Grow(grownCapacity_));
 }
 
 CLruObjectCache* CTokenCache::Slots() {
