@@ -94,18 +94,12 @@ bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWord
       entry->GetRecords().GetCount() != expectedRecords) {
     return false;
   }
-  GrowWhenFull(*slots);
   return slots->Adopt(key, std::move(entry));
-}
-
-void CTokenCache::GrowWhenFull(CLruObjectCache& slots) const {
-  if (slots.GetSlotsInUse() < slots.GetCapacity() || slots.GetCapacity() >= grownCapacity_) return;
-  static_cast<void>(slots.Grow(grownCapacity_));
 }
 
 CLruObjectCache* CTokenCache::Slots() {
   if (cache_ != nullptr || status_ != 0) return cache_.get();
-  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_));
+  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_, grownCapacity_));
   if (cache_ == nullptr || cache_->GetStatus() != 0) {
     cache_.reset();
     status_ = kStatusOutOfMemory;

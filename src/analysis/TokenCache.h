@@ -71,9 +71,6 @@ class CTokenCache {
   static CRefString MakeKey(const CRefString& token, uint8_t flag);
   // The slots, made when missing; null when they cannot be had.
   CLruObjectCache* Slots();
-  // Grows full slots once, before a new token would evict the least
-  // recently used one; a failed growth simply leaves the eviction.
-  void GrowWhenFull(CLruObjectCache& slots) const;
 
   uint32_t capacity_;
   uint32_t grownCapacity_;

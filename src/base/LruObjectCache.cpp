@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-CLruObjectCache::CLruObjectCache(uint32_t capacity)
-    : capacity_(std::min<uint32_t>(capacity, kHashNone - 1)), table_(kDefaultHashBuckets) {
+CLruObjectCache::CLruObjectCache(uint32_t capacity, uint32_t grownCapacity)
+    : capacity_(std::min<uint32_t>(capacity, kHashNone - 1)),
+      grownCapacity_(grownCapacity),
+      table_(kDefaultHashBuckets) {
   newer_.SetStatusSink(&status_);
   older_.SetStatusSink(&status_);
   objects_.SetStatusSink(&status_);
@@ -103,6 +105,11 @@ const CCacheableObject* CLruObjectCache::Find(const CRefString& key) {
 }
 
 uint32_t CLruObjectCache::TakeSlot() {
+  if (slotsInUse_ == capacity_ && grownCapacity_ > capacity_) {
+    // Once only: a failed growth is not tried again, nor a done one.
+    static_cast<void>(Grow(grownCapacity_));
+    grownCapacity_ = 0;
+  }
   if (slotsInUse_ < capacity_) return slotsInUse_++;
   const uint32_t slot = leastRecent_;
   // Only forget the key where the table still maps it to this slot: a slot

@@ -34,8 +34,11 @@ class CCacheableObject {
 
 class CLruObjectCache {
  public:
-  // A cache of `capacity` slots, cut to 0xFFFE; all slots empty.
-  explicit CLruObjectCache(uint32_t capacity);
+  // A cache of `capacity` slots, cut to 0xFFFE; all slots empty. With a
+  // larger `grownCapacity` the cache grows to it (see Grow) when a new
+  // key would first evict an object, for holders that mostly need few
+  // slots but gain from many once they need more than a few.
+  explicit CLruObjectCache(uint32_t capacity, uint32_t grownCapacity = 0);
   CLruObjectCache(const CLruObjectCache&) = delete;
   CLruObjectCache& operator=(const CLruObjectCache&) = delete;
   ~CLruObjectCache() { Clear(); }
@@ -88,8 +91,9 @@ class CLruObjectCache {
   // Takes the slot out of the recency chain, mending its neighbours and
   // the chain's ends; a slot outside the chain is left as it is.
   void Unlink(uint32_t slot);
-  // The slot a new key goes into: a fresh one, or the least recently used
-  // one with its key and object given up.
+  // The slot a new key goes into: a fresh one (after the growth, when
+  // all are in use and the cache has yet to grow), or the least recently
+  // used one with its key and object given up.
   uint32_t TakeSlot();
   // Room for `capacity` slots in every per-slot array; false when one
   // cannot have it.
@@ -101,6 +105,7 @@ class CLruObjectCache {
 
   int32_t status_ = 0;
   uint32_t capacity_;
+  uint32_t grownCapacity_;
   CStringHashRef table_;  // key -> slot
   uint32_t mostRecent_ = kHashNone;
   uint32_t leastRecent_ = kHashNone;

@@ -396,6 +396,45 @@ TEST(LruObjectCacheTest, ACacheThatStoresNothingDoesNotGrow) {
   EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
 }
 
+TEST(LruObjectCacheTest, AGrowingCacheGrowsOnceWhenANewKeyWouldFirstEvict) {
+  SCounters counters;
+  CLruObjectCache cache(2, 3);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  // A cached key replaced takes no new slot, so nothing grows.
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(3, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  ASSERT_TRUE(cache.Adopt(CRefString("C"), std::make_unique<CTestObject>(4, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 3u);
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+  EXPECT_EQ(LookupValue(cache, "B"), 3);
+  EXPECT_EQ(LookupValue(cache, "C"), 4);
+  // Grown once; now A, the least recently used, goes.
+  ASSERT_TRUE(cache.Store(CRefString("D"), CTestObject(5, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 3u);
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "D"), 5);
+  EXPECT_EQ(RecencyOrder(cache).size(), 3u);
+}
+
+TEST(LruObjectCacheTest, AGrowthWithoutMemoryOnStoreEvictsAsBefore) {
+  SCounters counters;
+  CLruObjectCache cache(2, 8);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(3, &counters)));
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+  EXPECT_EQ(cache.GetStatus(), 0);
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "C"), 3);
+  // No second attempt: the next new key evicts too.
+  ASSERT_TRUE(cache.Store(CRefString("D"), CTestObject(4, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  EXPECT_EQ(LookupValue(cache, "B"), -1);
+}
+
 TEST(LruObjectCacheTest, AgreesWithAListModelUnderRandomStoresAndLookups) {
   constexpr uint32_t kCapacity = 4;
   SCounters counters;
