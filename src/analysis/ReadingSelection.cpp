@@ -218,6 +218,11 @@ class CCaseSelection {
   };
   static constexpr uint32_t kClassifiedKept = 8;
   mutable SClassified classified_[kClassifiedKept];
+  // FitsPartAccents' last text and answer, for the current part's pattern.
+  // The text is held, so its body stays unchanged and no other string can
+  // come to live at its address while it is kept.
+  mutable CRefString fitsText_;
+  mutable bool fitsAnswer_ = false;
   mutable uint32_t classifiedCount_ = 0;
   mutable uint32_t classifiedNext_ = 0;
 };
@@ -240,6 +245,7 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
   const CRefString part =
       hasGroups_ ? word_.GetText().Mid(group.start, group.length) : word_.GetText();
   Classify(part, partClass_, partPattern_);
+  fitsText_ = CRefString();
   if (g == 0) {
     firstClass_ = partClass_;
   } else if (german_) {
@@ -355,10 +361,14 @@ CRefString CCaseSelection::JudgedText(uint8_t index) const {
 
 bool CCaseSelection::FitsPartAccents(const CRefString& text) const {
   if (text.IsEmpty()) return false;
-  uint8_t caseClass = 0;
-  CRefString pattern;
-  Classify(text, caseClass, pattern);
-  return SameText(pattern, partPattern_);
+  // Asked of every form of every reading, whose forms mostly share one
+  // spelling in one shared string: the same string answers as last time.
+  if (text.GetText() == fitsText_.GetText() && text.GetLength() == fitsText_.GetLength()) {
+    return fitsAnswer_;
+  }
+  fitsAnswer_ = HasAccentPattern(text, language_, partPattern_);
+  fitsText_ = text;
+  return fitsAnswer_;
 }
 
 bool CCaseSelection::KeepReading(uint8_t index) {
