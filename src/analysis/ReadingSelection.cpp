@@ -675,10 +675,11 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   // ("kam", "gekommen", "bitte") is a form the dictionary named no class
   // for, and goes when the word has a reading of another kind.
   if (language == kLanguageGerman) {
+    // The entry text only for the few readings that may be such a noun.
     const auto isLowerCaseNoun = [&](uint8_t i) {
+      if (facts[i].category != kPosNoun || facts[i].recognised) return false;
       const auto first = static_cast<uint8_t>(handle.GetReadingEntryText(i).GetAt(0));
-      return facts[i].category == kPosNoun && !facts[i].recognised &&
-             ToUpperChar(first) != first;
+      return ToUpperChar(first) != first;
     };
     bool other = false;
     for (uint8_t i = 0; i < count && !other; ++i) other = facts[i].live && !isLowerCaseNoun(i);
