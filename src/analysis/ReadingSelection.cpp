@@ -117,7 +117,10 @@ uint8_t CaseBit(uint8_t caseClass) {
 }
 
 bool IsTargetNoun(const CEntryInfoHandle& reading) {
-  return IsText(reading.GetFeatureSpecs().GetFirstValue("TPofS").GetText(), "Noun");
+  // Asked of the adjectives of every capitalised German word: no set
+  // copied, no name made each time.
+  static const CNeverDestroyed<CRefString> kTargetCategory("TPofS");
+  return IsText(reading.PeekFeatureSpecs().GetFirstValue(kTargetCategory.Get()).GetText(), "Noun");
 }
 
 // What the selection knows of one live reading of a group.
@@ -619,12 +622,14 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
   const uint8_t count = handle.GetReadingCount();
   if (count < 2) return;
-  std::array<SReadingFacts, 256> facts{};
+  // Each reading's facts are set in full by the first pass.
+  std::array<SReadingFacts, 256> facts;
   // Outside German every drop below needs a live closed-class or auxiliary
   // reading; most words have none and are settled by this first pass.
   bool anyClosed = false;
   for (uint8_t i = 0; i < count; ++i) {
     SReadingFacts& fact = facts[i];
+    fact = SReadingFacts{};
     fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
     fact.category = handle.GetReadingCategory(i, true);
     fact.auxiliary = IsAuxiliaryVerb(handle.GetReading(i), fact.category);
