@@ -12,6 +12,7 @@
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/DerivedWordBodies.h"
 #include "morphology/MorphologyText.h"
@@ -630,9 +631,12 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   for (uint8_t i = 0; i < count; ++i) {
     SReadingFacts& fact = facts[i];
     fact = SReadingFacts{};
-    fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
-    fact.category = handle.GetReadingCategory(i, true);
-    fact.auxiliary = IsAuxiliaryVerb(handle.GetReading(i), fact.category);
+    // Read from the reading itself, as the word's accessors would.
+    const CEntryInfoHandle& reading = handle.GetReading(i);
+    const bool phrase = IsPhraseReading(reading);
+    fact.live = reading.GetState() == 0 && !phrase;
+    fact.category = phrase ? kPosPhrase : reading.GetCategory();
+    fact.auxiliary = IsAuxiliaryVerb(reading, fact.category);
     anyClosed = anyClosed ||
                 (fact.live && (fact.auxiliary || IsClosedClass(ClosedClassFamily(fact.category))));
   }
@@ -650,7 +654,7 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                    : SameText(FoldUpper(entry, language), key);
     lastEntry = entry;
     fact.recognised = reading.GetFormCodes().GetCount() != 0;
-    const uint8_t mark = handle.GetReadingMark(i);
+    const uint8_t mark = reading.GetMark();
     fact.uninflected = mark == 0 || mark == 255;
   }
   bool dropped = false;
