@@ -64,6 +64,32 @@ void ClassifyWordCaseAndAccents(const CLangString& word, uint8_t& caseClass, boo
   }
 }
 
+bool HasAccentPattern(const CRefString& text, int32_t language, const CRefString& pattern) {
+  const uint32_t length = text.GetLength();
+  const uint32_t patternLength = pattern.GetLength();
+  // Every character stands at least once in the pattern.
+  if (patternLength < length) return false;
+  const bool italian = language == kLanguageItalian;
+  const bool german = language == kLanguageGerman;
+  const auto* const characters = reinterpret_cast<const uint8_t*>(text.GetText());
+  const char* const marks = pattern.GetText();
+  uint32_t at = 0;
+  for (uint32_t i = 0; i < length; ++i) {
+    // Doubled marks may have used up the pattern before the text.
+    if (at >= patternLength) return false;
+    const uint8_t mark = CharInfoTable[characters[i]].mark;
+    if (mark == ' ' || italian) {
+      if (marks[at++] != (mark == ' ' ? ' ' : '*')) return false;
+      continue;
+    }
+    if (marks[at++] != static_cast<char>(mark)) return false;
+    if (german && IsDoubledMark(mark)) {
+      if (at >= patternLength || marks[at++] != static_cast<char>(mark)) return false;
+    }
+  }
+  return at == patternLength;
+}
+
 bool IsGerman(int32_t language) { return language == kLanguageGerman; }
 
 void ExpandUstedAbbreviation(int32_t language, CRefString& word) {

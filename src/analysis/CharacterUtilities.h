@@ -34,6 +34,10 @@ char SetCharAt(CRefString& text, uint32_t position, char character);
 void ClassifyWordCaseAndAccents(const CLangString& word, uint8_t& caseClass, bool& hasAccent,
                                 CRefString& pattern);
 
+// Whether ClassifyWordCaseAndAccents would give the text of the language
+// exactly this accent pattern; answered without making the pattern.
+bool HasAccentPattern(const CRefString& text, int32_t language, const CRefString& pattern);
+
 // True exactly for German (1002).
 bool IsGerman(int32_t language);
 

@@ -12,6 +12,7 @@
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/DerivedWordBodies.h"
 #include "morphology/MorphologyText.h"
@@ -117,7 +118,10 @@ uint8_t CaseBit(uint8_t caseClass) {
 }
 
 bool IsTargetNoun(const CEntryInfoHandle& reading) {
-  return IsText(reading.GetFeatureSpecs().GetFirstValue("TPofS").GetText(), "Noun");
+  // Asked of the adjectives of every capitalised German word: no set
+  // copied, no name made each time.
+  static const CNeverDestroyed<CRefString> kTargetCategory("TPofS");
+  return IsText(reading.PeekFeatureSpecs().GetFirstValue(kTargetCategory.Get()).GetText(), "Noun");
 }
 
 // What the selection knows of one live reading of a group.
@@ -218,6 +222,11 @@ class CCaseSelection {
   };
   static constexpr uint32_t kClassifiedKept = 8;
   mutable SClassified classified_[kClassifiedKept];
+  // FitsPartAccents' last text and answer, for the current part's pattern.
+  // The text is held, so its body stays unchanged and no other string can
+  // come to live at its address while it is kept.
+  mutable CRefString fitsText_;
+  mutable bool fitsAnswer_ = false;
   mutable uint32_t classifiedCount_ = 0;
   mutable uint32_t classifiedNext_ = 0;
 };
@@ -240,6 +249,7 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
   const CRefString part =
       hasGroups_ ? word_.GetText().Mid(group.start, group.length) : word_.GetText();
   Classify(part, partClass_, partPattern_);
+  fitsText_ = CRefString();
   if (g == 0) {
     firstClass_ = partClass_;
   } else if (german_) {
@@ -355,10 +365,14 @@ CRefString CCaseSelection::JudgedText(uint8_t index) const {
 
 bool CCaseSelection::FitsPartAccents(const CRefString& text) const {
   if (text.IsEmpty()) return false;
-  uint8_t caseClass = 0;
-  CRefString pattern;
-  Classify(text, caseClass, pattern);
-  return SameText(pattern, partPattern_);
+  // Asked of every form of every reading, whose forms mostly share one
+  // spelling in one shared string: the same string answers as last time.
+  if (text.GetText() == fitsText_.GetText() && text.GetLength() == fitsText_.GetLength()) {
+    return fitsAnswer_;
+  }
+  fitsAnswer_ = HasAccentPattern(text, language_, partPattern_);
+  fitsText_ = text;
+  return fitsAnswer_;
 }
 
 bool CCaseSelection::KeepReading(uint8_t index) {
@@ -609,15 +623,20 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
   const uint8_t count = handle.GetReadingCount();
   if (count < 2) return;
-  std::array<SReadingFacts, 256> facts{};
+  // Each reading's facts are set in full by the first pass.
+  std::array<SReadingFacts, 256> facts;
   // Outside German every drop below needs a live closed-class or auxiliary
   // reading; most words have none and are settled by this first pass.
   bool anyClosed = false;
   for (uint8_t i = 0; i < count; ++i) {
     SReadingFacts& fact = facts[i];
-    fact.live = handle.GetReadingState(i) == 0 && !handle.IsPhraseReading(i);
-    fact.category = handle.GetReadingCategory(i, true);
-    fact.auxiliary = IsAuxiliaryVerb(handle.GetReading(i), fact.category);
+    fact = SReadingFacts{};
+    // Read from the reading itself, as the word's accessors would.
+    const CEntryInfoHandle& reading = handle.GetReading(i);
+    const bool phrase = IsPhraseReading(reading);
+    fact.live = reading.GetState() == 0 && !phrase;
+    fact.category = phrase ? kPosPhrase : reading.GetCategory();
+    fact.auxiliary = IsAuxiliaryVerb(reading, fact.category);
     anyClosed = anyClosed ||
                 (fact.live && (fact.auxiliary || IsClosedClass(ClosedClassFamily(fact.category))));
   }
@@ -635,7 +654,7 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                    : SameText(FoldUpper(entry, language), key);
     lastEntry = entry;
     fact.recognised = reading.GetFormCodes().GetCount() != 0;
-    const uint8_t mark = handle.GetReadingMark(i);
+    const uint8_t mark = reading.GetMark();
     fact.uninflected = mark == 0 || mark == 255;
   }
   bool dropped = false;
@@ -665,10 +684,11 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   // ("kam", "gekommen", "bitte") is a form the dictionary named no class
   // for, and goes when the word has a reading of another kind.
   if (language == kLanguageGerman) {
+    // The entry text only for the few readings that may be such a noun.
     const auto isLowerCaseNoun = [&](uint8_t i) {
+      if (facts[i].category != kPosNoun || facts[i].recognised) return false;
       const auto first = static_cast<uint8_t>(handle.GetReadingEntryText(i).GetAt(0));
-      return facts[i].category == kPosNoun && !facts[i].recognised &&
-             ToUpperChar(first) != first;
+      return ToUpperChar(first) != first;
     };
     bool other = false;
     for (uint8_t i = 0; i < count && !other; ++i) other = facts[i].live && !isLowerCaseNoun(i);

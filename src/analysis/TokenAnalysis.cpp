@@ -48,6 +48,16 @@ CTransWord TakeWord(CTransWordArray& words, uint32_t i) {
   return word;
 }
 
+// Upper-casing changes no character (an empty token too); asked of every
+// token analysed, so without making the upper-cased copy.
+bool IsAllCapitals(const CRefString& token) {
+  const auto* const text = reinterpret_cast<const uint8_t*>(token.GetText());
+  for (uint32_t i = 0; i < token.GetLength(); ++i) {
+    if (ToUpperChar(text[i]) != text[i]) return false;
+  }
+  return true;
+}
+
 bool IsLowerCaseLetter(char c) {
   const auto byte = static_cast<uint8_t>(c);
   return ToUpperChar(byte) != byte;
@@ -120,7 +130,7 @@ CTokenAnalysis::CTokenAnalysis(CSourceWordAnalyser& analyser, const CRefString& 
       records_(records),
       capitalInitial_(IsCapitalInitial(token)),
       dot_(token.ContainsChar('.', 0, 0)),
-      allCapitals_(token == token.GetUpper()) {}
+      allCapitals_(IsAllCapitals(token)) {}
 
 bool CTokenAnalysis::AnalyseParts(const CRefString (&parts)[kPartCount],
                                   const uint8_t (&hints)[kPartCount]) {

@@ -1,5 +1,6 @@
 #include "analysis/TokenCache.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -49,14 +50,23 @@ class CCachedToken final : public CCacheableObject {
 
 CRefString CTokenCache::MakeKey(const CRefString& token, uint8_t flag) {
   // The flag first, as two hex digits, so that no token can end like
-  // another token's flag.
+  // another token's flag. One allocation for the whole key: every token
+  // of a text makes one.
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  CRefString key;
-  key.Reserve(token.GetLength() + 3);
-  key.AppendChar(kDigits[flag >> 4]);
-  key.AppendChar(kDigits[flag & 15]);
-  key.Append(token);
-  if (key.GetLength() != token.GetLength() + 2) return CRefString();
+  const uint32_t length = token.GetLength();
+  char stack[128];
+  std::unique_ptr<char[]> heap;
+  char* buffer = stack;
+  if (length + 2 > sizeof(stack)) {
+    heap.reset(new (std::nothrow) char[length + 2]);
+    if (heap == nullptr) return CRefString();
+    buffer = heap.get();
+  }
+  buffer[0] = kDigits[flag >> 4];
+  buffer[1] = kDigits[flag & 15];
+  std::memcpy(buffer + 2, token.GetText(), length);
+  CRefString key = CRefString::FromBytes(buffer, length + 2);
+  if (key.GetLength() != length + 2) return CRefString();
   return key;
 }
 
@@ -99,7 +109,7 @@ bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWord
 
 CLruObjectCache* CTokenCache::Slots() {
   if (cache_ != nullptr || status_ != 0) return cache_.get();
-  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_));
+  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_, grownCapacity_));
   if (cache_ == nullptr || cache_->GetStatus() != 0) {
     cache_.reset();
     status_ = kStatusOutOfMemory;

@@ -11,7 +11,8 @@
 // caller with a list as a miss. The words are shared copy-on-write: a word
 // handed out and changed gets its own body, and the cached one stays as
 // the analysis left it. Only complete analyses are stored, never one a
-// failure cut short. The least recently used entry goes first.
+// failure cut short. The slots grow once, when they would first evict;
+// after that the least recently used entry goes first.
 //
 // The slots are made at the first store: most directions of an engine
 // never analyse a token. Status: 3000 when they could not be made; the
@@ -28,12 +29,21 @@
 
 class CTokenCache {
  public:
-  // Enough for the distinct tokens of a long chapter. An entry holds a
-  // token's words with all their alternatives, about ten kilobytes, so a
-  // full cache costs a direction some 10 MB.
+  // The slots made at the first store: a chapter of running text has
+  // about a thousand distinct tokens.
   static constexpr uint32_t kCapacity = 1024;
+  // What the slots grow to once they would give up an entry: a longer
+  // text keeps meeting its own tokens again, and an evicted one costs a
+  // whole analysis. An entry holds a token's words with all their
+  // alternatives; the caller's copies share them, but once the caller
+  // lets go the cache alone holds them, about 9 to 10 kilobytes a token
+  // in running text. A full grown cache thus costs a direction some
+  // 40 MB, and only a direction that met over a thousand distinct tokens
+  // since its dictionaries last changed ever grows.
+  static constexpr uint32_t kGrownCapacity = 4096;
 
-  explicit CTokenCache(uint32_t capacity = kCapacity) : capacity_(capacity) {}
+  explicit CTokenCache(uint32_t capacity = kCapacity, uint32_t grownCapacity = kGrownCapacity)
+      : capacity_(capacity), grownCapacity_(grownCapacity) {}
   CTokenCache(const CTokenCache&) = delete;
   CTokenCache& operator=(const CTokenCache&) = delete;
 
@@ -53,6 +63,8 @@ class CTokenCache {
     if (cache_ != nullptr) cache_->Clear();
   }
   uint32_t GetCount() const { return cache_ != nullptr ? cache_->GetSlotsInUse() : 0; }
+  // The slots made so far (0 before the first store).
+  uint32_t GetCapacity() const { return cache_ != nullptr ? cache_->GetCapacity() : 0; }
   int32_t GetStatus() const { return status_; }
 
  private:
@@ -61,6 +73,7 @@ class CTokenCache {
   CLruObjectCache* Slots();
 
   uint32_t capacity_;
+  uint32_t grownCapacity_;
   int32_t status_ = 0;
   std::unique_ptr<CLruObjectCache> cache_;
 };

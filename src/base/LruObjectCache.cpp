@@ -2,24 +2,49 @@
 
 #include <algorithm>
 
-CLruObjectCache::CLruObjectCache(uint32_t capacity)
-    : capacity_(std::min<uint32_t>(capacity, kHashNone - 1)), table_(kDefaultHashBuckets) {
+CLruObjectCache::CLruObjectCache(uint32_t capacity, uint32_t grownCapacity)
+    : capacity_(std::min<uint32_t>(capacity, kHashNone - 1)),
+      grownCapacity_(grownCapacity),
+      table_(kDefaultHashBuckets) {
   newer_.SetStatusSink(&status_);
   older_.SetStatusSink(&status_);
   objects_.SetStatusSink(&status_);
   keys_.SetStatusSink(&status_);
   if (!table_.GetTable() || table_.GetTable()->GetStatus() != 0) status_ = kStatusOutOfMemory;
-  if (capacity_ > 0 && newer_.Reserve(capacity_ - 1) && older_.Reserve(capacity_ - 1) &&
-      objects_.Reserve(capacity_ - 1) && keys_.Reserve(capacity_ - 1)) {
-    for (uint32_t slot = 0; slot < capacity_; ++slot) {
-      newer_.Add(kHashNone);
-      older_.Add(kHashNone);
-      objects_.Add(nullptr);
-      keys_.Add(CRefString());
-    }
-  }
+  if (capacity_ > 0 && ReserveSlots(capacity_)) AddSlots(capacity_);
   // A cache without all its slots or its table stores nothing at all.
   if (status_ != 0) capacity_ = 0;
+}
+
+bool CLruObjectCache::ReserveSlots(uint32_t capacity) {
+  return newer_.Reserve(capacity - 1) && older_.Reserve(capacity - 1) &&
+         objects_.Reserve(capacity - 1) && keys_.Reserve(capacity - 1);
+}
+
+void CLruObjectCache::AddSlots(uint32_t capacity) {
+  for (uint32_t slot = newer_.GetCount(); slot < capacity; ++slot) {
+    newer_.Add(kHashNone);
+    older_.Add(kHashNone);
+    objects_.Add(nullptr);
+    keys_.Add(CRefString());
+  }
+}
+
+bool CLruObjectCache::Grow(uint32_t capacity) {
+  const uint32_t wanted = std::min<uint32_t>(capacity, kHashNone - 1);
+  if (status_ != 0 || capacity_ == 0 || growthFailed_) return false;
+  if (wanted <= capacity_) return true;
+  // A failed reservation reports into the status; the slots made so far
+  // still serve, so the cache keeps working at its old capacity. An array
+  // that failed once keeps its failure, so no growth is tried again.
+  if (!ReserveSlots(wanted)) {
+    status_ = 0;
+    growthFailed_ = true;
+    return false;
+  }
+  AddSlots(wanted);
+  capacity_ = wanted;
+  return true;
 }
 
 void CLruObjectCache::Clear() {
@@ -80,6 +105,11 @@ const CCacheableObject* CLruObjectCache::Find(const CRefString& key) {
 }
 
 uint32_t CLruObjectCache::TakeSlot() {
+  if (slotsInUse_ == capacity_ && grownCapacity_ > capacity_) {
+    // Once only: a failed growth is not tried again, nor a done one.
+    static_cast<void>(Grow(grownCapacity_));
+    grownCapacity_ = 0;
+  }
   if (slotsInUse_ < capacity_) return slotsInUse_++;
   const uint32_t slot = leastRecent_;
   // Only forget the key where the table still maps it to this slot: a slot

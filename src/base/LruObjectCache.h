@@ -34,8 +34,11 @@ class CCacheableObject {
 
 class CLruObjectCache {
  public:
-  // A cache of `capacity` slots, cut to 0xFFFE; all slots empty.
-  explicit CLruObjectCache(uint32_t capacity);
+  // A cache of `capacity` slots, cut to 0xFFFE; all slots empty. With a
+  // larger `grownCapacity` the cache grows to it (see Grow) when a new
+  // key would first evict an object, for holders that mostly need few
+  // slots but gain from many once they need more than a few.
+  explicit CLruObjectCache(uint32_t capacity, uint32_t grownCapacity = 0);
   CLruObjectCache(const CLruObjectCache&) = delete;
   CLruObjectCache& operator=(const CLruObjectCache&) = delete;
   ~CLruObjectCache() { Clear(); }
@@ -57,7 +60,15 @@ class CLruObjectCache {
   // adopts or clears.
   [[nodiscard]] const CCacheableObject* Find(const CRefString& key);
   // Deletes every cached object and forgets every key; no slots in use.
+  // The capacity stays as it is.
   void Clear();
+  // More slots, up to `capacity` (cut to 0xFFFE): the cached objects and
+  // their recency order stay, and the new slots are taken before any
+  // object is given up again. A capacity no larger changes nothing. False
+  // when the slots cannot be had (memory ran out, or a cache that stores
+  // nothing); the cache then goes on as it was, its status untouched, and
+  // after a growth that ran out of memory it never grows again.
+  bool Grow(uint32_t capacity);
   // Makes an in-use slot the most recently used; other slots are ignored.
   void MoveToFront(uint32_t slot);
 
@@ -80,14 +91,21 @@ class CLruObjectCache {
   // Takes the slot out of the recency chain, mending its neighbours and
   // the chain's ends; a slot outside the chain is left as it is.
   void Unlink(uint32_t slot);
-  // The slot a new key goes into: a fresh one, or the least recently used
-  // one with its key and object given up.
+  // The slot a new key goes into: a fresh one (after the growth, when
+  // all are in use and the cache has yet to grow), or the least recently
+  // used one with its key and object given up.
   uint32_t TakeSlot();
+  // Room for `capacity` slots in every per-slot array; false when one
+  // cannot have it.
+  bool ReserveSlots(uint32_t capacity);
+  // Empty slots appended up to `capacity`. REQUIRES: ReserveSlots(capacity).
+  void AddSlots(uint32_t capacity);
   // REQUIRES: the slot holds no object and its key maps nowhere.
   bool StoreNew(uint32_t slot, const CRefString& key, CCacheableObject* clone);
 
   int32_t status_ = 0;
   uint32_t capacity_;
+  uint32_t grownCapacity_;
   CStringHashRef table_;  // key -> slot
   uint32_t mostRecent_ = kHashNone;
   uint32_t leastRecent_ = kHashNone;
@@ -98,4 +116,5 @@ class CLruObjectCache {
   CRefStringArray keys_;
   uint32_t storeCount_ = 0;
   uint32_t hitCount_ = 0;
+  bool growthFailed_ = false;
 };

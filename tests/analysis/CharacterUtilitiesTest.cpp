@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/grammar/LanguageTable.h"
 #include "platform/Text.h"
@@ -23,8 +24,7 @@ struct SCaseCase {
   const char* pattern;
 };
 
-TEST(CharacterUtilities, ClassifiesCapitalsAndAccents) {
-  const SCaseCase cases[] = {
+const SCaseCase kCaseCases[] = {
       {"Haus", kLanguageGerman, kCaseCapitalInitial, false, "    "},
       {"Müller", kLanguageGerman, kCaseCapitalInitial, true, " \"\"    "},
       {"EU", kLanguageGerman, kCaseOtherCapitals, false, "  "},
@@ -37,8 +37,12 @@ TEST(CharacterUtilities, ClassifiesCapitalsAndAccents) {
       {"été", kLanguageFrench, kCaseNoCapital, true, "/ /"},
       {"città", kLanguageItalian, kCaseNoCapital, true, "    *"},
       {"Müller", kLanguageSpanish, kCaseCapitalInitial, true, " \"    "},
-  };
-  for (const SCaseCase& c : cases) {
+      {"Übermaß", kLanguageGerman, kCaseCapitalInitial, true, "\"\"     ss"},
+      {"perché", kLanguageItalian, kCaseNoCapital, true, "     *"},
+};
+
+TEST(CharacterUtilities, ClassifiesCapitalsAndAccents) {
+  for (const SCaseCase& c : kCaseCases) {
     uint8_t caseClass = 0;
     bool hasAccent = true;
     CRefString pattern("stale");
@@ -47,6 +51,31 @@ TEST(CharacterUtilities, ClassifiesCapitalsAndAccents) {
     EXPECT_EQ(caseClass, c.caseClass) << c.word;
     EXPECT_EQ(hasAccent, c.hasAccent) << c.word;
     EXPECT_EQ(Text(pattern), c.pattern) << c.word;
+  }
+}
+
+// The pattern each word is classified with, and none of the others nor
+// the pattern one character off, too short or too long.
+TEST(CharacterUtilities, HasAccentPatternAnswersAsTheClassifiedPattern) {
+  for (const SCaseCase& c : kCaseCases) {
+    const std::string own = c.pattern;
+    std::vector<std::string> candidates = {own, own + " ", own + "*", "x" + own};
+    if (!own.empty()) {
+      candidates.push_back(own.substr(0, own.size() - 1));
+      candidates.push_back(own.substr(1));
+      for (size_t i = 0; i < own.size(); ++i) {
+        std::string changed = own;
+        changed[i] = changed[i] == ' ' ? '/' : ' ';
+        candidates.push_back(changed);
+      }
+    }
+    for (const SCaseCase& other : kCaseCases) candidates.push_back(other.pattern);
+    for (const std::string& candidate : candidates) {
+      const CRefString pattern =
+          CRefString::FromBytes(candidate.data(), static_cast<uint32_t>(candidate.size()));
+      EXPECT_EQ(HasAccentPattern(Cp(c.word), c.language, pattern), candidate == own)
+          << c.word << " [" << candidate << "]";
+    }
   }
 }
 

@@ -355,6 +355,51 @@ TEST(SelectReadingsByCaseTest, AnUnfittingPartOfAHyphenatedWordBecomesItsOwnRead
   EXPECT_EQ(Utf8(word.GetAnalysisText2()), "le");
 }
 
+// The forms' texts of each kept reading, "|" between the forms.
+Strings FormTexts(const CWordHandle& word) {
+  Strings texts;
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    const CCodedTextArray& forms = word.GetReading(i).GetFormCodes();
+    std::string joined;
+    for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+      joined += (f == 0 ? "" : "|") + Utf8(forms.GetAt(f).text);
+    }
+    texts.push_back(joined);
+  }
+  return texts;
+}
+
+// Both parts' readings hold the very same two strings, in turn, so that
+// the last form judged for the first part is the first judged for the
+// second, whose accents differ: each part keeps the form written as it.
+TEST(SelectReadingsByCaseTest, PartsWithOtherAccentsJudgeTheSameFormStringsAfresh) {
+  const CRefString preterite = Cp("caminó");
+  const CRefString present = Cp("camino");
+  CResolvedWordHandle word =
+      MakeWord(kLanguageSpanish, {{"caminar", kPosVerb}, {"caminar", kPosVerb}});
+  const CRefString orders[2][2] = {{preterite, present}, {present, preterite}};
+  for (uint8_t i = 0; i < 2; ++i) {
+    CEntryInfoHandle reading = word.GetReading(i);
+    ASSERT_NE(reading.MakeUnique(), nullptr);
+    CCodedTextArray forms;
+    for (const CRefString& text : orders[i]) {
+      CCodedText form;
+      form.text = text;
+      ASSERT_TRUE(forms.Append(form));
+    }
+    reading.CodedTextsRef() = forms;
+    ASSERT_TRUE(word.SetReading(i, reading));
+  }
+  AddGroup(word, 0, 6, 0, 1);
+  AddGroup(word, 7, 6, 1, 1);
+  int32_t status = 0;
+  ASSERT_TRUE(SelectReadingsByCase(kLanguageSpanish, 1, Lang("camino-caminó", kLanguageSpanish),
+                                   word, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(FormTexts(word), (Strings{"camino", "caminó"}));
+  EXPECT_EQ(ReadingGroups(word), (Strings{"0+1", "1+1"}));
+}
+
 // --- Through the analyser's look-up ------------------------------------------------------
 
 // Inflection tables with one uninflected class per part of speech used.

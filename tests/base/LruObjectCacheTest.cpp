@@ -334,6 +334,107 @@ TEST(LruObjectCacheTest, ACacheWhoseTableCannotBeMadeReportsAndStoresNothing) {
   EXPECT_EQ(LookupValue(cache, "A"), -1);
 }
 
+TEST(LruObjectCacheTest, GrowingKeepsTheObjectsAndFillsTheNewSlotsBeforeEvicting) {
+  SCounters counters;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  ASSERT_TRUE(cache.Grow(4));
+  EXPECT_EQ(cache.GetCapacity(), 4u);
+  EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{1, 0}));
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(3, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("D"), CTestObject(4, &counters)));
+  EXPECT_EQ(cache.GetSlotsInUse(), 4u);
+  EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{3, 2, 1, 0}));
+  for (const auto& [key, value] : {std::pair{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}}) {
+    EXPECT_EQ(LookupValue(cache, key), value) << key;
+  }
+  // A was looked up first, so it is now the least recently used.
+  ASSERT_TRUE(cache.Store(CRefString("E"), CTestObject(5, &counters)));
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "E"), 5);
+  EXPECT_EQ(cache.GetSlotsInUse(), 4u);
+}
+
+TEST(LruObjectCacheTest, GrowingToNoMoreSlotsChangesNothing) {
+  SCounters counters;
+  CLruObjectCache cache(3);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  for (const uint32_t capacity : {3u, 2u, 0u}) {
+    EXPECT_TRUE(cache.Grow(capacity)) << capacity;
+    EXPECT_EQ(cache.GetCapacity(), 3u) << capacity;
+  }
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+  EXPECT_EQ(cache.GetSlotsInUse(), 1u);
+}
+
+TEST(LruObjectCacheTest, AGrowthWithoutMemoryLeavesTheCacheWorkingAsItWas) {
+  SCounters counters;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  // The third of the four per-slot arrays cannot grow.
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1, 2);
+  EXPECT_FALSE(cache.Grow(8));
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+  EXPECT_EQ(cache.GetStatus(), 0);
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(3, &counters)));
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "B"), 2);
+  EXPECT_EQ(LookupValue(cache, "C"), 3);
+  // No second try: the cache stays at the capacity it has.
+  EXPECT_FALSE(cache.Grow(8));
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  EXPECT_EQ(LookupValue(cache, "B"), 2);
+}
+
+TEST(LruObjectCacheTest, ACacheThatStoresNothingDoesNotGrow) {
+  SCounters counters;
+  CLruObjectCache cache(0);
+  EXPECT_FALSE(cache.Grow(4));
+  EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+}
+
+TEST(LruObjectCacheTest, AGrowingCacheGrowsOnceWhenANewKeyWouldFirstEvict) {
+  SCounters counters;
+  CLruObjectCache cache(2, 3);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  // A cached key replaced takes no new slot, so nothing grows.
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(3, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  ASSERT_TRUE(cache.Adopt(CRefString("C"), std::make_unique<CTestObject>(4, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 3u);
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+  EXPECT_EQ(LookupValue(cache, "B"), 3);
+  EXPECT_EQ(LookupValue(cache, "C"), 4);
+  // Grown once; now A, the least recently used, goes.
+  ASSERT_TRUE(cache.Store(CRefString("D"), CTestObject(5, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 3u);
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "D"), 5);
+  EXPECT_EQ(RecencyOrder(cache).size(), 3u);
+}
+
+TEST(LruObjectCacheTest, AGrowthWithoutMemoryOnStoreEvictsAsBefore) {
+  SCounters counters;
+  CLruObjectCache cache(2, 8);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(3, &counters)));
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+  EXPECT_EQ(cache.GetStatus(), 0);
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  EXPECT_EQ(LookupValue(cache, "C"), 3);
+  // No second attempt: the next new key evicts too.
+  ASSERT_TRUE(cache.Store(CRefString("D"), CTestObject(4, &counters)));
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  EXPECT_EQ(LookupValue(cache, "B"), -1);
+}
+
 TEST(LruObjectCacheTest, AgreesWithAListModelUnderRandomStoresAndLookups) {
   constexpr uint32_t kCapacity = 4;
   SCounters counters;
