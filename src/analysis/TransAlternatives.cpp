@@ -54,6 +54,7 @@ class CAlternativesBuilder {
   explicit CAlternativesBuilder(CSourceWordAnalyser& analyser)
       : analyser_(analyser),
         word_(analyser.GetCurrentWord()),
+        analysisText_(word_.GetAnalysisText()),
         language_(analyser.GetLanguage()),
         otherLanguage_(analyser.GetOtherLanguage()) {}
 
@@ -74,6 +75,11 @@ class CAlternativesBuilder {
   // how many pairings the word may get in all, so that its arrays are
   // sized once.
   void AddPairing(const CEntryInfoHandle& reading, CTransWord& word, uint32_t expected = 1);
+  // The source side of a pairing: the whole reading in the word's
+  // language. Readings of one entry that differ only in their translation
+  // make equal sources, so the last one made is shared (copy on write)
+  // while the next reading makes the same.
+  CTransInfoHandle SourceOf(const CEntryInfoHandle& reading);
   // The pairings of a group's usable readings.
   CTransWord MakeGroupWord(const SIntPair& group);
   // The head category of a German cut word: that of the last part's first
@@ -92,18 +98,32 @@ class CAlternativesBuilder {
 
   CSourceWordAnalyser& analyser_;
   const CResolvedWordHandle& word_;
+  const CRefString analysisText_;
   int32_t language_;
   int32_t otherLanguage_;
+  // The reading the last source was made from, and that source.
+  CEntryInfoHandle lastReading_;
+  CTransInfoHandle lastSource_;
 };
+
+CTransInfoHandle CAlternativesBuilder::SourceOf(const CEntryInfoHandle& reading) {
+  if (lastSource_.GetStatus() == 0 &&
+      CTransInfoHandle::MakesSameWholeReading(lastReading_, reading, language_)) {
+    return lastSource_;
+  }
+  CTransInfoHandle source;
+  source.AssignFrom(analysisText_, reading, 1, language_);
+  lastReading_ = reading;
+  lastSource_ = source;
+  return source;
+}
 
 void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWord& word,
                                       uint32_t expected) {
   if (reading.GetExtraText().IsEmpty()) return;
-  const CRefString analysisText = word_.GetAnalysisText();
-  CTransInfoHandle source;
-  source.AssignFrom(analysisText, reading, 1, language_);
+  const CTransInfoHandle source = SourceOf(reading);
   CTransInfoHandle target;
-  target.AssignFrom(analysisText, reading, 0, otherLanguage_);
+  target.AssignFrom(analysisText_, reading, 0, otherLanguage_);
   if (source.GetStatus() != 0 || target.GetStatus() != 0) {
     Fail();
     return;
