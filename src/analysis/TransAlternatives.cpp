@@ -18,6 +18,7 @@
 #include "model/grammar/AttributeRecords.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/reading/EntryReadings.h"
 #include "morphology/LanguageTableProvider.h"
 
 namespace {
@@ -68,8 +69,9 @@ class CAlternativesBuilder {
  private:
   // Index below the count, no phrase reading, not excluded.
   bool IsUsable(uint8_t index) const {
-    return index < word_.GetReadingCount() && !word_.IsPhraseReading(index) &&
-           word_.GetReadingState(index) == kReadingLive;
+    if (index >= word_.GetReadingCount()) return false;
+    const CEntryInfoHandle& reading = word_.GetReading(index);
+    return !IsPhraseReading(reading) && reading.GetState() == kReadingLive;
   }
   // The reading's pairing when it has a translation text; `expected` is
   // how many pairings the word may get in all, so that its arrays are
@@ -146,7 +148,7 @@ CTransWord CAlternativesBuilder::MakeGroupWord(const SIntPair& group) {
   const SReadingRange readings = ReadingsOf(word_, group);
   uint32_t expected = 0;
   for (uint32_t i = readings.begin; i < readings.end; ++i) {
-    if (word_.GetReadingState(static_cast<uint8_t>(i)) == kReadingLive) ++expected;
+    if (word_.GetReading(static_cast<uint8_t>(i)).GetState() == kReadingLive) ++expected;
   }
   for (uint32_t i = readings.begin; i < readings.end; ++i) {
     const auto index = static_cast<uint8_t>(i);
@@ -237,20 +239,23 @@ CTransWord CAlternativesBuilder::MakeUngroupedWord(CAttributeRecordListRef* reco
   const uint8_t count = word_.GetReadingCount();
   uint32_t expected = 0;
   for (uint8_t i = 0; i < count; ++i) {
-    if (word_.GetReadingState(i) == kReadingLive) ++expected;
+    if (word_.GetReading(i).GetState() == kReadingLive) ++expected;
   }
+  // Each reading is asked directly, once, rather than through the word.
   for (uint8_t i = 0; i < count; ++i) {
-    if (word_.GetReadingState(i) != kReadingLive) continue;
-    if (word_.GetReadingCategory(i, kPhrasesAs11) == kPosNote) continue;
-    if (!word_.IsPhraseReading(i)) {
-      if (!word_.GetReadingString(i).IsEmpty()) {
-        AddPairing(word_.GetReading(i), result, expected);
+    const CEntryInfoHandle& reading = word_.GetReading(i);
+    if (reading.GetState() != kReadingLive) continue;
+    const uint8_t own = reading.GetCategory();
+    if (!IsPhraseReading(reading)) {
+      if (own == kPosNote) continue;
+      if (!reading.GetExtraText().IsEmpty()) {
+        AddPairing(reading, result, expected);
         added = true;
       }
       continue;
     }
-    // Verb phrases and slot phrases are the rules' business, not records.
-    const uint8_t own = word_.GetReadingCategory(i, !kPhrasesAs11);
+    // Phrase readings count as phrases, never as notes. Verb phrases and
+    // slot phrases are the rules' business, not records.
     if (own == kPosVerb || own == kPosPhrase || records == nullptr) continue;
     AppendPhraseRecord(i, *records);
   }
