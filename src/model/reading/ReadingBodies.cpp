@@ -67,12 +67,14 @@ CInfoBody* CWordInfoBody::Clone() const { return CheckedClone(NewBody<CWordInfoB
 CWordInfoBody::~CWordInfoBody() = default;
 
 bool CWordInfoBody::SameReadingMembers(const CWordInfoBody& other) const {
+  // Readings of one entry differ most often in string 2 and feature specs:
+  // those are asked first.
   return category_ == other.category_ && mark_ == other.mark_ && index_ == other.index_ &&
-         SameText(text_, other.text_) && SameText(entryText_, other.entryText_) &&
-         SameBits(features_, other.features_) && SameBits(attributes_, other.attributes_) &&
-         SameText(string2_, other.string2_) && featureSpecs_.IsEmpty() &&
-         other.featureSpecs_.IsEmpty() && featureSpecs_.GetStatus() == 0 &&
-         other.featureSpecs_.GetStatus() == 0;
+         featureSpecs_.IsEmpty() && other.featureSpecs_.IsEmpty() &&
+         featureSpecs_.GetStatus() == 0 && other.featureSpecs_.GetStatus() == 0 &&
+         SameText(string2_, other.string2_) && SameText(text_, other.text_) &&
+         SameText(entryText_, other.entryText_) && SameBits(features_, other.features_) &&
+         SameBits(attributes_, other.attributes_);
 }
 
 // ---------------------------------------------------------------------------
