@@ -645,6 +645,29 @@ TEST(TransWordTest, ASlotWriteLeavesTheAlternativesThatSharedAReadingOneCopy) {
   EXPECT_EQ(word.GetSlotValue(Trans(4), 41).GetType(), CTaggedValue::kTypeEmpty);
 }
 
+TEST(TransWordTest, AnAlternativeWhoseSlotWriteFailedIsNoModelForTheOthers) {
+  CTransInfoHandle house;
+  house.SetLiteral(CRefString("house"), kPosNoun, 0, kLanguageEnglish);
+  house.SlotTableRef().SetSlot(1, CTaggedValue(1));
+  CTransWord word;
+  for (const char* target : {"Haus", "Heim"}) {
+    CTransInfoHandle german;
+    german.SetLiteral(CRefString(target), kPosNoun, 0, kLanguageGerman);
+    word.AddAlternative(CPairRef(house, german));
+  }
+  // Slots 0 and 1 are kept in the table; the third needs a body, and the
+  // first alternative's cannot be had.
+  CAllocationFailures::Arm(kSlotTableAllocations, 1);
+  word.SetSlotValue(Trans(0), 40, CTaggedValue(7));
+  CAllocationFailures::DisarmAll();
+  EXPECT_EQ(PairAt(word, 0)->GetSource().GetSlotTable().GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(word.GetSlotValue(Trans(1), 40).GetType(), CTaggedValue::kTypeEmpty);
+  // The second made its own copy and holds the value.
+  EXPECT_EQ(word.GetSlotValue(Trans(2), 40).GetNumber(), 7);
+  EXPECT_EQ(word.GetSlotValue(Trans(2), 1).GetNumber(), 1);
+  EXPECT_EQ(house.GetSlotTable().GetSlot(40).GetType(), CTaggedValue::kTypeEmpty);
+}
+
 TEST(TransWordTest, ASlotWriteOnTheTargetSideSharesTheWrittenTarget) {
   CTransInfoHandle german;
   german.SetLiteral(CRefString("Bank"), kPosNoun, 0, kLanguageGerman);

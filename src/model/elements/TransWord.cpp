@@ -676,8 +676,12 @@ class CSharedSlotWrite {
     side = PairSide(alternative, path_);
     if (before == nullptr || side == nullptr) return;
     const CInfoBody* after = side->GetBody();
-    // Written in place (nobody else held the body), or the copy failed.
-    if (after == before || after == nullptr || side->GetStatus() != status) return;
+    // Written in place (nobody else held the body), or the copy or the
+    // write failed: the others then try for themselves.
+    if (after == before || after == nullptr || side->GetStatus() != status ||
+        side->GetSlotTable().GetStatus() != 0) {
+      return;
+    }
     copiedFrom_ = before;
     copiedStatus_ = status;
     copy_ = *side;
