@@ -14,8 +14,8 @@ bool IsOwnUpperCase(char c) {
   return ToUpperChar(u) == u;
 }
 
-// Byte for byte: case and accents count. Texts of one entry's readings
-// mostly share their data.
+// Byte for byte: case and accents count. Texts that share their data are
+// equal without a look at it.
 bool SameText(const CRefString& a, const CRefString& b) {
   if (a.GetBody() == b.GetBody()) return true;
   const uint32_t length = a.GetLength();
@@ -28,8 +28,8 @@ bool SameBits(const CBitSet& a, const CBitSet& b) {
   return a.IsNull() == b.IsNull() && a.GetStatus() == b.GetStatus() && a.IsEqual(b);
 }
 
-// English readings of be take their main forms from the surface.
-bool TellsBeForms(int32_t language, uint8_t category) {
+// English verbs take their main forms from lemma and surface.
+bool TakesVerbForms(int32_t language, uint8_t category) {
   return language == kLanguageEnglish && category == 3;
 }
 
@@ -122,7 +122,7 @@ void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
   mark_ = from.MarkRef();
   category_ = from.CategoryRef();
   features_ = from.FeaturesRef();
-  if (TellsBeForms(language, category_)) {
+  if (TakesVerbForms(language, category_)) {
     features_.SetEnglishVerbForms(entryText_, BeSurfaceOf(from, text_));
   }
   language_ = language;
@@ -146,14 +146,14 @@ const CRefString& CTransInfoBody::BeSurfaceOf(const CInfoBody& from, const CRefS
 
 // AssignWholeReading takes the members SameReadingMembers compares (and
 // AssignFromBody derives slot 0 from text and entry text); the agreement
-// and person vectors follow from them. Only be in English reads more.
+// and person vectors follow from them. English verbs also read a surface.
 bool CTransInfoBody::TakesSameWholeReading(const CInfoBody& a, const CInfoBody& b,
                                            int32_t language) {
   if (&a == &b) return true;
   const CWordInfoBody* first = a.FindWordInfo();
   const CWordInfoBody* second = b.FindWordInfo();
   if (first == nullptr || second == nullptr || !first->SameReadingMembers(*second)) return false;
-  return !TellsBeForms(language, first->Category()) ||
+  return !TakesVerbForms(language, first->Category()) ||
          SameText(BeSurfaceOf(a, first->Text()), BeSurfaceOf(b, second->Text()));
 }
 

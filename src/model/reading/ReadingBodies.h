@@ -123,7 +123,7 @@ class CTransInfoBody : public CWordInfoBody {
   // AssignFrom with the other reading's body, or an empty one.
   void AssignFromBody(CInfoBody& from, uint8_t flag, int32_t language);
   void AssignWholeReading(CInfoBody& other, int32_t language);
-  // The surface the main forms of an English form of be are told by.
+  // The surface an English verb's forms are told by (only be reads it).
   static const CRefString& BeSurfaceOf(const CInfoBody& from, const CRefString& text);
   // After ApplyOp removed a form: the agreement (person) forms that the
   // main forms no longer back, for the parts of speech that agree in them.
