@@ -18,6 +18,7 @@
 #include "model/grammar/AttributeRecords.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/reading/EntryReadings.h"
 #include "morphology/LanguageTableProvider.h"
 
 namespace {
@@ -54,6 +55,7 @@ class CAlternativesBuilder {
   explicit CAlternativesBuilder(CSourceWordAnalyser& analyser)
       : analyser_(analyser),
         word_(analyser.GetCurrentWord()),
+        analysisText_(word_.GetAnalysisText()),
         language_(analyser.GetLanguage()),
         otherLanguage_(analyser.GetOtherLanguage()) {}
 
@@ -67,13 +69,19 @@ class CAlternativesBuilder {
  private:
   // Index below the count, no phrase reading, not excluded.
   bool IsUsable(uint8_t index) const {
-    return index < word_.GetReadingCount() && !word_.IsPhraseReading(index) &&
-           word_.GetReadingState(index) == kReadingLive;
+    if (index >= word_.GetReadingCount()) return false;
+    const CEntryInfoHandle& reading = word_.GetReading(index);
+    return !IsPhraseReading(reading) && reading.GetState() == kReadingLive;
   }
   // The reading's pairing when it has a translation text; `expected` is
   // how many pairings the word may get in all, so that its arrays are
   // sized once.
   void AddPairing(const CEntryInfoHandle& reading, CTransWord& word, uint32_t expected = 1);
+  // The source side of a pairing: the whole reading in the word's
+  // language. Readings of one entry that differ only in their translation
+  // make equal sources, so the last one made is shared (copy on write)
+  // while the next reading makes the same.
+  CTransInfoHandle SourceOf(const CEntryInfoHandle& reading);
   // The pairings of a group's usable readings.
   CTransWord MakeGroupWord(const SIntPair& group);
   // The head category of a German cut word: that of the last part's first
@@ -92,18 +100,32 @@ class CAlternativesBuilder {
 
   CSourceWordAnalyser& analyser_;
   const CResolvedWordHandle& word_;
+  const CRefString analysisText_;
   int32_t language_;
   int32_t otherLanguage_;
+  // The reading the last source was made from, and that source.
+  CEntryInfoHandle lastReading_;
+  CTransInfoHandle lastSource_;
 };
+
+CTransInfoHandle CAlternativesBuilder::SourceOf(const CEntryInfoHandle& reading) {
+  if (lastSource_.GetStatus() == 0 &&
+      CTransInfoHandle::MakesSameWholeReading(lastReading_, reading, language_)) {
+    return lastSource_;
+  }
+  CTransInfoHandle source;
+  source.AssignFrom(analysisText_, reading, 1, language_);
+  lastReading_ = reading;
+  lastSource_ = source;
+  return source;
+}
 
 void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWord& word,
                                       uint32_t expected) {
   if (reading.GetExtraText().IsEmpty()) return;
-  const CRefString analysisText = word_.GetAnalysisText();
-  CTransInfoHandle source;
-  source.AssignFrom(analysisText, reading, 1, language_);
+  const CTransInfoHandle source = SourceOf(reading);
   CTransInfoHandle target;
-  target.AssignFrom(analysisText, reading, 0, otherLanguage_);
+  target.AssignFrom(analysisText_, reading, 0, otherLanguage_);
   if (source.GetStatus() != 0 || target.GetStatus() != 0) {
     Fail();
     return;
@@ -126,7 +148,7 @@ CTransWord CAlternativesBuilder::MakeGroupWord(const SIntPair& group) {
   const SReadingRange readings = ReadingsOf(word_, group);
   uint32_t expected = 0;
   for (uint32_t i = readings.begin; i < readings.end; ++i) {
-    if (word_.GetReadingState(static_cast<uint8_t>(i)) == kReadingLive) ++expected;
+    if (word_.GetReading(static_cast<uint8_t>(i)).GetState() == kReadingLive) ++expected;
   }
   for (uint32_t i = readings.begin; i < readings.end; ++i) {
     const auto index = static_cast<uint8_t>(i);
@@ -217,20 +239,23 @@ CTransWord CAlternativesBuilder::MakeUngroupedWord(CAttributeRecordListRef* reco
   const uint8_t count = word_.GetReadingCount();
   uint32_t expected = 0;
   for (uint8_t i = 0; i < count; ++i) {
-    if (word_.GetReadingState(i) == kReadingLive) ++expected;
+    if (word_.GetReading(i).GetState() == kReadingLive) ++expected;
   }
+  // Each reading is asked directly, once, rather than through the word.
   for (uint8_t i = 0; i < count; ++i) {
-    if (word_.GetReadingState(i) != kReadingLive) continue;
-    if (word_.GetReadingCategory(i, kPhrasesAs11) == kPosNote) continue;
-    if (!word_.IsPhraseReading(i)) {
-      if (!word_.GetReadingString(i).IsEmpty()) {
-        AddPairing(word_.GetReading(i), result, expected);
+    const CEntryInfoHandle& reading = word_.GetReading(i);
+    if (reading.GetState() != kReadingLive) continue;
+    const uint8_t own = reading.GetCategory();
+    if (!IsPhraseReading(reading)) {
+      if (own == kPosNote) continue;
+      if (!reading.GetExtraText().IsEmpty()) {
+        AddPairing(reading, result, expected);
         added = true;
       }
       continue;
     }
-    // Verb phrases and slot phrases are the rules' business, not records.
-    const uint8_t own = word_.GetReadingCategory(i, !kPhrasesAs11);
+    // Phrase readings count as phrases, never as notes. Verb phrases and
+    // slot phrases are the rules' business, not records.
     if (own == kPosVerb || own == kPosPhrase || records == nullptr) continue;
     AppendPhraseRecord(i, *records);
   }

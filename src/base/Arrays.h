@@ -12,7 +12,7 @@
 // the type's static empty item, which no caller can write through.
 //
 // Not thread-safe. Arrays are values: copying copies the items (strings
-// share their bodies).
+// share their bodies); moving hands the block over.
 #pragma once
 
 #include <cassert>
@@ -37,6 +37,24 @@ class CGrowableArray {
   CGrowableArray(const CGrowableArray& other) : sink_(other.sink_) { Assign(other); }
   CGrowableArray& operator=(const CGrowableArray& other) {
     if (this != &other) Assign(other);
+    return *this;
+  }
+  // Moving hands the block over instead of copying the items, so that an
+  // array returned or assigned by value allocates nothing. The status
+  // travels as a copy's would; the other is left empty with its status.
+  CGrowableArray(CGrowableArray&& other) noexcept
+      : status_(other.status_),
+        items_(std::exchange(other.items_, nullptr)),
+        count_(std::exchange(other.count_, 0u)),
+        capacity_(std::exchange(other.capacity_, 0u)),
+        sink_(other.sink_) {}
+  CGrowableArray& operator=(CGrowableArray&& other) noexcept {
+    if (this == &other) return *this;
+    RemoveAll();
+    items_ = std::exchange(other.items_, nullptr);
+    count_ = std::exchange(other.count_, 0u);
+    capacity_ = std::exchange(other.capacity_, 0u);
+    if (other.status_ != 0) status_ = other.status_;
     return *this;
   }
   ~CGrowableArray() { RemoveAll(); }

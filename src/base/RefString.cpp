@@ -90,7 +90,12 @@ CRefString CRefString::FromText(const char* text) { return CRefString(text); }
 
 CRefString CRefString::FromBytes(const char* text, uint32_t length) {
   CRefString result;
-  if (text != nullptr) result.AppendBytes(text, length);
+  if (text == nullptr || length == 0) return result;
+  // A new string has nothing to keep alive and nothing to join: the bytes
+  // go straight into its first body.
+  char* target = result.MakeWritable(length);
+  std::memcpy(target, text, length);
+  result.SetLengthUnchecked(length);
   return result;
 }
 

@@ -90,6 +90,42 @@ TEST_F(TransAlternativesTest, UsableReadingsWithTranslationsBecomePairings) {
   EXPECT_EQ(DescribeWords(words), "Bank=bank/1|Bank=bench/1");
 }
 
+TEST_F(TransAlternativesTest, NeighbouringReadingsOfOneEntryShareTheirSourceUntilOneChanges) {
+  AddReading("Bank", 1, "bank");
+  AddReading("Bank", 1, "bench");
+  AddReading("Bank", 4, "bank");
+  AddReading("Bank", 1, "shoal");
+
+  CTransWord word = analyser_->MakeTransWord(nullptr);
+  ASSERT_EQ(DescribeWord(word, kDescription), "Bank=bank/1|Bank=bench/1|Bank=bank/4|Bank=shoal/1");
+  const auto sourceBody = [&word](int32_t alternative) {
+    return word.GetSourceReading(alternative).GetBody();
+  };
+  EXPECT_EQ(sourceBody(1), sourceBody(2));
+  EXPECT_NE(sourceBody(2), sourceBody(3));
+  EXPECT_NE(sourceBody(3), sourceBody(4));
+  // Whatever is shared, each source is the reading it was made from.
+  for (int32_t a = 1; a <= 4; ++a) {
+    CTransInfoHandle fresh;
+    fresh.AssignFrom(CRefString(), Word().GetReading(static_cast<uint8_t>(a - 1)), 1,
+                     kLanguageGerman);
+    const CTransInfoHandle made = word.GetSourceReading(a);
+    EXPECT_EQ(made.GetCategory(), fresh.GetCategory()) << a;
+    EXPECT_EQ(Text(made.GetEntryText()), Text(fresh.GetEntryText())) << a;
+    EXPECT_EQ(Text(made.GetSlotTable().GetSlot(0).GetText()),
+              Text(fresh.GetSlotTable().GetSlot(0).GetText()))
+        << a;
+  }
+
+  // A change of one alternative's source stays its own.
+  CTransWordBody* body = word.MakeUnique();
+  ASSERT_NE(body, nullptr);
+  body->AlternativesRef().ItemAt(0).SetSlotValue(CObjectPath(), 40, CTaggedValue(5));
+  EXPECT_EQ(word.GetSourceReading(1).GetSlotTable().GetSlot(40).GetNumber(), 5);
+  EXPECT_EQ(word.GetSourceReading(2).GetSlotTable().GetSlot(40).GetType(),
+            CTaggedValue::kTypeEmpty);
+}
+
 TEST_F(TransAlternativesTest, ReadingsWithoutTranslationsGiveANounOfTheLookedUpText) {
   Word().SetAnalysisText(CRefString("Xyz"));
   AddReading("Xyz", 4, "");

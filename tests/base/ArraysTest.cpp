@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,6 +335,53 @@ TEST_F(ArraysTest, CopyConstructorTakesTheItemsAndTheSink) {
   copy.SetAtGrow(30, "x");
   EXPECT_EQ(ownerStatus, kStatusOutOfMemory);
   EXPECT_EQ(source.GetStatus(), 0);
+}
+
+TEST_F(ArraysTest, MovingHandsTheBlockOverWithoutAnAllocation) {
+  int32_t ownerStatus = 0;
+  CRefStringArray source;
+  source.SetStatusSink(&ownerStatus);
+  source.Add("one");
+  source.Add("two");
+  const CRefString* block = source.begin();
+  // A copy would need a block now.
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  CRefStringArray moved(std::move(source));
+  EXPECT_EQ(moved.begin(), block);
+  EXPECT_EQ(Texts(moved), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(moved.GetCapacity(), 6u);
+  EXPECT_EQ(moved.GetStatus(), 0);
+  EXPECT_EQ(source.GetCount(), 0u);
+  EXPECT_EQ(source.GetCapacity(), 0u);
+  EXPECT_TRUE(source.GetAt(0).IsEmpty());
+  // The sink came along: the armed failure reaches the owner.
+  moved.SetAtGrow(30, "x");
+  EXPECT_EQ(ownerStatus, kStatusOutOfMemory);
+}
+
+TEST_F(ArraysTest, MoveAssignmentReplacesTheItemsAndKeepsAFailureFromEitherSide) {
+  CUIntArray target;
+  target.Add(9);
+  CUIntArray source;
+  for (uint32_t v : {4u, 5u}) source.Add(v);
+  target = std::move(source);
+  EXPECT_EQ(Values(target), (std::vector<uint32_t>{4, 5}));
+  EXPECT_EQ(source.GetCount(), 0u);
+  EXPECT_EQ(target.GetStatus(), 0);
+
+  CUIntArray failed;
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  failed.Add(1);
+  ASSERT_EQ(failed.GetStatus(), kStatusOutOfMemory);
+  target = std::move(failed);
+  EXPECT_EQ(target.GetCount(), 0u);
+  EXPECT_EQ(target.GetStatus(), kStatusOutOfMemory);
+
+  CUIntArray healthy;
+  healthy.Add(6);
+  target = std::move(healthy);
+  EXPECT_EQ(Values(target), (std::vector<uint32_t>{6}));
+  EXPECT_EQ(target.GetStatus(), kStatusOutOfMemory);
 }
 
 TEST_F(ArraysTest, SetSizeMakesExactlyTheRequestedBlock) {

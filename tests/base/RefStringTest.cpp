@@ -69,6 +69,17 @@ TEST(RefStringTest, FromBytesKeepsZeroBytes) {
   EXPECT_EQ(CRefString::FromBytes(nullptr, 3).GetBody(), nullptr);
 }
 
+TEST(RefStringTest, FromBytesCopiesIntoATerminatedBodyOfItsOwn) {
+  char buffer[] = "Haus und Hof";
+  CRefString text = CRefString::FromBytes(buffer + 5, 3);
+  buffer[5] = 'X';
+  EXPECT_EQ(Text(text), "und");
+  EXPECT_EQ(text.GetText()[3], '\0');
+  EXPECT_EQ(text.GetBody()->refCount, 1);
+  text.AppendText("!");
+  EXPECT_EQ(Text(text), "und!");
+}
+
 TEST(RefStringTest, CopiesShareTheBodyAndCountIt) {
   const CRefString original("shared");
   {

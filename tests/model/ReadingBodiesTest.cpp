@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/Arrays.h"
 #include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/tree/ParseArchive.h"
 #include "support/RefStringText.h"
 
 namespace reading_bodies_test {
@@ -218,6 +222,115 @@ TEST(ReadingBodiesTest, SlotZeroIsLowerCasedOnlyForACapitalOverALowerCaseEntryTe
         << c.text << " / " << c.entryText;
     EXPECT_EQ(Text(side.GetText()), c.text);  // the text itself is kept
   }
+}
+
+// Every member of the reading AssignFrom made, as the archive writes it.
+std::vector<uint8_t> ArchiveOf(const CTransInfoHandle& side) {
+  CParseArchive archive;
+  EXPECT_TRUE(WriteInfoHandle(archive, side));
+  return std::vector<uint8_t>(archive.GetBytes(), archive.GetBytes() + archive.GetSize());
+}
+
+std::vector<uint8_t> WholeReadingOf(const CEntryInfoHandle& entry, int32_t language) {
+  CTransInfoHandle side;
+  side.AssignFrom(CRefString(), entry, 1, language);
+  return ArchiveOf(side);
+}
+
+// A reading of "House" with something in every member a whole-reading
+// assignment takes.
+CEntryInfoHandle HouseReading(const char* translation) {
+  CEntryInfoHandle entry = EntryReading("House", translation, kPosNoun);
+  entry.EntryTextRef() = CRefString("house");
+  entry.SetIndex(4);
+  return entry;
+}
+
+TEST(ReadingBodiesTest, ReadingsThatDifferOnlyInTheirTranslationMakeTheSameWholeReading) {
+  const CEntryInfoHandle first = HouseReading("Haus");
+  const CEntryInfoHandle second = HouseReading("Geb\xE4ude");
+  for (int32_t language : {kLanguageEnglish, kLanguageGerman}) {
+    EXPECT_TRUE(CTransInfoHandle::MakesSameWholeReading(first, second, language));
+    EXPECT_EQ(WholeReadingOf(first, language), WholeReadingOf(second, language));
+  }
+  EXPECT_TRUE(CTransInfoHandle::MakesSameWholeReading(first, first, kLanguageEnglish));
+  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(first, CEntryInfoHandle(), 1000));
+  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(CEntryInfoHandle(), first, 1000));
+}
+
+TEST(ReadingBodiesTest, AnyMemberTheWholeReadingTakesTellsTwoReadingsApart) {
+  struct Case {
+    const char* name;
+    std::function<void(CEntryInfoHandle&)> change;
+  };
+  const Case cases[] = {
+      {"text", [](CEntryInfoHandle& r) { r.TextRef() = CRefString("house"); }},
+      {"entry text", [](CEntryInfoHandle& r) { r.EntryTextRef() = CRefString("House"); }},
+      {"mark", [](CEntryInfoHandle& r) { r.MarkRef() = 3; }},
+      {"category", [](CEntryInfoHandle& r) { r.CategoryRef() = kPosVerb; }},
+      {"attributes", [](CEntryInfoHandle& r) { r.AttributesRef().SetMask(0x3); }},
+      {"features", [](CEntryInfoHandle& r) { r.FeaturesRef().SetByte(2, 0x1); }},
+      {"index", [](CEntryInfoHandle& r) { r.SetIndex(5); }},
+      {"feature specs",
+       [](CEntryInfoHandle& r) { r.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Count")); }},
+  };
+  for (const Case& c : cases) {
+    const CEntryInfoHandle first = HouseReading("Haus");
+    CEntryInfoHandle second = HouseReading("Haus");
+    c.change(second);
+    EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(first, second, kLanguageGerman))
+        << c.name;
+    EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(second, first, kLanguageGerman))
+        << c.name;
+  }
+  // String 2 is only set at creation.
+  const CEntryInfoHandle other = MakeEntryInfoHandle(
+      CRefString("House"), kPosNoun, 2, HouseReading("x").GetFeatures(), CAttributeSet(0x1),
+      CRefString("Haus"), CRefString("third"), CRefString());
+  CEntryInfoHandle sameButString2 = other;
+  sameButString2.EntryTextRef() = CRefString("house");
+  sameButString2.SetIndex(4);
+  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(HouseReading("Haus"), sameButString2,
+                                                       kLanguageGerman));
+}
+
+TEST(ReadingBodiesTest, EqualFeatureSpecsStillCountAsDifferentReadings) {
+  CEntryInfoHandle first = HouseReading("Haus");
+  CEntryInfoHandle second = HouseReading("Heim");
+  first.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Count"));
+  second.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Count"));
+  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(first, second, kLanguageGerman));
+}
+
+TEST(ReadingBodiesTest, AFeatureVectorWithoutABodyDiffersFromAnAllZeroOne) {
+  CEntryInfoHandle first = HouseReading("Haus");
+  CEntryInfoHandle second = HouseReading("Heim");
+  first.FeaturesRef() = CFeatureVector();
+  second.FeaturesRef() = CFeatureVector();
+  second.FeaturesRef().SetByte(1, 0);
+  ASSERT_TRUE(first.GetFeatures().IsNull());
+  ASSERT_FALSE(second.GetFeatures().IsNull());
+  // The readings made from them differ in what they report.
+  ASSERT_NE(WholeReadingOf(first, kLanguageGerman), WholeReadingOf(second, kLanguageGerman));
+  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(first, second, kLanguageGerman));
+}
+
+TEST(ReadingBodiesTest, EnglishFormsOfBeAreTheSameOnlyForTheSameMatchedForm) {
+  CEntryInfoHandle were = EntryReading("be", "sein", kPosVerb);
+  were.EntryTextRef() = CRefString("be");
+  were.CodedTextsRef().Append(CCodedText{0, 1, 2, CRefString("were")});
+  CEntryInfoHandle was = EntryReading("be", "sein", kPosVerb);
+  was.EntryTextRef() = CRefString("be");
+  was.CodedTextsRef().Append(CCodedText{0, 1, 2, CRefString("was")});
+  ASSERT_NE(WholeReadingOf(were, kLanguageEnglish), WholeReadingOf(was, kLanguageEnglish));
+  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(were, was, kLanguageEnglish));
+  // Other languages do not read the matched forms.
+  EXPECT_TRUE(CTransInfoHandle::MakesSameWholeReading(were, was, kLanguageGerman));
+  EXPECT_EQ(WholeReadingOf(were, kLanguageGerman), WholeReadingOf(was, kLanguageGerman));
+
+  CEntryInfoHandle wereAgain = were;
+  wereAgain.MarkRef() = 2;  // a private copy with the same members
+  EXPECT_TRUE(CTransInfoHandle::MakesSameWholeReading(were, wereAgain, kLanguageEnglish));
 }
 
 TEST(ReadingBodiesTest, AssignFromAnEmptyReadingGivesAnEmptyReading) {

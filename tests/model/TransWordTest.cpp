@@ -599,6 +599,97 @@ TEST(TransWordTest, SetSlotValueByPartOfSpeechReachesOnlyThatPartOfSpeech) {
   EXPECT_EQ(word.GetSlotValue(Trans(2), 40).GetNumber(), 7);
 }
 
+// Alternatives made from one reading share its body; a slot write gives
+// them one written copy between them, and the reading's other holders keep
+// the body as it was.
+TEST(TransWordTest, ASlotWriteLeavesTheAlternativesThatSharedAReadingOneCopy) {
+  CTransInfoHandle house;
+  house.SetLiteral(CRefString("house"), kPosNoun, 0, kLanguageEnglish);
+  CTransInfoHandle home;
+  home.SetLiteral(CRefString("home"), kPosNoun, 0, kLanguageEnglish);
+  const CTransInfoHandle outside = house;
+  CTransWord word;
+  for (const char* target : {"Haus", "Heim"}) {
+    CTransInfoHandle german;
+    german.SetLiteral(CRefString(target), kPosNoun, 0, kLanguageGerman);
+    word.AddAlternative(CPairRef(house, german));
+  }
+  CTransInfoHandle german;
+  german.SetLiteral(CRefString("Zuhause"), kPosNoun, 0, kLanguageGerman);
+  word.AddAlternative(CPairRef(home, german));
+  word.AddAlternative(CPairRef(house, german));
+  house = CTransInfoHandle();
+  home = CTransInfoHandle();
+
+  word.SetSlotValue(Trans(0), 40, CTaggedValue(7));
+  for (int32_t a = 1; a <= 4; ++a) EXPECT_EQ(word.GetSlotValue(Trans(a), 40).GetNumber(), 7) << a;
+  EXPECT_EQ(outside.GetSlotTable().GetSlot(40).GetType(), CTaggedValue::kTypeEmpty);
+  const CInfoBody* written = PairAt(word, 0)->GetSource().GetBody();
+  EXPECT_NE(written, outside.GetBody());
+  EXPECT_EQ(PairAt(word, 1)->GetSource().GetBody(), written);
+  EXPECT_EQ(PairAt(word, 3)->GetSource().GetBody(), written);
+  // The alternative of another reading keeps its own.
+  EXPECT_EQ(SourceText(PairAt(word, 2)->GetSource()), "home");
+  EXPECT_NE(PairAt(word, 2)->GetSource().GetBody(), written);
+  for (uint32_t i : {0u, 1u, 3u}) EXPECT_EQ(SourceText(PairAt(word, i)->GetSource()), "house");
+  // The targets were not reached.
+  EXPECT_EQ(word.GetSlotValue(Trans(1, 0, kPathSideTarget), 40).GetType(),
+            CTaggedValue::kTypeEmpty);
+
+  // The shared copy is still copied on the next write of one alternative.
+  CTransWordBody* body = word.MakeUnique();
+  ASSERT_NE(body, nullptr);
+  body->AlternativesRef().ItemAt(1).SetSlotValue(Trans(0), 41, CTaggedValue(8));
+  EXPECT_EQ(word.GetSlotValue(Trans(2), 41).GetNumber(), 8);
+  EXPECT_EQ(word.GetSlotValue(Trans(1), 41).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(word.GetSlotValue(Trans(4), 41).GetType(), CTaggedValue::kTypeEmpty);
+}
+
+TEST(TransWordTest, AnAlternativeWhoseSlotWriteFailedIsNoModelForTheOthers) {
+  CTransInfoHandle house;
+  house.SetLiteral(CRefString("house"), kPosNoun, 0, kLanguageEnglish);
+  house.SlotTableRef().SetSlot(1, CTaggedValue(1));
+  CTransWord word;
+  for (const char* target : {"Haus", "Heim"}) {
+    CTransInfoHandle german;
+    german.SetLiteral(CRefString(target), kPosNoun, 0, kLanguageGerman);
+    word.AddAlternative(CPairRef(house, german));
+  }
+  // Slots 0 and 1 are kept in the table; the third needs a body, and the
+  // first alternative's cannot be had.
+  CAllocationFailures::Arm(kSlotTableAllocations, 1);
+  word.SetSlotValue(Trans(0), 40, CTaggedValue(7));
+  CAllocationFailures::DisarmAll();
+  EXPECT_EQ(PairAt(word, 0)->GetSource().GetSlotTable().GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(word.GetSlotValue(Trans(1), 40).GetType(), CTaggedValue::kTypeEmpty);
+  // The second made its own copy and holds the value.
+  EXPECT_EQ(word.GetSlotValue(Trans(2), 40).GetNumber(), 7);
+  EXPECT_EQ(word.GetSlotValue(Trans(2), 1).GetNumber(), 1);
+  EXPECT_EQ(house.GetSlotTable().GetSlot(40).GetType(), CTaggedValue::kTypeEmpty);
+}
+
+TEST(TransWordTest, ASlotWriteOnTheTargetSideSharesTheWrittenTarget) {
+  CTransInfoHandle german;
+  german.SetLiteral(CRefString("Bank"), kPosNoun, 0, kLanguageGerman);
+  const CTransInfoHandle outside = german;
+  CTransWord word;
+  for (const char* source : {"bank", "bench"}) {
+    CTransInfoHandle english;
+    english.SetLiteral(CRefString(source), kPosNoun, 0, kLanguageEnglish);
+    word.AddAlternative(CPairRef(english, german));
+  }
+  german = CTransInfoHandle();
+  word.SetSlotValue(Trans(0, 0, kPathSideTarget), 40, CTaggedValue(3));
+  EXPECT_EQ(word.GetSlotValue(Trans(1, 0, kPathSideTarget), 40).GetNumber(), 3);
+  EXPECT_EQ(word.GetSlotValue(Trans(2, 0, kPathSideTarget), 40).GetNumber(), 3);
+  EXPECT_EQ(PairAt(word, 0)->GetTarget().GetBody(), PairAt(word, 1)->GetTarget().GetBody());
+  EXPECT_NE(PairAt(word, 0)->GetTarget().GetBody(), outside.GetBody());
+  EXPECT_EQ(outside.GetSlotTable().GetSlot(40).GetType(), CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(SourceText(PairAt(word, 0)->GetSource()), "bank");
+  EXPECT_EQ(SourceText(PairAt(word, 1)->GetSource()), "bench");
+  EXPECT_EQ(word.GetSlotValue(Trans(1), 40).GetType(), CTaggedValue::kTypeEmpty);
+}
+
 TEST(TransWordTest, GetSlotValueAndGetInfoHandleFindTheirAlternative) {
   struct Case {
     int32_t transIndex;

@@ -211,6 +211,12 @@ class CPair : public CTransElement {
   // Writable readings, for the archive reader and the builders of pairs.
   CTransInfoHandle& SourceRef() { return source_; }
   CTransInfoHandle& TargetRef() { return target_; }
+  // The reading the path names, as SetSlotValue addresses it.
+  const CTransInfoHandle& GetSide(const CObjectPath& path) const { return Side(path); }
+  // The reading the path names shares `reading`'s body and takes its status.
+  void ShareSide(const CObjectPath& path, const CTransInfoHandle& reading) {
+    Side(path) = reading;
+  }
 
  private:
   // The reading the side names: any side but 0 is the target.

@@ -640,19 +640,82 @@ CTaggedValue CTransWord::GetSlotValue(const CObjectPath& path, int32_t slot) con
   return i != kNone ? Alt(body, i).GetSlotValue(path, slot) : CTaggedValue();
 }
 
+namespace {
+
+// The reading of a pair alternative that the path names; null for a
+// compound or an empty alternative.
+const CTransInfoHandle* PairSide(const CPairRef& alternative, const CObjectPath& path) {
+  const CTransElement* element = alternative.GetElement();
+  if (element == nullptr || element->GetKind() != kElementKindPair) return nullptr;
+  return &static_cast<const CPair*>(element)->GetSide(path);
+}
+
+// One slot write into several alternatives. Alternatives made from one
+// reading share its body, and the same write into the same body makes the
+// same reading every time: once the write has copied a shared body, the
+// other alternatives that still hold that body take the copy's result
+// instead of copying it again.
+class CSharedSlotWrite {
+ public:
+  CSharedSlotWrite(const CObjectPath& path, int32_t slot, const CTaggedValue& value)
+      : path_(path), slot_(slot), value_(value) {}
+
+  void WriteInto(CPairRef& alternative) {
+    const CTransInfoHandle* side = PairSide(alternative, path_);
+    const CInfoBody* before = side != nullptr ? side->GetBody() : nullptr;
+    const int32_t status = side != nullptr ? side->GetStatus() : 0;
+    if (before != nullptr && before == copiedFrom_ && status == copiedStatus_) {
+      // The element is made private as the write would make it; a pair's
+      // copy is a pair.
+      if (CTransElement* element = alternative.MakeUnique()) {
+        static_cast<CPair*>(element)->ShareSide(path_, copy_);
+      }
+      return;
+    }
+    alternative.SetSlotValue(path_, slot_, value_);
+    side = PairSide(alternative, path_);
+    if (before == nullptr || side == nullptr) return;
+    const CInfoBody* after = side->GetBody();
+    // Written in place (nobody else held the body), or the copy or the
+    // write failed: the others then try for themselves.
+    if (after == before || after == nullptr || side->GetStatus() != status ||
+        side->GetSlotTable().GetStatus() != 0) {
+      return;
+    }
+    copiedFrom_ = before;
+    copiedStatus_ = status;
+    copy_ = *side;
+  }
+
+ private:
+  const CObjectPath& path_;
+  int32_t slot_;
+  const CTaggedValue& value_;
+  // The shared body the last copying write started from, the reading's
+  // status then, and the result. Only bodies made during this write can
+  // take the address of one freed meanwhile, and those belong to
+  // alternatives already written: an address match is the same body.
+  const CInfoBody* copiedFrom_ = nullptr;
+  int32_t copiedStatus_ = 0;
+  CTransInfoHandle copy_;
+};
+
+}  // namespace
+
 void CTransWord::SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value) {
   CTransWordBody* body = WritableBody();
   if (body == nullptr) return;
+  CSharedSlotWrite write(path, slot, value);
   uint32_t done = kNone;
   if (body->HasSelection()) {
     if (NamesUnselected(*body, path)) return;
     done = Selected(*body);
-    AltRef(*body, done).SetSlotValue(path, slot, value);
+    write.WriteInto(AltRef(*body, done));
   }
   // Every live alternative (of the path's part of speech for -3) takes the
   // value too, so that a later choice finds it whichever one wins.
   for (uint32_t i = 0; i < body->GetCount(); ++i) {
-    if (i != done && ReachesAll(*body, path, i)) AltRef(*body, i).SetSlotValue(path, slot, value);
+    if (i != done && ReachesAll(*body, path, i)) write.WriteInto(AltRef(*body, i));
   }
 }
 

@@ -41,6 +41,7 @@ void CInfoBody::SetIndex(int32_t) {}
 CCodedTextArray& CInfoBody::CodedTextsRef() { return ResetScratch<CCodedTextArray>(); }
 const CCodedTextArray* CInfoBody::FindCodedTexts() const { return nullptr; }
 bool CInfoBody::HasPhraseKey() const { return !GetPhraseKey().IsEmpty(); }
+const CWordInfoBody* CInfoBody::FindWordInfo() const { return nullptr; }
 CRefString CInfoBody::GetPhraseKey() const { return CRefString(); }
 void CInfoBody::SetState(uint8_t) {}
 char CInfoBody::GetRecordFlag() const { return ' '; }

@@ -41,6 +41,7 @@
 #include "model/reading/EntryContainers.h"
 
 class CReadingOp;
+class CWordInfoBody;
 
 // Where reading bodies are allocated (creation, Clone, and the member-value
 // constructors of the handle classes), for the allocation seam.
@@ -136,6 +137,9 @@ class CInfoBody : public CRecycledBlocks {
   virtual const CCodedTextArray* FindCodedTexts() const;
   // Whether the phrase key is not empty, answered without copying it.
   virtual bool HasPhraseKey() const;
+  // The body as a plain reading, for comparing members directly; null for
+  // a body that is none.
+  virtual const CWordInfoBody* FindWordInfo() const;
 
  protected:
   CInfoBody() = default;

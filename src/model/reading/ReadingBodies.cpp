@@ -1,5 +1,7 @@
 #include "model/reading/ReadingBodies.h"
 
+#include <cstring>
+
 #include "base/CharTables.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/EntryContainers.h"
@@ -10,6 +12,25 @@ namespace {
 bool IsOwnUpperCase(char c) {
   const uint8_t u = static_cast<uint8_t>(c);
   return ToUpperChar(u) == u;
+}
+
+// Byte for byte: case and accents count. Texts that share their data are
+// equal without a look at it.
+bool SameText(const CRefString& a, const CRefString& b) {
+  if (a.GetBody() == b.GetBody()) return true;
+  const uint32_t length = a.GetLength();
+  return length == b.GetLength() && std::memcmp(a.GetText(), b.GetText(), length) == 0;
+}
+
+// The same bits, the same status, and a body in both or in neither (a set
+// without a body reads as zeros but reports no size).
+bool SameBits(const CBitSet& a, const CBitSet& b) {
+  return a.IsNull() == b.IsNull() && a.GetStatus() == b.GetStatus() && a.IsEqual(b);
+}
+
+// English verbs take their main forms from lemma and surface.
+bool TakesVerbForms(int32_t language, uint8_t category) {
+  return language == kLanguageEnglish && category == 3;
 }
 
 // The form bits a literal reading of each language starts with.
@@ -44,6 +65,17 @@ void OrLiteralFormBits(int32_t language, CFeatureVector& features, CFeatureVecto
 CInfoBody* CWordInfoBody::Clone() const { return CheckedClone(NewBody<CWordInfoBody>(*this)); }
 
 CWordInfoBody::~CWordInfoBody() = default;
+
+bool CWordInfoBody::SameReadingMembers(const CWordInfoBody& other) const {
+  // Readings of one entry differ most often in string 2 and feature specs:
+  // those are asked first.
+  return category_ == other.category_ && mark_ == other.mark_ && index_ == other.index_ &&
+         featureSpecs_.IsEmpty() && other.featureSpecs_.IsEmpty() &&
+         featureSpecs_.GetStatus() == 0 && other.featureSpecs_.GetStatus() == 0 &&
+         SameText(string2_, other.string2_) && SameText(text_, other.text_) &&
+         SameText(entryText_, other.entryText_) && SameBits(features_, other.features_) &&
+         SameBits(attributes_, other.attributes_);
+}
 
 // ---------------------------------------------------------------------------
 // CTransInfoBody
@@ -90,12 +122,8 @@ void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
   mark_ = from.MarkRef();
   category_ = from.CategoryRef();
   features_ = from.FeaturesRef();
-  if (language == kLanguageEnglish && category_ == 3) {
-    // A form of be is told by the surface it was recognised as (is, were),
-    // which the reading's first matched form holds; its text is be.
-    const CCodedTextArray* forms = from.FindCodedTexts();
-    const bool recognised = forms != nullptr && forms->GetCount() != 0;
-    features_.SetEnglishVerbForms(entryText_, recognised ? forms->GetAt(0).text : text_);
+  if (TakesVerbForms(language, category_)) {
+    features_.SetEnglishVerbForms(entryText_, BeSurfaceOf(from, text_));
   }
   language_ = language;
   featureSpecs_ = from.FeatureSpecsRef();
@@ -106,6 +134,27 @@ void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
   agreement_.MakeAgreementVector(language, category_, attributes_);
   person_ = features_;
   person_.MakePersonVector(language, category_, attributes_);
+}
+
+const CRefString& CTransInfoBody::BeSurfaceOf(const CInfoBody& from, const CRefString& text) {
+  // A form of be is told by the surface it was recognised as (is, were),
+  // which the reading's first matched form holds; its text is be.
+  const CCodedTextArray* forms = from.FindCodedTexts();
+  const bool recognised = forms != nullptr && forms->GetCount() != 0;
+  return recognised ? forms->GetAt(0).text : text;
+}
+
+// AssignWholeReading takes the members SameReadingMembers compares (and
+// AssignFromBody derives slot 0 from text and entry text); the agreement
+// and person vectors follow from them. English verbs also read a surface.
+bool CTransInfoBody::TakesSameWholeReading(const CInfoBody& a, const CInfoBody& b,
+                                           int32_t language) {
+  if (&a == &b) return true;
+  const CWordInfoBody* first = a.FindWordInfo();
+  const CWordInfoBody* second = b.FindWordInfo();
+  if (first == nullptr || second == nullptr || !first->SameReadingMembers(*second)) return false;
+  return !TakesVerbForms(language, first->Category()) ||
+         SameText(BeSurfaceOf(a, first->Text()), BeSurfaceOf(b, second->Text()));
 }
 
 void CTransInfoBody::SetLiteral(const CRefString& text, uint8_t category, int32_t flag,

@@ -32,19 +32,31 @@ class CWordInfoBody : public CInfoBody {
 
   CInfoBody* Clone() const override;
   ~CWordInfoBody() override;
-  CRefString& TextRef() override { return text_; }
-  CRefString& EntryTextRef() override { return entryText_; }
-  uint8_t& MarkRef() override { return mark_; }
-  CAttributeSet& AttributesRef() override { return attributes_; }
-  CFeatureSpecSet& FeatureSpecsRef() override { return featureSpecs_; }
-  CFeatureVector& FeaturesRef() override { return features_; }
-  uint8_t& CategoryRef() override { return category_; }
+  // The members SameReadingMembers compares are read through these; they
+  // are final so that no body class answers them otherwise.
+  CRefString& TextRef() final { return text_; }
+  CRefString& EntryTextRef() final { return entryText_; }
+  uint8_t& MarkRef() final { return mark_; }
+  CAttributeSet& AttributesRef() final { return attributes_; }
+  CFeatureSpecSet& FeatureSpecsRef() final { return featureSpecs_; }
+  CFeatureVector& FeaturesRef() final { return features_; }
+  uint8_t& CategoryRef() final { return category_; }
   CRefString GetEmptyText() const override { return CRefString(); }
   CRefString GetDisplayText() const override { return text_; }
   int32_t GetLanguage() const override { return language_; }
-  CRefString GetString2() const override { return string2_; }
-  int32_t GetIndex() const override { return index_; }
+  CRefString GetString2() const final { return string2_; }
+  int32_t GetIndex() const final { return index_; }
   void SetIndex(int32_t index) override { index_ = index; }
+  const CWordInfoBody* FindWordInfo() const final { return this; }
+  // For reading without a copy.
+  const CRefString& Text() const { return text_; }
+  uint8_t Category() const { return category_; }
+
+  // Whether text, entry text, category, mark, attributes, main features,
+  // string 2 and index are the same in both (texts byte for byte, sets bit
+  // for bit with their status), and neither has feature specs or a failed
+  // feature-spec set: what a whole-reading assignment takes.
+  bool SameReadingMembers(const CWordInfoBody& other) const;
 
  protected:
   // Null, deleting `copy`, when the copy lost its feature specs to memory
@@ -103,10 +115,16 @@ class CTransInfoBody : public CWordInfoBody {
   void AddEntryTextTo(CStringList& list) const override;
   CRefString GetFormNames() const override;
 
+  // Whether AssignFrom with a non-zero flag and `language` builds equal
+  // bodies from `a` and from `b`.
+  static bool TakesSameWholeReading(const CInfoBody& a, const CInfoBody& b, int32_t language);
+
  private:
   // AssignFrom with the other reading's body, or an empty one.
   void AssignFromBody(CInfoBody& from, uint8_t flag, int32_t language);
   void AssignWholeReading(CInfoBody& other, int32_t language);
+  // The surface an English verb's forms are told by (only be reads it).
+  static const CRefString& BeSurfaceOf(const CInfoBody& from, const CRefString& text);
   // After ApplyOp removed a form: the agreement (person) forms that the
   // main forms no longer back, for the parts of speech that agree in them.
   void ClearUnbackedAgreementForms();

@@ -25,6 +25,14 @@ CRefString CTransInfoHandle::GetFormNames() const {
   return Body() ? Body()->GetFormNames() : CRefString();
 }
 
+bool CTransInfoHandle::MakesSameWholeReading(const CModelHandle& a, const CModelHandle& b,
+                                             int32_t language) {
+  const CInfoBody* first = a.GetBody();
+  const CInfoBody* second = b.GetBody();
+  if (first == nullptr || second == nullptr) return false;
+  return CTransInfoBody::TakesSameWholeReading(*first, *second, language);
+}
+
 void CEntryInfoHandle::CreateBody() { AdoptBody(NewBody<CEntryInfoBody>()); }
 
 void CEntryInfoExHandle::CreateBody() { AdoptBody(NewBody<CEntryInfoBodyEx>()); }

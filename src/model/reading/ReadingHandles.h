@@ -53,6 +53,14 @@ class CTransInfoHandle : public CWordInfoHandle {
   // The names of the reading's main forms for its part of speech and
   // language; empty without a body.
   virtual CRefString GetFormNames() const;
+
+  // Whether AssignFrom with a non-zero flag and `language` makes equal
+  // readings from `a` and from `b`, so that one reading made from `a` may
+  // stand for the other: every member that assignment takes is the same in
+  // both (texts byte for byte, sets bit for bit with their status, no
+  // feature specs in either). False when either has no body.
+  static bool MakesSameWholeReading(const CModelHandle& a, const CModelHandle& b,
+                                    int32_t language);
 };
 
 class CEntryInfoHandle : public CWordInfoHandle {
