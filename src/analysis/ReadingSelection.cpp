@@ -307,10 +307,11 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   exact_ = false;
   near_ = false;
   uint8_t bits = flag_ == 0 ? kCaseBitFlagZero : 0;
+  const uint32_t count = handle_.GetReadingCount();
   const uint32_t end = group.firstReading + group.readingCount;
-  for (uint32_t i = group.firstReading; i < end && i < handle_.GetReadingCount(); ++i) {
+  for (uint32_t i = group.firstReading; i < end && i < count; ++i) {
     const auto index = static_cast<uint8_t>(i);
-    if (handle_.GetReadingState(index) != 0) continue;
+    if (handle_.GetReading(index).GetState() != 0) continue;
     SCandidate& candidate = candidates_.ItemAt(candidateCount_++);
     candidate = SCandidate{};
     candidate.index = index;
