@@ -307,10 +307,11 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   exact_ = false;
   near_ = false;
   uint8_t bits = flag_ == 0 ? kCaseBitFlagZero : 0;
+  const uint32_t count = handle_.GetReadingCount();
   const uint32_t end = group.firstReading + group.readingCount;
-  for (uint32_t i = group.firstReading; i < end && i < handle_.GetReadingCount(); ++i) {
+  for (uint32_t i = group.firstReading; i < end && i < count; ++i) {
     const auto index = static_cast<uint8_t>(i);
-    if (handle_.GetReadingState(index) != 0) continue;
+    if (handle_.GetReading(index).GetState() != 0) continue;
     SCandidate& candidate = candidates_.ItemAt(candidateCount_++);
     candidate = SCandidate{};
     candidate.index = index;
@@ -602,13 +603,15 @@ bool IsOnlyPossessiveForm(const CCodedTextArray& forms) {
 
 // What the dropping asks of one reading, read once: the tests below ask
 // each reading several times, and a word has a dozen readings or more.
+// No member initialisers: a word's table of 256 is left unset, and each
+// reading's entry is value-initialised (all false, 0) as it is first read.
 struct SReadingFacts {
-  bool live = false;        // state 0 and no phrase reading
-  bool own = false;         // its entry is the word itself
-  bool recognised = false;  // the tables recognised it as a form
-  bool uninflected = false;  // mark 0 or 255: no inflection class
-  bool auxiliary = false;    // a verb with the "Auxiliary" feature
-  uint8_t category = 0;      // phrases as part of speech 11
+  bool live;         // state 0 and no phrase reading
+  bool own;          // its entry is the word itself
+  bool recognised;   // the tables recognised it as a form
+  bool uninflected;  // mark 0 or 255: no inflection class
+  bool auxiliary;    // a verb with the "Auxiliary" feature
+  uint8_t category;  // phrases as part of speech 11
 };
 
 bool IsAuxiliaryVerb(const CEntryInfoHandle& reading, uint8_t category) {
@@ -623,7 +626,7 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
   const uint8_t count = handle.GetReadingCount();
   if (count < 2) return;
-  // Each reading's facts are set in full by the first pass.
+  // Only the readings' own entries are ever read; the first pass sets each.
   std::array<SReadingFacts, 256> facts;
   // Outside German every drop below needs a live closed-class or auxiliary
   // reading; most words have none and are settled by this first pass.

@@ -1,6 +1,7 @@
 // LRU object cache: keeps at most N objects under string keys and recycles
 // the slot of the least recently used one for every new key once all N
-// slots have been handed out.
+// slots have been handed out. N may grow once, by hand or when a new key
+// would first evict an object (the growth capacity).
 //
 // Ownership: the cache owns the objects it keeps. Store clones the caller's
 // object (the caller keeps its own) and Lookup hands out a fresh clone that
