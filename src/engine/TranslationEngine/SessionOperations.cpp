@@ -3,6 +3,7 @@
 // 37, 39 and 40.
 #include <memory>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "base/NeverDestroyed.h"
@@ -35,6 +36,16 @@ CWordAnalyser* AnalyserOf(const CWordAnalyserRef* ref) {
 int32_t LangIdOf(const CWordAnalyserRef* ref) {
   const CWordAnalyser* const analyser = AnalyserOf(ref);
   return analyser != nullptr ? LanguageIdToLangId(analyser->GetLanguage()) : 0;
+}
+
+// The chain behind a host table, or null. Asked before every request; a
+// host is mostly a plain chain, and telling it by its type saves the
+// general cast.
+CDictionaryChain* AsChain(CDictionaryTable* host) {
+  if (host != nullptr && typeid(*host) == typeid(CDictionaryChain)) {
+    return static_cast<CDictionaryChain*>(host);
+  }
+  return dynamic_cast<CDictionaryChain*>(host);
 }
 
 }  // namespace
@@ -220,7 +231,7 @@ CDictionaryTable* CTranslationEngine::PrepareChain(CEngineSession& session) {
   // cache of looked-up words holds what the chain gave under the order of
   // the session that asked before: when this order changes the chain's,
   // the cache goes, or the session would see the other's dictionaries.
-  auto* const members = dynamic_cast<CDictionaryChain*>(chain);
+  auto* const members = AsChain(chain);
   const uint32_t changesBefore = members != nullptr ? members->GetOrderChanges() : 0;
   (void)chain->SetMemberOrder(session.dictionaryOrder);
   if (members != nullptr && members->GetOrderChanges() != changesBefore) {

@@ -1,5 +1,8 @@
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 
+#include <typeinfo>
+
+#include "analysis/WordAnalyser.h"
 #include "base/LangString.h"
 #include "base/ExactText.h"
 #include "model/reading/EntryContainers.h"
@@ -25,6 +28,16 @@ CRefStringArray ListAbbreviations(const CDictionaryTable& chain) {
   return words;
 }
 
+// Every analyser the engine makes is a CSourceWordAnalyser, and an adaptor
+// is made for each request: telling that class by its type saves the
+// general cast, which costs a few hundred instructions a token.
+CWordAnalyserServices* ServicesOf(CWordAnalyser* analyser) {
+  if (analyser != nullptr && typeid(*analyser) == typeid(CSourceWordAnalyser)) {
+    return static_cast<CSourceWordAnalyser*>(analyser);
+  }
+  return dynamic_cast<CWordAnalyserServices*>(analyser);
+}
+
 }  // namespace
 
 CWordAnalyserRef MakeWordAnalyserRef(WordAnalyserFactory factory, CLanguageTableProvider* provider,
@@ -37,7 +50,7 @@ CWordAnalyserRef MakeWordAnalyserRef(WordAnalyserFactory factory, CLanguageTable
 
 CWordAnalyserAdaptor::CWordAnalyserAdaptor(const CWordAnalyserRef& analyser)
     : analyser_(analyser),
-      services_(dynamic_cast<CWordAnalyserServices*>(analyser_.GetAnalyser())) {}
+      services_(ServicesOf(analyser_.GetAnalyser())) {}
 
 CWordAnalyserServices* CWordAnalyserAdaptor::Prepare() const {
   if (services_ != nullptr) services_->SetStatus(0);
