@@ -167,12 +167,13 @@ TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndEmptiesTheTable) {
   CSlotTable table;
   table.SetSlot(0, CTaggedValue(5));
   table.SetSlot(2, CTaggedValue(6));
+  table.SetSlot(3, CTaggedValue(7));
   CAllocationFailures::Arm(kSlotTableAllocations, 1);
-  // The third slot needs a body, which cannot be had.
+  // The fourth slot needs a body, which cannot be had.
   table.SetSlot(1, CTaggedValue(1));
   EXPECT_EQ(table.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(table.IsNull());
-  for (int32_t slot : {0, 1, 2}) {
+  for (int32_t slot : {0, 1, 2, 3}) {
     EXPECT_EQ(table.GetSlot(slot).GetType(), CTaggedValue::kTypeEmpty) << slot;
   }
   // The status stays, and copies carry it.
@@ -182,11 +183,12 @@ TEST_F(SlotTableTest, FailedAllocationSetsTheStatusAndEmptiesTheTable) {
   EXPECT_EQ(CSlotTable(table).GetStatus(), kStatusOutOfMemory);
 }
 
-TEST_F(SlotTableTest, ATableOfTwoSlotsNeedsNoBody) {
+TEST_F(SlotTableTest, ATableOfThreeSlotsNeedsNoBody) {
   CAllocationFailures::Arm(kSlotTableAllocations, 100);
   CSlotTable table;
   table.SetSlot(3, CTaggedValue(CRefString("first")));
   table.SetSlot(1, CTaggedValue(1));
+  table.SetSlot(60, CTaggedValue(6));
   table.SetSlot(3, CTaggedValue(CRefString("again")));
   CSlotTable copy(table);
   copy.SetSlot(3, CTaggedValue(30));
@@ -197,34 +199,37 @@ TEST_F(SlotTableTest, ATableOfTwoSlotsNeedsNoBody) {
   EXPECT_EQ(table.PeekSlot(1).GetNumber(), 1);
   EXPECT_EQ(copy.GetSlot(3).GetNumber(), 30);
   EXPECT_EQ(copy.GetSlot(1).GetNumber(), 1);
+  EXPECT_EQ(copy.GetSlot(60).GetNumber(), 6);
   EXPECT_EQ(table.GetSlot(2).GetType(), CTaggedValue::kTypeEmpty);
-  EXPECT_EQ(Text(table.Format()), Text(Fields({"1", "i1", "3", "sagain"})));
+  EXPECT_EQ(Text(table.Format()), Text(Fields({"1", "i1", "3", "sagain", "60", "i6"})));
   EXPECT_EQ(CAllocationFailures::GetFailed(&kSlotTableAllocations), 0);
 }
 
-TEST_F(SlotTableTest, AThirdSlotKeepsTheOthersAndLeavesCopiesAlone) {
-  CSlotTable two;
-  two.SetSlot(9, CTaggedValue(9));
-  two.SetSlot(7, CTaggedValue(7));
-  CSlotTable three(two);
-  three.SetSlot(2, CTaggedValue(2));
-  EXPECT_EQ(Text(two.Format()), Text(Fields({"7", "i7", "9", "i9"})));
-  EXPECT_EQ(Text(three.Format()), Text(Fields({"2", "i2", "7", "i7", "9", "i9"})));
+TEST_F(SlotTableTest, AFourthSlotKeepsTheOthersAndLeavesCopiesAlone) {
+  CSlotTable three;
+  three.SetSlot(9, CTaggedValue(9));
+  three.SetSlot(7, CTaggedValue(7));
+  three.SetSlot(5, CTaggedValue(5));
+  CSlotTable four(three);
+  four.SetSlot(2, CTaggedValue(2));
+  EXPECT_EQ(Text(three.Format()), Text(Fields({"5", "i5", "7", "i7", "9", "i9"})));
+  EXPECT_EQ(Text(four.Format()), Text(Fields({"2", "i2", "5", "i5", "7", "i7", "9", "i9"})));
   // Assigning either way takes exactly the other's slots.
   CSlotTable assigned;
   assigned.SetSlot(4, CTaggedValue(4));
+  assigned = four;
+  EXPECT_EQ(Text(assigned.Format()), Text(Fields({"2", "i2", "5", "i5", "7", "i7", "9", "i9"})));
   assigned = three;
-  EXPECT_EQ(Text(assigned.Format()), Text(Fields({"2", "i2", "7", "i7", "9", "i9"})));
-  assigned = two;
-  EXPECT_EQ(Text(assigned.Format()), Text(Fields({"7", "i7", "9", "i9"})));
+  EXPECT_EQ(Text(assigned.Format()), Text(Fields({"5", "i5", "7", "i7", "9", "i9"})));
   assigned.SetSlot(9, CTaggedValue(90));
-  EXPECT_EQ(two.GetSlot(9).GetNumber(), 9);
+  EXPECT_EQ(three.GetSlot(9).GetNumber(), 9);
   assigned = CSlotTable();
   EXPECT_TRUE(assigned.IsNull());
-  two.Release();
-  EXPECT_TRUE(two.IsNull());
-  EXPECT_EQ(two.GetSlot(9).GetType(), CTaggedValue::kTypeEmpty);
-  EXPECT_EQ(two.GetSlot(7).GetType(), CTaggedValue::kTypeEmpty);
+  three.Release();
+  EXPECT_TRUE(three.IsNull());
+  for (int32_t slot : {5, 7, 9}) {
+    EXPECT_EQ(three.GetSlot(slot).GetType(), CTaggedValue::kTypeEmpty) << slot;
+  }
 }
 
 TEST_F(SlotTableTest, FailedUnsharingDropsOnlyThisTablesShare) {

@@ -649,13 +649,14 @@ TEST(TransWordTest, AnAlternativeWhoseSlotWriteFailedIsNoModelForTheOthers) {
   CTransInfoHandle house;
   house.SetLiteral(CRefString("house"), kPosNoun, 0, kLanguageEnglish);
   house.SlotTableRef().SetSlot(1, CTaggedValue(1));
+  house.SlotTableRef().SetSlot(2, CTaggedValue(2));
   CTransWord word;
   for (const char* target : {"Haus", "Heim"}) {
     CTransInfoHandle german;
     german.SetLiteral(CRefString(target), kPosNoun, 0, kLanguageGerman);
     word.AddAlternative(CPairRef(house, german));
   }
-  // Slots 0 and 1 are kept in the table; the third needs a body, and the
+  // Slots 0 to 2 are kept in the table; the fourth needs a body, and the
   // first alternative's cannot be had.
   CAllocationFailures::Arm(kSlotTableAllocations, 1);
   word.SetSlotValue(Trans(0), 40, CTaggedValue(7));

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "WordFixtures.h"
@@ -12,6 +13,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/words/DerivedWordBodies.h"
 #include "support/RefStringText.h"
 
 namespace word_body_test {
@@ -201,6 +203,50 @@ TEST_F(WordBodyTest, MergeReadingsSkipsKnownCrossReferencesAndExcludedReadings) 
   CWordBody target;
   EXPECT_TRUE(target.MergeReadings(withExcluded));
   EXPECT_EQ(Entries(target), (std::vector<std::string>{"live"}));
+}
+
+// A word that is no plain word: its readings are only reached through the
+// operations, one index at a time.
+class CListedBody : public CWordBodyBase {
+ public:
+  explicit CListedBody(std::vector<CEntryInfoHandle> readings) : readings_(std::move(readings)) {}
+  void Touch() const override {}
+  uint8_t GetReadingCount() const override { return static_cast<uint8_t>(readings_.size()); }
+  const CEntryInfoHandle& GetReading(uint8_t index) const override { return readings_[index]; }
+  bool IsAtReading(uint8_t index) const override {
+    return IsCrossReferenceReading(readings_[index]);
+  }
+  uint8_t GetReadingState(uint8_t index) const override { return readings_[index].GetState(); }
+  CRefString GetReadingString(uint8_t index) const override {
+    return readings_[index].GetExtraText();
+  }
+
+ private:
+  std::vector<CEntryInfoHandle> readings_;
+};
+
+TEST_F(WordBodyTest, MergeReadingsTakesTheSameReadingsFromEveryKindOfWord) {
+  // The cross-reference to "house" is known only once the source's own
+  // "house" has been merged; "home" is known from the start.
+  const std::vector<CEntryInfoHandle> readings = {
+      Reading("house", kPosNoun), Excluded("gone", kPosNoun),
+      Reading("houses", kPosNoun, "@house"), Reading("homes", kPosNoun, "@home"),
+      Reading("hut", kPosNoun, "@hall"), Reading("live", kPosVerb)};
+  CWordBody plain;
+  Fill(plain, readings);
+  CAnalysedWordBody analysed;
+  for (const CEntryInfoHandle& reading : readings) ASSERT_TRUE(analysed.AppendReading(reading));
+  const CListedBody listed(readings);
+  for (const CWordBodyBase* source : {static_cast<const CWordBodyBase*>(&plain),
+                                      static_cast<const CWordBodyBase*>(&analysed),
+                                      static_cast<const CWordBodyBase*>(&listed)}) {
+    CWordBody target;
+    Fill(target, {Reading("home", kPosNoun)});
+    EXPECT_TRUE(target.MergeReadings(*source));
+    EXPECT_EQ(Entries(target), (std::vector<std::string>{"home", "house", "hut", "live"}));
+    // The merged readings are shared with the source.
+    EXPECT_EQ(target.GetReading(3).GetBody(), readings[5].GetBody());
+  }
 }
 
 TEST_F(WordBodyTest, MergingAWordIntoItselfAddsEachLiveReadingOnce) {

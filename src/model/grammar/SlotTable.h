@@ -1,9 +1,9 @@
 // CSlotTable: the 67 numbered tagged values (slots 0 to 66) of a reading,
 // which rule code reads and writes.
 //
-// A value. A table that holds at most two written slots keeps them in
+// A value. A table that holds at most three written slots keeps them in
 // itself, so that making, copying and dropping the usual reading (its text
-// and a mark or two) costs no allocation; from the third slot on the values
+// and a mark or two) costs no allocation; from the fourth slot on the values
 // live in a reference-counted body that copies share, and every change
 // first makes it private. A table without a value has 67 empty slots, and reads never
 // create a body. A body remembers which slots were ever written, so a read
@@ -66,7 +66,7 @@ class CSlotTable {
     const CTaggedValue* value = Find(index);
     return value != nullptr ? *value : CTaggedValue::Empty();
   }
-  // Stores a copy of the value: in the table itself while at most two slots
+  // Stores a copy of the value: in the table itself while at most three slots
   // are written, otherwise in the table's own body (MakeUnique first). A
   // number outside 0 to 66 changes nothing; a body that cannot be made
   // leaves the table empty, with status 3000.
@@ -144,14 +144,14 @@ class CSlotTable {
 
   // Values a table keeps without a body; no more than a new body holds in
   // itself, so that moving them into one needs no further block.
-  static constexpr uint32_t kKeptValues = 2;
+  static constexpr uint32_t kKeptValues = 3;
   static_assert(kKeptValues <= SSlotBody::kInlineValues);
 
   int32_t status_ = 0;
   // The slots of the values kept in the table itself, in the order first
   // written, -1 after the last; all -1 while the table has a body, which
   // then holds every value.
-  int8_t keptIndex_[kKeptValues] = {-1, -1};
+  int8_t keptIndex_[kKeptValues] = {-1, -1, -1};
   CTaggedValue kept_[kKeptValues];
   TCountedHandle<SSlotBody> body_;
 };

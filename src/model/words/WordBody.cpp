@@ -83,6 +83,7 @@ void CWordBodyBase::SetExReadingDefaults(uint8_t) {}
 int32_t CWordBodyBase::QueryExtraCount() const { return 0; }
 bool CWordBodyBase::AssignReadingsFrom(const CWordBodyBase&) { return false; }
 bool CWordBodyBase::ReserveReadings(uint8_t) { return false; }
+const CWordBody* CWordBodyBase::FindPlainWord() const { return nullptr; }
 
 // ---------------------------------------------------------------------------
 // CWordBody: lifetime and list helpers.
@@ -279,31 +280,59 @@ bool CWordBody::KeepReadingsWithAttributes(uint8_t code, const CAttributeSet& at
 }
 
 bool CWordBody::MergeReadings(const CWordBodyBase& other) {
+  // A plain word's list is read in place, without a virtual call per
+  // reading; a word merged into itself takes the general way, which reads
+  // the list it grows by index.
+  const CWordBody* plain = other.FindPlainWord();
+  if (plain == nullptr || plain == this) return MergeReadingsOf(other);
+  const CReadingList& theirs = plain->readings_;
+  const uint8_t otherCount = plain->GetReadingCount();
+  bool reserved = false;
+  for (uint8_t i = 0; i < otherCount; ++i) {
+    const CEntryInfoHandle& reading = theirs.GetAt(i);
+    if (reading.GetState() != 0) continue;
+    if (IsCrossReferenceReading(reading) && HasEntryText(reading.GetExtraText().Mid(1, 0xFFFF))) {
+      continue;
+    }
+    if (!reserved) {
+      ReserveForMerge(otherCount - i);
+      reserved = true;
+    }
+    if (!StoreReading(readings_.GetCount(), reading)) return false;
+  }
+  return true;
+}
+
+bool CWordBody::MergeReadingsOf(const CWordBodyBase& other) {
   // Counted once: merging a word into itself must not chase its own
   // appends. For any other word the count does not change on the way.
   const uint8_t otherCount = other.GetReadingCount();
   bool reserved = false;
   for (uint8_t i = 0; i < otherCount; ++i) {
-    if (other.IsAtReading(i)) {
-      const CRefString target = other.GetReadingString(i).Mid(1, 0xFFFF);
-      bool known = false;
-      for (uint8_t j = 0; j < GetReadingCount() && !known; ++j) {
-        known = GetReadingEntryText(j).Compare(target, 0) == kCompareEqual;
-      }
-      if (known) continue;
-    }
+    if (other.IsAtReading(i) && HasEntryText(other.GetReadingString(i).Mid(1, 0xFFFF))) continue;
     if (other.GetReadingState(i) != 0) continue;
     if (!reserved) {
-      // Room for every reading that may still come, taken at the first
-      // append; a failure shows in the list's status and fails the append.
-      const uint32_t most = GetReadingCount() + uint32_t{otherCount} - i;
-      const auto room = static_cast<uint8_t>(most < kMaxReadings ? most : kMaxReadings);
-      static_cast<void>(ReserveReadings(room));
+      ReserveForMerge(otherCount - i);
       reserved = true;
     }
     if (!CopyReadingFrom(GetReadingCount(), other, i)) return false;
   }
   return true;
+}
+
+bool CWordBody::HasEntryText(const CRefString& text) const {
+  for (uint8_t j = 0; j < GetReadingCount(); ++j) {
+    if (GetReadingEntryText(j).Compare(text, 0) == kCompareEqual) return true;
+  }
+  return false;
+}
+
+void CWordBody::ReserveForMerge(uint32_t coming) {
+  // Room for every reading that may still come, taken at the first append;
+  // a failure shows in the list's status and fails the append.
+  const uint32_t most = GetReadingCount() + coming;
+  const auto room = static_cast<uint8_t>(most < kMaxReadings ? most : kMaxReadings);
+  static_cast<void>(ReserveReadings(room));
 }
 
 namespace {

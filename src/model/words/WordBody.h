@@ -63,6 +63,8 @@ using PairStoreFailed = bool;
 
 // The abstract word body. The virtual operations are declared in the order
 // of the operation table; keep that order when adding to them.
+class CWordBody;
+
 class CWordBodyBase : public CRecycledBlocks {
  public:
   static constexpr uint8_t kNoReading = 255;    // "none found" of the searches
@@ -172,6 +174,9 @@ class CWordBodyBase : public CRecycledBlocks {
   // reading; false when this body has no list (nothing to reserve) or memory
   // ran out (the list's status then reads 3000).
   virtual bool ReserveReadings(uint8_t count);
+  // Not in the operation table: the body as a plain word, whose reading
+  // list can be read in place; null for a body that is none.
+  virtual const CWordBody* FindPlainWord() const;
 
  protected:
   CWordBodyBase() = default;
@@ -284,6 +289,7 @@ class CWordBody : public CWordBodyBase {
   bool ReadingMatchesAttributes(uint8_t index, const CAttributeSet& attributes) const override;
 
   bool AssignReadingsFrom(const CWordBodyBase& source) override;
+  const CWordBody* FindPlainWord() const override { return this; }
   bool ReserveReadings(uint8_t count) override {
     return count == 0 || readings_.Reserve(count - 1u);
   }
@@ -306,6 +312,12 @@ class CWordBody : public CWordBodyBase {
   CEntryInfoHandle* WritableReading(uint8_t index);
   // Stores a shared copy at index; refuses an index at the 8-bit ceiling.
   bool StoreReading(uint32_t index, const CEntryInfoHandle& reading);
+  // MergeReadings for any word, asked reading by reading.
+  bool MergeReadingsOf(const CWordBodyBase& other);
+  // Some reading of this word has the entry text.
+  bool HasEntryText(const CRefString& text) const;
+  // Room for the readings held and `coming` more, within the ceiling.
+  void ReserveForMerge(uint32_t coming);
   // Cuts the list to its first `count` readings; needs no memory.
   void TruncateReadings(uint32_t count);
   // Moves reading `from` down to `to` (shared), for the narrowing loops.
