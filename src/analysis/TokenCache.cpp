@@ -48,26 +48,31 @@ class CCachedToken final : public CCacheableObject {
 
 }  // namespace
 
-CRefString CTokenCache::MakeKey(const CRefString& token, uint8_t flag) {
-  // The flag first, as two hex digits, so that no token can end like
-  // another token's flag. One allocation for the whole key: every token
-  // of a text makes one.
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const uint32_t length = token.GetLength();
+CRefString MakeMarkedKey(const CRefString& text, const char* head, uint32_t headLength,
+                         const char* tail, uint32_t tailLength) {
+  const uint32_t length = headLength + text.GetLength() + tailLength;
   char stack[128];
   std::unique_ptr<char[]> heap;
   char* buffer = stack;
-  if (length + 2 > sizeof(stack)) {
-    heap.reset(new (std::nothrow) char[length + 2]);
+  if (length > sizeof(stack)) {
+    heap.reset(new (std::nothrow) char[length]);
     if (heap == nullptr) return CRefString();
     buffer = heap.get();
   }
-  buffer[0] = kDigits[flag >> 4];
-  buffer[1] = kDigits[flag & 15];
-  std::memcpy(buffer + 2, token.GetText(), length);
-  CRefString key = CRefString::FromBytes(buffer, length + 2);
-  if (key.GetLength() != length + 2) return CRefString();
+  if (headLength > 0) std::memcpy(buffer, head, headLength);
+  std::memcpy(buffer + headLength, text.GetText(), text.GetLength());
+  if (tailLength > 0) std::memcpy(buffer + headLength + text.GetLength(), tail, tailLength);
+  CRefString key = CRefString::FromBytes(buffer, length);
+  if (key.GetLength() != length) return CRefString();
   return key;
+}
+
+CRefString CTokenCache::MakeKey(const CRefString& token, uint8_t flag) {
+  // The flag first, as two hex digits, so that no token can end like
+  // another token's flag.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const char digits[2] = {kDigits[flag >> 4], kDigits[flag & 15]};
+  return MakeMarkedKey(token, digits, 2, nullptr, 0);
 }
 
 CTokenCache::EFound CTokenCache::Find(const CRefString& token, uint8_t flag,

@@ -78,6 +78,11 @@ class CTokenCache {
   std::unique_ptr<CLruObjectCache> cache_;
 };
 
+// `text` with marker bytes before it (`head`) and after it (`tail`), made
+// in one allocation: every look-up makes a key. Empty when memory ran out.
+CRefString MakeMarkedKey(const CRefString& text, const char* head, uint32_t headLength,
+                         const char* tail, uint32_t tailLength);
+
 // Appends copies of the records of `from` to the holder's own array (see
 // OwnAttributeRecordArray). False when memory ran out.
 bool AppendAttributeRecords(CAttributeRecordListRef& holder, const CAttributeRecordArray& from);

@@ -77,20 +77,8 @@ bool HasReadingOfCategory(const CWordHandle& word, uint8_t category) {
 // --- The word cache -----------------------------------------------------------------------
 
 CRefString CWordCache::MakeKey(const CRefString& word, uint8_t flagA, uint8_t flagB) {
-  // One allocation for the whole key: every look-up makes one.
-  const uint32_t length = word.GetLength();
-  char stack[128];
-  std::unique_ptr<char[]> heap;
-  char* buffer = stack;
-  if (length + 2 > sizeof(stack)) {
-    heap.reset(new (std::nothrow) char[length + 2]);
-    if (heap == nullptr) return CRefString();
-    buffer = heap.get();
-  }
-  std::memcpy(buffer, word.GetText(), length);
-  buffer[length] = flagA == 0 ? '1' : '0';
-  buffer[length + 1] = flagB == 0 ? '1' : '0';
-  return CRefString::FromBytes(buffer, length + 2);
+  const char flags[2] = {flagA == 0 ? '1' : '0', flagB == 0 ? '1' : '0'};
+  return MakeMarkedKey(word, nullptr, 0, flags, 2);
 }
 
 bool CWordCache::Find(const CRefString& word, uint8_t flagA, uint8_t flagB,
