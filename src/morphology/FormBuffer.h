@@ -61,18 +61,6 @@ class CFormBuffer {
   bool EndsWith(const char* text, uint32_t length) const {
     return length <= length_ && std::memcmp(text_ + (length_ - length), text, length) == 0;
   }
-  // The first position at or after `start` where the bytes occur; -1 when
-  // they do not, or when there are none (as FindText).
-  int32_t Find(const char* text, uint32_t length, uint32_t start) const {
-    if (length == 0 || length > length_ || start > length_ - length) return -1;
-    for (uint32_t at = start; at + length <= length_; ++at) {
-      if (text_[at] == text[0] && std::memcmp(text_ + at, text, length) == 0) {
-        return static_cast<int32_t>(at);
-      }
-    }
-    return -1;
-  }
-
   CRefString ToString() const { return CRefString::FromBytes(text_, length_); }
 
  private:

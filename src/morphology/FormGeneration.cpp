@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -21,6 +22,65 @@ constexpr int kMaxChainRounds = 6;
 
 bool IsDigitIn(char c, char low, char high) {
   return c >= low && c <= high;
+}
+
+// Where a stem token puts its ending in a word.
+struct SPatternPlace {
+  int32_t position = -1;  // -1 when the token does not fit the word
+  uint32_t removed = 0;   // the letters the ending replaces
+  // A '-' before a final '$' stands for the word's last letter, in the
+  // token and in the ending alike.
+  bool dash = false;
+  char letter = '\0';
+};
+
+SPatternPlace PlacePattern(const char* word, uint32_t length, const char* pattern,
+                           uint32_t patternLength) {
+  SPatternPlace place;
+  if (patternLength == 0) return place;
+  const auto wordLength = static_cast<int32_t>(length);
+  place.removed = patternLength;
+  const char last = pattern[patternLength - 1];
+  if (last == '!') {
+    place.position = 0;
+    place.removed = length;
+  } else if (last == '$' && patternLength == 1) {
+    place.position = wordLength;
+  } else if (last == '$') {
+    const uint32_t removed = patternLength - 1;
+    place.removed = removed;
+    place.dash = pattern[removed - 1] == '-' && wordLength > 0;
+    if (place.dash) place.letter = word[length - 1];
+    if (wordLength > 0 && removed <= length) {
+      const char* tail = word + (length - removed);
+      const char wantedLast = place.dash ? place.letter : pattern[removed - 1];
+      if (std::memcmp(tail, pattern, removed - 1) == 0 && tail[removed - 1] == wantedLast) {
+        place.position = wordLength - static_cast<int32_t>(removed);
+      }
+    }
+  } else if (last == '%') {
+    place.position = 0;
+    place.removed = 0;
+  } else if (last == '*') {
+    place.position = 0;
+    place.removed = 80;
+  } else {
+    const std::string_view text(word, length);
+    const std::string_view wanted(pattern, patternLength);
+    const size_t first = text.find(wanted);
+    if (first == std::string_view::npos) return place;
+    place.position = static_cast<int32_t>(first);
+    // A vowel pattern goes to its second occurrence when that lies before
+    // the last two letters: "e" in "entender" is the one before the "nd",
+    // never the one of the final "er".
+    if (IsPlainVowel(pattern[0])) {
+      const size_t next = text.find(wanted, first + 1);
+      if (next != std::string_view::npos && static_cast<int32_t>(next) < wordLength - 2) {
+        place.position = static_cast<int32_t>(next);
+      }
+    }
+  }
+  return place;
 }
 
 }  // namespace
@@ -229,57 +289,19 @@ bool CInflector::ApplyEndingTokensInBuffer(CRefString& word, const CRefStringArr
 CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangString& stemToken,
                                            const CLangString& endingToken) {
   CRefString word = form.GetText();
-  CRefString pattern = stemToken.GetText();
+  const CRefString pattern = stemToken.GetText();
   CRefString ending = endingToken.GetText();
-  const auto wordLength = static_cast<int32_t>(word.GetLength());
-  int32_t position = -1;
-  uint32_t removed = pattern.GetLength();
-  const char last = pattern.GetAt(pattern.GetLength() - 1);
-
-  if (last == '!') {
-    position = 0;
-    removed = word.GetLength();
-  } else if (last == '$' && pattern.GetLength() == 1) {
-    position = wordLength;
-  } else if (last == '$') {
-    removed = pattern.GetLength() - 1;
-    // A '-' before the '$' stands for the word's last letter, in the
-    // pattern and in the ending alike.
-    if (pattern.GetAt(removed - 1) == '-' && wordLength > 0) {
-      pattern.DropRight(1);
-      const char letter = word.GetAt(static_cast<uint32_t>(wordLength - 1));
-      pattern.SetAt(removed - 1, letter);
-      for (uint32_t i = 0; i < ending.GetLength(); ++i) {
-        if (ending.GetAt(i) == '-') ending.SetAt(i, letter);
-      }
-    }
-    // The pattern without its '$' is compared in place: most patterns
-    // are not changed.
-    if (wordLength > 0 && removed <= static_cast<uint32_t>(wordLength) &&
-        std::memcmp(word.GetText() + (wordLength - removed), pattern.GetText(), removed) == 0) {
-      position = wordLength - static_cast<int32_t>(removed);
-    }
-  } else if (last == '%') {
-    position = 0;
-    removed = 0;
-  } else if (last == '*') {
-    position = 0;
-    removed = 80;
-  } else {
-    position = FindText(word, pattern, 0);
-    // A vowel pattern goes to its second occurrence when that lies before
-    // the last two letters: "e" in "entender" is the one before the "nd",
-    // never the one of the final "er".
-    if (position >= 0 && IsPlainVowel(pattern.GetAt(0))) {
-      const int32_t next = FindText(word, pattern, static_cast<uint32_t>(position) + 1);
-      if (next >= 0 && next < wordLength - 2) position = next;
+  const SPatternPlace place =
+      PlacePattern(word.GetText(), word.GetLength(), pattern.GetText(), pattern.GetLength());
+  if (place.dash) {
+    for (uint32_t i = 0; i < ending.GetLength(); ++i) {
+      if (ending.GetAt(i) == '-') ending.SetAt(i, place.letter);
     }
   }
-
-  if (!ending.IsEmpty() && position >= 0) {
+  if (!ending.IsEmpty() && place.position >= 0) {
     uint16_t brace = 0;
     if (ending.FindChar('{', brace, 0, 0)) ending = ending.Left(brace);
-    word = SplicedText(word, static_cast<uint32_t>(position), removed,
+    word = SplicedText(word, static_cast<uint32_t>(place.position), place.removed,
                        ending.GetAt(0) != '*' ? &ending : nullptr);
   }
   return CLangString(word, form.GetLanguage());
@@ -287,60 +309,21 @@ CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangS
 
 bool CInflector::ApplyPatternInBuffer(CFormBuffer& form, const CRefString& stemToken,
                                       const char* ending, uint32_t endingLength) {
-  const char* pattern = stemToken.GetText();
-  const uint32_t patternLength = stemToken.GetLength();
-  const auto wordLength = static_cast<int32_t>(form.Length());
-  int32_t position = -1;
-  uint32_t removed = patternLength;
-  const char last = stemToken.GetAt(patternLength - 1);
-  // A '-' before a final '$' stands for the word's last letter, in the
-  // pattern and in the ending alike.
-  bool dash = false;
-  char letter = '\0';
-  if (last == '!') {
-    position = 0;
-    removed = form.Length();
-  } else if (last == '$' && patternLength == 1) {
-    position = wordLength;
-  } else if (last == '$') {
-    removed = patternLength - 1;
-    dash = pattern[removed - 1] == '-' && wordLength > 0;
-    if (dash) letter = form.At(static_cast<uint32_t>(wordLength - 1));
-    if (wordLength > 0 && removed <= static_cast<uint32_t>(wordLength)) {
-      const char* tail = form.Text() + (wordLength - static_cast<int32_t>(removed));
-      const char wantedLast = dash ? letter : pattern[removed - 1];
-      if (std::memcmp(tail, pattern, removed - 1) == 0 && tail[removed - 1] == wantedLast) {
-        position = wordLength - static_cast<int32_t>(removed);
-      }
-    }
-  } else if (last == '%') {
-    position = 0;
-    removed = 0;
-  } else if (last == '*') {
-    position = 0;
-    removed = 80;
-  } else {
-    position = form.Find(pattern, patternLength, 0);
-    // A vowel pattern goes to its second occurrence when that lies before
-    // the last two letters, as ApplyEndingPattern places it.
-    if (position >= 0 && IsPlainVowel(pattern[0])) {
-      const int32_t next = form.Find(pattern, patternLength, static_cast<uint32_t>(position) + 1);
-      if (next >= 0 && next < wordLength - 2) position = next;
-    }
-  }
-  if (endingLength == 0 || position < 0) return true;
+  const SPatternPlace place =
+      PlacePattern(form.Text(), form.Length(), stemToken.GetText(), stemToken.GetLength());
+  if (endingLength == 0 || place.position < 0) return true;
   const auto* brace = static_cast<const char*>(std::memchr(ending, '{', endingLength));
   if (brace != nullptr) endingLength = static_cast<uint32_t>(brace - ending);
   if (endingLength != 0 && ending[0] == '*') endingLength = 0;
   if (endingLength > CFormBuffer::kRoom) return false;
   char inserted[CFormBuffer::kRoom];
   if (endingLength != 0) std::memcpy(inserted, ending, endingLength);
-  if (dash) {
+  if (place.dash) {
     for (uint32_t i = 0; i < endingLength; ++i) {
-      if (inserted[i] == '-') inserted[i] = letter;
+      if (inserted[i] == '-') inserted[i] = place.letter;
     }
   }
-  return form.Splice(static_cast<uint32_t>(position), removed, inserted, endingLength);
+  return form.Splice(static_cast<uint32_t>(place.position), place.removed, inserted, endingLength);
 }
 
 // --- The lists of CInflectorRef ----------------------------------------------------
