@@ -586,14 +586,17 @@ bool CInflector::AppendIfSurface(const CLangString& surface, uint8_t group, uint
 
 bool CInflector::MatchedFeatures(uint8_t category, uint8_t inflectionClass,
                                  const CCodedTextArray& forms, CFeatureVector& features) {
-  if (!SelectClass(category, inflectionClass)) return false;
-  uint8_t masks[CFeatureVector::kFormBytes + 1] = {};
+  SFormMasks masks;
   for (uint32_t i = 0; i < forms.GetCount(); ++i) {
     const CCodedText& form = forms.GetAt(i);
-    if (form.formGroup < 1 || form.formGroup > CFeatureVector::kFormBytes) continue;
-    if (form.formNumber < 1 || form.formNumber > 8) continue;
-    masks[form.formGroup] |= static_cast<uint8_t>(1u << (form.formNumber - 1));
+    masks.Add(form.formGroup, form.formNumber);
   }
+  return MaskedFeatures(category, inflectionClass, masks, features);
+}
+
+bool CInflector::MaskedFeatures(uint8_t category, uint8_t inflectionClass,
+                                const SFormMasks& masks, CFeatureVector& features) {
+  if (!SelectClass(category, inflectionClass)) return false;
   features = currentVector_;
   const uint8_t groups = GetFormGroupCount(category);
   // The class's bytes are masked in a copy and written back at once, and
@@ -603,14 +606,14 @@ bool CInflector::MatchedFeatures(uint8_t category, uint8_t inflectionClass,
   const uint32_t count = features.GetByteCount();
   if (features.IsNull() || count > sizeof bytes) {
     for (uint8_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes; ++g) {
-      features.SetByte(g, static_cast<uint8_t>(features.GetByte(g) & masks[g]));
+      features.SetByte(g, static_cast<uint8_t>(features.GetByte(g) & masks.bytes[g]));
     }
     return true;
   }
   features.GetBytes(bytes, count);
   bool changed = false;
   for (uint32_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes && g < count; ++g) {
-    const auto kept = static_cast<uint8_t>(bytes[g] & masks[g]);
+    const auto kept = static_cast<uint8_t>(bytes[g] & masks.bytes[g]);
     changed = changed || kept != bytes[g];
     bytes[g] = kept;
   }
@@ -693,10 +696,11 @@ bool GeneratesAlike(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
   return SameText(specsA, b2.Format());
 }
 
-// The forms generated for a few readings of one word, so that a reading
-// that generates alike takes them instead of generating them again, and
-// the features made of them.
-class CGeneratedForms {
+// What was found for a few readings of one word (their forms, or which
+// cells spell the surface), so that a reading that generates alike takes
+// it instead of generating it again, and the features made of it.
+template <typename TFound>
+class CGeneratedAlike {
  public:
   static constexpr uint32_t kNone = 0xFFFFFFFF;
   // Which kept reading generates like reading r (of that category and
@@ -712,18 +716,17 @@ class CGeneratedForms {
     }
     return kNone;
   }
-  // Keeps the reading's forms while there is room; which, or kNone.
-  uint32_t Keep(uint8_t r, uint8_t category, uint8_t inflectionClass,
-                const CCodedTextArray& forms) {
+  // Keeps what the reading gave while there is room; which, or kNone.
+  uint32_t Keep(uint8_t r, uint8_t category, uint8_t inflectionClass, const TFound& found) {
     if (count_ == kKept) return kNone;
     SKept& kept = kept_[count_];
     kept.reading = r;
     kept.category = category;
     kept.inflectionClass = inflectionClass;
-    kept.forms = forms;
+    kept.found = found;
     return count_++;
   }
-  const CCodedTextArray& Forms(uint32_t i) const { return kept_[i].forms; }
+  const TFound& Forms(uint32_t i) const { return kept_[i].found; }
   // The features of kept forms i.
   SMadeFeatures& Features(uint32_t i) { return kept_[i].features; }
 
@@ -733,52 +736,45 @@ class CGeneratedForms {
     uint8_t reading = 0;
     uint8_t category = 0;
     uint8_t inflectionClass = 0;
-    CCodedTextArray forms;
+    TFound found;
     SMadeFeatures features;
   };
   uint32_t count_ = 0;
   SKept kept_[kKept];
 };
 
+using CGeneratedForms = CGeneratedAlike<CCodedTextArray>;
+using CSpelledCells = CGeneratedAlike<CInflector::SFormMasks>;
+
 }  // namespace
 
 void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word,
                                      SReadingSet& narrowed) {
   const CLangString folded(FoldUpper(surface.GetText(), language_), language_);
-  CGeneratedForms generated;
+  CSpelledCells generated;
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
     if (word.IsPhraseReading(r)) continue;
     const uint8_t category = word.GetReadingCategory(r, false);
     const uint8_t inflectionClass = word.GetReadingMark(r);
-    const uint8_t groups = GetFormGroupCount(category);
-    if (groups == 0 || inflectionClass == 0 || inflectionClass == 255) continue;
+    if (GetFormGroupCount(category) == 0 || inflectionClass == 0 || inflectionClass == 255) {
+      continue;
+    }
     if (!SelectClass(category, inflectionClass)) continue;
     uint32_t kept = generated.Find(word, r, category, inflectionClass);
-    const CCodedTextArray* earlier =
-        kept != CGeneratedForms::kNone ? &generated.Forms(kept) : nullptr;
-    CCodedTextArray forms;
-    if (earlier == nullptr) {
-      const CEntryInfoHandle reading = word.GetReading(r);
-      CCellForms cells(*this, reading);
-      for (uint8_t g = 1; g <= groups; ++g) {
-        // A group without a row or forms generates no form to compare.
-        const uint16_t entry = GetGroupEntry(g);
-        if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-        const uint8_t formCount = GetFormCount(category, g);
-        for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-          if (cells.Differs(cells.ShareOf(g, f))) continue;
-          MatchGeneratedForm(folded, reading, g, f, false, forms, &cells);
-        }
-      }
-      kept = generated.Keep(r, category, inflectionClass, forms);
-      earlier = &forms;
+    SFormMasks own;
+    const SFormMasks* masks = kept != CSpelledCells::kNone ? &generated.Forms(kept) : nullptr;
+    if (masks == nullptr) {
+      CellsSpellingSurface(folded, word.GetReading(r), category, own);
+      kept = generated.Keep(r, category, inflectionClass, own);
+      masks = &own;
     }
-    if (earlier->GetCount() == 0) continue;
+    if (!masks->any) continue;
     // Readings that generate alike are given the same features.
-    SMadeFeatures own;
-    SMadeFeatures& features = kept != CGeneratedForms::kNone ? generated.Features(kept) : own;
+    SMadeFeatures ownFeatures;
+    SMadeFeatures& features =
+        kept != CSpelledCells::kNone ? generated.Features(kept) : ownFeatures;
     if (!features.made) {
-      features.ok = MatchedFeatures(category, inflectionClass, *earlier, features.vector);
+      features.ok = MaskedFeatures(category, inflectionClass, *masks, features.vector);
       features.made = true;
     }
     if (features.ok) {
@@ -786,6 +782,46 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
       narrowed.Add(r);
     }
   }
+}
+
+void CInflector::CellsSpellingSurface(const CLangString& folded, const CEntryInfoHandle& reading,
+                                      uint8_t category, SFormMasks& masks) {
+  const CCellForms cells(*this, reading);
+  // By share: whether its form was made, and whether it spells the surface.
+  uint32_t made = 0;
+  uint32_t spells = 0;
+  const uint8_t groups = GetFormGroupCount(category);
+  for (uint8_t g = 1; g <= groups; ++g) {
+    // A group without a row or forms generates no form to compare.
+    const uint16_t entry = GetGroupEntry(g);
+    if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+    const uint8_t formCount = GetFormCount(category, g);
+    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+      const uint8_t share = cells.ShareOf(g, f);
+      const uint32_t bit = share < CCellForms::kShares ? uint32_t{1} << share : 0;
+      bool same = false;
+      if ((made & bit) != 0) {
+        same = (spells & bit) != 0;
+      } else {
+        same = SpellsSurface(folded, reading, g, f);
+        made |= bit;
+        if (same) spells |= bit;
+      }
+      if (same) masks.Add(g, f);
+    }
+  }
+}
+
+bool CInflector::SpellsSurface(const CLangString& folded, const CEntryInfoHandle& reading,
+                               uint8_t group, uint8_t form) {
+  CRefString generated = reading.GetEntryText();
+  CRefString prefix;
+  bool ok = false;
+  GenerateForm(generated, reading, group, form, ok, prefix);
+  if (!ok) return false;
+  const CRefString& wanted = folded.GetText();
+  if (const int kind = PlaceholderKind(generated)) return PlaceholderMatches(kind, wanted);
+  return FoldsUpperTo(prefix, generated, language_, wanted);
 }
 
 bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,

@@ -212,6 +212,21 @@ class CInflector : public CCountedBody {
   // only the listed forms of each form group.
   bool MatchedFeatures(uint8_t category, uint8_t inflectionClass, const CCodedTextArray& forms,
                        CFeatureVector& features);
+  // Forms as bits: bit f-1 of byte g for form f of group g (groups past
+  // the feature vector's form bytes and forms past 8 are left out, as the
+  // features leave them out); `any` tells whether a form was added at all.
+  struct SFormMasks {
+    uint8_t bytes[CFeatureVector::kFormBytes + 1] = {};
+    bool any = false;
+    void Add(uint8_t group, uint8_t form) {
+      any = true;
+      if (group < 1 || group > CFeatureVector::kFormBytes || form < 1 || form > 8) return;
+      bytes[group] |= static_cast<uint8_t>(1u << (form - 1u));
+    }
+  };
+  // MatchedFeatures of the forms in the masks.
+  bool MaskedFeatures(uint8_t category, uint8_t inflectionClass, const SFormMasks& masks,
+                      CFeatureVector& features);
 
   // Generation helpers (FormGeneration.cpp).
   // Reads a '#' reference ("#g" or "#gFf"): the row of group g of the
@@ -325,6 +340,15 @@ class CInflector : public CCountedBody {
   bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                           uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms,
                           CCellForms* cells = nullptr);
+  // The cells of the reading's paradigm (its class selected) whose form
+  // spells the folded surface, as NarrowHeadwordForms takes them: each
+  // cell's form made once per share.
+  void CellsSpellingSurface(const CLangString& folded, const CEntryInfoHandle& reading,
+                            uint8_t category, SFormMasks& masks);
+  // Whether form (group, form) of the reading, with its prefix in front,
+  // spells the folded surface (a placeholder: one of its words).
+  bool SpellsSurface(const CLangString& folded, const CEntryInfoHandle& reading, uint8_t group,
+                     uint8_t form);
   // Appends {group, form} with the generated form (the surface itself for a
   // placeholder) when it is the surface word; false when not, or when the
   // list runs out of memory.

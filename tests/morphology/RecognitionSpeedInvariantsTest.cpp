@@ -24,6 +24,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordHandle.h"
+#include "morphology/FormPlaceholders.h"
 #include "morphology/GermanInflector.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyText.h"
@@ -355,6 +356,135 @@ TEST_P(CCellSharingTest, MatchedFormsAreTheCellsThatSpellTheSurfaceOneByOne) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CCellSharingTest,
                          ::testing::Values(SInstalledLanguage{"spanish", kLanguageSpanish},
+                                           SInstalledLanguage{"french", kLanguageFrench},
+                                           SInstalledLanguage{"italian", kLanguageItalian},
+                                           SInstalledLanguage{"portuguese", kLanguagePortuguese},
+                                           SInstalledLanguage{"german", kLanguageGerman}),
+                         LanguageTestName);
+
+// A headword's readings keep only the forms spelled like the surface, each
+// share of a reading's cells made once. Whatever is shared, a reading must
+// keep exactly the cells that, generated one by one, spell the surface (and
+// be left alone when none does): every headword, as itself and as each of
+// its forms, in every language; German verbs also separable and
+// impersonal, German nouns also with a partial umlaut.
+class CHeadwordNarrowingTest : public CMorphologyTest,
+                               public ::testing::WithParamInterface<SInstalledLanguage> {};
+
+TEST_P(CHeadwordNarrowingTest, KeepsTheCellsThatSpellTheSurfaceOneByOne) {
+  const SInstalledLanguage& installed = GetParam();
+  const int32_t language = installed.language;
+  Install(ReadDataFile(std::string("morphology/") + installed.folder + "/tables.txt"), language);
+  CInflectorRef engine = MakeEngine(language);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  CInflector& inflector = *engine.Get();
+  struct SVariant {
+    uint32_t attributes;
+    const char* specs;
+  };
+  int narrowedCount = 0;
+  int leftAlone = 0;
+  for (const SWordListEntry& entry : ReadWordList(installed.folder)) {
+    const uint8_t partOfSpeech = entry.partOfSpeech;
+    const uint8_t mark = entry.inflectionClass;
+    std::vector<SVariant> variants = {{0, ""}};
+    if (language == kLanguageGerman && partOfSpeech == kPosVerb) {
+      variants.push_back({0x40, ""});  // separable
+      variants.push_back({0x2, ""});   // impersonal
+    }
+    if (language == kLanguageGerman && partOfSpeech == kPosNoun) {
+      variants.push_back({0, "+GerNounPl=3"});
+    }
+    for (const SVariant& variant : variants) {
+      CFakeDictionary one(language, kLanguageEnglish);
+      one.AddEntry(entry.headword.c_str(), partOfSpeech, mark, variant.attributes);
+      const CRefString headword = FoldUpper(Cp(entry.headword.c_str()), language);
+      CAnalysisWordHandle found(language, kLanguageEnglish);
+      ASSERT_TRUE(one.FindEntry(headword, found));
+      CResolvedWordHandle entryWord;
+      entryWord.AssignFromWord(found);
+      CEntryInfoHandle reading = entryWord.GetReading(0);
+      if (*variant.specs != '\0') {
+        ASSERT_NE(reading.MakeUnique(), nullptr);
+        reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString(variant.specs));
+        entryWord.SetReading(0, reading);
+      }
+      // Every cell generated on its own: its group, form, and the folded
+      // texts it spells (a placeholder's words, else prefix and form).
+      struct SCell {
+        uint8_t group;
+        uint8_t form;
+        std::set<std::string> spells;
+      };
+      std::vector<SCell> cells;
+      // The headword without its last letter is seldom a form of it.
+      std::set<std::string> surfaces = {Text(headword),
+                                        Text(headword).substr(0, headword.GetLength() - 1)};
+      const uint8_t groups = inflector.GetFormGroupCount(partOfSpeech);
+      for (uint8_t g = 1; g <= groups; ++g) {
+        for (uint8_t f = 1; f <= inflector.GetFormCount(partOfSpeech, g) && f <= 6; ++f) {
+          CRefString form = reading.GetEntryText();
+          CRefString prefix;
+          bool ok = false;
+          inflector.GenerateForm(form, reading, g, f, ok, prefix);
+          if (!ok) continue;
+          SCell cell{g, f, {}};
+          if (PlaceholderKind(form) != 0) {
+            for (const CRefString& word : PlaceholderSurfaceWords(form)) {
+              cell.spells.insert(Text(FoldUpper(word, language)));
+            }
+          } else {
+            cell.spells.insert(Text(FoldUpper(prefix + form, language)));
+          }
+          surfaces.insert(cell.spells.begin(), cell.spells.end());
+          cells.push_back(cell);
+        }
+      }
+      if (mark == 0 || mark == 255 || !inflector.SelectClass(partOfSpeech, mark)) continue;
+      const CFeatureVector classVector = inflector.GetCurrentFeatureVector();
+      for (const std::string& surface : surfaces) {
+        if (surface.empty()) continue;
+        SCOPED_TRACE(entry.headword + " " + std::to_string(variant.attributes) + variant.specs +
+                     " as " + surface);
+        uint8_t masks[CFeatureVector::kFormBytes + 1] = {};
+        bool any = false;
+        for (const SCell& cell : cells) {
+          if (cell.spells.count(surface) == 0) continue;
+          masks[cell.group] |= static_cast<uint8_t>(1u << (cell.form - 1u));
+          any = true;
+        }
+        CResolvedWordHandle word;
+        word.AssignFromWord(entryWord);
+        CInflector::SReadingSet narrowed;
+        inflector.NarrowHeadwordForms(
+            CLangString(CRefString::FromBytes(surface.data(),
+                                              static_cast<uint32_t>(surface.size())),
+                        language),
+            word, narrowed);
+        ASSERT_EQ(narrowed.Contains(0), any);
+        if (!any) {
+          ++leftAlone;
+          continue;
+        }
+        ++narrowedCount;
+        const CFeatureVector features = word.GetReadingFeatures(0);
+        for (uint32_t b = 1; b <= CFeatureVector::kFormBytes; ++b) {
+          const uint8_t expected =
+              b <= groups ? static_cast<uint8_t>(classVector.GetByte(b) & masks[b])
+                          : classVector.GetByte(b);
+          EXPECT_EQ(features.GetByte(b), expected) << "group " << b;
+        }
+      }
+    }
+  }
+  // Both outcomes are met many times.
+  EXPECT_GT(narrowedCount, 100);
+  EXPECT_GT(leftAlone, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CHeadwordNarrowingTest,
+                         ::testing::Values(SInstalledLanguage{"english", kLanguageEnglish},
+                                           SInstalledLanguage{"spanish", kLanguageSpanish},
                                            SInstalledLanguage{"french", kLanguageFrench},
                                            SInstalledLanguage{"italian", kLanguageItalian},
                                            SInstalledLanguage{"portuguese", kLanguagePortuguese},
