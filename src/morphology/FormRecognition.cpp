@@ -455,7 +455,7 @@ class CInflector::CCellForms {
 
   // At most this many shares per class; the cells of any further ones are
   // generated on their own.
-  static constexpr uint32_t kShares = 24;
+  static constexpr uint32_t kShares = kKeptShares;
   static constexpr uint8_t kOwnShare = 0xFF;
 
  private:
@@ -504,6 +504,44 @@ const uint8_t* CInflector::SelectedClassShares() const {
   }
   kept.sharesKnown = true;
   return kept.shares;
+}
+
+const CInflector::SSpellTest* CInflector::SelectedClassSpellTests() const {
+  const uint8_t* shares = SelectedClassShares();
+  if (shares == nullptr || currentKept_ == nullptr) return nullptr;
+  SKeptClass& kept = *currentKept_;
+  if (kept.spellTestsKnown) return kept.spellTests;
+  const uint8_t category = selectedPartOfSpeech_;
+  const uint8_t groups = GetFormGroupCount(category);
+  bool made[kKeptShares] = {};
+  for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+    const uint8_t formCount = GetFormCount(category, g);
+    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+      const uint8_t share = shares[(g - 1u) * kMaxFormNumber + f - 1u];
+      if (share >= kKeptShares || made[share]) continue;
+      // The cells of a share end their chains alike: the first tells.
+      kept.spellTests[share] = MakeSpellTest(SearchEnding(g, f));
+      made[share] = true;
+    }
+  }
+  kept.spellTestsKnown = true;
+  return kept.spellTests;
+}
+
+bool CInflector::RulesOut(const SSpellTest& test, const CRefString& entryText,
+                          bool fromEntryText, const CRefString& folded) {
+  using EKind = SSpellTest::EKind;
+  // An empty surface is spelled by an empty form.
+  if (folded.IsEmpty()) return false;
+  switch (test.kind) {
+    case EKind::kMake: return false;
+    case EKind::kNoForm: return true;
+    case EKind::kEndsWith: return !EndsWithText(folded, test.ending);
+    case EKind::kEndsWithWhenFits:
+      return fromEntryText && EndsWithText(entryText, test.pattern) &&
+             !EndsWithText(folded, test.ending);
+  }
+  return false;
 }
 
 uint32_t CInflector::SelectedClassEndingCells(const SEndingCell*& cells) const {
@@ -787,6 +825,13 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
 void CInflector::CellsSpellingSurface(const CLangString& folded, const CEntryInfoHandle& reading,
                                       uint8_t category, SFormMasks& masks) {
   const CCellForms cells(*this, reading);
+  // A placeholder is compared otherwise; an entry text that could begin
+  // one makes every form.
+  const CRefString entryText = reading.GetEntryText();
+  uint16_t at = 0;
+  const SSpellTest* tests =
+      entryText.FindChar('@', at, 0, 0) ? nullptr : SelectedClassSpellTests();
+  const bool fromEntryText = tests != nullptr && StartsFromEntryText(reading);
   // By share: whether its form was made, and whether it spells the surface.
   uint32_t made = 0;
   uint32_t spells = 0;
@@ -803,7 +848,9 @@ void CInflector::CellsSpellingSurface(const CLangString& folded, const CEntryInf
       if ((made & bit) != 0) {
         same = (spells & bit) != 0;
       } else {
-        same = SpellsSurface(folded, reading, g, f);
+        same = (bit == 0 || tests == nullptr ||
+                !RulesOut(tests[share], entryText, fromEntryText, folded.GetText())) &&
+               SpellsSurface(folded, reading, g, f);
         made |= bit;
         if (same) spells |= bit;
       }

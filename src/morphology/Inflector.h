@@ -330,6 +330,9 @@ class CInflector : public CCountedBody {
   // The forms of one reading's cells generated so far, so that cells
   // whose chains end alike are generated once (FormRecognition.cpp).
   class CCellForms;
+  // At most this many shares per class (SelectedClassShares); the cells of
+  // any further ones are generated on their own.
+  static constexpr uint32_t kKeptShares = 24;
   // Generates (group, form) of the reading and, when it (or the English
   // placeholder) is the surface, appends its form entry; the text is the
   // form with or without the prefix. False when nothing was appended.
@@ -370,6 +373,37 @@ class CInflector : public CCountedBody {
   // order); a cell that is generated on its own has 0xFF. Made once per
   // class; null when no class is selected or memory is short.
   const uint8_t* SelectedClassShares() const;
+  // What the tables tell of the form of a share of cells without making
+  // it, so that a surface it cannot spell is passed over: the form is
+  // none (or empty), or it ends with a known text, or it does whenever
+  // the word generation starts from ends with the last stem pattern.
+  struct SSpellTest {
+    enum class EKind : uint8_t { kMake, kNoForm, kEndsWith, kEndsWithWhenFits };
+    EKind kind = EKind::kMake;
+    CRefString ending;   // kEndsWith...: the text the form ends with, folded
+    CRefString pattern;  // kEndsWithWhenFits: the stem pattern, its '$' off
+  };
+  // The test of the tables' cell whose row chain ends so; kMake when the
+  // tables tell nothing sure.
+  SSpellTest MakeSpellTest(const SEndingSearch& search) const;
+  // By share (SelectedClassShares), the test of the selected class's
+  // cells of that share; null when no class is selected or memory is
+  // short. Made once per class.
+  const SSpellTest* SelectedClassSpellTests() const;
+  // Whether the test rules out that the form spells the folded surface,
+  // for a reading with that entry text (generation starting from it as it
+  // stands or not).
+  static bool RulesOut(const SSpellTest& test, const CRefString& entryText, bool fromEntryText,
+                       const CRefString& folded);
+  // The letters an ending token adds at the end of the form when its stem
+  // pattern places it there, its marks taken off (a leading '&', the
+  // doubling, only when allowed); false when the token may do more than
+  // add letters, or when the engine applies tokens its own way.
+  virtual bool AppendedLetters(const CRefString& endingToken, bool doubling,
+                               CRefString& letters) const;
+  // Whether generation starts from the reading's entry text as it stands
+  // (rather than from a part of it).
+  virtual bool StartsFromEntryText(const CWordInfoHandle&) const { return true; }
   // A cell of a class whose row chain ends in an ending, with the
   // placeholder kind of that ending (0 none).
   struct SEndingCell {
@@ -419,6 +453,8 @@ class CInflector : public CCountedBody {
     uint8_t shares[kKeptCells] = {};
     bool sharesKnown = false;
     bool endingCellsKnown = false;
+    bool spellTestsKnown = false;
+    SSpellTest spellTests[kKeptShares];
     uint32_t endingCellCount = 0;
     SEndingCell endingCells[kKeptCells];
   };
