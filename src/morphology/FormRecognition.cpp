@@ -2,6 +2,7 @@
 // index or from the ending tables undone on the surface word; each is looked
 // up in the host, and a reading is kept only when generating its forms
 // reproduces the surface word.
+#include <bit>
 #include <cstdint>
 #include <new>
 
@@ -428,8 +429,8 @@ class CInflector::CCellForms {
   };
 
   ~CCellForms() {
-    for (uint32_t i = 0; i < kShares; ++i) {
-      if ((made_ >> i & 1u) != 0) cells_[i].cell.~SCell();
+    for (uint32_t made = made_; made != 0; made &= made - 1) {
+      cells_[std::countr_zero(made)].cell.~SCell();
     }
   }
   CCellForms(const CCellForms&) = delete;
@@ -544,35 +545,49 @@ bool CInflector::RulesOut(const SSpellTest& test, const CRefString& entryText,
   return false;
 }
 
-uint32_t CInflector::SelectedClassEndingCells(const SEndingCell*& cells) const {
+void CInflector::SelectedClassEndingCells(SEndingCellIndex& index) const {
   SKeptClass* kept = SelectedClassSearches() != nullptr ? currentKept_ : nullptr;
-  if (kept != nullptr && kept->endingCellsKnown) {
-    cells = kept->endingCells;
-    return kept->endingCellCount;
-  }
-  SEndingCell* list = kept != nullptr ? kept->endingCells : scratchEndingCells_;
-  uint32_t count = 0;
-  if (currentBase_ >= 0) {
-    const uint8_t category = selectedPartOfSpeech_;
-    const uint8_t groups = GetFormGroupCount(category);
-    for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
-      const uint16_t entry = GetGroupEntry(g);
-      if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-      const uint8_t formCount = GetFormCount(category, g);
-      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-        const SEndingSearch search = SearchEnding(g, f);
-        if (search.outcome != EEndingSearch::kFound) continue;
-        const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
-        list[count++] = SEndingCell{g, f, static_cast<uint8_t>(kind), search.ending};
+  SEndingCellList& list = kept != nullptr ? kept->endingCells : scratchEndingCells_;
+  if (kept == nullptr || !kept->endingCellsKnown) {
+    list.count = 0;
+    list.endingCount = 0;
+    list.placeholderCells = SCellBits();
+    if (currentBase_ >= 0) {
+      const uint8_t category = selectedPartOfSpeech_;
+      const uint8_t groups = GetFormGroupCount(category);
+      for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+        const uint16_t entry = GetGroupEntry(g);
+        if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+        const uint8_t formCount = GetFormCount(category, g);
+        for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+          const SEndingSearch search = SearchEnding(g, f);
+          if (search.outcome != EEndingSearch::kFound) continue;
+          const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
+          const uint32_t c = list.count++;
+          list.cells[c] = SEndingCell{g, f, static_cast<uint8_t>(kind), search.ending};
+          if (kind != 0) {
+            list.placeholderCells.Add(c);
+            continue;
+          }
+          uint32_t e = 0;
+          while (e < list.endingCount && list.endings[e] != search.ending) ++e;
+          if (e == list.endingCount) {
+            list.endings[e] = search.ending;
+            list.endingCells[e] = SCellBits();
+            ++list.endingCount;
+          }
+          list.endingCells[e].Add(c);
+        }
       }
     }
+    if (kept != nullptr) kept->endingCellsKnown = true;
   }
-  if (kept != nullptr) {
-    kept->endingCellCount = count;
-    kept->endingCellsKnown = true;
-  }
-  cells = list;
-  return count;
+  index.cells = list.cells;
+  index.count = list.count;
+  index.endings = list.endings;
+  index.endingCells = list.endingCells;
+  index.endingCount = list.endingCount;
+  index.placeholderCells = &list.placeholderCells;
 }
 
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
@@ -924,19 +939,29 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     CCellForms cells(*this, reading);
     // Generation selects the reading's own class again, so the selection
     // holds through the loop.
-    const SEndingCell* endingCells = nullptr;
-    const uint32_t endingCellCount = SelectedClassEndingCells(endingCells);
-    for (uint32_t c = 0; c < endingCellCount; ++c) {
-      const SEndingCell& cell = endingCells[c];
-      if (cell.placeholder != 0) {
-        if (PlaceholderMatches(cell.placeholder, surface.GetText())) {
-          forms.Append(CCodedText{0, cell.group, cell.form, surface.GetText().GetLower()});
-        }
-        continue;
+    SEndingCellIndex index;
+    SelectedClassEndingCells(index);
+    // The cells asked about: those with a placeholder, and those whose
+    // ending gave a candidate, in their order.
+    SCellBits wanted = *index.placeholderCells;
+    for (uint32_t e = 0; e < index.endingCount; ++e) {
+      if (endingNumbers.GetCount() == 0 || endings.Contains(index.endings[e])) {
+        wanted.AddAll(index.endingCells[e]);
       }
-      if ((endingNumbers.GetCount() == 0 || endings.Contains(cell.ending)) &&
-          !cells.Differs(cells.ShareOf(cell.group, cell.form))) {
-        MatchGeneratedForm(surface, reading, cell.group, cell.form, false, forms, &cells);
+    }
+    for (uint32_t w = 0; w < sizeof wanted.words / sizeof wanted.words[0]; ++w) {
+      for (uint64_t bits = wanted.words[w]; bits != 0; bits &= bits - 1) {
+        const auto c = w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+        const SEndingCell& cell = index.cells[c];
+        if (cell.placeholder != 0) {
+          if (PlaceholderMatches(cell.placeholder, surface.GetText())) {
+            forms.Append(CCodedText{0, cell.group, cell.form, surface.GetText().GetLower()});
+          }
+          continue;
+        }
+        if (!cells.Differs(cells.ShareOf(cell.group, cell.form))) {
+          MatchGeneratedForm(surface, reading, cell.group, cell.form, false, forms, &cells);
+        }
       }
     }
     const uint32_t keptNow = generated.Keep(r, category, inflectionClass, forms);

@@ -412,11 +412,31 @@ class CInflector : public CCountedBody {
     uint8_t placeholder;
     uint16_t ending;
   };
+  // A set of a class's ending cells: bit c for the c-th in their list.
+  static constexpr uint32_t kClassCells = uint32_t{kMaxFormGroup} * kMaxFormNumber;
+  struct SCellBits {
+    uint64_t words[(kClassCells + 63) / 64] = {};
+    void Add(uint32_t c) { words[c / 64] |= uint64_t{1} << (c % 64); }
+    void AddAll(const SCellBits& other) {
+      for (uint32_t w = 0; w < sizeof words / sizeof words[0]; ++w) words[w] |= other.words[w];
+    }
+  };
   // The cells of the selected class (of its part of speech's groups and
   // forms, groups with a row) whose chains end in an ending, in group and
-  // form order. Made once per class; valid until the next call when the
-  // class's answers cannot be kept. None when no class is selected.
-  uint32_t SelectedClassEndingCells(const SEndingCell*& cells) const;
+  // form order; and the same filed by ending: each distinct ending of the
+  // cells without a placeholder once, with the cells that end in it, and
+  // the cells with a placeholder apart.
+  struct SEndingCellIndex {
+    const SEndingCell* cells = nullptr;
+    uint32_t count = 0;
+    const uint16_t* endings = nullptr;
+    const SCellBits* endingCells = nullptr;
+    uint32_t endingCount = 0;
+    const SCellBits* placeholderCells = nullptr;
+  };
+  // Made once per class; valid until the next call when the class's
+  // answers cannot be kept. No cells when no class is selected.
+  void SelectedClassEndingCells(SEndingCellIndex& index) const;
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).
@@ -445,7 +465,16 @@ class CInflector : public CCountedBody {
   // class's cells made on its first search and kept with the engine, and
   // those of the selected class. A class whose room cannot be had is
   // searched afresh every time.
-  static constexpr uint32_t kKeptCells = uint32_t{kMaxFormGroup} * kMaxFormNumber;
+  static constexpr uint32_t kKeptCells = kClassCells;
+  // The ending cells of a class and their index (SEndingCellIndex).
+  struct SEndingCellList {
+    uint32_t count = 0;
+    SEndingCell cells[kKeptCells];
+    uint32_t endingCount = 0;
+    uint16_t endings[kKeptCells];
+    SCellBits endingCells[kKeptCells];
+    SCellBits placeholderCells;
+  };
   // What is kept of one class: the answers by cell, and the cells' shares
   // once recognition asks for them.
   struct SKeptClass {
@@ -455,11 +484,10 @@ class CInflector : public CCountedBody {
     bool endingCellsKnown = false;
     bool spellTestsKnown = false;
     SSpellTest spellTests[kKeptShares];
-    uint32_t endingCellCount = 0;
-    SEndingCell endingCells[kKeptCells];
+    SEndingCellList endingCells;
   };
   // The ending cells of a class whose answers cannot be kept.
-  mutable SEndingCell scratchEndingCells_[kKeptCells];
+  mutable SEndingCellList scratchEndingCells_;
   mutable std::unique_ptr<std::unique_ptr<SKeptClass>[]> keptSearches_;
   mutable bool keptSearchesFailed_ = false;
   mutable SKeptClass* currentKept_ = nullptr;

@@ -277,10 +277,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, CInstalledTablesTest,
                          LanguageTestName);
 
 // A reading's cells whose chains end alike share one generated form when
-// a surface is matched. Whatever is shared, the forms a reading is given
-// must be exactly the cells that, generated one by one, spell the surface:
-// every form of every third headword (and, in German, its separable verb)
-// is tried as the surface.
+// a surface is matched, and only the cells whose ending gave a candidate
+// are asked. Whatever is shared, the forms a reading is given must be
+// exactly the cells of those endings that, generated one by one, spell the
+// surface: every form of every third headword (and, in German, its
+// separable verb) is tried as the surface.
 class CCellSharingTest : public CMorphologyTest,
                          public ::testing::WithParamInterface<SInstalledLanguage> {};
 
@@ -315,39 +316,59 @@ TEST_P(CCellSharingTest, MatchedFormsAreTheCellsThatSpellTheSurfaceOneByOne) {
         std::string cell;
         std::string surface;
         std::string text;
+        uint32_t ending;
       };
       std::vector<SCell> cells;
       const uint8_t groups = inflector.GetFormGroupCount(partOfSpeech);
       for (uint8_t g = 1; g <= groups; ++g) {
         for (uint8_t f = 1; f <= inflector.GetFormCount(partOfSpeech, g) && f <= 6; ++f) {
           ASSERT_TRUE(inflector.SelectClass(partOfSpeech, mark));
-          if (inflector.SearchEnding(g, f).outcome != EEndingSearch::kFound) continue;
+          const SEndingSearch search = inflector.SearchEnding(g, f);
+          if (search.outcome != EEndingSearch::kFound) continue;
           CRefString form = reading.GetEntryText();
           CRefString prefix;
           bool ok = false;
           inflector.GenerateForm(form, reading, g, f, ok, prefix);
           if (!ok || form.IsEmpty()) continue;
           cells.push_back({std::to_string(g) + "." + std::to_string(f),
-                           Text(FoldUpper(prefix + form, installed.language)), Utf8(form)});
+                           Text(FoldUpper(prefix + form, installed.language)), Utf8(form),
+                           search.ending});
         }
       }
       std::set<std::string> surfaces;
       for (const SCell& cell : cells) surfaces.insert(cell.surface);
       for (const std::string& surface : surfaces) {
-        std::vector<std::string> expected;
+        // Any ending, and the endings of every other cell that spells the
+        // surface (from the first, then from the second): only the cells
+        // of the endings given count.
+        std::vector<uint32_t> spelling;
         for (const SCell& cell : cells) {
-          if (cell.surface == surface) expected.push_back(cell.cell + ":" + cell.text);
+          if (cell.surface == surface) spelling.push_back(cell.ending);
         }
-        CResolvedWordHandle word;
-        word.AssignFromWord(found);
-        const CUIntArray anyEnding;
-        const CLangString surfaceText(
-            CRefString::FromBytes(surface.data(), static_cast<uint32_t>(surface.size())),
-            installed.language);
-        const bool matched = inflector.MatchReadingForms(surfaceText, anyEnding, word);
-        EXPECT_EQ(matched ? FormsOf(word, 0) : std::vector<std::string>{}, expected)
-            << headword << " " << attributes << " as " << surface;
-        ++compared;
+        for (int subset = 0; subset < 3; ++subset) {
+          CUIntArray numbers;
+          std::set<uint32_t> given;
+          for (size_t i = subset == 2 ? 1 : 0; subset != 0 && i < spelling.size(); i += 2) {
+            given.insert(spelling[i]);
+          }
+          if (subset != 0 && given.empty()) continue;
+          for (const uint32_t number : given) numbers.Add(number);
+          std::vector<std::string> expected;
+          for (const SCell& cell : cells) {
+            if (cell.surface == surface && (subset == 0 || given.count(cell.ending) != 0)) {
+              expected.push_back(cell.cell + ":" + cell.text);
+            }
+          }
+          CResolvedWordHandle word;
+          word.AssignFromWord(found);
+          const CLangString surfaceText(
+              CRefString::FromBytes(surface.data(), static_cast<uint32_t>(surface.size())),
+              installed.language);
+          const bool matched = inflector.MatchReadingForms(surfaceText, numbers, word);
+          EXPECT_EQ(matched ? FormsOf(word, 0) : std::vector<std::string>{}, expected)
+              << headword << " " << attributes << " as " << surface << " endings " << subset;
+          ++compared;
+        }
       }
     }
   }
