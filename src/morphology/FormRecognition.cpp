@@ -702,6 +702,8 @@ void SetMatchedFormsOnce(CInflector& engine, CWordHandle& word, uint8_t r, uint8
 namespace {
 
 bool SameBits(const CAttributeSet& a, const CAttributeSet& b) {
+  // Attribute sets hold four bytes: their masks are all of them.
+  if (a.GetByteCount() == 4 && b.GetByteCount() == 4) return a.GetMask() == b.GetMask();
   const uint32_t bytes = a.GetByteCount() > b.GetByteCount() ? a.GetByteCount() : b.GetByteCount();
   for (uint32_t i = 0; i < bytes; ++i) {
     if (a.GetByte(i) != b.GetByte(i)) return false;
@@ -762,8 +764,9 @@ class CGeneratedAlike {
                 uint8_t inflectionClass) const {
     const CEntryInfoHandle& reading = word.GetReading(r);
     for (uint32_t i = 0; i < count_; ++i) {
-      if (kept_[i].category == category && kept_[i].inflectionClass == inflectionClass &&
-          GeneratesAlike(word.GetReading(kept_[i].reading), reading)) {
+      const SKept& kept = kept_[i].kept;
+      if (kept.category == category && kept.inflectionClass == inflectionClass &&
+          GeneratesAlike(word.GetReading(kept.reading), reading)) {
         return i;
       }
     }
@@ -772,28 +775,37 @@ class CGeneratedAlike {
   // Keeps what the reading gave while there is room; which, or kNone.
   uint32_t Keep(uint8_t r, uint8_t category, uint8_t inflectionClass, const TFound& found) {
     if (count_ == kKept) return kNone;
-    SKept& kept = kept_[count_];
-    kept.reading = r;
-    kept.category = category;
-    kept.inflectionClass = inflectionClass;
-    kept.found = found;
+    new (&kept_[count_].kept) SKept{r, category, inflectionClass, found, SMadeFeatures()};
     return count_++;
   }
-  const TFound& Forms(uint32_t i) const { return kept_[i].found; }
+  const TFound& Forms(uint32_t i) const { return kept_[i].kept.found; }
   // The features of kept forms i.
-  SMadeFeatures& Features(uint32_t i) { return kept_[i].features; }
+  SMadeFeatures& Features(uint32_t i) { return kept_[i].kept.features; }
+
+  CGeneratedAlike() = default;
+  CGeneratedAlike(const CGeneratedAlike&) = delete;
+  CGeneratedAlike& operator=(const CGeneratedAlike&) = delete;
+  ~CGeneratedAlike() {
+    for (uint32_t i = 0; i < count_; ++i) kept_[i].kept.~SKept();
+  }
 
  private:
   static constexpr uint32_t kKept = 8;
   struct SKept {
-    uint8_t reading = 0;
-    uint8_t category = 0;
-    uint8_t inflectionClass = 0;
+    uint8_t reading;
+    uint8_t category;
+    uint8_t inflectionClass;
     TFound found;
     SMadeFeatures features;
   };
   uint32_t count_ = 0;
-  SKept kept_[kKept];
+  // Made only as readings are kept: most words keep one or two.
+  union USlot {
+    USlot() {}
+    ~USlot() {}
+    SKept kept;
+  };
+  USlot kept_[kKept];
 };
 
 using CGeneratedForms = CGeneratedAlike<CCodedTextArray>;
