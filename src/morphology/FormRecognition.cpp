@@ -381,6 +381,9 @@ class CInflector::CCellForms {
         impersonal_(category_ == kPosVerb && reading.GetAttributes().HasAny(kImpersonalMask)),
         shares_(classless_ ? nullptr : engine.SelectedClassShares()) {}
 
+  // Whether every cell's share is its class's (SelectedClassShares): not
+  // for a reading without a class, an impersonal verb, or without shares.
+  bool SharesAsClass() const { return shares_ != nullptr && !impersonal_; }
   // The cell's share; kOwnShare for a cell generated on its own (every
   // cell of a reading without a class, an impersonal verb's missing
   // persons, and every cell when the shares could not be made).
@@ -527,6 +530,41 @@ const CInflector::SSpellTest* CInflector::SelectedClassSpellTests() const {
   }
   kept.spellTestsKnown = true;
   return kept.spellTests;
+}
+
+const CInflector::SNarrowCells* CInflector::SelectedClassNarrowCells() const {
+  const uint8_t* shares = SelectedClassShares();
+  if (shares == nullptr || currentKept_ == nullptr) return nullptr;
+  SKeptClass& kept = *currentKept_;
+  SNarrowCells& narrow = kept.narrowCells;
+  if (kept.narrowCellsKnown) return &narrow;
+  narrow = SNarrowCells();
+  const uint8_t category = selectedPartOfSpeech_;
+  const uint8_t groups = GetFormGroupCount(category);
+  // Where each share stands in the list; kNone before its first cell.
+  constexpr uint8_t kNone = 0xFF;
+  uint8_t place[kKeptShares];
+  for (uint8_t& p : place) p = kNone;
+  for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+    const uint16_t entry = GetGroupEntry(g);
+    if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+    const uint8_t formCount = GetFormCount(category, g);
+    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+      const uint8_t share = shares[(g - 1u) * kMaxFormNumber + f - 1u];
+      if (share >= kKeptShares) {
+        narrow.own[narrow.ownCount++] = SCellOf{g, f};
+        continue;
+      }
+      if (place[share] == kNone) {
+        place[share] = static_cast<uint8_t>(narrow.shareCount++);
+        narrow.shares[place[share]] = share;
+        narrow.made[place[share]] = SCellOf{g, f};
+      }
+      narrow.forms[place[share]].Add(g, f);
+    }
+  }
+  kept.narrowCellsKnown = true;
+  return &narrow;
 }
 
 bool CInflector::RulesOut(const SSpellTest& test, const CRefString& entryText,
@@ -859,6 +897,22 @@ void CInflector::CellsSpellingSurface(const CLangString& folded, const CEntryInf
   const SSpellTest* tests =
       entryText.FindChar('@', at, 0, 0) ? nullptr : SelectedClassSpellTests();
   const bool fromEntryText = tests != nullptr && StartsFromEntryText(reading);
+  const SNarrowCells* narrow = cells.SharesAsClass() ? SelectedClassNarrowCells() : nullptr;
+  if (narrow != nullptr) {
+    for (uint32_t i = 0; i < narrow->shareCount; ++i) {
+      const SCellOf cell = narrow->made[i];
+      if ((tests == nullptr ||
+           !RulesOut(tests[narrow->shares[i]], entryText, fromEntryText, folded.GetText())) &&
+          SpellsSurface(folded, reading, cell.group, cell.form)) {
+        masks.AddAll(narrow->forms[i]);
+      }
+    }
+    for (uint32_t i = 0; i < narrow->ownCount; ++i) {
+      const SCellOf cell = narrow->own[i];
+      if (SpellsSurface(folded, reading, cell.group, cell.form)) masks.Add(cell.group, cell.form);
+    }
+    return;
+  }
   // By share: whether its form was made, and whether it spells the surface.
   uint32_t made = 0;
   uint32_t spells = 0;

@@ -223,6 +223,10 @@ class CInflector : public CCountedBody {
       if (group < 1 || group > CFeatureVector::kFormBytes || form < 1 || form > 8) return;
       bytes[group] |= static_cast<uint8_t>(1u << (form - 1u));
     }
+    void AddAll(const SFormMasks& other) {
+      any = any || other.any;
+      for (uint32_t g = 0; g < sizeof bytes; ++g) bytes[g] |= other.bytes[g];
+    }
   };
   // MatchedFeatures of the forms in the masks.
   bool MaskedFeatures(uint8_t category, uint8_t inflectionClass, const SFormMasks& masks,
@@ -348,6 +352,24 @@ class CInflector : public CCountedBody {
   // cell's form made once per share.
   void CellsSpellingSurface(const CLangString& folded, const CEntryInfoHandle& reading,
                             uint8_t category, SFormMasks& masks);
+  // The cells of the selected class that narrowing asks about (those of
+  // groups with a row and forms), by share: one cell to make of each
+  // share, and the forms of all of the share's cells; and the cells made
+  // on their own. Made once per class; null when no class is selected or
+  // memory is short.
+  struct SCellOf {
+    uint8_t group;
+    uint8_t form;
+  };
+  struct SNarrowCells {
+    uint32_t shareCount = 0;
+    uint8_t shares[kKeptShares];
+    SCellOf made[kKeptShares];
+    SFormMasks forms[kKeptShares];
+    uint32_t ownCount = 0;
+    SCellOf own[uint32_t{kMaxFormGroup} * kMaxFormNumber];
+  };
+  const SNarrowCells* SelectedClassNarrowCells() const;
   // Whether form (group, form) of the reading, with its prefix in front,
   // spells the folded surface (a placeholder: one of its words).
   bool SpellsSurface(const CLangString& folded, const CEntryInfoHandle& reading, uint8_t group,
@@ -484,6 +506,8 @@ class CInflector : public CCountedBody {
     bool endingCellsKnown = false;
     bool spellTestsKnown = false;
     SSpellTest spellTests[kKeptShares];
+    bool narrowCellsKnown = false;
+    SNarrowCells narrowCells;
     SEndingCellList endingCells;
   };
   // The ending cells of a class whose answers cannot be kept.
