@@ -294,7 +294,7 @@ bool CCtreeDictTable::ContainsKey(const CRefString& key) {
   return TakeKeyedStatus(TBL_RECNOTFOUND);
 }
 
-bool CCtreeDictTable::MayHoldKey(const CRefString&) {
+bool CCtreeDictTable::MayHoldKey(CKeyProbe&) {
   if (IsSetOpen()) return true;
   // What FindEntry does before it misses on a table that is not open.
   SetStatus(0);

@@ -156,10 +156,12 @@ bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
   CEntryWordHandle working;
   bool made = false;
   bool found = false;
+  // Each member's filter reads the key as the one before it did.
+  CKeyProbe probe(key);
   for (int32_t p = 0; p < PositionCount(); ++p) {
     const SPosition position = PositionAt(p);
     bool here = false;
-    if (position.active && position.member->MayHoldKey(key)) {
+    if (position.active && position.member->MayHoldKey(probe)) {
       if (!made) {
         working = NewEntry();
         made = true;

@@ -38,7 +38,7 @@ bool CDictionaryTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   return IsSameKey(entry.GetEntryKey(), key);
 }
 
-bool CDictionaryTable::MayHoldKey(const CRefString&) { return true; }
+bool CDictionaryTable::MayHoldKey(CKeyProbe&) { return true; }
 
 bool CDictionaryTable::LookUpSecondaryIndex(const CRefString&, CCodedTextArray&) { return false; }
 

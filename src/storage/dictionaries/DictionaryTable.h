@@ -35,6 +35,7 @@
 #include "model/words/WordHandle.h"
 #include "model/EngineRecords.h"
 #include "storage/TableStatus.h"
+#include "storage/dictionaries/KeyProbe.h"
 
 class CDictionaryCursor;
 
@@ -83,11 +84,13 @@ class CDictionaryTable {
   virtual bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) = 0;
   // Whether an entry with the key exists; nothing is read.
   virtual bool ContainsKey(const CRefString& key) = 0;
-  // False only when the table holds no entry with the key for certain,
-  // told without reading, decoding or building one; the table is then
-  // left as a FindEntry that missed leaves it. True when it may (FindEntry
-  // tells). The base always answers true.
-  virtual bool MayHoldKey(const CRefString& key);
+  // False only when the table holds no entry with the probe's key for
+  // certain, told without reading, decoding or building one; the table is
+  // then left as a FindEntry that missed leaves it. True when it may
+  // (FindEntry tells). What a table works out of the key for its filter it
+  // may keep in the probe for the next table asked. The base always
+  // answers true.
+  virtual bool MayHoldKey(CKeyProbe& probe);
   // From the entry's own headword to the next entry (direction > 0) or
   // the previous one, skipping entries whose first reading's part of
   // speech differs from a non-zero filter.

@@ -7,6 +7,7 @@
 #include "model/reading/EntryReadings.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/HeadwordOrder.h"
+#include "storage/flat/FlatKeyHash.h"
 
 namespace {
 
@@ -75,6 +76,22 @@ bool CDict700Table::IsOwnKey(const CRefString& text) const {
   uint32_t i = 0;
   while (i < length && keptInKeys_[bytes[i]]) ++i;
   return i == length;
+}
+
+void CDict700Table::ReadProbe(CKeyProbe& probe) const {
+  // IsOwnKey and the file's hash in one pass over the key.
+  const CRefString& key = probe.GetKey();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(key.GetText());
+  const uint32_t length = key.GetLength();
+  uint64_t state = flat_key_hash::kStart;
+  bool own = true;
+  for (uint32_t i = 0; i < length; ++i) {
+    own &= keptInKeys_[bytes[i]];
+    state = flat_key_hash::Step(state, bytes[i]);
+  }
+  const uint64_t hash = own ? flat_key_hash::Finish(state)
+                            : CFlatDictionaryFile::HashKey(KeyOf(key));
+  probe.KeepReading(GetFirstLanguage(), own, hash);
 }
 
 CRefString CDict700Table::KeyOf(const CRefString& text) const {
@@ -213,10 +230,14 @@ bool CDict700Table::ContainsKey(const CRefString& key) {
 
 // As ContainsKey leaves the table for a key the filter refuses: FindEntry
 // misses through it.
-bool CDict700Table::MayHoldKey(const CRefString& key) {
+bool CDict700Table::MayHoldKey(CKeyProbe& probe) {
   if (file_ == nullptr) return false;
-  const bool absent = IsOwnKey(key) ? file_->IsAbsentForCertain(key)
-                                    : file_->IsAbsentForCertain(KeyOf(key));
+  if (!probe.IsReadFor(GetFirstLanguage())) ReadProbe(probe);
+  const CRefString& key = probe.GetKey();
+  const bool absent = probe.IsStoredAsItIs()
+                          ? file_->IsAbsentForCertain(key, probe.GetStoredHash())
+                          : file_->IsAbsentForCertain(MakeDictionaryKey(key, GetFirstLanguage()),
+                                                      probe.GetStoredHash());
   if (!absent) return true;
   TakeFileStatus();
   return false;

@@ -45,8 +45,10 @@ class CDict700Table : public CDictionaryTable {
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
-  // Absent for certain when the file's key filter says so.
-  bool MayHoldKey(const CRefString& key) override;
+  // Absent for certain when the file's key filter says so. The probe's
+  // reading of the key is taken when a table of this language left it,
+  // else made and left there.
+  bool MayHoldKey(CKeyProbe& probe) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
   bool HasSecondaryIndex() const override;
@@ -96,6 +98,8 @@ class CDict700Table : public CDictionaryTable {
   // Whether the text is a key already (its own key).
   bool IsOwnKey(const CRefString& text) const;
   CRefString KeyOf(const CRefString& text) const;
+  // Leaves this table's reading of the key in the probe.
+  void ReadProbe(CKeyProbe& probe) const;
   // keptInKeys_[c]: the key of the one character c is c itself.
   void FindCharactersKeptInKeys();
   // The shortest prefixes, which the flat file's walk may not reach.

@@ -188,8 +188,8 @@ bool COverlayTable::ContainsKey(const CRefString& key) {
 
 // Each table is asked as FindEntry asks it, the user's first; a table that
 // answers absent is left as its own miss leaves it.
-bool COverlayTable::MayHoldKey(const CRefString& key) {
-  if (HasTables() && (user_->MayHoldKey(key) || main_->MayHoldKey(key))) return true;
+bool COverlayTable::MayHoldKey(CKeyProbe& probe) {
+  if (HasTables() && (user_->MayHoldKey(probe) || main_->MayHoldKey(probe))) return true;
   foundIn_ = kFoundNowhere;
   return false;
 }

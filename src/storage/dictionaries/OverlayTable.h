@@ -56,7 +56,7 @@ class COverlayTable : public CDictionaryTable {
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
   // Absent when both tables say so.
-  bool MayHoldKey(const CRefString& key) override;
+  bool MayHoldKey(CKeyProbe& probe) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
   bool HasSecondaryIndex() const override;

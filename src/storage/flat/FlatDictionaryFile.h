@@ -126,7 +126,15 @@ class CFlatDictionaryFile {
   // True only when the key filter, once made, shows the key absent; the
   // file is then left as FindExact leaves it for that key. Never makes
   // the filter nor counts towards making it.
-  [[nodiscard]] bool IsAbsentForCertain(const CRefString& key);
+  [[nodiscard]] bool IsAbsentForCertain(const CRefString& key) {
+    return IsAbsentForCertain(key, HashKey(key));
+  }
+  // The same for a key whose hash (FlatKeyHash.h) the caller has made: a
+  // key asked of many files is hashed once.
+  [[nodiscard]] bool IsAbsentForCertain(const CRefString& key, uint64_t hash);
+  static uint64_t HashKey(const CRefString& key) {
+    return HashKey(reinterpret_cast<const uint8_t*>(key.GetText()), key.GetLength());
+  }
   // Searches the key and reads the record at the search position into the
   // record store: the key's record, or a neighbour's when it is absent.
   [[nodiscard]] bool ReadEntry(const CRefString& key);
@@ -260,11 +268,9 @@ class CFlatDictionaryFile {
   [[nodiscard]] bool MakeKeyFilter();
   // Adds the keys of a level-3 block; false when the block is damaged.
   [[nodiscard]] bool AddBlockToFilter(uint32_t block);
-  // False only for a key the file does not hold.
-  bool MayHoldKey(const SKeyView& key) const;
+  // False only for a key of that hash the file does not hold.
+  bool MayHoldKey(uint64_t hash) const;
   static uint64_t HashKey(const uint8_t* data, uint32_t length);
-  template <typename Visit>
-  void ForEachFilterBit(const uint8_t* data, uint32_t length, Visit visit) const;
   template <typename Visit>
   void ForEachFilterBitOfHash(uint64_t hash, Visit visit) const;
   // Finds the search position a filtered FindExact left pending.
@@ -367,8 +373,8 @@ class CFlatDictionaryFile {
   static constexpr uint32_t kExactAnswerWays = 2;
   // The first slot of the key's set in the memo (made when missing; null
   // when it cannot be).
-  SExactAnswer* ExactAnswerSet(const SKeyView& key);
-  SExactAnswer* ExactAnswerSetOf(const uint8_t* key, uint32_t length) const;
+  SExactAnswer* ExactAnswerSet(uint64_t hash);
+  SExactAnswer* ExactAnswerSetOf(uint64_t hash) const;
   // Moves the memo into this many slots; nothing when they cannot be made.
   void GrowExactAnswers(uint32_t slots);
   // The key's answer brought to the front of its set; null when the set
