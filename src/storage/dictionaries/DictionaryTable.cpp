@@ -28,6 +28,15 @@ CDictionaryTable::CDictionaryTable(int32_t firstLanguage, int32_t secondLanguage
 
 CDictionaryTable::~CDictionaryTable() = default;
 
+void CDictionaryTable::HandOverEntry(const CEntryWordHandle& source, CWordHandle& entry) {
+  if (auto* word = dynamic_cast<CEntryWordHandle*>(&entry)) {
+    *word = source;
+    return;
+  }
+  entry.ClearReadings();
+  source.CopyReadingsTo(entry);
+}
+
 bool CDictionaryTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   entry.ClearReadings();
   entry.SetAnalysisText(key);

@@ -215,6 +215,11 @@ class CDictionaryTable {
 
   // A read-only table clears the flag that IsWritable reads.
   void SetWritable(bool writable) { writable_ = writable ? 1 : 0; }
+  // Hands an entry to the caller's word as every table's look-ups do: an
+  // entry word shares the entry's body and status; any other word (an
+  // analysed word, which keeps its own analysis text) gets the readings
+  // into a body of its own.
+  static void HandOverEntry(const CEntryWordHandle& source, CWordHandle& entry);
   // The table's own abbreviation set, for implementations to fill and to
   // answer from GetAbbreviations.
   CWordSet& AbbreviationsRef() { return abbreviations_; }

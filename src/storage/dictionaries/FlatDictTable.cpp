@@ -18,17 +18,6 @@ constexpr uint8_t kShortPrefixLimit = 3;
 // The edits' answer: a flat dictionary is never changed.
 constexpr int32_t kRefused = -1;
 
-// The entry takes the source's readings: an entry word shares its body,
-// any other word (an analysed word keeps its own texts) gets copies.
-void ShareEntry(const CEntryWordHandle& source, CWordHandle& entry) {
-  if (auto* word = dynamic_cast<CEntryWordHandle*>(&entry)) {
-    *word = source;
-    return;
-  }
-  entry.ClearReadings();
-  source.CopyReadingsTo(entry);
-}
-
 bool IsInSharedDirectory(const CRefString& baseName) {
   const CRefString shared = GetSharedDirectory();
   if (shared.IsEmpty() || shared == GetDirectoryQ()) return false;
@@ -112,7 +101,7 @@ void CDict700Table::TakeFileStatus() {
 }
 
 void CDict700Table::ShareDecodedEntry(CWordHandle& entry) const {
-  ShareEntry(records_.GetEntryWord(), entry);
+  HandOverEntry(records_.GetEntryWord(), entry);
 }
 
 // ---------------------------------------------------------------------------
@@ -150,7 +139,7 @@ bool CDict700Table::ReadNearest(const CRefString& key, CWordHandle& entry, uint3
   TakeFileStatus();
   if (!read || HasFailed()) return false;
   if (cached != nullptr) {
-    ShareEntry(*cached, entry);
+    HandOverEntry(*cached, entry);
   } else {
     ShareDecodedEntry(entry);
     (void)decoded_.Store(ordinal, records_.GetEntryWord());
@@ -193,7 +182,7 @@ bool CDict700Table::FindLongestPrefix(const CRefString& text, uint8_t& length, C
       return false;
     }
   }
-  ShareEntry(word, entry);
+  HandOverEntry(word, entry);
   length = walked;
   return entry.GetReadingCount() != 0;
 }
@@ -209,7 +198,7 @@ bool CDict700Table::FindShortPrefix(const CRefString& text, uint8_t longer, uint
     uint32_t ordinal = 0;
     CEntryWordHandle word;
     if (present && file_->SeekEntry(candidate, ordinal) && EntryAt(ordinal, word)) {
-      ShareEntry(word, entry);
+      HandOverEntry(word, entry);
       if (entry.GetReadingCount() != 0) {
         length = prefix;
         return true;
