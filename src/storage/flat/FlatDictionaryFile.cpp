@@ -664,6 +664,10 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
   // One hash serves the filter and the memo.
   const uint64_t hash = HashKey(wanted.data, wanted.length);
   if (IsAbsentForCertain(key, hash)) return false;
+  return FindUnfilteredKey(wanted, hash);
+}
+
+bool CFlatDictionaryFile::FindUnfilteredKey(const SKeyView& wanted, uint64_t hash) {
   SExactAnswer* set = failureSeen_ || !open_ ? nullptr : ExactAnswerSet(hash);
   if (const SExactAnswer* answer = set != nullptr ? TakeExactAnswer(set, wanted) : nullptr) {
     // What the search would have left behind for a repeated search.
@@ -803,8 +807,40 @@ bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& len
 bool CFlatDictionaryFile::SeekLongestPrefix(const CRefString& text, uint8_t& length,
                                             uint32_t& ordinal) {
   const SKeyView wanted{Bytes(text), text.GetLength()};
-  if (!Search(wanted, ordinal)) return false;
-  const CRefString limit = text.Left(4);
+  const CRefString limit = text.Left(kPrefixWalkLimit);
+  if (filter_ != EFilterState::kMade || wanted.length <= kPrefixWalkLimit) {
+    return WalkToLongestPrefix(wanted, wanted, limit, length, ordinal);
+  }
+  // Every key between a prefix of the text and the text begins with that
+  // prefix, so the walk back from the text passes no key it stops at
+  // before it reaches the longest prefix of four characters or more: the
+  // filter finds that prefix, longest first, without the walk. Only
+  // without one does the walk go on, from the first four characters,
+  // which every key it would have passed on the way begins with.
+  const uint32_t longest = std::min<uint32_t>(wanted.length, kMaxKeyLength);
+  uint64_t states[kMaxKeyLength + 1];
+  states[0] = flat_key_hash::kStart;
+  for (uint32_t at = 0; at < longest; ++at) {
+    states[at + 1] = flat_key_hash::Step(states[at], wanted.data[at]);
+  }
+  for (uint32_t prefix = longest; prefix >= kPrefixWalkLimit; --prefix) {
+    const uint64_t hash = flat_key_hash::Finish(states[prefix]);
+    if (!MayHoldKey(hash)) continue;
+    if (FindUnfilteredKey(SKeyView{wanted.data, prefix}, hash)) {
+      ordinal = current_;
+      length = static_cast<uint8_t>(prefix);
+      return true;
+    }
+    if (status_ != 0) return false;
+  }
+  return WalkToLongestPrefix(wanted, SKeyView{wanted.data, kPrefixWalkLimit}, limit, length,
+                             ordinal);
+}
+
+bool CFlatDictionaryFile::WalkToLongestPrefix(const SKeyView& wanted, const SKeyView& from,
+                                              const CRefString& limit, uint8_t& length,
+                                              uint32_t& ordinal) {
+  if (!Search(from, ordinal)) return false;
   // The key as a counted text, so that it is compared where it lies.
   uint8_t counted[1 + kMaxKeyLength];
   uint8_t* key = counted + 1;

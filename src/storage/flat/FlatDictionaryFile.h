@@ -258,11 +258,21 @@ class CFlatDictionaryFile {
   [[nodiscard]] bool Search(const SKeyView& key, uint32_t& ordinal);
   // The search itself, through the index and the key block.
   [[nodiscard]] bool SearchIndex(const SKeyView& key, uint32_t& ordinal);
+  // The walk of SeekLongestPrefix, from the search position of `from` (the
+  // text itself, or its first kPrefixWalkLimit characters when no longer
+  // prefix is a key) back to the first key the text begins with; it stops
+  // at a key that sorts before `limit`, the text's first characters.
+  [[nodiscard]] bool WalkToLongestPrefix(const SKeyView& wanted, const SKeyView& from,
+                                         const CRefString& limit, uint8_t& length,
+                                         uint32_t& ordinal);
   // The first entry of the run of equal keys the entry, whose key is
   // given, belongs to. The key before the run is copied to `before` (room
   // for 40 bytes); its length is 0 when the run begins the file.
   [[nodiscard]] bool FirstOfRun(uint32_t ordinal, const SKeyView& key, uint32_t& first,
                                 uint8_t* before, uint32_t& beforeLength);
+
+  // FindExact past the filter: the memo of answers, else the search.
+  [[nodiscard]] bool FindUnfilteredKey(const SKeyView& wanted, uint64_t hash);
 
   // The key filter (see FindExact).
   [[nodiscard]] bool MakeKeyFilter();
@@ -330,6 +340,8 @@ class CFlatDictionaryFile {
   // The last search that succeeded: a search for the same key (a look-up
   // asks whether the key is there, then reads it) lands where it did.
   static constexpr uint32_t kNoSearch = UINT32_MAX;
+  // The characters of a text that FindLongestPrefix walks back to at most.
+  static constexpr uint32_t kPrefixWalkLimit = 4;
   uint8_t lastSearchKey_[flat_format::kMaxKeyLength] = {};
   uint32_t lastSearchLength_ = kNoSearch;
   uint32_t lastSearchOrdinal_ = 0;
