@@ -1,5 +1,7 @@
 #include "storage/dictionaries/DictionaryTable.h"
 
+#include <typeinfo>
+
 #include "base/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/HeadwordOrder.h"
@@ -29,7 +31,13 @@ CDictionaryTable::CDictionaryTable(int32_t firstLanguage, int32_t secondLanguage
 CDictionaryTable::~CDictionaryTable() = default;
 
 void CDictionaryTable::HandOverEntry(const CEntryWordHandle& source, CWordHandle& entry) {
-  if (auto* word = dynamic_cast<CEntryWordHandle*>(&entry)) {
+  // Most words handed an entry are plain entry words (a chain's working
+  // word): those are told by their type alone, without a search of the
+  // class tree.
+  auto* word = typeid(entry) == typeid(CEntryWordHandle)
+                   ? static_cast<CEntryWordHandle*>(&entry)
+                   : dynamic_cast<CEntryWordHandle*>(&entry);
+  if (word != nullptr) {
     *word = source;
     return;
   }
