@@ -1,8 +1,8 @@
 // The key filters' shared reading of a key: a table that takes the reading
 // another table left in the probe must answer as it does on its own, and
-// no table may tell a key absent that its full look-up finds, whatever
-// the key's case or accents (the keys fold both away, and German and
-// French fold umlauts differently).
+// no table may tell a key absent, or miss a key in the look-up after, that
+// its full look-up finds, whatever the key's case or accents (the keys
+// fold both away, and German and French fold umlauts differently).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,6 +97,15 @@ TEST_F(KeyProbeTest, AReadingLeftByOtherTablesAnswersAsTheTablesOwnReading) {
         EXPECT_EQ(after, alone) << query << " table " << t;
         // The full look-up: a key it finds is never told absent.
         EXPECT_TRUE(after || !table.ContainsKey(key)) << query << " table " << t;
+        // The look-up that follows takes the same reading: it finds what
+        // the table's own look-up finds.
+        if (after) {
+          CEntryWordHandle probed = NewEntryWord(table.GetFirstLanguage(), kLanguageEnglish);
+          CEntryWordHandle plain = NewEntryWord(table.GetFirstLanguage(), kLanguageEnglish);
+          EXPECT_EQ(table.FindProbedEntry(shared, probed), table.FindEntry(key, plain))
+              << query << " table " << t;
+          EXPECT_EQ(ReadingsOf(probed), ReadingsOf(plain)) << query << " table " << t;
+        }
         toldAbsent[t] += !alone;
         EXPECT_EQ(table.TakeStatus(), 0);
       }

@@ -166,7 +166,7 @@ bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
         working = NewEntry();
         made = true;
       }
-      here = position.member->FindEntry(key, working);
+      here = position.member->FindProbedEntry(probe, working);
       MarkReadingsWithMember(working, IndexAt(p));
       if (here) {
         if (!entry.MergeReadings(working)) return false;

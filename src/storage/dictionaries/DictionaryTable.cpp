@@ -57,6 +57,10 @@ bool CDictionaryTable::FindEntry(const CRefString& key, CWordHandle& entry) {
 
 bool CDictionaryTable::MayHoldKey(CKeyProbe&) { return true; }
 
+bool CDictionaryTable::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
+  return FindEntry(probe.GetKey(), entry);
+}
+
 bool CDictionaryTable::LookUpSecondaryIndex(const CRefString&, CCodedTextArray&) { return false; }
 
 bool CDictionaryTable::SetMemberOrder(const CDictionaryOrder&) { return true; }

@@ -197,6 +197,12 @@ class CDictionaryTable {
   virtual CRefString FindNextKey(const CRefString& word, uint8_t& inMain);
   virtual CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain);
 
+  // FindEntry of the probe's key after MayHoldKey answered true for the
+  // probe: a table may take its reading of the key from the probe instead
+  // of reading the key again. Answers and leaves the table and the entry
+  // exactly as FindEntry does; the base asks FindEntry.
+  virtual bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry);
+
   // Non-virtual: languages, location and state flags.
   int32_t GetFirstLanguage() const { return firstLanguage_; }
   int32_t GetSecondLanguage() const { return secondLanguage_; }

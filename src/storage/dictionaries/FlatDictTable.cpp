@@ -112,7 +112,25 @@ bool CDict700Table::FindEntry(const CRefString& key, CWordHandle& entry) {
   entry.SetAnalysisText(key);
   // ContainsKey reads no record: asking it first spares the read of a
   // neighbour when the key is missing.
-  if (!ContainsKey(key)) return false;
+  return FindContainedEntry(ContainsKey(key), key, entry);
+}
+
+bool CDict700Table::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
+  const CRefString& key = probe.GetKey();
+  if (file_ == nullptr || !probe.IsReadFor(GetFirstLanguage()) || !probe.IsStoredAsItIs()) {
+    return FindEntry(key, entry);
+  }
+  entry.ClearReadings();
+  entry.SetAnalysisText(key);
+  // ContainsKey of a key that is its own key, hashed once already.
+  const bool found = file_->FindExact(key, probe.GetStoredHash());
+  TakeFileStatus();
+  return FindContainedEntry(found && !HasFailed(), key, entry);
+}
+
+bool CDict700Table::FindContainedEntry(bool contained, const CRefString& key,
+                                       CWordHandle& entry) {
+  if (!contained) return false;
   uint32_t ordinal = 0;
   if (!ReadNearest(key, entry, ordinal)) return false;
   // An entry word that shares the cached decoding has its key; any other

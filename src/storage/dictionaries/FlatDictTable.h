@@ -84,6 +84,9 @@ class CDict700Table : public CDictionaryTable {
   CRefString FindNearestKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindNextKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
+  // As FindEntry, the key's stored form and hash taken from the probe when
+  // a table of this language left them there.
+  bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
 
   // Inspection, and the cursor's access.
   CFlatDictionaryFile* GetFlatFile() const { return file_.get(); }
@@ -95,6 +98,8 @@ class CDict700Table : public CDictionaryTable {
   // The flat file's status becomes the table's (and is cleared there).
   void TakeFileStatus();
   CEntryWordHandle NewEntry() const;
+  // FindEntry once ContainsKey has answered `contained`.
+  bool FindContainedEntry(bool contained, const CRefString& key, CWordHandle& entry);
   // Whether the text is a key already (its own key).
   bool IsOwnKey(const CRefString& text) const;
   CRefString KeyOf(const CRefString& text) const;

@@ -95,6 +95,20 @@ bool COverlayTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   return false;
 }
 
+bool COverlayTable::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
+  foundIn_ = kFoundNowhere;
+  if (!HasTables()) return false;
+  if (user_->FindProbedEntry(probe, entry)) {
+    foundIn_ = kFoundInUser;
+    return true;
+  }
+  if (main_->FindProbedEntry(probe, entry)) {
+    foundIn_ = kFoundInMain;
+    return true;
+  }
+  return false;
+}
+
 bool COverlayTable::ChooseUser(const CRefString& key, const CRefString& mainKey,
                                const CRefString& userKey, CWordHandle& entry) {
   if (CompareBytes(mainKey, userKey) == 0 || CompareBytes(key, userKey) == 0 || mainKey.IsEmpty()) {

@@ -93,6 +93,8 @@ class COverlayTable : public CDictionaryTable {
   CRefString FindNearestKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindNextKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
+  // As FindEntry, each table asked with the probe.
+  bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
 
   // Inspection.
   CDictionaryTable* GetMain() const { return main_; }

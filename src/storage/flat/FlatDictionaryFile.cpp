@@ -649,7 +649,7 @@ bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, const SKeyView& key, uint
   return true;
 }
 
-bool CFlatDictionaryFile::FindExact(const CRefString& key) {
+bool CFlatDictionaryFile::FindExact(const CRefString& key, uint64_t hash) {
   const SKeyView wanted{Bytes(key), key.GetLength()};
   if (filter_ == EFilterState::kNotMade) {
     // The filter reads every key once, which pays only for a file that is
@@ -662,7 +662,6 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
     }
   }
   // One hash serves the filter and the memo.
-  const uint64_t hash = HashKey(wanted.data, wanted.length);
   if (IsAbsentForCertain(key, hash)) return false;
   return FindUnfilteredKey(wanted, hash);
 }

@@ -122,7 +122,9 @@ class CFlatDictionaryFile {
   // Searches. Each moves the current position to the search position
   // (see the file comment).
   // True when the key is present.
-  [[nodiscard]] bool FindExact(const CRefString& key);
+  [[nodiscard]] bool FindExact(const CRefString& key) { return FindExact(key, HashKey(key)); }
+  // The same for a key whose hash (FlatKeyHash.h) the caller has made.
+  [[nodiscard]] bool FindExact(const CRefString& key, uint64_t hash);
   // True only when the key filter, once made, shows the key absent; the
   // file is then left as FindExact leaves it for that key. Never makes
   // the filter nor counts towards making it.
