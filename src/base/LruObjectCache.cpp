@@ -113,9 +113,12 @@ uint32_t CLruObjectCache::TakeSlot() {
   if (slotsInUse_ < capacity_) return slotsInUse_++;
   const uint32_t slot = leastRecent_;
   // Only forget the key where the table still maps it to this slot: a slot
-  // whose insert failed must not take another slot's entry with it.
+  // whose insert failed must not take another slot's entry with it. Such a
+  // slot holds an empty key (StoreNew empties it), and a key is stored only
+  // when the table lacks it, so a slot's non-empty key is always its own
+  // in the table and goes without a look-up first.
   const CRefString& oldKey = keys_.GetAt(slot);
-  if (table_.Find(oldKey) == slot) table_.RemoveKey(oldKey);
+  if (!oldKey.IsEmpty() || table_.Find(oldKey) == slot) table_.Remove(oldKey);
   delete ObjectAt(slot);
   SetObjectAt(slot, nullptr);
   keys_.ItemAt(slot) = CRefString();

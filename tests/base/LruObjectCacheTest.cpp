@@ -87,6 +87,26 @@ TEST(LruObjectCacheTest, CapacityTwoEvictsTheLeastRecentlyUsedAndDeletesItsObjec
   EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{1, 0}));
 }
 
+TEST(LruObjectCacheTest, AnEmptyKeyIsCachedAndForgottenLikeAnyOther) {
+  SCounters counters;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString(), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(2, &counters)));
+  EXPECT_EQ(LookupValue(cache, ""), 1);
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(3, &counters)));
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  // The empty key is now the least recently used: its slot goes to C, and
+  // the key must not lead there.
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(4, &counters)));
+  EXPECT_EQ(LookupValue(cache, ""), -1);
+  EXPECT_EQ(LookupValue(cache, "B"), 3);
+  EXPECT_EQ(LookupValue(cache, "C"), 4);
+  ASSERT_TRUE(cache.Store(CRefString(), CTestObject(5, &counters)));
+  EXPECT_EQ(LookupValue(cache, ""), 5);
+  EXPECT_EQ(LookupValue(cache, "B"), -1);
+  EXPECT_EQ(LookupValue(cache, "C"), 4);
+}
+
 TEST(LruObjectCacheTest, StoreKeepsTheCallersObjectAndLookupHandsOutAnOwnedClone) {
   SCounters counters;
   CTestObject original(5, &counters);
