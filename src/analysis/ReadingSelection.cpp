@@ -146,7 +146,7 @@ class CCaseSelection {
         handle_(handle) {
     kept_.SetStatusSink(&status_);
     groups_.SetStatusSink(&status_);
-    candidates_.SetStatusSink(&status_);
+    moreCandidates_.SetStatusSink(&status_);
   }
   CCaseSelection(const CCaseSelection&) = delete;
   CCaseSelection& operator=(const CCaseSelection&) = delete;
@@ -156,6 +156,8 @@ class CCaseSelection {
 
  private:
   bool SelectGroup(uint32_t g, SReadingGroup group);
+  // Points the candidates at room for `count`; false when memory ran out.
+  bool MakeRoomForCandidates(uint32_t count);
   // Candidates, bits and the exact/near accent flags of the group's part.
   uint8_t CollectCandidates(const SReadingGroup& group);
   SCaseLevels GroupLevels(uint32_t g, uint8_t bits) const;
@@ -199,9 +201,13 @@ class CCaseSelection {
 
   bool hasGroups_ = false;
   uint8_t firstClass_ = 0;
-  // Per group.
-  // Sized to the group: a word holds a handful of the 255 readings it may.
-  CGrowableArray<SCandidate> candidates_;
+  // Per group. A word holds a handful of the 255 readings it may, and its
+  // candidates mostly fit the ones made with the selection; a group of
+  // more takes an array sized to it.
+  static constexpr uint32_t kInlineCandidates = 16;
+  SCandidate inlineCandidates_[kInlineCandidates];
+  CGrowableArray<SCandidate> moreCandidates_;
+  SCandidate* candidates_ = inlineCandidates_;
   uint32_t candidateCount_ = 0;
   uint8_t partClass_ = 0;
   CRefString partPattern_;
@@ -258,11 +264,11 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
     partClass_ = firstClass_;
   }
   // Room for every reading of the group; a failure is in the status.
-  if (!candidates_.ExtendTo(group.readingCount)) return false;
+  if (!MakeRoomForCandidates(group.readingCount)) return false;
   const SCaseLevels levels = GroupLevels(g, CollectCandidates(group));
   const bool nounAdjective = german_ && GroupHasNounAdjective();
   for (uint32_t c = 0; c < candidateCount_; ++c) {
-    SCandidate& candidate = candidates_.ItemAt(c);
+    SCandidate& candidate = candidates_[c];
     candidate.caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
     candidate.matchLevel = MatchLevel(candidate.pattern);
   }
@@ -302,6 +308,16 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
   return groups_.Append(pair.first, pair.second);
 }
 
+bool CCaseSelection::MakeRoomForCandidates(uint32_t count) {
+  if (count <= kInlineCandidates) {
+    candidates_ = inlineCandidates_;
+    return true;
+  }
+  if (!moreCandidates_.ExtendTo(count)) return false;
+  candidates_ = &moreCandidates_.ItemAt(0);
+  return true;
+}
+
 uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   candidateCount_ = 0;
   exact_ = false;
@@ -312,7 +328,7 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   for (uint32_t i = group.firstReading; i < end && i < count; ++i) {
     const auto index = static_cast<uint8_t>(i);
     if (handle_.GetReading(index).GetState() != 0) continue;
-    SCandidate& candidate = candidates_.ItemAt(candidateCount_++);
+    SCandidate& candidate = candidates_[candidateCount_++];
     candidate = SCandidate{};
     candidate.index = index;
     Classify(JudgedText(index), candidate.caseClass, candidate.pattern);
@@ -394,6 +410,8 @@ bool CCaseSelection::KeepReading(uint8_t index) {
   if (!CollectKeptPrefix()) return false;
   if (whole) return kept_.Append(reading);
   CCodedTextArray narrowed;
+  // Made once for the fitting forms; a failure fails the first append.
+  static_cast<void>(narrowed.Reserve(fitting));
   for (uint32_t f = 0; f < forms.GetCount(); ++f) {
     if (FitsPartAccents(forms.GetAt(f).text) && !narrowed.Append(forms.GetAt(f))) {
       status_ = kStatusOutOfMemory;
