@@ -170,6 +170,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
     formsCache_.Clear();
     targetCache_.Clear();
     tokenCache_.Clear();
+    partCache_.Clear();
   }
 
   // What the word cache grows to. It keeps the look-ups of the tokens
@@ -193,6 +194,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   const CWordCache& GetCache() const { return cache_; }
   const CFormsCache& GetFormsCache() const { return formsCache_; }
   const CTokenCache& GetTokenCache() const { return tokenCache_; }
+  const CTokenCache& GetPartCache() const { return partCache_; }
 
   // ---- Dictionary look-up of a word -------------------------------------
   // Exact headword of a folded, upper-cased text: the handle becomes a
@@ -381,5 +383,13 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   CWordCache targetCache_{kTargetCacheCapacity};
   // Whole tokens with their words; cleared with the word cache.
   CTokenCache tokenCache_;
+  // The words of the parts of contracted tokens, marked as the token's
+  // capitals mark them: running text splits the same elided articles,
+  // particles and pronouns off token after token ("l'", "d'", "qu'").
+  // Under the part's text with its place, hint and the token's capitals;
+  // cleared with the word cache.
+  static constexpr uint32_t kPartCacheCapacity = 64;
+  static constexpr uint32_t kPartCacheGrownCapacity = 512;
+  CTokenCache partCache_{kPartCacheCapacity, kPartCacheGrownCapacity};
   uint32_t splitPosition_ = 0;
 };
