@@ -663,18 +663,22 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   }
   if (!anyClosed && language != kLanguageGerman) return;
   // Whether each reading's entry is the word itself, folded once; readings
-  // of one entry follow each other and share the answer.
-  const CRefString key = FoldUpper(word, language);
+  // of one entry follow each other and share the answer. Only the drops
+  // beside a closed-class reading ask it, and whether a reading has an
+  // inflection class; a German word without one faces only the rule for
+  // nouns in lower case, which asks neither.
+  const CRefString key = anyClosed ? FoldUpper(word, language) : CRefString();
   CRefString lastEntry;
   for (uint8_t i = 0; i < count; ++i) {
     SReadingFacts& fact = facts[i];
     const CEntryInfoHandle& reading = handle.GetReading(i);
+    fact.recognised = reading.GetFormCodes().GetCount() != 0;
+    if (!anyClosed) continue;
     const CRefString entry = reading.GetEntryText();
     fact.own = i != 0 && SameText(entry, lastEntry)
                    ? facts[i - 1].own
                    : SameText(FoldUpper(entry, language), key);
     lastEntry = entry;
-    fact.recognised = reading.GetFormCodes().GetCount() != 0;
     const uint8_t mark = reading.GetMark();
     fact.uninflected = mark == 0 || mark == 255;
   }
