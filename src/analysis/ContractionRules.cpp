@@ -1,5 +1,6 @@
 #include "analysis/ContractionRules.h"
 
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -626,15 +627,26 @@ constexpr uint32_t LongestRow() {
   return longest;
 }
 
+// The first letters of a table's words.
+template <const auto& kRows, auto kText>
+constexpr std::array<bool, 256> RowInitials() {
+  std::array<bool, 256> initials{};
+  for (const auto& row : kRows) initials[static_cast<uint8_t>((row.*kText)[0])] = true;
+  return initials;
+}
+
 // Whether the word, lowered, may be one of the table's words. A word
-// longer than every row is none of them, and the rows are told apart by
-// their first letter before anything else, as the splitting itself does.
+// longer than every row, or beginning with a letter no row begins with,
+// is none of them; the rows are told apart by their first letter before
+// anything else, as the splitting itself does.
 template <const auto& kRows, auto kText>
 bool MayBeARow(const CRefString& word) {
   static constexpr uint32_t kLongest = LongestRow<kRows, kText>();
+  static constexpr std::array<bool, 256> kInitials = RowInitials<kRows, kText>();
   if (word.GetLength() > kLongest) return false;
   const auto initial = static_cast<uint8_t>(word.GetAt(0));
   const uint8_t lowered = ToLowerChar(initial);
+  if (!kInitials[initial] && !kInitials[lowered]) return false;
   for (const auto& row : kRows) {
     const auto first = static_cast<uint8_t>((row.*kText)[0]);
     if ((first == initial || first == lowered) && MayBe(word, row.*kText)) return true;
