@@ -126,6 +126,8 @@ bool IsTargetNoun(const CEntryInfoHandle& reading) {
 
 // What the selection knows of one live reading of a group.
 struct SCandidate {
+  // The reading, read in place: the handle is left alone until the end.
+  const CEntryInfoHandle* reading = nullptr;
   uint8_t index = 0;
   uint8_t caseClass = 0;
   CRefString pattern;
@@ -165,12 +167,12 @@ class CCaseSelection {
   // its first analysed form that is accented as the part (else of its
   // first form, else its own), with the linking 's' that a
   // German infinitive takes inside compounds.
-  CRefString JudgedText(uint8_t index) const;
+  CRefString JudgedText(const CEntryInfoHandle& reading) const;
   // Whether the text carries its accents where the part does.
   bool FitsPartAccents(const CRefString& text) const;
   // Appends the reading to the kept ones, narrowed to the forms written
   // as the part when only some of them are.
-  bool KeepReading(uint8_t index);
+  bool KeepReading(const SCandidate& candidate);
   // The case class and accent pattern of a text. The readings of a word
   // mostly share their few form texts, so the last answers are kept.
   void Classify(const CRefString& text, uint8_t& caseClass, CRefString& pattern) const;
@@ -266,7 +268,9 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
   // Room for every reading of the group; a failure is in the status.
   if (!MakeRoomForCandidates(group.readingCount)) return false;
   const SCaseLevels levels = GroupLevels(g, CollectCandidates(group));
-  const bool nounAdjective = german_ && GroupHasNounAdjective();
+  // Asked only of a German part with a capital initial (see AdjustedClass).
+  const bool nounAdjective =
+      german_ && partClass_ == kCaseCapitalInitial && GroupHasNounAdjective();
   for (uint32_t c = 0; c < candidateCount_; ++c) {
     SCandidate& candidate = candidates_[c];
     candidate.caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
@@ -279,7 +283,7 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
       for (uint32_t c = 0; c < candidateCount_; ++c) {
         const SCandidate& candidate = candidates_[c];
         if (candidate.caseLevel != caseLevel || candidate.matchLevel != matchLevel) continue;
-        if (!KeepReading(candidate.index)) return false;
+        if (!KeepReading(candidate)) return false;
       }
     }
   }
@@ -327,11 +331,13 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   const uint32_t end = group.firstReading + group.readingCount;
   for (uint32_t i = group.firstReading; i < end && i < count; ++i) {
     const auto index = static_cast<uint8_t>(i);
-    if (handle_.GetReading(index).GetState() != 0) continue;
+    const CEntryInfoHandle& reading = handle_.GetReading(index);
+    if (reading.GetState() != 0) continue;
     SCandidate& candidate = candidates_[candidateCount_++];
     candidate = SCandidate{};
+    candidate.reading = &reading;
     candidate.index = index;
-    Classify(JudgedText(index), candidate.caseClass, candidate.pattern);
+    Classify(JudgedText(reading), candidate.caseClass, candidate.pattern);
     bits = static_cast<uint8_t>(bits | CaseBit(candidate.caseClass));
     if (SameText(candidate.pattern, partPattern_)) {
       exact_ = true;
@@ -358,8 +364,7 @@ SCaseLevels CCaseSelection::GroupLevels(uint32_t g, uint8_t bits) const {
   return levels;
 }
 
-CRefString CCaseSelection::JudgedText(uint8_t index) const {
-  const CEntryInfoHandle& reading = handle_.GetReading(index);
+CRefString CCaseSelection::JudgedText(const CEntryInfoHandle& reading) const {
   // A reading recognised as an inflected form is judged as the dictionary
   // spells that form (banks for bank), not as its headword: the readings
   // of the dictionary carry their headword as their text. Recognition
@@ -392,8 +397,9 @@ bool CCaseSelection::FitsPartAccents(const CRefString& text) const {
   return fitsAnswer_;
 }
 
-bool CCaseSelection::KeepReading(uint8_t index) {
-  const CEntryInfoHandle& reading = handle_.GetReading(index);
+bool CCaseSelection::KeepReading(const SCandidate& candidate) {
+  const CEntryInfoHandle& reading = *candidate.reading;
+  const uint8_t index = candidate.index;
   const CCodedTextArray& forms = reading.GetFormCodes();
   // A reading recognised as forms of which only some are written as the
   // part keeps only those: caminó is the preterite of caminar, never its
@@ -451,7 +457,7 @@ uint8_t CCaseSelection::AdjustedClass(const SCandidate& candidate, const SCaseLe
   if (!german_ || partClass_ != kCaseCapitalInitial || candidate.caseClass != kCaseNoCapital) {
     return candidate.caseClass;
   }
-  const CEntryInfoHandle& reading = handle_.GetReading(candidate.index);
+  const CEntryInfoHandle& reading = *candidate.reading;
   const uint8_t category = reading.GetCategory();
   // A capitalised infinitive is a noun (das Essen).
   if (category == kPosVerb && levels.noCapital == 0) return kCaseCapitalInitial;
@@ -464,7 +470,7 @@ uint8_t CCaseSelection::AdjustedClass(const SCandidate& candidate, const SCaseLe
 
 bool CCaseSelection::GroupHasNounAdjective() const {
   for (uint32_t c = 0; c < candidateCount_; ++c) {
-    const CEntryInfoHandle& reading = handle_.GetReading(candidates_[c].index);
+    const CEntryInfoHandle& reading = *candidates_[c].reading;
     if (reading.GetCategory() == kPosAdjective && IsTargetNoun(reading)) return true;
   }
   return false;
