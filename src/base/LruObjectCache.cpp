@@ -49,13 +49,23 @@ bool CLruObjectCache::Grow(uint32_t capacity) {
 
 void CLruObjectCache::Clear() {
   table_.Clear();
-  for (uint32_t slot = 0; slot < objects_.GetCount(); ++slot) {
+  // Slots are handed out in order and only those handed out are ever
+  // written: the ones past them are empty already, however many a grown
+  // cache has.
+  const uint32_t used = slotsInUse_;
+  for (uint32_t slot = 0; slot < used && slot < objects_.GetCount(); ++slot) {
     delete ObjectAt(slot);
     objects_.ItemAt(slot) = nullptr;
   }
-  for (uint32_t slot = 0; slot < keys_.GetCount(); ++slot) keys_.ItemAt(slot) = CRefString();
-  for (uint32_t slot = 0; slot < newer_.GetCount(); ++slot) newer_.ItemAt(slot) = kHashNone;
-  for (uint32_t slot = 0; slot < older_.GetCount(); ++slot) older_.ItemAt(slot) = kHashNone;
+  for (uint32_t slot = 0; slot < used && slot < keys_.GetCount(); ++slot) {
+    keys_.ItemAt(slot) = CRefString();
+  }
+  for (uint32_t slot = 0; slot < used && slot < newer_.GetCount(); ++slot) {
+    newer_.ItemAt(slot) = kHashNone;
+  }
+  for (uint32_t slot = 0; slot < used && slot < older_.GetCount(); ++slot) {
+    older_.ItemAt(slot) = kHashNone;
+  }
   mostRecent_ = kHashNone;
   leastRecent_ = kHashNone;
   slotsInUse_ = 0;

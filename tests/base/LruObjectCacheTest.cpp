@@ -416,6 +416,44 @@ TEST(LruObjectCacheTest, ACacheThatStoresNothingDoesNotGrow) {
   EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
 }
 
+// Cleared after every slot was in use, and after only some were, a grown
+// cache fills all its slots again and evicts as a fresh one.
+TEST(LruObjectCacheTest, AClearedCacheWorksAsNewWithEverySlot) {
+  SCounters counters;
+  int stores = 0;
+  {
+    CLruObjectCache cache(2, 5);
+    for (const int filled : {5, 3, 0, 5}) {
+      for (int i = 0; i < filled; ++i) {
+        const std::string key = "K" + std::to_string(i);
+        ASSERT_TRUE(cache.Store(CRefString(key.c_str()), CTestObject(i, &counters)));
+        ++stores;
+      }
+      cache.Clear();
+      EXPECT_EQ(counters.clones + stores, counters.deletions) << filled;
+      EXPECT_TRUE(RecencyOrder(cache).empty()) << filled;
+      for (uint32_t slot = 0; slot < cache.GetCapacity(); ++slot) {
+        EXPECT_EQ(cache.GetNewer(slot), kHashNone) << filled << " " << slot;
+        EXPECT_EQ(cache.GetOlder(slot), kHashNone) << filled << " " << slot;
+      }
+      for (int i = 0; i < 6; ++i) {
+        const std::string key = "N" + std::to_string(i);
+        ASSERT_TRUE(cache.Store(CRefString(key.c_str()), CTestObject(10 + i, &counters)));
+        ++stores;
+      }
+      EXPECT_EQ(cache.GetCapacity(), 5u);
+      EXPECT_EQ(RecencyOrder(cache).size(), 5u) << filled;
+      EXPECT_EQ(LookupValue(cache, "N0"), -1) << filled;
+      for (int i = 1; i < 6; ++i) {
+        const std::string key = "N" + std::to_string(i);
+        EXPECT_EQ(LookupValue(cache, key.c_str()), 10 + i) << filled << " " << key;
+      }
+      cache.Clear();
+    }
+  }
+  EXPECT_EQ(counters.clones + stores, counters.deletions);
+}
+
 TEST(LruObjectCacheTest, AGrowingCacheGrowsOnceWhenANewKeyWouldFirstEvict) {
   SCounters counters;
   CLruObjectCache cache(2, 3);
