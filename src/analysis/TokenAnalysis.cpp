@@ -14,6 +14,8 @@
 // status: once a failure is pending, the words made so far are dropped and
 // the list comes back empty, so a dictionary failure never passes for an
 // unknown word.
+#include <utility>
+
 #include "analysis/CompoundSplitting.h"
 #include "analysis/TokenCache.h"
 #include "analysis/WordAnalyser.h"
@@ -77,7 +79,8 @@ class CTokenAnalysis {
                                   const uint8_t (&hints)[kPartCount]);
   [[nodiscard]] bool AnalyseWhole();
 
-  const CTransWordArray& GetResult() const { return result_; }
+  // The words made, handed over: the analysis is done with them.
+  CTransWordArray TakeResult() { return std::move(result_); }
 
  private:
   bool Failed() const { return analyser_.GetStatus() != 0; }
@@ -383,5 +386,5 @@ CTransWordArray CSourceWordAnalyser::AnalyseTokenAfresh(const CRefString& word, 
       SplitContractions(word, parts[0], parts[1], parts[2], hints[0], hints[1], hints[2]);
   const bool done = split ? analysis.AnalyseParts(parts, hints) : analysis.AnalyseWhole();
   if (!done) return CTransWordArray();
-  return analysis.GetResult();
+  return analysis.TakeResult();
 }
