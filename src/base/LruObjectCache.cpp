@@ -93,7 +93,7 @@ void CLruObjectCache::MoveToFront(uint32_t slot) {
 
 bool CLruObjectCache::Lookup(const CRefString& key, std::unique_ptr<CCacheableObject>& object) {
   object.reset();
-  const uint32_t slot = table_.Find(key);
+  const uint32_t slot = FindSlot(key);
   if (slot >= slotsInUse_) return false;
   const CCacheableObject* cached = ObjectAt(slot);
   if (!cached) return false;
@@ -105,7 +105,7 @@ bool CLruObjectCache::Lookup(const CRefString& key, std::unique_ptr<CCacheableOb
 }
 
 const CCacheableObject* CLruObjectCache::Find(const CRefString& key) {
-  const uint32_t slot = table_.Find(key);
+  const uint32_t slot = FindSlot(key);
   if (slot >= slotsInUse_) return nullptr;
   const CCacheableObject* cached = ObjectAt(slot);
   if (!cached) return nullptr;
@@ -150,7 +150,7 @@ bool CLruObjectCache::StoreNew(uint32_t slot, const CRefString& key, CCacheableO
 
 bool CLruObjectCache::Store(const CRefString& key, const CCacheableObject& object) {
   ++storeCount_;
-  const uint32_t found = table_.Find(key);
+  const uint32_t found = FindSlot(key);
   if (found < slotsInUse_) {
     // A failed clone drops the old object too: the caller meant to replace
     // it, so it must not be served again. A slot left without an object
@@ -168,7 +168,7 @@ bool CLruObjectCache::Store(const CRefString& key, const CCacheableObject& objec
 
 bool CLruObjectCache::Adopt(const CRefString& key, std::unique_ptr<CCacheableObject> object) {
   ++storeCount_;
-  const uint32_t found = table_.Find(key);
+  const uint32_t found = FindSlot(key);
   if (found < slotsInUse_) {
     const bool stored = object != nullptr;
     delete ObjectAt(found);
