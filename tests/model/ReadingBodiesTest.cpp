@@ -120,12 +120,23 @@ TEST(ReadingBodiesTest, CloneAnswersNullWhenMemoryRunsOut) {
   CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   EXPECT_EQ(CloneOf(source), nullptr);
 
-  // A copy that lost its feature specs is no copy either.
-  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
-  EXPECT_EQ(CloneOf(source), nullptr);
-  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
-
   EXPECT_NE(CloneOf(source), nullptr);
+}
+
+// A clone shares its source's feature specs instead of copying them, so it
+// needs no block for them; writing the clone's specs leaves the source's.
+TEST(ReadingBodiesTest, CloneSharesTheFeatureSpecsUntilOneIsWritten) {
+  CTransInfoBody source;
+  Fill(source);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  std::unique_ptr<CInfoBody> clone = CloneOf(source);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(&clone->FeatureSpecsRef().GetAt(0), &source.FeatureSpecsRef().GetAt(0));
+
+  ASSERT_TRUE(clone->FeatureSpecsRef().SetValues(CFeatureSpec(CRefString("+Gender=f"))));
+  EXPECT_EQ(Text(clone->FeatureSpecsRef().Format()), "+Gender=f+Suffix");
+  EXPECT_EQ(Text(source.FeatureSpecsRef().Format()), "+Gender=n+Suffix");
 }
 
 TEST(ReadingBodiesTest, AssignFromWithoutFlagTakesTheEntryReadingsExtraText) {

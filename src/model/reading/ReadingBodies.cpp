@@ -62,7 +62,7 @@ void OrLiteralFormBits(int32_t language, CFeatureVector& features, CFeatureVecto
 // ---------------------------------------------------------------------------
 // CWordInfoBody
 
-CInfoBody* CWordInfoBody::Clone() const { return CheckedClone(NewBody<CWordInfoBody>(*this)); }
+CInfoBody* CWordInfoBody::Clone() const { return NewBody<CWordInfoBody>(*this); }
 
 CWordInfoBody::~CWordInfoBody() = default;
 
@@ -80,9 +80,7 @@ bool CWordInfoBody::SameReadingMembers(const CWordInfoBody& other) const {
 // ---------------------------------------------------------------------------
 // CTransInfoBody
 
-CInfoBody* CTransInfoBody::Clone() const {
-  return CheckedClone(NewBody<CTransInfoBody>(*this));
-}
+CInfoBody* CTransInfoBody::Clone() const { return NewBody<CTransInfoBody>(*this); }
 
 CTransInfoBody::~CTransInfoBody() = default;
 
