@@ -1,5 +1,6 @@
 #include "model/grammar/FeatureSpec.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -223,6 +224,41 @@ bool CFeatureSpecSet::ContainsSpec(const CFeatureSpec& spec) const {
     if (Items()[i].Equals(spec)) return true;
   }
   return false;
+}
+
+namespace {
+bool SameBytes(const CRefString& a, const CRefString& b) {
+  const uint32_t length = a.GetLength();
+  return length == b.GetLength() && std::memcmp(a.GetText(), b.GetText(), length) == 0;
+}
+
+bool IdenticalValues(const CTaggedValueArray& a, const CTaggedValueArray& b) {
+  if (a.GetCount() != b.GetCount() || a.GetStatus() != b.GetStatus()) return false;
+  for (uint32_t i = 0; i < a.GetCount(); ++i) {
+    const CTaggedValue& x = a.GetAt(i);
+    const CTaggedValue& y = b.GetAt(i);
+    if (x.GetType() != y.GetType() || x.GetStatus() != y.GetStatus() ||
+        x.GetStoredNumber() != y.GetStoredNumber() ||
+        !SameBytes(x.GetStoredText(), y.GetStoredText())) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool CFeatureSpecSet::IsIdenticalTo(const CFeatureSpecSet& other) const {
+  if (status_ != other.status_ || GetCount() != other.GetCount()) return false;
+  if (specs_ == other.specs_) return true;
+  for (uint32_t i = 0; i < GetCount(); ++i) {
+    const CFeatureSpec& mine = Items()[i];
+    const CFeatureSpec& theirs = other.Items()[i];
+    if (!SameBytes(mine.GetName(), theirs.GetName()) ||
+        !IdenticalValues(mine.GetValues(), theirs.GetValues())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -118,6 +118,12 @@ class CFeatureSpecSet {
   bool SetValues(const CFeatureSpec& spec);
   bool ContainsSpec(const CFeatureSpec& spec) const;
 
+  // The same status and the same specifications in the same order, every
+  // name, value type, number and text identical as stored (texts byte for
+  // byte); copies sharing one block answer at once. Stricter than Equals,
+  // for telling whether two readings carry the very same specs.
+  bool IsIdenticalTo(const CFeatureSpecSet& other) const;
+
   // Set operations.
   // NOT symmetric, and stored comparisons rely on it: true when the counts
   // are equal and every specification of THIS set has an equal one

@@ -53,9 +53,10 @@ class CWordInfoBody : public CInfoBody {
   uint8_t Category() const { return category_; }
 
   // Whether text, entry text, category, mark, attributes, main features,
-  // string 2 and index are the same in both (texts byte for byte, sets bit
-  // for bit with their status), and neither has feature specs or a failed
-  // feature-spec set: what a whole-reading assignment takes.
+  // string 2, index and feature specs are the same in both (texts byte for
+  // byte, sets bit for bit with their status, specs identical as stored)
+  // and neither has a failed feature-spec set: what a whole-reading
+  // assignment takes.
   bool SameReadingMembers(const CWordInfoBody& other) const;
 
  protected:
