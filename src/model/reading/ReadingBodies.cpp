@@ -131,7 +131,7 @@ void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
   agreement_ = features_;
   agreement_.MakeAgreementVector(language, category_, attributes_);
   person_ = features_;
-  person_.MakePersonVector(language, category_, attributes_);
+  person_.MakePersonVector(language, category_, attributes_, agreement_);
 }
 
 const CRefString& CTransInfoBody::BeSurfaceOf(const CInfoBody& from, const CRefString& text) {
