@@ -1,5 +1,8 @@
 #include "analysis/CharacterUtilities.h"
 
+#include <memory>
+#include <new>
+
 #include "base/CharTables.h"
 #include "model/grammar/LanguageTable.h"
 
@@ -32,7 +35,17 @@ void ClassifyWordCaseAndAccents(const CLangString& word, uint8_t& caseClass, boo
   const CRefString& text = word.GetText();
   const int32_t language = word.GetLanguage();
   const uint32_t length = text.GetLength();
-  pattern = CRefString();
+  // The pattern is written into a buffer and made in one piece: a word of
+  // the size of running text's fits the one on the stack, and German
+  // doubles at most every mark.
+  char stack[128];
+  std::unique_ptr<char[]> heap;
+  char* marks = stack;
+  if (2 * static_cast<uint64_t>(length) > sizeof(stack)) {
+    heap.reset(new (std::nothrow) char[2 * static_cast<uint64_t>(length)]);
+    marks = heap.get();
+  }
+  uint32_t marked = 0;
   hasAccent = false;
   uint32_t capitals = 0;
   bool firstIsCapital = false;
@@ -43,18 +56,24 @@ void ClassifyWordCaseAndAccents(const CLangString& word, uint8_t& caseClass, boo
       if (i == 0) firstIsCapital = true;
     }
     if (info.mark == ' ') {
-      pattern.AppendChar(' ');
+      if (marks != nullptr) marks[marked++] = ' ';
       continue;
     }
     hasAccent = true;
+    if (marks == nullptr) continue;
     if (language == kLanguageItalian) {
-      pattern.AppendChar('*');
+      marks[marked++] = '*';
     } else {
+      // A character without a mark of its own in the table (mark 0)
+      // counts as accented but stands in the pattern with nothing.
       const auto mark = static_cast<char>(info.mark);
-      pattern.AppendChar(mark);
-      if (language == kLanguageGerman && IsDoubledMark(info.mark)) pattern.AppendChar(mark);
+      if (mark == '\0') continue;
+      marks[marked++] = mark;
+      if (language == kLanguageGerman && IsDoubledMark(info.mark)) marks[marked++] = mark;
     }
   }
+  // Out of memory the pattern stays empty, as a failed append left it.
+  pattern = marked != 0 ? CRefString::FromBytes(marks, marked) : CRefString();
   if (capitals == 0) {
     caseClass = kCaseNoCapital;
   } else if (capitals == 1 && firstIsCapital) {

@@ -1,5 +1,6 @@
 #include "analysis/ContractionRules.h"
 
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -593,6 +594,122 @@ void CutAtApostrophe(CRefString& word, SContractionParts& parts) {
   word.KeepMid(0, keep);
 }
 
+// ---- Which words a language's rules can split at all ----------------------
+
+// Every rule reads the word after its capitals are lowered (the initial,
+// or every letter of a word in capitals), so each test here reads a letter
+// both as written and lowered: it may let through a word no rule splits,
+// never keep back one that a rule would. Asked of every token, it spares
+// the lowered copy and the rule scans for the many that hold nothing.
+
+// The word, lowered, may be the row's text.
+bool MayBe(const CRefString& word, const char* text) {
+  const uint32_t length = word.GetLength();
+  const char* chars = word.GetText();
+  for (uint32_t i = 0; i < length; ++i) {
+    const auto c = static_cast<uint8_t>(chars[i]);
+    const auto t = static_cast<uint8_t>(text[i]);
+    if (t == 0 || (c != t && ToLowerChar(c) != t)) return false;
+  }
+  return text[length] == 0;
+}
+
+// The length of the longest word of a table (kRows, the member kText
+// holding a row's word).
+template <const auto& kRows, auto kText>
+constexpr uint32_t LongestRow() {
+  uint32_t longest = 0;
+  for (const auto& row : kRows) {
+    uint32_t length = 0;
+    while ((row.*kText)[length] != 0) ++length;
+    if (length > longest) longest = length;
+  }
+  return longest;
+}
+
+// The first letters of a table's words.
+template <const auto& kRows, auto kText>
+constexpr std::array<bool, 256> RowInitials() {
+  std::array<bool, 256> initials{};
+  for (const auto& row : kRows) initials[static_cast<uint8_t>((row.*kText)[0])] = true;
+  return initials;
+}
+
+// Whether the word, lowered, may be one of the table's words. A word
+// longer than every row, or beginning with a letter no row begins with,
+// is none of them; the rows are told apart by their first letter before
+// anything else, as the splitting itself does.
+template <const auto& kRows, auto kText>
+bool MayBeARow(const CRefString& word) {
+  static constexpr uint32_t kLongest = LongestRow<kRows, kText>();
+  static constexpr std::array<bool, 256> kInitials = RowInitials<kRows, kText>();
+  if (word.GetLength() > kLongest) return false;
+  const auto initial = static_cast<uint8_t>(word.GetAt(0));
+  const uint8_t lowered = ToLowerChar(initial);
+  if (!kInitials[initial] && !kInitials[lowered]) return false;
+  for (const auto& row : kRows) {
+    const auto first = static_cast<uint8_t>((row.*kText)[0]);
+    if ((first == initial || first == lowered) && MayBe(word, row.*kText)) return true;
+  }
+  return false;
+}
+
+// The letters the rules look for anywhere in a word.
+struct SWordMarks {
+  bool apostrophe = false;
+  bool hyphen = false;
+  bool zuBehindFirst = false;  // "zu" in either case, not at the start
+};
+
+SWordMarks ReadMarks(const CRefString& word) {
+  SWordMarks marks;
+  const char* chars = word.GetText();
+  for (uint32_t i = 0; i < word.GetLength(); ++i) {
+    const char c = chars[i];
+    marks.apostrophe = marks.apostrophe || c == '\'';
+    marks.hyphen = marks.hyphen || c == '-';
+    if (i > 0 && i + 1 < word.GetLength() && ToLowerChar(static_cast<uint8_t>(c)) == 'z' &&
+        ToLowerChar(static_cast<uint8_t>(chars[i + 1])) == 'u') {
+      marks.zuBehindFirst = true;
+    }
+  }
+  return marks;
+}
+
+bool MayHoldGermanContraction(const CRefString& word, const SWordMarks& marks) {
+  // "war's" and every cut at an apostrophe; "derselbe" and the other
+  // determiners; the "zu" infinitives, which end in "n".
+  if (marks.apostrophe) return true;
+  const auto initial = static_cast<uint8_t>(word.GetAt(0));
+  if (initial == 'd' || ToLowerChar(initial) == 'd') return true;
+  const auto last = static_cast<uint8_t>(word.GetAt(word.GetLength() - 1));
+  if (marks.zuBehindFirst && (last == 'n' || ToLowerChar(last) == 'n')) return true;
+  return MayBeARow<kGermanRows, &SWordRow::word>(word);
+}
+
+bool MayHoldContraction(int32_t language, const CRefString& word) {
+  if (word.IsEmpty()) return false;
+  const SWordMarks marks = ReadMarks(word);
+  switch (language) {
+    case kLanguageEnglish:
+      return marks.apostrophe || MayBe(word, "cannot") || MayBe(word, "an");
+    case kLanguageFrench:
+      // Elisions, "-ci", "-l\340" and the euphonic "-t-", or a row of two
+      // or three letters ("au", "des").
+      return marks.apostrophe || marks.hyphen || word.GetLength() <= 3;
+    case kLanguageSpanish:
+      return marks.apostrophe || MayBeARow<kSpanishRows, &SWordRow::word>(word);
+    case kLanguagePortuguese:
+      return marks.apostrophe || MayBeARow<kPortugueseRows, &SWordRow::word>(word);
+    case kLanguageGerman:
+      return MayHoldGermanContraction(word, marks);
+    case kLanguageItalian:
+      return marks.apostrophe || MayBeARow<kItalianContractionTable, &STextPair::from>(word);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool SplitGermanDeterminer(const CRefString& word, CRefString& first, CRefString& second) {
@@ -632,6 +749,10 @@ bool SplitZuInfinitive(const CRefString& word, CRefString& first, CRefString& se
 }
 
 bool SplitContractions(int32_t language, CRefString word, SContractionParts& parts) {
+  if (!MayHoldContraction(language, word)) {
+    parts = SContractionParts();
+    return false;
+  }
   const bool allCapitals = word == word.GetUpper();
   if (allCapitals) word = word.GetLower();
   const auto initial = static_cast<uint8_t>(word.GetAt(0));

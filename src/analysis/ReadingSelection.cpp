@@ -126,6 +126,8 @@ bool IsTargetNoun(const CEntryInfoHandle& reading) {
 
 // What the selection knows of one live reading of a group.
 struct SCandidate {
+  // The reading, read in place: the handle is left alone until the end.
+  const CEntryInfoHandle* reading = nullptr;
   uint8_t index = 0;
   uint8_t caseClass = 0;
   CRefString pattern;
@@ -146,7 +148,7 @@ class CCaseSelection {
         handle_(handle) {
     kept_.SetStatusSink(&status_);
     groups_.SetStatusSink(&status_);
-    candidates_.SetStatusSink(&status_);
+    moreCandidates_.SetStatusSink(&status_);
   }
   CCaseSelection(const CCaseSelection&) = delete;
   CCaseSelection& operator=(const CCaseSelection&) = delete;
@@ -156,6 +158,8 @@ class CCaseSelection {
 
  private:
   bool SelectGroup(uint32_t g, SReadingGroup group);
+  // Points the candidates at room for `count`; false when memory ran out.
+  bool MakeRoomForCandidates(uint32_t count);
   // Candidates, bits and the exact/near accent flags of the group's part.
   uint8_t CollectCandidates(const SReadingGroup& group);
   SCaseLevels GroupLevels(uint32_t g, uint8_t bits) const;
@@ -163,12 +167,12 @@ class CCaseSelection {
   // its first analysed form that is accented as the part (else of its
   // first form, else its own), with the linking 's' that a
   // German infinitive takes inside compounds.
-  CRefString JudgedText(uint8_t index) const;
+  CRefString JudgedText(const CEntryInfoHandle& reading) const;
   // Whether the text carries its accents where the part does.
   bool FitsPartAccents(const CRefString& text) const;
   // Appends the reading to the kept ones, narrowed to the forms written
   // as the part when only some of them are.
-  bool KeepReading(uint8_t index);
+  bool KeepReading(const SCandidate& candidate);
   // The case class and accent pattern of a text. The readings of a word
   // mostly share their few form texts, so the last answers are kept.
   void Classify(const CRefString& text, uint8_t& caseClass, CRefString& pattern) const;
@@ -199,9 +203,13 @@ class CCaseSelection {
 
   bool hasGroups_ = false;
   uint8_t firstClass_ = 0;
-  // Per group.
-  // Sized to the group: a word holds a handful of the 255 readings it may.
-  CGrowableArray<SCandidate> candidates_;
+  // Per group. A word holds a handful of the 255 readings it may, and its
+  // candidates mostly fit the ones made with the selection; a group of
+  // more takes an array sized to it.
+  static constexpr uint32_t kInlineCandidates = 16;
+  SCandidate inlineCandidates_[kInlineCandidates];
+  CGrowableArray<SCandidate> moreCandidates_;
+  SCandidate* candidates_ = inlineCandidates_;
   uint32_t candidateCount_ = 0;
   uint8_t partClass_ = 0;
   CRefString partPattern_;
@@ -258,11 +266,13 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
     partClass_ = firstClass_;
   }
   // Room for every reading of the group; a failure is in the status.
-  if (!candidates_.ExtendTo(group.readingCount)) return false;
+  if (!MakeRoomForCandidates(group.readingCount)) return false;
   const SCaseLevels levels = GroupLevels(g, CollectCandidates(group));
-  const bool nounAdjective = german_ && GroupHasNounAdjective();
+  // Asked only of a German part with a capital initial (see AdjustedClass).
+  const bool nounAdjective =
+      german_ && partClass_ == kCaseCapitalInitial && GroupHasNounAdjective();
   for (uint32_t c = 0; c < candidateCount_; ++c) {
-    SCandidate& candidate = candidates_.ItemAt(c);
+    SCandidate& candidate = candidates_[c];
     candidate.caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
     candidate.matchLevel = MatchLevel(candidate.pattern);
   }
@@ -273,7 +283,7 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
       for (uint32_t c = 0; c < candidateCount_; ++c) {
         const SCandidate& candidate = candidates_[c];
         if (candidate.caseLevel != caseLevel || candidate.matchLevel != matchLevel) continue;
-        if (!KeepReading(candidate.index)) return false;
+        if (!KeepReading(candidate)) return false;
       }
     }
   }
@@ -302,6 +312,16 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
   return groups_.Append(pair.first, pair.second);
 }
 
+bool CCaseSelection::MakeRoomForCandidates(uint32_t count) {
+  if (count <= kInlineCandidates) {
+    candidates_ = inlineCandidates_;
+    return true;
+  }
+  if (!moreCandidates_.ExtendTo(count)) return false;
+  candidates_ = &moreCandidates_.ItemAt(0);
+  return true;
+}
+
 uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   candidateCount_ = 0;
   exact_ = false;
@@ -311,11 +331,13 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
   const uint32_t end = group.firstReading + group.readingCount;
   for (uint32_t i = group.firstReading; i < end && i < count; ++i) {
     const auto index = static_cast<uint8_t>(i);
-    if (handle_.GetReading(index).GetState() != 0) continue;
-    SCandidate& candidate = candidates_.ItemAt(candidateCount_++);
+    const CEntryInfoHandle& reading = handle_.GetReading(index);
+    if (reading.GetState() != 0) continue;
+    SCandidate& candidate = candidates_[candidateCount_++];
     candidate = SCandidate{};
+    candidate.reading = &reading;
     candidate.index = index;
-    Classify(JudgedText(index), candidate.caseClass, candidate.pattern);
+    Classify(JudgedText(reading), candidate.caseClass, candidate.pattern);
     bits = static_cast<uint8_t>(bits | CaseBit(candidate.caseClass));
     if (SameText(candidate.pattern, partPattern_)) {
       exact_ = true;
@@ -342,8 +364,7 @@ SCaseLevels CCaseSelection::GroupLevels(uint32_t g, uint8_t bits) const {
   return levels;
 }
 
-CRefString CCaseSelection::JudgedText(uint8_t index) const {
-  const CEntryInfoHandle& reading = handle_.GetReading(index);
+CRefString CCaseSelection::JudgedText(const CEntryInfoHandle& reading) const {
   // A reading recognised as an inflected form is judged as the dictionary
   // spells that form (banks for bank), not as its headword: the readings
   // of the dictionary carry their headword as their text. Recognition
@@ -376,8 +397,9 @@ bool CCaseSelection::FitsPartAccents(const CRefString& text) const {
   return fitsAnswer_;
 }
 
-bool CCaseSelection::KeepReading(uint8_t index) {
-  const CEntryInfoHandle& reading = handle_.GetReading(index);
+bool CCaseSelection::KeepReading(const SCandidate& candidate) {
+  const CEntryInfoHandle& reading = *candidate.reading;
+  const uint8_t index = candidate.index;
   const CCodedTextArray& forms = reading.GetFormCodes();
   // A reading recognised as forms of which only some are written as the
   // part keeps only those: caminó is the preterite of caminar, never its
@@ -394,6 +416,8 @@ bool CCaseSelection::KeepReading(uint8_t index) {
   if (!CollectKeptPrefix()) return false;
   if (whole) return kept_.Append(reading);
   CCodedTextArray narrowed;
+  // Made once for the fitting forms; a failure fails the first append.
+  static_cast<void>(narrowed.Reserve(fitting));
   for (uint32_t f = 0; f < forms.GetCount(); ++f) {
     if (FitsPartAccents(forms.GetAt(f).text) && !narrowed.Append(forms.GetAt(f))) {
       status_ = kStatusOutOfMemory;
@@ -433,7 +457,7 @@ uint8_t CCaseSelection::AdjustedClass(const SCandidate& candidate, const SCaseLe
   if (!german_ || partClass_ != kCaseCapitalInitial || candidate.caseClass != kCaseNoCapital) {
     return candidate.caseClass;
   }
-  const CEntryInfoHandle& reading = handle_.GetReading(candidate.index);
+  const CEntryInfoHandle& reading = *candidate.reading;
   const uint8_t category = reading.GetCategory();
   // A capitalised infinitive is a noun (das Essen).
   if (category == kPosVerb && levels.noCapital == 0) return kCaseCapitalInitial;
@@ -446,7 +470,7 @@ uint8_t CCaseSelection::AdjustedClass(const SCandidate& candidate, const SCaseLe
 
 bool CCaseSelection::GroupHasNounAdjective() const {
   for (uint32_t c = 0; c < candidateCount_; ++c) {
-    const CEntryInfoHandle& reading = handle_.GetReading(candidates_[c].index);
+    const CEntryInfoHandle& reading = *candidates_[c].reading;
     if (reading.GetCategory() == kPosAdjective && IsTargetNoun(reading)) return true;
   }
   return false;
@@ -645,18 +669,22 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   }
   if (!anyClosed && language != kLanguageGerman) return;
   // Whether each reading's entry is the word itself, folded once; readings
-  // of one entry follow each other and share the answer.
-  const CRefString key = FoldUpper(word, language);
+  // of one entry follow each other and share the answer. Only the drops
+  // beside a closed-class reading ask it, and whether a reading has an
+  // inflection class; a German word without one faces only the rule for
+  // nouns in lower case, which asks neither.
+  const CRefString key = anyClosed ? FoldUpper(word, language) : CRefString();
   CRefString lastEntry;
   for (uint8_t i = 0; i < count; ++i) {
     SReadingFacts& fact = facts[i];
     const CEntryInfoHandle& reading = handle.GetReading(i);
+    fact.recognised = reading.GetFormCodes().GetCount() != 0;
+    if (!anyClosed) continue;
     const CRefString entry = reading.GetEntryText();
     fact.own = i != 0 && SameText(entry, lastEntry)
                    ? facts[i - 1].own
                    : SameText(FoldUpper(entry, language), key);
     lastEntry = entry;
-    fact.recognised = reading.GetFormCodes().GetCount() != 0;
     const uint8_t mark = reading.GetMark();
     fact.uninflected = mark == 0 || mark == 255;
   }

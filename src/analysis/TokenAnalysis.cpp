@@ -14,6 +14,8 @@
 // status: once a failure is pending, the words made so far are dropped and
 // the list comes back empty, so a dictionary failure never passes for an
 // unknown word.
+#include <utility>
+
 #include "analysis/CompoundSplitting.h"
 #include "analysis/TokenCache.h"
 #include "analysis/WordAnalyser.h"
@@ -77,13 +79,20 @@ class CTokenAnalysis {
                                   const uint8_t (&hints)[kPartCount]);
   [[nodiscard]] bool AnalyseWhole();
 
-  const CTransWordArray& GetResult() const { return result_; }
+  // The words made, handed over: the analysis is done with them.
+  CTransWordArray TakeResult() { return std::move(result_); }
 
  private:
   bool Failed() const { return analyser_.GetStatus() != 0; }
   CResolvedWordHandle& Current() { return analyser_.GetCurrentWord(); }
 
   [[nodiscard]] bool AnalysePart(uint32_t part, const CRefString& text, uint8_t hint);
+  // The words of a found part, marked, appended to the result: from the
+  // part cache, or built and kept there.
+  [[nodiscard]] bool AppendPartWords(bool first, const CRefString& text, uint8_t hint);
+  // The part cache's key: everything the part's marked words depend on
+  // besides the look-up of its text (the token's flag is the entry's).
+  CRefString PartKey(bool first, const CRefString& text, uint8_t hint) const;
   // The hint of part 2 or 3: within the last reading group, or over the
   // whole word when it has none, only readings of the hint's category and
   // phrase readings stay.
@@ -166,8 +175,41 @@ bool CTokenAnalysis::AnalysePart(uint32_t part, const CRefString& text, uint8_t 
   }
   // The hint took away every reading this part had: no word for it.
   if (!HasLiveReading()) return true;
-  CTransWordArray words = analyser_.BuildWords(text, flag_, records_);
+  if (!AppendPartWords(first, text, hint)) return false;
+  return AppendCliticWords();
+}
+
+CRefString CTokenAnalysis::PartKey(bool first, const CRefString& text, uint8_t hint) const {
+  // The first part is looked up under the token's flag and takes the
+  // token's capital initial; every part takes its capitals.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const char head[5] = {first ? 'F' : 'L', first && capitalInitial_ ? 'C' : 'c',
+                        allCapitals_ ? 'A' : 'a', kDigits[hint >> 4], kDigits[hint & 15]};
+  return MakeMarkedKey(text, head, sizeof(head), nullptr, 0);
+}
+
+bool CTokenAnalysis::AppendPartWords(bool first, const CRefString& text, uint8_t hint) {
+  // A part's phrase records go to the caller's list, which the part cache
+  // does not keep: with a list, every part is built afresh.
+  const CRefString key = records_ == nullptr ? PartKey(first, text, hint) : CRefString();
+  CTokenCache& cache = analyser_.partCache_;
+  CTransWordArray words;
+  const CTokenCache::EFound found =
+      key.IsEmpty() ? CTokenCache::EFound::kMiss : cache.Find(key, flag_, words, nullptr);
+  if (found == CTokenCache::EFound::kOutOfMemory) {
+    NoteOutOfMemory();
+    return false;
+  }
+  if (found == CTokenCache::EFound::kHit) {
+    // The marks are the cached words' own; what their making left in the
+    // token's capitals is settled again by the same look-up.
+    if (first && words.GetCount() != 0) CompareCapitalWithHeadword();
+    for (uint32_t i = 0; i < words.GetCount(); ++i) Append(words.GetAt(i));
+    return !Failed();
+  }
+  words = analyser_.BuildWords(text, flag_, records_);
   if (Failed()) return false;
+  CTransWordArray marked;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     CTransWord word = TakeWord(words, i);
     if (first) CompareCapitalWithHeadword();
@@ -175,9 +217,12 @@ bool CTokenAnalysis::AnalysePart(uint32_t part, const CRefString& text, uint8_t 
     if (first && capitalInitial_) SetTrue(word, kSlotCapitalInitial);
     if (allCapitals_) SetTrue(word, kSlotAllCapitals);
     Append(word);
+    if (!key.IsEmpty() && !marked.Add(word)) NoteOutOfMemory();
   }
   if (Failed()) return false;
-  return AppendCliticWords();
+  // A part whose words could not all be kept is simply built again.
+  if (!key.IsEmpty()) (void)cache.Insert(key, flag_, marked, nullptr);
+  return true;
 }
 
 void CTokenAnalysis::ApplyLaterPartHint(uint8_t hint) {
@@ -341,5 +386,5 @@ CTransWordArray CSourceWordAnalyser::AnalyseTokenAfresh(const CRefString& word, 
       SplitContractions(word, parts[0], parts[1], parts[2], hints[0], hints[1], hints[2]);
   const bool done = split ? analysis.AnalyseParts(parts, hints) : analysis.AnalyseWhole();
   if (!done) return CTransWordArray();
-  return analysis.GetResult();
+  return analysis.TakeResult();
 }

@@ -10,12 +10,13 @@
 
 namespace {
 
-// One token's words and the phrase records its analysis appended. Copies
-// share the words (copy-on-write) and copy the records.
+// One token's words and the phrase records its analysis appended, with
+// the flag it was analysed under. Copies share the words (copy-on-write)
+// and copy the records.
 class CCachedToken final : public CCacheableObject {
  public:
-  CCachedToken(const CTransWordArray& words, const CAttributeRecordListRef* added)
-      : words_(words), withRecords_(added != nullptr) {
+  CCachedToken(uint8_t flag, const CTransWordArray& words, const CAttributeRecordListRef* added)
+      : words_(words), flag_(flag), withRecords_(added != nullptr) {
     if (added != nullptr && added->GetArray() != nullptr) records_ = *added->GetArray();
   }
   CCachedToken(const CCachedToken& other) = default;
@@ -39,10 +40,12 @@ class CCachedToken final : public CCacheableObject {
   const CTransWordArray& GetWords() const { return words_; }
   const CAttributeRecordArray& GetRecords() const { return records_; }
   bool HasRecords() const { return withRecords_; }
+  uint8_t GetFlag() const { return flag_; }
 
  private:
   CTransWordArray words_;
   CAttributeRecordArray records_;
+  uint8_t flag_;
   bool withRecords_;
 };
 
@@ -67,20 +70,11 @@ CRefString MakeMarkedKey(const CRefString& text, const char* head, uint32_t head
   return key;
 }
 
-CRefString CTokenCache::MakeKey(const CRefString& token, uint8_t flag) {
-  // The flag first, as two hex digits, so that no token can end like
-  // another token's flag.
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const char digits[2] = {kDigits[flag >> 4], kDigits[flag & 15]};
-  return MakeMarkedKey(token, digits, 2, nullptr, 0);
-}
-
 CTokenCache::EFound CTokenCache::Find(const CRefString& token, uint8_t flag,
                                       CTransWordArray& words, CAttributeRecordListRef* records) {
-  const CRefString key = MakeKey(token, flag);
-  if (key.IsEmpty() || cache_ == nullptr) return EFound::kMiss;
-  const auto* cached = static_cast<const CCachedToken*>(cache_->Find(key));
-  if (cached == nullptr) return EFound::kMiss;
+  if (cache_ == nullptr) return EFound::kMiss;
+  const auto* cached = static_cast<const CCachedToken*>(cache_->Find(token));
+  if (cached == nullptr || cached->GetFlag() != flag) return EFound::kMiss;
   if (records != nullptr && !cached->HasRecords()) return EFound::kMiss;
   words = cached->GetWords();
   if (words.GetCount() != cached->GetWords().GetCount()) {
@@ -97,11 +91,9 @@ CTokenCache::EFound CTokenCache::Find(const CRefString& token, uint8_t flag,
 
 bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWordArray& words,
                          const CAttributeRecordListRef* added) {
-  const CRefString key = MakeKey(token, flag);
-  if (key.IsEmpty()) return false;
   CLruObjectCache* const slots = Slots();
   if (slots == nullptr) return false;
-  std::unique_ptr<CCachedToken> entry(new (std::nothrow) CCachedToken(words, added));
+  std::unique_ptr<CCachedToken> entry(new (std::nothrow) CCachedToken(flag, words, added));
   if (entry == nullptr) return false;
   const uint32_t expectedRecords =
       added != nullptr && added->GetArray() != nullptr ? added->GetArray()->GetCount() : 0;
@@ -109,7 +101,7 @@ bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWord
       entry->GetRecords().GetCount() != expectedRecords) {
     return false;
   }
-  return slots->Adopt(key, std::move(entry));
+  return slots->Adopt(token, std::move(entry));
 }
 
 CLruObjectCache* CTokenCache::Slots() {

@@ -1,9 +1,12 @@
 // CTokenCache: the words of analysed tokens under (token, flag), so that a
 // token met again in running text costs a hash look-up instead of a full
-// analysis. A text repeats most of its tokens (a page of a few thousand
-// words has about a third as many distinct ones), and the analysis of a
-// token depends on nothing but the token, the flag and the dictionaries,
-// so it goes whenever the look-up cache goes (on every dictionary change).
+// analysis. The token itself is the key, and an entry answers only the
+// flag it was stored with: a caller analyses its tokens under one flag,
+// and a token stored under another replaces the entry. A text repeats
+// most of its tokens (a page of a few thousand words has about a third as
+// many distinct ones), and the analysis of a token depends on nothing but
+// the token, the flag and the dictionaries, so it goes whenever the
+// look-up cache goes (on every dictionary change).
 //
 // An entry keeps the words and the phrase records the analysis appended
 // to the caller's record list; a hit appends copies of those records again.
@@ -68,7 +71,6 @@ class CTokenCache {
   int32_t GetStatus() const { return status_; }
 
  private:
-  static CRefString MakeKey(const CRefString& token, uint8_t flag);
   // The slots, made when missing; null when they cannot be had.
   CLruObjectCache* Slots();
 

@@ -54,20 +54,22 @@
 class CDictionaryTable;
 class CLanguageTableProvider;
 
-// Looked-up words under (word, flag a, flag b), at most 200, the least
-// recently used forgotten first. Each entry is what one look-up left: the
-// word, the clitic category and whether it was found, so that a hit
-// answers exactly as the look-up would. An entry shares the body of the
-// word stored, and a hit hands that body out again: copy-on-write keeps
-// every ordinary change of either word to itself, and a holder that means
-// to change a word in place gives it its own body first (SharedWords.h),
-// as the analyser's own code does. Status: 3000 once the cache could not
+// Looked-up words under (word, flag a, flag b), at most `capacity`, the
+// least recently used forgotten first; a larger `grownCapacity` is taken
+// once, when a new word would first push one out. Each entry is what one
+// look-up left: the word, the clitic category and whether it was found,
+// so that a hit answers exactly as the look-up would. An entry shares the
+// body of the word stored, and a hit hands that body out again:
+// copy-on-write keeps every ordinary change of either word to itself, and
+// a holder that means to change a word in place gives it its own body
+// first (SharedWords.h), as the analyser's own code does. Status: 3000 once the cache could not
 // be made (the look-up then simply goes uncached).
 class CWordCache {
  public:
   static constexpr uint32_t kCapacity = 200;
 
-  explicit CWordCache(uint32_t capacity = kCapacity) : cache_(capacity) {}
+  explicit CWordCache(uint32_t capacity = kCapacity, uint32_t grownCapacity = 0)
+      : cache_(capacity, grownCapacity) {}
   CWordCache(const CWordCache&) = delete;
   CWordCache& operator=(const CWordCache&) = delete;
 
@@ -112,10 +114,12 @@ class CWordCache {
 // does not take forms that same look-up (its word-cache key) kept: the
 // word cache answers it while it keeps the word, and once it has
 // forgotten the word the look-up is analysed afresh, as any forgotten one
-// is. Words are shared as in the word cache.
+// is. Words are shared as in the word cache. A larger `grownCapacity` is
+// taken once, when a new text would first push one out.
 class CFormsCache {
  public:
-  explicit CFormsCache(uint32_t capacity) : cache_(capacity) {}
+  explicit CFormsCache(uint32_t capacity, uint32_t grownCapacity = 0)
+      : cache_(capacity, grownCapacity) {}
   CFormsCache(const CFormsCache&) = delete;
   CFormsCache& operator=(const CFormsCache&) = delete;
 
@@ -166,7 +170,17 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
     formsCache_.Clear();
     targetCache_.Clear();
     tokenCache_.Clear();
+    partCache_.Clear();
   }
+
+  // What the word cache grows to. It keeps the look-ups of the tokens
+  // analysed, of the parts of contractions and of split-off clitics: a few
+  // hundred serve one sentence. Running text meets the same elided
+  // articles, particles and pronouns again and again, each a look-up of
+  // its own between those of thousands of distinct tokens, and a word
+  // pushed out costs a whole analysis; so the cache grows once, as the
+  // token cache does, the first time it would push one out.
+  static constexpr uint32_t kWordCacheGrownCapacity = CTokenCache::kGrownCapacity;
 
   // The word whose readings the last look-up produced.
   CResolvedWordHandle& GetCurrentWord() { return currentWord_; }
@@ -180,6 +194,7 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   const CWordCache& GetCache() const { return cache_; }
   const CFormsCache& GetFormsCache() const { return formsCache_; }
   const CTokenCache& GetTokenCache() const { return tokenCache_; }
+  const CTokenCache& GetPartCache() const { return partCache_; }
 
   // ---- Dictionary look-up of a word -------------------------------------
   // Exact headword of a folded, upper-cased text: the handle becomes a
@@ -350,12 +365,15 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   CInflectorBinding inflector_;
   uint8_t cliticCategory_ = 0;
   CLanguageTableProvider* provider_;
-  CWordCache cache_;
+  CWordCache cache_{CWordCache::kCapacity, kWordCacheGrownCapacity};
   // The forms of the folded texts of look-ups; cleared with the word
   // cache. As many as the token cache keeps tokens, so that a text met
-  // again in another spelling still finds its forms.
+  // again in another spelling still finds its forms; they grow with the
+  // token cache. (Compound splitting keeps the forms of every part it
+  // tries, so a German text fills them faster than its tokens do.)
   static constexpr uint32_t kFormsCacheCapacity = CTokenCache::kCapacity;
-  CFormsCache formsCache_{kFormsCacheCapacity};
+  static constexpr uint32_t kFormsCacheGrownCapacity = CTokenCache::kGrownCapacity;
+  CFormsCache formsCache_{kFormsCacheCapacity, kFormsCacheGrownCapacity};
   // The word-cache key of the look-up under way, until the analysis of
   // its word's forms takes it.
   CRefString lookUpKey_;
@@ -365,5 +383,13 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   CWordCache targetCache_{kTargetCacheCapacity};
   // Whole tokens with their words; cleared with the word cache.
   CTokenCache tokenCache_;
+  // The words of the parts of contracted tokens, marked as the token's
+  // capitals mark them: running text splits the same elided articles,
+  // particles and pronouns off token after token ("l'", "d'", "qu'").
+  // Under the part's text with its place, hint and the token's capitals;
+  // cleared with the word cache.
+  static constexpr uint32_t kPartCacheCapacity = 64;
+  static constexpr uint32_t kPartCacheGrownCapacity = 512;
+  CTokenCache partCache_{kPartCacheCapacity, kPartCacheGrownCapacity};
   uint32_t splitPosition_ = 0;
 };

@@ -49,13 +49,23 @@ bool CLruObjectCache::Grow(uint32_t capacity) {
 
 void CLruObjectCache::Clear() {
   table_.Clear();
-  for (uint32_t slot = 0; slot < objects_.GetCount(); ++slot) {
+  // Slots are handed out in order and only those handed out are ever
+  // written: the ones past them are empty already, however many a grown
+  // cache has.
+  const uint32_t used = slotsInUse_;
+  for (uint32_t slot = 0; slot < used && slot < objects_.GetCount(); ++slot) {
     delete ObjectAt(slot);
     objects_.ItemAt(slot) = nullptr;
   }
-  for (uint32_t slot = 0; slot < keys_.GetCount(); ++slot) keys_.ItemAt(slot) = CRefString();
-  for (uint32_t slot = 0; slot < newer_.GetCount(); ++slot) newer_.ItemAt(slot) = kHashNone;
-  for (uint32_t slot = 0; slot < older_.GetCount(); ++slot) older_.ItemAt(slot) = kHashNone;
+  for (uint32_t slot = 0; slot < used && slot < keys_.GetCount(); ++slot) {
+    keys_.ItemAt(slot) = CRefString();
+  }
+  for (uint32_t slot = 0; slot < used && slot < newer_.GetCount(); ++slot) {
+    newer_.ItemAt(slot) = kHashNone;
+  }
+  for (uint32_t slot = 0; slot < used && slot < older_.GetCount(); ++slot) {
+    older_.ItemAt(slot) = kHashNone;
+  }
   mostRecent_ = kHashNone;
   leastRecent_ = kHashNone;
   slotsInUse_ = 0;
@@ -83,7 +93,7 @@ void CLruObjectCache::MoveToFront(uint32_t slot) {
 
 bool CLruObjectCache::Lookup(const CRefString& key, std::unique_ptr<CCacheableObject>& object) {
   object.reset();
-  const uint32_t slot = table_.Find(key);
+  const uint32_t slot = FindSlot(key);
   if (slot >= slotsInUse_) return false;
   const CCacheableObject* cached = ObjectAt(slot);
   if (!cached) return false;
@@ -95,7 +105,7 @@ bool CLruObjectCache::Lookup(const CRefString& key, std::unique_ptr<CCacheableOb
 }
 
 const CCacheableObject* CLruObjectCache::Find(const CRefString& key) {
-  const uint32_t slot = table_.Find(key);
+  const uint32_t slot = FindSlot(key);
   if (slot >= slotsInUse_) return nullptr;
   const CCacheableObject* cached = ObjectAt(slot);
   if (!cached) return nullptr;
@@ -113,9 +123,12 @@ uint32_t CLruObjectCache::TakeSlot() {
   if (slotsInUse_ < capacity_) return slotsInUse_++;
   const uint32_t slot = leastRecent_;
   // Only forget the key where the table still maps it to this slot: a slot
-  // whose insert failed must not take another slot's entry with it.
+  // whose insert failed must not take another slot's entry with it. Such a
+  // slot holds an empty key (StoreNew empties it), and a key is stored only
+  // when the table lacks it, so a slot's non-empty key is always its own
+  // in the table and goes without a look-up first.
   const CRefString& oldKey = keys_.GetAt(slot);
-  if (table_.Find(oldKey) == slot) table_.RemoveKey(oldKey);
+  if (!oldKey.IsEmpty() || table_.Find(oldKey) == slot) table_.Remove(oldKey);
   delete ObjectAt(slot);
   SetObjectAt(slot, nullptr);
   keys_.ItemAt(slot) = CRefString();
@@ -137,7 +150,7 @@ bool CLruObjectCache::StoreNew(uint32_t slot, const CRefString& key, CCacheableO
 
 bool CLruObjectCache::Store(const CRefString& key, const CCacheableObject& object) {
   ++storeCount_;
-  const uint32_t found = table_.Find(key);
+  const uint32_t found = FindSlot(key);
   if (found < slotsInUse_) {
     // A failed clone drops the old object too: the caller meant to replace
     // it, so it must not be served again. A slot left without an object
@@ -155,7 +168,7 @@ bool CLruObjectCache::Store(const CRefString& key, const CCacheableObject& objec
 
 bool CLruObjectCache::Adopt(const CRefString& key, std::unique_ptr<CCacheableObject> object) {
   ++storeCount_;
-  const uint32_t found = table_.Find(key);
+  const uint32_t found = FindSlot(key);
   if (found < slotsInUse_) {
     const bool stored = object != nullptr;
     delete ObjectAt(found);

@@ -89,6 +89,12 @@ class CLruObjectCache {
     return static_cast<CCacheableObject*>(objects_.GetAt(slot));
   }
   void SetObjectAt(uint32_t slot, CCacheableObject* object) { objects_.SetAtGrow(slot, object); }
+  // The slot the table maps the key to (kHashNone when none). A cache with
+  // no slot in use has an empty table and is not asked: a cache cleared
+  // for every word finds nothing anyway.
+  uint32_t FindSlot(const CRefString& key) const {
+    return slotsInUse_ != 0 ? table_.Find(key) : kHashNone;
+  }
   // Takes the slot out of the recency chain, mending its neighbours and
   // the chain's ends; a slot outside the chain is left as it is.
   void Unlink(uint32_t slot);

@@ -225,8 +225,12 @@ bool CInflectorBinding::GuessNounGenders(CWordHandle& word) const {
   for (uint8_t r = 0; r < count; ++r) {
     if (word.IsPhraseReading(r)) continue;
     const uint8_t category = word.GetReadingCategory(r, true);
+    const bool genderGuessed = category == kPosNoun && language != kLanguageEnglish;
+    // A reading with a class whose gender is not guessed needs nothing
+    // more: its attributes are not read.
+    if (!genderGuessed && word.GetReadingMark(r) != 0) continue;
     CAttributeSet attributes = word.GetReadingAttributes(r);
-    if (category == kPosNoun && language != kLanguageEnglish && !attributes.HasAny(kAnyGender)) {
+    if (genderGuessed && !attributes.HasAny(kAnyGender)) {
       uint32_t gender = kMasculine;
       if (!attributes.HasAny(kProper) && HasFeminineEnding(word.GetReadingEntryText(r), language)) {
         gender = kFeminine;

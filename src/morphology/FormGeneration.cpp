@@ -224,6 +224,76 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
   ok = true;
 }
 
+bool CInflector::AppendedLetters(const CRefString& endingToken, bool doubling,
+                                 CRefString& letters) const {
+  // An engine with a pattern step of its own answers for its tokens.
+  if (!basePatternStep_) return false;
+  const char* text = endingToken.GetText();
+  uint32_t length = endingToken.GetLength();
+  if (length != 0 && text[0] == '&') {
+    if (!doubling) return false;
+    ++text;
+    --length;
+  }
+  if (!IsPlainLetters(text, length)) return false;
+  letters = CRefString::FromBytes(text, length);
+  return true;
+}
+
+// The token loops stop at the first token without a stem token (no form)
+// and at "!" or "!!" (an empty form); otherwise each token applies in
+// turn, and a last token whose stem pattern is "$" adds its letters at
+// the end of whatever the earlier tokens made. A pattern "p$" adds them
+// after taking p off when the form ends with p, and otherwise leaves the
+// form alone; with one token that form is the word generation starts
+// from. What a language puts in front (a prefix, "ge") leaves the end as
+// it is. Folding spells each letter on its own, so a folded form ends
+// with the folded letters.
+CInflector::SSpellTest CInflector::MakeSpellTest(const SEndingSearch& search) const {
+  using EKind = SSpellTest::EKind;
+  SSpellTest test;
+  if (search.outcome != EEndingSearch::kFound) return test;
+  const uint16_t stemNumber = GetRowValue(search.row, 0);
+  const bool hasStems = stemNumber != 0 && stemNumber != kNoEntry;
+  const CRefStringArray& stems = hasStems ? GetStemTokens(stemNumber) : CTokenLists::EmptyItem();
+  const CRefStringArray& endings = GetEnding(search.ending).tokens;
+  const uint32_t count = endings.GetCount();
+  if (count == 0) return test;
+  if (count > stems.GetCount()) {
+    test.kind = EKind::kNoForm;
+    return test;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const CRefString& token = endings.GetAt(i);
+    if (IsText(token, "!") || IsText(token, "!!")) {
+      test.kind = EKind::kNoForm;
+      return test;
+    }
+  }
+  // A placeholder's form is compared otherwise.
+  for (uint32_t i = 0; i < count; ++i) {
+    uint16_t at = 0;
+    if (endings.GetAt(i).FindChar('@', at, 0, 0)) return test;
+  }
+  const CRefString& stem = stems.GetAt(count - 1);
+  const uint32_t stemLength = stem.GetLength();
+  CRefString letters;
+  if (IsText(stem, "$")) {
+    if (!AppendedLetters(endings.GetAt(count - 1), true, letters)) return test;
+    test.kind = EKind::kEndsWith;
+  } else if (count == 1 && stemLength >= 2 && stem.GetAt(stemLength - 1) == '$' &&
+             stem.GetAt(stemLength - 2) != '-') {
+    // Doubling the last letter first would change what the pattern meets.
+    if (!AppendedLetters(endings.GetAt(0), false, letters)) return test;
+    test.kind = EKind::kEndsWithWhenFits;
+    test.pattern = stem.Left(stemLength - 1);
+  } else {
+    return test;
+  }
+  test.ending = FoldUpper(letters, language_);
+  return test;
+}
+
 uint8_t CInflector::CellVariant(uint8_t, uint8_t group, uint8_t form) const {
   if (group == 0 || group > kMaxFormGroup || form == 0 || form > kMaxFormNumber) return kOwnCell;
   return 0;

@@ -2,6 +2,7 @@
 // index or from the ending tables undone on the surface word; each is looked
 // up in the host, and a reading is kept only when generating its forms
 // reproduces the surface word.
+#include <bit>
 #include <cstdint>
 #include <new>
 
@@ -380,6 +381,9 @@ class CInflector::CCellForms {
         impersonal_(category_ == kPosVerb && reading.GetAttributes().HasAny(kImpersonalMask)),
         shares_(classless_ ? nullptr : engine.SelectedClassShares()) {}
 
+  // Whether every cell's share is its class's (SelectedClassShares): not
+  // for a reading without a class, an impersonal verb, or without shares.
+  bool SharesAsClass() const { return shares_ != nullptr && !impersonal_; }
   // The cell's share; kOwnShare for a cell generated on its own (every
   // cell of a reading without a class, an impersonal verb's missing
   // persons, and every cell when the shares could not be made).
@@ -428,8 +432,8 @@ class CInflector::CCellForms {
   };
 
   ~CCellForms() {
-    for (uint32_t i = 0; i < kShares; ++i) {
-      if ((made_ >> i & 1u) != 0) cells_[i].cell.~SCell();
+    for (uint32_t made = made_; made != 0; made &= made - 1) {
+      cells_[std::countr_zero(made)].cell.~SCell();
     }
   }
   CCellForms(const CCellForms&) = delete;
@@ -455,7 +459,7 @@ class CInflector::CCellForms {
 
   // At most this many shares per class; the cells of any further ones are
   // generated on their own.
-  static constexpr uint32_t kShares = 24;
+  static constexpr uint32_t kShares = kKeptShares;
   static constexpr uint8_t kOwnShare = 0xFF;
 
  private:
@@ -506,35 +510,122 @@ const uint8_t* CInflector::SelectedClassShares() const {
   return kept.shares;
 }
 
-uint32_t CInflector::SelectedClassEndingCells(const SEndingCell*& cells) const {
-  SKeptClass* kept = SelectedClassSearches() != nullptr ? currentKept_ : nullptr;
-  if (kept != nullptr && kept->endingCellsKnown) {
-    cells = kept->endingCells;
-    return kept->endingCellCount;
-  }
-  SEndingCell* list = kept != nullptr ? kept->endingCells : scratchEndingCells_;
-  uint32_t count = 0;
-  if (currentBase_ >= 0) {
-    const uint8_t category = selectedPartOfSpeech_;
-    const uint8_t groups = GetFormGroupCount(category);
-    for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
-      const uint16_t entry = GetGroupEntry(g);
-      if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-      const uint8_t formCount = GetFormCount(category, g);
-      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-        const SEndingSearch search = SearchEnding(g, f);
-        if (search.outcome != EEndingSearch::kFound) continue;
-        const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
-        list[count++] = SEndingCell{g, f, static_cast<uint8_t>(kind), search.ending};
-      }
+const CInflector::SSpellTest* CInflector::SelectedClassSpellTests() const {
+  const uint8_t* shares = SelectedClassShares();
+  if (shares == nullptr || currentKept_ == nullptr) return nullptr;
+  SKeptClass& kept = *currentKept_;
+  if (kept.spellTestsKnown) return kept.spellTests;
+  const uint8_t category = selectedPartOfSpeech_;
+  const uint8_t groups = GetFormGroupCount(category);
+  bool made[kKeptShares] = {};
+  for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+    const uint8_t formCount = GetFormCount(category, g);
+    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+      const uint8_t share = shares[(g - 1u) * kMaxFormNumber + f - 1u];
+      if (share >= kKeptShares || made[share]) continue;
+      // The cells of a share end their chains alike: the first tells.
+      kept.spellTests[share] = MakeSpellTest(SearchEnding(g, f));
+      made[share] = true;
     }
   }
-  if (kept != nullptr) {
-    kept->endingCellCount = count;
-    kept->endingCellsKnown = true;
+  kept.spellTestsKnown = true;
+  return kept.spellTests;
+}
+
+const CInflector::SNarrowCells* CInflector::SelectedClassNarrowCells() const {
+  const uint8_t* shares = SelectedClassShares();
+  if (shares == nullptr || currentKept_ == nullptr) return nullptr;
+  SKeptClass& kept = *currentKept_;
+  SNarrowCells& narrow = kept.narrowCells;
+  if (kept.narrowCellsKnown) return &narrow;
+  narrow = SNarrowCells();
+  const uint8_t category = selectedPartOfSpeech_;
+  const uint8_t groups = GetFormGroupCount(category);
+  // Where each share stands in the list; kNone before its first cell.
+  constexpr uint8_t kNone = 0xFF;
+  uint8_t place[kKeptShares];
+  for (uint8_t& p : place) p = kNone;
+  for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+    const uint16_t entry = GetGroupEntry(g);
+    if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+    const uint8_t formCount = GetFormCount(category, g);
+    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+      const uint8_t share = shares[(g - 1u) * kMaxFormNumber + f - 1u];
+      if (share >= kKeptShares) {
+        narrow.own[narrow.ownCount++] = SCellOf{g, f};
+        continue;
+      }
+      if (place[share] == kNone) {
+        place[share] = static_cast<uint8_t>(narrow.shareCount++);
+        narrow.shares[place[share]] = share;
+        narrow.made[place[share]] = SCellOf{g, f};
+      }
+      narrow.forms[place[share]].Add(g, f);
+    }
   }
-  cells = list;
-  return count;
+  kept.narrowCellsKnown = true;
+  return &narrow;
+}
+
+bool CInflector::RulesOut(const SSpellTest& test, const CRefString& entryText,
+                          bool fromEntryText, const CRefString& folded) {
+  using EKind = SSpellTest::EKind;
+  // An empty surface is spelled by an empty form.
+  if (folded.IsEmpty()) return false;
+  switch (test.kind) {
+    case EKind::kMake: return false;
+    case EKind::kNoForm: return true;
+    case EKind::kEndsWith: return !EndsWithText(folded, test.ending);
+    case EKind::kEndsWithWhenFits:
+      return fromEntryText && EndsWithText(entryText, test.pattern) &&
+             !EndsWithText(folded, test.ending);
+  }
+  return false;
+}
+
+void CInflector::SelectedClassEndingCells(SEndingCellIndex& index) const {
+  SKeptClass* kept = SelectedClassSearches() != nullptr ? currentKept_ : nullptr;
+  SEndingCellList& list = kept != nullptr ? kept->endingCells : scratchEndingCells_;
+  if (kept == nullptr || !kept->endingCellsKnown) {
+    list.count = 0;
+    list.endingCount = 0;
+    list.placeholderCells = SCellBits();
+    if (currentBase_ >= 0) {
+      const uint8_t category = selectedPartOfSpeech_;
+      const uint8_t groups = GetFormGroupCount(category);
+      for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
+        const uint16_t entry = GetGroupEntry(g);
+        if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+        const uint8_t formCount = GetFormCount(category, g);
+        for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+          const SEndingSearch search = SearchEnding(g, f);
+          if (search.outcome != EEndingSearch::kFound) continue;
+          const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
+          const uint32_t c = list.count++;
+          list.cells[c] = SEndingCell{g, f, static_cast<uint8_t>(kind), search.ending};
+          if (kind != 0) {
+            list.placeholderCells.Add(c);
+            continue;
+          }
+          uint32_t e = 0;
+          while (e < list.endingCount && list.endings[e] != search.ending) ++e;
+          if (e == list.endingCount) {
+            list.endings[e] = search.ending;
+            list.endingCells[e] = SCellBits();
+            ++list.endingCount;
+          }
+          list.endingCells[e].Add(c);
+        }
+      }
+    }
+    if (kept != nullptr) kept->endingCellsKnown = true;
+  }
+  index.cells = list.cells;
+  index.count = list.count;
+  index.endings = list.endings;
+  index.endingCells = list.endingCells;
+  index.endingCount = list.endingCount;
+  index.placeholderCells = &list.placeholderCells;
 }
 
 bool CInflector::MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
@@ -586,14 +677,17 @@ bool CInflector::AppendIfSurface(const CLangString& surface, uint8_t group, uint
 
 bool CInflector::MatchedFeatures(uint8_t category, uint8_t inflectionClass,
                                  const CCodedTextArray& forms, CFeatureVector& features) {
-  if (!SelectClass(category, inflectionClass)) return false;
-  uint8_t masks[CFeatureVector::kFormBytes + 1] = {};
+  SFormMasks masks;
   for (uint32_t i = 0; i < forms.GetCount(); ++i) {
     const CCodedText& form = forms.GetAt(i);
-    if (form.formGroup < 1 || form.formGroup > CFeatureVector::kFormBytes) continue;
-    if (form.formNumber < 1 || form.formNumber > 8) continue;
-    masks[form.formGroup] |= static_cast<uint8_t>(1u << (form.formNumber - 1));
+    masks.Add(form.formGroup, form.formNumber);
   }
+  return MaskedFeatures(category, inflectionClass, masks, features);
+}
+
+bool CInflector::MaskedFeatures(uint8_t category, uint8_t inflectionClass,
+                                const SFormMasks& masks, CFeatureVector& features) {
+  if (!SelectClass(category, inflectionClass)) return false;
   features = currentVector_;
   const uint8_t groups = GetFormGroupCount(category);
   // The class's bytes are masked in a copy and written back at once, and
@@ -603,14 +697,14 @@ bool CInflector::MatchedFeatures(uint8_t category, uint8_t inflectionClass,
   const uint32_t count = features.GetByteCount();
   if (features.IsNull() || count > sizeof bytes) {
     for (uint8_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes; ++g) {
-      features.SetByte(g, static_cast<uint8_t>(features.GetByte(g) & masks[g]));
+      features.SetByte(g, static_cast<uint8_t>(features.GetByte(g) & masks.bytes[g]));
     }
     return true;
   }
   features.GetBytes(bytes, count);
   bool changed = false;
   for (uint32_t g = 1; g <= groups && g <= CFeatureVector::kFormBytes && g < count; ++g) {
-    const auto kept = static_cast<uint8_t>(bytes[g] & masks[g]);
+    const auto kept = static_cast<uint8_t>(bytes[g] & masks.bytes[g]);
     changed = changed || kept != bytes[g];
     bytes[g] = kept;
   }
@@ -646,6 +740,8 @@ void SetMatchedFormsOnce(CInflector& engine, CWordHandle& word, uint8_t r, uint8
 namespace {
 
 bool SameBits(const CAttributeSet& a, const CAttributeSet& b) {
+  // Attribute sets hold four bytes: their masks are all of them.
+  if (a.GetByteCount() == 4 && b.GetByteCount() == 4) return a.GetMask() == b.GetMask();
   const uint32_t bytes = a.GetByteCount() > b.GetByteCount() ? a.GetByteCount() : b.GetByteCount();
   for (uint32_t i = 0; i < bytes; ++i) {
     if (a.GetByte(i) != b.GetByte(i)) return false;
@@ -693,10 +789,11 @@ bool GeneratesAlike(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
   return SameText(specsA, b2.Format());
 }
 
-// The forms generated for a few readings of one word, so that a reading
-// that generates alike takes them instead of generating them again, and
-// the features made of them.
-class CGeneratedForms {
+// What was found for a few readings of one word (their forms, or which
+// cells spell the surface), so that a reading that generates alike takes
+// it instead of generating it again, and the features made of it.
+template <typename TFound>
+class CGeneratedAlike {
  public:
   static constexpr uint32_t kNone = 0xFFFFFFFF;
   // Which kept reading generates like reading r (of that category and
@@ -705,80 +802,82 @@ class CGeneratedForms {
                 uint8_t inflectionClass) const {
     const CEntryInfoHandle& reading = word.GetReading(r);
     for (uint32_t i = 0; i < count_; ++i) {
-      if (kept_[i].category == category && kept_[i].inflectionClass == inflectionClass &&
-          GeneratesAlike(word.GetReading(kept_[i].reading), reading)) {
+      const SKept& kept = kept_[i].kept;
+      if (kept.category == category && kept.inflectionClass == inflectionClass &&
+          GeneratesAlike(word.GetReading(kept.reading), reading)) {
         return i;
       }
     }
     return kNone;
   }
-  // Keeps the reading's forms while there is room; which, or kNone.
-  uint32_t Keep(uint8_t r, uint8_t category, uint8_t inflectionClass,
-                const CCodedTextArray& forms) {
+  // Keeps what the reading gave while there is room; which, or kNone.
+  uint32_t Keep(uint8_t r, uint8_t category, uint8_t inflectionClass, const TFound& found) {
     if (count_ == kKept) return kNone;
-    SKept& kept = kept_[count_];
-    kept.reading = r;
-    kept.category = category;
-    kept.inflectionClass = inflectionClass;
-    kept.forms = forms;
+    new (&kept_[count_].kept) SKept{r, category, inflectionClass, found, SMadeFeatures()};
     return count_++;
   }
-  const CCodedTextArray& Forms(uint32_t i) const { return kept_[i].forms; }
+  const TFound& Forms(uint32_t i) const { return kept_[i].kept.found; }
   // The features of kept forms i.
-  SMadeFeatures& Features(uint32_t i) { return kept_[i].features; }
+  SMadeFeatures& Features(uint32_t i) { return kept_[i].kept.features; }
+
+  CGeneratedAlike() = default;
+  CGeneratedAlike(const CGeneratedAlike&) = delete;
+  CGeneratedAlike& operator=(const CGeneratedAlike&) = delete;
+  ~CGeneratedAlike() {
+    for (uint32_t i = 0; i < count_; ++i) kept_[i].kept.~SKept();
+  }
 
  private:
   static constexpr uint32_t kKept = 8;
   struct SKept {
-    uint8_t reading = 0;
-    uint8_t category = 0;
-    uint8_t inflectionClass = 0;
-    CCodedTextArray forms;
+    uint8_t reading;
+    uint8_t category;
+    uint8_t inflectionClass;
+    TFound found;
     SMadeFeatures features;
   };
   uint32_t count_ = 0;
-  SKept kept_[kKept];
+  // Made only as readings are kept: most words keep one or two.
+  union USlot {
+    USlot() {}
+    ~USlot() {}
+    SKept kept;
+  };
+  USlot kept_[kKept];
 };
+
+using CGeneratedForms = CGeneratedAlike<CCodedTextArray>;
+using CSpelledCells = CGeneratedAlike<CInflector::SFormMasks>;
 
 }  // namespace
 
 void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& word,
                                      SReadingSet& narrowed) {
   const CLangString folded(FoldUpper(surface.GetText(), language_), language_);
-  CGeneratedForms generated;
+  CSpelledCells generated;
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
     if (word.IsPhraseReading(r)) continue;
     const uint8_t category = word.GetReadingCategory(r, false);
     const uint8_t inflectionClass = word.GetReadingMark(r);
-    const uint8_t groups = GetFormGroupCount(category);
-    if (groups == 0 || inflectionClass == 0 || inflectionClass == 255) continue;
+    if (GetFormGroupCount(category) == 0 || inflectionClass == 0 || inflectionClass == 255) {
+      continue;
+    }
     if (!SelectClass(category, inflectionClass)) continue;
     uint32_t kept = generated.Find(word, r, category, inflectionClass);
-    const CCodedTextArray* earlier =
-        kept != CGeneratedForms::kNone ? &generated.Forms(kept) : nullptr;
-    CCodedTextArray forms;
-    if (earlier == nullptr) {
-      const CEntryInfoHandle reading = word.GetReading(r);
-      CCellForms cells(*this, reading);
-      for (uint8_t g = 1; g <= groups; ++g) {
-        // A group without a row or forms generates no form to compare.
-        const uint16_t entry = GetGroupEntry(g);
-        if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-        const uint8_t formCount = GetFormCount(category, g);
-        for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-          if (cells.Differs(cells.ShareOf(g, f))) continue;
-          MatchGeneratedForm(folded, reading, g, f, false, forms, &cells);
-        }
-      }
-      kept = generated.Keep(r, category, inflectionClass, forms);
-      earlier = &forms;
+    SFormMasks own;
+    const SFormMasks* masks = kept != CSpelledCells::kNone ? &generated.Forms(kept) : nullptr;
+    if (masks == nullptr) {
+      CellsSpellingSurface(folded, word.GetReading(r), category, own);
+      kept = generated.Keep(r, category, inflectionClass, own);
+      masks = &own;
     }
-    if (earlier->GetCount() == 0) continue;
+    if (!masks->any) continue;
     // Readings that generate alike are given the same features.
-    SMadeFeatures own;
-    SMadeFeatures& features = kept != CGeneratedForms::kNone ? generated.Features(kept) : own;
+    SMadeFeatures ownFeatures;
+    SMadeFeatures& features =
+        kept != CSpelledCells::kNone ? generated.Features(kept) : ownFeatures;
     if (!features.made) {
-      features.ok = MatchedFeatures(category, inflectionClass, *earlier, features.vector);
+      features.ok = MaskedFeatures(category, inflectionClass, *masks, features.vector);
       features.made = true;
     }
     if (features.ok) {
@@ -786,6 +885,71 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
       narrowed.Add(r);
     }
   }
+}
+
+void CInflector::CellsSpellingSurface(const CLangString& folded, const CEntryInfoHandle& reading,
+                                      uint8_t category, SFormMasks& masks) {
+  const CCellForms cells(*this, reading);
+  // A placeholder is compared otherwise; an entry text that could begin
+  // one makes every form.
+  const CRefString entryText = reading.GetEntryText();
+  uint16_t at = 0;
+  const SSpellTest* tests =
+      entryText.FindChar('@', at, 0, 0) ? nullptr : SelectedClassSpellTests();
+  const bool fromEntryText = tests != nullptr && StartsFromEntryText(reading);
+  const SNarrowCells* narrow = cells.SharesAsClass() ? SelectedClassNarrowCells() : nullptr;
+  if (narrow != nullptr) {
+    for (uint32_t i = 0; i < narrow->shareCount; ++i) {
+      const SCellOf cell = narrow->made[i];
+      if ((tests == nullptr ||
+           !RulesOut(tests[narrow->shares[i]], entryText, fromEntryText, folded.GetText())) &&
+          SpellsSurface(folded, reading, cell.group, cell.form)) {
+        masks.AddAll(narrow->forms[i]);
+      }
+    }
+    for (uint32_t i = 0; i < narrow->ownCount; ++i) {
+      const SCellOf cell = narrow->own[i];
+      if (SpellsSurface(folded, reading, cell.group, cell.form)) masks.Add(cell.group, cell.form);
+    }
+    return;
+  }
+  // By share: whether its form was made, and whether it spells the surface.
+  uint32_t made = 0;
+  uint32_t spells = 0;
+  const uint8_t groups = GetFormGroupCount(category);
+  for (uint8_t g = 1; g <= groups; ++g) {
+    // A group without a row or forms generates no form to compare.
+    const uint16_t entry = GetGroupEntry(g);
+    if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+    const uint8_t formCount = GetFormCount(category, g);
+    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
+      const uint8_t share = cells.ShareOf(g, f);
+      const uint32_t bit = share < CCellForms::kShares ? uint32_t{1} << share : 0;
+      bool same = false;
+      if ((made & bit) != 0) {
+        same = (spells & bit) != 0;
+      } else {
+        same = (bit == 0 || tests == nullptr ||
+                !RulesOut(tests[share], entryText, fromEntryText, folded.GetText())) &&
+               SpellsSurface(folded, reading, g, f);
+        made |= bit;
+        if (same) spells |= bit;
+      }
+      if (same) masks.Add(g, f);
+    }
+  }
+}
+
+bool CInflector::SpellsSurface(const CLangString& folded, const CEntryInfoHandle& reading,
+                               uint8_t group, uint8_t form) {
+  CRefString generated = reading.GetEntryText();
+  CRefString prefix;
+  bool ok = false;
+  GenerateForm(generated, reading, group, form, ok, prefix);
+  if (!ok) return false;
+  const CRefString& wanted = folded.GetText();
+  if (const int kind = PlaceholderKind(generated)) return PlaceholderMatches(kind, wanted);
+  return FoldsUpperTo(prefix, generated, language_, wanted);
 }
 
 bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,
@@ -841,19 +1005,29 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
     CCellForms cells(*this, reading);
     // Generation selects the reading's own class again, so the selection
     // holds through the loop.
-    const SEndingCell* endingCells = nullptr;
-    const uint32_t endingCellCount = SelectedClassEndingCells(endingCells);
-    for (uint32_t c = 0; c < endingCellCount; ++c) {
-      const SEndingCell& cell = endingCells[c];
-      if (cell.placeholder != 0) {
-        if (PlaceholderMatches(cell.placeholder, surface.GetText())) {
-          forms.Append(CCodedText{0, cell.group, cell.form, surface.GetText().GetLower()});
-        }
-        continue;
+    SEndingCellIndex index;
+    SelectedClassEndingCells(index);
+    // The cells asked about: those with a placeholder, and those whose
+    // ending gave a candidate, in their order.
+    SCellBits wanted = *index.placeholderCells;
+    for (uint32_t e = 0; e < index.endingCount; ++e) {
+      if (endingNumbers.GetCount() == 0 || endings.Contains(index.endings[e])) {
+        wanted.AddAll(index.endingCells[e]);
       }
-      if ((endingNumbers.GetCount() == 0 || endings.Contains(cell.ending)) &&
-          !cells.Differs(cells.ShareOf(cell.group, cell.form))) {
-        MatchGeneratedForm(surface, reading, cell.group, cell.form, false, forms, &cells);
+    }
+    for (uint32_t w = 0; w < sizeof wanted.words / sizeof wanted.words[0]; ++w) {
+      for (uint64_t bits = wanted.words[w]; bits != 0; bits &= bits - 1) {
+        const auto c = w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+        const SEndingCell& cell = index.cells[c];
+        if (cell.placeholder != 0) {
+          if (PlaceholderMatches(cell.placeholder, surface.GetText())) {
+            forms.Append(CCodedText{0, cell.group, cell.form, surface.GetText().GetLower()});
+          }
+          continue;
+        }
+        if (!cells.Differs(cells.ShareOf(cell.group, cell.form))) {
+          MatchGeneratedForm(surface, reading, cell.group, cell.form, false, forms, &cells);
+        }
       }
     }
     const uint32_t keptNow = generated.Keep(r, category, inflectionClass, forms);

@@ -554,6 +554,30 @@ void CGermanInflector::SetUmlautInPart(CFormBuffer& form, uint32_t n) {
   }
 }
 
+bool CGermanInflector::AppendedLetters(const CRefString& endingToken, bool doubling,
+                                       CRefString& letters) const {
+  const char* text = endingToken.GetText();
+  uint32_t length = endingToken.GetLength();
+  if (length != 0 && text[0] == '&') {
+    if (!doubling) return false;
+    ++text;
+    --length;
+  }
+  // The "ge" mark, and a second one that puts "ge" in front once more.
+  for (int mark = 0; mark < 2 && length != 0 && text[0] == 'G'; ++mark) {
+    ++text;
+    --length;
+  }
+  if (!IsPlainLetters(text, length)) return false;
+  letters = CRefString::FromBytes(text, length);
+  return true;
+}
+
+bool CGermanInflector::StartsFromEntryText(const CWordInfoHandle& reading) const {
+  if (StartsWithText(reading.GetEntryText(), "zu ")) return false;
+  return reading.GetCategory() != kPosVerb || !reading.GetAttributes().HasAny(kSeparableMask);
+}
+
 uint8_t CGermanInflector::CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const {
   const uint8_t variant = CInflector::CellVariant(partOfSpeech, group, form);
   if (variant == kOwnCell || partOfSpeech != kPosVerb) return variant;

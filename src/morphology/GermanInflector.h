@@ -74,6 +74,11 @@ class CGermanInflector : public CInflector {
   // A verb's group 1 and its participle groups place the prefix apart
   // from the others.
   uint8_t CellVariant(uint8_t partOfSpeech, uint8_t group, uint8_t form) const override;
+  // The "ge" marks (one or two leading 'G') come off an ending token too.
+  bool AppendedLetters(const CRefString& endingToken, bool doubling,
+                       CRefString& letters) const override;
+  // Not a "zu " infinitive, nor a separable verb (whose prefix stands apart).
+  bool StartsFromEntryText(const CWordInfoHandle& reading) const override;
   // Vowel groups that a non-vowel follows, plus one for each of "BEE",
   // "EUE", "AUE" and "EA" the word holds. REQUIRES: the word folded to
   // plain letters and upper-cased.

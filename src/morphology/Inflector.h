@@ -212,6 +212,25 @@ class CInflector : public CCountedBody {
   // only the listed forms of each form group.
   bool MatchedFeatures(uint8_t category, uint8_t inflectionClass, const CCodedTextArray& forms,
                        CFeatureVector& features);
+  // Forms as bits: bit f-1 of byte g for form f of group g (groups past
+  // the feature vector's form bytes and forms past 8 are left out, as the
+  // features leave them out); `any` tells whether a form was added at all.
+  struct SFormMasks {
+    uint8_t bytes[CFeatureVector::kFormBytes + 1] = {};
+    bool any = false;
+    void Add(uint8_t group, uint8_t form) {
+      any = true;
+      if (group < 1 || group > CFeatureVector::kFormBytes || form < 1 || form > 8) return;
+      bytes[group] |= static_cast<uint8_t>(1u << (form - 1u));
+    }
+    void AddAll(const SFormMasks& other) {
+      any = any || other.any;
+      for (uint32_t g = 0; g < sizeof bytes; ++g) bytes[g] |= other.bytes[g];
+    }
+  };
+  // MatchedFeatures of the forms in the masks.
+  bool MaskedFeatures(uint8_t category, uint8_t inflectionClass, const SFormMasks& masks,
+                      CFeatureVector& features);
 
   // Generation helpers (FormGeneration.cpp).
   // Reads a '#' reference ("#g" or "#gFf"): the row of group g of the
@@ -315,6 +334,9 @@ class CInflector : public CCountedBody {
   // The forms of one reading's cells generated so far, so that cells
   // whose chains end alike are generated once (FormRecognition.cpp).
   class CCellForms;
+  // At most this many shares per class (SelectedClassShares); the cells of
+  // any further ones are generated on their own.
+  static constexpr uint32_t kKeptShares = 24;
   // Generates (group, form) of the reading and, when it (or the English
   // placeholder) is the surface, appends its form entry; the text is the
   // form with or without the prefix. False when nothing was appended.
@@ -325,6 +347,33 @@ class CInflector : public CCountedBody {
   bool MatchGeneratedForm(const CLangString& surface, const CEntryInfoHandle& reading,
                           uint8_t group, uint8_t form, bool withPrefix, CCodedTextArray& forms,
                           CCellForms* cells = nullptr);
+  // The cells of the reading's paradigm (its class selected) whose form
+  // spells the folded surface, as NarrowHeadwordForms takes them: each
+  // cell's form made once per share.
+  void CellsSpellingSurface(const CLangString& folded, const CEntryInfoHandle& reading,
+                            uint8_t category, SFormMasks& masks);
+  // The cells of the selected class that narrowing asks about (those of
+  // groups with a row and forms), by share: one cell to make of each
+  // share, and the forms of all of the share's cells; and the cells made
+  // on their own. Made once per class; null when no class is selected or
+  // memory is short.
+  struct SCellOf {
+    uint8_t group;
+    uint8_t form;
+  };
+  struct SNarrowCells {
+    uint32_t shareCount = 0;
+    uint8_t shares[kKeptShares];
+    SCellOf made[kKeptShares];
+    SFormMasks forms[kKeptShares];
+    uint32_t ownCount = 0;
+    SCellOf own[uint32_t{kMaxFormGroup} * kMaxFormNumber];
+  };
+  const SNarrowCells* SelectedClassNarrowCells() const;
+  // Whether form (group, form) of the reading, with its prefix in front,
+  // spells the folded surface (a placeholder: one of its words).
+  bool SpellsSurface(const CLangString& folded, const CEntryInfoHandle& reading, uint8_t group,
+                     uint8_t form);
   // Appends {group, form} with the generated form (the surface itself for a
   // placeholder) when it is the surface word; false when not, or when the
   // list runs out of memory.
@@ -346,6 +395,37 @@ class CInflector : public CCountedBody {
   // order); a cell that is generated on its own has 0xFF. Made once per
   // class; null when no class is selected or memory is short.
   const uint8_t* SelectedClassShares() const;
+  // What the tables tell of the form of a share of cells without making
+  // it, so that a surface it cannot spell is passed over: the form is
+  // none (or empty), or it ends with a known text, or it does whenever
+  // the word generation starts from ends with the last stem pattern.
+  struct SSpellTest {
+    enum class EKind : uint8_t { kMake, kNoForm, kEndsWith, kEndsWithWhenFits };
+    EKind kind = EKind::kMake;
+    CRefString ending;   // kEndsWith...: the text the form ends with, folded
+    CRefString pattern;  // kEndsWithWhenFits: the stem pattern, its '$' off
+  };
+  // The test of the tables' cell whose row chain ends so; kMake when the
+  // tables tell nothing sure.
+  SSpellTest MakeSpellTest(const SEndingSearch& search) const;
+  // By share (SelectedClassShares), the test of the selected class's
+  // cells of that share; null when no class is selected or memory is
+  // short. Made once per class.
+  const SSpellTest* SelectedClassSpellTests() const;
+  // Whether the test rules out that the form spells the folded surface,
+  // for a reading with that entry text (generation starting from it as it
+  // stands or not).
+  static bool RulesOut(const SSpellTest& test, const CRefString& entryText, bool fromEntryText,
+                       const CRefString& folded);
+  // The letters an ending token adds at the end of the form when its stem
+  // pattern places it there, its marks taken off (a leading '&', the
+  // doubling, only when allowed); false when the token may do more than
+  // add letters, or when the engine applies tokens its own way.
+  virtual bool AppendedLetters(const CRefString& endingToken, bool doubling,
+                               CRefString& letters) const;
+  // Whether generation starts from the reading's entry text as it stands
+  // (rather than from a part of it).
+  virtual bool StartsFromEntryText(const CWordInfoHandle&) const { return true; }
   // A cell of a class whose row chain ends in an ending, with the
   // placeholder kind of that ending (0 none).
   struct SEndingCell {
@@ -354,11 +434,31 @@ class CInflector : public CCountedBody {
     uint8_t placeholder;
     uint16_t ending;
   };
+  // A set of a class's ending cells: bit c for the c-th in their list.
+  static constexpr uint32_t kClassCells = uint32_t{kMaxFormGroup} * kMaxFormNumber;
+  struct SCellBits {
+    uint64_t words[(kClassCells + 63) / 64] = {};
+    void Add(uint32_t c) { words[c / 64] |= uint64_t{1} << (c % 64); }
+    void AddAll(const SCellBits& other) {
+      for (uint32_t w = 0; w < sizeof words / sizeof words[0]; ++w) words[w] |= other.words[w];
+    }
+  };
   // The cells of the selected class (of its part of speech's groups and
   // forms, groups with a row) whose chains end in an ending, in group and
-  // form order. Made once per class; valid until the next call when the
-  // class's answers cannot be kept. None when no class is selected.
-  uint32_t SelectedClassEndingCells(const SEndingCell*& cells) const;
+  // form order; and the same filed by ending: each distinct ending of the
+  // cells without a placeholder once, with the cells that end in it, and
+  // the cells with a placeholder apart.
+  struct SEndingCellIndex {
+    const SEndingCell* cells = nullptr;
+    uint32_t count = 0;
+    const uint16_t* endings = nullptr;
+    const SCellBits* endingCells = nullptr;
+    uint32_t endingCount = 0;
+    const SCellBits* placeholderCells = nullptr;
+  };
+  // Made once per class; valid until the next call when the class's
+  // answers cannot be kept. No cells when no class is selected.
+  void SelectedClassEndingCells(SEndingCellIndex& index) const;
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).
@@ -387,7 +487,16 @@ class CInflector : public CCountedBody {
   // class's cells made on its first search and kept with the engine, and
   // those of the selected class. A class whose room cannot be had is
   // searched afresh every time.
-  static constexpr uint32_t kKeptCells = uint32_t{kMaxFormGroup} * kMaxFormNumber;
+  static constexpr uint32_t kKeptCells = kClassCells;
+  // The ending cells of a class and their index (SEndingCellIndex).
+  struct SEndingCellList {
+    uint32_t count = 0;
+    SEndingCell cells[kKeptCells];
+    uint32_t endingCount = 0;
+    uint16_t endings[kKeptCells];
+    SCellBits endingCells[kKeptCells];
+    SCellBits placeholderCells;
+  };
   // What is kept of one class: the answers by cell, and the cells' shares
   // once recognition asks for them.
   struct SKeptClass {
@@ -395,11 +504,14 @@ class CInflector : public CCountedBody {
     uint8_t shares[kKeptCells] = {};
     bool sharesKnown = false;
     bool endingCellsKnown = false;
-    uint32_t endingCellCount = 0;
-    SEndingCell endingCells[kKeptCells];
+    bool spellTestsKnown = false;
+    SSpellTest spellTests[kKeptShares];
+    bool narrowCellsKnown = false;
+    SNarrowCells narrowCells;
+    SEndingCellList endingCells;
   };
   // The ending cells of a class whose answers cannot be kept.
-  mutable SEndingCell scratchEndingCells_[kKeptCells];
+  mutable SEndingCellList scratchEndingCells_;
   mutable std::unique_ptr<std::unique_ptr<SKeptClass>[]> keptSearches_;
   mutable bool keptSearchesFailed_ = false;
   mutable SKeptClass* currentKept_ = nullptr;

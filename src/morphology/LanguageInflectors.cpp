@@ -160,6 +160,13 @@ CCodedTextArray FormsSpelledAs(const CCodedTextArray& forms, CWrittenSurface& su
   return spelled.GetCount() != 0 ? spelled : forms;
 }
 
+bool HasPastParticiple(const CCodedTextArray& forms) {
+  for (uint32_t i = 0; i < forms.GetCount(); ++i) {
+    if (IsPastParticiple(forms.GetAt(i))) return true;
+  }
+  return false;
+}
+
 // The first past participle of the forms, or null; the forms that are no
 // past participle go to `others`. Good while `forms` lives unchanged.
 const CCodedText* SplitOffParticiple(const CCodedTextArray& forms, CCodedTextArray& others) {
@@ -207,6 +214,9 @@ bool CFrenchInflector::AddDerivedEntries(CLangString& word, CWordHandle& result,
     if (result.GetReadingCategory(r, false) != kPosVerb) continue;
     const CCodedTextArray& matched = result.GetReading(r).GetFormCodes();
     if (matched.GetCount() == 0) continue;
+    // A folded surface is every form: without a participle among them
+    // there is nothing to change.
+    if (surface.IsFolded() && !HasPastParticiple(matched)) continue;
     const CCodedTextArray spelled = FormsSpelledAs(matched, surface);
     CCodedTextArray others;
     const CCodedText* participle = SplitOffParticiple(spelled, others);

@@ -181,6 +181,16 @@ bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t lan
   return at == wantedLength;
 }
 
+bool IsPlainLetters(const char* text, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    if (!letter) return false;
+  }
+  return length != 0;
+}
+
 bool IsPlainVowel(char character) {
   switch (PrimaryKey(static_cast<uint8_t>(character))) {
     case 'a':

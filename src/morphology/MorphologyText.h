@@ -58,6 +58,9 @@ bool FoldsUpperTo(const CRefString& first, const CRefString& second, int32_t lan
 
 // A character whose base letter, lower-cased, is one of a, e, i, o, u.
 bool IsPlainVowel(char character);
+// Whether the bytes are one letter or more (a-z, A-Z, or an accented
+// letter of Windows-1252) and nothing else: no mark of a pattern language.
+bool IsPlainLetters(const char* text, uint32_t length);
 // The text with `removed` characters at `place` replaced by `inserted`
 // (null: nothing inserted), made as one string; a place past the end
 // appends, and the count is cut to what lies behind the place.

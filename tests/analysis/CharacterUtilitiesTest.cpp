@@ -54,6 +54,31 @@ TEST(CharacterUtilities, ClassifiesCapitalsAndAccents) {
   }
 }
 
+// A word of any length is classified as its pieces are: the pattern of a
+// word repeated is the word's pattern repeated.
+TEST(CharacterUtilities, ClassifiesLongWordsAsTheirPieces) {
+  for (const SCaseCase& c : kCaseCases) {
+    for (const int repeats : {10, 11, 21, 40}) {
+      std::string word;
+      std::string expected;
+      for (int i = 0; i < repeats; ++i) {
+        word += c.word;
+        expected += c.pattern;
+      }
+      uint8_t caseClass = 0;
+      bool hasAccent = !c.hasAccent;
+      CRefString pattern("stale");
+      ClassifyWordCaseAndAccents(CLangString(Cp(word.c_str()), c.language), caseClass,
+                                 hasAccent, pattern);
+      EXPECT_EQ(hasAccent, c.hasAccent) << c.word << " x" << repeats;
+      EXPECT_EQ(Text(pattern), expected) << c.word << " x" << repeats;
+      if (c.caseClass == kCaseNoCapital) {
+        EXPECT_EQ(caseClass, kCaseNoCapital) << c.word;
+      }
+    }
+  }
+}
+
 // The pattern each word is classified with, and none of the others nor
 // the pattern one character off, too short or too long.
 TEST(CharacterUtilities, HasAccentPatternAnswersAsTheClassifiedPattern) {

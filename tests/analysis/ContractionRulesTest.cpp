@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -213,6 +214,55 @@ TEST(ContractionRules, ItalianSplitsArticlesElisionsAndPronouns) {
       {"casa", false, "", "", "", 0, 0},
   };
   ExpectSplits(kLanguageItalian, cases);
+}
+
+// The rules read a word with its capitals lowered, so a word in capitals,
+// a capitalised one and the longest word of a table all split as the
+// lower-case word does.
+TEST(ContractionRules, WordsInCapitalsAndTheLongestRowsSplitAsInLowerCase) {
+  struct SLanguageCases {
+    int32_t language;
+    std::vector<SSplitCase> cases;
+  };
+  const SLanguageCases tables[] = {
+      {kLanguageEnglish,
+       {{"CANNOT", true, "CAN", "not", "", kVerb, 0},
+        {"Cannot", true, "Can", "not", "", kVerb, 0},
+        {"WON'T", true, "WILL", "not", "", kVerb, 0}}},
+      {kLanguageSpanish,
+       {{"DEL", true, "DE", "el", "", kPrep, kArt},
+        {"CONMIGO", true, "CON", "mí", "", 0, 0},
+        {"VD", true, "UD.", "", "", 0, 0}}},
+      {kLanguagePortuguese,
+       {{"NAQUELE", true, "EM", "aquele", "", 0, 0},
+        {"ÀS", true, "A", "as", "", kPrep, kArt},
+        {"Convosco", true, "Com", "vós", "", 0, 0},
+        {"DAQUELES", true, "DE", "aqueles", "", 0, 0},
+        {"D'ÁGUA", true, "DE", "", "água", 0, 0}}},
+      {kLanguageGerman,
+       {{"ZUM", true, "ZU", "dem", "", 0, kArt},
+        {"ÜBERS", true, "ÜBER", "das", "", 0, kArt},
+        {"DAZWISCHEN", true, "ZWISCHEN", "es", "", 0, kArt},
+        {"Wozwischen", true, "Zwischen", "was", "", 0, kArt},
+        {"WAR'S", true, "WAR", "es", "", 0, kArt},
+        {"DERSELBE", true, "DER", "selbe", "", kArt, 0},
+        {"ANZUFANGEN", true, "ZU", "anfangen", "", 0, kVerb},
+        {"Zwischenzeit", false, "", "", "", 0, 0}}},
+      {kLanguageFrench,
+       {{"AU", true, "À", "le", "", kPrep, kArt},
+        {"DES", true, "DE", "les", "", kPrep, kArt},
+        {"Du", true, "De", "le", "", kPrep, kArt},
+        {"L'HOMME", true, "L'", "homme", "", 0, 0},
+        {"JOUR-LÀ", true, "JOUR", "là", "", 0, 0},
+        {"VA-T-IL", true, "VA", "", "il", 0, 0},
+        {"MAISON", false, "", "", "", 0, 0}}},
+      {kLanguageItalian,
+       {{"DELLA", true, "DI", "la", "", kPrep, kArt},
+        {"Nel", true, "In", "il", "", kPrep, kArt},
+        {"CIASCUN", true, "CIASCUNO", "", "", 0, 0},
+        {"DELL'ANNO", true, "DI", "l'", "anno", 0, 0}}},
+  };
+  for (const SLanguageCases& table : tables) ExpectSplits(table.language, table.cases);
 }
 
 TEST(ContractionRules, DuplicateRowsKeepTheFirst) {

@@ -277,6 +277,50 @@ TEST_F(TokenAnalysisTest, TheFlagIsPartOfTheCachedToken) {
             std::vector<std::string>{"house=maison/1 [10 61=House]"});
 }
 
+// The parts of contractions are kept marked as their token's capitals
+// mark them; a part met again in another token, in any capitals, gives
+// the words a fresh analysis of that token gives.
+void ExpectPartsAsAnalysedAfresh(CSourceWordAnalyser& analyser,
+                                 const std::vector<const char*>& tokens) {
+  std::map<std::string, std::vector<std::string>> fresh;
+  for (const char* token : tokens) {
+    analyser.ClearWordCache();
+    fresh[token] = Describe(analyser.AnalyseToken(Cp(token), 1, nullptr));
+  }
+  analyser.ClearWordCache();
+  uint32_t parts = 0;
+  for (const char* token : tokens) {
+    const std::vector<std::string> words = Describe(analyser.AnalyseToken(Cp(token), 1, nullptr));
+    EXPECT_EQ(words, fresh[token]) << token;
+    parts += static_cast<uint32_t>(words.size());
+  }
+  EXPECT_EQ(analyser.GetStatus(), 0);
+  // Parts were served again: fewer kept than analysed.
+  EXPECT_GT(analyser.GetPartCache().GetCount(), 0u);
+  EXPECT_LT(analyser.GetPartCache().GetCount(), parts);
+}
+
+TEST_F(TokenAnalysisTest, AFrenchPartMetAgainGivesTheWordsOfAFreshAnalysis) {
+  AddDictionary(kLanguageFrench, kLanguageEnglish,
+                {"l'\tArt.\tthe", "L'\tNoun\tL", "homme\tNoun\tman", "ami\tNoun\tfriend",
+                 "de\tPrep\tof", "à\tPrep\tto", "le\tArt.\tthe", "les\tArt.\tthe"});
+  // "À", the first part of "AU" and "AUX", has a one-letter headword in
+  // lower case: the later part loses the capitals' mark.
+  ExpectPartsAsAnalysedAfresh(MakeAnalyser(),
+                              {"l'homme", "l'ami", "L'ami", "L'AMI", "l'AMI", "L'homme",
+                               "d'ami", "D'ami", "D'AMI", "d'au", "D'AUX", "au", "Au", "AU",
+                               "AUX", "Aux", "du", "Du"});
+}
+
+TEST_F(TokenAnalysisTest, AnEnglishPartMetAgainGivesTheWordsOfAFreshAnalysis) {
+  AddDictionary(kLanguageEnglish, kLanguageFrench,
+                {"I\tPron\tje", "am\tVerb\tsuis", "can\tVerb\tpouvoir", "not\tAdv.\tne pas"});
+  // "i'm" and "I'm" both begin with "I": only the token's capital tells
+  // them apart.
+  ExpectPartsAsAnalysedAfresh(MakeAnalyser(), {"i'm", "I'm", "I'M", "can't", "Can't", "CAN'T",
+                                               "cannot", "Cannot"});
+}
+
 // A token met again appends its phrase records again; one analysed first
 // without a list still gives them to a caller with one.
 TEST_F(TokenAnalysisTest, PhraseRecordsComeAgainFromTheCache) {

@@ -59,6 +59,24 @@ TEST(TokenCacheTest, FullSlotsGrowOnceBeforeATokenIsEvicted) {
   }
 }
 
+// A token keeps one entry, which answers only the flag it was stored
+// with; storing the token under another flag replaces it.
+TEST(TokenCacheTest, AnEntryAnswersOnlyTheFlagItWasStoredWith) {
+  CTokenCache cache(4, 4);
+  ASSERT_TRUE(cache.Insert(CRefString("one"), 1, WordsOf("one"), nullptr));
+  CTransWordArray words;
+  EXPECT_EQ(cache.Find(CRefString("one"), 0, words, nullptr), CTokenCache::EFound::kMiss);
+  EXPECT_EQ(cache.Find(CRefString("one"), 2, words, nullptr), CTokenCache::EFound::kMiss);
+  EXPECT_EQ(Cached(cache, "one"), DescribeWord(WordsOf("one").GetAt(0), SWordDescription{}));
+  ASSERT_TRUE(cache.Insert(CRefString("one"), 0, WordsOf("uno"), nullptr));
+  EXPECT_EQ(cache.GetCount(), 1u);
+  EXPECT_EQ(Cached(cache, "one"), "-");
+  ASSERT_EQ(cache.Find(CRefString("one"), 0, words, nullptr), CTokenCache::EFound::kHit);
+  ASSERT_EQ(words.GetCount(), 1u);
+  EXPECT_EQ(DescribeWord(words.GetAt(0), SWordDescription{}),
+            DescribeWord(WordsOf("uno").GetAt(0), SWordDescription{}));
+}
+
 TEST(TokenCacheTest, ClearingKeepsTheGrownSlots) {
   CTokenCache cache(1, 3);
   for (const char* token : {"a", "b", "c"}) Insert(cache, token);

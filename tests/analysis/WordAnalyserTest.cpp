@@ -291,13 +291,26 @@ TEST_F(WordAnalyserTest, AFailedLookUpIsKeptAndRepeatedForNothing) {
   EXPECT_EQ(counting_->lookUps, before);
 }
 
-TEST_F(WordAnalyserTest, TheCacheForgetsTheLeastRecentlyUsedWordBeyondItsCapacity) {
+TEST_F(WordAnalyserTest, TheCacheGrowsOnceThenForgetsTheLeastRecentlyUsedWord) {
   MakeGerman();
   LookUp("Haus");
+  // One word more than the first slots hold: the cache grows instead of
+  // forgetting the oldest.
   for (uint32_t i = 0; i < CWordCache::kCapacity; ++i) LookUp("Name" + std::to_string(i));
-  EXPECT_EQ(Analyser().GetCache().GetCount(), CWordCache::kCapacity);
-  const int64_t before = counting_->lookUps;
+  EXPECT_EQ(Analyser().GetCache().GetCount(), CWordCache::kCapacity + 1);
+  int64_t before = counting_->lookUps;
   EXPECT_TRUE(LookUp("Haus"));
+  EXPECT_EQ(counting_->lookUps, before);
+  // One word more than the grown slots hold: the least recently used one
+  // goes, the first name, while Haus, used since, stays.
+  constexpr uint32_t kGrown = CSourceWordAnalyser::kWordCacheGrownCapacity;
+  for (uint32_t i = CWordCache::kCapacity; i < kGrown; ++i) LookUp("Name" + std::to_string(i));
+  EXPECT_EQ(Analyser().GetCache().GetCount(), kGrown);
+  before = counting_->lookUps;
+  EXPECT_TRUE(LookUp("Haus"));
+  LookUp("Name1");
+  EXPECT_EQ(counting_->lookUps, before);
+  LookUp("Name0");
   EXPECT_GT(counting_->lookUps, before);
 }
 

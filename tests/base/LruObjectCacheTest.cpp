@@ -87,6 +87,26 @@ TEST(LruObjectCacheTest, CapacityTwoEvictsTheLeastRecentlyUsedAndDeletesItsObjec
   EXPECT_EQ(RecencyOrder(cache), (std::vector<uint32_t>{1, 0}));
 }
 
+TEST(LruObjectCacheTest, AnEmptyKeyIsCachedAndForgottenLikeAnyOther) {
+  SCounters counters;
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString(), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(2, &counters)));
+  EXPECT_EQ(LookupValue(cache, ""), 1);
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(3, &counters)));
+  EXPECT_EQ(LookupValue(cache, "A"), -1);
+  // The empty key is now the least recently used: its slot goes to C, and
+  // the key must not lead there.
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(4, &counters)));
+  EXPECT_EQ(LookupValue(cache, ""), -1);
+  EXPECT_EQ(LookupValue(cache, "B"), 3);
+  EXPECT_EQ(LookupValue(cache, "C"), 4);
+  ASSERT_TRUE(cache.Store(CRefString(), CTestObject(5, &counters)));
+  EXPECT_EQ(LookupValue(cache, ""), 5);
+  EXPECT_EQ(LookupValue(cache, "B"), -1);
+  EXPECT_EQ(LookupValue(cache, "C"), 4);
+}
+
 TEST(LruObjectCacheTest, StoreKeepsTheCallersObjectAndLookupHandsOutAnOwnedClone) {
   SCounters counters;
   CTestObject original(5, &counters);
@@ -394,6 +414,44 @@ TEST(LruObjectCacheTest, ACacheThatStoresNothingDoesNotGrow) {
   CLruObjectCache cache(0);
   EXPECT_FALSE(cache.Grow(4));
   EXPECT_FALSE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+}
+
+// Cleared after every slot was in use, and after only some were, a grown
+// cache fills all its slots again and evicts as a fresh one.
+TEST(LruObjectCacheTest, AClearedCacheWorksAsNewWithEverySlot) {
+  SCounters counters;
+  int stores = 0;
+  {
+    CLruObjectCache cache(2, 5);
+    for (const int filled : {5, 3, 0, 5}) {
+      for (int i = 0; i < filled; ++i) {
+        const std::string key = "K" + std::to_string(i);
+        ASSERT_TRUE(cache.Store(CRefString(key.c_str()), CTestObject(i, &counters)));
+        ++stores;
+      }
+      cache.Clear();
+      EXPECT_EQ(counters.clones + stores, counters.deletions) << filled;
+      EXPECT_TRUE(RecencyOrder(cache).empty()) << filled;
+      for (uint32_t slot = 0; slot < cache.GetCapacity(); ++slot) {
+        EXPECT_EQ(cache.GetNewer(slot), kHashNone) << filled << " " << slot;
+        EXPECT_EQ(cache.GetOlder(slot), kHashNone) << filled << " " << slot;
+      }
+      for (int i = 0; i < 6; ++i) {
+        const std::string key = "N" + std::to_string(i);
+        ASSERT_TRUE(cache.Store(CRefString(key.c_str()), CTestObject(10 + i, &counters)));
+        ++stores;
+      }
+      EXPECT_EQ(cache.GetCapacity(), 5u);
+      EXPECT_EQ(RecencyOrder(cache).size(), 5u) << filled;
+      EXPECT_EQ(LookupValue(cache, "N0"), -1) << filled;
+      for (int i = 1; i < 6; ++i) {
+        const std::string key = "N" + std::to_string(i);
+        EXPECT_EQ(LookupValue(cache, key.c_str()), 10 + i) << filled << " " << key;
+      }
+      cache.Clear();
+    }
+  }
+  EXPECT_EQ(counters.clones + stores, counters.deletions);
 }
 
 TEST(LruObjectCacheTest, AGrowingCacheGrowsOnceWhenANewKeyWouldFirstEvict) {

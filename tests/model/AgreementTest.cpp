@@ -56,10 +56,19 @@ void CheckAgreement(const SFoldCase& c) {
   EXPECT_EQ(Dump(vector), Dump(c.expected)) << c.name;
 }
 
+// Both ways of making a person vector: alone, and with the agreement
+// vector of the same forms made beforehand.
 void CheckPerson(const SFoldCase& c) {
+  const CAttributeSet attributes(c.attributes);
   CFeatureVector vector = Forms(c.input);
-  vector.MakePersonVector(c.language, c.partOfSpeech, CAttributeSet(c.attributes));
+  vector.MakePersonVector(c.language, c.partOfSpeech, attributes);
   EXPECT_EQ(Dump(vector), Dump(c.expected)) << c.name;
+
+  CFeatureVector agreement = Forms(c.input);
+  agreement.MakeAgreementVector(c.language, c.partOfSpeech, attributes);
+  CFeatureVector withAgreement = Forms(c.input);
+  withAgreement.MakePersonVector(c.language, c.partOfSpeech, attributes, agreement);
+  EXPECT_EQ(Dump(withAgreement), Dump(c.expected)) << c.name << " (agreement given)";
 }
 
 constexpr int32_t kEnglish = kLanguageEnglish;
@@ -289,6 +298,21 @@ TEST(AgreementTest, PersonVectorsOfTheOtherLanguages) {
       {"german plural pronoun", kGerman, kPosPersonalPronoun, {}, kThird | kPlural, {{1, 0x20}}},
   };
   for (const SFoldCase& c : cases) CheckPerson(c);
+}
+
+// The agreement handed in is the one read: it is not made again.
+TEST(AgreementTest, PersonVectorsTakeTheNumberFromTheAgreementGiven) {
+  const CFeatureVector singularNoun = Forms({{1, 0x1}});
+  CFeatureVector plural;
+  plural.SetByte(1, 0x8);
+  CFeatureVector person = singularNoun;
+  person.MakePersonVector(kSpanish, kPosNoun, CAttributeSet(0), plural);
+  EXPECT_EQ(Dump(person), Dump({{1, 0x20}}));
+  CFeatureVector germanPlural(0, 0, 0);
+  germanPlural.SetByte(4, 0x1);
+  person = singularNoun;
+  person.MakePersonVector(kGerman, kPosNoun, CAttributeSet(0), germanPlural);
+  EXPECT_EQ(Dump(person), Dump({{1, 0x20}}));
 }
 
 TEST(AgreementTest, PersonVectorsAnswerThePersonForms) {

@@ -236,14 +236,23 @@ TEST_F(EntryRecordTest, FailedUnshareKeepsTheOtherHoldersBodyIntact) {
   EXPECT_EQ(first.GetStatus(), 0);
 }
 
-TEST_F(EntryRecordTest, UnshareFailsWhenTheAttributeListCannotBeCopied) {
+// The attribute list is shared by the unshared copy, so unsharing needs no
+// block for it, and each record keeps its own list from its first write on.
+TEST_F(EntryRecordTest, UnshareSharesTheAttributeListUntilOneIsWritten) {
   const CEntryRecord first = FilledRecord();
   CEntryRecord copy = first;
   CAllocationFailures::Arm(kArrayBlockAllocations, 1);
   copy.SetFlag('2');
-  EXPECT_TRUE(copy.IsNull());
-  EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+  ASSERT_FALSE(copy.IsNull());
+  EXPECT_EQ(copy.GetStatus(), 0);
   EXPECT_EQ(first.GetBody()->GetRefCount(), 1);
+  EXPECT_EQ(&copy.GetBody()->AttributesRef().GetAt(0), &first.GetBody()->AttributesRef().GetAt(0));
+
+  CFeatureSpecSet attributes = copy.GetAttributes();
+  attributes.RemoveAt(0);
+  copy.SetAttributes(attributes);
+  EXPECT_EQ(copy.GetAttributes().GetCount(), 1u);
   EXPECT_EQ(first.GetAttributes().GetCount(), 2u);
 }
 

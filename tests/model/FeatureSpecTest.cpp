@@ -221,6 +221,66 @@ TEST(FeatureSpecSetTest, CopiesTakeTheSinkButAssignmentKeepsItsOwn) {
   EXPECT_EQ(Text(assigned.Format()), "+A=1+B");
 }
 
+// Copies share one block of specifications: every change through one set
+// must leave its copies as they were, and a copy read after the change
+// still answers the old specifications.
+TEST(FeatureSpecSetTest, ChangingACopyLeavesTheOriginal) {
+  struct Case {
+    const char* name;
+    void (*change)(CFeatureSpecSet&);
+    const char* changed;
+  };
+  const Case cases[] = {
+      {"append", [](CFeatureSpecSet& s) { s.Append(CFeatureSpec(CRefString("+C=3"))); },
+       "+A=1+B=x,2+C=3"},
+      {"set at", [](CFeatureSpecSet& s) { s.SetAt(0, CFeatureSpec(CRefString("+Z"))); },
+       "+Z+B=x,2"},
+      {"set values", [](CFeatureSpecSet& s) { s.SetValues(CFeatureSpec(CRefString("+B=9"))); },
+       "+A=1+B=9"},
+      {"remove", [](CFeatureSpecSet& s) { s.RemoveAt(0); }, "+B=x,2"},
+      {"set size", [](CFeatureSpecSet& s) { s.SetSize(1); }, "+A=1"},
+      {"intersect", [](CFeatureSpecSet& s) { s.IntersectWith(Set("+B=x,2")); }, "+B=x,2"},
+      {"unite", [](CFeatureSpecSet& s) { s.UnionWith(Set("+A=1+D")); }, "+A=1+B=x,2+D"},
+      {"subtract", [](CFeatureSpecSet& s) { s.Subtract(Set("+A=1")); }, "+B=x,2"},
+      {"clear", [](CFeatureSpecSet& s) { s.Clear(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CFeatureSpecSet original = Set("+A=1+B=x,2");
+    const CTaggedValueArray& originalValues = original.FindValues(CRefString("B"));
+    CFeatureSpecSet copy = original;
+    c.change(copy);
+    EXPECT_EQ(Text(copy.Format()), c.changed);
+    EXPECT_EQ(Text(original.Format()), "+A=1+B=x,2");
+    EXPECT_EQ(Forms(originalValues), (std::vector<std::string>{"sx", "i2"}));
+    // The other way round: the original changed, the copy kept.
+    CFeatureSpecSet changed = Set("+A=1+B=x,2");
+    const CFeatureSpecSet kept = changed;
+    c.change(changed);
+    EXPECT_EQ(Text(changed.Format()), c.changed);
+    EXPECT_EQ(Text(kept.Format()), "+A=1+B=x,2");
+  }
+}
+
+TEST(FeatureSpecSetTest, AnUnsharedSetChangesInPlaceAndAssignmentShares) {
+  CFeatureSpecSet set = Set("+A+B");
+  const CFeatureSpec* first = &set.GetAt(0);
+  set.SetValues(CFeatureSpec(CRefString("+A=1")));
+  EXPECT_EQ(&set.GetAt(0), first);  // nobody else held the block
+  CFeatureSpecSet assigned = Set("+Z");
+  assigned = set;
+  EXPECT_EQ(&assigned.GetAt(0), first);
+  EXPECT_EQ(assigned.GetCapacity(), set.GetCapacity());
+  // Operations of a set with a copy of itself change nothing or empty it.
+  CFeatureSpecSet same = set;
+  same.IntersectWith(set);
+  same.UnionWith(set);
+  EXPECT_EQ(Text(same.Format()), "+A=1+B");
+  same.Subtract(set);
+  EXPECT_TRUE(same.IsEmpty());
+  EXPECT_EQ(Text(set.Format()), "+A=1+B");
+}
+
 class FeatureSpecSetMemoryTest : public ::testing::Test {
  protected:
   void TearDown() override { CAllocationFailures::DisarmAll(); }
@@ -246,6 +306,20 @@ TEST_F(FeatureSpecSetMemoryTest, FailedValueCopyFailsTheSet) {
   EXPECT_FALSE(set.SetValues(replacement));
   EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
   EXPECT_TRUE(set.IsEmpty());
+}
+
+TEST_F(FeatureSpecSetMemoryTest, FailedUnshareFailsOnlyTheChangedCopy) {
+  const CFeatureSpecSet original = Set("+A=1+B");
+  CFeatureSpecSet copy = original;
+  int sink = 0;
+  copy.SetStatusSink(&sink);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  copy.RemoveAt(1);
+  EXPECT_EQ(copy.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(sink, kStatusOutOfMemory);
+  EXPECT_TRUE(copy.IsEmpty());
+  EXPECT_EQ(original.GetStatus(), 0);
+  EXPECT_EQ(Text(original.Format()), "+A=1+B");
 }
 
 TEST_F(FeatureSpecSetMemoryTest, CopyOfAFailedSetCarriesTheFailure) {

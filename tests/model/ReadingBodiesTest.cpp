@@ -120,12 +120,23 @@ TEST(ReadingBodiesTest, CloneAnswersNullWhenMemoryRunsOut) {
   CAllocationFailures::Arm(kReadingBodyAllocations, 1);
   EXPECT_EQ(CloneOf(source), nullptr);
 
-  // A copy that lost its feature specs is no copy either.
-  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
-  EXPECT_EQ(CloneOf(source), nullptr);
-  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
-
   EXPECT_NE(CloneOf(source), nullptr);
+}
+
+// A clone shares its source's feature specs instead of copying them, so it
+// needs no block for them; writing the clone's specs leaves the source's.
+TEST(ReadingBodiesTest, CloneSharesTheFeatureSpecsUntilOneIsWritten) {
+  CTransInfoBody source;
+  Fill(source);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 1);
+  std::unique_ptr<CInfoBody> clone = CloneOf(source);
+  CAllocationFailures::Arm(kArrayBlockAllocations, 0);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(&clone->FeatureSpecsRef().GetAt(0), &source.FeatureSpecsRef().GetAt(0));
+
+  ASSERT_TRUE(clone->FeatureSpecsRef().SetValues(CFeatureSpec(CRefString("+Gender=f"))));
+  EXPECT_EQ(Text(clone->FeatureSpecsRef().Format()), "+Gender=f+Suffix");
+  EXPECT_EQ(Text(source.FeatureSpecsRef().Format()), "+Gender=n+Suffix");
 }
 
 TEST(ReadingBodiesTest, AssignFromWithoutFlagTakesTheEntryReadingsExtraText) {
@@ -294,12 +305,54 @@ TEST(ReadingBodiesTest, AnyMemberTheWholeReadingTakesTellsTwoReadingsApart) {
                                                        kLanguageGerman));
 }
 
-TEST(ReadingBodiesTest, EqualFeatureSpecsStillCountAsDifferentReadings) {
-  CEntryInfoHandle first = HouseReading("Haus");
-  CEntryInfoHandle second = HouseReading("Heim");
-  first.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Count"));
-  second.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Count"));
-  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(first, second, kLanguageGerman));
+// Feature specs make the same reading only when they are identical as
+// stored: same order, names and values, and a value's type counts.
+TEST(ReadingBodiesTest, OnlyIdenticalFeatureSpecsMakeTheSameReading) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool same;
+  };
+  const Case cases[] = {
+      {"+Count", "+Count", true},
+      {"+Gender=f+Suffix=ung,3", "+Gender=f+Suffix=ung,3", true},
+      {"+Count", "", false},
+      {"+A+B", "+B+A", false},
+      {"+Gender=f", "+Gender=F", false},
+      {"+Suffix=ung,3", "+Suffix=ung", false},
+      {"+Count", "+Count+Count", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    CEntryInfoHandle first = HouseReading("Haus");
+    CEntryInfoHandle second = HouseReading("Heim");
+    first.FeatureSpecsRef() = CFeatureSpecSet(CRefString(c.first));
+    second.FeatureSpecsRef() = CFeatureSpecSet(CRefString(c.second));
+    EXPECT_EQ(CTransInfoHandle::MakesSameWholeReading(first, second, kLanguageGerman), c.same);
+    EXPECT_EQ(CTransInfoHandle::MakesSameWholeReading(second, first, kLanguageGerman), c.same);
+    if (!c.same) continue;
+    // What the assignment makes from either is then the same reading.
+    CTransInfoHandle fromFirst;
+    fromFirst.AssignFrom(CRefString(), first, 1, kLanguageGerman);
+    CTransInfoHandle fromSecond;
+    fromSecond.AssignFrom(CRefString(), second, 1, kLanguageGerman);
+    EXPECT_EQ(Text(fromFirst.GetFeatureSpecs().Format()),
+              Text(fromSecond.GetFeatureSpecs().Format()));
+  }
+  // A value's type counts even where the stored members and the texts
+  // agree: an integer 1 and a flag 1 are different values.
+  CEntryInfoHandle number = HouseReading("Haus");
+  CEntryInfoHandle flag = HouseReading("Heim");
+  CTaggedValue flagValue;
+  flagValue.SetFlag(1);
+  CTaggedValueArray one;
+  one.Append(CTaggedValue(1));
+  number.FeatureSpecsRef().Append(CFeatureSpec(CRefString("A"), one));
+  CTaggedValueArray oneFlag;
+  oneFlag.Append(flagValue);
+  flag.FeatureSpecsRef().Append(CFeatureSpec(CRefString("A"), oneFlag));
+  ASSERT_EQ(Text(number.GetFeatureSpecs().Format()), Text(flag.GetFeatureSpecs().Format()));
+  EXPECT_FALSE(CTransInfoHandle::MakesSameWholeReading(number, flag, kLanguageGerman));
 }
 
 TEST(ReadingBodiesTest, AFeatureVectorWithoutABodyDiffersFromAnAllZeroOne) {

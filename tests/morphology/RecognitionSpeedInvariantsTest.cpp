@@ -24,6 +24,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordHandle.h"
+#include "morphology/FormPlaceholders.h"
 #include "morphology/GermanInflector.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyText.h"
@@ -276,10 +277,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, CInstalledTablesTest,
                          LanguageTestName);
 
 // A reading's cells whose chains end alike share one generated form when
-// a surface is matched. Whatever is shared, the forms a reading is given
-// must be exactly the cells that, generated one by one, spell the surface:
-// every form of every third headword (and, in German, its separable verb)
-// is tried as the surface.
+// a surface is matched, and only the cells whose ending gave a candidate
+// are asked. Whatever is shared, the forms a reading is given must be
+// exactly the cells of those endings that, generated one by one, spell the
+// surface: every form of every third headword (and, in German, its
+// separable verb) is tried as the surface.
 class CCellSharingTest : public CMorphologyTest,
                          public ::testing::WithParamInterface<SInstalledLanguage> {};
 
@@ -314,39 +316,59 @@ TEST_P(CCellSharingTest, MatchedFormsAreTheCellsThatSpellTheSurfaceOneByOne) {
         std::string cell;
         std::string surface;
         std::string text;
+        uint32_t ending;
       };
       std::vector<SCell> cells;
       const uint8_t groups = inflector.GetFormGroupCount(partOfSpeech);
       for (uint8_t g = 1; g <= groups; ++g) {
         for (uint8_t f = 1; f <= inflector.GetFormCount(partOfSpeech, g) && f <= 6; ++f) {
           ASSERT_TRUE(inflector.SelectClass(partOfSpeech, mark));
-          if (inflector.SearchEnding(g, f).outcome != EEndingSearch::kFound) continue;
+          const SEndingSearch search = inflector.SearchEnding(g, f);
+          if (search.outcome != EEndingSearch::kFound) continue;
           CRefString form = reading.GetEntryText();
           CRefString prefix;
           bool ok = false;
           inflector.GenerateForm(form, reading, g, f, ok, prefix);
           if (!ok || form.IsEmpty()) continue;
           cells.push_back({std::to_string(g) + "." + std::to_string(f),
-                           Text(FoldUpper(prefix + form, installed.language)), Utf8(form)});
+                           Text(FoldUpper(prefix + form, installed.language)), Utf8(form),
+                           search.ending});
         }
       }
       std::set<std::string> surfaces;
       for (const SCell& cell : cells) surfaces.insert(cell.surface);
       for (const std::string& surface : surfaces) {
-        std::vector<std::string> expected;
+        // Any ending, and the endings of every other cell that spells the
+        // surface (from the first, then from the second): only the cells
+        // of the endings given count.
+        std::vector<uint32_t> spelling;
         for (const SCell& cell : cells) {
-          if (cell.surface == surface) expected.push_back(cell.cell + ":" + cell.text);
+          if (cell.surface == surface) spelling.push_back(cell.ending);
         }
-        CResolvedWordHandle word;
-        word.AssignFromWord(found);
-        const CUIntArray anyEnding;
-        const CLangString surfaceText(
-            CRefString::FromBytes(surface.data(), static_cast<uint32_t>(surface.size())),
-            installed.language);
-        const bool matched = inflector.MatchReadingForms(surfaceText, anyEnding, word);
-        EXPECT_EQ(matched ? FormsOf(word, 0) : std::vector<std::string>{}, expected)
-            << headword << " " << attributes << " as " << surface;
-        ++compared;
+        for (int subset = 0; subset < 3; ++subset) {
+          CUIntArray numbers;
+          std::set<uint32_t> given;
+          for (size_t i = subset == 2 ? 1 : 0; subset != 0 && i < spelling.size(); i += 2) {
+            given.insert(spelling[i]);
+          }
+          if (subset != 0 && given.empty()) continue;
+          for (const uint32_t number : given) numbers.Add(number);
+          std::vector<std::string> expected;
+          for (const SCell& cell : cells) {
+            if (cell.surface == surface && (subset == 0 || given.count(cell.ending) != 0)) {
+              expected.push_back(cell.cell + ":" + cell.text);
+            }
+          }
+          CResolvedWordHandle word;
+          word.AssignFromWord(found);
+          const CLangString surfaceText(
+              CRefString::FromBytes(surface.data(), static_cast<uint32_t>(surface.size())),
+              installed.language);
+          const bool matched = inflector.MatchReadingForms(surfaceText, numbers, word);
+          EXPECT_EQ(matched ? FormsOf(word, 0) : std::vector<std::string>{}, expected)
+              << headword << " " << attributes << " as " << surface << " endings " << subset;
+          ++compared;
+        }
       }
     }
   }
@@ -355,6 +377,217 @@ TEST_P(CCellSharingTest, MatchedFormsAreTheCellsThatSpellTheSurfaceOneByOne) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CCellSharingTest,
                          ::testing::Values(SInstalledLanguage{"spanish", kLanguageSpanish},
+                                           SInstalledLanguage{"french", kLanguageFrench},
+                                           SInstalledLanguage{"italian", kLanguageItalian},
+                                           SInstalledLanguage{"portuguese", kLanguagePortuguese},
+                                           SInstalledLanguage{"german", kLanguageGerman}),
+                         LanguageTestName);
+
+// A headword's readings keep only the forms spelled like the surface, each
+// share of a reading's cells made once, and a share whose form the tables
+// show cannot spell the surface not made at all. Whatever is shared or
+// passed over, a reading must keep exactly the cells that, generated one by
+// one, spell the surface (and be left alone when none does).
+struct SNarrowingCount {
+  int narrowed = 0;
+  int leftAlone = 0;
+};
+
+// One reading of the headword (with those attributes and written
+// specifications), narrowed as the headword itself, as the headword
+// without its last letter (seldom a form of it) and as each of its forms.
+void CompareNarrowingWithEachCell(CInflector& inflector, int32_t language, const char* utf8,
+                                  uint8_t partOfSpeech, uint8_t mark, uint32_t attributes,
+                                  const char* specs, SNarrowingCount& count) {
+  CFakeDictionary one(language, kLanguageEnglish);
+  one.AddEntry(utf8, partOfSpeech, mark, attributes);
+  const CRefString headword = FoldUpper(Cp(utf8), language);
+  CAnalysisWordHandle found(language, kLanguageEnglish);
+  ASSERT_TRUE(one.FindEntry(headword, found));
+  CResolvedWordHandle entryWord;
+  entryWord.AssignFromWord(found);
+  CEntryInfoHandle reading = entryWord.GetReading(0);
+  if (*specs != '\0') {
+    ASSERT_NE(reading.MakeUnique(), nullptr);
+    reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString(specs));
+    entryWord.SetReading(0, reading);
+  }
+  // Every cell generated on its own: its group, form, and the folded
+  // texts it spells (a placeholder's words, else prefix and form).
+  struct SCell {
+    uint8_t group;
+    uint8_t form;
+    std::set<std::string> spells;
+  };
+  std::vector<SCell> cells;
+  std::set<std::string> surfaces = {Text(headword),
+                                    Text(headword).substr(0, headword.GetLength() - 1)};
+  const uint8_t groups = inflector.GetFormGroupCount(partOfSpeech);
+  for (uint8_t g = 1; g <= groups; ++g) {
+    for (uint8_t f = 1; f <= inflector.GetFormCount(partOfSpeech, g) && f <= 6; ++f) {
+      CRefString form = reading.GetEntryText();
+      CRefString prefix;
+      bool ok = false;
+      inflector.GenerateForm(form, reading, g, f, ok, prefix);
+      if (!ok) continue;
+      SCell cell{g, f, {}};
+      if (PlaceholderKind(form) != 0) {
+        for (const CRefString& word : PlaceholderSurfaceWords(form)) {
+          cell.spells.insert(Text(FoldUpper(word, language)));
+        }
+      } else {
+        cell.spells.insert(Text(FoldUpper(prefix + form, language)));
+      }
+      surfaces.insert(cell.spells.begin(), cell.spells.end());
+      cells.push_back(cell);
+    }
+  }
+  if (mark == 0 || mark == 255 || !inflector.SelectClass(partOfSpeech, mark)) return;
+  const CFeatureVector classVector = inflector.GetCurrentFeatureVector();
+  for (const std::string& surface : surfaces) {
+    if (surface.empty()) continue;
+    SCOPED_TRACE(std::string(utf8) + " " + std::to_string(attributes) + specs + " as " + surface);
+    uint8_t masks[CFeatureVector::kFormBytes + 1] = {};
+    bool any = false;
+    for (const SCell& cell : cells) {
+      if (cell.spells.count(surface) == 0) continue;
+      masks[cell.group] |= static_cast<uint8_t>(1u << (cell.form - 1u));
+      any = true;
+    }
+    CResolvedWordHandle word;
+    word.AssignFromWord(entryWord);
+    CInflector::SReadingSet narrowed;
+    inflector.NarrowHeadwordForms(
+        CLangString(CRefString::FromBytes(surface.data(), static_cast<uint32_t>(surface.size())),
+                    language),
+        word, narrowed);
+    ASSERT_EQ(narrowed.Contains(0), any);
+    if (!any) {
+      ++count.leftAlone;
+      continue;
+    }
+    ++count.narrowed;
+    const CFeatureVector features = word.GetReadingFeatures(0);
+    for (uint32_t b = 1; b <= CFeatureVector::kFormBytes; ++b) {
+      const uint8_t expected = b <= groups
+                                   ? static_cast<uint8_t>(classVector.GetByte(b) & masks[b])
+                                   : classVector.GetByte(b);
+      EXPECT_EQ(features.GetByte(b), expected) << "group " << b;
+    }
+  }
+}
+
+// Every headword of the language's word list, in every language; German
+// verbs also separable and impersonal, German nouns also with a partial
+// umlaut.
+class CHeadwordNarrowingTest : public CMorphologyTest,
+                               public ::testing::WithParamInterface<SInstalledLanguage> {};
+
+TEST_P(CHeadwordNarrowingTest, KeepsTheCellsThatSpellTheSurfaceOneByOne) {
+  const SInstalledLanguage& installed = GetParam();
+  const int32_t language = installed.language;
+  Install(ReadDataFile(std::string("morphology/") + installed.folder + "/tables.txt"), language);
+  CInflectorRef engine = MakeEngine(language);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  struct SVariant {
+    uint32_t attributes;
+    const char* specs;
+  };
+  SNarrowingCount count;
+  for (const SWordListEntry& entry : ReadWordList(installed.folder)) {
+    std::vector<SVariant> variants = {{0, ""}};
+    if (language == kLanguageGerman && entry.partOfSpeech == kPosVerb) {
+      variants.push_back({0x40, ""});  // separable
+      variants.push_back({0x2, ""});   // impersonal
+    }
+    if (language == kLanguageGerman && entry.partOfSpeech == kPosNoun) {
+      variants.push_back({0, "+GerNounPl=3"});
+    }
+    for (const SVariant& variant : variants) {
+      CompareNarrowingWithEachCell(*engine.Get(), language, entry.headword.c_str(),
+                                   entry.partOfSpeech, entry.inflectionClass, variant.attributes,
+                                   variant.specs, count);
+      if (HasFatalFailure()) return;
+    }
+  }
+  // Both outcomes are met many times.
+  EXPECT_GT(count.narrowed, 100);
+  EXPECT_GT(count.leftAlone, 10);
+}
+
+// Tables made to meet each way the tables can tell a form: a last pattern
+// "$" after other tokens, a pattern the word does not end with (the form
+// is then the word itself), doubling, "!" and "!!", too few stem tokens,
+// a placeholder, a dash, braces; German "ge" marks (one and two), an
+// umlaut, "zu " infinitives, separable verbs and words shorter than the
+// pattern.
+TEST_F(CMorphologyTest, NarrowingKeepsTheCellsThatSpellTheSurfaceOnMadeTables) {
+  Install(R"(language English
+row n-fits   on$      .        a        ons       &a        .   .
+row n-app    $        .        s        &ing      es        .   .
+row n-none   $        .        !        !!        s         .   .
+row n-two    %,$      @be,s    un,s     re,ed     !,s       .   .
+row n-dash   -$       .        --s      e         .         .   .
+row n-place  $!       .        @be      @was      s         .   .
+row n-out    $        .        a,b      s         .         .   .
+row n-brace  $        .        s{x}     *s        {y}s      .   .
+pos Unk.
+class 1 none
+pos Noun
+class 1 fits   1=n-fits
+class 2 app    1=n-app
+class 3 none   1=n-none
+class 4 two    1=n-two
+class 5 dash   1=n-dash
+class 6 place  1=n-place
+class 7 out    1=n-out
+class 8 brace  1=n-brace
+)",
+          kLanguageEnglish);
+  CInflectorRef english = MakeEngine(kLanguageEnglish);
+  ASSERT_EQ(english.GetStatus(), 0);
+  SNarrowingCount count;
+  for (uint8_t mark = 1; mark <= 8; ++mark) {
+    for (const char* headword : {"phenomenon", "on", "n", "bus", "city", "be", "a@b", "@be", "Onon",
+                                 "ons", "sa", "s", "a"}) {
+      CompareNarrowingWithEachCell(*english.Get(), kLanguageEnglish, headword, kPosNoun, mark,
+                                   0, "", count);
+      if (HasFatalFailure()) return;
+    }
+  }
+  Install(R"(language German
+row v-1    en$   .      Gt     GGend   .      .      .
+row v-2    en$   e      &Gst   "       Gen    GGen   en
+row v-3    $     Ge     Gst    &t      "      ".e    en
+row v-4    %,en$ .      ge,t   zu,en   !,t    .      .
+row v-5    u\_en$  .    t      Gt     .      .      .
+pos Unk.
+class 1 none
+pos Verb
+class 1 one    1=v-1 2=v-2
+class 2 three  1=v-1 2=v-3 3=v-4
+class 3 blank  1=v-5 2=v-5
+)",
+          kLanguageGerman);
+  CInflectorRef german = MakeEngine(kLanguageGerman);
+  ASSERT_EQ(german.GetStatus(), 0);
+  for (uint8_t mark = 1; mark <= 3; ++mark) {
+    for (const char* headword : {"machen", "zu machen", "anmachen", "en", "n", "tun", "Gen",
+                                 "kaufen", "zu en"}) {
+      for (const uint32_t attributes : {0u, 0x40u, 0x100u, 0x200u}) {
+        CompareNarrowingWithEachCell(*german.Get(), kLanguageGerman, headword, kPosVerb, mark,
+                                     attributes, "", count);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  EXPECT_GT(count.narrowed, 50);
+  EXPECT_GT(count.leftAlone, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CHeadwordNarrowingTest,
+                         ::testing::Values(SInstalledLanguage{"english", kLanguageEnglish},
+                                           SInstalledLanguage{"spanish", kLanguageSpanish},
                                            SInstalledLanguage{"french", kLanguageFrench},
                                            SInstalledLanguage{"italian", kLanguageItalian},
                                            SInstalledLanguage{"portuguese", kLanguagePortuguese},

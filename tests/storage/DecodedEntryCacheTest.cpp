@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "DictionaryFixtures.h"
 
@@ -12,38 +16,56 @@ using dict_fixtures::EntriesOf;
 
 CEntryWordHandle Entry(const char* text) { return EntriesOf({{text, kPosNoun, "x"}})[0]; }
 
-// Ordinals a whole number of sets apart share a set of two slots: the two
-// used most recently stay, a third pushes out the one used longer ago.
-TEST(DecodedEntryCacheTest, ASetKeepsTheTwoEntriesUsedMostRecently) {
+// Ordinals a whole number of sets apart share a set of kWays slots: the
+// ones used most recently stay, one more pushes out the one used longest
+// ago, and storing an ordinal the set holds replaces it in place. Checked
+// against a model of that rule over a long run of stores and look-ups in
+// a few sets, each look-up counting as a use.
+TEST(DecodedEntryCacheTest, ASetKeepsTheEntriesUsedMostRecently) {
   CDecodedEntryCache cache;
   EXPECT_EQ(cache.Find(0), nullptr);  // nothing made yet
   const uint32_t kSets = CDecodedEntryCache::kSlotCount / CDecodedEntryCache::kWays;
-  const auto textAt = [&cache](uint32_t ordinal) {
-    const CEntryWordHandle* found = cache.Find(ordinal);
-    return found != nullptr ? Text(found->GetReadingEntryText(0)) : std::string("-");
+  // Per set, the ordinals held, used most recently first; and their texts.
+  std::map<uint32_t, std::deque<uint32_t>> held;
+  std::map<uint32_t, std::string> texts;
+  const auto use = [&](uint32_t ordinal) {
+    std::deque<uint32_t>& set = held[ordinal % kSets];
+    set.erase(std::remove(set.begin(), set.end(), ordinal), set.end());
+    set.push_front(ordinal);
+    if (set.size() > CDecodedEntryCache::kWays) set.pop_back();
   };
-  ASSERT_TRUE(cache.Store(7, Entry("Haus")));
-  ASSERT_TRUE(cache.Store(8, Entry("Zug")));
-  EXPECT_EQ(textAt(7), "Haus");
-  EXPECT_EQ(textAt(7 + kSets), "-");
-  EXPECT_EQ(textAt(0), "-");  // an empty slot never matches
-
-  ASSERT_TRUE(cache.Store(7 + kSets, Entry("Baum")));
-  EXPECT_EQ(textAt(7 + kSets), "Baum");
-  EXPECT_EQ(textAt(7), "Haus");  // used last now
-  ASSERT_TRUE(cache.Store(7 + 2 * kSets, Entry("Weg")));
-  EXPECT_EQ(textAt(7 + kSets), "-");
-  EXPECT_EQ(textAt(7), "Haus");
-  EXPECT_EQ(textAt(7 + 2 * kSets), "Weg");
-  // Storing an ordinal the set holds replaces it in place: both stay.
-  ASSERT_TRUE(cache.Store(7, Entry("Hof")));
-  EXPECT_EQ(textAt(7), "Hof");
-  EXPECT_EQ(textAt(7 + 2 * kSets), "Weg");
-  ASSERT_TRUE(cache.Store(7 + 3 * kSets, Entry("Tor")));
-  EXPECT_EQ(textAt(7), "-");
-  EXPECT_EQ(textAt(7 + 2 * kSets), "Weg");
-  EXPECT_EQ(textAt(7 + 3 * kSets), "Tor");
-  EXPECT_EQ(textAt(8), "Zug");
+  const auto isHeld = [&](uint32_t ordinal) {
+    const std::deque<uint32_t>& set = held[ordinal % kSets];
+    return std::find(set.begin(), set.end(), ordinal) != set.end();
+  };
+  // Seven ordinals in each of sets 7 and 8; set 8 starts with an entry in
+  // its first slot only, so empty slots are met too.
+  std::vector<uint32_t> ordinals;
+  for (uint32_t n = 0; n < 7; ++n) {
+    ordinals.push_back(7 + n * kSets);
+    ordinals.push_back(8 + n * kSets);
+  }
+  uint32_t state = 12345;
+  uint32_t evictions = 0;
+  for (int step = 0; step < 400; ++step) {
+    state = state * 1103515245u + 12345u;
+    const uint32_t ordinal = ordinals[(state >> 16) % ordinals.size()];
+    if ((state >> 8) % 3 == 0) {
+      const std::string text = "w" + std::to_string(step);
+      evictions += !isHeld(ordinal) && held[ordinal % kSets].size() == CDecodedEntryCache::kWays;
+      ASSERT_TRUE(cache.Store(ordinal, Entry(text.c_str())));
+      use(ordinal);
+      texts[ordinal] = text;
+    } else {
+      const CEntryWordHandle* found = cache.Find(ordinal);
+      ASSERT_EQ(found != nullptr, isHeld(ordinal)) << "step " << step << " ordinal " << ordinal;
+      if (found == nullptr) continue;
+      EXPECT_EQ(Text(found->GetReadingEntryText(0)), texts[ordinal]) << "step " << step;
+      use(ordinal);
+    }
+  }
+  EXPECT_GT(evictions, 10u);
+  EXPECT_EQ(cache.Find(9), nullptr);  // an empty slot never matches
   // The largest ordinal marks an empty slot and is never stored.
   EXPECT_FALSE(cache.Store(UINT32_MAX, Entry("Weg")));
   EXPECT_EQ(cache.Find(UINT32_MAX), nullptr);
@@ -63,7 +85,9 @@ TEST(DecodedEntryCacheTest, TheKeptKeyIsTheCurrentEntrysKey) {
   // Pushed out of its set with its entry.
   const uint32_t kSets = CDecodedEntryCache::kSlotCount / CDecodedEntryCache::kWays;
   ASSERT_TRUE(cache.Store(3 + kSets, Entry("Haus")));
-  ASSERT_TRUE(cache.Store(3 + 2 * kSets, Entry("Baum")));
+  for (uint32_t n = 2; n <= CDecodedEntryCache::kWays; ++n) {
+    ASSERT_TRUE(cache.Store(3 + n * kSets, Entry("Baum")));
+  }
   EXPECT_EQ(cache.FindEntryKey(3), nullptr);
   EXPECT_EQ(Text(*cache.FindEntryKey(3 + kSets)), "HAUS");
 }
@@ -78,7 +102,14 @@ TEST(DecodedEntryCacheTest, AFullCacheGrowsAndKeepsWhatItHeld) {
   // Every 37th ordinal: each has a slot of its own in either size, most
   // at another place in the grown cache. Each entry is told by its text.
   const uint32_t kBefore = CDecodedEntryCache::kStoresBeforeGrowing;
-  for (uint32_t i = 0; i + 1 < kBefore; ++i) {
+  // A set full in both sizes, 1 its entry used longest ago: set 37, which
+  // none of the 37th ordinals below reaches (they start at the kWays-th).
+  constexpr uint32_t kWays = CDecodedEntryCache::kWays;
+  const uint32_t kGrownSets = CDecodedEntryCache::kGrownSlotCount / kWays;
+  const auto shared = [kGrownSets](uint32_t n) { return 37 + n * kGrownSets; };
+  for (uint32_t n = 0; n < kWays; ++n) ASSERT_TRUE(cache.Store(shared(n), Entry(name(n).c_str())));
+  ASSERT_NE(cache.Find(shared(0)), nullptr);
+  for (uint32_t i = kWays; i + 1 < kBefore; ++i) {
     const uint32_t ordinal = i * 37;
     ASSERT_TRUE(cache.Store(ordinal, Entry(name(ordinal).c_str())));
   }
@@ -86,13 +117,17 @@ TEST(DecodedEntryCacheTest, AFullCacheGrowsAndKeepsWhatItHeld) {
   ASSERT_TRUE(cache.Store(5 * kSlots, Entry("Wort")));
   ASSERT_EQ(cache.GetSlotCount(), CDecodedEntryCache::kGrownSlotCount);
   // Everything the small cache held is still there.
-  for (uint32_t i = 0; i + 1 < kBefore; ++i) {
+  for (uint32_t i = kWays; i + 1 < kBefore; ++i) {
     const uint32_t ordinal = i * 37;
     const CEntryWordHandle* found = cache.Find(ordinal);
     ASSERT_NE(found, nullptr) << ordinal;
     EXPECT_EQ(Text(found->GetReadingEntryText(0)), name(ordinal));
   }
   ASSERT_NE(cache.Find(5 * kSlots), nullptr);
+  // The order of use came along: one more entry of the set pushes out 1.
+  ASSERT_TRUE(cache.Store(shared(kWays), Entry("Weg")));
+  EXPECT_EQ(cache.Find(shared(1)), nullptr);
+  for (uint32_t n : {0u, 2u, 3u}) EXPECT_NE(cache.Find(shared(n)), nullptr) << n;
   ASSERT_TRUE(cache.Store(7, Entry("Haus")));
   ASSERT_TRUE(cache.Store(7 + kSlots, Entry("Baum")));
   ASSERT_NE(cache.Find(7), nullptr);

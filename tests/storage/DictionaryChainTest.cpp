@@ -200,6 +200,58 @@ TEST_F(DictionaryChainTest, TheLongestPrefixTiesGoToTheEarliestPosition) {
   EXPECT_EQ(ReadingsOf(entry), (Strings{"Haus=housing"}));
 }
 
+// The chain asks each member once and keeps the earliest of the longest
+// answers: that member's own answer, handed to a word of any kind.
+TEST_F(DictionaryChainTest, TheLongestPrefixIsTheEarliestLongestMembersOwnAnswer) {
+  // A later member with a longer prefix than the overlay's.
+  Add(KeyedWith("GEBAU", {{"Haustuer", kPosNoun, "front door"}, {"Bankett", kPosNoun, "banquet"},
+                          {"Zu", kPosAdverb, "too"}}),
+      "GEBAU", 1);
+  const char* texts[] = {"HAUSTIER",  "HAUSTUERGRIFF", "BANKETTSAAL", "BANKNOTE", "KOLBENRING",
+                         "ZELLENWAND", "ZUGANG",       "ZUR",         "DACHS",    "USW.",
+                         "QUARK",     "H"};
+  const std::vector<std::vector<std::pair<int32_t, uint8_t>>> orders = {
+      {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {{3, 1}, {2, 1}, {1, 1}, {0, 1}},
+      {{1, 1}, {0, 1}, {3, 0}, {2, 1}}, {{2, 1}, {3, 1}, {0, 0}, {1, 1}}};
+  int longerLater = 0;
+  for (const auto& order : orders) {
+    Order(order);
+    for (const char* text : texts) {
+      // Each active member on its own, in position order.
+      uint8_t longest = 0;
+      int32_t winner = -1;
+      Strings expected;
+      for (const auto& [index, active] : order) {
+        if (!active) continue;
+        CAnalysedWordHandle own;
+        uint8_t length = 0;
+        if (!chain_->GetMember(index)->FindLongestPrefix(text, length, own) || length <= longest) {
+          continue;
+        }
+        longerLater += winner >= 0;
+        longest = length;
+        winner = index;
+        expected = ReadingsOf(own);
+      }
+      for (bool entryWord : {false, true}) {
+        CAnalysedWordHandle analysed;
+        CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+        CWordHandle& word = entryWord ? static_cast<CWordHandle&>(entry) : analysed;
+        uint8_t length = 99;
+        EXPECT_EQ(chain_->FindLongestPrefix(text, length, word), winner >= 0) << text;
+        EXPECT_EQ(length, longest) << text;
+        EXPECT_EQ(ReadingsOf(word), expected) << text;
+        for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+          EXPECT_EQ(word.GetReading(i).GetIndex(), winner) << text;
+        }
+      }
+    }
+  }
+  // Some answers were a later member's longer prefix, not the first found.
+  EXPECT_GT(longerLater, 0);
+  EXPECT_EQ(chain_->TakeStatus(), 0);
+}
+
 TEST_F(DictionaryChainTest, AFiftyFirstMemberIsRefused) {
   for (int i = 3; i < CDictionaryChain::kMaxMembers; ++i) {
     Add(Keyed("GEX" + std::to_string(i), kCtreeDictOpenOrLater), "GEX", 1);

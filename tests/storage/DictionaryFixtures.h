@@ -85,14 +85,16 @@ inline CCodedTextArray Forms(const std::vector<std::string>& texts) {
   return forms;
 }
 
-// A flat main dictionary base.IDD of the headwords.
+// A flat main dictionary base.IDD of the headwords, keyed as the language
+// keys them.
 inline void WriteFlatDictionary(const CRefString& path, const std::vector<SHeadword>& headwords,
-                                const char* abbreviations = "") {
+                                const char* abbreviations = "",
+                                int32_t language = kLanguageGerman) {
   CFlatDictionaryWriter writer(kFlatEntryRecords);
-  CDict700RecordStore store(kLanguageGerman, kLanguageEnglish);
+  CDict700RecordStore store(language, kLanguageEnglish);
   ASSERT_TRUE(writer.SetDescription("main words"));
   ASSERT_TRUE(writer.SetAbbreviations(abbreviations));
-  for (const CEntryWordHandle& entry : EntriesOf(headwords)) {
+  for (const CEntryWordHandle& entry : EntriesOf(headwords, language)) {
     ASSERT_TRUE(writer.AddEntry(store, entry)) << Text(writer.GetMessage());
   }
   ASSERT_TRUE(writer.Write(kRoleProgram, path)) << Text(writer.GetMessage());

@@ -81,6 +81,39 @@ TEST_F(FlatDictTableTest, RepeatedLookupsShareOneDecodingThatCallersCannotChange
   EXPECT_EQ(ReadingsOf(second), (Strings{"Strasse=street", "strasse=stroll"}));
 }
 
+// An entry word of a class of its own, as a caller may derive one.
+class CDerivedEntryWord : public CEntryWordHandle {};
+
+// A look-up hands its entry to the caller's word by the word's kind: an
+// entry word, of whatever class, shares the decoded entry; any other word
+// gets the readings into a body of its own, which it may change.
+TEST_F(FlatDictTableTest, ALookUpHandsItsEntryOverByTheKindOfWord) {
+  CEntryWordHandle decoded = Word();
+  ASSERT_TRUE(table_->FindEntry("STRASSE", decoded));
+  const Strings readings = {"Strasse=street", "strasse=stroll"};
+  CEntryWordHandle plain = Word();
+  CDerivedEntryWord derived;
+  CAnalysedWordHandle analysed;
+  const struct {
+    CWordHandle* word;
+    bool shares;
+  } cases[] = {{&plain, true}, {&derived, true}, {&analysed, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(table_->FindEntry("STRASSE", *c.word));
+    EXPECT_EQ(ReadingsOf(*c.word), readings);
+    EXPECT_EQ(c.word->GetBody() == decoded.GetBody(), c.shares);
+  }
+  analysed.ClearReadings();
+  EXPECT_EQ(ReadingsOf(decoded), readings);
+  // A prefix is handed over the same way.
+  uint8_t length = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(table_->FindLongestPrefix("STRASSENBAHN", length, *c.word));
+    EXPECT_EQ(ReadingsOf(*c.word), readings);
+    EXPECT_EQ(c.word->GetBody() == decoded.GetBody(), c.shares);
+  }
+}
+
 TEST_F(FlatDictTableTest, TheLongestPrefixFindsAnElidedArticleBelowLongerKeys) {
   // L'ABBE lies between L' and L'AMOUR, below the text's first four
   // characters: the flat file's walk alone stops there and misses L'.

@@ -483,63 +483,79 @@ TEST(FlatDictionaryFileTest, FindLongestPrefixFindsTheLongestKeyThatBeginsTheTex
 // comment tells it: each run of equal keys is one place, the first of the
 // run; a key that begins the text is the answer; the walk gives up at a key
 // that sorts before the text's first four characters, or at the first
-// entry. Random keys over three letters, many of them equal and many of
-// them prefixes of each other, in blocks of six so that walks cross
-// blocks: the answer and the position left must be the model's.
+// entry. Random keys, many of them equal and many of them prefixes of each
+// other, in blocks of six so that walks cross blocks: the answer and the
+// position left must be the model's. Over three letters, and over letters
+// with an apostrophe, a hyphen, a digit and an umlaut, which the text
+// compare orders unlike their bytes; and each with the key filter made,
+// when the longer prefixes are found without the walk.
 TEST(FlatDictionaryFileTest, TheLongestPrefixWalkLandsWhereAStepByStepWalkDoes) {
-  std::mt19937 random(41);
-  const auto word = [&random](size_t shortest, size_t longest) {
-    std::string text;
-    const size_t length = shortest + random() % (longest - shortest + 1);
-    for (size_t i = 0; i < length; ++i) text += static_cast<char>('A' + random() % 3);
-    return text;
-  };
-  std::vector<std::string> keys;
-  for (int i = 0; i < 150; ++i) keys.push_back(word(1, 6));
-  std::sort(keys.begin(), keys.end());
-  SImageOptions options;
-  options.blockSize = 6;
-  options.allowEqualKeys = true;
-  const CBlockDyn image = BuildImage(keys, options);
-  CFlatDictionaryFile file(image, "TEST.IDD", nullptr, kFlatEntryRecords);
-  ASSERT_TRUE(file.IsOpen());
+  for (const std::string alphabet : {"ABC", "AB'-1\xC4"}) {
+    for (const bool filtered : {false, true}) {
+      SCOPED_TRACE(alphabet + (filtered ? " filtered" : ""));
+      std::mt19937 random(41);
+      const auto word = [&random, &alphabet](size_t shortest, size_t longest) {
+        std::string text;
+        const size_t length = shortest + random() % (longest - shortest + 1);
+        for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        return text;
+      };
+      std::vector<std::string> keys;
+      for (int i = 0; i < 150; ++i) keys.push_back(word(1, 6));
+      std::sort(keys.begin(), keys.end());
+      SImageOptions options;
+      options.blockSize = 6;
+      options.allowEqualKeys = true;
+      const CBlockDyn image = BuildImage(keys, options);
+      CFlatDictionaryFile file(image, "TEST.IDD", nullptr, kFlatEntryRecords);
+      ASSERT_TRUE(file.IsOpen());
+      // A file searched as often as it has keys / 16 makes its filter; a
+      // key it then tells absent shows it made.
+      for (int i = 0; filtered && i < 20; ++i) static_cast<void>(file.FindExact(keys[0].c_str()));
+      EXPECT_EQ(file.IsAbsentForCertain("@@@@@@@@"), filtered);
 
-  const auto firstOfRun = [&keys](uint32_t ordinal) {
-    while (ordinal > 0 && keys[ordinal - 1] == keys[ordinal]) --ordinal;
-    return ordinal;
-  };
-  for (int i = 0; i < 400; ++i) {
-    const std::string text = word(1, 9);
-    SCOPED_TRACE(text);
-    // The search position: the first of the text's run, else the last key
-    // before the text, else the first key.
-    const auto below = std::lower_bound(keys.begin(), keys.end(), text);
-    uint32_t ordinal = static_cast<uint32_t>(below - keys.begin());
-    if (below == keys.end() || *below != text) ordinal = ordinal == 0 ? 0 : ordinal - 1;
-    const CRefString limit = CRefString(text.c_str()).Left(4);
-    bool found = false;
-    for (;;) {
-      ordinal = firstOfRun(ordinal);
-      const std::string& key = keys[ordinal];
-      if (text.compare(0, key.size(), key) == 0) {
-        found = true;
-        break;
+      const auto firstOfRun = [&keys](uint32_t ordinal) {
+        while (ordinal > 0 && keys[ordinal - 1] == keys[ordinal]) --ordinal;
+        return ordinal;
+      };
+      int longPrefixes = 0;
+      // Random texts, then keys with a few characters more.
+      for (int i = 0; i < 800; ++i) {
+        const std::string text = i < 400 ? word(1, 9) : keys[random() % keys.size()] + word(0, 4);
+        SCOPED_TRACE(text);
+        // The search position: the first of the text's run, else the last
+        // key before the text, else the first key.
+        const auto below = std::lower_bound(keys.begin(), keys.end(), text);
+        uint32_t ordinal = static_cast<uint32_t>(below - keys.begin());
+        if (below == keys.end() || *below != text) ordinal = ordinal == 0 ? 0 : ordinal - 1;
+        const CRefString limit = CRefString(text.c_str()).Left(4);
+        bool found = false;
+        for (;;) {
+          ordinal = firstOfRun(ordinal);
+          const std::string& key = keys[ordinal];
+          if (text.compare(0, key.size(), key) == 0) {
+            found = true;
+            break;
+          }
+          uint8_t counted[1 + kMaxKeyLength];
+          counted[0] = static_cast<uint8_t>(key.size());
+          std::memcpy(counted + 1, key.data(), key.size());
+          if (limit.ComparePascal(counted, 0) == kCompareGreater || ordinal == 0) break;
+          --ordinal;
+        }
+        longPrefixes += found && keys[ordinal].size() >= 4 && text.size() > 4;
+        uint8_t length = 0;
+        uint32_t landed = 0;
+        ASSERT_EQ(file.SeekLongestPrefix(CRefString(text.c_str()), length, landed), found);
+        EXPECT_EQ(file.GetOrdinal(), ordinal);
+        if (found) {
+          EXPECT_EQ(landed, ordinal);
+          EXPECT_EQ(length, keys[ordinal].size());
+        }
+        ASSERT_EQ(file.TakeStatus(), 0);
       }
-      uint8_t counted[1 + kMaxKeyLength];
-      counted[0] = static_cast<uint8_t>(key.size());
-      std::memcpy(counted + 1, key.data(), key.size());
-      if (limit.ComparePascal(counted, 0) == kCompareGreater || ordinal == 0) break;
-      --ordinal;
+      EXPECT_GT(longPrefixes, 50);
     }
-    uint8_t length = 0;
-    uint32_t landed = 0;
-    ASSERT_EQ(file.SeekLongestPrefix(CRefString(text.c_str()), length, landed), found);
-    EXPECT_EQ(file.GetOrdinal(), ordinal);
-    if (found) {
-      EXPECT_EQ(landed, ordinal);
-      EXPECT_EQ(length, keys[ordinal].size());
-    }
-    ASSERT_EQ(file.TakeStatus(), 0);
   }
 }
 

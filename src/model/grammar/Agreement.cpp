@@ -221,8 +221,9 @@ void MakeEnglishPerson(CFeatureVector& vector, int32_t partOfSpeech, uint32_t at
   SetOnlyFirstByte(vector, result);
 }
 
+// `made` is the vector's agreement when the caller has it already, or null.
 void MakeOtherPerson(CFeatureVector& vector, int32_t language, int32_t partOfSpeech,
-                     const CAttributeSet& attributeSet) {
+                     const CAttributeSet& attributeSet, const CFeatureVector* made) {
   const uint32_t attributes = attributeSet.GetMask();
   uint8_t result = 0;
   if (partOfSpeech == kPosVerb) {
@@ -243,8 +244,12 @@ void MakeOtherPerson(CFeatureVector& vector, int32_t language, int32_t partOfSpe
     if ((attributes & kPersonalPluralMask) != 0) result = static_cast<uint8_t>(result << 3);
   } else {
     // Everything else is third person; its number comes from agreement.
-    CFeatureVector agreement(vector);
-    agreement.MakeAgreementVector(language, partOfSpeech, attributeSet);
+    CFeatureVector own;
+    if (made == nullptr) {
+      own = vector;
+      own.MakeAgreementVector(language, partOfSpeech, attributeSet);
+    }
+    const CFeatureVector& agreement = made != nullptr ? *made : own;
     if (language == kLanguageGerman) {
       if ((agreement.GetByte(4) & 0x0F) != 0) result |= 0x20;
       if (((agreement.GetByte(1) | agreement.GetByte(2) | agreement.GetByte(3)) & 0x0F) != 0) {
@@ -357,10 +362,22 @@ void CFeatureVector::MakeAgreementVector(int32_t language, int32_t partOfSpeech,
 
 void CFeatureVector::MakePersonVector(int32_t language, int32_t partOfSpeech,
                                       const CAttributeSet& attributes) {
+  MakePersonVectorFrom(language, partOfSpeech, attributes, nullptr);
+}
+
+void CFeatureVector::MakePersonVector(int32_t language, int32_t partOfSpeech,
+                                      const CAttributeSet& attributes,
+                                      const CFeatureVector& agreement) {
+  MakePersonVectorFrom(language, partOfSpeech, attributes, &agreement);
+}
+
+void CFeatureVector::MakePersonVectorFrom(int32_t language, int32_t partOfSpeech,
+                                          const CAttributeSet& attributes,
+                                          const CFeatureVector* agreement) {
   if (language == kLanguageEnglish) {
     MakeEnglishPerson(*this, partOfSpeech, attributes.GetMask());
   } else if (IsRomance(language) || language == kLanguageGerman) {
-    MakeOtherPerson(*this, language, partOfSpeech, attributes);
+    MakeOtherPerson(*this, language, partOfSpeech, attributes, agreement);
   }
 }
 

@@ -125,9 +125,18 @@ class CFeatureVector : public CByteVector {
   // from a lemma and a surface form (implemented with the agreement rules).
   void MakeAgreementVector(int32_t language, int32_t partOfSpeech, const CAttributeSet& attributes);
   void MakePersonVector(int32_t language, int32_t partOfSpeech, const CAttributeSet& attributes);
+  // The same for a form vector whose agreement vector (made from it by
+  // MakeAgreementVector with the same language, part of speech and
+  // attributes) is at hand: most parts of speech take their person from
+  // that agreement, which is then not made a second time.
+  void MakePersonVector(int32_t language, int32_t partOfSpeech, const CAttributeSet& attributes,
+                        const CFeatureVector& agreement);
   void SetEnglishVerbForms(const CRefString& lemma, const CRefString& surface);
 
  private:
   // Every one of the 25 form bytes becomes `fill` (not 0).
   void Fill(uint8_t fill);
+  // MakePersonVector with the agreement made already, or null.
+  void MakePersonVectorFrom(int32_t language, int32_t partOfSpeech,
+                            const CAttributeSet& attributes, const CFeatureVector* agreement);
 };

@@ -1,5 +1,6 @@
 #include "model/grammar/FeatureSpec.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -22,12 +23,6 @@ uint32_t FindFrom(const CRefString& text, char wanted, uint32_t from) {
   const uint32_t length = text.GetLength();
   while (from < length && p[from] != wanted) ++from;
   return from;
-}
-
-// Shares the base arrays' failure seam, so tests can make any block fail.
-CFeatureSpec* AllocateSpecs(uint32_t n) {
-  if (ShouldFailAllocation(kArrayBlockAllocations)) return nullptr;
-  return new (std::nothrow) CFeatureSpec[n];
 }
 
 // A copy whose value array ran out of memory while the source's had not.
@@ -99,16 +94,12 @@ CFeatureSpecSet::CFeatureSpecSet(const CRefString& text) {
 
 CRefString CFeatureSpecSet::Format() const {
   CRefString text;
-  for (uint32_t i = 0; i < count_; ++i) text.Append(items_[i].Format());
+  for (uint32_t i = 0; i < GetCount(); ++i) text.Append(Items()[i].Format());
   return text;
 }
 
 // ---------------------------------------------------------------------------
 // CFeatureSpecSet: storage
-
-CFeatureSpecSet::CFeatureSpecSet(const CFeatureSpecSet& other) : sink_(other.sink_) {
-  CopySpecsOf(other);
-}
 
 bool CFeatureSpecSet::Fail() {
   status_ = kStatusOutOfMemory;
@@ -117,29 +108,49 @@ bool CFeatureSpecSet::Fail() {
   return false;
 }
 
-bool CFeatureSpecSet::Grow(uint32_t n) {
-  // An index so large that n + 5 would wrap must not make a small block.
-  if (n > UINT32_MAX - 5) return Fail();
-  const uint32_t newCapacity = n + 5;
-  CFeatureSpec* block = AllocateSpecs(newCapacity);
+bool CFeatureSpecSet::Rehouse(uint32_t capacity, uint32_t kept) {
+  // The block asks the base arrays' failure seam once, as an array's block
+  // does, so that tests can make any block fail.
+  if (ShouldFailAllocation(kArrayBlockAllocations)) return Fail();
+  TCountedHandle<SSpecBlock> block(new (std::nothrow) SSpecBlock());
   if (block == nullptr) return Fail();
-  for (uint32_t i = 0; i < count_; ++i) block[i] = std::move(items_[i]);
-  delete[] items_;
-  items_ = block;
-  capacity_ = newCapacity;
+  block->items = new (std::nothrow) CFeatureSpec[capacity];
+  if (block->items == nullptr) return Fail();
+  block->capacity = capacity;
+  // A block nobody else holds gives its specifications up; a shared one
+  // keeps them for its other holders.
+  const bool shared = specs_.IsShared();
+  for (uint32_t i = 0; i < kept; ++i) {
+    CFeatureSpec& from = specs_->items[i];
+    if (!shared) {
+      block->items[i] = std::move(from);
+      continue;
+    }
+    block->items[i] = from;
+    if (CopyFailed(block->items[i].GetValues(), from.GetValues())) return Fail();
+  }
+  block->count = kept;
+  specs_ = std::move(block);
   return true;
 }
 
+bool CFeatureSpecSet::Grow(uint32_t n) {
+  const uint32_t capacity = GetCapacity();
+  // Unsharing keeps the room; growing makes room for index n plus 5. An
+  // index so large that n + 5 would wrap must not make a small block.
+  if (n < capacity) return Rehouse(capacity, GetCount());
+  if (n > UINT32_MAX - 5) return Fail();
+  return Rehouse(n + 5, GetCount());
+}
+
 bool CFeatureSpecSet::SetSize(uint32_t n) {
-  CFeatureSpec* block = nullptr;
-  if (n > 0) {
-    block = AllocateSpecs(n);
-    if (block == nullptr) return Fail();
+  if (n == 0) {
+    Clear();
+    return status_ == 0;
   }
-  for (uint32_t i = 0; i < n && i < count_; ++i) block[i] = std::move(items_[i]);
-  delete[] items_;
-  items_ = block;
-  count_ = capacity_ = n;
+  const uint32_t count = GetCount();
+  if (!Rehouse(n, n < count ? n : count)) return false;
+  specs_->count = n;
   return status_ == 0;
 }
 
@@ -148,8 +159,8 @@ bool CFeatureSpecSet::Append(const CFeatureSpec& spec) {
   // block, which Reserve may replace.
   CFeatureSpec copy = spec;
   if (CopyFailed(copy.GetValues(), spec.GetValues())) return Fail();
-  if (!Reserve(count_ + 1)) return false;
-  items_[count_++] = std::move(copy);
+  if (!Reserve(GetCount() + 1)) return false;
+  specs_->items[specs_->count++] = std::move(copy);
   return true;
 }
 
@@ -157,50 +168,39 @@ bool CFeatureSpecSet::SetAt(uint32_t index, const CFeatureSpec& spec) {
   CFeatureSpec copy = spec;
   if (CopyFailed(copy.GetValues(), spec.GetValues())) return Fail();
   if (!Reserve(index)) return false;
-  items_[index] = std::move(copy);
-  if (index >= count_) count_ = index + 1;
+  specs_->items[index] = std::move(copy);
+  if (index >= specs_->count) specs_->count = index + 1;
   return true;
 }
 
 void CFeatureSpecSet::RemoveAt(uint32_t index) {
-  if (index >= count_) return;
-  for (uint32_t i = index; i + 1 < count_; ++i) items_[i] = std::move(items_[i + 1]);
-  --count_;
-  items_[count_] = CFeatureSpec();
-}
-
-void CFeatureSpecSet::Clear() {
-  delete[] items_;
-  items_ = nullptr;
-  count_ = capacity_ = 0;
-}
-
-void CFeatureSpecSet::CopySpecsOf(const CFeatureSpecSet& other) {
-  for (uint32_t i = 0; i < other.count_; ++i) {
-    if (!Append(other.items_[i])) return;
-  }
-  if (other.status_ != 0) status_ = other.status_;
+  if (index >= GetCount() || !MakeWritable()) return;
+  CFeatureSpec* items = specs_->items;
+  uint32_t& count = specs_->count;
+  for (uint32_t i = index; i + 1 < count; ++i) items[i] = std::move(items[i + 1]);
+  --count;
+  items[count] = CFeatureSpec();
 }
 
 void CFeatureSpecSet::Assign(const CFeatureSpecSet& other) {
   if (this == &other) return;
-  Clear();
-  CopySpecsOf(other);
+  specs_ = other.specs_;
+  if (other.status_ != 0) status_ = other.status_;
 }
 
 // ---------------------------------------------------------------------------
 // CFeatureSpecSet: lookups
 
 int32_t CFeatureSpecSet::IndexOfName(const CRefString& name) const {
-  for (uint32_t i = 0; i < count_; ++i) {
-    if (items_[i].GetName().Compare(name, 0) == kCompareEqual) return static_cast<int32_t>(i);
+  for (uint32_t i = 0; i < GetCount(); ++i) {
+    if (Items()[i].GetName().Compare(name, 0) == kCompareEqual) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
 const CTaggedValueArray& CFeatureSpecSet::FindValues(const CRefString& name) const {
   const int32_t index = IndexOfName(name);
-  return index < 0 ? CTaggedValueArray::EmptyArray() : items_[index].GetValues();
+  return index < 0 ? CTaggedValueArray::EmptyArray() : Items()[index].GetValues();
 }
 
 bool CFeatureSpecSet::Contains(const CRefString& name) const { return IndexOfName(name) >= 0; }
@@ -214,64 +214,106 @@ bool CFeatureSpecSet::SetValues(const CFeatureSpec& spec) {
   if (index < 0) return false;
   CTaggedValueArray copy(spec.GetValues());
   if (CopyFailed(copy, spec.GetValues())) return Fail();
-  items_[index].GetValues() = std::move(copy);
+  if (!MakeWritable()) return false;
+  specs_->items[index].GetValues() = std::move(copy);
   return status_ == 0;
 }
 
 bool CFeatureSpecSet::ContainsSpec(const CFeatureSpec& spec) const {
-  for (uint32_t i = 0; i < count_; ++i) {
-    if (items_[i].Equals(spec)) return true;
+  for (uint32_t i = 0; i < GetCount(); ++i) {
+    if (Items()[i].Equals(spec)) return true;
   }
   return false;
+}
+
+namespace {
+bool SameBytes(const CRefString& a, const CRefString& b) {
+  const uint32_t length = a.GetLength();
+  return length == b.GetLength() && std::memcmp(a.GetText(), b.GetText(), length) == 0;
+}
+
+bool IdenticalValues(const CTaggedValueArray& a, const CTaggedValueArray& b) {
+  if (a.GetCount() != b.GetCount() || a.GetStatus() != b.GetStatus()) return false;
+  for (uint32_t i = 0; i < a.GetCount(); ++i) {
+    const CTaggedValue& x = a.GetAt(i);
+    const CTaggedValue& y = b.GetAt(i);
+    if (x.GetType() != y.GetType() || x.GetStatus() != y.GetStatus() ||
+        x.GetStoredNumber() != y.GetStoredNumber() ||
+        !SameBytes(x.GetStoredText(), y.GetStoredText())) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool CFeatureSpecSet::IsIdenticalTo(const CFeatureSpecSet& other) const {
+  if (status_ != other.status_ || GetCount() != other.GetCount()) return false;
+  if (specs_ == other.specs_) return true;
+  for (uint32_t i = 0; i < GetCount(); ++i) {
+    const CFeatureSpec& mine = Items()[i];
+    const CFeatureSpec& theirs = other.Items()[i];
+    if (!SameBytes(mine.GetName(), theirs.GetName()) ||
+        !IdenticalValues(mine.GetValues(), theirs.GetValues())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
 // CFeatureSpecSet: set operations
 
 bool CFeatureSpecSet::Equals(const CFeatureSpecSet& other) const {
-  if (count_ != other.count_) return false;
-  for (uint32_t i = 0; i < count_; ++i) {
-    if (!other.ContainsSpec(items_[i])) return false;
+  if (GetCount() != other.GetCount()) return false;
+  for (uint32_t i = 0; i < GetCount(); ++i) {
+    if (!other.ContainsSpec(Items()[i])) return false;
   }
   return true;
 }
 
 void CFeatureSpecSet::IntersectWith(const CFeatureSpecSet& other) {
-  if (this == &other) return;
+  // A set (or a copy sharing its block) holds all of its own specifications.
+  if (this == &other || specs_ == other.specs_ || !MakeWritable()) return;
+  CFeatureSpec* items = specs_ != nullptr ? specs_->items : nullptr;
+  const uint32_t count = GetCount();
   uint32_t kept = 0;
-  for (uint32_t i = 0; i < count_; ++i) {
-    if (!other.ContainsSpec(items_[i])) continue;
-    if (kept != i) items_[kept] = std::move(items_[i]);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!other.ContainsSpec(items[i])) continue;
+    if (kept != i) items[kept] = std::move(items[i]);
     ++kept;
   }
-  for (uint32_t i = kept; i < count_; ++i) items_[i] = CFeatureSpec();
-  count_ = kept;
+  for (uint32_t i = kept; i < count; ++i) items[i] = CFeatureSpec();
+  if (specs_ != nullptr) specs_->count = kept;
 }
 
 void CFeatureSpecSet::UnionWith(const CFeatureSpecSet& other) {
-  // A set already holds all of its own specifications.
-  if (this == &other) return;
-  if (!Reserve(count_ + other.count_)) return;
-  for (uint32_t i = 0; i < other.count_; ++i) {
-    if (!ContainsSpec(other.items_[i]) && !Append(other.items_[i])) return;
+  if (this == &other || specs_ == other.specs_) return;
+  const uint32_t added = other.GetCount();
+  if (!Reserve(GetCount() + added)) return;
+  for (uint32_t i = 0; i < added; ++i) {
+    if (!ContainsSpec(other.Items()[i]) && !Append(other.Items()[i])) return;
   }
 }
 
 void CFeatureSpecSet::Subtract(const CFeatureSpecSet& other) {
-  if (this == &other) {
+  if (this == &other || specs_ == other.specs_) {
     Clear();
     return;
   }
-  for (uint32_t j = 0; j < other.count_; ++j) {
-    const CFeatureSpec& removed = other.items_[j];
+  if (IsEmpty() || !MakeWritable()) return;
+  CFeatureSpec* items = specs_->items;
+  for (uint32_t j = 0; j < other.GetCount(); ++j) {
+    const CFeatureSpec& removed = other.Items()[j];
+    const uint32_t count = specs_->count;
     uint32_t kept = 0;
-    for (uint32_t i = 0; i < count_; ++i) {
-      if (items_[i].Equals(removed)) continue;
-      if (kept != i) items_[kept] = std::move(items_[i]);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (items[i].Equals(removed)) continue;
+      if (kept != i) items[kept] = std::move(items[i]);
       ++kept;
     }
-    for (uint32_t i = kept; i < count_; ++i) items_[i] = CFeatureSpec();
-    count_ = kept;
+    for (uint32_t i = kept; i < count; ++i) items[i] = CFeatureSpec();
+    specs_->count = kept;
   }
 }
 

@@ -10,14 +10,19 @@
 // does not read back as written, and a text of only digits reads back as an
 // integer. Parsing never fails; odd input gives odd names or values.
 //
-// Both classes are values: copies copy the names (sharing bodies) and the
-// values. A set reports only memory exhaustion: status 3000, also written
-// through its status sink, with the set emptied. Reads past the end answer
+// Both classes are values. A specification's copies copy the name (sharing
+// its body) and the values. A set's copies share one block of
+// specifications, and the first change through a set whose block is shared
+// gives that set a copy of its own: readings copy their sets far more often
+// than they change them. A set reports only memory exhaustion: status 3000,
+// also written through its status sink, with the set emptied (a copy never
+// fails; the first change of a shared set may). Reads past the end answer
 // shared, read-only empty objects.
 #pragma once
 
 #include <cstdint>
 
+#include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "model/grammar/TaggedValue.h"
 
@@ -58,9 +63,9 @@ class CFeatureSpecSet {
   // Splits the text at each "+" and reads every non-empty piece as one
   // specification (so "++A=1++B" is two of them).
   explicit CFeatureSpecSet(const CRefString& text);
-  // Status 0 and the source's status sink; the specifications copied, then
-  // the source's failure (if any) taken over.
-  CFeatureSpecSet(const CFeatureSpecSet& other);
+  // The source's status and status sink; the specifications shared.
+  CFeatureSpecSet(const CFeatureSpecSet& other)
+      : status_(other.status_), specs_(other.specs_), sink_(other.sink_) {}
   CFeatureSpecSet& operator=(const CFeatureSpecSet& other) {
     Assign(other);
     return *this;
@@ -71,10 +76,11 @@ class CFeatureSpecSet {
   CRefString Format() const;
 
   // Storage, in the order added; duplicates allowed. Growth makes room for
-  // the requested index plus 5. A failed allocation empties the set, sets
-  // 3000 (also through the sink) and answers false.
+  // the requested index plus 5; a set whose block is shared first takes a
+  // copy of its own. A failed allocation empties the set, sets 3000 (also
+  // through the sink) and answers false.
   bool Reserve(uint32_t n) {
-    if (items_ != nullptr && n < capacity_) return true;
+    if (specs_ != nullptr && n < specs_->capacity && !specs_.IsShared()) return true;
     return Grow(n);
   }
   bool SetSize(uint32_t n);
@@ -82,20 +88,21 @@ class CFeatureSpecSet {
   // Grows the count to index + 1 when needed.
   bool SetAt(uint32_t index, const CFeatureSpec& spec);
   const CFeatureSpec& GetAt(uint32_t index) const {
-    return index < count_ ? items_[index] : CFeatureSpec::Empty();
+    return index < GetCount() ? specs_->items[index] : CFeatureSpec::Empty();
   }
   // Later specifications move down one place; an index at or past the count
   // does nothing.
   void RemoveAt(uint32_t index);
-  // Destroys the specifications and frees the block; the status is kept.
-  void Clear();
-  // Clear, then copy the other's specifications; the status sink stays this
-  // set's own, and a failure is never replaced by success.
+  // Drops this set's share of its block (the last share destroys the
+  // specifications); the status is kept.
+  void Clear() { specs_.Release(); }
+  // Clear, then share the other's specifications; the status sink stays
+  // this set's own, and a failure is never replaced by success.
   void Assign(const CFeatureSpecSet& other);
 
-  uint32_t GetCount() const { return count_; }
-  uint32_t GetCapacity() const { return capacity_; }
-  bool IsEmpty() const { return count_ == 0; }
+  uint32_t GetCount() const { return specs_ != nullptr ? specs_->count : 0; }
+  uint32_t GetCapacity() const { return specs_ != nullptr ? specs_->capacity : 0; }
+  bool IsEmpty() const { return GetCount() == 0; }
   int GetStatus() const { return status_; }
   void SetStatusSink(int* sink) { sink_ = sink; }
   int* GetStatusSink() const { return sink_; }
@@ -110,6 +117,12 @@ class CFeatureSpecSet {
   // false when there is none (nothing is added) or the status is set.
   bool SetValues(const CFeatureSpec& spec);
   bool ContainsSpec(const CFeatureSpec& spec) const;
+
+  // The same status and the same specifications in the same order, every
+  // name, value type, number and text identical as stored (texts byte for
+  // byte); copies sharing one block answer at once. Stricter than Equals,
+  // for telling whether two readings carry the very same specs.
+  bool IsIdenticalTo(const CFeatureSpecSet& other) const;
 
   // Set operations.
   // NOT symmetric, and stored comparisons rely on it: true when the counts
@@ -130,17 +143,36 @@ class CFeatureSpecSet {
   void Difference(CFeatureSpecSet& out, const CFeatureSpecSet& other) const;
 
  private:
-  // Slow path of Reserve.
+  // The specifications of a set and of its copies: `capacity` of them, the
+  // first `count` in use, the rest empty.
+  struct SSpecBlock : CCountedBody {
+    CFeatureSpec* items = nullptr;
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+
+    SSpecBlock() = default;
+    SSpecBlock(const SSpecBlock&) = delete;
+    SSpecBlock& operator=(const SSpecBlock&) = delete;
+    ~SSpecBlock() { delete[] items; }
+  };
+
+  // Slow path of Reserve: a block of this set's own with room for index n.
   bool Grow(uint32_t n);
+  // Moves this set to a new block of `capacity` specifications holding its
+  // first `kept` ones (moved out of an unshared block, copied from a shared
+  // one); false (the set failed) when memory runs out.
+  bool Rehouse(uint32_t capacity, uint32_t kept);
+  // A block of this set's own before a change; false (the set failed)
+  // when it cannot be made.
+  bool MakeWritable() { return !specs_.IsShared() || Grow(0); }
   // Sets 3000 here and in the sink, empties the set, answers false.
   bool Fail();
-  void CopySpecsOf(const CFeatureSpecSet& other);
+  // The specifications in use, for loops; null without a block.
+  const CFeatureSpec* Items() const { return specs_ != nullptr ? specs_->items : nullptr; }
   // -1 when no specification has that name.
   int32_t IndexOfName(const CRefString& name) const;
 
   int status_ = 0;
-  CFeatureSpec* items_ = nullptr;
-  uint32_t count_ = 0;
-  uint32_t capacity_ = 0;
+  TCountedHandle<SSpecBlock> specs_;
   int* sink_ = nullptr;
 };

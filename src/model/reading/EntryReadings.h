@@ -7,9 +7,9 @@
 // and the entry records (EntryRecord.h) the dictionary tables exchange.
 //
 // Bodies live behind the handles of ReadingHandles.h and are copied only by
-// Clone: strings and sets share their data, vectors and lists are copied,
-// the status is the source's. A Clone that runs out of memory, also while
-// copying the feature specs, the number list or the coded texts, answers
+// Clone: strings, sets and feature specs share their data, vectors and
+// lists are copied, the status is the source's. A Clone that runs out of
+// memory, also while copying the number list or the coded texts, answers
 // null (the handle then records 3000). The conversions report a shortage
 // through the reading or the record they fill.
 //
@@ -76,7 +76,6 @@ class CEntryInfoBody : public CWordInfoBody {
   // on the way (their sources were fine); otherwise `copy`.
   template <typename Body>
   Body* CheckedEntryClone(Body* copy) const {
-    copy = CheckedClone(copy);
     if (copy != nullptr && ((copy->numberList_.GetStatus() != 0 && numberList_.GetStatus() == 0) ||
                             (copy->codedTexts_.GetStatus() != 0 && codedTexts_.GetStatus() == 0))) {
       delete copy;

@@ -17,12 +17,6 @@ CEntryRecordBody* CEntryRecordBody::Clone() const {
   CEntryRecordBody* copy = AllocateBody();
   if (copy == nullptr) return nullptr;
   copy->attributes_.Assign(attributes_);
-  // A list that came through short of memory would silently lose the
-  // record's attributes: count the clone as failed instead.
-  if (copy->attributes_.GetStatus() != attributes_.GetStatus()) {
-    copy->Release();
-    return nullptr;
-  }
   copy->reserved_ = reserved_;
   copy->text_ = text_;
   copy->category_ = category_;

@@ -48,9 +48,8 @@ class CEntryRecordBody {
   CEntryRecordBody(const CEntryRecordBody&) = delete;
   CEntryRecordBody& operator=(const CEntryRecordBody&) = delete;
 
-  // A new body with every field copied (texts shared) and reference count
-  // 1; null when memory runs out, including when the attribute list cannot
-  // be copied.
+  // A new body with every field copied (texts and the attribute list
+  // shared) and reference count 1; null when memory runs out.
   CEntryRecordBody* Clone() const;
   // Back to the initial state; the reference count is kept.
   void Reset();

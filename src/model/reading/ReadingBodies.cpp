@@ -62,27 +62,25 @@ void OrLiteralFormBits(int32_t language, CFeatureVector& features, CFeatureVecto
 // ---------------------------------------------------------------------------
 // CWordInfoBody
 
-CInfoBody* CWordInfoBody::Clone() const { return CheckedClone(NewBody<CWordInfoBody>(*this)); }
+CInfoBody* CWordInfoBody::Clone() const { return NewBody<CWordInfoBody>(*this); }
 
 CWordInfoBody::~CWordInfoBody() = default;
 
 bool CWordInfoBody::SameReadingMembers(const CWordInfoBody& other) const {
-  // Readings of one entry differ most often in string 2 and feature specs:
-  // those are asked first.
+  // Readings of one entry differ most often in string 2: it is asked
+  // first; the feature specs, dearest to compare, last.
   return category_ == other.category_ && mark_ == other.mark_ && index_ == other.index_ &&
-         featureSpecs_.IsEmpty() && other.featureSpecs_.IsEmpty() &&
          featureSpecs_.GetStatus() == 0 && other.featureSpecs_.GetStatus() == 0 &&
          SameText(string2_, other.string2_) && SameText(text_, other.text_) &&
          SameText(entryText_, other.entryText_) && SameBits(features_, other.features_) &&
-         SameBits(attributes_, other.attributes_);
+         SameBits(attributes_, other.attributes_) &&
+         featureSpecs_.IsIdenticalTo(other.featureSpecs_);
 }
 
 // ---------------------------------------------------------------------------
 // CTransInfoBody
 
-CInfoBody* CTransInfoBody::Clone() const {
-  return CheckedClone(NewBody<CTransInfoBody>(*this));
-}
+CInfoBody* CTransInfoBody::Clone() const { return NewBody<CTransInfoBody>(*this); }
 
 CTransInfoBody::~CTransInfoBody() = default;
 
@@ -133,7 +131,7 @@ void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
   agreement_ = features_;
   agreement_.MakeAgreementVector(language, category_, attributes_);
   person_ = features_;
-  person_.MakePersonVector(language, category_, attributes_);
+  person_.MakePersonVector(language, category_, attributes_, agreement_);
 }
 
 const CRefString& CTransInfoBody::BeSurfaceOf(const CInfoBody& from, const CRefString& text) {

@@ -5,10 +5,10 @@
 //
 // Bodies live behind the handles of ModelHandle.h and are never copied by
 // assignment; Clone (through the copy constructor) makes a private copy
-// whose strings and sets share their data and whose status is the source's.
-// A Clone whose feature specs could not be copied answers null, so the
-// handle records 3000. The members are protected so that the entry bodies
-// (EntryReadings.h) can build from them.
+// whose strings, sets and feature specs share their data and whose status
+// is the source's. A Clone answers null (the handle records 3000) only when
+// its body cannot be allocated. The members are protected so that the
+// entry bodies (EntryReadings.h) can build from them.
 //
 // TestOp and ApplyOp of CTransInfoBody are carried out in ReadingOp.cpp.
 #pragma once
@@ -53,24 +53,13 @@ class CWordInfoBody : public CInfoBody {
   uint8_t Category() const { return category_; }
 
   // Whether text, entry text, category, mark, attributes, main features,
-  // string 2 and index are the same in both (texts byte for byte, sets bit
-  // for bit with their status), and neither has feature specs or a failed
-  // feature-spec set: what a whole-reading assignment takes.
+  // string 2, index and feature specs are the same in both (texts byte for
+  // byte, sets bit for bit with their status, specs identical as stored)
+  // and neither has a failed feature-spec set: what a whole-reading
+  // assignment takes.
   bool SameReadingMembers(const CWordInfoBody& other) const;
 
  protected:
-  // Null, deleting `copy`, when the copy lost its feature specs to memory
-  // exhaustion; otherwise `copy`.
-  template <typename Body>
-  Body* CheckedClone(Body* copy) const {
-    if (copy != nullptr && copy->featureSpecs_.GetStatus() != 0 &&
-        featureSpecs_.GetStatus() == 0) {
-      delete copy;
-      return nullptr;
-    }
-    return copy;
-  }
-
   CRefString text_;       // surface text
   CRefString entryText_;  // dictionary form
   uint8_t category_ = 0;  // part-of-speech code

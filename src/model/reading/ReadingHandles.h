@@ -57,8 +57,8 @@ class CTransInfoHandle : public CWordInfoHandle {
   // Whether AssignFrom with a non-zero flag and `language` makes equal
   // readings from `a` and from `b`, so that one reading made from `a` may
   // stand for the other: every member that assignment takes is the same in
-  // both (texts byte for byte, sets bit for bit with their status, no
-  // feature specs in either). False when either has no body.
+  // both (texts byte for byte, sets bit for bit with their status, feature
+  // specs identical as stored). False when either has no body.
   static bool MakesSameWholeReading(const CModelHandle& a, const CModelHandle& b,
                                     int32_t language);
 };

@@ -19,18 +19,6 @@ namespace {
 // they are shorter than four, and those are looked up directly.
 constexpr uint32_t kPrefixWalkLimit = 4;
 
-// The entry takes the source's readings. An entry word shares the
-// source's body and status; any other word (an analysed word, which keeps
-// its own analysis text) gets the readings into a body of its own.
-void ShareEntry(const CEntryWordHandle& source, CWordHandle& entry) {
-  if (auto* word = dynamic_cast<CEntryWordHandle*>(&entry)) {
-    *word = source;
-    return;
-  }
-  entry.ClearReadings();
-  source.CopyReadingsTo(entry);
-}
-
 // Keys in the order of the index: 40-byte blank-padded fields by unsigned
 // bytes. The text compare of strings orders by letters and would disagree
 // with the index about punctuation, so it is not used to place keys.
@@ -224,7 +212,7 @@ bool CCtreeDictTable::TakeKeyedStatus(int32_t notFound) {
 }
 
 bool CCtreeDictTable::ReadCurrentEntry(CWordHandle& entry) {
-  ShareEntry(records_.GetEntryWord(), entry);
+  HandOverEntry(records_.GetEntryWord(), entry);
   return entry.GetStatus() == 0;
 }
 
@@ -243,7 +231,7 @@ bool CCtreeDictTable::AnswerFromCache(const CRefString& key, CWordHandle& entry)
     CCodedTextArray& forms = reading.CodedTextsRef();
     if (!forms.IsEmpty()) forms.Clear();
   }
-  ShareEntry(cached, entry);
+  HandOverEntry(cached, entry);
   return true;
 }
 
@@ -294,7 +282,7 @@ bool CCtreeDictTable::ContainsKey(const CRefString& key) {
   return TakeKeyedStatus(TBL_RECNOTFOUND);
 }
 
-bool CCtreeDictTable::MayHoldKey(const CRefString&) {
+bool CCtreeDictTable::MayHoldKey(CKeyProbe&) {
   if (IsSetOpen()) return true;
   // What FindEntry does before it misses on a table that is not open.
   SetStatus(0);
@@ -347,7 +335,7 @@ bool CCtreeDictTable::FindLongestPrefix(const CRefString& text, uint8_t& length,
     candidate = keyed_->GetCurrentKey();
     stepped = true;
   }
-  if (stepped) ShareEntry(scratch_, entry);
+  if (stepped) HandOverEntry(scratch_, entry);
   length = static_cast<uint8_t>(candidate.GetLength());
   return entry.GetReadingCount() != 0;
 }

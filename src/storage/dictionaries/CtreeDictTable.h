@@ -102,7 +102,7 @@ class CCtreeDictTable : public CDictionaryTable {
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
   // Absent for certain only while the table is not open.
-  bool MayHoldKey(const CRefString& key) override;
+  bool MayHoldKey(CKeyProbe& probe) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   std::unique_ptr<CDictionaryCursor> CreateCursor() override;
   const CWordSet& GetAbbreviations() const override { return AbbreviationsRef(); }

@@ -3,14 +3,17 @@
 #include <new>
 #include <utility>
 
+CDecodedEntryCache::SSlot* CDecodedEntryCache::MoveToFront(SSlot* set, uint32_t way) {
+  for (; way > 0; --way) std::swap(set[way], set[way - 1]);
+  return &set[0];
+}
+
 void CDecodedEntryCache::Place(SSlot* set, uint32_t ordinal, const CEntryWordHandle& entry) {
-  // An ordinal already held is replaced where it is; else the older of the
-  // two goes.
-  if (set[1].ordinal == ordinal) {
-    std::swap(set[0], set[1]);
-  } else if (set[0].ordinal != ordinal) {
-    set[1] = std::move(set[0]);
-  }
+  // An ordinal already held is replaced where it is; else the slot used
+  // longest ago (the last) goes.
+  uint32_t way = 0;
+  while (way + 1 < kWays && set[way].ordinal != ordinal) ++way;
+  MoveToFront(set, way);
   set[0].ordinal = ordinal;
   set[0].entry = entry;
   set[0].keyKnown = false;
@@ -48,14 +51,14 @@ void CDecodedEntryCache::Grow() {
   const uint32_t heldCount = slotCount_;
   slots_ = std::move(grown);
   slotCount_ = kGrownSlotCount;
-  // The older slot of each set first, so that the newer one stays in front
-  // where two of them meet again.
+  // The slots used longest ago first, each going to the front of its new
+  // set: where entries of several old sets meet, the more recently used
+  // stay in front, and a set that overflows loses the oldest.
   for (uint32_t way = kWays; way > 0; --way) {
     for (uint32_t set = 0; set < heldCount; set += kWays) {
       SSlot& slot = held[set + way - 1];
       if (slot.ordinal == kEmpty) continue;
-      SSlot* place = SetOf(slot.ordinal);
-      if (place[0].ordinal != kEmpty) place[1] = std::move(place[0]);
+      SSlot* place = MoveToFront(SetOf(slot.ordinal), kWays - 1);
       place[0] = std::move(slot);
     }
   }

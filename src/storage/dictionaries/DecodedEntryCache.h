@@ -3,11 +3,12 @@
 // headwords up again and again (each form of a word, each candidate lemma
 // of a recognised form); decoding a record costs far more than finding it.
 //
-// Two ways a set: an ordinal belongs to one set of two slots, and a third
-// ordinal of the set replaces the one of the two used longer ago. Running
-// text asks for a few thousand headwords over and over; with one slot an
-// ordinal, two of them that share it push each other out on every pass and
-// are decoded each time. A look-up and a store cost at most two
+// Four ways a set: an ordinal belongs to one set of four slots, and a fifth
+// ordinal of the set replaces the one of the four used longest ago.
+// Running text asks for a few thousand headwords over and over; ordinals
+// that outnumber their set's slots push each other out on every pass and
+// are decoded each time (with two slots a set, about one headword in
+// twenty of a few thousand). A look-up and a store cost at most four
 // comparisons. The slots are made at the first store: a dictionary never
 // read takes no memory. A cache that has stored kStoresBeforeGrowing
 // entries grows once, keeping what it holds. The entries are copy-on-write
@@ -33,7 +34,7 @@ class CDecodedEntryCache {
   static constexpr uint32_t kSlotCount = 2048;
   static constexpr uint32_t kGrownSlotCount = 8192;
   static constexpr uint32_t kStoresBeforeGrowing = 512;
-  static constexpr uint32_t kWays = 2;
+  static constexpr uint32_t kWays = 4;
 
   CDecodedEntryCache() = default;
   CDecodedEntryCache(const CDecodedEntryCache&) = delete;
@@ -73,15 +74,19 @@ class CDecodedEntryCache {
     if (!slots_ || ordinal == kEmpty) return nullptr;
     SSlot* set = SetOf(ordinal);
     if (set[0].ordinal == ordinal) return &set[0];
-    if (set[1].ordinal != ordinal) return nullptr;
-    std::swap(set[0], set[1]);
-    return &set[0];
+    for (uint32_t way = 1; way < kWays; ++way) {
+      if (set[way].ordinal == ordinal) return MoveToFront(set, way);
+    }
+    return nullptr;
   }
-  // Puts the entry first in its set, the set's other most recent entry
-  // second.
+  // The set's slot at `way` becomes its first, the ones before it moving
+  // one place back; answers the first slot.
+  static SSlot* MoveToFront(SSlot* set, uint32_t way);
+  // Puts the entry first in its set: in place of the ordinal's own slot
+  // when the set holds it, else of the slot used longest ago.
   static void Place(SSlot* set, uint32_t ordinal, const CEntryWordHandle& entry);
-  // Moves every entry into kGrownSlotCount slots; nothing when they
-  // cannot be made.
+  // Moves every entry into kGrownSlotCount slots, each set's order of use
+  // kept; nothing when they cannot be made.
   void Grow();
 
   std::unique_ptr<SSlot[]> slots_;

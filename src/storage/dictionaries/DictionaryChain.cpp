@@ -156,15 +156,17 @@ bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
   CEntryWordHandle working;
   bool made = false;
   bool found = false;
+  // Each member's filter reads the key as the one before it did.
+  CKeyProbe probe(key);
   for (int32_t p = 0; p < PositionCount(); ++p) {
     const SPosition position = PositionAt(p);
     bool here = false;
-    if (position.active && position.member->MayHoldKey(key)) {
+    if (position.active && position.member->MayHoldKey(probe)) {
       if (!made) {
         working = NewEntry();
         made = true;
       }
-      here = position.member->FindEntry(key, working);
+      here = position.member->FindProbedEntry(probe, working);
       MarkReadingsWithMember(working, IndexAt(p));
       if (here) {
         if (!entry.MergeReadings(working)) return false;
@@ -215,33 +217,28 @@ bool CDictionaryChain::FindNearest(const CRefString& key, CWordHandle& entry) {
 bool CDictionaryChain::FindLongestPrefix(const CRefString& text, uint8_t& length,
                                          CWordHandle& entry) {
   entry.ClearReadings();
-  std::array<uint8_t, kMaxMembers> lengths{};
+  length = 0;
+  // Each member answers into a word of its own, and the earliest of the
+  // longest answers is handed over as its member hands an entry over:
+  // asking the winner again would repeat its whole walk.
+  CEntryWordHandle best;
   uint8_t longest = 0;
-  const int32_t positions = PositionCount();
-  for (int32_t p = 0; p < positions; ++p) {
+  for (int32_t p = 0; p < PositionCount(); ++p) {
     const SPosition position = PositionAt(p);
     if (!position.active) continue;
+    CEntryWordHandle working = NewEntry();
     uint8_t found = 0;
-    if (position.member->FindLongestPrefix(text, found, entry)) {
-      MarkReadingsWithMember(entry, IndexAt(p));
-      lengths[static_cast<size_t>(p)] = found;
-      if (found > longest) longest = found;
+    if (!position.member->FindLongestPrefix(text, found, working)) continue;
+    MarkReadingsWithMember(working, IndexAt(p));
+    if (found > longest) {
+      longest = found;
+      best = working;
     }
   }
-  length = 0;
   if (longest == 0) return false;
-  // Of members that reach the same length, the earliest supplies the entry.
-  for (int32_t p = 0; p < positions; ++p) {
-    const SPosition position = PositionAt(p);
-    if (!position.active || lengths[static_cast<size_t>(p)] != longest) continue;
-    uint8_t found = 0;
-    if (position.member->FindLongestPrefix(text, found, entry)) {
-      MarkReadingsWithMember(entry, IndexAt(p));
-      length = longest;
-      return true;
-    }
-  }
-  return false;
+  HandOverEntry(best, entry);
+  length = longest;
+  return true;
 }
 
 bool CDictionaryChain::ContainsKey(const CRefString& key) {

@@ -1,5 +1,7 @@
 #include "storage/dictionaries/DictionaryTable.h"
 
+#include <typeinfo>
+
 #include "base/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/HeadwordOrder.h"
@@ -28,6 +30,21 @@ CDictionaryTable::CDictionaryTable(int32_t firstLanguage, int32_t secondLanguage
 
 CDictionaryTable::~CDictionaryTable() = default;
 
+void CDictionaryTable::HandOverEntry(const CEntryWordHandle& source, CWordHandle& entry) {
+  // Most words handed an entry are plain entry words (a chain's working
+  // word): those are told by their type alone, without a search of the
+  // class tree.
+  auto* word = typeid(entry) == typeid(CEntryWordHandle)
+                   ? static_cast<CEntryWordHandle*>(&entry)
+                   : dynamic_cast<CEntryWordHandle*>(&entry);
+  if (word != nullptr) {
+    *word = source;
+    return;
+  }
+  entry.ClearReadings();
+  source.CopyReadingsTo(entry);
+}
+
 bool CDictionaryTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   entry.ClearReadings();
   entry.SetAnalysisText(key);
@@ -38,7 +55,11 @@ bool CDictionaryTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   return IsSameKey(entry.GetEntryKey(), key);
 }
 
-bool CDictionaryTable::MayHoldKey(const CRefString&) { return true; }
+bool CDictionaryTable::MayHoldKey(CKeyProbe&) { return true; }
+
+bool CDictionaryTable::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
+  return FindEntry(probe.GetKey(), entry);
+}
 
 bool CDictionaryTable::LookUpSecondaryIndex(const CRefString&, CCodedTextArray&) { return false; }
 

@@ -35,6 +35,7 @@
 #include "model/words/WordHandle.h"
 #include "model/EngineRecords.h"
 #include "storage/TableStatus.h"
+#include "storage/dictionaries/KeyProbe.h"
 
 class CDictionaryCursor;
 
@@ -83,11 +84,13 @@ class CDictionaryTable {
   virtual bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) = 0;
   // Whether an entry with the key exists; nothing is read.
   virtual bool ContainsKey(const CRefString& key) = 0;
-  // False only when the table holds no entry with the key for certain,
-  // told without reading, decoding or building one; the table is then
-  // left as a FindEntry that missed leaves it. True when it may (FindEntry
-  // tells). The base always answers true.
-  virtual bool MayHoldKey(const CRefString& key);
+  // False only when the table holds no entry with the probe's key for
+  // certain, told without reading, decoding or building one; the table is
+  // then left as a FindEntry that missed leaves it. True when it may
+  // (FindEntry tells). What a table works out of the key for its filter it
+  // may keep in the probe for the next table asked. The base always
+  // answers true.
+  virtual bool MayHoldKey(CKeyProbe& probe);
   // From the entry's own headword to the next entry (direction > 0) or
   // the previous one, skipping entries whose first reading's part of
   // speech differs from a non-zero filter.
@@ -194,6 +197,12 @@ class CDictionaryTable {
   virtual CRefString FindNextKey(const CRefString& word, uint8_t& inMain);
   virtual CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain);
 
+  // FindEntry of the probe's key after MayHoldKey answered true for the
+  // probe: a table may take its reading of the key from the probe instead
+  // of reading the key again. Answers and leaves the table and the entry
+  // exactly as FindEntry does; the base asks FindEntry.
+  virtual bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry);
+
   // Non-virtual: languages, location and state flags.
   int32_t GetFirstLanguage() const { return firstLanguage_; }
   int32_t GetSecondLanguage() const { return secondLanguage_; }
@@ -212,6 +221,11 @@ class CDictionaryTable {
 
   // A read-only table clears the flag that IsWritable reads.
   void SetWritable(bool writable) { writable_ = writable ? 1 : 0; }
+  // Hands an entry to the caller's word as every table's look-ups do: an
+  // entry word shares the entry's body and status; any other word (an
+  // analysed word, which keeps its own analysis text) gets the readings
+  // into a body of its own.
+  static void HandOverEntry(const CEntryWordHandle& source, CWordHandle& entry);
   // The table's own abbreviation set, for implementations to fill and to
   // answer from GetAbbreviations.
   CWordSet& AbbreviationsRef() { return abbreviations_; }

@@ -7,6 +7,7 @@
 #include "model/reading/EntryReadings.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/HeadwordOrder.h"
+#include "storage/flat/FlatKeyHash.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ constexpr uint8_t kShortPrefixLimit = 3;
 
 // The edits' answer: a flat dictionary is never changed.
 constexpr int32_t kRefused = -1;
-
-// The entry takes the source's readings: an entry word shares its body,
-// any other word (an analysed word keeps its own texts) gets copies.
-void ShareEntry(const CEntryWordHandle& source, CWordHandle& entry) {
-  if (auto* word = dynamic_cast<CEntryWordHandle*>(&entry)) {
-    *word = source;
-    return;
-  }
-  entry.ClearReadings();
-  source.CopyReadingsTo(entry);
-}
 
 bool IsInSharedDirectory(const CRefString& baseName) {
   const CRefString shared = GetSharedDirectory();
@@ -77,6 +67,22 @@ bool CDict700Table::IsOwnKey(const CRefString& text) const {
   return i == length;
 }
 
+void CDict700Table::ReadProbe(CKeyProbe& probe) const {
+  // IsOwnKey and the file's hash in one pass over the key.
+  const CRefString& key = probe.GetKey();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(key.GetText());
+  const uint32_t length = key.GetLength();
+  uint64_t state = flat_key_hash::kStart;
+  bool own = true;
+  for (uint32_t i = 0; i < length; ++i) {
+    own &= keptInKeys_[bytes[i]];
+    state = flat_key_hash::Step(state, bytes[i]);
+  }
+  const uint64_t hash = own ? flat_key_hash::Finish(state)
+                            : CFlatDictionaryFile::HashKey(KeyOf(key));
+  probe.KeepReading(GetFirstLanguage(), own, hash);
+}
+
 CRefString CDict700Table::KeyOf(const CRefString& text) const {
   return IsOwnKey(text) ? text : MakeDictionaryKey(text, GetFirstLanguage());
 }
@@ -95,7 +101,7 @@ void CDict700Table::TakeFileStatus() {
 }
 
 void CDict700Table::ShareDecodedEntry(CWordHandle& entry) const {
-  ShareEntry(records_.GetEntryWord(), entry);
+  HandOverEntry(records_.GetEntryWord(), entry);
 }
 
 // ---------------------------------------------------------------------------
@@ -106,7 +112,25 @@ bool CDict700Table::FindEntry(const CRefString& key, CWordHandle& entry) {
   entry.SetAnalysisText(key);
   // ContainsKey reads no record: asking it first spares the read of a
   // neighbour when the key is missing.
-  if (!ContainsKey(key)) return false;
+  return FindContainedEntry(ContainsKey(key), key, entry);
+}
+
+bool CDict700Table::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
+  const CRefString& key = probe.GetKey();
+  if (file_ == nullptr || !probe.IsReadFor(GetFirstLanguage()) || !probe.IsStoredAsItIs()) {
+    return FindEntry(key, entry);
+  }
+  entry.ClearReadings();
+  entry.SetAnalysisText(key);
+  // ContainsKey of a key that is its own key, hashed once already.
+  const bool found = file_->FindExact(key, probe.GetStoredHash());
+  TakeFileStatus();
+  return FindContainedEntry(found && !HasFailed(), key, entry);
+}
+
+bool CDict700Table::FindContainedEntry(bool contained, const CRefString& key,
+                                       CWordHandle& entry) {
+  if (!contained) return false;
   uint32_t ordinal = 0;
   if (!ReadNearest(key, entry, ordinal)) return false;
   // An entry word that shares the cached decoding has its key; any other
@@ -133,7 +157,7 @@ bool CDict700Table::ReadNearest(const CRefString& key, CWordHandle& entry, uint3
   TakeFileStatus();
   if (!read || HasFailed()) return false;
   if (cached != nullptr) {
-    ShareEntry(*cached, entry);
+    HandOverEntry(*cached, entry);
   } else {
     ShareDecodedEntry(entry);
     (void)decoded_.Store(ordinal, records_.GetEntryWord());
@@ -176,7 +200,7 @@ bool CDict700Table::FindLongestPrefix(const CRefString& text, uint8_t& length, C
       return false;
     }
   }
-  ShareEntry(word, entry);
+  HandOverEntry(word, entry);
   length = walked;
   return entry.GetReadingCount() != 0;
 }
@@ -192,7 +216,7 @@ bool CDict700Table::FindShortPrefix(const CRefString& text, uint8_t longer, uint
     uint32_t ordinal = 0;
     CEntryWordHandle word;
     if (present && file_->SeekEntry(candidate, ordinal) && EntryAt(ordinal, word)) {
-      ShareEntry(word, entry);
+      HandOverEntry(word, entry);
       if (entry.GetReadingCount() != 0) {
         length = prefix;
         return true;
@@ -213,10 +237,14 @@ bool CDict700Table::ContainsKey(const CRefString& key) {
 
 // As ContainsKey leaves the table for a key the filter refuses: FindEntry
 // misses through it.
-bool CDict700Table::MayHoldKey(const CRefString& key) {
+bool CDict700Table::MayHoldKey(CKeyProbe& probe) {
   if (file_ == nullptr) return false;
-  const bool absent = IsOwnKey(key) ? file_->IsAbsentForCertain(key)
-                                    : file_->IsAbsentForCertain(KeyOf(key));
+  if (!probe.IsReadFor(GetFirstLanguage())) ReadProbe(probe);
+  const CRefString& key = probe.GetKey();
+  const bool absent = probe.IsStoredAsItIs()
+                          ? file_->IsAbsentForCertain(key, probe.GetStoredHash())
+                          : file_->IsAbsentForCertain(MakeDictionaryKey(key, GetFirstLanguage()),
+                                                      probe.GetStoredHash());
   if (!absent) return true;
   TakeFileStatus();
   return false;

@@ -45,8 +45,10 @@ class CDict700Table : public CDictionaryTable {
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
-  // Absent for certain when the file's key filter says so.
-  bool MayHoldKey(const CRefString& key) override;
+  // Absent for certain when the file's key filter says so. The probe's
+  // reading of the key is taken when a table of this language left it,
+  // else made and left there.
+  bool MayHoldKey(CKeyProbe& probe) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
   bool HasSecondaryIndex() const override;
@@ -82,6 +84,9 @@ class CDict700Table : public CDictionaryTable {
   CRefString FindNearestKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindNextKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
+  // As FindEntry, the key's stored form and hash taken from the probe when
+  // a table of this language left them there.
+  bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
 
   // Inspection, and the cursor's access.
   CFlatDictionaryFile* GetFlatFile() const { return file_.get(); }
@@ -93,9 +98,13 @@ class CDict700Table : public CDictionaryTable {
   // The flat file's status becomes the table's (and is cleared there).
   void TakeFileStatus();
   CEntryWordHandle NewEntry() const;
+  // FindEntry once ContainsKey has answered `contained`.
+  bool FindContainedEntry(bool contained, const CRefString& key, CWordHandle& entry);
   // Whether the text is a key already (its own key).
   bool IsOwnKey(const CRefString& text) const;
   CRefString KeyOf(const CRefString& text) const;
+  // Leaves this table's reading of the key in the probe.
+  void ReadProbe(CKeyProbe& probe) const;
   // keptInKeys_[c]: the key of the one character c is c itself.
   void FindCharactersKeptInKeys();
   // The shortest prefixes, which the flat file's walk may not reach.

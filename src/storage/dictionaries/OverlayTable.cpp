@@ -95,6 +95,20 @@ bool COverlayTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   return false;
 }
 
+bool COverlayTable::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
+  foundIn_ = kFoundNowhere;
+  if (!HasTables()) return false;
+  if (user_->FindProbedEntry(probe, entry)) {
+    foundIn_ = kFoundInUser;
+    return true;
+  }
+  if (main_->FindProbedEntry(probe, entry)) {
+    foundIn_ = kFoundInMain;
+    return true;
+  }
+  return false;
+}
+
 bool COverlayTable::ChooseUser(const CRefString& key, const CRefString& mainKey,
                                const CRefString& userKey, CWordHandle& entry) {
   if (CompareBytes(mainKey, userKey) == 0 || CompareBytes(key, userKey) == 0 || mainKey.IsEmpty()) {
@@ -188,8 +202,8 @@ bool COverlayTable::ContainsKey(const CRefString& key) {
 
 // Each table is asked as FindEntry asks it, the user's first; a table that
 // answers absent is left as its own miss leaves it.
-bool COverlayTable::MayHoldKey(const CRefString& key) {
-  if (HasTables() && (user_->MayHoldKey(key) || main_->MayHoldKey(key))) return true;
+bool COverlayTable::MayHoldKey(CKeyProbe& probe) {
+  if (HasTables() && (user_->MayHoldKey(probe) || main_->MayHoldKey(probe))) return true;
   foundIn_ = kFoundNowhere;
   return false;
 }

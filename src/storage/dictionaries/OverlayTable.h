@@ -56,7 +56,7 @@ class COverlayTable : public CDictionaryTable {
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;
   // Absent when both tables say so.
-  bool MayHoldKey(const CRefString& key) override;
+  bool MayHoldKey(CKeyProbe& probe) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   bool LookUpSecondaryIndex(const CRefString& word, CCodedTextArray& forms) override;
   bool HasSecondaryIndex() const override;
@@ -93,6 +93,8 @@ class COverlayTable : public CDictionaryTable {
   CRefString FindNearestKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindNextKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
+  // As FindEntry, each table asked with the probe.
+  bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
 
   // Inspection.
   CDictionaryTable* GetMain() const { return main_; }

@@ -11,6 +11,7 @@
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
 #include "storage/TableStatus.h"
+#include "storage/flat/FlatKeyHash.h"
 
 using namespace flat_format;
 
@@ -532,38 +533,13 @@ bool CFlatDictionaryFile::SearchIndex(const SKeyView& key, uint32_t& ordinal) {
 // ---------------------------------------------------------------------------
 // The key filter.
 
-namespace {
-// The key hash is FNV-1a over the key's bytes, then mixed: the state after
-// a key's first bytes depends on those bytes only, so keys that share a
-// beginning share that part of the work.
-constexpr uint64_t kHashStart = 14695981039346656037ull;
-
-uint64_t HashStep(uint64_t state, uint8_t byte) { return (state ^ byte) * 1099511628211ull; }
-
-uint64_t FinishHash(uint64_t state) {
-  // FNV leaves the high bits weak; the filter takes its bits from both halves.
-  state ^= state >> 33;
-  state *= 0xFF51AFD7ED558CCDull;
-  state ^= state >> 33;
-  return state;
-}
-}  // namespace
-
 uint64_t CFlatDictionaryFile::HashKey(const uint8_t* data, uint32_t length) {
-  uint64_t state = kHashStart;
-  for (uint32_t i = 0; i < length; ++i) state = HashStep(state, data[i]);
-  return FinishHash(state);
+  return flat_key_hash::Of(data, length);
 }
 
 // The filter's bits of a key: kFilterProbes positions from two halves of
 // its hash (double hashing), each scaled into the bit count. The visit
 // answers whether the next position is wanted.
-template <typename Visit>
-void CFlatDictionaryFile::ForEachFilterBit(const uint8_t* data, uint32_t length,
-                                           Visit visit) const {
-  ForEachFilterBitOfHash(HashKey(data, length), visit);
-}
-
 template <typename Visit>
 void CFlatDictionaryFile::ForEachFilterBitOfHash(uint64_t hash, Visit visit) const {
   const auto first = static_cast<uint32_t>(hash);
@@ -574,10 +550,10 @@ void CFlatDictionaryFile::ForEachFilterBitOfHash(uint64_t hash, Visit visit) con
   }
 }
 
-bool CFlatDictionaryFile::MayHoldKey(const SKeyView& key) const {
+bool CFlatDictionaryFile::MayHoldKey(uint64_t hash) const {
   // One clear bit is enough: most keys asked about are absent.
   bool held = true;
-  ForEachFilterBit(key.data, key.length, [&](uint64_t bit) {
+  ForEachFilterBitOfHash(hash, [&](uint64_t bit) {
     held = (filterBits_[bit / 64] & (uint64_t{1} << (bit % 64))) != 0;
     return held;
   });
@@ -623,8 +599,8 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
   // The hash state after each length of the key before; the first key
   // shares its beginning with a blank.
   uint64_t states[kMaxKeyLength + 1];
-  states[0] = kHashStart;
-  states[1] = HashStep(kHashStart, kFirstPreviousKey);
+  states[0] = flat_key_hash::kStart;
+  states[1] = flat_key_hash::Step(flat_key_hash::kStart, kFirstPreviousKey);
   uint32_t previousLength = 1;
   const uint32_t count = BlockEntryCount(block);
   for (uint32_t i = 0; i < count; ++i) {
@@ -636,10 +612,10 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
     const uint8_t* own = reader.Take(keyLength - kept + offsetSize);
     if (own == nullptr) return false;
     for (uint32_t at = kept; at < keyLength; ++at) {
-      states[at + 1] = HashStep(states[at], own[at - kept]);
+      states[at + 1] = flat_key_hash::Step(states[at], own[at - kept]);
     }
     previousLength = keyLength;
-    ForEachFilterBitOfHash(FinishHash(states[keyLength]), [this](uint64_t bit) {
+    ForEachFilterBitOfHash(flat_key_hash::Finish(states[keyLength]), [this](uint64_t bit) {
       filterBits_[bit / 64] |= uint64_t{1} << (bit % 64);
       return true;
     });
@@ -673,7 +649,7 @@ bool CFlatDictionaryFile::FirstOfRun(uint32_t ordinal, const SKeyView& key, uint
   return true;
 }
 
-bool CFlatDictionaryFile::FindExact(const CRefString& key) {
+bool CFlatDictionaryFile::FindExact(const CRefString& key, uint64_t hash) {
   const SKeyView wanted{Bytes(key), key.GetLength()};
   if (filter_ == EFilterState::kNotMade) {
     // The filter reads every key once, which pays only for a file that is
@@ -685,8 +661,13 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
       filter_ = MakeKeyFilter() ? EFilterState::kMade : EFilterState::kUnavailable;
     }
   }
-  if (IsAbsentForCertain(key)) return false;
-  SExactAnswer* set = failureSeen_ || !open_ ? nullptr : ExactAnswerSet(wanted);
+  // One hash serves the filter and the memo.
+  if (IsAbsentForCertain(key, hash)) return false;
+  return FindUnfilteredKey(wanted, hash);
+}
+
+bool CFlatDictionaryFile::FindUnfilteredKey(const SKeyView& wanted, uint64_t hash) {
+  SExactAnswer* set = failureSeen_ || !open_ ? nullptr : ExactAnswerSet(hash);
   if (const SExactAnswer* answer = set != nullptr ? TakeExactAnswer(set, wanted) : nullptr) {
     // What the search would have left behind for a repeated search.
     if (wanted.length != 0) std::memcpy(lastSearchKey_, wanted.data, wanted.length);
@@ -716,19 +697,18 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key) {
   return equal;
 }
 
-CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSet(const SKeyView& key) {
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSet(uint64_t hash) {
   if (exactAnswerAsks_ < kAsksBeforeManySlots) ++exactAnswerAsks_;
   const uint32_t slots =
       exactAnswerAsks_ < kAsksBeforeManySlots ? kFewExactAnswerSlots : kManyExactAnswerSlots;
   if (slots != exactAnswerSlots_) GrowExactAnswers(slots);
   if (!exactAnswers_) return nullptr;
-  return ExactAnswerSetOf(key.data, key.length);
+  return ExactAnswerSetOf(hash);
 }
 
-CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSetOf(const uint8_t* key,
-                                                                         uint32_t length) const {
+CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::ExactAnswerSetOf(uint64_t hash) const {
   const uint32_t sets = exactAnswerSlots_ / kExactAnswerWays;
-  return &exactAnswers_[HashKey(key, length) % sets * kExactAnswerWays];
+  return &exactAnswers_[hash % sets * kExactAnswerWays];
 }
 
 void CFlatDictionaryFile::GrowExactAnswers(uint32_t slots) {
@@ -745,7 +725,7 @@ void CFlatDictionaryFile::GrowExactAnswers(uint32_t slots) {
     for (uint32_t set = 0; set < heldSlots; set += kExactAnswerWays) {
       const SExactAnswer& answer = held[set + way - 1];
       if (answer.length == kNoSearch) continue;
-      SExactAnswer* place = ExactAnswerSetOf(answer.key, answer.length);
+      SExactAnswer* place = ExactAnswerSetOf(HashKey(answer.key, answer.length));
       place[1] = place[0];
       place[0] = answer;
     }
@@ -764,10 +744,8 @@ CFlatDictionaryFile::SExactAnswer* CFlatDictionaryFile::TakeExactAnswer(SExactAn
   return &set[0];
 }
 
-bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key) {
-  if (filter_ != EFilterState::kMade || MayHoldKey(SKeyView{Bytes(key), key.GetLength()})) {
-    return false;
-  }
+bool CFlatDictionaryFile::IsAbsentForCertain(const CRefString& key, uint64_t hash) {
+  if (filter_ != EFilterState::kMade || MayHoldKey(hash)) return false;
   // Where the search would land is found when asked.
   pendingKey_ = key;
   searchPending_ = true;
@@ -828,8 +806,40 @@ bool CFlatDictionaryFile::FindLongestPrefix(const CRefString& text, uint8_t& len
 bool CFlatDictionaryFile::SeekLongestPrefix(const CRefString& text, uint8_t& length,
                                             uint32_t& ordinal) {
   const SKeyView wanted{Bytes(text), text.GetLength()};
-  if (!Search(wanted, ordinal)) return false;
-  const CRefString limit = text.Left(4);
+  const CRefString limit = text.Left(kPrefixWalkLimit);
+  if (filter_ != EFilterState::kMade || wanted.length <= kPrefixWalkLimit) {
+    return WalkToLongestPrefix(wanted, wanted, limit, length, ordinal);
+  }
+  // Every key between a prefix of the text and the text begins with that
+  // prefix, so the walk back from the text passes no key it stops at
+  // before it reaches the longest prefix of four characters or more: the
+  // filter finds that prefix, longest first, without the walk. Only
+  // without one does the walk go on, from the first four characters,
+  // which every key it would have passed on the way begins with.
+  const uint32_t longest = std::min<uint32_t>(wanted.length, kMaxKeyLength);
+  uint64_t states[kMaxKeyLength + 1];
+  states[0] = flat_key_hash::kStart;
+  for (uint32_t at = 0; at < longest; ++at) {
+    states[at + 1] = flat_key_hash::Step(states[at], wanted.data[at]);
+  }
+  for (uint32_t prefix = longest; prefix >= kPrefixWalkLimit; --prefix) {
+    const uint64_t hash = flat_key_hash::Finish(states[prefix]);
+    if (!MayHoldKey(hash)) continue;
+    if (FindUnfilteredKey(SKeyView{wanted.data, prefix}, hash)) {
+      ordinal = current_;
+      length = static_cast<uint8_t>(prefix);
+      return true;
+    }
+    if (status_ != 0) return false;
+  }
+  return WalkToLongestPrefix(wanted, SKeyView{wanted.data, kPrefixWalkLimit}, limit, length,
+                             ordinal);
+}
+
+bool CFlatDictionaryFile::WalkToLongestPrefix(const SKeyView& wanted, const SKeyView& from,
+                                              const CRefString& limit, uint8_t& length,
+                                              uint32_t& ordinal) {
+  if (!Search(from, ordinal)) return false;
   // The key as a counted text, so that it is compared where it lies.
   uint8_t counted[1 + kMaxKeyLength];
   uint8_t* key = counted + 1;

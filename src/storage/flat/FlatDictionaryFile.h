@@ -122,11 +122,21 @@ class CFlatDictionaryFile {
   // Searches. Each moves the current position to the search position
   // (see the file comment).
   // True when the key is present.
-  [[nodiscard]] bool FindExact(const CRefString& key);
+  [[nodiscard]] bool FindExact(const CRefString& key) { return FindExact(key, HashKey(key)); }
+  // The same for a key whose hash (FlatKeyHash.h) the caller has made.
+  [[nodiscard]] bool FindExact(const CRefString& key, uint64_t hash);
   // True only when the key filter, once made, shows the key absent; the
   // file is then left as FindExact leaves it for that key. Never makes
   // the filter nor counts towards making it.
-  [[nodiscard]] bool IsAbsentForCertain(const CRefString& key);
+  [[nodiscard]] bool IsAbsentForCertain(const CRefString& key) {
+    return IsAbsentForCertain(key, HashKey(key));
+  }
+  // The same for a key whose hash (FlatKeyHash.h) the caller has made: a
+  // key asked of many files is hashed once.
+  [[nodiscard]] bool IsAbsentForCertain(const CRefString& key, uint64_t hash);
+  static uint64_t HashKey(const CRefString& key) {
+    return HashKey(reinterpret_cast<const uint8_t*>(key.GetText()), key.GetLength());
+  }
   // Searches the key and reads the record at the search position into the
   // record store: the key's record, or a neighbour's when it is absent.
   [[nodiscard]] bool ReadEntry(const CRefString& key);
@@ -250,21 +260,29 @@ class CFlatDictionaryFile {
   [[nodiscard]] bool Search(const SKeyView& key, uint32_t& ordinal);
   // The search itself, through the index and the key block.
   [[nodiscard]] bool SearchIndex(const SKeyView& key, uint32_t& ordinal);
+  // The walk of SeekLongestPrefix, from the search position of `from` (the
+  // text itself, or its first kPrefixWalkLimit characters when no longer
+  // prefix is a key) back to the first key the text begins with; it stops
+  // at a key that sorts before `limit`, the text's first characters.
+  [[nodiscard]] bool WalkToLongestPrefix(const SKeyView& wanted, const SKeyView& from,
+                                         const CRefString& limit, uint8_t& length,
+                                         uint32_t& ordinal);
   // The first entry of the run of equal keys the entry, whose key is
   // given, belongs to. The key before the run is copied to `before` (room
   // for 40 bytes); its length is 0 when the run begins the file.
   [[nodiscard]] bool FirstOfRun(uint32_t ordinal, const SKeyView& key, uint32_t& first,
                                 uint8_t* before, uint32_t& beforeLength);
 
+  // FindExact past the filter: the memo of answers, else the search.
+  [[nodiscard]] bool FindUnfilteredKey(const SKeyView& wanted, uint64_t hash);
+
   // The key filter (see FindExact).
   [[nodiscard]] bool MakeKeyFilter();
   // Adds the keys of a level-3 block; false when the block is damaged.
   [[nodiscard]] bool AddBlockToFilter(uint32_t block);
-  // False only for a key the file does not hold.
-  bool MayHoldKey(const SKeyView& key) const;
+  // False only for a key of that hash the file does not hold.
+  bool MayHoldKey(uint64_t hash) const;
   static uint64_t HashKey(const uint8_t* data, uint32_t length);
-  template <typename Visit>
-  void ForEachFilterBit(const uint8_t* data, uint32_t length, Visit visit) const;
   template <typename Visit>
   void ForEachFilterBitOfHash(uint64_t hash, Visit visit) const;
   // Finds the search position a filtered FindExact left pending.
@@ -324,6 +342,8 @@ class CFlatDictionaryFile {
   // The last search that succeeded: a search for the same key (a look-up
   // asks whether the key is there, then reads it) lands where it did.
   static constexpr uint32_t kNoSearch = UINT32_MAX;
+  // The characters of a text that FindLongestPrefix walks back to at most.
+  static constexpr uint32_t kPrefixWalkLimit = 4;
   uint8_t lastSearchKey_[flat_format::kMaxKeyLength] = {};
   uint32_t lastSearchLength_ = kNoSearch;
   uint32_t lastSearchOrdinal_ = 0;
@@ -367,8 +387,8 @@ class CFlatDictionaryFile {
   static constexpr uint32_t kExactAnswerWays = 2;
   // The first slot of the key's set in the memo (made when missing; null
   // when it cannot be).
-  SExactAnswer* ExactAnswerSet(const SKeyView& key);
-  SExactAnswer* ExactAnswerSetOf(const uint8_t* key, uint32_t length) const;
+  SExactAnswer* ExactAnswerSet(uint64_t hash);
+  SExactAnswer* ExactAnswerSetOf(uint64_t hash) const;
   // Moves the memo into this many slots; nothing when they cannot be made.
   void GrowExactAnswers(uint32_t slots);
   // The key's answer brought to the front of its set; null when the set
