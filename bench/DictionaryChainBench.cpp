@@ -63,17 +63,6 @@ CEntryWordHandle MakeEntry(const std::string& headword, const char* translation)
   return word;
 }
 
-// An overlay that owns its two tables, as the chain's member.
-class COwningOverlay : public COverlayTable {
- public:
-  COwningOverlay(std::unique_ptr<CDictionaryTable> main, std::unique_ptr<CDictionaryTable> user)
-      : COverlayTable(main.get(), user.get()), main_(std::move(main)), user_(std::move(user)) {}
-
- private:
-  std::unique_ptr<CDictionaryTable> main_;
-  std::unique_ptr<CDictionaryTable> user_;
-};
-
 class CBenchChain {
  public:
   CBenchChain() {
@@ -103,7 +92,7 @@ class CBenchChain {
     if (flat->TakeStatus() != 0 || userTable == nullptr) return;
     chain_ = std::make_unique<CDictionaryChain>(kLanguage, kOtherLanguage);
     std::unique_ptr<CDictionaryTable> overlay =
-        std::make_unique<COwningOverlay>(std::move(flat), std::move(userTable));
+        std::make_unique<COwningOverlayTable>(std::move(flat), std::move(userTable));
     if (!chain_->AddMember(overlay, "GEGEN", 0)) return;
     for (const char* name : {"GETECH", "GEBIO"}) {
       std::unique_ptr<CDictionaryTable> found = OpenKeyed(name);

@@ -228,10 +228,19 @@ bool CInflector::AppendedLetters(const CRefString& endingToken, bool doubling,
                                  CRefString& letters) const {
   // An engine with a pattern step of its own answers for its tokens.
   if (!basePatternStep_) return false;
+  return PlainTokenLetters(endingToken, doubling, '\0', letters);
+}
+
+bool CInflector::PlainTokenLetters(const CRefString& endingToken, bool doubling, char mark,
+                                   CRefString& letters) {
   const char* text = endingToken.GetText();
   uint32_t length = endingToken.GetLength();
   if (length != 0 && text[0] == '&') {
     if (!doubling) return false;
+    ++text;
+    --length;
+  }
+  for (int marks = 0; mark != '\0' && marks < 2 && length != 0 && text[0] == mark; ++marks) {
     ++text;
     --length;
   }

@@ -556,21 +556,8 @@ void CGermanInflector::SetUmlautInPart(CFormBuffer& form, uint32_t n) {
 
 bool CGermanInflector::AppendedLetters(const CRefString& endingToken, bool doubling,
                                        CRefString& letters) const {
-  const char* text = endingToken.GetText();
-  uint32_t length = endingToken.GetLength();
-  if (length != 0 && text[0] == '&') {
-    if (!doubling) return false;
-    ++text;
-    --length;
-  }
   // The "ge" mark, and a second one that puts "ge" in front once more.
-  for (int mark = 0; mark < 2 && length != 0 && text[0] == 'G'; ++mark) {
-    ++text;
-    --length;
-  }
-  if (!IsPlainLetters(text, length)) return false;
-  letters = CRefString::FromBytes(text, length);
-  return true;
+  return PlainTokenLetters(endingToken, doubling, 'G', letters);
 }
 
 bool CGermanInflector::StartsFromEntryText(const CWordInfoHandle& reading) const {

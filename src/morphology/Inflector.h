@@ -423,6 +423,11 @@ class CInflector : public CCountedBody {
   // add letters, or when the engine applies tokens its own way.
   virtual bool AppendedLetters(const CRefString& endingToken, bool doubling,
                                CRefString& letters) const;
+  // The letters of a token that only adds letters: a leading '&' taken
+  // off when doubling is allowed (false otherwise), then up to two leading
+  // `mark` characters ('\0': none); false when anything but letters stays.
+  static bool PlainTokenLetters(const CRefString& endingToken, bool doubling, char mark,
+                                CRefString& letters);
   // Whether generation starts from the reading's entry text as it stands
   // (rather than from a part of it).
   virtual bool StartsFromEntryText(const CWordInfoHandle&) const { return true; }

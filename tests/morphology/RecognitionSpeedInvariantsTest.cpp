@@ -191,6 +191,12 @@ struct SInstalledLanguage {
 
 void PrintTo(const SInstalledLanguage& installed, std::ostream* out) { *out << installed.folder; }
 
+// The six languages' installed tables.
+constexpr SInstalledLanguage kInstalledLanguages[] = {
+    {"english", kLanguageEnglish}, {"spanish", kLanguageSpanish},
+    {"french", kLanguageFrench},   {"italian", kLanguageItalian},
+    {"portuguese", kLanguagePortuguese}, {"german", kLanguageGerman}};
+
 // The folder with a capital initial ("spanish" reads "Spanish").
 std::string LanguageTestName(const ::testing::TestParamInfo<SInstalledLanguage>& info) {
   std::string name = info.param.folder;
@@ -268,12 +274,7 @@ TEST_P(CInstalledTablesTest, ProposesWhatTryingEveryRecordProposes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CInstalledTablesTest,
-                         ::testing::Values(SInstalledLanguage{"english", kLanguageEnglish},
-                                           SInstalledLanguage{"spanish", kLanguageSpanish},
-                                           SInstalledLanguage{"french", kLanguageFrench},
-                                           SInstalledLanguage{"italian", kLanguageItalian},
-                                           SInstalledLanguage{"portuguese", kLanguagePortuguese},
-                                           SInstalledLanguage{"german", kLanguageGerman}),
+                         ::testing::ValuesIn(kInstalledLanguages),
                          LanguageTestName);
 
 // A reading's cells whose chains end alike share one generated form when
@@ -586,12 +587,7 @@ class 3 blank  1=v-5 2=v-5
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CHeadwordNarrowingTest,
-                         ::testing::Values(SInstalledLanguage{"english", kLanguageEnglish},
-                                           SInstalledLanguage{"spanish", kLanguageSpanish},
-                                           SInstalledLanguage{"french", kLanguageFrench},
-                                           SInstalledLanguage{"italian", kLanguageItalian},
-                                           SInstalledLanguage{"portuguese", kLanguagePortuguese},
-                                           SInstalledLanguage{"german", kLanguageGerman}),
+                         ::testing::ValuesIn(kInstalledLanguages),
                          LanguageTestName);
 
 // Records of every placement: a doubling mark as the ending's last

@@ -18,17 +18,6 @@ using namespace dict_fixtures;
 
 using Strings = std::vector<std::string>;
 
-// An overlay that owns its two tables, as a chain member.
-class COwningOverlay : public COverlayTable {
- public:
-  COwningOverlay(std::unique_ptr<CDictionaryTable> main, std::unique_ptr<CDictionaryTable> user)
-      : COverlayTable(main.get(), user.get()), main_(std::move(main)), user_(std::move(user)) {}
-
- private:
-  std::unique_ptr<CDictionaryTable> main_;
-  std::unique_ptr<CDictionaryTable> user_;
-};
-
 class DictionaryChainTest : public CDictionaryTest {
  protected:
   void SetUp() override {
@@ -46,7 +35,7 @@ class DictionaryChainTest : public CDictionaryTest {
     ASSERT_EQ(user->TakeStatus(), 0);
     ASSERT_EQ(user->AddReadings(0, "Haus", EditorEntry("Haus", {"home"}), none_), 0);
     ASSERT_EQ(user->AddReadings(0, "Dach", EditorEntry("Dach", {"roof"}), none_), 0);
-    Add(std::make_unique<COwningOverlay>(std::move(main), std::move(user)), "GEGEN", 0);
+    Add(std::make_unique<COwningOverlayTable>(std::move(main), std::move(user)), "GEGEN", 0);
     // Members 1 and 2: found dictionaries, overlapping and disjoint keys.
     auto found =
         KeyedWith("GETECH", {{"Haus", kPosNoun, "housing"}, {"Kolben", kPosNoun, "piston"}});
@@ -115,7 +104,7 @@ TEST_F(DictionaryChainTest, KeysToldAbsentByMembersDoNotHideTheKeysOthersHold) {
   ASSERT_EQ(main->TakeStatus(), 0);
   auto user = Keyed("GENEW", kCtreeDictOpenOrLater);
   ASSERT_EQ(user->TakeStatus(), 0);
-  Add(std::make_unique<COwningOverlay>(std::move(main), std::move(user)), "GEGEN", 0);
+  Add(std::make_unique<COwningOverlayTable>(std::move(main), std::move(user)), "GEGEN", 0);
   Add(KeyedWith("GEMED", {{"Zelle", kPosNoun, "cell"}, {"Bank", kPosNoun, "seed bank"}}), "GEMED",
       1);
   const struct {

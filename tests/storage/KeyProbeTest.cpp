@@ -115,17 +115,6 @@ TEST_F(KeyProbeTest, AReadingLeftByOtherTablesAnswersAsTheTablesOwnReading) {
   for (size_t t = 0; t < tables_.size(); ++t) EXPECT_GT(toldAbsent[t], 0) << "table " << t;
 }
 
-// An overlay that owns its two tables, as a chain member.
-class COwningOverlay : public COverlayTable {
- public:
-  COwningOverlay(std::unique_ptr<CDictionaryTable> main, std::unique_ptr<CDictionaryTable> user)
-      : COverlayTable(main.get(), user.get()), main_(std::move(main)), user_(std::move(user)) {}
-
- private:
-  std::unique_ptr<CDictionaryTable> main_;
-  std::unique_ptr<CDictionaryTable> user_;
-};
-
 // A direction's chain as running text meets it: the main dictionary under
 // a user dictionary not yet written, then a second flat dictionary of the
 // same language. Whatever the chain's filters skip, its entry must be the
@@ -135,7 +124,7 @@ TEST_F(KeyProbeTest, AChainOfFlatTablesFindsWhatItsMembersFindThemselves) {
   ASSERT_EQ(user->TakeStatus(), 0);
   CDictionaryChain chain(kLanguageGerman, kLanguageEnglish);
   std::unique_ptr<CDictionaryTable> overlay =
-      std::make_unique<COwningOverlay>(std::move(tables_[0]), std::move(user));
+      std::make_unique<COwningOverlayTable>(std::move(tables_[0]), std::move(user));
   ASSERT_TRUE(chain.AddMember(overlay, Name("GEGEN"), 0));
   std::unique_ptr<CDictionaryTable> technical = Open(kLanguageGerman, "GETECH");
   ASSERT_TRUE(chain.AddMember(technical, Name("GETECH"), 1));

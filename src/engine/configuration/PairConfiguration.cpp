@@ -78,26 +78,6 @@ CRefString DictionaryKey(const CRefString& name) {
 
 void Report(const CRefString& text) { CallMessageHook(text.GetText()); }
 
-// The main dictionary over the user dictionary as one chain member. The
-// storage overlay only points at its two tables; this one owns them, so
-// the chain that owns the member owns everything of it. The tables go
-// before the overlay's own destructor runs, which never touches them.
-class COwningOverlayTable final : public COverlayTable {
- public:
-  COwningOverlayTable(std::unique_ptr<CDictionaryTable> mainTable,
-                      std::unique_ptr<CDictionaryTable> userTable)
-      : COverlayTable(mainTable.get(), userTable.get()),
-        ownedMain_(std::move(mainTable)),
-        ownedUser_(std::move(userTable)) {}
-  ~COwningOverlayTable() override;
-
- private:
-  std::unique_ptr<CDictionaryTable> ownedMain_;
-  std::unique_ptr<CDictionaryTable> ownedUser_;
-};
-
-COwningOverlayTable::~COwningOverlayTable() = default;
-
 bool IsRegularFile(const CRefString& path) {
   return PlatformPathFacts(ToNativePath(path.GetText())).kind == kPathFile;
 }

@@ -33,6 +33,8 @@ COverlayTable::COverlayTable(CDictionaryTable* mainTable, CDictionaryTable* user
 
 COverlayTable::~COverlayTable() = default;
 
+COwningOverlayTable::~COwningOverlayTable() = default;
+
 void COverlayTable::RebuildAbbreviations() {
   AbbreviationsRef().Clear();
   if (!HasTables()) return;

@@ -126,6 +126,24 @@ class COverlayTable : public CDictionaryTable {
   EFoundIn foundIn_ = kFoundNowhere;
 };
 
+// The main dictionary over the user dictionary as one chain member. The
+// overlay above only points at its two tables; this one owns them, so the
+// chain that owns the member owns everything of it. The tables go before
+// the overlay's own destructor runs, which never touches them.
+class COwningOverlayTable final : public COverlayTable {
+ public:
+  COwningOverlayTable(std::unique_ptr<CDictionaryTable> mainTable,
+                      std::unique_ptr<CDictionaryTable> userTable)
+      : COverlayTable(mainTable.get(), userTable.get()),
+        ownedMain_(std::move(mainTable)),
+        ownedUser_(std::move(userTable)) {}
+  ~COwningOverlayTable() override;
+
+ private:
+  std::unique_ptr<CDictionaryTable> ownedMain_;
+  std::unique_ptr<CDictionaryTable> ownedUser_;
+};
+
 // Walks the overlay in key order: each key once, the user's entry where
 // both tables hold it. GetKind: 0 a main entry, 2 a user entry whose key
 // the main table also holds, 1 a user entry alone.
