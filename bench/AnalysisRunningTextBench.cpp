@@ -28,7 +28,10 @@
 // token, so that each token costs a full analysis, as an analyser without a
 // cache pays it. The
 // environment variable WB_DEMO_DIR names another installation to run on
-// (such as one with a full dictionary import).
+// (such as one with a full dictionary import), and WB_RUNNING_TEXT_TARGET
+// a target language's letter (E S G F I P) to run every language's text
+// through that direction instead of the one with the largest main
+// dictionary: each direction has a source side of its own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,9 +120,13 @@ CTranslationEngine* DemoEngine() {
   return started ? &engine.Get() : nullptr;
 }
 
-// The direction from the language whose main dictionary is the largest:
-// the one that knows most of the language's words.
-char LargestTarget(char letter) {
+// The target the language's text is analysed for: the one
+// WB_RUNNING_TEXT_TARGET names, else the one whose main dictionary from
+// the language is the largest (the one that knows most of its words).
+char ChosenTarget(char letter) {
+  if (const char* forced = std::getenv("WB_RUNNING_TEXT_TARGET")) {
+    if (forced[0] != '\0' && forced[0] != letter) return forced[0];
+  }
   char best = letter == 'E' ? 'S' : 'E';
   uintmax_t largest = 0;
   for (const char target : std::string("ESGFIP")) {
@@ -184,7 +191,7 @@ int32_t StartRunningText(benchmark::State& state, char letter, std::vector<SToke
   }
   engine = DemoEngine();
   const int32_t session =
-      engine != nullptr ? OpenSession(engine, letter, LargestTarget(letter)) : -1;
+      engine != nullptr ? OpenSession(engine, letter, ChosenTarget(letter)) : -1;
   if (session < 0) state.SkipWithError("the demo installation does not start this direction");
   return session;
 }
@@ -245,7 +252,7 @@ void RunningText(benchmark::State& state, char letter) {
   }
   engine->CloseSession(session);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tokens.size()));
-  state.SetLabel(std::string("to ") + LargestTarget(letter));
+  state.SetLabel(std::string("to ") + ChosenTarget(letter));
   state.counters["tokens"] = static_cast<double>(tokens.size());
   state.counters["recall_pct"] = referenced ? 100.0 * recalled / referenced : 0.0;
   state.counters["precision_pct"] = proposed ? 100.0 * correct / proposed : 0.0;
@@ -286,7 +293,7 @@ void RunningTextCold(benchmark::State& state, char letter) {
   }
   engine->CloseSession(session);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tokens.size()));
-  state.SetLabel(std::string("to ") + LargestTarget(letter));
+  state.SetLabel(std::string("to ") + ChosenTarget(letter));
 }
 
 // The resident set of this process in megabytes (0 when it cannot be read).
