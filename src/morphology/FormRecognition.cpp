@@ -540,29 +540,23 @@ const CInflector::SNarrowCells* CInflector::SelectedClassNarrowCells() const {
   if (kept.narrowCellsKnown) return &narrow;
   narrow = SNarrowCells();
   const uint8_t category = selectedPartOfSpeech_;
-  const uint8_t groups = GetFormGroupCount(category);
   // Where each share stands in the list; kNone before its first cell.
   constexpr uint8_t kNone = 0xFF;
   uint8_t place[kKeptShares];
   for (uint8_t& p : place) p = kNone;
-  for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
-    const uint16_t entry = GetGroupEntry(g);
-    if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-    const uint8_t formCount = GetFormCount(category, g);
-    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-      const uint8_t share = shares[(g - 1u) * kMaxFormNumber + f - 1u];
-      if (share >= kKeptShares) {
-        narrow.own[narrow.ownCount++] = SCellOf{g, f};
-        continue;
-      }
-      if (place[share] == kNone) {
-        place[share] = static_cast<uint8_t>(narrow.shareCount++);
-        narrow.shares[place[share]] = share;
-        narrow.made[place[share]] = SCellOf{g, f};
-      }
-      narrow.forms[place[share]].Add(g, f);
+  ForEachFormedCell(category, kMaxFormGroup, [&](uint8_t g, uint8_t f) {
+    const uint8_t share = shares[(g - 1u) * kMaxFormNumber + f - 1u];
+    if (share >= kKeptShares) {
+      narrow.own[narrow.ownCount++] = SCellOf{g, f};
+      return;
     }
-  }
+    if (place[share] == kNone) {
+      place[share] = static_cast<uint8_t>(narrow.shareCount++);
+      narrow.shares[place[share]] = share;
+      narrow.made[place[share]] = SCellOf{g, f};
+    }
+    narrow.forms[place[share]].Add(g, f);
+  });
   kept.narrowCellsKnown = true;
   return &narrow;
 }
@@ -592,31 +586,25 @@ void CInflector::SelectedClassEndingCells(SEndingCellIndex& index) const {
     list.placeholderCells = SCellBits();
     if (currentBase_ >= 0) {
       const uint8_t category = selectedPartOfSpeech_;
-      const uint8_t groups = GetFormGroupCount(category);
-      for (uint8_t g = 1; g <= groups && g <= kMaxFormGroup; ++g) {
-        const uint16_t entry = GetGroupEntry(g);
-        if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-        const uint8_t formCount = GetFormCount(category, g);
-        for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-          const SEndingSearch search = SearchEnding(g, f);
-          if (search.outcome != EEndingSearch::kFound) continue;
-          const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
-          const uint32_t c = list.count++;
-          list.cells[c] = SEndingCell{g, f, static_cast<uint8_t>(kind), search.ending};
-          if (kind != 0) {
-            list.placeholderCells.Add(c);
-            continue;
-          }
-          uint32_t e = 0;
-          while (e < list.endingCount && list.endings[e] != search.ending) ++e;
-          if (e == list.endingCount) {
-            list.endings[e] = search.ending;
-            list.endingCells[e] = SCellBits();
-            ++list.endingCount;
-          }
-          list.endingCells[e].Add(c);
+      ForEachFormedCell(category, kMaxFormGroup, [&](uint8_t g, uint8_t f) {
+        const SEndingSearch search = SearchEnding(g, f);
+        if (search.outcome != EEndingSearch::kFound) return;
+        const int kind = PlaceholderKind(GetEnding(search.ending).recognitionText);
+        const uint32_t c = list.count++;
+        list.cells[c] = SEndingCell{g, f, static_cast<uint8_t>(kind), search.ending};
+        if (kind != 0) {
+          list.placeholderCells.Add(c);
+          return;
         }
-      }
+        uint32_t e = 0;
+        while (e < list.endingCount && list.endings[e] != search.ending) ++e;
+        if (e == list.endingCount) {
+          list.endings[e] = search.ending;
+          list.endingCells[e] = SCellBits();
+          ++list.endingCount;
+        }
+        list.endingCells[e].Add(c);
+      });
     }
     if (kept != nullptr) kept->endingCellsKnown = true;
   }
@@ -916,28 +904,21 @@ void CInflector::CellsSpellingSurface(const CLangString& folded, const CEntryInf
   // By share: whether its form was made, and whether it spells the surface.
   uint32_t made = 0;
   uint32_t spells = 0;
-  const uint8_t groups = GetFormGroupCount(category);
-  for (uint8_t g = 1; g <= groups; ++g) {
-    // A group without a row or forms generates no form to compare.
-    const uint16_t entry = GetGroupEntry(g);
-    if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
-    const uint8_t formCount = GetFormCount(category, g);
-    for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) {
-      const uint8_t share = cells.ShareOf(g, f);
-      const uint32_t bit = share < CCellForms::kShares ? uint32_t{1} << share : 0;
-      bool same = false;
-      if ((made & bit) != 0) {
-        same = (spells & bit) != 0;
-      } else {
-        same = (bit == 0 || tests == nullptr ||
-                !RulesOut(tests[share], entryText, fromEntryText, folded.GetText())) &&
-               SpellsSurface(folded, reading, g, f);
-        made |= bit;
-        if (same) spells |= bit;
-      }
-      if (same) masks.Add(g, f);
+  ForEachFormedCell(category, 0xFF, [&](uint8_t g, uint8_t f) {
+    const uint8_t share = cells.ShareOf(g, f);
+    const uint32_t bit = share < CCellForms::kShares ? uint32_t{1} << share : 0;
+    bool same = false;
+    if ((made & bit) != 0) {
+      same = (spells & bit) != 0;
+    } else {
+      same = (bit == 0 || tests == nullptr ||
+              !RulesOut(tests[share], entryText, fromEntryText, folded.GetText())) &&
+             SpellsSurface(folded, reading, g, f);
+      made |= bit;
+      if (same) spells |= bit;
     }
-  }
+    if (same) masks.Add(g, f);
+  });
 }
 
 bool CInflector::SpellsSurface(const CLangString& folded, const CEntryInfoHandle& reading,

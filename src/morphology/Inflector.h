@@ -284,6 +284,18 @@ class CInflector : public CCountedBody {
     const uint32_t index = static_cast<uint32_t>(currentBase_) + group - 1u;
     return Tables().image.Block(kBlockGroups).ReadUInt16(2u * index, kGroupHasNoRow);
   }
+  // Calls visit(group, form) for every cell of the selected class's part
+  // of speech whose group has a row with forms, groups up to lastGroup.
+  template <typename Visit>
+  void ForEachFormedCell(uint8_t category, uint8_t lastGroup, Visit visit) const {
+    const uint8_t groups = GetFormGroupCount(category);
+    for (uint8_t g = 1; g <= groups && g <= lastGroup; ++g) {
+      const uint16_t entry = GetGroupEntry(g);
+      if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) continue;
+      const uint8_t formCount = GetFormCount(category, g);
+      for (uint8_t f = 1; f <= formCount && f <= kMaxFormNumber; ++f) visit(g, f);
+    }
+  }
   // Value v (0 stem, 1-6 endings, 7 fallback) of a 1-based row; 0xFFFF
   // (none) for a row outside the table.
   uint16_t GetRowValue(int32_t row, uint32_t value) const {
