@@ -6,6 +6,8 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/WordFormRules.h"
+#include "model/reading/EntryReadings.h"
+#include "model/reading/ReadingHandles.h"
 #include "morphology/MorphologyText.h"
 
 namespace {
@@ -222,27 +224,34 @@ uint8_t CInflectorBinding::MatchEndingRules(const CRefString& word, uint8_t part
 bool CInflectorBinding::GuessNounGenders(CWordHandle& word) const {
   const int32_t language = word.GetLanguage();
   const uint8_t count = word.GetReadingCount();
+  // Each reading is read through its handle once, not field by field
+  // through the word; the word is written only where a guess changes it
+  // (which may give it a body of its own, so no handle is kept across).
+  uint8_t previousCategory = 0;
   for (uint8_t r = 0; r < count; ++r) {
-    if (word.IsPhraseReading(r)) continue;
-    const uint8_t category = word.GetReadingCategory(r, true);
+    const CEntryInfoHandle& reading = word.GetReading(r);
+    const uint8_t ownCategory = reading.GetCategory();
+    const uint8_t categoryBefore = previousCategory;
+    previousCategory = ownCategory;
+    if (IsPhraseReading(reading)) continue;
+    const uint8_t category = ownCategory;
     const bool genderGuessed = category == kPosNoun && language != kLanguageEnglish;
+    const uint8_t mark = reading.GetMark();
     // A reading with a class whose gender is not guessed needs nothing
     // more: its attributes are not read.
-    if (!genderGuessed && word.GetReadingMark(r) != 0) continue;
-    CAttributeSet attributes = word.GetReadingAttributes(r);
+    if (!genderGuessed && mark != 0) continue;
+    CAttributeSet attributes = reading.GetAttributes();
     if (genderGuessed && !attributes.HasAny(kAnyGender)) {
       uint32_t gender = kMasculine;
-      if (!attributes.HasAny(kProper) && HasFeminineEnding(word.GetReadingEntryText(r), language)) {
+      if (!attributes.HasAny(kProper) && HasFeminineEnding(reading.GetEntryText(), language)) {
         gender = kFeminine;
       }
       attributes = CAttributeSet(attributes.GetMask() | gender);
       word.SetReadingAttributes(r, attributes);
     }
-    if (word.GetReadingMark(r) != 0) continue;
+    if (mark != 0) continue;
     uint8_t inflectionClass = 0;
-    if (r > 0 && word.GetReadingCategory(r - 1, false) == word.GetReadingCategory(r, false)) {
-      inflectionClass = word.GetReadingMark(r - 1);
-    }
+    if (r > 0 && categoryBefore == category) inflectionClass = word.GetReadingMark(r - 1);
     if (inflectionClass == 0) {
       inflectionClass = MatchEndingRules(word.GetReadingEntryText(r), category, attributes);
     }

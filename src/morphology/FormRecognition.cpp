@@ -9,6 +9,7 @@
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/reading/EntryReadings.h"
 #include "morphology/EndingRules.h"
 #include "morphology/FormCounts.h"
 #include "morphology/FormPlaceholders.h"
@@ -715,12 +716,19 @@ namespace {
 void SetMatchedFormsOnce(CInflector& engine, CWordHandle& word, uint8_t r, uint8_t category,
                          uint8_t inflectionClass, const CCodedTextArray& forms,
                          SMadeFeatures& features) {
-  SetReadingForms(word, r, forms);
   if (!features.made) {
     features.ok = engine.MatchedFeatures(category, inflectionClass, forms, features.vector);
     features.made = true;
   }
-  if (features.ok) word.SetReadingFeatures(r, features.vector);
+  // The forms and the features go into one copy of the reading.
+  CEntryInfoHandle reading = word.GetReading(r);
+  if (reading.MakeUnique() == nullptr) {
+    if (features.ok) word.SetReadingFeatures(r, features.vector);
+    return;
+  }
+  reading.CodedTextsRef() = forms;
+  if (features.ok) reading.FeaturesRef() = features.vector;
+  word.SetReading(r, reading);
 }
 
 }  // namespace
@@ -756,19 +764,37 @@ bool SpelledAlike(const CFeatureSpecSet& a, const CFeatureSpecSet& b) {
   return true;
 }
 
-// Whether generation gives two readings the same forms. It reads no more
-// of a reading than its entry text, category, class, attributes and
-// feature specifications; a dictionary entry with several translations
-// repeats all of these in each of its readings.
-bool GeneratesAlike(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
-  if (a.GetBody() == b.GetBody()) return true;
-  if (a.GetMark() != b.GetMark() || a.GetCategory() != b.GetCategory() ||
-      !SameText(a.GetEntryText(), b.GetEntryText()) ||
-      !SameBits(a.GetAttributes(), b.GetAttributes())) {
+// What generation reads of a reading: its entry text, category, class,
+// attributes and feature specifications, read once. The handle keeps the
+// body the specifications are read from.
+struct SGenerationKey {
+  CEntryInfoHandle reading;
+  uint8_t category = 0;
+  uint8_t inflectionClass = 0;
+  CRefString entryText;
+  CAttributeSet attributes;
+  const CFeatureSpecSet* specs = nullptr;
+
+  explicit SGenerationKey(const CEntryInfoHandle& from)
+      : reading(from),
+        category(from.GetCategory()),
+        inflectionClass(from.GetMark()),
+        entryText(from.GetEntryText()),
+        attributes(from.GetAttributes()),
+        specs(&reading.PeekFeatureSpecs()) {}
+};
+
+// Whether generation gives two readings the same forms. A dictionary
+// entry with several translations repeats all it reads in each of its
+// readings.
+bool GeneratesAlike(const SGenerationKey& a, const SGenerationKey& b) {
+  if (a.reading.GetBody() == b.reading.GetBody()) return true;
+  if (a.inflectionClass != b.inflectionClass || a.category != b.category ||
+      !SameText(a.entryText, b.entryText) || !SameBits(a.attributes, b.attributes)) {
     return false;
   }
-  const CFeatureSpecSet& a2 = a.PeekFeatureSpecs();
-  const CFeatureSpecSet& b2 = b.PeekFeatureSpecs();
+  const CFeatureSpecSet& a2 = *a.specs;
+  const CFeatureSpecSet& b2 = *b.specs;
   // Most readings have no specifications, and most others the same ones
   // written alike: neither needs them spelled out.
   if (a2.IsEmpty() || b2.IsEmpty()) return a2.IsEmpty() && b2.IsEmpty();
@@ -784,24 +810,17 @@ template <typename TFound>
 class CGeneratedAlike {
  public:
   static constexpr uint32_t kNone = 0xFFFFFFFF;
-  // Which kept reading generates like reading r (of that category and
-  // class), or kNone.
-  uint32_t Find(const CWordHandle& word, uint8_t r, uint8_t category,
-                uint8_t inflectionClass) const {
-    const CEntryInfoHandle& reading = word.GetReading(r);
+  // Which kept reading generates like the reading of that key, or kNone.
+  uint32_t Find(const SGenerationKey& key) const {
     for (uint32_t i = 0; i < count_; ++i) {
-      const SKept& kept = kept_[i].kept;
-      if (kept.category == category && kept.inflectionClass == inflectionClass &&
-          GeneratesAlike(word.GetReading(kept.reading), reading)) {
-        return i;
-      }
+      if (GeneratesAlike(kept_[i].kept.key, key)) return i;
     }
     return kNone;
   }
   // Keeps what the reading gave while there is room; which, or kNone.
-  uint32_t Keep(uint8_t r, uint8_t category, uint8_t inflectionClass, const TFound& found) {
+  uint32_t Keep(const SGenerationKey& key, const TFound& found) {
     if (count_ == kKept) return kNone;
-    new (&kept_[count_].kept) SKept{r, category, inflectionClass, found, SMadeFeatures()};
+    new (&kept_[count_].kept) SKept{key, found, SMadeFeatures()};
     return count_++;
   }
   const TFound& Forms(uint32_t i) const { return kept_[i].kept.found; }
@@ -818,9 +837,7 @@ class CGeneratedAlike {
  private:
   static constexpr uint32_t kKept = 8;
   struct SKept {
-    uint8_t reading;
-    uint8_t category;
-    uint8_t inflectionClass;
+    SGenerationKey key;
     TFound found;
     SMadeFeatures features;
   };
@@ -844,19 +861,21 @@ void CInflector::NarrowHeadwordForms(const CLangString& surface, CWordHandle& wo
   const CLangString folded(FoldUpper(surface.GetText(), language_), language_);
   CSpelledCells generated;
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
-    if (word.IsPhraseReading(r)) continue;
-    const uint8_t category = word.GetReadingCategory(r, false);
-    const uint8_t inflectionClass = word.GetReadingMark(r);
+    const CEntryInfoHandle& reading = word.GetReading(r);
+    if (IsPhraseReading(reading)) continue;
+    const uint8_t category = reading.GetCategory();
+    const uint8_t inflectionClass = reading.GetMark();
     if (GetFormGroupCount(category) == 0 || inflectionClass == 0 || inflectionClass == 255) {
       continue;
     }
     if (!SelectClass(category, inflectionClass)) continue;
-    uint32_t kept = generated.Find(word, r, category, inflectionClass);
+    const SGenerationKey key(reading);
+    uint32_t kept = generated.Find(key);
     SFormMasks own;
     const SFormMasks* masks = kept != CSpelledCells::kNone ? &generated.Forms(kept) : nullptr;
     if (masks == nullptr) {
-      CellsSpellingSurface(folded, word.GetReading(r), category, own);
-      kept = generated.Keep(r, category, inflectionClass, own);
+      CellsSpellingSurface(folded, key.reading, category, own);
+      kept = generated.Keep(key, own);
       masks = &own;
     }
     if (!masks->any) continue;
@@ -944,22 +963,25 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
   CGeneratedForms generated;
   const CEndingNumberSet endings(endingNumbers);
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
-    const uint8_t category = word.GetReadingCategory(r, false);
+    // Read before anything of this word is written (which may give it a
+    // body of its own).
+    const CEntryInfoHandle& current = word.GetReading(r);
+    const uint8_t category = current.GetCategory();
     if (category == kPosPhrase) continue;
     const uint8_t groups = GetFormGroupCount(category);
     if (groups == 0) {
       excluded.Add(r);
       continue;
     }
-    const uint8_t inflectionClass = word.GetReadingMark(r);
-    const CRefString entryText = word.GetReadingEntryText(r);
+    const uint8_t inflectionClass = current.GetMark();
+    const CRefString entryText = current.GetEntryText();
     if (matched.IsSameAs(category, inflectionClass, entryText)) {
       SetMatchedFormsOnce(*this, word, r, category, inflectionClass, matched.forms,
                           matched.features);
       continue;
     }
     if (inflectionClass == 0 || inflectionClass == 255) {
-      if (!word.IsPhraseReading(r)) excluded.Add(r);
+      if (!IsPhraseReading(current)) excluded.Add(r);
       continue;
     }
     // A reading whose class cannot be selected has no forms to compare.
@@ -967,7 +989,8 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
       excluded.Add(r);
       continue;
     }
-    const uint32_t kept = generated.Find(word, r, category, inflectionClass);
+    const SGenerationKey key(current);
+    const uint32_t kept = generated.Find(key);
     if (kept != CGeneratedForms::kNone) {
       const CCodedTextArray* earlier = &generated.Forms(kept);
       if (earlier->GetCount() == 0) {
@@ -981,7 +1004,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
       matched = SMatchedReading{true, category, inflectionClass, entryText, forms, features};
       continue;
     }
-    const CEntryInfoHandle reading = word.GetReading(r);
+    const CEntryInfoHandle& reading = key.reading;
     CCodedTextArray forms;
     CCellForms cells(*this, reading);
     // Generation selects the reading's own class again, so the selection
@@ -1011,7 +1034,7 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
         }
       }
     }
-    const uint32_t keptNow = generated.Keep(r, category, inflectionClass, forms);
+    const uint32_t keptNow = generated.Keep(key, forms);
     if (forms.GetCount() == 0) {
       excluded.Add(r);
       continue;
