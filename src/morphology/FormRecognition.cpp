@@ -10,6 +10,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
+#include "morphology/CandidateList.h"
 #include "morphology/EndingRules.h"
 #include "morphology/FormCounts.h"
 #include "morphology/FormPlaceholders.h"
@@ -133,7 +134,7 @@ bool CInflector::RecogniseForm(const CLangString& surface, CWordHandle& word,
 bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& result, bool& ok) {
   if (host_ == nullptr) return ok;
   CUIntArray endingNumbers;
-  CRefStringArray candidates;
+  CCandidateList candidates;
   // Only the records the word's endings reach, in number order, as
   // recognition takes them.
   CRefString candidate;
@@ -152,13 +153,13 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
     // once, not as they come (a failure shows in the status).
     if (endingNumbers.GetCount() == 0) {
       (void)endingNumbers.Reserve(kExpectedRecords);
-      (void)candidates.Reserve(kExpectedCandidates);
+      candidates.Reserve(kExpectedCandidates);
     }
     endingNumbers.Add(m);
-    if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
+    candidates.Add(candidate);
   };
   Tables().endingIndex.ForEachAdmittedRecord(word.GetText(), nullptr, holdsLetters, propose);
-  return CheckCandidates(word, endingNumbers, candidates, result, ok);
+  return CheckCandidates(word, endingNumbers, candidates.Texts(), result, ok);
 }
 
 bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endingNumbers,

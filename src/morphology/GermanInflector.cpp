@@ -8,6 +8,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/WordFormRules.h"
+#include "morphology/CandidateList.h"
 #include "morphology/FormBuffer.h"
 #include "morphology/FormCounts.h"
 #include "morphology/MorphologyText.h"
@@ -872,7 +873,7 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
                                             bool& ok) {
   if (GetHost() == nullptr) return ok;
   CUIntArray endingNumbers;
-  CRefStringArray candidates;
+  CCandidateList candidates;
   const CRefString& text = word.GetText();
   // The same test of the initial as MatchEndingEntry's.
   const auto first = static_cast<uint8_t>(text.GetAt(0));
@@ -901,12 +902,12 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
     // once, not as they come (a failure shows in the status).
     if (endingNumbers.GetCount() == 0) {
       (void)endingNumbers.Reserve(kExpectedRecords);
-      (void)candidates.Reserve(kExpectedCandidates);
+      candidates.Reserve(kExpectedCandidates);
     }
     endingNumbers.Add(m);
-    if (!ContainsText(candidates, candidate)) candidates.Add(candidate);
+    candidates.Add(candidate);
   });
-  return CheckCandidates(word, endingNumbers, candidates, result, ok);
+  return CheckCandidates(word, endingNumbers, candidates.Texts(), result, ok);
 }
 
 const CUIntArray* CGermanInflector::GeRecordsFor(const SRecordFiling& filing,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <ostream>
 #include <set>
@@ -24,6 +25,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordHandle.h"
+#include "morphology/CandidateList.h"
 #include "morphology/FormPlaceholders.h"
 #include "morphology/GermanInflector.h"
 #include "morphology/MorphologyFileFormat.h"
@@ -849,6 +851,54 @@ TEST(CandidateList, HoldsATextOnlyWhenEveryLetterAndTheLengthAgree) {
   ASSERT_TRUE(texts.Add(CRefString()));
   EXPECT_TRUE(ContainsText(texts, CRefString()));
   EXPECT_FALSE(ContainsText(CRefStringArray(), CRefString("KAUFEN")));
+}
+
+// The list a word's candidates are gathered in tells texts apart by their
+// length and last letters first: a text is held only when it is spelled
+// alike throughout, whichever part differs, and past the texts whose
+// numbers it keeps as well; the texts stay in the order first added.
+TEST(CandidateList, AddsATextOnceWhateverPartOfItDiffers) {
+  CCandidateList list;
+  const char* held[] = {"KAUFEN", "VERKAUFEN", "AUFKAUFEN", "KAUFTE", "", "GEKAUFTEN"};
+  for (const char* text : held) EXPECT_TRUE(list.Add(CRefString(text))) << text;
+  const struct {
+    const char* text;
+    bool held;
+  } cases[] = {
+      {"KAUFEN", true},      {"VERKAUFEN", true},  {"AUFKAUFEN", true}, {"", true},
+      {"XERKAUFEN", false},  {"EINKAUFEN", false}, {"AUFKAUFEM", false}, {"ERKAUFEN", false},
+      {"VVERKAUFEN", false}, {"KAUFE", false},     {"KAUFEM", false},   {"GEKAUFTES", false},
+      {"XGEKAUFTEN", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(list.Contains(CRefString(c.text)), c.held) << c.text;
+    EXPECT_EQ(list.Add(CRefString(c.text)), !c.held) << c.text;
+  }
+  std::vector<std::string> expected(std::begin(held), std::end(held));
+  for (const auto& c : cases) {
+    if (!c.held) expected.push_back(c.text);
+  }
+  std::vector<std::string> texts;
+  for (const CRefString& text : list.Texts()) texts.push_back(Text(text));
+  EXPECT_EQ(texts, expected);
+}
+
+TEST(CandidateList, TellsTextsApartPastThoseWhoseNumbersItKeeps) {
+  CCandidateList list;
+  std::vector<std::string> added;
+  // Many texts of one length and one ending, differing in front only.
+  for (int i = 0; i < 150; ++i) {
+    const std::string text = "K" + std::to_string(1000 + i) + "KAUFEN";
+    added.push_back(text);
+    ASSERT_TRUE(list.Add(CRefString(text.c_str()))) << text;
+  }
+  for (const std::string& text : added) {
+    EXPECT_TRUE(list.Contains(CRefString(text.c_str()))) << text;
+    EXPECT_FALSE(list.Add(CRefString(text.c_str()))) << text;
+  }
+  EXPECT_FALSE(list.Contains(CRefString("K2000KAUFEN")));
+  ASSERT_EQ(list.Texts().GetCount(), added.size());
+  for (uint32_t i = 0; i < added.size(); ++i) EXPECT_EQ(Text(list.Texts().GetAt(i)), added[i]);
 }
 
 }  // namespace recognition_speed_invariants_test
