@@ -656,15 +656,19 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
                                               CRefString& candidate) {
   const CEndingRecord& record = GetEnding(number);
   prefixSkip_ = 0;
-  CRefString x = word.GetText();
-  CRefString t = record.recognitionText;
+  // The word and the record's text as the record reads them, pointed at
+  // rather than copied: most records read them as they stand.
+  const CRefString* x = &word.GetText();
+  const CRefString* t = &record.recognitionText;
   // The record's text without its first character, made once per record.
+  CRefString shortened;
   bool tailTaken = false;
   auto dropFirst = [&]() {
     if (!tailTaken && number <= textTails_.GetCount()) {
-      t = textTails_.GetAt(number - 1);
+      t = &textTails_.GetAt(number - 1);
     } else {
-      t.Delete(0, 1);
+      shortened = t->Mid(1, 0xFFFF);
+      t = &shortened;
     }
     tailTaken = true;
   };
@@ -672,66 +676,67 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
                                                : CEndingRecordArray::EmptyItem().text;
   // An adjective ending on a participle. The word shortened is the same
   // for every record: it is made once per word.
-  if (t.GetAt(0) == 'A') {
-    if (adjectiveText_.IsEmpty() || !SameText(x, adjectiveText_)) {
-      adjectiveText_ = x;
-      adjectiveBase_ = x;
-      const uint32_t length = x.GetLength();
+  if (t->GetAt(0) == 'A') {
+    if (adjectiveText_.IsEmpty() || !SameText(*x, adjectiveText_)) {
+      adjectiveText_ = *x;
+      adjectiveBase_ = *x;
+      const uint32_t length = x->GetLength();
       uint32_t ending = 0;
-      if (length >= 1 && x.GetAt(length - 1) == 'E') {
+      if (length >= 1 && x->GetAt(length - 1) == 'E') {
         ending = 1;
-      } else if (length >= 2 && x.GetAt(length - 2) == 'E' &&
-                 IsOneOf(x.GetAt(length - 1), kEndingConsonantsUpper)) {
+      } else if (length >= 2 && x->GetAt(length - 2) == 'E' &&
+                 IsOneOf(x->GetAt(length - 1), kEndingConsonantsUpper)) {
         ending = 2;
       }
       adjectiveEnding_ = ending != 0;
       if (adjectiveEnding_) adjectiveBase_.DropRight(ending);
     }
     if (adjectiveEnding_) {
-      x = adjectiveBase_;
+      x = &adjectiveBase_;
       dropFirst();
     }
   }
   // The "ge" of a participle; later searches start behind what stands
   // before it (a separable prefix).
   bool removedGe = false;
-  if (t.GetAt(0) == 'G') {
-    if (geText_.IsEmpty() || !SameText(x, geText_)) {
-      geText_ = x;
-      geAt_ = FindText(x, "GE", 0);
-      geRemoved_ = x;
+  if (t->GetAt(0) == 'G') {
+    if (geText_.IsEmpty() || !SameText(*x, geText_)) {
+      geText_ = *x;
+      geAt_ = FindText(*x, "GE", 0);
+      geRemoved_ = *x;
       if (geAt_ >= 0) geRemoved_.Delete(static_cast<uint32_t>(geAt_), 2);
     }
     const int32_t at = geAt_;
     if (at >= 0) {
       prefixSkip_ = static_cast<uint8_t>(at < 255 ? at : 255);
-      x = geRemoved_;
+      x = &geRemoved_;
       dropFirst();
       removedGe = true;
     }
   }
   if ((record.flags & kEndingTwoPart) != 0) {
     if (record.stemNumber != 0 && record.stemNumber <= twoPartStems_.GetCount()) {
-      return UndoTwoPartEnding(record, twoPartStems_.GetAt(record.stemNumber - 1u), x, candidate);
+      return UndoTwoPartEnding(record, twoPartStems_.GetAt(record.stemNumber - 1u), *x, candidate);
     }
-    CLangString undone(x, kLanguageGerman);
+    CLangString undone(*x, kLanguageGerman);
     if (!MatchAlternatives(undone, CLangString(s, kLanguageGerman), record)) return false;
     candidate = undone.GetText();
     return true;
   }
   // An umlaut alone: the word is the headword with its last umlaut.
-  if (IsText(t, "\"")) {
-    const uint16_t umlaut = UmlautPositionIn(x);
+  if (IsText(*t, "\"")) {
+    const uint16_t umlaut = UmlautPositionIn(*x);
     if (umlaut == kNoPosition) return false;
-    UndoFirstEndingPart(x, umlaut, t, s);
-    candidate = x;
+    CRefString undone = *x;
+    UndoFirstEndingPart(undone, umlaut, *t, s);
+    candidate = undone;
     return true;
   }
-  if (removedGe && t.IsEmpty()) {
-    candidate = x;
+  if (removedGe && t->IsEmpty()) {
+    candidate = *x;
     return true;
   }
-  return PlaceGermanEnding(record, x, t, removedGe, candidate);
+  return PlaceGermanEnding(record, *x, *t, removedGe, candidate);
 }
 
 // MatchAlternatives over the stem split once: the first part found from
@@ -837,7 +842,8 @@ CGermanInflector::EUndone CGermanInflector::UndoTwoPartEndingInPlace(
 // PlaceEnding, with the stem's mark taken off once per stem rather than
 // from a copy per record, and the candidate made in one string.
 bool CGermanInflector::PlaceGermanEnding(const CEndingRecord& record, const CRefString& x,
-                                         CRefString& t, bool removedGe, CRefString& candidate) {
+                                         const CRefString& t, bool removedGe,
+                                         CRefString& candidate) {
   const CRefString& stem = record.stemNumber != 0 ? GetStem(record.stemNumber).GetSecond()
                                                   : CEndingRecordArray::EmptyItem().text;
   const char mark = stem.GetAt(stem.GetLength() - 1);
@@ -847,11 +853,14 @@ bool CGermanInflector::PlaceGermanEnding(const CEndingRecord& record, const CRef
                             : stem;
   const uint32_t length = x.GetLength();
   uint32_t place = 0;
+  // A '*' at the end stands for nothing: the ending is then read as empty.
+  const CRefString nothing;
+  const CRefString* ending = &t;
   if (mark == '!') {
     if (!SameText(x, t)) return false;
   } else if (mark == '$') {
     if (IsText(t, "*")) {
-      t.Empty();
+      ending = &nothing;
       place = length;
     } else if (EndsWithDoubling(x, t)) {
       place = length - t.GetLength();
@@ -864,8 +873,8 @@ bool CGermanInflector::PlaceGermanEnding(const CEndingRecord& record, const CRef
     if (found == kNoPosition) return false;
     place = found;
   }
-  if (SameText(s, t) && !removedGe) return false;
-  candidate = SplicedText(x, place, t.GetLength(), IsText(s, "%") ? nullptr : &s);
+  if (SameText(s, *ending) && !removedGe) return false;
+  candidate = SplicedText(x, place, ending->GetLength(), IsText(s, "%") ? nullptr : &s);
   return true;
 }
 

@@ -163,7 +163,7 @@ class CGermanInflector : public CInflector {
                                    const CRefString& x, CRefString& candidate);
   // Where the ending `t` stands in `x` by the stem's mark, as PlaceEnding
   // finds it, and the candidate with it undone; false when none.
-  bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, CRefString& t,
+  bool PlaceGermanEnding(const CEndingRecord& record, const CRefString& x, const CRefString& t,
                          bool removedGe, CRefString& candidate);
   // Where MatchEndingEntry found a two-part record's first part in a
   // text (the body it read, unchanged since), from which skip: the

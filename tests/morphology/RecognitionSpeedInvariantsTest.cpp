@@ -687,6 +687,80 @@ TEST_F(CMorphologyTest, GermanTwoPartEndingsAreUndoneAsStepByStep) {
   EXPECT_GT(undone, 100);
 }
 
+// The German engine places a one-part ending on the word without copying
+// the word or the ending; it must give what the engine's own steps give,
+// MatchEndingEntry and then PlaceEnding, for every kind of placement: an
+// ending at the end, with a doubling, '*' for nothing, the whole word, one
+// found anywhere, a stem that deletes, an ending the stem repeats.
+TEST_F(CMorphologyTest, GermanOneEndingPlacementsAreThePlainSteps) {
+  Install(R"(language German
+row r-double  $      .  e&       &ing    .      .     .  flags capitals
+row r-star    en$    .  *        *s      .      .     .  flags capitals
+row r-whole   be!    .  is       are     *      .     .  flags capitals
+row r-any     ou     .  e        st      .      .     .  flags capitals
+row r-delete  %      .  un       .       .      .     .  flags capitals
+row r-blank   $      .  n\_      .       .      .     .  flags capitals
+row r-empty   .      .  s        .       .      .     .  flags capitals
+row r-same    es$    .  es       .      .      .     .  flags capitals
+pos Unk.
+class 1 none
+)",
+          kLanguageGerman);
+  CFakeDictionary dictionary(kLanguageGerman, kLanguageEnglish);
+  CInflectorRef engine = MakeEngine(kLanguageGerman, &dictionary);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  auto* german = dynamic_cast<CGermanInflector*>(engine.Get());
+  ASSERT_NE(german, nullptr);
+  const CEndingRecordArray& records = german->GetEndingRecords();
+  const CStringPairArray& stems = german->GetStemTable();
+  const std::string alphabet = "BEINOSTU*&";
+  std::set<std::string> words;
+  std::vector<std::string> shorter = {""};
+  for (int length = 1; length <= 4; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& word : shorter) {
+      for (const char c : alphabet) longer.push_back(word + c);
+    }
+    words.insert(longer.begin(), longer.end());
+    shorter = longer;
+  }
+  AddRecordWords(*german, words);
+  int placed = 0;
+  int stars = 0;
+  for (const std::string& text : words) {
+    const CLangString word(CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size())),
+                           kLanguageGerman);
+    for (uint32_t m = 1; m <= records.GetCount(); ++m) {
+      const CEndingRecord& record = records.GetAt(m - 1);
+      const char lead = record.recognitionText.GetAt(0);
+      if ((record.flags & kEndingTwoPart) != 0 || lead == 'G' || lead == 'A' || lead == '"') {
+        continue;
+      }
+      CRefString candidate;
+      const bool proposed = german->ProposeFromRecord(m, word, candidate);
+      CRefString stem =
+          record.stemNumber != 0 ? stems.GetAt(record.stemNumber - 1u).GetSecond() : CRefString();
+      CRefString ending = record.recognitionText;
+      const bool star = IsText(ending, "*");
+      int32_t place = -1;
+      if (german->MatchEndingEntry(static_cast<int32_t>(m), word, record)) {
+        place = german->PlaceEnding(record, word.GetText(), stem, ending);
+      }
+      const bool expected = place >= 0 && !SameText(stem, ending);
+      EXPECT_EQ(proposed, expected) << text << " " << m;
+      if (!proposed || !expected) continue;
+      CRefString stepped = word.GetText();
+      stepped.Delete(static_cast<uint32_t>(place), ending.GetLength());
+      if (!IsText(stem, "%")) stepped.Insert(static_cast<uint32_t>(place), stem);
+      EXPECT_EQ(Text(candidate), Text(stepped)) << text << " " << m;
+      ++placed;
+      if (star) ++stars;
+    }
+  }
+  EXPECT_GT(placed, 1000);
+  EXPECT_GT(stars, 100);
+}
+
 // FoldsUpperTo compares without making the folded text; it must answer
 // what comparing with FoldUpper of the joined text answers.
 TEST(FoldedComparisonTest, AnswersWhatComparingTheFoldedTextAnswers) {
