@@ -151,6 +151,7 @@ bool CGermanInflector::FileRecords() {
   for (uint32_t m = 1; m <= count; ++m) {
     if (!requiredLetters_.Add(RequiredLettersOf(m))) return false;
   }
+  if (!NumberFirstParts()) return false;
   // A record whose last character is a blank matches no word.
   auto matchesSome = [this](uint32_t m) { return GetEnding(m).lastCharacter != ' '; };
   auto admitsCapital = [this](uint32_t m) {
@@ -159,6 +160,25 @@ bool CGermanInflector::FileRecords() {
   };
   return FileRecords(lowerInitialFiling_, matchesSome) &&
          FileRecords(capitalInitialFiling_, admitsCapital);
+}
+
+bool CGermanInflector::NumberFirstParts() {
+  const uint32_t count = GetEndingRecords().GetCount();
+  CRefStringArray parts;
+  for (uint32_t m = 1; m <= count; ++m) {
+    const CEndingRecord& record = GetEnding(m);
+    uint32_t id = 0;
+    if ((record.flags & kEndingTwoPart) != 0 && record.bracePosition == 0) {
+      while (id < parts.GetCount() && !SameText(parts.GetAt(id), record.firstPart)) ++id;
+      if (id == parts.GetCount() && !parts.Add(record.firstPart)) return false;
+      ++id;
+    }
+    if (!firstPartIds_.Add(id)) return false;
+  }
+  for (uint32_t i = 0; i < parts.GetCount(); ++i) {
+    if (!foundParts_.Add(SFoundPart())) return false;
+  }
+  return true;
 }
 
 uint64_t CGermanInflector::LettersOf(const CRefString& text, uint32_t from) {
@@ -619,7 +639,24 @@ void CGermanInflector::UndoFirstEndingPart(CRefString& text, uint16_t place,
   }
 }
 
-bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
+uint16_t CGermanInflector::FirstPartInWord(int32_t number, const CLangString& word,
+                                           const CEndingRecord& record) {
+  // Kept only for the word being recognised, searched from its start, and
+  // for the record of that number.
+  const bool kept = recognising_ == &word.GetText() && prefixSkip_ == 0 && number > 0 &&
+                    static_cast<uint32_t>(number) <= firstPartIds_.GetCount() &&
+                    &GetEnding(static_cast<uint32_t>(number)) == &record;
+  const uint32_t id = kept ? firstPartIds_.GetAt(static_cast<uint32_t>(number) - 1u) : 0;
+  if (id == 0) return FindEnding(record, word, true);
+  SFoundPart& found = foundParts_.ItemAt(id - 1u);
+  if (found.stamp != wordStamp_) {
+    found.place = FindEnding(record, word, true);
+    found.stamp = wordStamp_;
+  }
+  return found.place;
+}
+
+bool CGermanInflector::MatchEndingEntry(int32_t number, const CLangString& word,
                                         const CEndingRecord& record) {
   if (record.lastCharacter == ' ') return false;
   const CRefString& text = word.GetText();
@@ -635,7 +672,7 @@ bool CGermanInflector::MatchEndingEntry(int32_t, const CLangString& word,
   if (key.GetAt(at) == 'A') return result;
   if (key.GetAt(at) == '*') return true;
   if ((record.flags & kEndingTwoPart) != 0) {
-    const uint16_t place = FindEnding(record, word, true);
+    const uint16_t place = FirstPartInWord(number, word, record);
     firstPart_ = SFirstPart{&record, text.GetText(), prefixSkip_, place};
     const bool fits = place != kNoPosition &&
                       (EndsWithText(text, record.secondPart) || IsText(record.secondPart, "*"));
@@ -903,6 +940,12 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
   const uint64_t letters = LettersOf(text, 0);
   const uint64_t* required = requiredLetters_.begin();
   auto holdsLetters = [required, letters](uint32_t m) { return (required[m - 1] & ~letters) == 0; };
+  // A new stamp forgets the first parts found in the words before.
+  if (++wordStamp_ == 0) {
+    for (uint32_t i = 0; i < foundParts_.GetCount(); ++i) foundParts_.ItemAt(i).stamp = 0;
+    wordStamp_ = 1;
+  }
+  recognising_ = &text;
   filing.index.ForEachAdmittedRecord(text, extra, holdsLetters, [&](uint32_t m) {
     CRefString candidate;
     if (!ProposeFromRecord(m, word, candidate)) return;
@@ -916,6 +959,7 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
     endingNumbers.Add(m);
     candidates.Add(candidate);
   });
+  recognising_ = nullptr;
   return CheckCandidates(word, endingNumbers, candidates.Texts(), result, ok);
 }
 

@@ -176,6 +176,28 @@ class CGermanInflector : public CInflector {
     uint16_t place = kNoPosition;
   };
   SFirstPart firstPart_;
+  // Where a two-part record's first part stands in the word being
+  // recognised: the records of one word look for the same few first parts
+  // (an umlaut, "IE", "RÄ"), each found once per word. By record, 1 + the
+  // number of its first part among the distinct ones (0: a record that
+  // looks for alternatives, found each time); by first part, its place and
+  // the stamp of the word it was found in.
+  struct SFoundPart {
+    uint32_t stamp = 0;
+    uint16_t place = kNoPosition;
+  };
+  class CFoundPartArray : public CGrowableArray<SFoundPart> {};
+  CUIntArray firstPartIds_;
+  CFoundPartArray foundParts_;
+  uint32_t wordStamp_ = 0;
+  // The text AnalyseInflectedWord tries records on while it does; null
+  // otherwise, when nothing is kept.
+  const CRefString* recognising_ = nullptr;
+  // FindEnding of record `number`'s first part in the word, kept for the
+  // word being recognised.
+  uint16_t FirstPartInWord(int32_t number, const CLangString& word, const CEndingRecord& record);
+  // Numbers the distinct first parts; false when memory runs out.
+  bool NumberFirstParts();
   // FindKey of the record's first part in x, or the place MatchEndingEntry
   // found for it there.
   uint16_t FirstPartPlace(const CEndingRecord& record, const CRefString& x);
