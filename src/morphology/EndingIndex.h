@@ -94,18 +94,24 @@ void CEndingIndex::ForEachAdmittedRecord(const CRefString& text, const CUIntArra
   auto settle = [&admit](SRun& run) {
     while (run.at != run.end && !admit(*run.at)) ++run.at;
   };
-  for (uint32_t r = 0; r < runCount; ++r) settle(runs[r]);
+  // Only runs with records left are compared: a run that runs out gives
+  // its place to the last one.
+  uint32_t live = 0;
+  for (uint32_t r = 0; r < runCount; ++r) {
+    settle(runs[r]);
+    if (runs[r].at != runs[r].end) runs[live++] = runs[r];
+  }
   uint32_t last = 0;  // records count from 1
-  for (;;) {
-    SRun* next = nullptr;
-    for (uint32_t r = 0; r < runCount; ++r) {
-      if (runs[r].at != runs[r].end && (next == nullptr || *runs[r].at < *next->at)) {
-        next = &runs[r];
-      }
+  while (live != 0) {
+    uint32_t next = 0;
+    for (uint32_t r = 1; r < live; ++r) {
+      if (*runs[r].at < *runs[next].at) next = r;
     }
-    if (next == nullptr) return;
-    const uint32_t m = *next->at++;
-    settle(*next);
+    const uint32_t m = *runs[next].at++;
+    settle(runs[next]);
+    if (runs[next].at == runs[next].end) runs[next] = runs[--live];
+    // A record filed under two keys the word ends with comes from both
+    // runs, one after the other.
     if (m == last) continue;
     last = m;
     visit(m);

@@ -108,6 +108,75 @@ TEST(EndingIndexTest, AdmittedRecordsAreTheFullVisitLessTheRefused) {
   }
 }
 
+// Many records under keys of every length up to four, some under several
+// keys and some under none: every word of up to four letters meets runs
+// that run out in every order, and must be visited exactly the records a
+// key of which ends it (or that have none) and the extra ones, ascending,
+// each once, less those refused.
+TEST(EndingIndexTest, VisitsWhatEveryKeyTriedInTurnReaches) {
+  const std::string alphabet = "ABC";
+  std::vector<std::string> texts = {""};
+  for (size_t from = 0; texts.back().size() < 4;) {
+    const size_t to = texts.size();
+    for (size_t i = from; i < to; ++i) {
+      for (const char c : alphabet) texts.push_back(texts[i] + c);
+    }
+    from = to;
+  }
+  // Record m's keys: picked from the texts by a fixed walk.
+  std::vector<std::vector<std::string>> keysOf(1);
+  CRefStringArray keys;
+  CUIntArray owners;
+  uint32_t pick = 7;
+  for (uint32_t m = 1; m <= 200; ++m) {
+    std::vector<std::string> own;
+    const uint32_t count = m % 7 == 0 ? 0 : 1 + m % 3;
+    for (uint32_t k = 0; k < count; ++k) {
+      pick = (pick * 37 + 11) % static_cast<uint32_t>(texts.size() - 1);
+      const std::string& key = texts[pick + 1];
+      if (std::find(own.begin(), own.end(), key) == own.end()) own.push_back(key);
+    }
+    if (own.empty()) own.push_back("");
+    for (const std::string& key : own) {
+      ASSERT_TRUE(keys.Add(CRefString(key.c_str())) && owners.Add(m));
+    }
+    keysOf.push_back(own);
+  }
+  CEndingIndex index;
+  ASSERT_TRUE(index.Build(keys, owners));
+  CUIntArray extra;
+  for (const uint32_t m : {3u, 50u, 51u, 140u, 201u, 250u}) ASSERT_TRUE(extra.Add(m));
+  auto refused = [](uint32_t m) { return m % 5 == 0; };
+  for (const std::string& word : texts) {
+    std::vector<uint32_t> expected;
+    for (uint32_t m = 1; m < keysOf.size(); ++m) {
+      for (const std::string& key : keysOf[m]) {
+        const bool ends = key.size() <= word.size() &&
+                          word.compare(word.size() - key.size(), key.size(), key) == 0;
+        if (ends) {
+          expected.push_back(m);
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(Visited(index, word.c_str()), expected) << word;
+    for (const uint32_t m : extra) {
+      if (std::find(expected.begin(), expected.end(), m) == expected.end()) expected.push_back(m);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Visited(index, word.c_str(), &extra), expected) << word;
+    std::vector<uint32_t> admittedExpected;
+    for (const uint32_t m : expected) {
+      if (!refused(m)) admittedExpected.push_back(m);
+    }
+    std::vector<uint32_t> admitted;
+    index.ForEachAdmittedRecord(
+        CRefString(word.c_str()), &extra, [&refused](uint32_t m) { return !refused(m); },
+        [&admitted](uint32_t m) { admitted.push_back(m); });
+    EXPECT_EQ(admitted, admittedExpected) << word;
+  }
+}
+
 TEST(EndingIndexTest, OneKeyPerRecordFilesByRecordNumber) {
   CRefStringArray keys;
   for (const char* key : {"EN", "", "N"}) ASSERT_TRUE(keys.Add(CRefString(key)));
