@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "base/Status.h"
 #include "model/grammar/LanguageTable.h"
@@ -39,10 +40,12 @@ bool Contains(const CUIntArray& numbers, uint32_t number) {
   return false;
 }
 
+}  // namespace
+
 // The ending numbers of a recognition as a bit set, asked once for every
 // cell of every candidate's paradigm; numbers past its room are looked
 // for in the list.
-class CEndingNumberSet {
+class CInflector::CEndingNumberSet {
  public:
   explicit CEndingNumberSet(const CUIntArray& numbers) : numbers_(numbers) {
     for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
@@ -60,8 +63,6 @@ class CEndingNumberSet {
   const CUIntArray& numbers_;
   uint64_t bits_[kRoom / 64] = {};
 };
-
-}  // namespace
 
 // --- Entry points ----------------------------------------------------------------
 
@@ -173,6 +174,10 @@ bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endi
     status_ = kStatusOutOfMemory;
     return false;
   }
+  // The set of ending numbers is made at the first word found: most
+  // candidates are in no dictionary.
+  std::optional<CEndingNumberSet> endings;
+  SAskedClasses asked;
   for (uint32_t i = 0; i < candidates.GetCount(); ++i) {
     const CRefString& candidate = candidates.GetAt(i);
     // Most candidates are in no dictionary: a miss leaves the word empty,
@@ -183,12 +188,16 @@ bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endi
       found = CAnalysisWordHandle(first, second);
     }
     if (!host_->FindEntry(candidate, found)) continue;
+    if (!endings) endings.emplace(endingNumbers);
+    // A word none of whose readings can match is dropped before it is
+    // copied and its genders are guessed.
+    if (!MayMatchAnyReading(found, endingNumbers, *endings, asked)) continue;
     CResolvedWordHandle resolved;
     resolved.AssignFromWord(found);
     resolved.SetAnalysisText(candidate);
     if (binding_ != nullptr) binding_->GuessNounGenders(resolved);
     // A candidate none of whose readings match is dropped whole.
-    if (MatchReadingForms(word, endingNumbers, resolved, false)) {
+    if (MatchReadingFormsOf(word, endingNumbers, *endings, resolved, false)) {
       ok = true;
       result.AddWordReadings(resolved);
     }
@@ -955,6 +964,54 @@ bool CInflector::SpellsSurface(const CLangString& folded, const CEntryInfoHandle
 
 bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray& endingNumbers,
                                    CWordHandle& word, bool excludeWhenNoneMatch) {
+  const CEndingNumberSet endings(endingNumbers);
+  return MatchReadingFormsOf(surface, endingNumbers, endings, word, excludeWhenNoneMatch);
+}
+
+bool CInflector::MayMatchAnyReading(const CWordHandle& word, const CUIntArray& endingNumbers,
+                                    const CEndingNumberSet& endings, SAskedClasses& asked) {
+  // The readings MatchReadingForms gives no form whatever they generate:
+  // phrases, parts of speech without forms, class 255 and classes that
+  // cannot be selected or have no cell it asks about.
+  for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
+    const CEntryInfoHandle& reading = word.GetReading(r);
+    const uint8_t category = reading.GetCategory();
+    if (category == kPosPhrase || GetFormGroupCount(category) == 0) continue;
+    const uint8_t inflectionClass = reading.GetMark();
+    if (inflectionClass == 0) return true;
+    if (inflectionClass == 255) continue;
+    uint32_t k = 0;
+    while (k < asked.count && (asked.kept[k].category != category ||
+                               asked.kept[k].inflectionClass != inflectionClass)) {
+      ++k;
+    }
+    bool asks = false;
+    if (k < asked.count) {
+      asks = asked.kept[k].asks;
+    } else {
+      if (SelectClass(category, inflectionClass)) {
+        SEndingCellIndex index;
+        SelectedClassEndingCells(index);
+        SCellBits wanted = *index.placeholderCells;
+        for (uint32_t e = 0; e < index.endingCount; ++e) {
+          if (endingNumbers.GetCount() == 0 || endings.Contains(index.endings[e])) {
+            wanted.AddAll(index.endingCells[e]);
+          }
+        }
+        for (const uint64_t bits : wanted.words) asks = asks || bits != 0;
+      }
+      if (asked.count < SAskedClasses::kKept) {
+        asked.kept[asked.count++] = SAskedClasses::SAsked{category, inflectionClass, asks};
+      }
+    }
+    if (asks) return true;
+  }
+  return false;
+}
+
+bool CInflector::MatchReadingFormsOf(const CLangString& surface, const CUIntArray& endingNumbers,
+                                     const CEndingNumberSet& endings, CWordHandle& word,
+                                     bool excludeWhenNoneMatch) {
   bool result = false;
   // Readings without a form are excluded at the end, when the word keeps
   // any reading or the caller keeps the word anyway.
@@ -962,7 +1019,6 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
   SMatchedReading matched;
   // A reading that generates like an earlier one matches the same forms.
   CGeneratedForms generated;
-  const CEndingNumberSet endings(endingNumbers);
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
     // Read before anything of this word is written (which may give it a
     // body of its own).

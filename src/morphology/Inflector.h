@@ -340,6 +340,30 @@ class CInflector : public CCountedBody {
   // Status 3000 and false when memory ran out on the way here.
   bool CheckCandidates(const CLangString& word, const CUIntArray& endingNumbers,
                        const CRefStringArray& candidates, CWordHandle& result, bool& ok);
+  // The ending numbers of a recognition as a set (FormRecognition.cpp).
+  class CEndingNumberSet;
+  // MatchReadingForms with the set of its ending numbers made.
+  bool MatchReadingFormsOf(const CLangString& surface, const CUIntArray& endingNumbers,
+                           const CEndingNumberSet& endings, CWordHandle& word,
+                           bool excludeWhenNoneMatch);
+  // Whether MatchReadingForms asks about any cell of a few classes, for
+  // one set of ending numbers, kept as the classes are asked about.
+  struct SAskedClasses {
+    struct SAsked {
+      uint8_t category = 0;
+      uint8_t inflectionClass = 0;
+      bool asks = false;
+    };
+    static constexpr uint32_t kKept = 8;
+    SAsked kept[kKept];
+    uint32_t count = 0;
+  };
+  // Whether any reading of a found word may get a form from
+  // MatchReadingForms: false only when it would drop the word whole
+  // whatever its readings generate, since no reading's class has a cell
+  // it asks about (and no reading lacks a class that it may yet be given).
+  bool MayMatchAnyReading(const CWordHandle& word, const CUIntArray& endingNumbers,
+                          const CEndingNumberSet& endings, SAskedClasses& asked);
   // The candidate ending record `number` makes of the word; false when the
   // record gives none.
   bool ProposeCandidate(uint32_t number, const CLangString& word, CRefString& candidate);

@@ -8,6 +8,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
+#include "morphology/EndingRules.h"
 
 namespace form_recognition_test {
 
@@ -124,6 +125,47 @@ class 2 short 1=short
   EXPECT_FALSE(engine.Get()->RecogniseWord(surface, result));
   // "-s" proposes "E"; "-ees" is longer than "ES" and proposes nothing.
   EXPECT_EQ(dictionary.lookedUpKeys, std::vector<std::string>{"E"});
+}
+
+// A found word none of whose readings' classes has a cell of the endings
+// that proposed it is dropped before its genders and classes are guessed;
+// a reading without a class is not judged before it is given one.
+TEST_F(CMorphologyTest, AReadingWithoutAClassIsMatchedWithTheClassItIsGiven) {
+  Install(R"(language English
+row long  $ . ees . . . .
+row short $ . s   . . . .
+pos Unk.
+class 1 none
+pos Noun
+class 1 long  1=long
+class 2 short 1=short
+rule Noun  -t  1  2
+)",
+          kLanguageEnglish);
+  CFakeDictionary dictionary(kLanguageEnglish, kLanguageSpanish);
+  dictionary.AddEntry("cat", kPosNoun, 0);
+  dictionary.AddEntry("dog", kPosNoun, 1);
+  CInflectorRef engine = MakeEngine(kLanguageEnglish, &dictionary);
+  CInflectorBinding binding;
+  binding.Assign(engine);
+  engine.Get()->SetBinding(&binding);
+  const struct {
+    const char* word;
+    std::vector<std::string> readings;
+  } cases[] = {
+      // Class 2 from the rule for -t makes "cats".
+      {"cats", {"cat/1"}},
+      // Class 1 makes "dogees": its cells are not of the ending -s.
+      {"dogs", {}},
+      {"dogees", {"dog/1"}},
+  };
+  for (const auto& c : cases) {
+    CLangString surface = Surface(c.word, kLanguageEnglish);
+    CResolvedWordHandle result;
+    EXPECT_EQ(engine.Get()->RecogniseWord(surface, result), !c.readings.empty()) << c.word;
+    EXPECT_EQ(LiveReadings(result), c.readings) << c.word;
+  }
+  EXPECT_EQ(engine.GetStatus(), 0);
 }
 
 TEST_F(CMorphologyTest, TwoPartEndingsUndoTheStemChange) {
