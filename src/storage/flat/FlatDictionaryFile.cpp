@@ -585,6 +585,9 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
   states[1] = flat_key_hash::Step(flat_key_hash::kStart, kFirstPreviousKey);
   uint32_t previousLength = 1;
   const uint32_t count = BlockEntryCount(block);
+  // Held apart from the object: the bits written cannot change them.
+  uint64_t* const bits = filterBits_.get();
+  const uint64_t bitCount = filterBitCount_;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* head = reader.Take(2);
     if (head == nullptr) return false;
@@ -598,8 +601,8 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
     }
     previousLength = keyLength;
     const uint64_t hash = flat_key_hash::Finish(states[keyLength]);
-    CFlatKeyFilter::ForEachBitOfHash(hash, filterBitCount_, [this](uint64_t bit) {
-      filterBits_[bit / 64] |= uint64_t{1} << (bit % 64);
+    CFlatKeyFilter::ForEachBitOfHash(hash, bitCount, [bits](uint64_t bit) {
+      bits[bit / 64] |= uint64_t{1} << (bit % 64);
       return true;
     });
   }
