@@ -155,10 +155,16 @@ void CDictionaryChain::TakeKeyFilters() {
   const uint64_t generation = lookup_generation::Current();
   keyFilters_.Clear();
   keyFiltersAnswer_ = true;
+  // A position the filters do not answer for is asked about every key.
+  positionFilters_.fill(CKeyFilterList::kUnread);
   for (int32_t p = 0; p < PositionCount() && keyFiltersAnswer_; ++p) {
     const SPosition position = PositionAt(p);
+    const uint32_t first = keyFilters_.GetCount();
     if (position.active) {
       keyFiltersAnswer_ = position.member->ListKeyFilters(keyFilters_);
+      const uint32_t end = keyFilters_.GetCount();
+      positionFilters_[static_cast<size_t>(p)] =
+          CKeyFilterList::kUnread | (((1u << end) - 1) & ~((1u << first) - 1));
     } else if (position.member != nullptr) {
       // A look-up fails on any member that has failed, active or not.
       keyFiltersAnswer_ = !position.member->HasFailed();
@@ -174,7 +180,8 @@ bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
   CKeyProbe probe(key);
   // Most keys recognition asks for are in no member: the members' filters
   // together tell most of them at once.
-  if (KeyFiltersShowAbsent(probe)) return false;
+  const uint32_t mayHold = KeyFiltersThatMayHold(probe);
+  if (mayHold == 0) return false;
   // A member that knows a key is absent is not asked to look, and the
   // working entry is made only for one that looks.
   CEntryWordHandle working;
@@ -183,7 +190,9 @@ bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
   for (int32_t p = 0; p < PositionCount(); ++p) {
     const SPosition position = PositionAt(p);
     bool here = false;
-    if (position.active && position.member->MayHoldKey(probe)) {
+    // Filters that answered for the position have told it already.
+    if (position.active && (mayHold & positionFilters_[static_cast<size_t>(p)]) != 0 &&
+        position.member->MayHoldKey(probe)) {
       if (!made) {
         working = NewEntry();
         made = true;

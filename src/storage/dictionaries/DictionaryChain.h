@@ -143,13 +143,15 @@ class CDictionaryChain : public CDictionaryTable {
     return IsMember(index) ? index : -1;
   }
   CEntryWordHandle NewEntry() const;
-  // Whether the members' key filters show the probe's key absent from
-  // every active member; they are taken afresh first when out of date.
-  bool KeyFiltersShowAbsent(CKeyProbe& probe) {
+  // The members' key filters that may hold the probe's key (every bit
+  // when they cannot tell, 0 when the key is in no active member); they
+  // are taken afresh first when out of date.
+  uint32_t KeyFiltersThatMayHold(CKeyProbe& probe) {
     if (keyFilterGeneration_ != lookup_generation::Current()) TakeKeyFilters();
-    if (!keyFiltersAnswer_ || !keyFilters_.ShowsAbsent(probe)) return false;
-    ++filteredMisses_;
-    return true;
+    if (!keyFiltersAnswer_) return ~0u;
+    const uint32_t mayHold = keyFilters_.FiltersThatMayHold(probe);
+    if (mayHold == 0) ++filteredMisses_;
+    return mayHold;
   }
   void TakeKeyFilters();
   void ForgetKeyFilters() { keyFilterGeneration_ = 0; }
@@ -174,6 +176,9 @@ class CDictionaryChain : public CDictionaryTable {
   uint64_t keyFilterGeneration_ = 0;
   // Whether the filters answer for every member.
   bool keyFiltersAnswer_ = false;
+  // Each position's filters, kUnread among them: a position none of whose
+  // filters may hold a key read by the filters is not asked about it.
+  std::array<uint32_t, kMaxMembers> positionFilters_{};
   uint32_t filteredMisses_ = 0;
 };
 

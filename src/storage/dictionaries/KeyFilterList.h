@@ -38,10 +38,13 @@ class CKeyFilterList {
     return true;
   }
 
-  // True when no filter may hold the probe's key. A key in stored form
-  // leaves its reading in the probe for the tables that are asked after.
-  bool ShowsAbsent(CKeyProbe& probe) const {
-    if (count_ == 0) return true;
+  // The filters that may hold the probe's key, bit i for filter i: none
+  // when the key is absent from all. Every bit, kUnread among them, for a
+  // key not in stored form. A key in stored form leaves its reading in the
+  // probe for the tables that are asked after.
+  static constexpr uint32_t kUnread = 1u << 31;
+  uint32_t FiltersThatMayHold(CKeyProbe& probe) const {
+    if (count_ == 0) return 0;
     const CRefString& key = probe.GetKey();
     const auto* bytes = reinterpret_cast<const uint8_t*>(key.GetText());
     const uint32_t length = key.GetLength();
@@ -51,13 +54,14 @@ class CKeyFilterList {
       own &= keptInKeys_[bytes[i]];
       state = flat_key_hash::Step(state, bytes[i]);
     }
-    if (!own) return false;
+    if (!own) return ~0u;
     const uint64_t hash = flat_key_hash::Finish(state);
     probe.KeepReading(language_, true, hash);
+    uint32_t mayHold = 0;
     for (uint32_t i = 0; i < count_; ++i) {
-      if (filters_[i].MayHold(hash)) return false;
+      if (filters_[i].MayHold(hash)) mayHold |= 1u << i;
     }
-    return true;
+    return mayHold;
   }
 
  private:
