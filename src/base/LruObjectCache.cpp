@@ -33,19 +33,27 @@ CLruObjectCache::CLruObjectCache(uint32_t capacity, uint32_t grownCapacity)
 }
 
 uint32_t CLruObjectCache::KeyHash(const CRefString& key) {
-  // Eight bytes at a time, then the rest, each step mixed by a multiply.
-  const auto* bytes = reinterpret_cast<const unsigned char*>(key.GetText());
-  uint32_t length = key.GetLength();
+  // Eight bytes at a time, each step mixed by a multiply. The rest of a
+  // key of eight bytes or more is read as its last eight bytes, so only a
+  // shorter key goes byte by byte.
+  const auto* const start = reinterpret_cast<const unsigned char*>(key.GetText());
+  const uint32_t length = key.GetLength();
   uint64_t hash = 0x9E3779B97F4A7C15ull ^ length;
-  for (; length >= 8; length -= 8, bytes += 8) {
+  const unsigned char* bytes = start;
+  uint32_t left = length;
+  for (; left >= 8; left -= 8, bytes += 8) {
     uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
     hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
     hash ^= hash >> 31;
   }
-  if (length != 0) {
+  if (left != 0) {
     uint64_t word = 0;
-    for (uint32_t i = 0; i < length; ++i) word |= uint64_t{bytes[i]} << (8 * i);
+    if (length >= 8) {
+      std::memcpy(&word, start + length - 8, sizeof word);
+    } else {
+      for (uint32_t i = 0; i < left; ++i) word |= uint64_t{bytes[i]} << (8 * i);
+    }
     hash = (hash ^ word) * 0x94D049BB133111EBull;
   }
   hash ^= hash >> 29;

@@ -566,7 +566,8 @@ TEST(LruObjectCacheTest, AgreesWithAListModelWhileKeysComeAndGoThroughGrowth) {
         }
       } else {
         const auto* cached = static_cast<const CTestObject*>(cache.Find(CRefString(key.c_str())));
-        ASSERT_EQ(cached != nullptr, found != model.end()) << c.capacity << " " << step << " " << key;
+        ASSERT_EQ(cached != nullptr, found != model.end())
+            << c.capacity << " " << step << " " << key;
         if (found == model.end()) continue;
         EXPECT_EQ(cached->GetValue(), found->second) << c.capacity << " " << step;
         model.splice(model.begin(), model, found);
