@@ -32,8 +32,13 @@ class CWordInfoHandle : public CModelHandle {
  public:
   CWordInfoHandle() = default;
   CWordInfoHandle(const CWordInfoHandle& other) = default;
+  CWordInfoHandle(CWordInfoHandle&& other) noexcept = default;
   CWordInfoHandle& operator=(const CWordInfoHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CWordInfoHandle& operator=(CWordInfoHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CWordInfoHandle() override = default;
@@ -44,8 +49,13 @@ class CTransInfoHandle : public CWordInfoHandle {
  public:
   CTransInfoHandle() = default;
   CTransInfoHandle(const CTransInfoHandle& other) = default;
+  CTransInfoHandle(CTransInfoHandle&& other) noexcept = default;
   CTransInfoHandle& operator=(const CTransInfoHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CTransInfoHandle& operator=(CTransInfoHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CTransInfoHandle() override = default;
@@ -67,8 +77,13 @@ class CEntryInfoHandle : public CWordInfoHandle {
  public:
   CEntryInfoHandle() = default;
   CEntryInfoHandle(const CEntryInfoHandle& other) = default;
+  CEntryInfoHandle(CEntryInfoHandle&& other) noexcept = default;
   CEntryInfoHandle& operator=(const CEntryInfoHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CEntryInfoHandle& operator=(CEntryInfoHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CEntryInfoHandle() override = default;
@@ -94,8 +109,13 @@ class CEntryInfoExHandle : public CEntryInfoHandle {
  public:
   CEntryInfoExHandle() = default;
   CEntryInfoExHandle(const CEntryInfoExHandle& other) = default;
+  CEntryInfoExHandle(CEntryInfoExHandle&& other) noexcept = default;
   CEntryInfoExHandle& operator=(const CEntryInfoExHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CEntryInfoExHandle& operator=(CEntryInfoExHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CEntryInfoExHandle() override = default;
