@@ -309,7 +309,16 @@ class CModelHandle {
   }
   // Takes over a new body whose count is already 1 (null leaves it empty).
   void AdoptBody(CInfoBody* body);
+  // AdoptBody for a body just made for this handle: null means memory ran
+  // out, which the status then records as MakeUnique would.
+  void AdoptMadeBody(CInfoBody* body) {
+    AdoptBody(body);
+    if (body == nullptr) status_ = kStatusOutOfMemory;
+  }
   CInfoBody* Body() const { return body_; }
+  // Another handle's body, for the body operations that read one reading
+  // into another (AssignFrom).
+  static CInfoBody* BodyOf(const CModelHandle& other) { return other.body_; }
 
  private:
   // Deletes a body whose last reference went; out of line, as it is rare.

@@ -64,6 +64,13 @@ class CTransInfoHandle : public CWordInfoHandle {
   // language; empty without a body.
   virtual CRefString GetFormNames() const;
 
+  // A new reading made from `other` as AssignFrom(text, other, flag,
+  // language) makes it on an empty handle, without the round of copy on
+  // write that AssignFrom goes through: a pair side is built this way for
+  // every translation of a word. No body and status 3000 when memory runs
+  // out.
+  static CTransInfoHandle MadeFrom(const CModelHandle& other, uint8_t flag, int32_t language);
+
   // Whether AssignFrom with a non-zero flag and `language` makes equal
   // readings from `a` and from `b`, so that one reading made from `a` may
   // stand for the other: every member that assignment takes is the same in
