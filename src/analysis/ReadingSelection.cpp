@@ -131,9 +131,11 @@ struct SCandidate {
   uint8_t index = 0;
   uint8_t caseClass = 0;
   CRefString pattern;
-  uint8_t caseLevel = 0;   // the pass that keeps it by case (0 none)
-  uint8_t matchLevel = 0;  // ... and by accents
+  // The pass that keeps it: by accents (0-2 the first, 3-5 the second)
+  // and within that by case; kNoPass for none.
+  uint8_t pass = 0;
 };
+constexpr uint8_t kNoPass = 255;
 
 // The selection of one handle. Kept readings and renumbered groups are
 // collected first and written back at the end, so a failure leaves no
@@ -271,20 +273,25 @@ bool CCaseSelection::SelectGroup(uint32_t g, SReadingGroup group) {
   // Asked only of a German part with a capital initial (see AdjustedClass).
   const bool nounAdjective =
       german_ && partClass_ == kCaseCapitalInitial && GroupHasNounAdjective();
+  // The passes by accents (1, 2) and, within each, by case (1, 2, 3) as
+  // one number each; the passes no candidate is kept in are skipped.
+  uint32_t passesUsed = 0;
   for (uint32_t c = 0; c < candidateCount_; ++c) {
     SCandidate& candidate = candidates_[c];
-    candidate.caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
-    candidate.matchLevel = MatchLevel(candidate.pattern);
+    const uint8_t caseLevel = levels.ForClass(AdjustedClass(candidate, levels, nounAdjective));
+    const uint8_t matchLevel = MatchLevel(candidate.pattern);
+    candidate.pass = caseLevel != 0 && matchLevel != 0
+                         ? static_cast<uint8_t>((matchLevel - 1) * 3 + caseLevel - 1)
+                         : kNoPass;
+    if (candidate.pass != kNoPass) passesUsed |= 1u << candidate.pass;
   }
 
   const uint32_t before = KeptCount();
-  for (uint8_t matchLevel = 1; matchLevel <= 2; ++matchLevel) {
-    for (uint8_t caseLevel = 1; caseLevel <= 3; ++caseLevel) {
-      for (uint32_t c = 0; c < candidateCount_; ++c) {
-        const SCandidate& candidate = candidates_[c];
-        if (candidate.caseLevel != caseLevel || candidate.matchLevel != matchLevel) continue;
-        if (!KeepReading(candidate)) return false;
-      }
+  for (uint8_t pass = 0; passesUsed >> pass != 0; ++pass) {
+    if ((passesUsed >> pass & 1u) == 0) continue;
+    for (uint32_t c = 0; c < candidateCount_; ++c) {
+      const SCandidate& candidate = candidates_[c];
+      if (candidate.pass == pass && !KeepReading(candidate)) return false;
     }
   }
   if (KeptCount() == before) {
@@ -333,10 +340,12 @@ uint8_t CCaseSelection::CollectCandidates(const SReadingGroup& group) {
     const auto index = static_cast<uint8_t>(i);
     const CEntryInfoHandle& reading = handle_.GetReading(index);
     if (reading.GetState() != 0) continue;
+    // Every field is written here or by Classify: the pattern's string
+    // is reused, not made anew.
     SCandidate& candidate = candidates_[candidateCount_++];
-    candidate = SCandidate{};
     candidate.reading = &reading;
     candidate.index = index;
+    candidate.pass = kNoPass;
     Classify(JudgedText(reading), candidate.caseClass, candidate.pattern);
     bits = static_cast<uint8_t>(bits | CaseBit(candidate.caseClass));
     if (SameText(candidate.pattern, partPattern_)) {
@@ -664,6 +673,9 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     fact.live = reading.GetState() == 0 && !phrase;
     fact.category = phrase ? kPosPhrase : reading.GetCategory();
     fact.auxiliary = IsAuxiliaryVerb(reading, fact.category);
+    // The rule for German nouns in lower case asks it of nouns alone; the
+    // drops beside a closed-class reading ask it of every reading below.
+    fact.recognised = fact.category == kPosNoun && reading.GetFormCodes().GetCount() != 0;
     anyClosed = anyClosed ||
                 (fact.live && (fact.auxiliary || IsClosedClass(ClosedClassFamily(fact.category))));
   }
@@ -675,11 +687,10 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   // nouns in lower case, which asks neither.
   const CRefString key = anyClosed ? FoldUpper(word, language) : CRefString();
   CRefString lastEntry;
-  for (uint8_t i = 0; i < count; ++i) {
+  for (uint8_t i = 0; i < count && anyClosed; ++i) {
     SReadingFacts& fact = facts[i];
     const CEntryInfoHandle& reading = handle.GetReading(i);
     fact.recognised = reading.GetFormCodes().GetCount() != 0;
-    if (!anyClosed) continue;
     const CRefString entry = reading.GetEntryText();
     fact.own = i != 0 && SameText(entry, lastEntry)
                    ? facts[i - 1].own
@@ -726,6 +737,12 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     for (uint8_t i = 0; i < count && other; ++i) {
       if (facts[i].live && isLowerCaseNoun(i)) drop(i);
     }
+  }
+  // Without a live closed-class or auxiliary reading no drop below applies:
+  // each needs one, or a headword of the word itself among them.
+  if (!anyClosed) {
+    if (dropped) RemoveOwnExcludedReadings(handle);
+    return;
   }
   bool closedHeadword = false;  // a closed-class reading of the word itself stays
   bool particleHeadword = false;  // ... and it is a preposition or an article

@@ -7,6 +7,7 @@
 // is already pending); the word built so far is handed back and the caller
 // reads the status before using it.
 #include <new>
+#include <utility>
 
 #include "analysis/CompoundSplitting.h"
 #include "analysis/WordAnalyser.h"
@@ -55,7 +56,6 @@ class CAlternativesBuilder {
   explicit CAlternativesBuilder(CSourceWordAnalyser& analyser)
       : analyser_(analyser),
         word_(analyser.GetCurrentWord()),
-        analysisText_(word_.GetAnalysisText()),
         language_(analyser.GetLanguage()),
         otherLanguage_(analyser.GetOtherLanguage()) {}
 
@@ -100,7 +100,6 @@ class CAlternativesBuilder {
 
   CSourceWordAnalyser& analyser_;
   const CResolvedWordHandle& word_;
-  const CRefString analysisText_;
   int32_t language_;
   int32_t otherLanguage_;
   // The reading the last source was made from, and that source.
@@ -113,8 +112,7 @@ CTransInfoHandle CAlternativesBuilder::SourceOf(const CEntryInfoHandle& reading)
       CTransInfoHandle::MakesSameWholeReading(lastReading_, reading, language_)) {
     return lastSource_;
   }
-  CTransInfoHandle source;
-  source.AssignFrom(analysisText_, reading, 1, language_);
+  const CTransInfoHandle source = CTransInfoHandle::MadeFrom(reading, 1, language_);
   lastReading_ = reading;
   lastSource_ = source;
   return source;
@@ -124,13 +122,12 @@ void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWor
                                       uint32_t expected) {
   if (reading.GetExtraText().IsEmpty()) return;
   const CTransInfoHandle source = SourceOf(reading);
-  CTransInfoHandle target;
-  target.AssignFrom(analysisText_, reading, 0, otherLanguage_);
+  const CTransInfoHandle target = CTransInfoHandle::MadeFrom(reading, 0, otherLanguage_);
   if (source.GetStatus() != 0 || target.GetStatus() != 0) {
     Fail();
     return;
   }
-  const CPairRef pair(source, target);
+  CPairRef pair(source, target);
   if (pair.GetStatus() != 0) {
     Fail();
     return;
@@ -139,7 +136,7 @@ void CAlternativesBuilder::AddPairing(const CEntryInfoHandle& reading, CTransWor
     Fail();
     return;
   }
-  word.AddAlternative(pair);
+  word.AddAlternative(std::move(pair));
   if (WordFailed(word)) Fail();
 }
 

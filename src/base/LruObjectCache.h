@@ -7,18 +7,28 @@
 // object (the caller keeps its own) and Lookup hands out a fresh clone that
 // the caller owns; Adopt takes the caller's object itself and Find lends
 // the cached one, for holders whose objects are cheap to share but dear to
-// clone. The cache owns its arrays and table and cannot be copied.
+// clone. The cache owns its arrays and index and cannot be copied.
 // When memory runs out while the cache is made, GetStatus reads 3000 and
-// nothing is ever stored; a failed clone or table insert makes the single
-// operation answer false.
+// nothing is ever stored; a failed clone makes the single operation answer
+// false.
+//
+// Keys find their slots through an index of its own: open addressing over
+// twice as many places as there are slots, each key's hash kept beside its
+// slot. Every look-up of a fresh word passes through several of these
+// caches, so a miss costs one hash and a probe or two, and a store never
+// allocates: the index is made with the slots and grows only with them.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "base/AllocationFailure.h"
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "base/StringHashTable.h"
+
+// Where a cache's key index is allocated, for the allocation seam.
+inline constexpr CAllocationSite kLruIndexAllocations{"LRU cache key indexes"};
 
 // The base of every object the cache can hold.
 class CCacheableObject {
@@ -51,7 +61,7 @@ class CLruObjectCache {
   // A new key takes a clone of `object` into a fresh slot, or into the
   // least recently used one (whose object is deleted) once all are in use.
   // A cached key gets its object replaced by the clone, keeping its place
-  // in the recency order. False when the clone or the table insert fails.
+  // in the recency order. False when the clone fails.
   bool Store(const CRefString& key, const CCacheableObject& object);
   // Store without a clone: the cache takes the object over (a null object
   // is a failed clone: false, and a cached key loses its old object).
@@ -89,12 +99,24 @@ class CLruObjectCache {
     return static_cast<CCacheableObject*>(objects_.GetAt(slot));
   }
   void SetObjectAt(uint32_t slot, CCacheableObject* object) { objects_.SetAtGrow(slot, object); }
-  // The slot the table maps the key to (kHashNone when none). A cache with
-  // no slot in use has an empty table and is not asked: a cache cleared
-  // for every word finds nothing anyway.
-  uint32_t FindSlot(const CRefString& key) const {
-    return slotsInUse_ != 0 ? table_.Find(key) : kHashNone;
+  // The hash every key is indexed under.
+  static uint32_t KeyHash(const CRefString& key);
+  // The slot of the key with that hash (kHashNone when none). A cache with
+  // no slot in use is not asked: a cache cleared for every word finds
+  // nothing anyway.
+  uint32_t FindSlot(const CRefString& key, uint32_t hash) const {
+    return slotsInUse_ != 0 ? ProbeSlot(key, hash) : kHashNone;
   }
+  uint32_t ProbeSlot(const CRefString& key, uint32_t hash) const;
+  // Enters the slot, whose key and hash are set, into the index.
+  // REQUIRES: no other slot holds its key.
+  void IndexSlot(uint32_t slot);
+  // Takes the slot out of the index, moving later entries of its probe run
+  // back so that every key stays reachable without markers.
+  void UnindexSlot(uint32_t slot);
+  // An index of `places` places (a power of two), all free, holding every
+  // slot in use; false when memory ran out (the old index then stays).
+  bool RebuildIndex(uint32_t places);
   // Takes the slot out of the recency chain, mending its neighbours and
   // the chain's ends; a slot outside the chain is left as it is.
   void Unlink(uint32_t slot);
@@ -107,13 +129,17 @@ class CLruObjectCache {
   bool ReserveSlots(uint32_t capacity);
   // Empty slots appended up to `capacity`. REQUIRES: ReserveSlots(capacity).
   void AddSlots(uint32_t capacity);
-  // REQUIRES: the slot holds no object and its key maps nowhere.
-  bool StoreNew(uint32_t slot, const CRefString& key, CCacheableObject* clone);
+  // REQUIRES: the slot holds no object and is not indexed; no slot holds
+  // the key.
+  bool StoreNew(uint32_t slot, const CRefString& key, uint32_t hash, CCacheableObject* clone);
 
   int32_t status_ = 0;
   uint32_t capacity_;
   uint32_t grownCapacity_;
-  CStringHashRef table_;  // key -> slot
+  // The index: slot numbers (kHashNone for a free place) in linear probe
+  // order from each key's hash; indexMask_ is its size less one.
+  std::unique_ptr<uint16_t[]> index_;
+  uint32_t indexMask_ = 0;
   uint32_t mostRecent_ = kHashNone;
   uint32_t leastRecent_ = kHashNone;
   uint32_t slotsInUse_ = 0;
@@ -121,6 +147,7 @@ class CLruObjectCache {
   CUIntArray older_;  // toward the least recently used
   CPtrArray objects_;  // owned CCacheableObject pointers
   CRefStringArray keys_;
+  CUIntArray hashes_;  // each slot's key hash
   uint32_t storeCount_ = 0;
   uint32_t hitCount_ = 0;
   bool growthFailed_ = false;

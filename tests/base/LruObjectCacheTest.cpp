@@ -533,4 +533,78 @@ TEST(LruObjectCacheTest, AgreesWithAListModelUnderRandomStoresAndLookups) {
   EXPECT_EQ(counters.clones + stores, counters.deletions);
 }
 
+// Many keys through small and grown caches: every eviction takes a key out
+// of the middle of some probe run of the index, and the keys behind it
+// must stay reachable. Keys differ only in their last bytes or in their
+// length, past eight bytes and below.
+TEST(LruObjectCacheTest, AgreesWithAListModelWhileKeysComeAndGoThroughGrowth) {
+  struct SCase {
+    uint32_t capacity;
+    uint32_t grownCapacity;
+    uint32_t keyCount;
+  };
+  for (const SCase& c : {SCase{1, 0, 3}, SCase{5, 0, 40}, SCase{16, 64, 300}, SCase{64, 0, 90}}) {
+    SCounters counters;
+    CLruObjectCache cache(c.capacity, c.grownCapacity);
+    uint32_t capacity = c.capacity;
+    std::list<std::pair<std::string, int>> model;  // most recent first
+    std::mt19937 random(c.keyCount);
+    for (int step = 0; step < 6000; ++step) {
+      const uint32_t n = random() % c.keyCount;
+      const std::string key = std::string(n % 11, 'k') + "#" + std::to_string(n);
+      auto found = model.begin();
+      while (found != model.end() && found->first != key) ++found;
+      if (random() % 2 == 0) {
+        auto object = std::make_unique<CTestObject>(step, &counters);
+        ASSERT_TRUE(cache.Adopt(CRefString(key.c_str()), std::move(object))) << step;
+        if (found != model.end()) {
+          found->second = step;
+        } else {
+          if (model.size() == capacity && c.grownCapacity > capacity) capacity = c.grownCapacity;
+          if (model.size() == capacity) model.pop_back();
+          model.emplace_front(key, step);
+        }
+      } else {
+        const auto* cached = static_cast<const CTestObject*>(cache.Find(CRefString(key.c_str())));
+        ASSERT_EQ(cached != nullptr, found != model.end())
+            << c.capacity << " " << step << " " << key;
+        if (found == model.end()) continue;
+        EXPECT_EQ(cached->GetValue(), found->second) << c.capacity << " " << step;
+        model.splice(model.begin(), model, found);
+      }
+    }
+    ASSERT_EQ(cache.GetCapacity(), capacity);
+    // Every key the model keeps is found, and no other.
+    for (uint32_t n = 0; n < c.keyCount; ++n) {
+      const std::string key = std::string(n % 11, 'k') + "#" + std::to_string(n);
+      bool kept = false;
+      for (const auto& entry : model) kept = kept || entry.first == key;
+      EXPECT_EQ(cache.Find(CRefString(key.c_str())) != nullptr, kept) << c.capacity << " " << key;
+    }
+  }
+}
+
+TEST(LruObjectCacheTest, AnIndexThatCannotBeMadeFailsTheCacheOrItsGrowthAlone) {
+  SCounters counters;
+  CAllocationFailures::Arm(&kLruIndexAllocations, 1);
+  CLruObjectCache broken(2);
+  CAllocationFailures::Arm(&kLruIndexAllocations, 0);
+  EXPECT_EQ(broken.GetStatus(), kStatusOutOfMemory);
+  EXPECT_FALSE(broken.Store(CRefString("A"), CTestObject(1, &counters)));
+
+  CLruObjectCache cache(2);
+  ASSERT_TRUE(cache.Store(CRefString("A"), CTestObject(1, &counters)));
+  ASSERT_TRUE(cache.Store(CRefString("B"), CTestObject(2, &counters)));
+  CAllocationFailures::Arm(&kLruIndexAllocations, 1);
+  EXPECT_FALSE(cache.Grow(100));
+  CAllocationFailures::Arm(&kLruIndexAllocations, 0);
+  EXPECT_EQ(cache.GetStatus(), 0);
+  EXPECT_EQ(cache.GetCapacity(), 2u);
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+  ASSERT_TRUE(cache.Store(CRefString("C"), CTestObject(3, &counters)));
+  EXPECT_EQ(LookupValue(cache, "B"), -1);
+  EXPECT_EQ(LookupValue(cache, "A"), 1);
+  EXPECT_EQ(LookupValue(cache, "C"), 3);
+}
+
 }  // namespace

@@ -198,7 +198,9 @@ taken_or_box() { process_ended "$offer_pid" || message_box; }
 
 # copy_with <offered text> <keys...>: offers the text, presses the keys and
 # waits until the program has taken the clipboard; what it copied is in
-# $copied. A message box instead is a failure.
+# $copied. A message box instead is a failure, and so is one that took the
+# copy itself: a message box copies its own text with Ctrl+C, so a key
+# that opened one (a refused store, say) would otherwise pass unseen.
 copy_with() {
   offer "$1"
   shift
@@ -210,6 +212,10 @@ copy_with() {
     fail "a message box opened instead (screenshot unexpected-message)"
   fi
   copied="$(timeout 10 xclip -o -selection clipboard 2> /dev/null)"
+  if message_box; then
+    shot "$found" unexpected-message
+    fail "a message box opened and took the copy (screenshot unexpected-message): $copied"
+  fi
 }
 
 # copies <expected> <keys...>: the program copies the expected text when

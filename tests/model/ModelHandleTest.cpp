@@ -108,6 +108,53 @@ TEST(ModelHandleTest, SelfAssignmentKeepsTheBody) {
   EXPECT_EQ(Fingerprint(reading), before);
 }
 
+TEST(ModelHandleTest, MovingHandsTheBodyOverWithoutCountingIt) {
+  CEntryInfoExHandle source = SampleReading();
+  const CInfoBody* body = source.GetBody();
+  CEntryInfoExHandle moved(std::move(source));
+  EXPECT_EQ(moved.GetBody(), body);
+  EXPECT_EQ(Count(moved), 1);
+  // The moved-from handle holds nothing, so its end cannot free the body.
+  EXPECT_TRUE(source.IsNull());  // NOLINT(bugprone-use-after-move)
+  CEntryInfoExHandle target;
+  target = std::move(moved);
+  EXPECT_EQ(target.GetBody(), body);
+  EXPECT_EQ(Count(target), 1);
+  EXPECT_TRUE(moved.IsNull());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(Text(target.GetText()), "Haus");
+}
+
+TEST(ModelHandleTest, MoveAssignmentReleasesTheBodyHeldBefore) {
+  const CEntryInfoExHandle kept = SampleReading();
+  CEntryInfoExHandle target(kept);
+  ASSERT_EQ(Count(kept), 2);
+  // The status travels with the body, as a copy's would.
+  CEntryInfoExHandle failed;
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
+  failed.SetState(1);
+  ASSERT_EQ(failed.GetStatus(), kStatusOutOfMemory);
+  CEntryInfoExHandle other = SampleReading();
+  target = std::move(other);
+  EXPECT_EQ(Count(kept), 1);
+  EXPECT_EQ(Count(target), 1);
+  target = std::move(failed);
+  EXPECT_TRUE(target.IsNull());
+  EXPECT_EQ(target.GetStatus(), kStatusOutOfMemory);
+}
+
+TEST(ModelHandleTest, MoveAssignmentBetweenHoldersOfOneBodyKeepsItAlive) {
+  CEntryInfoExHandle first = SampleReading();
+  CEntryInfoExHandle second(first);
+  ASSERT_EQ(Count(first), 2);
+  first = std::move(second);
+  EXPECT_EQ(Count(first), 1);
+  EXPECT_EQ(Text(first.GetText()), "Haus");
+  CEntryInfoExHandle& alias = first;
+  first = std::move(alias);
+  EXPECT_EQ(Count(first), 1);
+  EXPECT_EQ(Text(first.GetText()), "Haus");
+}
+
 TEST(ModelHandleTest, SetStateGivesTheChangedCopyAPrivateBody) {
   const CEntryInfoExHandle original = SampleReading();
   CEntryInfoExHandle copy(original);

@@ -386,6 +386,40 @@ TEST(ReadingBodiesTest, EnglishFormsOfBeAreTheSameOnlyForTheSameMatchedForm) {
   EXPECT_TRUE(CTransInfoHandle::MakesSameWholeReading(were, wereAgain, kLanguageEnglish));
 }
 
+TEST(ReadingBodiesTest, AReadingMadeFromAnotherIsWhatAssigningItToAnEmptyOneMakes) {
+  CEntryInfoHandle verb = EntryReading("is", "sein", kPosVerb);
+  verb.EntryTextRef() = CRefString("be");
+  CEntryInfoHandle recognised = EntryReading("be", "sein", kPosVerb);
+  recognised.CodedTextsRef().Append(CCodedText{0, 1, 2, CRefString("were")});
+  const CEntryInfoHandle readings[] = {HouseReading("Haus"),
+                                       EntryReading("H\xE4user", "house", kPosNoun), verb,
+                                       recognised, CEntryInfoHandle()};
+  const int32_t languages[] = {kLanguageEnglish, kLanguageGerman, kLanguageFrench};
+  for (const CEntryInfoHandle& reading : readings) {
+    for (const uint8_t flag : {uint8_t{0}, uint8_t{1}}) {
+      for (const int32_t language : languages) {
+        CTransInfoHandle assigned;
+        assigned.AssignFrom(CRefString(), reading, flag, language);
+        const CTransInfoHandle made = CTransInfoHandle::MadeFrom(reading, flag, language);
+        ASSERT_FALSE(made.IsNull());
+        EXPECT_EQ(made.GetStatus(), 0);
+        EXPECT_EQ(ArchiveOf(made), ArchiveOf(assigned))
+            << Text(reading.GetText()) << " flag " << int{flag} << " language " << language;
+        EXPECT_EQ(made.GetBody()->GetRefCount(), 1);
+      }
+    }
+  }
+}
+
+TEST(ReadingBodiesTest, AReadingThatCannotBeMadeHasNoBodyAndTheFailedStatus) {
+  const CEntryInfoHandle entry = HouseReading("Haus");
+  CAllocationFailures::Arm(kReadingBodyAllocations, 1);
+  const CTransInfoHandle made = CTransInfoHandle::MadeFrom(entry, 1, kLanguageEnglish);
+  EXPECT_TRUE(made.IsNull());
+  EXPECT_EQ(made.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(entry.GetBody()->GetRefCount(), 1);
+}
+
 TEST(ReadingBodiesTest, AssignFromAnEmptyReadingGivesAnEmptyReading) {
   CTransInfoHandle side;
   side.SetLiteral(CRefString("Haus"), kPosNoun, 0, kLanguageGerman);

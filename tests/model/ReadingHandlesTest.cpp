@@ -337,6 +337,31 @@ TEST(ReadingHandlesTest, AppendingAnItemOfTheArrayItselfSurvivesGrowth) {
   EXPECT_EQ(Text(readings.GetAt(5).GetText()), "Haus");
 }
 
+TEST(ReadingHandlesTest, GrowingAndClosingUpLeaveEveryReadingCountedOnce) {
+  // Readings held outside the list too: each is counted once by the list.
+  CEntryInfoHandle held[12];
+  CEntryInfoHandleArray readings;
+  for (CEntryInfoHandle& reading : held) {
+    reading = Sample();
+    ASSERT_TRUE(readings.Append(reading));
+  }
+  ASSERT_GT(readings.GetCapacity(), 6u);  // grown twice on the way
+  for (uint32_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(readings.GetAt(i).GetBody(), held[i].GetBody());
+    EXPECT_EQ(Count(held[i]), 2);
+  }
+  readings.RemoveAt(3);
+  EXPECT_EQ(readings.GetCount(), 11u);
+  EXPECT_EQ(Count(held[3]), 1);
+  for (uint32_t i = 0; i < 11; ++i) {
+    const CEntryInfoHandle& expected = held[i < 3 ? i : i + 1];
+    EXPECT_EQ(readings.GetAt(i).GetBody(), expected.GetBody());
+    EXPECT_EQ(Count(expected), 2);
+  }
+  readings.Clear();
+  for (const CEntryInfoHandle& reading : held) EXPECT_EQ(Count(reading), 1);
+}
+
 TEST(ReadingHandlesTest, SetAtPastTheEndFillsWithEmptyReadings) {
   CEntryInfoHandleArray readings;
   ASSERT_TRUE(readings.SetAt(5, Sample()));

@@ -92,6 +92,23 @@ TEST_F(WordBodyTest, FindCategoryCountsPhraseReadingsAsCode11) {
   EXPECT_FALSE(word.HasCategory(kPosAdjective));
 }
 
+TEST_F(WordBodyTest, ReadingCategoryAsksForPhrasesOnlyWhenTold) {
+  CWordBody word;
+  Fill(word, {Reading("run", kPosVerb), Phrase("run up")});
+  ASSERT_TRUE(word.SetReadingCount(4));  // readings 2 and 3 have no body
+  struct Case {
+    uint8_t index;
+    uint8_t plain;
+    uint8_t phrasesAs11;
+  };
+  const Case cases[] = {
+      {0, kPosVerb, kPosVerb}, {1, kPosNoun, kPosPhrase}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(word.GetReadingCategory(c.index, false), c.plain) << int{c.index};
+    EXPECT_EQ(word.GetReadingCategory(c.index, true), c.phrasesAs11) << int{c.index};
+  }
+}
+
 TEST_F(WordBodyTest, KeepCategoryLeavesExactlyTheQualifyingReadings) {
   struct Case {
     const char* name;

@@ -571,4 +571,22 @@ TEST_F(WordHandleTest, AddWordReadingsSkipsOnlyReadingsAlreadyThere) {
   EXPECT_EQ(Entries(bare), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(WordHandleTest, AddWordReadingsThatOutgrowTheListKeepOrderAndShareTheReadings) {
+  CAnalysisWordHandle word(kLanguageGerman, kLanguageEnglish);
+  const char* held[] = {"a", "b", "c", "d", "e"};
+  for (const char* entry : held) word.AppendReading(WithForm(entry, kPosNoun, 1, 1, entry));
+  // The other word starts as a copy of this one, so it shares its readings
+  // and, until it is changed, its reading list.
+  CAnalysisWordHandle other(word);
+  const char* added[] = {"f", "g", "h", "i", "j", "k", "l"};
+  for (const char* entry : added) other.AppendReading(WithForm(entry, kPosNoun, 1, 1, entry));
+  EXPECT_TRUE(word.AddWordReadings(other));
+  EXPECT_EQ(Entries(word), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                                     "j", "k", "l"}));
+  for (uint8_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(word.GetReading(i).GetBody(), other.GetReading(i).GetBody());
+  }
+  EXPECT_EQ(other.GetReadingCount(), 12);
+}
+
 }  // namespace word_handle_test

@@ -78,6 +78,25 @@ inline std::vector<std::string> ReadingsOf(const CWordHandle& entry) {
   return texts;
 }
 
+// Every way recognition or a caller may spell a headword: as written, in
+// capitals, folded as German or French folds it, in small letters, and
+// one letter longer (a key no table holds).
+inline std::vector<std::string> QueriesOf(const std::vector<std::vector<SHeadword>>& lists) {
+  std::vector<std::string> queries;
+  for (const auto& list : lists) {
+    for (const SHeadword& headword : list) {
+      const CRefString text = headword.text.c_str();
+      for (const CRefString& form :
+           {text, text.GetUpper(), MakeDictionaryKey(text, kLanguageGerman),
+            MakeDictionaryKey(text, kLanguageFrench), text.GetLower()}) {
+        queries.push_back(Text(form));
+        queries.push_back(Text(form) + "N");
+      }
+    }
+  }
+  return queries;
+}
+
 inline CCodedTextArray Forms(const std::vector<std::string>& texts) {
   CCodedTextArray forms;
   uint8_t number = 1;

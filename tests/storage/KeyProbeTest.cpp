@@ -37,25 +37,6 @@ const std::vector<SHeadword> kFrench = {
     {"\x9cuvre", kPosNoun, "work"},    {"na\xefve", kPosAdjective, "naive"},
 };
 
-// Every way recognition or a caller may spell a headword: as written, in
-// capitals, folded as either language folds it, in small letters, and
-// one letter longer (a key no table holds).
-Strings QueriesOf(const std::vector<std::vector<SHeadword>>& lists) {
-  Strings queries;
-  for (const auto& list : lists) {
-    for (const SHeadword& headword : list) {
-      const CRefString text = headword.text.c_str();
-      for (const CRefString& form :
-           {text, text.GetUpper(), MakeDictionaryKey(text, kLanguageGerman),
-            MakeDictionaryKey(text, kLanguageFrench), text.GetLower()}) {
-        queries.push_back(Text(form));
-        queries.push_back(Text(form) + "N");
-      }
-    }
-  }
-  return queries;
-}
-
 class KeyProbeTest : public CDictionaryTest {
  protected:
   void SetUp() override {

@@ -12,6 +12,7 @@
 #include "engine/TableStatusCodes.h"
 #include "support/ChildOutcome.h"
 #include "support/ChildProcess.h"
+#include "workbench/editor/EntryValidation.h"
 #include "workbench/editor/NameLists.h"
 #include "EditorFixture.h"
 #include "storage/TableStatus.h"
@@ -86,6 +87,57 @@ TEST_F(EntryEditorTest, AnInvalidLineIsNotStoredAndItsRowIsSelected) {
   EXPECT_EQ(boxes.Texts(), Strings{Message(kStrSecondColon)});
   EXPECT_EQ(Lines(kMemberOverlay, "quiet"), Strings{"ruhig"});
   EXPECT_EQ(editor_->GetCurrentRow(), 2);
+  EXPECT_TRUE(editor_->IsModified());
+}
+
+// An imported main dictionary holds lines the user could not type (FreeDict
+// writes alternatives as "a/b"), and a further dictionary holds the word
+// too. A change to another line of the entry is stored all the same, the
+// untouched lines with it, and the rules still hold for a line the user
+// types. Like imported entries, the records carry their inflection pattern.
+class ImportedLinesEditorTest : public CEditorTest {
+ protected:
+  void Start() {
+    CInstalledEngineTest::Install(
+        SEngineInstallationOptions().Pairs({"EG"}).Entries(
+            "EG", {"quay\tNoun\tKai\t\t\t\t255", "quay\tNoun\tAnlegestelle/Pier\t\t\t\t255"}),
+        [](CEngineInstallation& installation) {
+          ASSERT_TRUE(
+              installation.WriteFlatDictionary("EGTECH", "EG", {"quay\tNoun\tKaje\t\t\t\t255"}));
+        });
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+  }
+};
+
+TEST_F(ImportedLinesEditorTest, AnEditBesideAnImportedLineIsStoredWithIt) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  CMessBoxRecorder boxes;
+  Edit("quay");
+  ASSERT_EQ(Shape(), "hwtthwt");
+  ASSERT_EQ(Translations(), (Strings{"Kai", "Anlegestelle/Pier", "Kaje"}));
+  TypeLine(2, "Mole");
+  editor_->Accept();
+  EXPECT_EQ(boxes.Texts(), Strings{});
+  EXPECT_EQ(Lines(kMemberOverlay, "quay"), (Strings{"Mole", "Anlegestelle/Pier"}));
+  EXPECT_EQ(EntryStatus(kMemberOverlay, "quay"), kEntryStatusChanged);
+  EXPECT_EQ(Lines(kMemberTech, "quay"), Strings{"Kaje"});
+  EXPECT_EQ(editor_->GetOwnerState(), kEditorStateReloaded);
+  EXPECT_EQ(Translations(), (Strings{"Mole", "Anlegestelle/Pier", "Kaje"}));
+}
+
+TEST_F(ImportedLinesEditorTest, ASlashTypedIntoTheImportedLineIsStillRefused) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  CMessBoxRecorder boxes;
+  Edit("quay");
+  ASSERT_EQ(Shape(), "hwtthwt");
+  TypeLine(3, "Anlegestelle/Steg");
+  editor_->Accept();
+  CRefString characters = GetResString(kStrBadTranslationCharacter);
+  ReplacePlaceholder(characters, '%', kTranslationForbiddenCharacters);
+  EXPECT_EQ(boxes.Texts(), Strings{ToUtf8(characters)});
+  EXPECT_EQ(Lines(kMemberOverlay, "quay"), (Strings{"Kai", "Anlegestelle/Pier"}));
+  EXPECT_EQ(EntryStatus(kMemberOverlay, "quay"), kEntryStatusOriginal);
+  EXPECT_EQ(editor_->GetCurrentRow(), 3);
   EXPECT_TRUE(editor_->IsModified());
 }
 

@@ -235,6 +235,33 @@ TEST(EntrySections, TheHeadwordIsTrimmedAndItsRulesShowInOrder) {
   EXPECT_EQ(recorder.Boxes().size(), 4u);
 }
 
+// A headword read from a dictionary (an imported phrase with blanks and a
+// slash) passes the text rules while it stays as read; a headword being
+// added, or one whose text changed, meets them, and a headword without a
+// word class fails either way.
+TEST(EntrySections, AHeadwordAsReadPassesTheTextRulesOutsideAddMode) {
+  CMessBoxRecorder recorder;
+  CDeveloperModeScope developer(false);
+  STree tree(nullptr);
+  tree.headword->SetText("take a/the walk");
+  tree.headword->MarkAsRead();
+  EXPECT_TRUE(tree.headword->Validate(true));
+  EXPECT_TRUE(recorder.Boxes().empty());
+
+  tree.headword->SetAddMode(true);
+  EXPECT_FALSE(tree.headword->Validate(false));
+  tree.headword->SetAddMode(false);
+  tree.headword->SetText("take a/the stroll");
+  EXPECT_FALSE(tree.headword->Validate(false));
+
+  CHeadwordSection alone(nullptr);
+  alone.SetText("take a walk");
+  alone.MarkAsRead();
+  EXPECT_FALSE(alone.Validate(true));
+  EXPECT_EQ(recorder.Texts(),
+            std::vector<std::string>{ToUtf8(GetResString(kStrHeadwordWithoutClass))});
+}
+
 // GEN with its USER overlay (items 0 and 1, member 0) and a further user
 // dictionary "Mine" (item 2, member 1).
 class HeadwordCheckTest : public CWorkbenchEngineTest {

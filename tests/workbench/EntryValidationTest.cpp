@@ -281,4 +281,49 @@ TEST(EntryValidation, ValidateShowsEveryFailedRuleAsAnErrorBox) {
   EXPECT_EQ(recorder.Texts()[2], ToUtf8(characters));
 }
 
+// A line the loader read from a dictionary passes as it stands, characters
+// a user may not type included; any change to what the rules look at (a
+// part of the line, or the class that decides whether a word combination
+// may stand) makes it a line the user wrote, checked like any other.
+TEST(EntryValidation, ALineAsReadPassesUntilItOrItsClassChanges) {
+  struct SChange {
+    const char* name;
+    bool developer;
+    void (*apply)(SLineTree&);
+    bool passes;
+  };
+  const SChange changes[] = {
+      {"nothing", false, [](SLineTree&) {}, true},
+      {"typed back as it was", false,
+       [](SLineTree& tree) { tree.line->ParseLine(tree.line->ComposeLine()); }, true},
+      {"time stamp", false, [](SLineTree& tree) { tree.line->SetTimeStamp(99); }, true},
+      {"translation", false, [](SLineTree& tree) { tree.line->SetTranslation("Haus/Hof"); }, false},
+      {"comment", false, [](SLineTree& tree) { tree.line->SetComment("neu"); }, false},
+      {"source phrase", false, [](SLineTree& tree) { tree.line->SetSourcePhrase("zu"); }, false},
+      {"word class", false, [](SLineTree& tree) { tree.wordClass->SetWordClass(kVerb); }, false},
+      {"flag", true, [](SLineTree& tree) { tree.line->SetFlag('x'); }, false},
+      {"attributes", true,
+       [](SLineTree& tree) { tree.line->SetAttributes(CFeatureSpecSet(CRefString("+Human"))); },
+       false},
+  };
+  for (const SChange& change : changes) {
+    SCOPED_TRACE(change.name);
+    CDeveloperModeScope developer(change.developer);
+    SLineTree tree(kNoun);
+    tree.line->SetSourcePhrase("nach/Hause");
+    tree.line->SetTranslation("Haus/Heim");
+    tree.line->SetComment("alt");
+    tree.line->SetFlag('*');
+    tree.line->MarkAsRead();
+    change.apply(tree);
+    EXPECT_EQ(tree.line->Validate(false), change.passes);
+    // The line text is composed either way.
+    EXPECT_EQ(ToUtf8(tree.line->GetLineText()), ToUtf8(tree.line->ComposeLine()));
+  }
+  // The same text in a line the user made is refused.
+  SLineTree typed(kNoun);
+  typed.line->ParseLine("nach/Hause : Haus/Heim  (alt)");
+  EXPECT_FALSE(typed.line->Validate(false));
+}
+
 }  // namespace entry_validation_test

@@ -1,6 +1,7 @@
 #include "model/elements/TransWord.h"
 
 #include <new>
+#include <utility>
 
 #include "base/Status.h"
 #include "model/elements/Compound.h"
@@ -222,10 +223,7 @@ void CTransWord::SetSinglePair(const CRefString& sourceText, uint8_t category, i
   body->SetSelected(kTransWordNoSelection);
 }
 
-void CTransWord::AddAlternative(const CPairRef& reference) {
-  // The reference may be one of this word's own alternatives, whose block
-  // the growth below frees.
-  const CPairRef alternative(reference);
+void CTransWord::AddAlternative(CPairRef alternative) {
   CTransWordBody* body = MakeUnique();
   if (body == nullptr) return;
   // Room in all three arrays first, so that a failure adds to none of them.
@@ -234,7 +232,7 @@ void CTransWord::AddAlternative(const CPairRef& reference) {
       !body->ScoresRef().Reserve(count + 1)) {
     return;
   }
-  body->AlternativesRef().Add(alternative);
+  body->AlternativesRef().Add(std::move(alternative));
   body->ExcludedRef().Add(0);
   body->ScoresRef().Add(0);
   const bool singleCompound = body->GetCount() == 1 && Alt(*body, 0).IsCompound();

@@ -108,7 +108,10 @@ class CTransWord {
   void SetSinglePair(const CRefString& sourceText, uint8_t category, int32_t flag,
                      const CRefString& targetText, int32_t sourceLanguage,
                      int32_t targetLanguage);
-  void AddAlternative(const CPairRef& alternative);
+  // The alternative is taken by value: a builder hands its new pairing
+  // over, and one of the word's own alternatives is copied before the
+  // word's arrays can move.
+  void AddAlternative(CPairRef alternative);
   // Room for `count` alternatives in all, so that a builder that knows how
   // many it will add grows the word's arrays once. Makes a private body (a
   // new empty one when there was none); changes no alternative. False when

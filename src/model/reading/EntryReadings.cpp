@@ -49,7 +49,8 @@ bool IsPhraseReading(const CModelHandle& reading) {
 }
 
 bool IsCrossReferenceReading(const CModelHandle& reading) {
-  return reading.GetExtraText().GetAt(0) == '@';
+  const CInfoBody* body = reading.GetBody();
+  return body != nullptr && body->GetExtraText().GetAt(0) == '@';
 }
 
 // --- Conversions ---

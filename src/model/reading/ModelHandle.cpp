@@ -60,11 +60,6 @@ CRefString CInfoBody::GetFormNames() const { return CRefString(); }
 // ---------------------------------------------------------------------------
 // CModelHandle: lifetime and copy on write.
 
-CModelHandle::CModelHandle(const CModelHandle& other)
-    : status_(other.status_), body_(other.body_) {
-  if (body_ != nullptr) body_->AddRef();
-}
-
 void CModelHandle::DestroyBody(CInfoBody* body) { delete body; }
 
 void CModelHandle::ReleaseBody() {
@@ -86,17 +81,6 @@ CInfoBody* CModelHandle::MakeUnique() {
   body_ = copy;
   if (body_ == nullptr) status_ = kStatusOutOfMemory;
   return body_;
-}
-
-void CModelHandle::ShareFrom(const CModelHandle& other) {
-  status_ = other.status_;
-  if (body_ == other.body_) return;
-  // Take the new reference first: releasing ours could otherwise free a
-  // body the other handle reaches only through us.
-  CInfoBody* body = other.body_;
-  if (body != nullptr) body->AddRef();
-  ReleaseBody();
-  body_ = body;
 }
 
 void CModelHandle::AdoptBody(CInfoBody* body) {

@@ -271,22 +271,62 @@ class CModelHandle {
 
  protected:
   CModelHandle() = default;
-  // Shares the other's body (count + 1) and copies its status.
-  CModelHandle(const CModelHandle& other);
+  // Shares the other's body (count + 1) and copies its status. Readings are
+  // copied into and out of reading lists all the time: inline.
+  CModelHandle(const CModelHandle& other) : status_(other.status_), body_(other.body_) {
+    if (body_ != nullptr) body_->AddRef();
+  }
+  // Takes the other's body and status; the other is left without a body
+  // (its status stays). Lists that grow or close up move their readings
+  // instead of counting each one up and down.
+  CModelHandle(CModelHandle&& other) noexcept
+      : status_(other.status_), body_(std::exchange(other.body_, nullptr)) {}
   // Takes the other's body (shared) and status; nothing but the status when
   // both already hold the same body.
-  void ShareFrom(const CModelHandle& other);
+  void ShareFrom(const CModelHandle& other) {
+    status_ = other.status_;
+    if (body_ == other.body_) return;
+    // Take the new reference first: releasing ours could otherwise free a
+    // body the other handle reaches only through us.
+    CInfoBody* body = other.body_;
+    if (body != nullptr) body->AddRef();
+    DropBody(std::exchange(body_, body));
+  }
+  // Takes the other's body and status and leaves the other without a body;
+  // the body held before is released.
+  void TakeFrom(CModelHandle& other) {
+    status_ = other.status_;
+    if (&other == this) return;
+    DropBody(std::exchange(body_, std::exchange(other.body_, nullptr)));
+  }
   CModelHandle& operator=(const CModelHandle& other) {
     ShareFrom(other);
     return *this;
   }
+  CModelHandle& operator=(CModelHandle&& other) noexcept {
+    TakeFrom(other);
+    return *this;
+  }
   // Takes over a new body whose count is already 1 (null leaves it empty).
   void AdoptBody(CInfoBody* body);
+  // AdoptBody for a body just made for this handle: null means memory ran
+  // out, which the status then records as MakeUnique would.
+  void AdoptMadeBody(CInfoBody* body) {
+    AdoptBody(body);
+    if (body == nullptr) status_ = kStatusOutOfMemory;
+  }
   CInfoBody* Body() const { return body_; }
+  // Another handle's body, for the body operations that read one reading
+  // into another (AssignFrom).
+  static CInfoBody* BodyOf(const CModelHandle& other) { return other.body_; }
 
  private:
   // Deletes a body whose last reference went; out of line, as it is rare.
   static void DestroyBody(CInfoBody* body);
+  // Lets go of one reference to a body (null: nothing).
+  static void DropBody(CInfoBody* body) {
+    if (body != nullptr && body->DropRef() == 0) DestroyBody(body);
+  }
 
   int32_t status_ = 0;
   CInfoBody* body_ = nullptr;

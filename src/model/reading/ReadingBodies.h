@@ -50,6 +50,7 @@ class CWordInfoBody : public CInfoBody {
   const CWordInfoBody* FindWordInfo() const final { return this; }
   // For reading without a copy.
   const CRefString& Text() const { return text_; }
+  const CRefString& EntryText() const { return entryText_; }
   uint8_t Category() const { return category_; }
 
   // Whether text, entry text, category, mark, attributes, main features,

@@ -25,6 +25,17 @@ CRefString CTransInfoHandle::GetFormNames() const {
   return Body() ? Body()->GetFormNames() : CRefString();
 }
 
+CTransInfoHandle CTransInfoHandle::MadeFrom(const CModelHandle& other, uint8_t flag,
+                                            int32_t language) {
+  CTransInfoHandle made;
+  CTransInfoBody* body = NewBody<CTransInfoBody>();
+  // The new body is nobody else's, so the other reading cannot go away
+  // while it is read.
+  if (body != nullptr) body->AssignFrom(CRefString(), BodyOf(other), flag, language);
+  made.AdoptMadeBody(body);
+  return made;
+}
+
 bool CTransInfoHandle::MakesSameWholeReading(const CModelHandle& a, const CModelHandle& b,
                                              int32_t language) {
   const CInfoBody* first = a.GetBody();

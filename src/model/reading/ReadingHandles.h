@@ -32,8 +32,13 @@ class CWordInfoHandle : public CModelHandle {
  public:
   CWordInfoHandle() = default;
   CWordInfoHandle(const CWordInfoHandle& other) = default;
+  CWordInfoHandle(CWordInfoHandle&& other) noexcept = default;
   CWordInfoHandle& operator=(const CWordInfoHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CWordInfoHandle& operator=(CWordInfoHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CWordInfoHandle() override = default;
@@ -44,8 +49,13 @@ class CTransInfoHandle : public CWordInfoHandle {
  public:
   CTransInfoHandle() = default;
   CTransInfoHandle(const CTransInfoHandle& other) = default;
+  CTransInfoHandle(CTransInfoHandle&& other) noexcept = default;
   CTransInfoHandle& operator=(const CTransInfoHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CTransInfoHandle& operator=(CTransInfoHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CTransInfoHandle() override = default;
@@ -53,6 +63,13 @@ class CTransInfoHandle : public CWordInfoHandle {
   // The names of the reading's main forms for its part of speech and
   // language; empty without a body.
   virtual CRefString GetFormNames() const;
+
+  // A new reading made from `other` as AssignFrom(text, other, flag,
+  // language) makes it on an empty handle, without the round of copy on
+  // write that AssignFrom goes through: a pair side is built this way for
+  // every translation of a word. No body and status 3000 when memory runs
+  // out.
+  static CTransInfoHandle MadeFrom(const CModelHandle& other, uint8_t flag, int32_t language);
 
   // Whether AssignFrom with a non-zero flag and `language` makes equal
   // readings from `a` and from `b`, so that one reading made from `a` may
@@ -67,8 +84,13 @@ class CEntryInfoHandle : public CWordInfoHandle {
  public:
   CEntryInfoHandle() = default;
   CEntryInfoHandle(const CEntryInfoHandle& other) = default;
+  CEntryInfoHandle(CEntryInfoHandle&& other) noexcept = default;
   CEntryInfoHandle& operator=(const CEntryInfoHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CEntryInfoHandle& operator=(CEntryInfoHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CEntryInfoHandle() override = default;
@@ -94,8 +116,13 @@ class CEntryInfoExHandle : public CEntryInfoHandle {
  public:
   CEntryInfoExHandle() = default;
   CEntryInfoExHandle(const CEntryInfoExHandle& other) = default;
+  CEntryInfoExHandle(CEntryInfoExHandle&& other) noexcept = default;
   CEntryInfoExHandle& operator=(const CEntryInfoExHandle& other) {
     ShareFrom(other);
+    return *this;
+  }
+  CEntryInfoExHandle& operator=(CEntryInfoExHandle&& other) noexcept {
+    TakeFrom(other);
     return *this;
   }
   ~CEntryInfoExHandle() override = default;

@@ -190,9 +190,13 @@ uint8_t CWordBody::FindFirstNonPhraseReading() const {
 
 uint8_t CWordBody::GetReadingCategory(uint8_t index, bool phrasesAs11) const {
   if (!HasReading(index)) return 0;
-  const CEntryInfoHandle& reading = GetReading(index);
-  if (phrasesAs11 && ::IsPhraseReading(reading)) return kPosPhrase;
-  return reading.GetCategory();
+  // Asked for every reading again and again: the body is read directly,
+  // as the reading's own GetCategory and IsPhraseReading would read it.
+  const CInfoBody* body = GetReading(index).GetBody();
+  if (body == nullptr) return 0;
+  if (phrasesAs11 && body->HasPhraseKey()) return kPosPhrase;
+  const CWordInfoBody* info = body->FindWordInfo();
+  return info != nullptr ? info->Category() : 0;
 }
 
 uint8_t CWordBody::GetReadingMark(uint8_t index) const {

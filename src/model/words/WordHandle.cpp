@@ -1,6 +1,7 @@
 #include "model/words/WordHandle.h"
 
 #include "base/NeverDestroyed.h"
+#include "model/reading/ReadingBodies.h"
 #include "model/words/DerivedWordBodies.h"
 
 CWordHandleRoot::~CWordHandleRoot() = default;
@@ -282,6 +283,15 @@ bool SameFirstForm(const CEntryInfoHandle& a, const CEntryInfoHandle& b) {
          first.code == second.code && first.text.Compare(second.text, 0) == kCompareEqual;
 }
 
+// The entry text of a reading, read in place: what GetEntryText copies.
+// Every reading body is a plain reading; one without a body has none.
+const CRefString& EntryTextOf(const CEntryInfoHandle& reading) {
+  static const CNeverDestroyed<CRefString> none;
+  const CInfoBody* body = reading.GetBody();
+  const CWordInfoBody* info = body != nullptr ? body->FindWordInfo() : nullptr;
+  return info != nullptr ? info->EntryText() : none.Get();
+}
+
 }  // namespace
 
 bool CWordHandle::AddWordReadings(const CWordHandle& other) {
@@ -290,18 +300,30 @@ bool CWordHandle::AddWordReadings(const CWordHandle& other) {
   const uint8_t held = GetReadingCount();
   const uint8_t count = other.GetReadingCount();
   bool ok = true;
+  bool reserved = false;
   for (uint8_t i = 0; i < count; ++i) {
-    const CEntryInfoHandle reading = other.GetReading(i);
-    const CRefString entryText = reading.GetEntryText();
+    const CEntryInfoHandle& reading = other.GetReading(i);
+    const CRefString& entryText = EntryTextOf(reading);
     bool present = false;
     for (uint8_t j = 0; j < held && !present; ++j) {
       const CEntryInfoHandle& mine = GetReading(j);
-      const CRefString mineText = mine.GetEntryText();
+      const CRefString& mineText = EntryTextOf(mine);
       // Texts of different lengths never compare equal: the cheap test first.
       present = mineText.GetLength() == entryText.GetLength() &&
                 mineText.Compare(entryText, 0) == kCompareEqual && SameFirstForm(mine, reading);
     }
-    if (!present && !AppendReading(reading)) ok = false;
+    if (present) continue;
+    // The other word may be this one: its reading is copied before the
+    // list it lives in can move.
+    const CEntryInfoHandle added(reading);
+    if (!reserved) {
+      // Room for every reading that may still come, made at the first
+      // append; a failure shows in the list's status and fails the append.
+      const uint32_t most = uint32_t{GetReadingCount()} + (count - i);
+      static_cast<void>(ReserveReadings(static_cast<uint8_t>(most < 255 ? most : 255)));
+      reserved = true;
+    }
+    if (!AppendReading(added)) ok = false;
   }
   return ok;
 }

@@ -289,6 +289,13 @@ bool CCtreeDictTable::MayHoldKey(CKeyProbe&) {
   return false;
 }
 
+bool CCtreeDictTable::ListKeyFilters(CKeyFilterList&) {
+  if (IsSetOpen()) return false;
+  // What MayHoldKey does to a table that is not open, done once here.
+  SetStatus(0);
+  return true;
+}
+
 bool CCtreeDictTable::Step(int32_t direction, CWordHandle& entry) {
   const bool forward = direction > 0;
   entry.ClearReadings();

@@ -103,6 +103,8 @@ class CCtreeDictTable : public CDictionaryTable {
   bool ContainsKey(const CRefString& key) override;
   // Absent for certain only while the table is not open.
   bool MayHoldKey(CKeyProbe& probe) override;
+  // A table that is not open holds no key; an open one must be asked.
+  bool ListKeyFilters(CKeyFilterList& filters) override;
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   std::unique_ptr<CDictionaryCursor> CreateCursor() override;
   const CWordSet& GetAbbreviations() const override { return AbbreviationsRef(); }

@@ -35,6 +35,7 @@ bool CDictionaryChain::AddMember(std::unique_ptr<CDictionaryTable>& table, const
   names_[static_cast<size_t>(count_)] = name.GetFileName();
   modes_[static_cast<size_t>(count_)] = mode;
   ++count_;
+  ForgetKeyFilters();
   return true;
 }
 
@@ -62,6 +63,7 @@ bool CDictionaryChain::SetMemberOrder(const CDictionaryOrder& order) {
     if (!order_.Append(order.GetAt(p).memberIndex, order.GetAt(p).active)) return false;
   }
   ++orderChanges_;
+  ForgetKeyFilters();
   RebuildAbbreviations();
   return true;
 }
@@ -147,21 +149,50 @@ void CDictionaryChain::MarkReadingsWithMember(CWordHandle& entry, int32_t index)
   }
 }
 
+void CDictionaryChain::TakeKeyFilters() {
+  // Taken before the members are asked: one that moves it on the way has
+  // the filters taken again at the next look-up.
+  const uint64_t generation = lookup_generation::Current();
+  keyFilters_.Clear();
+  keyFiltersAnswer_ = true;
+  // A position the filters do not answer for is asked about every key.
+  positionFilters_.fill(CKeyFilterList::kUnread);
+  for (int32_t p = 0; p < PositionCount() && keyFiltersAnswer_; ++p) {
+    const SPosition position = PositionAt(p);
+    const uint32_t first = keyFilters_.GetCount();
+    if (position.active) {
+      keyFiltersAnswer_ = position.member->ListKeyFilters(keyFilters_);
+      const uint32_t end = keyFilters_.GetCount();
+      positionFilters_[static_cast<size_t>(p)] =
+          CKeyFilterList::kUnread | (((1u << end) - 1) & ~((1u << first) - 1));
+    } else if (position.member != nullptr) {
+      // A look-up fails on any member that has failed, active or not.
+      keyFiltersAnswer_ = !position.member->HasFailed();
+    }
+  }
+  keyFilterGeneration_ = generation;
+}
+
 bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
   entry.ClearReadings();
   entry.SetAnalysisText(key);
-  // Most keys recognition asks for are in no member: a member that knows
-  // a key is absent is not asked to look, and the working entry is made
-  // only for one that looks.
+  // Each member's filter reads the key as the one before it did.
+  CKeyProbe probe(key);
+  // Most keys recognition asks for are in no member: the members' filters
+  // together tell most of them at once.
+  const uint32_t mayHold = KeyFiltersThatMayHold(probe);
+  if (mayHold == 0) return false;
+  // A member that knows a key is absent is not asked to look, and the
+  // working entry is made only for one that looks.
   CEntryWordHandle working;
   bool made = false;
   bool found = false;
-  // Each member's filter reads the key as the one before it did.
-  CKeyProbe probe(key);
   for (int32_t p = 0; p < PositionCount(); ++p) {
     const SPosition position = PositionAt(p);
     bool here = false;
-    if (position.active && position.member->MayHoldKey(probe)) {
+    // Filters that answered for the position have told it already.
+    if (position.active && (mayHold & positionFilters_[static_cast<size_t>(p)]) != 0 &&
+        position.member->MayHoldKey(probe)) {
       if (!made) {
         working = NewEntry();
         made = true;

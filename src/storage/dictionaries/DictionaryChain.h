@@ -10,6 +10,14 @@
 // p names, active when the pair says so; without one, position p is member
 // p, active when the member's own flag is set.
 //
+// Missed look-ups: most keys recognition proposes are in no member. The
+// chain keeps the key filters of its active members together (ListKeyFilters)
+// and misses a key that none of them may hold without asking a member; it
+// takes the filters afresh whenever the look-up generation has moved (a
+// member failing, opening or closing, made a filter, was switched on or
+// off) or the order changed. A member that cannot answer by filters alone
+// (an open user dictionary) has every key looked up as before.
+//
 // SetMemberOrder runs before every request: an order equal to the one in
 // force (pair by pair over the new list) costs one comparison and changes
 // nothing; only a changed order is copied and rebuilds the abbreviations.
@@ -25,7 +33,9 @@
 
 #include "base/RefString.h"
 #include "model/words/WordHandle.h"
+#include "storage/LookUpGeneration.h"
 #include "storage/dictionaries/DictionaryTable.h"
+#include "storage/dictionaries/KeyFilterList.h"
 
 class CDictionaryChain : public CDictionaryTable {
  public:
@@ -103,6 +113,8 @@ class CDictionaryChain : public CDictionaryTable {
   const CDictionaryOrder& GetOrder() const { return order_; }
   // How often a changed order was taken (an unchanged one is not counted).
   uint32_t GetOrderChanges() const { return orderChanges_; }
+  // How many look-ups the members' key filters answered alone.
+  uint32_t GetFilteredMisses() const { return filteredMisses_; }
 
  private:
   // One position of the walk: its member (null for an order pair naming no
@@ -131,6 +143,18 @@ class CDictionaryChain : public CDictionaryTable {
     return IsMember(index) ? index : -1;
   }
   CEntryWordHandle NewEntry() const;
+  // The members' key filters that may hold the probe's key (every bit
+  // when they cannot tell, 0 when the key is in no active member); they
+  // are taken afresh first when out of date.
+  uint32_t KeyFiltersThatMayHold(CKeyProbe& probe) {
+    if (keyFilterGeneration_ != lookup_generation::Current()) TakeKeyFilters();
+    if (!keyFiltersAnswer_) return ~0u;
+    const uint32_t mayHold = keyFilters_.FiltersThatMayHold(probe);
+    if (mayHold == 0) ++filteredMisses_;
+    return mayHold;
+  }
+  void TakeKeyFilters();
+  void ForgetKeyFilters() { keyFilterGeneration_ = 0; }
   // A member's code goes into the chain's status.
   void TakeCodeOf(CDictionaryTable& member);
   static void MarkReadingsWithMember(CWordHandle& entry, int32_t index);
@@ -147,6 +171,15 @@ class CDictionaryChain : public CDictionaryTable {
   int32_t count_ = 0;
   CDictionaryOrder order_;
   uint32_t orderChanges_ = 0;
+  // The active members' key filters, as of the generation (0: never).
+  CKeyFilterList keyFilters_;
+  uint64_t keyFilterGeneration_ = 0;
+  // Whether the filters answer for every member.
+  bool keyFiltersAnswer_ = false;
+  // Each position's filters, kUnread among them: a position none of whose
+  // filters may hold a key read by the filters is not asked about it.
+  std::array<uint32_t, kMaxMembers> positionFilters_{};
+  uint32_t filteredMisses_ = 0;
 };
 
 // The chain's cursor finds nothing: a chain is walked through its members.

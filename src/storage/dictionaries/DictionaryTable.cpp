@@ -61,6 +61,8 @@ bool CDictionaryTable::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
   return FindEntry(probe.GetKey(), entry);
 }
 
+bool CDictionaryTable::ListKeyFilters(CKeyFilterList&) { return false; }
+
 bool CDictionaryTable::LookUpSecondaryIndex(const CRefString&, CCodedTextArray&) { return false; }
 
 bool CDictionaryTable::SetMemberOrder(const CDictionaryOrder&) { return true; }

@@ -34,7 +34,9 @@
 #include "model/reading/EntryRecord.h"
 #include "model/words/WordHandle.h"
 #include "model/EngineRecords.h"
+#include "storage/LookUpGeneration.h"
 #include "storage/TableStatus.h"
+#include "storage/dictionaries/KeyFilterList.h"
 #include "storage/dictionaries/KeyProbe.h"
 
 class CDictionaryCursor;
@@ -56,13 +58,21 @@ class CDictionaryTable {
   CDictionaryTable(const CDictionaryTable&) = delete;
   CDictionaryTable& operator=(const CDictionaryTable&) = delete;
 
-  // The status protocol.
-  virtual void SetStatus(int32_t code) { status_ = code; }
+  // The status protocol. A table that has failed is asked in every
+  // look-up (a chain's key filters do not answer for it): a change of the
+  // status moves the look-up generation.
+  virtual void SetStatus(int32_t code) {
+    if (code != status_) lookup_generation::Advance();
+    status_ = code;
+  }
   virtual bool HasFailed() const { return status_ != 0; }
   // Answers the status and clears it.
   virtual int32_t TakeStatus() {
     const int32_t code = status_;
-    status_ = 0;
+    if (code != 0) {
+      status_ = 0;
+      lookup_generation::Advance();
+    }
     return code;
   }
   virtual int32_t GetStatus() const { return status_; }
@@ -202,6 +212,15 @@ class CDictionaryTable {
   // of reading the key again. Answers and leaves the table and the entry
   // exactly as FindEntry does; the base asks FindEntry.
   virtual bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry);
+  // Adds the key filters that MayHoldKey answers from and answers true,
+  // when MayHoldKey, asked now about a key already in stored form, would
+  // answer false exactly for the keys none of them may hold, and would
+  // leave the table, its status included, as this call leaves it, but for
+  // its search position and where it tells its last look-up was answered.
+  // False when the table must be asked (the base always answers false);
+  // the list may then hold some of its filters. The answer holds until the
+  // look-up generation moves.
+  virtual bool ListKeyFilters(CKeyFilterList& filters);
 
   // Non-virtual: languages, location and state flags.
   int32_t GetFirstLanguage() const { return firstLanguage_; }
@@ -210,7 +229,10 @@ class CDictionaryTable {
   void SetShared(bool shared) { shared_ = shared ? 1 : 0; }
   bool IsShared() const { return shared_ != 0; }
   // A chain without a dictionary order skips members that are not active.
-  void SetActive(bool active) { active_ = active ? 1 : 0; }
+  void SetActive(bool active) {
+    if (IsActive() != active) lookup_generation::Advance();
+    active_ = active ? 1 : 0;
+  }
   bool IsActive() const { return active_ != 0; }
   void SetEntryCount(int32_t count) { entryCount_ = count; }
 

@@ -250,6 +250,14 @@ bool CDict700Table::MayHoldKey(CKeyProbe& probe) {
   return false;
 }
 
+bool CDict700Table::ListKeyFilters(CKeyFilterList& filters) {
+  if (HasFailed()) return false;
+  // Without a file MayHoldKey answers absent for every key.
+  if (file_ == nullptr) return true;
+  CFlatKeyFilter filter;
+  return file_->GetKeyFilter(filter) && filters.Add(filter, GetFirstLanguage(), keptInKeys_);
+}
+
 bool CDict700Table::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   if (file_ == nullptr) return false;
   CRefString start = entry.GetAnalysisText();

@@ -87,6 +87,8 @@ class CDict700Table : public CDictionaryTable {
   // As FindEntry, the key's stored form and hash taken from the probe when
   // a table of this language left them there.
   bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
+  // The file's key filter once it is made.
+  bool ListKeyFilters(CKeyFilterList& filters) override;
 
   // Inspection, and the cursor's access.
   CFlatDictionaryFile* GetFlatFile() const { return file_.get(); }

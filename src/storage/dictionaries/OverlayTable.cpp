@@ -210,6 +210,13 @@ bool COverlayTable::MayHoldKey(CKeyProbe& probe) {
   return false;
 }
 
+bool COverlayTable::ListKeyFilters(CKeyFilterList& filters) {
+  if (CDictionaryTable::HasFailed()) return false;
+  // Without its tables the overlay holds no key.
+  if (!HasTables()) return true;
+  return user_->ListKeyFilters(filters) && main_->ListKeyFilters(filters);
+}
+
 bool COverlayTable::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   if (!HasTables()) return false;
   if (main_->StepEntry(direction, categoryFilter, entry)) return true;

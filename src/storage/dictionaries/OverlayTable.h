@@ -95,6 +95,8 @@ class COverlayTable : public CDictionaryTable {
   CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
   // As FindEntry, each table asked with the probe.
   bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
+  // The filters of both tables.
+  bool ListKeyFilters(CKeyFilterList& filters) override;
 
   // Inspection.
   CDictionaryTable* GetMain() const { return main_; }

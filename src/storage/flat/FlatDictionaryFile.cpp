@@ -10,6 +10,7 @@
 #include "base/MessageHook.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
+#include "storage/LookUpGeneration.h"
 #include "storage/TableStatus.h"
 #include "storage/flat/FlatKeyHash.h"
 
@@ -537,27 +538,8 @@ uint64_t CFlatDictionaryFile::HashKey(const uint8_t* data, uint32_t length) {
   return flat_key_hash::Of(data, length);
 }
 
-// The filter's bits of a key: kFilterProbes positions from two halves of
-// its hash (double hashing), each scaled into the bit count. The visit
-// answers whether the next position is wanted.
-template <typename Visit>
-void CFlatDictionaryFile::ForEachFilterBitOfHash(uint64_t hash, Visit visit) const {
-  const auto first = static_cast<uint32_t>(hash);
-  const auto step = static_cast<uint32_t>(hash >> 32) | 1u;
-  for (uint32_t i = 0; i < kFilterProbes; ++i) {
-    const uint32_t mixed = first + i * step;
-    if (!visit((static_cast<uint64_t>(mixed) * filterBitCount_) >> 32)) return;
-  }
-}
-
 bool CFlatDictionaryFile::MayHoldKey(uint64_t hash) const {
-  // One clear bit is enough: most keys asked about are absent.
-  bool held = true;
-  ForEachFilterBitOfHash(hash, [&](uint64_t bit) {
-    held = (filterBits_[bit / 64] & (uint64_t{1} << (bit % 64))) != 0;
-    return held;
-  });
-  return held;
+  return CFlatKeyFilter(filterBits_.get(), filterBitCount_).MayHold(hash);
 }
 
 // Reads every key block once, as a search would decode it, without
@@ -603,6 +585,9 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
   states[1] = flat_key_hash::Step(flat_key_hash::kStart, kFirstPreviousKey);
   uint32_t previousLength = 1;
   const uint32_t count = BlockEntryCount(block);
+  // Held apart from the object: the bits written cannot change them.
+  uint64_t* const bits = filterBits_.get();
+  const uint64_t bitCount = filterBitCount_;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* head = reader.Take(2);
     if (head == nullptr) return false;
@@ -615,8 +600,9 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
       states[at + 1] = flat_key_hash::Step(states[at], own[at - kept]);
     }
     previousLength = keyLength;
-    ForEachFilterBitOfHash(flat_key_hash::Finish(states[keyLength]), [this](uint64_t bit) {
-      filterBits_[bit / 64] |= uint64_t{1} << (bit % 64);
+    const uint64_t hash = flat_key_hash::Finish(states[keyLength]);
+    CFlatKeyFilter::ForEachBitOfHash(hash, bitCount, [bits](uint64_t bit) {
+      bits[bit / 64] |= uint64_t{1} << (bit % 64);
       return true;
     });
   }
@@ -659,6 +645,8 @@ bool CFlatDictionaryFile::FindExact(const CRefString& key, uint64_t hash) {
       ++unfilteredLookups_;
     } else {
       filter_ = MakeKeyFilter() ? EFilterState::kMade : EFilterState::kUnavailable;
+      // A chain that keeps its members' filters takes this one too.
+      if (filter_ == EFilterState::kMade) lookup_generation::Advance();
     }
   }
   // One hash serves the filter and the memo.

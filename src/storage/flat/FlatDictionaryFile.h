@@ -69,7 +69,9 @@
 #include "base/ByteCoding.h"
 #include "base/RefString.h"
 #include "platform/MappedFile.h"
+#include "storage/LookUpGeneration.h"
 #include "storage/flat/FlatDictionaryFormat.h"
+#include "storage/flat/FlatKeyFilter.h"
 #include "storage/keyed/RecordCodec.h"
 
 // Where an entry sits in the three index levels.
@@ -105,7 +107,10 @@ class CFlatDictionaryFile {
   // Answers the status and resets it to 0.
   int32_t TakeStatus() {
     const int32_t status = status_;
-    status_ = 0;
+    if (status != 0) {
+      status_ = 0;
+      lookup_generation::Advance();
+    }
     return status;
   }
   bool IsOpen() const { return open_; }
@@ -118,6 +123,15 @@ class CFlatDictionaryFile {
   const CRefString& GetAbbreviations() const { return abbreviations_; }
   uint32_t GetBlockSize() const { return blockSize_; }
   EFlatRecordKind GetRecordKind() const { return kind_; }
+
+  // The key filter once made, with no status pending: false before it is
+  // made, for a file that gets none and while a status waits to be taken.
+  // The view lives as long as the file.
+  bool GetKeyFilter(CFlatKeyFilter& filter) const {
+    if (filter_ != EFilterState::kMade || status_ != 0) return false;
+    filter = CFlatKeyFilter(filterBits_.get(), filterBitCount_);
+    return true;
+  }
 
   // Searches. Each moves the current position to the search position
   // (see the file comment).
@@ -222,8 +236,12 @@ class CFlatDictionaryFile {
   enum class EOpenMessage { kNone, kErrorReading, kWrongVersion, kDamaged };
   void FailOpen(int32_t status, EOpenMessage message);
   void Fail(int32_t status) {
-    if (status_ == 0) status_ = status;
-    if (status != 0) failureSeen_ = true;
+    if (status == 0) return;
+    if (status_ == 0) {
+      status_ = status;
+      lookup_generation::Advance();
+    }
+    failureSeen_ = true;
   }
 
   // The index.
@@ -283,8 +301,6 @@ class CFlatDictionaryFile {
   // False only for a key of that hash the file does not hold.
   bool MayHoldKey(uint64_t hash) const;
   static uint64_t HashKey(const uint8_t* data, uint32_t length);
-  template <typename Visit>
-  void ForEachFilterBitOfHash(uint64_t hash, Visit visit) const;
   // Finds the search position a filtered FindExact left pending.
   void SettlePosition();
   void SetCurrent(uint32_t ordinal) {
@@ -356,7 +372,6 @@ class CFlatDictionaryFile {
   static constexpr uint32_t kKeysPerUnfilteredLookup = 16;
   uint32_t unfilteredLookups_ = 0;
   static constexpr uint32_t kFilterBitsPerKey = 16;
-  static constexpr uint32_t kFilterProbes = 4;  // about 1 absent key in 400 passes
   EFilterState filter_ = EFilterState::kNotMade;
   std::unique_ptr<uint64_t[]> filterBits_;
   uint64_t filterBitCount_ = 0;

@@ -34,7 +34,10 @@ CKeyedFile::CKeyedFile(CRecordCodec* codec, const CFileResourceList& resources) 
   if (resources_.GetStatus() != 0) status_ = TBL_MEMORY;
 }
 
-CKeyedFile::~CKeyedFile() = default;
+CKeyedFile::~CKeyedFile() {
+  // A set that goes while open closes as far as its table can tell.
+  if (open_) lookup_generation::Advance();
+}
 
 CRefString CKeyedFile::ReservedText() { return CRefString(); }
 

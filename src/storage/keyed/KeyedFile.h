@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "base/RefString.h"
+#include "storage/LookUpGeneration.h"
 #include "storage/keyed/FileResource.h"
 #include "storage/keyed/RecordCodec.h"
 
@@ -199,7 +200,11 @@ class CKeyedFile {
 
   CRecordCodec* GetCodec() const { return codec_; }
   CFileResourceList& Resources() { return resources_; }
-  void SetOpen(bool open) { open_ = open; }
+  void SetOpen(bool open) {
+    // Whether a set is open decides whether its table has to be asked.
+    if (open != open_) lookup_generation::Advance();
+    open_ = open;
+  }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   void SetLastAnswer(int32_t answer) { lastAnswer_ = answer; }
   // Resets the lock depth when an implementation closes its files.

@@ -63,6 +63,7 @@ bool CEntryEditor::BuildSections() {
         CDictionaryEntry kept = item.entry;
         kept.GetReadings().RemoveAll();
         section->SetEntry(kept);
+        if (!addMode_) section->MarkAsRead();
         root_->AppendChild(section);
         headword = section;
         wordClass = nullptr;
@@ -103,6 +104,8 @@ bool CEntryEditor::BuildSections() {
       line->SetCodeString(record.GetString4());
       line->SetTimeStamp(record.GetNumber());
       wordClass->AppendChild(line);
+      // A new word's empty line is the user's to fill.
+      if (!addMode_) line->MarkAsRead();
     }
   }
   return true;

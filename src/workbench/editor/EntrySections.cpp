@@ -159,7 +159,8 @@ bool CHeadwordSection::IsEqual(const CHeadwordSection& other) const {
 bool CHeadwordSection::Validate(bool show) {
   const CRefString text = Trimmed(text_);
   CEntryMessageList messages;
-  bool ok = CheckHeadwordText(text, IsDeveloperMode(), messages);
+  const bool asRead = !addMode_ && !readText_.IsEmpty() && SameText(text, Trimmed(readText_));
+  bool ok = asRead || CheckHeadwordText(text, IsDeveloperMode(), messages);
   if (GetFirstChildSection() == nullptr) {
     messages.push_back(SEntryMessage{kStrHeadwordWithoutClass, CRefString()});
     ok = false;
@@ -281,6 +282,31 @@ bool CTranslationSection::IsEmpty() const {
   return translation_.IsEmpty() && comment_.IsEmpty() && sourcePhrase_.IsEmpty();
 }
 
+uint8_t CTranslationSection::WordClassAbove() const {
+  const CEntrySection* parent = GetParentSection();
+  return parent != nullptr && parent->GetKind() == kSectionWordClass
+             ? static_cast<const CWordClassSection*>(parent)->GetWordClass()
+             : uint8_t(0);
+}
+
+void CTranslationSection::MarkAsRead() {
+  read_.held = true;
+  read_.wordClass = WordClassAbove();
+  read_.flag = flag_;
+  read_.translation = translation_;
+  read_.comment = comment_;
+  read_.sourcePhrase = sourcePhrase_;
+  read_.attributes.Assign(attributes_);
+}
+
+bool CTranslationSection::IsAsRead() const {
+  // Set equality is one-sided; both ways make it a real equality.
+  return read_.held && read_.wordClass == WordClassAbove() && read_.flag == flag_ &&
+         SameText(read_.translation, translation_) && SameText(read_.comment, comment_) &&
+         SameText(read_.sourcePhrase, sourcePhrase_) && read_.attributes.Equals(attributes_) &&
+         attributes_.Equals(read_.attributes);
+}
+
 CRefString CTranslationSection::ComposeLine() {
   CRefString line;
   if (!sourcePhrase_.IsEmpty()) {
@@ -359,6 +385,7 @@ void CTranslationSection::ParseLine(const CRefString& line) {
 
 bool CTranslationSection::Validate(bool show) {
   lineText_ = ComposeLine();
+  if (IsAsRead()) return true;
   const CWordClassSection* wordClass = GetWordClassSection();
   CEntryMessageList messages;
   const bool ok = CheckTranslationLine(lineText_, wordClass != nullptr ? wordClass->GetWordClass() : 0,

@@ -16,7 +16,9 @@
 // show, every failed rule shows its message; without, the rules only
 // answer. A check never changes the tree: it stores only the trimmed
 // headword, the composed line text and an inflection pattern found as the
-// engine's only one.
+// engine's only one. The text rules are for what the user types: a
+// headword or line read from a dictionary passes them while it stays as
+// read (MarkAsRead).
 //
 // Several rules, and the text form of a line, change with the workbench's
 // developer switch (IsDeveloperMode): then commas are allowed in
@@ -97,7 +99,8 @@ class CHeadwordSection : public CEntrySection {
   // The headword check: forbidden characters (4330; the comma is allowed
   // with the developer switch), blanks (4332), an empty headword (4340), no
   // word class (4345); in add mode, the headword already in a dictionary
-  // (4314 own, 4315 another: asked, 4317 all). Stores the trimmed text.
+  // (4314 own, 4315 another: asked, 4317 all). The text rules pass a
+  // headword as read (MarkAsRead). Stores the trimmed text.
   [[nodiscard]] bool Validate(bool show) override;
   CHeadwordSection* GetHeadwordSection() override { return this; }
   CWordClassSection* GetWordClassSection() override;
@@ -125,9 +128,15 @@ class CHeadwordSection : public CEntrySection {
   // Same dictionary index and equal text.
   bool IsEqual(const CHeadwordSection& other) const;
 
+  // The loader marks a headword it read from a dictionary. The rules of
+  // what a user may type hold for a headword typed in; a dictionary's own
+  // headword (an imported phrase with blanks, say) is kept as it stands.
+  void MarkAsRead() { readText_ = text_; }
+
  private:
   int32_t dictionaryIndex_ = -1;
   CRefString text_;
+  CRefString readText_;
   bool addMode_ = false;
   int32_t entryStatus_ = 0;
   CDictionaryEntry entry_;
@@ -186,7 +195,8 @@ class CTranslationSection : public CEntrySection {
 
   int32_t GetKind() const override { return kSectionTranslation; }
   // The translation-line check on the line composed from the parts (see
-  // CheckTranslationLine); stores the composed line as the line text.
+  // CheckTranslationLine), passed by a line as read (MarkAsRead); stores
+  // the composed line as the line text.
   [[nodiscard]] bool Validate(bool show) override;
   CHeadwordSection* GetHeadwordSection() override;
   CWordClassSection* GetWordClassSection() override;
@@ -228,7 +238,30 @@ class CTranslationSection : public CEntrySection {
   // Translation, comment and source phrase all empty.
   bool IsEmpty() const;
 
+  // The loader marks a line it read from a dictionary, under its word
+  // class. The line rules say what a user may type; a line the dictionary
+  // holds (an imported "a/b", say) passes them as long as it and its word
+  // class stay as read, so that storing a change elsewhere in the entry is
+  // never refused for text the user did not write. Assign leaves the mark:
+  // it stays with the section, not with the values a row copies in.
+  void MarkAsRead();
+  bool IsAsRead() const;
+
  private:
+  // The parts of a line the rules look at, as the loader read them.
+  struct SReadLine {
+    bool held = false;
+    uint8_t wordClass = 0;
+    uint8_t flag = 0;
+    CRefString translation;
+    CRefString comment;
+    CRefString sourcePhrase;
+    CFeatureSpecSet attributes;
+  };
+  // The word class of the section above; 0 without one.
+  uint8_t WordClassAbove() const;
+
+  SReadLine read_;
   CRefString lineText_;
   CFeatureSpecSet attributes_;
   CRefString translation_;
