@@ -740,6 +740,9 @@ TEST_F(DirectionImportTest, NamesTheDirectionLacksPassThroughAsProperNouns) {
   const uint32_t proper = FindAttributeMask("Proper", kPosNoun);
   ASSERT_NE(proper, 0u);
   EXPECT_EQ(Entry("TOM").GetReadingAttributes(0).GetMask() & proper, proper);
+  // A name passed through is not inflected: no word is read as its form.
+  EXPECT_EQ(Entry("TOM").GetReadingMark(0), kNoRuleClass);
+  EXPECT_EQ(Entry("MARIA").GetReadingMark(0), kNoRuleClass);
   EXPECT_EQ(import.GetCounts().nameReadings, 2u);
   const std::string summary = import.FormatSummary(0.5);
   EXPECT_NE(summary.find("proper names passed through: 2"), std::string::npos) << summary;

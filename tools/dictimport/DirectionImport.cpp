@@ -461,6 +461,14 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
             .first;
   }
   if (!reading.closedFromCore) reading.attributes = cached->second.first;
+  // A name passed through stands as it is. With a class, recognition would
+  // take a word that is the name with an ending of the class for a form of
+  // the name: "Eres" a plural of "Er" rather than a form of "ser".
+  if (naming_) {
+    reading.pattern = kNoRuleClass;
+    classes_.CountNotInflected();
+    return;
+  }
   reading.pattern =
       classes_.Assign(reading.headword, reading.partOfSpeech,
                       static_cast<uint8_t>(std::min<uint32_t>(CountWords(reading.headword), 255)),

@@ -32,7 +32,8 @@
 //   pattern      the class of the word in the language's word list; else
 //                the one the language's ending rules give (through
 //                CInflectorBinding, as the word analyser does); else the
-//                part of speech's regular class (ClassAssignment.h)
+//                part of speech's regular class (ClassAssignment.h); a
+//                name passed through (AddNames) is not inflected
 //   translation  one translation of the entry, so a headword gets a reading
 //                per translation; the labels of the translation ("[Am.]")
 //                become the reading's comment
