@@ -1629,6 +1629,12 @@ TEST_F(FormHeadwordImportTest, APluralBesideItsSingularBecomesItsFormAndKeepsWha
   fixture.Add({"libros"}, "libros <n, masc>\nbooks, volumes\n");
   fixture.Add({"gafa"}, "gafa <n, fem>\nhook\n");
   fixture.Add({"gafas"}, "gafas <n, fem>\nglasses\n");
+  // A translation spelled as its headword is a translation all the same.
+  fixture.Add({"pasta"}, "pasta <n, fem>\ndough\n");
+  fixture.Add({"pastas"}, "pastas <n, fem>\npastas\n");
+  // The feminine that a person noun's class spells is a word of its own.
+  fixture.Add({"nino"}, "ni\xC3\xB1o <n, masc>\nchild\n");
+  fixture.Add({"nina"}, "ni\xC3\xB1" "a <n, fem>\nchild\n");
   // No singular in the dictionary: the plural is the only entry there is.
   fixture.Add({"mesas"}, "mesas <n, fem>\ntables\n");
   // The verb "casar" spells "casas" too, but the headword is a noun.
@@ -1641,25 +1647,29 @@ TEST_F(FormHeadwordImportTest, APluralBesideItsSingularBecomesItsFormAndKeepsWha
   pooled.Count("tablas", kPosNoun);
   pooled.Finish();
   CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  // The class of the word list, whose cells spell the feminine too.
+  ASSERT_TRUE(import.AddWordList("Noun 10 ni\xC3\xB1o\n")) << import.GetMessage();
   Import(import, fixture, &pooled);
 
   EXPECT_EQ(Readings("LIBRO"), (std::vector<SReadingText>{{"libro", kPosNoun, "book"}}));
   EXPECT_EQ(Readings("LIBROS"), (std::vector<SReadingText>{{"libros", kPosNoun, "volumes"}}));
   EXPECT_EQ(Readings("GAFAS"), (std::vector<SReadingText>{{"gafas", kPosNoun, "glasses"}}));
+  EXPECT_EQ(Readings("PASTAS"), (std::vector<SReadingText>{{"pastas", kPosNoun, "pastas"}}));
+  EXPECT_EQ(Readings("NINA"), (std::vector<SReadingText>{{"ni\xC3\xB1" "a", kPosNoun, "child"}}));
   EXPECT_EQ(Readings("MESAS"), (std::vector<SReadingText>{{"mesas", kPosNoun, "tables"}}));
   EXPECT_EQ(Readings("CASAS"), (std::vector<SReadingText>{{"casas", kPosNoun, "houses"}}));
   EXPECT_TRUE(Readings("BLANCAS").empty());
   EXPECT_EQ(Readings("TABLAS"), (std::vector<SReadingText>{{"tablas", kPosNoun, "tablas"}}));
 
-  // Forms: "libros", "gafas" and "blancas"; only the last is left without
-  // a translation of its own.
+  // Forms: "libros", "gafas", "pastas" and "blancas"; only the last is
+  // left without a translation of its own.
   const SImportCounts& counts = import.GetCounts();
-  EXPECT_EQ(counts.formHeadwords, 3u);
+  EXPECT_EQ(counts.formHeadwords, 4u);
   EXPECT_EQ(counts.formHeadwordsFolded, 1u);
   EXPECT_EQ(counts.formReadings, 2u);
   const std::string summary = import.FormatSummary(0.5);
   EXPECT_NE(summary.find("headwords that are regular forms of another headword of their class: "
-                         "3, 1 of them now its forms alone (2 readings their lemmas cover "
+                         "4, 1 of them now its forms alone (2 readings their lemmas cover "
                          "dropped)"),
             std::string::npos)
       << summary;

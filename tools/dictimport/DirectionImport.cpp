@@ -1174,6 +1174,25 @@ void CDirectionImport::FoldFormHeadwords() {
       verbs.insert(LowerWindows1252(classKey.substr(0, tab)));
     }
   }
+  // The genders of the nouns: a noun of another gender than every reading
+  // of its lemma is a word of its own ("amie" friend beside "ami", each
+  // with its own translations), not a form of it.
+  const uint32_t genderMask = GenderAttributeMask();
+  std::unordered_map<std::string, uint32_t> nounGenders;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    if (readings_[i].partOfSpeech != kPosNoun) continue;
+    nounGenders[readings_[i].headword] |= masks[i] & genderMask;
+  }
+  for (const auto& [classKey, core] : coreClasses_) {
+    const size_t tab = classKey.find('\t');
+    if (static_cast<uint8_t>(classKey[tab + 1]) != kPosNoun) continue;
+    nounGenders[classKey.substr(0, tab)] |= AttributeMaskOf(core.attributes, kPosNoun) & genderMask;
+  }
+  const auto otherGender = [&](const std::string& lemma, uint32_t gender) {
+    const auto found = nounGenders.find(lemma);
+    return gender != 0 && found != nounGenders.end() && found->second != 0 &&
+           (found->second & gender) == 0;
+  };
   SLemmaTranslations translations;
   for (size_t i = 0; i < readings_.size(); ++i) {
     const SReading& reading = readings_[i];
@@ -1183,6 +1202,15 @@ void CDirectionImport::FoldFormHeadwords() {
     }
     lemmas[i] = forms.FindLemmas(reading.headword, reading.partOfSpeech);
     if (lemmas[i] == nullptr) continue;
+    if (reading.partOfSpeech == kPosNoun) {
+      const uint32_t gender = masks[i] & genderMask;
+      if (std::all_of(lemmas[i]->begin(), lemmas[i]->end(), [&](const std::string& lemma) {
+            return otherGender(lemma, gender);
+          })) {
+        lemmas[i] = nullptr;
+        continue;
+      }
+    }
     for (const std::string& lemma : *lemmas[i]) {
       translations.try_emplace(ClassKey(lemma, reading.partOfSpeech));
     }
@@ -1224,7 +1252,9 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
                                        const std::vector<std::string>& lemmas,
                                        const SLemmaTranslations& translations,
                                        CTranslationForms& targetForms) const {
-  if (LowerWindows1252(reading.translation) == LowerWindows1252(reading.headword)) return true;
+  // The language's other words pass through untranslated; a translation
+  // spelled as its headword may still be one ("mente" mind in Spanish).
+  if (reading.entry == kLexiconEntry) return true;
   for (const std::string& lemma : lemmas) {
     const auto found = translations.find(ClassKey(lemma, reading.partOfSpeech));
     if (found == translations.end()) continue;

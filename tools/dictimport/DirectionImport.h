@@ -58,11 +58,14 @@
 //             beside "libro", FormHeadwords.h) whose translation the
 //             lemma's readings already give, as written or as a form in
 //             the target language ("books" beside "book"), or that pass
-//             the form through untranslated: the analysis reads the form
-//             as the lemma's, and its own entry would offer it as a lemma
-//             of its own (a singular noun "libros"); a translation no
-//             lemma gives ("gafas" glasses beside "gafa" hook) stays the
-//             form's own
+//             the form through as one of the language's other words
+//             (AddLexiconWords): the analysis reads the form as the
+//             lemma's, and its own entry would offer it as a lemma of its
+//             own (a singular noun "libros"); a translation no lemma gives
+//             ("gafas" glasses beside "gafa" hook) stays the form's own.
+//             A noun of another gender than its lemma ("amie" beside
+//             "ami") and a noun spelled as a verb of the dictionary
+//             ("Abbauen" beside "abbauen") are words of their own
 // Headword variants ("nuevo, nueva") are split and translation texts
 // cleaned first (HeadwordVariants.h, TranslationCleaning.h); each key's
 // readings are written in the order of their rank (TranslationRanking.h).
