@@ -1703,6 +1703,20 @@ TEST_F(FormHeadwordImportTest, NamesAndWordsPluralAsAWholeAreNoForms) {
   EXPECT_EQ(import.GetCounts().formHeadwords, 0u);
 }
 
+TEST_F(FormHeadwordImportTest, FormsOfTheCoresFunctionWordsStayAsTheDictionaryGivesThem) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"todo"}, "todo <adj>\nwhole\n");
+  fixture.Add({"todos"}, "todos <adj>\nwhole\n");
+  fixture.Add({"nuevo"}, "nuevo <adj>\nnew\n");
+  fixture.Add({"nuevos"}, "nuevos <adj>\nnew\n");
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages S E\ntodo\tQnt.\tall\t\t\t\t1\n"))
+      << import.GetMessage();
+  Import(import, fixture);
+  EXPECT_EQ(Readings("TODOS"), (std::vector<SReadingText>{{"todos", kPosAdjective, "whole"}}));
+  EXPECT_TRUE(Readings("NUEVOS").empty());
+}
+
 // ---- Option files -----------------------------------------------------------
 
 TEST(OptionFilesTest, EveryOptionAndValueNeedsAllSixNamesAndADefault) {

@@ -1193,6 +1193,22 @@ void CDirectionImport::FoldFormHeadwords() {
     return gender != 0 && found != nounGenders.end() && found->second != 0 &&
            (found->second & gender) == 0;
   };
+  // A form of a function word the cores hold (a quantifier, a possessive:
+  // "todos" beside "todo", "seus" beside "seu") stays as the dictionary
+  // gives it: the analysis would take the core's reading for the lemma,
+  // which does not inflect as the form does.
+  std::unordered_set<std::string> quantifiers;
+  for (const auto& [classKey, core] : coreClasses_) {
+    const size_t tab = classKey.find('\t');
+    if (static_cast<uint8_t>(classKey[tab + 1]) == kPosQuantifier) {
+      quantifiers.insert(LowerWindows1252(classKey.substr(0, tab)));
+    }
+  }
+  const auto ofFunctionWord = [&](const std::vector<std::string>& lemmas) {
+    return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
+      return quantifiers.count(LowerWindows1252(lemma)) != 0 || coreFeatures_.HoldsClosed(lemma);
+    });
+  };
   SLemmaTranslations translations;
   for (size_t i = 0; i < readings_.size(); ++i) {
     const SReading& reading = readings_[i];
@@ -1202,6 +1218,10 @@ void CDirectionImport::FoldFormHeadwords() {
     }
     lemmas[i] = forms.FindLemmas(reading.headword, reading.partOfSpeech);
     if (lemmas[i] == nullptr) continue;
+    if (ofFunctionWord(*lemmas[i])) {
+      lemmas[i] = nullptr;
+      continue;
+    }
     if (reading.partOfSpeech == kPosNoun) {
       const uint32_t gender = masks[i] & genderMask;
       if (std::all_of(lemmas[i]->begin(), lemmas[i]->end(), [&](const std::string& lemma) {
