@@ -740,6 +740,9 @@ TEST_F(DirectionImportTest, NamesTheDirectionLacksPassThroughAsProperNouns) {
   const uint32_t proper = FindAttributeMask("Proper", kPosNoun);
   ASSERT_NE(proper, 0u);
   EXPECT_EQ(Entry("TOM").GetReadingAttributes(0).GetMask() & proper, proper);
+  // A name passed through is not inflected: no word is read as its form.
+  EXPECT_EQ(Entry("TOM").GetReadingMark(0), kNoRuleClass);
+  EXPECT_EQ(Entry("MARIA").GetReadingMark(0), kNoRuleClass);
   EXPECT_EQ(import.GetCounts().nameReadings, 2u);
   const std::string summary = import.FormatSummary(0.5);
   EXPECT_NE(summary.find("proper names passed through: 2"), std::string::npos) << summary;
@@ -905,6 +908,23 @@ TEST_F(DirectionImportTest, ClosedClassWordsTakeTheCoresClassAndTheFeaturesItsRe
   EXPECT_NE(other.GetMessage().find("core line 1"), std::string::npos) << other.GetMessage();
 }
 
+TEST_F(DirectionImportTest, ANounSpelledAsAVerbIsTheVerbMadeANounNotACaseForm) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  // The dative plural of "Tisch", nothing else.
+  fixture.Add({"tisch"}, "Tisch <n, masc>\ntable\n");
+  fixture.Add({"tischen"}, "Tischen <n>\ntable\n");
+  // The dative plural of "Opfer" too, but also the verb "opfern" made a noun.
+  fixture.Add({"opfer"}, "Opfer <n, neut>\nsacrifice\n");
+  fixture.Add({"opfern"}, "Opfern <n, neut>\nsacrifice\n");
+  fixture.Add({"opfern"}, "opfern <v>\nsacrifice\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  Import(import, fixture, false);
+  EXPECT_TRUE(Readings("TISCHEN").empty());
+  EXPECT_EQ(Readings("OPFERN"), (std::vector<SReadingText>{{"Opfern", kPosNoun, "sacrifice"},
+                                                           {"opfern", kPosVerb, "sacrifice"}}));
+  EXPECT_EQ(import.GetCounts().formHeadwordsFolded, 1u);
+}
+
 TEST_F(DirectionImportTest, AnEntryKeepsAtMostItsLimitOfReadings) {
   SDictdFixture fixture = WithDatabaseEntry();
   std::string translations;
@@ -1018,13 +1038,16 @@ TEST_F(DirectionImportTest, TheReverseFillGivesAHeadwordItHasTheOnlyTranslationO
 
 TEST_F(DirectionImportTest, VariantsNumbersAndGlossesBecomeHeadwordsAndComments) {
   SDictdFixture fixture = WithDatabaseEntry();
-  fixture.Add({"neu"}, "neu, neue <adj>\nnew 2.\nnicht alt\n");
+  // Two words: a variant that is a form of the first ("neu, neue") becomes
+  // its form instead (FormHeadwordImportTest).
+  fixture.Add({"neu"}, "neu, neuartig <adj>\nnew 2.\nnicht alt\n");
   fixture.Add({"bonito"}, "Bonito <n, masc>\nbonito, (a kind of tuna)\n");
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   Import(import, fixture, false);
   EXPECT_EQ(Readings("NEU"), (std::vector<SReadingText>{{"neu", kPosAdjective, "new"}}));
-  EXPECT_EQ(Readings("NEUE"), (std::vector<SReadingText>{{"neue", kPosAdjective, "new"}}));
-  EXPECT_TRUE(Readings("NEU, NEUE").empty());
+  EXPECT_EQ(Readings("NEUARTIG"),
+            (std::vector<SReadingText>{{"neuartig", kPosAdjective, "new"}}));
+  EXPECT_TRUE(Readings("NEU, NEUARTIG").empty());
   EXPECT_EQ(Readings("BONITO"), (std::vector<SReadingText>{{"Bonito", kPosNoun, "bonito"}}));
   EXPECT_NE(source_.find("Bonito\tNoun\tbonito\t+Masculine\ta kind of tuna\t"),
             std::string::npos)
@@ -1532,6 +1555,166 @@ TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {
   CDirectionImport other(kLanguageGerman, kLanguageEnglish);
   EXPECT_FALSE(other.SetCore("@languages G E\nHaus\tNix\thouse\n"));
   EXPECT_NE(other.GetMessage().find("core line 2"), std::string::npos) << other.GetMessage();
+}
+
+// ---- Headwords that are forms of another headword ---------------------------
+
+// A Spanish to English import with both languages' tables of the demo
+// installation: the Spanish ones classify the headwords and generate their
+// forms, the English ones the forms of the translations.
+class FormHeadwordImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.IsValid());
+    ASSERT_TRUE(InitDirectories(CRefString(WB_DEMO_DIR)));
+    spanish_ = CInflectorRef(&provider_, nullptr, kLanguageSpanish);
+    english_ = CInflectorRef(&provider_, nullptr, kLanguageEnglish);
+    ASSERT_EQ(spanish_.GetStatus(), 0) << "Spanish.VER of the demo installation does not load";
+    ASSERT_EQ(english_.GetStatus(), 0) << "English.VER of the demo installation does not load";
+    spanishRules_.Assign(spanish_);
+    englishRules_.Assign(english_);
+  }
+  void TearDown() override {
+    table_.reset();
+    spanishRules_ = CInflectorBinding();
+    englishRules_ = CInflectorBinding();
+    spanish_.Release();
+    english_.Release();
+    ReleaseFileLayer();
+  }
+
+  // Imports the fixture, then `pooled` as the language's other words, into
+  // <scratch>/SEGEN.IDD and opens it.
+  void Import(CDirectionImport& import, const SDictdFixture& fixture,
+              const CClassLexicon* pooled = nullptr) {
+    CDictdReader reader;
+    ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
+    import.SetBinding(&spanishRules_);
+    import.SetTargetBinding(&englishRules_);
+    import.SetSourceName("freedict-test", false);
+    ASSERT_TRUE(import.AddDictionary(reader, false)) << import.GetMessage();
+    if (pooled != nullptr) import.AddLexiconWords(*pooled);
+    ASSERT_TRUE(import.Write(scratch_.FilePathText("SEGEN.IDD"))) << import.GetMessage();
+    const std::string base = FromNativePath(scratch_.FilePathText("SEGEN"));
+    table_ = std::make_unique<CDict700Table>(kLanguageSpanish, kLanguageEnglish,
+                                             CRefString(base.c_str()));
+    ASSERT_EQ(table_->TakeStatus(), 0);
+  }
+
+  std::vector<SReadingText> Readings(const char* key) {
+    CEntryWordHandle entry = NewEntryWord(kLanguageSpanish, kLanguageEnglish);
+    std::vector<SReadingText> readings;
+    if (!table_->FindEntry(key, entry)) return readings;
+    for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
+      readings.push_back({Utf8(entry.GetReadingEntryText(i)), entry.GetReadingCategory(i, false),
+                          Utf8(entry.GetReadingString(i))});
+    }
+    return readings;
+  }
+
+  CScratchDir scratch_;
+  CTableFileProvider provider_;
+  CInflectorRef spanish_;
+  CInflectorRef english_;
+  CInflectorBinding spanishRules_;
+  CInflectorBinding englishRules_;
+  std::unique_ptr<CDict700Table> table_;
+};
+
+TEST_F(FormHeadwordImportTest, APluralBesideItsSingularBecomesItsFormAndKeepsWhatIsItsOwn) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"libro"}, "libro <n, masc>\nbook\n");
+  // "books" is the plural of the singular's "book"; "volumes" is no form of
+  // anything the singular says, so it stays the plural's own.
+  fixture.Add({"libros"}, "libros <n, masc>\nbooks, volumes\n");
+  fixture.Add({"gafa"}, "gafa <n, fem>\nhook\n");
+  fixture.Add({"gafas"}, "gafas <n, fem>\nglasses\n");
+  // A translation spelled as its headword is a translation all the same.
+  fixture.Add({"pasta"}, "pasta <n, fem>\ndough\n");
+  fixture.Add({"pastas"}, "pastas <n, fem>\npastas\n");
+  // The feminine that a person noun's class spells is a word of its own.
+  fixture.Add({"nino"}, "ni\xC3\xB1o <n, masc>\nchild\n");
+  fixture.Add({"nina"}, "ni\xC3\xB1" "a <n, fem>\nchild\n");
+  // No singular in the dictionary: the plural is the only entry there is.
+  fixture.Add({"mesas"}, "mesas <n, fem>\ntables\n");
+  // The verb "casar" spells "casas" too, but the headword is a noun.
+  fixture.Add({"casar"}, "casar <v>\nmarry\n");
+  fixture.Add({"casas"}, "casas <n, fem>\nhouses\n");
+  // The adjective's feminine plural, passed through by the pooled words.
+  fixture.Add({"blanco"}, "blanco <adj>\nwhite\n");
+  CClassLexicon pooled;
+  pooled.Count("blancas", kPosAdjective);
+  pooled.Count("tablas", kPosNoun);
+  pooled.Finish();
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  // The class of the word list, whose cells spell the feminine too.
+  ASSERT_TRUE(import.AddWordList("Noun 10 ni\xC3\xB1o\n")) << import.GetMessage();
+  Import(import, fixture, &pooled);
+
+  EXPECT_EQ(Readings("LIBRO"), (std::vector<SReadingText>{{"libro", kPosNoun, "book"}}));
+  EXPECT_EQ(Readings("LIBROS"), (std::vector<SReadingText>{{"libros", kPosNoun, "volumes"}}));
+  EXPECT_EQ(Readings("GAFAS"), (std::vector<SReadingText>{{"gafas", kPosNoun, "glasses"}}));
+  EXPECT_EQ(Readings("PASTAS"), (std::vector<SReadingText>{{"pastas", kPosNoun, "pastas"}}));
+  EXPECT_EQ(Readings("NINA"), (std::vector<SReadingText>{{"ni\xC3\xB1" "a", kPosNoun, "child"}}));
+  EXPECT_EQ(Readings("MESAS"), (std::vector<SReadingText>{{"mesas", kPosNoun, "tables"}}));
+  EXPECT_EQ(Readings("CASAS"), (std::vector<SReadingText>{{"casas", kPosNoun, "houses"}}));
+  EXPECT_TRUE(Readings("BLANCAS").empty());
+  EXPECT_EQ(Readings("TABLAS"), (std::vector<SReadingText>{{"tablas", kPosNoun, "tablas"}}));
+
+  // Forms: "libros", "gafas", "pastas" and "blancas"; only the last is
+  // left without a translation of its own.
+  const SImportCounts& counts = import.GetCounts();
+  EXPECT_EQ(counts.formHeadwords, 4u);
+  EXPECT_EQ(counts.formHeadwordsFolded, 1u);
+  EXPECT_EQ(counts.formReadings, 2u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("headwords that are regular forms of another headword of their class: "
+                         "4, 1 of them now its forms alone (2 readings their lemmas cover "
+                         "dropped)"),
+            std::string::npos)
+      << summary;
+}
+
+TEST_F(FormHeadwordImportTest, NamesAndWordsPluralAsAWholeAreNoForms) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"hondura"}, "hondura <n, fem>\ndepth\n");
+  // A capitalised headword is a name in a language that writes its nouns
+  // small, whatever class the dictionary gives it: it is no form of a
+  // small word, nor of another name.
+  fixture.Add({"honduras"}, "Honduras <n>\nHonduras\n");
+  fixture.Add({"carlo"}, "Carlo <n, masc>\nCarlo\n");
+  fixture.Add({"carlos"}, "Carlos <n, masc>\nCarlos\n");
+  fixture.Add({"marco"}, "marco <n, masc>\nframe\n");
+  fixture.Add({"marcos"}, "Marcos <pn>\nMark\n");
+  fixture.Add({"gemelo"}, "gemelo <n, masc>\ntwin\n");
+  fixture.Add({"gemelos"}, "gemelos <n, masc, pl>\ntwins\n");
+  // An article's forms are the cores' and the analysis's to tell.
+  fixture.Add({"los"}, "los <art>\nthe\n");
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages S E\nel\tArt.\tthe\t+Definite\t\t\t1\n"))
+      << import.GetMessage();
+  Import(import, fixture);
+  EXPECT_EQ(Readings("LOS"), (std::vector<SReadingText>{{"los", kPosArticle, "the"}}));
+  EXPECT_EQ(Readings("HONDURAS"),
+            (std::vector<SReadingText>{{"Honduras", kPosNoun, "Honduras"}}));
+  EXPECT_EQ(Readings("CARLOS"), (std::vector<SReadingText>{{"Carlos", kPosNoun, "Carlos"}}));
+  EXPECT_EQ(Readings("MARCOS"), (std::vector<SReadingText>{{"Marcos", kPosNoun, "Mark"}}));
+  EXPECT_EQ(Readings("GEMELOS"), (std::vector<SReadingText>{{"gemelos", kPosNoun, "twins"}}));
+  EXPECT_EQ(import.GetCounts().formHeadwords, 0u);
+}
+
+TEST_F(FormHeadwordImportTest, FormsOfTheCoresFunctionWordsStayAsTheDictionaryGivesThem) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"todo"}, "todo <adj>\nwhole\n");
+  fixture.Add({"todos"}, "todos <adj>\nwhole\n");
+  fixture.Add({"nuevo"}, "nuevo <adj>\nnew\n");
+  fixture.Add({"nuevos"}, "nuevos <adj>\nnew\n");
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages S E\ntodo\tQnt.\tall\t\t\t\t1\n"))
+      << import.GetMessage();
+  Import(import, fixture);
+  EXPECT_EQ(Readings("TODOS"), (std::vector<SReadingText>{{"todos", kPosAdjective, "whole"}}));
+  EXPECT_TRUE(Readings("NUEVOS").empty());
 }
 
 // ---- Option files -----------------------------------------------------------

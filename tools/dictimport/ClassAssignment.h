@@ -89,6 +89,8 @@ class CClassAssignment {
                  uint8_t ruleClass);
   // Counts a reading whose class the core gave.
   void CountCore() { ++counts_[static_cast<uint32_t>(EClassSource::kCore)]; }
+  // Counts a reading that is not inflected whatever the rules say.
+  void CountNotInflected() { ++counts_[static_cast<uint32_t>(EClassSource::kNotInflected)]; }
   // Whether the reading is one of a closed-class word that the list and the
   // core never name in this part of speech; counts those it answers true
   // for.

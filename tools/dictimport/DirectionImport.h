@@ -32,7 +32,8 @@
 //   pattern      the class of the word in the language's word list; else
 //                the one the language's ending rules give (through
 //                CInflectorBinding, as the word analyser does); else the
-//                part of speech's regular class (ClassAssignment.h)
+//                part of speech's regular class (ClassAssignment.h); a
+//                name passed through (AddNames) is not inflected
 //   translation  one translation of the entry, so a headword gets a reading
 //                per translation; the labels of the translation ("[Am.]")
 //                become the reading's comment
@@ -46,12 +47,25 @@
 //   entries   without a headword; whose headwords Windows-1252 cannot
 //             spell; that are plural forms (the morphology finds them from
 //             the singular); whose key is over 40 characters; without a
-//             usable translation; whose readings all repeat others
+//             usable translation; whose readings all repeat others; whose
+//             readings all went to the lemma of a form headword (below)
 //   readings  translations Windows-1252 cannot spell, that hold characters
 //             the dictionary's readers reserve, or are over 255 bytes;
 //             repeats of a reading already there (same headword, class and
 //             translation); the lowest-ranked readings over the limit of
-//             an entry
+//             an entry; readings of a headword that the morphology
+//             generates from another headword of its class ("libros"
+//             beside "libro", FormHeadwords.h) whose translation the
+//             lemma's readings already give, as written or as a form in
+//             the target language ("books" beside "book"), or that pass
+//             the form through as one of the language's other words
+//             (AddLexiconWords): the analysis reads the form as the
+//             lemma's, and its own entry would offer it as a lemma of its
+//             own (a singular noun "libros"); a translation no lemma gives
+//             ("gafas" glasses beside "gafa" hook) stays the form's own.
+//             A noun of another gender than its lemma ("amie" beside
+//             "ami") and a noun spelled as a verb of the dictionary
+//             ("Abbauen" beside "abbauen") are words of their own
 // Headword variants ("nuevo, nueva") are split and translation texts
 // cleaned first (HeadwordVariants.h, TranslationCleaning.h); each key's
 // readings are written in the order of their rank (TranslationRanking.h).
@@ -72,6 +86,7 @@
 #include "CoreFeatures.h"
 #include "DictdReader.h"
 #include "DictionaryParts.h"
+#include "FormHeadwords.h"
 #include "FreeDictEntry.h"
 #include "PivotTranslations.h"
 #include "TranslationRanking.h"
@@ -90,12 +105,19 @@ struct SImportCounts {
   uint32_t skippedNoTranslation = 0;
   uint32_t skippedRepeated = 0;
   uint32_t skippedEntryLimit = 0;  // every reading over an entry's limit
+  uint32_t skippedFormHeadword = 0;  // every reading folded into a lemma's (FoldFormHeadwords)
   // Translations and readings dropped.
   uint32_t translationsNotWindows1252 = 0;
   uint32_t translationsReserved = 0;
   uint32_t translationsTooLong = 0;
   uint32_t readingsRepeated = 0;
   uint32_t readingsOverEntryLimit = 0;
+  // Headwords that are regular forms of another headword of their class;
+  // those of them left without a reading of the class, the lemma's forms
+  // alone; and their readings that the lemmas cover (dropped).
+  uint32_t formHeadwords = 0;
+  uint32_t formHeadwordsFolded = 0;
+  uint32_t formReadings = 0;
   // Classes that no grammar note gave.
   uint32_t classesFromLexicon = 0;
   uint32_t classesGuessed = 0;
@@ -128,7 +150,7 @@ struct SImportCounts {
 
   uint32_t Skipped() const {
     return skippedNoHeadword + skippedNotWindows1252 + skippedPluralForm + skippedLongKey +
-           skippedNoTranslation + skippedRepeated + skippedEntryLimit;
+           skippedNoTranslation + skippedRepeated + skippedEntryLimit + skippedFormHeadword;
   }
 };
 
@@ -162,6 +184,9 @@ class CDirectionImport {
   // The source language's ending rules and gender guessing; without one
   // the patterns stay 0 (the analyser guesses when it reads the word).
   void SetBinding(const CInflectorBinding* binding) { binding_ = binding; }
+  // The target language's ending rules and inflector, which tell whether a
+  // form headword's translation is a form of its lemma's; may be null.
+  void SetTargetBinding(const CInflectorBinding* binding) { targetBinding_ = binding; }
   // The source language's list of common words with their inflection
   // classes (UTF-8, see ClassAssignment.h); false, with a message, when a
   // line does not parse.
@@ -266,6 +291,7 @@ class CDirectionImport {
     kLongKey,
     kNoTranslation,
     kRepeated,
+    kFormHeadword,
   };
 
   bool Fail(const std::string& message);
@@ -276,6 +302,19 @@ class CDirectionImport {
   // the noun "Essen" is another.
   std::unordered_set<std::string> CoveredHeadwords() const;
   static std::string ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech);
+  // Drops the readings of a headword that the morphology generates from
+  // another headword of its class where the lemma's entry covers them
+  // (FormHeadwords.h): the analysis reads the form as the lemma's.
+  void FoldFormHeadwords();
+  // Lemma '\t' class: the translations offered for it.
+  using SLemmaTranslations = std::unordered_map<std::string, std::vector<std::string>>;
+  // Whether the reading of a form of `lemmas` says nothing their readings
+  // do not: its translation is the form itself passed through, or one of a
+  // lemma's translations, or a form of one in the target language ("leyes"
+  // -> "leis" beside "ley" -> "lei").
+  bool CoveredByLemmas(const SReading& reading, const std::vector<std::string>& lemmas,
+                       const SLemmaTranslations& translations,
+                       CTranslationForms& targetForms) const;
   // Every reading's rank, its key's readings together.
   void RankReadings();
   // Converts a term's text; counts and answers false when it is no usable
@@ -373,6 +412,7 @@ class CDirectionImport {
   const CClassLexicon* sourceLexicon_ = nullptr;
   const CClassLexicon* targetLexicon_ = nullptr;
   const CInflectorBinding* binding_ = nullptr;
+  const CInflectorBinding* targetBinding_ = nullptr;
   CClassAssignment classes_;
   const CTranslationConfirmations* confirmations_ = nullptr;
   const CPivotTranslations* routes_ = nullptr;

@@ -26,7 +26,9 @@
 //       note for them. --words names the source
 //       language's list of common words with their inflection classes,
 //       which come first; --tables names the folder of <Language>.VER,
-//       whose ending rules give the other inflection classes;
+//       whose ending rules give the other inflection classes, and whose
+//       inflectors tell the headwords that are regular forms of another
+//       headword of their class (they become its forms, FormHeadwords.h);
 //       --lexicons the folder of the lexicons; --reverse the dictd
 //       dictionary of the reverse direction, whose pairs rank the
 //       translations; --inverted-fill the reverse direction's dictionary
@@ -285,34 +287,46 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
   return !arguments.output.empty() && (arguments.dictd.empty() ? !arguments.inverted : true);
 }
 
-// The source language's ending rules, from its .VER in the folder.
-class CSourceRules {
+// The ending rules and inflectors of the direction's two languages, from
+// their .VER files in the folder: the source's classify the headwords, the
+// target's tell the forms of the translations.
+class CDirectionRules {
  public:
-  CSourceRules() = default;
-  CSourceRules(const CSourceRules&) = delete;
-  CSourceRules& operator=(const CSourceRules&) = delete;
-  ~CSourceRules() {
-    binding_ = CInflectorBinding();
-    engine_.Release();
+  CDirectionRules() = default;
+  CDirectionRules(const CDirectionRules&) = delete;
+  CDirectionRules& operator=(const CDirectionRules&) = delete;
+  ~CDirectionRules() {
+    for (SLanguage& language : languages_) {
+      language.binding = CInflectorBinding();
+      language.engine.Release();
+    }
     if (loaded_) ReleaseFileLayer();
   }
 
-  [[nodiscard]] bool Load(const std::string& folder, int32_t language) {
+  [[nodiscard]] bool Load(const std::string& folder, int32_t source, int32_t target) {
     CRefString directory(FromNativePath(folder).c_str());
     directory = directory.MakeAbsolutePath();
     if (!InitDirectories(directory)) return false;
     loaded_ = true;
-    engine_ = CInflectorRef(&provider_, nullptr, language);
-    if (engine_.GetStatus() != 0 || engine_.Get() == nullptr) return false;
-    binding_.Assign(engine_);
+    const int32_t codes[2] = {source, target};
+    for (int i = 0; i < 2; ++i) {
+      SLanguage& language = languages_[i];
+      language.engine = CInflectorRef(&provider_, nullptr, codes[i]);
+      if (language.engine.GetStatus() != 0 || language.engine.Get() == nullptr) return false;
+      language.binding.Assign(language.engine);
+    }
     return true;
   }
-  const CInflectorBinding& GetBinding() const { return binding_; }
+  const CInflectorBinding& GetSourceBinding() const { return languages_[0].binding; }
+  const CInflectorBinding& GetTargetBinding() const { return languages_[1].binding; }
 
  private:
+  struct SLanguage {
+    CInflectorRef engine;
+    CInflectorBinding binding;
+  };
   CTableFileProvider provider_;
-  CInflectorRef engine_;
-  CInflectorBinding binding_;
+  SLanguage languages_[2];
   bool loaded_ = false;
 };
 
@@ -474,13 +488,15 @@ int RunImport(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   CDirectionImport import(arguments.source, arguments.target);
 
-  CSourceRules rules;
+  CDirectionRules rules;
   if (!arguments.tables.empty()) {
-    if (!rules.Load(arguments.tables, arguments.source)) {
-      return Report(kExitFile, "the " + LanguageName(arguments.source) + " tables in " +
+    if (!rules.Load(arguments.tables, arguments.source, arguments.target)) {
+      return Report(kExitFile, "the " + LanguageName(arguments.source) + " and " +
+                                   LanguageName(arguments.target) + " tables in " +
                                    arguments.tables + " do not load");
     }
-    import.SetBinding(&rules.GetBinding());
+    import.SetBinding(&rules.GetSourceBinding());
+    import.SetTargetBinding(&rules.GetTargetBinding());
   }
   if (!arguments.words.empty()) {
     std::string words;
