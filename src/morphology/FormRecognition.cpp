@@ -968,6 +968,18 @@ bool CInflector::MatchReadingForms(const CLangString& surface, const CUIntArray&
   return MatchReadingFormsOf(surface, endingNumbers, endings, word, excludeWhenNoneMatch);
 }
 
+CInflector::SCellBits CInflector::AskedCells(const SEndingCellIndex& index,
+                                             const CUIntArray& endingNumbers,
+                                             const CEndingNumberSet& endings) {
+  SCellBits wanted = *index.placeholderCells;
+  for (uint32_t e = 0; e < index.endingCount; ++e) {
+    if (endingNumbers.GetCount() == 0 || endings.Contains(index.endings[e])) {
+      wanted.AddAll(index.endingCells[e]);
+    }
+  }
+  return wanted;
+}
+
 bool CInflector::MayMatchAnyReading(const CWordHandle& word, const CUIntArray& endingNumbers,
                                     const CEndingNumberSet& endings, SAskedClasses& asked) {
   // The readings MatchReadingForms gives no form whatever they generate:
@@ -992,12 +1004,7 @@ bool CInflector::MayMatchAnyReading(const CWordHandle& word, const CUIntArray& e
       if (SelectClass(category, inflectionClass)) {
         SEndingCellIndex index;
         SelectedClassEndingCells(index);
-        SCellBits wanted = *index.placeholderCells;
-        for (uint32_t e = 0; e < index.endingCount; ++e) {
-          if (endingNumbers.GetCount() == 0 || endings.Contains(index.endings[e])) {
-            wanted.AddAll(index.endingCells[e]);
-          }
-        }
+        const SCellBits wanted = AskedCells(index, endingNumbers, endings);
         for (const uint64_t bits : wanted.words) asks = asks || bits != 0;
       }
       if (asked.count < SAskedClasses::kKept) {
@@ -1068,14 +1075,8 @@ bool CInflector::MatchReadingFormsOf(const CLangString& surface, const CUIntArra
     // holds through the loop.
     SEndingCellIndex index;
     SelectedClassEndingCells(index);
-    // The cells asked about: those with a placeholder, and those whose
-    // ending gave a candidate, in their order.
-    SCellBits wanted = *index.placeholderCells;
-    for (uint32_t e = 0; e < index.endingCount; ++e) {
-      if (endingNumbers.GetCount() == 0 || endings.Contains(index.endings[e])) {
-        wanted.AddAll(index.endingCells[e]);
-      }
-    }
+    // The cells asked about, in their order.
+    const SCellBits wanted = AskedCells(index, endingNumbers, endings);
     for (uint32_t w = 0; w < sizeof wanted.words / sizeof wanted.words[0]; ++w) {
       for (uint64_t bits = wanted.words[w]; bits != 0; bits &= bits - 1) {
         const auto c = w * 64 + static_cast<uint32_t>(std::countr_zero(bits));

@@ -500,6 +500,11 @@ class CInflector : public CCountedBody {
   // Made once per class; valid until the next call when the class's
   // answers cannot be kept. No cells when no class is selected.
   void SelectedClassEndingCells(SEndingCellIndex& index) const;
+  // The cells MatchReadingForms asks about in the index's class: those with
+  // a placeholder, and those whose ending gave a candidate (every ending
+  // when no ending numbers are given).
+  static SCellBits AskedCells(const SEndingCellIndex& index, const CUIntArray& endingNumbers,
+                              const CEndingNumberSet& endings);
 
   // The number of leading characters FindEnding passes over (recognition
   // sets it to 0 before each ending; the German engine sets others).

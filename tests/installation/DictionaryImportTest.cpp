@@ -155,6 +155,19 @@ void PrintTo(const SReadingText& reading, std::ostream* out) {
 
 std::string Utf8(const CRefString& text) { return Win1252ToUtf8(Text(text)); }
 
+// The readings under the key in an imported table of a direction into
+// English, in their order.
+std::vector<SReadingText> ReadingsUnder(CDict700Table& table, int32_t source, const char* key) {
+  CEntryWordHandle entry = NewEntryWord(source, kLanguageEnglish);
+  std::vector<SReadingText> readings;
+  if (!table.FindEntry(key, entry)) return readings;
+  for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
+    readings.push_back({Utf8(entry.GetReadingEntryText(i)), entry.GetReadingCategory(i, false),
+                        Utf8(entry.GetReadingString(i))});
+  }
+  return readings;
+}
+
 // The dictionary key of a word of plain letters.
 std::string AsciiUpper(const char* word) {
   std::string key = word;
@@ -576,14 +589,7 @@ class DirectionImportTest : public ::testing::Test {
 
   // The readings under the key, in their order.
   std::vector<SReadingText> Readings(const char* key) {
-    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
-    std::vector<SReadingText> readings;
-    if (!table_->FindEntry(key, entry)) return readings;
-    for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
-      readings.push_back({Utf8(entry.GetReadingEntryText(i)), entry.GetReadingCategory(i, false),
-                          Utf8(entry.GetReadingString(i))});
-    }
-    return readings;
+    return ReadingsUnder(*table_, kLanguageGerman, key);
   }
   CEntryWordHandle Entry(const char* key) {
     CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
@@ -1602,14 +1608,7 @@ class FormHeadwordImportTest : public ::testing::Test {
   }
 
   std::vector<SReadingText> Readings(const char* key) {
-    CEntryWordHandle entry = NewEntryWord(kLanguageSpanish, kLanguageEnglish);
-    std::vector<SReadingText> readings;
-    if (!table_->FindEntry(key, entry)) return readings;
-    for (uint8_t i = 0; i < entry.GetReadingCount(); ++i) {
-      readings.push_back({Utf8(entry.GetReadingEntryText(i)), entry.GetReadingCategory(i, false),
-                          Utf8(entry.GetReadingString(i))});
-    }
-    return readings;
+    return ReadingsUnder(*table_, kLanguageSpanish, key);
   }
 
   CScratchDir scratch_;

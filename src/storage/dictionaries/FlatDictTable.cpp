@@ -72,12 +72,8 @@ void CDict700Table::ReadProbe(CKeyProbe& probe) const {
   const CRefString& key = probe.GetKey();
   const auto* bytes = reinterpret_cast<const uint8_t*>(key.GetText());
   const uint32_t length = key.GetLength();
-  uint64_t state = flat_key_hash::kStart;
   bool own = true;
-  for (uint32_t i = 0; i < length; ++i) {
-    own &= keptInKeys_[bytes[i]];
-    state = flat_key_hash::Step(state, bytes[i]);
-  }
+  const uint64_t state = flat_key_hash::StepKey(bytes, length, keptInKeys_, own);
   const uint64_t hash = own ? flat_key_hash::Finish(state)
                             : CFlatDictionaryFile::HashKey(KeyOf(key));
   probe.KeepReading(GetFirstLanguage(), own, hash);

@@ -48,12 +48,8 @@ class CKeyFilterList {
     const CRefString& key = probe.GetKey();
     const auto* bytes = reinterpret_cast<const uint8_t*>(key.GetText());
     const uint32_t length = key.GetLength();
-    uint64_t state = flat_key_hash::kStart;
     bool own = true;
-    for (uint32_t i = 0; i < length; ++i) {
-      own &= keptInKeys_[bytes[i]];
-      state = flat_key_hash::Step(state, bytes[i]);
-    }
+    const uint64_t state = flat_key_hash::StepKey(bytes, length, keptInKeys_, own);
     if (!own) return ~0u;
     const uint64_t hash = flat_key_hash::Finish(state);
     probe.KeepReading(language_, true, hash);

@@ -23,6 +23,20 @@ inline uint64_t Finish(uint64_t state) {
   return state;
 }
 
+// The state after every byte of a key, read once: `kept` tells whether
+// each byte is one that stands for itself in stored keys (keptInKeys[byte]),
+// so that the state is that of the stored key only then.
+inline uint64_t StepKey(const uint8_t* data, uint32_t length, const bool* keptInKeys, bool& kept) {
+  uint64_t state = kStart;
+  bool own = true;
+  for (uint32_t i = 0; i < length; ++i) {
+    own &= keptInKeys[data[i]];
+    state = Step(state, data[i]);
+  }
+  kept = own;
+  return state;
+}
+
 inline uint64_t Of(const uint8_t* data, uint32_t length) {
   uint64_t state = kStart;
   for (uint32_t i = 0; i < length; ++i) state = Step(state, data[i]);
