@@ -49,25 +49,6 @@ int32_t FindText(const CRefString& text, const char* pattern, uint32_t start) {
   return FindBytes(text, pattern, static_cast<uint32_t>(std::strlen(pattern)), start);
 }
 
-bool ContainsText(const CRefStringArray& texts, const CRefString& text) {
-  const uint32_t length = text.GetLength();
-  const char* characters = text.GetText();
-  // The texts asked about are a word's candidate headwords: mostly of one
-  // length, and told apart by their last letters, which are compared
-  // before the rest.
-  for (uint32_t i = 0; i < texts.GetCount(); ++i) {
-    const CRefString& other = texts.GetAt(i);
-    if (other.GetLength() != length) continue;
-    if (length == 0) return true;
-    const char* otherCharacters = other.GetText();
-    if (otherCharacters[length - 1] == characters[length - 1] &&
-        std::memcmp(otherCharacters, characters, length) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 bool EndsWithDoubling(const CRefString& surface, const CRefString& text) {
   const uint32_t length = surface.GetLength();
   const uint32_t textLength = text.GetLength();

@@ -40,9 +40,6 @@ int32_t FindText(const CRefString& text, const CRefString& pattern, uint32_t sta
 uint64_t LetterMask(const CRefString& text, uint32_t from = 0);
 int32_t FindText(const CRefString& text, const char* pattern, uint32_t start);
 
-// Whether the list holds a text equal to this one.
-bool ContainsText(const CRefStringArray& texts, const CRefString& text);
-
 // The surface compared from its end with a recognition text in which '&'
 // stands for a letter that repeats the one before it (the doubled "p" of
 // "STOPPING"). A text longer than the surface never matches.

@@ -40,6 +40,21 @@ std::string ReadDataFile(const std::string& relative) {
   return text.str();
 }
 
+// Every word of one to `longest` letters of the alphabet.
+std::set<std::string> EveryWordUpTo(const std::string& alphabet, int longest) {
+  std::set<std::string> words;
+  std::vector<std::string> shorter = {""};
+  for (int length = 1; length <= longest; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& word : shorter) {
+      for (const char c : alphabet) longer.push_back(word + c);
+    }
+    words.insert(longer.begin(), longer.end());
+    shorter = longer;
+  }
+  return words;
+}
+
 // What the ending tables propose for a word: the numbers of the records
 // that gave a candidate, and the distinct candidates in order.
 struct SProposal {
@@ -618,16 +633,7 @@ class 1 none
   CInflectorRef engine = MakeEngine(kLanguageEnglish, &dictionary);
   ASSERT_EQ(engine.GetStatus(), 0);
   const std::string alphabet = "ABEINOSTU*& ";
-  std::set<std::string> words;
-  std::vector<std::string> shorter = {""};
-  for (int length = 1; length <= 4; ++length) {
-    std::vector<std::string> longer;
-    for (const std::string& word : shorter) {
-      for (const char c : alphabet) longer.push_back(word + c);
-    }
-    words.insert(longer.begin(), longer.end());
-    shorter = longer;
-  }
+  std::set<std::string> words = EveryWordUpTo(alphabet, 4);
   AddRecordWords(*engine.Get(), words);
   EXPECT_GT(CompareWithEveryRecord(*engine.Get(), dictionary, words, kLanguageEnglish), 1000);
 }
@@ -714,16 +720,7 @@ class 1 none
   const CEndingRecordArray& records = german->GetEndingRecords();
   const CStringPairArray& stems = german->GetStemTable();
   const std::string alphabet = "BEINOSTU*&";
-  std::set<std::string> words;
-  std::vector<std::string> shorter = {""};
-  for (int length = 1; length <= 4; ++length) {
-    std::vector<std::string> longer;
-    for (const std::string& word : shorter) {
-      for (const char c : alphabet) longer.push_back(word + c);
-    }
-    words.insert(longer.begin(), longer.end());
-    shorter = longer;
-  }
+  std::set<std::string> words = EveryWordUpTo(alphabet, 4);
   AddRecordWords(*german, words);
   int placed = 0;
   int stars = 0;
@@ -911,7 +908,7 @@ TEST_F(CMorphologyTest, ReadingsThatGenerateDifferentlyKeepTheirOwnForms) {
 // Each candidate is looked up once: a candidate already in the list is
 // found whatever part of it differs from the others.
 TEST(CandidateList, HoldsATextOnlyWhenEveryLetterAndTheLengthAgree) {
-  CRefStringArray texts;
+  CCandidateList texts;
   for (const char* text : {"KAUFEN", "KAUFTE", "LAUFEN"}) ASSERT_TRUE(texts.Add(CRefString(text)));
   const struct {
     const char* text;
@@ -921,10 +918,10 @@ TEST(CandidateList, HoldsATextOnlyWhenEveryLetterAndTheLengthAgree) {
       {"XAUFEN", false}, {"KAUXEN", false}, {"KAUFE", false},  {"KAUFENN", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ContainsText(texts, CRefString(c.text)), c.held) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(texts.Contains(CRefString(c.text)), c.held) << c.text;
   ASSERT_TRUE(texts.Add(CRefString()));
-  EXPECT_TRUE(ContainsText(texts, CRefString()));
-  EXPECT_FALSE(ContainsText(CRefStringArray(), CRefString("KAUFEN")));
+  EXPECT_TRUE(texts.Contains(CRefString()));
+  EXPECT_FALSE(CCandidateList().Contains(CRefString("KAUFEN")));
 }
 
 // The list a word's candidates are gathered in tells texts apart by their

@@ -199,4 +199,27 @@ TEST_F(ChainKeyFiltersTest, AsksAUserDictionaryThatIsOpenForEveryKey) {
   EXPECT_GT(ExpectChainAnswersAsMembers({1}), 0u);
 }
 
+// An order may name a member more often than a chain holds members; the
+// filters keep room for that many positions only, and such an order is
+// asked member by member. A user dictionary not yet written lists no
+// filter, so every one of its positions is gone through.
+TEST_F(ChainKeyFiltersTest, AsksMemberByMemberAnOrderLongerThanTheMembers) {
+  CDictionaryChain chain(kLanguageGerman, kLanguageEnglish);
+  std::unique_ptr<CDictionaryTable> user = Keyed("GEMORE", kCtreeDictOpenOrLater);
+  ASSERT_EQ(user->TakeStatus(), 0);
+  ASSERT_TRUE(chain.AddMember(user, Name("GEMORE"), 0));
+  std::unique_ptr<CDictionaryTable> technical = Open("GETECH");
+  ASSERT_TRUE(chain.AddMember(technical, Name("GETECH"), 1));
+  CDictionaryOrder order;
+  for (int32_t p = 0; p < CDictionaryChain::kMaxMembers + 10; ++p) order.Append(0, 1);
+  order.Append(1, 1);
+  ASSERT_TRUE(chain.SetMemberOrder(order));
+  CAnalysedWordHandle entry;
+  EXPECT_FALSE(chain.FindEntry("FENSTERN", entry));
+  ASSERT_TRUE(chain.FindEntry("ZUG", entry));
+  EXPECT_EQ(ReadingsOf(entry), Strings{"Zug=pull"});
+  EXPECT_EQ(chain.GetFilteredMisses(), 0u);
+  EXPECT_EQ(chain.TakeStatus(), 0);
+}
+
 }  // namespace chain_key_filters_test

@@ -154,7 +154,9 @@ void CDictionaryChain::TakeKeyFilters() {
   // the filters taken again at the next look-up.
   const uint64_t generation = lookup_generation::Current();
   keyFilters_.Clear();
-  keyFiltersAnswer_ = true;
+  // An order longer than the members (one naming a member twice) is asked
+  // member by member.
+  keyFiltersAnswer_ = PositionCount() <= kMaxMembers;
   // A position the filters do not answer for is asked about every key.
   positionFilters_.fill(CKeyFilterList::kUnread);
   for (int32_t p = 0; p < PositionCount() && keyFiltersAnswer_; ++p) {
@@ -191,7 +193,8 @@ bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
     const SPosition position = PositionAt(p);
     bool here = false;
     // Filters that answered for the position have told it already.
-    if (position.active && (mayHold & positionFilters_[static_cast<size_t>(p)]) != 0 &&
+    if (position.active &&
+        (mayHold == ~0u || (mayHold & positionFilters_[static_cast<size_t>(p)]) != 0) &&
         position.member->MayHoldKey(probe)) {
       if (!made) {
         working = NewEntry();
