@@ -153,20 +153,13 @@ void CTextStream::SetPosition(int32_t position) {
 
 int32_t CTextStream::GetPosition() { return position_; }
 
-bool CTextStream::PreviousByteIsCr() {
-  if (position_ <= 0) return false;
-  uint32_t count = 1;
-  const uint8_t* before = GetBufferAt(position_ - 1, count);
-  return before != nullptr && count == 1 && !HasError() && before[0] == '\r';
-}
-
 void CTextStream::ReadLine(CRefString& line) {
   line.Empty();
   if (HasError() || !EnsureOpen()) return;
-  // The last byte seen was a CR (mode 2). A long line may have been cut
-  // between a CR and its LF by the call before, so the byte before the
-  // position counts too.
-  bool afterCr = lineMode_ == kLineModeCrLf && PreviousByteIsCr();
+  // An LF ends a line in both modes: files written on Unix end their lines
+  // with a bare LF, and a CR LF file's CR is dropped before its LF anyway.
+  // Mode 2 differs only in dropping every CR.
+  const bool dropCr = lineMode_ == kLineModeCrLf;
   char kept[kLinePiece];
   for (;;) {
     if (line.GetLength() > kLongLine) return;
@@ -179,15 +172,12 @@ void CTextStream::ReadLine(CRefString& line) {
     uint32_t keptCount = 0;
     for (uint32_t i = 0; i < count; ++i) {
       const uint8_t byte = piece[i];
-      const bool endsLine =
-          byte == 0 || (byte == '\n' && (lineMode_ == kLineModeLf || afterCr));
-      if (endsLine) {
+      if (byte == 0 || byte == '\n') {
         AppendPiece(line, kept, keptCount);
         position_ += static_cast<int32_t>(i + 1);
         return;
       }
-      afterCr = byte == '\r' && lineMode_ == kLineModeCrLf;
-      if (!afterCr) kept[keptCount++] = static_cast<char>(byte);
+      if (byte != '\r' || !dropCr) kept[keptCount++] = static_cast<char>(byte);
     }
     AppendPiece(line, kept, keptCount);
     position_ += static_cast<int32_t>(count);

@@ -4,9 +4,9 @@
 //
 // The window serves reading and writing at any position: it is loaded when
 // the position leaves it and written back first when it holds changes.
-// Line mode 1 ends lines at LF; mode 2 (the default) at CR LF, drops CR
-// bytes when reading and writes '\n' as CR LF. A zero byte also ends a line
-// when reading. The stream owns its file object and its window: no copying.
+// Reading ends a line at LF (after CR LF or a bare LF alike) or at a zero
+// byte. Line mode 1 keeps CR bytes; mode 2 (the default) drops them when
+// reading and writes '\n' as CR LF. The stream owns its file object and its window: no copying.
 //
 // Errors (CStreamBase codes): 3 no file could be opened or created, 3000 no
 // memory for the window, and the file's own 1 (read), 2 (write) and 4
@@ -22,8 +22,8 @@
 #include "base/Stream.h"
 
 constexpr int32_t kTextWindowSize = 4096;
-constexpr int32_t kLineModeLf = 1;    // lines end at LF
-constexpr int32_t kLineModeCrLf = 2;  // lines end at CR LF
+constexpr int32_t kLineModeLf = 1;    // CR bytes are kept
+constexpr int32_t kLineModeCrLf = 2;  // CR bytes are dropped, LF written as CR LF
 
 class CTextStream : public CStreamBase {
  public:
@@ -107,7 +107,6 @@ class CTextStream : public CStreamBase {
   // position.
   const uint8_t* LoadWindow(int32_t position, uint32_t& count);
   // True when the byte just before the position is a CR.
-  bool PreviousByteIsCr();
   bool AllocateBuffer();
   // Moves an error of the file onto the stream.
   void TakeFileError();

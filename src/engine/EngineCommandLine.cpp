@@ -56,6 +56,17 @@ bool ReadFirstConfigLine(const CRefString& directory, CRefString& line) {
   return true;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The line without the blanks and tabs around it.
+CRefString TrimBlanks(const CRefString& line) {
+  uint32_t first = 0;
+  uint32_t end = line.GetLength();
+  while (first < end && IsBlank(line.GetAt(first))) ++first;
+  while (end > first && IsBlank(line.GetAt(end - 1))) --end;
+  return line.Mid(first, end - first);
+}
+
 }  // namespace
 
 const char* GetEngineSwitchName(uint32_t index) {
@@ -82,9 +93,7 @@ CEngineCommandLine::~CEngineCommandLine() = default;
 
 int32_t CEngineCommandLine::SplitConfigLine(const CRefString& line, CRefString* words) {
   assert(words != nullptr);
-  CRefString text = line;
-  text.TrimLeft(' ');
-  text.TrimRight(' ');
+  CRefString text = TrimBlanks(line);
   if (text.GetLength() > kEngineConfigLineLength) text = text.Left(kEngineConfigLineLength);
   words[0].Empty();
   int32_t count = 1;
@@ -93,10 +102,16 @@ int32_t CEngineCommandLine::SplitConfigLine(const CRefString& line, CRefString* 
   while (position < length && count < static_cast<int32_t>(kEngineWordTableSize)) {
     while (position < length && text.GetAt(position) == ' ') ++position;
     if (position == length) break;
-    uint32_t end = position;
-    while (end < length && text.GetAt(end) != ' ') ++end;
-    words[count++] = text.Mid(position, end - position);
-    position = end;
+    // A word in double quotes runs to the closing quote, blanks and all,
+    // so that a directory whose name holds a blank can be given; the
+    // quotes are no part of it. An unclosed quote runs to the line's end.
+    const bool quoted = text.GetAt(position) == '"';
+    if (quoted) ++position;
+    const char end = quoted ? '"' : ' ';
+    uint32_t stop = position;
+    while (stop < length && text.GetAt(stop) != end) ++stop;
+    words[count++] = text.Mid(position, stop - position);
+    position = quoted && stop < length ? stop + 1 : stop;
   }
   return count;
 }

@@ -73,9 +73,11 @@ class CEngineCommandLine : public CCommandLineBase {
   // REQUIRES: 0 <= position < count.
   bool ParseArgument(int32_t count, const CRefString* words, int32_t& position) override;
 
-  // Splits the first line of engine.cfg into the word table: trims blanks,
-  // cuts the line at kEngineConfigLineLength, splits at runs of ' ' (a tab
-  // is part of a word) and fills entries 1 up to kEngineConfigWordLimit.
+  // Splits the first line of engine.cfg into the word table: trims blanks
+  // and tabs at both ends, cuts the line at kEngineConfigLineLength, splits
+  // at runs of ' ' (a tab inside is part of a word; a word in double quotes
+  // keeps its blanks and loses its quotes) and fills entries 1 up to
+  // kEngineConfigWordLimit.
   // Answers the number of entries used, the placeholder entry 0 included.
   // REQUIRES: words holds kEngineWordTableSize entries.
   static int32_t SplitConfigLine(const CRefString& line, CRefString* words);

@@ -58,7 +58,8 @@ TEST_F(TextStreamTest, LinesEndAsTheLineModeSays) {
   const std::string cr79(79, 'x');
   const std::vector<SLineCase> cases = {
       {"CR LF lines", "A\r\nB\r\n", 't', {{"A", false}, {"B", false}, {"", true}}},
-      {"bare LF kept in CR LF mode", "A\nB\r\n", 't', {{"A\nB", false}, {"", true}}},
+      {"bare LF ends a line in CR LF mode", "A\nB\r\n", 't', {{"A", false}, {"B", false}, {"", true}}},
+      {"LF lines without a final line end", "-Q dir\nnext", 't', {{"-Q dir", false}, {"next", true}}},
       {"LF mode keeps CR", "A\r\nB\n", 'b', {{"A\r", false}, {"B", false}, {"", true}}},
       {"no final line end", "A\r\nB", 't', {{"A", false}, {"B", true}}},
       {"stray CR dropped", "A\rB\r\n", 't', {{"AB", false}, {"", true}}},

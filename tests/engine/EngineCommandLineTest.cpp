@@ -56,8 +56,13 @@ TEST(EngineConfigLineTest, SplitsAtRunsOfBlanksOnly) {
       {"   ", {}},
       {"/btree live", {"/btree", "live"}},
       {"  -D    c:\\dict  ", {"-D", "c:\\dict"}},
-      // A tab is part of a word.
+      // A tab is part of a word; tabs around the line are not.
       {"/btree\tlive q", {"/btree\tlive", "q"}},
+      {"\t-Q dir \t", {"-Q", "dir"}},
+      // Quotes keep a word's blanks and are dropped.
+      {"-Q \"/my dicts/\" live", {"-Q", "/my dicts/", "live"}},
+      {"-Q \"\"", {"-Q", ""}},
+      {"-Q \"/open quote", {"-Q", "/open quote"}},
   };
   for (const auto& c : cases) {
     CRefString words[kEngineWordTableSize];
@@ -158,6 +163,21 @@ TEST_F(EngineCommandLineTest, LetterSwitchesSetTheDirectoryRoles) {
   EXPECT_EQ(Text(GetRoleDirectory(kRoleData)), data + "/");
   EXPECT_EQ(Text(GetRoleDirectory(kRoleSecondData)), second + "/");
   EXPECT_EQ(Text(GetDirectoryQ()), Text(CRefString((dictionaries + "/").c_str()).GetUpper()));
+  EXPECT_TRUE(messages_.Messages().empty());
+}
+
+TEST_F(EngineCommandLineTest, FirstLineIsReadWhateverItsLineEnd) {
+  // A directory with a blank in its name, as an editor on any system
+  // leaves the file: no value may keep a line end.
+  const std::string dictionaries = root_ + "my dicts/";
+  const std::string line = "  -Q \"" + dictionaries + "\"  ";
+  for (const std::string ending : {"\n", "\r\n", "\nsecond\n", ""}) {
+    CEngineCommandLine commandLine;
+    ASSERT_TRUE(scratch_.WriteFile("engine.cfg", line + ending));
+    EXPECT_TRUE(commandLine.Configure());
+    EXPECT_EQ(Text(commandLine.GetValue(kEngineDictionaryDirectory)), dictionaries)
+        << testing::PrintToString(ending);
+  }
   EXPECT_TRUE(messages_.Messages().empty());
 }
 

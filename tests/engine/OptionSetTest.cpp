@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         SFileCase{"SpacesAroundKeywords",
                   Line("  OptionFile ") + Line(" 7") + Line("8 ") + Line("  end  "), 0, 0},
-        // Lines end in CR LF; a line feed alone ends none.
-        SFileCase{"LineFeedsAloneEndNoLine", "OptionFile\n7\n8\nend\n", kOptionFileBadFormat, 0},
+        // Lines end in CR LF or in a line feed alone, as a file written on
+        // any system has them.
+        SFileCase{"LineFeedsAloneEndLinesToo", "OptionFile\n7\n8\nend\n", 0, 0},
         SFileCase{"TabIndentedKeyword", Line("OptionFile") + Line("7") + Line("8") + Line("\tend"),
                   kOptionFileBadFormat, 0},
         // The options read before the failure stay with the refused set.

@@ -170,7 +170,7 @@ CEngineInstallation::CEngineInstallation(const SEngineInstallationOptions& optio
   for (int32_t language : languages) WriteMorphology(language, options.tinyMorphology);
   for (const std::string& letters : directions) WriteDirection(letters, options.entries);
   WriteZuna(options);
-  if (Wanted("engine.cfg") && !WriteFile("engine.cfg", options.engineCfg + "\r\n")) {
+  if (Wanted("engine.cfg") && !WriteFile("engine.cfg", options.engineCfg + "\n")) {
     Fail("engine.cfg");
   }
   if (Wanted("registry.ini") && !WriteRegistry(options.sharedPath, options.dictionaryOrder)) {
