@@ -218,6 +218,19 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
   // and `b` both non-zero only those two languages compete.
   int32_t GuessTextLanguage(const CWideString& text, int32_t a, int32_t b);
 
+  // Start-up diagnosis, for a caller that found a direction missing.
+  // Why the direction (Windows LANGIDs) cannot be served, in one line that
+  // says what is wrong and where: the same language on both sides, an
+  // installation directory that does not exist or holds no text table, a
+  // dictionary directory that does not exist or holds no main dictionary,
+  // or the file the direction's pair found missing or unusable. Empty when
+  // the direction can be served.
+  CRefString DescribeMissingDirection(int32_t sourceLangId, int32_t targetLangId);
+  // The directory the engine looks for dictionaries in (switch Q of
+  // engine.cfg, else the program directory), ending in a separator; empty
+  // before Initialize.
+  CRefString GetDictionaryDirectory() const;
+
   // The number of records in the session table, open or closed.
   int32_t GetSessionCount() const { return static_cast<int32_t>(sessionCount_); }
 

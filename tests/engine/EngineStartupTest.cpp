@@ -190,6 +190,77 @@ TEST_F(EngineStartupTest, SwitchQNamesTheDictionaryDirectory) {
   EXPECT_EQ(Directions(), kEnglishSpanish);
 }
 
+TEST_F(EngineStartupTest, DictionaryDirectoryWithABlankFromAnLfLine) {
+  const SEngineInstallationOptions options = Options({"EG", "ES"}, {"ESGEN.IDD", "SEGEN.IDD"});
+  const CEngineInstallation installation(options);
+  ASSERT_TRUE(installation.Scratch().MakeDirectory("my dicts"));
+  const std::string dictionaries = installation.Directory() + "my dicts";
+  for (const std::string letters : {"ES", "SE"}) {
+    ASSERT_TRUE(installation.WriteFlatDictionary(letters + "GEN", letters,
+                                                 CEngineInstallation::DefaultEntries(letters),
+                                                 dictionaries + "/"));
+  }
+  ASSERT_TRUE(installation.WriteFile("engine.cfg", "-Q \"" + dictionaries + "\"\n"));
+  Start(installation);
+  EXPECT_EQ(Directions(), kEnglishSpanish);
+}
+
+TEST_F(EngineStartupTest, MissingDirectionIsDescribedWithWhatIsWrongAndWhere) {
+  const struct {
+    const char* what;
+    std::set<std::string> omit;
+    std::string engineCfg;  // "<dir>" stands for the installation directory
+    int32_t source;
+    int32_t target;
+    std::string expected;  // the same stand-in
+  } cases[] = {
+      {"installed", {}, "", 9, 10, ""},
+      {"same language", {}, "", 9, 9, "the same language stands on both sides"},
+      {"main dictionary", {"ESGEN.IDD"}, "", 9, 10, "<dir>ESGEN.IDD is missing"},
+      {"reverse dictionary", {"SEGEN.IDD"}, "", 9, 10, "<dir>SEGEN.IDD is missing"},
+      {"option file", {"SE.bop"}, "", 10, 9, "<dir>SE.bop is missing"},
+      {"morphology", {"Spanish.MOD"}, "", 9, 10, "<dir>Spanish.MOD is missing"},
+      {"no text table", {"VXWIN.MNU"}, "", 9, 7,
+       "the installation directory <dir> holds no installation: <dir>VXWIN.MNU is missing"},
+      {"no such dictionary directory", {}, "-Q \"<dir>no such/\"", 9, 10,
+       "the dictionary directory <dir>no such/ does not exist"},
+      {"empty dictionary directory", {}, "-Q <dir>texts", 9, 10,
+       "the dictionary directory <dir>texts/ holds no dictionary"},
+  };
+  const auto placed = [](std::string text, const std::string& directory) {
+    for (size_t at = text.find("<dir>"); at != std::string::npos; at = text.find("<dir>")) {
+      text.replace(at, 5, directory);
+    }
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SEngineInstallationOptions options = Options({"EG", "ES"}, c.omit);
+    const CEngineInstallation installation(options);
+    const std::string directory = Text(installation.DirectoryName());
+    ASSERT_TRUE(installation.Scratch().MakeDirectory("texts"));
+    ASSERT_TRUE(installation.WriteFile("engine.cfg", placed(c.engineCfg, directory) + "\n"));
+    Start(installation);
+    EXPECT_EQ(Text(engine_->DescribeMissingDirection(c.source, c.target)),
+              placed(c.expected, directory));
+    engine_.reset();
+  }
+}
+
+TEST_F(EngineStartupTest, MissingInstallationDirectoryIsNamed) {
+  std::string directory;
+  {
+    const CEngineInstallation installation(Options({"ES"}));
+    directory = Text(installation.DirectoryName()) + "gone/";
+  }
+  SetEngineProgramPath((directory + "engine").c_str());
+  engine_ = std::make_unique<CTranslationEngine>();
+  engine_->Initialize(CWideString());
+  EXPECT_EQ(engine_->GetDirectionCount(), 0);
+  EXPECT_EQ(Text(engine_->DescribeMissingDirection(9, 10)),
+            "the installation directory " + directory + " does not exist");
+}
+
 TEST_F(EngineStartupTest, SharedPathOfTheRegistryIsSearchedForDictionaries) {
   CEngineInstallation installation(Options({"EG", "ES"}, {"ESGEN.IDD", "SEGEN.IDD"}));
   ASSERT_TRUE(installation.Scratch().MakeDirectory("shared"));

@@ -44,6 +44,18 @@ class DictionaryWindowTest : public CWorkbenchEngineTest {
   CPairSession Pair() { return OpenPair("EG"); }
 };
 
+TEST_F(DictionaryWindowTest, NoPairMessageNamesTheDirectorySearched) {
+  // A dictionary directory without a single dictionary: no pair loads.
+  ASSERT_NO_FATAL_FAILURE(
+      CInstalledEngineTest::Start(SEngineInstallationOptions().Pairs({"EG"}).EngineCfg("-Q dicts")));
+  CEngineList list(new CSingleEngineDirectory(&Engine()));
+  EXPECT_EQ(list.CountPairs(), 0);
+  const std::string directory = ToUtf8(Engine().GetDictionaryDirectory());
+  EXPECT_NE(directory.find("dicts/"), std::string::npos) << directory;
+  EXPECT_EQ(ToUtf8(NoEnginesMessage(list)),
+            ToUtf8(GetResString(kStrNoEngines)) + "\n" + directory);
+}
+
 TEST_F(DictionaryWindowTest, TheFirstWindowShowsTheSourceLanguagesOwnNameSilently) {
   StartWith(EnglishGerman());
   CMessBoxRecorder boxes;

@@ -15,6 +15,9 @@
 #include "engine/TranslationEngine.h"
 #include "engine/configuration/EngineConfiguration.h"
 #include "generation/GenerationModules.h"
+#include "model/grammar/LanguageTable.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
 
 namespace {
 
@@ -35,6 +38,19 @@ void MountProgramArchives() {
     QualifyPath(kRoleProgram, path);
     (void)LoadLexArchive(path);
   }
+}
+
+bool IsDirectory(const CRefString& path) {
+  return PlatformPathFacts(ToNativePath(path.GetText())).kind == kPathDirectory;
+}
+
+// True when the directory holds a main dictionary of some direction
+// (<S><T>GEN, flat or keyed).
+bool HoldsMainDictionary(const CRefString& directory) {
+  CRefString name;
+  const bool found = FindFirstFileName(directory + "??GEN*.*", 0, name);
+  EndFindFile();
+  return found;
 }
 
 }  // namespace
@@ -78,4 +94,36 @@ bool CTranslationEngine::LoadConfiguration() {
   (void)configuration_->BuildDirections(directions_);
   currentDirection_ = directions_.GetAt(0).settings;
   return true;
+}
+
+CRefString CTranslationEngine::GetDictionaryDirectory() const {
+  return commandLine_ != nullptr ? commandLine_->GetValue(kEngineDictionaryDirectory) : CRefString();
+}
+
+CRefString CTranslationEngine::DescribeMissingDirection(int32_t sourceLangId,
+                                                        int32_t targetLangId) {
+  const int32_t source = LangIdToLanguageId(sourceLangId & 0x3FF);
+  const int32_t target = LangIdToLanguageId(targetLangId & 0x3FF);
+  if (source == target) return "the same language stands on both sides";
+  if (FindDirection(sourceLangId, targetLangId) >= 0 && configuration_ != nullptr &&
+      configuration_->FindPair(source, target) != nullptr) {
+    return CRefString();
+  }
+  const CRefString program = GetEngineProgramDirectory(GetEngineProgramPath());
+  if (!IsDirectory(program)) return "the installation directory " + program + " does not exist";
+  const CRefString menu = program + "VXWIN.MNU";
+  if (configuration_ == nullptr || !FileExistsByRole(kRoleAsGiven, menu)) {
+    return "the installation directory " + program + " holds no installation: " + menu +
+           " is missing";
+  }
+  const CRefString dictionaries = GetDictionaryDirectory();
+  if (!IsDirectory(dictionaries)) {
+    return "the dictionary directory " + dictionaries + " does not exist";
+  }
+  if (!HoldsMainDictionary(dictionaries)) {
+    return "the dictionary directory " + dictionaries + " holds no dictionary";
+  }
+  const CRefString problem = configuration_->GetPairProblem(source, target);
+  if (!problem.IsEmpty()) return problem;
+  return "the installation in " + program + " does not offer it";
 }

@@ -82,6 +82,14 @@ bool IsRegularFile(const CRefString& path) {
   return PlatformPathFacts(ToNativePath(path.GetText())).kind == kPathFile;
 }
 
+// What is wrong with a file a pair needs: missing, or there but unusable.
+// The path is shown as the file system spells it (the dictionary directory
+// is kept upper-cased).
+CRefString FileProblem(const CRefString& path) {
+  const CRefString shown(FromNativePath(ToNativePath(path.GetText())).c_str());
+  return shown + (FileExistsByRole(kRoleAsGiven, path) ? " does not open" : " is missing");
+}
+
 }  // namespace
 
 // --- CPairRecord -----------------------------------------------------------------
@@ -132,8 +140,12 @@ void CPairConfiguration::Load() {
   LoadMenuFile(kMenuColumn);
   for (uint32_t i = 0; i < GetLanguagePairCount(); ++i) {
     const SLanguagePair pair = GetLanguagePair(i);
-    (void)LoadPair(pair.first, pair.second);
+    loadProblem_.Empty();
+    if (!LoadPair(pair.first, pair.second) && leftOutCount_ < kMaxPairs) {
+      leftOut_[leftOutCount_++] = {pair.first, pair.second, loadProblem_};
+    }
   }
+  loadProblem_.Empty();
   ReadDictionaryOrder();
   ReadDirectionFlags();
 }
@@ -188,22 +200,53 @@ bool CPairConfiguration::LoadPair(int32_t source, int32_t target) {
   std::unique_ptr<CPairRecord> record(new (std::nothrow) CPairRecord(source, target));
   if (record == nullptr) return false;
   // Tables reported missing or damaged before rule the pair out at once.
-  if (!LanguageTablesUsable(source) || !LanguageTablesUsable(target)) return false;
+  if (!NoteUnusableTables(source) || !NoteUnusableTables(target)) return false;
   if (!OpenDictionaries(*record)) return false;
   CreateRuleRunDrivers(*record);
   // Judged on the references as read: assigning a reference shares the set
   // but not the status.
-  const COptionSetRef forwardOptions(CRefString::ConcatText(PairLetters(source, target), ".bop"));
-  const COptionSetRef reverseOptions(CRefString::ConcatText(PairLetters(target, source), ".bop"));
-  if (forwardOptions.GetStatus() != 0 || reverseOptions.GetStatus() != 0) return false;
+  const CRefString forwardName = CRefString::ConcatText(PairLetters(source, target), ".bop");
+  const CRefString reverseName = CRefString::ConcatText(PairLetters(target, source), ".bop");
+  const COptionSetRef forwardOptions(forwardName);
+  const COptionSetRef reverseOptions(reverseName);
+  if (forwardOptions.GetStatus() != 0 || reverseOptions.GetStatus() != 0) {
+    const CRefString& missing = forwardOptions.GetStatus() != 0 ? forwardName : reverseName;
+    NoteProblem(FileProblem(GetProgramDirectory() + missing));
+    return false;
+  }
   record->forwardOptions_ = forwardOptions;
   record->reverseOptions_ = reverseOptions;
   if (options_.driverFactory != nullptr &&
       (record->forwardDriver_ == nullptr || record->reverseDriver_ == nullptr)) {
+    NoteProblem("the rule-run drivers could not be made");
     return false;
   }
   pairs_[pairCount_++] = std::move(record);
   return true;
+}
+
+void CPairConfiguration::NoteProblem(const CRefString& text) {
+  if (loadProblem_.IsEmpty()) loadProblem_ = text;
+}
+
+bool CPairConfiguration::NoteUnusableTables(int32_t language) {
+  if (LanguageTablesUsable(language)) return true;
+  const int32_t slot = LanguageSlot(language);
+  const bool verFailed = slot >= 0 && (failedTables_[static_cast<uint32_t>(slot)] & kVerFailed) != 0;
+  NoteProblem(FileProblem(GetProgramDirectory() +
+                          GetMorphologyFileName(language, verFailed ? "VER" : "MOD")));
+  return false;
+}
+
+CRefString CPairConfiguration::GetPairProblem(int32_t first, int32_t second) const {
+  for (uint32_t i = 0; i < leftOutCount_; ++i) {
+    const SLeftOutPair& pair = leftOut_[i];
+    if ((pair.first == first && pair.second == second) ||
+        (pair.first == second && pair.second == first)) {
+      return pair.problem;
+    }
+  }
+  return CRefString();
 }
 
 bool CPairConfiguration::OpenDictionaries(CPairRecord& record) {
@@ -271,6 +314,7 @@ bool CPairConfiguration::AddDictionaries(const CRefString& path, const CRefStrin
     std::unique_ptr<CDictionaryTable> table(
         new (std::nothrow) CCtreeDictTable(first, second, mainName, kCtreeDictOpen, ""));
     if (table == nullptr || table->HasFailed() || !chain.AddMember(table, mainName, mode)) {
+      NoteProblem(mainName + " does not open");
       return false;
     }
     CRefString registered = CRefString::ConcatText(letters, "GEN");
@@ -287,11 +331,18 @@ bool CPairConfiguration::AddDictionaries(const CRefString& path, const CRefStrin
   } else {
     main.reset(new (std::nothrow) CDict700Table(first, second, mainName));
   }
-  if (main == nullptr || main->HasFailed()) return false;
+  if (main == nullptr || main->HasFailed()) {
+    NoteProblem(options_.keyedMainDictionaries ? mainName + " does not open"
+                                               : FileProblem(mainName + ".IDD"));
+    return false;
+  }
+  const CRefString userName = CRefString::ConcatText(directory + letters, "USER");
   std::unique_ptr<CDictionaryTable> user(new (std::nothrow) CCtreeDictTable(
-      first, second, CRefString::ConcatText(directory + letters, "USER"), kCtreeDictOpenOrLater,
-      "Customization"));
-  if (user == nullptr || user->HasFailed()) return false;
+      first, second, userName, kCtreeDictOpenOrLater, "Customization"));
+  if (user == nullptr || user->HasFailed()) {
+    NoteProblem(userName + " does not open");
+    return false;
+  }
   std::unique_ptr<CDictionaryTable> overlay(
       new (std::nothrow) COwningOverlayTable(std::move(main), std::move(user)));
   if (overlay == nullptr || overlay->HasFailed() || !chain.AddMember(overlay, mainName, mode)) {
@@ -398,8 +449,10 @@ bool CPairConfiguration::MakeAnalysers(CPairRecord& record) {
   };
   // A language whose tables failed while its analyser was made leaves the
   // analyser without them; the pair is no use then.
-  return usable(record.sourceAnalyser_) && usable(record.targetAnalyser_) &&
-         LanguageTablesUsable(record.source_) && LanguageTablesUsable(record.target_);
+  if (!NoteUnusableTables(record.source_) || !NoteUnusableTables(record.target_)) return false;
+  if (usable(record.sourceAnalyser_) && usable(record.targetAnalyser_)) return true;
+  NoteProblem("the word analysers could not be made");
+  return false;
 }
 
 void CPairConfiguration::CreateRuleRunDrivers(CPairRecord& record) {

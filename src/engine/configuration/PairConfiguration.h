@@ -162,6 +162,11 @@ class CPairConfiguration : public CTableFileProvider {
   // The zuna.txt flag of the direction (language ids); false when no
   // loaded pair has it.
   bool IsDirectionEnabled(int32_t source, int32_t target) const override;
+  // Why the built-in pair of the two languages (language ids, either
+  // order) was left out: the first file it found missing or unusable, as
+  // "<path> is missing" or "<path> does not open"; empty when the pair
+  // loaded or is no built-in pair.
+  CRefString GetPairProblem(int32_t first, int32_t second) const;
 
   // ---- Inspection -------------------------------------------------------
   uint32_t GetPairCount() const { return pairCount_; }
@@ -198,6 +203,10 @@ class CPairConfiguration : public CTableFileProvider {
   void ReadDirectionFlags();
 
   // Pair loading.
+  // Keeps the first problem of the pair being loaded.
+  void NoteProblem(const CRefString& text);
+  // The pair's language tables usable; otherwise notes the failed file.
+  [[nodiscard]] bool NoteUnusableTables(int32_t language);
   [[nodiscard]] bool OpenDictionaries(CPairRecord& record);
   [[nodiscard]] bool AddDictionaries(const CRefString& path, const CRefString& letters,
                                      bool useShared, int32_t mode, CDictionaryChain& chain);
@@ -226,6 +235,15 @@ class CPairConfiguration : public CTableFileProvider {
   uint32_t pairCount_ = 0;
   std::array<CRefString, kMaxDictionaryNames> names_;
   uint32_t nameCount_ = 0;
+  // The built-in pairs left out, each with the first problem it met.
+  struct SLeftOutPair {
+    int32_t first = 0;
+    int32_t second = 0;
+    CRefString problem;
+  };
+  std::array<SLeftOutPair, kMaxPairs> leftOut_;
+  uint32_t leftOutCount_ = 0;
+  CRefString loadProblem_;
   // Per language (index language - 1000): the table files that failed,
   // so that each is reported once and its pairs are dropped at once.
   std::array<uint8_t, 6> failedTables_{};

@@ -36,6 +36,15 @@ int32_t LoadInterfaceTexts(sv::CResourceSet& resources) {
   return uiLanguage;
 }
 
+CRefString NoEnginesMessage(CEngineList& engines) {
+  // The directory on a line of its own: it reads the same in every
+  // interface language, and a user can look there at once.
+  const CRefString directory = engines.GetSearchedDirectory();
+  CRefString message = GetResString(kStrNoEngines);
+  if (!directory.IsEmpty()) message += "\n" + directory;
+  return message;
+}
+
 std::unique_ptr<CEngineList> CDictionaryEditorApp::CreateEngineList() {
   return std::unique_ptr<CEngineList>(new (std::nothrow) CEngineList());
 }
@@ -95,7 +104,7 @@ int CDictionaryEditorApp::Main(int argc, char** argv) {
   }
   if (directoriesReady) {
     if (engineList_->CountPairs() < 1) {
-      ShowMessage(kStrNoEngines);
+      ShowErrorText(NoEnginesMessage(*engineList_));
       splash_.reset();
       return 1;
     }

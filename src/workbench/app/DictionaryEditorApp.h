@@ -127,5 +127,10 @@ int32_t UiLanguageFromLetter(const CRefString& letter);
 // through the message hook. Answers the Windows language id.
 int32_t LoadInterfaceTexts(sv::CResourceSet& resources);
 
+// The message of a start-up that found no language pair: the text of
+// string 15546, then the directory the engine searched on a line of its
+// own (left out when the list cannot say).
+CRefString NoEnginesMessage(CEngineList& engines);
+
 // The application when it is the dictionary editor, else null.
 CDictionaryEditorApp* GetDictionaryEditorApp();

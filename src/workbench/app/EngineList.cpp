@@ -31,6 +31,11 @@ int32_t CEngineList::CountPairs() {
   return pairCount_;
 }
 
+CRefString CEngineList::GetSearchedDirectory() {
+  CTranslationEngine* const engine = directory_ ? directory_->OpenEngine(0) : nullptr;
+  return engine != nullptr ? engine->GetDictionaryDirectory() : CRefString();
+}
+
 bool CEngineList::LocatePair(int32_t pair, int32_t& engine, int32_t& local) {
   if (!directory_ || engineCount_ < 0 || pair < 0 || pair >= pairCount_) return false;
   int32_t before = 0;

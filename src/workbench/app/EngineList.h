@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/RefString.h"
 #include "base/WideString.h"
 #include "workbench/app/PairSession.h"
 
@@ -44,6 +45,9 @@ class CEngineList {
 
   // Counts the engines and their pairs; 0 without a directory.
   int32_t CountPairs();
+  // The directory the engine looked for dictionaries in; empty without a
+  // directory or an engine.
+  CRefString GetSearchedDirectory();
   int32_t GetPairCount() const { return pairCount_ < 0 ? 0 : pairCount_; }
   // The engines the directory reported at the last count (0 before it).
   int32_t GetEngineCount() const { return engineCount_ < 0 ? 0 : engineCount_; }
