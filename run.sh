@@ -25,28 +25,16 @@ else
 fi
 
 user_dictionaries="${WB_USER_DICTIONARIES:-${XDG_DATA_HOME:-$HOME/.local/share}/tivorenza/dictionaries}"
-case "$user_dictionaries" in
-  *" "*)
-    echo "ERROR: the directory of the user dictionaries may not hold a blank: $user_dictionaries" >&2
-    echo "Choose another one with WB_USER_DICTIONARIES=<directory> ./run.sh" >&2
-    exit 1 ;;
-esac
 mkdir -p "$user_dictionaries"
 user_dictionaries="$(cd "$user_dictionaries" && pwd)/"
 
+# The build also links the installation's main dictionaries into the
+# directory of the user dictionaries, where the engine finds them.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF \
   -DWB_BENCHMARKS=OFF -DWB_IMPORT_FREEDICT="$import" -DWB_USER_DICTIONARY_DIR="$user_dictionaries"
 # The first build imports the dictionaries of the 30 directions (one line
 # per direction); later builds import only what changed.
 cmake --build build -j "$(wb_jobs)"
-
-# The engine finds the main dictionaries in the directory of the user
-# dictionaries: links to the installation's, made again after each build
-# (the links of parts that are gone go too; the user's own files stay).
-find "$user_dictionaries" -maxdepth 1 -type l -name '??GEN*' -delete
-for main in build/demo/??GEN*.I??; do
-  ln -sf "$(pwd)/$main" "$user_dictionaries$(basename "$main")"
-done
 
 if [ "$import" = OFF ]; then
   echo "Demo installation: build/demo (core dictionaries only, as asked: about a hundred entries per direction)"

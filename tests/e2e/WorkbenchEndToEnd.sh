@@ -53,6 +53,17 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$demo" "$work/inst"
+# An installation whose engine.cfg names a dictionary directory (as the one
+# run.sh builds does) gets one of its own for the copy, made the same way:
+# links to the main dictionaries, and room for the user dictionaries this
+# run writes, so that no run sees another's edits.
+if grep -q -- '-Q' "$work/inst/engine.cfg" 2> /dev/null; then
+  mkdir "$work/dictionaries"
+  for main in "$work/inst"/??GEN*.I??; do
+    ln -s "$main" "$work/dictionaries/"
+  done
+  printf -- '-Q "%s/"\n' "$work/dictionaries" > "$work/inst/engine.cfg"
+fi
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
 
