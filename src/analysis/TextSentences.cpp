@@ -1,5 +1,8 @@
 #include "analysis/TextSentences.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "analysis/TextSplitter.h"
 
 namespace {
@@ -17,6 +20,10 @@ bool EndsSentence(std::string_view text) {
     if (c != '!' && c != '?') return false;
   }
   return true;
+}
+
+bool EndsClause(std::string_view text) {
+  return text == "," || text == ";" || text == ":" || EndsSentence(text);
 }
 
 // Closing quotes and brackets that stay with the mark before them.
@@ -117,37 +124,67 @@ bool CTextWordReader::PassToken(std::string_view token) {
   return true;
 }
 
+bool CSentenceReader::TakeWord(STextWord& word) {
+  if (pending_.empty()) return words_.Next(word);
+  word = std::move(pending_.front());
+  pending_.pop_front();
+  return true;
+}
+
 bool CSentenceReader::NextSentence(CSharedWordList& sentence) {
   sentence = CSharedWordList();
   sentence.SetDefaultInfo(CRefString());
-  bool read = false;
+  std::vector<STextWord> words;
   bool afterMark = false;
   STextWord word;
-  while (true) {
-    if (hasNext_) {
-      word = next_;
-      hasNext_ = false;
-    } else if (!words_.Next(word)) {
-      break;
-    }
-    read = true;
+  while (TakeWord(word)) {
     if (afterMark) {
       const bool closing =
           word.placement == kWordAttached && ClosesAfterTheMark(AsText(word.text));
       if (!closing && word.placement == kWordApart) {
-        next_ = word;
-        hasNext_ = true;
+        pending_.push_front(std::move(word));
         break;
       }
       afterMark = closing;
     }
+    afterMark = afterMark || EndsSentence(AsText(word.text));
+    words.push_back(std::move(word));
+    if (longest_ != 0 && words.size() >= longest_) {
+      const auto cut = static_cast<std::ptrdiff_t>(CutPoint(words));
+      pending_.insert(pending_.begin(), std::make_move_iterator(words.begin() + cut),
+                      std::make_move_iterator(words.end()));
+      words.erase(words.begin() + cut, words.end());
+      break;
+    }
+  }
+  for (const STextWord& taken : words) {
     // The period's separator already went out with the word it was cut
     // off; a protected stretch before the word would be written twice.
-    const bool copied = word.placement == kWordSplitPeriod;
-    (void)sentence.AppendPair(word.text, copied ? CRefString() : word.separator);
-    afterMark = afterMark || EndsSentence(AsText(word.text));
+    const bool copied = taken.placement == kWordSplitPeriod;
+    (void)sentence.AppendPair(taken.text, copied ? CRefString() : taken.separator);
   }
-  return read;
+  return !words.empty();
+}
+
+// The second half of the piece is searched only, so that every piece but
+// the last holds at least half the longest length and a long text is not
+// cut into a great many short pieces.
+size_t CSentenceReader::CutPoint(const std::vector<STextWord>& words) {
+  const size_t count = words.size();
+  const size_t least = count / 2 + 1;
+  // A piece that ends as a clause ends reads best on its own. The word
+  // after the last one is not read yet: the piece may end there.
+  for (size_t keep = count; keep >= least; --keep) {
+    const bool nextApart = keep == count || words[keep].placement == kWordApart;
+    if (nextApart && EndsClause(AsText(words[keep - 1].text))) return keep;
+  }
+  // A word is never parted from what stands attached to it (the brackets
+  // of "(word)", a period cut off its word) while a word that stands apart
+  // is near.
+  for (size_t keep = count - 1; keep >= least; --keep) {
+    if (words[keep].placement == kWordApart) return keep;
+  }
+  return count;
 }
 
 SSentenceWords SplitSentenceWords(const CRefString& text, const CRefString& beginMarker,

@@ -17,10 +17,15 @@
 // CSentenceReader reads the words one sentence at a time and cuts after a
 // ".", "!" or "?" word (or a run of "!" and "?"), together with the closing
 // quotes and brackets attached to it, when the next word stands apart:
-// "3.5", "e.g." (an abbreviation) and "end.Next" do not end a sentence. It
-// holds one sentence and one word of look-ahead, never the text's words,
-// so that translating a long text costs the memory of its longest
-// sentence. SplitSentenceWords gives the whole text's words in one list.
+// "3.5", "e.g." (an abbreviation) and "end.Next" do not end a sentence.
+// Given a longest length, it also cuts a sentence that reaches it into
+// pieces of at most that many words: after the last ",", ";" or ":" (or
+// sentence mark) in the second half of the piece when the next word stands
+// apart, else before the last word of that half that stands apart, else at
+// the length itself. It holds one sentence (or piece) and the words read
+// past its end, never the text's words, so that translating a long text
+// costs the memory of its longest sentence or piece. SplitSentenceWords
+// gives the whole text's words in one list.
 //
 // The readers keep their own handles on the text and the markers (the
 // caller's text must stay unchanged while they read it). Nothing fails: a
@@ -29,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -91,9 +97,12 @@ class CTextWordReader {
 
 class CSentenceReader {
  public:
+  // A longest length of 0 never cuts a sentence short.
   CSentenceReader(const CRefString& text, const CRefString& beginMarker,
-                  const CRefString& endMarker, KnownWordTest isKnownWord)
-      : words_(text, beginMarker, endMarker, std::move(isKnownWord)) {}
+                  const CRefString& endMarker, KnownWordTest isKnownWord,
+                  uint32_t longestSentence = 0)
+      : words_(text, beginMarker, endMarker, std::move(isKnownWord)),
+        longest_(longestSentence) {}
 
   // The next sentence's words with their separators (a period cut off its
   // word has none: the word before it carries the separator), the default
@@ -103,11 +112,17 @@ class CSentenceReader {
   const CRefString& GetTrailing() const { return words_.GetTrailing(); }
 
  private:
+  bool TakeWord(STextWord& word);
+  // Where the piece `words` (the longest length long) is cut: the number
+  // of its words that stay; at least one.
+  static size_t CutPoint(const std::vector<STextWord>& words);
+
   CTextWordReader words_;
-  // The first word of the next sentence, read to see that the sentence
-  // before it had ended.
-  STextWord next_;
-  bool hasNext_ = false;
+  uint32_t longest_;
+  // Words read but not yet given: the first word of the next sentence,
+  // read to see that the sentence before it had ended, or the rest of a
+  // piece that was cut short.
+  std::deque<STextWord> pending_;
 };
 
 struct SSentenceWords {

@@ -174,8 +174,12 @@ TEST(TextJoinTest, VisibleTextIsTextOutsideMarkupOtherThanBlanksAndTabs) {
 // Translates by upper-casing each word (the separator rides along), leaves
 // a word map like output assembly's with the words of `unknown` marked
 // unfound, and counts its sentences in the referent memory. A sentence
-// holding `runaway` stops as the instruction limit stops a pass: status
-// 500, output untouched. Records what it was given.
+// holding `runaway`, or longer than `longest` words, stops as a pass's
+// budgets stop it: status 500, output untouched. As the rules may, it
+// drops the words of `deleted` with their separators, gives the separator
+// of a word of `doubled` to both of the two words it becomes, and, with
+// `finalMarkAnew`, writes the sentence's final mark without its separator.
+// Records what it was given.
 class CTestDriver : public CRuleRunDriver {
  public:
   CTestDriver(CCompiledProcedureCache& compiled, CSecondProcedureCache& second)
@@ -190,15 +194,23 @@ class CTestDriver : public CRuleRunDriver {
     memoryCounters.push_back(memory != nullptr ? memory->GetCounter() : 0);
     linksAtStart.push_back(wordMap.GetWordLinkCount());
     for (uint32_t i = 0; i < input.GetCount(); ++i) {
-      if (!runaway.empty() && Text(input.GetText(i)) == runaway) {
+      if ((!runaway.empty() && Text(input.GetText(i)) == runaway) || i >= longest) {
         SetStatus(500);
         return;
       }
     }
     for (uint32_t i = 0; i < input.GetCount(); ++i) {
-      std::string text = Text(input.GetText(i));
+      const std::string word = Text(input.GetText(i));
+      std::string text = word;
       for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const bool last = i + 1 == input.GetCount();
+      if (deleted.count(word) != 0) continue;
+      if (finalMarkAnew && last && (word == "." || word == "!" || word == "?")) {
+        (void)output.AppendPair(text.c_str(), "");
+        continue;
+      }
       (void)output.AppendPair(text.c_str(), input.GetInfo(i));
+      if (doubled.count(word) != 0) (void)output.AppendPair(text.c_str(), input.GetInfo(i));
     }
     CTokenSourceMap target;
     (void)target.Build(output);
@@ -219,6 +231,10 @@ class CTestDriver : public CRuleRunDriver {
                            const COptionValueSource&) override {}
 
   std::string runaway;
+  uint32_t longest = 100000;
+  std::set<std::string> deleted;
+  std::set<std::string> doubled;
+  bool finalMarkAnew = false;
   std::set<std::string> unknown;
   std::vector<std::string> sentences;
   std::vector<uint32_t> memoryCounters;
@@ -299,6 +315,28 @@ TEST_F(TextTranslationTest, ProtectedStretchesAreSeparatorsAndComeOutVerbatim) {
   EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
 }
 
+// The pass may write a word's separator more than once (a word that
+// becomes two), or not at all (a deleted word, a final mark written anew):
+// a protected stretch still comes out once, near its word.
+TEST_F(TextTranslationTest, AProtectedStretchComesOutOnceWhateverThePassDoesWithItsWord) {
+  StartWithDriver();
+  ASSERT_TRUE(engine_->SetProtectedTextMarkers(session_, Wide("[["), Wide("]]")));
+  driver_.finalMarkAnew = true;
+  driver_.deleted = {"do"};
+  driver_.doubled = {"not"};
+  const struct {
+    const char* text;
+    const char* translation;
+  } cases[] = {
+      {"Press now [[x]].", "PRESS NOW[[x]]."},
+      {"I [[a]] do [[b]] not go.", "I [[a]] [[b]] NOT NOT GO."},
+      {"do [[x]] do.", "[[x]] ."},
+      {"Go [[x]] now [[x]] go [[y]].", "GO [[x]] NOW [[x]] GO[[y]]."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Translate(c.text), c.translation) << c.text;
+  EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+}
+
 // ---- Sentences ----------------------------------------------------------------------
 
 TEST_F(TextTranslationTest, TextIsCutIntoSentencesAfterTheirFinalMarks) {
@@ -343,6 +381,45 @@ TEST_F(TextTranslationTest, ARunawaySentenceStaysUntranslatedAndTheRestIsTransla
   driver_.runaway.clear();
   EXPECT_EQ(Translate("It works."), "IT WORKS.");
   EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A sentence longer than a pass can take (here 1000 words) is cut into
+// pieces that each translate; where the text has clause marks, every piece
+// but the last ends at one.
+TEST_F(TextTranslationTest, AnOverlongSentenceIsTranslatedInPiecesEndingAtClauseMarks) {
+  StartWithDriver();
+  driver_.longest = 1000;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "w" + std::to_string(i) + (i % 6 == 5 ? ", " : " ");
+  text.pop_back();
+  EXPECT_EQ(Translate(text), Upper(text));
+  EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+  ASSERT_GT(driver_.sentences.size(), 1u);
+  for (size_t i = 0; i + 1 < driver_.sentences.size(); ++i) {
+    EXPECT_TRUE(driver_.sentences[i].ends_with("|,")) << i;
+  }
+}
+
+// Without clause marks a piece ends before a word that stands apart: a
+// bracket is never parted from the word inside it.
+TEST_F(TextTranslationTest, WithoutClauseMarksAPieceEndsBeforeAWordThatStandsApart) {
+  StartWithDriver();
+  driver_.longest = 1000;
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "(w" + std::to_string(i) + ") ";
+  text.pop_back();
+  EXPECT_EQ(Translate(text), Upper(text));
+  EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
+  ASSERT_GT(driver_.sentences.size(), 1u);
+  for (const std::string& piece : driver_.sentences) {
+    EXPECT_TRUE(piece.starts_with("|( ")) << piece.substr(0, 20);
+    EXPECT_TRUE(piece.ends_with("|)")) << piece.substr(piece.size() - 20);
+  }
 }
 
 TEST_F(TextTranslationTest, TheSessionsOptionChoosesTheUnfoundMarkers) {

@@ -13,7 +13,21 @@
 // the next sentence is kept wherever the same word stands at the same
 // position, and would narrow an unrelated word to an earlier sentence's
 // choice.
+//
+// Separators (protected stretches, markup) come out once each, near their
+// words, whatever the pass did with those words (MatchSeparators).
+//
+// A sentence longer than kLongestPass words (a line without sentence
+// marks, a table flattened into text) is cut into pieces that each get a
+// pass of their own, at a clause mark where one is near (TextSentences.h).
+// A pass's budgets (tree insertions, moved nodes, instructions) are counted
+// for the whole run, and the rules spend them per word: a sentence of some
+// fourteen thousand words exhausts them, and all of it would come out as
+// its source. A piece of kLongestPass words spends a small part of them.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/TextSentences.h"
 #include "engine/TranslationEngine.h"
@@ -21,6 +35,9 @@
 #include "model/sentence/TokenSpacing.h"
 
 namespace {
+
+// Far beyond any sentence written as one, far below what exhausts a pass.
+constexpr uint32_t kLongestPass = 200;
 
 // A fresh word map that starts from the referent memory the previous
 // sentence left; the first sentence's is empty.
@@ -31,6 +48,57 @@ CSentenceContextRef NextSentenceMap(const CSentenceContextRef& previous) {
     map.SetReferentMemoryB(previous.GetReferentMemoryB());
   }
   return map;
+}
+
+// Puts the separator of input word `word` (of `words`) before the output
+// word at the same relative place; an empty output gets a word of its own.
+void GiveBackSeparator(const CRefString& separator, uint32_t word, uint32_t words,
+                       CSharedWordList& output) {
+  const uint32_t count = output.GetCount();
+  if (count == 0) {
+    (void)output.AppendPair(CRefString(), separator);
+    return;
+  }
+  // Rounded: the first word's place is the first, the last word's the last.
+  const uint32_t at =
+      words < 2 ? 0
+                : static_cast<uint32_t>((uint64_t{word} * (count - 1) + (words - 1) / 2) /
+                                        (words - 1));
+  CRefString joined = separator;
+  joined += output.GetInfo(at);
+  output.SetEntry(at, output.GetText(at), joined);
+}
+
+// The pass writes a word's separator (a protected stretch, markup) before
+// the word's translation, but not always once: the sentence's final mark
+// is written anew without it, an inverted mark is dropped, a word the
+// rules delete takes it along, and a word translated into several words
+// ("ne vas pas") gives it to each of them. The output gets the input's
+// separators as often as the input held them: a copy beyond that is
+// dropped (the first place keeps it), and a missing one goes before the
+// output word at the same relative place in the sentence, the final
+// mark's before the final mark.
+void MatchSeparators(const CSharedWordList& input, CSharedWordList& output) {
+  // The input words whose separators the output has not shown yet.
+  std::vector<uint32_t> missing;
+  for (uint32_t i = 0; i < input.GetCount(); ++i) {
+    if (!input.GetInfo(i).IsEmpty()) missing.push_back(i);
+  }
+  for (uint32_t i = 0; i < output.GetCount(); ++i) {
+    const CRefString& separator = output.GetInfo(i);
+    if (separator.IsEmpty()) continue;
+    const auto found = std::find_if(missing.begin(), missing.end(), [&](uint32_t word) {
+      return AsView(input.GetInfo(word)) == AsView(separator);
+    });
+    if (found != missing.end()) {
+      missing.erase(found);
+    } else {
+      output.SetEntry(i, output.GetText(i), CRefString());
+    }
+  }
+  for (const uint32_t word : missing) {
+    GiveBackSeparator(input.GetInfo(word), word, input.GetCount(), output);
+  }
 }
 
 CRefString FromString(const std::string& text) {
@@ -81,10 +149,10 @@ CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString
   const CRefString narrow = CRefString::FromWide(text);
   // The words are read one sentence at a time: what a long text keeps is
   // its own bytes, the translation and one sentence.
-  CSentenceReader reader(narrow, GetSession(session)->beginMarker,
-                         GetSession(session)->endMarker, [this, session](const CRefString& word) {
-                           return IsKnownWord(session, word.ToWide());
-                         });
+  CSentenceReader reader(
+      narrow, GetSession(session)->beginMarker, GetSession(session)->endMarker,
+      [this, session](const CRefString& word) { return IsKnownWord(session, word.ToWide()); },
+      kLongestPass);
   CEngineSession& record = *GetSession(session);
   if (GetSourceChain(record) != nullptr) (void)PrepareChain(record);
   const SUnfoundMarkers markers =
@@ -98,7 +166,9 @@ CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString
     if (input.GetCount() == 0) continue;  // every word lost to memory
     CSharedWordList output;
     CSentenceContextRef wordMap = NextSentenceMap(previous);
+    const CSharedWordList source = input;
     if (RunTextSentence(record, input, output, wordMap)) {
+      MatchSeparators(source, output);
       AppendJoinedWords(out, spacing, output, wordMap, markers, true);
       previous = wordMap;
     } else {
