@@ -5,27 +5,34 @@
 //   translate --help
 //
 // Codes are ISO 639-3: eng deu fra ita por spa. The installation defaults
-// to the directory the program lies in. Input is UTF-8; each input line
-// becomes one output line, translated on its own (the engine cuts it into
-// sentences). Text crosses into the engine as Windows-1252 and comes back
-// as UTF-8.
+// to the directory the program lies in. Input is UTF-8; a byte-order mark
+// at its very start is skipped. Each input line becomes exactly one output
+// line, translated on its own (the engine cuts it into sentences), and
+// every output line ends with a line end, the last one too. Text crosses
+// into the engine as Windows-1252 and comes back as UTF-8.
 //
-// Nothing fails silently: a direction the installation does not have, an
-// input line that is not UTF-8 or holds a character Windows-1252 lacks, is
-// reported on standard error and the program stops with a non-zero exit,
-// after the lines before it were written. A line the engine could translate
-// only in part (a sentence whose rules failed comes out as its source
-// words) is written and counted, and the count is reported at the end.
+// No line is lost. A character Windows-1252 lacks is carried through the
+// engine unchanged (EngineLine.h): a letter as part of a word the engine
+// does not know, anything else as a protected stretch, so that the words
+// around it are translated. Bytes that are not UTF-8 become U+FFFD, are
+// carried the same way, and are reported on standard error with the line's
+// number. A line the engine could translate only in part (a sentence whose
+// rules failed comes out as its source words) is written, reported with
+// its number, and counted; the counts are reported at the end.
 //
-// Exit codes: 0 done; 1 an input line that cannot be converted; 2 usage;
-// 3 the direction is not installed.
+// Exit codes: 0 every line was translated fully; 1 every line was written,
+// but some were translated only in part or held bytes that are not UTF-8;
+// 2 usage; 3 the direction is not installed. Code 1 is given only once the
+// whole input has been written.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "EngineLine.h"
 
 #include "base/MessageHook.h"
 #include "base/RefString.h"
@@ -54,15 +61,25 @@ constexpr const char* kHelp =
     "Language codes (ISO 639-3): eng English, deu German, fra French, ita Italian,\n"
     "por Portuguese, spa Spanish.\n"
     "\n"
-    "Exit codes: 0 done; 1 an input line that is not UTF-8 or holds a character\n"
-    "Windows-1252 lacks; 2 usage; 3 the direction is not installed.\n";
+    "Every input line gives one output line. Characters the engine's character\n"
+    "set lacks are carried through unchanged; bytes that are not UTF-8 are written\n"
+    "as U+FFFD and reported with their line number.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  every line was translated fully\n"
+    "  1  every line was written, but some were translated only in part or held\n"
+    "     bytes that are not UTF-8 (counts on standard error)\n"
+    "  2  usage\n"
+    "  3  the direction is not installed\n";
 
 enum : int {
   kExitDone = 0,
-  kExitBadInput = 1,
+  kExitPartly = 1,
   kExitUsage = 2,
   kExitNoDirection = 3,
 };
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct SLanguage {
   const char* code;
@@ -74,6 +91,11 @@ constexpr SLanguage kLanguages[] = {
     {"eng", 9, "English"},  {"deu", 7, "German"},      {"fra", 12, "French"},
     {"ita", 16, "Italian"}, {"por", 22, "Portuguese"}, {"spa", 10, "Spanish"},
 };
+
+// Byte by byte: the engine's wide text holds Windows-1252 bytes.
+CWideString Wide(std::string_view text) { return CWideString::FromText(std::string(text).c_str()); }
+
+std::string_view AsView(const CRefString& text) { return {text.GetText(), text.GetLength()}; }
 
 const SLanguage* FindLanguage(const std::string& code) {
   for (const SLanguage& language : kLanguages) {
@@ -123,115 +145,97 @@ bool ParseArguments(int argc, char** argv, SArguments& arguments) {
   return true;
 }
 
-// The length of the UTF-8 sequence at `at` and its code point; 0 when the
-// bytes there are no well-formed UTF-8 (a stray continuation byte, a cut
-// sequence, an overlong form, a surrogate, a value past U+10FFFF).
-size_t DecodeUtf8(const std::string& text, size_t at, uint32_t& codePoint) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(at);
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  }
-  size_t length = 0;
-  uint32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    codePoint = lead & 0x1F;
-    smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    codePoint = lead & 0x0F;
-    smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    codePoint = lead & 0x07;
-    smallest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    codePoint = (codePoint << 6) | (byte(at + i) & 0x3F);
-  }
-  if (codePoint < smallest || codePoint > 0x10FFFF ||
-      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    return 0;
-  }
-  return length;
-}
-
-std::string CodePointName(uint32_t codePoint) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-  return name;
-}
-
-// The line in Windows-1252; false, with the reason in `problem`, when it is
-// no UTF-8 or holds a character that Windows-1252 lacks (or a zero, which
-// would end the engine's text).
-bool ToWin1252(const std::string& line, std::string& converted, std::string& problem) {
-  for (size_t at = 0; at < line.size();) {
-    uint32_t codePoint = 0;
-    const size_t length = DecodeUtf8(line, at, codePoint);
-    if (length == 0) {
-      problem = "not valid UTF-8 at byte " + std::to_string(at + 1);
-      return false;
-    }
-    if (codePoint == 0 || (codePoint >= 0x80 && !IsWin1252Representable(line.substr(at, length)))) {
-      problem = "character " + CodePointName(codePoint) + " has no Windows-1252 form";
-      return false;
-    }
-    at += length;
-  }
-  converted = Utf8ToWin1252(line);
-  return true;
-}
-
-// Starts the engine on the installation; an empty directory means the
-// program's own.
-std::unique_ptr<CTranslationEngine> StartEngine(const std::string& installation) {
-  if (!installation.empty()) {
+// Starts the engine on the installation (an empty directory means the
+// program's own) and opens a session that translates the direction; -1,
+// with the reason on standard error, when the installation cannot.
+int32_t StartSession(const SArguments& arguments, std::unique_ptr<CTranslationEngine>& engine) {
+  if (!arguments.installation.empty()) {
     std::error_code error;
-    const std::filesystem::path directory = std::filesystem::absolute(installation, error);
+    const std::filesystem::path directory =
+        std::filesystem::absolute(arguments.installation, error);
     const std::string program = (directory / "translate").string();
     SetEngineProgramPath(CRefString(FromNativePath(program).c_str()));
   }
-  auto engine = std::make_unique<CTranslationEngine>();
+  engine = std::make_unique<CTranslationEngine>();
   engine->Initialize(CWideString());
-  return engine;
+  const int32_t direction = engine->FindDirection(arguments.from->langId, arguments.to->langId);
+  const int32_t session = direction >= 0 ? engine->OpenSession() : -1;
+  if (session >= 0) engine->SetSessionDirection(session, direction);
+  // A listed direction whose pair did not load has no analysers: it
+  // cannot translate either.
+  if (session < 0 || engine->TakeSessionStatus(session) != 0 ||
+      engine->GetSessionSourceLanguage(session) != arguments.from->langId) {
+    // What is wrong and where: the engine knows which directory or file
+    // it missed.
+    const CRefString reason =
+        engine->DescribeMissingDirection(arguments.from->langId, arguments.to->langId);
+    std::cerr << "translate: the direction " << arguments.from->name << " to "
+              << arguments.to->name << " is not installed"
+              << (reason.IsEmpty() ? std::string()
+                                   : ": " + Win1252ToUtf8(std::string(reason.GetText(),
+                                                                      reason.GetLength())))
+              << "\n";
+    return -1;
+  }
+  (void)engine->SetProtectedTextMarkers(session, Wide(kProtectBegin), Wide(kProtectEnd));
+  return session;
 }
 
-std::string Translate(CTranslationEngine& engine, int32_t session, const std::string& text) {
-  const CWideString translated = engine.TranslateText(session, CWideString::FromText(text.c_str()));
+struct SCounts {
+  uint64_t lines = 0;
+  uint64_t partly = 0;
+  uint64_t badBytes = 0;
+};
+
+// The line translated, in UTF-8. A line whose held-back characters did not
+// all come back is written untranslated rather than without them.
+std::string TranslateLine(CTranslationEngine& engine, int32_t session, const SEngineLine& line,
+                          SCounts& counts) {
+  const CWideString translated = engine.TranslateText(session, Wide(line.text));
   const CRefString narrow = CRefString::FromWide(translated);
-  return Win1252ToUtf8(std::string(narrow.GetText(), narrow.GetLength()));
+  bool partly = engine.TakeSessionStatus(session) != 0;
+  std::string out;
+  if (!FromEngineLine(AsView(narrow), line, out)) {
+    out = line.utf8;
+    std::cerr << "translate: line " << counts.lines
+              << ": characters the engine cannot read did not come through its translation;"
+                 " the line is written untranslated\n";
+    partly = true;
+  } else if (partly) {
+    std::cerr << "translate: line " << counts.lines << ": translated only in part\n";
+  }
+  if (partly) ++counts.partly;
+  return out;
 }
 
 int TranslateLines(CTranslationEngine& engine, int32_t session) {
+  SCounts counts;
   std::string line;
-  uint64_t number = 0;
-  uint64_t partial = 0;
   while (std::getline(std::cin, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string text;
-    std::string problem;
-    if (!ToWin1252(line, text, problem)) {
-      std::cout.flush();
-      std::cerr << "translate: line " << number << ": " << problem << "\n";
-      return kExitBadInput;
+    ++counts.lines;
+    std::string_view text = line;
+    const bool marked = counts.lines == 1 && text.starts_with(kByteOrderMark);
+    if (marked) text.remove_prefix(kByteOrderMark.size());
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const SEngineLine converted = ToEngineLine(text);
+    if (converted.firstBadByte != 0) {
+      const size_t byte = converted.firstBadByte + (marked ? kByteOrderMark.size() : 0);
+      std::cerr << "translate: line " << counts.lines << ": not valid UTF-8 at byte " << byte
+                << ", written as U+FFFD\n";
+      ++counts.badBytes;
     }
-    std::cout << Translate(engine, session, text) << '\n';
-    if (engine.TakeSessionStatus(session) != 0) ++partial;
+    std::cout << TranslateLine(engine, session, converted, counts) << '\n';
   }
   std::cout.flush();
-  if (partial != 0) {
-    std::cerr << "translate: " << partial << " of " << number
+  if (counts.partly != 0) {
+    std::cerr << "translate: " << counts.partly << " of " << counts.lines
               << " lines could be translated only in part\n";
   }
-  return kExitDone;
+  if (counts.badBytes != 0) {
+    std::cerr << "translate: " << counts.badBytes << " of " << counts.lines
+              << " lines held bytes that are not UTF-8\n";
+  }
+  return counts.partly != 0 || counts.badBytes != 0 ? kExitPartly : kExitDone;
 }
 
 }  // namespace
@@ -247,22 +251,9 @@ int main(int argc, char** argv) {
     return kExitDone;
   }
   (void)SetMessageHook(&WriteMessageToStandardError);
-  std::unique_ptr<CTranslationEngine> engine = StartEngine(arguments.installation);
-  const int32_t direction =
-      engine->FindDirection(arguments.from->langId, arguments.to->langId);
-  const int32_t session = direction >= 0 ? engine->OpenSession() : -1;
-  if (session >= 0) engine->SetSessionDirection(session, direction);
-  // A listed direction whose pair did not load has no analysers: it
-  // cannot translate either.
-  if (session < 0 || engine->TakeSessionStatus(session) != 0 ||
-      engine->GetSessionSourceLanguage(session) != arguments.from->langId) {
-    std::cerr << "translate: the direction " << arguments.from->name << " to "
-              << arguments.to->name << " is not installed"
-              << (arguments.installation.empty() ? std::string()
-                                                 : " in " + arguments.installation)
-              << "\n";
-    return kExitNoDirection;
-  }
+  std::unique_ptr<CTranslationEngine> engine;
+  const int32_t session = StartSession(arguments, engine);
+  if (session < 0) return kExitNoDirection;
   const int exitCode = TranslateLines(*engine, session);
   engine->CloseSession(session);
   return exitCode;
