@@ -22,8 +22,8 @@
 //
 // Exit codes: 0 every line was translated fully; 1 every line was written,
 // but some were translated only in part or held bytes that are not UTF-8;
-// 2 usage; 3 the direction is not installed. Code 1 is given only once the
-// whole input has been written.
+// 2 usage; 3 the direction is not installed; 4 the output could not be
+// written. Code 1 is given only once the whole input has been written.
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -70,13 +70,15 @@ constexpr const char* kHelp =
     "  1  every line was written, but some were translated only in part or held\n"
     "     bytes that are not UTF-8 (counts on standard error)\n"
     "  2  usage\n"
-    "  3  the direction is not installed\n";
+    "  3  the direction is not installed\n"
+    "  4  the output could not be written\n";
 
 enum : int {
   kExitDone = 0,
   kExitPartly = 1,
   kExitUsage = 2,
   kExitNoDirection = 3,
+  kExitOutputLost = 4,
 };
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -227,6 +229,11 @@ int TranslateLines(CTranslationEngine& engine, int32_t session) {
     std::cout << TranslateLine(engine, session, converted, counts) << '\n';
   }
   std::cout.flush();
+  // A full disk or a closed pipe loses what was written: never a success.
+  if (!std::cout) {
+    std::cerr << "translate: the output could not be written\n";
+    return kExitOutputLost;
+  }
   if (counts.partly != 0) {
     std::cerr << "translate: " << counts.partly << " of " << counts.lines
               << " lines could be translated only in part\n";
