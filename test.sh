@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs the whole suite twice: once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (optimised at -O1, so faults that appear only
-# once the optimiser drops dead stores are caught with their stack) on the
-# core dictionaries, and once as the optimised build that run.sh ships,
-# which also builds the benchmarks. The optimised build's demo installation
-# is made as run.sh makes it (the FreeDict import, engine.cfg naming a
-# directory of user dictionaries of its own, here with a blank in its name)
-# and the checks of the real installation run on it; the tests that expect
-# the core dictionaries' output run on a core installation beside it.
+# Builds and runs the suite in two builds. The first runs every test with
+# AddressSanitizer and UndefinedBehaviorSanitizer (optimised at -O1, so
+# faults that appear only once the optimiser drops dead stores are caught
+# with their stack) on the core dictionaries. The second is the optimised
+# build that run.sh ships: it builds the programs and the benchmarks, makes
+# the demo installation as run.sh makes it (the FreeDict import, engine.cfg
+# naming a directory of user dictionaries of its own, here with a blank in
+# its name) and checks it; the tests that expect the core dictionaries'
+# output run on a core installation beside it. The subsystems' unit tests
+# ran in the first build and are not compiled again.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -30,7 +31,7 @@ cmake --build build-test -j "$jobs"
 echo "== Optimised build (build-release)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-      -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=ON \
+      -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_UNIT_TESTS=OFF -DWB_BENCHMARKS=ON \
       -DWB_IMPORT_FREEDICT=ON -DWB_USER_DICTIONARY_DIR="$PWD/build-release/user dictionaries/"
 cmake --build build-release -j "$jobs"
 (cd build-release && ctest --output-on-failure -j "$jobs")
