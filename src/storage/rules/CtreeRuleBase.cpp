@@ -2,7 +2,9 @@
 // operations share, and the rule groups.
 #include "storage/rules/CtreeRuleBase.h"
 
+#include <chrono>
 #include <new>
+#include <thread>
 
 #include "base/FileRoles.h"
 #include "storage/TableStatus.h"
@@ -160,9 +162,21 @@ int32_t CCtreeRuleBase::CreateFiles() {
 
 bool CCtreeRuleBase::Lock(CKeyedFile* file) {
   if (file == nullptr || !file->IsOpen()) return false;
-  if (file->LockFile()) return true;
-  Take(file);
-  return false;
+  // Every reader takes the file lock for the length of one request, so
+  // processes that translate at the same moment meet on it: a refusal then
+  // means "a moment later", not "no such rule set".
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLockWaitMs);
+  while (!file->LockFile()) {
+    if (file->GetStatus() != TBL_DATA_ALREADY_LOCKED ||
+        std::chrono::steady_clock::now() >= deadline) {
+      Take(file);
+      return false;
+    }
+    (void)file->TakeStatus();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 bool CCtreeRuleBase::LockForWrite(CKeyedFile* file) {
@@ -170,7 +184,9 @@ bool CCtreeRuleBase::LockForWrite(CKeyedFile* file) {
     SetStatus(TBL_FILE_NOT_FOUND);
     return false;
   }
-  return Lock(file);
+  if (file->LockFile()) return true;
+  Take(file);
+  return false;
 }
 
 void CCtreeRuleBase::Take(CKeyedFile* file) { SetStatus(file->TakeStatus()); }
