@@ -41,7 +41,10 @@ endfunction()
 
 # Test code is not what the optimised build ships: compiled at -O1 it builds
 # in half the time, while the libraries under test keep their full
-# optimisation.
+# optimisation. In the sanitizer build (Debug at -O1, so that the libraries'
+# faults show as the optimiser leaves them) test code is compiled at -O0:
+# still instrumented by both sanitizers, in well under half the time the
+# instrumented framework macros take to optimise.
 #
 # Test files are compiled a batch at a time (a unity build): most of a test
 # file's compile time goes to the test framework's and the system's headers
@@ -50,6 +53,7 @@ endfunction()
 # a file whose helpers share a name with another file's keeps its code in a
 # namespace named after the file.
 function(wb_test_compile_options target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
+                                           $<$<CONFIG:Debug>:-O0>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
