@@ -242,7 +242,7 @@ bool CCtreeDictTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   SetStatus(0);
   if (IsSetOpen()) {
     if (AnswerFromCache(key, entry)) return true;
-    if (keyed_->LockFile()) {
+    if (keyed_->LockFileForReading()) {
       keyed_->FindExact(key);
       if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
       keyed_->UnlockFile();
@@ -258,7 +258,7 @@ bool CCtreeDictTable::FindEntry(const CRefString& key, CWordHandle& entry) {
 bool CCtreeDictTable::SeekEntry(const CRefString& key, CWordHandle& entry) {
   entry.ClearReadings();
   if (!IsSetOpen()) return false;
-  if (keyed_->LockFile()) {
+  if (keyed_->LockFileForReading()) {
     keyed_->FindAtOrBefore(key);
     if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
     keyed_->UnlockFile();
@@ -301,7 +301,7 @@ bool CCtreeDictTable::Step(int32_t direction, CWordHandle& entry) {
   entry.ClearReadings();
   do {
     if (!IsSetOpen()) return false;
-    if (keyed_->LockFile()) {
+    if (keyed_->LockFileForReading()) {
       if (forward) {
         keyed_->FindNext();
       } else {

@@ -1,5 +1,8 @@
 #include "storage/keyed/KeyedFile.h"
 
+#include <chrono>
+#include <thread>
+
 #include "storage/TableStatus.h"
 
 void CKeyField::Set(const CRefString& text) {
@@ -58,6 +61,19 @@ bool CKeyedFile::LockFile() {
     return false;
   }
   lockDepth_ = 1;
+  return true;
+}
+
+bool CKeyedFile::LockFileForReading() {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLockWaitMs);
+  while (!LockFile()) {
+    if (status_ != TBL_DATA_ALREADY_LOCKED || std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    status_ = 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   return true;
 }
 

@@ -105,6 +105,14 @@ class CKeyedFile {
   // the refusal's code in the status (replacing a pending one: the caller
   // stops because of this refusal).
   virtual bool LockFile();
+  // The file lock for a read: as LockFile, but while another data manager
+  // (another process) holds the lock for a request of its own, it waits up
+  // to kReadLockWaitMs and tries again. Every reader holds the lock only
+  // for one request, so processes that read at the same moment meet on
+  // it: a refusal there means "a moment later", never "not found". Not in
+  // the slot table.
+  bool LockFileForReading();
+  static constexpr int kReadLockWaitMs = 2000;
   // 6: leaves one nesting level; frees the lock at the outermost level.
   // Unlocking at depth 0 reports 34 unless a status is pending.
   virtual void UnlockFile();

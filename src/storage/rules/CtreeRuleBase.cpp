@@ -2,9 +2,7 @@
 // operations share, and the rule groups.
 #include "storage/rules/CtreeRuleBase.h"
 
-#include <chrono>
 #include <new>
-#include <thread>
 
 #include "base/FileRoles.h"
 #include "storage/TableStatus.h"
@@ -162,21 +160,9 @@ int32_t CCtreeRuleBase::CreateFiles() {
 
 bool CCtreeRuleBase::Lock(CKeyedFile* file) {
   if (file == nullptr || !file->IsOpen()) return false;
-  // Every reader takes the file lock for the length of one request, so
-  // processes that translate at the same moment meet on it: a refusal then
-  // means "a moment later", not "no such rule set".
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLockWaitMs);
-  while (!file->LockFile()) {
-    if (file->GetStatus() != TBL_DATA_ALREADY_LOCKED ||
-        std::chrono::steady_clock::now() >= deadline) {
-      Take(file);
-      return false;
-    }
-    (void)file->TakeStatus();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
+  if (file->LockFileForReading()) return true;
+  Take(file);
+  return false;
 }
 
 bool CCtreeRuleBase::LockForWrite(CKeyedFile* file) {

@@ -131,10 +131,9 @@ class CCtreeRuleBase : public CRuleBase {
   CRefString MemberName(const char* extension) const;
 
   // The shared protocol.
-  // A read's lock: takes the file lock, waiting up to kReadLockWaitMs while
-  // another data manager (another process that translates) holds it for a
-  // request of its own; false when the file is not open (status 0) or the
-  // lock was still refused (the file's status).
+  // A read's lock (CKeyedFile::LockFileForReading, which waits a moment for
+  // another process's request); false when the file is not open (status 0)
+  // or the lock was still refused (the file's status).
   bool Lock(CKeyedFile* file);
   // The rule base's status becomes the file's, which is cleared.
   void Take(CKeyedFile* file);
@@ -142,7 +141,6 @@ class CCtreeRuleBase : public CRuleBase {
   // A write's lock: refused at once when held elsewhere (the editor says
   // so), and a file that is not open is TBL_FILE_NOT_FOUND.
   bool LockForWrite(CKeyedFile* file);
-  static constexpr int kReadLockWaitMs = 2000;
   static void StartSearch(CKeyedFile* file);
   static void SearchAfter(CKeyedFile* file, const CRefString& after);
   // Status 2 and 3 (and 3 alone when `endOnly`) become 0.
