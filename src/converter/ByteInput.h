@@ -90,6 +90,7 @@ class CByteOutput {
     PutFallback(bytes, length);
   }
   void Put(const std::string& text) { Put(text.data(), text.size()); }
+  void Put(const char* text) { Put(text, std::strlen(text)); }
   // Flushes and closes; false when any write failed.
   bool Close();
   // Puts every byte written so far into the target, the first first, and

@@ -98,20 +98,26 @@ int Import(CByteInput& input, const std::string& inputPath, const std::string& o
   }
 }
 
+bool PathsAccepted(const char* inputPath, const char* outputPath) {
+  return inputPath != nullptr && outputPath != nullptr && *inputPath != '\0' && *outputPath != '\0' &&
+         std::strcmp(inputPath, outputPath) != 0;
+}
+
 }  // namespace
 
 int Convert(const char* inputPath, const char* outputPath) {
-  if (inputPath == nullptr || outputPath == nullptr || *inputPath == '\0' || *outputPath == '\0' ||
-      std::strcmp(inputPath, outputPath) == 0) {
-    return kPathRefused;
-  }
+  if (!PathsAccepted(inputPath, outputPath)) return kPathRefused;
   int result = kOk;
   {
     CByteInput input(inputPath);
     if (!input.IsOpen()) return kInputUnreadable;
     result = LooksLikeMdf(input) ? Export(input, outputPath) : Import(input, inputPath, outputPath);
   }
-  if (result != kOk) (void)std::remove(outputPath);
+  return result == kOk ? kOk : DiscardOutput(inputPath, outputPath, result);
+}
+
+int DiscardOutput(const char* inputPath, const char* outputPath, int result) {
+  if (PathsAccepted(inputPath, outputPath)) (void)std::remove(outputPath);
   return result;
 }
 

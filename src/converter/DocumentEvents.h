@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace mdfconv {
@@ -19,7 +20,24 @@ enum EResult : int {
   kPathRefused = 4,
   kMalformed = 5,       // the input breaks its format's rules
   kPastLimit = 6,       // nesting, a number or a size beyond what is accepted
+  kOutOfMemory = 7,     // an allocation failed
+  kInternalFailure = 8, // anything else the standard library threw
 };
+
+// The result an exception stands for. REQUIRES: called inside a catch
+// block. The converter raises nothing itself, but its strings, containers
+// and objects allocate with the C++ library's new, which throws when memory
+// runs out; this turns that into a result at each place a C caller or a C
+// library (the documents, libxml2, libzip) would otherwise see it.
+inline int CaughtResult() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (...) {
+    return kInternalFailure;
+  }
+}
 
 struct SCharFormat {
   bool bold = false;

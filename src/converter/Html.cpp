@@ -42,7 +42,62 @@ constexpr SEntity kEntities[] = {
     {"rdquo", 0x201D}, {"hellip", 0x2026}, {"euro", 0x20AC}, {"bull", 0x2022}, {"trade", 0x2122},
 };
 
-enum EOpenKind : uint8_t { kOpenBold, kOpenItalic, kOpenUnderline, kOpenBulletList, kOpenNumberList };
+// What an element means to a document, for the reader and the writer
+// alike.
+enum EHtmlRole : uint8_t {
+  kRoleNone,        // an element the converter passes over
+  kRoleParagraph,   // a paragraph of the normal style
+  kRoleHeading,     // a heading paragraph of the element's level
+  kRoleListItem,    // a paragraph of the style of the list around it
+  kRoleCell,        // a table cell's paragraph
+  kRoleRow,         // starts a paragraph of the normal style; its end ends nothing
+  kRoleTable,       // what the writer puts around cells; the reader passes over it
+  kRoleBulletList,
+  kRoleNumberList,
+  kRoleBold,
+  kRoleItalic,
+  kRoleUnderline,
+  kRoleLineBreak,
+  kRoleSkipped,     // its content is no text (scripts, style sheets)
+  kRoleTitle,       // the document's name
+};
+
+struct SHtmlElement {
+  const char* tag;
+  EHtmlRole role;
+  int32_t level;  // a heading's level, 1 to 6; 0 for the others
+};
+
+// The elements the converter knows. Where several share a role, the
+// writer writes the first.
+constexpr SHtmlElement kElements[] = {
+    {"p", kRoleParagraph, 0},    {"div", kRoleParagraph, 0},    {"blockquote", kRoleParagraph, 0},
+    {"pre", kRoleParagraph, 0},  {"h1", kRoleHeading, 1},       {"h2", kRoleHeading, 2},
+    {"h3", kRoleHeading, 3},     {"h4", kRoleHeading, 4},       {"h5", kRoleHeading, 5},
+    {"h6", kRoleHeading, 6},     {"li", kRoleListItem, 0},      {"td", kRoleCell, 0},
+    {"th", kRoleCell, 0},        {"tr", kRoleRow, 0},           {"table", kRoleTable, 0},
+    {"ul", kRoleBulletList, 0},  {"ol", kRoleNumberList, 0},    {"b", kRoleBold, 0},
+    {"strong", kRoleBold, 0},    {"i", kRoleItalic, 0},         {"em", kRoleItalic, 0},
+    {"u", kRoleUnderline, 0},    {"br", kRoleLineBreak, 0},     {"script", kRoleSkipped, 0},
+    {"style", kRoleSkipped, 0},  {"title", kRoleTitle, 0},
+};
+
+// The element of a lower-case tag; the role kRoleNone for one the table
+// does not hold.
+SHtmlElement FindElement(const std::string& tag) {
+  for (const SHtmlElement& element : kElements) {
+    if (tag == element.tag) return element;
+  }
+  return SHtmlElement{"", kRoleNone, 0};
+}
+
+// The tag the writer writes for the role (and a heading's level).
+constexpr const char* TagOf(EHtmlRole role, int32_t level = 0) {
+  for (const SHtmlElement& element : kElements) {
+    if (element.role == role && element.level == level) return element.tag;
+  }
+  return "";
+}
 
 class CHtmlReader {
  public:
@@ -69,12 +124,18 @@ class CHtmlReader {
     run_.clear();
   }
   SCharFormat CurrentFormat() const;
-  int Push(EOpenKind kind);
-  void Pop(EOpenKind kind);
+  // The formats and lists open around the text, innermost last.
+  int Push(EHtmlRole role);
+  void Pop(EHtmlRole role);
+  void StartBlock(int32_t style) {
+    EndParagraph();
+    blockStyle_ = style;
+  }
+  void StartListItem();
 
   CByteInput& input_;
   IDocumentEvents& events_;
-  std::vector<EOpenKind> open_;
+  std::vector<EHtmlRole> open_;
   int32_t blockStyle_ = kHtmlNormal;
   bool paragraphOpen_ = false;
   bool pendingSpace_ = false;
@@ -85,24 +146,24 @@ class CHtmlReader {
 
 SCharFormat CHtmlReader::CurrentFormat() const {
   SCharFormat format;
-  for (const EOpenKind kind : open_) {
-    if (kind == kOpenBold) format.bold = true;
-    if (kind == kOpenItalic) format.italic = true;
-    if (kind == kOpenUnderline) format.underline = true;
+  for (const EHtmlRole role : open_) {
+    if (role == kRoleBold) format.bold = true;
+    if (role == kRoleItalic) format.italic = true;
+    if (role == kRoleUnderline) format.underline = true;
   }
   return format;
 }
 
-int CHtmlReader::Push(EOpenKind kind) {
+int CHtmlReader::Push(EHtmlRole role) {
   if (open_.size() >= kMaxNesting) return kPastLimit;
-  open_.push_back(kind);
+  open_.push_back(role);
   formatChanged_ = true;
   return kOk;
 }
 
-void CHtmlReader::Pop(EOpenKind kind) {
+void CHtmlReader::Pop(EHtmlRole role) {
   for (size_t i = open_.size(); i-- > 0;) {
-    if (open_[i] == kind) {
+    if (open_[i] == role) {
       open_.resize(i);
       formatChanged_ = true;
       return;
@@ -233,65 +294,85 @@ int CHtmlReader::SkipTo(const char* closing) {
   return kOk;
 }
 
-int CHtmlReader::StartElement(const std::string& tag) {
-  if (tag == "p" || tag == "div" || tag == "blockquote" || tag == "pre" || tag == "tr") {
-    EndParagraph();
-    blockStyle_ = kHtmlNormal;
-  } else if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') {
-    EndParagraph();
-    blockStyle_ = kHtmlHeading1 + (tag[1] - '1');
-  } else if (tag == "li") {
-    EndParagraph();
-    blockStyle_ = kHtmlBullet;
-    for (size_t i = open_.size(); i-- > 0;) {
-      if (open_[i] == kOpenBulletList || open_[i] == kOpenNumberList) {
-        blockStyle_ = open_[i] == kOpenNumberList ? kHtmlNumber : kHtmlBullet;
-        break;
-      }
+void CHtmlReader::StartListItem() {
+  StartBlock(kHtmlBullet);
+  for (size_t i = open_.size(); i-- > 0;) {
+    if (open_[i] == kRoleBulletList || open_[i] == kRoleNumberList) {
+      blockStyle_ = open_[i] == kRoleNumberList ? kHtmlNumber : kHtmlBullet;
+      break;
     }
-  } else if (tag == "td" || tag == "th") {
-    EndParagraph();
-    blockStyle_ = kHtmlCell;
-  } else if (tag == "br") {
-    if (!paragraphOpen_) {
-      events_.BeginParagraph(blockStyle_);
-      paragraphOpen_ = true;
-    }
-    FlushText();
-    pendingSpace_ = false;
-    events_.LineBreak();
-  } else if (tag == "b" || tag == "strong") {
-    return Push(kOpenBold);
-  } else if (tag == "i" || tag == "em") {
-    return Push(kOpenItalic);
-  } else if (tag == "u") {
-    return Push(kOpenUnderline);
-  } else if (tag == "ul" || tag == "ol") {
-    EndParagraph();
-    return Push(tag == "ul" ? kOpenBulletList : kOpenNumberList);
-  } else if (tag == "script" || tag == "style") {
-    return SkipTo(tag == "script" ? "</script" : "</style");
-  } else if (tag == "title") {
-    std::string title;
-    for (int c = input_.Get(); c >= 0 && c != '<'; c = input_.Get()) {
-      if (title.size() < kMaxTitle) title += static_cast<char>(c);
-    }
-    if (!title.empty()) events_.DocumentName(title);
-    return SkipTo(">");
   }
-  return kOk;
+}
+
+int CHtmlReader::StartElement(const std::string& tag) {
+  const SHtmlElement element = FindElement(tag);
+  switch (element.role) {
+    case kRoleParagraph:
+    case kRoleRow:
+      StartBlock(kHtmlNormal);
+      return kOk;
+    case kRoleHeading:
+      StartBlock(kHtmlHeading1 + element.level - 1);
+      return kOk;
+    case kRoleListItem:
+      StartListItem();
+      return kOk;
+    case kRoleCell:
+      StartBlock(kHtmlCell);
+      return kOk;
+    case kRoleLineBreak:
+      if (!paragraphOpen_) {
+        events_.BeginParagraph(blockStyle_);
+        paragraphOpen_ = true;
+      }
+      FlushText();
+      pendingSpace_ = false;
+      events_.LineBreak();
+      return kOk;
+    case kRoleBold:
+    case kRoleItalic:
+    case kRoleUnderline:
+      return Push(element.role);
+    case kRoleBulletList:
+    case kRoleNumberList:
+      EndParagraph();
+      return Push(element.role);
+    case kRoleSkipped:
+      return SkipTo(("</" + tag).c_str());
+    case kRoleTitle: {
+      std::string title;
+      for (int c = input_.Get(); c >= 0 && c != '<'; c = input_.Get()) {
+        if (title.size() < kMaxTitle) title += static_cast<char>(c);
+      }
+      if (!title.empty()) events_.DocumentName(title);
+      return SkipTo(">");
+    }
+    default:
+      return kOk;
+  }
 }
 
 void CHtmlReader::EndElement(const std::string& tag) {
-  if (tag == "b" || tag == "strong") Pop(kOpenBold);
-  else if (tag == "i" || tag == "em") Pop(kOpenItalic);
-  else if (tag == "u") Pop(kOpenUnderline);
-  else if (tag == "ul") Pop(kOpenBulletList);
-  else if (tag == "ol") Pop(kOpenNumberList);
-  if (tag == "p" || tag == "div" || tag == "li" || tag == "td" || tag == "th" || tag == "ul" ||
-      tag == "ol" || tag == "blockquote" || tag == "pre" || (tag.size() == 2 && tag[0] == 'h')) {
-    EndParagraph();
-    blockStyle_ = kHtmlNormal;
+  const SHtmlElement element = FindElement(tag);
+  switch (element.role) {
+    case kRoleBold:
+    case kRoleItalic:
+    case kRoleUnderline:
+      Pop(element.role);
+      return;
+    case kRoleBulletList:
+    case kRoleNumberList:
+      Pop(element.role);
+      StartBlock(kHtmlNormal);
+      return;
+    case kRoleParagraph:
+    case kRoleHeading:
+    case kRoleListItem:
+    case kRoleCell:
+      StartBlock(kHtmlNormal);
+      return;
+    default:
+      return;
   }
 }
 
@@ -398,7 +479,7 @@ class CHtmlWriter final : public IDocumentEvents {
   void Text(const char* bytes, size_t length) override;
   void LineBreak() override {
     Open();
-    output_.Put("<br>");
+    OpenTag(TagOf(kRoleLineBreak));
   }
   void SectionBreak() override {}
   int End() override;
@@ -412,76 +493,108 @@ class CHtmlWriter final : public IDocumentEvents {
   void Open();
   void CloseParagraph();
   void CloseContainer();
+  // The format tags written are closed innermost first.
+  void CloseFormats(const SCharFormat& format);
+  void OpenFormats(const SCharFormat& format);
+  void OpenTag(const char* tag) {
+    output_.Put('<');
+    output_.Put(tag);
+    output_.Put('>');
+  }
+  void CloseTag(const char* tag) {
+    output_.Put("</");
+    output_.Put(tag);
+    output_.Put('>');
+  }
   void Escaped(uint32_t codePoint);
-  std::string TagOf(int32_t style, char& container) const;
+  // The paragraph's tag and the container it stands in (kRoleNone for
+  // none) for a style.
+  const char* ParagraphTagOf(int32_t style, EHtmlRole& container) const;
 
   CByteOutput& output_;
   std::string name_;
   std::vector<SStyle> styles_;
   bool started_ = false;
-  std::string paragraphTag_;  // empty when no paragraph is open
-  char container_ = 0;        // 'u', 'o', 't' or 0
+  const char* paragraphTag_ = nullptr;  // null when no paragraph is open
+  EHtmlRole container_ = kRoleNone;     // a list, the table or kRoleNone
   SCharFormat written_;
   SCharFormat pending_;
 };
 
-std::string CHtmlWriter::TagOf(int32_t style, char& container) const {
-  container = 0;
+const char* CHtmlWriter::ParagraphTagOf(int32_t style, EHtmlRole& container) const {
+  container = kRoleNone;
   std::string name;
   for (const SStyle& s : styles_) {
     if (s.number == style) name = s.name;
   }
-  if (const int level = HeadingLevelOf(name); level > 0) return "h" + std::to_string(level);
-  if (name == kStyleListBullet) container = 'u';
-  if (name == kStyleListNumber) container = 'o';
-  if (name == kStyleTableCell) container = 't';
-  return container == 't' ? "td" : container != 0 ? "li" : "p";
+  if (const int level = HeadingLevelOf(name); level > 0) return TagOf(kRoleHeading, level);
+  if (name == kStyleListBullet) container = kRoleBulletList;
+  if (name == kStyleListNumber) container = kRoleNumberList;
+  if (name == kStyleTableCell) container = kRoleTable;
+  if (container == kRoleTable) return TagOf(kRoleCell);
+  return TagOf(container != kRoleNone ? kRoleListItem : kRoleParagraph);
 }
 
 void CHtmlWriter::Prologue() {
   if (started_) return;
   started_ = true;
-  output_.Put("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
+  output_.Put("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n");
+  OpenTag(TagOf(kRoleTitle));
   for (const char c : name_) Escaped(Cp1252ToUnicode(static_cast<uint8_t>(c)));
-  output_.Put("</title>\n</head>\n<body>\n");
+  CloseTag(TagOf(kRoleTitle));
+  output_.Put("\n</head>\n<body>\n");
+}
+
+void CHtmlWriter::CloseFormats(const SCharFormat& format) {
+  if (format.underline) CloseTag(TagOf(kRoleUnderline));
+  if (format.italic) CloseTag(TagOf(kRoleItalic));
+  if (format.bold) CloseTag(TagOf(kRoleBold));
+}
+
+void CHtmlWriter::OpenFormats(const SCharFormat& format) {
+  if (format.bold) OpenTag(TagOf(kRoleBold));
+  if (format.italic) OpenTag(TagOf(kRoleItalic));
+  if (format.underline) OpenTag(TagOf(kRoleUnderline));
 }
 
 void CHtmlWriter::CloseParagraph() {
-  if (paragraphTag_.empty()) return;
-  if (written_.underline) output_.Put("</u>");
-  if (written_.italic) output_.Put("</i>");
-  if (written_.bold) output_.Put("</b>");
+  if (paragraphTag_ == nullptr) return;
+  CloseFormats(written_);
   written_ = SCharFormat();
-  output_.Put("</" + paragraphTag_ + ">\n");
-  paragraphTag_.clear();
+  CloseTag(paragraphTag_);
+  output_.Put('\n');
+  paragraphTag_ = nullptr;
 }
 
 void CHtmlWriter::CloseContainer() {
-  if (container_ == 'u') output_.Put("</ul>\n");
-  if (container_ == 'o') output_.Put("</ol>\n");
-  if (container_ == 't') output_.Put("</tr></table>\n");
-  container_ = 0;
+  if (container_ == kRoleTable) CloseTag(TagOf(kRoleRow));
+  if (container_ != kRoleNone) {
+    CloseTag(TagOf(container_));
+    output_.Put('\n');
+  }
+  container_ = kRoleNone;
 }
 
 void CHtmlWriter::BeginParagraph(int32_t style) {
   Prologue();
   CloseParagraph();
-  char container = 0;
-  const std::string tag = TagOf(style, container);
+  EHtmlRole container = kRoleNone;
+  const char* tag = ParagraphTagOf(style, container);
   if (container != container_) {
     CloseContainer();
-    if (container == 'u') output_.Put("<ul>\n");
-    if (container == 'o') output_.Put("<ol>\n");
-    if (container == 't') output_.Put("<table><tr>");
+    if (container != kRoleNone) OpenTag(TagOf(container));
+    // A table's cells stand in one row; a list's items each on a line.
+    if (container == kRoleTable) OpenTag(TagOf(kRoleRow));
+    if (container == kRoleBulletList || container == kRoleNumberList) output_.Put('\n');
     container_ = container;
   }
-  output_.Put("<" + tag + ">");
+  OpenTag(tag);
   paragraphTag_ = tag;
   pending_ = SCharFormat();
 }
 
 void CHtmlWriter::Open() {
-  if (paragraphTag_.empty()) BeginParagraph(styles_.empty() ? 0 : styles_.front().number);
+  if (paragraphTag_ == nullptr) BeginParagraph(styles_.empty() ? 0 : styles_.front().number);
 }
 
 void CHtmlWriter::Escaped(uint32_t c) {
@@ -514,12 +627,8 @@ void CHtmlWriter::Text(const char* bytes, size_t length) {
   Open();
   if (!(pending_ == written_)) {
     // Tags nest: close the open ones, open the wanted ones again.
-    if (written_.underline) output_.Put("</u>");
-    if (written_.italic) output_.Put("</i>");
-    if (written_.bold) output_.Put("</b>");
-    if (pending_.bold) output_.Put("<b>");
-    if (pending_.italic) output_.Put("<i>");
-    if (pending_.underline) output_.Put("<u>");
+    CloseFormats(written_);
+    OpenFormats(pending_);
     written_ = pending_;
   }
   size_t start = 0;

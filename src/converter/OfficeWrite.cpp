@@ -509,6 +509,7 @@ int WriteOverSource(EKind kind, CParagraphFeed& feed, CZipReader& source, const 
     if (!added) return kOutputUnwritable;
   }
   if (archive.Close()) return kOk;
+  if (archive.ThrownResult() != kOk) return archive.ThrownResult();
   if (text.SourceMismatch()) return kMalformed;
   return text.MdfResult() != kOk ? text.MdfResult() : kOutputUnwritable;
 }
@@ -570,6 +571,7 @@ int WriteNewArchive(EKind kind, CParagraphFeed& feed, const char* path) {
   }
   if (!added) return kOutputUnwritable;
   if (archive.Close()) return kOk;
+  if (archive.ThrownResult() != kOk) return archive.ThrownResult();
   return feed.Result() != kOk ? feed.Result() : kOutputUnwritable;
 }
 

@@ -93,46 +93,61 @@ std::string SXmlElement::Attribute(const char* attributePrefix, const char* attr
   return std::string();
 }
 
-// The parser's callbacks, each handing on to the stream's events.
+// The parser's callbacks, each handing on to the stream's events. libxml2
+// calls them: nothing may unwind through its frames, so what the events
+// throw (a failed allocation) becomes the stream's result and stops the
+// parser.
 struct SXmlCallbacks {
   static CXmlStream& Stream(void* context) { return *static_cast<CXmlStream*>(context); }
+  // Runs the callback's body while the stream has not failed.
+  template <typename Body>
+  static void Guarded(void* context, Body&& body) {
+    CXmlStream& stream = Stream(context);
+    if (stream.result_ != kOk) return;
+    try {
+      body(stream);
+    } catch (...) {
+      stream.Fail(CaughtResult());
+    }
+  }
 
   static void Start(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int namespaceCount,
                     const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
-    CXmlStream& stream = Stream(context);
-    if (stream.result_ != kOk) return;
-    if (++stream.depth_ > kMaxXmlDepth) {
-      stream.Fail(kPastLimit);
-      return;
-    }
-    const SXmlElement element{prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
-                              reinterpret_cast<const char*>(local), namespaceCount, namespaces, attributeCount,
-                              attributes};
-    stream.events_.Start(element);
+    Guarded(context, [&](CXmlStream& stream) {
+      if (++stream.depth_ > kMaxXmlDepth) {
+        stream.Fail(kPastLimit);
+        return;
+      }
+      const SXmlElement element{prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
+                                reinterpret_cast<const char*>(local), namespaceCount, namespaces, attributeCount,
+                                attributes};
+      stream.events_.Start(element);
+    });
   }
   static void End(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
-    CXmlStream& stream = Stream(context);
-    if (stream.result_ != kOk) return;
-    --stream.depth_;
-    stream.events_.End(prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
-                       reinterpret_cast<const char*>(local));
+    Guarded(context, [&](CXmlStream& stream) {
+      --stream.depth_;
+      stream.events_.End(prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
+                         reinterpret_cast<const char*>(local));
+    });
   }
   static void Characters(void* context, const xmlChar* text, int length) {
-    CXmlStream& stream = Stream(context);
-    if (stream.result_ != kOk || length <= 0) return;
-    stream.events_.Characters(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+    if (length <= 0) return;
+    Guarded(context, [&](CXmlStream& stream) {
+      stream.events_.Characters(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+    });
   }
   static void Comment(void* context, const xmlChar* text) {
-    CXmlStream& stream = Stream(context);
-    if (stream.result_ != kOk) return;
-    stream.events_.Other("<!--" + std::string(reinterpret_cast<const char*>(text)) + "-->");
+    Guarded(context, [&](CXmlStream& stream) {
+      stream.events_.Other("<!--" + std::string(reinterpret_cast<const char*>(text)) + "-->");
+    });
   }
   static void Instruction(void* context, const xmlChar* target, const xmlChar* data) {
-    CXmlStream& stream = Stream(context);
-    if (stream.result_ != kOk) return;
-    std::string markup = "<?" + std::string(reinterpret_cast<const char*>(target));
-    if (data != nullptr && *data != 0) markup += " " + std::string(reinterpret_cast<const char*>(data));
-    stream.events_.Other(markup + "?>");
+    Guarded(context, [&](CXmlStream& stream) {
+      std::string markup = "<?" + std::string(reinterpret_cast<const char*>(target));
+      if (data != nullptr && *data != 0) markup += " " + std::string(reinterpret_cast<const char*>(data));
+      stream.events_.Other(markup + "?>");
+    });
   }
   // Office documents have no document type; one would bring entity
   // definitions with it.
@@ -421,6 +436,7 @@ namespace {
 struct SProducerSource {
   IByteProducer* producer;
   zip_error_t error;
+  int thrown;  // the result of what the producer threw; kOk when nothing
 };
 
 zip_int64_t ProducerCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -431,7 +447,14 @@ zip_int64_t ProducerCallback(void* state, void* data, zip_uint64_t length, zip_s
     case ZIP_SOURCE_FREE:
       return 0;
     case ZIP_SOURCE_READ: {
-      const int64_t produced = source->producer->Produce(static_cast<char*>(data), static_cast<size_t>(length));
+      // libzip calls this while the archive is closed: what the producer
+      // throws (a failed allocation) must not unwind through its frames.
+      int64_t produced = -1;
+      try {
+        produced = source->producer->Produce(static_cast<char*>(data), static_cast<size_t>(length));
+      } catch (...) {
+        if (source->thrown == kOk) source->thrown = CaughtResult();
+      }
       if (produced < 0) zip_error_set(&source->error, ZIP_ER_READ, 0);
       return produced;
     }
@@ -513,8 +536,11 @@ bool CZipWriter::AddCopy(CZipReader& from, uint64_t index, const char* name, boo
 
 bool CZipWriter::AddStream(const char* name, IByteProducer& producer) {
   if (zip_ == nullptr) return false;
-  auto* state = new (std::nothrow) SProducerSource{&producer, {}};
-  if (state == nullptr) return false;
+  // Room first, so that the state is never left unowned. A failed
+  // allocation throws, as the standard containers' do, and comes back from
+  // the library's entry as kOutOfMemory.
+  states_.reserve(states_.size() + 1);
+  auto* state = new SProducerSource{&producer, {}, kOk};
   zip_error_init(&state->error);
   states_.push_back(state);
   zip_source_t* source = zip_source_function(zip_, &ProducerCallback, state);
@@ -526,6 +552,13 @@ bool CZipWriter::AddStream(const char* name, IByteProducer& producer) {
   }
   (void)zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kStreamCompression);
   return true;
+}
+
+int CZipWriter::ThrownResult() const {
+  for (void* state : states_) {
+    if (const int thrown = static_cast<const SProducerSource*>(state)->thrown; thrown != kOk) return thrown;
+  }
+  return kOk;
 }
 
 bool CZipWriter::Close() {

@@ -181,6 +181,9 @@ class CZipWriter {
   bool AddStream(const char* name, IByteProducer& producer);
   // Writes the archive; false (and nothing at the path) when it failed.
   bool Close();
+  // The result of what a producer threw while the archive was written (a
+  // failed allocation); kOk when none threw.
+  int ThrownResult() const;
 
  private:
   bool Added(int64_t index, bool stored);

@@ -23,6 +23,7 @@
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
 #include "base/Status.h"
+#include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/ProcedureCache.h"
 #include "model/OptionValueSource.h"
 #include "model/elements/WordAnalyserRef.h"
@@ -246,6 +247,9 @@ class CRuleRunDriver : public CTranslationPass {
   CRuleRunDriver(const CRefString& name, int32_t sourceLanguage, int32_t targetLanguage,
                  CCompiledProcedureCache& compiledCache, CSecondProcedureCache& secondCache,
                  std::unique_ptr<CRuleBase> ruleBase);
+  // The handler table the driver's interpreters run with from now on, in
+  // place of the machine's own (tests); it must outlive the driver.
+  void UseInstructionHandlers(const CInstructionHandlerTable& handlers) { handlers_ = &handlers; }
 
  private:
   // Whether a run may start: a status of 0 and a rule base.
@@ -259,4 +263,5 @@ class CRuleRunDriver : public CTranslationPass {
   std::unique_ptr<CRuleBase> ruleBase_;
   CWordAnalyserRef sourceData_;
   CWordAnalyserRef targetData_;
+  const CInstructionHandlerTable* handlers_ = &DefaultInstructionHandlers();
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "RuleCompileHelpers.h"
@@ -78,7 +81,25 @@ TEST(CompiledCodeBufferTest, OneTestRuleHasTheFixedSkeletonWithResolvedOffsets) 
   EXPECT_EQ(CompileTraversal(context), expected);
 }
 
-TEST(CompiledCodeBufferTest, RecompilingGivesTheSameBytesUnderNewLabelNumbers) {
+// The labels a buffer defines for the context's rules, then its code.
+struct SLabelledCode {
+  std::vector<std::string> labels;
+  std::vector<uint8_t> code;
+};
+
+SLabelledCode CompileLabelled(CCompileContext& context) {
+  CCompiledCodeBuffer buffer;
+  buffer.GetPool().Assign(context.GetPool());
+  buffer.CompileRuleList(context);
+  SLabelledCode compiled;
+  for (uint32_t i = 0; i < buffer.GetDefinitionCount(); ++i) compiled.labels.push_back(Text(buffer.GetDefinedLabel(i)));
+  buffer.ResolveBranches();
+  EXPECT_EQ(buffer.GetStatus(), 0);
+  compiled.code = Code(buffer);
+  return compiled;
+}
+
+TEST(CompiledCodeBufferTest, EachBufferNumbersItsOwnLabelsSoRecompilingRepeatsThem) {
   CCompileContext context;
   CTupleSet first;
   first.Append(Tuple(kOpHasAttr, Path({1}), 144, 5));
@@ -90,11 +111,59 @@ TEST(CompiledCodeBufferTest, RecompilingGivesTheSameBytesUnderNewLabelNumbers) {
   CIntermediateRule rule;
   rule.SetCondition(condition);
   context.AddRule(rule);
-  const uint32_t before = CCompiledCodeBuffer::PeekPatternFailCounter();
-  const std::vector<uint8_t> once = CompileTraversal(context);
+  const SLabelledCode once = CompileLabelled(context);
   // Each alternative took a label number of its own.
-  EXPECT_EQ(CCompiledCodeBuffer::PeekPatternFailCounter(), before + 2);
-  EXPECT_EQ(CompileTraversal(context), once);
+  const std::vector<std::string> expected = {"Rule_0", "PatternFail_0", "PatternFail_1", "RuleProduction_0",
+                                             "RuleDone_0"};
+  EXPECT_EQ(once.labels, expected);
+  const SLabelledCode again = CompileLabelled(context);
+  EXPECT_EQ(again.labels, once.labels);
+  EXPECT_EQ(again.code, once.code);
+}
+
+// Each emit sequence breaks the layout of an instruction; the last
+// instruction is checked when the image resolves the branches.
+TEST(CompiledCodeBufferTest, AnInstructionEmittedAgainstItsLayoutFailsTheBuffer) {
+  using Emit = std::function<void(CCompiledCodeBuffer&)>;
+  const std::pair<const char*, Emit> cases[] = {
+      {"an operand without an instruction",
+       [](CCompiledCodeBuffer& b) { b.EmitByte(0); b.EmitOpcode(kOpReturn); }},
+      {"a word where a byte belongs", [](CCompiledCodeBuffer& b) { b.EmitOpcode(kOpMoveNode); b.EmitWord(1); }},
+      {"a byte where a path belongs",
+       [](CCompiledCodeBuffer& b) { b.EmitOpcode(kOpSetNodeRack); b.EmitByte(0); b.EmitByte(0); }},
+      {"an operand too many", [](CCompiledCodeBuffer& b) { b.EmitOpcode(kOpReturn); b.EmitByte(0); }},
+      {"an operand missing before the next instruction",
+       [](CCompiledCodeBuffer& b) { b.EmitOpcode(kOpPushConstant); b.EmitOpcode(kOpReturn); }},
+      {"an instruction left short at the end", [](CCompiledCodeBuffer& b) { b.EmitOpcode(kOpPushConstant); }},
+      {"a code without an instruction", [](CCompiledCodeBuffer& b) { b.EmitOpcode(16); }},
+      {"a branch of an opcode that does not jump",
+       [](CCompiledCodeBuffer& b) {
+         b.EmitBranch(kOpPushConstant, "End");
+         b.DefineLabel("End");
+         b.EmitOpcode(kOpReturn);
+       }},
+  };
+  for (const auto& [what, emit] : cases) {
+    SCOPED_TRACE(what);
+    CCompiledCodeBuffer buffer;
+    emit(buffer);
+    EXPECT_EQ(buffer.BuildImage().GetLength(), 0u);
+    EXPECT_EQ(buffer.GetStatus(), kStatusMalformedImage);
+  }
+  // The same instructions in their layouts build.
+  CCompiledCodeBuffer buffer;
+  buffer.EmitOpcode(kOpMoveNode);
+  buffer.EmitByte(0);
+  buffer.EmitOpcode(kOpSetNodeRack);
+  buffer.EmitPath(Path({1, 2}));
+  buffer.EmitByte(0);
+  buffer.EmitBranch(kOpJump, "End");
+  buffer.DefineLabel("End");
+  buffer.EmitOpcode(kOpPushConstant);
+  buffer.EmitWord(0);
+  buffer.EmitOpcode(kOpReturn);
+  EXPECT_NE(buffer.BuildImage().GetLength(), 0u);
+  EXPECT_EQ(buffer.GetStatus(), 0);
 }
 
 TEST(CompiledCodeBufferTest, NodesAreNumberedInPathOrderAndAnnouncedHighestFirst) {
@@ -205,7 +274,7 @@ TEST(CompiledCodeBufferTest, ResolvingTwiceChangesNothingTheSecondTime) {
   CCompiledCodeBuffer buffer;
   buffer.EmitBranch(kOpJump, "End");
   buffer.DefineLabel("End");
-  buffer.EmitByte(kOpReturn);
+  buffer.EmitOpcode(kOpReturn);
   buffer.ResolveBranches();
   EXPECT_EQ(Code(buffer), (std::vector<uint8_t>{189, 3, 0, 193}));
   EXPECT_EQ(buffer.GetBranchCount(), 0u);
@@ -228,9 +297,9 @@ TEST(CompiledCodeBufferTest, ALabelListHolds32000Entries) {
 
 TEST(CompiledCodeBufferTest, CodePastTheCeilingFailsTheBuffer) {
   CCompiledCodeBuffer buffer;
-  for (uint32_t i = 0; i < CObjectCode::kMaxCodeLength; ++i) buffer.EmitByte(kOpReturn);
+  for (uint32_t i = 0; i < CObjectCode::kMaxCodeLength; ++i) buffer.EmitOpcode(kOpReturn);
   EXPECT_EQ(buffer.GetStatus(), 0);
-  buffer.EmitByte(kOpReturn);
+  buffer.EmitOpcode(kOpReturn);
   EXPECT_EQ(buffer.GetStatus(), kStatusTooMany);
   EXPECT_EQ(buffer.BuildImage().GetLength(), 0u);
 }

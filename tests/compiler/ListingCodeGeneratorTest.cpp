@@ -125,6 +125,18 @@ TEST(ListingCodeGeneratorTest, LongConditionsDoNotExhaustTheStack) {
   EXPECT_NE(listed.listing.find("Finished Block from 0 to"), std::string::npos);
 }
 
+// Labels are numbered within one compile: a second compile of the text
+// writes the listing and the image the first did.
+TEST(ListingCodeGeneratorTest, CompilingATextAgainGivesTheSameListingAndImage) {
+  const std::string text = Rules(40) + "<Word == 1 || Tense == 2> [Word == 3] ==> <1> [2];\n" +
+                           "<Word == 4> <Number == 5> ==> <2> <1>;\n";
+  const SListed first = CompileListed(12, text);
+  ASSERT_EQ(first.compiled.error, "");
+  const SListed second = CompileListed(12, text);
+  EXPECT_EQ(second.listing, first.listing);
+  EXPECT_EQ(second.compiled.code, first.compiled.code);
+}
+
 TEST(ListingCodeGeneratorTest, BlockTextsNameEachRuleOncePerRun) {
   CPatternBlock block;
   EXPECT_EQ(Text(block.Text()), "{}");

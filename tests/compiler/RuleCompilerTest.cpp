@@ -5,8 +5,8 @@
 #include <string>
 
 #include "RuleCompileHelpers.h"
+#include "compiler/context/CompileState.h"
 #include "model/rules/CompilerStatus.h"
-#include "compiler/driver/CompileDriver.h"
 
 namespace rule_compiler_test {
 
@@ -69,19 +69,23 @@ TEST(RuleCompilerTest, TheKindPicksTheProcedureHeader) {
   }
 }
 
-TEST(RuleCompilerTest, EachCompileReplacesTheLastCodeObject) {
-  const SCompiled first = CompileText(12, "<Word == 1> ==> <1>;");
-  ASSERT_EQ(first.error, "");
-  ASSERT_NE(CurrentCompiledCode(), nullptr);
-  EXPECT_EQ(CurrentCompiledCode()->GetKind(), 12);
-  const SCompiled second = CompileText(10, "Helper();");
-  ASSERT_EQ(second.error, "");
-  ASSERT_NE(CurrentCompiledCode(), nullptr);
-  EXPECT_EQ(CurrentCompiledCode()->GetKind(), 10);
-  const SCompiled failed = CompileText(12, "<Word == 1> ;");
-  EXPECT_NE(failed.error, "");
-  EXPECT_EQ(CurrentCompiledCode(), nullptr);
-  EXPECT_EQ(CurrentCompileContext(), nullptr);
+TEST(RuleCompilerTest, EachCompileReplacesTheCodeObjectOfItsState) {
+  CCompileState state;
+  const auto compile = [&state](int32_t kind, const char* text) {
+    CRefString error;
+    int32_t line = 0;
+    (void)CompileRuleText(state, rule_compile_helpers::Bytes(text), kind, error, line);
+    return Text(error);
+  };
+  ASSERT_EQ(compile(12, "<Word == 1> ==> <1>;"), "");
+  ASSERT_NE(state.GetCode(), nullptr);
+  EXPECT_EQ(state.GetCode()->GetKind(), 12);
+  ASSERT_EQ(compile(10, "Helper();"), "");
+  ASSERT_NE(state.GetCode(), nullptr);
+  EXPECT_EQ(state.GetCode()->GetKind(), 10);
+  EXPECT_NE(compile(12, "<Word == 1> ;"), "");
+  EXPECT_EQ(state.GetCode(), nullptr);
+  EXPECT_EQ(state.GetContext(), nullptr);
 }
 
 TEST(RuleCompilerTest, NoMemoryForTheContextIsReportedWithoutALine) {

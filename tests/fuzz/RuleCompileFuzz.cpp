@@ -11,7 +11,7 @@
 
 #include "base/FileRoles.h"
 #include "base/TextStream.h"
-#include "compiler/driver/CompileDriver.h"
+#include "compiler/context/CompileState.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"
 #include "model/rules/image/ObjectCode.h"
@@ -51,9 +51,10 @@ WB_FUZZ_TARGET(RuleCompile) {
   if (listing) stream.reset(CreateTextStreamByRole(1, environment.Name(kListingLeaf), 't', 0));
   CRefString error;
   int32_t line = -1;
+  CCompileState state(listing ? 1 : 0, stream.get());
   const CBlockDyn image =
-      CompileRuleText(CRefString::FromBytes(reinterpret_cast<const char*>(text), static_cast<uint32_t>(length)),
-                      kind, listing ? 1 : 0, error, line, stream.get());
+      CompileRuleText(state, CRefString::FromBytes(reinterpret_cast<const char*>(text), static_cast<uint32_t>(length)),
+                      kind, error, line);
   stream.reset();
   environment.RemoveFile(kListingLeaf);
   KeepResult(TouchText(error));
@@ -64,8 +65,8 @@ WB_FUZZ_TARGET(RuleCompile) {
     FuzzCheck(!error.IsEmpty(), "a refused text says why");
     FuzzCheck(line >= 0 && line <= CountLines(text, length) + 2,
               "an error stands on a line of the text or of the wrapper's end");
-    FuzzCheck(CurrentCompiledCode() == nullptr, "a refused text keeps no code");
+    FuzzCheck(state.GetCode() == nullptr, "a refused text keeps no code");
   }
-  FuzzCheck(CurrentCompileContext() == nullptr, "a compile leaves no context behind");
+  FuzzCheck(state.GetContext() == nullptr, "a compile leaves no context behind");
   return 0;
 }

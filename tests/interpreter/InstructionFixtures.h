@@ -87,13 +87,15 @@ inline std::string Show(const CTaggedValue& value) {
 
 class CProbe {
  public:
-  CProbe() {
+  CProbe() : handlers_(DefaultInstructionHandlers()) {
     Probed().clear();
-    previous_ = RegisterInstructionHandler(kProbeOp, &Pop);
+    handlers_[kProbeOp] = &Pop;
   }
-  ~CProbe() { (void)RegisterInstructionHandler(kProbeOp, previous_); }
   CProbe(const CProbe&) = delete;
   CProbe& operator=(const CProbe&) = delete;
+
+  // The machine's handlers with the probe's among them.
+  const CInstructionHandlerTable& Handlers() const { return handlers_; }
 
  private:
   static int32_t Pop(CMachineRegisters& registers) {
@@ -102,7 +104,7 @@ class CProbe {
     Probed().push_back(Show(value));
     return kGoOn;
   }
-  InstructionHandler previous_ = nullptr;
+  CInstructionHandlerTable handlers_;
 };
 
 inline std::string Joined(const std::vector<std::string>& items) {
@@ -111,12 +113,17 @@ inline std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-// Runs `main` on the root: the machine's status, the probed values.
+// Runs `main` on the root: the machine's status, the probed values (with
+// a probe, whose handlers the machine runs with).
 struct SMachine {
   explicit SMachine(const CWordAnalyserRef& source = CWordAnalyserRef(),
-                    const CWordAnalyserRef& target = CWordAnalyserRef())
+                    const CWordAnalyserRef& target = CWordAnalyserRef(),
+                    const CInstructionHandlerTable& handlers = DefaultInstructionHandlers())
       : machine(new CRuleMachine(CRuleMachine::kRunNormal, source, target, &context, &cache,
-                                 &second, {})) {}
+                                 &second, {}, handlers)) {}
+  explicit SMachine(const CProbe& probe, const CWordAnalyserRef& source = CWordAnalyserRef(),
+                    const CWordAnalyserRef& target = CWordAnalyserRef())
+      : SMachine(source, target, probe.Handlers()) {}
   int32_t Run(CCode& main, const CObjectRef& root) {
     rules.Put("main", main.Build());
     (void)machine->RunRuleset({}, &rules, "main", root, false);

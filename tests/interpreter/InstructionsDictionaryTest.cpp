@@ -117,7 +117,7 @@ TEST_F(InstructionsDictionaryTest, IsParticleOfFindsTheJoinedVerbInTheDictionary
       CCode main;
       main.Op(twin ? kOpNotIsParticleOf : kOpIsParticleOf).Path({1, 1}).Path({1, 2});
       main.Op(kProbeOp).Return();
-      SMachine run(Analyser());
+      SMachine run(probe, Analyser());
       const CObjectRef root = MakeParseTree();
       const CObjectRef group = MakeGroupNode(100, CObjectRef());
       group.AppendChild(WordNode(c.particle));

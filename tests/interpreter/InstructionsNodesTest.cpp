@@ -129,7 +129,7 @@ TEST(InstructionsNodesTest, MoveNodePastTheDepthLimitIsRefused) {
   main.Op(kOpSetNodeRack).Path({}).Byte(1).Op(kOpAscendToParent).Op(kOpDescendInto);
   for (int32_t depth = 1; depth < kMaxTreeDepth; ++depth) main.Op(kOpDescendInto);
   main.Op(kOpMoveNode).Byte(1).PushInt(1).Op(kProbeOp).Return();
-  SMachine run;
+  SMachine run(probe);
   EXPECT_EQ(run.Run(main, root), 0);
   EXPECT_EQ(Joined(Probed()), "1");
   EXPECT_TRUE(pair.GetParent().IsEmpty());

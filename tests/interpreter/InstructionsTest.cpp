@@ -41,7 +41,7 @@ std::string RunTest(const STestCase& c) {
   CCode main;
   c.test(main);
   main.Op(kProbeOp).Return();
-  SMachine run;
+  SMachine run(probe);
   EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
   return Joined(Probed());
 }
@@ -112,7 +112,7 @@ TEST(InstructionsTest, EachTestAndItsTwinAnswerAndMissingNodesAnswerFalseOnBothS
       main.Op(opcode);
       c.operands(main, opcode);
       main.Op(kProbeOp).Return();
-      SMachine run;
+      SMachine run(probe);
       EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
       EXPECT_EQ(Joined(Probed()), twin ? c.twin_pushes : c.test_pushes);
     }
@@ -162,7 +162,7 @@ TEST(InstructionsTest, AgreesWithComparesTheAgreementOfTheTwoWords) {
       root.AppendChild(Group(kFrameNounPhrase,
                              {AgreeingWord("dog", kPosNoun, c.nounAgreement),
                               AgreeingWord("big", kPosAdjective, c.adjectiveAgreement)}));
-      SMachine run;
+      SMachine run(probe);
       EXPECT_EQ(run.Run(main, root), 0);
       EXPECT_EQ(Joined(Probed()), twin ? c.twin_pushes : c.test_pushes);
     }
@@ -195,7 +195,7 @@ TEST(InstructionsTest, CompareEqualLeavesOneValueWhereThereWereTwo) {
   main.PushInt(1).PushInt(1).PushInt(1).PushInt(3).PushInt(3).Op(kOpCompareEqual).PushInt(9);
   for (int i = 0; i < 5; ++i) main.Op(kProbeOp);
   main.Return();
-  SMachine run;
+  SMachine run(probe);
   EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
   EXPECT_EQ(Joined(Probed()), "9 1 1 1 1");
 }
@@ -246,7 +246,7 @@ TEST(InstructionsTest, ValuePushesReadFeaturesAndConstants) {
     main.Op(kProbeOp).Return();
     CObjectRef root = MakeParseTree();
     root.AppendChild(Group(kFrameVerbBar, {VerbWithAuxiliary()}));
-    SMachine run;
+    SMachine run(probe);
     EXPECT_EQ(run.Run(main, root), 0);
     EXPECT_EQ(Joined(Probed()), c.pushed);
   }
@@ -293,7 +293,7 @@ TEST(InstructionsTest, JumpsFollowTheValueTheyPop) {
   main.PushInt(400);
   main.Patch(at, main.Here());
   main.Op(kProbeOp).Return();
-  SMachine run;
+  SMachine run(probe);
   EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
   EXPECT_EQ(Joined(Probed()), "200");
 }
@@ -304,7 +304,7 @@ TEST(InstructionsTest, GlobalsOutsideTheirRangeReadEmpty) {
   main.Op(kOpPushGlobal).Word(31).Op(kProbeOp);
   main.Op(kOpPushGlobal).Word(32).Op(kProbeOp);
   main.Op(kOpPushGlobal).Word(-1).Op(kProbeOp).Return();
-  SMachine run;
+  SMachine run(probe);
   const CObjectRef root = MakeNounPhrase();
   root.SetGlobalVariable(31, CTaggedValue(5));
   EXPECT_EQ(run.Run(main, root), 0);
@@ -316,7 +316,7 @@ TEST(InstructionsTest, SetGlobalReportsAndTheNextInstructionRuns) {
   CProbe probe;
   CCode main;
   main.Op(kOpSetGlobal).Word(kOpReturn).PushInt(8).Op(kProbeOp).Return();
-  SMachine run;
+  SMachine run(probe);
   EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
   EXPECT_EQ(Joined(Probed()), "8");
   EXPECT_EQ(messages.Messages(), std::vector<std::string>{"not yet supported"});
@@ -338,7 +338,7 @@ TEST(InstructionsTest, SynthAttributesStoreAndReadOnlyInsideTheSlotTable) {
     main.PushInt(42).Op(kOpSetSynthAttr).NoObject().Word(c.attribute);
     main.Op(kOpPushSynthAttr).Path({}).NoObject().Word(c.attribute).Op(kProbeOp);
     main.Op(kOpPushSynthAttr).Path({2}).NoObject().Word(c.attribute).Op(kProbeOp).Return();
-    SMachine run;
+    SMachine run(probe);
     const CObjectRef root = MakeNounPhrase();
     EXPECT_EQ(run.Run(main, root), 0);
     EXPECT_EQ(Joined(Probed()), std::string(c.read) + " -");
@@ -354,7 +354,7 @@ TEST(InstructionsTest, PushProdSynthReadsTheRackEntry) {
   main.Op(kOpSetNodeRack).Path({1, 1}).Byte(7);
   main.Op(kOpPushProdSynth).Byte(7).NoObject().Word(kFrameAttrWord).Op(kProbeOp);
   main.Op(kOpPushProdSynth).Byte(8).NoObject().Word(kFrameAttrWord).Op(kProbeOp).Return();
-  SMachine run;
+  SMachine run(probe);
   EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
   EXPECT_EQ(Joined(Probed()), "'dog' -");
 }

@@ -87,7 +87,7 @@ TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) 
     main.Op(kOpInitFrame);
     c.code(main);
     main.Return();
-    SMachine run(Analyser(kLanguageEnglish), Target());
+    SMachine run(probe, Analyser(kLanguageEnglish), Target());
     CObjectRef root = MakeParseTree();
     const CObjectRef clause = GaveHimSoon();
     root.AppendChild(clause);
@@ -134,7 +134,7 @@ TEST(InstructionsVerbFrameTest, ParticleInstructionsWorkOnTheEnglishParticle) {
     main.Op(kOpInitFrame);
     c.code(main);
     main.Return();
-    SMachine run(Analyser(kLanguageEnglish), Target());
+    SMachine run(probe, Analyser(kLanguageEnglish), Target());
     CObjectRef root = MakeParseTree();
     const CObjectRef clause = LookedUpTheWord();
     root.AppendChild(clause);
@@ -171,7 +171,7 @@ TEST(InstructionsVerbFrameTest, GotoVerbFollowsTheChainOfPrimaryNodes) {
     CCode main;
     main.Op(kOpInitFrame).Op(kOpGotoVerb).Op(kOpExistence).Path({}).Op(kProbeOp);
     main.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrWord).Op(kProbeOp).Return();
-    SMachine run(Analyser(kLanguageEnglish), Target());
+    SMachine run(probe, Analyser(kLanguageEnglish), Target());
     CObjectRef root = MakeParseTree();
     root.AppendChild(Group(kFrameStatement, {Group(kFrameVerbPhrase, {c.verb})}));
     EXPECT_EQ(run.Run(main, root), 0);
@@ -190,7 +190,7 @@ TEST(InstructionsVerbFrameTest, WithoutAFrameTestsAreFalseAndAddObjStillPopsItsT
   for (int i = 0; i < 5; ++i) main.Op(kProbeOp);
   main.PushInt(kSxDirect).Op(kOpMake).Str("zu").Op(kOpGotoVerb).Op(kOpDeleteParticle);
   main.Op(kOpAddParticle).Str("up").Op(kOpChangeVerb).Str("nahm").Return();
-  SMachine run(Analyser(kLanguageEnglish), Target());
+  SMachine run(probe, Analyser(kLanguageEnglish), Target());
   CObjectRef root = MakeParseTree();
   const CObjectRef clause = GaveHimSoon();
   root.AppendChild(clause);

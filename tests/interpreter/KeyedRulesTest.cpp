@@ -72,7 +72,7 @@ TEST(KeyedRulesTest, KeyedRulesRunInReverseOrderOfTheirLists) {
     }
     const CObjectRef root = Sentence(c.words);
     const std::string last = NodeName(root.GetLastChild());
-    SRun run;
+    SRun run(recorder);
     ASSERT_TRUE(run.machine->Begin({}, &rules, "main", root, false));
     EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
     EXPECT_EQ(run.machine->GetStatus(), 0);

@@ -131,27 +131,26 @@ inline int& OnceCount() {
   return count;
 }
 
-// Opcodes whose handlers come later, borrowed while a CRecorder lives:
-// kRecordOp notes "[rule][procedure:]node" (the rule number when it is not
-// 0, the procedure when it is not main); kOnceOp pushes true the first time
-// it runs and false afterwards.
+// Opcodes whose handlers come later, borrowed by the handler table of a
+// CRecorder for the machines run with it: kRecordOp notes
+// "[rule][procedure:]node" (the rule number when it is not 0, the
+// procedure when it is not main); kOnceOp pushes true the first time it
+// runs and false afterwards.
 inline constexpr uint8_t kRecordOp = 30;
 inline constexpr uint8_t kOnceOp = 25;
 
 class CRecorder {
  public:
-  CRecorder() {
+  CRecorder() : handlers_(DefaultInstructionHandlers()) {
     Visits().clear();
     OnceCount() = 0;
-    previousRecord_ = RegisterInstructionHandler(kRecordOp, &Record);
-    previousOnce_ = RegisterInstructionHandler(kOnceOp, &Once);
-  }
-  ~CRecorder() {
-    (void)RegisterInstructionHandler(kRecordOp, previousRecord_);
-    (void)RegisterInstructionHandler(kOnceOp, previousOnce_);
+    handlers_[kRecordOp] = &Record;
+    handlers_[kOnceOp] = &Once;
   }
   CRecorder(const CRecorder&) = delete;
   CRecorder& operator=(const CRecorder&) = delete;
+
+  const CInstructionHandlerTable& Handlers() const { return handlers_; }
 
  private:
   static int32_t Record(CMachineRegisters& registers) {
@@ -164,8 +163,7 @@ class CRecorder {
   static int32_t Once(CMachineRegisters& registers) {
     return registers.PushBool(OnceCount()++ == 0) ? kGoOn : registers.BadCode();
   }
-  InstructionHandler previousRecord_ = nullptr;
-  InstructionHandler previousOnce_ = nullptr;
+  CInstructionHandlerTable handlers_;
 };
 
 // A root with string nodes of the given names; a name with children is
@@ -193,11 +191,15 @@ inline CObjectRef MakeTree(const std::vector<std::string>& names) {
   return root;
 }
 
-// A machine over the caches of the fixture, run mode as given.
+// A machine over the caches of the fixture, run mode as given; with a
+// recorder, the machine runs with the recorder's handlers.
 struct SRun {
-  explicit SRun(int32_t runMode = CRuleMachine::kRunNormal, SProgressCallback progress = {})
+  explicit SRun(int32_t runMode = CRuleMachine::kRunNormal, SProgressCallback progress = {},
+                const CInstructionHandlerTable& handlers = DefaultInstructionHandlers())
       : machine(new CRuleMachine(runMode, CWordAnalyserRef(), CWordAnalyserRef(), &context,
-                                 &cache, &second, progress)) {}
+                                 &cache, &second, progress, handlers)) {}
+  explicit SRun(const CRecorder& recorder, int32_t runMode = CRuleMachine::kRunNormal)
+      : SRun(runMode, {}, recorder.Handlers()) {}
 
   CSentenceContextRef context;
   CCompiledProcedureCache cache;

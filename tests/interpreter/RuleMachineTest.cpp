@@ -56,7 +56,7 @@ TEST(RuleMachineTest, EachProcedureKindVisitsItsNodesInOrder) {
     CRecorder recorder;
     CImageRuleBase rules;
     rules.Put("main", RecordAndReturn(c.kind, "main"));
-    SRun run;
+    SRun run(recorder);
     ASSERT_TRUE(run.machine->Begin({}, &rules, "main", MakeTree(c.tree), false));
     EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
     EXPECT_EQ(run.machine->GetStatus(), 0);
@@ -93,7 +93,7 @@ TEST(RuleMachineTest, RuleSucceedRestartsTheBodyAfterTheRuleThatSucceeded) {
   walk.Patch(skip, walk.Here());
   walk.Return();
   rules.Put(walk, "main");
-  SRun run;
+  SRun run(recorder);
   ASSERT_TRUE(run.machine->Begin({}, &rules, "main", MakeTree({"a", "b"}), false));
   EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
   EXPECT_EQ(Joined(Visits()), "1a 2a 3a 1b 2b 3b");
@@ -113,7 +113,7 @@ TEST(RuleMachineTest, ReduceSetRunsItsRightReduceOnceOnItsOwnNode) {
   reduce.Patch(skip, reduce.Here());
   reduce.Return();
   rules.Put(reduce, "reduce");
-  SRun run;
+  SRun run(recorder);
   ASSERT_TRUE(run.machine->Begin({}, &rules, "main", MakeTree({"a", "b"}), false));
   EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
   EXPECT_EQ(run.machine->GetStatus(), 0);
@@ -210,7 +210,7 @@ TEST(RuleMachineTest, StepModesTwoAndThreePauseAtRestartsAndReturns) {
   CAssembler walk(kProcedureTopTraverse, "walk");
   walk.Op(kRecordOp).Return();
   rules.Put(walk, "walk");
-  SRun run(CRuleMachine::kRunStepping);
+  SRun run(recorder, CRuleMachine::kRunStepping);
   const CObjectRef root = MakeTree({"a", "b", "c"});
   ASSERT_TRUE(run.machine->Begin({}, &rules, "main", root, false));
   ASSERT_EQ(run.machine->Continue(1), CRuleMachine::kPaused);
@@ -320,9 +320,16 @@ int32_t ReadPathAndRack(CMachineRegisters& registers) {
                                                                      : registers.BadCode();
 }
 
+// The machine's handlers with ReadPathAndRack standing in for kPathOp.
+constexpr uint8_t kPathOp = 176;
+CInstructionHandlerTable PathAndRackHandlers() {
+  CInstructionHandlerTable handlers = DefaultInstructionHandlers();
+  handlers[kPathOp] = &ReadPathAndRack;
+  return handlers;
+}
+
 TEST(RuleMachineTest, BadCodeStopsTheRunWithStatusFive) {
-  constexpr uint8_t kPathOp = 176;
-  const InstructionHandler previous = RegisterInstructionHandler(kPathOp, &ReadPathAndRack);
+  const CInstructionHandlerTable handlers = PathAndRackHandlers();
   std::vector<uint8_t> longPath = {kPathOp, 49};
   longPath.insert(longPath.end(), 49, 1);
   longPath.push_back(0);
@@ -350,13 +357,12 @@ TEST(RuleMachineTest, BadCodeStopsTheRunWithStatusFive) {
     CAssembler main(kProcedurePlain, "main");
     for (const uint8_t byte : c.code) main.Byte(byte);
     rules.Put(main, "main");
-    SRun run;
+    SRun run(CRuleMachine::kRunNormal, {}, handlers);
     ASSERT_TRUE(run.machine->Begin({}, &rules, "main", MakeTree({"a"}), false));
     EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
     EXPECT_EQ(run.machine->GetStatus(), 5);
     EXPECT_EQ(Text(run.machine->GetStatusText()), "Finished");
   }
-  (void)RegisterInstructionHandler(kPathOp, previous);
 }
 
 // The slot names the innermost frame after every exit, bad code included,
@@ -381,26 +387,25 @@ TEST(RuleMachineTest, BadCodeInACalledProcedureLeavesTheWholeChainToFree) {
 }
 
 TEST(RuleMachineTest, RackNumberThirtyOneAndAFullPathAreAccepted) {
-  constexpr uint8_t kPathOp = 176;
-  const InstructionHandler previous = RegisterInstructionHandler(kPathOp, &ReadPathAndRack);
+  const CInstructionHandlerTable handlers = PathAndRackHandlers();
   CImageRuleBase rules;
   CAssembler main(kProcedurePlain, "main");
   main.Op(kPathOp).Byte(48);
   for (int i = 0; i < 48; ++i) main.Byte(1);
   main.Byte(31).Return();
   rules.Put(main, "main");
-  SRun run;
+  SRun run(CRuleMachine::kRunNormal, {}, handlers);
   ASSERT_TRUE(run.machine->Begin({}, &rules, "main", MakeTree({"a"}), false));
   EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
   EXPECT_EQ(run.machine->GetStatus(), 0);
-  (void)RegisterInstructionHandler(kPathOp, previous);
 }
 
-TEST(RuleMachineTest, HandlersAreRegisteredOnlyForTheInstructionRange) {
-  EXPECT_EQ(RegisterInstructionHandler(16, &ReadPathAndRack), nullptr);
-  EXPECT_EQ(GetInstructionHandler(16), nullptr);
-  EXPECT_EQ(RegisterInstructionHandler(219, &ReadPathAndRack), nullptr);
-  EXPECT_EQ(GetInstructionHandler(219), nullptr);
+TEST(RuleMachineTest, OnlyOpcodesOfTheInstructionRangeHaveHandlers) {
+  const CInstructionHandlerTable& handlers = DefaultInstructionHandlers();
+  for (int opcode = 0; opcode < 256; ++opcode) {
+    if (opcode >= 17 && opcode <= 218) continue;
+    EXPECT_EQ(handlers[opcode], nullptr) << opcode;
+  }
 }
 
 }  // namespace rule_machine_test

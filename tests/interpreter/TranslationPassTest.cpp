@@ -29,6 +29,7 @@ class CTestDriver : public CRuleRunDriver {
               std::unique_ptr<CRuleBase> ruleBase)
       : CRuleRunDriver("englspan.VPR", kLanguageEnglish, kLanguageSpanish, compiled, second,
                        std::move(ruleBase)) {}
+  using CRuleRunDriver::UseInstructionHandlers;
 };
 
 // Answers every token with one unknown piece of its own text, whose
@@ -119,7 +120,13 @@ class TranslationPassTest : public ::testing::Test {
     Driver().RunSentence(nullptr, input, output, context_, CObjectRef(), options, nullptr, nullptr);
     return output;
   }
+  // The driver's runs from now on take `handler` for kRecordOp.
+  void RecordWith(InstructionHandler handler) {
+    handlers_[kRecordOp] = handler;
+    Driver().UseInstructionHandlers(handlers_);
+  }
 
+  CInstructionHandlerTable handlers_ = DefaultInstructionHandlers();
   CCompiledProcedureCache compiled_;
   CSecondProcedureCache second_;
   CSentenceContextRef context_;
@@ -128,7 +135,7 @@ class TranslationPassTest : public ::testing::Test {
 };
 
 TEST_F(TranslationPassTest, OptionsSetTheGlobalsBeforeMainStarts) {
-  InstructionHandler previous = RegisterInstructionHandler(kRecordOp, &NoteGlobals);
+  RecordWith(&NoteGlobals);
   CAssembler main(kProcedurePlain, "main");
   main.Op(kRecordOp).Return();
   Rules().Put(main, "main");
@@ -161,7 +168,6 @@ TEST_F(TranslationPassTest, OptionsSetTheGlobalsBeforeMainStarts) {
     EXPECT_EQ(SeenGlobals(), c.globals);
     EXPECT_EQ(Driver().GetStatus(), 0);
   }
-  (void)RegisterInstructionHandler(kRecordOp, previous);
 }
 
 TEST_F(TranslationPassTest, MainThatDoesNothingAssemblesTheSourceWords) {
@@ -191,13 +197,12 @@ int32_t RetextDogs(CMachineRegisters& registers) {
 }
 
 TEST_F(TranslationPassTest, WhatMainChangesInTheTreeIsWhatIsAssembled) {
-  InstructionHandler previous = RegisterInstructionHandler(kRecordOp, &RetextDogs);
+  RecordWith(&RetextDogs);
   CAssembler main(kProcedurePlain, "main");
   main.Op(kRecordOp).Return();
   Rules().Put(main, "main");
   EXPECT_EQ(Joined(Run(Words({"Dogs", "bark", "."}), COptions())), "Perros bark.");
   EXPECT_EQ(Driver().GetStatus(), 0);
-  (void)RegisterInstructionHandler(kRecordOp, previous);
 }
 
 TEST_F(TranslationPassTest, WithoutMainTheStatusStaysAndNothingIsAssembled) {

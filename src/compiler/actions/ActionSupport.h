@@ -1,19 +1,16 @@
 // Helpers shared by the grammar actions' files: opcodes and grammar
-// values they name, error reports, and tuple building in the current
-// compile context's pool.
+// values they name, error reports, and tuple building.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "model/rules/CompilerStatus.h"
-#include "compiler/context/CompileContext.h"
 #include "compiler/context/ParseValue.h"
-#include "compiler/driver/CompileDriver.h"
-#include "model/rules/image/OpcodeTable.h"
 #include "compiler/syntax/RuleParser.h"
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/RuleText.h"
+#include "model/rules/CompilerStatus.h"
+#include "model/rules/image/OpcodeTable.h"
 
 namespace rule_actions {
 
@@ -81,14 +78,6 @@ inline CTuple NewTuple(uint8_t opcode) {
   tuple.SetOpcode(opcode);
   return tuple;
 }
-
-inline CConstantPool& Pool() { return CurrentCompileContext()->GetPool(); }
-
-inline void SetObjectPathOf(CTuple& tuple, const compiler::CParseValue& value) {
-  tuple.SetObjectPath(Pool(), value.GetObjectPath());
-}
-
-inline void SetValueOf(CTuple& tuple, const compiler::CParseValue& value) { tuple.SetValue(Pool(), value.ToTaggedValue()); }
 
 // The pattern node a NodePath value names.
 inline CPatternPath NodeOf(const compiler::CParseValue& value) { return value.AsTuple().GetPathA(); }

@@ -1,32 +1,16 @@
 #include "compiler/actions/RuleGrammarActions.h"
 
 #include "compiler/actions/ActionSupport.h"
-
-#include <new>
-#include <string>
-
-#include "base/NeverDestroyed.h"
-#include "model/rules/CompilerStatus.h"
+#include "compiler/codegen/BuildCode.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/context/CompileContext.h"
-#include "compiler/context/ConditionIterator.h"
-#include "compiler/driver/CompileDriver.h"
-#include "model/rules/image/OpcodeTable.h"
-#include "compiler/syntax/RuleScanner.h"
-
 
 using namespace rule_actions;
-
-
-CRuleCompileActions& RuleCompileActions() {
-  static CNeverDestroyed<CRuleCompileActions> actions;
-  return actions.Get();
-}
 
 int32_t CRuleCompileActions::Reduce(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result,
                                     int32_t state) {
   if (production == 2) procedureHeads_ = 0;
-  if (CurrentCompileContext() == nullptr) {
+  if (state_.GetContext() == nullptr) {
     // The actions were installed without a compile: nothing to build into.
     return ReportAtOnce("No compile under way");
   }
@@ -60,7 +44,7 @@ int32_t CRuleCompileActions::Reduce(int32_t production, compiler::CParseValue* v
   // A list or condition that hit its ceiling has been emptied: carrying on
   // would compile a rule without its tests or actions.
   if (const int32_t failure = result.GetStatus(); failure != 0) return ReportAtOnce(LimitText(failure));
-  CCompileContext* context = CurrentCompileContext();
+  CCompileContext* context = state_.GetContext();
   if (context != nullptr && context->GetPool().GetStatus() != 0) {
     return ReportAtOnce(LimitText(context->GetPool().GetStatus()));
   }
@@ -137,7 +121,7 @@ int32_t CRuleCompileActions::CountProcedureHead() {
 }
 
 int32_t CRuleCompileActions::ReduceFrame(int32_t production, compiler::CParseValue* values, compiler::CParseValue& result) {
-  const auto withValue = [](uint8_t opcode, const compiler::CParseValue& value) {
+  const auto withValue = [this](uint8_t opcode, const compiler::CParseValue& value) {
     CTuple tuple = NewTuple(opcode);
     SetValueOf(tuple, value);
     return tuple;
@@ -214,15 +198,15 @@ int32_t CRuleCompileActions::AddRuleToContext(const CCondition& pattern, const C
   rule.SetCondition(pattern);
   rule.SetActions(actions);
   if (const int32_t failure = rule.GetStatus(); failure != 0) return ReportAtOnce(LimitText(failure));
-  CurrentCompileContext()->AddRule(rule);
-  if (const int32_t failure = CurrentCompileContext()->GetStatus(); failure != 0) {
+  state_.GetContext()->AddRule(rule);
+  if (const int32_t failure = state_.GetContext()->GetStatus(); failure != 0) {
     return ReportAtOnce(LimitText(failure));
   }
   return 0;
 }
 
 int32_t CRuleCompileActions::FinishProcedure(int32_t production, compiler::CParseValue* values, int32_t state) {
-  CCompileContext* context = CurrentCompileContext();
+  CCompileContext* context = state_.GetContext();
   context->SetName(values[1].ToString());
   if (production == 34) {
     switch (values[0].GetInteger()) {
@@ -237,23 +221,17 @@ int32_t CRuleCompileActions::FinishProcedure(int32_t production, compiler::CPars
     context->SetKind(values[0].GetInteger() == 1 ? kRuleKindReduceSet : kRuleKindProcedure);
   }
   if (const int32_t failure = context->GetStatus(); failure != 0) {
-    delete context;
-    CurrentCompileContext() = nullptr;
+    state_.DropContext();
     return ReportAtOnce(LimitText(failure));
   }
   CObjectCode* code = nullptr;
   if (production == 34) {
-    code = context->BuildTraversalCode();
+    code = BuildTraversalCode(state_);
   } else if (production == 8) {
-    code = context->BuildVerbFrameCode();
+    code = BuildVerbFrameCode(*context);
   } else {
-    CCompiledCodeBuffer* buffer =
-        ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CCompiledCodeBuffer();
-    if (buffer == nullptr) return Report("Out of memory", state);
-    buffer->GetPool().Assign(context->GetPool());
-    buffer->CompileStatementList(values[5].AsSet());
-    buffer->SetKind(static_cast<uint8_t>(context->GetKind()));
-    code = buffer;
+    code = BuildStatementCode(*context, values[5].AsSet());
+    if (code == nullptr) return Report("Out of memory", state);
   }
   const bool built = code != nullptr && code->GetStatus() == 0 && (production == 29 || context->GetStatus() == 0);
   if (!built) {
@@ -264,13 +242,9 @@ int32_t CRuleCompileActions::FinishProcedure(int32_t production, compiler::CPars
     }
     return Report(production == 29 ? "Error creating compiled code" : "Error building compiled image", state);
   }
-  SetCurrentCompiledCode(code);
-  delete context;
-  CurrentCompileContext() = nullptr;
-  CCompileContext* fresh =
-      ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CCompileContext();
-  if (fresh == nullptr) return kStatusOutOfMemory;
-  CurrentCompileContext() = fresh;
+  state_.SetCode(code);
+  // A further procedure head would start from a fresh context.
+  if (!state_.StartContext()) return kStatusOutOfMemory;
   return 0;
 }
 

@@ -3,9 +3,9 @@
 // every test and action into a tuple, combines tests into conditions,
 // numbers the nodes of a tree rule's pattern by position (1, 1.2, ...),
 // checks that a rule's production names each pattern node exactly once,
-// collects each rule in the current compile context and, when a procedure
-// is finished, has its code built and made the current code object
-// (CompileDriver.h).
+// collects each rule in the context of the compile state it was made for
+// and, when a procedure is finished, has its code built and made the
+// state's code object (CompileState.h).
 //
 // Errors end the parse (result 1) with the parser's error report set: the
 // text, the flag and the scanner's line. Besides the language's own checks
@@ -18,12 +18,14 @@
 // or constants, or no memory). A rule text holds one procedure: a second
 // procedure head is an error at its line.
 //
-// One process-wide object with the pattern bookkeeping; one thread.
+// One object per compile, holding the pattern bookkeeping; the state must
+// outlive it. One thread.
 #pragma once
 
 #include <cstdint>
 
 #include "compiler/conditions/PatternPathTable.h"
+#include "compiler/context/CompileState.h"
 #include "compiler/context/ParseValue.h"
 #include "compiler/syntax/RuleParser.h"
 
@@ -31,7 +33,7 @@ class CRuleCompileActions : public CRuleGrammarActions {
  public:
   static constexpr uint32_t kMaxRecords = 64;
 
-  CRuleCompileActions() = default;
+  explicit CRuleCompileActions(CCompileState& state) : state_(state) {}
   CRuleCompileActions(const CRuleCompileActions&) = delete;
   CRuleCompileActions& operator=(const CRuleCompileActions&) = delete;
 
@@ -82,6 +84,17 @@ class CRuleCompileActions : public CRuleGrammarActions {
   bool DescentHolds(const CPatternPath& path) const;
   int32_t NextSibling();
 
+  // Tuple operands that go into the constant pool of the procedure being
+  // compiled. REQUIRES: the state has a context.
+  CConstantPool& Pool() const { return state_.GetContext()->GetPool(); }
+  void SetObjectPathOf(CTuple& tuple, const compiler::CParseValue& value) const {
+    tuple.SetObjectPath(Pool(), value.GetObjectPath());
+  }
+  void SetValueOf(CTuple& tuple, const compiler::CParseValue& value) const {
+    tuple.SetValue(Pool(), value.ToTaggedValue());
+  }
+
+  CCompileState& state_;
   // The pattern bookkeeping of the tree rule being parsed.
   CPatternPath current_;
   int32_t childCount_ = 0;
@@ -97,6 +110,3 @@ class CRuleCompileActions : public CRuleGrammarActions {
   // Procedure heads seen in this parse.
   uint32_t procedureHeads_ = 0;
 };
-
-// The process-wide actions a compile installs.
-CRuleCompileActions& RuleCompileActions();

@@ -1,51 +1,62 @@
-// The compile context's code building: which generator compiles a
-// procedure, and what it takes over from the context.
+#include "compiler/codegen/BuildCode.h"
+
 #include <new>
 
-#include "model/rules/CompilerStatus.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/codegen/ListingCodeGenerator.h"
-#include "compiler/context/CompileContext.h"
-#include "compiler/driver/CompileDriver.h"
+#include "model/rules/CompilerStatus.h"
 
 namespace {
 
-CCompiledCodeBuffer* NewGenerator(bool listing) {
+CCompiledCodeBuffer* NewGenerator(const CCompileState* listing) {
   if (ShouldFailAllocation(kCompilerAllocations)) return nullptr;
-  if (listing) return new (std::nothrow) CListingCodeGenerator(RuleListingStream());
+  if (listing != nullptr) return new (std::nothrow) CListingCodeGenerator(listing->GetListingStream());
   return new (std::nothrow) CCompiledCodeBuffer();
+}
+
+// A new generator with the procedure's kind, name and constants (the
+// listing one when `listing` is given), or null with status 3000.
+CCompiledCodeBuffer* StartCode(CCompileContext& context, const CCompileState* listing) {
+  CCompiledCodeBuffer* code = NewGenerator(listing);
+  if (code == nullptr) {
+    context.NoteCodeFailure(kStatusOutOfMemory);
+    return nullptr;
+  }
+  code->SetKind(context.GetKind());
+  code->SetName(context.GetName());
+  code->GetPool().Assign(context.GetPool());
+  return code;
+}
+
+// Takes over the generator's failure, if any, and hands the code on.
+CObjectCode* FinishCode(CCompileContext& context, CCompiledCodeBuffer* code) {
+  if (code->GetStatus() != 0) context.NoteCodeFailure(code->GetStatus());
+  return code;
 }
 
 }  // namespace
 
-CCompiledCodeBuffer* CCompileContext::StartCode(bool listing) {
-  CCompiledCodeBuffer* code = NewGenerator(listing);
-  if (code == nullptr) {
-    if (status_ == 0) status_ = kStatusOutOfMemory;
-    return nullptr;
-  }
-  code->SetKind(kind_);
-  code->SetName(name_);
-  code->GetPool().Assign(pool_);
-  return code;
-}
-
-CObjectCode* CCompileContext::FinishCode(CCompiledCodeBuffer* code) {
-  if (code->GetStatus() != 0 && status_ == 0) status_ = code->GetStatus();
-  return code;
-}
-
-CObjectCode* CCompileContext::BuildTraversalCode() {
-  ExpandOptionalNodes();
-  CCompiledCodeBuffer* code = StartCode(RuleListingFlag() != 0);
+CObjectCode* BuildTraversalCode(CCompileState& state) {
+  CCompileContext& context = *state.GetContext();
+  context.ExpandOptionalNodes();
+  CCompiledCodeBuffer* code = StartCode(context, state.GetListingFlag() != 0 ? &state : nullptr);
   if (code == nullptr) return nullptr;
-  code->CompileRuleList(*this);
-  return FinishCode(code);
+  code->CompileRuleList(context);
+  return FinishCode(context, code);
 }
 
-CObjectCode* CCompileContext::BuildVerbFrameCode() {
-  CCompiledCodeBuffer* code = StartCode(false);
+CObjectCode* BuildVerbFrameCode(CCompileContext& context) {
+  CCompiledCodeBuffer* code = StartCode(context, nullptr);
   if (code == nullptr) return nullptr;
-  code->CompileProcedureBody(*this);
-  return FinishCode(code);
+  code->CompileProcedureBody(context);
+  return FinishCode(context, code);
+}
+
+CObjectCode* BuildStatementCode(CCompileContext& context, const CTupleSet& statements) {
+  CCompiledCodeBuffer* code = NewGenerator(nullptr);
+  if (code == nullptr) return nullptr;
+  code->GetPool().Assign(context.GetPool());
+  code->CompileStatementList(statements);
+  code->SetKind(context.GetKind());
+  return code;
 }

@@ -1,26 +1,16 @@
 // The generator's procedure shapes and the instruction layout of every
 // tuple.
-#include "model/rules/CompilerStatus.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/context/CompileContext.h"
+#include "model/rules/CompilerStatus.h"
 #include "model/rules/image/OpcodeTable.h"
 
 namespace {
-
-// Only keeps labels unique within one buffer, so it is never reset.
-uint32_t gPatternFailCounter = 0;
 
 // The number of the named constant SX_Direct.
 constexpr int32_t kDirectObjectConstant = 1051;
 
 }  // namespace
-
-uint32_t CCompiledCodeBuffer::PeekPatternFailCounter() { return gPatternFailCounter; }
-
-void CCompiledCodeBuffer::EmitPath(const CPatternPath& path) {
-  EmitByte(path.GetLength());
-  for (uint32_t i = 0; i < path.GetLength(); ++i) EmitByte(path.GetStep(i));
-}
 
 uint8_t CCompiledCodeBuffer::NodeIndex(const CPatternPath& path) {
   const uint32_t index = nodes_.IndexOf(path);
@@ -33,11 +23,11 @@ void CCompiledCodeBuffer::CompileRuleList(CCompileContext& context) {
   for (uint32_t i = 0; i < context.GetRuleCount() && GetStatus() == 0; ++i) {
     CompileRule(context.GetRule(i), i);
   }
-  EmitByte(kOpReturn);
+  EmitOpcode(kOpReturn);
 }
 
 void CCompiledCodeBuffer::CompileRule(const CIntermediateRule& rule, uint32_t n) {
-  EmitByte(kOpBeginRule);
+  EmitOpcode(kOpBeginRule);
   EmitWord(n);
   DefineLabel(MakeLabel("Rule_", n));
   CompilePattern(rule.GetCondition(), n);
@@ -45,7 +35,7 @@ void CCompiledCodeBuffer::CompileRule(const CIntermediateRule& rule, uint32_t n)
   DefineLabel(MakeLabel("RuleProduction_", n));
   PrepareProduction(rule.GetCondition(), rule.GetActions());
   CompileActions(rule.GetActions());
-  EmitByte(kOpRuleSucceed);
+  EmitOpcode(kOpRuleSucceed);
   DefineLabel(MakeLabel("RuleDone_", n));
 }
 
@@ -53,15 +43,15 @@ void CCompiledCodeBuffer::CompilePattern(const CCondition& pattern, uint32_t n) 
   const CRefString done = MakeLabel("RuleDone_", n);
   const CRefString production = MakeLabel("RuleProduction_", n);
   for (uint32_t a = 0; a < pattern.Count(); ++a) {
-    const uint32_t k = gPatternFailCounter;
+    const uint32_t k = patternFailCounter_;
     const CTupleSet alternative = pattern.Get(a);
     for (uint32_t t = 0; t < alternative.Count(); ++t) CompileTuple(alternative.Get(t), true, k, true);
-    EmitByte(kOpPushRuleAllowed);
+    EmitOpcode(kOpPushRuleAllowed);
     EmitWord(n);
     EmitBranch(kOpJumpIfFalse, done);
     EmitBranch(kOpJump, production);
     DefineLabel(MakeLabel("PatternFail_", k));
-    gPatternFailCounter = k + 1;
+    patternFailCounter_ = k + 1;
   }
 }
 
@@ -69,7 +59,7 @@ void CCompiledCodeBuffer::PrepareProduction(const CCondition& pattern, const CTu
   for (uint32_t i = 0; i < actions.Count(); ++i) {
     const CTuple action = actions.Get(i);
     if (action.GetOpcode() != kOpMoveAllGroup) continue;
-    EmitByte(kOpDefAllGroup);
+    EmitOpcode(kOpDefAllGroup);
     EmitPath(action.GetPathA());
     EmitByte(0);
   }
@@ -86,7 +76,7 @@ void CCompiledCodeBuffer::PrepareProduction(const CCondition& pattern, const CTu
     return;
   }
   for (uint32_t k = nodes_.Count(); k-- > 0;) {
-    EmitByte(kOpSetNodeRack);
+    EmitOpcode(kOpSetNodeRack);
     EmitPath(nodes_.GetPath(k));
     EmitByte(k);
   }
@@ -100,18 +90,18 @@ void CCompiledCodeBuffer::CompileActions(const CTupleSet& actions) {
 
 void CCompiledCodeBuffer::CompileProcedureBody(CCompileContext& context) {
   // Frames apply to statements only: any other node returns at once.
-  EmitByte(kOpGroupNode);
-  EmitByte(0);
+  EmitOpcode(kOpGroupNode);
+  EmitCurrentNodePath();
   EmitWord(0);
   EmitWord(107);
   EmitBranch(kOpJumpIfTrue, "SkipReturn");
-  EmitByte(kOpReturn);
+  EmitOpcode(kOpReturn);
   DefineLabel("SkipReturn");
-  EmitByte(kOpInitFrame);
+  EmitOpcode(kOpInitFrame);
   for (uint32_t i = 0; i < context.GetRuleCount() && GetStatus() == 0; ++i) {
     CompileFrameRule(context.GetRule(i), i);
   }
-  EmitByte(kOpReturn);
+  EmitOpcode(kOpReturn);
 }
 
 void CCompiledCodeBuffer::CompileFrameRule(CIntermediateRule rule, uint32_t n) {
@@ -120,11 +110,11 @@ void CCompiledCodeBuffer::CompileFrameRule(CIntermediateRule rule, uint32_t n) {
   CompilePattern(rule.GetCondition(), n);
   EmitBranch(kOpJump, MakeLabel("RuleDone_", n));
   DefineLabel(MakeLabel("RuleProduction_", n));
-  EmitByte(kOpRemoveReferenced);
+  EmitOpcode(kOpRemoveReferenced);
   CompileActions(rule.GetActions());
-  EmitByte(kOpFinishFrameRule);
+  EmitOpcode(kOpFinishFrameRule);
   // The first frame that matches ends the procedure.
-  EmitByte(kOpReturn);
+  EmitOpcode(kOpReturn);
   DefineLabel(MakeLabel("RuleDone_", n));
 }
 
@@ -164,7 +154,7 @@ void CCompiledCodeBuffer::RewriteParticleFrame(CIntermediateRule& rule) {
 
 void CCompiledCodeBuffer::CompileStatementList(const CTupleSet& statements) {
   CompileActions(statements);
-  EmitByte(kOpReturn);
+  EmitOpcode(kOpReturn);
 }
 
 // --- One tuple ----------------------------------------------------------------------
@@ -179,7 +169,7 @@ void CCompiledCodeBuffer::EmitTuplePath(const CTuple& tuple, bool inPattern) {
   if (inPattern) {
     EmitPath(tuple.GetPathA());
   } else {
-    EmitByte(0);  // the current node
+    EmitCurrentNodePath();
   }
 }
 
@@ -200,7 +190,7 @@ bool CCompiledCodeBuffer::CompileTestTuple(const CTuple& tuple, bool inPattern, 
     case kOpIsAttr:
     case kOpNotHasAttr:
     case kOpNotIsAttr:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       path();
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
@@ -213,7 +203,7 @@ bool CCompiledCodeBuffer::CompileTestTuple(const CTuple& tuple, bool inPattern, 
     case kOpSubtractAttr:
     case kOpGuessAttr:
       if (inPattern) return true;
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
       word(tuple.GetValueIndex());
@@ -224,7 +214,7 @@ bool CCompiledCodeBuffer::CompileTestTuple(const CTuple& tuple, bool inPattern, 
     case kOpPunctNode:
     case kOpNotGroupNode:
     case kOpNotPunctNode:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       path();
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
@@ -232,32 +222,32 @@ bool CCompiledCodeBuffer::CompileTestTuple(const CTuple& tuple, bool inPattern, 
       return true;
     case kOpGlobalEqual:
     case kOpNotGlobalEqual:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       word(tuple.GetOperandA());
       word(tuple.GetValueIndex());
       fail();
       return true;
     case kOpChildCount:
     case kOpNotChildCount:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       path();
       word(tuple.GetOperandA());
       fail();
       return true;
     case kOpSynthEquals:
     case kOpNotSynthEquals:
-      EmitByte(kOpPushSynthAttr);
+      EmitOpcode(kOpPushSynthAttr);
       path();
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
-      EmitByte(kOpPushConstant);
+      EmitOpcode(kOpPushConstant);
       word(tuple.GetValueIndex());
-      EmitByte(opcode == kOpSynthEquals ? kOpCompareEqual : kOpCompareNotEqual);
+      EmitOpcode(opcode == kOpSynthEquals ? kOpCompareEqual : kOpCompareNotEqual);
       fail();
       return true;
     case kOpAgreesWith:
     case kOpNotAgreesWith:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       EmitPath(tuple.GetPathA());
       EmitPath(tuple.GetPathB());
       word(tuple.GetOperandA());
@@ -266,21 +256,21 @@ bool CCompiledCodeBuffer::CompileTestTuple(const CTuple& tuple, bool inPattern, 
       return true;
     case kOpIsParticleOf:
     case kOpNotIsParticleOf:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       EmitPath(tuple.GetPathA());
       EmitPath(tuple.GetPathB());
       fail();
       return true;
     case kOpStringAttrEqual:
     case kOpNotStringAttrEqual:
-      EmitByte(kOpPushStringAttr);
+      EmitOpcode(kOpPushStringAttr);
       path();
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
       word(tuple.GetOperandB());
-      EmitByte(kOpPushConstant);
+      EmitOpcode(kOpPushConstant);
       word(tuple.GetValueIndex());
-      EmitByte(opcode == kOpStringAttrEqual ? kOpCompareEqual : kOpCompareNotEqual);
+      EmitOpcode(opcode == kOpStringAttrEqual ? kOpCompareEqual : kOpCompareNotEqual);
       fail();
       return true;
     default: return false;
@@ -303,7 +293,7 @@ void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern
     case kOpMakeAdverb:
     case kOpPushConstant:
     case kOpCall:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       word(tuple.GetValueIndex());
       return;
     case kOpMatchVerb:
@@ -311,7 +301,7 @@ void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern
     case kOpObj:
     case kOpMatchParticleObject:
     case kOpAdv:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       word(tuple.GetValueIndex());
       fail();
       return;
@@ -323,17 +313,17 @@ void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern
     case kOpAscendToParent:
     case kOpDelete:
     case kOpAddStringNode:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       return;
     case kOpPushSynthAttr:
-      EmitByte(opcode);
-      EmitByte(0);
+      EmitOpcode(opcode);
+      EmitCurrentNodePath();
       EmitWord(0);
       word(tuple.GetOperandA());
       return;
     case kOpPushStringAttr:
-      EmitByte(opcode);
-      EmitByte(0);
+      EmitOpcode(opcode);
+      EmitCurrentNodePath();
       EmitWord(0);
       word(tuple.GetOperandA());
       word(tuple.GetValueIndex());
@@ -346,18 +336,18 @@ void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern
     case kOpPushGlobal:
     case kOpCallIntrinsic:
     case kOpCallKeyedRules:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       word(tuple.GetOperandA());
       return;
     case kOpMoveNode:
     case kOpAddReference:
     case kOpSetPrimaryRef:
     case kOpRemoveRef:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       EmitByte(NodeIndex(tuple.GetPathA()));
       return;
     case kOpSetSynthAttr:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());
       return;
@@ -367,12 +357,12 @@ void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern
       EmitBranch(opcode, tuple.GetValue(GetPool()).GetText());
       return;
     case kOpMoveAllGroup:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       EmitByte(0);
       return;
     case kOpRemoveAllRef:
     case kOpAddAuxNode:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       EmitByte(NodeIndex(tuple.GetPathA()));
       EmitByte(static_cast<uint32_t>(tuple.GetOperandA()) & 0xFF);
       return;
@@ -380,12 +370,12 @@ void CCompiledCodeBuffer::CompileActionTuple(const CTuple& tuple, bool inPattern
     case kOpCDChangeWord:
     case kOpCDCombineParticle:
       if (inPattern) return;
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       word(tuple.GetObjectPathIndex());
       return;
     case kOpPushProdSynth:
     case kOpSetNodeRefAttr:
-      EmitByte(opcode);
+      EmitOpcode(opcode);
       EmitByte(NodeIndex(tuple.GetPathA()));
       word(tuple.GetObjectPathIndex());
       word(tuple.GetOperandA());

@@ -7,6 +7,14 @@
 
 #include "base/MessageHook.h"
 #include "model/rules/CompilerStatus.h"
+#include "model/rules/image/OpcodeTable.h"
+
+namespace {
+
+// Codes without an instruction keep the table's placeholder name.
+bool IsInstruction(uint8_t opcode) { return std::strcmp(OpcodeTable[opcode].name, "Unknown") != 0; }
+
+}  // namespace
 
 CRefString MakeLabel(const char* prefix, uint32_t number) {
   // One allocation: a procedure makes several labels for every rule.
@@ -35,7 +43,7 @@ void CCompiledCodeBuffer::FreeList(SLabelList& list) {
   list.count = list.capacity = 0;
 }
 
-void CCompiledCodeBuffer::EmitByteSlow(uint8_t value) {
+void CCompiledCodeBuffer::PutByteSlow(uint8_t value) {
   const uint32_t length = GetCodeLength();
   // Doubling keeps a 32,000-byte procedure to a dozen copies; the last
   // step asks for exactly what is needed, so that only a byte past the
@@ -45,6 +53,21 @@ void CCompiledCodeBuffer::EmitByteSlow(uint8_t value) {
   if (!Reserve(request)) return;
   GetWritableCode()[length] = value;
   SetCodeLength(length + 1);
+}
+
+void CCompiledCodeBuffer::BadEmit() { SetStatus(kStatusMalformedImage); }
+
+void CCompiledCodeBuffer::EmitOpcode(uint8_t opcode) {
+  // The instruction before must be complete.
+  if (*operands_ != '\0' || !IsInstruction(opcode)) BadEmit();
+  operands_ = GetInstructionLayout(opcode);
+  PutByte(opcode);
+}
+
+void CCompiledCodeBuffer::EmitPath(const CPatternPath& path) {
+  TakeOperand('P');
+  PutByte(path.GetLength());
+  for (uint32_t i = 0; i < path.GetLength(); ++i) PutByte(path.GetStep(i));
 }
 
 bool CCompiledCodeBuffer::GrowList(SLabelList& list, const char* tooLarge) {
@@ -73,11 +96,11 @@ bool CCompiledCodeBuffer::GrowList(SLabelList& list, const char* tooLarge) {
 }
 
 void CCompiledCodeBuffer::EmitBranch(uint8_t opcode, const CRefString& label) {
-  EmitByte(opcode);
+  if (OpcodeTable[opcode].opClass != kOpClassJump) BadEmit();
+  EmitOpcode(opcode);
   if (!GrowList(branches_, "branch list too large")) return;
   branches_.entries[branches_.count++] = SLabelEntry{label, GetCodeLength()};
-  EmitByte(0);
-  EmitByte(0);
+  EmitWord(0);
 }
 
 void CCompiledCodeBuffer::DefineLabel(const CRefString& label) {
@@ -86,6 +109,7 @@ void CCompiledCodeBuffer::DefineLabel(const CRefString& label) {
 }
 
 void CCompiledCodeBuffer::ResolveBranches() {
+  if (*operands_ != '\0') BadEmit();
   if (definitions_.entries == nullptr || branches_.entries == nullptr || GetCodeLength() == 0 ||
       GetStatus() != 0) {
     return;
@@ -121,4 +145,6 @@ void CCompiledCodeBuffer::RestartGeneration() {
   RestartCode();
   branches_.count = 0;
   definitions_.count = 0;
+  operands_ = "";
+  patternFailCounter_ = 0;
 }

@@ -224,13 +224,13 @@ void CListingCodeGenerator::CompileRuleList(CCompileContext& context) {
       WriteLine(finished);
     }
     WriteLine("    Return -- Failure");
-    EmitByte(kOpReturn);
+    EmitOpcode(kOpReturn);
     for (uint32_t r = 0; r < context.GetRuleCount(); ++r) {
       const CIntermediateRule rule = context.GetRule(r);
       DefineLabel(MakeLabel("Rule_Production_", r));
       PrepareProduction(rule.GetCondition(), rule.GetActions());
       CompileActions(rule.GetActions());
-      EmitByte(kOpRuleSucceed);
+      EmitOpcode(kOpRuleSucceed);
     }
     if (GetStatus() == 0) break;
     const CRefString stars = CRefString::FromFill('*', 60);
@@ -293,7 +293,7 @@ void CListingCodeGenerator::GenerateDecision(std::vector<SWork>& work, CPatternB
       if (!skip.IsEmpty()) DefineLabel(skip);
       return;
     }
-    EmitByte(kOpPushRuleAllowed);
+    EmitOpcode(kOpPushRuleAllowed);
     EmitWord(rule);
     EmitBranch(kOpJumpIfTrue, production);
     block.entries.erase(block.entries.begin());
@@ -436,7 +436,7 @@ std::vector<CPatternPath> CListingCodeGenerator::ExistenceChecks(uint32_t rule) 
 void CListingCodeGenerator::EmitExistenceChecks(const std::vector<CPatternPath>& checks,
                                                 const CRefString& skip) {
   for (const CPatternPath& path : checks) {
-    EmitByte(kOpExistence);
+    EmitOpcode(kOpExistence);
     EmitPath(path);
     EmitBranch(kOpJumpIfFalse, skip);
   }

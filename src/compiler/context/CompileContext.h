@@ -8,6 +8,8 @@
 // would pass 32,000 rules ("Too many rules in intermediate"); 3000 after a
 // failed allocation. Either empties the list, is sticky, and makes later
 // additions do nothing, so the grammar actions can refuse the procedure.
+// The code building (codegen/BuildCode.h) reads the context and hands its
+// own failure back through NoteCodeFailure.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +17,6 @@
 #include "base/RefString.h"
 #include "compiler/conditions/Condition.h"
 #include "model/rules/image/ConstantPool.h"
-
-class CObjectCode;
-
-class CCompiledCodeBuffer;
 
 class CCompileContext {
  public:
@@ -53,20 +51,16 @@ class CCompileContext {
   // the context's).
   void ExpandOptionalNodes();
 
-  // The code of a traversal procedure (kinds 12 to 14) and of a verb-frame
-  // procedure (kind 15): a new code object the caller owns, or null with
-  // status 3000. They live with the code generator.
-  CObjectCode* BuildTraversalCode();
-  CObjectCode* BuildVerbFrameCode();
+  // A failure of the code built from this context becomes its status
+  // (the first failure stays); unlike the context's own failures it keeps
+  // the rules.
+  void NoteCodeFailure(int32_t status) {
+    if (status_ == 0) status_ = status;
+  }
 
  private:
   bool Reserve(uint32_t count);
   void Fail(int32_t status);
-  // A new generator with this procedure's kind, name and constants, or
-  // null with status 3000.
-  CCompiledCodeBuffer* StartCode(bool listing);
-  // Takes over the generator's failure, if any, and hands the code on.
-  CObjectCode* FinishCode(CCompiledCodeBuffer* code);
 
   int32_t status_ = 0;
   CRefString name_;

@@ -2,15 +2,14 @@
 
 #include <new>
 
-#include "model/rules/CompilerStatus.h"
 #include "compiler/actions/RuleGrammarActions.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
-#include "compiler/driver/CompileDriver.h"
-#include "model/rules/image/OpcodeTable.h"
 #include "compiler/syntax/RuleParser.h"
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/RuleText.h"
+#include "model/rules/CompilerStatus.h"
 #include "model/rules/RuleSymbolTable.h"
+#include "model/rules/image/OpcodeTable.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ CBlockDyn CompileKeyedRule(CRefString& errorText, int32_t& errorLine) {
   CCompiledCodeBuffer* code =
       ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CCompiledCodeBuffer();
   if (code == nullptr) return Fail("Out of Memory", 0, errorText, errorLine);
-  code->EmitByte(kOpReturn);
+  code->EmitOpcode(kOpReturn);
   code->SetKind(static_cast<uint8_t>(kRuleKindKeyedRule));
   code->SetName("qqq");
   code->SetEntryOffset(0);
@@ -34,12 +33,11 @@ CBlockDyn CompileKeyedRule(CRefString& errorText, int32_t& errorLine) {
   return image;
 }
 
-// Runs the parser over the driver's source text with the compiler's
-// actions installed and the compile's symbol scope open; leaves no context.
-int32_t Parse(uint8_t listing, CTextStream* listingStream) {
-  RuleListingFlag() = listing;
-  RuleListingStream() = listingStream;
-  CRuleGrammarActions* previous = SetRuleGrammarActions(&RuleCompileActions());
+// Runs the parser over the driver's source text with the state's actions
+// installed and the compile's symbol scope open; leaves no context.
+int32_t Parse(CCompileState& state) {
+  CRuleCompileActions actions(state);
+  CRuleGrammarActions* previous = SetRuleGrammarActions(&actions);
   int32_t result = 0;
   {
     const CRuleSymbolScope scope;
@@ -47,10 +45,7 @@ int32_t Parse(uint8_t listing, CTextStream* listingStream) {
     result = ParseRuleSource();
   }
   SetRuleGrammarActions(previous);
-  delete CurrentCompileContext();
-  CurrentCompileContext() = nullptr;
-  RuleListingFlag() = 0;
-  RuleListingStream() = nullptr;
+  state.DropContext();
   // Release the feed's copy of the text.
   SetRuleSourceText(CRefString());
   return result;
@@ -60,30 +55,33 @@ int32_t Parse(uint8_t listing, CTextStream* listingStream) {
 
 CBlockDyn CompileRuleText(const CRefString& text, int32_t kind, uint8_t listing, CRefString& errorText,
                           int32_t& errorLine, CTextStream* listingStream) {
+  CCompileState state(listing, listingStream);
+  return CompileRuleText(state, text, kind, errorText, errorLine);
+}
+
+CBlockDyn CompileRuleText(CCompileState& state, const CRefString& text, int32_t kind, CRefString& errorText,
+                          int32_t& errorLine) {
   errorText = CRefString();
   errorLine = 0;
-  SetCurrentCompiledCode(nullptr);
+  state.SetCode(nullptr);
   CRuleSymbolTable::RegisterKeywords();
   if (kind == kRuleKindKeyedRule) return CompileKeyedRule(errorText, errorLine);
   SetRuleSourceText(EscapeRuleText(WrapRuleText(kind, text)));
-  CCompileContext* context =
-      ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CCompileContext();
-  if (context == nullptr) {
+  if (!state.StartContext()) {
     SetRuleSourceText(CRefString());
     return Fail("Out of Memory", 0, errorText, errorLine);
   }
-  CurrentCompileContext() = context;
-  const int32_t result = Parse(listing, listingStream);
-  if (result != 0 || RuleParseErrorFlag() != 0 || CurrentCompiledCode() == nullptr) {
+  const int32_t result = Parse(state);
+  if (result != 0 || RuleParseErrorFlag() != 0 || state.GetCode() == nullptr) {
     // A failed compile keeps no code object.
-    SetCurrentCompiledCode(nullptr);
+    state.SetCode(nullptr);
     if (RuleParseErrorFlag() == 0) return Fail("Compile failed!", 0, errorText, errorLine);
     errorText = RuleCompileErrorText();
     const int64_t line = static_cast<int64_t>(RuleParseErrorLine()) - kRuleWrapperLines;
     errorLine = line < 0 ? 0 : static_cast<int32_t>(line);
     return CBlockDyn();
   }
-  CBlockDyn image = CurrentCompiledCode()->BuildImage();
+  CBlockDyn image = state.GetCode()->BuildImage();
   if (image.GetLength() == 0) return Fail("Error generating object code", 0, errorText, errorLine);
   return image;
 }

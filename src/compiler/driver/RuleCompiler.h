@@ -12,9 +12,12 @@
 // generating object code" and "Compile failed!"; every other message comes
 // from the parser or the grammar actions with its line.
 //
-// The code object of a successful compile stays current until the next
-// compile starts (CompileDriver.h). One compile at a time, on one thread;
-// the keywords are registered on the first call.
+// Each compile runs in a compile state of its own (CompileState.h), which
+// the grammar actions and the code building share; a caller that hands in
+// its own state finds the compiled procedure's code object there
+// afterwards, until the state's next compile. The parser and the scanner
+// are one per process: one compile at a time, on one thread; the keywords
+// are registered on the first call.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include "base/BlockDyn.h"
 #include "base/RefString.h"
 #include "base/TextStream.h"
+#include "compiler/context/CompileState.h"
 
 // The kind of a keyed rule, which is never compiled.
 constexpr int32_t kRuleKindKeyedRule = 17;
@@ -31,3 +35,9 @@ constexpr int32_t kRuleKindKeyedRule = 17;
 // owned) or, without one, to "debug.out" in the program directory.
 CBlockDyn CompileRuleText(const CRefString& text, int32_t kind, uint8_t listing, CRefString& errorText,
                           int32_t& errorLine, CTextStream* listingStream = nullptr);
+// The same compile in the caller's state, whose listing flag and stream
+// stand for the arguments above. The state's code object is dropped when
+// the compile starts; afterwards it is the compiled procedure's (none for
+// a failed compile or a keyed rule), and no context is left.
+CBlockDyn CompileRuleText(CCompileState& state, const CRefString& text, int32_t kind, CRefString& errorText,
+                          int32_t& errorLine);

@@ -74,6 +74,7 @@ int32_t CRuleMachine::ExecuteFrames(CRuleFrame*& slot) {
   r.ruleNumber = slot->savedRuleNumber;
   running_ = &r;
   const bool stepping = IsStepping();
+  const CInstructionHandlerTable& handlers = *handlers_;
   bool fetched = false;
   int32_t result = kGoOn;
   while (result == kGoOn) {
@@ -95,7 +96,7 @@ int32_t CRuleMachine::ExecuteFrames(CRuleFrame*& slot) {
       result = r.BadCode();
       break;
     }
-    const InstructionHandler handler = GetInstructionHandler(r.FetchUnchecked());
+    const InstructionHandler handler = handlers[r.FetchUnchecked()];
     fetched = true;
     result = handler != nullptr ? handler(r) : r.BadCode();
   }

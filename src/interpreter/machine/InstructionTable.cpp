@@ -10,12 +10,9 @@
 
 namespace {
 
-constexpr uint8_t kFirstHandled = 17;
-constexpr uint8_t kLastHandled = 218;
-
-constexpr std::array<InstructionHandler, 256> MakeDefaultTable() {
+constexpr CInstructionHandlerTable MakeDefaultTable() {
   using namespace core_instructions;
-  std::array<InstructionHandler, 256> table{};
+  CInstructionHandlerTable table{};
   table[kOpCall] = Call;
   table[kOpReturn] = Return;
   table[kOpRuleSucceed] = RuleSucceed;
@@ -36,19 +33,12 @@ constexpr std::array<InstructionHandler, 256> MakeDefaultTable() {
 }
 
 // Constant-initialised, so it is complete before any code runs and is never
-// destroyed; registrations change single entries.
-constinit std::array<InstructionHandler, 256> gHandlers = MakeDefaultTable();
+// destroyed.
+constinit const CInstructionHandlerTable kHandlers = MakeDefaultTable();
 
 }  // namespace
 
-InstructionHandler RegisterInstructionHandler(uint8_t opcode, InstructionHandler handler) {
-  if (opcode < kFirstHandled || opcode > kLastHandled) return nullptr;
-  const InstructionHandler previous = gHandlers[opcode];
-  gHandlers[opcode] = handler;
-  return previous;
-}
-
-InstructionHandler GetInstructionHandler(uint8_t opcode) { return gHandlers[opcode]; }
+const CInstructionHandlerTable& DefaultInstructionHandlers() { return kHandlers; }
 
 bool ReadPatternPathAt(const uint8_t* code, uint32_t length, uint32_t& position,
                        CPatternPath& path) {

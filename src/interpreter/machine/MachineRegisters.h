@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/RuleFrame.h"
 #include "model/rules/image/PatternPath.h"
 
@@ -155,14 +156,3 @@ class CMachineRegisters {
   uint32_t length_ = 0;
   int32_t rackFailure_ = 0;
 };
-
-// The handler of one opcode: answers kGoOn or a machine result.
-using InstructionHandler = int32_t (*)(CMachineRegisters& registers);
-
-// Handlers exist for opcodes 17 to 218; every other opcode, and one without
-// a handler, stops the run with status 5. Registering answers the handler
-// it replaces (null when none); an opcode outside 17 to 218 is refused
-// (null). Handlers are registered at start-up, before any run.
-InstructionHandler RegisterInstructionHandler(uint8_t opcode, InstructionHandler handler);
-// REQUIRES: nothing; null for an opcode without a handler.
-InstructionHandler GetInstructionHandler(uint8_t opcode);

@@ -11,14 +11,15 @@
 CRuleMachine::CRuleMachine(int32_t runMode, const CWordAnalyserRef& source,
                            const CWordAnalyserRef& target, CSentenceContextRef* context,
                            CCompiledProcedureCache* cache, CSecondProcedureCache* secondCache,
-                           SProgressCallback progress)
+                           SProgressCallback progress, const CInstructionHandlerTable& handlers)
     : runMode_(runMode),
       source_(source),
       target_(target),
       context_(context),
       cache_(cache),
       secondCache_(secondCache),
-      progress_(progress) {
+      progress_(progress),
+      handlers_(&handlers) {
   if (context_ != nullptr) referents_ = context_->GetReferentMemoryA();
 }
 
@@ -171,9 +172,10 @@ CRuleInterpreterHandle MakeRuleInterpreterHandle(int32_t runMode, const CWordAna
                                                  CSentenceContextRef* context,
                                                  CCompiledProcedureCache* cache,
                                                  CSecondProcedureCache* secondCache,
-                                                 SProgressCallback progress) {
+                                                 SProgressCallback progress,
+                                                 const CInstructionHandlerTable& handlers) {
   CRuleMachine* const machine = new (std::nothrow)
-      CRuleMachine(runMode, source, target, context, cache, secondCache, progress);
+      CRuleMachine(runMode, source, target, context, cache, secondCache, progress, handlers);
   CRuleInterpreterHandle handle(machine);
   if (machine == nullptr) handle.SetStatus(kStatusOutOfMemory);
   return handle;

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "interpreter/InterpreterServices.h"
+#include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/RuleFrame.h"
 #include "model/EngineContainers.h"
 #include "model/sentence/ReferentMemory.h"
@@ -72,10 +73,12 @@ class CRuleMachine final : public CRuleInterpreter {
     CRuleFrame* frame = nullptr;
   };
 
-  // The context may be null; the caches must outlive the machine.
+  // The context may be null; the caches, and a handler table other than
+  // the machine's own, must outlive the machine.
   CRuleMachine(int32_t runMode, const CWordAnalyserRef& source, const CWordAnalyserRef& target,
                CSentenceContextRef* context, CCompiledProcedureCache* cache,
-               CSecondProcedureCache* secondCache, SProgressCallback progress);
+               CSecondProcedureCache* secondCache, SProgressCallback progress,
+               const CInstructionHandlerTable& handlers = DefaultInstructionHandlers());
   ~CRuleMachine() override;
 
   // Starts a run of `name` on `root`; false with status 10 for a null rule
@@ -176,6 +179,7 @@ class CRuleMachine final : public CRuleInterpreter {
   CCompiledProcedureCache* cache_;
   CSecondProcedureCache* secondCache_;
   SProgressCallback progress_;
+  const CInstructionHandlerTable* handlers_;
   const CMachineRegisters* running_ = nullptr;
   int32_t lastInstructionCount_ = 0;
   uint32_t treeInsertions_ = 0;
@@ -191,4 +195,6 @@ CRuleInterpreterHandle MakeRuleInterpreterHandle(int32_t runMode, const CWordAna
                                                  CSentenceContextRef* context,
                                                  CCompiledProcedureCache* cache,
                                                  CSecondProcedureCache* secondCache,
-                                                 SProgressCallback progress);
+                                                 SProgressCallback progress,
+                                                 const CInstructionHandlerTable& handlers =
+                                                     DefaultInstructionHandlers());

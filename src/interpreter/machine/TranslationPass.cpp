@@ -150,7 +150,8 @@ void CRuleRunDriver::RunSentence(CEngineSession* /*session*/, CSharedWordList& i
   }
   CRuleInterpreterHandle handle =
       MakeRuleInterpreterHandle(CRuleMachine::kRunNormal, sourceData_, targetData_, &wordMap,
-                                compiledCache_, secondCache_, SProgressCallback{callback, argument});
+                                compiledCache_, secondCache_, SProgressCallback{callback, argument},
+                                *handlers_);
   if (const int32_t status = TakeRunStatus(handle); status != 0) {
     SetStatus(status);
     return;
@@ -188,7 +189,7 @@ void CRuleRunDriver::RunSentenceStepwise(CEngineSession* /*session*/, CSharedWor
   }
   interpreter = MakeRuleInterpreterHandle(CRuleMachine::kRunStepping, sourceData_, targetData_,
                                           &wordMap, compiledCache_, secondCache_,
-                                          SProgressCallback{});
+                                          SProgressCallback{}, *handlers_);
   if (interpreter.GetStatus() != 0) {
     SetStatus(interpreter.GetStatus());
     interpreter.SetStatus(0);
