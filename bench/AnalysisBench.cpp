@@ -3,8 +3,11 @@
 // forms and unknown names mixed, drawn with a heavy head as running text
 // is) against a 20,000-headword flat dictionary per language; the same
 // over known words only, with the word cache and without it; and the worst
-// case of a 30-letter German word that no split explains. Reported as
-// words per second and dictionary look-ups per word.
+// case of a 30-letter German word that no split explains; and one unknown
+// word of 1,000 to 160,000 letters (a pasted blob, a long token of a
+// document), whose time per letter should not grow with its length.
+// Reported as words per second and dictionary look-ups per word, the long
+// words as seconds per letter.
 //
 // The dictionaries are written from readable source lines by the
 // project's own writers into a scratch directory and opened as a chain of
@@ -430,5 +433,49 @@ void BM_LookUpUnknownGermanWordsOf30Letters(benchmark::State& state) {
   RunLookUps(state, World().German(), words);
 }
 BENCHMARK(BM_LookUpUnknownGermanWordsOf30Letters)->Unit(benchmark::kMillisecond);
+
+// One word of state.range(0) random letters that neither the dictionary,
+// the morphology nor a split explains, looked up afresh each time.
+void RunLongUnknownWord(benchmark::State& state, CLanguageBench& bench, bool capitalInitial) {
+  if (!World().IsReady()) {
+    state.SkipWithError("the dictionaries or tables could not be made");
+    return;
+  }
+  const auto length = static_cast<uint32_t>(state.range(0));
+  std::mt19937 random(length);
+  std::string text;
+  for (uint32_t i = 0; i < length; ++i) text += static_cast<char>('a' + random() % 26);
+  if (capitalInitial) text[0] = 'Q';
+  const CRefString word = Cp(text);
+  CSourceWordAnalyser& analyser = bench.Analyser();
+  bool found = false;
+  for (auto _ : state) {
+    analyser.ClearWordCache();
+    found = analyser.LookUp(word, 1, 0) || found;
+  }
+  if (analyser.GetStatus() != 0) state.SkipWithError("the look-up failed");
+  if (found) state.SkipWithError("the random word was found");
+  state.counters["seconds_per_letter"] = benchmark::Counter(
+      length, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void LongWordLengths(benchmark::internal::Benchmark* b) {
+  for (const int64_t length : {1000, 10000, 40000, 80000, 100000, 160000}) b->Arg(length);
+}
+
+void BM_LookUpLongUnknownEnglishWord(benchmark::State& state) {
+  RunLongUnknownWord(state, World().English(), false);
+}
+BENCHMARK(BM_LookUpLongUnknownEnglishWord)->Apply(LongWordLengths)->Unit(benchmark::kMillisecond);
+
+void BM_LookUpLongUnknownSpanishWord(benchmark::State& state) {
+  RunLongUnknownWord(state, World().Spanish(), false);
+}
+BENCHMARK(BM_LookUpLongUnknownSpanishWord)->Apply(LongWordLengths)->Unit(benchmark::kMillisecond);
+
+void BM_LookUpLongUnknownGermanWord(benchmark::State& state) {
+  RunLongUnknownWord(state, World().German(), true);
+}
+BENCHMARK(BM_LookUpLongUnknownGermanWord)->Apply(LongWordLengths)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -146,14 +146,16 @@ CResolvedWordHandle NewPartWord(int32_t language, int32_t otherLanguage) {
 // half-way.
 class CSourceWordAnalyser::CCompoundSplitter {
  public:
-  CCompoundSplitter(CSourceWordAnalyser& analyser, const CLangString& word, CWordHandle& handle)
+  CCompoundSplitter(CSourceWordAnalyser& analyser, const CLangString& word,
+                    const SSplitWord& prepared, CWordHandle& handle)
       : analyser_(analyser),
         language_(analyser.GetLanguage()),
         german_(IsGerman(analyser.GetLanguage())),
         word_(word),
+        splittable_(prepared.splittable),
         handle_(handle),
         rest_(word.GetText()),
-        restKey_(Fold(word.GetText())),
+        restKey_(prepared.folded),
         capitalInitial_(!word.GetText().IsEmpty() &&
                         ToUpperChar(static_cast<uint8_t>(word.GetText().GetAt(0))) ==
                             static_cast<uint8_t>(word.GetText().GetAt(0))) {}
@@ -192,6 +194,7 @@ class CSourceWordAnalyser::CCompoundSplitter {
   const int32_t language_;
   const bool german_;
   const CLangString& word_;
+  const bool splittable_;
   CWordHandle& handle_;
   CResolvedWordHandle part_;
   CRefString rest_;         // B: what is left of the word, as written
@@ -208,10 +211,7 @@ bool CSourceWordAnalyser::CCompoundSplitter::Run() {
   const CRefString& text = word_.GetText();
   handle_.ClearReadings();
   // A pending failure ends every further attempt of the analyser's loop.
-  if (analyser_.GetStatus() != 0) return false;
-  if (!german_ && !text.ContainsChar('-', 0, 0)) return false;
-  if (text.IsEmpty() || text.GetAt(text.GetLength() - 1) == '*') return false;
-  if (text.ContainsChar(' ', 0, 0)) return false;
+  if (analyser_.GetStatus() != 0 || !splittable_) return false;
   // Made only for words that may be split: the loop asks about every
   // position of every unknown word.
   part_ = NewPartWord(language_, analyser_.GetOtherLanguage());
@@ -494,7 +494,23 @@ bool CSourceWordAnalyser::CCompoundSplitter::FinishCompoundReading() {
   return true;
 }
 
+CSourceWordAnalyser::SSplitWord CSourceWordAnalyser::PrepareSplit(const CLangString& word) const {
+  const CRefString& text = word.GetText();
+  SSplitWord prepared;
+  prepared.splittable = (IsGerman(GetLanguage()) || text.ContainsChar('-', 0, 0)) &&
+                        !text.IsEmpty() && text.GetAt(text.GetLength() - 1) != '*' &&
+                        !text.ContainsChar(' ', 0, 0);
+  // A word the splitter refuses is never searched, so it need not be folded.
+  if (prepared.splittable) prepared.folded = FoldUpper(text, GetLanguage());
+  return prepared;
+}
+
 bool CSourceWordAnalyser::SplitAtPosition(const CLangString& word, CWordHandle& handle) {
-  CCompoundSplitter splitter(*this, word, handle);
+  return SplitAtPosition(word, PrepareSplit(word), handle);
+}
+
+bool CSourceWordAnalyser::SplitAtPosition(const CLangString& word, const SSplitWord& prepared,
+                                          CWordHandle& handle) {
+  CCompoundSplitter splitter(*this, word, prepared, handle);
   return splitter.Run();
 }

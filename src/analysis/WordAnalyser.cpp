@@ -274,11 +274,23 @@ bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag
   }
   if (GetStatus() != 0) return false;
   splitPosition_ = FirstSplitPosition(word);
+  if (splitPosition_ <= 2) return false;
+  // What the positions share is worked out once: an unknown word may be
+  // tens of thousands of letters long (a pasted blob, a long token of a
+  // document), and the loop below may visit every position of it.
+  const SSplitWord prepared = PrepareSplit(CLangString(word, GetLanguage()));
+  if (!prepared.splittable) {
+    // What a refused split leaves: no readings.
+    currentWord_.ClearReadings();
+    return false;
+  }
   bool found = false;
   while (!found && splitPosition_ > 2 && GetStatus() == 0) {
     text = CLangString(word, GetLanguage());
     const uint32_t remembered = splitPosition_;
-    if (SplitAtPosition(text, currentWord_)) found = SelectReadingsByCase(flag, text, currentWord_);
+    if (SplitAtPosition(text, prepared, currentWord_)) {
+      found = SelectReadingsByCase(flag, text, currentWord_);
+    }
     if (splitPosition_ > remembered) splitPosition_ = remembered;
     if (splitPosition_ != 0) --splitPosition_;
   }

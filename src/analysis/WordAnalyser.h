@@ -221,6 +221,18 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   bool SelectReadingsByCase(uint8_t flag, const CLangString& word, CWordHandle& handle);
   // Cuts the word into known parts at the current split position.
   bool SplitAtPosition(const CLangString& word, CWordHandle& handle);
+  // What every split position of one word shares: the word folded to
+  // capitals, and whether the splitter takes the word at all (in German
+  // any word, elsewhere one with a hyphen; never an empty word, one with a
+  // blank or one ending in '*'), which no position changes.
+  struct SSplitWord {
+    CRefString folded;
+    bool splittable = false;
+  };
+  SSplitWord PrepareSplit(const CLangString& word) const;
+  // The same with the word prepared once for all its positions.
+  // REQUIRES: prepared is PrepareSplit(word).
+  bool SplitAtPosition(const CLangString& word, const SSplitWord& prepared, CWordHandle& handle);
   // Clitic pronouns (and German diminutives) split off the word: the word
   // becomes the host, the clitic the cut-off part.
   bool TrySplitClitics(CLangString& word, CLangString& clitic, CWordHandle& handle);

@@ -289,6 +289,19 @@ TEST_F(HyphenatedWordTest, UnknownPartsStandForThemselvesButOneMustBeKnown) {
   }
 }
 
+// Outside German only a hyphen lets a word be split, whatever the position:
+// an unknown word without one is refused as a whole, at any length (the
+// split loop would otherwise ask about each of its positions in turn).
+TEST_F(HyphenatedWordTest, AnUnknownWordWithoutAHyphenIsNotFoundAtAnyLength) {
+  for (const size_t length : {1000u, 10000u, 100000u}) {
+    std::string word;
+    while (word.size() < length) word += "qwertzuiop";
+    EXPECT_FALSE(LookUp(word)) << length;
+    EXPECT_EQ(Analyser().GetStatus(), 0) << length;
+    EXPECT_EQ(Analyser().GetCurrentWord().GetReadingCount(), 0) << length;
+  }
+}
+
 // --- Words the group records cannot describe ------------------------------------------
 
 TEST_F(CompoundSplittingTest, AWordWhosePartsLiePastAByteIsRefused) {

@@ -12,10 +12,14 @@
 #include "FuzzTarget.h"
 #include "OptionFiles.h"
 #include "PivotPairs.h"
+#include "RuleBaseInput.h"
+#include "RuleBaseSource.h"
 #include "VerbisteTemplates.h"
 #include "WordClasses.h"
 #include "base/BlockDyn.h"
+#include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
+#include "compiler/driver/RuleTextCompilerService.h"
 #include "model/rules/image/ConstantPool.h"
 #include "model/rules/image/ObjectCode.h"
 #include "documents/file/MdfFile.h"
@@ -48,6 +52,7 @@
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 #include "storage/keyed/FileResource.h"
+#include "storage/rules/CtreeRuleBase.h"
 #include "storage/rules/RuleRecords.h"
 #include "support/LexArchiveWriter.h"
 #include "workbench/app/WindowPlacement.h"
@@ -506,6 +511,92 @@ void TextTableSeeds(CSeedWriter& tables, CSeedWriter& sources, CSeedWriter& arch
   reversed.ReverseDataOrder();
   archives.Add("reversed", reversed.Build());
   archives.Add("empty", "");
+}
+
+// ---- Rule bases --------------------------------------------------------------------------
+
+constexpr const char* kSeedRuleBase = "SEEDRB";
+constexpr const char* kSeedTexts = "SEEDTEXT.MNU";
+
+void RemoveSeedRuleBase() {
+  for (const char* suffix : {".RUL", ".RUL-lock", ".RUL-dmlock"}) {
+    FuzzEnvironment().RemoveFile(std::string(kSeedRuleBase) + suffix);
+  }
+}
+
+// The scratch rule base's records as an input.
+void AddSeedRuleBase(CSeedWriter& seeds, const std::string& name) {
+  SRuleBaseInput input;
+  if (!ReadRuleBaseInput(FuzzEnvironment().Name(kSeedRuleBase), input)) {
+    seeds.Fail();
+  } else {
+    seeds.AddWithCuts(name, JoinRuleBaseInput(input));
+  }
+  RemoveSeedRuleBase();
+}
+
+// What the build of the installation never makes: a key that names a rule
+// set twice, a key that names a rule set there is none of, a rule set
+// without text; written through the rule base's own operations.
+void WriteEdgeRuleBase(CSeedWriter& seeds) {
+  CRuleTextCompilerService compiler;
+  CCtreeRuleBase base(FuzzEnvironment().Name(kSeedRuleBase), 0, 0, &compiler);
+  // In order: a braced list evaluates its items one after the other.
+  const int32_t results[] = {
+      base.AddRuleGroup("nouns", "noun rules"),
+      base.AddRuleGroup("verbs", ""),
+      base.WriteRuleSet("nouns", "plural", "<Word == \"a\"> ==> <1>;", 12),
+      base.WriteRuleSet("verbs", "tense", "Helper();", 10),
+      base.WriteRuleSet("nouns", "blank", "", 10),
+      base.CompileRuleSet("plural", false),
+      base.CompileRuleSet("tense", true),
+      base.AddRuleSetToKey("plural", "house", 1),
+      base.AddRuleSetToKey("tense", "house", 2),
+      base.AddRuleSetToKey("plural", "house", 3),
+      base.AddRuleSetToKey("missing", "walk", 1),
+      base.SetModifiable(false),
+  };
+  for (const int32_t result : results) {
+    if (result != 0) seeds.Fail();
+  }
+}
+
+// Rule bases the rulebase tool's build makes of the installation's rule
+// sources (the common rules alone, and composed for English to Spanish as
+// the installation builds that direction), and one with the edge cases
+// above, each as the records of its files.
+void RuleBaseSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
+  // The rule language names parts of speech as the installation's text
+  // table does: the build compiles with it loaded.
+  CTextTableWriter writer;
+  uint32_t badLine = 0;
+  CBlockDyn table;
+  if (ParseTextTableSource(ReadSource(data / "texts.txt"), writer, badLine) != 0 ||
+      writer.Build(table) != 0 ||
+      !FuzzEnvironment().WriteFile(kSeedTexts, table.GetData(), table.GetLength()) ||
+      !TheTextTable().Load(FuzzEnvironment().Name(kSeedTexts))) {
+    seeds.Fail();
+  }
+  const std::filesystem::path rules = data / "rules";
+  const struct {
+    const char* name;
+    std::vector<std::filesystem::path> parts;
+  } sources[] = {
+      {"common", {rules / "common"}},
+      {"english-spanish", {rules / "common", rules / "source" / "English", rules / "direction" / "ES"}},
+  };
+  const std::filesystem::path output =
+      std::filesystem::path(FuzzEnvironment().NativeDirectory()) / kSeedRuleBase;
+  for (const auto& source : sources) {
+    RemoveSeedRuleBase();
+    if (rulebase::BuildRuleBase(source.parts, output) != 0) seeds.Fail();
+    AddSeedRuleBase(seeds, source.name);
+  }
+  TheTextTable().Close();
+  FuzzEnvironment().RemoveFile(kSeedTexts);
+  WriteEdgeRuleBase(seeds);
+  AddSeedRuleBase(seeds, "edges");
+  seeds.Add("empty", "");
 }
 
 // ---- Parse archive -----------------------------------------------------------------------
@@ -1005,6 +1096,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter archives(root, "LexArchive");
   CSeedWriter parseArchive(root, "ParseArchive");
   CSeedWriter treeArchive(root, "TreeArchive");
+  CSeedWriter ruleBases(root, "RuleBase");
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
   CSeedWriter pivotPairs(root, "PivotPairs");
@@ -1036,6 +1128,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   TextTableSeeds(textTables, textSources, archives, data);
   ParseArchiveSeeds(parseArchive);
   TreeArchiveSeeds(treeArchive);
+  RuleBaseSeeds(ruleBases, data);
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
   PivotPairsSeeds(pivotPairs);
@@ -1057,7 +1150,8 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   for (const CSeedWriter* seeds :
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
-        &textSources, &archives, &parseArchive, &treeArchive, &resources, &lexicons, &pivotPairs,
+        &textSources, &archives, &parseArchive, &treeArchive, &ruleBases, &resources, &lexicons,
+        &pivotPairs,
         &names,
         &verbiste, &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements,
         &mdfDocuments, &textSplitter, &textSentences,

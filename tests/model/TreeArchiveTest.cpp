@@ -32,6 +32,10 @@ class CBytes {
     for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>(bits >> shift));
     return *this;
   }
+  CBytes& Append(const std::vector<uint8_t>& bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
   // A reference without a record: tag and identity.
   CBytes& Ref(int32_t identity, int32_t tag = 0) { return Int(tag).Int(identity); }
   // A new node's reference, class and status and child-link count.
@@ -355,6 +359,88 @@ TEST(TreeArchiveTest, DamagedArchivesAreRefused) {
     int32_t status = -1;
     EXPECT_TRUE(Read(c.bytes, &status).IsEmpty()) << c.name;
     EXPECT_EQ(status, kArchiveStatusDamaged) << c.name;
+  }
+}
+
+// The global table of a new root as the writer lays it out: what follows
+// the record head (17 bytes), the four links (32) and the empty registry (8).
+std::vector<uint8_t> EmptyGlobals() {
+  const std::vector<uint8_t> root = Write(MakeParseTree());
+  return std::vector<uint8_t>(root.begin() + 57, root.end());
+}
+
+// A tree whose group refers to a node of the tree, as the writer writes
+// it; the reference is taken out again afterwards, so that the tree in
+// memory is freed.
+struct SReferringTree {
+  CObjectRef root = MakeParseTree();
+  CObjectRef group;
+  CObjectRef referent;
+
+  std::vector<uint8_t> Written() const {
+    const std::vector<uint8_t> bytes = Write(root);
+    group.RemoveGroupRef(referent);
+    return bytes;
+  }
+};
+
+enum class EReferent { kRoot, kParent };
+
+// Root R with a child P, and a group G that refers to R or P: G is P's
+// child (`underParent`) or R's.
+std::vector<uint8_t> GroupReferring(EReferent referent, bool underParent) {
+  SReferringTree tree;
+  const CObjectRef parent(new CParseNode);
+  tree.root.AppendChild(parent);
+  tree.referent = referent == EReferent::kRoot ? tree.root : parent;
+  tree.group = MakeGroupNode(100, tree.referent);
+  (underParent ? parent : tree.root).AppendChild(tree.group);
+  return tree.Written();
+}
+
+// R's children P and G2, with G below P: G2 refers to P, and G to G2, so
+// that P holds G, G holds G2 and G2 holds P, though none refers to its
+// own ancestor.
+std::vector<uint8_t> GroupsReferringRoundThroughAChild() {
+  SReferringTree tree;
+  const CObjectRef parent(new CParseNode);
+  tree.root.AppendChild(parent);
+  tree.group = MakeGroupNode(101, parent);
+  tree.referent = parent;
+  tree.root.AppendChild(tree.group);
+  const CObjectRef lower = MakeGroupNode(100, tree.group);
+  parent.AppendChild(lower);
+  return tree.Written();
+}
+
+// Counted references that lead from a node back to itself, other than the
+// parent and sibling links a tree cuts: every node on the cycle would stay
+// alive after the archive and the reader let go (the sanitizer build's
+// leak check sees them). A reference down or across the tree is no cycle.
+TEST(TreeArchiveTest, ReferencesThatKeepTheirOwnHolderAliveAreRefused) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool refused;
+  } cases[] = {
+      {"a root that registers itself",
+       CBytes().NewNode(1, kClassIdRoot, 0).Ref(0).Ref(0).Ref(0).Ref(0).Int(1).Int(0).Ref(1)
+           .Append(EmptyGlobals()).Get(),
+       true},
+      {"a group referring to its root", GroupReferring(EReferent::kRoot, false), true},
+      {"a group referring to its parent", GroupReferring(EReferent::kParent, true), true},
+      {"groups referring round through a child", GroupsReferringRoundThroughAChild(), true},
+      {"a group referring to its sibling", GroupReferring(EReferent::kParent, false), false},
+      {"a root that registers its child",
+       CBytes().NewNode(1, kClassIdRoot, 1).Ref(0).Ref(0).Ref(0)
+           .NewNode(2, kClassIdBase, 0).Ref(1).Ref(0).Ref(0).Ref(0)
+           .Int(1).Int(0).Ref(2).Append(EmptyGlobals()).Get(),
+       false},
+  };
+  for (const auto& c : cases) {
+    int32_t status = -1;
+    EXPECT_EQ(Read(c.bytes, &status).IsEmpty(), c.refused) << c.name;
+    EXPECT_EQ(status, c.refused ? kArchiveStatusDamaged : 0) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,100 @@ TEST_F(CtreeRuleBaseTest, ANameLongerThanTheKeyDoesNotReadAnotherRuleSet) {
   EXPECT_EQ(Text(base->GetRuleSetText(stem.c_str())), "first");
 }
 
+// The names of a walk, cut short after `limit` answers: a walk that comes
+// round again shows as a list that long.
+std::vector<std::string> Walk(const std::function<CRefString()>& first,
+                              const std::function<CRefString(const CRefString&)>& next,
+                              size_t limit = 10) {
+  std::vector<std::string> names;
+  for (CRefString name = first(); !name.IsEmpty() && names.size() < limit; name = next(name)) {
+    names.push_back(Text(name));
+  }
+  return names;
+}
+
+std::vector<std::string> GroupWalk(CCtreeRuleBase& base, const char* group) {
+  return Walk([&] { return base.GetFirstRuleSetOfGroup(group); },
+              [&](const CRefString& after) { return base.GetNextRuleSetOfGroup(group, after); });
+}
+
+// The index pads a key with blanks and a walk answers it without them: a
+// name with a blank at either end would be stored under a key that no
+// look-up by that name finds and that the group's walk cannot step past.
+TEST_F(CtreeRuleBaseTest, ANameWithABlankAtAnEndIsRefusedAndFoundNowhere) {
+  auto base = Populated();
+  for (const char* name : {" a", "a ", " a "}) {
+    SCOPED_TRACE(std::string("\"") + name + "\"");
+    EXPECT_EQ(base->WriteRuleSet("nouns", name, "x", kProcedure), TBL_BAD_WRITE_PARAMETERS);
+    EXPECT_EQ(base->WriteRuleSetAndLock("nouns", name, "x", kProcedure), TBL_BAD_WRITE_PARAMETERS);
+    EXPECT_EQ(base->AddRuleSetToKey(name, "house", 1), TBL_BAD_WRITE_PARAMETERS);
+    EXPECT_EQ(base->HasRuleSet(name), 0);
+    EXPECT_EQ(base->HasRuleSet("a"), 0) << "nothing was stored under the bare name";
+    EXPECT_TRUE(base->GetRuleSetText(name).IsEmpty());
+    EXPECT_TRUE(base->GetRuleSetGroup(name).IsEmpty());
+    EXPECT_EQ(base->GetRuleSetKind(name), -1);
+    EXPECT_EQ(base->GetCompileState(name), CRuleBase::kNoCompiledBody);
+    EXPECT_EQ(base->DeleteRuleSet(name), TBL_RECNOTFOUND);
+    EXPECT_TRUE(base->GetFirstRuleKey().IsEmpty());
+    EXPECT_EQ(GroupWalk(*base, "nouns"), (std::vector<std::string>{"gender", "plural"}));
+    EXPECT_EQ(base->TakeStatus(), 0);
+  }
+}
+
+// No writer of ours stores a key with a leading blank, but a file may hold
+// one: it answers a text that sorts below it (" \x01" answers "\x01"), and
+// a walk that went on from that text would meet it again and again.
+TEST_F(CtreeRuleBaseTest, EveryWalkEndsWhateverKeysTheFilesHold) {
+  auto base = Populated();
+  ASSERT_EQ(base->AddRuleSetToKey("plural", "b", 1), 0);
+  CDataManager other;
+  ASSERT_EQ(other.Initialise(30, 1000, 4), kDmOk);
+  CRuleGroupCodec group;
+  group.SetText("t");
+  CRuleSetCodec set;
+  set.SetText("x");
+  set.SetGroup("nouns");
+  CKeyedRuleCodec keyed;
+  ASSERT_TRUE(keyed.Items().Append("plural", 1));
+  const struct {
+    const char* data;
+    const char* index;
+    CRecordCodec* codec;
+  } files[] = {{"ESGEN.RGD", "ESGEN.RGI", &group},
+               {"ESGEN.RSD", "ESGEN.RSI", &set},
+               {"ESGEN.RKD", "ESGEN.RKI", &keyed}};
+  for (const auto& f : files) {
+    CCtreeKeyedFile file(other, Name("ESGEN.RUL"), Name(f.data), Name(f.index), f.codec);
+    ASSERT_TRUE(file.IsOpen());
+    for (const char* key : {"\x01", " \x01"}) {
+      f.codec->SetKey(key);
+      file.WriteRecord();
+      ASSERT_EQ(file.TakeStatus(), 0);
+    }
+  }
+  CCtreeRuleBase& b = *base;
+  const struct {
+    const char* name;
+    std::function<CRefString()> first;
+    std::function<CRefString(const CRefString&)> next;
+    std::vector<std::string> expected;
+  } walks[] = {
+      {"groups", [&] { return b.GetFirstRuleGroup(); },
+       [&](const CRefString& a) { return b.GetNextRuleGroup(a); }, {"\x01", "nouns", "verbs"}},
+      {"rule sets of a group", [&] { return b.GetFirstRuleSetOfGroup("nouns"); },
+       [&](const CRefString& a) { return b.GetNextRuleSetOfGroup("nouns", a); },
+       {"\x01", "gender", "plural"}},
+      {"keys", [&] { return b.GetFirstRuleKey(); },
+       [&](const CRefString& a) { return b.GetNextRuleKey(a); }, {"\x01", "b"}},
+      {"keys of a rule set", [&] { return b.GetFirstKeyOfRuleSet("plural"); },
+       [&](const CRefString& a) { return b.GetNextKeyOfRuleSet("plural", a); }, {"\x01", "b"}},
+  };
+  for (const auto& w : walks) {
+    EXPECT_EQ(Walk(w.first, w.next), w.expected) << w.name;
+    EXPECT_EQ(b.TakeStatus(), 0) << w.name;
+  }
+}
+
 TEST_F(CtreeRuleBaseTest, RewritingATextDropsTheBodyButChangingTheKindKeepsIt) {
   auto base = Populated();
   ASSERT_EQ(base->CompileRuleSet("plural", false), 0);
@@ -406,6 +501,45 @@ TEST_F(CtreeRuleBaseTest, KeyedListsKeepDuplicatesAndLoseEveryCopyOnRemoval) {
   EXPECT_EQ(base->TakeStatus(), TBL_RECNOTFOUND);
   EXPECT_EQ(base->RemoveRuleSetFromKey("gender", "house"), TBL_RECNOTFOUND);
   EXPECT_EQ(base->GetKeyedRules("house").GetCount(), 0u);
+}
+
+// A key may list a rule set more than once; the walk over its rule sets
+// goes by place, so it gives the list as it stands and ends, also while
+// the walk of another key goes on beside it.
+TEST_F(CtreeRuleBaseTest, AKeysRuleSetsAreWalkedByPlaceToTheEnd) {
+  auto base = Populated();
+  const std::vector<std::vector<std::string>> lists = {
+      {"plural", "tense", "plural"},
+      {"plural", "plural"},
+      {"tense", "plural", "tense", "plural", "gender"},
+      {"gender"},
+  };
+  for (size_t i = 0; i < lists.size(); ++i) {
+    const std::string key = "key" + std::to_string(i);
+    for (const std::string& name : lists[i]) {
+      ASSERT_EQ(base->AddRuleSetToKey(name.c_str(), key.c_str(), 1), 0);
+    }
+    EXPECT_EQ(Walk([&] { return base->GetFirstRuleSetOfKey(key.c_str()); },
+                   [&](const CRefString& after) {
+                     return base->GetNextRuleSetOfKey(key.c_str(), after);
+                   }),
+              lists[i])
+        << key;
+  }
+  // Two walks step by step side by side.
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  CRefString a = base->GetFirstRuleSetOfKey("key0");
+  CRefString b = base->GetFirstRuleSetOfKey("key2");
+  for (int step = 0; step < 10 && (!a.IsEmpty() || !b.IsEmpty()); ++step) {
+    if (!a.IsEmpty()) first.push_back(Text(a));
+    if (!b.IsEmpty()) second.push_back(Text(b));
+    if (!a.IsEmpty()) a = base->GetNextRuleSetOfKey("key0", a);
+    if (!b.IsEmpty()) b = base->GetNextRuleSetOfKey("key2", b);
+  }
+  EXPECT_EQ(first, lists[0]);
+  EXPECT_EQ(second, lists[2]);
+  EXPECT_EQ(base->GetStatus(), 0);
 }
 
 TEST_F(CtreeRuleBaseTest, KeyWalksFindKeysByRuleSetAndByGroup) {

@@ -2,7 +2,8 @@
 //
 //   rulec --disassemble <image file>
 //   rulec --check [--kind <n>] [--texts <VXWIN.MNU>] <rule-text file>
-//   rulec compile <rule-text file> [--kind <n>] [--listing <file>] [--image <file>]
+//   rulec compile <rule-text file> [--kind <n>] [--texts <VXWIN.MNU>] [--listing <file>]
+//                 [--image <file>]
 //
 // The disassembly mode shows what a compiled procedure image holds: name,
 // kind, entry offset, both constant pools and one line per instruction
@@ -25,7 +26,10 @@
 // print as "file: message". An if-else form, which builds nothing, is
 // warned about at its line. On success the image goes to the --image file
 // and its disassembly to the standard output; --listing names the file the
-// listing generator writes. Exit codes: 0 compiled; 1 an error.
+// listing generator writes. Rule texts name parts of speech as the text
+// table does, so a text that tests them compiles only with the table given
+// with --texts (the installation's, as the rule bases are built). Exit
+// codes: 0 compiled; 1 an error.
 //
 // All modes: 2 usage; 3 a file cannot be read or written.
 #include <cstdint>
@@ -61,8 +65,19 @@ bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
 constexpr const char* kUsage =
     "usage: rulec --disassemble <image file>\n"
     "       rulec --check [--kind <n>] [--texts <VXWIN.MNU>] <rule-text file>\n"
-    "       rulec compile <rule-text file> [--kind <n>] [--listing <file>] [--image <file>]\n";
+    "       rulec compile <rule-text file> [--kind <n>] [--texts <VXWIN.MNU>] [--listing <file>]\n"
+    "                     [--image <file>]\n";
 
+
+// The text table the compiler takes syntax-error texts and the names of
+// parts of speech from, when one is named; false (reported) when it cannot
+// be read.
+bool LoadTexts(const char* texts) {
+  if (texts == nullptr) return true;
+  if (InitDirectories(".") && TheTextTable().Load(texts)) return true;
+  std::cerr << texts << ": cannot be read\n";
+  return false;
+}
 
 int Check(int argc, char** argv) {
   int32_t kind = kRuleKindDepthTraverse;
@@ -87,12 +102,7 @@ int Check(int argc, char** argv) {
     std::cerr << path << ": cannot be read\n";
     return 3;
   }
-  if (texts != nullptr) {
-    if (!InitDirectories(".") || !TheTextTable().Load(texts)) {
-      std::cerr << texts << ": cannot be read\n";
-      return 3;
-    }
-  }
+  if (!LoadTexts(texts)) return 3;
   CScannerMessages messages;
   const SRuleCheck check = CheckRuleText(
       kind, CRefString::FromBytes(reinterpret_cast<const char*>(bytes.data()),
@@ -139,6 +149,7 @@ int Compile(int argc, char** argv) {
   const char* path = nullptr;
   const char* listingPath = nullptr;
   const char* imagePath = nullptr;
+  const char* texts = nullptr;
   for (int i = 2; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--kind") == 0 && hasValue) {
@@ -147,6 +158,8 @@ int Compile(int argc, char** argv) {
       listingPath = argv[++i];
     } else if (std::strcmp(argv[i], "--image") == 0 && hasValue) {
       imagePath = argv[++i];
+    } else if (std::strcmp(argv[i], "--texts") == 0 && hasValue) {
+      texts = argv[++i];
     } else if (argv[i][0] != '-' && path == nullptr) {
       path = argv[i];
     } else {
@@ -165,6 +178,7 @@ int Compile(int argc, char** argv) {
   }
   const CRefString text =
       CRefString::FromBytes(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+  if (!LoadTexts(texts)) return 3;
   CTextStream* listing = nullptr;
   if (listingPath != nullptr) {
     // A name with a directory part is taken as it stands.
@@ -172,6 +186,7 @@ int Compile(int argc, char** argv) {
     if (name.find('/') == std::string::npos) name = "./" + name;
     listing = CreateTextStreamByRole(1, CRefString(name.c_str()), 't', 0);
     if (listing == nullptr) {
+      TheTextTable().Close();
       std::cerr << listingPath << ": cannot be written\n";
       return 3;
     }
@@ -180,6 +195,7 @@ int Compile(int argc, char** argv) {
   CRefString error;
   int32_t line = 0;
   const CBlockDyn image = CompileRuleText(text, kind, listing != nullptr ? 1 : 0, error, line, listing);
+  TheTextTable().Close();
   messages.Silence();
   for (const int32_t ifLine : FindIfElseLines(text)) {
     std::cout << path << ":" << ifLine + 1 << ": warning: an if-else form builds nothing\n";

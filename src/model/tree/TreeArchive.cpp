@@ -159,6 +159,23 @@ namespace {
 
 uint64_t AddressKey(const CParseNode* node) { return reinterpret_cast<uintptr_t>(node); }
 
+// The nodes a group or root holds besides its children (none for the other
+// classes), and the i-th of them (null when the place is empty).
+uint32_t CountHeldNodes(const CParseNode* node) {
+  switch (node->GetClassId()) {
+    case kClassIdGroup: return static_cast<const CGroupNode*>(node)->GetRefSet().GetCount();
+    case kClassIdRoot: return static_cast<const CParseTree*>(node)->GetRegistry().GetCount();
+    default: return 0;
+  }
+}
+
+const CParseNode* HeldNodeAt(const CParseNode* node, uint32_t i) {
+  if (node->GetClassId() == kClassIdGroup) {
+    return static_cast<const CGroupNode*>(node)->GetRefSet().GetAt(i).GetObject();
+  }
+  return static_cast<const CParseTree*>(node)->GetRegistry().GetAt(i).GetObject();
+}
+
 }  // namespace
 
 CTreeArchive::~CTreeArchive() {
@@ -367,7 +384,7 @@ bool CTreeArchive::ReadRef(CObjectRef& handle) {
   const bool outermost = floor == 0;
   CObjectRef read;
   bool ok = ReadOneRef(read, *stack_) && RunReads(*stack_, floor);
-  if (ok && outermost) ok = CheckTrees(first) && CheckReferences(first);
+  if (ok && outermost) ok = CheckTrees(first) && CheckReferences(first) && CheckHolding(first);
   if (!ok) {
     read.Release();
     if (outermost) Discard(first);
@@ -392,7 +409,7 @@ bool CTreeArchive::LoadNode(CParseNode& node) {
        stack_->storedCounts.Fill(first + 1, 0);
   if (!ok) Fail(kStatusOutOfMemory);
   ok = ok && RunReads(*stack_, floor);
-  if (ok && outermost) ok = CheckTrees(first) && CheckReferences(first);
+  if (ok && outermost) ok = CheckTrees(first) && CheckReferences(first) && CheckHolding(first);
   if (!ok && outermost) Discard(first);
   return ok;
 }
@@ -696,6 +713,62 @@ bool CTreeArchive::CheckReferences(uint32_t first) {
       if (!state.Put(AddressKey(stack[at].group), done + 1)) return Fail(kStatusOutOfMemory);
       stack.Pop();
       if (at > 0 && done > stack[at - 1].height) stack[at - 1].height = done;
+    }
+  }
+  return true;
+}
+
+bool CTreeArchive::CheckHolding(uint32_t first) {
+  // A node keeps alive its children (until it is freed, its child chain
+  // holds them) and the nodes it holds besides: a group's referents, a
+  // root's registry. Parent and sibling links are let go when a tree is
+  // cut, but these only when the node itself goes, so a cycle of them (a
+  // root registering itself, a group referring to its root or another
+  // ancestor, or to a node below a node that refers back to the group)
+  // keeps every node on it alive for good. Depth-first over the nodes of
+  // this read: state 1 while a node is on the stack, 2 once done. Nodes of
+  // earlier reads were complete before these were made, so they hold none
+  // of them and end every path.
+  struct SVisit {
+    uint32_t index;
+    const CParseNode* child;
+    uint32_t held;
+  };
+  const uint32_t count = held_.GetCount() - first;
+  CKeyIndex local;
+  CPodArray<uint8_t> state;
+  CPodArray<SVisit> stack;
+  if (!state.Fill(count, 0)) return Fail(kStatusOutOfMemory);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!local.Put(AddressKey(held_.GetAt(first + i).GetObject()), i)) {
+      return Fail(kStatusOutOfMemory);
+    }
+  }
+  auto enter = [&](const CParseNode* node) {
+    uint32_t i = 0;
+    if (node == nullptr || !local.Find(AddressKey(node), i) || state[i] == 2) return true;
+    if (state[i] == 1) return Fail(kArchiveStatusDamaged);
+    state[i] = 1;
+    if (!stack.Push({i, node->firstChild_.GetObject(), 0})) return Fail(kStatusOutOfMemory);
+    return true;
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!enter(held_.GetAt(first + i).GetObject())) return false;
+    while (stack.GetCount() > 0) {
+      SVisit& top = stack.Back();
+      const CParseNode* node = held_.GetAt(first + top.index).GetObject();
+      const CParseNode* next = nullptr;
+      if (top.child != nullptr) {
+        next = top.child;
+        top.child = top.child->next_.GetObject();
+      } else if (top.held < CountHeldNodes(node)) {
+        next = HeldNodeAt(node, top.held++);
+      } else {
+        state[top.index] = 2;
+        stack.Pop();
+        continue;
+      }
+      if (!enter(next)) return false;
     }
   }
   return true;

@@ -32,9 +32,13 @@
 // Reading trusts nothing. After each outermost read, the nodes it built
 // must form trees: parent, first-child and sibling links agree, every
 // child's parent holds it in its chain exactly once, the stored child-link
-// count is the chain's length, no cycle, no deeper than kMaxTreeDepth; and
+// count is the chain's length, no cycle, no deeper than kMaxTreeDepth;
 // group references close no loop and run no deeper than
-// kMaxReferenceSearch. Class ids outside 0 to 8, a reference set of more
+// kMaxReferenceSearch; and the counted references besides the tree's own
+// links (a group's referents, a root's registry) close no cycle with the
+// links down the tree: a root that registers itself, or a group that
+// refers to its root or another ancestor, would keep every node on the
+// cycle alive for good. Class ids outside 0 to 8, a reference set of more
 // than eight places and everything the value readers refuse are damage
 // too. A damaged read hands out nothing: every link and held handle of the
 // nodes it built is cut, so they are all freed with the archive, and the
@@ -108,6 +112,10 @@ class CTreeArchive {
   // false (status set) when they fail.
   bool CheckTrees(uint32_t first);
   bool CheckReferences(uint32_t first);
+  // No cycle of the links that keep nodes alive (children, a group's
+  // referents, a root's registry): the counts of its nodes would never
+  // reach the point where a tree is cut, and none of them would be freed.
+  bool CheckHolding(uint32_t first);
   // Cuts every link and held handle of the nodes held from `first` on.
   void Discard(uint32_t first);
   bool Fail(int32_t status);

@@ -156,6 +156,12 @@ int32_t CCtreeRuleBase::CreateFiles() {
   return 0;
 }
 
+bool CCtreeRuleBase::IsStorableName(const CRefString& name) {
+  const uint32_t length = name.GetLength();
+  return length <= CKeyField::kWidth &&
+         (length == 0 || (name.GetAt(0) != ' ' && name.GetAt(length - 1) != ' '));
+}
+
 // The protocol.
 
 bool CCtreeRuleBase::Lock(CKeyedFile* file) {
@@ -192,8 +198,16 @@ void CCtreeRuleBase::StartSearch(CKeyedFile* file) { file->FindAtOrBefore(CRefSt
 // before it, or at the first key when every key is above it.
 void CCtreeRuleBase::SearchAfter(CKeyedFile* file, const CRefString& after) {
   file->FindAtOrBefore(after);
-  if (file->GetStatus() != 0) return;
-  if (CKeyField(file->GetCurrentKey()) <= CKeyField(after)) file->FindNext();
+  SkipNotAfter(file, after);
+}
+
+// Keys are answered without their blanks, so a key written with a leading
+// blank answers a text that sorts elsewhere (" \x01" answers "\x01", which
+// sorts below it). Stepping on until the answer itself is greater keeps
+// every walk's answers rising, so no walk can come round again.
+void CCtreeRuleBase::SkipNotAfter(CKeyedFile* file, const CRefString& after) {
+  const CKeyField bound(after);
+  while (file->GetStatus() == 0 && CKeyField(file->GetCurrentKey()) <= bound) file->FindNext();
 }
 
 void CCtreeRuleBase::EndWalk(bool endOnly) {

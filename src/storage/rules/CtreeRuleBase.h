@@ -16,7 +16,13 @@
 // file into status 0 and an empty answer; exact look-ups of a missing name
 // answer empty and leave TBL_RECNOTFOUND. Rule-set and body records are
 // read only when the key found is the asked name byte for byte (keys are
-// 40 bytes; longer names would otherwise meet a stranger's record). A rule
+// 40 bytes; longer names would otherwise meet a stranger's record). The
+// writes that file a rule-set name (WriteRuleSet, WriteRuleSetAndLock,
+// AddRuleSetToKey) refuse one longer than 40 bytes or with a blank at
+// either end with TBL_BAD_WRITE_PARAMETERS. The walks over a file (groups,
+// rule sets, keys) answer a name greater than the one they are given,
+// whatever keys the file holds, and the walk over a key's rule sets goes
+// by place in the key's list, so every walk ends. A rule
 // base whose files do not exist yet answers every look-up empty with
 // status 0 and refuses writes with TBL_FILE_NOT_FOUND.
 //
@@ -120,6 +126,13 @@ class CCtreeRuleBase : public CRuleBase {
  private:
   // What a walk matches in a keyed-rule list.
   enum class EKeyMatch { kRuleSet, kGroup };
+  // A walk over a key's rule sets: the key and the place of the item it
+  // answered last.
+  struct SKeyWalk {
+    CRefString key;
+    uint32_t position = 0;
+    uint32_t used = 0;
+  };
 
   // Opening and creating.
   CFileResourceList MakeHeaderRecords() const;
@@ -129,6 +142,12 @@ class CCtreeRuleBase : public CRuleBase {
   int32_t CreateFiles();
   CRefString FileName(const char* extension) const;
   CRefString MemberName(const char* extension) const;
+
+  // Whether a rule-set name can be filed under its own key: the index
+  // keeps 40 bytes and pads them with blanks, and a walk answers a key
+  // without blanks at its ends, so a longer name, or one with a blank at
+  // either end, could never be read back, deleted or walked past by itself.
+  static bool IsStorableName(const CRefString& name);
 
   // The shared protocol.
   // A read's lock (CKeyedFile::LockFileForReading, which waits a moment for
@@ -143,6 +162,9 @@ class CCtreeRuleBase : public CRuleBase {
   bool LockForWrite(CKeyedFile* file);
   static void StartSearch(CKeyedFile* file);
   static void SearchAfter(CKeyedFile* file, const CRefString& after);
+  // From the current key on, steps to the first key that answers a text
+  // greater than `after`.
+  static void SkipNotAfter(CKeyedFile* file, const CRefString& after);
   // Status 2 and 3 (and 3 alone when `endOnly`) become 0.
   void EndWalk(bool endOnly = false);
   // Under the held lock: exact search and, when the key found is the name,
@@ -160,6 +182,11 @@ class CCtreeRuleBase : public CRuleBase {
   void DropBodyKeepingStatus(const CRefString& name);
   int32_t StoreRuleSet(const CRefString& group, const CRefString& name, const CRefString& text,
                        int32_t kind);
+  // Under the held lock, from the current record on: the first rule set of
+  // the group (of any group for an empty name) that answers a name greater
+  // than `after` when given; the file's statuses in `status`.
+  CRefString FirstRuleSetOfGroupFromHere(const CRefString& group, const CRefString* after,
+                                         int32_t& status);
 
   // Compiled bodies.
   CBlockDyn Compile(const CRefString& text, int32_t kind, bool listing);
@@ -175,6 +202,9 @@ class CCtreeRuleBase : public CRuleBase {
   // Under the held lock: the codec's list written back, or its record
   // deleted when the list is empty; the cached list is dropped on failure.
   void WriteBackKey(const CRefString& key);
+  // The walk over the key's rule sets; with `make`, a slot is taken for a
+  // key that has none (else null).
+  SKeyWalk* FindKeyWalk(const CRefString& key, bool make);
 
   CRuleGroupCodec groupCodec_;
   CRuleSetCodec ruleSetCodec_;
@@ -193,6 +223,11 @@ class CCtreeRuleBase : public CRuleBase {
   int32_t changeCount_ = 0;
   // The keyed-rule codec holds a list the file holds too.
   bool keyListValid_ = false;
+  // Walks over keys' rule sets under way (nested or side by side); a new
+  // walk takes the slot used least recently.
+  static constexpr uint32_t kKeyWalks = 4;
+  SKeyWalk keyWalks_[kKeyWalks];
+  uint32_t keyWalkClock_ = 0;
   // SetModifiable's mark, which the group file's list does not reflect.
   bool markRewritten_ = false;
   bool markedModifiable_ = true;

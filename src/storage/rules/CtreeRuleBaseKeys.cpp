@@ -27,6 +27,14 @@ CNumberedNameList Without(const CNumberedNameList& items, const CRefString& name
   return kept;
 }
 
+// The first place that holds the name; the count when none.
+uint32_t FindItem(const CNumberedNameList& items, const CRefString& name) {
+  for (uint32_t i = 0; i < items.GetCount(); ++i) {
+    if (items[i].name.Compare(name, 0) == kCompareEqual) return i;
+  }
+  return items.GetCount();
+}
+
 }  // namespace
 
 CRefString CCtreeRuleBase::GetFirstRuleKey() {
@@ -91,6 +99,7 @@ CRefString CCtreeRuleBase::WalkKeys(EKeyMatch match, const CRefString& wanted,
       break;
     }
     keyFile_->FindNext();
+    if (after != nullptr) SkipNotAfter(keyFile_.get(), *after);
     Take(keyFile_.get());
   }
   EndWalk();
@@ -132,11 +141,28 @@ bool CCtreeRuleBase::LoadKey(const CRefString& key) {
   return keyListValid_ && !HasFailed();
 }
 
+CCtreeRuleBase::SKeyWalk* CCtreeRuleBase::FindKeyWalk(const CRefString& key, bool make) {
+  SKeyWalk* oldest = &keyWalks_[0];
+  for (SKeyWalk& walk : keyWalks_) {
+    if (walk.used != 0 && walk.key.Compare(key, 0) == kCompareEqual) {
+      walk.used = ++keyWalkClock_;
+      return &walk;
+    }
+    if (walk.used < oldest->used) oldest = &walk;
+  }
+  if (!make) return nullptr;
+  oldest->key = key;
+  oldest->position = 0;
+  oldest->used = ++keyWalkClock_;
+  return oldest;
+}
+
 CRefString CCtreeRuleBase::GetFirstRuleSetOfKey(const CRefString& key) {
   SetStatus(0);
   // Always from the file: a first question starts a new loop over the key.
   keyListValid_ = false;
   if (!LoadKey(key)) return CRefString();
+  FindKeyWalk(key, true)->position = 0;
   return keyCodec_.GetItems()[0].name;
 }
 
@@ -144,10 +170,17 @@ CRefString CCtreeRuleBase::GetNextRuleSetOfKey(const CRefString& key, const CRef
   SetStatus(0);
   if (!LoadKey(key)) return CRefString();
   const CNumberedNameList& items = keyCodec_.GetItems();
-  for (uint32_t i = 0; i < items.GetCount(); ++i) {
-    if (items[i].name.Compare(after, 0) == kCompareEqual) return items[i + 1].name;
-  }
-  return CRefString();
+  // A key may list a rule set more than once (A, B, A), and the item after
+  // the first place of a name would lead back into the list without end:
+  // a walk goes on from the place it answered last. Any other question is
+  // answered from the first place of the name.
+  const SKeyWalk* walk = FindKeyWalk(key, false);
+  const bool walking = walk != nullptr && walk->position < items.GetCount() &&
+                       items[walk->position].name.Compare(after, 0) == kCompareEqual;
+  const uint32_t at = walking ? walk->position : FindItem(items, after);
+  if (at + 1 >= items.GetCount()) return CRefString();
+  FindKeyWalk(key, true)->position = at + 1;
+  return items[at + 1].name;
 }
 
 CNumberedNameList CCtreeRuleBase::GetKeyedRules(const CRefString& key) {
@@ -184,6 +217,11 @@ void CCtreeRuleBase::WriteBackKey(const CRefString& key) {
 int32_t CCtreeRuleBase::AddRuleSetToKey(const CRefString& name, const CRefString& key,
                                         int32_t number) {
   SetStatus(0);
+  // A name no rule set can have would name none in the list.
+  if (!IsStorableName(name)) {
+    SetStatus(TBL_BAD_WRITE_PARAMETERS);
+    return GetStatus();
+  }
   keyListValid_ = false;
   if (!LockForWrite(keyFile_.get())) return GetStatus();
   keyFile_->FindExact(key);

@@ -110,9 +110,7 @@ int32_t CCtreeRuleBase::SetRuleSetKind(const CRefString& name, int32_t kind) {
 int32_t CCtreeRuleBase::StoreRuleSet(const CRefString& group, const CRefString& name,
                                      const CRefString& text, int32_t kind) {
   SetStatus(0);
-  // The index keeps 40 bytes of a key; a longer name could never be read
-  // back under its own name.
-  if (name.GetLength() > CKeyField::kWidth) {
+  if (!IsStorableName(name)) {
     SetStatus(TBL_BAD_WRITE_PARAMETERS);
     return GetStatus();
   }
@@ -170,14 +168,21 @@ int32_t CCtreeRuleBase::UnlockRuleSet(const CRefString& name) {
 }
 
 // Under the held lock, from the current record on: the first record of
-// the group (any record for an empty group name).
-static CRefString FirstOfGroupFromHere(CKeyedFile* file, const CRuleSetCodec& codec,
-                                       const CRefString& group, int32_t& status) {
+// the group (any record for an empty group name) whose key answers a name
+// greater than `after`, when given.
+CRefString CCtreeRuleBase::FirstRuleSetOfGroupFromHere(const CRefString& group,
+                                                      const CRefString* after, int32_t& status) {
+  CKeyedFile* file = ruleSetFile_.get();
   while (status == 0) {
+    if (after != nullptr) {
+      SkipNotAfter(file, *after);
+      status = file->TakeStatus();
+      if (status != 0) break;
+    }
     file->ReadCurrent();
     status = file->TakeStatus();
     if (status != 0) break;
-    if (group.IsEmpty() || codec.GetGroup().Compare(group, 0) == kCompareEqual) {
+    if (group.IsEmpty() || ruleSetCodec_.GetGroup().Compare(group, 0) == kCompareEqual) {
       return file->GetCurrentKey();
     }
     file->FindNext();
@@ -192,7 +197,7 @@ CRefString CCtreeRuleBase::GetFirstRuleSetOfGroup(const CRefString& group) {
   if (!Lock(ruleSetFile_.get())) return CRefString();
   StartSearch(ruleSetFile_.get());
   int32_t status = ruleSetFile_->TakeStatus();
-  const CRefString answer = FirstOfGroupFromHere(ruleSetFile_.get(), ruleSetCodec_, group, status);
+  const CRefString answer = FirstRuleSetOfGroupFromHere(group, nullptr, status);
   SetStatus(status);
   EndWalk();
   Unlock(ruleSetFile_.get());
@@ -205,11 +210,7 @@ CRefString CCtreeRuleBase::GetNextRuleSetOfGroup(const CRefString& group, const 
   CRefString answer;
   ruleSetFile_->FindExact(after);
   int32_t status = ruleSetFile_->TakeStatus();
-  if (status == 0) {
-    ruleSetFile_->FindNext();
-    status = ruleSetFile_->TakeStatus();
-    answer = FirstOfGroupFromHere(ruleSetFile_.get(), ruleSetCodec_, group, status);
-  }
+  if (status == 0) answer = FirstRuleSetOfGroupFromHere(group, &after, status);
   SetStatus(status);
   EndWalk();
   Unlock(ruleSetFile_.get());

@@ -112,7 +112,9 @@ class CRuleBase {
   virtual CRefString GetFirstKeyOfRuleSet(const CRefString& name) = 0;
   virtual CRefString GetNextKeyOfRuleSet(const CRefString& name, const CRefString& after) = 0;
   virtual CRefString GetFirstRuleSetOfKey(const CRefString& key) = 0;
-  // The name that follows `after` in the key's list.
+  // The name that follows `after` in the key's list. Within a walk from
+  // GetFirstRuleSetOfKey, the one after the place the walk answered last, so
+  // a walk over a list that names a rule set twice ends.
   virtual CRefString GetNextRuleSetOfKey(const CRefString& key, const CRefString& after) = 0;
   // The key's list; empty when none.
   virtual CNumberedNameList GetKeyedRules(const CRefString& key) = 0;

@@ -1,9 +1,11 @@
 # Builds a rule base from its source folders, dumps it, and checks that the
 # dump holds exactly the expected files, byte for byte (the source's own
-# when it is one folder), and that a stored body disassembles.
+# when it is one folder), that a stored body disassembles, and (with
+# LISTING) that a rule set's listing compiles with the text table given.
 #   cmake -DTOOL=<rulebase> -DSOURCE=<folder>[|<folder>...] [-DEXPECTED=<folder>]
 #         -DWORK=<scratch folder> -DRULE_SET=<name> -DEXPECT=<regex of its disassembly>
-#         [-DTEXTS=<VXWIN.MNU>] -P RoundTrip.cmake
+#         [-DTEXTS=<VXWIN.MNU>] [-DLISTING=<rule set> -DEXPECT_LISTING=<regex>]
+#         -P RoundTrip.cmake
 set(texts_arguments "")
 if(DEFINED TEXTS)
   set(texts_arguments --texts "${TEXTS}")
@@ -42,4 +44,10 @@ execute_process(COMMAND "${TOOL}" show "${WORK}/XXGEN" "${RULE_SET}" --disassemb
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "${EXPECT}")
   message(FATAL_ERROR "show --disassemble (${rc}) printed: ${out}${err}")
+endif()
+if(DEFINED LISTING)
+  set(RULE_BASE "${WORK}/XXGEN")
+  set(RULE_SET "${LISTING}")
+  set(EXPECT "${EXPECT_LISTING}")
+  include("${CMAKE_CURRENT_LIST_DIR}/ShowListing.cmake")
 endif()

@@ -1,0 +1,431 @@
+#include "RuleBaseSource.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <system_error>
+
+#include "compiler/driver/RuleCompiler.h"
+#include "compiler/driver/RuleTextCompilerService.h"
+#include "compiler/syntax/RuleText.h"
+#include "compiler/syntax/ScannerMessages.h"
+#include "storage/rules/CtreeRuleBase.h"
+
+namespace rulebase {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The kind words of the source; any other kind is written as its number.
+struct SKindWord {
+  const char* word;
+  int32_t kind;
+};
+constexpr SKindWord kKindWords[] = {
+    {"procedure", kRuleKindProcedure},     {"depth-traverse", kRuleKindDepthTraverse},
+    {"right-reduce", kRuleKindRightReduce}, {"top-traverse", kRuleKindTopTraverse},
+    {"verb-frame", kRuleKindVerbFrame},     {"reduce-set", kRuleKindReduceSet},
+    {"keyed-rule", kRuleKindKeyedRule},
+};
+
+bool ParseNumber(const std::string& text, int32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  value = std::atoi(text.c_str());
+  return true;
+}
+
+bool ParseKind(const std::string& word, int32_t& kind) {
+  for (const SKindWord& entry : kKindWords) {
+    if (word == entry.word) {
+      kind = entry.kind;
+      return true;
+    }
+  }
+  return ParseNumber(word, kind);
+}
+
+bool UnescapeLine(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return false;
+    if (text[i] == '\\') {
+      out += '\\';
+    } else if (text[i] == 'n') {
+      out += '\n';
+    } else if (text[i] == 'r') {
+      out += '\r';
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Splits off the first blank-separated word; the rest loses its leading
+// blanks.
+std::string TakeWord(std::string& line) {
+  const size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    line.clear();
+    return std::string();
+  }
+  const size_t end = line.find(' ', start);
+  std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const size_t rest = end == std::string::npos ? std::string::npos : line.find_first_not_of(' ', end);
+  line = rest == std::string::npos ? std::string() : line.substr(rest);
+  return word;
+}
+
+// ---- The source ------------------------------------------------------------
+
+struct SGroup {
+  std::string name;
+  std::string text;
+};
+struct SRuleSet {
+  std::string file;
+  std::string group;
+  std::string name;
+  int32_t kind = 0;
+  std::string text;
+  CBlockDyn image;
+};
+struct SKeyedRule {
+  std::string file;
+  std::string key;
+  std::string ruleSet;
+  int32_t stage = 0;
+  int line = 0;
+};
+struct SSource {
+  bool modifiable = true;
+  bool modifiableGiven = false;
+  std::vector<SGroup> groups;
+  std::vector<SRuleSet> ruleSets;
+  std::vector<SKeyedRule> keyed;
+};
+
+struct SErrors {
+  int count = 0;
+  void Report(const std::string& file, int line, const std::string& message) {
+    std::cout << file << ":" << line << ": " << message << "\n";
+    ++count;
+  }
+};
+
+
+void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
+  const std::string file = (dir / kIndexFile).string();
+  std::string bytes;
+  if (!ReadFile(dir / kIndexFile, bytes)) {
+    errors.Report(file, 1, "cannot be read");
+    return;
+  }
+  std::set<std::string> groups;
+  bool sawModifiable = false;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const std::string word = TakeWord(line);
+    if (word == "modifiable") {
+      const std::string value = TakeWord(line);
+      if (sawModifiable) {
+        errors.Report(file, lineNumber, "\"modifiable\" given twice");
+      } else if ((value != "yes" && value != "no") || !line.empty()) {
+        errors.Report(file, lineNumber, "\"modifiable\" takes yes or no");
+      }
+      sawModifiable = true;
+      source.modifiableGiven = true;
+      source.modifiable = value != "no";
+    } else if (word == "group") {
+      SGroup group;
+      group.name = TakeWord(line);
+      if (group.name.empty()) {
+        errors.Report(file, lineNumber, "a group needs a name");
+      } else if (!UnescapeLine(line, group.text)) {
+        errors.Report(file, lineNumber, "a bad escape in the group's text");
+      } else if (!groups.insert(group.name).second) {
+        errors.Report(file, lineNumber, "group \"" + group.name + "\" given twice");
+      } else {
+        source.groups.push_back(group);
+      }
+    } else if (word == "key") {
+      SKeyedRule keyed;
+      keyed.key = TakeWord(line);
+      keyed.ruleSet = TakeWord(line);
+      const std::string stage = TakeWord(line);
+      keyed.file = file;
+      keyed.line = lineNumber;
+      if (keyed.key.empty() || keyed.ruleSet.empty() || !line.empty() ||
+          !ParseNumber(stage, keyed.stage) || keyed.stage >= 0xFFFF) {
+        errors.Report(file, lineNumber, "a keyed rule reads: key <key> <rule set> <stage 0..65534>");
+      } else {
+        source.keyed.push_back(keyed);
+      }
+    } else {
+      errors.Report(file, lineNumber, "unknown line \"" + word + "\"");
+    }
+  }
+}
+
+// Reads the rule sets of one folder; their groups must be among `groups`
+// (the groups of this folder and of the folders read before it).
+void ReadRuleSets(const fs::path& dir, const std::set<std::string>& groups, SSource& source,
+                  SErrors& errors) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() == kRuleSetExtension) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& path : files) {
+    const std::string file = path.string();
+    std::string bytes;
+    if (!ReadFile(path, bytes)) {
+      errors.Report(file, 1, "cannot be read");
+      continue;
+    }
+    const size_t end = bytes.find('\n');
+    std::string header = bytes.substr(0, end);
+    if (!header.empty() && header.back() == '\r') header.pop_back();
+    SRuleSet ruleSet;
+    ruleSet.file = file;
+    ruleSet.text = end == std::string::npos ? std::string() : bytes.substr(end + 1);
+    const std::string word = TakeWord(header);
+    ruleSet.group = TakeWord(header);
+    ruleSet.name = TakeWord(header);
+    const std::string kind = TakeWord(header);
+    if (word != "ruleset" || ruleSet.name.empty() || !header.empty()) {
+      errors.Report(file, 1, "the first line reads: ruleset <group> <name> <kind>");
+    } else if (!ParseKind(kind, ruleSet.kind)) {
+      errors.Report(file, 1, "unknown kind \"" + kind + "\"");
+    } else if (groups.count(ruleSet.group) == 0) {
+      errors.Report(file, 1, "group \"" + ruleSet.group + "\" is not in " + kIndexFile);
+    } else if (ruleSet.name + kRuleSetExtension != path.filename().string()) {
+      errors.Report(file, 1, "rule set \"" + ruleSet.name + "\" belongs in " + ruleSet.name +
+                                 kRuleSetExtension);
+    } else {
+      source.ruleSets.push_back(std::move(ruleSet));
+    }
+  }
+  if (error) errors.Report(dir.string(), 1, "cannot be listed");
+}
+
+void CheckKeyedRules(const SSource& source, SErrors& errors) {
+  std::set<std::string> names;
+  for (const SRuleSet& ruleSet : source.ruleSets) names.insert(ruleSet.name);
+  for (const SKeyedRule& keyed : source.keyed) {
+    if (names.count(keyed.ruleSet) == 0) {
+      errors.Report(keyed.file, keyed.line,
+                    "rule set \"" + keyed.ruleSet + "\" is not in the source");
+    }
+  }
+}
+
+// Compiles every rule set with the real compiler; each error at its line
+// in the rule set's file (the text starts on the file's second line).
+void CompileAll(SSource& source, SErrors& errors) {
+  for (SRuleSet& ruleSet : source.ruleSets) {
+    CRefString error;
+    int32_t line = 0;
+    std::vector<SScannerMessage> scanned;
+    {
+      const CScannerMessages messages;
+      ruleSet.image = CompileRuleText(ToRef(ruleSet.text), ruleSet.kind, 0, error, line);
+      scanned = messages.Get();
+    }
+    for (const SScannerMessage& message : scanned) {
+      errors.Report(ruleSet.file, message.line + 2, message.text);
+    }
+    if (ruleSet.image.GetLength() == 0) {
+      std::string message = ToString(error);
+      message = message.substr(0, message.find('\n'));
+      errors.Report(ruleSet.file, line + 2, message.empty() ? "Compile failed!" : message);
+    }
+  }
+}
+
+// Writes the checked source into a new rule base at `path` (which names no
+// existing rule base). Answers false after reporting.
+bool Store(const SSource& source, const fs::path& path, CRuleTextCompiler& compiler) {
+  CCtreeRuleBase base(ToRef(path.string()), 0, 0, &compiler);
+  auto fail = [&](const std::string& what, int32_t status) {
+    std::cerr << path.string() << ": " << what << " (status " << status << ")\n";
+    return false;
+  };
+  if (base.HasFailed()) return fail("cannot be opened", base.GetStatus());
+  for (const SGroup& group : source.groups) {
+    const int32_t status = base.AddRuleGroup(ToRef(group.name), ToRef(group.text));
+    if (status != 0) return fail("group \"" + group.name + "\" not stored", status);
+  }
+  for (const SRuleSet& ruleSet : source.ruleSets) {
+    int32_t status = base.WriteRuleSet(ToRef(ruleSet.group), ToRef(ruleSet.name),
+                                       ToRef(ruleSet.text), ruleSet.kind);
+    if (status != 0) return fail("rule set \"" + ruleSet.name + "\" not stored", status);
+    status = base.CompileRuleSet(ToRef(ruleSet.name), false);
+    if (status != 0) return fail("rule set \"" + ruleSet.name + "\" not compiled", status);
+  }
+  for (const SKeyedRule& keyed : source.keyed) {
+    const int32_t status = base.AddRuleSetToKey(ToRef(keyed.ruleSet), ToRef(keyed.key), keyed.stage);
+    if (status != 0) return fail("key \"" + keyed.key + "\" not stored", status);
+  }
+  if (!source.modifiable) {
+    const int32_t status = base.SetModifiable(false);
+    if (status != 0) return fail("the \"modifiable\" mark not stored", status);
+  }
+  return true;
+}
+
+// Replaces the item of the same name in place, or appends it.
+template <typename Item>
+void ReplaceOrAppend(std::vector<Item>& items, Item&& item) {
+  auto same = std::find_if(items.begin(), items.end(),
+                           [&](const Item& other) { return other.name == item.name; });
+  if (same != items.end()) {
+    *same = std::move(item);
+  } else {
+    items.push_back(std::move(item));
+  }
+}
+
+// Adds one folder's source over what the folders before it gave: a group or
+// rule set of the same name is replaced in place, keyed rules are appended.
+void MergeSource(SSource& into, SSource&& part) {
+  if (part.modifiableGiven) {
+    into.modifiable = part.modifiable;
+    into.modifiableGiven = true;
+  }
+  for (SGroup& group : part.groups) ReplaceOrAppend(into.groups, std::move(group));
+  for (SRuleSet& ruleSet : part.ruleSets) ReplaceOrAppend(into.ruleSets, std::move(ruleSet));
+  for (SKeyedRule& keyed : part.keyed) into.keyed.push_back(std::move(keyed));
+}
+
+// Reads the source folders in order into one source.
+void ReadSources(const std::vector<fs::path>& sourceDirs, SSource& source, SErrors& errors) {
+  std::set<std::string> groups;
+  for (const fs::path& dir : sourceDirs) {
+    SSource part;
+    ReadIndex(dir, part, errors);
+    for (const SGroup& group : part.groups) groups.insert(group.name);
+    ReadRuleSets(dir, groups, part, errors);
+    MergeSource(source, std::move(part));
+  }
+}
+
+}  // namespace
+
+std::string KindWord(int32_t kind) {
+  for (const SKindWord& entry : kKindWords) {
+    if (entry.kind == kind) return entry.word;
+  }
+  return std::to_string(kind);
+}
+
+// A group's text sits on one line: backslash and line breaks are escaped.
+std::string EscapeLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A rule-set file name: the name itself, which must be a usable file name.
+bool IsFileNameSafe(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.size() > 200) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '/' || c == '\\' || c == ':' || c == ' ' || static_cast<unsigned char>(c) < 32;
+  });
+}
+
+// A group, key or rule-set name as one word of the index.
+bool IsWordSafe(const std::string& name) {
+  return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+    return c == ' ' || static_cast<unsigned char>(c) < 32;
+  });
+}
+
+bool ReadFile(const fs::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+std::string ToString(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
+CRefString ToRef(const std::string& text) {
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+int BuildRuleBase(const std::vector<fs::path>& sourceDirs, const fs::path& output) {
+  SSource source;
+  SErrors errors;
+  ReadSources(sourceDirs, source, errors);
+  CheckKeyedRules(source, errors);
+  if (errors.count == 0) CompileAll(source, errors);
+  if (errors.count != 0) return 1;
+
+  // The rule base is made in a fresh folder beside the output, then its
+  // files replace the output's.
+  const fs::path outputDir = output.has_parent_path() ? output.parent_path() : fs::path(".");
+  const fs::path staging = outputDir / (output.filename().string() + ".building");
+  std::error_code error;
+  fs::remove_all(staging, error);
+  if (!fs::create_directories(staging, error)) {
+    std::cerr << staging.string() << ": cannot be made\n";
+    return 3;
+  }
+  CRuleTextCompilerService compiler;
+  const bool stored = Store(source, staging / output.filename(), compiler);
+  std::vector<fs::path> made;
+  for (fs::directory_iterator it(staging, error), end; !error && it != end; it.increment(error)) {
+    made.push_back(it->path());
+  }
+  bool moved = stored && !error;
+  for (const fs::path& file : made) {
+    if (!moved) break;
+    fs::rename(file, outputDir / file.filename(), error);
+    if (error) {
+      std::cerr << (outputDir / file.filename()).string() << ": cannot be written\n";
+      moved = false;
+    }
+  }
+  fs::remove_all(staging, error);
+  if (!stored) return 1;
+  return moved ? 0 : 3;
+}
+
+}  // namespace rulebase
