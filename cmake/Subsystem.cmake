@@ -49,11 +49,13 @@ endfunction()
 # Test files are compiled a batch at a time (a unity build): most of a test
 # file's compile time goes to the test framework's and the system's headers
 # and to the framework's templates, which a batch parses and instantiates
-# once. Helpers of one test file therefore must not clash with another's:
-# a file whose helpers share a name with another file's keeps its code in a
+# once. Batches of 16 files took a fifth less compile time than batches of
+# 8, and still leave each suite several units to compile side by side.
+# Helpers of one test file therefore must not clash with another's: a file
+# whose helpers share a name with another file's keeps its code in a
 # namespace named after the file.
 function(wb_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
                                            $<$<CONFIG:Debug>:-O0>)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WB_TEST_UNITY_BATCH_SIZE})
 endfunction()

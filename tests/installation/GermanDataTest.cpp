@@ -33,7 +33,7 @@
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace german_data_test {
 
 // Verb attributes of the dictionary.
 constexpr uint32_t kSeparable = 0x40;
@@ -489,4 +489,4 @@ TEST_F(CGermanDefinitionFileTest, AFormCarriesTheValuesThatSelectItsGroup) {
   EXPECT_EQ(slots.GetSlot(23).GetNumber(), 1036);  // Case: CASE_Dative
 }
 
-}  // namespace
+}  // namespace german_data_test
