@@ -50,7 +50,7 @@
 #include "storage/flat/FlatDictionaryWriter.h"
 #include "support/CountingTable.h"
 
-namespace {
+namespace analysis_bench {
 
 constexpr size_t kHeadwords = 20000;
 constexpr size_t kRunningWords = 10000;
@@ -478,4 +478,4 @@ void BM_LookUpLongUnknownGermanWord(benchmark::State& state) {
 }
 BENCHMARK(BM_LookUpLongUnknownGermanWord)->Apply(LongWordLengths)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace analysis_bench

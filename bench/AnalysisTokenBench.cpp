@@ -49,7 +49,7 @@
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 
-namespace {
+namespace analysis_token_bench {
 
 using namespace english_dictionary_setup;
 
@@ -307,4 +307,4 @@ void BM_KeystrokeOnUnknownWordOf10LettersWithUserDictionary(benchmark::State& st
 }
 BENCHMARK(BM_KeystrokeOnUnknownWordOf10LettersWithUserDictionary)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace analysis_token_bench

@@ -5,7 +5,7 @@
 #include <random>
 #include <system_error>
 
-namespace {
+namespace bench_entries {
 
 SBenchEntries MakeEntries() {
   SBenchEntries entries;
@@ -29,10 +29,10 @@ SBenchEntries MakeEntries() {
   return entries;
 }
 
-}  // namespace
+}  // namespace bench_entries
 
 const SBenchEntries& BenchEntries() {
-  static const SBenchEntries* const entries = new SBenchEntries(MakeEntries());
+  static const SBenchEntries* const entries = new SBenchEntries(bench_entries::MakeEntries());
   return *entries;
 }
 

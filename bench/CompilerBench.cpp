@@ -25,7 +25,7 @@
 #include "model/rules/image/ObjectCode.h"
 #include "model/rules/image/OpcodeTable.h"
 
-namespace {
+namespace compiler_bench {
 
 // 500 object paths and 500 values, and about 18 KB of rules that use them:
 // attribute tests with their jumps, pushes and calls.
@@ -163,9 +163,9 @@ void BM_AndConditionAtTheCeiling(benchmark::State& state) {
 }
 BENCHMARK(BM_AndConditionAtTheCeiling)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace compiler_bench
 
-namespace {
+namespace compiler_bench {
 
 // Walks the procedure's code instruction by instruction, by the full
 // layouts, calling visit(position) for each; answers how many it visited.
@@ -210,9 +210,9 @@ void BM_FormatInstructions(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatInstructions);
 
-}  // namespace
+}  // namespace compiler_bench
 
-namespace {
+namespace compiler_bench {
 
 constexpr int kRuleSets = 2000;
 constexpr int kLinesPerSet = 50;
@@ -348,4 +348,4 @@ void BM_ResolveBranchesByLinearSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveBranchesByLinearSearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace compiler_bench

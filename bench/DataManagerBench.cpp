@@ -19,7 +19,7 @@
 #include "base/ByteCoding.h"
 #include "storage/keyed/DataManager.h"
 
-namespace {
+namespace data_manager_bench {
 
 constexpr uint32_t kKeyLength = kBenchKeyLength;
 constexpr int kWritesPerLock = 5000;
@@ -427,4 +427,4 @@ void BM_PlainPutAndCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPutAndCommit)->UseRealTime();
 
-}  // namespace
+}  // namespace data_manager_bench

@@ -20,7 +20,7 @@
 #include "storage/dictionaries/DictRecordStore.h"
 #include "storage/dictionaries/FlatDictTable.h"
 
-namespace {
+namespace dict_import_bench {
 
 constexpr char kLetters[] = "ESGFIP";
 constexpr uint32_t kSampledKeys = 10000;
@@ -118,4 +118,4 @@ void BM_LargestMainDictionaryFindMissingKey(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestMainDictionaryFindMissingKey);
 
-}  // namespace
+}  // namespace dict_import_bench

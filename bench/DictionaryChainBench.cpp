@@ -29,7 +29,7 @@
 #include "storage/flat/FlatDictionaryWriter.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 
-namespace {
+namespace dictionary_chain_bench {
 
 constexpr int kMainCount = 100000;
 constexpr int kUserCount = 2000;
@@ -235,4 +235,4 @@ void BM_UserEntryStoreAndReread(benchmark::State& state) {
 BENCHMARK(BM_ChainNeighbourhoodFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UserEntryStoreAndReread)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace dictionary_chain_bench

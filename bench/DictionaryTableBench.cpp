@@ -25,7 +25,7 @@
 #include "storage/flat/FlatDictionaryWriter.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 
-namespace {
+namespace dictionary_table_bench {
 
 constexpr int kEntryCount = 100000;
 constexpr int kWritesPerLock = 5000;
@@ -245,9 +245,9 @@ void BM_NeighbourStepFlat(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-}  // namespace
-
 BENCHMARK(BM_ExactLookupKeyed);
 BENCHMARK(BM_ExactLookupFlat);
 BENCHMARK(BM_NeighbourStepKeyed);
 BENCHMARK(BM_NeighbourStepFlat);
+
+}  // namespace dictionary_table_bench

@@ -24,7 +24,7 @@
 #include "engine/caches/TableFileCache.h"
 #include "support/EngineInstallation.h"
 
-namespace {
+namespace engine_startup_bench {
 
 constexpr int kEntriesPerDirection = 5000;
 
@@ -118,4 +118,4 @@ void BM_EngineStartWarm(benchmark::State& state) { StartEngine(state, false); }
 BENCHMARK(BM_EngineStartCold)->Arg(1)->Arg(2)->Arg(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineStartWarm)->Arg(1)->Arg(2)->Arg(15)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace engine_startup_bench

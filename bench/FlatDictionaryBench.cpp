@@ -17,7 +17,7 @@
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 
-namespace {
+namespace flat_dictionary_bench {
 
 // A store whose value is the record's bytes as a text.
 class CBenchRecordStore : public CRecordCodec {
@@ -191,4 +191,4 @@ void BM_FlatReadNext(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatReadNext);
 
-}  // namespace
+}  // namespace flat_dictionary_bench

@@ -34,7 +34,7 @@
 #include "support/RefStringText.h"
 #include "support/ScratchDir.h"
 
-namespace {
+namespace generation_modules_bench {
 
 constexpr size_t kNodes = 100000;
 
@@ -234,4 +234,4 @@ BENCHMARK(BM_EnglishInflectVerb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GermanInflectWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GermanInflectVerb)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace generation_modules_bench

@@ -14,7 +14,7 @@
 #include "BenchEntries.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 
-namespace {
+namespace keyed_file_bench {
 
 constexpr int kWritesPerLock = 5000;
 
@@ -177,4 +177,4 @@ void BM_KeyedReplace(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedReplace)->UseRealTime();
 
-}  // namespace
+}  // namespace keyed_file_bench

@@ -33,7 +33,7 @@
 #include "morphology/MorphologyText.h"
 #include "storage/dictionaries/DictionaryTable.h"
 
-namespace {
+namespace morphology_bench {
 
 constexpr size_t kHeadwords = 10000;
 constexpr size_t kFormsPerLanguage = 5000;
@@ -410,4 +410,4 @@ void BM_ListFormsOfTheLargestGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFormsOfTheLargestGrid);
 
-}  // namespace
+}  // namespace morphology_bench

@@ -18,7 +18,7 @@
 #include "model/tree/ParseTree.h"
 #include "model/tree/WordNode.h"
 
-namespace {
+namespace output_assembly_bench {
 
 constexpr int kSentences = 10000;
 constexpr int kWordsPerSentence = 20;
@@ -102,8 +102,8 @@ void BM_AssembleOutputPunctuationOnly(benchmark::State& state) {
   AssembleSentences(state, kLanguageNone, kItalianWords, std::size(kItalianWords));
 }
 
-}  // namespace
-
 BENCHMARK(BM_AssembleOutputPunctuationOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleOutputItalian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleOutputEnglish)->Unit(benchmark::kMillisecond);
+
+}  // namespace output_assembly_bench

@@ -13,7 +13,7 @@
 #include "storage/rules/CtreeRuleBase.h"
 #include "storage/rules/RuleBaseChain.h"
 
-namespace {
+namespace rule_base_bench {
 
 constexpr int kRuleSetsPerMember = 5000;
 constexpr int kGroups = 50;
@@ -126,9 +126,9 @@ void BM_RuleBaseChainGroupWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleBaseChainGroupWalk);
 
-}  // namespace
+}  // namespace rule_base_bench
 
-namespace {
+namespace rule_base_bench {
 
 // The rule sets of one group through the chain: each member holds 100 of
 // them, and the member that does not hold the name asked after walks its
@@ -148,4 +148,4 @@ void BM_RuleBaseChainRuleSetsOfGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleBaseChainRuleSetsOfGroup)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace rule_base_bench

@@ -11,7 +11,7 @@
 #include "compiler/syntax/RuleText.h"
 #include "model/rules/RuleSymbolTable.h"
 
-namespace {
+namespace rule_syntax_bench {
 
 constexpr int kLines = 100000;
 
@@ -68,4 +68,4 @@ void BM_ScanAndParseRuleText(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanAndParseRuleText)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace rule_syntax_bench

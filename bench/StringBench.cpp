@@ -9,7 +9,7 @@
 
 #include "base/RefString.h"
 
-namespace {
+namespace string_bench {
 
 constexpr size_t kWordCount = 100000;
 
@@ -107,4 +107,4 @@ void BM_Compare(benchmark::State& state) {
 }
 BENCHMARK(BM_Compare)->Arg(0)->Arg(1)->Arg(2);
 
-}  // namespace
+}  // namespace string_bench

@@ -14,7 +14,7 @@
 
 #include "analysis/TextSegmenter.h"
 
-namespace {
+namespace text_segmenter_bench {
 
 constexpr size_t kTextBytes = 10u << 20;
 
@@ -114,4 +114,4 @@ void BM_SegmentUnmatchedMarkers(benchmark::State& state) {
 }
 BENCHMARK(BM_SegmentUnmatchedMarkers)->Arg(10000)->Arg(20000)->Arg(40000)->Complexity();
 
-}  // namespace
+}  // namespace text_segmenter_bench

@@ -24,7 +24,7 @@
 #include "support/EmptyRuleBase.h"
 #include "support/EngineInstallation.h"
 
-namespace {
+namespace text_translation_bench {
 
 constexpr const char* kOutputCycle[] = {"el", "gato", ",", "(", "negro", ")", "come", "."};
 
@@ -215,4 +215,4 @@ BENCHMARK(BM_TranslateTextPeakMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace text_translation_bench

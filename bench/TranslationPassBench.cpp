@@ -35,7 +35,7 @@
 #include "support/EngineInstallation.h"
 #include "support/RefStringText.h"
 
-namespace {
+namespace translation_pass_bench {
 
 struct SRuleSet {
   const char* name;
@@ -275,4 +275,4 @@ void BM_RunawaySentence(benchmark::State& state) {
 }
 BENCHMARK(BM_RunawaySentence)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace translation_pass_bench

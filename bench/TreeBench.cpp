@@ -15,7 +15,7 @@
 #include "model/tree/TreeCursor.h"
 #include "model/tree/WordNode.h"
 
-namespace {
+namespace tree_bench {
 
 constexpr int32_t kLevels = 50;
 
@@ -132,4 +132,4 @@ BENCHMARK(BM_ArchiveRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 void BM_ArchiveReadMarkers(benchmark::State& state) { ReadTree(state, BuildTree(state.range(0), false)); }
 BENCHMARK(BM_ArchiveReadMarkers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace tree_bench

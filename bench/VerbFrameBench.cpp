@@ -16,7 +16,7 @@
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 
-namespace {
+namespace verb_frame_bench {
 
 using namespace verb_frame;
 
@@ -115,4 +115,4 @@ void BM_VerbFrameMakeWithPreposition(benchmark::State& state) {
 }
 BENCHMARK(BM_VerbFrameMakeWithPreposition);
 
-}  // namespace
+}  // namespace verb_frame_bench

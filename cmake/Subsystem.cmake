@@ -15,6 +15,18 @@ function(wb_add_subsystem name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
+  wb_unity_build(${name})
+endfunction()
+
+# A library or program of several files is compiled a batch of files at a
+# time (WB_UNITY_BATCH_SIZE), so its files share one translation unit with
+# their neighbours: a file's own helpers live in a namespace named after the
+# file (or in one shared definition where two files need the same one), its
+# macros are undefined at its end, and a using-directive at file scope
+# reaches the files after it.
+function(wb_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE ${WB_UNITY_BATCH_SIZE})
 endfunction()
 
 # One GoogleTest executable per subsystem, from every test file in its folder,

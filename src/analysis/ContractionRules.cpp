@@ -14,7 +14,7 @@
 // Accented letters are octal escapes (\340 a-grave, \374 u-umlaut, ...):
 // unlike hex escapes they cannot swallow the letters written behind them.
 
-namespace {
+namespace contraction_rules {
 
 // ---- Comparisons on the word's characters, without making strings ------
 
@@ -710,22 +710,22 @@ bool MayHoldContraction(int32_t language, const CRefString& word) {
   }
 }
 
-}  // namespace
+}  // namespace contraction_rules
 
 bool SplitGermanDeterminer(const CRefString& word, CRefString& first, CRefString& second) {
   if (ToLowerChar(static_cast<uint8_t>(word.GetAt(0))) != 'd') return false;
   const char vowel = word.GetAt(1);
   if (vowel != 'e' && vowel != 'i' && vowel != 'a') return false;
-  int32_t at = Find(word, "jenig");
-  if (at < 0) at = Find(word, "selb");
+  int32_t at = contraction_rules::Find(word, "jenig");
+  if (at < 0) at = contraction_rules::Find(word, "selb");
   if (at != 3) return false;
   first = word.Left(3);
-  second = From(word, 3);
+  second = contraction_rules::From(word, 3);
   return true;
 }
 
 bool SplitZuInfinitive(const CRefString& word, CRefString& first, CRefString& second) {
-  if (!EndsWith(word, "n")) return false;
+  if (!contraction_rules::EndsWith(word, "n")) return false;
   uint8_t caseClass = 0;
   bool hasAccent = false;
   CRefString pattern;
@@ -736,9 +736,9 @@ bool SplitZuInfinitive(const CRefString& word, CRefString& first, CRefString& se
   for (CRefString prefix = FindSeparablePrefix(word, CRefString()); !prefix.IsEmpty();
        prefix = FindSeparablePrefix(word, prefix)) {
     const uint32_t p = prefix.GetLength();
-    if (!HasAt(word, p, "zu")) continue;
+    if (!contraction_rules::HasAt(word, p, "zu")) continue;
     // At least four letters after "zu", or the verb "tun" ("wegzutun").
-    if (length > p + 5 || HasAt(word, p + 2, "tun")) {
+    if (length > p + 5 || contraction_rules::HasAt(word, p + 2, "tun")) {
       first = "zu";
       second = word;
       second.Delete(p, 2);
@@ -749,7 +749,7 @@ bool SplitZuInfinitive(const CRefString& word, CRefString& first, CRefString& se
 }
 
 bool SplitContractions(int32_t language, CRefString word, SContractionParts& parts) {
-  if (!MayHoldContraction(language, word)) {
+  if (!contraction_rules::MayHoldContraction(language, word)) {
     parts = SContractionParts();
     return false;
   }
@@ -762,26 +762,26 @@ bool SplitContractions(int32_t language, CRefString word, SContractionParts& par
 
   switch (language) {
     case kLanguageEnglish:
-      SplitEnglish(word, parts);
+      contraction_rules::SplitEnglish(word, parts);
       break;
     case kLanguageFrench:
-      SplitFrench(word, parts);
+      contraction_rules::SplitFrench(word, parts);
       break;
     case kLanguageSpanish:
-      CutAtApostrophe(word, parts);
-      ApplyRow(kSpanishRows, word, parts);
+      contraction_rules::CutAtApostrophe(word, parts);
+      contraction_rules::ApplyRow(contraction_rules::kSpanishRows, word, parts);
       break;
     case kLanguagePortuguese:
-      CutAtApostrophe(word, parts);
-      SplitPortuguese(word, parts);
+      contraction_rules::CutAtApostrophe(word, parts);
+      contraction_rules::SplitPortuguese(word, parts);
       break;
     case kLanguageGerman:
-      CutAtApostrophe(word, parts);
-      SplitGerman(word, parts);
+      contraction_rules::CutAtApostrophe(word, parts);
+      contraction_rules::SplitGerman(word, parts);
       break;
     case kLanguageItalian:
-      CutAtApostrophe(word, parts);
-      SplitItalian(word, parts);
+      contraction_rules::CutAtApostrophe(word, parts);
+      contraction_rules::SplitItalian(word, parts);
       break;
     default:
       break;

@@ -128,7 +128,7 @@ struct CTextSplitter::SScan {
   uint32_t length;
 };
 
-namespace {
+namespace text_splitter {
 
 // The accumulator during one scan. Most tokens are a stretch of the text
 // itself, so the accumulator is a slice of it (no copy per character)
@@ -206,7 +206,7 @@ struct SMark {
   uint32_t pending;
 };
 
-}  // namespace
+}  // namespace text_splitter
 
 void CTextSplitter::Reset(const CRefString& text) {
   text_ = &text;
@@ -294,10 +294,10 @@ class CTextSplitter::CTokenScan {
   static constexpr int kGoOn = -1;
   enum { kMachine, kTaken, kBroken };
 
-  SMark Mark() const {
+  text_splitter::SMark Mark() const {
     return {s_.position_, acc_.Length(), Tagged ? s_.pendingGap_.GetLength() : 0};
   }
-  void Restore(const SMark& m) {
+  void Restore(const text_splitter::SMark& m) {
     s_.position_ = m.position;
     acc_.CutTo(m.accumulated);
     if constexpr (Tagged) {
@@ -507,14 +507,14 @@ class CTextSplitter::CTokenScan {
   CTextSplitter& s_;
   const char* const text_;
   const uint32_t length_;
-  CTokenText acc_;
+  text_splitter::CTokenText acc_;
   int state_ = 0;
   bool inTag_ = false;
   bool atEnd_ = false;
   uint8_t ch_ = 0;
-  SMark a_{};
-  SMark b_{};
-  SMark c_{};
+  text_splitter::SMark a_{};
+  text_splitter::SMark b_{};
+  text_splitter::SMark c_{};
   char look_[4] = {};
   uint32_t lookLength_ = 0;
 };

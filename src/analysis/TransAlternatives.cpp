@@ -22,7 +22,7 @@
 #include "model/reading/EntryReadings.h"
 #include "morphology/LanguageTableProvider.h"
 
-namespace {
+namespace trans_alternatives {
 
 constexpr bool kPhrasesAs11 = true;
 constexpr uint8_t kReadingLive = 0;
@@ -304,7 +304,7 @@ void CAlternativesBuilder::AppendPhraseRecord(uint8_t index, CAttributeRecordLis
   if (!array->Append(record)) Fail();
 }
 
-}  // namespace
+}  // namespace trans_alternatives
 
 bool CSourceWordAnalyser::UsesWordListBuilder() const {
   if (provider_ != nullptr) return provider_->IsDirectionEnabled(GetLanguage(), GetOtherLanguage());
@@ -315,20 +315,20 @@ CTransWordArray CSourceWordAnalyser::BuildWords(const CRefString& text, uint8_t 
                                                 CAttributeRecordListRef* records) {
   if (UsesWordListBuilder()) return MakeTransWords(text, flag, records);
   CTransWordArray words;
-  CAlternativesBuilder builder(*this);
+  trans_alternatives::CAlternativesBuilder builder(*this);
   builder.Append(words, MakeTransWord(records));
   return words;
 }
 
 CTransWord CSourceWordAnalyser::MakeTransWord(CAttributeRecordListRef* records) {
-  CAlternativesBuilder builder(*this);
+  trans_alternatives::CAlternativesBuilder builder(*this);
   if (currentWord_.HasPairs()) return builder.MakeCompoundWord();
   return builder.MakeUngroupedWord(records);
 }
 
 CTransWordArray CSourceWordAnalyser::MakeTransWords(const CRefString& word, uint8_t /*flag*/,
                                                     CAttributeRecordListRef* records) {
-  CAlternativesBuilder builder(*this);
+  trans_alternatives::CAlternativesBuilder builder(*this);
   if (currentWord_.HasPairs()) return builder.MakePartWords(word);
   CTransWordArray words;
   builder.Append(words, builder.MakeUngroupedWord(records));

@@ -9,7 +9,7 @@
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 
-namespace {
+namespace word_links {
 
 constexpr uint8_t kCategoryVerb = 3;
 constexpr uint8_t kCategoryAgreement = 1;
@@ -262,7 +262,7 @@ void RenewContext(CSentenceContextRef& context, uint32_t count) {
   context = fresh;
 }
 
-}  // namespace
+}  // namespace word_links
 
 bool ReadCompoundCodedText(const CRefString& text, CCodedPartArray& parts, CRefString& last) {
   parts.RemoveAll();
@@ -274,7 +274,7 @@ bool ReadCompoundCodedText(const CRefString& text, CCodedPartArray& parts, CRefS
     // A part needs its category letter before the "--".
     if (at == start) return false;
     const int32_t code = static_cast<uint8_t>(bytes[start]) - 'A';
-    if (code < 1 || code > kLastCompoundCategory) return false;
+    if (code < 1 || code > word_links::kLastCompoundCategory) return false;
     SCodedPart part;
     part.category = static_cast<uint8_t>(code);
     part.text = CRefString::FromBytes(bytes + start + 1, at - start - 1);
@@ -288,7 +288,7 @@ bool ReadCompoundCodedText(const CRefString& text, CCodedPartArray& parts, CRefS
 
 uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
   const uint32_t count = sentence.map.GetEntryCount();
-  RenewContext(sentence.context, count);
+  word_links::RenewContext(sentence.context, count);
   // A pairing that lost an entry (memory ran out while it was noted)
   // would put every later link on the wrong word: no node is touched then.
   const bool paired = sentence.entryNodes.GetCount() == count;
@@ -298,7 +298,7 @@ uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
     CObjectRef node = paired ? sentence.entryNodes.GetAt(i) : CObjectRef();
     const int32_t position = static_cast<int32_t>(i);
     if (!node.IsEmpty()) {
-      node.SetSlotValueAt(path, kSlotSupplementId, CTaggedValue(position + 1));
+      node.SetSlotValueAt(path, word_links::kSlotSupplementId, CTaggedValue(position + 1));
     }
     const CRefString text = sentence.map.GetPieceText(position, sentence.words);
     CWordLinkRef link = sentence.context.GetWordLink(i);
@@ -309,17 +309,18 @@ uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
       link.SetTargetPosition(-1);
     }
     if (!node.IsEmpty()) {
-      const bool unknown = !link.HasFlag0() && IsTrue(node.GetSlotValueAt(path, kSlotUnknownWord));
+      const bool unknown = !link.HasFlag0() && word_links::IsTrue(node.GetSlotValueAt(
+                                                   path, word_links::kSlotUnknownWord));
       if (link.HasFlag2() != unknown) link.SetFlag2(unknown);
     }
     sentence.context.SetWordLink(i, link);
     if (node.IsEmpty()) continue;
-    if (node.GetNodeType() == kNodeKindWord && !IsBlank(link)) {
-      node = ApplyLink(sentence, i, node, link, text);
+    if (node.GetNodeType() == kNodeKindWord && !word_links::IsBlank(link)) {
+      node = word_links::ApplyLink(sentence, i, node, link, text);
     }
     if (node.GetSlotValueAt(path, kSlotAllCaps).GetNumber() != 0) {
       anyCapitals = true;
-    } else if (node.GetSlotValueAt(path, kSlotLiteralWord).GetText().GetLength() > 1) {
+    } else if (node.GetSlotValueAt(path, word_links::kSlotLiteralWord).GetText().GetLength() > 1) {
       allCapitals = 0;
     }
   }

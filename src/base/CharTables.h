@@ -29,6 +29,8 @@ inline uint8_t ToLowerChar(uint8_t c) { return LowerCaseTable[c]; }
 inline uint8_t BaseLetter(uint8_t c) { return CharInfoTable[c].base; }
 // The mode-0 primary key: the lower-case form of the base letter.
 inline uint8_t PrimaryKey(uint8_t c) { return LowerCaseTable[CharInfoTable[c].base]; }
+// '0' to '9': the digits of numbers in names, tables and markup.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 enum ECharSet : int { kCharSetDos = 0, kCharSetAnsi = 1, kCharSetMac = 2 };
 

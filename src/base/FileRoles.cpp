@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/MessageHook.h"
+#include "base/StdString.h"
 #include "base/Stream.h"
 #include "platform/DirectorySearch.h"
 #include "platform/Environment.h"
@@ -15,10 +16,6 @@ CRefString g_roles[kRoleCount];
 CDirectorySearch g_search;
 ArchiveMemberTest g_archiveMemberTest = nullptr;
 ArchiveListRelease g_archiveListRelease = nullptr;
-
-std::string ToStdString(const CRefString& text) {
-  return std::string(text.GetText(), text.GetLength());
-}
 
 CRefString FromStdString(const std::string& text) {
   return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));

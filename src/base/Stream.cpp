@@ -3,15 +3,12 @@
 #include <new>
 #include <string>
 
+#include "base/StdString.h"
 #include "platform/File.h"
 
 namespace {
 
 CListItem* g_openStreamAnchor = nullptr;
-
-std::string ToStdString(const CRefString& text) {
-  return std::string(text.GetText(), text.GetLength());
-}
 
 }  // namespace
 

@@ -8,10 +8,10 @@
 #include "base/NeverDestroyed.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
+#include "base/TextTableWriter.h"
 
 namespace {
 
-constexpr uint32_t kRecordSize = 10;
 constexpr int64_t kMaxPosition = 0x7FFFFFFF;
 
 }  // namespace
@@ -26,8 +26,8 @@ bool CTextTableFile::Load(const CRefString& name) {
 
   uint32_t rowCount = 0;
   for (;;) {
-    uint8_t record[kRecordSize];
-    if (!ReadBytes(record, kRecordSize)) break;
+    uint8_t record[kTextTableRecordSize];
+    if (!ReadBytes(record, kTextTableRecordSize)) break;
     if (rowCount == 0) rowCount = GetUInt16Unchecked(record + 6);
     const uint8_t column = record[1];
     if (column == 0) {

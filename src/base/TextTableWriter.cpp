@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "base/ByteCoding.h"
+#include "base/CharTables.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
 #include "platform/Text.h"
 
 namespace {
 
-constexpr uint32_t kRecordSize = 10;
 // Data blocks start, and texts lie behind their row index, within 16 bits.
 constexpr uint64_t kMaxOffset16 = 0xFFFF;
 // Positions in the file are 32-bit signed for every reader.
@@ -116,7 +116,7 @@ int32_t CTextTableWriter::Build(CBlockDyn& bytes) {
   }
 
   // Lay the blocks out and check every offset before anything is written.
-  uint64_t position = static_cast<uint64_t>(plans.GetCount() + 1) * kRecordSize;
+  uint64_t position = static_cast<uint64_t>(plans.GetCount() + 1) * kTextTableRecordSize;
   for (uint32_t c = 0; c < plans.GetCount(); ++c) {
     SColumnPlan& plan = plans.ItemAt(c);
     if (position > kMaxOffset16) return Fail(kTextTableTooLarge);
@@ -139,7 +139,7 @@ int32_t CTextTableWriter::Build(CBlockDyn& bytes) {
   // Directory; the zeroed end record is already in place.
   for (uint32_t c = 0; c < plans.GetCount(); ++c) {
     const SColumnPlan& plan = plans.GetAt(c);
-    uint8_t* record = out + c * kRecordSize;
+    uint8_t* record = out + c * kTextTableRecordSize;
     record[1] = static_cast<uint8_t>(plan.column);
     PutUInt32Unchecked(record + 2, plan.blockStart);
     PutUInt16Unchecked(record + 6, static_cast<uint16_t>(rowCount));
@@ -180,15 +180,14 @@ int32_t CTextTableWriter::Write(int role, const CRefString& name) {
 
 namespace {
 
-bool IsSeparator(char character) { return character == ' ' || character == '\t'; }
-bool IsDigit(char character) { return character >= '0' && character <= '9'; }
+bool IsFieldSeparator(char character) { return character == ' ' || character == '\t'; }
 
 // Reads a decimal number at position; false when there is no digit. Values
 // beyond every limit are held at a value the writer refuses.
 bool TakeNumber(const std::string& line, size_t& position, uint32_t& value) {
-  if (position >= line.size() || !IsDigit(line[position])) return false;
+  if (position >= line.size() || !IsAsciiDigit(line[position])) return false;
   value = 0;
-  while (position < line.size() && IsDigit(line[position])) {
+  while (position < line.size() && IsAsciiDigit(line[position])) {
     if (value < 0x10000000u) value = value * 10 + static_cast<uint32_t>(line[position] - '0');
     ++position;
   }
@@ -204,12 +203,12 @@ int32_t ParseLine(const std::string& line, CTextTableWriter& writer) {
   uint32_t column = 0;
   uint32_t row = 0;
   if (!TakeNumber(line, position, column)) return kTextTableBadLine;
-  if (position >= line.size() || !IsSeparator(line[position])) return kTextTableBadLine;
+  if (position >= line.size() || !IsFieldSeparator(line[position])) return kTextTableBadLine;
   ++position;
   if (!TakeNumber(line, position, row)) return kTextTableBadLine;
   // The text may be empty: "9 390" and "9 390 " both give it.
   if (position < line.size()) {
-    if (!IsSeparator(line[position])) return kTextTableBadLine;
+    if (!IsFieldSeparator(line[position])) return kTextTableBadLine;
     ++position;
   }
   const std::string text = line.substr(position);

@@ -48,6 +48,8 @@ enum : int32_t {
 // The largest column number and row the file can hold.
 constexpr uint32_t kTextTableMaxColumn = 255;
 constexpr uint32_t kTextTableMaxRow = 65534;
+// The size of one record of the file's directory.
+constexpr uint32_t kTextTableRecordSize = 10;
 
 // A short English description of a status, for the tool's messages.
 const char* DescribeTextTableStatus(int32_t status);

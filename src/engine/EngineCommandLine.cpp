@@ -59,7 +59,7 @@ bool ReadFirstConfigLine(const CRefString& directory, CRefString& line) {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The line without the blanks and tabs around it.
-CRefString TrimBlanks(const CRefString& line) {
+CRefString TrimBlanksAndTabs(const CRefString& line) {
   uint32_t first = 0;
   uint32_t end = line.GetLength();
   while (first < end && IsBlank(line.GetAt(first))) ++first;
@@ -93,7 +93,7 @@ CEngineCommandLine::~CEngineCommandLine() = default;
 
 int32_t CEngineCommandLine::SplitConfigLine(const CRefString& line, CRefString* words) {
   assert(words != nullptr);
-  CRefString text = TrimBlanks(line);
+  CRefString text = TrimBlanksAndTabs(line);
   if (text.GetLength() > kEngineConfigLineLength) text = text.Left(kEngineConfigLineLength);
   words[0].Empty();
   int32_t count = 1;

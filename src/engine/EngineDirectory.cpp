@@ -6,19 +6,19 @@
 #include "engine/EngineServer.h"
 #include "platform/Environment.h"
 
-namespace {
+namespace engine_directory {
 
 constexpr int32_t kPrimaryLanguageMask = 0x3FF;
 constexpr int32_t kEnglishLangId = 9;
 
 uint16_t Primary(int32_t langId) { return static_cast<uint16_t>(langId & kPrimaryLanguageMask); }
 
-}  // namespace
+}  // namespace engine_directory
 
 CEngineDirectoryInterface::~CEngineDirectoryInterface() = default;
 
 CEngineDirectory::CEngineDirectory(CEngineServerInterface* server)
-    : uiLanguage_(Primary(GetUserDefaultLanguageId())), server_(server) {
+    : uiLanguage_(engine_directory::Primary(GetUserDefaultLanguageId())), server_(server) {
   ResetFilter();
 }
 
@@ -33,17 +33,17 @@ void CEngineDirectory::Release() {
 
 void CEngineDirectory::SetUiLanguage(int32_t langId) {
   matchCount_ = 0;
-  uiLanguage_ = Primary(langId);
+  uiLanguage_ = engine_directory::Primary(langId);
 }
 
 void CEngineDirectory::SetSourceFilter(int32_t langId) {
   matchCount_ = 0;
-  sourceFilter_ = Primary(langId);
+  sourceFilter_ = engine_directory::Primary(langId);
 }
 
 void CEngineDirectory::SetTargetFilter(int32_t langId) {
   matchCount_ = 0;
-  targetFilter_ = Primary(langId);
+  targetFilter_ = engine_directory::Primary(langId);
 }
 
 void CEngineDirectory::SetMinimumLevel(int32_t level) {
@@ -157,5 +157,5 @@ int32_t GetUserDefaultLanguageId() {
   for (const SCode& known : kCodes) {
     if (code == known.code) return known.langId;
   }
-  return kEnglishLangId;
+  return engine_directory::kEnglishLangId;
 }

@@ -237,10 +237,6 @@ struct SFrenchGroup {
   bool negative = false;
 };
 
-bool IsModalVerb(int32_t modal) {
-  return modal != 0 && modal != kValueModalBe && modal != kValueModalHave;
-}
-
 // The clitics hyphenated after an affirmative imperative (donne-le-moi);
 // otherwise in front of the conjugated word, or of the infinitive after a
 // modal verb: two third-person clitics direct first (le lui), others

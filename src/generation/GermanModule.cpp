@@ -15,7 +15,7 @@
 
 using namespace module_nodes;
 
-namespace {
+namespace german_module {
 
 // German inflection classes of the auxiliaries the verb group builds.
 constexpr uint8_t kClassHaben = 89;
@@ -198,14 +198,18 @@ int32_t DeclensionGroup(int32_t gender, bool plural, int32_t strength, int32_t c
   return group;
 }
 
-}  // namespace
+}  // namespace german_module
 
 CGermanModule::CGermanModule(CDictionaryTable* host, CLanguageTableProvider* provider)
     : CLanguageModule(host, provider, kLanguageGerman) {}
 
-CRefString CGermanModule::GetModalLemma(int32_t code) { return ::GetModalLemma(kModals, code); }
+CRefString CGermanModule::GetModalLemma(int32_t code) {
+  return ::GetModalLemma(german_module::kModals, code);
+}
 
-uint8_t CGermanModule::GetModalClass(int32_t code) { return ::GetModalClass(kModals, code); }
+uint8_t CGermanModule::GetModalClass(int32_t code) {
+  return ::GetModalClass(german_module::kModals, code);
+}
 
 bool CGermanModule::StripReflexive(CRefString& text) {
   if (!text.StartsWith(CRefString("sich "), 0)) return false;
@@ -214,14 +218,14 @@ bool CGermanModule::StripReflexive(CRefString& text) {
 }
 
 bool CGermanModule::SetFeature(CWordHandle& word, uint8_t partOfSpeech, uint8_t key) {
-  return NarrowToFeature(kFeatureRows, word, partOfSpeech, key);
+  return NarrowToFeature(german_module::kFeatureRows, word, partOfSpeech, key);
 }
 
 bool CGermanModule::HasFeature(const CWordHandle& word, uint8_t partOfSpeech, uint8_t key) {
   if (!word.HasSelection()) return false;
   const CEntryInfoHandle chosen = word.GetSelectedReading();
   if (chosen.GetCategory() != partOfSpeech) return false;
-  return VectorHasFeature(kFeatureRows, partOfSpeech, key, chosen.GetFeatures());
+  return VectorHasFeature(german_module::kFeatureRows, partOfSpeech, key, chosen.GetFeatures());
 }
 
 CRefString CGermanModule::GetFormLabel(uint8_t partOfSpeech, uint8_t inflectionClass) {
@@ -261,10 +265,11 @@ CRefString CGermanModule::ConjugateVerb(const CRefString& word, const CTransInfo
   // a form its tables lack does not exist.
   const uint8_t inflectionClass = reading.GetMark();
   const bool inflected = inflectionClass != 0 && inflectionClass != 255;
-  const SVerbForm verbForm = VerbFormOf(tenseIndex, moodIndex, personNumber);
+  const german_module::SVerbForm verbForm =
+      german_module::VerbFormOf(tenseIndex, moodIndex, personNumber);
   CRefString form = word;
   CRefString prefix;
-  if (verbForm.form < 1 || verbForm.form > kLastFormNumber ||
+  if (verbForm.form < 1 || verbForm.form > german_module::kLastFormNumber ||
       !GenerateWordForm(GetInflector(), form, reading, verbForm.group, verbForm.form, prefix)) {
     if (exists != nullptr && inflected) *exists = false;
     return word;
@@ -288,7 +293,7 @@ CRefString CGermanModule::MakeParticiple(const CRefString& word, const CTransInf
 void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
                                       const CNodeAttributes& node,
                                       const CNodeAttributes& agreement) {
-  const int32_t c = CaseNumber(node.Number(kGenAttrCase));
+  const int32_t c = german_module::CaseNumber(node.Number(kGenAttrCase));
   const int32_t genderCode = agreement.Number(kGenAttrGender);
   const int32_t gender = genderCode == kGenGenMasculine ? 1 : genderCode == kGenGenFeminine ? 2 : 3;
   const bool plural = agreement.Number(kGenAttrNumber) == kGenNumPlural;
@@ -313,7 +318,7 @@ void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& 
       break;
     case kPosAdjective:
       // A word of no case is declined as a nominative, its strength too.
-      group = DeclensionGroup(gender, plural, strength, c == 0 ? 1 : c) + 8 * degree;
+      group = german_module::DeclensionGroup(gender, plural, strength, c == 0 ? 1 : c) + 8 * degree;
       form = c == 7 ? 5 : c == 0 ? 1 : c;
       break;
     case kPosAdverb:
@@ -329,14 +334,14 @@ void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& 
       form = c == 0 ? 1 : c;
       break;
     case kPosQuantifier:
-      group = DeclensionGroup(gender, plural, strength, c == 0 ? 1 : c);
+      group = german_module::DeclensionGroup(gender, plural, strength, c == 0 ? 1 : c);
       form = c == 0 ? 1 : c;
       break;
     default: return;
   }
   // Undeclined and fifth forms (7, 8) are no forms of the tables: the word
   // stays as it is.
-  if (form < 1 || form > kLastFormNumber) return;
+  if (form < 1 || form > german_module::kLastFormNumber) return;
   CRefString inflected = word;
   CRefString prefix;
   if (!GenerateWordForm(GetInflector(), inflected, reading, group == 0 ? 1 : group, form, prefix)) {
@@ -349,7 +354,7 @@ void CGermanModule::InflectWord(const CObjectRef& node, const CObjectRef& contex
                                 CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser) {
   // Numbers take no ordinal suffix in German.
   if (!IsWordNode(node) || IsNumberNode(node)) return;
-  CGermanWordInflection inflection(*this);
+  german_module::CGermanWordInflection inflection(*this);
   InflectPlacedWord(inflection, node, context, analyser, otherAnalyser);
 }
 
@@ -364,7 +369,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
 
   static const uint32_t kSeparable = FindAttributeMask(CRefString("Separable"), kPosVerb);
   static const uint32_t kSecondAux = FindAttributeMask(CRefString("SecondAux"), kPosVerb);
-  CGermanVerbGroup group(reading.GetEntryText());
+  german_module::CGermanVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();
   bool separable = reading.GetAttributes().HasAny(kSeparable);
   const bool passive = attributes.Number(kGenAttrVoice) == kGenPassiveVoice;
@@ -372,7 +377,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   const bool negative = attributes.IsTrue(kGenAttrNegative);
   bool perfect = attributes.IsTrue(kGenAttrPerfect);
   int32_t mood = attributes.Number(kGenAttrMood);
-  int32_t tenseIndex = TenseIndex(attributes.Number(kGenAttrTense));
+  int32_t tenseIndex = german_module::TenseIndex(attributes.Number(kGenAttrTense));
   const int32_t verbOrder = attributes.Number(kGenAttrVerbOrder);
   bool zu = false;
   const auto becomes = [&](const CRefString& word, uint8_t wordClass) {
@@ -402,13 +407,14 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   }
   if (passive) {
     group.Push(participle());
-    becomes(CRefString("werden"), kClassWerden);
+    becomes(CRefString("werden"), german_module::kClassWerden);
     separable = false;
   }
   if (perfect) {
     group.Push(passive ? CRefString("worden") : participle());
     const bool sein = passive || reading.GetAttributes().HasAny(kSecondAux);
-    becomes(CRefString(sein ? "sein" : "haben"), sein ? kClassSein : kClassHaben);
+    becomes(CRefString(sein ? "sein" : "haben"),
+            sein ? german_module::kClassSein : german_module::kClassHaben);
     separable = false;
   }
   // A modal in the future is left to "werden"; the conditional keeps the
@@ -421,7 +427,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   }
   if (tenseIndex == 5 || tenseIndex == 6) {
     group.Push(group.Slot(1));
-    becomes(CRefString("werden"), kClassWerden);
+    becomes(CRefString("werden"), german_module::kClassWerden);
     if (tenseIndex == 6) mood = kGenMoodSubjunctive;
   }
   CTransInfoHandle finite = WithClass(reading, inflectionClass);
@@ -436,7 +442,8 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
       zu = false;
     }
   }
-  const int32_t moodIndex = mood == kGenMoodImperative && negative ? 4 : MoodIndex(mood);
+  const int32_t moodIndex =
+      mood == kGenMoodImperative && negative ? 4 : german_module::MoodIndex(mood);
   bool formExists = true;
   group.Slot(1) =
       ConjugateVerb(group.Slot(1), finite, tenseIndex, moodIndex, personNumber, &formExists);

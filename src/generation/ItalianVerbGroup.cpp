@@ -7,17 +7,13 @@
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ParseNode.h"
 
-namespace {
+namespace italian_verb_group {
 
 constexpr uint8_t kStareClass = 163;
 constexpr uint32_t kReflexiveVerbMask = 0x80;
 constexpr uint32_t kSecondAuxMask = 0x400;
 
 using module_nodes::CNodeAttributes;
-
-bool IsModalVerb(int32_t modal) {
-  return modal != 0 && modal != kValueModalBe && modal != kValueModalHave;
-}
 
 bool EndsWithChar(const CRefString& text, char c) {
   const uint32_t length = text.GetLength();
@@ -214,13 +210,13 @@ void AddNegationWord(CVerbGroup& words, int32_t finite, const CRefString& negati
   (void)InsertAt(words, finite + 1, negation);
 }
 
-}  // namespace
+}  // namespace italian_verb_group
 
 void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
                                  CWordAnalyserRef*, CWordAnalyserRef*) {
   if (node.GetNodeType() != kNodeKindWord) return;
-  SItalianGroup g;
-  CNodeAttributes attributes(node);
+  italian_verb_group::SItalianGroup g;
+  italian_verb_group::CNodeAttributes attributes(node);
   g.reading = attributes.Reading();
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
 
@@ -234,23 +230,24 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   CVerbGroup words(g.reading.GetEntryText());
   g.inflectionClass = g.reading.GetMark();
   g.modal = attributes.Number(kAttrModal);
-  g.form.tense = RomanceTenseCode(AdjustForModal(attributes.Number(kAttrTense), g.modal), false);
+  g.form.tense = RomanceTenseCode(
+      italian_verb_group::AdjustForModal(attributes.Number(kAttrTense), g.modal), false);
   g.voice = attributes.Number(kAttrVoice);
-  ReadAgreement(g, node, context, attributes);
+  italian_verb_group::ReadAgreement(g, node, context, attributes);
 
   const uint32_t lexical = g.reading.GetAttributes().GetMask();
-  g.reflexive = (lexical & kReflexiveVerbMask) != 0 ||
+  g.reflexive = (lexical & italian_verb_group::kReflexiveVerbMask) != 0 ||
                 attributes.Number(kAttrVerbReflexive) == kValueTrue;
   if (g.reflexive) {
     g.indirect = g.subject;
     module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
   }
-  ReadGenderAndNumber(g);
+  italian_verb_group::ReadGenderAndNumber(g);
 
-  CItalianGroupBuilder steps(*this, g, words);
+  italian_verb_group::CItalianGroupBuilder steps(*this, g, words);
   g.progressive = attributes.Number(kAttrProgressive) == kValueTrue;
   if (g.progressive) {
-    steps.Auxiliary(kTenseGerund, false, "stare", kStareClass);
+    steps.Auxiliary(kTenseGerund, false, "stare", italian_verb_group::kStareClass);
   }
   g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
   g.negative = attributes.Number(kAttrNegative) == kValueTrue;
@@ -260,7 +257,7 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
                     GetModalClass(kValueModalBe));
   }
   steps.ModalVerb();
-  steps.CompoundTense((lexical & kSecondAuxMask) != 0);
+  steps.CompoundTense((lexical & italian_verb_group::kSecondAuxMask) != 0);
   steps.FiniteWord();
   const int32_t countAtFinite = words.Count();
 
@@ -270,7 +267,8 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   if (!preceding.IsEmpty()) words.Last() = CRefString::Concat(preceding, words.Last());
   // Every step after the finite word puts its word in front.
   if (g.negative) {
-    AddNegationWord(words, 1 + words.Count() - countAtFinite, attributes.Words(kAttrNegationForm));
+    italian_verb_group::AddNegationWord(words, 1 + words.Count() - countAtFinite,
+                                        attributes.Words(kAttrNegationForm));
   }
 
   const CRefString aux = words.AuxiliaryPart();

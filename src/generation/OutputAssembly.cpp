@@ -15,7 +15,7 @@
 #include "model/tree/TextNodes.h"
 #include "model/tree/TreeCursor.h"
 
-namespace {
+namespace output_assembly {
 
 // Global variables of the tree.
 constexpr uint32_t kGlobalEndPunctuation = 1;
@@ -453,11 +453,11 @@ void COutputAssembler::AddLink(int32_t sourcePosition, const CRefString& textB,
   input_.context->SetWordLink(input_.context->GetWordLinkCount(), link);
 }
 
-}  // namespace
+}  // namespace output_assembly
 
 void AssembleOutput(const SOutputAssemblyInput& input, CSharedWordList& result,
                     CTokenSourceMap& targetMap, SOutputAssemblyStats* stats) {
-  COutputAssembler assembler(input);
+  output_assembly::COutputAssembler assembler(input);
   assembler.Run(result, targetMap, stats);
 }
 

@@ -9,7 +9,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ParseNode.h"
 
-namespace {
+namespace portuguese_module_verbs {
 
 // "estar" for Modal_Will is never asked: InflectVerb turns Modal_Will into
 // the future first. Modal_Wollen and Modal_To have no verb: the group
@@ -209,15 +209,15 @@ int32_t AdjustForModal(SPortugueseGroup& g, int32_t tense) {
   }
 }
 
-}  // namespace
+}  // namespace portuguese_module_verbs
 
 // --- Codes and forms -------------------------------------------------------------------
 
 int32_t PortugueseTenseCode(int32_t tense) {
   switch (tense) {
-    case kValueTnsPluperfect: return kTensePluperfect;
-    case kValueTnsFutureSubj: return kTenseFutureSubjunctive;
-    case kValueTnsPersInfinitive: return kTensePersonalInfinitive;
+    case portuguese_module_verbs::kValueTnsPluperfect: return kTensePluperfect;
+    case portuguese_module_verbs::kValueTnsFutureSubj: return kTenseFutureSubjunctive;
+    case portuguese_module_verbs::kValueTnsPersInfinitive: return kTensePersonalInfinitive;
     default: return RomanceTenseCode(tense, false);
   }
 }
@@ -236,18 +236,18 @@ SFormSlot PortugueseVerbFormSlot(const SVerbForm& form) {
 bool HasFormalAddress(const CObjectRef& context) {
   if (context.IsEmpty() || context.GetClassId() != kClassIdRoot) return false;
   const int32_t address = context.GetGlobalVariable(kGlobalAddressType).GetNumber();
-  for (const int32_t formal : kFormalAddresses) {
+  for (const int32_t formal : portuguese_module_verbs::kFormalAddresses) {
     if (address == formal) return true;
   }
   return false;
 }
 
 CRefString CPortugueseModule::GetModalLemma(int32_t code) {
-  return ::GetModalLemma(kPortugueseModals, code);
+  return ::GetModalLemma(portuguese_module_verbs::kPortugueseModals, code);
 }
 
 uint8_t CPortugueseModule::GetModalClass(int32_t code) {
-  return ::GetModalClass(kPortugueseModals, code);
+  return ::GetModalClass(portuguese_module_verbs::kPortugueseModals, code);
 }
 
 CRefString CPortugueseModule::BuildPortugueseVerbForm(const CRefString& text,
@@ -264,8 +264,8 @@ CRefString CPortugueseModule::BuildPortugueseVerbForm(const CRefString& text,
 void CPortugueseModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
                                     CWordAnalyserRef*, CWordAnalyserRef*) {
   if (node.GetNodeType() != kNodeKindWord) return;
-  SPortugueseGroup g;
-  CNodeAttributes attributes(node);
+  portuguese_module_verbs::SPortugueseGroup g;
+  portuguese_module_verbs::CNodeAttributes attributes(node);
   g.reading = attributes.Reading();
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
 
@@ -274,8 +274,9 @@ void CPortugueseModule::InflectVerb(const CObjectRef& node, const CObjectRef& co
   g.inflectionClass = g.reading.GetMark();
   g.modal = attributes.Number(kAttrModal);
   g.voice = attributes.Number(kAttrVoice);
-  g.form.tense = PortugueseTenseCode(AdjustForModal(g, attributes.Number(kAttrTense)));
-  ReadAgreement(g, node, context, attributes);
+  g.form.tense = PortugueseTenseCode(
+      portuguese_module_verbs::AdjustForModal(g, attributes.Number(kAttrTense)));
+  portuguese_module_verbs::ReadAgreement(g, node, context, attributes);
 
   g.progressive = attributes.Number(kAttrProgressive) == kValueTrue;
   g.truePassive = g.voice == kValueTruePassiveVoice;
@@ -283,7 +284,7 @@ void CPortugueseModule::InflectVerb(const CObjectRef& node, const CObjectRef& co
   g.formal = HasFormalAddress(context);
   g.negative = attributes.Number(kAttrNegative) == kValueTrue;
 
-  CPortugueseGroupBuilder steps(*this, g, words);
+  portuguese_module_verbs::CPortugueseGroupBuilder steps(*this, g, words);
   steps.Progressive();
   steps.TruePassive();
   steps.Perfect();

@@ -126,6 +126,11 @@ enum : int32_t {
 int32_t RomanceTenseCode(int32_t tense, bool hasAdjFromPresPart);
 // The mood code of a `Mood` value.
 int32_t RomanceMoodCode(int32_t mood, bool negative);
+// Whether a `Modal` value names a modal verb: set, and not one of the two
+// auxiliaries (Modal_Be, Modal_Have).
+inline bool IsModalVerb(int32_t modal) {
+  return modal != 0 && modal != kValueModalBe && modal != kValueModalHave;
+}
 
 // Node access goes through the shared helpers of GenerationModules.h
 // (module_nodes): CNodeAttributes reads a node's target reading once,

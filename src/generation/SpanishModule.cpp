@@ -7,7 +7,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ParseNode.h"
 
-namespace {
+namespace spanish_module {
 
 // Verb features: byte g is form group g, bit f-1 form f.
 constexpr CModuleFeatureRow kSpanishFeatures[] = {
@@ -116,7 +116,7 @@ struct SSpanishGroup {
   bool progressive = false;
 };
 
-}  // namespace
+}  // namespace spanish_module
 
 CRefString AccentSpanishImperative(const CRefString& word, bool twoClitics) {
   static constexpr std::string_view kPlain = "aeiou";
@@ -143,14 +143,15 @@ CRefString AccentSpanishImperative(const CRefString& word, bool twoClitics) {
 
 CSpanishModule::CSpanishModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                                int32_t language)
-    : CRomanceModule(host, provider, language, kSpanishFeatures, kSpanishPronouns) {}
+    : CRomanceModule(host, provider, language, spanish_module::kSpanishFeatures,
+                     spanish_module::kSpanishPronouns) {}
 
 CRefString CSpanishModule::GetModalLemma(int32_t code) {
-  return ::GetModalLemma(kSpanishModals, code);
+  return ::GetModalLemma(spanish_module::kSpanishModals, code);
 }
 
 uint8_t CSpanishModule::GetModalClass(int32_t code) {
-  return ::GetModalClass(kSpanishModals, code);
+  return ::GetModalClass(spanish_module::kSpanishModals, code);
 }
 
 bool CSpanishModule::StripReflexive(CRefString& text) {
@@ -173,7 +174,7 @@ void CSpanishModule::InflectWord(const CObjectRef& node, const CObjectRef& conte
 
 // --- Verb groups -----------------------------------------------------------------------
 
-namespace {
+namespace spanish_module {
 
 // The verb group's steps, in their order; each reads and writes the group
 // and the working values.
@@ -249,13 +250,13 @@ class CSpanishGroupBuilder {
   CVerbGroup& words_;
 };
 
-}  // namespace
+}  // namespace spanish_module
 
 void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& context,
                                  CWordAnalyserRef*, CWordAnalyserRef*) {
   if (node.GetNodeType() != kNodeKindWord) return;
-  SSpanishGroup g;
-  CNodeAttributes attributes(node);
+  spanish_module::SSpanishGroup g;
+  spanish_module::CNodeAttributes attributes(node);
   g.reading = attributes.Reading();
   if (g.reading.IsNull() || g.reading.GetCategory() != kPosVerb) return;
 
@@ -296,7 +297,7 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   const int32_t voice = attributes.Number(kAttrVoice);
   if (voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
-  if (g.reading.GetAttributes().HasAny(kReflexiveVerbMask) ||
+  if (g.reading.GetAttributes().HasAny(spanish_module::kReflexiveVerbMask) ||
       attributes.Number(kAttrVerbReflexive) == kValueTrue) {
     g.indirect = g.subject;
     module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
@@ -304,12 +305,16 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   const int32_t gender = module_nodes::ReadNumber(g.subject, kAttrGender);
   g.form.gender = gender == kValueGenFeminine ? 2 : gender == kValueGenNeuter ? 3 : 1;
 
-  CSpanishGroupBuilder steps(*this, g, words);
+  spanish_module::CSpanishGroupBuilder steps(*this, g, words);
   g.progressive = attributes.Number(kAttrProgressive) == kValueTrue;
-  if (g.progressive) steps.Auxiliary(kTenseGerund, false, "estar", kEstarClass);
+  if (g.progressive) steps.Auxiliary(kTenseGerund, false, "estar", spanish_module::kEstarClass);
   g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
-  if (voice == kValueTruePassiveVoice) steps.Auxiliary(kTensePastParticiple, true, "ser", kSerClass);
-  if (g.perfect) steps.Auxiliary(kTensePastParticiple, g.form.agree, "haber", kHaberClass);
+  if (voice == kValueTruePassiveVoice) {
+    steps.Auxiliary(kTensePastParticiple, true, "ser", spanish_module::kSerClass);
+  }
+  if (g.perfect) {
+    steps.Auxiliary(kTensePastParticiple, g.form.agree, "haber", spanish_module::kHaberClass);
+  }
   steps.Modals();
 
   g.negative = attributes.Number(kAttrNegative) == kValueTrue;

@@ -12,7 +12,7 @@
 #include "model/tree/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
-namespace {
+namespace word_joining {
 
 // The vowels of the English and Italian rules; "é" and "è" stand twice, as
 // the list has always read.
@@ -179,12 +179,12 @@ void JoinGerman(CRefString& first, CRefString& second, bool secondIsRelative, bo
   }
 }
 
-}  // namespace
+}  // namespace word_joining
 
 EEnglishArticle EnglishArticleException(const CRefString& word) {
   const CRefString upper = word.GetUpper();
-  const std::string_view w = View(upper);
-  for (const SArticleStem& row : kArticleStems) {
+  const std::string_view w = word_joining::View(upper);
+  for (const word_joining::SArticleStem& row : word_joining::kArticleStems) {
     if (w.substr(0, row.stem.size()) != row.stem) continue;
     if (row.wholeWord && w.size() > row.stem.size() && w[row.stem.size()] != '-') continue;
     return row.article;
@@ -197,16 +197,16 @@ bool JoinOrElideWords(int32_t language, CRefString& first, CRefString& second, b
   bool joined = false;
   switch (language) {
     case kLanguageEnglish:
-      JoinEnglish(first, second);
+      word_joining::JoinEnglish(first, second);
       break;
     case kLanguageFrench:
-      JoinFrench(first, second, secondIsVerb, joined);
+      word_joining::JoinFrench(first, second, secondIsVerb, joined);
       break;
     case kLanguageItalian:
-      JoinItalian(first, second, joined);
+      word_joining::JoinItalian(first, second, joined);
       break;
     case kLanguageGerman:
-      JoinGerman(first, second, secondIsRelative, joined);
+      word_joining::JoinGerman(first, second, secondIsRelative, joined);
       break;
     default:
       break;

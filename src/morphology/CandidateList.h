@@ -12,6 +12,12 @@
 #include "base/Arrays.h"
 #include "base/RefString.h"
 
+// A word that proposes anything proposes a few dozen records and about ten
+// candidates in many languages: recognition makes room for that many at
+// once.
+constexpr uint32_t kExpectedProposedRecords = 48;
+constexpr uint32_t kExpectedCandidates = 16;
+
 class CCandidateList {
  public:
   CCandidateList() = default;

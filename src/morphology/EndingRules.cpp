@@ -46,10 +46,6 @@ constexpr SWordShape kWordShapes[] = {
     {"VCCLK", true},  {"CVCit", true},  {"VCquVK", true}, {"CVCCLK", true},
 };
 
-bool IsOneOf(char c, const char* set) {
-  return c != '\0' && std::strchr(set, c) != nullptr;
-}
-
 bool FitsShape(const char* shape, const CRefString& word) {
   const size_t length = std::strlen(shape);
   if (word.GetLength() != length) return false;
@@ -58,16 +54,16 @@ bool FitsShape(const char* shape, const CRefString& word) {
         static_cast<char>(ToLowerChar(static_cast<uint8_t>(word.GetAt(static_cast<uint32_t>(i)))));
     switch (shape[i]) {
       case 'C':
-        if (IsOneOf(c, "aeiou")) return false;
+        if (IsCharIn(c, "aeiou")) return false;
         break;
       case 'K':
-        if (IsOneOf(c, "aeiouwxy")) return false;
+        if (IsCharIn(c, "aeiouwxy")) return false;
         break;
       case 'L':
-        if (!IsOneOf(c, "aiu")) return false;
+        if (!IsCharIn(c, "aiu")) return false;
         break;
       case 'V':
-        if (!IsOneOf(c, "aeiou")) return false;
+        if (!IsCharIn(c, "aeiou")) return false;
         break;
       default:
         if (c != shape[i]) return false;
@@ -90,8 +86,8 @@ bool HasWordShape(const CRefString& word, bool english) {
 bool FitsPatternPosition(char marker, char wanted, bool escaped, char c) {
   if (!escaped) return c == wanted;
   const auto base = static_cast<char>(PrimaryKey(static_cast<uint8_t>(c)));
-  if (marker == 'c') return IsOneOf(base, "bcdfghjklmnpqrstvwxyz");
-  if (marker == 'v') return IsOneOf(base, "aeiou\xE4\xFC\xF6");
+  if (marker == 'c') return IsCharIn(base, "bcdfghjklmnpqrstvwxyz");
+  if (marker == 'v') return IsCharIn(base, "aeiou\xE4\xFC\xF6");
   return true;
 }
 

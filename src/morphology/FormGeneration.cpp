@@ -13,7 +13,7 @@
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyText.h"
 
-namespace {
+namespace form_generation {
 
 // The verb attribute whose readings have only the third-person forms.
 constexpr uint32_t kImpersonalMask = 0x2;
@@ -83,17 +83,17 @@ SPatternPlace PlacePattern(const char* word, uint32_t length, const char* patter
   return place;
 }
 
-}  // namespace
+}  // namespace form_generation
 
 // --- The row chain -------------------------------------------------------------
 
 bool CInflector::FollowReference(const CRefString& text, int32_t& row, uint8_t& form) const {
   row = kGroupHasNoRow;
   const char group = text.GetAt(1);
-  if (!IsDigitIn(group, '1', '9')) return false;
+  if (!form_generation::IsDigitIn(group, '1', '9')) return false;
   const bool hasForm = text.GetAt(2) == 'F';
   const char newForm = text.GetAt(3);
-  if (hasForm && !IsDigitIn(newForm, '1', '6')) return false;
+  if (hasForm && !form_generation::IsDigitIn(newForm, '1', '6')) return false;
   const uint16_t entry = GetGroupEntry(static_cast<uint8_t>(group - '0'));
   row = entry;
   if (entry == kGroupHasNoRow || entry == kGroupHasNoForms) return false;
@@ -141,7 +141,7 @@ SEndingSearch CInflector::WalkRowChain(uint8_t group, uint8_t form) const {
     return search;
   }
   int32_t row = entry;
-  for (int round = 0; round < kMaxChainRounds; ++round) {
+  for (int round = 0; round < form_generation::kMaxChainRounds; ++round) {
     search.row = row;
     const uint16_t ending = GetRowValue(row, search.form);
     const bool hasEnding = ending != 0 && ending != kNoEntry;
@@ -189,8 +189,8 @@ void CInflector::GenerateForm(CRefString& word, const CWordInfoHandle& reading, 
     return;
   }
   const uint8_t category = reading.GetCategory();
-  if (category == kPosVerb && reading.GetAttributes().HasAny(kImpersonalMask) && group != 1 &&
-      form != 3 && form != 6) {
+  if (category == kPosVerb && reading.GetAttributes().HasAny(form_generation::kImpersonalMask) &&
+      group != 1 && form != 3 && form != 6) {
     word.Empty();
     return;
   }
@@ -370,8 +370,8 @@ CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangS
   CRefString word = form.GetText();
   const CRefString pattern = stemToken.GetText();
   CRefString ending = endingToken.GetText();
-  const SPatternPlace place =
-      PlacePattern(word.GetText(), word.GetLength(), pattern.GetText(), pattern.GetLength());
+  const form_generation::SPatternPlace place = form_generation::PlacePattern(
+      word.GetText(), word.GetLength(), pattern.GetText(), pattern.GetLength());
   if (place.dash) {
     for (uint32_t i = 0; i < ending.GetLength(); ++i) {
       if (ending.GetAt(i) == '-') ending.SetAt(i, place.letter);
@@ -388,8 +388,8 @@ CLangString CInflector::ApplyEndingPattern(const CLangString& form, const CLangS
 
 bool CInflector::ApplyPatternInBuffer(CFormBuffer& form, const CRefString& stemToken,
                                       const char* ending, uint32_t endingLength) {
-  const SPatternPlace place =
-      PlacePattern(form.Text(), form.Length(), stemToken.GetText(), stemToken.GetLength());
+  const form_generation::SPatternPlace place = form_generation::PlacePattern(
+      form.Text(), form.Length(), stemToken.GetText(), stemToken.GetLength());
   if (endingLength == 0 || place.position < 0) return true;
   const auto* brace = static_cast<const char*>(std::memchr(ending, '{', endingLength));
   if (brace != nullptr) endingLength = static_cast<uint32_t>(brace - ending);
@@ -407,7 +407,7 @@ bool CInflector::ApplyPatternInBuffer(CFormBuffer& form, const CRefString& stemT
 
 // --- The lists of CInflectorRef ----------------------------------------------------
 
-namespace {
+namespace form_generation {
 
 // A reading of the part of speech and class whose attributes come from the
 // specifications' names: the lowest bit of each name's mask.
@@ -426,12 +426,13 @@ CWordInfoHandle MakeListReading(uint8_t partOfSpeech, uint8_t inflectionClass,
   return reading;
 }
 
-}  // namespace
+}  // namespace form_generation
 
 bool CInflectorRef::ListForms(const CRefString& word, uint8_t partOfSpeech, uint8_t inflectionClass,
                               const CFeatureSpecSet& specs, CRefStringArray& forms) const {
   if (inflector_ == nullptr) return true;
-  const CWordInfoHandle reading = MakeListReading(partOfSpeech, inflectionClass, specs);
+  const CWordInfoHandle reading =
+      form_generation::MakeListReading(partOfSpeech, inflectionClass, specs);
   const uint8_t groups = inflector_->GetFormGroupCount(partOfSpeech);
   for (uint8_t g = 1; g <= groups; ++g) {
     const uint8_t formCount = inflector_->GetFormCount(partOfSpeech, g);
@@ -450,7 +451,8 @@ bool CInflectorRef::CollectForms(const CRefString& word, uint8_t partOfSpeech,
                                  uint8_t inflectionClass, const CFeatureSpecSet& specs,
                                  CCodedTextArray& forms) const {
   if (inflector_ == nullptr) return true;
-  const CWordInfoHandle reading = MakeListReading(partOfSpeech, inflectionClass, specs);
+  const CWordInfoHandle reading =
+      form_generation::MakeListReading(partOfSpeech, inflectionClass, specs);
   const uint8_t groups = inflector_->GetFormGroupCount(partOfSpeech);
   for (uint8_t g = 1; g <= groups; ++g) {
     const uint8_t formCount = inflector_->GetFormCount(partOfSpeech, g);

@@ -29,10 +29,6 @@ void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& fo
   word.SetReading(index, reading);
 }
 
-// Room made at once for what one word proposes.
-constexpr uint32_t kExpectedRecords = 48;
-constexpr uint32_t kExpectedCandidates = 16;
-
 bool Contains(const CUIntArray& numbers, uint32_t number) {
   for (uint32_t i = 0; i < numbers.GetCount(); ++i) {
     if (numbers.GetAt(i) == number) return true;
@@ -153,7 +149,7 @@ bool CInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& resu
     // about ten candidates in many languages: room for them is made at
     // once, not as they come (a failure shows in the status).
     if (endingNumbers.GetCount() == 0) {
-      (void)endingNumbers.Reserve(kExpectedRecords);
+      (void)endingNumbers.Reserve(kExpectedProposedRecords);
       candidates.Reserve(kExpectedCandidates);
     }
     endingNumbers.Add(m);

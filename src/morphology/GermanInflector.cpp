@@ -30,10 +30,6 @@ constexpr char kFoldedVowels[] = "AEIOUY";
 constexpr char kEndingConsonants[] = "rnms";
 constexpr char kEndingConsonantsUpper[] = "RNMS";
 
-// Room made at once for what one word proposes.
-constexpr uint32_t kExpectedRecords = 48;
-constexpr uint32_t kExpectedCandidates = 16;
-
 // Verb attributes.
 constexpr uint32_t kImpersonalMask = 0x2;
 constexpr uint32_t kSeparableMask = 0x40;
@@ -52,10 +48,6 @@ bool IsUmlaut(char c) {
     default:
       return false;
   }
-}
-
-bool IsOneOf(char c, const char* set) {
-  return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
 // Whether a stem token that ends in '$' fits the end of the form (a '-'
@@ -280,10 +272,10 @@ uint16_t CGermanInflector::LastUmlautPosition(const CRefString& word) {
 uint16_t CGermanInflector::LastFoldedUmlautPosition(const CRefString& word) {
   const uint32_t length = word.GetLength();
   for (uint32_t i = length < 2 ? 0 : length - 1; i-- > 0;) {
-    if (word.GetAt(i + 1) != 'E' || !IsOneOf(word.GetAt(i), kFoldedUmlautVowels)) continue;
+    if (word.GetAt(i + 1) != 'E' || !IsCharIn(word.GetAt(i), kFoldedUmlautVowels)) continue;
     // After a vowel the letter closes a diphthong (Feuer, Mauer), and
     // the E after it begins the next syllable.
-    if (i > 0 && IsOneOf(word.GetAt(i - 1), kFoldedVowels)) continue;
+    if (i > 0 && IsCharIn(word.GetAt(i - 1), kFoldedVowels)) continue;
     return i < kNoPosition ? static_cast<uint16_t>(i) : kNoPosition;
   }
   return kNoPosition;
@@ -315,7 +307,7 @@ CRefString CGermanInflector::UmlautPart(const CRefString& word, uint32_t n) {
   const uint32_t start = n == 0 ? 0 : length - n;
   for (uint32_t i = start; i < length; ++i) {
     const char c = word.GetAt(i);
-    if (!IsOneOf(c, kUmlautable)) continue;
+    if (!IsCharIn(c, kUmlautable)) continue;
     CRefString result = word;
     result.SetAt(i, kUmlautedAs[std::strchr(kUmlautable, c) - kUmlautable]);
     return result;
@@ -569,7 +561,7 @@ void CGermanInflector::SetUmlautInPart(CFormBuffer& form, uint32_t n) {
   if (n > length) return;
   for (uint32_t i = n == 0 ? 0 : length - n; i < length; ++i) {
     const char c = form.At(i);
-    if (!IsOneOf(c, kUmlautable)) continue;
+    if (!IsCharIn(c, kUmlautable)) continue;
     form.SetAt(i, kUmlautedAs[std::strchr(kUmlautable, c) - kUmlautable]);
     return;
   }
@@ -634,7 +626,7 @@ void CGermanInflector::UndoFirstEndingPart(CRefString& text, uint16_t place,
   const char vowel = text.GetAt(place);
   if (IsUmlaut(vowel)) {
     text.SetAt(place, RemoveUmlaut(vowel));
-  } else if (IsOneOf(vowel, kFoldedUmlautVowels) && text.GetAt(place + 1u) == 'E') {
+  } else if (IsCharIn(vowel, kFoldedUmlautVowels) && text.GetAt(place + 1u) == 'E') {
     text.Delete(place + 1u, 1);
   }
 }
@@ -722,7 +714,7 @@ bool CGermanInflector::ProposeGermanCandidate(uint32_t number, const CLangString
       if (length >= 1 && x->GetAt(length - 1) == 'E') {
         ending = 1;
       } else if (length >= 2 && x->GetAt(length - 2) == 'E' &&
-                 IsOneOf(x->GetAt(length - 1), kEndingConsonantsUpper)) {
+                 IsCharIn(x->GetAt(length - 1), kEndingConsonantsUpper)) {
         ending = 2;
       }
       adjectiveEnding_ = ending != 0;
@@ -840,7 +832,7 @@ CGermanInflector::EUndone CGermanInflector::UndoTwoPartEndingInPlace(
     const char vowel = place < length ? buffer[place] : '\0';
     if (IsUmlaut(vowel)) {
       buffer[place] = RemoveUmlaut(vowel);
-    } else if (IsOneOf(vowel, kFoldedUmlautVowels) && place + 1u < length &&
+    } else if (IsCharIn(vowel, kFoldedUmlautVowels) && place + 1u < length &&
                buffer[place + 1u] == 'E') {
       std::memmove(buffer + place + 1u, buffer + place + 2u, length - place - 2u);
       --used;
@@ -953,7 +945,7 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
     // about ten candidates in many languages: room for them is made at
     // once, not as they come (a failure shows in the status).
     if (endingNumbers.GetCount() == 0) {
-      (void)endingNumbers.Reserve(kExpectedRecords);
+      (void)endingNumbers.Reserve(kExpectedProposedRecords);
       candidates.Reserve(kExpectedCandidates);
     }
     endingNumbers.Add(m);
@@ -1120,7 +1112,7 @@ uint8_t CGermanInflector::StripAdjectiveEnding(CRefString& participle) {
   const char* consonants = e == 'e'   ? kEndingConsonants
                            : e == 'E' ? kEndingConsonantsUpper
                                       : nullptr;
-  if (consonants == nullptr || !IsOneOf(last, consonants)) return kNoAdjectiveEnding;
+  if (consonants == nullptr || !IsCharIn(last, consonants)) return kNoAdjectiveEnding;
   participle.DropRight(2);
   switch (std::strchr(consonants, last) - consonants) {
     case 0: return kEndingEr;

@@ -30,6 +30,10 @@ inline bool StartsWithText(const CRefString& text, const char* literal) {
   const size_t length = std::strlen(literal);
   return text.GetLength() >= length && std::memcmp(text.GetText(), literal, length) == 0;
 }
+// Whether the character is one of the set's (never its terminating zero).
+inline bool IsCharIn(char c, const char* set) {
+  return c != '\0' && std::strchr(set, c) != nullptr;
+}
 
 // The first position at or after `start` where the pattern occurs; -1 when
 // it does not, or when the pattern is empty.

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<std::string> SplitComponents(const std::string& path) {
+std::vector<std::string> NonEmptyComponents(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= path.size()) {
@@ -62,7 +62,7 @@ bool PlatformCanonicalPath(const std::string& nativePath, std::string& canonical
   canonical.clear();
   std::string absolute;
   if (nativePath.empty() || !AbsolutePath(nativePath, absolute)) return false;
-  const std::vector<std::string> parts = SplitComponents(absolute);
+  const std::vector<std::string> parts = NonEmptyComponents(absolute);
   // The longest leading part that exists is resolved by the system; the
   // rest is kept as written.
   size_t kept = parts.size();

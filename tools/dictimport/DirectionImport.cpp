@@ -51,18 +51,6 @@ enum : size_t {
   kPatternField
 };
 
-std::vector<std::string> SplitTabs(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = text.find('\t', start);
-    fields.push_back(
-        text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
-}
-
 bool ParseNumber(const std::string& text, uint32_t limit, uint32_t& value) {
   if (text.empty() || text.size() > 3) return false;
   value = 0;

@@ -2,6 +2,7 @@
 
 #include "ImportText.h"
 #include "model/grammar/LanguageTable.h"
+#include "storage/flat/FlatDictionarySource.h"
 
 namespace {
 
@@ -34,18 +35,6 @@ bool ParseNumber(const std::string& text, uint32_t& value) {
     value = value * 10 + static_cast<uint32_t>(c - '0');
   }
   return true;
-}
-
-std::vector<std::string> SplitTabs(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = text.find('\t', start);
-    fields.push_back(
-        text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
 }
 
 void AddLine(std::string& out, const std::string& text) { out += text + "\r\n"; }

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "base/CharTables.h"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 void TrimBlanks(std::string& text) {
   while (!text.empty() && text.front() == ' ') text.erase(0, 1);
@@ -41,7 +41,7 @@ bool EndsSentence(const std::string& text, size_t start) {
 // a numeral of the translation ("Freitag, der 13.").
 void StripSenseNumbers(std::string& text, size_t senseCount) {
   size_t digits = 0;
-  while (digits < text.size() && IsDigit(text[digits])) ++digits;
+  while (digits < text.size() && IsAsciiDigit(text[digits])) ++digits;
   if (digits > 0 && digits < text.size() && text[digits] == '.' &&
       (digits + 1 == text.size() || text[digits + 1] == ' ')) {
     text.erase(0, digits + 1);
@@ -49,7 +49,7 @@ void StripSenseNumbers(std::string& text, size_t senseCount) {
   }
   if (text.size() < 2 || text.back() != '.') return;
   size_t start = text.size() - 1;
-  while (start > 0 && IsDigit(text[start - 1])) --start;
+  while (start > 0 && IsAsciiDigit(text[start - 1])) --start;
   if (start == text.size() - 1 || (start > 0 && text[start - 1] != ' ')) return;
   if (EndsSentence(text, start)) return;
   size_t number = 0;

@@ -8,7 +8,7 @@
 #include "compiler/context/CompileContext.h"
 #include "model/rules/image/OpcodeTable.h"
 
-namespace {
+namespace listing_code_generator {
 
 constexpr uint8_t kKindRightReduce = 13;
 constexpr uint32_t kMaxBlockSize = 32;
@@ -23,7 +23,7 @@ bool IsNegatedWithOpposite(uint8_t opcode) {
 
 bool HoldsEqual(const CTupleSet& tests, const CTuple& test) { return tests.Contains(test); }
 
-}  // namespace
+}  // namespace listing_code_generator
 
 // --- Contradictions with the implied tests built once per test ------------------------
 
@@ -96,7 +96,7 @@ CRefString CPatternBlock::Text() const {
   for (size_t i = 0; i < entries.size(); ++i) {
     if (i > 0 && entries[i].rule == entries[i - 1].rule) continue;
     if (i > 0) text.AppendText(", ");
-    text.Append(Number(entries[i].rule));
+    text.Append(listing_code_generator::Number(entries[i].rule));
   }
   text.AppendText("}");
   return text;
@@ -186,13 +186,13 @@ void CListingCodeGenerator::CompileRuleList(CCompileContext& context) {
   std::vector<CPatternEntry> entries;
   for (uint32_t r = 0; r < context.GetRuleCount(); ++r) {
     Write("Rule #");
-    WriteLine(Number(r));
+    WriteLine(listing_code_generator::Number(r));
     const CCondition condition = context.GetRule(r).GetCondition();
     for (uint32_t a = 0; a < condition.Count(); ++a) {
       const CTupleSet alternative = condition.Get(a);
       entries.emplace_back(alternative, static_cast<uint16_t>(r));
       Write("    Pattern #");
-      WriteLine(Number(a));
+      WriteLine(listing_code_generator::Number(a));
       for (uint32_t t = 0; t < alternative.Count(); ++t) {
         const CTuple test = alternative.Get(t);
         CRefString line("        ");
@@ -203,7 +203,9 @@ void CListingCodeGenerator::CompileRuleList(CCompileContext& context) {
       }
     }
   }
-  uint32_t size = entries.size() < kMaxBlockSize ? static_cast<uint32_t>(entries.size()) : kMaxBlockSize;
+  uint32_t size = entries.size() < listing_code_generator::kMaxBlockSize
+                      ? static_cast<uint32_t>(entries.size())
+                      : listing_code_generator::kMaxBlockSize;
   for (;;) {
     lastBlockSize_ = size;
     labelCounter_ = 100;
@@ -218,9 +220,9 @@ void CListingCodeGenerator::CompileRuleList(CCompileContext& context) {
       if (GetStatus() != 0) break;
       DefineLabel(end);
       CRefString finished("Finished Block from ");
-      finished.Append(Number(c));
+      finished.Append(listing_code_generator::Number(c));
       finished.AppendText(" to ");
-      finished.Append(Number(c + size));
+      finished.Append(listing_code_generator::Number(c + size));
       WriteLine(finished);
     }
     WriteLine("    Return -- Failure");
@@ -283,12 +285,12 @@ void CListingCodeGenerator::GenerateDecision(std::vector<SWork>& work, CPatternB
       skip = MakeLabel("Skip_Success_", static_cast<uint32_t>(labelCounter_++));
       EmitExistenceChecks(checks, skip);
       Write("    Existence Checks in Place.  Rule: ");
-      WriteLine(Number(rule));
+      WriteLine(listing_code_generator::Number(rule));
     }
     Write("    Successful rule:");
-    WriteLine(Number(rule));
+    WriteLine(listing_code_generator::Number(rule));
     const CRefString production = MakeLabel("Rule_Production_", rule);
-    if (GetKind() == kKindRightReduce) {
+    if (GetKind() == listing_code_generator::kKindRightReduce) {
       EmitBranch(kOpJump, production);
       if (!skip.IsEmpty()) DefineLabel(skip);
       return;
@@ -372,14 +374,14 @@ CTuple CListingCodeGenerator::ChooseTest(const CPatternBlock& block) const {
     const CTuple test = candidates.Get(c);
     CTuple opposite = test;
     opposite.Negate();
-    const bool negated = IsNegatedWithOpposite(test.GetOpcode());
+    const bool negated = listing_code_generator::IsNegatedWithOpposite(test.GetOpcode());
     const int64_t g = negated ? 3 : 1;
     const int64_t e = negated ? 1 : 3;
     int64_t score = 0;
     for (const CPatternEntry& entry : block.entries) {
-      if (HoldsEqual(entry.tests, test)) score += g;
+      if (listing_code_generator::HoldsEqual(entry.tests, test)) score += g;
       if (HoldsContradiction(entry.tests, test)) score += g;
-      if (HoldsEqual(entry.tests, opposite)) score += e;
+      if (listing_code_generator::HoldsEqual(entry.tests, opposite)) score += e;
       if (HoldsContradiction(entry.tests, opposite)) score += e;
     }
     if (score > bestScore) {

@@ -31,11 +31,14 @@ enum : int16_t {
   kReadingOpMorphQuery = 151,
 };
 
-// Node kinds the tuple algebra names.
+// Node kinds the tuple algebra names; in a namespace of their own, since
+// the parse tree's header names the same kinds.
+namespace tuple {
 enum : int16_t {
   kNodeKindWord = 50,
   kNodeKindPunctuation = 52,
 };
+}  // namespace tuple
 
 struct CTupleBody : CCountedBody {
   // A new body: path A 1.255.255.255.255.255.255.255, path B "1", every

@@ -134,7 +134,7 @@ CTuple WithOpcode(const CTuple& u, uint8_t opcode) {
 CTuple WordNodeCopy(const CTuple& u) {
   CTuple copy = u;
   copy.SetOpcode(kOpGroupNode);
-  copy.SetOperandA(kNodeKindWord);
+  copy.SetOperandA(tuple::kNodeKindWord);
   copy.SetValueIndex(0);
   copy.SetOperandB(0);
   copy.SetOperandC(0);
@@ -186,7 +186,7 @@ void CTupleSet::ExpandImplied(const CTuple& tuple) {
           break;
         case kOpPunctNode: {
           CTuple group = WithOpcode(u, kOpGroupNode);
-          group.SetOperandA(kNodeKindPunctuation);
+          group.SetOperandA(tuple::kNodeKindPunctuation);
           AddUnique(group);
           break;
         }

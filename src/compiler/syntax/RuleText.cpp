@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/CharTables.h"
 #include "base/NeverDestroyed.h"
 
 namespace {
@@ -18,8 +19,6 @@ SSourceFeed& Feed() {
   static CNeverDestroyed<SSourceFeed> feed;
   return feed.Get();
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -49,8 +48,8 @@ CRefString UnescapeRuleText(const CRefString& text) {
   std::string plain;
   plain.reserve(length);
   for (uint32_t i = 0; i < length; ++i) {
-    if (data[i] != '~' || i + 3 >= length || !IsDigit(data[i + 1]) || !IsDigit(data[i + 2]) ||
-        !IsDigit(data[i + 3])) {
+    if (data[i] != '~' || i + 3 >= length || !IsAsciiDigit(data[i + 1]) ||
+        !IsAsciiDigit(data[i + 2]) || !IsAsciiDigit(data[i + 3])) {
       plain += data[i];
       continue;
     }

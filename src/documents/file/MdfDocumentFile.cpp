@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/CharTables.h"
 #include "documents/mdf/MdfStatus.h"
 
 namespace {
@@ -38,15 +39,13 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
 bool IsSentenceMark(uint8_t c) { return c == '!' || c == '.' || c == ':' || c == '?'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The escapes of '<', '>' and the backslash stay, so the segment text keeps
 // its markup characters escaped.
 bool UnescapeBytes(std::string& text) {
   bool changed = false;
   for (size_t i = text.find('\\'); i != std::string::npos; i = text.find('\\', i + 1)) {
-    if (text.size() - i < 4 || !IsDigit(text[i + 1]) || !IsDigit(text[i + 2]) ||
-        !IsDigit(text[i + 3])) {
+    if (text.size() - i < 4 || !IsAsciiDigit(text[i + 1]) || !IsAsciiDigit(text[i + 2]) ||
+        !IsAsciiDigit(text[i + 3])) {
       continue;
     }
     const int value = (100 * (text[i + 1] - '0') + 10 * (text[i + 2] - '0') + (text[i + 3] - '0')) % 256;

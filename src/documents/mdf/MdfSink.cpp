@@ -2,13 +2,10 @@
 
 #include <string>
 
+#include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
 #include "documents/mdf/MdfStatus.h"
-
-namespace {
-constexpr int kTempRole = 5;
-}
 
 int32_t CMdfSink::WriteBytes(const void* bytes, uint32_t length) {
   if (status_ != 0) return status_;
@@ -37,7 +34,7 @@ int32_t CMdfSink::WriteList(const CMdfElementList& list) {
 }
 
 CMdfFileSink::CMdfFileSink(const CRefString& name)
-    : file_(CreateFileByRole(kTempRole, name, 0)) {
+    : file_(CreateFileByRole(kRoleTemporary, name, 0)) {
   if (file_ == nullptr) SetStatus(kMdfStatusNoFile);
   else if (file_->HasError()) SetStatus(file_->GetError());
 }

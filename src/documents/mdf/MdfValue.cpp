@@ -2,14 +2,13 @@
 
 #include <new>
 
+#include "base/CharTables.h"
 #include "documents/mdf/MdfStatus.h"
 
 namespace {
 
 constexpr int64_t kMaxNumber = 9999;
 constexpr int64_t kMaxMagnitude = 99999999;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int32_t ParseDecimalText(const CRefString& text) {
   int32_t value = 0;
@@ -255,7 +254,7 @@ bool CMdfValueRef::ParseValue(const char* text, uint32_t end, uint32_t& position
       }
       const uint32_t width = type == kMdfNumber ? 4 : 8;
       for (uint32_t i = 0; i < width; ++i, ++position) {
-        if (position >= end || !IsDigit(text[position])) return false;
+        if (position >= end || !IsAsciiDigit(text[position])) return false;
         number = number * 10 + (text[position] - '0');
       }
       if (negative) number = -number;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ByteCoding.h"
+#include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "base/Stream.h"
 #include "platform/FileSystem.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kLengthSize = 4;
-constexpr int kTempRole = 5;
 constexpr int kNameTries = 33;
 // The file layer seeks with 32-bit positions.
 constexpr int64_t kMaxFilePosition = 0x7FFFFFFF;
@@ -169,7 +169,7 @@ CFileRecordBuffer::CFileRecordBuffer(uint32_t size, const CRefString& directory)
     SetStatus(kRecordBufferNoRoom);
     return;
   }
-  file_.reset(OpenFileForUpdateByRole(kTempRole, name_));
+  file_.reset(OpenFileForUpdateByRole(kRoleTemporary, name_));
   if (file_ == nullptr || file_->HasError()) SetStatus(kRecordBufferNoRoom);
 }
 

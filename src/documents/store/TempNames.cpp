@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kTempRole = 5;
 constexpr int kCandidates = 2000;
 
 CRefString Candidate(const CRefString& base, int k) {
@@ -20,7 +19,7 @@ CRefString Candidate(const CRefString& base, int k) {
 
 std::string Native(const CRefString& name) {
   CRefString qualified = name;
-  QualifyPath(kTempRole, qualified);
+  QualifyPath(kRoleTemporary, qualified);
   return ToNativePath(std::string(qualified.GetText(), qualified.GetLength()));
 }
 
@@ -29,7 +28,7 @@ std::string Native(const CRefString& name) {
 CRefString MakeFreeTempFileName(const CRefString& base) {
   for (int k = 0; k < kCandidates; ++k) {
     CRefString name = Candidate(base, k);
-    if (!FileExistsByRole(kTempRole, name)) return name;
+    if (!FileExistsByRole(kRoleTemporary, name)) return name;
   }
   return "xxxxyyyy.zzz";
 }
@@ -40,7 +39,7 @@ bool CreateFreeTempFile(const CRefString& base, CRefString& name) {
     switch (PlatformCreateNewFile(Native(candidate))) {
       case kCreateFileOk:
         name = candidate;
-        QualifyPath(kTempRole, name);
+        QualifyPath(kRoleTemporary, name);
         return true;
       case kCreateFileExists:
         continue;
@@ -55,7 +54,7 @@ bool CreateFreeTempFile(const CRefString& base, CRefString& name) {
 
 CRefString MakePrivateTempDirectory() {
   std::string made;
-  const CRefString parent = GetRoleDirectory(kTempRole);
+  const CRefString parent = GetRoleDirectory(kRoleTemporary);
   const std::string native = ToNativePath(std::string(parent.GetText(), parent.GetLength()));
   if (!PlatformMakePrivateDirectory(native, "mdf", made)) return CRefString();
   return CRefString(FromNativePath(made).c_str());

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kTempRole = 5;
 constexpr uint32_t kEntrySize = 8;
 constexpr uint32_t kWindowEntries = 64;
 constexpr uint32_t kMaxDataSize = 0x7FFFFFFF;
@@ -24,7 +23,7 @@ CWin32File* CreateTempFile(const CRefString& directory, CRefString& name, int32_
     status = kMdfStatusTempFile;
     return nullptr;
   }
-  CWin32File* file = OpenFileForUpdateByRole(kTempRole, name);
+  CWin32File* file = OpenFileForUpdateByRole(kRoleTemporary, name);
   if (file == nullptr) status = kMdfStatusTempFile;
   else if (file->HasError()) status = file->GetError();
   return file;
@@ -32,7 +31,7 @@ CWin32File* CreateTempFile(const CRefString& directory, CRefString& name, int32_
 
 void RemoveCreated(std::unique_ptr<CWin32File>& file, const CRefString& name) {
   file.reset();
-  if (!name.IsEmpty()) (void)DeleteFileByRole(kTempRole, name);
+  if (!name.IsEmpty()) (void)DeleteFileByRole(kRoleTemporary, name);
 }
 
 }  // namespace

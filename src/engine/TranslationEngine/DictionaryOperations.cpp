@@ -40,7 +40,7 @@
 #include "storage/dictionaries/DictionaryTable.h"
 #include "storage/dictionaries/OverlayTable.h"
 
-namespace {
+namespace dictionary_operations {
 
 // What a word-form request, a release or a dictionary creation answers
 // for a bad session or a direction without a chain.
@@ -108,7 +108,7 @@ bool IsReservedName(const CRefString& name) {
   return SameText(upper, "USER") || SameText(upper, "GEN");
 }
 
-}  // namespace
+}  // namespace dictionary_operations
 
 // ---- The request helpers ----------------------------------------------------
 
@@ -126,12 +126,12 @@ Result CTranslationEngine::ChainRequest(int32_t session, Result neutral, Call ca
 template <typename Call>
 int32_t CTranslationEngine::WordFormRequest(int32_t session, int32_t member, Call call) {
   CEngineSession* const record = GetSession(session);
-  if (record == nullptr) return kRequestRefused;
-  CWordAnalyserAdaptor analyser(SourceRefOf(*record));
+  if (record == nullptr) return dictionary_operations::kRequestRefused;
+  CWordAnalyserAdaptor analyser(dictionary_operations::SourceRefOf(*record));
   // A look-up cached before the change would still answer the old entry.
   analyser.ClearWordCache();
   CDictionaryTable* const chain = PrepareChain(*record);
-  if (chain == nullptr) return kRequestRefused;
+  if (chain == nullptr) return dictionary_operations::kRequestRefused;
   // The chain ignores an edit of a member it does not have and answers 0:
   // nothing stored must not read as success.
   if (member < 0 || member >= chain->GetMemberCount()) {
@@ -147,7 +147,7 @@ int32_t CTranslationEngine::WordFormRequest(int32_t session, int32_t member, Cal
 CWordAnalyserServices* CTranslationEngine::PrepareSourceAnalyser(CEngineSession& session) {
   if (PrepareChain(session) == nullptr) return nullptr;
   // A chain is only reached through an analyser: it is there.
-  return CWordAnalyserAdaptor(SourceRefOf(session)).GetServices();
+  return CWordAnalyserAdaptor(dictionary_operations::SourceRefOf(session)).GetServices();
 }
 
 void CTranslationEngine::TakeAnalyserStatus(CEngineSession& session,
@@ -172,7 +172,7 @@ int32_t CTranslationEngine::GetDictionaryCount(int32_t session) {
     return 0;
   }
   CDictionaryInfoArray list;
-  CollectDictionaryInfo(*chain, list);
+  dictionary_operations::CollectDictionaryInfo(*chain, list);
   return static_cast<int32_t>(list.GetCount());
 }
 
@@ -186,16 +186,17 @@ CDictionaryInfo CTranslationEngine::GetDictionaryInfo(int32_t session, int32_t i
   }
   // Collected afresh each time: a dictionary made since shows at once.
   CDictionaryInfoArray list;
-  CollectDictionaryInfo(*chain, list);
+  dictionary_operations::CollectDictionaryInfo(*chain, list);
   return list.GetAt(static_cast<uint32_t>(item));
 }
 
 int32_t CTranslationEngine::CreateUserDictionary(int32_t session, const CWideString& name,
                                                  bool shared, const CWideString& description) {
   CEngineSession* const record = GetSession(session);
-  if (record == nullptr) return kRequestRefused;
+  if (record == nullptr) return dictionary_operations::kRequestRefused;
   const CRefString part = Narrow(name);
-  if (!IsPlainNamePart(part) || IsReservedName(part)) {
+  if (!dictionary_operations::IsPlainNamePart(part) ||
+      dictionary_operations::IsReservedName(part)) {
     record->status = kTableStatusReservedName;
     return kTableStatusReservedName;
   }
@@ -217,8 +218,8 @@ int32_t CTranslationEngine::CreateUserDictionary(int32_t session, const CWideStr
     record->status = TBL_CANT_CREATE;
     return TBL_CANT_CREATE;
   }
-  const int32_t source = LanguageOf(record->direction.GetSourceAnalyser());
-  const int32_t target = LanguageOf(record->direction.GetTargetAnalyser());
+  const int32_t source = dictionary_operations::LanguageOf(record->direction.GetSourceAnalyser());
+  const int32_t target = dictionary_operations::LanguageOf(record->direction.GetTargetAnalyser());
   base.AppendChar(GetLanguageLetter(source));
   base.AppendChar(GetLanguageLetter(target));
   base.Append(part);
@@ -226,8 +227,8 @@ int32_t CTranslationEngine::CreateUserDictionary(int32_t session, const CWideStr
   std::unique_ptr<CDictionaryTable> table(new (std::nothrow) CCtreeDictTable(
       source, target, base, kCtreeDictCreate, Narrow(description)));
   if (table == nullptr) {
-    record->status = kNoMemoryForTable;
-    return kNoMemoryForTable;
+    record->status = dictionary_operations::kNoMemoryForTable;
+    return dictionary_operations::kNoMemoryForTable;
   }
   if (table->HasFailed()) {
     record->status = table->TakeStatus();
@@ -253,7 +254,7 @@ int32_t CTranslationEngine::SetDictionaryOrder(int32_t session, const CDictionar
   CEngineSession* const record = GetSession(session);
   if (record == nullptr) return 0;
   record->dictionaryOrder.Assign(order);
-  CWordAnalyserAdaptor(SourceRefOf(*record)).ClearWordCache();
+  CWordAnalyserAdaptor(dictionary_operations::SourceRefOf(*record)).ClearWordCache();
   (void)PrepareChain(*record);
   return 0;
 }
@@ -321,9 +322,9 @@ int32_t CTranslationEngine::DeleteHeadword(int32_t session, int32_t member,
 
 int32_t CTranslationEngine::ReleaseEntry(int32_t session, int32_t member,
                                          const CWideString& word) {
-  return ChainRequest(session, kRequestRefused, [&](CDictionaryTable& chain) {
-    return chain.ReleaseEntry(member, Narrow(word));
-  });
+  return ChainRequest(
+      session, dictionary_operations::kRequestRefused,
+      [&](CDictionaryTable& chain) { return chain.ReleaseEntry(member, Narrow(word)); });
 }
 
 // ---- Neighbouring headwords -----------------------------------------------------
@@ -361,7 +362,8 @@ CRefStringArray CTranslationEngine::GetAbbreviations(int32_t session) {
   if (record == nullptr) return CRefStringArray();
   CWordAnalyserServices* const analyser = PrepareSourceAnalyser(*record);
   if (analyser == nullptr) return CRefStringArray();
-  CRefStringArray words = CWordAnalyserAdaptor(SourceRefOf(*record)).GetAbbreviations();
+  CRefStringArray words =
+      CWordAnalyserAdaptor(dictionary_operations::SourceRefOf(*record)).GetAbbreviations();
   TakeAnalyserStatus(*record, *analyser);
   return words;
 }
@@ -371,7 +373,8 @@ CWideString CTranslationEngine::GetFirstAbbreviation(int32_t session) {
   if (record == nullptr) return CWideString();
   CWordAnalyserServices* const analyser = PrepareSourceAnalyser(*record);
   if (analyser == nullptr) return CWideString();
-  const CRefString word = CWordAnalyserAdaptor(SourceRefOf(*record)).GetFirstAbbreviation();
+  const CRefString word =
+      CWordAnalyserAdaptor(dictionary_operations::SourceRefOf(*record)).GetFirstAbbreviation();
   TakeAnalyserStatus(*record, *analyser);
   return Widen(word);
 }
@@ -381,8 +384,8 @@ CWideString CTranslationEngine::GetNextAbbreviation(int32_t session, const CWide
   if (record == nullptr) return CWideString();
   CWordAnalyserServices* const analyser = PrepareSourceAnalyser(*record);
   if (analyser == nullptr) return CWideString();
-  const CRefString word =
-      CWordAnalyserAdaptor(SourceRefOf(*record)).GetNextAbbreviation(Narrow(text));
+  const CRefString word = CWordAnalyserAdaptor(dictionary_operations::SourceRefOf(*record))
+                              .GetNextAbbreviation(Narrow(text));
   TakeAnalyserStatus(*record, *analyser);
   return Widen(word);
 }

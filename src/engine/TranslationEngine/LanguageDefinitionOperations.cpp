@@ -26,7 +26,7 @@
 #include "model/tree/ObjectPath.h"
 #include "morphology/InflectionDefinitionFile.h"
 
-namespace {
+namespace language_definition_operations {
 
 constexpr int32_t kNoLanguage = 999;
 
@@ -78,30 +78,30 @@ const CInflectionDefinitionFile* FindDefinitionFile(CLanguageDefinitionList& lis
   return loaded;
 }
 
-}  // namespace
+}  // namespace language_definition_operations
 
 int32_t CTranslationEngine::GetFormCount(int32_t session, uint8_t category) {
   const CInflectionDefinitionFile* const file =
-      FindDefinitionFile(languageDefinitions_, GetSession(session));
+      language_definition_operations::FindDefinitionFile(languageDefinitions_, GetSession(session));
   return file != nullptr ? file->CountInflections(category) : 0;
 }
 
 CRefString CTranslationEngine::GetFormName(int32_t session, uint8_t category, int32_t n) {
   const CInflectionDefinitionFile* const file =
-      FindDefinitionFile(languageDefinitions_, GetSession(session));
+      language_definition_operations::FindDefinitionFile(languageDefinitions_, GetSession(session));
   return file != nullptr ? file->GetInflectionName(category, n) : CRefString();
 }
 
 int32_t CTranslationEngine::GetInflectionCount(int32_t session, uint8_t category, int32_t form) {
   const CInflectionDefinitionFile* const file =
-      FindDefinitionFile(languageDefinitions_, GetSession(session));
+      language_definition_operations::FindDefinitionFile(languageDefinitions_, GetSession(session));
   return file != nullptr ? file->CountForms(category, form) : 0;
 }
 
 CRefString CTranslationEngine::GetInflectionName(int32_t session, uint8_t category, int32_t form,
                                                  int32_t n) {
   const CInflectionDefinitionFile* const file =
-      FindDefinitionFile(languageDefinitions_, GetSession(session));
+      language_definition_operations::FindDefinitionFile(languageDefinitions_, GetSession(session));
   return file != nullptr ? file->GetFormName(category, form, n) : CRefString();
 }
 
@@ -109,7 +109,7 @@ void CTranslationEngine::FillDefaultAttributes(int32_t session, CTransWord* word
                                                int32_t form, int32_t inflection) {
   if (word == nullptr) return;
   const CInflectionDefinitionFile* const file =
-      FindDefinitionFile(languageDefinitions_, GetSession(session));
+      language_definition_operations::FindDefinitionFile(languageDefinitions_, GetSession(session));
   if (file == nullptr) return;
   // Every slot is written: those the inflection does not list become empty.
   CSlotTable slots;

@@ -19,7 +19,7 @@
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/DictionaryTable.h"
 
-namespace {
+namespace session_operations {
 
 // Records a table grows by beyond the one it needs.
 constexpr uint32_t kSessionTableSpare = 5;
@@ -48,7 +48,7 @@ CDictionaryChain* AsChain(CDictionaryTable* host) {
   return dynamic_cast<CDictionaryChain*>(host);
 }
 
-}  // namespace
+}  // namespace session_operations
 
 // ---- Life of the engine -------------------------------------------------
 
@@ -90,7 +90,7 @@ CEngineSession* CTranslationEngine::GetSession(int32_t session) {
 bool CTranslationEngine::GrowSessionTable() {
   if (sessions_ != nullptr && sessionCount_ < sessionCapacity_) return true;
   if (sessionCount_ > UINT32_MAX / 2) return false;
-  const uint32_t capacity = sessionCount_ + 1 + kSessionTableSpare;
+  const uint32_t capacity = sessionCount_ + 1 + session_operations::kSessionTableSpare;
   std::unique_ptr<CEngineSession[]> table(ShouldFailAllocation(kSessionTableGrowth)
                                                ? nullptr
                                                : new (std::nothrow) CEngineSession[capacity]);
@@ -123,7 +123,7 @@ int32_t CTranslationEngine::OpenSession() {
   CEngineSession& session = sessions_[index];
   session.Reset();
   session.direction = currentDirection_;
-  session.options = MakeSelection(currentDirection_, kEnglishLanguage);
+  session.options = MakeSelection(currentDirection_, session_operations::kEnglishLanguage);
   return index;
 }
 
@@ -231,7 +231,7 @@ CDictionaryTable* CTranslationEngine::PrepareChain(CEngineSession& session) {
   // cache of looked-up words holds what the chain gave under the order of
   // the session that asked before: when this order changes the chain's,
   // the cache goes, or the session would see the other's dictionaries.
-  auto* const members = AsChain(chain);
+  auto* const members = session_operations::AsChain(chain);
   const uint32_t changesBefore = members != nullptr ? members->GetOrderChanges() : 0;
   (void)chain->SetMemberOrder(session.dictionaryOrder);
   if (members != nullptr && members->GetOrderChanges() != changesBefore) {
@@ -261,12 +261,14 @@ void CTranslationEngine::SetSessionDirection(int32_t session, int32_t direction)
 
 int32_t CTranslationEngine::GetSessionSourceLanguage(int32_t session) {
   const CEngineSession* const record = GetSession(session);
-  return record != nullptr ? LangIdOf(record->direction.GetSourceAnalyser()) : -1;
+  return record != nullptr ? session_operations::LangIdOf(record->direction.GetSourceAnalyser())
+                           : -1;
 }
 
 int32_t CTranslationEngine::GetSessionTargetLanguage(int32_t session) {
   const CEngineSession* const record = GetSession(session);
-  return record != nullptr ? LangIdOf(record->direction.GetTargetAnalyser()) : -1;
+  return record != nullptr ? session_operations::LangIdOf(record->direction.GetTargetAnalyser())
+                           : -1;
 }
 
 // ---- The session's UI language and options ------------------------------
@@ -275,7 +277,7 @@ void CTranslationEngine::SetSessionUiLanguage(int32_t session, int32_t langId) {
   CEngineSession* const record = GetSession(session);
   if (record == nullptr) return;
   const int32_t language = LangIdToLanguageId(langId);
-  if (language == kNoLanguage) {
+  if (language == session_operations::kNoLanguage) {
     record->status = kSessionStatusBadUiLanguage;
     return;
   }

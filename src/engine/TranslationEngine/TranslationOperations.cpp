@@ -13,7 +13,7 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectPath.h"
 
-namespace {
+namespace translation_operations {
 
 // The attribute slot whose non-zero number marks an analysis without
 // readings.
@@ -49,7 +49,7 @@ bool IsAbbreviation(const CWordSet& set, const CRefString& key, int32_t language
   return false;
 }
 
-}  // namespace
+}  // namespace translation_operations
 
 // ---- Known words and the session input ----------------------------------
 
@@ -64,14 +64,17 @@ bool CTranslationEngine::IsKnownWord(int32_t session, const CWideString& word) {
     return false;
   }
   const int32_t language = analyser.GetServices()->GetLanguage();
-  if (!IsAbbreviation(record->direction.GetSourceAbbreviations(),
-                      FoldedKey(Narrow(word), language), language)) {
+  if (!translation_operations::IsAbbreviation(
+          record->direction.GetSourceAbbreviations(),
+          translation_operations::FoldedKey(Narrow(word), language), language)) {
     return false;
   }
   CTransWordArray readings = analyser.AnalyseToken(Narrow(word), 0, nullptr);
   // A first reading that says "no reading" counts as none.
   if (readings.GetCount() > 0 &&
-      readings.GetAt(0).GetSlotValue(CObjectPath(), kSlotNoReading).GetNumber() != 0) {
+      readings.GetAt(0)
+              .GetSlotValue(CObjectPath(), translation_operations::kSlotNoReading)
+              .GetNumber() != 0) {
     readings.RemoveAll();
   }
   if (analyser.GetServices()->GetStatus() != 0) {

@@ -60,16 +60,6 @@ constexpr int32_t kLastTableNumber = 255;
 // GetPartOfSpeechNames lists codes 0 to 20.
 constexpr uint8_t kNamedPartsOfSpeech = 21;
 
-CWordAnalyserRef SourceAnalyserOf(const CEngineSession& record) {
-  const CWordAnalyserRef* const ref = record.direction.GetSourceAnalyser();
-  return ref != nullptr ? *ref : CWordAnalyserRef();
-}
-
-CWordAnalyserRef TargetAnalyserOf(const CEngineSession& record) {
-  const CWordAnalyserRef* const ref = record.direction.GetTargetAnalyser();
-  return ref != nullptr ? *ref : CWordAnalyserRef();
-}
-
 // Takes and clears the analyser's status; true when it met a failure or
 // there is no analyser.
 bool TakeFailure(const CWordAnalyserAdaptor& analyser) {

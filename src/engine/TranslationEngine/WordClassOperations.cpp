@@ -59,11 +59,6 @@ int32_t TargetLanguage(const CEngineSession& record) {
   return LanguageOf(record.direction.GetTargetAnalyser());
 }
 
-CWordAnalyserRef SourceAnalyserOf(const CEngineSession& record) {
-  const CWordAnalyserRef* const ref = record.direction.GetSourceAnalyser();
-  return ref != nullptr ? *ref : CWordAnalyserRef();
-}
-
 // The source analyser's adaptor; without an analyser the session gets
 // status 12 and the adaptor gives its neutral answers.
 CWordAnalyserAdaptor RequireSourceAnalyser(CEngineSession& record) {

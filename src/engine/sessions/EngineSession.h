@@ -134,3 +134,14 @@ class CEngineSession {
   int32_t sentenceCount = -1;
   int32_t wordCount = -1;
 };
+
+// The analysers of the session's direction; an empty one where the
+// direction has none.
+inline CWordAnalyserRef SourceAnalyserOf(const CEngineSession& record) {
+  const CWordAnalyserRef* const ref = record.direction.GetSourceAnalyser();
+  return ref != nullptr ? *ref : CWordAnalyserRef();
+}
+inline CWordAnalyserRef TargetAnalyserOf(const CEngineSession& record) {
+  const CWordAnalyserRef* const ref = record.direction.GetTargetAnalyser();
+  return ref != nullptr ? *ref : CWordAnalyserRef();
+}

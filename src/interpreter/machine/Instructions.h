@@ -22,6 +22,7 @@ inline constexpr uint32_t kMaxRegisteredNodes = 65536;
 // Attribute slots and global variables a rule may name.
 inline constexpr int32_t kLastAttribute = 66;
 inline constexpr int32_t kLastGlobal = 31;
+inline bool IsAttribute(int32_t attribute) { return attribute >= 0 && attribute <= kLastAttribute; }
 
 // Tests (InstructionsTests.cpp).
 int32_t HasAttr(CMachineRegisters& registers);

@@ -108,8 +108,6 @@ int32_t ParticleTest(CMachineRegisters& r, bool negated) {
   });
 }
 
-bool IsAttribute(int32_t attribute) { return attribute >= 0 && attribute <= kLastAttribute; }
-
 }  // namespace
 
 int32_t HasAttr(CMachineRegisters& r) { return ReadingTest(r, true, false); }

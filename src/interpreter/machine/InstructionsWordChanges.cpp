@@ -37,8 +37,6 @@ int32_t ReadingChange(CMachineRegisters& r, Apply apply) {
   return kGoOn;
 }
 
-bool IsAttribute(int32_t attribute) { return attribute >= 0 && attribute <= kLastAttribute; }
-
 }  // namespace
 
 int32_t SetAttr(CMachineRegisters& r) {

@@ -18,7 +18,7 @@
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 
-namespace {
+namespace lexical_records {
 
 enum : int32_t {
   kAttrWord = 0,
@@ -49,33 +49,35 @@ uint8_t TranslationCategory(const CTransWord& translation) {
   return translation.GetInfoHandle(CObjectPath()).GetCategory();
 }
 
-}  // namespace
+}  // namespace lexical_records
 
 bool CRuleMachine::MatchLexicalToken(CTreeCursor& cursor, const CAttributeRecord& record) {
   const CObjectRef node = cursor.GetCurrentNode();
   if (node.GetNodeType() != kNodeKindWord) return false;
   const CRefString& word = record.GetToken();
   if (record.GetCallerFlag() != 0) {
-    return node.TestOpExAt(CObjectPath(), CReadingOp(kReadingBaseForm, 0, CTaggedValue(word)));
+    return node.TestOpExAt(CObjectPath(),
+                           CReadingOp(lexical_records::kReadingBaseForm, 0, CTaggedValue(word)));
   }
-  if (TextAt(node, kAttrLowerWord) == word) return true;
+  if (lexical_records::TextAt(node, lexical_records::kAttrLowerWord) == word) return true;
   const uint8_t first = static_cast<uint8_t>(word.GetAt(0));
-  if (TextAt(node, kAttrWord) == word && !word.IsEmpty() && ToUpperChar(first) != first) {
+  if (lexical_records::TextAt(node, lexical_records::kAttrWord) == word && !word.IsEmpty() &&
+      ToUpperChar(first) != first) {
     return true;
   }
-  if (!SharesSourceWord(node, word)) return false;
+  if (!lexical_records::SharesSourceWord(node, word)) return false;
   do {
     cursor.StepForward();
     if (cursor.GetPosition() != kCursorOnNode) return false;
-  } while (SharesSourceWord(cursor.GetCurrentNode(), word));
+  } while (lexical_records::SharesSourceWord(cursor.GetCurrentNode(), word));
   cursor.StepBack();
   return true;
 }
 
 void CRuleMachine::MarkLexicalReading(const CObjectRef& node, const CAttributeRecord& record) {
   if (node.GetNodeType() != kNodeKindWord) return;
-  node.ApplyCompoundOpAt(CObjectPath(),
-                         CReadingOp(kReadingBaseForm, 0, CTaggedValue(record.GetToken())));
+  node.ApplyCompoundOpAt(CObjectPath(), CReadingOp(lexical_records::kReadingBaseForm, 0,
+                                                   CTaggedValue(record.GetToken())));
 }
 
 // Whether the record's words match consecutive nodes after the anchor with
@@ -92,7 +94,10 @@ bool CRuleMachine::MatchesLexicalRecord(const CTreeCursor& anchor, const CAttrib
       exhausted = true;
       return false;
     }
-    if (!MatchLexicalToken(cursor, record) || IsBarrier(cursor.GetCurrentNode())) break;
+    if (!MatchLexicalToken(cursor, record) ||
+        lexical_records::IsBarrier(cursor.GetCurrentNode())) {
+      break;
+    }
     cursor.StepForward();
     if (cursor.GetPosition() != kCursorOnNode) break;
     ++k;
@@ -105,18 +110,18 @@ bool CRuleMachine::MatchesLexicalRecord(const CTreeCursor& anchor, const CAttrib
 bool CRuleMachine::ReplaceLexicalRun(const CTreeCursor& anchor, const CAttributeRecord& stored) {
   CAttributeRecord record = stored;
   const CTransWord& translation = record.GetAlternatives();
-  const uint8_t category = TranslationCategory(translation);
-  const CReadingOp ofCategory(kReadingCategory, category, CTaggedValue(0));
+  const uint8_t category = lexical_records::TranslationCategory(translation);
+  const CReadingOp ofCategory(lexical_records::kReadingCategory, category, CTaggedValue(0));
   CObjectRef node = anchor.GetCurrentNode().GetNextSibling();
   CObjectRef head;
   for (uint32_t k = 0; k < record.GetHeadCount(); ++k) {
     if (!record.NextToken()) return false;
     MarkLexicalReading(node, record);
-    const CRefString sourceWord = TextAt(node, kAttrSourceWord);
-    if (SharesSourceWord(node, record.GetToken())) {
+    const CRefString sourceWord = lexical_records::TextAt(node, lexical_records::kAttrSourceWord);
+    if (lexical_records::SharesSourceWord(node, record.GetToken())) {
       // Only the unbroken run of parts right after the node.
-      for (CObjectRef part = node.GetNextSibling(); SharesSourceWord(part, sourceWord);
-           part = node.GetNextSibling()) {
+      for (CObjectRef part = node.GetNextSibling();
+           lexical_records::SharesSourceWord(part, sourceWord); part = node.GetNextSibling()) {
         part.DetachFromTree();
       }
     }
@@ -134,13 +139,14 @@ bool CRuleMachine::ReplaceLexicalRun(const CTreeCursor& anchor, const CAttribute
     const CTransInfoHandle info = head.GetInfoHandleAt(CObjectPath());
     word.SetFeatureVectors(CObjectPath(), info.GetFeatures(), info.GetAgreementFeatures(),
                            info.GetPersonFeatures());
-    word.SetSlotValue(CObjectPath(), kAttrWordLink,
-                      head.GetSlotValueAt(CObjectPath(), kAttrWordLink));
+    word.SetSlotValue(CObjectPath(), lexical_records::kAttrWordLink,
+                      head.GetSlotValueAt(CObjectPath(), lexical_records::kAttrWordLink));
   } else {
     const CFeatureVector any = MakeAnyFormVector(source_.GetLanguage(), category);
     word.SetFeatureVectors(CObjectPath(), any, any, any);
   }
-  word.SetSlotValue(CObjectPath(), kAttrFromPhrase, CTaggedValue(CObjectRef::kValueTrue));
+  word.SetSlotValue(CObjectPath(), lexical_records::kAttrFromPhrase,
+                    CTaggedValue(CObjectRef::kValueTrue));
   anchor.GetCurrentNode().InsertAfter(MakeWordNode(word));
   return true;
 }

@@ -15,16 +15,6 @@ namespace {
 
 CObjectPath SourceSide() { return CObjectPath(); }
 
-CObjectPath TargetSide() {
-  CObjectPath path;
-  path.side = kPathSideTarget;
-  return path;
-}
-
-CReadingOp CategoryTest(uint8_t category) {
-  return CReadingOp(ReadingOpCategory, category, CTaggedValue(0));
-}
-
 CReadingOp EntryTextTest(uint8_t category, const CRefString& text) {
   return CReadingOp(ReadingOpEntryText, category, CTaggedValue(text));
 }
@@ -34,10 +24,10 @@ CReadingOp EntryTextTest(uint8_t category, const CRefString& text) {
 void Retext(const CObjectRef& word, uint8_t category, const CRefString& text,
             const CWordAnalyserRef& source, const CWordAnalyserRef& target) {
   const CReadingOp op = EntryTextTest(category, text);
-  if (word.TestOpExAt(TargetSide(), op)) {
-    word.ApplyCompoundOpAt(TargetSide(), op);
+  if (word.TestOpExAt(TargetSidePath(), op)) {
+    word.ApplyCompoundOpAt(TargetSidePath(), op);
   } else {
-    word.ApplyTextOp(TargetSide(), text, source, target);
+    word.ApplyTextOp(TargetSidePath(), text, source, target);
   }
 }
 
@@ -50,7 +40,7 @@ void ReplacePreposition(const CObjectRef& bar, const CRefString& text,
   for (CObjectRef rest = bar.GetFirstChild(); !rest.IsEmpty(); rest = bar.GetFirstChild()) {
     rest.DetachFromTree();
   }
-  if (!first.IsEmpty() && first.TestOpAt(SourceSide(), CategoryTest(kPosPreposition))) {
+  if (!first.IsEmpty() && first.TestOpAt(SourceSide(), ReadingCategoryTest(kPosPreposition))) {
     Retext(first, kPosPreposition, text, source, target);
   } else {
     first = MakePrepositionWordNode(text, source, target);
@@ -71,7 +61,7 @@ CObjectRef MakePrepositionWordNode(const CRefString& text, const CWordAnalyserRe
                                    const CWordAnalyserRef& target) {
   CTransWord word = target.AnalyseWord(text);
   const CObjectPath path;
-  word.ApplyCompoundOp(path, CategoryTest(kPosPreposition));
+  word.ApplyCompoundOp(path, ReadingCategoryTest(kPosPreposition));
   word.ChooseAlternative(path, source);
   word.ChooseAlternative(path, source);
   word.ExpandAll();
@@ -139,12 +129,12 @@ void CVerbFrameSlot::MakePrepositional(int32_t newType, const CRefString& text,
       object.SetGroupLink(phrase);
       prepositionBar = bar;
       prepositionPhrase = phrase;
-      SetObjectAttributes(object, newType, TargetSide(), text);
+      SetObjectAttributes(object, newType, TargetSidePath(), text);
       break;
     }
     case kSlotPrepObject:
       ReplacePreposition(prepositionBar, text, source, target);
-      SetObjectAttributes(object, newType, TargetSide(), text);
+      SetObjectAttributes(object, newType, TargetSidePath(), text);
       break;
     case kSlotRelative:
       // A bar an earlier change took away is not put back: a new one is.
@@ -153,7 +143,7 @@ void CVerbFrameSlot::MakePrepositional(int32_t newType, const CRefString& text,
         relativeBar.PrependChild(prepositionBar);
       }
       ReplacePreposition(prepositionBar, text, source, target);
-      SetObjectAttributes(relativeBar, newType, TargetSide(), text);
+      SetObjectAttributes(relativeBar, newType, TargetSidePath(), text);
       break;
     default:
       break;

@@ -23,21 +23,11 @@ constexpr int32_t kFormMasculine = 38;
 constexpr int32_t kFormFeminine = 39;
 constexpr int32_t kFormNeuter = 43;
 
-CObjectPath TargetSide() {
-  CObjectPath path;
-  path.side = kPathSideTarget;
-  return path;
-}
-
 CObjectPath PrimaryTarget() {
   CObjectPath path;
   path.part = kPathPartPrimary;
   path.side = kPathSideTarget;
   return path;
-}
-
-CReadingOp CategoryTest(uint8_t category) {
-  return CReadingOp(ReadingOpCategory, category, CTaggedValue(0));
 }
 
 CReadingOp FormTest(uint8_t category, int32_t form) {
@@ -54,7 +44,7 @@ template <size_t N>
 int Restrict(CTransWord& word, const uint8_t (&categories)[N]) {
   const CObjectPath path;
   for (size_t i = 0; i < N; ++i) {
-    const CReadingOp op = CategoryTest(categories[i]);
+    const CReadingOp op = ReadingCategoryTest(categories[i]);
     if (word.TestOpEx(path, op)) {
       word.ApplyCompoundOp(path, op);
       return static_cast<int>(i);
@@ -108,7 +98,8 @@ CObjectRef MakeDeterminerWord(const CRefString& text, const CObjectRef& head,
   Choose(word, source);
   word.ExpandAll();
   for (const int32_t attribute : {kFrameAttrNumber, kFrameAttrGender}) {
-    word.SetSlotValue(TargetSide(), attribute, head.GetSlotValueAt(TargetSide(), attribute));
+    word.SetSlotValue(TargetSidePath(), attribute,
+                      head.GetSlotValueAt(TargetSidePath(), attribute));
   }
   return MakeWordNode(word);
 }
@@ -182,10 +173,10 @@ void CVerbFrame::AddObject(int32_t objectType, const CRefString& preposition,
   if (text == "oneself" && target_.GetLanguage() == kLanguageEnglish &&
       FindSlot(kSxSubject, CRefString(), 0)) {
     const CObjectRef& subject = GetCurrentSlotNode();
-    const int32_t person = subject.GetSlotValueAt(TargetSide(), kFrameAttrPerson).GetNumber();
-    const int32_t gender = subject.GetSlotValueAt(TargetSide(), kFrameAttrGender).GetNumber();
+    const int32_t person = subject.GetSlotValueAt(TargetSidePath(), kFrameAttrPerson).GetNumber();
+    const int32_t gender = subject.GetSlotValueAt(TargetSidePath(), kFrameAttrGender).GetNumber();
     const bool plural =
-        subject.GetSlotValueAt(TargetSide(), kFrameAttrNumber).GetNumber() == kNumPlural;
+        subject.GetSlotValueAt(TargetSidePath(), kFrameAttrNumber).GetNumber() == kNumPlural;
     if (person == kFirstPerson) {
       text = plural ? "ourselves" : "myself";
     } else if (person == kSecondPerson) {
@@ -241,8 +232,8 @@ void CVerbFrame::AddParticle(const CRefString& text) {
   bool afterObject = false;
   if (!beforeObject) {
     afterObject = verb_.TestOpExAt(PrimaryTarget(), FeatureTest(kPosVerb, "AlwaysSeparated")) ||
-                  direct.TestOpExAt(PrimaryTarget(), CategoryTest(kPosPersonalPronoun)) ||
-                  direct.TestOpExAt(PrimaryTarget(), CategoryTest(kPosPronoun));
+                  direct.TestOpExAt(PrimaryTarget(), ReadingCategoryTest(kPosPersonalPronoun)) ||
+                  direct.TestOpExAt(PrimaryTarget(), ReadingCategoryTest(kPosPronoun));
   }
   (afterObject ? direct : anchor).InsertAfter(particle);
 }

@@ -7,7 +7,7 @@
 #include "model/reading/EntryContainers.h"
 #include "model/tree/ParseArchive.h"
 
-namespace {
+namespace compound {
 
 // Part-of-speech codes that Matches takes as "any".
 constexpr int32_t kAnyAgreement = 64;
@@ -22,18 +22,12 @@ bool HasReadableHead(int32_t type) {
   return type == kCompoundAppended || type == kCompoundHeadFirst || type == kCompoundFixedTarget;
 }
 
-CObjectPath TargetPath() {
-  CObjectPath path;
-  path.side = kPathSideTarget;
-  return path;
-}
-
 void Trim(CRefString& text) {
   text.TrimLeft(' ');
   text.TrimRight(' ');
 }
 
-}  // namespace
+}  // namespace compound
 
 // --- The compound ---
 
@@ -51,7 +45,7 @@ int32_t CCompound::GetPositionCount() const {
 int32_t CCompound::LastPosition() const { return GetPositionCount() - 1; }
 
 bool CCompound::HasHeadReading() const {
-  return HasReadableHead(type_) && GetPositionCount() > 0;
+  return compound::HasReadableHead(type_) && GetPositionCount() > 0;
 }
 
 int32_t CCompound::TestPosition(const CObjectPath& path) const {
@@ -62,7 +56,7 @@ int32_t CCompound::TestPosition(const CObjectPath& path) const {
   if (path.side == kPathSideTarget && targetCount_ > 0) sideLast = targetCount_ - 1;
   const int32_t sideCount = path.side == kPathSideSource ? sourceCount_ : targetCount_;
 
-  if (HeadIsLast(type_)) {
+  if (compound::HeadIsLast(type_)) {
     if (c == kPathIndexNone || c == kPathIndexLast) return sideLast;
   } else if (type_ == kCompoundHeadFirst) {
     if (c == kPathIndexNone) return 0;
@@ -165,7 +159,7 @@ CTransInfoHandle CCompound::GetSideHandle(const CObjectPath& path) const {
 CRefString CCompound::GetCompoundPrefix() const {
   CRefString prefix;
   if (type_ != kCompoundAppended || GetStatus() != 0 || GetPositionCount() == 0) return prefix;
-  const CObjectPath target = TargetPath();
+  const CObjectPath target = TargetSidePath();
   for (int32_t i = 0; i < LastPosition(); ++i) {
     const CTransInfoHandle reading = WordAt(i).GetInfoHandle(target);
     const CSlotTable slots = reading.GetSlotTable();
@@ -181,7 +175,7 @@ CRefString CCompound::GetCompoundPrefix() const {
       part += ' ';
       part += trailing.GetText();
     }
-    Trim(part);
+    compound::Trim(part);
     prefix += part;
     prefix += '-';
   }
@@ -196,7 +190,7 @@ CTaggedValue CCompound::GetFeatureValue(const CObjectPath& path, int32_t categor
 
 void CCompound::ResolveTarget(const CWordAnalyserRef& analyser) {
   if (GetStatus() != 0) return;
-  const CObjectPath target = TargetPath();
+  const CObjectPath target = TargetSidePath();
   for (uint32_t i = 0; i < positions_.GetCount(); ++i) {
     positions_.ItemAt(i).ChooseAlternative(target, analyser);
   }
@@ -236,7 +230,7 @@ void CCompound::SetFeatureVectors(const CObjectPath& path, const CFeatureVector&
 
 void CCompound::SetFixedTargetWord(const CRefString& text) {
   type_ = kCompoundFixedTarget;
-  const CObjectPath target = TargetPath();
+  const CObjectPath target = TargetSidePath();
   SetSlotValue(target, kSlotTargetWord, CTaggedValue(text));
   SetSlotValue(target, kSlotMorphologyDone, CTaggedValue(kValueTrue));
 }
@@ -474,21 +468,23 @@ bool CPairRef::Matches(const CPairRef& other, int32_t category, int32_t otherCat
     return other.element_->Matches(*this, otherCategory, category);
   }
   const CObjectPath source;
-  const auto isAny = [](int32_t code) { return code == kAnyAgreement || code == kAnyPerson; };
+  const auto isAny = [](int32_t code) {
+    return code == compound::kAnyAgreement || code == compound::kAnyPerson;
+  };
   if (!isAny(otherCategory) && other.element_->GetCategory(source) != otherCategory) return false;
   if (!isAny(category) && element_->GetCategory(source) != category) return false;
 
   bool agreement = false;
-  if (category == kAnyAgreement) {
-    if (otherCategory == kAnyPerson) return false;
+  if (category == compound::kAnyAgreement) {
+    if (otherCategory == compound::kAnyPerson) return false;
     agreement = true;
-  } else if (category == kAnyPerson) {
-    if (otherCategory == kAnyAgreement) return false;
+  } else if (category == compound::kAnyPerson) {
+    if (otherCategory == compound::kAnyAgreement) return false;
     agreement = false;
   } else if (category == 3 || otherCategory == 3) {
-    agreement = otherCategory == kAnyAgreement;
+    agreement = otherCategory == compound::kAnyAgreement;
   } else {
-    agreement = otherCategory != kAnyPerson;
+    agreement = otherCategory != compound::kAnyPerson;
   }
   CFeatureVector mine = agreement ? element_->GetAgreementFeatures(source)
                                   : element_->GetPersonFeatures(source);

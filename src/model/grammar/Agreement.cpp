@@ -1,8 +1,8 @@
 #include "model/grammar/Agreement.h"
 
 #include <array>
-#include <cstring>
 
+#include "base/ExactText.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 
@@ -17,11 +17,6 @@ OldBytes Snapshot(const CFeatureVector& vector) {
   OldBytes old{};
   static_cast<void>(vector.GetBytes(old.data(), static_cast<uint32_t>(old.size())));
   return old;
-}
-
-bool IsRomance(int32_t language) {
-  return language == kLanguageSpanish || language == kLanguageFrench ||
-         language == kLanguageItalian || language == kLanguagePortuguese;
 }
 
 // Empties the vector and gives it byte 1 alone. A zero byte leaves the
@@ -277,11 +272,6 @@ constexpr SBeForm kBeForms[] = {
     {"was", 3, 0x5}, {"were", 3, 0x3A}, {"being", 1, 0x4}, {"been", 1, 0x2},
 };
 
-bool IsExactly(const CRefString& text, const char* other) {
-  const size_t count = std::strlen(other);
-  return text.GetLength() == count && std::memcmp(text.GetText(), other, count) == 0;
-}
-
 // --- Any-form vectors ---
 
 // Bytes 1 to `last` of the vector get `value`.
@@ -353,7 +343,7 @@ void CFeatureVector::MakeAgreementVector(int32_t language, int32_t partOfSpeech,
   const uint32_t mask = attributes.GetMask();
   if (language == kLanguageEnglish) {
     MakeEnglishAgreement(*this, partOfSpeech, mask);
-  } else if (IsRomance(language)) {
+  } else if (IsRomanceLanguage(language)) {
     MakeRomanceAgreement(*this, partOfSpeech, mask);
   } else if (language == kLanguageGerman) {
     MakeGermanAgreement(*this, partOfSpeech, mask);
@@ -376,7 +366,7 @@ void CFeatureVector::MakePersonVectorFrom(int32_t language, int32_t partOfSpeech
                                           const CFeatureVector* agreement) {
   if (language == kLanguageEnglish) {
     MakeEnglishPerson(*this, partOfSpeech, attributes.GetMask());
-  } else if (IsRomance(language) || language == kLanguageGerman) {
+  } else if (IsRomanceLanguage(language) || language == kLanguageGerman) {
     MakeOtherPerson(*this, language, partOfSpeech, attributes, agreement);
   }
 }
@@ -384,9 +374,9 @@ void CFeatureVector::MakePersonVectorFrom(int32_t language, int32_t partOfSpeech
 void CFeatureVector::SetEnglishVerbForms(const CRefString& lemma, const CRefString& surface) {
   const uint8_t flags = GetByte(1);
   Clear();
-  if (IsExactly(lemma, "be")) {
+  if (SameText(lemma, "be")) {
     for (const SBeForm& form : kBeForms) {
-      if (IsExactly(surface, form.surface)) {
+      if (SameText(surface, form.surface)) {
         SetByte(form.pos, form.mask);
         return;
       }
@@ -411,7 +401,7 @@ CFeatureVector MakeAnyFormVector(int32_t language, int32_t partOfSpeech) {
     fill = EnglishAnyForm(partOfSpeech);
   } else if (language == kLanguageGerman) {
     fill = GermanAnyForm(partOfSpeech);
-  } else if (IsRomance(language)) {
+  } else if (IsRomanceLanguage(language)) {
     fill = RomanceAnyForm(partOfSpeech);
   }
   CFeatureVector vector;

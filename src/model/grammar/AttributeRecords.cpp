@@ -1,9 +1,9 @@
 #include "model/grammar/AttributeRecords.h"
 
-#include <cstring>
 #include <new>
 
 #include "base/CharTables.h"
+#include "base/ExactText.h"
 #include "base/NeverDestroyed.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -16,10 +16,6 @@ void CountUp(uint8_t& count) {
   if (count < UINT8_MAX) ++count;
 }
 
-bool SameText(const CRefString& a, const CRefString& b) {
-  return a.GetLength() == b.GetLength() && std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
-}
-
 // The characters that end a word (a '(' does not: it opens a skipped part).
 bool EndsWord(char c) {
   return c == '{' || c == ' ' || c == ';' || c == ':' || c == '*' || c == '"' || c == ',';
@@ -29,8 +25,6 @@ bool IsGroupLetter(char c) {
   const uint8_t upper = ToUpperChar(static_cast<uint8_t>(c));
   return upper >= 'A' && upper <= 'Z';
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The largest number a group takes; the two numbers are small counts.
 constexpr int32_t kLargestGroupNumber = 8;
@@ -240,7 +234,7 @@ bool CAttributeRecord::ReadAttributeGroup() {
     } else {
       const int32_t digitsStart = cursor_;
       int32_t value = 0;
-      while (IsDigit(At(cursor_))) {
+      while (IsAsciiDigit(At(cursor_))) {
         // Anything past the largest number fails alike; stop growing early.
         if (value <= kLargestGroupNumber) value = value * 10 + (At(cursor_) - '0');
         ++cursor_;

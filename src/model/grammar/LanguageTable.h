@@ -94,6 +94,11 @@ char GetLanguageLetter(int language);
 CRefString GetLanguageAccentClasses(int language);
 // Only German nouns (part of speech 1) are written with a capital letter.
 bool IsGermanNoun(int language, int partOfSpeech);
+// Spanish, French, Italian and Portuguese.
+inline bool IsRomanceLanguage(int language) {
+  return language == kLanguageSpanish || language == kLanguageFrench ||
+         language == kLanguageItalian || language == kLanguagePortuguese;
+}
 
 // Lookups from other keys. Windows ids are reduced to their primary
 // language first.

@@ -4,7 +4,7 @@
 #include "base/TextTableFile.h"
 #include "model/grammar/AttributeTable.h"
 
-namespace {
+namespace part_of_speech {
 
 struct SPartOfSpeechRow {
   uint8_t code;
@@ -55,39 +55,43 @@ const CPartOfSpeechInfo& Row(uint8_t index) {
   return gTable[index < kPartOfSpeechRowCount ? index : 0];
 }
 
-}  // namespace
+}  // namespace part_of_speech
 
 void BuildPartOfSpeechTable() {
   for (uint32_t i = 0; i < kPartOfSpeechRowCount; ++i) {
-    CPartOfSpeechInfo& row = gTable[i];
-    row.code = kRows[i].code;
+    CPartOfSpeechInfo& row = part_of_speech::gTable[i];
+    row.code = part_of_speech::kRows[i].code;
     row.longName.SetNull();
-    row.textId1 = kRows[i].textId1;
-    row.textId2 = kRows[i].textId2;
-    row.textId3 = kRows[i].textId3;
-    row.abbreviation = kRows[i].abbreviation;
+    row.textId1 = part_of_speech::kRows[i].textId1;
+    row.textId2 = part_of_speech::kRows[i].textId2;
+    row.textId3 = part_of_speech::kRows[i].textId3;
+    row.abbreviation = part_of_speech::kRows[i].abbreviation;
     row.displayText.SetNull();
   }
 }
 
 void DestroyPartOfSpeechTable() {
-  for (CPartOfSpeechInfo& row : gTable) {
+  for (CPartOfSpeechInfo& row : part_of_speech::gTable) {
     row.longName.SetNull();
     row.abbreviation.SetNull();
     row.displayText.SetNull();
   }
 }
 
-const CPartOfSpeechInfo& GetPartOfSpeechInfo(uint8_t index) { return Row(index); }
+const CPartOfSpeechInfo& GetPartOfSpeechInfo(uint8_t index) { return part_of_speech::Row(index); }
 
-CRefString GetPartOfSpeechAbbreviation(uint8_t code) { return Row(code).abbreviation; }
+CRefString GetPartOfSpeechAbbreviation(uint8_t code) {
+  return part_of_speech::Row(code).abbreviation;
+}
 
-CRefString GetPartOfSpeechName(uint8_t code) { return Row(code).longName; }
+CRefString GetPartOfSpeechName(uint8_t code) { return part_of_speech::Row(code).longName; }
 
-CRefString GetPartOfSpeechDisplayText(uint8_t code) { return Row(code).displayText; }
+CRefString GetPartOfSpeechDisplayText(uint8_t code) {
+  return part_of_speech::Row(code).displayText;
+}
 
 CStringPair GetPartOfSpeechNames(uint8_t code, int32_t column) {
-  const CPartOfSpeechInfo& row = Row(code);
+  const CPartOfSpeechInfo& row = part_of_speech::Row(code);
   return CStringPair(GetTableText(row.textId2, column), GetTableText(row.textId3, column));
 }
 
@@ -96,7 +100,7 @@ uint8_t FindPartOfSpeechByAbbreviation(CRefString& text) {
   text.TrimLeft(' ');
   text.TrimRight(' ');
   for (uint8_t i = 0; i < kPartOfSpeechRowCount; ++i) {
-    const CPartOfSpeechInfo& row = Row(i);
+    const CPartOfSpeechInfo& row = part_of_speech::Row(i);
     if (row.abbreviation.GetUpper() == text) return row.code;
   }
   return kPosUnknown;
@@ -104,7 +108,7 @@ uint8_t FindPartOfSpeechByAbbreviation(CRefString& text) {
 
 uint8_t FindPartOfSpeechByName(const CRefString& text) {
   for (uint8_t i = 0; i < kPartOfSpeechRowCount; ++i) {
-    const CPartOfSpeechInfo& row = Row(i);
+    const CPartOfSpeechInfo& row = part_of_speech::Row(i);
     if (row.longName == text) return row.code;
   }
   return kPosUnknown;
@@ -112,9 +116,11 @@ uint8_t FindPartOfSpeechByName(const CRefString& text) {
 
 void SetPartOfSpeechNames(int32_t column) {
   InitPartOfSpeechModule();
-  for (CPartOfSpeechInfo& row : gTable) {
+  for (CPartOfSpeechInfo& row : part_of_speech::gTable) {
     row.longName = GetTableText(row.textId1, column);
     row.displayText = GetTableText(row.textId3, column);
   }
-  for (uint32_t i = 0; i < kPartOfSpeechCodeCount; ++i) gTable[i].longName = kRows[i].longName;
+  for (uint32_t i = 0; i < kPartOfSpeechCodeCount; ++i) {
+    part_of_speech::gTable[i].longName = part_of_speech::kRows[i].longName;
+  }
 }

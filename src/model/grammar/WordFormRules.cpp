@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/CharTables.h"
+#include "base/ExactText.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/LanguageTable.h"
 
@@ -13,13 +14,6 @@ namespace {
 // over bytes 1 to 4 (and a literal's second agreement vector to byte 8).
 constexpr uint32_t kFirstByte = 1;
 constexpr uint32_t kGermanPluralByte = 4;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsRomance(int32_t language) {
-  return language == kLanguageSpanish || language == kLanguageFrench ||
-         language == kLanguageItalian || language == kLanguagePortuguese;
-}
 
 // Exact byte comparisons: the collation-aware comparisons of CRefString
 // would treat "Auf" and "auf" as the same word.
@@ -32,10 +26,6 @@ bool EndsWith(const CRefString& text, const char* ending) {
   const size_t count = std::strlen(ending);
   const uint32_t length = text.GetLength();
   return length >= count && std::memcmp(text.GetText() + (length - count), ending, count) == 0;
-}
-
-bool IsExactly(const CRefString& text, const char* other) {
-  return text.GetLength() == std::strlen(other) && BeginsWith(text, other);
 }
 
 void OrBoth(CFeatureVector& a, CFeatureVector& b, uint32_t pos, uint8_t mask) {
@@ -63,7 +53,7 @@ bool TakeOrdinalEnding(std::span<const SOrdinalEnding> endings, CFeatureVector& 
   for (const SOrdinalEnding& ending : endings) {
     if (!EndsWith(number, ending.text)) continue;
     const auto count = static_cast<uint32_t>(std::strlen(ending.text));
-    if (IsDigit(CharFromEnd(number, count))) {
+    if (IsAsciiDigit(CharFromEnd(number, count))) {
       number.DropRight(count);
       if (ending.agreement != 0) OrBoth(a, b, kFirstByte, ending.agreement);
       isOrdinal = true;
@@ -161,7 +151,7 @@ char CharFromEnd(const CRefString& text, uint32_t n) {
 bool IsAllDigits(const CRefString& text) {
   const char* characters = text.GetText();
   for (uint32_t i = 0; i < text.GetLength(); ++i) {
-    if (!IsDigit(characters[i])) return false;
+    if (!IsAsciiDigit(characters[i])) return false;
   }
   return true;
 }
@@ -189,11 +179,11 @@ bool HasFeminineEnding(const CRefString& word, int32_t language) {
 
 void SetOrdinalFeatures(CFeatureVector& a, CFeatureVector& person, CFeatureVector& b,
                         CRefString& number, int32_t language, bool& isOrdinal, bool& isClockTime) {
-  if (IsExactly(number, "1")) {
+  if (SameText(number, "1")) {
     person.OrMask(kFirstByte, 0x4);
     if (language == kLanguageEnglish) {
       OrBoth(a, b, kFirstByte, 0x1);
-    } else if (IsRomance(language)) {
+    } else if (IsRomanceLanguage(language)) {
       OrBoth(a, b, kFirstByte, 0x3);
     } else if (language == kLanguageGerman) {
       for (uint32_t pos = 1; pos <= 3; ++pos) OrBoth(a, b, pos, 0x0F);
@@ -234,7 +224,7 @@ void MakeLiteralAgreement(CFeatureVector& a, CFeatureVector& person, CFeatureVec
                           int32_t language) {
   if (language == kLanguageEnglish) {
     OrBoth(a, b, kFirstByte, 0x3);
-  } else if (IsRomance(language)) {
+  } else if (IsRomanceLanguage(language)) {
     OrBoth(a, b, kFirstByte, 0x0F);
   } else if (language == kLanguageGerman) {
     for (uint32_t pos = 1; pos <= 4; ++pos) OrBoth(a, b, pos, 0x0F);
@@ -309,7 +299,7 @@ CRefString FindSeparablePrefix(const CRefString& word, const CRefString& after) 
   const PrefixList prefixes = PrefixListFor(word.GetAt(0));
   size_t start = 0;
   if (!after.IsEmpty()) {
-    while (start < prefixes.size() && !IsExactly(after, prefixes[start])) ++start;
+    while (start < prefixes.size() && !SameText(after, prefixes[start])) ++start;
     if (start == prefixes.size()) return CRefString();
     ++start;
   }

@@ -104,3 +104,6 @@ std::size_t CountWaiting(std::size_t size) noexcept {
 }
 
 }  // namespace body_recycler
+
+#undef WB_POISON_BLOCK
+#undef WB_UNPOISON_BLOCK

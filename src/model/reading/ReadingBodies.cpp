@@ -16,7 +16,7 @@ bool IsOwnUpperCase(char c) {
 
 // Byte for byte: case and accents count. Texts that share their data are
 // equal without a look at it.
-bool SameText(const CRefString& a, const CRefString& b) {
+bool SameBodyOrText(const CRefString& a, const CRefString& b) {
   if (a.GetBody() == b.GetBody()) return true;
   const uint32_t length = a.GetLength();
   return length == b.GetLength() && std::memcmp(a.GetText(), b.GetText(), length) == 0;
@@ -71,8 +71,8 @@ bool CWordInfoBody::SameReadingMembers(const CWordInfoBody& other) const {
   // first; the feature specs, dearest to compare, last.
   return category_ == other.category_ && mark_ == other.mark_ && index_ == other.index_ &&
          featureSpecs_.GetStatus() == 0 && other.featureSpecs_.GetStatus() == 0 &&
-         SameText(string2_, other.string2_) && SameText(text_, other.text_) &&
-         SameText(entryText_, other.entryText_) && SameBits(features_, other.features_) &&
+         SameBodyOrText(string2_, other.string2_) && SameBodyOrText(text_, other.text_) &&
+         SameBodyOrText(entryText_, other.entryText_) && SameBits(features_, other.features_) &&
          SameBits(attributes_, other.attributes_) &&
          featureSpecs_.IsIdenticalTo(other.featureSpecs_);
 }
@@ -152,7 +152,7 @@ bool CTransInfoBody::TakesSameWholeReading(const CInfoBody& a, const CInfoBody& 
   const CWordInfoBody* second = b.FindWordInfo();
   if (first == nullptr || second == nullptr || !first->SameReadingMembers(*second)) return false;
   return !TakesVerbForms(language, first->Category()) ||
-         SameText(BeSurfaceOf(a, first->Text()), BeSurfaceOf(b, second->Text()));
+         SameBodyOrText(BeSurfaceOf(a, first->Text()), BeSurfaceOf(b, second->Text()));
 }
 
 void CTransInfoBody::SetLiteral(const CRefString& text, uint8_t category, int32_t flag,

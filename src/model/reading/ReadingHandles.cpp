@@ -1,18 +1,9 @@
 #include "model/reading/ReadingHandles.h"
 
-#include <cstring>
-
+#include "base/ExactText.h"
 #include "base/NeverDestroyed.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingBodies.h"
-
-namespace {
-// Byte for byte: case and accents count.
-bool SameText(const CRefString& a, const CRefString& b) {
-  return a.GetLength() == b.GetLength() &&
-         std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Body factories.

@@ -1,17 +1,11 @@
 // The reading operations as a pairing side answers them.
 #include "model/reading/ReadingOp.h"
 
-#include <cstring>
-
+#include "base/ExactText.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/reading/ReadingBodies.h"
 
 namespace {
-// Byte for byte: case and accents count.
-bool SameText(const CRefString& a, const CRefString& b) {
-  return a.GetLength() == b.GetLength() &&
-         std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
-}
 
 // The forms whose absence from the main features takes them out of the
 // agreement and person vectors, for the parts of speech that agree.

@@ -48,3 +48,8 @@ class CReadingOp {
   uint8_t category_;
   CTaggedValue operand_;
 };
+
+// The test "the reading's part of speech is `category`".
+inline CReadingOp ReadingCategoryTest(uint8_t category) {
+  return CReadingOp(ReadingOpCategory, category, CTaggedValue(0));
+}

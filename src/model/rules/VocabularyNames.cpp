@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace {
+namespace vocabulary_names {
 
 // Node kinds 100 to 153; 143 has no name.
 constexpr const char* kPhraseKinds[] = {
@@ -96,7 +96,7 @@ const char* Lookup(const char* const (&names)[N], uint32_t first, uint32_t code)
   return names[code - first];
 }
 
-}  // namespace
+}  // namespace vocabulary_names
 
 CRefString GetNodeKindName(uint32_t kind) {
   const char* name = nullptr;
@@ -106,19 +106,19 @@ CRefString GetNodeKindName(uint32_t kind) {
     case 53: name = "Start"; break;
     case 54: name = "End"; break;
     case 55: name = "Root"; break;
-    default: name = Lookup(kPhraseKinds, 100, kind); break;
+    default: name = vocabulary_names::Lookup(vocabulary_names::kPhraseKinds, 100, kind); break;
   }
   return CRefString(name != nullptr ? name : "Unknown");
 }
 
 CRefString GetAttributeName(uint32_t id) {
-  const char* name = Lookup(kAttributes, 0, id);
+  const char* name = vocabulary_names::Lookup(vocabulary_names::kAttributes, 0, id);
   return name != nullptr ? CRefString(name) : CRefString();
 }
 
 CRefString GetAttributeValueName(uint32_t value) {
   if (value == 0) return CRefString("None");
-  const char* name = Lookup(kValues, 1000, value);
+  const char* name = vocabulary_names::Lookup(vocabulary_names::kValues, 1000, value);
   return name != nullptr ? CRefString(name) : CRefString();
 }
 

@@ -71,3 +71,10 @@ struct CObjectPath {
   int32_t transIndex = kPathIndexNone;  // the Trans index
   uint8_t partOfSpeech = 0;             // used with kPathTransByPartOfSpeech
 };
+
+// The default path on the target side: the current node's target word.
+inline CObjectPath TargetSidePath() {
+  CObjectPath path;
+  path.side = kPathSideTarget;
+  return path;
+}

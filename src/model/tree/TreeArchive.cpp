@@ -25,13 +25,17 @@ constexpr uint32_t kMinRefBytes = 8;
 // the four links; the class's own fields start at kStepPayload.
 enum : uint32_t {
   kStepBase = 0,
-  kStepParent = 1,
+  kStepParentLink = 1,
   kStepNext = 2,
   kStepPrevious = 3,
   kStepFirstChild = 4,
   kStepPayload = 5,
   kStepDone = 100,
 };
+
+}  // namespace
+
+namespace tree_archive {
 
 // A growable block of plain items, grown by half again, allocated without
 // throwing. Used for the work stack and the checks' side tables.
@@ -77,7 +81,7 @@ class CPodArray {
   uint32_t capacity_ = 0;
 };
 
-}  // namespace
+}  // namespace tree_archive
 
 // An open-addressing map from non-zero 64-bit keys to 32-bit values, kept
 // at most half full so that lookups stay constant. Key and value share a
@@ -151,8 +155,8 @@ class CTreeArchive::CKeyIndex {
 // count each node read was stored with (by held index).
 class CTreeArchive::CFrameStack {
  public:
-  CPodArray<SFrame> frames;
-  CPodArray<int32_t> storedCounts;
+  tree_archive::CPodArray<SFrame> frames;
+  tree_archive::CPodArray<int32_t> storedCounts;
 };
 
 namespace {
@@ -601,8 +605,8 @@ bool CTreeArchive::ReadFields(SFrame& frame, CObjectRef*& next) {
 bool CTreeArchive::CheckTrees(uint32_t first) {
   const uint32_t count = held_.GetCount() - first;
   CKeyIndex local;
-  CPodArray<uint8_t> seen;
-  CPodArray<int32_t> chainLength;
+  tree_archive::CPodArray<uint8_t> seen;
+  tree_archive::CPodArray<int32_t> chainLength;
   if (!seen.Fill(count, 0) || !chainLength.Fill(count, 0)) return Fail(kStatusOutOfMemory);
   for (uint32_t i = 0; i < count; ++i) {
     if (!local.Put(AddressKey(held_.GetAt(first + i).GetObject()), i)) {
@@ -677,7 +681,7 @@ bool CTreeArchive::CheckReferences(uint32_t first) {
     uint32_t height;
   };
   CKeyIndex state;
-  CPodArray<SVisit> stack;
+  tree_archive::CPodArray<SVisit> stack;
   // Answers in `height` the height of a group already done (0 for another
   // node, and for a group it puts on the stack).
   auto enter = [&](const CParseNode* node, uint32_t& height) {

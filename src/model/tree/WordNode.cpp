@@ -19,18 +19,6 @@ constexpr uint8_t kCategoryVerb = 3;
 constexpr uint8_t kLastCategory = 20;
 constexpr int32_t kSlotWordText = 0;  // `Word`
 
-// The test "the reading's part of speech is `category`".
-CReadingOp CategoryTest(uint8_t category) {
-  return CReadingOp(ReadingOpCategory, category, CTaggedValue(0));
-}
-
-// The target side of the selected (or every live) alternative.
-CObjectPath TargetPath() {
-  CObjectPath path;
-  path.side = kPathSideTarget;
-  return path;
-}
-
 // Upper-cases the letter after a leading backquote (the backquote stays),
 // then the first character.
 void Capitalize(CRefString& text) {
@@ -44,7 +32,7 @@ void Capitalize(CRefString& text) {
 }  // namespace
 
 CRefString CWordNode::GetText() const {
-  const CObjectPath target = TargetPath();
+  const CObjectPath target = TargetSidePath();
   CRefString text;
   if (!IsTrue(word_.GetSlotValue(target, kSlotHidden))) {
     text = word_.GetSlotValue(target, kSlotTargetWord).GetText();
@@ -93,7 +81,7 @@ bool CWordNode::TestNode(const CObjectRef& other, const CWordAnalyserRef& analys
       CRefString::Concat(own, other.GetSlotValueAt(plain, kSlotWordText).GetText());
   if (!analyser.LookUp(joined)) return false;
   CTransWord analysed = analyser.AnalyseWord(joined);
-  analysed.KeepPassing(plain, CategoryTest(kCategoryVerb));
+  analysed.KeepPassing(plain, ReadingCategoryTest(kCategoryVerb));
   const CTransInfoHandle reading = analysed.GetInfoHandle(plain);
   return reading.GetEntryText() == CRefString::Concat(own, otherReading.GetEntryText());
 }
@@ -107,7 +95,7 @@ void CWordNode::ApplyTextOp(const CObjectPath& path, const CRefString& text,
   CTransWord replacement = source.AnalyseWord(text);
   // Parts of speech the old word did not have are not wanted in the new.
   for (uint8_t category = 1; category <= kLastCategory; ++category) {
-    const CReadingOp op = CategoryTest(category);
+    const CReadingOp op = ReadingCategoryTest(category);
     if (replacement.TestOpEx(path, op) && !word_.TestOpEx(path, op)) {
       replacement.DropPassing(path, op);
     }

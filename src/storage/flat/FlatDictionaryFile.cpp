@@ -18,16 +18,6 @@ using namespace flat_format;
 
 namespace {
 
-// Byte order with the shorter key first when one is a prefix of the other:
-// below 0, 0 or above 0.
-int CompareKeys(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
-  const uint32_t common = std::min(aLength, bLength);
-  const int order = common == 0 ? 0 : std::memcmp(a, b, common);
-  if (order != 0) return order;
-  if (aLength == bLength) return 0;
-  return aLength < bLength ? -1 : 1;
-}
-
 // Where an index key stands against a search key: below it and no prefix
 // of it, a prefix of it (shorter, so below it, but the block's first key,
 // of which the index key is only the start, may not be), or not below it.

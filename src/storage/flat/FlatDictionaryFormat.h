@@ -15,7 +15,9 @@
 // with 0xFF).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "base/ByteCoding.h"
 
@@ -77,5 +79,15 @@ constexpr uint32_t kShortRecordLength = 128;
 constexpr uint32_t kCodeTableSize = 30;
 constexpr uint32_t kOneNibbleCodes = 15;
 constexpr uint8_t kEscapeNibble = 15;
+
+// The order of keys: byte order with the shorter key first when one is a
+// prefix of the other; below 0, 0 or above 0.
+inline int CompareKeys(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+  const uint32_t common = std::min(aLength, bLength);
+  const int order = common == 0 ? 0 : std::memcmp(a, b, common);
+  if (order != 0) return order;
+  if (aLength == bLength) return 0;
+  return aLength < bLength ? -1 : 1;
+}
 
 }  // namespace flat_format

@@ -26,18 +26,6 @@ enum : size_t {
   kFieldCount,
 };
 
-std::vector<std::string> SplitTabs(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = text.find('\t', start);
-    fields.push_back(
-        text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
-}
-
 bool ToWin1252(const std::string& utf8, CRefString& text) {
   if (!IsWin1252Representable(utf8)) return false;
   const std::string converted = Utf8ToWin1252(utf8);
@@ -83,6 +71,18 @@ bool KeyLess(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitTabs(const std::string& text) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t tab = text.find('\t', start);
+    fields.push_back(
+        text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
 
 bool CFlatDictionarySource::Fail(uint32_t line, const CRefString& message) {
   message_ =

@@ -42,6 +42,10 @@
 #include "base/RefString.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 
+// The fields of a line of a readable source: the text between tabs, empty
+// fields included.
+std::vector<std::string> SplitTabs(const std::string& text);
+
 class CFlatDictionarySource {
  public:
   CFlatDictionarySource() = default;

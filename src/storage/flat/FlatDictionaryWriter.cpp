@@ -27,14 +27,6 @@ constexpr uint8_t kFillerKey[kMaxKeyLength] = {
 constexpr uint8_t kEmptyEntryRecord[] = {4, 0, 0, 0};
 constexpr uint8_t kEmptyCompanionRecord[] = {0};
 
-int CompareKeys(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
-  const uint32_t common = std::min(aLength, bLength);
-  const int order = common == 0 ? 0 : std::memcmp(a, b, common);
-  if (order != 0) return order;
-  if (aLength == bLength) return 0;
-  return aLength < bLength ? -1 : 1;
-}
-
 uint32_t SharedPrefix(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
   uint32_t shared = 0;
   while (shared < aLength && shared < bLength && a[shared] == b[shared]) ++shared;

@@ -8,6 +8,7 @@
 
 #include "base/ByteCoding.h"
 #include "base/NeverDestroyed.h"
+#include "base/StdString.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "storage/keyed/DataManagerInternal.h"
@@ -26,8 +27,6 @@ std::vector<SDmStore*>& Stores() {
   static CNeverDestroyed<std::vector<SDmStore*>> stores;
   return stores.Get();
 }
-
-std::string TextOf(const CRefString& name) { return std::string(name.GetText(), name.GetLength()); }
 
 int NotCreated(int kind) { return kind == kDmKindIndex ? kDmIndexNotCreated : kDmDataNotCreated; }
 
@@ -220,7 +219,7 @@ bool DmCanonicalPath(const std::string& name, std::string& path) {
 // A tail with a path separator or a drive colon belongs to a plain file
 // whose path happens to hold a '!'.
 bool DmSplitMemberName(const CRefString& name, std::string& host, CRefString& member) {
-  const std::string text = TextOf(name);
+  const std::string text = ToStdString(name);
   const size_t bang = text.rfind('!');
   if (bang == std::string::npos || bang == 0 || bang + 1 >= text.size()) return false;
   const std::string tail = text.substr(bang + 1);
@@ -321,7 +320,7 @@ bool DmReadCatalogRecord(const MDB_val& stored, SDmCatalogRecord& record) {
 }
 
 std::string DmCatalogKey(const CRefString& memberName) {
-  std::string key = TextOf(memberName.GetUpper());
+  std::string key = ToStdString(memberName.GetUpper());
   key += '\0';
   return key;
 }
@@ -581,7 +580,7 @@ int CDataManager::OpenFile(int fileNumber, const CRefString& name, int mode) {
     return SetLastError(OpenMember(fileNumber, hostPath, memberName, readOnly));
   }
   std::string path;
-  if (!DmCanonicalPath(TextOf(name), path)) return SetLastError(kDmCannotOpen);
+  if (!DmCanonicalPath(ToStdString(name), path)) return SetLastError(kDmCannotOpen);
   SDmDatabase* database = nullptr;
   error = AttachDatabase(path, !readOnly, database);
   if (error != kDmOk) return SetLastError(error);
@@ -695,7 +694,7 @@ int CDataManager::CreateFile(int fileNumber, const CRefString& name, int kind,
     return CreateMember(fileNumber, hostPath, memberName, kind, keyLength, keyType);
   }
   std::string path;
-  if (!DmCanonicalPath(TextOf(name), path)) return NotCreated(kind);
+  if (!DmCanonicalPath(ToStdString(name), path)) return NotCreated(kind);
   int error = CreateStore(path, kind, keyLength, keyType);
   if (error != kDmOk) return error;
   SDmDatabase* database = nullptr;

@@ -15,7 +15,7 @@
 
 using namespace attach;
 
-namespace {
+namespace dictionary_window {
 
 enum : uint16_t {
   kChildSearch = 1,
@@ -55,21 +55,26 @@ std::vector<CDictionaryWindow*>& OpenWindows() {
 
 bool HasBlank(const CRefString& text) { return text.ContainsChar(' ', 0, 0); }
 
-}  // namespace
+}  // namespace dictionary_window
 
 CDictionaryWindow::CDictionaryWindow(const CPairSession& session, bool fullView)
     : CBaseWorkWindow(kDictionaryWindowResource),
-      search_(this, kChildSearch, 610, 611, 612, 613),
-      switch_(this, kChildSwitch, 614, 615, 616),
-      inflect_(this, kChildInflect, 617, 618, 619),
-      copy_(this, kChildCopy, 620, 621, 622),
-      edit_(this, kChildEdit, 623, 624, 625, 626),
-      add_(this, kChildAdd, 627, 628, 629),
-      delete_(this, kChildDelete, 630, 631, 632),
-      help_(this, kChildHelp, 588, 589, 590),
-      panel_(*this, CWideString(), kChildFrame, kChildSearchLabel, kChildField, kChildListLabel,
-             kChildList, kChildListBar, kChildAccept, kChildReject),
-      view_(this, kChildView, kChildHeader, kChildBody, kChildHorizontalBar, kChildVerticalBar, true),
+      search_(this, dictionary_window::kChildSearch, 610, 611, 612, 613),
+      switch_(this, dictionary_window::kChildSwitch, 614, 615, 616),
+      inflect_(this, dictionary_window::kChildInflect, 617, 618, 619),
+      copy_(this, dictionary_window::kChildCopy, 620, 621, 622),
+      edit_(this, dictionary_window::kChildEdit, 623, 624, 625, 626),
+      add_(this, dictionary_window::kChildAdd, 627, 628, 629),
+      delete_(this, dictionary_window::kChildDelete, 630, 631, 632),
+      help_(this, dictionary_window::kChildHelp, 588, 589, 590),
+      panel_(*this, CWideString(), dictionary_window::kChildFrame,
+             dictionary_window::kChildSearchLabel, dictionary_window::kChildField,
+             dictionary_window::kChildListLabel, dictionary_window::kChildList,
+             dictionary_window::kChildListBar, dictionary_window::kChildAccept,
+             dictionary_window::kChildReject),
+      view_(this, dictionary_window::kChildView, dictionary_window::kChildHeader,
+            dictionary_window::kChildBody, dictionary_window::kChildHorizontalBar,
+            dictionary_window::kChildVerticalBar, true),
       full_(*this, 12),
       compact_(*this, 10) {
   if (entries_.GetStatus() != 0 || full_.HasFailed() || compact_.HasFailed() || !view_.IsWired()) {
@@ -81,10 +86,10 @@ CDictionaryWindow::CDictionaryWindow(const CPairSession& session, bool fullView)
   panel_.SetPairSession(&current_);
   view_.SetPairSession(&current_);
   UpdateTitle();
-  ChangeIcon(sv::Icon(kDictionaryIcon));
+  ChangeIcon(sv::Icon(dictionary_window::kDictionaryIcon));
   editing_ = false;
   fullView_ = fullView;
-  OpenWindows().push_back(this);
+  dictionary_window::OpenWindows().push_back(this);
 
   tabOrder_ = {&panel_.GetSearchField(), &panel_.GetHeadwordList(), &panel_.GetAcceptButton(),
                &panel_.GetRejectButton(), &view_.GetHeaderPane(), &view_.GetBodyPane()};
@@ -133,7 +138,7 @@ CDictionaryWindow::CDictionaryWindow(const CPairSession& session, bool fullView)
 }
 
 CDictionaryWindow::~CDictionaryWindow() {
-  auto& windows = OpenWindows();
+  auto& windows = dictionary_window::OpenWindows();
   windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
   if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
     if (application->GetActiveWindow() == this) application->SetActiveWindow(nullptr);
@@ -367,12 +372,14 @@ void CDictionaryWindow::UpdateToolbar(bool active) {
     searchState = editing_ ? disabled : kBitmapButtonLatched;
   }
   SetButtonState(search_, searchState);
-  SetButtonState(switch_, active && hasEntries && !editing_ && !HasBlank(target) &&
-                                  kind == kItemTranslation
+  SetButtonState(switch_, active && hasEntries && !editing_ &&
+                                  !dictionary_window::HasBlank(target) &&
+                                  kind == dictionary_window::kItemTranslation
                               ? enabled
                               : disabled);
-  SetButtonState(inflect_, active && hasEntries && !HasBlank(source) &&
-                                   (kind == kItemHeading || kind == kItemTranslation)
+  SetButtonState(inflect_, active && hasEntries && !dictionary_window::HasBlank(source) &&
+                                   (kind == dictionary_window::kItemHeading ||
+                                    kind == dictionary_window::kItemTranslation)
                                ? enabled
                                : disabled);
   SetButtonState(copy_, active ? enabled : disabled);
@@ -411,7 +418,7 @@ long CDictionaryWindow::OnSwitchLanguage(sv::Button*) {
   CRefString target;
   int32_t kind = 0;
   GetSelectionTexts(source, target, kind);
-  if (HasBlank(target)) {
+  if (dictionary_window::HasBlank(target)) {
     sv::Sound::Beep();
   } else {
     current_ = reversedDirection_ ? forward_ : reversed_;
@@ -430,10 +437,10 @@ long CDictionaryWindow::OnCrossReference(CEntryView*) {
   CRefString target;
   int32_t kind = 0;
   GetSelectionTexts(source, target, kind);
-  if (kind == kItemHeading) {
+  if (kind == dictionary_window::kItemHeading) {
     sv::Sound::Beep();
-  } else if (kind == kItemTranslation) {
-    if (HasBlank(target)) {
+  } else if (kind == dictionary_window::kItemTranslation) {
+    if (dictionary_window::HasBlank(target)) {
       sv::Sound::Beep();
     } else {
       const CPairSession& other = current_.IsSameLanguages(forward_) ? reversed_ : forward_;
@@ -462,7 +469,7 @@ long CDictionaryWindow::OnCopy(sv::Button*) {
   int32_t kind = 0;
   GetSelectionTexts(source, target, kind);
   sv::Clipboard::Clear();
-  sv::Clipboard::CopyString(kind == kItemTranslation ? target : source);
+  sv::Clipboard::CopyString(kind == dictionary_window::kItemTranslation ? target : source);
   UpdateToolbar(true);
   return 0;
 }
@@ -504,7 +511,8 @@ long CDictionaryWindow::OnDeleteWord(sv::Button*) {
 long CDictionaryWindow::OnHelp(sv::Button*) {
   if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
     application->SetDictionaryHelp();
-    application->StartHelp(editing_ ? kHelpEditing : kHelpBrowsing);
+    application->StartHelp(editing_ ? dictionary_window::kHelpEditing
+                                    : dictionary_window::kHelpBrowsing);
   }
   return 0;
 }
@@ -647,21 +655,25 @@ bool CDictionaryWindow::ExecuteCommand(uint16_t commandId) {
 
 // ---- The list of open windows ------------------------------------------------
 
-uint32_t GetDictionaryWindowCount() { return static_cast<uint32_t>(OpenWindows().size()); }
+uint32_t GetDictionaryWindowCount() {
+  return static_cast<uint32_t>(dictionary_window::OpenWindows().size());
+}
 
 CDictionaryWindow* GetDictionaryWindow(uint32_t index) {
-  return index < OpenWindows().size() ? OpenWindows()[index] : nullptr;
+  return index < dictionary_window::OpenWindows().size() ? dictionary_window::OpenWindows()[index]
+                                                         : nullptr;
 }
 
 bool IsWindowLimitReached() {
   CDictionaryEditorApp* application = GetDictionaryEditorApp();
   CEngineList* engines = application ? application->GetEngineList() : nullptr;
   const int32_t pairs = engines ? engines->CountPairs() : 0;
-  return static_cast<int64_t>(OpenWindows().size()) >= 2 * static_cast<int64_t>(pairs);
+  return static_cast<int64_t>(dictionary_window::OpenWindows().size()) >=
+         2 * static_cast<int64_t>(pairs);
 }
 
 CDictionaryWindow* FindDictionaryWindow(const CPairSession& session) {
-  for (CDictionaryWindow* window : OpenWindows()) {
+  for (CDictionaryWindow* window : dictionary_window::OpenWindows()) {
     if (window->GetCurrentSession().IsSameLanguages(session) && !window->IsEditing()) return window;
   }
   return nullptr;

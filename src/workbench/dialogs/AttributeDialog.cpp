@@ -11,7 +11,7 @@
 
 using namespace attach;
 
-namespace {
+namespace attribute_dialog {
 
 // Children of the dialog resource; ids repeat across types.
 enum : uint16_t {
@@ -68,18 +68,18 @@ CRefString TranslateName(const CRefString& text, const CPairSession& session,
   return result;
 }
 
-}  // namespace
+}  // namespace attribute_dialog
 
 // --- Names and sets --------------------------------------------------------------------------
 
 CRefString ToDisplayName(const CRefString& text, const CPairSession& session,
                          uint8_t partOfSpeech) {
-  return TranslateName(text, session, partOfSpeech, true);
+  return attribute_dialog::TranslateName(text, session, partOfSpeech, true);
 }
 
 CRefString ToInternalName(const CRefString& text, const CPairSession& session,
                           uint8_t partOfSpeech) {
-  return TranslateName(text, session, partOfSpeech, false);
+  return attribute_dialog::TranslateName(text, session, partOfSpeech, false);
 }
 
 CFeatureSpecSet ParseAttributeText(const CPairSession& session, uint8_t partOfSpeech,
@@ -130,7 +130,9 @@ void CNoteEdit::GetFocus() {
   PlaceCaretAtEnd();
 }
 
-void CNoteEdit::PlaceCaretAtEnd() { SetSelection(sv::Selection{kEndOfText, kEndOfText}); }
+void CNoteEdit::PlaceCaretAtEnd() {
+  SetSelection(sv::Selection{attribute_dialog::kEndOfText, attribute_dialog::kEndOfText});
+}
 
 // --- CAttributeDialog ------------------------------------------------------------------------
 
@@ -138,16 +140,16 @@ CAttributeDialog::CAttributeDialog(sv::Window* parent, uint16_t resourceId,
                                    const CPairSession& session, uint8_t partOfSpeech,
                                    const CFeatureSpecSet& common, const CFeatureSpecSet& varying)
     : sv::ModalDialog(parent, resourceId),
-      gridLabel_(this, kChildGridLabel),
-      grid_(this, kChildGrid),
-      scrollBar_(this, kChildScrollBar),
-      commonLabel_(this, kChildCommonLabel),
-      commonText_(this, kChildCommonText),
-      varyingLabel_(this, kChildVaryingLabel),
-      varyingText_(this, kChildVaryingText),
-      ok_(this, kChildOk),
-      cancel_(this, kChildCancel),
-      help_(this, kChildHelp),
+      gridLabel_(this, attribute_dialog::kChildGridLabel),
+      grid_(this, attribute_dialog::kChildGrid),
+      scrollBar_(this, attribute_dialog::kChildScrollBar),
+      commonLabel_(this, attribute_dialog::kChildCommonLabel),
+      commonText_(this, attribute_dialog::kChildCommonText),
+      varyingLabel_(this, attribute_dialog::kChildVaryingLabel),
+      varyingText_(this, attribute_dialog::kChildVaryingText),
+      ok_(this, attribute_dialog::kChildOk),
+      cancel_(this, attribute_dialog::kChildCancel),
+      help_(this, attribute_dialog::kChildHelp),
       layout_(*this, 10),
       session_(session),
       partOfSpeech_(partOfSpeech),
@@ -205,7 +207,8 @@ void CAttributeDialog::MakeBoxes() {
     }
     box->SetText(display);
     const sv::Size text = box->GetCtrlTextSize(display);
-    box->ChangeSizePixel(sv::Size(text.width + kBoxWidthExtra, text.height + kBoxHeightExtra));
+    box->ChangeSizePixel(sv::Size(text.width + attribute_dialog::kBoxWidthExtra,
+                                  text.height + attribute_dialog::kBoxHeightExtra));
     rowHeight_ = static_cast<uint16_t>(std::max<int32_t>(1, box->GetSizePixel().height));
     box->Show();
   }
@@ -341,7 +344,7 @@ long CAttributeDialog::OnButton(sv::Button* button) {
   } else if (button == &help_) {
     if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
       application->SetDictionaryHelp();
-      application->StartHelp(kAttributeDialogHelpId);
+      application->StartHelp(attribute_dialog::kAttributeDialogHelpId);
     }
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <initializer_list>
 
+#include "model/grammar/PartOfSpeech.h"
 #include "workbench/app/BaseApplication.h"
 #include "workbench/app/CommandLine.h"
 #include "workbench/app/DictionaryEditorApp.h"
@@ -38,8 +39,6 @@ enum : uint16_t {
 };
 
 constexpr uint32_t kPatternDialogHelpId = 9;
-constexpr uint8_t kPartOfSpeechNoun = 1;
-constexpr uint8_t kPartOfSpeechVerb = 3;
 constexpr int32_t kSymbolButtonSide = 17;
 // The pattern list shows at least this many rows, so that a word with few
 // patterns still gets a dialog of a usable height.
@@ -256,8 +255,7 @@ CInflectionPatternDialog::CInflectionPatternDialog(sv::Window* parent, uint16_t 
   germanNoun_ = session_.IsCapitalisedPartOfSpeech(partOfSpeech_);
   // The noun test answers for a German source only: asked with the noun
   // class, it tells whether the session's source is German.
-  germanVerb_ = session_.IsCapitalisedPartOfSpeech(kPartOfSpeechNoun) &&
-                partOfSpeech_ == kPartOfSpeechVerb;
+  germanVerb_ = session_.IsCapitalisedPartOfSpeech(kPosNoun) && partOfSpeech_ == kPosVerb;
 
   const CRefString label = headwordLabel_.GetText() + " " + word_;
   headwordLabel_.SetText(label);

@@ -12,7 +12,7 @@
 
 using namespace attach;
 
-namespace {
+namespace language_pair_dialog {
 
 enum : uint16_t {
   kChildOk = 1,
@@ -27,20 +27,20 @@ enum : uint16_t {
 
 constexpr uint32_t kPairDialogHelpId = 1;
 
-}  // namespace
+}  // namespace language_pair_dialog
 
 CLanguagePairDialog::CLanguagePairDialog(sv::Window* parent, uint16_t resourceId,
                                          CEngineList& engines)
     : CBaseDialog(parent, resourceId),
       engines_(engines),
-      ok_(this, kChildOk),
-      cancel_(this, kChildCancel),
-      help_(this, kChildHelp),
-      firstRadio_(this, kChildFirstRadio),
-      secondRadio_(this, kChildSecondRadio),
-      prompt_(this, kChildPrompt),
-      list_(this, kChildList),
-      group_(this, kChildGroup),
+      ok_(this, language_pair_dialog::kChildOk),
+      cancel_(this, language_pair_dialog::kChildCancel),
+      help_(this, language_pair_dialog::kChildHelp),
+      firstRadio_(this, language_pair_dialog::kChildFirstRadio),
+      secondRadio_(this, language_pair_dialog::kChildSecondRadio),
+      prompt_(this, language_pair_dialog::kChildPrompt),
+      list_(this, language_pair_dialog::kChildList),
+      group_(this, language_pair_dialog::kChildGroup),
       layout_(*this, 9),
       uiLanguage_(engines.GetUiLanguage()) {
   ok_.ChangeClickHdl(sv::Link::Of<&CLanguagePairDialog::OnOk>(this));
@@ -169,7 +169,7 @@ long CLanguagePairDialog::OnCancel(sv::Button*) {
 long CLanguagePairDialog::OnHelp(sv::Button*) {
   if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
     application->SetDictionaryHelp();
-    application->StartHelp(kPairDialogHelpId);
+    application->StartHelp(language_pair_dialog::kPairDialogHelpId);
   }
   return 0;
 }

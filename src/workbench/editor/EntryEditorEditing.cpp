@@ -6,19 +6,9 @@
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/editor/EntrySections.h"
+#include "workbench/editor/EntryValidation.h"
 #include "workbench/editor/NameLists.h"
 #include "workbench/ui/Services.h"
-
-namespace {
-
-CRefString Trimmed(const CRefString& text) {
-  CRefString copy = text;
-  copy.TrimLeft(' ');
-  copy.TrimRight(' ');
-  return copy;
-}
-
-}  // namespace
 
 // ---- Locks -----------------------------------------------------------------------
 

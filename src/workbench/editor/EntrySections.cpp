@@ -10,22 +10,8 @@
 
 namespace {
 
-constexpr int32_t kNotFound = -1;
-
-int32_t Find(const CRefString& text, char character, uint32_t start = 0) {
-  for (uint32_t i = start; i < text.GetLength(); ++i) {
-    if (text.GetAt(i) == character) return static_cast<int32_t>(i);
-  }
-  return kNotFound;
-}
-
-CRefString Trimmed(const CRefString& text) {
-  CRefString copy = text;
-  TrimBlanks(copy);
-  return copy;
-}
-
-bool SameText(const CRefString& left, const CRefString& right) {
+// Equal under the string class's comparison, and of the same length.
+bool SameLengthAndEqual(const CRefString& left, const CRefString& right) {
   return left.GetLength() == right.GetLength() && left.Compare(right, 0) == kCompareEqual;
 }
 
@@ -153,13 +139,14 @@ void CHeadwordSection::Assign(const CHeadwordSection& other) {
 }
 
 bool CHeadwordSection::IsEqual(const CHeadwordSection& other) const {
-  return dictionaryIndex_ == other.dictionaryIndex_ && SameText(text_, other.text_);
+  return dictionaryIndex_ == other.dictionaryIndex_ && SameLengthAndEqual(text_, other.text_);
 }
 
 bool CHeadwordSection::Validate(bool show) {
   const CRefString text = Trimmed(text_);
   CEntryMessageList messages;
-  const bool asRead = !addMode_ && !readText_.IsEmpty() && SameText(text, Trimmed(readText_));
+  const bool asRead =
+      !addMode_ && !readText_.IsEmpty() && SameLengthAndEqual(text, Trimmed(readText_));
   bool ok = asRead || CheckHeadwordText(text, IsDeveloperMode(), messages);
   if (GetFirstChildSection() == nullptr) {
     messages.push_back(SEntryMessage{kStrHeadwordWithoutClass, CRefString()});
@@ -272,9 +259,10 @@ void CTranslationSection::Assign(const CTranslationSection& other) {
 bool CTranslationSection::IsEqual(const CTranslationSection& other) const {
   // Set equality is one-sided; both ways make it a real equality.
   return attributes_.Equals(other.attributes_) && other.attributes_.Equals(attributes_) &&
-         SameText(translation_, other.translation_) && SameText(comment_, other.comment_) &&
-         SameText(sourcePhrase_, other.sourcePhrase_) &&
-         SameText(codeString_, other.codeString_) && flag_ == other.flag_ &&
+         SameLengthAndEqual(translation_, other.translation_) &&
+         SameLengthAndEqual(comment_, other.comment_) &&
+         SameLengthAndEqual(sourcePhrase_, other.sourcePhrase_) &&
+         SameLengthAndEqual(codeString_, other.codeString_) && flag_ == other.flag_ &&
          timeStamp_ == other.timeStamp_;
 }
 
@@ -302,9 +290,10 @@ void CTranslationSection::MarkAsRead() {
 bool CTranslationSection::IsAsRead() const {
   // Set equality is one-sided; both ways make it a real equality.
   return read_.held && read_.wordClass == WordClassAbove() && read_.flag == flag_ &&
-         SameText(read_.translation, translation_) && SameText(read_.comment, comment_) &&
-         SameText(read_.sourcePhrase, sourcePhrase_) && read_.attributes.Equals(attributes_) &&
-         attributes_.Equals(read_.attributes);
+         SameLengthAndEqual(read_.translation, translation_) &&
+         SameLengthAndEqual(read_.comment, comment_) &&
+         SameLengthAndEqual(read_.sourcePhrase, sourcePhrase_) &&
+         read_.attributes.Equals(attributes_) && attributes_.Equals(read_.attributes);
 }
 
 CRefString CTranslationSection::ComposeLine() {

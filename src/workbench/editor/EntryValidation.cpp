@@ -12,23 +12,7 @@ const char kTranslationForbiddenCharacters[] = "\"\\/!\xA1?\xBF<>;/+=|$%^&&";
 
 namespace {
 
-constexpr int32_t kNotFound = -1;
-
-// Position of the first occurrence of the character at or after start.
-int32_t Find(const CRefString& text, char character, uint32_t start = 0) {
-  for (uint32_t i = start; i < text.GetLength(); ++i) {
-    if (text.GetAt(i) == character) return static_cast<int32_t>(i);
-  }
-  return kNotFound;
-}
-
 bool Has(const CRefString& text, char character) { return Find(text, character) != kNotFound; }
-
-CRefString Trimmed(const CRefString& text) {
-  CRefString copy = text;
-  TrimBlanks(copy);
-  return copy;
-}
 
 void Add(CEntryMessageList& messages, EStringId id, const CRefString& argument = CRefString()) {
   messages.push_back(SEntryMessage{id, argument});
@@ -141,6 +125,19 @@ bool CheckCombination(const CRefString& text, uint8_t wordClass, CRefString& sou
 void TrimBlanks(CRefString& text) {
   text.TrimLeft(' ');
   (void)text.TrimRight(' ');
+}
+
+CRefString Trimmed(const CRefString& text) {
+  CRefString copy = text;
+  TrimBlanks(copy);
+  return copy;
+}
+
+int32_t Find(const CRefString& text, char character, uint32_t start) {
+  for (uint32_t i = start; i < text.GetLength(); ++i) {
+    if (text.GetAt(i) == character) return static_cast<int32_t>(i);
+  }
+  return kNotFound;
 }
 
 bool ContainsAnyOf(const char* set, const CRefString& text) {

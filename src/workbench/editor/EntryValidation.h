@@ -57,3 +57,10 @@ bool CheckTranslationLine(const CRefString& line, uint8_t wordClass, bool develo
 
 // Blanks trimmed at both ends, in place.
 void TrimBlanks(CRefString& text);
+// A copy with the blanks at both ends trimmed.
+CRefString Trimmed(const CRefString& text);
+
+// The position of the first occurrence of the character at or after start;
+// kNotFound when there is none.
+constexpr int32_t kNotFound = -1;
+int32_t Find(const CRefString& text, char character, uint32_t start = 0);

@@ -1,8 +1,9 @@
 #include "workbench/entryview/EntryBodyPane.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "base/ExactText.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
 #include "workbench/entryview/EntryView.h"
 #include "workbench/app/Messages.h"
@@ -11,16 +12,11 @@
 
 namespace {
 
-constexpr uint8_t kPartOfSpeechNoun = 1;
 // The most records an item can name.
 constexpr uint32_t kMaxRecords = 0x7FFF;
 
 // The same characters: a headword and an entry text that differ only in
 // case or accents are different texts here.
-bool SameText(const CRefString& a, const CRefString& b) {
-  return a.GetLength() == b.GetLength() && std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
-}
-
 bool HasSpec(const CTransWord& word, const CObjectPath& path, uint8_t code, const char* name) {
   const CReadingOp test(ReadingOpFeatureSpec, code, CTaggedValue(CRefString(name)));
   return word.TestOpEx(path, test);
@@ -87,7 +83,7 @@ CTranslationRecord CEntryBodyPane::ReadRecord(const CTransWord& word, const CObj
   record.targetEntryText = target.GetEntryText();
   record.annotation = source.GetString2();
   record.laterReading = reading >= 1;
-  if (record.sourceCode == kPartOfSpeechNoun) {
+  if (record.sourceCode == kPosNoun) {
     record.genderText = FindGenderText(word, sourcePath, record.sourceCode, true);
   }
   // The form the user looked up, when the dictionary lists it under

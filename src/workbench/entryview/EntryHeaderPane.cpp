@@ -1,12 +1,12 @@
 #include "workbench/entryview/EntryHeaderPane.h"
 
+#include "model/grammar/PartOfSpeech.h"
 #include "workbench/entryview/EntryBodyPane.h"
 #include "workbench/entryview/EntryView.h"
 #include "workbench/app/PairSession.h"
 
 namespace {
 
-constexpr uint8_t kPartOfSpeechNoun = 1;
 constexpr uint8_t kHeaderRectsPerItem = 2;
 
 }  // namespace
@@ -43,7 +43,7 @@ void CEntryHeaderPane::Build(const CTransWordArray* entries, const CObjectPath&)
 CRefString CEntryHeaderPane::NameWithGender(const CTransWord& word, const CObjectPath& path,
                                             uint8_t code) const {
   CRefString name = session_ != nullptr ? session_->GetWordClassName(code) : CRefString();
-  if (code != kPartOfSpeechNoun) return name;
+  if (code != kPosNoun) return name;
   // A noun always gets the two blanks, also when no gender is found: the
   // header has no room for "Neutrum", which the body pane shows.
   name += "  ";

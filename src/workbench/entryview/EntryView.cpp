@@ -7,11 +7,11 @@
 #include "workbench/app/BaseApplication.h"
 #include "workbench/editor/EntryEditorPane.h"
 
-namespace {
+namespace entry_view {
 
 constexpr uint16_t kLayoutCapacity = 10;
 
-}  // namespace
+}  // namespace entry_view
 
 CEntryView::CEntryView(sv::Window* owner, uint16_t viewId, uint16_t headerId, uint16_t bodyId,
                        uint16_t horizontalBarId, uint16_t verticalBarId, bool withEditor)
@@ -22,10 +22,10 @@ CEntryView::CEntryView(sv::Window* owner, uint16_t viewId, uint16_t headerId, ui
       verticalBar_(this, sv::ResId(verticalBarId)),
       marks_{sv::Bitmap(sv::ResId(kMarkSquareBitmap)), sv::Bitmap(sv::ResId(kMarkDiamondBitmap)),
              sv::Bitmap(sv::ResId(kMarkCircleBitmap))},
-      headerBody_(*this, kLayoutCapacity),
-      bodyAlone_(*this, kLayoutCapacity),
-      headerEditor_(*this, kLayoutCapacity),
-      editorAlone_(*this, kLayoutCapacity) {
+      headerBody_(*this, entry_view::kLayoutCapacity),
+      bodyAlone_(*this, entry_view::kLayoutCapacity),
+      headerEditor_(*this, entry_view::kLayoutCapacity),
+      editorAlone_(*this, entry_view::kLayoutCapacity) {
   bool editorMade = true;
   if (withEditor) {
     // The editor lives inside the view but is described in the owner's

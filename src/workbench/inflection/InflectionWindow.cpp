@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
 #include "workbench/app/BaseApplication.h"
@@ -45,7 +46,6 @@ enum : uint16_t {
 
 constexpr int32_t kUiEnglish = 9;
 constexpr int32_t kPrimaryLangMask = 0x3FF;
-constexpr uint8_t kPartOfSpeechVerb = 3;
 // Help opened at its contents.
 constexpr uint32_t kHelpContents = 0xFFFFFFFF;
 // The status an engine session reports when its analysers could not do
@@ -455,7 +455,7 @@ long CInflectionWindow::OnHelp(CBitmapButton*) {
     return 0;
   }
   app->SetGrammarHelp(GetLanguageCode(LangIdToLanguageId(session_.GetSourceLanguage())));
-  const CRefString keyword = lastPartOfSpeech_ == kPartOfSpeechVerb
+  const CRefString keyword = lastPartOfSpeech_ == kPosVerb
                                  ? formsList_.GetSelectEntry()
                                  : session_.GetWordClassName(lastPartOfSpeech_);
   if (keyword.IsEmpty()) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/CharTables.h"
+#include "base/ExactText.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
@@ -30,10 +30,6 @@ class CWaitScope {
 };
 
 // Byte for byte, as the user typed it: case and accents count.
-bool SameText(const CRefString& a, const CRefString& b) {
-  return a.GetLength() == b.GetLength() && std::memcmp(a.GetText(), b.GetText(), a.GetLength()) == 0;
-}
-
 // The letter's offset from 'a' after mapping it to its base letter in
 // lower case.
 int32_t LetterOffset(char c) {
