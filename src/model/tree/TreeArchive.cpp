@@ -740,8 +740,8 @@ bool CTreeArchive::CheckHolding(uint32_t first) {
   };
   const uint32_t count = held_.GetCount() - first;
   CKeyIndex local;
-  CPodArray<uint8_t> state;
-  CPodArray<SVisit> stack;
+  tree_archive::CPodArray<uint8_t> state;
+  tree_archive::CPodArray<SVisit> stack;
   if (!state.Fill(count, 0)) return Fail(kStatusOutOfMemory);
   for (uint32_t i = 0; i < count; ++i) {
     if (!local.Put(AddressKey(held_.GetAt(first + i).GetObject()), i)) {
