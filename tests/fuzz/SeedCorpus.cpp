@@ -20,8 +20,6 @@
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
 #include "compiler/driver/RuleTextCompilerService.h"
-#include "model/rules/image/ConstantPool.h"
-#include "model/rules/image/ObjectCode.h"
 #include "documents/file/MdfFile.h"
 #include "documents/mdf/MdfElement.h"
 #include "documents/mdf/MdfElementList.h"
@@ -37,8 +35,10 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/image/ConstantPool.h"
+#include "model/rules/image/ObjectCode.h"
 #include "model/tree/GroupNode.h"
+#include "model/tree/ObjectPath.h"
 #include "model/tree/ParseArchive.h"
 #include "model/tree/ParseTree.h"
 #include "model/tree/TextNodes.h"
@@ -55,7 +55,7 @@
 #include "storage/rules/CtreeRuleBase.h"
 #include "storage/rules/RuleRecords.h"
 #include "support/LexArchiveWriter.h"
-#include "workbench/app/WindowPlacement.h"
+#include "workbench/common/WindowPlacement.h"
 
 namespace {
 

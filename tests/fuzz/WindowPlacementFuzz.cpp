@@ -4,7 +4,7 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "workbench/app/WindowPlacement.h"
+#include "workbench/common/WindowPlacement.h"
 
 namespace {
 

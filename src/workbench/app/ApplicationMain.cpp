@@ -6,15 +6,15 @@
 #include "base/MessageHook.h"
 
 #include "model/grammar/LanguageTable.h"
-#include "workbench/app/CommandLine.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/app/DictionaryWindow.h"
-#include "workbench/app/EngineList.h"
-#include "workbench/inflection/InflectionWindow.h"
-#include "workbench/dialogs/LanguagePairDialog.h"
-#include "workbench/app/Messages.h"
 #include "workbench/app/SplashWindow.h"
-#include "workbench/app/WindowPlacement.h"
+#include "workbench/common/CommandLine.h"
+#include "workbench/common/EngineList.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/WindowPlacement.h"
+#include "workbench/dialogs/LanguagePairDialog.h"
+#include "workbench/inflection/InflectionWindow.h"
 #include "workbench/ui/Resources.h"
 
 int32_t UiLanguageFromLetter(const CRefString& letter) {

@@ -1,13 +1,13 @@
 #include "workbench/app/DictionaryEditorApp.h"
 
 #include "base/FileRoles.h"
-#include "workbench/controls/BaseWorkWindow.h"
-#include "workbench/app/CommandLine.h"
-#include "workbench/app/EngineList.h"
 #include "workbench/app/SplashWindow.h"
-#include "workbench/app/WindowPlacement.h"
-#include "workbench/app/Messages.h"
-#include "workbench/app/TableErrorReporter.h"
+#include "workbench/common/CommandLine.h"
+#include "workbench/common/EngineList.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/TableErrorReporter.h"
+#include "workbench/common/WindowPlacement.h"
+#include "workbench/controls/BaseWorkWindow.h"
 
 namespace {
 

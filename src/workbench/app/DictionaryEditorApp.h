@@ -16,7 +16,7 @@
 
 #include "base/MessageHook.h"
 #include "base/RefString.h"
-#include "workbench/app/BaseApplication.h"
+#include "workbench/common/BaseApplication.h"
 #include "workbench/ui/Accelerator.h"
 #include "workbench/ui/Services.h"
 
@@ -51,15 +51,15 @@ class CDictionaryEditorApp : public CBaseApplication {
 
   // The document window that is active, or null; the document windows set
   // themselves when activated and null when deactivated or destroyed.
-  void SetActiveWindow(CBaseWorkWindow* window) { activeWindow_ = window; }
-  CBaseWorkWindow* GetActiveWindow() const { return activeWindow_; }
+  void SetActiveWindow(CBaseWorkWindow* window) override { activeWindow_ = window; }
+  CBaseWorkWindow* GetActiveWindow() const override { return activeWindow_; }
 
   // Makes the three sets; true when all three exist (and are connected).
   [[nodiscard]] bool CreateAccelerators();
   // The same from other resources, set by set.
   [[nodiscard]] bool CreateAccelerators(const uint16_t (&resourceIds)[3]);
   void DeleteAccelerators();
-  void SelectAccelerators(int set);
+  void SelectAccelerators(int set) override;
   int GetAcceleratorSet() const { return acceleratorSet_; }
   sv::Accelerator* GetAccelerator(int set) const;
 
@@ -70,13 +70,13 @@ class CDictionaryEditorApp : public CBaseApplication {
 
   // Help: the dictionary help file, or the grammar help file of a language
   // given by its four-letter code ("germ" for German).
-  void SetDictionaryHelp();
-  void SetGrammarHelp(const CRefString& languageCode);
+  void SetDictionaryHelp() override;
+  void SetGrammarHelp(const CRefString& languageCode) override;
   // The request goes to the help service; as this system has no viewer for
   // the help files, the user is then told that help is not installed, with
   // the help file's name.
-  void StartHelp(uint32_t helpId);
-  void StartHelp(const CRefString& keyword);
+  void StartHelp(uint32_t helpId) override;
+  void StartHelp(const CRefString& keyword) override;
   sv::Help& GetHelp() { return help_; }
 
   // What the program's run owns: the engine list, the window placement and

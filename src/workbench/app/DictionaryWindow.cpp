@@ -6,11 +6,11 @@
 #include "base/MessageHook.h"
 #include "base/NeverDestroyed.h"
 #include "workbench/app/DictionaryEditorApp.h"
-#include "workbench/app/EngineList.h"
+#include "workbench/common/EngineList.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/WindowPlacement.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/inflection/InflectionWindow.h"
-#include "workbench/app/Messages.h"
-#include "workbench/app/WindowPlacement.h"
 #include "workbench/ui/Services.h"
 
 using namespace attach;

@@ -23,11 +23,11 @@
 
 #include "base/RefString.h"
 #include "model/elements/TransWord.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/controls/BaseWorkWindow.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/entryview/EntryView.h"
-#include "workbench/app/PairSession.h"
 #include "workbench/search/SearchPanel.h"
 
 class CEntryEditor;

@@ -1,6 +1,6 @@
 #include "workbench/controls/BaseWorkWindow.h"
 
-#include "workbench/app/BaseApplication.h"
+#include "workbench/common/BaseApplication.h"
 
 CBaseWorkWindow::CBaseWorkWindow(uint16_t resourceId) : sv::WorkWindow(nullptr, resourceId) {
   if (CBaseApplication* application = GetBaseApp()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "workbench/common/BaseApplication.h"
 #include "workbench/ui/Services.h"
 
 namespace {
@@ -150,9 +151,12 @@ void CTextSizeMax::ApplyTo(sv::Window* window) const {
   if (window != nullptr && width_ > 0 && height_ > 0) window->ChangeSizePixel(sv::Size(width_, height_));
 }
 
-void CentreOnScreen(sv::Window& window) {
-  const sv::Size screen = sv::System::GetScreenSizePixel();
-  const sv::Size size = window.GetSizePixel();
-  window.ChangePosPixel(
-      sv::Point(std::max(0, (screen.width - size.width) / 2), std::max(0, (screen.height - size.height) / 2)));
+void CentreOnScreen(sv::Window& window) { CenterWindow(window); }
+
+void SizeButton(sv::Control& button) {
+  CRowSizer sizer;
+  sizer.Start(kSizeKindButton, kSizeKindButton);
+  sizer.SetMinimumSize(sv::Size(button.GetSizePixel().width, 0));
+  sizer.Add(button, 0, 0);
+  sizer.Equalize();
 }

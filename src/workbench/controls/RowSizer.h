@@ -1,6 +1,7 @@
 // Sizing controls from their texts: the row sizer gives a group of
 // controls one common size measured from their texts; CTextSizeMax keeps
-// the largest size of several texts; CentreOnScreen places a window.
+// the largest size of several texts; SizeButton measures one button;
+// CentreOnScreen places a window.
 //
 // Measuring a control also sets the text height that the whole workbench
 // shares (20 until the first measure): attachment margins and line-based
@@ -94,5 +95,9 @@ class CTextSizeMax {
   int32_t height_ = 0;
 };
 
-// Position := ((screen - window) / 2) in each axis, at least 0.
+// Position := ((screen - window) / 2) in each axis, at least 0: the
+// application's CenterWindow.
 void CentreOnScreen(sv::Window& window);
+// Re-measures one push button with the row sizer, its current width the
+// minimum.
+void SizeButton(sv::Control& button);

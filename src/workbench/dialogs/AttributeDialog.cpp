@@ -4,8 +4,7 @@
 #include <new>
 
 #include "base/Status.h"
-#include "workbench/app/BaseApplication.h"
-#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/common/BaseApplication.h"
 #include "workbench/controls/RowSizer.h"
 #include "workbench/ui/Application.h"
 
@@ -342,7 +341,7 @@ long CAttributeDialog::OnButton(sv::Button* button) {
   } else if (button == &cancel_) {
     EndDialog(0);
   } else if (button == &help_) {
-    if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
+    if (CBaseApplication* application = GetBaseApp()) {
       application->SetDictionaryHelp();
       application->StartHelp(attribute_dialog::kAttributeDialogHelpId);
     }

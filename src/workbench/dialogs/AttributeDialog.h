@@ -25,8 +25,8 @@
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "model/grammar/FeatureSpec.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/AttachLayout.h"
-#include "workbench/app/PairSession.h"
 #include "workbench/ui/Controls.h"
 
 enum : uint16_t { kAttributeDialogResource = 3650 };

@@ -5,10 +5,9 @@
 #include <initializer_list>
 
 #include "model/grammar/PartOfSpeech.h"
-#include "workbench/app/BaseApplication.h"
-#include "workbench/app/CommandLine.h"
-#include "workbench/app/DictionaryEditorApp.h"
-#include "workbench/app/Messages.h"
+#include "workbench/common/BaseApplication.h"
+#include "workbench/common/CommandLine.h"
+#include "workbench/common/Messages.h"
 #include "workbench/controls/RowSizer.h"
 
 using namespace attach;
@@ -521,7 +520,7 @@ long CInflectionPatternDialog::OnCancel(sv::Button*) {
 }
 
 long CInflectionPatternDialog::OnHelp(sv::Button*) {
-  if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
+  if (CBaseApplication* application = GetBaseApp()) {
     application->SetDictionaryHelp();
     application->StartHelp(kPatternDialogHelpId);
   }

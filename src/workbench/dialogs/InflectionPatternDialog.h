@@ -24,9 +24,9 @@
 #include "base/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/grammar/FeatureSpec.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/controls/BaseWorkWindow.h"
-#include "workbench/app/PairSession.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Link.h"
 

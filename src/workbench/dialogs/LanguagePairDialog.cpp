@@ -4,10 +4,9 @@
 #include <new>
 
 #include "base/MessageHook.h"
-#include "workbench/app/BaseApplication.h"
-#include "workbench/app/DictionaryEditorApp.h"
-#include "workbench/app/EngineList.h"
-#include "workbench/app/Messages.h"
+#include "workbench/common/BaseApplication.h"
+#include "workbench/common/EngineList.h"
+#include "workbench/common/Messages.h"
 #include "workbench/controls/RowSizer.h"
 
 using namespace attach;
@@ -167,7 +166,7 @@ long CLanguagePairDialog::OnCancel(sv::Button*) {
 }
 
 long CLanguagePairDialog::OnHelp(sv::Button*) {
-  if (CDictionaryEditorApp* application = GetDictionaryEditorApp()) {
+  if (CBaseApplication* application = GetBaseApp()) {
     application->SetDictionaryHelp();
     application->StartHelp(language_pair_dialog::kPairDialogHelpId);
   }

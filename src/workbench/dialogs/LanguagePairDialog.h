@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/controls/BaseWorkWindow.h"
-#include "workbench/app/PairSession.h"
 #include "workbench/ui/Controls.h"
 
 class CEngineList;

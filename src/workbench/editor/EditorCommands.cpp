@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "workbench/common/Messages.h"
+#include "workbench/common/PairSession.h"
+#include "workbench/editor/EditorDialogs.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/editor/EntrySections.h"
-#include "workbench/editor/EditorDialogs.h"
-#include "workbench/app/Messages.h"
 #include "workbench/editor/NameLists.h"
-#include "workbench/app/PairSession.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "workbench/editor/EditorDialogs.h"
 
+#include "workbench/common/BaseApplication.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/dialogs/AttributeDialog.h"
-#include "workbench/app/BaseApplication.h"
 #include "workbench/dialogs/InflectionPatternDialog.h"
-#include "workbench/app/PairSession.h"
 
 namespace {
 

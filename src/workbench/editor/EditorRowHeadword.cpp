@@ -1,10 +1,10 @@
 // The headword row of the entry editor.
 
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntrySections.h"
 #include "workbench/editor/NameLists.h"
-#include "workbench/app/PairSession.h"
 
 CHeadwordRow::CHeadwordRow(sv::Window& pane, const sv::Font* fonts)
     : CEditorRow(pane, fonts, kRowIdHeadwordMark, kPictureSquare),

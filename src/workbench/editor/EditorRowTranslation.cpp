@@ -1,9 +1,9 @@
 // The translation row of the entry editor.
+#include "workbench/common/CommandLine.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/BitmapButton.h"
-#include "workbench/app/CommandLine.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntrySections.h"
-#include "workbench/app/PairSession.h"
 
 namespace {
 

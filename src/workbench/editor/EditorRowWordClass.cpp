@@ -1,10 +1,10 @@
 // The word-class row of the entry editor.
+#include "workbench/common/CommandLine.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/BitmapButton.h"
-#include "workbench/app/CommandLine.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntrySections.h"
 #include "workbench/editor/NameLists.h"
-#include "workbench/app/PairSession.h"
 #include "workbench/ui/Link.h"
 
 CWordClassRow::CWordClassRow(sv::Window& pane, const sv::Font* fonts)

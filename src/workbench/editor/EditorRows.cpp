@@ -5,8 +5,8 @@
 
 #include "engine/TranslationEngine.h"
 #include "platform/Clock.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/BitmapButton.h"
-#include "workbench/app/PairSession.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The entry editor's editing states: taking the word for editing or adding,
 // the locks a new word needs, saving through the store, Accept and Reject,
 // the question about unsaved changes, and deleting a headword.
-#include "workbench/app/Messages.h"
-#include "workbench/app/PairSession.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/editor/EntrySections.h"

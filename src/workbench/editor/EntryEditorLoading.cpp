@@ -3,10 +3,10 @@
 // back from it, and finding the word again after a write.
 #include <new>
 
-#include "model/reading/EntryContainers.h"
 #include "engine/TableStatusCodes.h"
-#include "workbench/app/PairSession.h"
-#include "workbench/app/TableErrorReporter.h"
+#include "model/reading/EntryContainers.h"
+#include "workbench/common/PairSession.h"
+#include "workbench/common/TableErrorReporter.h"
 #include "workbench/dialogs/InflectionPatternDialog.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/editor/EntrySections.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "workbench/app/Messages.h"
+#include "workbench/common/Messages.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/editor/EditorCommands.h"
 #include "workbench/editor/EditorRows.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/TableStatusCodes.h"
-#include "workbench/app/PairSession.h"
-#include "workbench/app/TableErrorReporter.h"
+#include "workbench/common/PairSession.h"
+#include "workbench/common/TableErrorReporter.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/NameLists.h"
 

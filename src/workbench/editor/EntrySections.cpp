@@ -3,10 +3,10 @@
 #include <cassert>
 #include <vector>
 
-#include "workbench/app/CommandLine.h"
+#include "workbench/common/CommandLine.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/editor/EntryValidation.h"
-#include "workbench/app/Messages.h"
-#include "workbench/app/PairSession.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/RefString.h"
-#include "workbench/app/StringIds.h"
+#include "workbench/common/StringIds.h"
 
 // The characters a headword may not hold, in the order message 4330 shows
 // them (the slash and the ampersand appear twice on purpose).

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/grammar/FeatureSpec.h"
-#include "workbench/app/Messages.h"
-#include "workbench/app/PairSession.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/RowSizer.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "base/ExactText.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
-#include "workbench/entryview/EntryView.h"
-#include "workbench/app/Messages.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/editor/NameLists.h"
-#include "workbench/app/PairSession.h"
+#include "workbench/entryview/EntryView.h"
 
 namespace {
 

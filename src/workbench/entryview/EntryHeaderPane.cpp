@@ -1,9 +1,9 @@
 #include "workbench/entryview/EntryHeaderPane.h"
 
 #include "model/grammar/PartOfSpeech.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/entryview/EntryBodyPane.h"
 #include "workbench/entryview/EntryView.h"
-#include "workbench/app/PairSession.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/MessageHook.h"
 #include "base/NeverDestroyed.h"
-#include "workbench/app/BaseApplication.h"
+#include "workbench/common/BaseApplication.h"
 #include "workbench/editor/EntryEditorPane.h"
 
 namespace entry_view {

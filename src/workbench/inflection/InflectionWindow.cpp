@@ -6,11 +6,10 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
-#include "workbench/app/BaseApplication.h"
-#include "workbench/app/DictionaryEditorApp.h"
-#include "workbench/app/Messages.h"
+#include "workbench/common/BaseApplication.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/WindowPlacement.h"
 #include "workbench/controls/RowSizer.h"
-#include "workbench/app/WindowPlacement.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"
 
@@ -157,7 +156,7 @@ CInflectionWindow::CInflectionWindow(sv::Window*, uint16_t resourceId, const CPa
   searchToggle_.Invalidate();
   layoutA_.ComputeMinSize();
   ShowSearchPanel();
-  if (CDictionaryEditorApp* app = GetDictionaryEditorApp()) app->SetActiveWindow(this);
+  if (CBaseApplication* app = GetBaseApp()) app->SetActiveWindow(this);
   Show();
 }
 
@@ -169,7 +168,7 @@ CInflectionWindow::~CInflectionWindow() {
       break;
     }
   }
-  if (CDictionaryEditorApp* app = GetDictionaryEditorApp(); app != nullptr && app->GetActiveWindow() == this) {
+  if (CBaseApplication* app = GetBaseApp(); app != nullptr && app->GetActiveWindow() == this) {
     app->SetActiveWindow(nullptr);
   }
   // The links point here; the controls go after this body. The headword
@@ -447,7 +446,7 @@ long CInflectionWindow::OnSwitchLanguage(CBitmapButton* button) {
 }
 
 long CInflectionWindow::OnHelp(CBitmapButton*) {
-  CDictionaryEditorApp* app = GetDictionaryEditorApp();
+  CBaseApplication* app = GetBaseApp();
   if (app == nullptr) return 0;
   if ((session_.GetUiLanguage() & kPrimaryLangMask) != kUiEnglish) {
     app->SetDictionaryHelp();
@@ -572,7 +571,7 @@ void CInflectionWindow::Activate() {
                                 &switchButton_, static_cast<CBitmapButton*>(&helpButton_)}) {
     button->EnableTooltip(true);
   }
-  if (CDictionaryEditorApp* app = GetDictionaryEditorApp()) {
+  if (CBaseApplication* app = GetBaseApp()) {
     app->SelectAccelerators(2);
     app->SetActiveWindow(this);
   }
@@ -584,7 +583,7 @@ void CInflectionWindow::Deactivate() {
                                 &switchButton_, static_cast<CBitmapButton*>(&helpButton_)}) {
     button->EnableTooltip(false);
   }
-  if (CDictionaryEditorApp* app = GetDictionaryEditorApp(); app != nullptr && app->GetActiveWindow() == this) {
+  if (CBaseApplication* app = GetBaseApp(); app != nullptr && app->GetActiveWindow() == this) {
     app->SetActiveWindow(nullptr);
   }
 }

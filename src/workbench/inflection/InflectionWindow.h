@@ -36,12 +36,12 @@
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/controls/BaseWorkWindow.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/controls/FocusList.h"
 #include "workbench/inflection/InflectionPane.h"
-#include "workbench/app/PairSession.h"
 #include "workbench/search/SearchPanel.h"
 #include "workbench/ui/Controls.h"
 

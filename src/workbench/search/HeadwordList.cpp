@@ -8,8 +8,8 @@
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectPath.h"
-#include "workbench/app/BaseApplication.h"
-#include "workbench/app/PairSession.h"
+#include "workbench/common/BaseApplication.h"
+#include "workbench/common/PairSession.h"
 
 namespace {
 

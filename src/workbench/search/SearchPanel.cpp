@@ -1,8 +1,8 @@
 #include "workbench/search/SearchPanel.h"
 
-#include "workbench/app/BaseApplication.h"
-#include "workbench/app/Messages.h"
-#include "workbench/app/PairSession.h"
+#include "workbench/common/BaseApplication.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/PairSession.h"
 #include "workbench/controls/RowSizer.h"
 #include "workbench/ui/Application.h"
 

@@ -1,0 +1,252 @@
+// The dictionary window over a real engine on a small installation: the
+// first window, looking words up, the window limit, the commands on the
+// search field, switching the direction and the views.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fixtures/EngineFixture.h"
+#include "fixtures/WorkbenchTestSupport.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/app/DictionaryWindow.h"
+#include "workbench/common/EngineList.h"
+#include "workbench/common/Messages.h"
+#include "workbench/common/StringIds.h"
+#include "workbench/ui/Services.h"
+#include "workbench/ui/SyntheticInput.h"
+
+namespace dictionary_window_test {
+
+std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
+
+class DictionaryWindowTest : public CWorkbenchEngineTest {
+ protected:
+  void StartWith(const SEngineInstallationOptions& options) {
+    Start(options);
+    auto list = std::make_unique<CEngineList>(new CSingleEngineDirectory(&Engine()));
+    list->SetUiLanguage(kLangEnglish);
+    list->CountPairs();
+    TestApp().SetEngineList(std::move(list));
+  }
+
+  void TearDown() override {
+    while (GetDictionaryWindowCount() > 0) delete GetDictionaryWindow(0);
+    TestApp().SetEngineList(nullptr);
+    CWorkbenchEngineTest::TearDown();
+  }
+
+  static SEngineInstallationOptions EnglishGerman() {
+    return SEngineInstallationOptions().Pairs({"EG"}).Entries(
+        "EG", {"English\tNoun\tEnglisch\t", "cat\tNoun\tKatze\t", "ice cream\tNoun\tEis\t"});
+  }
+
+  CPairSession Pair() { return OpenPair("EG"); }
+};
+
+TEST_F(DictionaryWindowTest, NoPairMessageNamesTheDirectorySearched) {
+  // A dictionary directory without a single dictionary: no pair loads.
+  ASSERT_NO_FATAL_FAILURE(
+      CInstalledEngineTest::Start(SEngineInstallationOptions().Pairs({"EG"}).EngineCfg("-Q dicts")));
+  CEngineList list(new CSingleEngineDirectory(&Engine()));
+  EXPECT_EQ(list.CountPairs(), 0);
+  const std::string directory = ToUtf8(Engine().GetDictionaryDirectory());
+  EXPECT_NE(directory.find("dicts/"), std::string::npos) << directory;
+  EXPECT_EQ(ToUtf8(NoEnginesMessage(list)),
+            ToUtf8(GetResString(kStrNoEngines)) + "\n" + directory);
+}
+
+TEST_F(DictionaryWindowTest, TheFirstWindowShowsTheSourceLanguagesOwnNameSilently) {
+  StartWith(EnglishGerman());
+  CMessBoxRecorder boxes;
+  CDictionaryWindow* window = OpenOrActivateDictionaryWindow(Pair(), CRefString(), false, false);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "English");
+  EXPECT_GT(window->GetEntries().GetCount(), 0u);
+  EXPECT_EQ(ToUtf8(window->GetText()),
+            "Wörterbuch " + U(Engine().GetLanguageName(kLangEnglish, kLangEnglish)) + " / " +
+                U(Engine().GetLanguageName(kLangGerman, kLangEnglish)));
+  EXPECT_TRUE(window->IsFullView());
+  EXPECT_FALSE(window->IsEditing());
+}
+
+TEST_F(DictionaryWindowTest, AWordThatIsNoEntryShowsTheNearestHeadword) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("house"), false);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "house");
+  {
+    CMessBoxRecorder boxes;
+    EXPECT_FALSE(window->LookUpWord(FromUtf8("cau"), false));
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_NE(ToUtf8(window->GetCurrentWord()), "cau");
+    EXPECT_GT(window->GetEntries().GetCount(), 0u);
+  }
+  CMessBoxRecorder boxes;
+  EXPECT_FALSE(window->LookUpWord(FromUtf8("zzzq"), true));
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], "Das Wort 'zzzq' wurde nicht im Wörterbuch gefunden.");
+}
+
+TEST_F(DictionaryWindowTest, TextOutsideTheDictionarysAlphabetShowsNoEntry) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("cat"), false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(window->GetEntries().GetCount(), 0u);
+  CHistoryComboBox& field = window->GetSearchPanel().GetSearchField();
+  field.SetText(CRefString());
+  field.GrabFocus();
+  CMessBoxRecorder boxes;
+  sv::SendText(field, "дом");
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(window->GetEntries().GetCount(), 0u);
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "");
+  // A word of the alphabet brings the entries back.
+  field.SetText(CRefString());
+  sv::SendText(field, "cat");
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "cat");
+  EXPECT_GT(window->GetEntries().GetCount(), 0u);
+}
+
+TEST_F(DictionaryWindowTest, HelpSaysThatItIsNotInstalled) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("cat"), false);
+  ASSERT_NE(window, nullptr);
+  TestApp().GetHelp().ClearRequests();
+  CMessBoxRecorder boxes;
+  EXPECT_TRUE(window->ExecuteCommand(5008));
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], "Die Hilfe ist nicht installiert: LEXWORKS.HLP");
+  ASSERT_EQ(TestApp().GetHelp().GetRequests().size(), 1u);
+  EXPECT_EQ(TestApp().GetHelp().GetRequests()[0].id, 6u);
+}
+
+TEST_F(DictionaryWindowTest, OnePairBothWaysAllowsFourWindowsAndNotAFifth) {
+  StartWith(EnglishGerman());
+  for (int i = 0; i < 4; ++i) ASSERT_NE(OpenDictionaryWindow(Pair(), FromUtf8("dog"), false), nullptr);
+  CMessBoxRecorder boxes;
+  EXPECT_EQ(OpenDictionaryWindow(Pair(), FromUtf8("dog"), false), nullptr);
+  EXPECT_EQ(GetDictionaryWindowCount(), 4u);
+  EXPECT_EQ(boxes.Texts(),
+            std::vector<std::string>{"Es können keine zusätzlichen Wörterbuchfenster geöffnet werden."});
+  // Closing one makes room again.
+  delete GetDictionaryWindow(0);
+  EXPECT_NE(OpenDictionaryWindow(Pair(), FromUtf8("dog"), false), nullptr);
+}
+
+TEST_F(DictionaryWindowTest, ReuseFindsAWindowOfTheSameLanguages) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* first = OpenDictionaryWindow(Pair(), FromUtf8("dog"), false);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(OpenOrActivateDictionaryWindow(Pair(), FromUtf8("cat"), false, true), first);
+  EXPECT_EQ(ToUtf8(first->GetCurrentWord()), "cat");
+  EXPECT_EQ(GetDictionaryWindowCount(), 1u);
+  CPairSession reversed = Pair();
+  ASSERT_TRUE(reversed.ReverseDirection());
+  CDictionaryWindow* other = OpenOrActivateDictionaryWindow(reversed, FromUtf8("Hund"), false, true);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(GetDictionaryWindowCount(), 2u);
+}
+
+// The selection and the delete-forward rule of the search field, as a
+// table: text, selection, what is left.
+TEST_F(DictionaryWindowTest, DeleteForwardInTheSearchFieldRemovesOneCharacterOrOneLineEnd) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("dog"), false);
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  struct SCase {
+    const char* text;
+    uint16_t from;
+    uint16_t to;
+    const char* left;
+  } cases[] = {
+      {"ab\r\ncd", 2, 2, "abcd"},     // before a line end: both characters
+      {"ab\r\ncd", 1, 1, "a\r\ncd"},  // before an ordinary character: that one only
+      {"abcdef", 1, 4, "aef"},        // a selection: just the selection
+      {"abc", 3, 3, "abc"},           // at the end: nothing
+  };
+  CHistoryComboBox& field = window->GetSearchPanel().GetSearchField();
+  for (const SCase& c : cases) {
+    field.SetText(CRefString(c.text));
+    field.GrabFocus();
+    ASSERT_TRUE(field.HasFocus());
+    field.SetSelection(sv::Selection{c.from, c.to});
+    EXPECT_TRUE(window->ExecuteCommand(kCmdDeleteForward));
+    EXPECT_EQ(std::string(field.GetText().GetText()), c.left) << c.text << " " << c.from;
+  }
+}
+
+TEST_F(DictionaryWindowTest, PasteLooksUpTheClipboardWordWithoutItsBlanks) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("dog"), false);
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  sv::Clipboard::CopyString(CRefString("  cat  "));
+  // Elsewhere the field's commands do nothing but still answer handled.
+  window->GetEntryView().GetBodyPane().GrabFocus();
+  for (uint16_t command : {kCmdCut, kCmdPaste, kCmdDeleteForward}) {
+    EXPECT_TRUE(window->ExecuteCommand(command));
+  }
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "dog");
+  window->GetSearchPanel().GetSearchField().GrabFocus();
+  EXPECT_TRUE(window->ExecuteCommand(kCmdPaste));
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "cat");
+  EXPECT_FALSE(window->ExecuteCommand(4711));
+}
+
+TEST_F(DictionaryWindowTest, SwitchLanguageFollowsTheSelectedTranslation) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("dog"), false);
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  CEntryBodyPane& body = window->GetEntryView().GetBodyPane();
+  // Find the heading and a translation line among the body's items.
+  int heading = -1;
+  int translation = -1;
+  for (uint16_t i = 0; i < body.GetItemCount(); ++i) {
+    if (body.GetItem(i).kind == 1 && heading < 0) heading = i;
+    if (body.GetItem(i).kind == 3 && translation < 0) translation = i;
+  }
+  ASSERT_GE(heading, 0);
+  ASSERT_GE(translation, 0);
+  body.SelectItem(static_cast<uint16_t>(heading), true);
+  window->UpdateToolbar(true);
+  EXPECT_EQ(window->GetButton(1).GetState(), kBitmapButtonDisabled);
+  body.SelectItem(static_cast<uint16_t>(translation), true);
+  window->UpdateToolbar(true);
+  EXPECT_EQ(window->GetButton(1).GetState(), kBitmapButtonNormal);
+  window->OnSwitchLanguage(nullptr);
+  EXPECT_TRUE(window->IsReversed());
+  EXPECT_EQ(window->GetCurrentSession().GetSourceLanguage(), kLangGerman);
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), "Hund");
+  EXPECT_GT(window->GetEntries().GetCount(), 0u);
+  // And back.
+  body.SelectItem(static_cast<uint16_t>(translation), true);
+  window->OnSwitchLanguage(nullptr);
+  EXPECT_FALSE(window->IsReversed());
+  EXPECT_EQ(window->GetCurrentSession().GetSourceLanguage(), kLangEnglish);
+}
+
+TEST_F(DictionaryWindowTest, TheCompactViewHidesTheSearchPanelAndMovesTheFocusOn) {
+  StartWith(EnglishGerman());
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("dog"), false);
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  CHistoryComboBox& field = window->GetSearchPanel().GetSearchField();
+  field.GrabFocus();
+  ASSERT_TRUE(field.HasFocus());
+  EXPECT_EQ(window->GetButton(0).GetState(), kBitmapButtonLatched);
+  EXPECT_TRUE(window->ExecuteCommand(kCmdSearch));
+  EXPECT_FALSE(window->IsFullView());
+  EXPECT_FALSE(field.IsVisible());
+  EXPECT_FALSE(field.HasFocus());
+  EXPECT_EQ(window->GetButton(0).GetState(), kBitmapButtonNormal);
+  EXPECT_EQ(window->GetButton(5).GetState(), kBitmapButtonDisabled);  // Add needs the full view
+  EXPECT_TRUE(window->ExecuteCommand(kCmdSearch));
+  EXPECT_TRUE(window->IsFullView());
+  EXPECT_TRUE(field.IsVisible());
+}
+
+}  // namespace dictionary_window_test

@@ -1,0 +1,216 @@
+// The interface language: the letter of string 15312 chooses it, the
+// translations replace every shipped German text of the workbench, and the
+// engine's text table names word classes and attributes in every language.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/EngineFixture.h"
+#include "fixtures/WorkbenchTestSupport.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/common/StringIds.h"
+#include "workbench/ui/Resources.h"
+
+namespace interface_language_test {
+
+using sv::CResourceSet;
+using sv::SResource;
+
+const char* const kLetters[] = {"E", "S", "F", "I", "P"};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string TranslationText(const std::string& letter) {
+  return ReadFile(std::string(WB_WORKBENCH_RESOURCES) + "/texts/" + letter + ".res");
+}
+
+// Every text a person reads, by its place ("WorkWindow 1293/PushButton 5");
+// the file names of pictures are no such texts.
+void CollectTexts(const std::vector<SResource>& resources, const std::string& parent,
+                  std::map<std::string, std::string>& texts) {
+  for (const SResource& r : resources) {
+    if (r.type == sv::RSC_FIXEDBITMAP || r.type == sv::RSC_BITMAP || r.type == sv::RSC_ICON) continue;
+    const std::string place =
+        parent + std::string(sv::GetResourceTypeName(r.type)) + " " + std::to_string(r.id);
+    if (!r.text.IsEmpty()) texts[place] = ToUtf8(r.text);
+    CollectTexts(r.children, place + "/", texts);
+  }
+}
+
+size_t Count(const std::string& text, char c) {
+  size_t n = 0;
+  for (char x : text) n += x == c ? 1 : 0;
+  return n;
+}
+
+TEST(InterfaceLanguageTest, EveryLanguageTranslatesEveryShippedText) {
+  CResourceSet shipped;
+  ASSERT_TRUE(shipped.LoadDirectory(WB_WORKBENCH_RESOURCES)) << shipped.GetError();
+  std::map<std::string, std::string> german;
+  CollectTexts(shipped.GetAll(), "", german);
+  // The letter is the installation's choice, not a text to translate.
+  german.erase("String 15312");
+  ASSERT_GT(german.size(), 100u);
+  for (const char* letter : kLetters) {
+    CResourceSet translation;
+    ASSERT_TRUE(translation.LoadText(TranslationText(letter), letter)) << translation.GetError();
+    std::map<std::string, std::string> texts;
+    CollectTexts(translation.GetAll(), "", texts);
+    EXPECT_EQ(texts.count("String 15312"), 0u) << letter;
+    for (const auto& [place, text] : german) {
+      const auto found = texts.find(place);
+      if (found == texts.end()) {
+        ADD_FAILURE() << letter << ": " << place << " \"" << text << "\" is not translated";
+        continue;
+      }
+      // Placeholders are replaced by the callers and mnemonics mark a key:
+      // a translation keeps both.
+      for (char kept : {'%', '#', '~'}) {
+        EXPECT_EQ(Count(found->second, kept), Count(text, kept))
+            << letter << ": " << place << " \"" << found->second << "\" and '" << kept << "'";
+      }
+    }
+  }
+}
+
+TEST(InterfaceLanguageTest, TheLanguageLetterChoosesTheTranslation) {
+  const struct {
+    const char* letter;
+    int32_t langId;
+    const char* dictionary;  // string 1300
+    const char* yes;         // the message boxes' Yes button
+    const char* editTooltip;  // the dictionary window's Edit button
+  } kCases[] = {
+      {"G", 7, "Wörterbuch", "~Ja", "Wort bearbeiten"},
+      {"E", 9, "Dictionary", "~Yes", "Edit word"},
+      {"S", 10, "Diccionario", "~Sí", "Editar palabra"},
+      {"F", 12, "Dictionnaire", "~Oui", "Modifier le mot"},
+      {"I", 16, "Dizionario", "~Sì", "Modifica parola"},
+      {"P", 22, "Dicionário", "~Sim", "Editar palavra"},
+      // Anything but one of the six letters reads as English.
+      {"EN", 9, "Dictionary", "~Yes", "Edit word"},
+      {"x", 9, "Dictionary", "~Yes", "Edit word"},
+  };
+  for (const auto& c : kCases) {
+    CResourceSet set;
+    ASSERT_TRUE(set.LoadDirectory(WB_WORKBENCH_RESOURCES)) << set.GetError();
+    ASSERT_TRUE(set.LoadTranslation("String 15312 \"" + std::string(c.letter) + "\"", "letter"));
+    EXPECT_EQ(LoadInterfaceTexts(set), c.langId) << c.letter;
+    EXPECT_TRUE(set.GetError().empty()) << set.GetError();
+    CRefString text;
+    ASSERT_TRUE(set.GetString(kStrDictionaryWindowName, text));
+    EXPECT_EQ(ToUtf8(text), c.dictionary) << c.letter;
+    ASSERT_TRUE(set.GetString(65003, text));
+    EXPECT_EQ(ToUtf8(text), c.yes) << c.letter;
+    const SResource* window = set.Find(sv::RSC_WORKWINDOW, 1293);
+    ASSERT_NE(window, nullptr);
+    const SResource* edit = CResourceSet::FindChild(*window, sv::RSC_PUSHBUTTON, 5);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(ToUtf8(edit->text), c.editTooltip) << c.letter;
+  }
+}
+
+TEST(InterfaceLanguageTest, ATranslationReplacesTextsAndKeepsEverythingElse) {
+  CResourceSet set;
+  ASSERT_TRUE(set.LoadText("String 1 \"Eins\"\n"
+                           "WorkWindow 2 \"Fenster\" {\n"
+                           "  size 300 200\n"
+                           "  PushButton 3 \"Knopf\" {\n"
+                           "    pos 10 20\n"
+                           "  }\n"
+                           "  FixedText 3 \"Text\"\n"
+                           "}\n",
+                           "set"));
+  ASSERT_TRUE(set.LoadTranslation("WorkWindow 2 \"Window\" {\n"
+                                  "  PushButton 3 \"Button\"\n"
+                                  "}\n",
+                                  "translation"))
+      << set.GetError();
+  const SResource* window = set.Find(sv::RSC_WORKWINDOW, 2);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ToUtf8(window->text), "Window");
+  EXPECT_EQ(window->size, sv::Size(300, 200));
+  const SResource* button = CResourceSet::FindChild(*window, sv::RSC_PUSHBUTTON, 3);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(ToUtf8(button->text), "Button");
+  EXPECT_EQ(button->pos, sv::Point(10, 20));
+  EXPECT_EQ(ToUtf8(CResourceSet::FindChild(*window, sv::RSC_FIXEDTEXT, 3)->text), "Text");
+  CRefString text;
+  ASSERT_TRUE(set.GetString(1, text));
+  EXPECT_EQ(ToUtf8(text), "Eins");
+}
+
+TEST(InterfaceLanguageTest, ATranslationNamingAnUnknownResourceIsRefusedWhole) {
+  CResourceSet set;
+  ASSERT_TRUE(set.LoadText("String 1 \"Eins\"\nWorkWindow 2 {\n  PushButton 3 \"Knopf\"\n}\n", "set"));
+  const char* const kRefused[] = {
+      "String 1 \"One\"\nString 7 \"Seven\"\n",
+      "String 1 \"One\"\nWorkWindow 2 {\n  PushButton 4 \"Button\"\n}\n",
+      "String 1 \"One\"\nString 2 \"Two\" {\n",
+  };
+  for (const char* translation : kRefused) {
+    CResourceSet copy;
+    ASSERT_TRUE(copy.LoadText("String 1 \"Eins\"\nWorkWindow 2 {\n  PushButton 3 \"Knopf\"\n}\n", "set"));
+    EXPECT_FALSE(copy.LoadTranslation(translation, "translation")) << translation;
+    EXPECT_FALSE(copy.GetError().empty()) << translation;
+    CRefString text;
+    ASSERT_TRUE(copy.GetString(1, text));
+    EXPECT_EQ(ToUtf8(text), "Eins") << translation;
+  }
+}
+
+TEST(InterfaceLanguageTest, WithoutATranslationTheShippedTextsStaySilently) {
+  CResourceSet set;
+  ASSERT_TRUE(set.LoadText("String 15312 \"S\"\nString 1300 \"Wörterbuch\"\n", "set"));
+  // No directory was read, so there is no translation to find.
+  EXPECT_EQ(LoadInterfaceTexts(set), 10);
+  EXPECT_TRUE(set.GetError().empty());
+  CRefString text;
+  ASSERT_TRUE(set.GetString(1300, text));
+  EXPECT_EQ(ToUtf8(text), "Wörterbuch");
+}
+
+// The engine's side of the interface: word classes and attributes are
+// named in the session's interface language, each by a text of its own.
+class InterfaceLanguageEngineTest : public CWorkbenchEngineTest {};
+
+TEST_F(InterfaceLanguageEngineTest, EveryLanguageNamesEveryWordClassAndAttribute) {
+  Start();
+  CPairSession session = OpenPair("EG");
+  ASSERT_FALSE(session.IsEmpty());
+  const struct {
+    int32_t langId;
+    const char* noun;
+  } kLanguages[] = {{7, "Substantiv"}, {9, "Noun"},       {10, "Sustantivo"},
+                    {12, "Nom"},        {16, "Sostantivo"}, {22, "Substantivo"}};
+  for (const auto& language : kLanguages) {
+    session.SetUiLanguage(language.langId);
+    EXPECT_EQ(ToUtf8(session.GetWordClassName(kPosNoun)), language.noun) << language.langId;
+    for (uint8_t category = 0; category <= kPosQuantifier; ++category) {
+      EXPECT_NE(ToUtf8(session.GetWordClassName(category)), "***")
+          << language.langId << " class " << int(category);
+      std::set<std::string> names;
+      const int32_t count = session.GetAttributeCount(category);
+      for (int32_t i = 0; i < count; ++i) {
+        const std::string name = ToUtf8(session.GetAttributeInfo(category, i).displayName);
+        EXPECT_NE(name, "***") << language.langId << " class " << int(category);
+        // The dialogs find an attribute by its name: two alike would hide one.
+        EXPECT_TRUE(names.insert(name).second)
+            << language.langId << " class " << int(category) << ": " << name;
+      }
+    }
+  }
+}
+
+}  // namespace interface_language_test
