@@ -6,6 +6,8 @@
 
 #include "WordClasses.h"
 
+namespace class_lexicon_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "Fuzz.classes";
@@ -38,3 +40,5 @@ WB_FUZZ_TARGET(ClassLexicon) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace class_lexicon_fuzz

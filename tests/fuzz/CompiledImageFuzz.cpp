@@ -16,6 +16,8 @@
 #include "compiler/image/Disassembler.h"
 #include "model/rules/image/ObjectCode.h"
 
+namespace compiled_image_fuzz {
+
 namespace {
 
 // The pool image of the empty pool: its two zero counts.
@@ -117,3 +119,5 @@ WB_FUZZ_TARGET(CompiledImage) {
   }
   return 0;
 }
+
+}  // namespace compiled_image_fuzz

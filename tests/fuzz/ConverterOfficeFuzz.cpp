@@ -23,6 +23,8 @@
 
 namespace converter_office_fuzz {
 
+namespace converter_office_fuzz {
+
 // A directory of this process's own under the system's temporary one,
 // removed at exit.
 class CScratchArchive {
@@ -90,3 +92,5 @@ WB_FUZZ_TARGET(ConverterOffice) {
   KeepResult(static_cast<uint32_t>(again.GetWritten()));
   return 0;
 }
+
+}  // namespace converter_office_fuzz

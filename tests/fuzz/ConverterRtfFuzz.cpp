@@ -9,6 +9,8 @@
 #include "converter/Formats.h"
 #include "converter/MdfFormat.h"
 
+namespace converter_rtf_fuzz {
+
 WB_FUZZ_TARGET(ConverterRtf) {
   mdfconv::CByteInput input(data, size);
   mdfconv::CByteOutput output;
@@ -22,3 +24,5 @@ WB_FUZZ_TARGET(ConverterRtf) {
   KeepResult(static_cast<uint32_t>(output.GetWritten()));
   return 0;
 }
+
+}  // namespace converter_rtf_fuzz

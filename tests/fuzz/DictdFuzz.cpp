@@ -13,6 +13,8 @@
 #include "TranslationCleaning.h"
 #include "TranslationRanking.h"
 
+namespace dictd_fuzz {
+
 namespace {
 
 uint32_t TouchTerms(const std::vector<SFreeDictTerm>& terms) {
@@ -64,3 +66,5 @@ WB_FUZZ_TARGET(Dictd) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace dictd_fuzz

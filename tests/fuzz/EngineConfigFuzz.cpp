@@ -7,6 +7,8 @@
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
 
+namespace engine_config_fuzz {
+
 WB_FUZZ_TARGET(EngineConfig) {
   const CFuzzEnvironment& environment = FuzzEnvironment();
   if (!environment.WriteFile(kEngineConfigFileName, data, size)) return 0;
@@ -26,3 +28,5 @@ WB_FUZZ_TARGET(EngineConfig) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace engine_config_fuzz

@@ -7,6 +7,8 @@
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/flat/FlatDictionaryFile.h"
 
+namespace flat_companion_index_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "FUZZGEN.IID";
@@ -51,3 +53,5 @@ WB_FUZZ_TARGET(FlatCompanionIndex) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace flat_companion_index_fuzz

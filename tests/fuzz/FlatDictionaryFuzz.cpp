@@ -7,6 +7,8 @@
 #include "storage/dictionaries/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFile.h"
 
+namespace flat_dictionary_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "FUZZGEN.IDD";
@@ -68,3 +70,5 @@ WB_FUZZ_TARGET(FlatDictionary) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace flat_dictionary_fuzz

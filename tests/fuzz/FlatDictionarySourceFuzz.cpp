@@ -10,6 +10,8 @@
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 
+namespace flat_dictionary_source_fuzz {
+
 WB_FUZZ_TARGET(FlatDictionarySource) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CFlatDictionarySource source;
@@ -35,3 +37,5 @@ WB_FUZZ_TARGET(FlatDictionarySource) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace flat_dictionary_source_fuzz

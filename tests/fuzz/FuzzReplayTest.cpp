@@ -16,7 +16,7 @@
 #include "FuzzTarget.h"
 #include "SeedCorpus.h"
 
-namespace {
+namespace fuzz_replay_test {
 
 // The corpus root in the scratch directory, written once per run.
 const std::filesystem::path& SeedRoot(bool& written) {
@@ -83,8 +83,6 @@ class CScratchCleanup : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kCleanup =
     ::testing::AddGlobalTestEnvironment(new CScratchCleanup);
 
-}  // namespace
-
 TEST(FuzzCorpusTest, EveryTargetHasSeedsAndEverySeedFolderATarget) {
   bool written = false;
   const std::filesystem::path& root = SeedRoot(written);
@@ -135,3 +133,5 @@ TEST_P(FuzzReplayTest, ReadsEveryInputOfItsCorpus) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, ::testing::ValuesIn(RegisteredFuzzTargets()),
                          TargetName);
+
+}  // namespace fuzz_replay_test

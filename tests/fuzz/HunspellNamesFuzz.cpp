@@ -9,6 +9,8 @@
 
 #include "HunspellNames.h"
 
+namespace hunspell_names_fuzz {
+
 WB_FUZZ_TARGET(HunspellNames) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const size_t split = text.find("\n\n");
@@ -26,3 +28,5 @@ WB_FUZZ_TARGET(HunspellNames) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace hunspell_names_fuzz

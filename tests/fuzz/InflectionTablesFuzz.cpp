@@ -12,6 +12,8 @@
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyFileFormat.h"
 
+namespace inflection_tables_fuzz {
+
 WB_FUZZ_TARGET(InflectionTables) {
   if (size == 0) return 0;
   const CFuzzEnvironment& environment = FuzzEnvironment();
@@ -52,3 +54,5 @@ WB_FUZZ_TARGET(InflectionTables) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace inflection_tables_fuzz

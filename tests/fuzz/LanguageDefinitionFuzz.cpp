@@ -8,6 +8,8 @@
 #include "model/grammar/SlotTable.h"
 #include "morphology/InflectionDefinitionFile.h"
 
+namespace language_definition_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "Fuzz.idf";
@@ -43,3 +45,5 @@ WB_FUZZ_TARGET(LanguageDefinition) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace language_definition_fuzz

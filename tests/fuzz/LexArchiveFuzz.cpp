@@ -11,6 +11,8 @@
 #include "base/LexArchive.h"
 #include "base/OpenByRole.h"
 
+namespace lex_archive_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "FUZZ.LEX";
@@ -59,3 +61,5 @@ WB_FUZZ_TARGET(LexArchive) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace lex_archive_fuzz

@@ -18,6 +18,8 @@
 #include "documents/mdf/MdfSink.h"
 #include "documents/mdf/MdfSource.h"
 
+namespace mdf_document_fuzz {
+
 namespace {
 
 // Knows "Dr." in any session.
@@ -85,3 +87,5 @@ WB_FUZZ_TARGET(MdfDocument) {
   }
   return 0;
 }
+
+}  // namespace mdf_document_fuzz

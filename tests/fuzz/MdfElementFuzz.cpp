@@ -14,6 +14,8 @@
 #include "documents/mdf/MdfElementList.h"
 #include "documents/mdf/MdfStatus.h"
 
+namespace mdf_element_fuzz {
+
 namespace {
 
 uint32_t TouchElement(const CMdfElement& element) {
@@ -76,3 +78,5 @@ WB_FUZZ_TARGET(MdfElement) {
   FuzzCheck(decoded || run.GetLength() == before, "a text nothing was decoded in keeps its length");
   return 0;
 }
+
+}  // namespace mdf_element_fuzz

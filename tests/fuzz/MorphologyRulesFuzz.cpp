@@ -12,6 +12,8 @@
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyRuleTable.h"
 
+namespace morphology_rules_fuzz {
+
 WB_FUZZ_TARGET(MorphologyRules) {
   if (size == 0) return 0;
   const CFuzzEnvironment& environment = FuzzEnvironment();
@@ -48,3 +50,5 @@ WB_FUZZ_TARGET(MorphologyRules) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace morphology_rules_fuzz

@@ -5,6 +5,8 @@
 
 #include "engine/options/OptionSet.h"
 
+namespace option_file_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "FZ.bop";
@@ -41,3 +43,5 @@ WB_FUZZ_TARGET(OptionFile) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace option_file_fuzz

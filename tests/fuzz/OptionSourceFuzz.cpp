@@ -7,6 +7,8 @@
 #include "OptionFiles.h"
 #include "engine/options/OptionSet.h"
 
+namespace option_source_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "FS.bop";
@@ -35,3 +37,5 @@ WB_FUZZ_TARGET(OptionSource) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace option_source_fuzz

@@ -10,6 +10,8 @@
 
 #include "CellTable.h"
 
+namespace paradigm_cells_fuzz {
+
 WB_FUZZ_TARGET(ParadigmCells) {
   std::vector<paradigm_check::SExpectedCell> cells;
   std::string error;
@@ -26,3 +28,5 @@ WB_FUZZ_TARGET(ParadigmCells) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace paradigm_cells_fuzz

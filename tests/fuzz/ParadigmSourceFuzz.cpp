@@ -12,6 +12,8 @@
 #include "morphology/MorphologyRuleTable.h"
 #include "morphology/MorphologyTableBuilder.h"
 
+namespace paradigm_source_fuzz {
+
 namespace {
 
 constexpr const char* kVerName = "FUZZSRC.VER";
@@ -59,3 +61,5 @@ WB_FUZZ_TARGET(ParadigmSource) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace paradigm_source_fuzz

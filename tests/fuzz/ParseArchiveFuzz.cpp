@@ -18,6 +18,8 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ParseArchive.h"
 
+namespace parse_archive_fuzz {
+
 namespace {
 
 bool SameBytes(const CParseArchive& a, const CParseArchive& b) {
@@ -80,3 +82,5 @@ WB_FUZZ_TARGET(ParseArchive) {
   }
   return 0;
 }
+
+}  // namespace parse_archive_fuzz

@@ -8,6 +8,8 @@
 #include "PivotPairs.h"
 #include "PivotTranslations.h"
 
+namespace pivot_pairs_fuzz {
+
 WB_FUZZ_TARGET(PivotPairs) {
   uint32_t sum = 0;
   CPivotPairReader reader(data, size);
@@ -33,3 +35,5 @@ WB_FUZZ_TARGET(PivotPairs) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace pivot_pairs_fuzz

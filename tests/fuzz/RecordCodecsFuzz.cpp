@@ -14,6 +14,8 @@
 #include "storage/keyed/FileResource.h"
 #include "storage/rules/RuleRecords.h"
 
+namespace record_codecs_fuzz {
+
 namespace {
 
 // Puts the record into the codec's buffer and decodes it.
@@ -119,3 +121,5 @@ WB_FUZZ_TARGET(RecordCodecs) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace record_codecs_fuzz

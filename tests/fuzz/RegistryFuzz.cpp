@@ -7,6 +7,8 @@
 
 #include "platform/Registry.h"
 
+namespace registry_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "fuzz-registry.ini";
@@ -49,3 +51,5 @@ WB_FUZZ_TARGET(Registry) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace registry_fuzz

@@ -8,6 +8,8 @@
 
 #include "workbench/ui/Resources.h"
 
+namespace resources_fuzz {
+
 namespace {
 
 uint32_t TouchResource(const sv::SResource& resource, int depth) {
@@ -73,3 +75,5 @@ WB_FUZZ_TARGET(Resources) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace resources_fuzz

@@ -18,6 +18,8 @@
 
 namespace rule_base_fuzz {
 
+namespace rule_base_fuzz {
+
 constexpr const char* kName = "FUZZRB";
 enum : uint8_t { kGroups = 0, kRuleSets = 1, kKeys = 3 };
 
@@ -126,3 +128,5 @@ WB_FUZZ_TARGET(RuleBase) {
   rule_base_fuzz::RemoveFiles();
   return 0;
 }
+
+}  // namespace rule_base_fuzz

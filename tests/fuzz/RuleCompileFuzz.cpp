@@ -16,6 +16,8 @@
 #include "compiler/image/Disassembler.h"
 #include "model/rules/image/ObjectCode.h"
 
+namespace rule_compile_fuzz {
+
 namespace {
 
 constexpr char kListingLeaf[] = "RuleCompileListing.txt";
@@ -70,3 +72,5 @@ WB_FUZZ_TARGET(RuleCompile) {
   FuzzCheck(state.GetContext() == nullptr, "a compile leaves no context behind");
   return 0;
 }
+
+}  // namespace rule_compile_fuzz

@@ -14,6 +14,8 @@
 
 #include <utility>
 
+namespace rule_run_fuzz {
+
 namespace {
 
 // Steps before a run is cut off: loops are the code's own business.
@@ -66,3 +68,5 @@ WB_FUZZ_TARGET(RuleRun) {
   KeepResult(TouchText(machine.GetStatusText()));
   return 0;
 }
+
+}  // namespace rule_run_fuzz

@@ -14,6 +14,8 @@
 #include "compiler/syntax/RuleText.h"
 #include "model/rules/RuleSymbolTable.h"
 
+namespace rule_text_fuzz {
+
 namespace {
 
 constexpr int32_t kKinds[] = {10, 12, 13, 14, 15, 16};
@@ -72,3 +74,5 @@ WB_FUZZ_TARGET(RuleText) {
   }
   return 0;
 }
+
+}  // namespace rule_text_fuzz

@@ -22,6 +22,8 @@
 #include "model/tree/ObjectPath.h"
 #include "support/InertWordAnalyser.h"
 
+namespace source_nodes_fuzz {
+
 namespace {
 
 constexpr int32_t kTrue = 1008;
@@ -159,3 +161,5 @@ WB_FUZZ_TARGET(SourceNodes) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace source_nodes_fuzz

@@ -14,6 +14,8 @@
 
 #include "analysis/TextSentences.h"
 
+namespace text_sentences_fuzz {
+
 namespace {
 
 // A word with a trailing period counts as known by a rule of its own text,
@@ -66,3 +68,5 @@ WB_FUZZ_TARGET(TextSentences) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace text_sentences_fuzz

@@ -11,6 +11,8 @@
 
 #include "analysis/TextSegmenter.h"
 
+namespace text_splitter_fuzz {
+
 namespace {
 
 std::string_view View(const CRefString& text) { return {text.GetText(), text.GetLength()}; }
@@ -96,3 +98,5 @@ WB_FUZZ_TARGET(TextSplitter) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace text_splitter_fuzz

@@ -6,6 +6,8 @@
 
 #include "base/TextTableFile.h"
 
+namespace text_table_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "FUZZ.MNU";
@@ -43,3 +45,5 @@ WB_FUZZ_TARGET(TextTable) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace text_table_fuzz

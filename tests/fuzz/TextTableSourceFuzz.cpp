@@ -8,6 +8,8 @@
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
 
+namespace text_table_source_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "FUZZSRC.MNU";
@@ -38,3 +40,5 @@ WB_FUZZ_TARGET(TextTableSource) {
   KeepResult(sum + badLine);
   return 0;
 }
+
+}  // namespace text_table_source_fuzz

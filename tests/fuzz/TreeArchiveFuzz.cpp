@@ -15,6 +15,8 @@
 
 namespace tree_archive_fuzz {
 
+namespace tree_archive_fuzz {
+
 bool SameBytes(const CParseArchive& a, const CParseArchive& b) {
   return a.GetSize() == b.GetSize() &&
          (a.GetSize() == 0 || std::memcmp(a.GetBytes(), b.GetBytes(), a.GetSize()) == 0);
@@ -66,3 +68,5 @@ WB_FUZZ_TARGET(TreeArchive) {
   }
   return 0;
 }
+
+}  // namespace tree_archive_fuzz

@@ -8,6 +8,8 @@
 #include "VerbisteTemplates.h"
 #include "morphology/MorphologyTableBuilder.h"
 
+namespace verbiste_fuzz {
+
 namespace {
 
 constexpr const char* kConjugationName = "fuzz-conjugation.xml";
@@ -50,3 +52,5 @@ WB_FUZZ_TARGET(Verbiste) {
   KeepResult(sum);
   return 0;
 }
+
+}  // namespace verbiste_fuzz

@@ -6,6 +6,8 @@
 
 #include "workbench/common/WindowPlacement.h"
 
+namespace window_placement_fuzz {
+
 namespace {
 
 constexpr const char* kFileName = "Fuzz-Lorin.cfg";
@@ -29,3 +31,5 @@ WB_FUZZ_TARGET(WindowPlacement) {
   environment.RemoveFile(kWrittenName);
   return 0;
 }
+
+}  // namespace window_placement_fuzz
