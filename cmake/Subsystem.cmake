@@ -29,6 +29,16 @@ function(wb_unity_build target)
                         UNITY_BUILD_BATCH_SIZE ${WB_UNITY_BATCH_SIZE})
 endfunction()
 
+# A test that takes many times longer than most. ctest starts the tests of
+# the highest cost first, but a fresh build has no record of earlier runs:
+# without a cost, a long test may start last and leave the other cores idle
+# while it finishes.
+function(wb_long_test name)
+  if(TEST ${name})
+    set_tests_properties(${name} PROPERTIES COST 1000)
+  endif()
+endfunction()
+
 # One GoogleTest executable per subsystem, from every test file in its folder,
 # run by ctest as one entry.
 function(wb_add_subsystem_tests name)
