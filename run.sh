@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the system and its demo installation, then starts the workbench.
 #   ./run.sh [--core-only] [workbench arguments ...]
+# The interface language is the locale's at the first start;
+# WB_LANGUAGE=E|S|G|F|I|P (English, Spanish, German, French, Italian,
+# Portuguese) chooses another.
 # --core-only (or WB_CORE_ONLY=1) builds the demo with the small core
 # dictionaries alone, without the FreeDict packages.
 # The user's dictionaries live in WB_USER_DICTIONARIES, by default
@@ -9,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/language.sh
 
 core_only="${WB_CORE_ONLY:-0}"
 if [ "${1:-}" = "--core-only" ]; then
@@ -41,6 +45,7 @@ if [ "$import" = OFF ]; then
 else
   echo "Demo installation: build/demo"
 fi
+wb_choose_language build/demo data/workbench/language.res || exit 1
 echo "Your dictionaries (<S><T>USER): $user_dictionaries"
 program=build/demo/workbench
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

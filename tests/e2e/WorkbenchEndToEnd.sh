@@ -12,8 +12,9 @@
 #      and ends the program at once;
 #   3. the new word still there, then deleted and no longer found, the
 #      inflection window of a German verb, and a clean end;
-#   4. and 5. the interface in English and in Spanish (the installation's
-#      language letter): the pair dialog's and the dictionary window's
+#   4. and 5. the interface in English (the installation's language
+#      letter) and in Spanish (chosen from the locale, as at a first start
+#      of run.sh): the pair dialog's and the dictionary window's
 #      titles, and the help message with its button, read as texts.
 # Screenshots of every window are kept as artifacts; a failure adds one of
 # the whole screen, the focused window's name and the program's output.
@@ -31,6 +32,8 @@ set -uo pipefail
 
 demo="$1"
 artifacts="$2"
+# The sources: the shipped resources and run.sh's choice of the language.
+repository="$(cd "$(dirname "$0")/../.." && pwd)"
 for tool in xdotool xwininfo import identify compare xclip python3 timeout; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed"
@@ -517,7 +520,6 @@ end_program 3
 # message box copies its title, text and buttons with Ctrl+C.
 interface_run() {
   local run="$1" letter="$2" help_text="$5" ok_label="$6"
-  printf 'String 15312 "%s"\n' "$letter" > "$work/inst/language.res"
   dialog_title="$3"
   window_title="$4"
   start_program "$run"
@@ -541,8 +543,17 @@ interface_run() {
   wait_for "the end of the help message" "$deadline" no_message_box
   end_program "$run"
 }
+# Run 4 has its letter written into the installation; run 5 starts as a
+# first start does, with the shipped letter (no language chosen) and a
+# Spanish locale, from which run.sh's choice takes the letter.
+printf 'String 15312 "E"\n' > "$work/inst/language.res"
 interface_run 4 E "Choose translator" "Dictionary German / English" \
   "Help is not installed: LEXWORKS.HLP" "OK"
+source "$repository/scripts/language.sh"
+cp "$repository/data/workbench/language.res" "$work/inst/language.res"
+LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8 WB_LANGUAGE= \
+  wb_choose_language "$work/inst" "$repository/data/workbench/language.res" 2> /dev/null ||
+  fail "no interface language chosen for the Spanish locale"
 interface_run 5 S "Elegir traductor" "Diccionario alem.+n / ingl.+s" \
   "La ayuda no está instalada: LEXWORKS.HLP" "Aceptar"
 

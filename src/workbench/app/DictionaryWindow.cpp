@@ -55,6 +55,22 @@ std::vector<CDictionaryWindow*>& OpenWindows() {
 
 bool HasBlank(const CRefString& text) { return text.ContainsChar(' ', 0, 0); }
 
+// Why a toolbar button cannot be used now, as its tooltip says it: the
+// string of the reason, or 0 when the button can be used.
+uint16_t WhyNoSwitch(bool editing, bool hasEntries, int32_t kind, const CRefString& target) {
+  if (editing) return kStrNotWhileEditing;
+  if (!hasEntries || kind != kItemTranslation) return kStrNoTranslationChosen;
+  // The reverse direction looks the translation up as one word.
+  if (HasBlank(target)) return kStrTranslationOfSeveralWords;
+  return 0;
+}
+
+uint16_t WhyNoInflection(bool hasEntries, int32_t kind, const CRefString& source) {
+  if (!hasEntries || (kind != kItemHeading && kind != kItemTranslation)) return kStrNoWordChosen;
+  if (HasBlank(source)) return kStrWordOfSeveralWords;
+  return 0;
+}
+
 }  // namespace dictionary_window
 
 CDictionaryWindow::CDictionaryWindow(const CPairSession& session, bool fullView)
@@ -357,6 +373,12 @@ void CDictionaryWindow::SetButtonState(CBitmapButton& button, int state) {
   button.Update();
 }
 
+void CDictionaryWindow::SetButtonUsable(CBitmapButton& button, bool active, uint16_t whyNot) {
+  SetButtonState(button, active && whyNot == 0 ? kBitmapButtonNormal : kBitmapButtonDisabled);
+  // An inactive window's buttons are all grey, for no reason of their own.
+  button.SetDisabledReason(active && whyNot != 0 ? GetResString(EStringId(whyNot)) : sv::String());
+}
+
 void CDictionaryWindow::UpdateToolbar(bool active) {
   CRefString source;
   CRefString target;
@@ -372,22 +394,14 @@ void CDictionaryWindow::UpdateToolbar(bool active) {
     searchState = editing_ ? disabled : kBitmapButtonLatched;
   }
   SetButtonState(search_, searchState);
-  SetButtonState(switch_, active && hasEntries && !editing_ &&
-                                  !dictionary_window::HasBlank(target) &&
-                                  kind == dictionary_window::kItemTranslation
-                              ? enabled
-                              : disabled);
-  SetButtonState(inflect_, active && hasEntries && !dictionary_window::HasBlank(source) &&
-                                   (kind == dictionary_window::kItemHeading ||
-                                    kind == dictionary_window::kItemTranslation)
-                               ? enabled
-                               : disabled);
+  SetButtonUsable(switch_, active, dictionary_window::WhyNoSwitch(editing_, hasEntries, kind, target));
+  SetButtonUsable(inflect_, active, dictionary_window::WhyNoInflection(hasEntries, kind, source));
   SetButtonState(copy_, active ? enabled : disabled);
   int editState = disabled;
   if (active && hasEntries && fullView_) editState = editing_ ? kBitmapButtonLatched : enabled;
   SetButtonState(edit_, editState);
   SetButtonState(add_, active && fullView_ ? enabled : disabled);
-  SetButtonState(delete_, active && deleteEnabled_ && editing_ ? enabled : disabled);
+  SetButtonUsable(delete_, active && deleteEnabled_, editing_ ? 0 : kStrOnlyWhileEditing);
   SetButtonState(help_, active ? enabled : disabled);
 }
 

@@ -117,6 +117,10 @@ class CDictionaryWindow : public CBaseWorkWindow {
   void BuildToolbarConstraints(CAttachLayout& layout, bool& added);
   bool BuildLayouts();
   void SetButtonState(CBitmapButton& button, int state);
+  // Enables the button when the window is active and nothing stands in the
+  // way (whyNot 0); otherwise disables it, its tooltip naming the string
+  // whyNot as the reason.
+  void SetButtonUsable(CBitmapButton& button, bool active, uint16_t whyNot);
   void MoveFocus(int step);
   void DeleteForward();
   bool FieldHasFocus();

@@ -21,6 +21,13 @@
   X(kStrNotInDictionary, 1310)  /* the search label's mark, followed by the word shown */    \
   X(kStrHelpNotInstalled, 1311)                                                               \
   X(kStrNoNeighbour, 1312)      /* the mark for text the dictionary's alphabet cannot hold */  \
+  X(kStrNotWhileEditing, 1314)  /* the reasons a toolbar button is greyed, in its tooltip */ \
+  X(kStrNoTranslationChosen, 1315)                                                            \
+  X(kStrTranslationOfSeveralWords, 1316)                                                      \
+  X(kStrNoWordChosen, 1317)                                                                   \
+  X(kStrWordOfSeveralWords, 1318)                                                             \
+  X(kStrOnlyWhileEditing, 1319)                                                               \
+  X(kStrFormOfHeadword, 1313)   /* the mark for a form: "%" the form, the headword follows */  \
   X(kStrNoInflections, 3201)                                                                  \
   X(kStrStatusOriginal, 4301)                                                                 \
   X(kStrStatusChanged, 4302)                                                                  \

@@ -151,6 +151,11 @@ void CBitmapButton::KeyInput(const sv::KeyEvent& event) {
   Update();
 }
 
+sv::String CBitmapButton::GetShownTooltipText() const {
+  if (state_ != kBitmapButtonDisabled || disabledReason_.IsEmpty()) return tooltipText_;
+  return tooltipText_ + " (" + disabledReason_ + ")";
+}
+
 long CBitmapButton::OnTooltipTimeout(sv::Timer*) {
   if (moveCount_ > kTooltipMaxMoves) {
     // The pointer is still on its way: wait for it to rest.
@@ -162,7 +167,7 @@ long CBitmapButton::OnTooltipTimeout(sv::Timer*) {
   if (g_tooltipWindow != nullptr) return 0;
   const sv::Point pointer = ScreenToOutputPixel(sv::Pointer::GetPosPixel());
   if (!IsInside(pointer)) return 0;
-  g_tooltipWindow = new CTooltipWindow(owner_, tooltipText_);
+  g_tooltipWindow = new CTooltipWindow(owner_, GetShownTooltipText());
   tooltipJustShown_ = true;
   g_tooltipWindow->ShowAtPointer();
   return 0;

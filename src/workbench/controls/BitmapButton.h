@@ -61,6 +61,11 @@ class CBitmapButton : public sv::PushButton {
   void SetState(int state) { state_ = state; }
 
   const sv::String& GetTooltipText() const { return tooltipText_; }
+  // Why the button cannot be used now (empty: no reason given). While the
+  // button is disabled its tooltip names the reason after its text.
+  void SetDisabledReason(const sv::String& reason) { disabledReason_ = reason; }
+  // The text the tooltip shows in the button's present state.
+  sv::String GetShownTooltipText() const;
   // Turning a button's tooltip on has no effect when its text is empty.
   void EnableTooltip(bool enable) { tooltipEnabled_ = enable && !tooltipText_.IsEmpty(); }
   bool IsTooltipEnabled() const { return tooltipEnabled_; }
@@ -101,6 +106,7 @@ class CBitmapButton : public sv::PushButton {
  private:
   sv::Bitmap pictures_[3];
   sv::String tooltipText_;
+  sv::String disabledReason_;
   bool tooltipEnabled_ = false;
   bool tooltipJustShown_ = false;
   sv::Timer timer_;

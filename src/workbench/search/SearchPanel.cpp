@@ -1,5 +1,7 @@
 #include "workbench/search/SearchPanel.h"
 
+#include "base/ExactText.h"
+
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/PairSession.h"
@@ -182,6 +184,11 @@ void CSearchPanel::UpdateMark(bool typed) {
   } else if (typed && !exact_ && !field_.GetText().IsEmpty()) {
     // The typed text stands right below: the mark names the word shown.
     mark = GetResString(kStrNotInDictionary) + CRefString::FromWide(currentWord_);
+  } else if (typed && exact_ && IsFormOfHeadword()) {
+    // An inflected form finds its headword's entry: the mark names both.
+    CRefString form = GetResString(kStrFormOfHeadword);
+    ReplacePlaceholder(form, '%', CRefString::FromWide(FieldText()));
+    mark = form + CRefString::FromWide(list_.GetCurrentHeadword());
   }
   if (label_.GetText() == mark) return;
   label_.SetText(mark);
@@ -191,6 +198,15 @@ void CSearchPanel::UpdateMark(bool typed) {
   const int32_t room = field_.GetPosPixel().x + field_.GetSizePixel().width - label_.GetPosPixel().x;
   const sv::Size size = label_.GetSizePixel();
   if (room > 0 && size.width > room) label_.ChangeSizePixel(sv::Size(room, size.height));
+}
+
+bool CSearchPanel::IsFormOfHeadword() const {
+  // A headword typed in other capitals is the headword, not a form of it.
+  CRefString typed = CRefString::FromWide(FieldText());
+  CRefString headword = CRefString::FromWide(list_.GetCurrentHeadword());
+  typed.MakeLower();
+  headword.MakeLower();
+  return !headword.IsEmpty() && !SameText(typed, headword);
 }
 
 void CSearchPanel::NotifyChange() { changeHdl_.Call(this); }

@@ -121,10 +121,14 @@ class CSearchPanel {
   void NotifyChange();
   CWideString FieldText() const;
   // After a look-up of typed text, the field's label says when the text is
-  // not an entry and which headword is shown instead; otherwise (and for a
+  // not an entry and which headword is shown instead, or which headword
+  // the typed form belongs to; otherwise (and for a
   // word the owner or the list put into the field) it shows its resource
   // text.
   void UpdateMark(bool typed);
+  // The typed text is an entry through another headword: an inflected
+  // form of it.
+  bool IsFormOfHeadword() const;
 
   // The frame comes first so that the toolkit stacks it below the other
   // controls.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -110,6 +111,21 @@ uint16_t ToModifiers(Qt::KeyboardModifiers modifiers) {
   return result;
 }
 
+// The keyboard focus of a window that draws itself, as the platform's
+// style marks focus: over the picture, so the window's own drawing never
+// has to leave room for it.
+void DrawFocusFrame(QPainter& painter, QWidget& widget) {
+  QStyleOptionFocusRect option;
+  option.initFrom(&widget);
+  // The workbench moves the focus by its own keys, which the style does not
+  // count as a keyboard focus change; without the flag some styles draw
+  // nothing.
+  option.state |= QStyle::State_KeyboardFocusChange;
+  option.rect = widget.rect().adjusted(1, 1, -1, -1);
+  option.backgroundColor = widget.palette().color(QPalette::Window);
+  widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+}
+
 }  // namespace
 
 // ---- event routing -------------------------------------------------------
@@ -142,11 +158,13 @@ bool CEventRouter::eventFilter(QObject* watched, QEvent* event) {
       ++depth_;
       owner_->GetFocus();
       --depth_;
+      if (own && owner_ != nullptr && d.paintMode != EPaintMode::kNative) d.widget->update();
       return false;
     case QEvent::FocusOut:
       ++depth_;
       owner_->LoseFocus();
       --depth_;
+      if (own && owner_ != nullptr && d.paintMode != EPaintMode::kNative) d.widget->update();
       return false;
     case QEvent::Resize:
     case QEvent::Move:
@@ -202,6 +220,7 @@ bool CEventRouter::RoutePaint(QEvent* event) {
   QPainter painter(d.widget);
   const QImage& picture = owner_->GetDeviceData().picture;
   for (const QRect& r : paint->region()) painter.drawImage(r, picture, r);
+  if (d.widget->hasFocus()) DrawFocusFrame(painter, *d.widget);
   return true;
 }
 

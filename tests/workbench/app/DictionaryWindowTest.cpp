@@ -229,6 +229,56 @@ TEST_F(DictionaryWindowTest, SwitchLanguageFollowsTheSelectedTranslation) {
   EXPECT_EQ(window->GetCurrentSession().GetSourceLanguage(), kLangEnglish);
 }
 
+// The index of the first body item of that kind (1 heading, 3 translation).
+int FirstItemOfKind(CEntryBodyPane& body, int kind) {
+  for (uint16_t i = 0; i < body.GetItemCount(); ++i) {
+    if (body.GetItem(i).kind == kind) return i;
+  }
+  return -1;
+}
+
+TEST_F(DictionaryWindowTest, AGreyedButtonsTooltipSaysWhyItCannotBeUsed) {
+  StartWith(SEngineInstallationOptions().Pairs({"EG"}).Entries(
+      "EG", {"tomcat\tNoun\tmännliche Katze\t", "ice cream\tNoun\tEis\t"}));
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("tomcat"), false);
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  CEntryBodyPane& body = window->GetEntryView().GetBodyPane();
+  const int heading = FirstItemOfKind(body, 1);
+  const int translation = FirstItemOfKind(body, 3);
+  ASSERT_GE(heading, 0);
+  ASSERT_GE(translation, 0);
+  const std::string switchText = ToUtf8(window->GetButton(1).GetTooltipText());
+  const auto because = [&](EStringId reason) {
+    return switchText + " (" + ToUtf8(GetResString(reason)) + ")";
+  };
+  struct SCase {
+    int item;
+    EStringId reason;
+  };
+  for (const SCase& c : {SCase{heading, kStrNoTranslationChosen}, SCase{translation, kStrTranslationOfSeveralWords}}) {
+    body.SelectItem(static_cast<uint16_t>(c.item), true);
+    window->UpdateToolbar(true);
+    EXPECT_EQ(window->GetButton(1).GetState(), kBitmapButtonDisabled) << c.item;
+    EXPECT_EQ(ToUtf8(window->GetButton(1).GetShownTooltipText()), because(c.reason)) << c.item;
+  }
+  // Inactive, every button is grey for no reason of its own.
+  window->UpdateToolbar(false);
+  EXPECT_EQ(ToUtf8(window->GetButton(1).GetShownTooltipText()), switchText);
+  // A headword of several words cannot be inflected; one word can.
+  window->LookUpWord(FromUtf8("ice cream"), false);
+  body.SelectItem(static_cast<uint16_t>(FirstItemOfKind(body, 1)), true);
+  window->UpdateToolbar(true);
+  const std::string inflectText = ToUtf8(window->GetButton(2).GetTooltipText());
+  EXPECT_EQ(ToUtf8(window->GetButton(2).GetShownTooltipText()),
+            inflectText + " (" + ToUtf8(GetResString(kStrWordOfSeveralWords)) + ")");
+  window->LookUpWord(FromUtf8("tomcat"), false);
+  body.SelectItem(static_cast<uint16_t>(FirstItemOfKind(body, 1)), true);
+  window->UpdateToolbar(true);
+  EXPECT_EQ(window->GetButton(2).GetState(), kBitmapButtonNormal);
+  EXPECT_EQ(ToUtf8(window->GetButton(2).GetShownTooltipText()), inflectText);
+}
+
 TEST_F(DictionaryWindowTest, TheCompactViewHidesTheSearchPanelAndMovesTheFocusOn) {
   StartWith(EnglishGerman());
   CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("dog"), false);

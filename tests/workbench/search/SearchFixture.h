@@ -22,12 +22,15 @@ inline std::vector<std::string> ExtraEnglishGermanLines() {
       "bone",  "box",   "bread", "cake",   "car",   "cat",    "chair",  "city",  "cloud", "coat",
       "cow",   "cup",   "day",   "desk",   "door",  "duck",   "ear",    "egg",   "eye",   "face",
       "farm",  "fish",  "flag",  "floor",  "fork",  "garden", "girl",   "glass", "goat",  "hand",
-      "hat",   "head",  "heart", "hill",   "horse", "key",    "king",   "lamp",  "leg",   "lion",
+      "hat",   "head",  "heart", "hill",   "key",    "king",   "lamp",  "leg",   "lion",
       "milk",  "moon",  "mouse", "nose",   "owl",   "pen",    "pig",    "queen", "rain",  "ring",
       "river", "road",  "sea",   "ship",   "shoe",  "sky",    "snow",   "star",  "sun",   "table",
       "tree",  "wall",  "water", "window", "yard",  "zebra",  "zoo"};
   std::vector<std::string> lines;
   for (const char* word : kWords) lines.push_back(std::string(word) + "\tNoun\tWort\t");
+  // One with its inflection pattern (the regular nouns'), whose plural is
+  // found as a form of it.
+  lines.push_back("horse\tNoun\tPferd\t\t\t\t1");
   return lines;
 }
 

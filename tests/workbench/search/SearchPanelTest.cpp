@@ -149,6 +149,21 @@ TEST_F(SearchPanelTest, TheLabelSaysWhenTheTypedTextIsNoEntryAndWhichWordIsShown
   EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), label);
 }
 
+TEST_F(SearchPanelTest, TheLabelNamesTheHeadwordOfATypedForm) {
+  MakePanel(session_);
+  const std::string label = ToUtf8(panel_->GetLabel().GetText());
+  Type("horses");
+  EXPECT_TRUE(panel_->IsExact());
+  EXPECT_EQ(ToUtf8(List().GetCurrentText()), "horse");
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), "horses: eine Form von horse");
+  // The headword itself, in whatever capitals, is no form of it.
+  sv::SendKey(Field(), sv::KeyCode(sv::KEY_BACKSPACE, 0));
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), label);
+  Field().SetText(CRefString());
+  sv::SendText(Field(), "Horse");
+  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()), label);
+}
+
 TEST_F(SearchPanelTest, TextOutsideTheDictionarysAlphabetHasNoNeighbour) {
   MakePanel(session_);
   sv::SendText(Field(), "дом");

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The interface language that run.sh gives an installation at its first
+# start: the locale's letter for a table of locales, WB_LANGUAGE before it,
+# and a letter once chosen kept.
+# Usage: LanguageScriptTest.sh <scripts directory>
+set -uo pipefail
+source "$1/language.sh"
+failures=0
+passed=0
+check() {
+  if [ "$2" = "$3" ]; then
+    passed=$((passed + 1))
+  else
+    echo "FAILED: $1: '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+# LC_ALL, LC_MESSAGES, LANG, the letter.
+while IFS='|' read -r all messages lang letter; do
+  got="$(LC_ALL="$all" LC_MESSAGES="$messages" LANG="$lang" wb_locale_letter 2> /dev/null)"
+  check "LC_ALL='$all' LC_MESSAGES='$messages' LANG='$lang'" "$got" "$letter"
+done <<'TABLE'
+||en_US.UTF-8|E
+||es_ES.UTF-8|S
+||es_MX|S
+||de_DE.UTF-8|G
+||de_AT@euro|G
+||fr_CA.UTF-8|F
+||it_IT|I
+||pt_BR.UTF-8|P
+||pt|P
+||nl_NL.UTF-8|E
+||C.UTF-8|E
+||POSIX|E
+|||E
+||esperanto|E
+|fr_FR.UTF-8|de_DE.UTF-8|F
+it_IT.UTF-8|fr_FR.UTF-8|de_DE.UTF-8|I
+TABLE
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+shipped="$work/shipped.res"
+printf 'String 15312 "G"\n' > "$shipped"
+letter_of() { sed -n 's/^String 15312 "\(.*\)"$/\1/p' "$work/inst/language.res"; }
+
+# The first start takes the locale's letter; a later start in another
+# locale keeps it; WB_LANGUAGE changes it; a letter edited by hand stays.
+mkdir "$work/inst"
+cp "$shipped" "$work/inst/language.res"
+LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8 WB_LANGUAGE= wb_choose_language "$work/inst" "$shipped" > /dev/null
+check "first start in Spanish" "$(letter_of)" S
+LC_ALL= LC_MESSAGES= LANG=fr_FR.UTF-8 WB_LANGUAGE= wb_choose_language "$work/inst" "$shipped" > /dev/null
+check "later start in French" "$(letter_of)" S
+LANG=fr_FR.UTF-8 WB_LANGUAGE=P wb_choose_language "$work/inst" "$shipped" > /dev/null
+check "WB_LANGUAGE=P" "$(letter_of)" P
+printf 'String 15312 "G"\n# mine\n' > "$work/inst/language.res"
+LC_ALL= LC_MESSAGES= LANG=it_IT WB_LANGUAGE= wb_choose_language "$work/inst" "$shipped" > /dev/null
+check "a letter edited by hand" "$(letter_of)" G
+WB_LANGUAGE=X wb_choose_language "$work/inst" "$shipped" 2> /dev/null
+check "WB_LANGUAGE=X refused" "$?" 1
+check "the letter after a refused WB_LANGUAGE" "$(letter_of)" G
+rm "$work/inst/language.res"
+LC_ALL= LC_MESSAGES= LANG= WB_LANGUAGE= wb_choose_language "$work/inst" "$shipped" > /dev/null
+check "no language.res and no locale" "$(letter_of)" E
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]
