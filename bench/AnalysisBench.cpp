@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "BenchEntries.h"
-#include "analysis/WordAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "model/grammar/FeatureSpec.h"

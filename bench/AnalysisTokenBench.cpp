@@ -25,7 +25,7 @@
 
 #include "BenchEntries.h"
 #include "EnglishDictionarySetup.h"
-#include "analysis/WordAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "model/grammar/FeatureSpec.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/LanguageModule.h"
+#include "analysis/module/LanguageModule.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "generation/GenerationModules.h"

@@ -26,8 +26,8 @@
 
 #include "BenchEntries.h"
 #include "EnglishDictionarySetup.h"
-#include "analysis/InputSentence.h"
-#include "analysis/WordAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
+#include "analysis/sentence/InputSentence.h"
 #include "base/FileRoles.h"
 #include "base/OpenByRole.h"
 #include "model/grammar/FeatureSpec.h"
@@ -107,8 +107,8 @@ class CSentenceWorld {
     std::unique_ptr<CDictionaryTable> main =
         std::make_unique<CDict700Table>(kLanguageEnglish, kLanguageGerman, base.c_str());
     if (main->TakeStatus() != 0 || !chain_->AddMember(main, base.c_str(), 0)) return;
-    analyser_ = CWordAnalyserRef(
-        CSourceWordAnalyser::Make(&provider_, kLanguageEnglish, kLanguageGerman, chain_.get()));
+    analyser_ = CWordAnalyserRef(CSourceWordAnalyser::Make(&provider_, kLanguageEnglish,
+                                                           kLanguageGerman, chain_.get(), nullptr));
     if (Analyser() == nullptr || Analyser()->GetStatus() != 0) return;
     std::mt19937 random(20261215u);
     sentences_ = MakeSentences(random, known);

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "analysis/TextSegmenter.h"
+#include "analysis/text/TextSegmenter.h"
 
 namespace text_segmenter_bench {
 

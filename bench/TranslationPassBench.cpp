@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/InputSentence.h"
+#include "analysis/sentence/InputSentence.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "compiler/driver/RuleTextCompilerService.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "analysis/TextSegmenter.h"
-#include "analysis/TextSplitter.h"
+#include "analysis/text/TextSegmenter.h"
+#include "analysis/text/TextSplitter.h"
 #include "base/WideString.h"
 #include "documents/mdf/MdfElement.h"
 #include "documents/styles/StyleSheet.h"

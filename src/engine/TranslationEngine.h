@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "analysis/module/LanguageModuleMaker.h"
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "base/Tokenizer.h"
@@ -65,7 +66,7 @@
 #include "engine/TranslationEngine/LanguageDefinitionList.h"
 #include "engine/caches/ResultCaches.h"
 #include "engine/configuration/DirectionSettings.h"
-#include "interpreter/InterpreterServices.h"
+#include "engine/translation/TranslationPass.h"
 #include "model/EngineContainers.h"
 #include "model/EngineRecords.h"
 #include "model/elements/TransWord.h"
@@ -155,8 +156,12 @@ static_assert(engine_slot_detail::ListsEverySlotInOrder());
 class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKnownWords {
  public:
   // An engine without configuration, directions or sessions; Initialize
-  // makes it a working one.
+  // makes it a working one. The word analysers of its configuration get
+  // their language modules from the maker: those of target generation,
+  // unless another is given (null: the base modules, which generate
+  // nothing).
   CTranslationEngine();
+  explicit CTranslationEngine(LanguageModuleMaker moduleMaker);
   ~CTranslationEngine() override;
 
   // The process's engine: made on the first call, never destroyed. The
@@ -350,4 +355,7 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
   CRefString sharedBreakRuleset_;
   // Set by Initialize: start-up runs once per engine.
   bool initialized_ = false;
+  // What makes the analysers' language modules, handed to the
+  // configuration at start-up.
+  LanguageModuleMaker moduleMaker_;
 };

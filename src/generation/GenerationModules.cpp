@@ -29,8 +29,6 @@ CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProv
   }
 }
 
-void InstallGenerationModules() { InstallLanguageModuleMaker(MakeGenerationModule); }
-
 // --- Node helpers ------------------------------------------------------------------------
 
 namespace module_nodes {

@@ -1,10 +1,9 @@
 // The language modules of target generation and what they share.
 //
-// MakeGenerationModule is the module maker the word analysers' holders use
-// once InstallGenerationModules has run: each of the six languages gets
-// its own module, which puts words into surface form; any other language
-// code falls back to the base module (which generates nothing). The engine
-// installs the maker when it makes its configuration.
+// MakeGenerationModule is the module maker the engine hands its pair
+// configuration for the word analysers' holders: each of the six languages
+// gets its own module, which puts words into surface form; any other
+// language code falls back to the base module (which generates nothing).
 //
 // The node helpers below (namespace module_nodes) are how every module
 // reads and writes a word node: always on the target reading of the node's
@@ -16,7 +15,7 @@
 
 #include <cstdint>
 
-#include "analysis/LanguageModule.h"
+#include "analysis/module/LanguageModule.h"
 #include "base/RefString.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
@@ -35,8 +34,6 @@ class CLanguageTableProvider;
 // code is none of the six.
 CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                                       int32_t language);
-// Makes the holders use MakeGenerationModule from now on.
-void InstallGenerationModules();
 
 // --- Node attributes the modules use (rule-language numbers and values) -------------
 

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "analysis/LanguageModule.h"
+#include "analysis/module/LanguageModule.h"
 #include "base/RefString.h"
 #include "generation/GenerationModules.h"
 #include "model/reading/ReadingHandles.h"

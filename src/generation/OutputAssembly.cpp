@@ -5,7 +5,7 @@
 
 #include "base/CharTables.h"
 #include "base/ExactText.h"
-#include "analysis/InputSentence.h"
+#include "analysis/sentence/InputSentence.h"
 #include "generation/SurfaceRuleApplier.h"
 #include "generation/WordJoining.h"
 #include "model/elements/TransWord.h"

@@ -27,7 +27,7 @@
 #include <span>
 #include <string_view>
 
-#include "analysis/LanguageModule.h"
+#include "analysis/module/LanguageModule.h"
 #include "base/RefString.h"
 #include "generation/GenerationModules.h"
 #include "generation/ModuleTables.h"

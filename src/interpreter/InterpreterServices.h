@@ -1,41 +1,31 @@
-// What the engine uses of the rule interpreter: the translation pass of one
-// direction (CRuleRunDriver), the stepping interpreter of a debug run behind
-// its counted handle (CRuleInterpreterHandle), the two procedure caches that
-// every driver of a configuration shares, and the progress callback a run
-// calls between instructions.
+// What the rule interpreter offers the layers above it: the stepping
+// interpreter of a debug run behind its counted handle
+// (CRuleInterpreterHandle), the two procedure caches that every run of a
+// configuration shares, and the progress callback a run calls between
+// instructions. The translation pass that builds a sentence's tree, runs
+// the rules over it and assembles the output sits above the interpreter
+// (engine/translation/TranslationPass.h).
 //
-// The interpreter implements these shapes; the engine holds drivers and
-// handles through them and never sees an interpreter's insides. Nothing
-// here fails with an exception: a driver keeps a status word that callers
-// take and clear after each run, and every accessor of an empty handle
-// answers an empty value.
+// The interpreter implements these shapes; its callers hold handles
+// through them and never see an interpreter's insides. Nothing here fails
+// with an exception: every accessor of an empty handle answers an empty
+// value.
 //
-// Ownership: a driver owns its rule base and is deleted through its virtual
-// destructor; the caches belong to the configuration that hands them to
-// its drivers; an interpreter belongs to its handles, which keep the count
-// in the interpreter, and the last handle released deletes it.
+// Ownership: the caches belong to the configuration that hands them to its
+// runs; an interpreter belongs to its handles, which keep the count in the
+// interpreter, and the last handle released deletes it.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <utility>
 
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
-#include "base/Status.h"
-#include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/ProcedureCache.h"
-#include "model/OptionValueSource.h"
-#include "model/elements/WordAnalyserRef.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/TreePath.h"
 #include "storage/rules/RuleBase.h"
 
 class CAttributeRecordListRef;
-class CEngineSession;
-class CRuleTextCompiler;
-class CSentenceContextRef;
-class CSharedWordList;
 
 // A run calls it now and then, between two instructions, handing back the
 // argument its installer gave. The argument is a whole pointer, so an
@@ -156,112 +146,4 @@ class CRuleInterpreterHandle {
  private:
   int32_t status_ = 0;
   TCountedHandle<CRuleInterpreter> interpreter_;
-};
-
-// The translation pass of one direction, as the engine calls it: a status
-// word and the two runs, which do nothing here.
-class CTranslationPass {
- public:
-  CTranslationPass(const CTranslationPass&) = delete;
-  CTranslationPass& operator=(const CTranslationPass&) = delete;
-  virtual ~CTranslationPass() = default;
-
-  // Translates the input words into the output list and fills the word
-  // map, reading the options "Author Gender", "Audience" and "Address";
-  // sets the status word on failure. The session and the node are kept for
-  // the interpreter and may be null or empty; a null callback means none.
-  virtual void RunSentence(CEngineSession* /*session*/, CSharedWordList& /*input*/,
-                           CSharedWordList& /*output*/, CSentenceContextRef& /*wordMap*/,
-                           const CObjectRef& /*node*/, const COptionValueSource& /*options*/,
-                           ProgressCallback /*callback*/, void* /*argument*/) {}
-  // Prepares the same translation for single steps and hands the new
-  // stepping interpreter to the handle; no callback is installed.
-  virtual void RunSentenceStepwise(CEngineSession* /*session*/, CSharedWordList& /*input*/,
-                                   CSharedWordList& /*output*/, CSentenceContextRef& /*wordMap*/,
-                                   const CObjectRef& /*node*/,
-                                   CRuleInterpreterHandle& /*interpreter*/,
-                                   const COptionValueSource& /*options*/) {}
-
-  // The whole status code: 500 (a runaway rule), 5001 (a missing
-  // procedure) and 3000 (no memory) stay apart.
-  int32_t GetStatus() const { return status_; }
-  void SetStatus(int32_t status) { status_ = status; }
-  // Answers the status and clears it; the engine does so after every
-  // sentence, so one failure never silences the direction.
-  int32_t TakeStatus() {
-    const int32_t status = status_;
-    status_ = 0;
-    return status;
-  }
-
- protected:
-  CTranslationPass() = default;
-
- private:
-  int32_t status_ = 0;
-};
-
-// The rule-run driver of one direction: it owns the direction's rule base
-// and translates a sentence by building its source tree, running the rule
-// set "main" over it and assembling the output words (the runs are in
-// interpreter/machine/TranslationPass.cpp).
-class CRuleRunDriver : public CTranslationPass {
- public:
-  // Opens the direction's rule base (the name is not used to find it);
-  // without one the status is 3000 and the languages stay 0, otherwise the
-  // status is the rule base's. The compiler, when given, is the one the
-  // rule base compiles texts with and must outlive the driver.
-  CRuleRunDriver(const CRefString& name, int32_t sourceLanguage, int32_t targetLanguage,
-                 CCompiledProcedureCache& compiledCache, CSecondProcedureCache& secondCache,
-                 CRuleTextCompiler* compiler);
-  // Deletes the rule base and releases the two analysers.
-  ~CRuleRunDriver() override = default;
-
-  void RunSentence(CEngineSession* session, CSharedWordList& input, CSharedWordList& output,
-                   CSentenceContextRef& wordMap, const CObjectRef& node,
-                   const COptionValueSource& options, ProgressCallback callback,
-                   void* argument) override;
-  void RunSentenceStepwise(CEngineSession* session, CSharedWordList& input,
-                           CSharedWordList& output, CSentenceContextRef& wordMap,
-                           const CObjectRef& node, CRuleInterpreterHandle& interpreter,
-                           const COptionValueSource& options) override;
-
-  // Shared references to the word analysers of the direction's two
-  // languages.
-  void SetSourceLanguageData(const CWordAnalyserRef& analyser) { sourceData_ = analyser; }
-  void SetTargetLanguageData(const CWordAnalyserRef& analyser) { targetData_ = analyser; }
-  const CWordAnalyserRef& GetSourceLanguageData() const { return sourceData_; }
-  const CWordAnalyserRef& GetTargetLanguageData() const { return targetData_; }
-
-  const CRefString& GetName() const { return name_; }
-  int32_t GetSourceLanguage() const { return sourceLanguage_; }
-  int32_t GetTargetLanguage() const { return targetLanguage_; }
-  // The direction's rule base; null when there is none.
-  CRuleBase* GetRuleBase() const { return ruleBase_.get(); }
-  CCompiledProcedureCache& GetCompiledProcedureCache() const { return *compiledCache_; }
-  CSecondProcedureCache& GetSecondProcedureCache() const { return *secondCache_; }
-
- protected:
-  // Takes a rule base opened by the caller (tests and stand-in drivers);
-  // without one the status is 3000.
-  CRuleRunDriver(const CRefString& name, int32_t sourceLanguage, int32_t targetLanguage,
-                 CCompiledProcedureCache& compiledCache, CSecondProcedureCache& secondCache,
-                 std::unique_ptr<CRuleBase> ruleBase);
-  // The handler table the driver's interpreters run with from now on, in
-  // place of the machine's own (tests); it must outlive the driver.
-  void UseInstructionHandlers(const CInstructionHandlerTable& handlers) { handlers_ = &handlers; }
-
- private:
-  // Whether a run may start: a status of 0 and a rule base.
-  bool CanRun() const { return GetStatus() == 0 && ruleBase_ != nullptr; }
-
-  CRefString name_;
-  int32_t sourceLanguage_ = 0;
-  int32_t targetLanguage_ = 0;
-  CCompiledProcedureCache* compiledCache_;
-  CSecondProcedureCache* secondCache_;
-  std::unique_ptr<CRuleBase> ruleBase_;
-  CWordAnalyserRef sourceData_;
-  CWordAnalyserRef targetData_;
-  const CInstructionHandlerTable* handlers_ = &DefaultInstructionHandlers();
 };

@@ -199,10 +199,11 @@ void CAnalysisTest::WriteCompanionIndex(int32_t language, const std::string& nam
   ASSERT_TRUE(writer.Write(kRoleProgram, Name(name + ".IID"))) << Utf8(writer.GetMessage());
 }
 
-CSourceWordAnalyser& CAnalysisTest::MakeAnalyser() {
+CSourceWordAnalyser& CAnalysisTest::MakeAnalyser(LanguageModuleMaker moduleMaker) {
   const int32_t language = chain_ != nullptr ? chain_->GetFirstLanguage() : kLanguageGerman;
   const int32_t other = chain_ != nullptr ? chain_->GetSecondLanguage() : kLanguageEnglish;
-  analyser_ = std::make_unique<CSourceWordAnalyser>(&provider_, language, other, chain_.get());
+  analyser_ = std::make_unique<CSourceWordAnalyser>(&provider_, language, other, chain_.get(),
+                                                    moduleMaker);
   analyser_->SetStatus(0);
   return *analyser_;
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/WordAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
 #include "base/LangString.h"
 #include "base/RefString.h"
 #include "model/elements/TransWord.h"
@@ -87,10 +87,11 @@ class CAnalysisTest : public CFileLayerTest {
   void AddDictionary(int32_t language, int32_t otherLanguage, const std::vector<std::string>& lines,
                      bool indexForms = false, const std::string& name = "");
 
-  // The analyser of the chain's direction over the installed tables. Its
-  // status starts as the module left it (3 when the language has no
-  // tables); like the engine before a request, this clears it.
-  CSourceWordAnalyser& MakeAnalyser();
+  // The analyser of the chain's direction over the installed tables, its
+  // language module made by the maker (null: the base module). Its status
+  // starts as the module left it (3 when the language has no tables); like
+  // the engine before a request, this clears it.
+  CSourceWordAnalyser& MakeAnalyser(LanguageModuleMaker moduleMaker = nullptr);
   CSourceWordAnalyser& Analyser() { return *analyser_; }
 
   // LookUp of a UTF-8 word; the readings are the current word's.

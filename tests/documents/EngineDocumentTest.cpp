@@ -16,7 +16,7 @@
 #include "documents/DocumentTranslation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
-#include "interpreter/InterpreterServices.h"
+#include "engine/translation/TranslationPass.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
 #include "converter/OfficeFixtures.h"

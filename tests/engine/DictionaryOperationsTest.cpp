@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisServices.h"
+#include "analysis/analyser/AnalysisServices.h"
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"

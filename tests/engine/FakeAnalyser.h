@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisServices.h"
+#include "analysis/analyser/AnalysisServices.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/DictionaryTable.h"
 #include "support/RefStringText.h"

@@ -1,16 +1,18 @@
 // The engine's inflection of a dictionary entry against a small
 // English-Spanish installation, with a language module of the test's own
-// installed in place of the base module: it writes the node slots a real
-// module would write, and notes what it was given.
+// given to the engine in place of the base module: it writes the node
+// slots a real module would write, and notes what it was given.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "WordOperationsFixture.h"
-#include "analysis/LanguageModule.h"
-#include "generation/GenerationModules.h"
+#include "analysis/analyser/WordAnalyser.h"
+#include "analysis/module/LanguageModule.h"
+#include "generation/EnglishModule.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/ObjectPath.h"
@@ -79,17 +81,28 @@ CLanguageModule* MakeWritingModule(CDictionaryTable* host, CLanguageTableProvide
 class InflectEntryTest : public CWordOperationsFixture {
  protected:
   void TearDown() override {
-    InstallLanguageModuleMaker(nullptr);
     gScript = SModuleScript();
     CWordOperationsFixture::TearDown();
   }
 
-  // English-Spanish with the test's module (or the base module, which
-  // generates nothing).
+  // English-Spanish on an engine given the test's module (or the base
+  // module, which generates nothing).
   int32_t StartWith(bool writingModule) {
-    InstallLanguageModuleMaker(writingModule ? MakeWritingModule : MakeBaseLanguageModule);
-    Start(SEngineInstallationOptions().Pairs({"ES"}));
+    StartWithMaker(writingModule ? &MakeWritingModule : &MakeBaseLanguageModule);
     return OpenIn(kEnglish, kSpanish);
+  }
+  void StartWithMaker(LanguageModuleMaker maker) {
+    ASSERT_NO_FATAL_FAILURE(Install(SEngineInstallationOptions().Pairs({"ES"})));
+    engine_ = std::make_unique<CTranslationEngine>(maker);
+    engine_->Initialize(CWideString());
+  }
+  // The language module of the source analyser of the session's direction.
+  CLanguageModule* SourceModule(int32_t session) {
+    const CWordAnalyserRef* const source =
+        CEngineInternals::GetSession(*engine_, session)->direction.GetSourceAnalyser();
+    if (source == nullptr) return nullptr;
+    auto* const analyser = dynamic_cast<CSourceWordAnalyser*>(source->GetAnalyser());
+    return analyser != nullptr ? analyser->GetModule() : nullptr;
   }
 
   // The first reading of the token, as the inflection window gets it.
@@ -157,12 +170,19 @@ TEST_F(InflectEntryTest, TheBaseModuleAnswersEmptyWithStatus11) {
   }
 }
 
-// Started without a maker in place, the engine's analysers get the modules
-// of target generation (the tests above show a maker in place is kept).
+// An engine made without a maker gives its analysers the modules of
+// target generation.
 TEST_F(InflectEntryTest, TheEngineMakesTheModulesOfTargetGeneration) {
-  InstallLanguageModuleMaker(nullptr);
   Start(SEngineInstallationOptions().Pairs({"ES"}));
-  EXPECT_EQ(GetLanguageModuleMaker(), &MakeGenerationModule);
+  const int32_t session = OpenIn(kEnglish, kSpanish);
+  EXPECT_NE(dynamic_cast<CEnglishModule*>(SourceModule(session)), nullptr);
+}
+
+// An engine made with a maker gives it to its configuration: the
+// analysers' modules are the maker's.
+TEST_F(InflectEntryTest, AnEngineGivenAMakerMakesTheModulesWithIt) {
+  const int32_t session = StartWith(true);
+  EXPECT_NE(dynamic_cast<CWritingModule*>(SourceModule(session)), nullptr);
 }
 
 // A word that could not get readings of its own is never inflected in

@@ -1,3 +1,4 @@
+#include "engine/translation/TranslationPass.h"
 #include "interpreter/InterpreterServices.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "analysis/AnalysisServices.h"
+#include "analysis/analyser/AnalysisServices.h"
 #include "base/FileRoles.h"
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"

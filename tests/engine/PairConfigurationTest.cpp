@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "FakeAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
+#include "analysis/module/LanguageModule.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "engine/caches/TableFileCache.h"
@@ -594,7 +597,7 @@ class CChainWatchingAnalyser : public CFakeServices {
       : CFakeServices(language, host) {}
   ~CChainWatchingAnalyser() override { membersSeenAtEnd.push_back(GetHost()->GetMemberCount()); }
   static CWordAnalyserServices* Make(CLanguageTableProvider*, int32_t language, int32_t,
-                                     CDictionaryTable* host) {
+                                     CDictionaryTable* host, LanguageModuleMaker) {
     return new CChainWatchingAnalyser(language, host);
   }
   static inline std::vector<int32_t> membersSeenAtEnd;
@@ -609,6 +612,49 @@ TEST_F(CPairConfigurationTest, AnalysersGoBeforeTheChainsTheyLookInto) {
   configuration.reset();
   // Under the address sanitizer a chain freed first would stop the test here.
   EXPECT_EQ(CChainWatchingAnalyser::membersSeenAtEnd, (std::vector<int32_t>{1, 1, 1, 1}));
+}
+
+// --- Language modules ----------------------------------------------------------------
+
+// A module of the test's own, so that its maker's work can be told apart.
+class CTestModule : public CLanguageModule {
+ public:
+  using CLanguageModule::CLanguageModule;
+};
+
+CLanguageModule* MakeTestModule(CDictionaryTable* host, CLanguageTableProvider* provider,
+                                int32_t language) {
+  return new CTestModule(host, provider, language);
+}
+
+// The language module of the analyser behind the reference; null when
+// there is none.
+const CLanguageModule* ModuleOf(const CWordAnalyserRef& reference) {
+  const auto* analyser = dynamic_cast<const CSourceWordAnalyser*>(reference.GetAnalyser());
+  return analyser != nullptr ? analyser->GetModule() : nullptr;
+}
+
+// The maker travels with the configuration that was given it: a second
+// configuration in the same process, given none, makes the base modules.
+TEST_F(CPairConfigurationTest, EachAnalysersModuleComesFromItsConfigurationsMaker) {
+  SPairConfigurationOptions options;
+  options.moduleMaker = &MakeTestModule;
+  auto configuration = Load(Options().Pairs({"ES"}).Tiny(), options);
+  ASSERT_EQ(configuration->GetPairCount(), 1u);
+  const auto plain = Reload();
+  ASSERT_EQ(plain->GetPairCount(), 1u);
+  for (const CPairRecord* pair : {&configuration->GetPair(0), &plain->GetPair(0)}) {
+    const bool given = pair == &configuration->GetPair(0);
+    for (const CWordAnalyserRef* analyser :
+         {&pair->GetSourceAnalyser(), &pair->GetTargetAnalyser()}) {
+      SCOPED_TRACE(analyser->GetLanguage());
+      const CLanguageModule* const module = ModuleOf(*analyser);
+      ASSERT_NE(module, nullptr);
+      EXPECT_EQ(module->GetLanguage(), analyser->GetLanguage());
+      EXPECT_EQ(dynamic_cast<const CTestModule*>(module) != nullptr, given);
+      EXPECT_EQ(typeid(*module) == typeid(CLanguageModule), !given);
+    }
+  }
 }
 
 // --- Rule-run drivers ----------------------------------------------------------------

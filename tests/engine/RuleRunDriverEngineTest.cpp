@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "analysis/InputSentence.h"
+#include "analysis/sentence/InputSentence.h"
 #include "base/AllocationFailure.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/TranslationEngine.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeAnalyser.h"
+#include "analysis/module/LanguageModule.h"
 #include "model/tree/ObjectRef.h"
 #include "storage/TableStatus.h"
 #include "support/RefStringText.h"
@@ -200,24 +201,29 @@ TEST(WordAnalyserAdaptorLifeTest, AdaptorKeepsTheAnalyserForTheRequest) {
 }
 
 CDictionaryTable* g_factoryHost = nullptr;
+LanguageModuleMaker g_factoryMaker = nullptr;
 CWordAnalyserServices* MakeFake(CLanguageTableProvider*, int32_t language, int32_t,
-                                CDictionaryTable* host) {
+                                CDictionaryTable* host, LanguageModuleMaker moduleMaker) {
   g_factoryHost = host;
+  g_factoryMaker = moduleMaker;
   return new CFakeServices(language, host);
 }
-CWordAnalyserServices* MakeNothing(CLanguageTableProvider*, int32_t, int32_t, CDictionaryTable*) {
+CWordAnalyserServices* MakeNothing(CLanguageTableProvider*, int32_t, int32_t, CDictionaryTable*,
+                                   LanguageModuleMaker) {
   return nullptr;
 }
 
 TEST(WordAnalyserFactoryTest, NewAnalyserHasCountOneOrTheReferenceIsEmpty) {
   CFakeChain chain;
-  const CWordAnalyserRef made = MakeWordAnalyserRef(MakeFake, nullptr, kGerman, 1000, &chain);
+  const CWordAnalyserRef made =
+      MakeWordAnalyserRef(MakeFake, nullptr, kGerman, 1000, &chain, &MakeBaseLanguageModule);
   ASSERT_FALSE(made.IsNull());
   EXPECT_EQ(made.GetAnalyser()->GetRefCount(), 1);
   EXPECT_EQ(made.GetLanguage(), kGerman);
   EXPECT_EQ(g_factoryHost, &chain);
-  EXPECT_TRUE(MakeWordAnalyserRef(MakeNothing, nullptr, kGerman, 1000, &chain).IsNull());
-  EXPECT_TRUE(MakeWordAnalyserRef(nullptr, nullptr, kGerman, 1000, &chain).IsNull());
+  EXPECT_EQ(g_factoryMaker, &MakeBaseLanguageModule) << "the factory gets the maker";
+  EXPECT_TRUE(MakeWordAnalyserRef(MakeNothing, nullptr, kGerman, 1000, &chain, nullptr).IsNull());
+  EXPECT_TRUE(MakeWordAnalyserRef(nullptr, nullptr, kGerman, 1000, &chain, nullptr).IsNull());
 }
 
 TEST(OtherReferencesTest, MissingObjectsGiveNeutralAnswers) {

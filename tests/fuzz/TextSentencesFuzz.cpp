@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/TextSentences.h"
+#include "analysis/text/TextSentences.h"
 
 namespace text_sentences_fuzz {
 
@@ -20,7 +20,10 @@ namespace {
 
 // A word with a trailing period counts as known by a rule of its own text,
 // so that both ways of splitting are taken.
-bool KnownByItsLength(const CRefString& word) { return word.GetLength() % 2 == 0; }
+class CKnownByItsLength final : public CKnownWordTest {
+ public:
+  bool IsKnownWord(const CRefString& word) override { return word.GetLength() % 2 == 0; }
+};
 
 }  // namespace
 
@@ -30,12 +33,13 @@ WB_FUZZ_TARGET(TextSentences) {
   const CRefString start = CRefString::FromBytes(parts[1].data(), static_cast<uint32_t>(parts[1].size()));
   const CRefString end = CRefString::FromBytes(parts[2].data(), static_cast<uint32_t>(parts[2].size()));
 
-  const SSentenceWords split = SplitSentenceWords(text, start, end, &KnownByItsLength);
+  CKnownByItsLength knownWords;
+  const SSentenceWords split = SplitSentenceWords(text, start, end, knownWords);
   const uint32_t count = split.words.GetCount();
   FuzzCheck(split.placement.size() == count, "every word has its mark");
   FuzzCheck(count <= 2 * text.GetLength(), "at most two words per byte of the text");
 
-  CSentenceReader reader(text, start, end, &KnownByItsLength);
+  CSentenceReader reader(text, start, end, knownWords);
   CSharedWordList sentence;
   uint32_t next = 0;
   uint32_t sum = 0;

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "analysis/TextSegmenter.h"
+#include "analysis/text/TextSegmenter.h"
 
 namespace text_splitter_fuzz {
 

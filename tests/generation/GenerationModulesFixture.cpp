@@ -87,14 +87,8 @@ CTransWord CHeadwordAnalyser::AnalyseWord(const CRefString& word, uint8_t,
   return result;
 }
 
-void CGenerationModuleTest::SetUp() {
-  CFileLayerTest::SetUp();
-  InstallGenerationModules();
-}
-
 void CGenerationModuleTest::TearDown() {
   module_.Release();
-  InstallLanguageModuleMaker(nullptr);
   CFileLayerTest::TearDown();
 }
 
@@ -106,7 +100,7 @@ void CGenerationModuleTest::MakeModule(int32_t language) {
                                  std::string(tables.ver.begin(), tables.ver.end())));
   ASSERT_TRUE(scratch_.WriteFile(Text(GetMorphologyFileName(language, "MOD")),
                                  std::string(tables.mod.begin(), tables.mod.end())));
-  module_ = CLanguageModuleRef(nullptr, &provider_, language);
+  module_ = CLanguageModuleRef(nullptr, &provider_, language, &MakeGenerationModule);
   ASSERT_EQ(module_.GetStatus(), 0);
   ASSERT_NE(module_.Get(), nullptr);
 }

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/LanguageModule.h"
+#include "analysis/module/LanguageModule.h"
 #include "base/RefString.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/tree/ObjectRef.h"
@@ -74,10 +74,9 @@ class CHeadwordAnalyser : public CWordAnalyser {
 };
 
 // A scratch program directory holding the installation's .VER and .MOD of
-// the language, and the module the installed maker makes for it.
+// the language, and the module target generation's maker makes for it.
 class CGenerationModuleTest : public CFileLayerTest {
  protected:
-  void SetUp() override;
   void TearDown() override;
 
   // Installs the tables and makes the module of the language.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/InputSentence.h"
+#include "analysis/sentence/InputSentence.h"
 #include "generation/SurfaceRuleApplier.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/LanguageModule.h"
+#include "analysis/module/LanguageModule.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "morphology/LanguageTableProvider.h"

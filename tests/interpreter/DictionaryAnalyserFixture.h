@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/WordAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/grammar/LanguageTable.h"
@@ -61,7 +61,8 @@ class CDictionaryAnalyserTest : public CFileLayerTest {
     ASSERT_EQ(table->TakeStatus(), 0);
     ASSERT_TRUE(chain_->AddMember(table, Name("EGTEST"), 0));
     CWordAnalyserServices* const made =
-        CSourceWordAnalyser::Make(&provider_, kLanguageEnglish, kLanguageGerman, chain_.get());
+        CSourceWordAnalyser::Make(&provider_, kLanguageEnglish, kLanguageGerman, chain_.get(),
+                                  nullptr);
     ASSERT_NE(made, nullptr);
     made->SetStatus(0);
     analyser_ = CWordAnalyserRef(made);

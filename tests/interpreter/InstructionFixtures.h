@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "MachineFixtures.h"
 #include "interpreter/machine/MachineRegisters.h"
 #include "interpreter/machine/ProcedureCache.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/rules/image/ObjectCode.h"
 #include "model/rules/image/OpcodeTable.h"
 #include "model/tree/ObjectPath.h"
+#include "support/MachineFixtures.h"
 #include "support/RefStringText.h"
 
 namespace instruction_fixtures {

@@ -2,8 +2,8 @@
 // paused run: the status text, the current and the tested node.
 #include <gtest/gtest.h>
 
-#include "MachineFixtures.h"
 #include "model/tree/TreePath.h"
+#include "support/MachineFixtures.h"
 
 namespace interpreter_handle_test {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "MachineFixtures.h"
-#include "analysis/AnalysisServices.h"
+#include "analysis/analyser/AnalysisServices.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/ObjectPath.h"
 #include "model/tree/WordNode.h"
 #include "support/InertWordAnalyser.h"
+#include "support/MachineFixtures.h"
 
 namespace intrinsics_test {
 

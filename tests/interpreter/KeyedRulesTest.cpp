@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "MachineFixtures.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/WordNode.h"
+#include "support/MachineFixtures.h"
 #include "support/RecordingMessageHook.h"
 
 namespace keyed_rules_test {

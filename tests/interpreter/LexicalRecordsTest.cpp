@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "MachineFixtures.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/AttributeRecords.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/ObjectPath.h"
 #include "model/tree/WordNode.h"
+#include "support/MachineFixtures.h"
 
 namespace lexical_records_test {
 

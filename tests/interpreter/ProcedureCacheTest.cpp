@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MachineFixtures.h"
+#include "support/MachineFixtures.h"
 
 namespace procedure_cache_test {
 

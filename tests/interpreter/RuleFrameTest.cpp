@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "MachineFixtures.h"
 #include "model/tree/ParseNode.h"
+#include "support/MachineFixtures.h"
 #include "support/RecordingMessageHook.h"
 
 namespace rule_frame_test {

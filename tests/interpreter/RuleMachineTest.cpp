@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "MachineFixtures.h"
+#include "support/MachineFixtures.h"
 #include "support/RecordingMessageHook.h"
 
 namespace rule_machine_test {

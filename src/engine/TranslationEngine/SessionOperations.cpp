@@ -15,6 +15,7 @@
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 #include "engine/configuration/EngineConfiguration.h"
 #include "engine/sessions/EngineSession.h"
+#include "generation/GenerationModules.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/DictionaryTable.h"
@@ -52,7 +53,10 @@ CDictionaryChain* AsChain(CDictionaryTable* host) {
 
 // ---- Life of the engine -------------------------------------------------
 
-CTranslationEngine::CTranslationEngine() = default;
+CTranslationEngine::CTranslationEngine() : CTranslationEngine(&MakeGenerationModule) {}
+
+CTranslationEngine::CTranslationEngine(LanguageModuleMaker moduleMaker)
+    : moduleMaker_(moduleMaker) {}
 
 CTranslationEngine::~CTranslationEngine() {
   // The sessions and the directions point into the configuration: they go

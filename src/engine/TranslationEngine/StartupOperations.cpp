@@ -14,7 +14,6 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/configuration/EngineConfiguration.h"
-#include "generation/GenerationModules.h"
 #include "model/grammar/LanguageTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
@@ -85,10 +84,7 @@ bool CTranslationEngine::ParseCommandLine() {
 
 bool CTranslationEngine::LoadConfiguration() {
   if (commandLine_ != nullptr) commandLine_->SetValue(kEngineLocalized, CRefString());
-  // The word analysers the configuration makes get the modules of target
-  // generation, unless a maker of modules is already in place.
-  if (GetLanguageModuleMaker() == nullptr) InstallGenerationModules();
-  configuration_.reset(new (std::nothrow) CEngineConfiguration(commandLine_.get()));
+  configuration_.reset(new (std::nothrow) CEngineConfiguration(commandLine_.get(), moduleMaker_));
   if (configuration_ == nullptr) return false;
   if (configuration_->TakeStatus() != 0) return false;
   (void)configuration_->BuildDirections(directions_);

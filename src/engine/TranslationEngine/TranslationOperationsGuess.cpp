@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/TextSegmenter.h"
-#include "analysis/TextSplitter.h"
+#include "analysis/text/TextSegmenter.h"
+#include "analysis/text/TextSplitter.h"
 #include "engine/TranslationEngine.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 

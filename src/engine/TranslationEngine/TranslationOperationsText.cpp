@@ -1,7 +1,7 @@
 // Text translation (slot 27) and its steps: splitting a text into words
-// and cutting them into sentences (analysis/TextSentences.h), one pass of
-// the direction's driver per sentence, and joining the translated words
-// back into text (model/sentence/TokenSpacing.h).
+// and cutting them into sentences (analysis/text/TextSentences.h), one
+// pass of the direction's driver per sentence, and joining the translated
+// words back into text (model/sentence/TokenSpacing.h).
 //
 // Sentence by sentence: the instruction limit, the question mark and the
 // final punctuation of a pass all belong to one sentence, and a sentence
@@ -29,8 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/TextSentences.h"
+#include "analysis/text/TextSentences.h"
 #include "engine/TranslationEngine.h"
+#include "engine/TranslationEngine/SessionKnownWords.h"
+#include "engine/TranslationEngine/WideText.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/sentence/TokenSpacing.h"
 
@@ -110,13 +112,12 @@ CRefString FromString(const std::string& text) {
 CSharedWordList CTranslationEngine::SplitTextWords(int32_t session, const CRefString& text) {
   CEngineSession* const record = GetSession(session);
   if (record == nullptr) return CSharedWordList();
-  // Copies: IsKnownWord reaches the record again while the splitter reads
-  // the markers.
+  // Copies: the known-word test reaches the record again while the
+  // splitter reads the markers.
   const CRefString beginMarker = record->beginMarker;
   const CRefString endMarker = record->endMarker;
-  return SplitSentenceWords(text, beginMarker, endMarker, [&](const CRefString& word) {
-           return IsKnownWord(session, word.ToWide());
-         }).words;
+  CSessionKnownWords knownWords(*record);
+  return SplitSentenceWords(text, beginMarker, endMarker, knownWords).words;
 }
 
 CRefString CTranslationEngine::JoinTranslatedWords(const CSharedWordList& output,
@@ -146,14 +147,15 @@ bool CTranslationEngine::RunTextSentence(CEngineSession& session, CSharedWordLis
 
 CWideString CTranslationEngine::TranslateText(int32_t session, const CWideString& text) {
   if (GetSession(session) == nullptr) return CWideString();
-  const CRefString narrow = CRefString::FromWide(text);
+  CEngineSession& record = *GetSession(session);
+  // The text becomes engine text once, here, and the translation wide text
+  // once, at the end; everything between, the known-word questions of the
+  // reader included, reads the 8-bit text.
+  const CRefString narrow = Narrow(text);
   // The words are read one sentence at a time: what a long text keeps is
   // its own bytes, the translation and one sentence.
-  CSentenceReader reader(
-      narrow, GetSession(session)->beginMarker, GetSession(session)->endMarker,
-      [this, session](const CRefString& word) { return IsKnownWord(session, word.ToWide()); },
-      kLongestPass);
-  CEngineSession& record = *GetSession(session);
+  CSessionKnownWords knownWords(record);
+  CSentenceReader reader(narrow, record.beginMarker, record.endMarker, knownWords, kLongestPass);
   if (GetSourceChain(record) != nullptr) (void)PrepareChain(record);
   const SUnfoundMarkers markers =
       UnfoundMarkersFor(record.options.GetSelectedValueNameOf(CRefString("Unfound Word Marker")));

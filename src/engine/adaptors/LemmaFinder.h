@@ -27,7 +27,7 @@
 // which must outlive it; a value, cheap to copy.
 #pragma once
 
-#include "analysis/AnalysisServices.h"
+#include "analysis/analyser/AnalysisServices.h"
 #include "base/RefString.h"
 
 class CLemmaFinder {

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "analysis/WordAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
 #include "base/LangString.h"
 #include "base/ExactText.h"
 #include "model/reading/EntryContainers.h"
@@ -42,9 +42,9 @@ CWordAnalyserServices* ServicesOf(CWordAnalyser* analyser) {
 
 CWordAnalyserRef MakeWordAnalyserRef(WordAnalyserFactory factory, CLanguageTableProvider* provider,
                                      int32_t language, int32_t otherLanguage,
-                                     CDictionaryTable* host) {
+                                     CDictionaryTable* host, LanguageModuleMaker moduleMaker) {
   CWordAnalyser* const analyser =
-      factory != nullptr ? factory(provider, language, otherLanguage, host) : nullptr;
+      factory != nullptr ? factory(provider, language, otherLanguage, host, moduleMaker) : nullptr;
   return CWordAnalyserRef(analyser);
 }
 

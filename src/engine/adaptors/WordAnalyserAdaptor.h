@@ -8,17 +8,17 @@
 //
 // CWordAnalyserAdaptor holds a counted copy of the reference for the length
 // of a request (a value; copies share the analyser). An analyser that does
-// not offer the engine's services (analysis/AnalysisServices.h) counts as
-// missing. Without an analyser every operation gives its neutral answer:
-// false, 0, an empty word, list or text, 255 for an ending-rule class, and
-// TBL_NO_FILES for a store or a deletion; the status of an existing analyser is left
-// for the engine's operations to take.
+// not offer the engine's services (analysis/analyser/AnalysisServices.h)
+// counts as missing. Without an analyser every operation gives its neutral
+// answer: false, 0, an empty word, list or text, 255 for an ending-rule
+// class, and TBL_NO_FILES for a store or a deletion; the status of an
+// existing analyser is left for the engine's operations to take.
 #pragma once
 
 #include <cstdint>
 
-#include "analysis/AnalysisServices.h"
-#include "analysis/GenderRequest.h"
+#include "analysis/analyser/AnalysisServices.h"
+#include "analysis/analyser/GenderRequest.h"
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "model/EngineContainers.h"
@@ -35,11 +35,12 @@ class CObjectRef;
 // without an analyser answers.
 inline constexpr uint8_t kNoEndingRuleClass = 255;
 
-// A reference made over a new analyser from the factory (count 1); an empty
-// reference when the factory gives none.
+// A reference made over a new analyser from the factory (count 1), its
+// language module made by the maker; an empty reference when the factory
+// gives none.
 CWordAnalyserRef MakeWordAnalyserRef(WordAnalyserFactory factory, CLanguageTableProvider* provider,
                                      int32_t language, int32_t otherLanguage,
-                                     CDictionaryTable* host);
+                                     CDictionaryTable* host, LanguageModuleMaker moduleMaker);
 
 class CWordAnalyserAdaptor {
  public:

@@ -5,7 +5,7 @@
 #include "base/NeverDestroyed.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/EngineCommandLine.h"
-#include "interpreter/InterpreterServices.h"
+#include "engine/translation/TranslationPass.h"
 
 namespace {
 
@@ -25,10 +25,12 @@ CRuleRunDriver* MakeRuleRunDriver(const CRefString& name, int32_t sourceLanguage
 
 }  // namespace
 
-CEngineConfiguration::CEngineConfiguration(const CEngineCommandLine* commandLine)
-    : CPairConfiguration(MakeOptions(commandLine)) {}
+CEngineConfiguration::CEngineConfiguration(const CEngineCommandLine* commandLine,
+                                           LanguageModuleMaker moduleMaker)
+    : CPairConfiguration(MakeOptions(commandLine, moduleMaker)) {}
 
-SPairConfigurationOptions CEngineConfiguration::MakeOptions(const CEngineCommandLine* commandLine) {
+SPairConfigurationOptions CEngineConfiguration::MakeOptions(const CEngineCommandLine* commandLine,
+                                                            LanguageModuleMaker moduleMaker) {
   SPairConfigurationOptions options;
   if (commandLine != nullptr) {
     options.keyedMainDictionaries = commandLine->HasValue(kEngineBtree);
@@ -38,6 +40,7 @@ SPairConfigurationOptions CEngineConfiguration::MakeOptions(const CEngineCommand
   // each direction translates through the rule interpreter's driver over
   // its rule base.
   options.analyserFactory = nullptr;
+  options.moduleMaker = moduleMaker;
   options.driverFactory = MakeRuleRunDriver;
   return options;
 }

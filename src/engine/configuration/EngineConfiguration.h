@@ -3,15 +3,17 @@
 // BTREE and LIVE values steer the dictionaries, and its constructor loads
 // the whole configuration: every pair whose files are there, with its
 // dictionaries, analysers, option sets and direction flags. The word
-// analysers are the source analysis's own; there is no rule interpreter in
-// this build, so the directions have no rule-run driver. Otherwise it
-// overrides nothing of CPairConfiguration. The engine reads and clears the
-// status after construction (TakeStatus) and builds its direction list
-// from it. Owns its pairs: not copyable (as its base).
+// analysers are the source analysis's own, their language modules made by
+// the maker the engine gives; each direction translates through its
+// rule-run driver. Otherwise it overrides nothing of CPairConfiguration.
+// The engine reads and clears the status after construction (TakeStatus)
+// and builds its direction list from it. Owns its pairs: not copyable (as
+// its base).
 #pragma once
 
 #include <cstdint>
 
+#include "analysis/module/LanguageModuleMaker.h"
 #include "engine/configuration/PairConfiguration.h"
 
 class CEngineCommandLine;
@@ -19,11 +21,13 @@ class CEngineCommandLine;
 class CEngineConfiguration final : public CPairConfiguration {
  public:
   // Loads the configuration; a null command line stands for one with no
-  // switch given.
-  explicit CEngineConfiguration(const CEngineCommandLine* commandLine);
+  // switch given, a null maker for the base modules.
+  CEngineConfiguration(const CEngineCommandLine* commandLine, LanguageModuleMaker moduleMaker);
 
-  // What the command line asks of the pair configuration.
-  static SPairConfigurationOptions MakeOptions(const CEngineCommandLine* commandLine);
+  // What the command line asks of the pair configuration, with the maker
+  // of the analysers' language modules.
+  static SPairConfigurationOptions MakeOptions(const CEngineCommandLine* commandLine,
+                                               LanguageModuleMaker moduleMaker);
 
   // Answers the status and clears it.
   [[nodiscard]] int32_t TakeStatus() {

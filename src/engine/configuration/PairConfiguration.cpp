@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "analysis/WordAnalyser.h"
+#include "analysis/analyser/WordAnalyser.h"
 #include "base/FileRoles.h"
 #include "base/LexArchive.h"
 #include "base/MessageHook.h"
@@ -439,9 +439,9 @@ bool CPairConfiguration::AddFoundDictionary(const CRefString& path, CDictionaryC
 bool CPairConfiguration::MakeAnalysers(CPairRecord& record) {
   const WordAnalyserFactory factory = options_.analyserFactory;
   record.sourceAnalyser_ = MakeWordAnalyserRef(factory, this, record.source_, record.target_,
-                                               record.forwardChain_.get());
+                                               record.forwardChain_.get(), options_.moduleMaker);
   record.targetAnalyser_ = MakeWordAnalyserRef(factory, this, record.target_, record.source_,
-                                               record.reverseChain_.get());
+                                               record.reverseChain_.get(), options_.moduleMaker);
   const auto usable = [](const CWordAnalyserRef& reference) {
     // The factory makes the engine's analysers, so the reference holds one.
     const auto* analyser = static_cast<const CWordAnalyserServices*>(reference.GetAnalyser());

@@ -27,6 +27,8 @@
 //   dictionary chains they look into.
 // - The registered dictionary names stop at 100; a name past them never
 //   opens a keyed set that a chain already holds.
+// - The word analysers' language modules come from the maker the options
+//   hand in, and from nothing else in the process.
 // - Rule-run drivers come from a factory the start-up hands in. Without one
 //   (no rule interpreter in this build) a pair loads without drivers: its
 //   directions have a null driver and no rule base.
@@ -41,11 +43,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "analysis/AnalysisServices.h"
+#include "analysis/analyser/AnalysisServices.h"
+#include "analysis/module/LanguageModuleMaker.h"
 #include "base/RefString.h"
 #include "engine/configuration/DirectionSettings.h"
 #include "engine/options/OptionSet.h"
-#include "interpreter/InterpreterServices.h"
+#include "engine/translation/TranslationPass.h"
 #include "model/EngineRecords.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "morphology/LanguageTableProvider.h"
@@ -71,6 +74,9 @@ struct SPairConfigurationOptions {
   bool live = false;
   // Makes each word analyser; null means CSourceWordAnalyser::Make.
   WordAnalyserFactory analyserFactory = nullptr;
+  // Makes the language module of each word analyser; null gives every
+  // language the base module, which generates nothing.
+  LanguageModuleMaker moduleMaker = nullptr;
   // Makes each rule-run driver; null: the directions have none.
   RuleRunDriverFactory driverFactory = nullptr;
   // The engine server's name under which the registry values are read;

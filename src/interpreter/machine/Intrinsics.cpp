@@ -1,7 +1,6 @@
 // The built-in procedures of CallIntrinsic: the word-link features a node
 // inherits, and the referent memory through which pronouns learn the
 // person, number, gender and humanness of what they refer to.
-#include "analysis/AnalysisServices.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
@@ -63,14 +62,14 @@ void CRuleMachine::CallIntrinsic(const CTreeCursor& cursor, int32_t number) {
     case 301: {
       CopyWordLinkFeatures(node, link);
       // Only a full analyser has a language module to inflect with; any
-      // other analyser, or none, leaves the node as it is.
-      auto* const services = dynamic_cast<CWordAnalyserServices*>(target_.GetAnalyser());
-      if (services == nullptr) break;
+      // other analyser leaves the node as it is, and so does none.
+      CWordAnalyser* const analyser = target_.GetAnalyser();
+      if (analyser == nullptr) break;
       CWordAnalyserRef other = source_;
       if (number == 300) {
-        services->InflectWord(node, cursor.GetScopeNode(), &other);
+        analyser->InflectWord(node, cursor.GetScopeNode(), &other);
       } else {
-        services->InflectVerb(node, cursor.GetScopeNode(), &other);
+        analyser->InflectVerb(node, cursor.GetScopeNode(), &other);
       }
       break;
     }

@@ -21,6 +21,10 @@ CTransWord CWordAnalyser::AnalyseWord(const CRefString&, uint8_t, CAttributeReco
   return CTransWord();
 }
 
+void CWordAnalyser::InflectWord(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) {}
+
+void CWordAnalyser::InflectVerb(const CObjectRef&, const CObjectRef&, CWordAnalyserRef*) {}
+
 bool CWordAnalyserRef::LookUp(const CRefString& word) const {
   return analyser_ != nullptr && analyser_->LookUp(word, 0, 0);
 }

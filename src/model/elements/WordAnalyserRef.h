@@ -15,8 +15,10 @@
 #include "base/RefString.h"
 
 class CAttributeRecordListRef;  // model/EngineContainers.h
+class CObjectRef;               // model/tree/ObjectRef.h
 class CResolvedWordHandle;
 class CTransWord;               // model/elements/TransWord.h
+class CWordAnalyserRef;
 
 class CWordAnalyser : public CCountedBody {
  public:
@@ -49,6 +51,15 @@ class CWordAnalyser : public CCountedBody {
   virtual bool LookUp(const CRefString& word, uint8_t flag, uint8_t requiredCategory);
   virtual CTransWord AnalyseWord(const CRefString& word, uint8_t flag,
                                  CAttributeRecordListRef* records);
+  // The rules' inflection requests, which only an analyser with a language
+  // module can carry out: the word node put into its surface form, or the
+  // whole verb group of a verb node built, in place; `context` reaches the
+  // sentence's other nodes, `other` is the analyser of the pair's other
+  // language. Here nothing happens: the node stays as it is.
+  virtual void InflectWord(const CObjectRef& node, const CObjectRef& context,
+                           CWordAnalyserRef* other);
+  virtual void InflectVerb(const CObjectRef& node, const CObjectRef& context,
+                           CWordAnalyserRef* other);
 
  protected:
   // Reference count 0: the first reference made over it takes it to 1.

@@ -5,7 +5,7 @@
 // AnalyseToken).
 #include <cstdint>
 
-#include "analysis/AnalysisServices.h"
+#include "analysis/analyser/AnalysisServices.h"
 
 class CInertWordAnalyser : public CWordAnalyserServices {
  public:

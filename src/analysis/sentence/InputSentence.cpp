@@ -1,0 +1,290 @@
+#include "analysis/sentence/InputSentence.h"
+
+#include <array>
+
+#include "analysis/analyser/AnalysisServices.h"
+#include "analysis/text/CharacterUtilities.h"
+#include "analysis/text/TextSplitter.h"
+#include "base/CharTables.h"
+#include "base/ExactText.h"
+#include "base/Status.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/tree/ObjectPath.h"
+#include "model/tree/ParseNode.h"
+#include "model/tree/ParseTree.h"
+#include "model/tree/TextNodes.h"
+#include "model/tree/WordNode.h"
+
+namespace {
+
+constexpr char kRightSingleQuote = '\x92';
+
+// The segmenter's classes with the differences of source-node building.
+std::array<uint8_t, 256> MakeTokenClassTable() {
+  std::array<uint8_t, 256> table{};
+  for (uint32_t byte = 0; byte < 256; ++byte)
+    table[byte] = GetCharClass(static_cast<uint8_t>(byte));
+  for (const uint8_t mark : {uint8_t{'+'}, uint8_t{'<'}, uint8_t{'>'}})
+    table[mark] = kCharPunctuation;
+  for (const uint8_t letter : {0x82, 0x91, 0x92, 0xA2, 0xA3, 0xA5}) table[letter] = kCharLetter;
+  return table;
+}
+
+const std::array<uint8_t, 256>& TokenClassTable() {
+  static const std::array<uint8_t, 256> table = MakeTokenClassTable();
+  return table;
+}
+
+bool IsPunctuationClass(uint8_t charClass) {
+  return charClass == kCharPunctuation || charClass == kCharOpenAngle || charClass == kCharHyphen ||
+         charClass == kCharCloseAngle || charClass == 13;
+}
+
+// The marks that end a sentence and are held back until the next token.
+bool IsHeldBackMark(const CRefString& text) {
+  if (text.GetLength() != 1) return false;
+  const char c = text.GetAt(0);
+  return c == '.' || c == ':' || c == '!' || c == '?' || c == ';';
+}
+
+bool IsInvertedMark(const CRefString& text) {
+  return text.GetLength() == 1 && (text.GetAt(0) == '\xBF' || text.GetAt(0) == '\xA1');
+}
+
+// Whether the text reads as a non-zero decimal number: blanks and control
+// characters skipped, an optional sign, then the digits up to the first
+// other character. Only whether a digit is not 0 matters, so long digit
+// runs cannot overflow anything.
+bool ReadsAsNonZeroNumber(const CRefString& text) {
+  const uint32_t length = text.GetLength();
+  uint32_t i = 0;
+  while (i < length && static_cast<uint8_t>(text.GetAt(i)) <= 0x20) ++i;
+  if (i < length && (text.GetAt(i) == '+' || text.GetAt(i) == '-')) ++i;
+  for (; i < length && text.GetAt(i) >= '0' && text.GetAt(i) <= '9'; ++i) {
+    if (text.GetAt(i) != '0') return true;
+  }
+  return false;
+}
+
+// The text of the piece's selected reading.
+CRefString PieceText(const CTransWord& piece) {
+  return piece.GetInfoHandle(CObjectPath()).GetText();
+}
+
+void SetSlot(const CObjectRef& node, int32_t slot, const CTaggedValue& value) {
+  node.SetSlotValueAt(CObjectPath(), slot, value);
+}
+
+}  // namespace
+
+int32_t ClassifyToken(const CRefString& text) {
+  const std::array<uint8_t, 256>& table = TokenClassTable();
+  bool digit = false;
+  bool punctuation = false;
+  for (uint32_t i = 0; i < text.GetLength(); ++i) {
+    const uint8_t charClass = table[static_cast<uint8_t>(text.GetAt(i))];
+    if (charClass == kCharLetter) return kTokenClassWord;
+    digit = digit || charClass == kCharDigit;
+    punctuation = punctuation || IsPunctuationClass(charClass);
+  }
+  if (digit) return kTokenClassNumber;
+  return punctuation ? kTokenClassPunctuation : kTokenClassWord;
+}
+
+// --- The sentence ---------------------------------------------------------------------
+
+CInputSentence::CInputSentence(int32_t sourceLanguage, int32_t targetLanguage,
+                               const CWordAnalyserRef& analyser, CSentenceContextRef& context)
+    : sourceLanguage_(sourceLanguage),
+      targetLanguage_(targetLanguage),
+      tree_(MakeParseTree()),
+      analyser_(analyser),
+      services_(dynamic_cast<CWordAnalyserServices*>(analyser.GetAnalyser())),
+      context_(&context) {
+  if (tree_.IsEmpty()) status_ = kStatusOutOfMemory;
+}
+
+CInputSentence::~CInputSentence() = default;
+
+void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
+  words_ = words;
+  sourceMap_.Build(words_);
+  entryNodes_.RemoveAll();
+  allCapitals_ = 1;
+  pendingMark_ = CRefString();
+  CObjectRef cursor = MakeMarkerNode(1);
+  tree_.AppendChild(cursor);
+  if (cursor.GetParent().IsEmpty()) cursor.Release();
+
+  for (uint32_t i = 0; i < words_.GetCount(); ++i) {
+    const CRefString& text = words_.GetText(i);
+    const CRefString& info = words_.GetInfo(i);
+    if (!pendingMark_.IsEmpty() && !SameText(text, kClosingQuoteToken)) {
+      FlushPendingMark(cursor);
+    }
+    switch (ClassifyToken(text)) {
+      case kTokenClassNumber: {
+        NoteEntryNode(InsertTextNode(MakeNumberNode(text, GetAnalyserLanguage()), cursor, info));
+        break;
+      }
+      case kTokenClassPunctuation:
+        AddPunctuationToken(entryNodes_.GetCount(), text, info, cursor);
+        break;
+      default:
+        AddWordToken(i, text, info, cursor);
+        break;
+    }
+  }
+  if (!pendingMark_.IsEmpty()) {
+    tree_.SetGlobalVariable(kGlobalEndPunctuation, CTaggedValue(pendingMark_));
+  }
+  tree_.AppendChild(MakeMarkerNode(0));
+
+  const int32_t otherLanguage =
+      services_ != nullptr ? services_->GetOtherLanguage() : targetLanguage_;
+  SWordLinkSentence sentence{sourceMap_,   words_, entryNodes_, *context_, GetAnalyserLanguage(),
+                             otherLanguage};
+  allCapitals_ = ApplyWordLinks(sentence, allCapitals_);
+}
+
+void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefString& info,
+                                  CObjectRef& cursor) {
+  for (uint32_t k = 0; k < text.GetLength(); ++k) {
+    if (text.GetAt(k) == kRightSingleQuote) text.SetAt(k, '\'');
+  }
+  CTransWordArray pieces = AddWordNode(text);
+  const uint32_t count = pieces.GetCount();
+  if (count == 0) {
+    NoteEntryNode(CObjectRef());
+    return;
+  }
+  if (count == 1) {
+    NoteEntryNode(
+        AddPieceNode(pieces.ItemAt(0), cursor, info, CRefString(), GetAnalyserLanguage()));
+    return;
+  }
+  const bool split = SplitEntry(word, text, pieces);
+  for (uint32_t j = 0; j < count; ++j) {
+    const CObjectRef node =
+        AddPieceNode(pieces.ItemAt(j), cursor, info, text, GetAnalyserLanguage());
+    // A word the map could not split keeps one entry: the first piece's.
+    if (split || j == 0) NoteEntryNode(node);
+  }
+}
+
+void CInputSentence::AddPunctuationToken(uint32_t entry, const CRefString& text,
+                                         const CRefString& info, CObjectRef& cursor) {
+  if (text.GetAt(0) == '?') tree_.SetGlobalVariable(kGlobalIsQuestion, CTaggedValue(kValueTrue));
+  if (IsInvertedMark(text)) {
+    NoteEntryNode(CObjectRef());
+    return;
+  }
+  if (IsHeldBackMark(text)) {
+    pendingMark_ = text;
+    pendingInfo_ = info;
+    pendingEntry_ = entry;
+    NoteEntryNode(CObjectRef());
+    return;
+  }
+  NoteEntryNode(InsertTextNode(MakePunctNode(text), cursor, info));
+}
+
+void CInputSentence::FlushPendingMark(CObjectRef& cursor) {
+  const CObjectRef node = InsertTextNode(MakePunctNode(pendingMark_), cursor, pendingInfo_);
+  if (pendingEntry_ < entryNodes_.GetCount()) entryNodes_.ItemAt(pendingEntry_) = node;
+  pendingMark_ = CRefString();
+  pendingInfo_ = CRefString();
+}
+
+CObjectRef CInputSentence::InsertTextNode(const CObjectRef& node, CObjectRef& cursor,
+                                          const CRefString& info) {
+  if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
+  cursor.InsertAfter(node);
+  if (node.GetParent().IsEmpty()) return CObjectRef();
+  cursor = node;
+  SetSlot(node, kSlotFormatData, CTaggedValue(info));
+  return node;
+}
+
+CTransWordArray CInputSentence::AddWordNode(CRefString& text) {
+  if (sentenceStart_ != 0) {
+    const auto first = static_cast<uint8_t>(text.GetAt(0));
+    if (ToUpperChar(first) == first) {
+      tree_.SetGlobalVariable(kGlobalFirstWordCaps, CTaggedValue(kValueTrue));
+    }
+  }
+  ExpandUstedAbbreviation(sourceLanguage_, text);
+  CTransWordArray pieces;
+  if (services_ != nullptr) pieces = services_->AnalyseToken(text, sentenceStart_, &records_);
+  sentenceStart_ = 0;
+  return pieces;
+}
+
+CObjectRef CInputSentence::AddPieceNode(CTransWord& piece, CObjectRef& cursor,
+                                        const CRefString& info, const CRefString& wordText,
+                                        int32_t language) {
+  const CRefString pieceText = PieceText(piece);
+  const bool unknown = piece.GetSlotValue(CObjectPath(), kSlotUnknownWord).GetNumber() != 0;
+  const CObjectRef node = unknown && ReadsAsNonZeroNumber(pieceText)
+                              ? MakeNumberNode(pieceText, language)
+                              : MakeWordNode(piece);
+  piece.Release();
+  if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
+  if (!wordText.IsEmpty()) SetSlot(node, kSlotFromContraction, CTaggedValue(wordText));
+  cursor.InsertAfter(node);
+  if (node.GetParent().IsEmpty()) return CObjectRef();
+  cursor = node;
+  SetSlot(node, kSlotFormatData, CTaggedValue(info));
+  return node;
+}
+
+bool CInputSentence::SplitEntry(uint32_t word, const CRefString& text,
+                                const CTransWordArray& pieces) {
+  const uint32_t count = pieces.GetCount();
+  CRefStringArray texts;
+  CGrowableArray<uint32_t> splits;
+  uint64_t total = 0;
+  for (uint32_t j = 0; j < count; ++j) {
+    if (!texts.Add(PieceText(pieces.GetAt(j)))) return false;
+    total += texts.GetAt(j).GetLength();
+  }
+  // The starts follow the pieces' lengths; 64 bits, as a long token times
+  // the lengths before a piece passes 32.
+  const uint64_t whole = text.GetLength();
+  uint64_t before = 0;
+  for (uint32_t j = 1; j < count; ++j) {
+    before += texts.GetAt(j - 1).GetLength();
+    const uint64_t start = total == 0 ? 0 : whole * before / total;
+    if (!splits.Add(static_cast<uint32_t>(start))) return false;
+  }
+  // The map's own status tells a refusal; the sentence goes on either way.
+  return sourceMap_.SplitWordPieces(static_cast<int32_t>(word), text, &texts.GetAt(0),
+                                    &splits.GetAt(0), count);
+}
+
+void CInputSentence::NoteEntryNode(const CObjectRef& node) { (void)entryNodes_.Add(node); }
+
+// --- The handle -----------------------------------------------------------------------
+
+CInputSentenceRef::CInputSentenceRef(int32_t sourceLanguage, int32_t targetLanguage,
+                                     const CWordAnalyserRef& analyser,
+                                     CSentenceContextRef& context) {
+  if (!sentence_.MakeNew(kInputSentenceAllocations, sourceLanguage, targetLanguage, analyser,
+                         context)) {
+    status_ = kStatusOutOfMemory;
+    return;
+  }
+  if (sentence_->GetStatus() != 0) {
+    status_ = sentence_->GetStatus();
+    sentence_.Release();
+  }
+}
+
+CObjectRef CInputSentenceRef::GetTreeNode() const {
+  return sentence_ ? sentence_->GetTree() : CObjectRef();
+}
+
+CAttributeRecordListRef CInputSentenceRef::GetNodeList() const {
+  return sentence_ ? sentence_->GetNodeList() : CAttributeRecordListRef();
+}

@@ -1,0 +1,785 @@
+#include "analysis/text/TextSplitter.h"
+
+#include <array>
+#include <cassert>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <string_view>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Character classes
+
+constexpr std::array<uint8_t, 256> MakeClassTable() {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = kCharLetter;
+  for (int c = 0x00; c <= 0x1F; ++c) table[c] = kCharControl;
+  for (int c = 0x21; c <= 0x2F; ++c) table[c] = kCharPunctuation;
+  for (int c = 0x3A; c <= 0x40; ++c) table[c] = kCharPunctuation;
+  for (int c = 0x5B; c <= 0x60; ++c) table[c] = kCharPunctuation;
+  for (int c = 0x7B; c <= 0x7F; ++c) table[c] = kCharPunctuation;
+  for (int c = '0'; c <= '9'; ++c) table[c] = kCharDigit;
+  table['_'] = kCharLetter;
+  table['+'] = kCharLetter;
+  table['<'] = kCharOpenAngle;
+  table['>'] = kCharCloseAngle;
+  table['-'] = kCharHyphen;
+  table[' '] = kCharBlank;
+  table['\t'] = kCharTab;
+  // The marks of the upper half; every other byte there is a letter.
+  for (const int c : {0x82, 0x84, 0x85, 0x91, 0x92, 0x93, 0x94, 0x96, 0x97, 0xA1, 0xA2, 0xA3,
+                      0xA5, 0xAB, 0xBB, 0xBF}) {
+    table[c] = kCharPunctuation;
+  }
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kClassTable = MakeClassTable();
+
+bool IsMarkClass(uint8_t k) {
+  return k == kCharPunctuation || k == kCharOpenAngle || k == kCharHyphen || k == kCharCloseAngle;
+}
+
+bool IsWordClass(uint8_t k) { return k == kCharLetter || k == kCharDigit; }
+
+// ---------------------------------------------------------------------------
+// Mark lists
+
+bool InList(std::string_view text, std::initializer_list<std::string_view> list) {
+  for (const std::string_view item : list) {
+    if (item == text) return true;
+  }
+  return false;
+}
+
+constexpr std::string_view kSymbols[] = {":\\", "...", "..", "``", "--", "\x91\x91", "''",
+                                         ":=",  "==",  "<=", ">=", "!=", "<>",       ">>",
+                                         "<<",  "&&",  "||", "==>"};
+
+// ---------------------------------------------------------------------------
+// The three-digit escape of the tagged kind: the digits stand for the
+// character (100 d1 + 10 d2 + d3) modulo 256, each digit taken as its byte
+// minus '0' whatever it is; a digit missing at the end counts as the byte 0.
+// Reads at most three bytes and never past the end.
+uint8_t DecodeEscape(const char* text, uint32_t length, uint32_t& position) {
+  int32_t value = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int32_t byte = position < length ? static_cast<uint8_t>(text[position++]) : 0;
+    value = value * 10 + (byte - '0');
+  }
+  return static_cast<uint8_t>(((value % 256) + 256) % 256);
+}
+
+std::string_view View(const CRefString* text) {
+  if (text == nullptr) return {};
+  return std::string_view(text->GetText(), text->GetLength());
+}
+
+}  // namespace
+
+uint8_t GetCharClass(uint8_t byte) { return kClassTable[byte]; }
+
+bool IsClosingMark(const char* text, uint32_t length) {
+  const std::string_view t(text, length);
+  if (length == 1) return std::string_view(")\"]}'`.!?\x92").find(t[0]) != std::string_view::npos;
+  return InList(t, {"''", "\x92\x92"});
+}
+
+bool IsOpeningMark(const char* text, uint32_t length) {
+  const std::string_view t(text, length);
+  if (length == 0) return false;
+  if (length == 1) {
+    return std::string_view("\"'([{<\xBF\xA1\x84\x8B\x91\x93\xB8\xAB").find(t[0]) !=
+           std::string_view::npos;
+  }
+  return InList(t, {"--", ">>", "<<", "``", "\x91\x91"});
+}
+
+bool IsWordBreakMark(const char* text, uint32_t length) {
+  const std::string_view t(text, length);
+  if (length == 0) return false;
+  if (length == 1) return t[0] == '<';
+  return InList(t, {"--", ">>", "<<", "..", "..."});
+}
+
+bool IsSymbol(const char* text, uint32_t length) {
+  const std::string_view t(text, length);
+  for (const std::string_view symbol : kSymbols) {
+    if (symbol == t) return true;
+  }
+  return false;
+}
+
+bool IsSymbolPrefix(const char* text, uint32_t length) {
+  const std::string_view t(text, length);
+  for (const std::string_view symbol : kSymbols) {
+    if (symbol.substr(0, t.size()) == t) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// The splitter
+
+struct CTextSplitter::SScan {
+  const char* text;
+  uint32_t length;
+};
+
+namespace text_splitter {
+
+// The accumulator during one scan. Most tokens are a stretch of the text
+// itself, so the accumulator is a slice of it (no copy per character)
+// until a character comes that is not the next byte of the text (an
+// escape, or a character after a tag inside the token); from then on it is
+// a string of its own.
+class CTokenText {
+ public:
+  explicit CTokenText(const char* text) : text_(text) {}
+
+  void Empty(uint32_t at) {
+    start_ = at;
+    length_ = 0;
+    if (owned_) {
+      built_.Empty();
+      owned_ = false;
+    }
+  }
+  // Appends the character read at `at` (at is the index of its byte;
+  // `decoded` when it is not that byte but an escape's result).
+  void Append(uint8_t c, uint32_t at, bool decoded) {
+    if (!owned_) {
+      if (!decoded && (length_ == 0 || at == start_ + length_)) {
+        if (length_ == 0) start_ = at;
+        ++length_;
+        return;
+      }
+      built_ = CRefString::FromBytes(text_ + start_, length_);
+      owned_ = true;
+    }
+    if (c == 0) {
+      built_.Append(CRefString::FromChar('\0'));
+    } else {
+      built_.AppendChar(static_cast<char>(c));
+    }
+    ++length_;
+  }
+  // Appends the `count` bytes of the text from `at` on, as they are.
+  void AppendRun(uint32_t at, uint32_t count) {
+    if (!owned_ && at == start_ + length_) {
+      length_ += count;
+      return;
+    }
+    if (!owned_) {
+      built_ = CRefString::FromBytes(text_ + start_, length_);
+      owned_ = true;
+    }
+    built_.Append(CRefString::FromBytes(text_ + at, count));
+    length_ += count;
+  }
+  // Cuts back to the first n characters.
+  void CutTo(uint32_t n) {
+    assert(n <= length_);
+    if (owned_) built_.DropRight(length_ - n);
+    length_ = n;
+  }
+  uint32_t Length() const { return length_; }
+  const char* Data() const { return owned_ ? built_.GetText() : text_ + start_; }
+  CRefString Take() const { return owned_ ? built_ : CRefString::FromBytes(text_ + start_, length_); }
+
+ private:
+  const char* text_;
+  uint32_t start_ = 0;
+  uint32_t length_ = 0;
+  bool owned_ = false;
+  CRefString built_;
+};
+
+// A saved scanning state inside one scan. Once the token has begun, the
+// accumulator and the pending gap only grow until a restore, so their
+// lengths and the position say all, and restoring cuts them back.
+struct SMark {
+  uint32_t position;
+  uint32_t accumulated;
+  uint32_t pending;
+};
+
+}  // namespace text_splitter
+
+void CTextSplitter::Reset(const CRefString& text) {
+  text_ = &text;
+  status_ = 0;
+  scratch_[0] = scratch_[1] = scratch_[2] = 0;
+  position_ = 0;
+  token_.Empty();
+  accumulator_.Empty();
+  gap_.Empty();
+  pendingGap_.Empty();
+}
+
+void CTextSplitter::SavePosition(CSplitterState& state) const {
+  state.pendingGap = pendingGap_;
+  state.position = position_;
+  state.accumulator = accumulator_;
+}
+
+void CTextSplitter::RestorePosition(const CSplitterState& state) {
+  pendingGap_ = state.pendingGap;
+  position_ = state.position <= text_->GetLength() ? state.position : text_->GetLength();
+  accumulator_ = state.accumulator;
+}
+
+void CTextSplitter::CopyStateTo(CTextSplitter& copy) const {
+  copy.text_ = text_;
+  copy.status_ = status_;
+  for (int i = 0; i < 3; ++i) copy.scratch_[i] = scratch_[i];
+  copy.position_ = position_;
+  copy.token_ = token_;
+  copy.gap_ = gap_;
+  copy.pendingGap_ = pendingGap_;
+  copy.accumulator_ = accumulator_;
+}
+
+int CTextSplitter::NextToken() { return RunTokenMachine(IsTagged()); }
+
+int CTextSplitter::RunTokenMachine(bool tagged) {
+  return tagged ? ScanToken<true>() : ScanToken<false>();
+}
+
+// One call of the token machine. Each state has its function; a state
+// function answers the kind to return, or kGoOn to read the next
+// character.
+template <bool Tagged>
+class CTextSplitter::CTokenScan {
+ public:
+  explicit CTokenScan(CTextSplitter& splitter)
+      : s_(splitter), text_(splitter.text_->GetText()), length_(splitter.text_->GetLength()),
+        acc_(text_) {
+    acc_.Empty(s_.position_);
+  }
+
+  int Run() {
+    for (;;) {
+      a_ = Mark();
+      atEnd_ = s_.position_ >= length_;
+      const uint32_t at = s_.position_;
+      ch_ = atEnd_ ? 0 : static_cast<uint8_t>(text_[s_.position_++]);
+      bool decoded = false;
+      if constexpr (Tagged) {
+        const int read = ReadMarkup(decoded);
+        if (read == kTaken) continue;
+        if (read == kBroken) return kTokenEnd;
+      }
+      const uint8_t k = atEnd_ ? uint8_t{kCharEnd} : kClassTable[ch_];
+      const uint32_t before = acc_.Length();
+      if (!atEnd_) acc_.Append(ch_, at, decoded);
+      int kind = kGoOn;
+      switch (state_) {
+        case 0: kind = BeforeToken(k); break;
+        case 3: kind = Letters(k); break;
+        case 4: kind = Mixed(k); break;
+        case 5: kind = Marks(k, before); break;
+        case 6: kind = AfterWord(k, kTokenWord); break;
+        case 8: kind = AfterWord(k, kTokenNumber); break;
+        case 7: kind = Period(k); break;
+        default: assert(false); kind = Finish(kTokenEnd); break;
+      }
+      if (kind != kGoOn) return kind;
+    }
+  }
+
+ private:
+  static constexpr int kGoOn = -1;
+  enum { kMachine, kTaken, kBroken };
+
+  text_splitter::SMark Mark() const {
+    return {s_.position_, acc_.Length(), Tagged ? s_.pendingGap_.GetLength() : 0};
+  }
+  void Restore(const text_splitter::SMark& m) {
+    s_.position_ = m.position;
+    acc_.CutTo(m.accumulated);
+    if constexpr (Tagged) {
+      assert(m.pending <= s_.pendingGap_.GetLength());
+      s_.pendingGap_.DropRight(s_.pendingGap_.GetLength() - m.pending);
+    }
+  }
+  int Finish(int kind) {
+    s_.token_ = acc_.Take();
+    return kind;
+  }
+  // A lone straight double quotation mark becomes the quote token.
+  int FinishQuote(const char* quoteToken) {
+    if (acc_.Length() == 1 && acc_.Data()[0] == '"') {
+      s_.token_ = quoteToken;
+      return kTokenPunctuation;
+    }
+    return Finish(kTokenPunctuation);
+  }
+  void TakeGap() {
+    s_.gap_ = static_cast<CRefString&&>(s_.pendingGap_);
+    s_.pendingGap_.Empty();
+  }
+  // The common stretches in one go: a run of letters (state 3) or of
+  // letters and digits (state 4) only grows the token, and a run of blanks
+  // before a token (state 0) is dropped; no byte of a run is "<", "\\",
+  // "." or "'", so the tagged kind's reading and the states' other rows
+  // never apply inside it.
+  uint32_t SkipRun(bool (*inRun)(uint8_t)) const {
+    uint32_t end = s_.position_;
+    while (end < length_ && inRun(kClassTable[static_cast<uint8_t>(text_[end])])) ++end;
+    return end;
+  }
+  void AppendRun(bool (*inRun)(uint8_t)) {
+    const uint32_t end = SkipRun(inRun);
+    acc_.AppendRun(s_.position_, end - s_.position_);
+    s_.position_ = end;
+  }
+  static bool IsLetterClass(uint8_t k) { return k == kCharLetter; }
+  static bool IsBlankClass(uint8_t k) { return k == kCharBlank; }
+  // The punctuation run after a word; only its first four bytes matter,
+  // since no word-break mark is longer than three.
+  void StartLook() {
+    lookLength_ = 0;
+    AddLook();
+  }
+  void AddLook() {
+    if (atEnd_) return;
+    if (lookLength_ < sizeof look_) look_[lookLength_] = static_cast<char>(ch_);
+    ++lookLength_;
+  }
+
+  // The tagged kind's look at a character before the machine: a tag goes
+  // into the pending gap, an escape is decoded.
+  int ReadMarkup(bool& decoded) {
+    if (inTag_) {
+      if (atEnd_) {
+        // A tag left open at the end stays in the pending gap, and the end
+        // is read as the end.
+        inTag_ = false;
+        return kMachine;
+      }
+      if (ch_ == '<') {
+        s_.status_ = kSplitterBrokenTag;
+        s_.token_.Empty();
+        TakeGap();
+        return kBroken;
+      }
+      if (ch_ == 0) {
+        s_.pendingGap_.Append(CRefString::FromChar('\0'));
+      } else {
+        s_.pendingGap_.AppendChar(static_cast<char>(ch_));
+      }
+      if (ch_ == '>') inTag_ = false;
+      return kTaken;
+    }
+    if (!atEnd_ && ch_ == '<') {
+      inTag_ = true;
+      s_.pendingGap_.AppendChar('<');
+      return kTaken;
+    }
+    if (!atEnd_ && ch_ == '\\') {
+      ch_ = DecodeEscape(text_, length_, s_.position_);
+      decoded = true;
+    }
+    return kMachine;
+  }
+
+  int BeforeToken(uint8_t k) {
+    if (k == kCharLetter) {
+      TakeGap();
+      state_ = 3;
+      AppendRun(IsLetterClass);
+    } else if (k == kCharDigit) {
+      TakeGap();
+      state_ = 4;
+      AppendRun(IsWordClass);
+    } else if (IsMarkClass(k)) {
+      TakeGap();
+      state_ = 5;
+      b_ = Mark();
+    } else if (k == kCharEnd) {
+      TakeGap();
+      s_.token_.Empty();
+      return kTokenEnd;
+    } else {
+      // Blanks between tokens are dropped.
+      s_.position_ = SkipRun(IsBlankClass);
+      acc_.Empty(s_.position_);
+    }
+    return kGoOn;
+  }
+
+  int Letters(uint8_t k) {
+    if (!atEnd_ && ch_ == '.') {
+      b_ = a_;
+      c_ = Mark();
+      StartLook();
+      state_ = 7;
+    } else if (k == kCharLetter || (!atEnd_ && ch_ == '\'')) {
+      AppendRun(IsLetterClass);
+    } else if (k == kCharDigit) {
+      state_ = 4;
+    } else if (IsMarkClass(k) && ch_ != '<') {
+      StartLook();
+      b_ = a_;
+      state_ = 6;
+    } else {
+      Restore(a_);
+      return Finish(kTokenWord);
+    }
+    return kGoOn;
+  }
+
+  int Mixed(uint8_t k) {
+    if (IsWordClass(k)) {
+      AppendRun(IsWordClass);
+    } else if (IsMarkClass(k) && ch_ != '<') {
+      StartLook();
+      b_ = a_;
+      state_ = 8;
+    } else {
+      Restore(a_);
+      return Finish(kTokenNumber);
+    }
+    return kGoOn;
+  }
+
+  // `before` is the accumulator's length before this character.
+  int Marks(uint8_t k, uint32_t before) {
+    if (IsWordClass(k)) {
+      if (IsOpeningMark(acc_.Data(), before)) {
+        Restore(a_);
+        return FinishQuote(kOpeningQuoteToken);
+      }
+      if (IsOpeningMark(acc_.Data(), b_.accumulated)) {
+        Restore(b_);
+        return Finish(kTokenPunctuation);
+      }
+      state_ = 4;
+    } else if (IsMarkClass(k) && IsSymbol(acc_.Data(), acc_.Length())) {
+      b_ = Mark();
+    } else if (!IsMarkClass(k) || !IsSymbolPrefix(acc_.Data(), acc_.Length())) {
+      Restore(b_);
+      return FinishQuote(kClosingQuoteToken);
+    }
+    return kGoOn;
+  }
+
+  // A word or a digit token followed by punctuation; B is before the
+  // punctuation. `result` is the kind of what came before it.
+  int AfterWord(uint8_t k, int result) {
+    AddLook();
+    if (IsWordClass(k)) {
+      state_ = 4;
+      return kGoOn;
+    }
+    if (IsMarkClass(k)) {
+      const char mark = static_cast<char>(ch_);
+      if (!IsClosingMark(&mark, 1) &&
+          !(lookLength_ <= 3 && IsWordBreakMark(look_, lookLength_))) {
+        return kGoOn;
+      }
+    }
+    Restore(b_);
+    return Finish(result);
+  }
+
+  // Letters and a period; B is before the period, C after it.
+  int Period(uint8_t k) {
+    AddLook();
+    if (k == kCharLetter) {
+      state_ = 3;
+    } else if (k == kCharDigit) {
+      state_ = 4;
+    } else if (!atEnd_ && ch_ == '.') {
+      // The word alone: the periods come next, as one mark.
+      Restore(b_);
+      return Finish(kTokenWord);
+    } else {
+      Restore(c_);
+      return Finish(kTokenWordPeriod);
+    }
+    return kGoOn;
+  }
+
+  CTextSplitter& s_;
+  const char* const text_;
+  const uint32_t length_;
+  text_splitter::CTokenText acc_;
+  int state_ = 0;
+  bool inTag_ = false;
+  bool atEnd_ = false;
+  uint8_t ch_ = 0;
+  text_splitter::SMark a_{};
+  text_splitter::SMark b_{};
+  text_splitter::SMark c_{};
+  char look_[4] = {};
+  uint32_t lookLength_ = 0;
+};
+
+template <bool Tagged>
+int CTextSplitter::ScanToken() {
+  accumulator_.Empty();
+  if (status_ == kSplitterBrokenTag) {
+    // Broken markup ended the text; it stays ended until a reset.
+    token_.Empty();
+    gap_.Empty();
+    return kTokenEnd;
+  }
+  CTokenScan<Tagged> scan(*this);
+  return scan.Run();
+}
+
+// ---------------------------------------------------------------------------
+// The scanners the segmenter does not use
+
+bool CTextSplitter::ReadDecoded(const SScan& scan, uint8_t& ch) {
+  if (position_ >= scan.length) return false;
+  ch = static_cast<uint8_t>(scan.text[position_++]);
+  if (ch == '\\' && IsTagged()) ch = DecodeEscape(scan.text, scan.length, position_);
+  return true;
+}
+
+bool CTextSplitter::TakeTag(const SScan& scan) {
+  if (!IsTagged() || position_ >= scan.length || scan.text[position_] != '<') return false;
+  const uint32_t start = position_;
+  const void* close = std::memchr(scan.text + start, '>', scan.length - start);
+  position_ = close != nullptr
+                  ? static_cast<uint32_t>(static_cast<const char*>(close) - scan.text) + 1
+                  : scan.length;
+  pendingGap_.Append(CRefString::FromBytes(scan.text + start, position_ - start));
+  return true;
+}
+
+namespace {
+
+// Which classes continue a run that began with a class.
+bool ContinuesRun(uint8_t first, uint8_t next, bool lines) {
+  if (IsWordClass(first)) return IsWordClass(next);
+  if (first == kCharBlank || first == kCharTab) return next == kCharBlank || next == kCharTab;
+  if (lines && IsMarkClass(first)) return IsMarkClass(next);
+  return false;
+}
+
+}  // namespace
+
+int CTextSplitter::ScanCharToken() {
+  const SScan scan{text_->GetText(), text_->GetLength()};
+  gap_.Empty();
+  pendingGap_.Empty();
+  accumulator_.Empty();
+  if (TakeTag(scan)) {
+    token_ = static_cast<CRefString&&>(pendingGap_);
+    pendingGap_.Empty();
+    return kTokenTag;
+  }
+  uint8_t ch = 0;
+  if (!ReadDecoded(scan, ch)) {
+    token_.Empty();
+    return kTokenEnd;
+  }
+  const uint8_t first = kClassTable[ch];
+  if (first == kCharControl) {
+    token_ = CRefString::FromChar(static_cast<char>(ch));  // a zero byte too
+    return kTokenControl;
+  }
+  accumulator_.AppendChar(static_cast<char>(ch));
+  for (;;) {
+    const uint32_t at = position_;
+    if (at < scan.length && IsTagged() && scan.text[at] == '<') break;
+    if (!ReadDecoded(scan, ch) || !ContinuesRun(first, kClassTable[ch], false)) {
+      position_ = at;
+      break;
+    }
+    accumulator_.AppendChar(static_cast<char>(ch));
+  }
+  token_ = accumulator_;
+  switch (first) {
+    case kCharLetter:
+      return kTokenWord;
+    case kCharDigit:
+      return kTokenNumber;
+    case kCharBlank:
+    case kCharTab:
+      return kTokenBlank;
+    default:
+      return kTokenPunctuation;
+  }
+}
+
+int CTextSplitter::ScanTabField() {
+  const SScan scan{text_->GetText(), text_->GetLength()};
+  gap_.Empty();
+  pendingGap_.Empty();
+  accumulator_.Empty();
+  if (position_ >= scan.length) {
+    token_.Empty();
+    return kTokenEnd;
+  }
+  while (position_ < scan.length) {
+    if (scan.text[position_] == '\t') {
+      ++position_;
+      break;
+    }
+    if (TakeTag(scan)) continue;
+    uint8_t ch = 0;
+    if (!ReadDecoded(scan, ch)) break;
+    if (ch == 0) {
+      accumulator_.Append(CRefString::FromChar('\0'));  // AppendChar would drop it
+    } else {
+      accumulator_.AppendChar(static_cast<char>(ch));
+    }
+  }
+  token_ = accumulator_;
+  gap_ = static_cast<CRefString&&>(pendingGap_);
+  pendingGap_.Empty();
+  return kTokenField;
+}
+
+int CTextSplitter::ScanLineToken() {
+  const SScan scan{text_->GetText(), text_->GetLength()};
+  gap_.Empty();
+  pendingGap_.Empty();
+  accumulator_.Empty();
+  while (TakeTag(scan)) {
+  }
+  gap_ = static_cast<CRefString&&>(pendingGap_);
+  pendingGap_.Empty();
+  uint8_t ch = 0;
+  if (!ReadDecoded(scan, ch)) {
+    token_.Empty();
+    return kTokenEnd;
+  }
+  if (ch == '\r' || ch == '\n') {
+    if (ch == '\r' && position_ < scan.length && scan.text[position_] == '\n') {
+      ++position_;
+      token_ = "\r\n";
+    } else {
+      token_ = CRefString::FromChar(static_cast<char>(ch));
+    }
+    return kTokenLineEnd;
+  }
+  const uint8_t first = kClassTable[ch];
+  if (first == kCharControl) {
+    token_ = CRefString::FromChar(static_cast<char>(ch));
+    return kTokenControl;
+  }
+  accumulator_.AppendChar(static_cast<char>(ch));
+  for (;;) {
+    const uint32_t at = position_;
+    if (at < scan.length && IsTagged() && scan.text[at] == '<') break;
+    if (!ReadDecoded(scan, ch) || !ContinuesRun(first, kClassTable[ch], true)) {
+      position_ = at;
+      break;
+    }
+    accumulator_.AppendChar(static_cast<char>(ch));
+  }
+  token_ = accumulator_;
+  if (first == kCharLetter) return kTokenWord;
+  if (first == kCharDigit) return kTokenNumber;
+  if (first == kCharBlank || first == kCharTab) return kTokenBlank;
+  return kTokenPunctuation;
+}
+
+// ---------------------------------------------------------------------------
+// The kinds
+
+namespace {
+
+template <typename Kind, typename... Args>
+Kind* NewSplitter(Args&&... args) {
+  if (ShouldFailAllocation(kTextSplitterAllocation)) return nullptr;
+  return new (std::nothrow) Kind(static_cast<Args&&>(args)...);
+}
+
+}  // namespace
+
+CTextSplitter* CPlainTextSplitter::Clone() const {
+  CPlainTextSplitter* const copy = NewSplitter<CPlainTextSplitter>(*text_);
+  if (copy != nullptr) CopyStateTo(*copy);
+  return copy;
+}
+
+CTextSplitter* CTaggedTextSplitter::Clone() const {
+  CTaggedTextSplitter* const copy = NewSplitter<CTaggedTextSplitter>(*text_);
+  if (copy != nullptr) CopyStateTo(*copy);
+  return copy;
+}
+
+CTextSplitter* CExtendedTextSplitter::Clone() const {
+  CExtendedTextSplitter* const copy =
+      NewSplitter<CExtendedTextSplitter>(*text_, startMarker_, endMarker_);
+  if (copy != nullptr) {
+    CopyStateTo(*copy);
+    copy->searchedMarker_ = searchedMarker_;
+  }
+  return copy;
+}
+
+int CExtendedTextSplitter::NextToken() {
+  TakeProtectedStretches();
+  return RunTokenMachine(false);
+}
+
+uint32_t CExtendedTextSplitter::FindEndMarker(const char* text, uint32_t length, uint32_t from) {
+  const std::string_view marker = View(endMarker_);
+  // The last search answers again while its marker is unchanged and the
+  // new start lies between its start and what it found: nothing of the
+  // marker began in between.
+  if (scratch_[2] != 0 && View(&searchedMarker_) == marker && scratch_[0] <= from &&
+      from <= scratch_[1]) {
+    return scratch_[1];
+  }
+  const size_t found = std::string_view(text, length).find(marker, from);
+  const uint32_t at = found == std::string_view::npos ? length : static_cast<uint32_t>(found);
+  searchedMarker_ = *endMarker_;
+  scratch_[0] = from;
+  scratch_[1] = at;
+  scratch_[2] = 1;
+  return at;
+}
+
+void CExtendedTextSplitter::TakeProtectedStretches() {
+  const std::string_view start = View(startMarker_);
+  const std::string_view end = View(endMarker_);
+  const char* const text = text_->GetText();
+  const uint32_t length = text_->GetLength();
+  const auto skipBlanks = [&](uint32_t at) {
+    while (at < length) {
+      const uint8_t k = kClassTable[static_cast<uint8_t>(text[at])];
+      if (k != kCharControl && k != kCharBlank && k != kCharTab) break;
+      ++at;
+    }
+    return at;
+  };
+  position_ = skipBlanks(position_);
+  if (start.empty() || end.empty()) return;
+  const std::string_view whole(text, length);
+  uint32_t first = length;
+  uint32_t last = length;
+  for (uint32_t at = position_;; at = skipBlanks(last)) {
+    if (whole.substr(at, start.size()) != start) break;
+    const uint32_t close =
+        FindEndMarker(text, length, at + static_cast<uint32_t>(start.size()));
+    if (close >= length) break;
+    if (first == length) first = at;
+    last = close + static_cast<uint32_t>(end.size());
+  }
+  if (first == length) return;
+  pendingGap_ = CRefString::FromBytes(text + first, last - first);
+  position_ = last;
+}
+
+CTextSplitter* MakeTextSplitter(int type, const CRefString& text, const CRefString* startMarker,
+                                const CRefString* endMarker) {
+  switch (type) {
+    case kSplitterTagged:
+      return NewSplitter<CTaggedTextSplitter>(text);
+    case kSplitterExtended:
+      return NewSplitter<CExtendedTextSplitter>(text, startMarker, endMarker);
+    default:
+      return NewSplitter<CPlainTextSplitter>(text);
+  }
+}

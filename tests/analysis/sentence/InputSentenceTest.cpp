@@ -1,0 +1,214 @@
+// The source side of a sentence: the nodes, globals and token map that
+// step 1 builds from a segmented word list, written as dumps for a table of
+// word lists over a small English dictionary; the pieces of a word the
+// analyser cuts into many; and the token classes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnalysisFixtures.h"
+#include "SentenceFixtures.h"
+#include "analysis/analyser/AnalysisServices.h"
+#include "analysis/sentence/InputSentence.h"
+#include "base/AllocationFailure.h"
+#include "base/Status.h"
+#include "model/elements/TransWord.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/tree/ObjectPath.h"
+#include "model/tree/ParseNode.h"
+
+namespace input_sentence_test {
+
+using Strings = std::vector<std::string>;
+
+const Strings kEnglish = {
+    "can\tVerb\tpouvoir", "can\tNoun\tboîte",    "not\tAdv.\tne pas",
+    "the\tArt.\tle",      "house\tNoun\tmaison", "is\tVerb\test",
+    "big\tAdj.\tgrand",   "he\tPron\til",        "said\tVerb\tdit",
+};
+
+struct STreeCase {
+  const char* name;
+  Strings tokens;
+  Strings nodes;
+  std::string globals;
+  Strings map;
+};
+
+void PrintTo(const STreeCase& c, std::ostream* out) { *out << c.name; }
+
+const STreeCase kTreeCases[] = {
+    {"empty", {}, {"START", "END"}, "", {}},
+    {"question mark at the end",
+     {"is", "he", "big", "?|<q>"},
+     {"START", "Word is 45=1", "Word he 45=2", "Word big 45=3", "END"},
+     "IsQuestion=1008 EndPunctuation=?",
+     {"0:0+2=is", "1:0+2=he", "2:0+3=big", "3:0+1=?"}},
+    {"inverted marks",
+     {"¡", "the", "house", "!"},
+     {"START", "Word the 45=2", "Word house 45=3", "END"},
+     "EndPunctuation=!",
+     {"0:0+1=¡", "1:0+3=the", "2:0+5=house", "3:0+1=!"}},
+    {"final period after the closing quote",
+     {"he", "said", "-\"", "house", ".|<b>", "\"-|</b>"},
+     {"START", "Word he 45=1", "Word said 45=2", "Punct -\" 45=3", "Word house 45=4",
+      "Punct \"- 45=6 55=</b>", "END"},
+     "EndPunctuation=.",
+     {"0:0+2=he", "1:0+4=said", "2:0+2=-\"", "3:0+5=house", "4:0+1=.", "5:0+2=\"-"}},
+    {"period inside the sentence, after a closing quote",
+     {"house", ".|<i>", "\"-", "big"},
+     {"START", "Word house 45=1", "Punct \"- 45=3", "Punct . 45=2 55=<i>", "Word big 45=4", "END"},
+     "",
+     {"0:0+5=house", "1:0+1=.", "2:0+2=\"-", "3:0+3=big"}},
+    {"two pieces",
+     {"He", "can't|<u>", "."},
+     {"START", "Word he 45=1", "Word can 45=2 55=<u> 65=can't", "Word not 45=3 55=<u> 65=can't",
+      "END"},
+     "EndPunctuation=. FirstWordCaps=1008",
+     {"0:0+2=He", "1:0+2=can", "1:2+3=not", "2:0+1=."}},
+    {"numbers",
+     {"256's", "256", "0"},
+     {"START", "Number 256 45=1 65=256's", "Word 's 45=2 65=256's", "Number 256 45=3",
+      "Number 0 45=4", "END"},
+     "FirstWordCaps=1008",
+     {"0:0+3=256", "0:3+2='s", "1:0+3=256", "2:0+1=0"}},
+    {"only the first word counts for capitals",
+     {"the", "House"},
+     {"START", "Word the 45=1", "Word house 45=2", "END"},
+     "",
+     {"0:0+3=the", "1:0+5=House"}},
+    {"a number before the first word",
+     {"3", "Houses"},
+     {"START", "Number 3 45=1", "Word Houses 45=2", "END"},
+     "FirstWordCaps=1008",
+     {"0:0+1=3", "1:0+6=Houses"}},
+};
+
+class SourceTreeTest : public CSentenceTest, public ::testing::WithParamInterface<STreeCase> {};
+
+}  // namespace input_sentence_test
+
+using namespace input_sentence_test;
+
+TEST_P(SourceTreeTest, WordListGivesItsNodesGlobalsAndTokenMap) {
+  const STreeCase& c = GetParam();
+  AddDictionary(kLanguageEnglish, kLanguageFrench, kEnglish);
+  CInputSentence& sentence = Build(c.tokens);
+  EXPECT_EQ(DumpNodes(sentence.GetTree()), c.nodes);
+  EXPECT_EQ(DumpGlobals(sentence.GetTree()), c.globals);
+  EXPECT_EQ(DumpMap(sentence.GetSourceTokenMap(), sentence.GetSourceWords()), c.map);
+  // The context holds the same map, and one link per entry.
+  EXPECT_EQ(DumpMap(context_.GetSourceTokenMap(), sentence.GetSourceWords()), c.map);
+  EXPECT_EQ(context_.GetWordLinkCount(), c.map.size());
+  EXPECT_EQ(sentence.GetSourceTokenMap().GetStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordLists, SourceTreeTest, ::testing::ValuesIn(kTreeCases));
+
+TEST(InputSentence, EveryPieceOfAManyPieceWordGetsItsNodeAndEntry) {
+  auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
+  analyser->pieces = {{"dígaselotodo", {"diga", "se", "lo", "to", "do"}},
+                      {"dímelo", {"di", "me", "lo"}}};
+  const CWordAnalyserRef counted(analyser);
+  CSentenceContextRef context;
+  CInputSentenceRef ref(kLanguageSpanish, kLanguageEnglish, counted, context);
+  ASSERT_EQ(ref.GetStatus(), 0);
+  CInputSentence& sentence = *ref.Get();
+  sentence.BuildSourceNodes(Words({"dígaselotodo", "y", "dímelo"}));
+  EXPECT_EQ(DumpNodes(sentence.GetTree()),
+            (Strings{"START", "Word diga 45=1 65=dígaselotodo", "Word se 45=2 65=dígaselotodo",
+                     "Word lo 45=3 65=dígaselotodo", "Word to 45=4 65=dígaselotodo",
+                     "Word do 45=5 65=dígaselotodo", "Word y 45=6", "Word di 45=7 65=dímelo",
+                     "Word me 45=8 65=dímelo", "Word lo 45=9 65=dímelo", "END"}));
+  // Twelve letters over pieces of 4, 2, 2, 2 and 2 letters.
+  EXPECT_EQ(DumpMap(sentence.GetSourceTokenMap(), sentence.GetSourceWords()),
+            (Strings{"0:0+4=diga", "0:4+2=se", "0:6+2=lo", "0:8+2=to", "0:10+2=do", "1:0+1=y",
+                     "2:0+2=di", "2:2+2=me", "2:4+2=lo"}));
+  ASSERT_EQ(context.GetWordLinkCount(), 9u);
+  EXPECT_EQ(Utf8(context.GetWordLink(4).GetWord()), "do");
+  EXPECT_EQ(context.GetWordLink(4).GetSourcePosition(), 4);
+}
+
+TEST(InputSentence, UnknownPieceBecomesANumberNodeOnlyForANonZeroNumber) {
+  auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
+  analyser->pieces = {{"x", {"!256", "!0", "!-7", "!12abc", "!abc", "0", "15"}}};
+  const CWordAnalyserRef counted(analyser);
+  CSentenceContextRef context;
+  CInputSentenceRef ref(kLanguageSpanish, kLanguageEnglish, counted, context);
+  CInputSentence& sentence = *ref.Get();
+  sentence.BuildSourceNodes(Words({"x"}));
+  // A known piece stays a word whatever its text.
+  EXPECT_EQ(DumpNodes(sentence.GetTree()),
+            (Strings{"START", "Number 256 45=1 65=x", "Word 0 45=2 65=x", "Number -7 45=3 65=x",
+                     "Number 12abc 45=4 65=x", "Word abc 45=5 65=x", "Word 0 45=6 65=x",
+                     "Word 15 45=7 65=x", "END"}));
+}
+
+TEST(InputSentence, PieceStartsOfAVeryLongTokenDoNotWrap) {
+  // 46,000 characters times a length of 46,000 before the last piece
+  // passes 32 bits.
+  const std::string first(46000, 'a');
+  const std::string second(46000, 'b');
+  auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
+  analyser->pieces = {{first + second, {first, second}}};
+  const CWordAnalyserRef counted(analyser);
+  CSentenceContextRef context;
+  CInputSentenceRef ref(kLanguageSpanish, kLanguageEnglish, counted, context);
+  CInputSentence& sentence = *ref.Get();
+  sentence.BuildSourceNodes(Words({first + second}));
+  const CTokenSourceMap& map = sentence.GetSourceTokenMap();
+  ASSERT_EQ(map.GetEntryCount(), 2u);
+  EXPECT_EQ(map.GetEntry(1).start, 46000u);
+  EXPECT_EQ(map.GetEntry(1).length, 46000u);
+}
+
+TEST(InputSentence, AnEmptyAnalysisMakesNoNodeAndKeepsTheEntry) {
+  // Without an analyser every analysis is empty.
+  CSentenceContextRef context;
+  CInputSentenceRef ref(kLanguageEnglish, kLanguageFrench, CWordAnalyserRef(), context);
+  CInputSentence& sentence = *ref.Get();
+  sentence.BuildSourceNodes(Words({"the", ",", "house", "2"}));
+  EXPECT_EQ(DumpNodes(sentence.GetTree()),
+            (Strings{"START", "Punct , 45=2", "Number 2 45=4", "END"}));
+  EXPECT_EQ(sentence.GetSourceTokenMap().GetEntryCount(), 4u);
+  ASSERT_EQ(context.GetWordLinkCount(), 4u);
+  EXPECT_EQ(Utf8(context.GetWordLink(2).GetWord()), "house");
+  EXPECT_EQ(sentence.GetAnalyserLanguage(), kLanguageNone);
+}
+
+TEST(InputSentence, TokenClassesFollowLettersThenDigitsThenMarks) {
+  const struct {
+    const char* text;
+    int32_t tokenClass;
+  } cases[] = {
+      {"word", kTokenClassWord},
+      {"3d", kTokenClassWord},
+      {"256", kTokenClassNumber},
+      {"3.5", kTokenClassNumber},
+      {"-5", kTokenClassNumber},
+      {"?", kTokenClassPunctuation},
+      {"-\"", kTokenClassPunctuation},
+      {"+", kTokenClassPunctuation},
+      {"<", kTokenClassPunctuation},
+      {">", kTokenClassPunctuation},
+      {"\x92", kTokenClassWord},
+      {"\xA3", kTokenClassWord},
+      {"", kTokenClassWord},
+      {" ", kTokenClassWord},
+      {"\xBF", kTokenClassPunctuation},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassifyToken(CRefString(c.text)), c.tokenClass) << c.text;
+  }
+}
+
+TEST(InputSentence, HandleWithoutMemoryHasStatusAndNoSentence) {
+  CSentenceContextRef context;
+  CAllocationFailureScope failure(kInputSentenceAllocations, 1);
+  CInputSentenceRef ref(kLanguageEnglish, kLanguageFrench, CWordAnalyserRef(), context);
+  EXPECT_EQ(ref.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_TRUE(ref.GetTreeNode().IsEmpty());
+}

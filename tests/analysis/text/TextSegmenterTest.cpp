@@ -1,0 +1,253 @@
+#include "analysis/text/TextSegmenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/AllocationFailure.h"
+#include "base/Status.h"
+#include "support/RefStringText.h"
+
+namespace text_segmenter_test {
+
+CRefString Bytes(const std::string& text) {
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// One segment as "[gap]token:kind".
+std::string Segment(const CRefString& gap, const CRefString& token, int kind) {
+  return "[" + Text(gap) + "]" + Text(token) + ":" + std::to_string(kind);
+}
+
+// Every segment of the text, the end included. Stops after more segments
+// than the text has bytes, which only a scan that loops would reach.
+std::vector<std::string> SegmentAll(CTextSegmenter& segmenter, size_t textLength) {
+  std::vector<std::string> segments;
+  CRefString gap;
+  CRefString token;
+  int kind = -1;
+  for (size_t i = 0; i <= textLength + 1; ++i) {
+    const bool more = segmenter.NextSegment(gap, token, kind);
+    segments.push_back(Segment(gap, token, kind));
+    if (!more) break;
+  }
+  return segments;
+}
+
+std::vector<std::string> SegmentText(const std::string& text, int type,
+                                     const char* start = "{{", const char* end = "}}") {
+  const CRefString bytes = Bytes(text);
+  const CRefString startMarker(start);
+  const CRefString endMarker(end);
+  CTextSegmenter segmenter(bytes, type, &startMarker, &endMarker);
+  return SegmentAll(segmenter, text.size());
+}
+
+struct SSegmentCase {
+  std::string text;
+  int type;
+  std::vector<std::string> segments;
+};
+
+}  // namespace text_segmenter_test
+
+using namespace text_segmenter_test;
+
+TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
+  const SSegmentCase cases[] = {
+      {"", kSplitterPlain, {"[]:7"}},
+      {"   \t\r\n", kSplitterPlain, {"[]:7"}},
+      {"Hello, world.", kSplitterPlain, {"[]Hello:0", "[],:2", "[]world.:6", "[]:7"}},
+      {"don't stop", kSplitterPlain, {"[]don't:0", "[]stop:0", "[]:7"}},
+      {"well-known", kSplitterPlain, {"[]well-known:1", "[]:7"}},
+      {"word--word", kSplitterPlain, {"[]word:0", "[]--:2", "[]word:0", "[]:7"}},
+      {"etc.,", kSplitterPlain, {"[]etc.:6", "[],:2", "[]:7"}},
+      {"wait...", kSplitterPlain, {"[]wait:0", "[]...:2", "[]:7"}},
+      {"3.5.", kSplitterPlain, {"[]3.5:1", "[].:2", "[]:7"}},
+      {"(word)", kSplitterPlain, {"[](:2", "[]word:0", "[]):2", "[]:7"}},
+      {"\"Hi\" he said", kSplitterPlain,
+       {"[]-\":2", "[]Hi:0", "[]\"-:2", "[]he:0", "[]said:0", "[]:7"}},
+      {"\x93Hi\x94", kSplitterPlain, {"[]\x93:2", "[]Hi:0", "[]\x94:2", "[]:7"}},
+      {"What?!", kSplitterPlain, {"[]What:0", "[]?:2", "[]!:2", "[]:7"}},
+      {"a ==> b", kSplitterPlain, {"[]a:0", "[]==>:2", "[]b:0", "[]:7"}},
+      {"J.R.R. Tolkien", kSplitterPlain, {"[]J.R.R.:6", "[]Tolkien:0", "[]:7"}},
+      {"$5 and 10%", kSplitterPlain, {"[]$5:1", "[]and:0", "[]10:1", "[]%:2", "[]:7"}},
+      {"abc123", kSplitterPlain, {"[]abc123:1", "[]:7"}},
+      {"x := y", kSplitterPlain, {"[]x:0", "[]:=:2", "[]y:0", "[]:7"}},
+      {"x:=y", kSplitterPlain, {"[]x:=y:1", "[]:7"}},
+      {std::string("x\0y", 3), kSplitterPlain, {"[]x:0", "[]y:0", "[]:7"}},
+      // A plain text reads tags as punctuation.
+      {"<b>word", kSplitterPlain, {"[]<:2", "[]b>word:1", "[]:7"}},
+      // Tags before, inside and after words.
+      {"<b>word</b> next<br>", kSplitterTagged,
+       {"[<b>]word:0", "[</b>]next:0", "[<br>]:7"}},
+      {"wo<i>rd next", kSplitterTagged, {"[]word:0", "[<i>]next:0", "[]:7"}},
+      {"Stop.<p> Go", kSplitterTagged, {"[]Stop.:6", "[<p>]Go:0", "[]:7"}},
+      {"Stop.<p>Go", kSplitterTagged, {"[]Stop.Go:0", "[<p>]:7"}},
+      {"\\060a", kSplitterTagged, {"[]<:2", "[]a:0", "[]:7"}},
+      {"a\\046b", kSplitterTagged, {"[]a.b:0", "[]:7"}},
+      {"\\034Hi\\034", kSplitterTagged, {"[]-\":2", "[]Hi:0", "[]\"-:2", "[]:7"}},
+      // An escape cut by the end reads no further than the text.
+      {"x\\06", kSplitterTagged, {"[]x:0", "[]:7"}},
+      // A tag left open at the end goes into the end's gap.
+      {"word <b", kSplitterTagged, {"[]word:0", "[<b]:7"}},
+      {"word<b", kSplitterTagged, {"[]word:0", "[<b]:7"}},
+      {"end.<b", kSplitterTagged, {"[]end.:6", "[<b]:7"}},
+      // So does a nested one; the splitter status tells it from a real end.
+      {"word <a<", kSplitterTagged, {"[]word:0", "[<a]:7"}},
+      // A protected stretch with its markers is the gap of what follows.
+      {"{{keep this}} word", kSplitterExtended, {"[{{keep this}}]word:0", "[]:7"}},
+      {"word {{x}}", kSplitterExtended, {"[]word:0", "[{{x}}]:7"}},
+      {"{{a}} {{b}} c", kSplitterExtended, {"[{{a}} {{b}}]c:0", "[]:7"}},
+      {"a {{b}}, c", kSplitterExtended, {"[]a:0", "[{{b}}],:2", "[]c:0", "[]:7"}},
+      // A start marker without an end marker is ordinary text.
+      {"{{ open", kSplitterExtended, {"[]{:2", "[]{:2", "[]open:0", "[]:7"}},
+  };
+  for (const SSegmentCase& c : cases) {
+    EXPECT_EQ(SegmentText(c.text, c.type), c.segments) << "text \"" << c.text << "\" kind " << c.type;
+  }
+}
+
+TEST(TextSegmenter, NestedTagEndsTheTextWithTheSplitterStatusSet) {
+  const CRefString text("word <a<b> rest of the paragraph");
+  CTextSegmenter segmenter(text, kSplitterTagged);
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()),
+            (std::vector<std::string>{"[]word:0", "[<a]:7"}));
+  EXPECT_EQ(segmenter.GetSplitterStatus(), kSplitterBrokenTag);
+  EXPECT_EQ(segmenter.GetStatus(), 0);
+  // The end stays the end.
+  CRefString gap("x");
+  CRefString token("x");
+  int kind = -1;
+  EXPECT_FALSE(segmenter.NextSegment(gap, token, kind));
+  EXPECT_EQ(kind, kTokenEnd);
+  EXPECT_EQ(Text(token), "");
+
+  // A well-formed text ends with status 0, so the two ends differ.
+  const CRefString good("word <a> rest");
+  CTextSegmenter goodSegmenter(good, kSplitterTagged);
+  EXPECT_EQ(SegmentAll(goodSegmenter, good.GetLength()).size(), 3u);
+  EXPECT_EQ(goodSegmenter.GetSplitterStatus(), 0);
+
+  // Restart reads the text again from the start.
+  segmenter.Restart();
+  EXPECT_EQ(segmenter.GetSplitterStatus(), 0);
+  EXPECT_TRUE(segmenter.NextSegment(gap, token, kind));
+  EXPECT_EQ(Text(token), "word");
+}
+
+TEST(TextSegmenter, UnknownTypeReadsPlainText) {
+  const CRefString text("<b>x");
+  CTextSegmenter segmenter(text, 17);
+  EXPECT_EQ(segmenter.GetType(), kSplitterPlain);
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()).front(), "[]<:2");
+}
+
+TEST(TextSegmenter, RestartGivesTheSameSegmentsAgain) {
+  const CRefString text("<i>One</i> two, \\034three\\034.");
+  CTextSegmenter segmenter(text, kSplitterTagged);
+  const std::vector<std::string> first = SegmentAll(segmenter, text.GetLength());
+  segmenter.Restart();
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()), first);
+  EXPECT_EQ(first.size(), 8u);
+}
+
+TEST(TextSegmenter, CopiesGoOnFromTheSamePlaceIndependently) {
+  const CRefString start("{{");
+  const CRefString end("}}");
+  const CRefString text("alpha {{kept}} beta gamma. delta");
+  CTextSegmenter segmenter(text, kSplitterExtended, &start, &end);
+  CRefString gap;
+  CRefString token;
+  int kind = -1;
+  ASSERT_TRUE(segmenter.NextSegment(gap, token, kind));
+  EXPECT_EQ(Text(token), "alpha");
+
+  CTextSegmenter lookAhead(segmenter);
+  const std::vector<std::string> ahead = SegmentAll(lookAhead, text.GetLength());
+  EXPECT_EQ(ahead, (std::vector<std::string>{"[{{kept}}]beta:0", "[]gamma.:6", "[]delta:0",
+                                             "[]:7"}));
+  // The original has not moved.
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()), ahead);
+}
+
+TEST(TextSegmenter, SplitterMadeLaterStartsAtTheBeginning) {
+  const CRefString text("one two");
+  CAllocationFailureScope failure(kTextSplitterAllocation, 1);
+  CTextSegmenter segmenter(text, kSplitterTagged);
+  EXPECT_EQ(failure.GetFailed(), 1);
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()),
+            (std::vector<std::string>{"[]one:0", "[]two:0", "[]:7"}));
+  EXPECT_EQ(segmenter.GetStatus(), 0);
+}
+
+TEST(TextSegmenter, FailedCopyEndsOnlyTheScanThatNeededIt) {
+  const CRefString text("one two three");
+  CTextSegmenter segmenter(text, kSplitterPlain);
+  CRefString gap;
+  CRefString token;
+  int kind = -1;
+  ASSERT_TRUE(segmenter.NextSegment(gap, token, kind));
+  CTextSegmenter other(segmenter);
+  {
+    CAllocationFailureScope failure(kTextSplitterAllocation, 1);
+    EXPECT_FALSE(segmenter.NextSegment(gap, token, kind));
+    EXPECT_EQ(failure.GetFailed(), 1);
+  }
+  EXPECT_EQ(kind, kTokenEnd);
+  EXPECT_EQ(segmenter.GetStatus(), kStatusOutOfMemory);
+  // It does not start over on its own...
+  EXPECT_FALSE(segmenter.NextSegment(gap, token, kind));
+  // ...while the copy keeps its place.
+  EXPECT_EQ(SegmentAll(other, text.GetLength()),
+            (std::vector<std::string>{"[]two:0", "[]three:0", "[]:7"}));
+  segmenter.Restart();
+  EXPECT_EQ(segmenter.GetStatus(), 0);
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()).size(), 4u);
+}
+
+TEST(TextSegmenter, NoSplitterAtAllEndsWithTheStatusSet) {
+  const CRefString text("one");
+  CAllocationFailureScope failure(kTextSplitterAllocation, 2);
+  CTextSegmenter segmenter(text, kSplitterPlain);
+  CRefString gap;
+  CRefString token;
+  int kind = -1;
+  EXPECT_FALSE(segmenter.NextSegment(gap, token, kind));
+  EXPECT_EQ(kind, kTokenEnd);
+  EXPECT_EQ(segmenter.GetStatus(), kStatusOutOfMemory);
+}
+
+TEST(TextSegmenter, LongTokensAndManyUnmatchedMarkersAreRead) {
+  // A document run without blanks: one token of 70,000 letters.
+  std::string text(70000, 'a');
+  text += ". next";
+  EXPECT_EQ(SegmentText(text, kSplitterPlain),
+            (std::vector<std::string>{"[]" + std::string(70000, 'a') + ".:6", "[]next:0", "[]:7"}));
+  // Thousands of start markers that no end marker follows, then a word.
+  std::string markers;
+  for (int i = 0; i < 5000; ++i) markers += "<P> ";
+  markers += "word";
+  const std::vector<std::string> segments = SegmentText(markers, kSplitterExtended, "<P>", "</P>");
+  ASSERT_EQ(segments.size(), 5000u * 3 + 2);
+  EXPECT_EQ(segments[0], "[]<:2");
+  EXPECT_EQ(segments[segments.size() - 2], "[]word:0");
+}
+
+TEST(TextSegmenter, MarkersAreReadAtEveryCall) {
+  CRefString start("[");
+  CRefString end("]");
+  const CRefString text("[a] word <b> next [c]");
+  CTextSegmenter segmenter(text, kSplitterExtended, &start, &end);
+  CRefString gap;
+  CRefString token;
+  int kind = -1;
+  ASSERT_TRUE(segmenter.NextSegment(gap, token, kind));
+  EXPECT_EQ(Segment(gap, token, kind), "[[a]]word:0");
+  // The session changes its markers between two calls.
+  start = "<";
+  end = ">";
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()),
+            (std::vector<std::string>{"[<b>]next:0", "[][:2", "[]c:0", "[]]:2", "[]:7"}));
+}
