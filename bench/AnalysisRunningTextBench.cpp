@@ -54,7 +54,7 @@
 #include "model/EngineRecords.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 

@@ -32,7 +32,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "morphology/FormPlaceholders.h"
 #include "morphology/Inflector.h"
 #include "morphology/LanguageTableProvider.h"

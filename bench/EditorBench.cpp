@@ -15,7 +15,7 @@
 #include "engine/EngineCommandLine.h"
 #include "engine/EngineDirectory.h"
 #include "engine/TranslationEngine.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "support/EngineInstallation.h"
 #include "support/SingleEngineDirectory.h"
 #include "workbench/app/DictionaryEditorApp.h"

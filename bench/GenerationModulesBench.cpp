@@ -25,7 +25,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/WordNode.h"
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyFileFormat.h"

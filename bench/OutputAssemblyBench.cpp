@@ -14,7 +14,7 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseTree.h"
 #include "model/tree/WordNode.h"
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "model/elements/ParseArchive.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/GroupNode.h"
-#include "model/tree/ParseArchive.h"
 #include "model/tree/ParseTree.h"
 #include "model/tree/TextNodes.h"
 #include "model/tree/TreeArchive.h"

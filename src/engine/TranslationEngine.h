@@ -73,10 +73,10 @@
 #include "model/grammar/FeatureSpec.h"
 #include "model/reading/EntryRecord.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/TreePath.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/tree/ObjectRef.h"
-#include "model/tree/TreePath.h"
 
 class CDictionaryTable;
 class CEngineCommandLine;

@@ -20,7 +20,7 @@
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ObjectRef.h"
 
 class CDictionaryTable;

@@ -1,7 +1,7 @@
 #include "generation/ModuleTables.h"
 
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 
 namespace {
 

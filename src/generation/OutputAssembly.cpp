@@ -10,7 +10,7 @@
 #include "generation/WordJoining.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/WordFormRules.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/TextNodes.h"
 #include "model/tree/TreeCursor.h"

@@ -11,7 +11,7 @@
 #include "base/NeverDestroyed.h"
 #include "generation/WordJoining.h"
 #include "model/grammar/LanguageTable.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/TreeCursor.h"
 

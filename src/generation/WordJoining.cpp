@@ -9,7 +9,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
 namespace word_joining {

@@ -22,7 +22,7 @@
 #include "base/RefString.h"
 #include "interpreter/machine/ProcedureCache.h"
 #include "model/tree/ObjectRef.h"
-#include "model/tree/TreePath.h"
+#include "model/rules/TreePath.h"
 #include "storage/rules/RuleBase.h"
 
 class CAttributeRecordListRef;

@@ -9,7 +9,7 @@
 #include "base/FileRoles.h"
 #include "model/elements/Compound.h"
 #include "model/grammar/FeatureSpec.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "morphology/FormPlaceholders.h"
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyFileFormat.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "WordOperationsFixture.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 
 namespace generate_form_from_tables_test {
 

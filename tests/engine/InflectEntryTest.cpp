@@ -15,7 +15,7 @@
 #include "generation/EnglishModule.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/WordNode.h"
 
 namespace inflect_entry_test {

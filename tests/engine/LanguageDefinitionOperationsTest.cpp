@@ -8,8 +8,8 @@
 #include <string>
 
 #include "WordOperationsFixture.h"
+#include "model/rules/ObjectPath.h"
 #include "model/rules/RuleSymbolTable.h"
-#include "model/tree/ObjectPath.h"
 
 namespace language_definition_operations_test {
 

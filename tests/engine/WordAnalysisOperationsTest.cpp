@@ -10,8 +10,8 @@
 
 #include "FakeAnalyser.h"
 #include "WordOperationsFixture.h"
-#include "model/grammar/AttributeRecords.h"
-#include "model/tree/ObjectPath.h"
+#include "model/elements/AttributeRecords.h"
+#include "model/rules/ObjectPath.h"
 
 namespace word_analysis_operations_test {
 

@@ -11,12 +11,12 @@
 
 #include "base/BitSet.h"
 #include "model/elements/PairRef.h"
+#include "model/elements/ParseArchive.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/TransWordArchive.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ParseArchive.h"
 
 namespace parse_archive_fuzz {
 

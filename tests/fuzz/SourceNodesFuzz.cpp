@@ -18,8 +18,8 @@
 #include "analysis/text/TextSegmenter.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/rules/ObjectPath.h"
 #include "model/sentence/WordLink.h"
-#include "model/tree/ObjectPath.h"
 #include "support/InertWordAnalyser.h"
 
 namespace source_nodes_fuzz {

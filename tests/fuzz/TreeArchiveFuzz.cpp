@@ -7,8 +7,8 @@
 
 #include <cstring>
 
+#include "model/elements/ParseArchive.h"
 #include "model/tree/ObjectRef.h"
-#include "model/tree/ParseArchive.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/TreeArchive.h"
 #include "model/tree/TreeCursor.h"

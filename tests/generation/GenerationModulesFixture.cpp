@@ -7,7 +7,7 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 #include "morphology/MorphologyFileFormat.h"

@@ -13,7 +13,7 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseTree.h"
 #include "model/tree/TextNodes.h"
 #include "model/tree/WordNode.h"

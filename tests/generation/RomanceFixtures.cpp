@@ -5,7 +5,7 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseTree.h"
 #include "model/tree/WordNode.h"
 #include "morphology/MorphologyFileFormat.h"

@@ -22,7 +22,7 @@
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "morphology/EndingRules.h"
 #include "morphology/LanguageTableProvider.h"
 #include "platform/Text.h"

@@ -36,7 +36,7 @@
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "platform/Path.h"
 #include "support/InflectionCells.h"
 #include "platform/Text.h"

@@ -14,7 +14,7 @@
 #include "interpreter/machine/RuleMachine.h"
 #include "model/rules/image/ObjectCode.h"
 #include "model/rules/image/OpcodeTable.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "support/MachineFixtures.h"
 #include "support/RefStringText.h"
 

@@ -2,7 +2,7 @@
 // paused run: the status text, the current and the tested node.
 #include <gtest/gtest.h>
 
-#include "model/tree/TreePath.h"
+#include "model/rules/TreePath.h"
 #include "support/MachineFixtures.h"
 
 namespace interpreter_handle_test {

@@ -9,7 +9,7 @@
 #include "analysis/analyser/AnalysisServices.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/WordNode.h"
 #include "support/InertWordAnalyser.h"
 #include "support/MachineFixtures.h"

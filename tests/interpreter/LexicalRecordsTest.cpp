@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "model/EngineContainers.h"
+#include "model/elements/AttributeRecords.h"
 #include "model/elements/TransWord.h"
-#include "model/grammar/AttributeRecords.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/WordNode.h"
 #include "support/MachineFixtures.h"
 

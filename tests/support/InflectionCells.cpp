@@ -1,7 +1,7 @@
 #include "support/InflectionCells.h"
 
 #include "model/elements/TransElement.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ImportText.h"
+#include "WordClasses.h"
 #include "base/RefString.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -48,16 +49,6 @@ bool IsClosedClass(uint8_t partOfSpeech) {
     default:
       return false;
   }
-}
-
-bool ParsePartOfSpeech(const std::string& field, uint8_t& partOfSpeech) {
-  std::string converted;
-  if (!ConvertToWindows1252(field, converted)) return false;
-  CRefString abbreviation =
-      CRefString::FromBytes(converted.data(), static_cast<uint32_t>(converted.size()));
-  partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
-  return partOfSpeech != kPosUnknown ||
-         abbreviation == GetPartOfSpeechAbbreviation(kPosUnknown).GetUpper();
 }
 
 }  // namespace

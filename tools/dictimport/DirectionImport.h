@@ -74,6 +74,14 @@
 //
 // Failures (a core that does not parse, a file that cannot be written)
 // are a false answer and a message; nothing is thrown. Not copyable.
+//
+// The bodies are in DirectionImport/, a file per family: the core and
+// the other inputs (Inputs.cpp), the FreeDict entries (Entries.cpp), a
+// reading's texts, key and repeats (Readings.cpp), its class, pattern,
+// attributes and gender (Classes.cpp), the pivoted readings (Pivots.cpp),
+// the names and common words passed through (PassThrough.cpp), the form
+// headwords (FormFolding.cpp), ranking, limits and parts (Writing.cpp),
+// and the counts and the summary line (Summary.cpp).
 #pragma once
 
 #include <cstdint>
@@ -88,74 +96,11 @@
 #include "DictionaryParts.h"
 #include "FormHeadwords.h"
 #include "FreeDictEntry.h"
+#include "ImportCounts.h"
 #include "PivotTranslations.h"
 #include "TranslationRanking.h"
 #include "WordClasses.h"
 #include "morphology/EndingRules.h"
-
-// The numbers of the summary.
-struct SImportCounts {
-  uint32_t entriesRead = 0;
-  uint32_t entriesImported = 0;
-  // Entries left out, by the first reason that applied.
-  uint32_t skippedNoHeadword = 0;
-  uint32_t skippedNotWindows1252 = 0;
-  uint32_t skippedPluralForm = 0;
-  uint32_t skippedLongKey = 0;
-  uint32_t skippedNoTranslation = 0;
-  uint32_t skippedRepeated = 0;
-  uint32_t skippedEntryLimit = 0;  // every reading over an entry's limit
-  uint32_t skippedFormHeadword = 0;  // every reading folded into a lemma's (FoldFormHeadwords)
-  // Translations and readings dropped.
-  uint32_t translationsNotWindows1252 = 0;
-  uint32_t translationsReserved = 0;
-  uint32_t translationsTooLong = 0;
-  uint32_t readingsRepeated = 0;
-  uint32_t readingsOverEntryLimit = 0;
-  // Headwords that are regular forms of another headword of their class;
-  // those of them left without a reading of the class, the lemma's forms
-  // alone; and their readings that the lemmas cover (dropped).
-  uint32_t formHeadwords = 0;
-  uint32_t formHeadwordsFolded = 0;
-  uint32_t formReadings = 0;
-  // Classes that no grammar note gave.
-  uint32_t classesFromLexicon = 0;
-  uint32_t classesGuessed = 0;
-  // The noun headwords written, by where their gender came from (the best
-  // source among their readings; EGenderSource), and the closed-class
-  // readings written with the cores' class and features.
-  uint32_t nounGenders[4] = {};
-  uint32_t closedFromCore = 0;
-  // Readings of a word the cores hold in a closed class, in a closed class
-  // that only the lexicons or a guess gave (FreeDict's "the" for "the
-  // Netherlands", a headword that lost its noun): dropped.
-  uint32_t closedWithoutNote = 0;
-  // What was written.
-  uint32_t parts = 0;  // flat files written
-  // From the reverse direction's dictionary inverted, and through a third
-  // language: the readings written, their headwords.
-  uint32_t filledReadings = 0;
-  uint32_t filledHeadwords = 0;
-  uint32_t pivotedReadings = 0;
-  uint32_t pivotedHeadwords = 0;
-  // Of the pivoted ones, those through two pivot languages (AddLongPivoted).
-  uint32_t longPivotedReadings = 0;
-  uint32_t longPivotedHeadwords = 0;
-  uint32_t nameReadings = 0;     // proper names passed through (AddNames)
-  uint32_t lexiconReadings = 0;  // common words passed through (AddLexiconWords)
-  uint32_t coreReadings = 0;
-  uint32_t importedReadings = 0;
-  uint32_t keys = 0;
-  uint64_t fileBytes = 0;
-
-  uint32_t Skipped() const {
-    return skippedNoHeadword + skippedNotWindows1252 + skippedPluralForm + skippedLongKey +
-           skippedNoTranslation + skippedRepeated + skippedEntryLimit + skippedFormHeadword;
-  }
-};
-
-// Where a noun's gender came from, best first.
-enum class EGenderSource : uint8_t { kNote, kCore, kLexicon, kGuessed, kNone };
 
 class CDirectionImport {
  public:
@@ -295,28 +240,27 @@ class CDirectionImport {
   };
 
   bool Fail(const std::string& message);
-  // The headwords (as written) that have readings, the core's included,
-  // and their classes under the lower-cased headword (ClassKey): a word
-  // that differs from one of them only in case and has its class ("frau"
-  // beside the noun "Frau") is the same word, while the verb "essen" beside
-  // the noun "Essen" is another.
-  std::unordered_set<std::string> CoveredHeadwords() const;
-  static std::string ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech);
-  // Drops the readings of a headword that the morphology generates from
-  // another headword of its class where the lemma's entry covers them
-  // (FormHeadwords.h): the analysis reads the form as the lemma's.
-  void FoldFormHeadwords();
-  // Lemma '\t' class: the translations offered for it.
-  using SLemmaTranslations = std::unordered_map<std::string, std::vector<std::string>>;
-  // Whether the reading of a form of `lemmas` says nothing their readings
-  // do not: its translation is the form itself passed through, or one of a
-  // lemma's translations, or a form of one in the target language ("leyes"
-  // -> "leis" beside "ley" -> "lei").
-  bool CoveredByLemmas(const SReading& reading, const std::vector<std::string>& lemmas,
-                       const SLemmaTranslations& translations,
-                       CTranslationForms& targetForms) const;
-  // Every reading's rank, its key's readings together.
-  void RankReadings();
+  void NoteSkip(ESkip& skip, ESkip reason) const {
+    if (skip == ESkip::kNone) skip = reason;
+  }
+
+  // The pivot languages that must agree on a translation of a headword the
+  // direction has already.
+  static constexpr uint32_t kCoveredPivotLanguages = 2;
+  // The entry of a reading from AddInvertedFill, from AddPivoted.
+  static constexpr uint32_t kFillEntry = UINT32_MAX - 1;
+  static constexpr uint32_t kPivotEntry = UINT32_MAX;
+  static constexpr uint32_t kNameEntry = UINT32_MAX - 2;     // from AddNames
+  static constexpr uint32_t kLexiconEntry = UINT32_MAX - 3;  // from AddLexiconWords
+  static constexpr uint32_t kLongPivotEntry = UINT32_MAX - 4;  // from AddLongPivoted
+
+  // ---- Entries (DirectionImport/Entries.cpp) ------------------------------
+  // The readings of one headword of an entry, with the classes of the
+  // entry's notes, or of the lexicons, or guessed.
+  void AddTermReadings(const SFreeDictEntry& entry, const SWordClass& termClass,
+                       const std::string& headword, ESkip& skip);
+
+  // ---- Readings (DirectionImport/Readings.cpp) ----------------------------
   // Converts a term's text; counts and answers false when it is no usable
   // headword.
   bool ConvertHeadword(const std::string& utf8, std::string& headword, ESkip& skip);
@@ -325,10 +269,15 @@ class CDirectionImport {
   // class details and size.
   bool AddReading(std::string headword, uint8_t partOfSpeech, uint32_t attributes,
                   std::string translation, std::string comment, ESkip& skip);
-  // The readings of one headword of an entry, with the classes of the
-  // entry's notes, or of the lexicons, or guessed.
-  void AddTermReadings(const SFreeDictEntry& entry, const SWordClass& termClass,
-                       const std::string& headword, ESkip& skip);
+  // The headwords (as written) that have readings, the core's included,
+  // and their classes under the lower-cased headword (ClassKey): a word
+  // that differs from one of them only in case and has its class ("frau"
+  // beside the noun "Frau") is the same word, while the verb "essen" beside
+  // the noun "Essen" is another.
+  std::unordered_set<std::string> CoveredHeadwords() const;
+  static std::string ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech);
+
+  // ---- Classes (DirectionImport/Classes.cpp) ------------------------------
   // The class the lexicons give a headword and its translation;
   // kPosUnknown when they know neither.
   uint8_t LexiconClass(const std::string& headword, const std::string& translation) const;
@@ -339,12 +288,6 @@ class CDirectionImport {
   // the translation in none of them ("avere" listed as a verb, "Kredit").
   uint8_t ListedClass(uint32_t listed, const std::string& headword,
                       const std::string& translation) const;
-  // A pivoted reading in the direction's spelling, with its class: the one
-  // the first dictionary names, else the lexicons', else a guess. False
-  // for a headword or translation that cannot be written, and for a
-  // reading of a closed-class word no note names (UnnotedClosedReading).
-  bool ConvertPivoted(const CPivotTranslations::SPivoted& pivoted, std::string& headword,
-                      std::string& translation, uint8_t& partOfSpeech, ESkip& skip);
   // Nouns, verbs and adjectives.
   static bool IsContentWordClass(uint8_t partOfSpeech);
   // Whether the target lexicon knows the translation, but never in the
@@ -363,26 +306,38 @@ class CDirectionImport {
   // The gender a noun without one takes before the guessing, and where
   // from; 0 and kGuessed when the cores and the lexicon know none.
   uint32_t KnownGender(const std::string& headword, EGenderSource& source) const;
-  void NoteSkip(ESkip& skip, ESkip reason) const {
-    if (skip == ESkip::kNone) skip = reason;
-  }
-  void CountSkip(ESkip reason);
 
-  // The pivot languages that must agree on a translation of a headword the
-  // direction has already.
-  static constexpr uint32_t kCoveredPivotLanguages = 2;
-  // The entry of a reading from AddInvertedFill, from AddPivoted.
-  static constexpr uint32_t kFillEntry = UINT32_MAX - 1;
-  static constexpr uint32_t kPivotEntry = UINT32_MAX;
-  static constexpr uint32_t kNameEntry = UINT32_MAX - 2;     // from AddNames
-  static constexpr uint32_t kLexiconEntry = UINT32_MAX - 3;  // from AddLexiconWords
-  static constexpr uint32_t kLongPivotEntry = UINT32_MAX - 4;  // from AddLongPivoted
+  // ---- Pivots (DirectionImport/Pivots.cpp) --------------------------------
+  // A pivoted reading in the direction's spelling, with its class: the one
+  // the first dictionary names, else the lexicons', else a guess. False
+  // for a headword or translation that cannot be written, and for a
+  // reading of a closed-class word no note names (UnnotedClosedReading).
+  bool ConvertPivoted(const CPivotTranslations::SPivoted& pivoted, std::string& headword,
+                      std::string& translation, uint8_t& partOfSpeech, ESkip& skip);
 
-  // Writing. What became of each reading.
+  // ---- Form headwords (DirectionImport/FormFolding.cpp) -------------------
+  // Drops the readings of a headword that the morphology generates from
+  // another headword of its class where the lemma's entry covers them
+  // (FormHeadwords.h): the analysis reads the form as the lemma's.
+  void FoldFormHeadwords();
+  // Lemma '\t' class: the translations offered for it.
+  using SLemmaTranslations = std::unordered_map<std::string, std::vector<std::string>>;
+  // Whether the reading of a form of `lemmas` says nothing their readings
+  // do not: its translation is the form itself passed through, or one of a
+  // lemma's translations, or a form of one in the target language ("leyes"
+  // -> "leis" beside "ley" -> "lei").
+  bool CoveredByLemmas(const SReading& reading, const std::vector<std::string>& lemmas,
+                       const SLemmaTranslations& translations,
+                       CTranslationForms& targetForms) const;
+
+  // ---- Writing (DirectionImport/Writing.cpp) ------------------------------
+  // What became of each reading.
   enum : uint8_t { kDropped, kKept, kOverEntryLimit };
   // The record bytes a part may take by the estimate: the records' offsets
   // have 24 bits, and the estimate is rough.
   static constexpr uint64_t kRecordBudget = 15u << 20;
+  // Every reading's rank, its key's readings together.
+  void RankReadings();
   // The nibbles each byte will take in the records, from a code table
   // chosen as the writer chooses it.
   void EstimateCodes();
@@ -393,8 +348,11 @@ class CDirectionImport {
                          uint32_t part) const;
   std::vector<SPartKey> PartKeys(const std::vector<uint8_t>& kept) const;
   [[nodiscard]] bool WritePart(const std::string& path, const std::string& source, bool& tooLarge);
+
+  // ---- Counting (DirectionImport/Summary.cpp) -----------------------------
   void CountWritten(const std::vector<uint8_t>& kept);
   void CountFeatures(const std::vector<uint8_t>& kept);
+  void CountSkip(ESkip reason);
 
   int32_t source_;
   int32_t target_;
@@ -442,9 +400,3 @@ class CDirectionImport {
   uint8_t nibbles_[256] = {};
   SImportCounts counts_;
 };
-
-// The FreeDict three-letter code of a language (1000 to 1005): "eng",
-// "spa", "deu", "fra", "ita", "por"; empty for another.
-std::string FreeDictLanguageCode(int32_t language);
-// The English name of a language, for messages.
-std::string LanguageName(int32_t language);

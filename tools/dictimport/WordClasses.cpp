@@ -142,6 +142,16 @@ SWordClass ClassFromGrammar(const std::vector<std::string>& grammar) {
   return result;
 }
 
+bool ParsePartOfSpeech(const std::string& field, uint8_t& partOfSpeech) {
+  std::string converted;
+  if (!ConvertToWindows1252(field, converted)) return false;
+  CRefString abbreviation =
+      CRefString::FromBytes(converted.data(), static_cast<uint32_t>(converted.size()));
+  partOfSpeech = FindPartOfSpeechByAbbreviation(abbreviation);
+  return partOfSpeech != kPosUnknown ||
+         abbreviation == GetPartOfSpeechAbbreviation(kPosUnknown).GetUpper();
+}
+
 std::string FormatNounAttributes(uint8_t partOfSpeech, uint32_t attributes) {
   if (partOfSpeech != kPosNoun) return std::string();
   std::string text;

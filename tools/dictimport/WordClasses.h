@@ -39,6 +39,10 @@ struct SWordClass {
 // The class a grammar note names.
 SWordClass ClassFromGrammar(const std::vector<std::string>& grammar);
 
+// The part of speech a readable source names by its abbreviation ("Noun",
+// "Adj.", any case), from UTF-8; false when the text names none.
+[[nodiscard]] bool ParsePartOfSpeech(const std::string& field, uint8_t& partOfSpeech);
+
 // The readable-source text of noun attributes ("+Masculine+Proper"); empty
 // for none or for another part of speech.
 std::string FormatNounAttributes(uint8_t partOfSpeech, uint32_t attributes);

@@ -76,6 +76,7 @@
 #include "FreeDictEntry.h"
 #include "HunspellNames.h"
 #include "ImportText.h"
+#include "LanguageNames.h"
 #include "OptionFiles.h"
 #include "PivotPairs.h"
 #include "PivotTranslations.h"

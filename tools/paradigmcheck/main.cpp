@@ -40,7 +40,7 @@
 #include "engine/TranslationEngine.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 

@@ -6,7 +6,7 @@
 #include "analysis/analyser/WordSlots.h"
 #include "base/WordSet.h"
 #include "model/elements/TransWord.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "storage/dictionaries/DictRecordStore.h"
 
 namespace known_abbreviations {

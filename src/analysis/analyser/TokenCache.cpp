@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/Status.h"
-#include "model/grammar/AttributeRecords.h"
+#include "model/elements/AttributeRecords.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "morphology/MorphologyRuleTable.h"
 #include "storage/dictionaries/DictionaryTable.h"
 

@@ -10,7 +10,7 @@
 #include "base/Status.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/ParseTree.h"
 #include "model/tree/TextNodes.h"

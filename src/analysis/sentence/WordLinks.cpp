@@ -4,8 +4,8 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
+#include "model/rules/ObjectPath.h"
 #include "model/sentence/WordLink.h"
-#include "model/tree/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 

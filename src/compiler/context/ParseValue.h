@@ -18,8 +18,8 @@
 #include "base/RefString.h"
 #include "compiler/conditions/Condition.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/rules/ObjectPath.h"
 #include "model/rules/ParseValue.h"
-#include "model/tree/ObjectPath.h"
 
 namespace compiler {
 

@@ -23,7 +23,7 @@
 
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/SlotTable.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "morphology/InflectionDefinitionFile.h"
 
 namespace language_definition_operations {

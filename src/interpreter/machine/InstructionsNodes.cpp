@@ -11,8 +11,8 @@
 #include "interpreter/machine/RuleMachine.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingOp.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/GroupNode.h"
-#include "model/tree/ObjectPath.h"
 #include "model/tree/TextNodes.h"
 #include "model/tree/WordNode.h"
 

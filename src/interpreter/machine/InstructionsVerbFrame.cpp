@@ -12,7 +12,7 @@
 #include "interpreter/machine/VerbFrame.h"
 #include "model/grammar/WordFormRules.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 
 namespace instructions {
 

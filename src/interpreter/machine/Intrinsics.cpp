@@ -4,7 +4,7 @@
 #include "interpreter/machine/RuleMachine.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "interpreter/machine/RuleMachine.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/EntryContainers.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "storage/rules/RuleBase.h"
 

@@ -9,12 +9,12 @@
 // flag.
 #include "base/CharTables.h"
 #include "interpreter/machine/RuleMachine.h"
+#include "model/elements/AttributeRecords.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/Agreement.h"
-#include "model/grammar/AttributeRecords.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "interpreter/machine/MachineRegisters.h"
+#include "model/rules/TreePath.h"
 #include "model/rules/image/OpcodeTable.h"
-#include "model/tree/TreePath.h"
 
 CRuleMachine::CRuleMachine(int32_t runMode, const CWordAnalyserRef& source,
                            const CWordAnalyserRef& target, CSentenceContextRef* context,

@@ -26,7 +26,7 @@
 #include "interpreter/machine/RuleFrame.h"
 #include "model/EngineContainers.h"
 #include "model/elements/WordAnalyserRef.h"
-#include "model/sentence/ReferentMemory.h"
+#include "model/tree/ReferentMemory.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/WordLink.h"
 

@@ -3,8 +3,8 @@
 
 #include "base/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/NodeRefSet.h"
-#include "model/tree/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
 using namespace verb_frame;

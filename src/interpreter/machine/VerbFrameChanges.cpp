@@ -4,8 +4,8 @@
 
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/GroupNode.h"
-#include "model/tree/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 

@@ -3,9 +3,9 @@
 #include "base/MessageHook.h"
 #include "base/NeverDestroyed.h"
 #include "base/Status.h"
+#include "model/elements/ParseArchive.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/EntryContainers.h"
-#include "model/tree/ParseArchive.h"
 
 namespace compound {
 

@@ -8,7 +8,7 @@
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ParseArchive.h"
+#include "model/elements/ParseArchive.h"
 #include "model/words/DerivedWordBodies.h"
 #include "model/words/WordHandle.h"
 

@@ -29,8 +29,8 @@
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/ObjectPath.h"
 #include "model/rules/TruthValues.h"
-#include "model/tree/ObjectPath.h"
 
 class CParseArchive;
 class CPairRef;

@@ -38,9 +38,9 @@
 #include "model/reading/EntryContainers.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 
-class CParseArchive;     // model/tree/ParseArchive.h
+class CParseArchive;     // model/elements/ParseArchive.h
 class CWordAnalyserRef;  // model/elements/WordAnalyserRef.h
 class CTransWordBody;
 

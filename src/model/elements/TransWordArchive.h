@@ -26,8 +26,8 @@
 // archive with 3000.
 #pragma once
 
+#include "model/elements/ParseArchive.h"
 #include "model/elements/TransWord.h"
-#include "model/tree/ParseArchive.h"
 
 [[nodiscard]] bool ReadTransWordArray(CParseArchive& archive, CTransWordArray& words);
 bool WriteTransWordArray(CParseArchive& archive, const CTransWordArray& words);

@@ -22,9 +22,9 @@
 
 #include "base/AllocationFailure.h"
 #include "base/CountedHandle.h"
-#include "model/sentence/ReferentMemory.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
+#include "model/tree/ReferentMemory.h"
 
 // Where contexts and their link blocks are allocated, for the allocation
 // seam.

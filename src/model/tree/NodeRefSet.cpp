@@ -5,7 +5,7 @@
 #include "base/NeverDestroyed.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
-#include "model/tree/TreePath.h"
+#include "model/rules/TreePath.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/TreeArchive.h"
 
 CParseNode::~CParseNode() {

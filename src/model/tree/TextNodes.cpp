@@ -6,8 +6,8 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/grammar/WordFormRules.h"
 #include "model/reading/ReadingOp.h"
-#include "model/sentence/ReferentMemory.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
+#include "model/tree/ReferentMemory.h"
 
 namespace {
 

@@ -47,8 +47,8 @@
 
 #include <cstdint>
 
+#include "model/elements/ParseArchive.h"
 #include "model/tree/ObjectRef.h"
-#include "model/tree/ParseArchive.h"
 #include "model/tree/ParseTree.h"
 
 class CParseNode;

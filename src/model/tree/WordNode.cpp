@@ -6,7 +6,7 @@
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 
 namespace {
 

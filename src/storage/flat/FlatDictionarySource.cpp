@@ -14,18 +14,6 @@
 
 namespace {
 
-// The fields of a reading line, in order.
-enum : size_t {
-  kHeadwordField,
-  kClassField,
-  kTranslationField,
-  kAttributesField,
-  kCommentField,
-  kPhraseField,
-  kPatternField,
-  kFieldCount,
-};
-
 bool ToWin1252(const std::string& utf8, CRefString& text) {
   if (!IsWin1252Representable(utf8)) return false;
   const std::string converted = Utf8ToWin1252(utf8);
@@ -147,6 +135,7 @@ bool CFlatDictionarySource::ParseDirective(uint32_t line, const std::string& tex
 }
 
 bool CFlatDictionarySource::ParseReading(uint32_t line, const std::string& text) {
+  using namespace flat_source;
   if (language_ == 0) return Fail(line, "@languages must come before the first reading");
   const std::vector<std::string> fields = SplitTabs(text);
   if (fields.size() <= kTranslationField || fields.size() > kFieldCount) {

@@ -35,12 +35,27 @@
 // copyable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/RefString.h"
 #include "storage/flat/FlatDictionaryWriter.h"
+
+// The fields of a reading line, in the order above.
+namespace flat_source {
+enum : size_t {
+  kHeadwordField,
+  kClassField,
+  kTranslationField,
+  kAttributesField,
+  kCommentField,
+  kPhraseField,
+  kPatternField,
+  kFieldCount,
+};
+}  // namespace flat_source
 
 // The fields of a line of a readable source: the text between tabs, empty
 // fields included.

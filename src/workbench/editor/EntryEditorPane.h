@@ -48,7 +48,7 @@
 #include "base/RefString.h"
 #include "base/WideString.h"
 #include "model/elements/TransWord.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "workbench/controls/ScrollControl.h"
 #include "workbench/editor/EntryEditorStore.h"
 #include "workbench/ui/Accelerator.h"

@@ -17,7 +17,7 @@
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "model/elements/TransWord.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "workbench/controls/TextPane.h"
 #include "workbench/ui/Link.h"
 

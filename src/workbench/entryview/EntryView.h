@@ -23,7 +23,7 @@
 
 #include "base/RefString.h"
 #include "model/elements/TransWord.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/entryview/EntryBodyPane.h"
 #include "workbench/entryview/EntryHeaderPane.h"

@@ -5,7 +5,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/WindowPlacement.h"

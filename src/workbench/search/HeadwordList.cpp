@@ -7,7 +7,7 @@
 #include "base/ExactText.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/PairSession.h"
 

@@ -10,7 +10,7 @@
 #include "analysis/module/LanguageModule.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/WordNode.h"
 
 namespace {

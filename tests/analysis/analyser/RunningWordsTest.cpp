@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "AnalysisFixtures.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "support/VerbClassTables.h"
 
 namespace running_words_test {

@@ -13,10 +13,10 @@
 #include "AnalysisFixtures.h"
 #include "analysis/analyser/WordAnalyser.h"
 #include "base/Status.h"
+#include "model/elements/AttributeRecords.h"
 #include "model/elements/Compound.h"
 #include "model/elements/TransWord.h"
-#include "model/grammar/AttributeRecords.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "storage/TableStatus.h"
 
 namespace token_analysis_test {

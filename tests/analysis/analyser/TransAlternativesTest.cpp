@@ -11,13 +11,13 @@
 #include "analysis/analyser/CompoundSplitting.h"
 #include "analysis/analyser/WordAnalyser.h"
 #include "base/Status.h"
+#include "model/elements/AttributeRecords.h"
 #include "model/elements/Compound.h"
 #include "model/elements/TransWord.h"
-#include "model/grammar/AttributeRecords.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "support/RefStringText.h"
 
 namespace trans_alternatives_test {

@@ -14,7 +14,7 @@
 #include "analysis/analyser/SharedWords.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "support/CountingTable.h"
 

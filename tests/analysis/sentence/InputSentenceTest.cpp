@@ -16,7 +16,7 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
 namespace input_sentence_test {

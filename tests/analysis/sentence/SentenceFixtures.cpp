@@ -3,7 +3,7 @@
 #include "analysis/analyser/AnalysisServices.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
 CSharedWordList Words(const std::vector<std::string>& tokens) {

@@ -15,8 +15,8 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
+#include "model/rules/ObjectPath.h"
 #include "model/sentence/WordLink.h"
-#include "model/tree/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
 namespace word_links_test {

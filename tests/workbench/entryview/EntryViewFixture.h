@@ -20,7 +20,7 @@
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "model/elements/TransWord.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 #include "workbench/common/PairSession.h"
 #include "workbench/entryview/EntryBodyPane.h"
 #include "workbench/entryview/EntryHeaderPane.h"

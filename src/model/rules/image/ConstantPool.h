@@ -29,7 +29,7 @@
 #include "base/ByteCoding.h"
 #include "model/rules/image/PoolEntries.h"
 #include "model/grammar/TaggedValue.h"
-#include "model/tree/ObjectPath.h"
+#include "model/rules/ObjectPath.h"
 
 namespace constant_pool_detail {
 struct SObjectPathTraits {

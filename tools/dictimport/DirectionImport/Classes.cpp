@@ -1,0 +1,183 @@
+// The class a reading takes where no note names one (the word list, the
+// lexicons, a guess), and its pattern, attributes and gender.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "DirectionImport.h"
+#include "DirectionImport/ImportStrings.h"
+#include "ImportText.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/words/WordHandle.h"
+#include "storage/dictionaries/DictRecordStore.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const char* tail) {
+  const std::string end(tail);
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A single word that ends as the language's infinitives do. French is left
+// out: too many of its nouns end in -er, -ir or -re.
+bool LooksLikeInfinitive(const std::string& word, int32_t language) {
+  if (CountWords(word) != 1) return false;
+  const std::string lower = LowerWindows1252(word);
+  switch (language) {
+    case kLanguageSpanish:
+      return EndsWith(lower, "ar") || EndsWith(lower, "er") || EndsWith(lower, "ir") ||
+             EndsWith(lower, "\xEDr");
+    case kLanguagePortuguese:
+      return EndsWith(lower, "ar") || EndsWith(lower, "er") || EndsWith(lower, "ir") ||
+             EndsWith(lower, "\xF4r");
+    case kLanguageItalian:
+      return EndsWith(lower, "are") || EndsWith(lower, "ere") || EndsWith(lower, "ire") ||
+             EndsWith(lower, "rre");
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+uint8_t CDirectionImport::LexiconClass(const std::string& headword,
+                                       const std::string& translation) const {
+  const CClassLexicon::SItem* fromSource =
+      sourceLexicon_ != nullptr ? sourceLexicon_->Find(headword) : nullptr;
+  const CClassLexicon::SItem* fromTarget =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  return ChooseClassFromLexicons(fromSource, fromTarget);
+}
+
+uint8_t CDirectionImport::ListedClass(uint32_t listed, const std::string& headword,
+                                      const std::string& translation) const {
+  const CClassLexicon::SItem* fromTarget =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  if (fromTarget != nullptr) {
+    if ((listed & (1u << fromTarget->mostFrequent)) != 0) return fromTarget->mostFrequent;
+    listed &= fromTarget->partsOfSpeech;
+    if (listed == 0) return kPosUnknown;
+  }
+  const uint8_t chosen = LexiconClass(headword, translation);
+  if ((listed & (1u << chosen)) != 0) return chosen;
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    if ((listed & (1u << p)) != 0) return p;
+  }
+  return kPosUnknown;
+}
+
+bool CDirectionImport::IsContentWordClass(uint8_t partOfSpeech) {
+  return partOfSpeech == kPosNoun || partOfSpeech == kPosVerb || partOfSpeech == kPosAdjective;
+}
+
+bool CDirectionImport::KnownInOtherClassOnly(const std::string& translation,
+                                             uint8_t partOfSpeech) const {
+  const CClassLexicon::SItem* known =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  return known != nullptr && partOfSpeech != kPosUnknown &&
+         (known->partsOfSpeech & (1u << partOfSpeech)) == 0;
+}
+
+bool CDirectionImport::UnnotedClosedReading(const std::string& headword, uint8_t partOfSpeech) {
+  if (!CCoreFeatures::IsClosedClass(partOfSpeech) || !coreFeatures_.HoldsClosed(headword)) {
+    return false;
+  }
+  ++counts_.closedWithoutNote;
+  return true;
+}
+
+uint8_t CDirectionImport::GuessClass(const std::string& headword) const {
+  if (LooksLikeInfinitive(headword, source_)) return kPosVerb;
+  return CountWords(headword) == 1 ? kPosNoun : kPosUnknown;
+}
+
+uint32_t CDirectionImport::KnownGender(const std::string& headword,
+                                       EGenderSource& source) const {
+  if (const uint32_t gender = coreFeatures_.FindGender(headword); gender != 0) {
+    source = EGenderSource::kCore;
+    return gender;
+  }
+  if (const uint32_t gender = sourceLexicon_ != nullptr ? sourceLexicon_->FindGender(headword) : 0;
+      gender != 0) {
+    source = EGenderSource::kLexicon;
+    return gender;
+  }
+  source = EGenderSource::kGuessed;
+  return 0;
+}
+
+void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
+  const bool gendered = reading.partOfSpeech == kPosNoun && source_ != kLanguageEnglish;
+  reading.gender = EGenderSource::kNone;
+  reading.closedFromCore = false;
+  CCoreFeatures::SClosedWord closed;
+  if (coreFeatures_.FindClosed(reading.headword, reading.partOfSpeech, closed) &&
+      closed.partOfSpeech == reading.partOfSpeech) {
+    reading.closedFromCore = true;
+    reading.attributes = closed.attributes;
+    reading.pattern = closed.pattern;
+    if (closed.pattern != 0) {
+      classes_.CountCore();
+      return;
+    }
+  }
+  const std::string classKey = reading.headword + '\t' + static_cast<char>(reading.partOfSpeech);
+  const auto core = coreClasses_.find(classKey);
+  if (core != coreClasses_.end() && !reading.closedFromCore) {
+    reading.attributes = core->second.attributes;
+    reading.pattern = core->second.pattern;
+    if (gendered && coreFeatures_.FindGender(reading.headword) != 0) {
+      reading.gender = EGenderSource::kCore;
+    }
+    classes_.CountCore();
+    return;
+  }
+  if (gendered) {
+    if ((attributes & GenderAttributeMask()) != 0) {
+      reading.gender = EGenderSource::kNote;
+    } else {
+      attributes |= KnownGender(reading.headword, reading.gender);
+      // Without the ending rules the analyser guesses when it reads the word.
+      if (reading.gender == EGenderSource::kGuessed && binding_ == nullptr) {
+        reading.gender = EGenderSource::kNone;
+      }
+    }
+  }
+  const std::string cacheKey = classKey + '\t' + std::to_string(attributes);
+  auto cached = classified_.find(cacheKey);
+  if (cached == classified_.end()) {
+    uint8_t pattern = 0;
+    if (binding_ != nullptr) {
+      CEntryWordHandle word = NewEntryWord(source_, target_);
+      const CEntryInfoExHandle entry = MakeEntryInfoExHandle(
+          ToRefString(reading.headword), reading.partOfSpeech, 0, GetZeroFeatureVector(),
+          CAttributeSet(attributes), CRefString(), CRefString(), CRefString());
+      if (!entry.IsNull() && word.AppendReading(entry)) {
+        (void)binding_->GuessNounGenders(word);
+        attributes = word.GetReadingAttributes(0).GetMask();
+        pattern = word.GetReadingMark(0);
+      }
+    }
+    cached =
+        classified_
+            .emplace(cacheKey, std::make_pair(
+                                   FormatNounAttributes(reading.partOfSpeech, attributes), pattern))
+            .first;
+  }
+  if (!reading.closedFromCore) reading.attributes = cached->second.first;
+  // A name passed through stands as it is. With a class, recognition would
+  // take a word that is the name with an ending of the class for a form of
+  // the name: "Eres" a plural of "Er" rather than a form of "ser".
+  if (naming_) {
+    reading.pattern = kNoRuleClass;
+    classes_.CountNotInflected();
+    return;
+  }
+  reading.pattern =
+      classes_.Assign(reading.headword, reading.partOfSpeech,
+                      static_cast<uint8_t>(std::min<uint32_t>(CountWords(reading.headword), 255)),
+                      cached->second.second);
+}

@@ -1,0 +1,193 @@
+// The readings of form headwords that their lemmas' readings cover
+// ("libros" beside "libro"), dropped before writing.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "DirectionImport.h"
+#include "ImportText.h"
+#include "base/RefString.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+
+namespace {
+
+// The mask of a readable-source attribute text ("+Third+Plural"); names the
+// class does not know add nothing.
+uint32_t AttributeMaskOf(const std::string& text, uint8_t partOfSpeech) {
+  uint32_t mask = 0;
+  size_t start = text.find('+');
+  while (start != std::string::npos) {
+    const size_t end = text.find('+', start + 1);
+    const std::string name =
+        text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    if (!name.empty()) mask |= FindAttributeMask(CRefString(name.c_str()), partOfSpeech);
+    start = end;
+  }
+  return mask;
+}
+
+// A proper name, and a noun that is plural as a word, are words of their
+// own even where a common noun's paradigm spells them ("Torres", "gafas").
+// So, for the import, is every article and pronoun: the cores fix those
+// words' readings and features, and the analysis tells their forms.
+bool IsWordOfItsOwn(uint8_t partOfSpeech, uint32_t attributes) {
+  if (CCoreFeatures::IsClosedClass(partOfSpeech)) return true;
+  if (partOfSpeech != kPosNoun) return false;
+  static const uint32_t kOwn = FindAttributeMask(CRefString("Proper"), kPosNoun) |
+                               FindAttributeMask(CRefString("Plural"), kPosNoun);
+  return (attributes & kOwn) != 0;
+}
+
+}  // namespace
+
+void CDirectionImport::FoldFormHeadwords() {
+  if (binding_ == nullptr) return;
+  CFormHeadwords forms(binding_->GetInflector().Get(), source_ != kLanguageGerman);
+  for (const auto& [classKey, core] : coreClasses_) {
+    const size_t tab = classKey.find('\t');
+    const auto partOfSpeech = static_cast<uint8_t>(classKey[tab + 1]);
+    const uint32_t attributes = AttributeMaskOf(core.attributes, partOfSpeech);
+    if (IsWordOfItsOwn(partOfSpeech, attributes)) continue;
+    forms.AddHeadword(classKey.substr(0, tab), partOfSpeech, core.pattern, attributes);
+  }
+  std::vector<const std::vector<std::string>*> lemmas(readings_.size(), nullptr);
+  std::vector<uint32_t> masks(readings_.size());
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    const SReading& reading = readings_[i];
+    masks[i] = AttributeMaskOf(reading.attributes, reading.partOfSpeech);
+    if (IsWordOfItsOwn(reading.partOfSpeech, masks[i])) continue;
+    forms.AddHeadword(reading.headword, reading.partOfSpeech, reading.pattern, masks[i]);
+  }
+  forms.Find();
+  if (forms.GetFormCount() == 0) return;
+  // A noun spelled as a verb of the dictionary is the verb made a noun
+  // (German "Abbauen" beside "abbauen"), not a case of another noun
+  // ("Abbau").
+  std::unordered_set<std::string> verbs;
+  for (const SReading& reading : readings_) {
+    if (reading.partOfSpeech == kPosVerb) verbs.insert(LowerWindows1252(reading.headword));
+  }
+  for (const auto& [classKey, core] : coreClasses_) {
+    const size_t tab = classKey.find('\t');
+    if (static_cast<uint8_t>(classKey[tab + 1]) == kPosVerb) {
+      verbs.insert(LowerWindows1252(classKey.substr(0, tab)));
+    }
+  }
+  // The genders of the nouns: a noun of another gender than every reading
+  // of its lemma is a word of its own ("amie" friend beside "ami", each
+  // with its own translations), not a form of it.
+  const uint32_t genderMask = GenderAttributeMask();
+  std::unordered_map<std::string, uint32_t> nounGenders;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    if (readings_[i].partOfSpeech != kPosNoun) continue;
+    nounGenders[readings_[i].headword] |= masks[i] & genderMask;
+  }
+  for (const auto& [classKey, core] : coreClasses_) {
+    const size_t tab = classKey.find('\t');
+    if (static_cast<uint8_t>(classKey[tab + 1]) != kPosNoun) continue;
+    nounGenders[classKey.substr(0, tab)] |= AttributeMaskOf(core.attributes, kPosNoun) & genderMask;
+  }
+  const auto otherGender = [&](const std::string& lemma, uint32_t gender) {
+    const auto found = nounGenders.find(lemma);
+    return gender != 0 && found != nounGenders.end() && found->second != 0 &&
+           (found->second & gender) == 0;
+  };
+  // A form of a function word the cores hold (a quantifier, a possessive:
+  // "todos" beside "todo", "seus" beside "seu") stays as the dictionary
+  // gives it: the analysis would take the core's reading for the lemma,
+  // which does not inflect as the form does.
+  std::unordered_set<std::string> quantifiers;
+  for (const auto& [classKey, core] : coreClasses_) {
+    const size_t tab = classKey.find('\t');
+    if (static_cast<uint8_t>(classKey[tab + 1]) == kPosQuantifier) {
+      quantifiers.insert(LowerWindows1252(classKey.substr(0, tab)));
+    }
+  }
+  const auto ofFunctionWord = [&](const std::vector<std::string>& lemmas) {
+    return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
+      return quantifiers.count(LowerWindows1252(lemma)) != 0 || coreFeatures_.HoldsClosed(lemma);
+    });
+  };
+  SLemmaTranslations translations;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    const SReading& reading = readings_[i];
+    if (IsWordOfItsOwn(reading.partOfSpeech, masks[i])) continue;
+    if (reading.partOfSpeech == kPosNoun && verbs.count(LowerWindows1252(reading.headword)) != 0) {
+      continue;
+    }
+    lemmas[i] = forms.FindLemmas(reading.headword, reading.partOfSpeech);
+    if (lemmas[i] == nullptr) continue;
+    if (ofFunctionWord(*lemmas[i])) {
+      lemmas[i] = nullptr;
+      continue;
+    }
+    if (reading.partOfSpeech == kPosNoun) {
+      const uint32_t gender = masks[i] & genderMask;
+      if (std::all_of(lemmas[i]->begin(), lemmas[i]->end(), [&](const std::string& lemma) {
+            return otherGender(lemma, gender);
+          })) {
+        lemmas[i] = nullptr;
+        continue;
+      }
+    }
+    for (const std::string& lemma : *lemmas[i]) {
+      translations.try_emplace(ClassKey(lemma, reading.partOfSpeech));
+    }
+  }
+  // Every reading that was offered names a lemma's translation, the core's
+  // and the repeats included.
+  for (const std::string& seen : seen_) {
+    const size_t tab = seen.find('\t');
+    const auto found = translations.find(seen.substr(0, tab + 2));
+    if (found != translations.end()) found->second.push_back(seen.substr(tab + 3));
+  }
+  CTranslationForms targetForms(targetBinding_, target_);
+  // Each form headword (and class): whether a reading of its own stays.
+  std::unordered_map<std::string, bool> ownReadings;
+  std::vector<SReading> kept;
+  kept.reserve(readings_.size());
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    SReading& reading = readings_[i];
+    const bool covered = lemmas[i] != nullptr &&
+                         CoveredByLemmas(reading, *lemmas[i], translations, targetForms);
+    if (lemmas[i] != nullptr) {
+      ownReadings[ClassKey(reading.headword, reading.partOfSpeech)] |= !covered;
+    }
+    if (!covered) {
+      kept.push_back(std::move(reading));
+      continue;
+    }
+    ++counts_.formReadings;
+    if (reading.entry < entrySkips_.size()) entrySkips_[reading.entry] = ESkip::kFormHeadword;
+  }
+  readings_ = std::move(kept);
+  counts_.formHeadwords = static_cast<uint32_t>(ownReadings.size());
+  counts_.formHeadwordsFolded = static_cast<uint32_t>(
+      std::count_if(ownReadings.begin(), ownReadings.end(),
+                    [](const auto& headword) { return !headword.second; }));
+}
+
+bool CDirectionImport::CoveredByLemmas(const SReading& reading,
+                                       const std::vector<std::string>& lemmas,
+                                       const SLemmaTranslations& translations,
+                                       CTranslationForms& targetForms) const {
+  // The language's other words pass through untranslated; a translation
+  // spelled as its headword may still be one ("mente" mind in Spanish).
+  if (reading.entry == kLexiconEntry) return true;
+  for (const std::string& lemma : lemmas) {
+    const auto found = translations.find(ClassKey(lemma, reading.partOfSpeech));
+    if (found == translations.end()) continue;
+    for (const std::string& translation : found->second) {
+      if (translation == reading.translation ||
+          targetForms.IsFormOf(reading.translation, translation, reading.partOfSpeech)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}

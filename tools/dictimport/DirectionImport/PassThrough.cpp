@@ -1,0 +1,80 @@
+// Words that pass through untranslated, for the headwords nothing else
+// gave a reading: proper names, and the common words of the source
+// language's other dictionaries.
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "DirectionImport.h"
+#include "DirectionImport/ImportStrings.h"
+#include "base/CharTables.h"
+#include "base/RefString.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+
+namespace {
+
+// A word of two letters or more, all small letters of Windows-1252 but for
+// single inner hyphens and apostrophes: no phrase, abbreviation, number or
+// note.
+bool IsPlainWord(const std::string& word) {
+  if (word.size() < 2) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
+    if (letter) continue;
+    const bool joiner = (c == '-' || c == '\'') && i > 0 && i + 1 < word.size() &&
+                        word[i + 1] != '-' && word[i + 1] != '\'';
+    if (!joiner) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CDirectionImport::AddNames(const std::vector<std::string>& names) {
+  naming_ = true;
+  std::unordered_set<std::string> covered;
+  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  const uint32_t proper = FindAttributeMask(CRefString("Proper"), kPosNoun);
+  for (const std::string& name : names) {
+    const std::string key = KeyOf(name, source_);
+    if (key.empty() || key.size() > 40 || !covered.insert(key).second) continue;
+    ESkip skip = ESkip::kNone;
+    (void)AddReading(name, kPosNoun, proper, name, std::string(), skip);
+  }
+  naming_ = false;
+}
+
+void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
+  pooling_ = true;
+  std::unordered_set<std::string> covered;
+  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  // In word order, so that the same lexicon gives the same dictionary.
+  std::vector<const std::pair<const std::string, CClassLexicon::SItem>*> words;
+  for (const auto& item : lexicon.GetItems()) words.push_back(&item);
+  std::sort(words.begin(), words.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  for (const auto* item : words) {
+    const uint8_t partOfSpeech = item->second.mostFrequent;
+    if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb && partOfSpeech != kPosAdjective &&
+        partOfSpeech != kPosAdverb) {
+      continue;
+    }
+    std::string headword = item->first;
+    if (!IsPlainWord(headword)) continue;
+    if (source_ == kLanguageGerman && partOfSpeech == kPosNoun) {
+      headword[0] = static_cast<char>(UpperCaseTable[static_cast<uint8_t>(headword[0])]);
+    }
+    const std::string key = KeyOf(headword, source_);
+    if (key.empty() || key.size() > 40 || !covered.insert(key).second) continue;
+    ESkip skip = ESkip::kNone;
+    (void)AddReading(headword, partOfSpeech, 0, headword, std::string(), skip);
+  }
+  pooling_ = false;
+}

@@ -1,0 +1,85 @@
+// Readings through third languages: the pivoted translations of the
+// headwords the direction lacks or may want, and for a thin direction the
+// routes through two pivot languages.
+#include <string>
+#include <unordered_set>
+
+#include "DirectionImport.h"
+#include "DirectionImport/ImportStrings.h"
+#include "ImportText.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "platform/Text.h"
+
+void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
+  pivoting_ = true;
+  // Headwords that have readings already take none through a pivot.
+  fillCovered_ = CoveredHeadwords();
+  for (const CPivotTranslations::SPivoted& pivoted : pivots.Accept()) {
+    ESkip skip = ESkip::kNone;
+    std::string headword;
+    std::string translation;
+    uint8_t partOfSpeech = kPosUnknown;
+    if (!ConvertPivoted(pivoted, headword, translation, partOfSpeech, skip)) continue;
+    // A class the first dictionary names is a word of its own where the
+    // direction has the headword in other classes only (the verb "comer"
+    // beside the noun); a guessed class is not sure enough for that.
+    const bool covered =
+        pivoted.headClass.known
+            ? fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0
+            : fillCovered_.count(headword) != 0 ||
+                  fillCovered_.count(ClassKey(LowerWindows1252(headword), partOfSpeech)) != 0;
+    // Where the direction has the headword, a translation that routes
+    // through two pivot languages or more agree on joins its readings, and
+    // the ranking weighs it against the direction's own: a dictionary that
+    // gives "comer" only as "lunch" still gets "eat". It must be a word of
+    // the reading's class where the target language knows it: a route may
+    // pass from the verb to the meal ("comer" -> "dinner").
+    // Only nouns, verbs and adjectives whose class the dictionary names
+    // take them: the routes of a function word agree on some use of it
+    // ("de" -> "à") rather than on the word.
+    if (covered && (pivoted.languages < kCoveredPivotLanguages || !pivoted.headClass.known ||
+                    !IsContentWordClass(partOfSpeech) ||
+                    KnownInOtherClassOnly(translation, partOfSpeech))) {
+      continue;
+    }
+    (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
+                     std::string(), skip);
+  }
+  pivoting_ = false;
+  fillCovered_.clear();
+}
+
+bool CDirectionImport::ConvertPivoted(const CPivotTranslations::SPivoted& pivoted,
+                                      std::string& headword, std::string& translation,
+                                      uint8_t& partOfSpeech, ESkip& skip) {
+  if (!ConvertHeadword(Win1252ToUtf8(pivoted.headword), headword, skip) ||
+      !ConvertTranslation(Win1252ToUtf8(pivoted.translation), translation)) {
+    return false;
+  }
+  partOfSpeech = pivoted.headClass.partOfSpeech;
+  if (pivoted.headClass.known) return true;
+  partOfSpeech = LexiconClass(headword, translation);
+  if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
+  return !UnnotedClosedReading(headword, partOfSpeech);
+}
+
+void CDirectionImport::AddLongPivoted(const CPivotTranslations& pivots) {
+  longPivoting_ = true;
+  std::unordered_set<std::string> covered;
+  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
+  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  const auto wanted = [&](const std::string& headword) {
+    return covered.count(KeyOf(StripPlaceholders(headword), source_)) == 0;
+  };
+  for (const CPivotTranslations::SPivoted& pivoted : pivots.AcceptLong(wanted)) {
+    ESkip skip = ESkip::kNone;
+    std::string headword;
+    std::string translation;
+    uint8_t partOfSpeech = kPosUnknown;
+    if (!ConvertPivoted(pivoted, headword, translation, partOfSpeech, skip)) continue;
+    if (KnownInOtherClassOnly(translation, partOfSpeech)) continue;
+    (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
+                     std::string(), skip);
+  }
+  longPivoting_ = false;
+}

@@ -1,0 +1,250 @@
+// Writing: the readings ranked, each key's limits applied, the keys
+// shared out into parts, and each part's readable source written as a
+// flat main dictionary.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "DictionaryParts.h"
+#include "DirectionImport.h"
+#include "DirectionImport/ImportStrings.h"
+#include "ImportText.h"
+#include "base/FileRoles.h"
+#include "base/RefString.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
+#include "storage/TableStatus.h"
+#include "storage/flat/FlatDictionaryFormat.h"
+#include "storage/flat/FlatDictionarySource.h"
+#include "storage/flat/FlatDictionaryWriter.h"
+
+bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
+  FoldFormHeadwords();
+  EstimateCodes();
+  RankReadings();
+  std::vector<uint8_t> kept;
+  SelectReadings(kept);
+  const std::vector<SPartKey> keys = PartKeys(kept);
+  // The estimate is rough: a part that does not fit after all makes every
+  // part smaller.
+  for (uint64_t budget = partBudget_; budget >= partBudget_ / 4 && budget >= 8;
+       budget -= budget / 8) {
+    uint32_t partCount = 0;
+    const std::vector<uint32_t> parts = AssignDictionaryParts(keys, budget, partCount);
+    if (partCount > kMaxDictionaryParts) break;
+    counts_.keys = 0;
+    counts_.fileBytes = 0;
+    std::string sources;
+    bool tooLarge = false;
+    for (uint32_t part = 0; part < partCount && !tooLarge; ++part) {
+      std::string source = MakeSource(kept, parts, part);
+      if (!WritePart(DictionaryPartPath(path, part), source, tooLarge) && !tooLarge) return false;
+      if (sourceText != nullptr) sources += source;
+    }
+    if (tooLarge) continue;
+    // Parts of an earlier import that needed more are no longer the
+    // direction's.
+    for (uint32_t part = partCount; part < kMaxDictionaryParts; ++part) {
+      std::error_code error;
+      std::filesystem::remove(DictionaryPartPath(path, part), error);
+    }
+    counts_.parts = partCount;
+    CountWritten(kept);
+    if (sourceText != nullptr) *sourceText = std::move(sources);
+    return true;
+  }
+  return Fail("the readings do not fit " + std::to_string(kMaxDictionaryParts) + " files");
+}
+
+void CDirectionImport::RankReadings() {
+  // The readings are sorted as numbers (their places), and moved once at
+  // the end: a reading holds four texts, and moving hundreds of thousands
+  // of them in each step of a sort cost more than the ranking itself.
+  std::vector<uint32_t> order(readings_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    return readings_[a].key < readings_[b].key;
+  });
+  // The routes are asked once for each headword of a key.
+  std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
+  for (size_t i = 0; i < order.size(); ++i) {
+    SReading& reading = readings_[order[i]];
+    if (i == 0 || readings_[order[i - 1]].key != reading.key) routes.clear();
+    uint32_t routeCount = 0;
+    if (routes_ != nullptr) {
+      auto found = routes.find(reading.headword);
+      if (found == routes.end()) {
+        found = routes.emplace(reading.headword, routes_->CountRoutes(reading.headword)).first;
+      }
+      const auto count = found->second.find(LowerWindows1252(reading.translation));
+      if (count != found->second.end()) routeCount = count->second;
+    }
+    const bool otherClass = KnownInOtherClassOnly(reading.translation, reading.partOfSpeech);
+    reading.nibbles = EstimateNibbles(reading);
+    reading.rank =
+        RankTranslation(confirmations_, reading.headword, reading.translation, reading.comment,
+                        routeCount, otherClass);
+  }
+  // Each headword's readings in the order of their rank; the sort is
+  // stable, so equal ranks keep the dictionary's order.
+  std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    const SReading& first = readings_[a];
+    const SReading& second = readings_[b];
+    return first.key != second.key ? first.key < second.key : first.rank < second.rank;
+  });
+  std::vector<SReading> sorted;
+  sorted.reserve(readings_.size());
+  for (const uint32_t i : order) sorted.push_back(std::move(readings_[i]));
+  readings_ = std::move(sorted);
+}
+
+void CDirectionImport::EstimateCodes() {
+  // The bytes of the records as the record store lays them out, counted
+  // the way the writer chooses its code table: texts, their length bytes,
+  // class, pattern and the zero bytes of the empty fields.
+  uint64_t counts[256] = {};
+  auto countText = [&counts](const std::string& text) {
+    ++counts[static_cast<uint8_t>(text.size())];
+    for (const char c : text) ++counts[static_cast<uint8_t>(c)];
+  };
+  for (const SReading& reading : readings_) {
+    countText(reading.headword);
+    countText(reading.translation);
+    countText(reading.attributes);
+    countText(reading.comment);
+    ++counts[reading.partOfSpeech];
+    ++counts[reading.pattern];
+    counts[0] += 4;  // entry byte, length high byte, form count, phrase key
+  }
+  uint8_t order[256];
+  for (uint32_t i = 0; i < 256; ++i) order[i] = static_cast<uint8_t>(i);
+  std::stable_sort(std::begin(order), std::end(order),
+                   [&counts](uint8_t a, uint8_t b) { return counts[a] > counts[b]; });
+  for (uint32_t rank = 0; rank < 256; ++rank) {
+    nibbles_[order[rank]] = rank < flat_format::kOneNibbleCodes  ? 1
+                            : rank < flat_format::kCodeTableSize ? 2
+                                                                 : 4;
+  }
+}
+
+uint32_t CDirectionImport::EstimateNibbles(const SReading& reading) const {
+  uint32_t nibbles = 0;
+  auto text = [&](const std::string& value) {
+    nibbles += nibbles_[static_cast<uint8_t>(value.size())];
+    for (const char c : value) nibbles += nibbles_[static_cast<uint8_t>(c)];
+  };
+  text(reading.headword);
+  text(reading.translation);
+  text(reading.attributes);
+  text(reading.comment);
+  return nibbles + nibbles_[reading.partOfSpeech] + nibbles_[reading.pattern] + 4 * nibbles_[0];
+}
+
+void CDirectionImport::SelectReadings(std::vector<uint8_t>& kept) const {
+  // Per key: its readings and their bytes, the core's counted in.
+  struct SUsed {
+    uint32_t count;
+    uint32_t bytes;
+  };
+  std::vector<SUsed> used;
+  used.reserve(keyCores_.size());
+  for (const SKeyCore& core : keyCores_) used.push_back({core.readings, core.bytes});
+  kept.assign(readings_.size(), kDropped);
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    const SReading& reading = readings_[i];
+    SUsed& entry = used[reading.key];
+    if (entry.count >= kMaxReadingsPerKey || entry.bytes + reading.bytes > kMaxReadingBytesPerKey) {
+      kept[i] = kOverEntryLimit;
+      continue;
+    }
+    kept[i] = kKept;
+    ++entry.count;
+    entry.bytes += reading.bytes;
+  }
+}
+
+std::vector<SPartKey> CDirectionImport::PartKeys(const std::vector<uint8_t>& kept) const {
+  std::vector<SPartKey> keys(keyCores_.size());
+  for (const auto& [key, number] : keyNumbers_) {
+    // A record's length, count and final zero, and the core's readings.
+    keys[number] = {key, 4u + keyCores_[number].bytes, keyCores_[number].readings > 0};
+  }
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    if (kept[i] == kKept) keys[readings_[i].key].bytes += (readings_[i].nibbles + 1) / 2;
+  }
+  return keys;
+}
+
+std::string CDirectionImport::MakeSource(const std::vector<uint8_t>& kept,
+                                         const std::vector<uint32_t>& keyParts,
+                                         uint32_t part) const {
+  std::string text;
+  if (part != 0 || core_.find("@languages ") == std::string::npos) {
+    text += "@languages ";
+    text += GetLanguageLetter(source_);
+    text += ' ';
+    text += GetLanguageLetter(target_);
+    text += '\n';
+  }
+  // The core's readings come first in their entries, so the core goes
+  // with the first part, and so do the keys it holds.
+  if (part == 0) text += core_;
+  // "freedict-deu-eng" is described as "FreeDict deu-eng".
+  const std::string name =
+      sourceName_.compare(0, 9, "freedict-") == 0 ? sourceName_.substr(9) : sourceName_;
+  std::string description = name.empty() ? "core dictionary"
+                            : inverted_  ? "FreeDict " + name + " inverted"
+                                         : "FreeDict " + name;
+  if (part != 0) description += " part " + std::to_string(part + 1);
+  if (description.size() > flat_format::kMaxDescriptionLength) {
+    description.resize(flat_format::kMaxDescriptionLength);
+  }
+  text += "@description " + description + "\n";
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    if (kept[i] != kKept || keyParts[readings_[i].key] != part) continue;
+    const SReading& reading = readings_[i];
+    text += Win1252ToUtf8(reading.headword);
+    text += '\t';
+    text += GetPartOfSpeechAbbreviation(reading.partOfSpeech).GetText();
+    text += '\t';
+    text += Win1252ToUtf8(reading.translation);
+    text += '\t';
+    text += reading.attributes;
+    text += '\t';
+    text += Win1252ToUtf8(reading.comment);
+    text += "\t\t";
+    text += std::to_string(reading.pattern);
+    text += '\n';
+  }
+  return text;
+}
+
+bool CDirectionImport::WritePart(const std::string& path, const std::string& source,
+                                 bool& tooLarge) {
+  tooLarge = false;
+  CFlatDictionarySource parsed;
+  if (!parsed.Parse(source)) return Fail(Win1252ToUtf8(parsed.GetMessage().GetText()));
+  CFlatDictionaryWriter writer(kFlatEntryRecords);
+  if (!parsed.WriteTo(writer)) return Fail(Win1252ToUtf8(parsed.GetMessage().GetText()));
+  const CRefString name = ToRefString(FromNativePath(path)).MakeAbsolutePath();
+  if (writer.Write(kRoleAsGiven, name)) {
+    counts_.keys += writer.GetEntryCount();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    counts_.fileBytes += error ? 0 : size;
+    return true;
+  }
+  if (writer.GetStatus() == TBL_INDEX_FULL) {
+    tooLarge = true;
+    return false;
+  }
+  return Fail(Win1252ToUtf8(writer.GetMessage().GetText()));
+}
