@@ -208,6 +208,13 @@ TEST_P(CRomanceDataTest, VerbistesVerbsJoinTheWordListWithTheirTemplatesClass) {
     ASSERT_EQ(templateOfListed.count(c.verb), 1u) << c.verb;
     EXPECT_EQ(templateOfListed[c.verb], c.templateName) << c.verb;
   }
+  // Verbs that verbiste files under a template whose ending they lack
+  // (decidere under f:are, parere and porre under part:ire) are left to
+  // the import's ending rules.
+  if (GetParam().language == kLanguageItalian) {
+    for (const char* verb : {"decidere", "parere", "porre", "scendere"})
+      EXPECT_EQ(templateOfListed.count(verb), 0u) << verb;
+  }
 }
 
 TEST_P(CRomanceDataTest, VerbFormsEqualVerbistesConjugation) {

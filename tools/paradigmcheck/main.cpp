@@ -15,7 +15,9 @@
 // know in that word class is listed apart and not counted.
 //
 // Prints the share of cells right and every wrong cell (lemma, word class,
-// form, inflection, shown form, expected forms). Exit codes: 0 done (and
+// form, inflection, shown form, expected forms), then the share of the
+// expected one-word forms that the word analyser reads back to their lemma
+// in their word class, and every form it does not ("unread"). Exit codes: 0 done (and
 // the share reaches the aim, if one is given); 1 the share is under the
 // aim; 2 usage or an unreadable table; 3 no direction from the language.
 #include <cstdint>
@@ -112,6 +114,19 @@ uint8_t WordClassCode(const std::string& name) {
   return 0;
 }
 
+// The word the analyser makes of one UTF-8 token; false when the token has
+// no Windows-1252 spelling or gives no word.
+bool AnalyseWord(CTranslationEngine& engine, int32_t session, const std::string& token,
+                 CTransWord& word) {
+  if (!IsWin1252Representable(token)) return false;
+  const CTransWordArray words =
+      engine.AnalyseToken(session, CWideString::FromText(Utf8ToWin1252(token).c_str()));
+  (void)engine.TakeSessionStatus(session);
+  if (words.GetCount() == 0) return false;
+  word = words.GetAt(0);
+  return true;
+}
+
 // One lemma in one word class: every cell the window shows, by its names.
 struct SParadigm {
   bool found = false;
@@ -124,12 +139,8 @@ class CChecker {
 
   SParadigm Read(const std::string& lemma, uint8_t category) {
     SParadigm paradigm;
-    if (!IsWin1252Representable(lemma)) return paradigm;
-    const CTransWordArray words =
-        engine_.AnalyseToken(session_, CWideString::FromText(Utf8ToWin1252(lemma).c_str()));
-    (void)engine_.TakeSessionStatus(session_);
-    if (words.GetCount() == 0) return paradigm;
-    const CTransWord word = words.GetAt(0);
+    CTransWord word;
+    if (!AnalyseWord(engine_, session_, lemma, word)) return paradigm;
     const int32_t alternative = ChooseAlternative(word, lemma, category);
     if (alternative == 0) return paradigm;
     paradigm.found = true;
@@ -189,6 +200,37 @@ class CChecker {
   int32_t session_;
 };
 
+// Form recall: whether the word analyser reads a form back to its lemma in
+// its word class (a reading of that class whose entry text is the lemma).
+// Each surface form is analysed once.
+class CRecognition {
+ public:
+  CRecognition(CTranslationEngine& engine, int32_t session) : engine_(engine), session_(session) {}
+
+  bool Finds(const std::string& form, const std::string& lemma, uint8_t category) {
+    auto found = readings_.find(form);
+    if (found == readings_.end()) found = readings_.emplace(form, Analyse(form)).first;
+    return found->second.count({lemma, category}) != 0;
+  }
+
+ private:
+  std::set<std::pair<std::string, uint8_t>> Analyse(const std::string& form) {
+    std::set<std::pair<std::string, uint8_t>> lemmas;
+    CTransWord word;
+    if (!AnalyseWord(engine_, session_, form, word)) return lemmas;
+    const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
+    for (int32_t a = 1; a <= alternatives; ++a) {
+      const CTransInfoHandle reading = word.GetSourceReading(a);
+      lemmas.emplace(ToUtf8(reading.GetEntryText()), reading.GetCategory());
+    }
+    return lemmas;
+  }
+
+  CTranslationEngine& engine_;
+  int32_t session_;
+  std::map<std::string, std::set<std::pair<std::string, uint8_t>>> readings_;
+};
+
 std::unique_ptr<CTranslationEngine> StartEngine(const std::string& installation) {
   std::error_code error;
   const std::filesystem::path directory = std::filesystem::absolute(installation, error);
@@ -227,6 +269,10 @@ std::string Joined(const std::vector<std::string>& forms) {
 struct STally {
   uint64_t right = 0;
   uint64_t wrong = 0;
+  uint64_t formsFound = 0;
+  uint64_t formsMissed = 0;
+  std::set<std::string> formsJudged;       // "lemma<TAB>word class<TAB>form"
+  std::vector<std::string> unrecognised;  // as formsJudged
   std::set<std::string> missing;  // "lemma (word class)"
   std::vector<std::string> faults;
 };
@@ -260,6 +306,24 @@ void Judge(const SExpectedCell& expected, const SParadigm& paradigm, STally& tal
   } else {
     ++tally.wrong;
     note(expected.formName, expected.inflectionName, cell->second);
+  }
+}
+
+// The expected forms of a cell that the analyser should read back to the
+// lemma: one word each (a negative imperative or a zu-infinitive is a
+// phrase the analyser meets word by word).
+void JudgeRecognition(const SExpectedCell& expected, uint8_t category,
+                      CRecognition& recognition, STally& tally) {
+  for (const std::string& form : expected.forms) {
+    if (form.find(' ') != std::string::npos) continue;
+    const std::string key = expected.lemma + "\t" + expected.wordClass + "\t" + form;
+    if (!tally.formsJudged.insert(key).second) continue;
+    if (recognition.Finds(form, expected.lemma, category)) {
+      ++tally.formsFound;
+    } else {
+      ++tally.formsMissed;
+      tally.unrecognised.push_back(key);
+    }
   }
 }
 
@@ -300,6 +364,7 @@ int main(int argc, char** argv) {
     return kExitNoDirection;
   }
   CChecker checker(*engine, session);
+  CRecognition recognition(*engine, session);
   std::map<std::pair<std::string, std::string>, SParadigm> paradigms;
   STally tally;
   for (const SExpectedCell& cell : expected) {
@@ -320,6 +385,7 @@ int main(int argc, char** argv) {
       continue;
     }
     Judge(cell, found->second, tally);
+    if (!cell.IsWildcard()) JudgeRecognition(cell, category, recognition, tally);
   }
   engine->CloseSession(session);
 
@@ -331,7 +397,14 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(counted), share);
   std::cout << line << "; " << tally.missing.size()
             << " lemmas not in the installation in their word class\n";
+  const uint64_t forms = tally.formsFound + tally.formsMissed;
+  std::snprintf(line, sizeof line, "%s: %llu of %llu expected forms read back to their lemma (%.2f %%)",
+                arguments.language->name, static_cast<unsigned long long>(tally.formsFound),
+                static_cast<unsigned long long>(forms),
+                forms == 0 ? 0.0 : 100.0 * double(tally.formsFound) / double(forms));
+  std::cout << line << "\n";
   for (const std::string& fault : tally.faults) std::cout << "wrong\t" << fault << "\n";
+  for (const std::string& form : tally.unrecognised) std::cout << "unread\t" << form << "\n";
   for (const std::string& lemma : tally.missing) std::cout << "missing\t" << lemma << "\n";
   if (arguments.aim >= 0 && (counted == 0 || share < arguments.aim)) {
     std::cout << "under the aim of " << arguments.aim << " %\n";

@@ -101,6 +101,10 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::vector<std::string> Fields(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> fields;
@@ -228,14 +232,19 @@ std::string WriteVerbWordList(const SVerbClassList& list,
     for (const SVerbTemplateCopy& copy : list.copies) {
       std::string whole = copy.name;
       whole.erase(std::remove(whole.begin(), whole.end(), ':'), whole.end());
-      if (copy.from == templateName && verb.size() >= whole.size() &&
-          verb.compare(verb.size() - whole.size(), whole.size(), whole) == 0) {
+      if (copy.from == templateName && EndsWith(verb, whole)) {
         used = copy.name;
       }
     }
     const auto found = classOfTemplate.find(used);
-    // A verb with a blank would read as several words of a phrase.
-    if (found == classOfTemplate.end() || verb.find(' ') != std::string::npos) continue;
+    // A verb with a blank would read as several words of a phrase; a verb
+    // filed under a template whose ending it does not have (decidere under
+    // f:are, parere under part:ire) would be conjugated as another verb:
+    // the import's ending rules class it better.
+    if (found == classOfTemplate.end() || verb.find(' ') != std::string::npos ||
+        !EndsWith(verb, used.substr(used.find(':') + 1))) {
+      continue;
+    }
     lines += "Verb " + std::to_string(found->second) + " " + verb + "\n";
   }
   return lines;
