@@ -15,7 +15,9 @@
 #   4. and 5. the interface in English (the installation's language
 #      letter) and in Spanish (chosen from the locale, as at a first start
 #      of run.sh): the pair dialog's and the dictionary window's
-#      titles, and the help message with its button, read as texts.
+#      titles, and the help window at the dictionary window's page, opened
+#      with F1 in run 4 and with the toolbar's Help button in run 5, its
+#      title in the interface language.
 # Screenshots of every window are kept as artifacts; a failure adds one of
 # the whole screen, the focused window's name and the program's output.
 #
@@ -515,32 +517,29 @@ shot "$inflection" inflection-gehen
 end_program 3
 
 # ---- runs 4 and 5 ---------------------------------------------------------
-# The installation's language letter chooses the interface language. The
-# titles are found by their texts; the help message is read as text too: a
-# message box copies its title, text and buttons with Ctrl+C.
+# The installation's language letter chooses the interface language; the
+# titles are found by their texts. The help window opens at the page of the
+# dictionary window, titled in the same language; Escape closes it.
 interface_run() {
-  local run="$1" letter="$2" help_text="$5" ok_label="$6"
+  local run="$1" letter="$2" help_title="$5" open_help="$6"
   dialog_title="$3"
   window_title="$4"
   start_program "$run"
   shot "$window" "dictionary-$letter"
-  step="the help message in run $run"
-  click_on "${toolbar[$button_help]}"
-  wait_for "the help message" "$deadline" message_box
-  local box="$found"
-  focus_window "$box"
-  shot "$box" "help-$letter"
-  offer "(nothing copied yet)"
-  xdotool key ctrl+c
-  wait_for "the help message's text on the clipboard" "$deadline" process_ended "$offer_pid"
-  copied="$(timeout 10 xclip -o -selection clipboard 2> /dev/null)"
-  case "$copied" in
-    *"$help_text"*) ;;
-    *) fail "the help message reads: $copied" ;;
-  esac
-  grep -qx "$ok_label *" <<< "$copied" || fail "the help message's button is not '$ok_label': $copied"
-  xdotool key Return
-  wait_for "the end of the help message" "$deadline" no_message_box
+  step="the help window in run $run"
+  if [ "$open_help" = key ]; then
+    xdotool key F1
+  else
+    click_on "${toolbar[$button_help]}"
+  fi
+  wait_for "the help window at the dictionary window's page" "$deadline" window_named "$help_title"
+  local help="$found"
+  shot "$help" "help-$letter"
+  focus_window "$help"
+  xdotool key Escape
+  wait_for "the end of the help window" "$deadline" no_window_named "$help_title"
+  wait_for "no message box" "$deadline" no_message_box
+  focus_window "$window"
   end_program "$run"
 }
 # Run 4 has its letter written into the installation; run 5 starts as a
@@ -548,13 +547,13 @@ interface_run() {
 # Spanish locale, from which run.sh's choice takes the letter.
 printf 'String 15312 "E"\n' > "$work/inst/language.res"
 interface_run 4 E "Choose translator" "Dictionary German / English" \
-  "Help is not installed: LEXWORKS.HLP" "OK"
+  "Workbench Help: The dictionary window" key
 source "$repository/scripts/language.sh"
 cp "$repository/data/workbench/language.res" "$work/inst/language.res"
 LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8 WB_LANGUAGE= \
   wb_choose_language "$work/inst" "$repository/data/workbench/language.res" 2> /dev/null ||
   fail "no interface language chosen for the Spanish locale"
 interface_run 5 S "Elegir traductor" "Diccionario alem.+n / ingl.+s" \
-  "La ayuda no está instalada: LEXWORKS.HLP" "Aceptar"
+  "Ayuda del diccionario: La ventana del diccionario" button
 
 echo "end-to-end run passed in $(elapsed "$run_started" "$(now)") s; screenshots in $artifacts"

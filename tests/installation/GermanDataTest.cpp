@@ -471,6 +471,44 @@ TEST_F(CGermanDefinitionFileTest, ListsTheGridInGermanAndEnglish) {
   EXPECT_EQ(ToUtf8(english.GetInflectionName(kPosVerb, 3)), "Past subjunctive");
 }
 
+TEST_F(CGermanDefinitionFileTest, EveryInterfaceLanguageNamesTheWholeGridInItsOwnWords) {
+  const CInflectionDefinitionFile english(kLanguageGerman, kLangIdEnglish, CRefString("German.idf"));
+  ASSERT_EQ(english.GetStatus(), 0);
+  // The noun's accusative, the adjective's strong comparative masculine and
+  // its undeclined form.
+  const struct {
+    int32_t langId;
+    const char* accusative;
+    const char* comparative;
+    const char* undeclined;
+  } kLanguages[] = {
+      {kLangIdEnglish, "Acc", "Comp. Masc (strong)", "Radical"},
+      {kLangIdGerman, "Akk", "Komp. Mask. (stark)", "Unflektiert"},
+      {kLangIdFrench, "Acc", "Comp. Masc. (forte)", "Invariable"},
+      {kLangIdItalian, "Acc", "Comp. Masch. (forte)", "Invariabile"},
+      {kLangIdPortuguese, "Acus", "Comp. Masc. (forte)", "Invariável"},
+      {kLangIdSpanish, "Acus", "Comp. Masc. (fuerte)", "Invariable"},
+  };
+  for (const auto& language : kLanguages) {
+    const CInflectionDefinitionFile file(kLanguageGerman, language.langId, CRefString("German.idf"));
+    ASSERT_EQ(file.GetStatus(), 0) << language.langId;
+    EXPECT_EQ(ToUtf8(file.GetFormName(kPosNoun, 0, 1)), language.accusative) << language.langId;
+    EXPECT_EQ(ToUtf8(file.GetInflectionName(kPosAdjective, 12)), language.comparative) << language.langId;
+    EXPECT_EQ(ToUtf8(file.GetFormName(kPosAdjective, 0, 4)), language.undeclined) << language.langId;
+    // The same grid, every group and form named, whatever the language.
+    for (uint8_t pos = 0; pos <= kPosQuantifier; ++pos) {
+      ASSERT_EQ(file.CountInflections(pos), english.CountInflections(pos)) << language.langId;
+      for (int32_t group = 0; group < file.CountInflections(pos); ++group) {
+        EXPECT_FALSE(file.GetInflectionName(pos, group).IsEmpty()) << language.langId;
+        ASSERT_EQ(file.CountForms(pos, group), english.CountForms(pos, group)) << language.langId;
+        for (int32_t form = 0; form < file.CountForms(pos, group); ++form) {
+          EXPECT_FALSE(file.GetFormName(pos, group, form).IsEmpty()) << language.langId;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CGermanDefinitionFileTest, AFormCarriesTheValuesThatSelectItsGroup) {
   const CInflectionDefinitionFile file(kLanguageGerman, kLangIdEnglish, CRefString("German.idf"));
   ASSERT_EQ(file.GetStatus(), 0);

@@ -86,12 +86,24 @@ long CDictionaryEditorApp::OnAccelerator(sv::Accelerator* accelerator) {
   return ExecuteActiveCommand(accelerator->GetCurItemId()) ? 1 : 0;
 }
 
+namespace {
+
+// The help file's pages are in the interface language of the resources.
+char HelpLanguageLetter() {
+  const CRefString letter = GetResString(kStrUiLanguageLetter);
+  return letter.GetLength() == 1 ? letter.GetText()[0] : 'E';
+}
+
+}  // namespace
+
 void CDictionaryEditorApp::SetDictionaryHelp() {
   help_.SetHelpFile(GetProgramDirectory() + "LEXWORKS.HLP");
+  help_.SetLanguage(HelpLanguageLetter());
 }
 
 void CDictionaryEditorApp::SetGrammarHelp(const CRefString& languageCode) {
   help_.SetHelpFile(GetProgramDirectory() + languageCode + "GRAM.HLP");
+  help_.SetLanguage(HelpLanguageLetter());
 }
 
 namespace {
@@ -108,11 +120,9 @@ void SayHelpIsNotInstalled(const CRefString& helpFile) {
 }  // namespace
 
 void CDictionaryEditorApp::StartHelp(uint32_t helpId) {
-  (void)help_.Start(helpId);
-  SayHelpIsNotInstalled(help_.GetHelpFile());
+  if (!help_.Start(helpId)) SayHelpIsNotInstalled(help_.GetHelpFile());
 }
 
 void CDictionaryEditorApp::StartHelp(const CRefString& keyword) {
-  (void)help_.Start(keyword);
-  SayHelpIsNotInstalled(help_.GetHelpFile());
+  if (!help_.Start(keyword)) SayHelpIsNotInstalled(help_.GetHelpFile());
 }

@@ -72,9 +72,9 @@ class CDictionaryEditorApp : public CBaseApplication {
   // given by its four-letter code ("germ" for German).
   void SetDictionaryHelp() override;
   void SetGrammarHelp(const CRefString& languageCode) override;
-  // The request goes to the help service; as this system has no viewer for
-  // the help files, the user is then told that help is not installed, with
-  // the help file's name.
+  // The help window opens at the page asked for, in the interface
+  // language; a help file that is not there (or holds no such page) is
+  // reported as help not installed, with the file's name.
   void StartHelp(uint32_t helpId) override;
   void StartHelp(const CRefString& keyword) override;
   sv::Help& GetHelp() { return help_; }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "workbench/common/BaseApplication.h"
 #include "workbench/common/Messages.h"
+#include "workbench/controls/BaseWorkWindow.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/editor/EditorCommands.h"
 #include "workbench/editor/EditorRows.h"
@@ -196,6 +198,11 @@ long CEntryEditor::OnAccelerator(sv::Accelerator* accelerator) {
 }
 
 bool CEntryEditor::ExecuteCommand(uint16_t command) {
+  if (command == kEditorCmdHelp) {
+    CBaseApplication* app = GetBaseApp();
+    CBaseWorkWindow* window = app == nullptr ? nullptr : app->GetActiveWindow();
+    return window != nullptr && window->ExecuteCommand(command);
+  }
   if (currentRowControl_ == nullptr || currentSection_ == nullptr) return false;
   if (currentRowControl_->HandleCommand(command)) {
     SetThumb();

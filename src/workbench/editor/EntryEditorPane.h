@@ -100,6 +100,8 @@ enum EEditorCommand : uint16_t {
   kEditorCmdReject = 5037,
   kEditorCmdEditMorphology = 5050,
   kEditorCmdEditAttributes = 5051,
+  // The window's help key: the editor hands it to the window that owns it.
+  kEditorCmdHelp = 5008,
 };
 
 // The pane's resources in the dictionary window's resource: the pane, its

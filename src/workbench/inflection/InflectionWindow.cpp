@@ -507,6 +507,9 @@ bool CInflectionWindow::ExecuteCommand(uint16_t commandId) {
       field.AddToHistory(field.GetText());
       field.Select();
       return true;
+    case kCmdInflectionHelp:
+      OnHelp(nullptr);
+      return true;
     default:
       return false;
   }

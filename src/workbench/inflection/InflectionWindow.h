@@ -55,6 +55,7 @@ enum : uint16_t {
   kCmdFocusNext = 5015,
   kCmdFocusPrevious = 5016,
   kCmdAcceptSearch = 5023,
+  kCmdInflectionHelp = 5008,
 };
 
 class CInflectionWindow : public CBaseWorkWindow, public CInflectionSource {

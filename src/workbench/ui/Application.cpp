@@ -16,6 +16,7 @@
 #include "base/NeverDestroyed.h"
 #include "platform/Termination.h"
 #include "workbench/ui/Accelerator.h"
+#include "workbench/ui/Services.h"
 #include "workbench/ui/WindowData.h"
 
 namespace sv {
@@ -88,11 +89,13 @@ class CInputFilter final : public QObject {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (keyMark_.Matches(key)) return false;
     keyMark_.Set(key);
-    // Dialogs and drop-down lists keep their keys.
+    // Dialogs, drop-down lists and the help window keep their keys.
     if (gApp == nullptr || QApplication::activeModalWidget() != nullptr ||
         QApplication::activePopupWidget() != nullptr) {
       return false;
     }
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget != nullptr && widget->window()->property(kKeepsOwnKeys).toBool()) return false;
     KeyEvent converted;
     return ToKeyEvent(*key, converted) && gApp->HandleAccelKey(converted.key);
   }
@@ -266,6 +269,7 @@ CToolkit::CToolkit(int& argc, char** argv)
 }
 
 CToolkit::~CToolkit() {
+  CloseHelpWindow();
   gFilter = nullptr;
   application_->removeEventFilter(filter_.get());
   filter_.reset();

@@ -433,7 +433,10 @@ void ApplyTranslation(std::vector<SResource>& target, const std::vector<SResourc
   }
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream stream;
@@ -442,8 +445,6 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& content) {
   content = stream.str();
   return true;
 }
-
-}  // namespace
 
 bool CResourceSet::LoadTranslation(std::string_view text, std::string_view sourceName) {
   std::vector<SResource> parsed;
@@ -468,7 +469,7 @@ bool CResourceSet::LoadTranslationNamed(std::string_view name) {
   const std::filesystem::path path =
       std::filesystem::path(directory_) / "texts" / (std::string(name) + ".res");
   std::string content;
-  if (!ReadWholeFile(path, content)) return false;
+  if (!ReadWholeFile(path.string(), content)) return false;
   return LoadTranslation(content, "texts/" + path.filename().string());
 }
 

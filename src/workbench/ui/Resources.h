@@ -193,4 +193,7 @@ CResourceSet& GetResources();
 // The type's name as the files write it; empty for RSC_NONE.
 std::string_view GetResourceTypeName(ERscType type);
 
+// The bytes of a whole file; false when it cannot be read.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& content);
+
 }  // namespace sv

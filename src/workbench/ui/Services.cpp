@@ -16,30 +16,13 @@
 
 namespace sv {
 
-// ---- Clipboard, Help, Sound, System, Pointer -------------------------------
+// ---- Clipboard, Sound, System, Pointer -------------------------------------
 
 void Clipboard::CopyString(const String& text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
 
 String Clipboard::PasteString() { return FromQString(QGuiApplication::clipboard()->text()); }
 
 void Clipboard::Clear() { QGuiApplication::clipboard()->clear(); }
-
-bool Help::Start(uint32_t helpId) {
-  SHelpRequest request;
-  request.file = file_;
-  request.id = helpId;
-  requests_.push_back(request);
-  return true;
-}
-
-bool Help::Start(const String& keyword) {
-  SHelpRequest request;
-  request.file = file_;
-  request.byKeyword = true;
-  request.keyword = keyword;
-  requests_.push_back(request);
-  return true;
-}
 
 namespace {
 uint32_t gBeepCount = 0;

@@ -1,14 +1,15 @@
 // Services of the window layer beside the windows: timers (Timer.h), the
 // clipboard, help, the beep, the screen and the pointer, and message boxes.
 //
-// Help files cannot be shown here: Help::Start records the request (file,
-// id or keyword) and opens nothing. Message boxes run modally; while a
+// Help::Start shows a page of a help file (HelpFile.h) in a window of its
+// own, with the file's contents beside the page. Message boxes run modally; while a
 // message-box hook is installed they show nothing and the hook answers
 // instead, so no test ever waits for a user.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "workbench/ui/Geometry.h"
@@ -35,20 +36,43 @@ struct SHelpRequest {
   String keyword;
 };
 
+// Opens the help file's pages in the help window, one window for the
+// process, in the language of the letter given (the file's English, else
+// its first language, when it lacks that one).
 class Help {
  public:
   void SetHelpFile(const String& file) { file_ = file; }
   const String& GetHelpFile() const { return file_; }
-  // Records the request; true.
+  void SetLanguage(char letter) { language_ = letter; }
+  // Records the request and shows the page of the number (kHelpContentsId:
+  // the first page), or the first page whose keyword or title is the
+  // keyword (without one, the first page). False, showing nothing, when the
+  // file cannot be read or parsed, or has no page of the number; the
+  // reason is then in GetError.
   bool Start(uint32_t helpId);
   bool Start(const String& keyword);
+  const std::string& GetError() const { return error_; }
   const std::vector<SHelpRequest>& GetRequests() const { return requests_; }
   void ClearRequests() { requests_.clear(); }
 
  private:
+  bool Show(const SHelpRequest& request);
+
   String file_;
+  char language_ = 'E';
+  std::string error_;
   std::vector<SHelpRequest> requests_;
 };
+
+// The help window as it is: open (shown) or not, its page's number and its
+// title. Closing it takes it down; the toolkit's end does so too.
+struct SHelpWindowState {
+  bool open = false;
+  uint32_t pageId = 0;
+  String title;
+};
+SHelpWindowState GetHelpWindowState();
+void CloseHelpWindow();
 
 class Sound {
  public:

@@ -42,6 +42,11 @@ class CEventRouter final : public QObject {
   int depth_ = 0;
 };
 
+// A toolkit window of the layer's own that is no Window (the help window)
+// carries this property: its keys stay its own, the accelerators never
+// see them.
+constexpr char kKeepsOwnKeys[] = "wbKeepsOwnKeys";
+
 enum class EPaintMode : uint8_t { kUnknown, kNative, kSelfDrawn };
 
 // One input event recognised again when the toolkit hands the same event

@@ -59,11 +59,14 @@ class AcceleratorRoutingTest : public ::testing::Test {
 TEST_F(AcceleratorRoutingTest, TheSetsHoldTheirKeys) {
   const sv::Accelerator* main = app_->GetAccelerator(0);
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(main->GetItemCount(), 20);
+  EXPECT_EQ(main->GetItemCount(), 21);
   EXPECT_EQ(main->GetItemId(kCtrlDown), 5030);
+  // F1 asks the window in use for its help page, in both windows' sets.
+  EXPECT_EQ(main->GetItemId(sv::KeyCode(sv::KEY_F1, 0)), 5008);
+  EXPECT_EQ(app_->GetAccelerator(2)->GetItemId(sv::KeyCode(sv::KEY_F1, 0)), 5008);
   EXPECT_EQ(main->GetItemId(sv::KeyCode(sv::KEY_A + 23, sv::KEY_MOD1)), 1302);
   EXPECT_EQ(app_->GetAccelerator(1)->GetItemId(sv::KeyCode(sv::KEY_A + 2, sv::KEY_MOD1)), 5005);
-  EXPECT_EQ(app_->GetAccelerator(2)->GetItemCount(), 3);
+  EXPECT_EQ(app_->GetAccelerator(2)->GetItemCount(), 4);
   EXPECT_EQ(app_->GetAccelerator(2)->GetItemId(kReturn), 5023);
 }
 

@@ -20,7 +20,8 @@ TEST(DictionaryEditorAppTest, HelpFilesLieInTheProgramDirectory) {
   application.StartHelp(6);
   application.SetGrammarHelp("germ");
   application.StartHelp(CRefString("Verb"));
-  // Nothing here can show a help file: the user is told so, by its name.
+  // The tests' program directory holds no help file: the user is told so,
+  // by its name.
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Die Hilfe ist nicht installiert: LEXWORKS.HLP",
                                                       "Die Hilfe ist nicht installiert: germGRAM.HLP"}));
   const auto& requests = editor.GetHelp().GetRequests();

@@ -122,6 +122,30 @@ TEST_F(DictionaryWindowTest, HelpSaysThatItIsNotInstalled) {
   EXPECT_EQ(TestApp().GetHelp().GetRequests()[0].id, 6u);
 }
 
+TEST_F(DictionaryWindowTest, HelpOpensAtThePageOfBrowsingOrEditing) {
+  StartWith(EnglishGerman());
+  ASSERT_TRUE(Installation().WriteFile("LEXWORKS.HLP", ShippedHelpText()));
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("cat"), false);
+  ASSERT_NE(window, nullptr);
+  CMessBoxRecorder boxes;
+  // The help key; the resources of the tests speak German.
+  EXPECT_TRUE(window->ExecuteCommand(5008));
+  sv::SHelpWindowState state = sv::GetHelpWindowState();
+  EXPECT_TRUE(state.open);
+  EXPECT_EQ(state.pageId, 6u);
+  EXPECT_EQ(ToUtf8(state.title), "Hilfe zum Wörterbuch: Das Wörterbuchfenster");
+  // The toolbar's Edit button opens the editor; its Help button then opens
+  // the editing page.
+  window->GetButton(4).Click();
+  ASSERT_TRUE(window->IsEditing());
+  window->GetButton(7).Click();
+  state = sv::GetHelpWindowState();
+  EXPECT_EQ(state.pageId, 8u);
+  EXPECT_EQ(ToUtf8(state.title), "Hilfe zum Wörterbuch: Einen Eintrag bearbeiten");
+  EXPECT_TRUE(boxes.Texts().empty());
+  sv::CloseHelpWindow();
+}
+
 TEST_F(DictionaryWindowTest, OnePairBothWaysAllowsFourWindowsAndNotAFifth) {
   StartWith(EnglishGerman());
   for (int i = 0; i < 4; ++i) ASSERT_NE(OpenDictionaryWindow(Pair(), FromUtf8("dog"), false), nullptr);

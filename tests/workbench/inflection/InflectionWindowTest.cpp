@@ -163,6 +163,21 @@ TEST_F(InflectionWindowTest, AGermanNounShowsItsCasesGroupedByGenderAndNumber) {
   }
 }
 
+TEST_F(InflectionWindowTest, F1AsksTheGrammarHelpOfTheSourceLanguageForTheWordClass) {
+  CInflectionWindow* window = Open(OpenPair("GE"), "Tisch");
+  TestApp().GetHelp().ClearRequests();
+  CMessBoxRecorder boxes;
+  EXPECT_TRUE(window->ExecuteCommand(5008));
+  // No grammar help is installed beside the tests: the user is told so.
+  const auto& requests = TestApp().GetHelp().GetRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].file.EndsWith("GRAM.HLP", 0));
+  EXPECT_TRUE(requests[0].byKeyword);
+  EXPECT_EQ(ToUtf8(requests[0].keyword), "Noun");
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_NE(boxes.Texts()[0].find("GRAM.HLP"), std::string::npos) << boxes.Texts()[0];
+}
+
 TEST_F(InflectionWindowTest, TheRowOfTheSearchedWordIsDrawnBoldAndSelected) {
   CInflectionWindow* window = Open(OpenPair("GE"), "Tisch");
   CInflectionPane& pane = window->GetPane();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "fixtures/WorkbenchTestSupport.h"
+#include "support/ScratchDir.h"
+#include "workbench/ui/HelpFile.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/SyntheticInput.h"
 #include "workbench/ui/Window.h"
@@ -37,17 +39,61 @@ TEST(ApplicationTest, AnyInputFindsQueuedKeysAndHandsThemOnAfterwards) {
   EXPECT_FALSE(application.AnyInput(sv::INPUT_ANY));
 }
 
-TEST(ApplicationTest, HelpRecordsEachRequestAndOpensNothing) {
+TEST(ApplicationTest, HelpRecordsEachRequestAndRefusesAMissingFile) {
+  sv::CloseHelpWindow();
   sv::Help help;
-  help.SetHelpFile("LEXWORKS.HLP");
-  EXPECT_TRUE(help.Start(6));
-  EXPECT_TRUE(help.Start(CRefString("Verb")));
+  help.SetHelpFile("no such directory/LEXWORKS.HLP");
+  EXPECT_FALSE(help.Start(6));
+  EXPECT_FALSE(help.Start(CRefString("Verb")));
+  EXPECT_EQ(help.GetError(), "the file cannot be read");
+  EXPECT_FALSE(sv::GetHelpWindowState().open);
   ASSERT_EQ(help.GetRequests().size(), 2u);
-  EXPECT_STREQ(help.GetRequests()[0].file.GetText(), "LEXWORKS.HLP");
+  EXPECT_STREQ(help.GetRequests()[0].file.GetText(), "no such directory/LEXWORKS.HLP");
   EXPECT_EQ(help.GetRequests()[0].id, 6u);
   EXPECT_FALSE(help.GetRequests()[0].byKeyword);
   EXPECT_TRUE(help.GetRequests()[1].byKeyword);
   EXPECT_STREQ(help.GetRequests()[1].keyword.GetText(), "Verb");
+}
+
+TEST(ApplicationTest, HelpOpensItsWindowAtThePageAskedForInTheLanguageSet) {
+  CScratchDir scratch;
+  ASSERT_TRUE(scratch.WriteFile("help.hlp",
+                                "@language E\n@title Help\n@page 2\n= Contents\nSee [[6]].\n"
+                                "@page 6 verb\n= Browsing\n"
+                                "@language G\n@title Hilfe\n@page 2\n= Inhalt\nSiehe [[6]].\n"
+                                "@page 6 verb\n= Nachschlagen\n"));
+  sv::Help help;
+  help.SetHelpFile(CRefString(scratch.FilePathText("help.hlp").c_str()));
+  struct SCase {
+    char language;
+    uint32_t id;
+    const char* keyword;
+    uint32_t page;
+    const char* title;
+  };
+  const SCase cases[] = {
+      {'E', 6, nullptr, 6, "Help: Browsing"},
+      {'G', sv::kHelpContentsId, nullptr, 2, "Hilfe: Inhalt"},
+      {'G', 0, "Verb", 6, "Hilfe: Nachschlagen"},
+      // A keyword no page names opens the contents; a language the file
+      // lacks reads in English.
+      {'G', 0, "Noun", 2, "Hilfe: Inhalt"},
+      {'S', 2, nullptr, 2, "Help: Contents"},
+  };
+  for (const SCase& c : cases) {
+    help.SetLanguage(c.language);
+    EXPECT_TRUE(c.keyword != nullptr ? help.Start(CRefString(c.keyword)) : help.Start(c.id)) << help.GetError();
+    const sv::SHelpWindowState state = sv::GetHelpWindowState();
+    EXPECT_TRUE(state.open);
+    EXPECT_EQ(state.pageId, c.page);
+    EXPECT_STREQ(state.title.GetText(), c.title);
+  }
+  // A page the file lacks opens nothing new and says so.
+  EXPECT_FALSE(help.Start(9));
+  EXPECT_EQ(help.GetError(), "the file has no page 9");
+  EXPECT_EQ(sv::GetHelpWindowState().pageId, 2u);
+  sv::CloseHelpWindow();
+  EXPECT_FALSE(sv::GetHelpWindowState().open);
 }
 
 TEST(ApplicationTest, AMessageBoxAsksTheHookAndAnswersItsAnswer) {
