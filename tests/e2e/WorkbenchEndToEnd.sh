@@ -403,9 +403,11 @@ start_program 1
 shot "$window" dictionary-first
 
 # Search a word; the entry's first translation is selected, and the copy
-# command copies it.
+# command copies it. The word is typed after a click into the search field:
+# under load the window can be shown before the program has put its focus
+# there, and keys typed into another control are lost to the search.
 step="search"
-xdotool type --delay 60 "gehen"
+search_word "gehen"
 expect_translation "go" "the entry of 'gehen'"
 shot "$window" dictionary-gehen
 
@@ -429,7 +431,7 @@ end_program 1
 # ---- run 2 ----------------------------------------------------------------
 start_program 2
 step="search the changed word"
-xdotool type --delay 60 "gehen"
+search_word "gehen"
 expect_translation "walk" "after the restart, the entry of 'gehen'"
 shot "$window" dictionary-after-restart
 
