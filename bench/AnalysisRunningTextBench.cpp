@@ -55,13 +55,13 @@
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 
 namespace {
 
-// The slot that marks a word not found, and the value True.
-constexpr int32_t kSlotNotFound = 60;
+// The value True.
 constexpr int32_t kTrue = 1008;
 
 struct SToken {
@@ -165,7 +165,7 @@ bool Lemmas(CTranslationEngine* engine, int32_t session, const CWideString& toke
   // A contraction comes back as the words of its parts ("du": de, le).
   for (uint32_t w = 0; w < readings.GetCount(); ++w) {
     const CTransWord word = readings.GetAt(w);
-    if (word.GetSlotValue(CObjectPath(), kSlotNotFound).GetNumber() == kTrue) return false;
+    if (word.GetSlotValue(CObjectPath(), kSlotUnknownWord).GetNumber() == kTrue) return false;
     const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
     for (int32_t a = 1; a <= alternatives; ++a) {
       const CTransInfoHandle reading = word.GetSourceReading(a);

@@ -33,6 +33,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "morphology/FormPlaceholders.h"
 #include "morphology/Inflector.h"
 #include "morphology/LanguageTableProvider.h"
@@ -56,8 +57,7 @@ using namespace english_dictionary_setup;
 constexpr size_t kHeadwords = 100000;
 constexpr size_t kWordLength = 10;
 constexpr size_t kWordsPerKind = 1000;
-// The slot that marks a word not found, and the value True.
-constexpr int32_t kSlotNotFound = 60;
+// The value True.
 constexpr int32_t kTrue = 1008;
 
 // Pronounceable synthetic stems: consonant-vowel syllables.
@@ -237,7 +237,7 @@ void Keystroke(CSourceWordAnalyser& analyser, const CRefString& text, SKeystroke
   analyser.SetStatus(0);
   const CTransWordArray words = analyser.AnalyseToken(text, 1, nullptr);
   // The engine shows nothing for a token whose first word was not found.
-  const CTaggedValue notFound = words.GetAt(0).GetSlotValue(CObjectPath(), kSlotNotFound);
+  const CTaggedValue notFound = words.GetAt(0).GetSlotValue(CObjectPath(), kSlotUnknownWord);
   if (words.GetCount() != 0 && notFound.GetNumber() != kTrue) ++answers.found;
   const CRefString nearest = analyser.FindNearestWord(text);
   if (nearest.Compare(text, 0) == kCompareEqual) ++answers.known;

@@ -154,31 +154,32 @@ class CModuleWorld {
 
   static CObjectRef MakeWordNodeWithAttributes(const SListedWord& word, std::mt19937& random) {
     const CObjectRef node = MakeNode(word);
-    Set(node, kGenAttrNumber, Pick(random, {0, kGenNumPlural}));
-    Set(node, kGenAttrIsPossessive, Pick(random, {0, 0, 0, kGenTrue}));
-    Set(node, kGenAttrComparison, Pick(random, {0, kGenComparative, kGenSuperlative}));
-    Set(node, kGenAttrCase,
-        Pick(random, {kGenCaseNominative, kGenCaseAccusative, kGenCaseDative, kGenCaseGenitive}));
-    Set(node, kGenAttrGender, Pick(random, {kGenGenMasculine, kGenGenFeminine, kGenGenNeuter}));
-    Set(node, kGenAttrStrength, Pick(random, {kGenWeak, kGenMixed, kGenStrong}));
+    Set(node, kSlotNumber, Pick(random, {0, kValueNumPlural}));
+    Set(node, kSlotIsPossessive, Pick(random, {0, 0, 0, kValueTrue}));
+    Set(node, kSlotComparison, Pick(random, {0, kValueSxComparative, kValueSxSuperlative}));
+    Set(node, kSlotCase,
+        Pick(random,
+             {kValueCaseNominative, kValueCaseAccusative, kValueCaseDative, kValueCaseGenitive}));
+    Set(node, kSlotGender, Pick(random, {kValueGenMasculine, kValueGenFeminine, kValueGenNeuter}));
+    Set(node, kSlotStrength, Pick(random, {kValueWeak, kValueMixed, kValueStrong}));
     return node;
   }
 
   static CObjectRef MakeVerbNode(const SListedWord& word, std::mt19937& random) {
     const CObjectRef node = MakeNode(word);
-    Set(node, kGenAttrTense,
-        Pick(random, {kGenTnsPresent, kGenTnsPresent, kGenTnsPastTense, kGenTnsFuture,
-                      kGenTnsConditional, kGenTnsInfinitive, kGenTnsGerund}));
-    Set(node, kGenAttrPerson, Pick(random, {kGenFirstPerson, kGenSecondPerson, 0}));
-    Set(node, kGenAttrNumber, Pick(random, {0, kGenNumPlural}));
-    Set(node, kGenAttrNegative, Pick(random, {0, 0, kGenTrue}));
-    Set(node, kGenAttrPerfect, Pick(random, {0, 0, kGenTrue}));
-    Set(node, kGenAttrProgressive, Pick(random, {0, 0, 0, kGenTrue}));
-    Set(node, kGenAttrVoice, Pick(random, {0, 0, 0, kGenPassiveVoice}));
-    Set(node, kGenAttrModal,
-        Pick(random, {0, 0, 0, 0, kGenModalCan, kGenModalWill, kGenModalGoingTo, kGenModalWollen,
-                      kGenModalMust, kGenModalWould}));
-    Set(node, kGenAttrVerbOrder, Pick(random, {0, 0, kGenVerbFirst, kGenVerbLast}));
+    Set(node, kSlotTense,
+        Pick(random, {kValueTnsPresent, kValueTnsPresent, kValueTnsPastTense, kValueTnsFuture,
+                      kValueTnsConditional, kValueTnsInfinitive, kValueTnsGerund}));
+    Set(node, kSlotPerson, Pick(random, {kValueFirstPerson, kValueSecondPerson, 0}));
+    Set(node, kSlotNumber, Pick(random, {0, kValueNumPlural}));
+    Set(node, kSlotNegative, Pick(random, {0, 0, kValueTrue}));
+    Set(node, kSlotPerfect, Pick(random, {0, 0, kValueTrue}));
+    Set(node, kSlotProgressive, Pick(random, {0, 0, 0, kValueTrue}));
+    Set(node, kSlotVoice, Pick(random, {0, 0, 0, kValuePassiveVoice}));
+    Set(node, kSlotModal,
+        Pick(random, {0, 0, 0, 0, kValueModalCan, kValueModalWill, kValueModalGoingTo,
+                      kValueModalWollen, kValueModalMust, kValueModalWould}));
+    Set(node, kSlotVerbOrder, Pick(random, {0, 0, kValueVerbFirst, kValueVerbLast}));
     return node;
   }
 

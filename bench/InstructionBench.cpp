@@ -146,8 +146,10 @@ constexpr uint8_t kPhrases = 10;
 CObjectRef NounPhrases() {
   const char* const nouns[kPhrases] = {"dog",   "cat",  "house", "tree", "car",
                                        "river", "book", "door",  "road", "town"};
-  CObjectRef statement = MakeGroupNode(kFrameStatement, CObjectRef());
-  for (const char* noun : nouns) statement.AppendChild(Group(kFrameNounPhrase, {Word(noun, kPosNoun)}));
+  CObjectRef statement = MakeGroupNode(kNodeKindStatement, CObjectRef());
+  for (const char* noun : nouns) {
+    statement.AppendChild(Group(kNodeKindNounPhrase, {Word(noun, kPosNoun)}));
+  }
   CObjectRef root = MakeParseTree();
   root.AppendChild(statement);
   return root;
@@ -214,8 +216,8 @@ class CPrepositionAnalyser : public CWordAnalyser {
 };
 
 CObjectRef Object(int32_t objectType, const CObjectRef& child) {
-  CObjectRef object = Group(kFrameObject, {child});
-  object.SetSlotValueAt(CObjectPath(), kFrameAttrObjectType, CTaggedValue(objectType));
+  CObjectRef object = Group(kNodeKindObject, {child});
+  object.SetSlotValueAt(CObjectPath(), kSlotObjectType, CTaggedValue(objectType));
   return object;
 }
 
@@ -225,12 +227,12 @@ CObjectRef Object(int32_t objectType, const CObjectRef& child) {
 CObjectRef Clause() {
   CObjectRef root = MakeParseTree();
   root.AppendChild(Group(
-      kFrameStatement,
-      {Object(kSxSubject, Group(kFrameNounPhrase, {Word("she", kPosPronoun)})),
-       Group(kFrameVerbPhrase,
-             {Group(kFrameVerbBar, {Word("gave", kPosVerb)}),
-              Group(kFrameAdverbGroup, {Word("often", kPosAdverb)}),
-              Object(kSxDirect, Group(kFrameNounPhrase, {Word("letters", kPosNoun)}))})}));
+      kNodeKindStatement,
+      {Object(kValueSxSubject, Group(kNodeKindNounPhrase, {Word("she", kPosPronoun)})),
+       Group(kNodeKindVerbPhrase,
+             {Group(kNodeKindVerbBar, {Word("gave", kPosVerb)}),
+              Group(kNodeKindAdverbGroup, {Word("often", kPosAdverb)}),
+              Object(kValueSxDirect, Group(kNodeKindNounPhrase, {Word("letters", kPosNoun)}))})}));
   return root;
 }
 
@@ -251,8 +253,9 @@ CBlockDyn FrameRule(const CTaggedValue& find, const CTaggedValue& make) {
 // second rule finds it by that text and makes it a plain direct object
 // again, so that every iteration starts from the same clause.
 void BM_VerbFrameRule(benchmark::State& state) {
-  CBenchRuleBase toPrepositional(FrameRule(CTaggedValue(kSxDirect), CTaggedValue(CRefString("zu"))));
-  CBenchRuleBase toPlain(FrameRule(CTaggedValue(CRefString("zu")), CTaggedValue(kSxDirect)));
+  CBenchRuleBase toPrepositional(
+      FrameRule(CTaggedValue(kValueSxDirect), CTaggedValue(CRefString("zu"))));
+  CBenchRuleBase toPlain(FrameRule(CTaggedValue(CRefString("zu")), CTaggedValue(kValueSxDirect)));
   // Each rule base keeps its own caches: both name their rule "main".
   CCompiledProcedureCache cacheA;
   CCompiledProcedureCache cacheB;
@@ -263,9 +266,9 @@ void BM_VerbFrameRule(benchmark::State& state) {
   const CObjectRef object = root.GetFirstChild().GetLastChild().GetLastChild();
   for (auto _ : state) {
     if (!RunMain(toPrepositional, cacheA, second, root, source, target) ||
-        object.GetFirstChild().GetNodeType() != kFramePrepositionPhrase ||
+        object.GetFirstChild().GetNodeType() != kNodeKindPrepositionPhrase ||
         !RunMain(toPlain, cacheB, second, root, source, target) ||
-        object.GetFirstChild().GetNodeType() != kFrameNounPhrase) {
+        object.GetFirstChild().GetNodeType() != kNodeKindNounPhrase) {
       state.SkipWithError("a rule did not change the object");
       break;
     }
@@ -287,7 +290,7 @@ struct SRunaway {
 
 CObjectRef DogPhrase() {
   CObjectRef root = MakeParseTree();
-  root.AppendChild(Group(kFrameNounPhrase, {Word("dog", kPosNoun)}));
+  root.AppendChild(Group(kNodeKindNounPhrase, {Word("dog", kPosNoun)}));
   return root;
 }
 
@@ -318,18 +321,25 @@ CObjectRef WideTree() {
 }
 
 const SRunaway kRunaways[] = {
-    {"registering nodes", [](CProcedure& c) { c.Op(kOpSetNodeRefAttr).Op(0).Word(0).Word(5); }, nullptr},
+    {"registering nodes", [](CProcedure& c) { c.Op(kOpSetNodeRefAttr).Op(0).Word(0).Word(5); },
+     nullptr},
     {"adding objects without a frame",
      [](CProcedure& c) {
-       c.Op(kOpPushConstant).Str("the").Op(kOpPushConstant).Str("man").Op(kOpAddObj).Int(kSxDirect);
+       c.Op(kOpPushConstant)
+           .Str("the")
+           .Op(kOpPushConstant)
+           .Str("man")
+           .Op(kOpAddObj)
+           .Int(kValueSxDirect);
      },
      nullptr},
     {"calling itself", [](CProcedure& c) { c.Op(kOpCall).Str("main"); }, nullptr},
-    {"a tree grown deep", [](CProcedure& c) { c.Op(kOpAddGroup).Word(kFrameNounPhrase).Op(kOpDescendInto); },
+    {"a tree grown deep",
+     [](CProcedure& c) { c.Op(kOpAddGroup).Word(kNodeKindNounPhrase).Op(kOpDescendInto); },
      nullptr},
     {"text doubling",
      [](CProcedure& c) {
-       c.Op(kOpPushSynthAttr).Path({}).Word(0).Word(kFrameAttrWord);
+       c.Op(kOpPushSynthAttr).Path({}).Word(0).Word(kSlotWord);
        c.Op(kOpCDCombineParticle).Word(0);
      },
      nullptr},

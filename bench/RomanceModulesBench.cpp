@@ -155,8 +155,8 @@ class CRomanceBench {
     for (const int32_t gender : {int32_t{0}, int32_t{kValueGenFeminine}, int32_t{kValueGenMasculine}}) {
       for (const int32_t number : {int32_t{0}, int32_t{kValueNumPlural}}) {
         const CObjectRef node = Node(root_, CRefString(), kPosNoun, 0);
-        Set(node, kAttrGender, gender);
-        Set(node, kAttrNumber, number);
+        Set(node, kSlotGender, gender);
+        Set(node, kSlotNumber, number);
         agreements.push_back(node);
       }
     }
@@ -169,7 +169,7 @@ class CRomanceBench {
     for (size_t i = 0; i < kNodes; ++i) {
       const SListedWord& word = declined[random() % declined.size()];
       const CObjectRef node = Node(root_, word.text, word.partOfSpeech, word.inflectionClass);
-      Set(node, kAttrAgreeWith, root_.AddTopNode(agreements[random() % agreements.size()]));
+      Set(node, kSlotAgreeWith, root_.AddTopNode(agreements[random() % agreements.size()]));
       nodes.push_back(node);
     }
     return nodes;
@@ -182,18 +182,18 @@ class CRomanceBench {
     for (const int32_t person : {int32_t{kValueFirstPerson}, int32_t{kValueSecondPerson}, int32_t{0}}) {
       for (const int32_t number : {int32_t{0}, int32_t{kValueNumPlural}}) {
         const CObjectRef node = Node(root_, CRefString(), kPosPersonalPronoun, 0);
-        Set(node, kAttrPerson, person);
-        Set(node, kAttrNumber, number);
-        Set(node, kAttrGender, random() % 2 == 0 ? kValueGenFeminine : 0);
+        Set(node, kSlotPerson, person);
+        Set(node, kSlotNumber, number);
+        Set(node, kSlotGender, random() % 2 == 0 ? kValueGenFeminine : 0);
         subjects.push_back(root_.AddTopNode(node));
       }
     }
     const CObjectRef direct = Node(root_, CRefString(), kPosPersonalPronoun, 0);
-    Set(direct, kAttrCase, kValueCaseAccusative);
+    Set(direct, kSlotCase, kValueCaseAccusative);
     const int32_t directNumber = root_.AddTopNode(direct);
     const CObjectRef indirect = Node(root_, CRefString(), kPosPersonalPronoun, 0);
-    Set(indirect, kAttrCase, kValueCaseDative);
-    Set(indirect, kAttrPerson, kValueFirstPerson);
+    Set(indirect, kSlotCase, kValueCaseDative);
+    Set(indirect, kSlotPerson, kValueFirstPerson);
     const int32_t indirectNumber = root_.AddTopNode(indirect);
 
     std::vector<SListedWord> verbs;
@@ -210,17 +210,17 @@ class CRomanceBench {
     for (size_t i = 0; i < kNodes; ++i) {
       const SListedWord& verb = verbs[random() % verbs.size()];
       const CObjectRef node = Node(root_, verb.text, kPosVerb, verb.inflectionClass);
-      Set(node, kAttrVerbSubject, subjects[random() % subjects.size()]);
-      Set(node, kAttrTense, kTenses[random() % std::size(kTenses)]);
-      Set(node, kAttrModal, kModals[random() % std::size(kModals)]);
-      if (random() % 8 == 0) Set(node, kAttrMood, kValueMoodImperative);
-      if (random() % 8 == 0) Set(node, kAttrMood, kValueMoodSubjunctive);
-      if (random() % 4 == 0) Set(node, kAttrPerfect, kValueTrue);
-      if (random() % 6 == 0) Set(node, kAttrProgressive, kValueTrue);
-      if (random() % 6 == 0) Set(node, kAttrNegative, kValueTrue);
-      if (random() % 10 == 0) Set(node, kAttrVoice, kValueTruePassiveVoice);
-      if (random() % 3 == 0) Set(node, kAttrDirectObject, directNumber);
-      if (random() % 5 == 0) Set(node, kAttrIndirectObject, indirectNumber);
+      Set(node, kSlotVerbSubject, subjects[random() % subjects.size()]);
+      Set(node, kSlotTense, kTenses[random() % std::size(kTenses)]);
+      Set(node, kSlotModal, kModals[random() % std::size(kModals)]);
+      if (random() % 8 == 0) Set(node, kSlotMood, kValueMoodImperative);
+      if (random() % 8 == 0) Set(node, kSlotMood, kValueMoodSubjunctive);
+      if (random() % 4 == 0) Set(node, kSlotPerfect, kValueTrue);
+      if (random() % 6 == 0) Set(node, kSlotProgressive, kValueTrue);
+      if (random() % 6 == 0) Set(node, kSlotNegative, kValueTrue);
+      if (random() % 10 == 0) Set(node, kSlotVoice, kValueTruePassiveVoice);
+      if (random() % 3 == 0) Set(node, kSlotDOPron, directNumber);
+      if (random() % 5 == 0) Set(node, kSlotIDOPron, indirectNumber);
       nodes.push_back(node);
     }
     return nodes;

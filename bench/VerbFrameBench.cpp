@@ -60,8 +60,8 @@ CObjectRef Group(int32_t kind, std::initializer_list<CObjectRef> children) {
 }
 
 CObjectRef Object(int32_t objectType, const CObjectRef& child) {
-  CObjectRef object = Group(kFrameObject, {child});
-  object.SetSlotValueAt(CObjectPath(), kFrameAttrObjectType, CTaggedValue(objectType));
+  CObjectRef object = Group(kNodeKindObject, {child});
+  object.SetSlotValueAt(CObjectPath(), kSlotObjectType, CTaggedValue(objectType));
   return object;
 }
 
@@ -69,12 +69,13 @@ CObjectRef Object(int32_t objectType, const CObjectRef& child) {
 // VerbPhrase, VerbBar and verb, adverb group and adverb, direct object
 // (Object, NounPhrase, word): 12 nodes.
 CObjectRef Clause() {
-  return Group(kFrameStatement,
-               {Object(kSxSubject, Group(kFrameNounPhrase, {Word("she", kPosPronoun)})),
-                Group(kFrameVerbPhrase,
-                      {Group(kFrameVerbBar, {Word("gave", kPosVerb)}),
-                       Group(kFrameAdverbGroup, {Word("often", kPosAdverb)}),
-                       Object(kSxDirect, Group(kFrameNounPhrase, {Word("letters", kPosNoun)}))})});
+  return Group(
+      kNodeKindStatement,
+      {Object(kValueSxSubject, Group(kNodeKindNounPhrase, {Word("she", kPosPronoun)})),
+       Group(kNodeKindVerbPhrase,
+             {Group(kNodeKindVerbBar, {Word("gave", kPosVerb)}),
+              Group(kNodeKindAdverbGroup, {Word("often", kPosAdverb)}),
+              Object(kValueSxDirect, Group(kNodeKindNounPhrase, {Word("letters", kPosNoun)}))})});
 }
 
 void BM_VerbFrameBuild(benchmark::State& state) {
@@ -98,17 +99,17 @@ void BM_VerbFrameMakeWithPreposition(benchmark::State& state) {
   for (auto _ : state) {
     {
       CVerbFrame frame(clause, source, target);
-      frame.FindSlot(kSxDirect, CRefString(), 0);
-      frame.Make(kSxIndirect, "zu");
+      frame.FindSlot(kValueSxDirect, CRefString(), 0);
+      frame.Make(kValueSxIndirect, "zu");
     }
     {
       CVerbFrame frame(clause, source, target);
-      frame.FindSlot(kSxIndirect, CRefString(), 0);
-      frame.Make(kSxDirect, CRefString());
+      frame.FindSlot(kValueSxIndirect, CRefString(), 0);
+      frame.Make(kValueSxDirect, CRefString());
     }
   }
   const CObjectRef object = clause.GetLastChild().GetLastChild();
-  if (object.GetFirstChild().GetNodeType() != kFrameNounPhrase) {
+  if (object.GetFirstChild().GetNodeType() != kNodeKindNounPhrase) {
     state.SkipWithError("the second change did not restore the clause");
   }
   state.SetItemsProcessed(state.iterations() * 2);

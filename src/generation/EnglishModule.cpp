@@ -30,14 +30,14 @@ struct SEnglishModal {
 };
 
 constexpr SEnglishModal kModals[] = {
-    {kGenModalBe, "be", kClassBe},         {kGenModalHave, "have", kClassHave},
-    {kGenModalWill, "will", 255},          {kGenModalWould, "would", 255},
-    {kGenModalShould, "should", 255},      {kGenModalMight, "might", 30},
-    {kGenModalMay, "may", 255},            {kGenModalCan, "can", 255},
-    {kGenModalCould, "could", 156},        {kGenModalDo, "do", kClassDo},
-    {kGenModalMust, "must", 255},          {kGenModalUsedTo, "used to", 15},
-    {kGenModalTo, "to", 255},              {kGenModalWollen, "want to", kClassWant},
-    {kGenModalGoingTo, "going", 255},
+    {kValueModalBe, "be", kClassBe},         {kValueModalHave, "have", kClassHave},
+    {kValueModalWill, "will", 255},          {kValueModalWould, "would", 255},
+    {kValueModalShould, "should", 255},      {kValueModalMight, "might", 30},
+    {kValueModalMay, "may", 255},            {kValueModalCan, "can", 255},
+    {kValueModalCould, "could", 156},        {kValueModalDo, "do", kClassDo},
+    {kValueModalMust, "must", 255},          {kValueModalUsedTo, "used to", 15},
+    {kValueModalTo, "to", 255},              {kValueModalWollen, "want to", kClassWant},
+    {kValueModalGoingTo, "going", 255},
 };
 
 // Present forms of "be" by person-number.
@@ -69,25 +69,11 @@ const SModalWord* ModalWordOf(const CRefString& word) {
   return nullptr;
 }
 
-int32_t TenseIndex(int32_t tense) {
-  switch (tense) {
-    case kGenTnsInfinitive: return 7;
-    case kGenTnsPastTense: return 2;
-    case kGenTnsPreterite: return 3;
-    case kGenTnsImperfect: return 4;
-    case kGenTnsFuture: return 5;
-    case kGenTnsConditional: return 6;
-    case kGenTnsGerund: return 29;
-    case kGenTnsPastParticiple: return 30;
-    default: return 1;
-  }
-}
-
 int32_t MoodIndex(int32_t mood, bool negative) {
   switch (mood) {
-    case kGenMoodImperative: return negative ? 4 : 3;
-    case kGenMoodIndicative: return 1;
-    case kGenMoodSubjunctive: return 2;
+    case kValueMoodImperative: return negative ? 4 : 3;
+    case kValueMoodIndicative: return 1;
+    case kValueMoodSubjunctive: return 2;
     default: return 0;
   }
 }
@@ -197,9 +183,9 @@ void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node
                        const CObjectRef& context, CWordAnalyserRef* analyser,
                        CWordAnalyserRef* otherAnalyser) {
   CNodeAttributes attributes(node);
-  const CRefString trailing = attributes.Words(kGenAttrTrailingWords);
-  const CRefString leading = attributes.Words(kGenAttrPrecedingWords);
-  const int32_t agreeWith = attributes.Number(kGenAttrAgreeWith);
+  const CRefString trailing = attributes.Words(kSlotTrailingWords);
+  const CRefString leading = attributes.Words(kSlotPrecedingWords);
+  const int32_t agreeWith = attributes.Number(kSlotAgreeWith);
   CNodeAttributes agreement =
       agreeWith == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, agreeWith));
   CTransInfoHandle reading = attributes.Reading();
@@ -208,7 +194,7 @@ void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node
   text.AppendChar(' ');
   text += reading.GetEntryText();
   if (leading.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0) ||
-      attributes.Number(kGenAttrModal2) != 0) {
+      attributes.Number(kSlotModal2) != 0) {
     text.AppendChar('*');
   }
   text.AppendChar(' ');
@@ -248,11 +234,11 @@ void InflectPlacedWord(CSingleWordInflection& inflection, const CObjectRef& node
   attributes.Release();
   agreement.Release();
   reading = CTransInfoHandle();
-  if (!trailing.IsEmpty()) WriteText(node, kGenAttrTrailingWords, CRefString());
-  if (!leading.IsEmpty()) WriteText(node, kGenAttrPrecedingWords, CRefString());
-  if (unknown) WriteNumber(node, kGenAttrUnknownWord, kGenTrue);
-  WriteText(node, kGenAttrTargetWord, TrimBlanks(prefix + result));
-  WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+  if (!trailing.IsEmpty()) WriteText(node, kSlotTrailingWords, CRefString());
+  if (!leading.IsEmpty()) WriteText(node, kSlotPrecedingWords, CRefString());
+  if (unknown) WriteNumber(node, kSlotUnknownWord, kValueTrue);
+  WriteText(node, kSlotTargetWord, TrimBlanks(prefix + result));
+  WriteNumber(node, kSlotMorphologyDone, kValueTrue);
 }
 
 // --- CEnglishModule ----------------------------------------------------------------------
@@ -357,19 +343,19 @@ void CEnglishModule::InflectSingleWord(CRefString& word, const CTransInfoHandle&
   int32_t form = 1;
   switch (reading.GetCategory()) {
     case kPosNoun:
-      if (agreement.Number(kGenAttrNumber) == kGenNumPlural) form = 2;
-      if (node.IsTrue(kGenAttrIsPossessive)) form += 2;
+      if (agreement.Number(kSlotNumber) == kValueNumPlural) form = 2;
+      if (node.IsTrue(kSlotIsPossessive)) form += 2;
       break;
     case kPosAdjective:
     case kPosAdverb: {
-      const int32_t comparison = node.Number(kGenAttrComparison);
-      if (comparison == kGenComparative) form = 2;
-      if (comparison == kGenSuperlative) form = 3;
+      const int32_t comparison = node.Number(kSlotComparison);
+      if (comparison == kValueSxComparative) form = 2;
+      if (comparison == kValueSxSuperlative) form = 3;
       break;
     }
     case kPosPersonalPronoun: {
-      const int32_t caseCode = node.Number(kGenAttrCase);
-      form = caseCode == kGenCaseNominative ? 1 : caseCode == kGenCaseReflexive ? 4 : 2;
+      const int32_t caseCode = node.Number(kSlotCase);
+      form = caseCode == kValueCaseNominative ? 1 : caseCode == kValueCaseReflexive ? 4 : 2;
       break;
     }
     default: return;
@@ -386,13 +372,13 @@ void CEnglishModule::InflectWord(const CObjectRef& node, const CObjectRef& conte
                                  CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser) {
   if (!IsWordNode(node)) return;
   if (IsNumberNode(node)) {
-    if (ReadNumber(node, kGenAttrSynthOrdinal) != 1) return;
-    CRefString text = node.GetSlotValueAt(TargetReadingPath(), kGenAttrWord).GetText();
+    if (ReadNumber(node, kSlotSynthOrdinal) != 1) return;
+    CRefString text = node.GetSlotValueAt(TargetReadingPath(), kSlotWord).GetText();
     // An ordinal without digits has nothing to put a suffix on.
     if (text.IsEmpty()) return;
     text.AppendText(OrdinalSuffix(text));
-    WriteText(node, kGenAttrTargetWord, text);
-    WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+    WriteText(node, kSlotTargetWord, text);
+    WriteNumber(node, kSlotMorphologyDone, kValueTrue);
     return;
   }
   CEnglishWordInflection inflection(*this);
@@ -419,17 +405,17 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     inflectionClass = wordClass;
   };
 
-  const int32_t voice = attributes.Number(kGenAttrVoice);
-  int32_t modal = attributes.Number(kGenAttrModal);
-  bool progressive = attributes.IsTrue(kGenAttrProgressive);
-  const bool negative = attributes.IsTrue(kGenAttrNegative);
-  const bool perfect = attributes.IsTrue(kGenAttrPerfect);
+  const int32_t voice = attributes.Number(kSlotVoice);
+  int32_t modal = attributes.Number(kSlotModal);
+  bool progressive = attributes.IsTrue(kSlotProgressive);
+  const bool negative = attributes.IsTrue(kSlotNegative);
+  const bool perfect = attributes.IsTrue(kSlotPerfect);
 
-  if (voice == kGenPassiveVoice || voice == kGenTruePassiveVoice) {
+  if (voice == kValuePassiveVoice || voice == kValueTruePassiveVoice) {
     group.Push(participle(30));
     becomes("be", kClassBe);
   }
-  if (modal == kGenModalGoingTo) {
+  if (modal == kValueModalGoingTo) {
     group.Push(group.Slot(1));
     group.Push(CRefString("to"));
     becomes("go", kClassGo);
@@ -440,31 +426,31 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     group.Push(participle(29));
     becomes("be", kClassBe);
   }
-  if (modal == kGenModalWollen) {
+  if (modal == kValueModalWollen) {
     group.Push(group.Slot(1));
     group.Push(CRefString("to"));
     becomes("want", kClassWant);
-    modal = negative && !perfect ? kGenModalDo : 0;
+    modal = negative && !perfect ? kValueModalDo : 0;
   }
   if (perfect) {
     group.Push(participle(30));
     becomes("have", kClassHave);
   }
-  const int32_t tenseIndex = TenseIndex(attributes.Number(kGenAttrTense));
+  const int32_t tenseIndex = VerbTenseIndex(attributes.Number(kSlotTense));
   if (negative && tenseIndex != 29 && tenseIndex != 30 && tenseIndex != 7 && modal == 0 &&
       group.Count() == 1 && !(group.Slot(1) == "be") && ModalWordOf(group.Slot(1)) == nullptr) {
-    modal = kGenModalDo;
+    modal = kValueModalDo;
   }
   // A value that names no modal is no modal: it would push an empty word.
   if (modal != 0 && GetModalLemma(modal).IsEmpty()) modal = 0;
-  if (modal == kGenModalMust && tenseIndex == 4) {
+  if (modal == kValueModalMust && tenseIndex == 4) {
     group.Push(group.Slot(1));
     group.Slot(1) = CRefString("had to");
     inflectFirst = false;
   } else if (modal != 0) {
     group.Push(group.Slot(1));
     group.Slot(1) = GetModalLemma(modal);
-    inflectFirst = modal == kGenModalDo;
+    inflectFirst = modal == kValueModalDo;
     if (inflectFirst) inflectionClass = kClassDo;
   }
   if (negative && tenseIndex != 29) {
@@ -475,7 +461,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
       group.Push(CRefString("not"));
     }
   }
-  const int32_t moodIndex = MoodIndex(attributes.Number(kGenAttrMood), negative);
+  const int32_t moodIndex = MoodIndex(attributes.Number(kSlotMood), negative);
   if (inflectFirst) {
     group.Slot(1) = ConjugateVerb(group.Slot(1), WithClass(reading, inflectionClass), tenseIndex,
                                   moodIndex, personNumber);
@@ -504,7 +490,7 @@ void CEnglishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   }
   attributes.Release();
   reading = CTransInfoHandle();
-  WriteText(node, kGenAttrTargetWord, TrimBlanks(main));
-  WriteText(node, kGenAttrAux, ContractNegation(TrimBlanks(aux)));
-  WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+  WriteText(node, kSlotTargetWord, TrimBlanks(main));
+  WriteText(node, kSlotAux, ContractNegation(TrimBlanks(aux)));
+  WriteNumber(node, kSlotMorphologyDone, kValueTrue);
 }

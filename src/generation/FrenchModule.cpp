@@ -86,7 +86,7 @@ std::vector<int32_t> SelectedPartsOfSpeech(const CObjectRef& node) {
 }
 
 bool IsFirstOrSecondPerson(const CObjectRef& node) {
-  const int32_t person = module_nodes::ReadNumber(node, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(node, kSlotPerson);
   return person == kValueFirstPerson || person == kValueSecondPerson;
 }
 
@@ -138,7 +138,7 @@ bool CFrenchModule::StripReflexive(CRefString& text) {
 
 CRefString CFrenchModule::GetFrenchPronounForm(const CObjectRef& node) const {
   if (node.IsEmpty()) return CRefString();
-  const CRefString written = module_nodes::CNodeAttributes(node).Words(kAttrTargetWord);
+  const CRefString written = module_nodes::CNodeAttributes(node).Words(kSlotTargetWord);
   if (written.ContainsChar('/', 0, 0)) return written;
   return GetPronounForm(node);
 }
@@ -146,14 +146,14 @@ CRefString CFrenchModule::GetFrenchPronounForm(const CObjectRef& node) const {
 // --- Words ---------------------------------------------------------------------------
 
 void CFrenchModule::InflectOrdinal(const CObjectRef& node, const CObjectRef& context) {
-  if (module_nodes::ReadNumber(node, kAttrSynthOrdinal) != 1) return;
-  CObjectRef agreement = NamedNode(context, module_nodes::ReadNumber(node, kAttrAgreeWith));
+  if (module_nodes::ReadNumber(node, kSlotSynthOrdinal) != 1) return;
+  CObjectRef agreement = NamedNode(context, module_nodes::ReadNumber(node, kSlotAgreeWith));
   if (agreement.IsEmpty()) agreement = node;
-  const bool feminine = module_nodes::ReadNumber(agreement, kAttrGender) == kValueGenFeminine;
-  const CRefString number = module_nodes::CNodeAttributes(node).Words(kAttrWord);
+  const bool feminine = module_nodes::ReadNumber(agreement, kSlotGender) == kValueGenFeminine;
+  const CRefString number = module_nodes::CNodeAttributes(node).Words(kSlotWord);
   const std::string ordinal = FrenchOrdinal(std::string(TextView(number)), feminine);
-  module_nodes::WriteText(node, kAttrTargetWord, CRefString(ordinal.c_str()));
-  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
+  module_nodes::WriteText(node, kSlotTargetWord, CRefString(ordinal.c_str()));
+  module_nodes::WriteNumber(node, kSlotMorphologyDone, kValueTrue);
 }
 
 void CFrenchModule::InflectWord(const CObjectRef& node, const CObjectRef& context,
@@ -167,15 +167,15 @@ void CFrenchModule::InflectWord(const CObjectRef& node, const CObjectRef& contex
   {
     const module_nodes::CNodeAttributes attributes(node);
     const CTransInfoHandle& reading = attributes.Reading();
-    CRefString trailing = attributes.Words(kAttrTrailingWords);
-    const CRefString preceding = attributes.Words(kAttrPrecedingWords);
-    result.clearTrailing = attributes.IsSet(kAttrTrailingWords);
-    result.clearPreceding = attributes.IsSet(kAttrPrecedingWords);
+    CRefString trailing = attributes.Words(kSlotTrailingWords);
+    const CRefString preceding = attributes.Words(kSlotPrecedingWords);
+    result.clearTrailing = attributes.IsSet(kSlotTrailingWords);
+    result.clearPreceding = attributes.IsSet(kSlotPrecedingWords);
     const module_nodes::CNodeAttributes agreement = AgreementAttributes(attributes, context);
 
     const CRefString entry = reading.GetEntryText();
     const CRefString written = reading.GetText();
-    const bool modal2 = attributes.Number(kAttrModal2) != 0;
+    const bool modal2 = attributes.Number(kSlotModal2) != 0;
     const bool star =
         !modal2 && (preceding.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0));
     // The reading's own text already holds what the preceding words said.
@@ -301,16 +301,16 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   CRefString preceding = module_nodes::VerbGroupLead(node, attributes);
 
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));
+  g.subject = NamedNode(context, attributes.Number(kSlotVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NamedNode(context, attributes.Number(kAttrDirectObject));
-  g.indirect = NamedNode(context, attributes.Number(kAttrIndirectObject));
+  g.direct = NamedNode(context, attributes.Number(kSlotDOPron));
+  g.indirect = NamedNode(context, attributes.Number(kSlotIDOPron));
 
   CVerbGroup words(g.reading.GetEntryText());
   g.inflectionClass = g.reading.GetMark();
 
-  int32_t tense = attributes.Number(kAttrTense);
-  g.modal = attributes.Number(kAttrModal);
+  int32_t tense = attributes.Number(kSlotTense);
+  g.modal = attributes.Number(kSlotModal);
   switch (g.modal) {
     case kValueModalWill:
     case kValueModalGoingTo: tense = kValueTnsFuture; g.modal = 0; break;
@@ -320,37 +320,37 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     default: break;
   }
 
-  const int32_t person = module_nodes::ReadNumber(g.subject, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(g.subject, kSlotPerson);
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   g.form.tense = RomanceTenseCode(tense, true);
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kAttrAgreeWith));
+    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kSlotAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
-  if (module_nodes::ReadNumber(g.subject, kAttrNumber) == kValueNumPlural) g.form.personNumber += 3;
-  const int32_t voice = attributes.Number(kAttrVoice);
+  if (module_nodes::ReadNumber(g.subject, kSlotNumber) == kValueNumPlural) g.form.personNumber += 3;
+  const int32_t voice = attributes.Number(kSlotVoice);
   if (voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
   const bool reflexiveVerb = g.reading.GetAttributes().HasAny(kReflexiveVerbMask);
-  if (attributes.Number(kAttrVerbReflexive) == kValueTrue || (reflexiveVerb && !otherIsGerman)) {
+  if (attributes.Number(kSlotVerbReflexive) == kValueTrue || (reflexiveVerb && !otherIsGerman)) {
     g.indirect = g.subject;
-    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
+    module_nodes::WriteNumber(g.indirect, kSlotCase, kValueCaseReflexive);
   }
 
   const auto agreeWithNode = [&g](const CObjectRef& with) {
-    g.form.number = module_nodes::ReadNumber(with, kAttrNumber) == kValueNumPlural ? 2 : 1;
-    g.form.gender = module_nodes::ReadNumber(with, kAttrGender) == kValueGenFeminine ? 2 : 1;
+    g.form.number = module_nodes::ReadNumber(with, kSlotNumber) == kValueNumPlural ? 2 : 1;
+    g.form.gender = module_nodes::ReadNumber(with, kSlotGender) == kValueGenFeminine ? 2 : 1;
   };
   agreeWithNode(g.subject);
   if (!g.direct.IsEmpty() &&
-      module_nodes::CNodeAttributes(g.direct).Words(kAttrTargetWord).ContainsChar('/', 0, 0)) {
+      module_nodes::CNodeAttributes(g.direct).Words(kSlotTargetWord).ContainsChar('/', 0, 0)) {
     g.form.agree = true;
     agreeWithNode(g.direct);
   }
-  g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
-  g.negative = attributes.Number(kAttrNegative) == kValueTrue;
-  g.form.mood = RomanceMoodCode(attributes.Number(kAttrMood), g.negative);
+  g.perfect = attributes.Number(kSlotPerfect) == kValueTrue;
+  g.negative = attributes.Number(kSlotNegative) == kValueTrue;
+  g.form.mood = RomanceMoodCode(attributes.Number(kSlotMood), g.negative);
 
   const auto participleReading = [&g]() { return WithClass(g.reading, g.inflectionClass, false); };
   // Position 2 := the participle of position 1, position 1 := the
@@ -374,8 +374,8 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   if (g.perfect && g.form.mood != kMoodImperative) {
     const bool withEtre =
         g.reading.GetAttributes().HasAny(kVerbSecondAux) || reflexiveVerb ||
-        attributes.Number(kAttrVerbReflexive) == kValueTrue ||
-        (otherIsGerman && node.GetSlotValueAt(CObjectPath(), kAttrVerbReflexive).GetNumber() == 1);
+        attributes.Number(kSlotVerbReflexive) == kValueTrue ||
+        (otherIsGerman && node.GetSlotValueAt(CObjectPath(), kSlotVerbReflexive).GetNumber() == 1);
     g.modal = withEtre ? kValueModalBe : kValueModalHave;
     if (withEtre) g.form.agree = true;
     auxiliary(g.modal, g.form.agree);
@@ -387,16 +387,16 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   CRefString indirect = GetFrenchPronounForm(g.indirect);
   const bool affirmativeImperative = g.form.mood == kMoodImperative && !g.negative;
   if (affirmativeImperative && !g.indirect.IsEmpty() && IsFirstOrSecondPerson(g.indirect)) {
-    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseObjOfPrep);
+    module_nodes::WriteNumber(g.indirect, kSlotCase, kValueCaseObjOfPrep);
     indirect = GetFrenchPronounForm(g.indirect);
   }
   PlaceClitics(words, indirect, GetFrenchPronounForm(g.direct),
-               attributes.Words(kAttrSpecialPronoun), affirmativeImperative,
+               attributes.Words(kSlotSpecialPronoun), affirmativeImperative,
                IsModalVerb(g.modal));
   if (g.negative) {
     CRefString negated = CRefString::TextConcat("ne ", words.At(1));
     negated += ' ';
-    negated += attributes.Words(kAttrNegationForm);
+    negated += attributes.Words(kSlotNegationForm);
     words.At(1) = module_nodes::TrimBlanks(negated);
   }
   if (!preceding.IsEmpty()) words.Last() = CRefString::Concat(preceding, words.Last());

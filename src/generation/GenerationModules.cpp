@@ -105,26 +105,40 @@ CObjectRef NodeNumbered(const CObjectRef& node, const CObjectRef& context, int32
 }
 
 CRefString VerbGroupLead(const CObjectRef& node, const CNodeAttributes& attributes) {
-  CRefString lead = attributes.Words(kGenAttrPrecedingWords);
+  CRefString lead = attributes.Words(kSlotPrecedingWords);
   if (!lead.IsEmpty()) lead.AppendChar(' ');
   lead += node.GetFirstLiveValue();
   return lead;
 }
 
 int32_t AgreementPersonNumber(const CNodeAttributes& agreement) {
-  const int32_t person = agreement.Number(kGenAttrPerson);
+  const int32_t person = agreement.Number(kSlotPerson);
   int32_t personNumber = 3;
-  if (person == kGenFirstPerson) personNumber = 1;
-  if (person == kGenSecondPerson) personNumber = 2;
-  if (agreement.Number(kGenAttrNumber) == kGenNumPlural) personNumber += 3;
+  if (person == kValueFirstPerson) personNumber = 1;
+  if (person == kValueSecondPerson) personNumber = 2;
+  if (agreement.Number(kSlotNumber) == kValueNumPlural) personNumber += 3;
   return personNumber;
 }
 
 int32_t SubjectPersonNumber(const CObjectRef& node, const CObjectRef& context,
                             const CNodeAttributes& attributes) {
-  const int32_t subject = attributes.Number(kGenAttrVerbSubject);
+  const int32_t subject = attributes.Number(kSlotVerbSubject);
   return AgreementPersonNumber(
       subject == 0 ? attributes : CNodeAttributes(NodeNumbered(node, context, subject)));
+}
+
+int32_t VerbTenseIndex(int32_t tense) {
+  switch (tense) {
+    case kValueTnsInfinitive: return 7;
+    case kValueTnsPastTense: return 2;
+    case kValueTnsPreterite: return 3;
+    case kValueTnsImperfect: return 4;
+    case kValueTnsFuture: return 5;
+    case kValueTnsConditional: return 6;
+    case kValueTnsGerund: return 29;
+    case kValueTnsPastParticiple: return 30;
+    default: return 1;
+  }
 }
 
 // --- Texts -------------------------------------------------------------------------------

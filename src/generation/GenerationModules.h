@@ -21,6 +21,7 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 
 class CDictionaryTable;
@@ -34,97 +35,6 @@ class CLanguageTableProvider;
 // code is none of the six.
 CLanguageModule* MakeGenerationModule(CDictionaryTable* host, CLanguageTableProvider* provider,
                                       int32_t language);
-
-// --- Node attributes the modules use (rule-language numbers and values) -------------
-
-enum : int32_t {
-  kGenAttrWord = 0,
-  kGenAttrTargetWord = 1,
-  kGenAttrTense = 2,
-  kGenAttrNumber = 3,
-  kGenAttrMood = 4,
-  kGenAttrPerfect = 5,
-  kGenAttrNegative = 6,
-  kGenAttrVoice = 8,
-  kGenAttrMorphologyDone = 9,
-  kGenAttrCapitalized = 10,
-  kGenAttrComparison = 12,
-  kGenAttrPerson = 13,
-  kGenAttrIsPossessive = 14,
-  kGenAttrStrength = 15,
-  kGenAttrModal = 16,
-  kGenAttrProgressive = 17,
-  kGenAttrAux = 20,
-  kGenAttrAux2 = 21,
-  kGenAttrAux3 = 22,
-  kGenAttrCase = 23,
-  kGenAttrGender = 24,
-  kGenAttrVerbSubject = 28,
-  kGenAttrAgreeWith = 29,
-  kGenAttrTrailingWords = 40,
-  kGenAttrVerbOrder = 41,
-  kGenAttrModal2 = 52,
-  kGenAttrPrecedingWords = 57,
-  kGenAttrUnknownWord = 60,
-  kGenAttrSynthOrdinal = 62,
-};
-
-enum : int32_t {
-  kGenTnsPresent = 1000,
-  kGenTnsInfinitive = 1001,
-  kGenTnsPastTense = 1002,
-  kGenTnsPreterite = 1003,
-  kGenTnsImperfect = 1004,
-  kGenMoodImperative = 1006,
-  kGenMoodIndicative = 1007,
-  kGenTrue = 1008,
-  kGenFalse = 1009,
-  kGenPassiveVoice = 1011,
-  kGenTruePassiveVoice = 1012,
-  kGenComparative = 1013,
-  kGenSuperlative = 1014,
-  kGenNumPlural = 1016,
-  kGenWeak = 1017,
-  kGenMixed = 1018,
-  kGenStrong = 1019,
-  kGenModalBe = 1020,
-  kGenModalHave = 1021,
-  kGenModalWill = 1022,
-  kGenModalWould = 1023,
-  kGenModalShould = 1024,
-  kGenModalMight = 1025,
-  kGenModalMay = 1026,
-  kGenModalCan = 1027,
-  kGenModalCould = 1028,
-  kGenModalDo = 1029,
-  kGenModalMust = 1030,
-  kGenModalUsedTo = 1031,
-  kGenModalTo = 1032,
-  kGenModalWollen = 1033,
-  kGenCaseNominative = 1034,
-  kGenCaseAccusative = 1035,
-  kGenCaseDative = 1036,
-  kGenCaseGenitive = 1037,
-  kGenCaseUndeclined = 1038,
-  kGenCaseFifthForm = 1039,
-  kGenCaseReflexive = 1040,
-  kGenCaseObjOfPrep = 1041,
-  kGenGenFeminine = 1042,
-  kGenGenMasculine = 1043,
-  kGenGenNeuter = 1044,
-  kGenTnsFuture = 1045,
-  kGenTnsConditional = 1046,
-  kGenFirstPerson = 1047,
-  kGenSecondPerson = 1048,
-  kGenMoodSubjunctive = 1050,
-  kGenTnsGerund = 1060,
-  kGenTnsPastParticiple = 1062,
-  kGenVerbFirst = 1063,
-  kGenVerbLast = 1065,
-  kGenModalGoingTo = 1084,
-  kGenTnsAdjFromPresPart = 1098,
-  kGenTnsAdjFromPastPart = 1099,
-};
 
 // --- Node helpers ------------------------------------------------------------------------
 
@@ -147,7 +57,7 @@ class CNodeAttributes {
 
   const CTransInfoHandle& Reading() const { return reading_; }
   int32_t Number(int32_t attribute) const;
-  bool IsTrue(int32_t attribute) const { return Number(attribute) == kGenTrue; }
+  bool IsTrue(int32_t attribute) const { return Number(attribute) == kValueTrue; }
   // A text attribute; "0" counts as empty.
   CRefString Words(int32_t attribute) const;
   // Whether the attribute holds any value (a number 0 or an empty text
@@ -189,6 +99,11 @@ int32_t AgreementPersonNumber(const CNodeAttributes& agreement);
 // or the verb's own attributes when it names none.
 int32_t SubjectPersonNumber(const CObjectRef& node, const CObjectRef& context,
                             const CNodeAttributes& attributes);
+// The tense index of a `Tense` value in the English and German verb
+// tables: 2 past, 3 preterite, 4 imperfect, 5 future, 6 conditional, 7
+// infinitive, 29 gerund, 30 past participle, 1 for the present and any
+// other value.
+int32_t VerbTenseIndex(int32_t tense);
 
 // --- Texts -------------------------------------------------------------------------------
 

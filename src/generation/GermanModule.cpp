@@ -26,13 +26,13 @@ constexpr uint8_t kClassWerden = 159;
 constexpr int32_t kLastFormNumber = 6;
 
 constexpr SModalRow kModals[] = {
-    {kGenModalBe, "sein", kClassSein},          {kGenModalHave, "haben", kClassHaben},
-    {kGenModalWill, "werden", kClassWerden},    {kGenModalWould, "werden", kClassWerden},
-    {kGenModalShould, "sollen", 145},           {kGenModalMight, "m\xF6gen", 114},
-    {kGenModalMay, "d\xFCrfen", 69},               {kGenModalCan, "k\xF6nnen", 100},
-    {kGenModalCould, "k\xF6nnen", 100},            {kGenModalDo, "k\xF6nnen", 100},
-    {kGenModalMust, "m\xFCssen", 115},             {kGenModalUsedTo, "m\xFCssen", 115},
-    {kGenModalWollen, "wollen", 162},
+    {kValueModalBe, "sein", kClassSein},          {kValueModalHave, "haben", kClassHaben},
+    {kValueModalWill, "werden", kClassWerden},    {kValueModalWould, "werden", kClassWerden},
+    {kValueModalShould, "sollen", 145},           {kValueModalMight, "m\xF6gen", 114},
+    {kValueModalMay, "d\xFCrfen", 69},               {kValueModalCan, "k\xF6nnen", 100},
+    {kValueModalCould, "k\xF6nnen", 100},            {kValueModalDo, "k\xF6nnen", 100},
+    {kValueModalMust, "m\xFCssen", 115},             {kValueModalUsedTo, "m\xFCssen", 115},
+    {kValueModalWollen, "wollen", 162},
 };
 
 constexpr CModuleFeatureRow kFeatureRows[] = {
@@ -76,41 +76,32 @@ constexpr CModuleFeatureRow kFeatureRows[] = {
 };
 static_assert(std::size(kFeatureRows) == 126);
 
+// German adds the two participle adjectives to the shared tense indexes.
 int32_t TenseIndex(int32_t tense) {
-  switch (tense) {
-    case kGenTnsInfinitive: return 7;
-    case kGenTnsPastTense: return 2;
-    case kGenTnsPreterite: return 3;
-    case kGenTnsImperfect: return 4;
-    case kGenTnsFuture: return 5;
-    case kGenTnsConditional: return 6;
-    case kGenTnsGerund: return 29;
-    case kGenTnsPastParticiple: return 30;
-    case kGenTnsAdjFromPresPart: return 14;
-    case kGenTnsAdjFromPastPart: return 15;
-    default: return 1;
-  }
+  if (tense == kValueTnsAdjFromPresPart) return 14;
+  if (tense == kValueTnsAdjFromPastPart) return 15;
+  return module_nodes::VerbTenseIndex(tense);
 }
 
 int32_t MoodIndex(int32_t mood) {
   switch (mood) {
-    case kGenMoodImperative: return 3;
-    case kGenMoodIndicative: return 1;
-    case kGenMoodSubjunctive: return 2;
+    case kValueMoodImperative: return 3;
+    case kValueMoodIndicative: return 1;
+    case kValueMoodSubjunctive: return 2;
     default: return 0;
   }
 }
 
 int32_t CaseNumber(int32_t caseCode) {
   switch (caseCode) {
-    case kGenCaseNominative: return 1;
-    case kGenCaseAccusative: return 2;
-    case kGenCaseDative: return 3;
-    case kGenCaseGenitive: return 4;
-    case kGenCaseObjOfPrep: return 5;
-    case kGenCaseReflexive: return 6;
-    case kGenCaseUndeclined: return 7;
-    case kGenCaseFifthForm: return 8;
+    case kValueCaseNominative: return 1;
+    case kValueCaseAccusative: return 2;
+    case kValueCaseDative: return 3;
+    case kValueCaseGenitive: return 4;
+    case kValueCaseObjOfPrep: return 5;
+    case kValueCaseReflexive: return 6;
+    case kValueCaseUndeclined: return 7;
+    case kValueCaseFifthForm: return 8;
     default: return 0;
   }
 }
@@ -193,8 +184,8 @@ class CGermanWordInflection final : public CSingleWordInflection {
 // other) or 4 for the plural, then the strength's declension.
 int32_t DeclensionGroup(int32_t gender, bool plural, int32_t strength, int32_t caseNumber) {
   int32_t group = plural ? 4 : gender;
-  if (strength == kGenStrong) group += 4;
-  if (strength == kGenMixed && (caseNumber == 1 || caseNumber == 2)) group += 4;
+  if (strength == kValueStrong) group += 4;
+  if (strength == kValueMixed && (caseNumber == 1 || caseNumber == 2)) group += 4;
   return group;
 }
 
@@ -293,13 +284,17 @@ CRefString CGermanModule::MakeParticiple(const CRefString& word, const CTransInf
 void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
                                       const CNodeAttributes& node,
                                       const CNodeAttributes& agreement) {
-  const int32_t c = german_module::CaseNumber(node.Number(kGenAttrCase));
-  const int32_t genderCode = agreement.Number(kGenAttrGender);
-  const int32_t gender = genderCode == kGenGenMasculine ? 1 : genderCode == kGenGenFeminine ? 2 : 3;
-  const bool plural = agreement.Number(kGenAttrNumber) == kGenNumPlural;
-  const int32_t comparison = node.Number(kGenAttrComparison);
-  const int32_t degree = comparison == kGenComparative ? 1 : comparison == kGenSuperlative ? 2 : 0;
-  const int32_t strength = node.Number(kGenAttrStrength);
+  const int32_t c = german_module::CaseNumber(node.Number(kSlotCase));
+  const int32_t genderCode = agreement.Number(kSlotGender);
+  const int32_t gender = genderCode == kValueGenMasculine  ? 1
+                         : genderCode == kValueGenFeminine ? 2
+                                                           : 3;
+  const bool plural = agreement.Number(kSlotNumber) == kValueNumPlural;
+  const int32_t comparison = node.Number(kSlotComparison);
+  const int32_t degree = comparison == kValueSxComparative   ? 1
+                         : comparison == kValueSxSuperlative ? 2
+                                                             : 0;
+  const int32_t strength = node.Number(kSlotStrength);
   int32_t group = 0;
   int32_t form = 0;
   switch (reading.GetCategory()) {
@@ -372,13 +367,13 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   german_module::CGermanVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();
   bool separable = reading.GetAttributes().HasAny(kSeparable);
-  const bool passive = attributes.Number(kGenAttrVoice) == kGenPassiveVoice;
-  int32_t modal = attributes.Number(kGenAttrModal);
-  const bool negative = attributes.IsTrue(kGenAttrNegative);
-  bool perfect = attributes.IsTrue(kGenAttrPerfect);
-  int32_t mood = attributes.Number(kGenAttrMood);
-  int32_t tenseIndex = german_module::TenseIndex(attributes.Number(kGenAttrTense));
-  const int32_t verbOrder = attributes.Number(kGenAttrVerbOrder);
+  const bool passive = attributes.Number(kSlotVoice) == kValuePassiveVoice;
+  int32_t modal = attributes.Number(kSlotModal);
+  const bool negative = attributes.IsTrue(kSlotNegative);
+  bool perfect = attributes.IsTrue(kSlotPerfect);
+  int32_t mood = attributes.Number(kSlotMood);
+  int32_t tenseIndex = german_module::TenseIndex(attributes.Number(kSlotTense));
+  const int32_t verbOrder = attributes.Number(kSlotVerbOrder);
   bool zu = false;
   const auto becomes = [&](const CRefString& word, uint8_t wordClass) {
     group.Slot(1) = word;
@@ -389,17 +384,17 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   };
 
   switch (modal) {
-    case kGenModalWould:
+    case kValueModalWould:
       tenseIndex = 6;
       modal = 0;
       break;
-    case kGenModalShould: tenseIndex = 4; break;
-    case kGenModalUsedTo:
+    case kValueModalShould: tenseIndex = 4; break;
+    case kValueModalUsedTo:
       tenseIndex = 1;
       perfect = true;
       modal = 0;
       break;
-    case kGenModalTo:
+    case kValueModalTo:
       modal = 0;
       zu = true;
       break;
@@ -419,7 +414,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   }
   // A modal in the future is left to "werden"; the conditional keeps the
   // lexical verb under "würde".
-  const bool ownModal = modal != 0 && modal != kGenModalBe && modal != kGenModalHave &&
+  const bool ownModal = modal != 0 && modal != kValueModalBe && modal != kValueModalHave &&
                         !GetModalLemma(modal).IsEmpty();
   if (ownModal && tenseIndex != 5 && tenseIndex != 6) {
     group.Push(group.Slot(1));
@@ -428,7 +423,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   if (tenseIndex == 5 || tenseIndex == 6) {
     group.Push(group.Slot(1));
     becomes(CRefString("werden"), german_module::kClassWerden);
-    if (tenseIndex == 6) mood = kGenMoodSubjunctive;
+    if (tenseIndex == 6) mood = kValueMoodSubjunctive;
   }
   CTransInfoHandle finite = WithClass(reading, inflectionClass);
   // The finite auxiliary is no separable verb, nor impersonal.
@@ -443,7 +438,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     }
   }
   const int32_t moodIndex =
-      mood == kGenMoodImperative && negative ? 4 : german_module::MoodIndex(mood);
+      mood == kValueMoodImperative && negative ? 4 : german_module::MoodIndex(mood);
   bool formExists = true;
   group.Slot(1) =
       ConjugateVerb(group.Slot(1), finite, tenseIndex, moodIndex, personNumber, &formExists);
@@ -455,7 +450,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
     if (verb.FindChar(' ', blank, 0, 0)) {
       const CRefString stem = verb.Left(blank);
       const CRefString particle = verb.Mid(blank + 1u, verb.GetLength() - blank - 1u);
-      if (verbOrder == kGenVerbLast) {
+      if (verbOrder == kValueVerbLast) {
         group.Slot(1) = particle + stem;
       } else {
         group.Slot(1) = stem;
@@ -477,7 +472,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   finitePart = TrimBlanks(finitePart);
   rest = TrimBlanks(rest);
   if (!finitePart.IsEmpty() && rest.IsEmpty() && tenseIndex == 7 &&
-      attributes.IsTrue(kGenAttrCapitalized)) {
+      attributes.IsTrue(kSlotCapitalized)) {
     finitePart.CapitalizeFirst();
   }
 
@@ -488,19 +483,19 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   finite = CTransInfoHandle();
   // The words stay as they are, and the node says the form does not exist
   // (an imperative of the first person).
-  if (!formExists) WriteNumber(node, kGenAttrUnknownWord, kGenTrue);
-  WriteText(node, kGenAttrTargetWord, CRefString());
-  WriteText(node, kGenAttrAux3, rest);
+  if (!formExists) WriteNumber(node, kSlotUnknownWord, kValueTrue);
+  WriteText(node, kSlotTargetWord, CRefString());
+  WriteText(node, kSlotAux3, rest);
   switch (verbOrder) {
-    case kGenVerbFirst: WriteText(node, kGenAttrAux2, finitePart); break;
-    case kGenVerbLast: {
+    case kValueVerbFirst: WriteText(node, kSlotAux2, finitePart); break;
+    case kValueVerbLast: {
       CRefString last = rest;
       last.AppendChar(' ');
       last += finitePart;
-      WriteText(node, kGenAttrAux3, TrimBlanks(last));
+      WriteText(node, kSlotAux3, TrimBlanks(last));
       break;
     }
-    default: WriteText(node, kGenAttrAux, finitePart); break;
+    default: WriteText(node, kSlotAux, finitePart); break;
   }
-  WriteNumber(node, kGenAttrMorphologyDone, kGenTrue);
+  WriteNumber(node, kSlotMorphologyDone, kValueTrue);
 }

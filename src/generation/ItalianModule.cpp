@@ -127,11 +127,11 @@ CRefString CItalianModule::GetItalianPronounForm(const CObjectRef& node) const {
   if (node.IsEmpty()) return CRefString();
   const module_nodes::CNodeAttributes attributes(node);
   SPronounRequest request;
-  request.person = attributes.Number(kAttrPerson);
-  request.number = attributes.Number(kAttrNumber);
-  request.gender = attributes.Number(kAttrGender);
-  request.addressFamiliar = attributes.Number(kAttrAddressFamiliar);
-  request.caseCode = attributes.Number(kAttrCase);
+  request.person = attributes.Number(kSlotPerson);
+  request.number = attributes.Number(kSlotNumber);
+  request.gender = attributes.Number(kSlotGender);
+  request.addressFamiliar = attributes.Number(kSlotAddressFamiliar);
+  request.caseCode = attributes.Number(kSlotCase);
   switch (request.caseCode) {
     case kValueCaseAccusative:
     case kValueCaseDative:
@@ -145,14 +145,14 @@ CRefString CItalianModule::GetItalianPronounForm(const CObjectRef& node) const {
 CRefString CItalianModule::SelectSingleWordForm(const CRefString& text,
                                                  const CWordInfoHandle& reading,
                                                  const module_nodes::CNodeAttributes& agreement) {
-  const int32_t gender = agreement.Number(kAttrGender);
+  const int32_t gender = agreement.Number(kSlotGender);
   if (reading.GetCategory() != kPosNoun || gender == kValueGenFeminine ||
-      gender == kValueGenMasculine || agreement.Number(kAttrCase) == kValueCaseFifthForm) {
+      gender == kValueGenMasculine || agreement.Number(kSlotCase) == kValueCaseFifthForm) {
     return SelectWordForm(text, reading, agreement);
   }
   if (GetInflector() == nullptr) return text;
   const bool feminine = NamesFeature(reading, "Feminine") && !NamesFeature(reading, "Masculine");
-  const bool plural = agreement.Number(kAttrNumber) == kValueNumPlural;
+  const bool plural = agreement.Number(kSlotNumber) == kValueNumPlural;
   const uint8_t form = static_cast<uint8_t>((plural ? 3 : 1) + (feminine ? 1 : 0));
   CRefString prefix;
   CRefString word = Generate(text, reading, 1, form, &prefix);

@@ -179,22 +179,22 @@ int32_t AdjustForModal(int32_t tense, int32_t& modal) {
 // agreement node of a participle and a direct-object pronoun.
 void ReadAgreement(SItalianGroup& g, const CObjectRef& node, const CObjectRef& context,
                    const CNodeAttributes& attributes) {
-  const int32_t person = module_nodes::ReadNumber(g.subject, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(g.subject, kSlotPerson);
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kAttrAgreeWith));
+    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kSlotAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
-  const bool plural = module_nodes::ReadNumber(g.subject, kAttrNumber) == kValueNumPlural;
+  const bool plural = module_nodes::ReadNumber(g.subject, kSlotNumber) == kValueNumPlural;
   if (plural) g.form.personNumber += 3;
   if (g.voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 }
 
 void ReadGenderAndNumber(SItalianGroup& g) {
   const auto take = [&g](const CObjectRef& from) {
-    g.form.number = module_nodes::ReadNumber(from, kAttrNumber) == kValueNumPlural ? 2 : 1;
-    g.form.gender = module_nodes::ReadNumber(from, kAttrGender) == kValueGenFeminine ? 2 : 1;
+    g.form.number = module_nodes::ReadNumber(from, kSlotNumber) == kValueNumPlural ? 2 : 1;
+    g.form.gender = module_nodes::ReadNumber(from, kSlotGender) == kValueGenFeminine ? 2 : 1;
   };
   take(g.subject);
   if (!g.direct.IsEmpty()) {
@@ -222,36 +222,36 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
 
   const CRefString preceding = module_nodes::VerbGroupLead(node, attributes);
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));
+  g.subject = NamedNode(context, attributes.Number(kSlotVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NamedNode(context, attributes.Number(kAttrDirectObject));
-  g.indirect = NamedNode(context, attributes.Number(kAttrIndirectObject));
+  g.direct = NamedNode(context, attributes.Number(kSlotDOPron));
+  g.indirect = NamedNode(context, attributes.Number(kSlotIDOPron));
 
   CVerbGroup words(g.reading.GetEntryText());
   g.inflectionClass = g.reading.GetMark();
-  g.modal = attributes.Number(kAttrModal);
+  g.modal = attributes.Number(kSlotModal);
   g.form.tense = RomanceTenseCode(
-      italian_verb_group::AdjustForModal(attributes.Number(kAttrTense), g.modal), false);
-  g.voice = attributes.Number(kAttrVoice);
+      italian_verb_group::AdjustForModal(attributes.Number(kSlotTense), g.modal), false);
+  g.voice = attributes.Number(kSlotVoice);
   italian_verb_group::ReadAgreement(g, node, context, attributes);
 
   const uint32_t lexical = g.reading.GetAttributes().GetMask();
   g.reflexive = (lexical & italian_verb_group::kReflexiveVerbMask) != 0 ||
-                attributes.Number(kAttrVerbReflexive) == kValueTrue;
+                attributes.Number(kSlotVerbReflexive) == kValueTrue;
   if (g.reflexive) {
     g.indirect = g.subject;
-    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
+    module_nodes::WriteNumber(g.indirect, kSlotCase, kValueCaseReflexive);
   }
   italian_verb_group::ReadGenderAndNumber(g);
 
   italian_verb_group::CItalianGroupBuilder steps(*this, g, words);
-  g.progressive = attributes.Number(kAttrProgressive) == kValueTrue;
+  g.progressive = attributes.Number(kSlotProgressive) == kValueTrue;
   if (g.progressive) {
     steps.Auxiliary(kTenseGerund, false, "stare", italian_verb_group::kStareClass);
   }
-  g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
-  g.negative = attributes.Number(kAttrNegative) == kValueTrue;
-  g.form.mood = RomanceMoodCode(attributes.Number(kAttrMood), g.negative);
+  g.perfect = attributes.Number(kSlotPerfect) == kValueTrue;
+  g.negative = attributes.Number(kSlotNegative) == kValueTrue;
+  g.form.mood = RomanceMoodCode(attributes.Number(kSlotMood), g.negative);
   if (g.voice == kValueTruePassiveVoice) {
     steps.Auxiliary(kTensePastParticiple, true, GetModalLemma(kValueModalBe),
                     GetModalClass(kValueModalBe));
@@ -268,7 +268,7 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   // Every step after the finite word puts its word in front.
   if (g.negative) {
     italian_verb_group::AddNegationWord(words, 1 + words.Count() - countAtFinite,
-                                        attributes.Words(kAttrNegationForm));
+                                        attributes.Words(kSlotNegationForm));
   }
 
   const CRefString aux = words.AuxiliaryPart();

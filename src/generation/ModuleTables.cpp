@@ -33,11 +33,11 @@ const char* ColumnOf(const CPronounForms& row, int32_t caseCode) {
 SPronounRequest SPronounRequest::FromNode(const CObjectRef& node) {
   const CObjectPath self;
   SPronounRequest request;
-  request.person = node.GetSlotValueAt(self, kAttrPerson).GetNumber();
-  request.number = node.GetSlotValueAt(self, kAttrNumber).GetNumber();
-  request.gender = node.GetSlotValueAt(self, kAttrGender).GetNumber();
-  request.addressFamiliar = node.GetSlotValueAt(self, kAttrAddressFamiliar).GetNumber();
-  request.caseCode = node.GetSlotValueAt(self, kAttrCase).GetNumber();
+  request.person = node.GetSlotValueAt(self, kSlotPerson).GetNumber();
+  request.number = node.GetSlotValueAt(self, kSlotNumber).GetNumber();
+  request.gender = node.GetSlotValueAt(self, kSlotGender).GetNumber();
+  request.addressFamiliar = node.GetSlotValueAt(self, kSlotAddressFamiliar).GetNumber();
+  request.caseCode = node.GetSlotValueAt(self, kSlotCase).GetNumber();
   return request;
 }
 

@@ -15,27 +15,9 @@
 
 #include "base/RefString.h"
 #include "model/grammar/ByteVector.h"
-#include "model/rules/TruthValues.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 #include "model/words/WordHandle.h"
-
-// Rule-language attribute numbers and values the lookups read.
-enum : int32_t {
-  kAttrNumber = 3,
-  kAttrPerson = 13,
-  kAttrCase = 23,
-  kAttrGender = 24,
-  kAttrAddressFamiliar = 59,
-  kValueNumPlural = 1016,
-  kValueCaseNominative = 1034,
-  kValueCaseAccusative = 1035,
-  kValueCaseDative = 1036,
-  kValueCaseReflexive = 1040,
-  kValueCaseObjOfPrep = 1041,
-  kValueGenFeminine = 1042,
-  kValueFirstPerson = 1047,
-  kValueSecondPerson = 1048,
-};
 
 // One row of a pronoun table. An empty text means the language has no
 // such form for the row.

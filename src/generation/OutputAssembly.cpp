@@ -11,29 +11,12 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/WordFormRules.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/TextNodes.h"
 #include "model/tree/TreeCursor.h"
 
 namespace output_assembly {
-
-// Global variables of the tree.
-constexpr uint32_t kGlobalEndPunctuation = 1;
-constexpr uint32_t kGlobalFirstWordCaps = 2;
-constexpr int32_t kValueTrueNumber = 1008;
-
-// Word slots.
-constexpr int32_t kSlotWordText = 0;
-constexpr int32_t kSlotTense = 2;
-constexpr int32_t kSlotNumber = 3;
-constexpr int32_t kSlotMood = 4;
-constexpr int32_t kSlotPerfect = 5;
-constexpr int32_t kSlotVoice = 8;
-constexpr int32_t kSlotPerson = 13;
-constexpr int32_t kSlotCase = 23;
-constexpr int32_t kSlotSourceWordNumber = 45;  // `SupplementId`
-constexpr int32_t kSlotQuoteMark = 54;
-constexpr int32_t kSlotFormatData = 55;
 
 // The texts by which the tree stands for quotation marks: straight marks
 // travel as two-character tokens (hyphen first: opening).
@@ -131,7 +114,7 @@ class COutputAssembler {
   explicit COutputAssembler(const SOutputAssemblyInput& input) : input_(input) {
     endPunctuation_ = input.root.GetGlobalVariable(kGlobalEndPunctuation).GetText();
     firstWordCaps_ =
-        input.root.GetGlobalVariable(kGlobalFirstWordCaps).GetNumber() == kValueTrueNumber;
+        input.root.GetGlobalVariable(kGlobalFirstWordCaps).GetNumber() == kValueTrue;
     AddSpanishOpeningMark(input.targetLanguage, endPunctuation_, openingMark_);
     sourceLinks_ = input.context != nullptr ? input.context->GetWordLinkCount() : 0;
   }
@@ -292,8 +275,8 @@ void COutputAssembler::CollectNode(const CObjectRef& node) {
     // A word translated to nothing still completes its link.
     if (input_.context == nullptr || node.GetNodeType() != kNodeKindWord) return;
     const CObjectPath source = SidePath(kPathSideSource);
-    const CRefString word = node.GetSlotValueAt(SidePath(kPathSideTarget), kSlotWordText).GetText();
-    const int32_t raw = node.GetSlotValueAt(source, kSlotSourceWordNumber).GetNumber();
+    const CRefString word = node.GetSlotValueAt(SidePath(kPathSideTarget), kSlotWord).GetText();
+    const int32_t raw = node.GetSlotValueAt(source, kSlotSupplementId).GetNumber();
     const int32_t n = SourceWordNumber(node);
     if (n != 0) {
       CWordLinkRef link = input_.context->GetWordLink(static_cast<uint32_t>(n - 1));
@@ -414,7 +397,7 @@ void COutputAssembler::JoinWords(CTokenSourceMap& map) {
 
 int32_t COutputAssembler::SourceWordNumber(const CObjectRef& node) const {
   const int32_t n =
-      node.GetSlotValueAt(SidePath(kPathSideSource), kSlotSourceWordNumber).GetNumber();
+      node.GetSlotValueAt(SidePath(kPathSideSource), kSlotSupplementId).GetNumber();
   return n >= 1 && static_cast<uint32_t>(n) <= sourceLinks_ ? n : 0;
 }
 

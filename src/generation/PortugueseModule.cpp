@@ -102,15 +102,15 @@ bool CPortugueseModule::StripReflexive(CRefString& text) {
 // --- Words ---------------------------------------------------------------------------
 
 void CPortugueseModule::InflectOrdinal(const CObjectRef& node, const CObjectRef& context) {
-  if (module_nodes::ReadNumber(node, kAttrSynthOrdinal) != 1) return;
-  CObjectRef agreement = NamedNode(context, module_nodes::ReadNumber(node, kAttrAgreeWith));
+  if (module_nodes::ReadNumber(node, kSlotSynthOrdinal) != 1) return;
+  CObjectRef agreement = NamedNode(context, module_nodes::ReadNumber(node, kSlotAgreeWith));
   if (agreement.IsEmpty()) agreement = node;
-  const bool feminine = module_nodes::ReadNumber(agreement, kAttrGender) == kValueGenFeminine;
+  const bool feminine = module_nodes::ReadNumber(agreement, kSlotGender) == kValueGenFeminine;
   // The number's own text: "0" is a number here, not an empty value.
-  CRefString ordinal = node.GetSlotValueAt(module_nodes::TargetReadingPath(), kAttrWord).GetText();
+  CRefString ordinal = node.GetSlotValueAt(module_nodes::TargetReadingPath(), kSlotWord).GetText();
   ordinal += feminine ? kFeminineOrdinal : kMasculineOrdinal;
-  module_nodes::WriteText(node, kAttrTargetWord, ordinal);
-  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
+  module_nodes::WriteText(node, kSlotTargetWord, ordinal);
+  module_nodes::WriteNumber(node, kSlotMorphologyDone, kValueTrue);
 }
 
 void CPortugueseModule::InflectWord(const CObjectRef& node, const CObjectRef& context,

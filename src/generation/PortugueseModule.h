@@ -22,9 +22,6 @@
 #include "base/RefString.h"
 #include "generation/RomanceModule.h"
 
-// The sentence's global variable that holds the form of address.
-constexpr uint32_t kGlobalAddressType = 5;
-
 class CPortugueseModule final : public CRomanceModule {
  public:
   CPortugueseModule(CDictionaryTable* host, CLanguageTableProvider* provider, int32_t language);

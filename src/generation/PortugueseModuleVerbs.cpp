@@ -30,12 +30,15 @@ constexpr uint8_t kTerClass = 37;
 constexpr uint8_t kIrClass = 65;
 constexpr uint32_t kReflexiveVerbMask = 0x80;
 
-constexpr int32_t kValueTnsPluperfect = 1089;
-constexpr int32_t kValueTnsFutureSubj = 1090;
-constexpr int32_t kValueTnsPersInfinitive = 1091;
-
 // The formal values of `AddressType`.
-constexpr int32_t kFormalAddresses[] = {1066, 1068, 1094, 1095, 1096, 1097};
+constexpr int32_t kFormalAddresses[] = {
+    kValueSxFormal,
+    kValueSxFormalPlural,
+    kValueSxFormalMasculineSingular,
+    kValueSxFormalMasculinePlural,
+    kValueSxFormalFeminineSingular,
+    kValueSxFormalFemininePlural,
+};
 
 using module_nodes::CNodeAttributes;
 
@@ -169,31 +172,31 @@ class CPortugueseGroupBuilder {
 void ReadAgreement(SPortugueseGroup& g, const CObjectRef& node, const CObjectRef& context,
                    const CNodeAttributes& attributes) {
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));
+  g.subject = NamedNode(context, attributes.Number(kSlotVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NamedNode(context, attributes.Number(kAttrDirectObject));
-  g.indirect = NamedNode(context, attributes.Number(kAttrIndirectObject));
+  g.direct = NamedNode(context, attributes.Number(kSlotDOPron));
+  g.indirect = NamedNode(context, attributes.Number(kSlotIDOPron));
 
-  const int32_t person = module_nodes::ReadNumber(g.subject, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(g.subject, kSlotPerson);
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kAttrAgreeWith));
+    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kSlotAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
   g.form.number = 1;
-  if (module_nodes::ReadNumber(g.subject, kAttrNumber) == kValueNumPlural) {
+  if (module_nodes::ReadNumber(g.subject, kSlotNumber) == kValueNumPlural) {
     g.form.personNumber += 3;
     g.form.number = 2;
   }
   if (g.voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
   if (g.reading.GetAttributes().HasAny(kReflexiveVerbMask) ||
-      attributes.Number(kAttrVerbReflexive) == kValueTrue) {
+      attributes.Number(kSlotVerbReflexive) == kValueTrue) {
     g.indirect = g.subject;
-    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
+    module_nodes::WriteNumber(g.indirect, kSlotCase, kValueCaseReflexive);
   }
-  const int32_t gender = module_nodes::ReadNumber(g.subject, kAttrGender);
+  const int32_t gender = module_nodes::ReadNumber(g.subject, kSlotGender);
   g.form.gender = gender == kValueGenFeminine ? 2 : gender == kValueGenNeuter ? 3 : 1;
 }
 
@@ -215,9 +218,9 @@ int32_t AdjustForModal(SPortugueseGroup& g, int32_t tense) {
 
 int32_t PortugueseTenseCode(int32_t tense) {
   switch (tense) {
-    case portuguese_module_verbs::kValueTnsPluperfect: return kTensePluperfect;
-    case portuguese_module_verbs::kValueTnsFutureSubj: return kTenseFutureSubjunctive;
-    case portuguese_module_verbs::kValueTnsPersInfinitive: return kTensePersonalInfinitive;
+    case kValueTnsPluperfect: return kTensePluperfect;
+    case kValueTnsFutureSubj: return kTenseFutureSubjunctive;
+    case kValueTnsPersInfinitive: return kTensePersonalInfinitive;
     default: return RomanceTenseCode(tense, false);
   }
 }
@@ -272,17 +275,17 @@ void CPortugueseModule::InflectVerb(const CObjectRef& node, const CObjectRef& co
   const CRefString preceding = module_nodes::VerbGroupLead(node, attributes);
   CVerbGroup words(g.reading.GetEntryText());
   g.inflectionClass = g.reading.GetMark();
-  g.modal = attributes.Number(kAttrModal);
-  g.voice = attributes.Number(kAttrVoice);
+  g.modal = attributes.Number(kSlotModal);
+  g.voice = attributes.Number(kSlotVoice);
   g.form.tense = PortugueseTenseCode(
-      portuguese_module_verbs::AdjustForModal(g, attributes.Number(kAttrTense)));
+      portuguese_module_verbs::AdjustForModal(g, attributes.Number(kSlotTense)));
   portuguese_module_verbs::ReadAgreement(g, node, context, attributes);
 
-  g.progressive = attributes.Number(kAttrProgressive) == kValueTrue;
+  g.progressive = attributes.Number(kSlotProgressive) == kValueTrue;
   g.truePassive = g.voice == kValueTruePassiveVoice;
-  g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
+  g.perfect = attributes.Number(kSlotPerfect) == kValueTrue;
   g.formal = HasFormalAddress(context);
-  g.negative = attributes.Number(kAttrNegative) == kValueTrue;
+  g.negative = attributes.Number(kSlotNegative) == kValueTrue;
 
   portuguese_module_verbs::CPortugueseGroupBuilder steps(*this, g, words);
   steps.Progressive();
@@ -290,7 +293,7 @@ void CPortugueseModule::InflectVerb(const CObjectRef& node, const CObjectRef& co
   steps.Perfect();
   steps.GoingTo();
   steps.Modal();
-  g.form.mood = RomanceMoodCode(attributes.Number(kAttrMood), g.negative);
+  g.form.mood = RomanceMoodCode(attributes.Number(kSlotMood), g.negative);
   steps.FiniteWord();
   steps.Clitics(GetPronounForm(g.indirect), GetPronounForm(g.direct));
   if (g.voice == kValuePassiveVoice) (void)words.PushFront("se");

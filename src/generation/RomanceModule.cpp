@@ -117,7 +117,7 @@ bool RomanceFeminineEnding(std::string_view noun, int32_t language) {
 // ending suggests. Nouns often come without a marked gender, and an
 // article or adjective of the wrong gender is a visible fault.
 int32_t AgreementGender(const module_nodes::CNodeAttributes& agreement, int32_t language) {
-  const int32_t gender = agreement.Number(kAttrGender);
+  const int32_t gender = agreement.Number(kSlotGender);
   if (gender == kValueGenFeminine || gender == kValueGenMasculine) return gender;
   const CTransInfoHandle& noun = agreement.Reading();
   if (noun.IsNull() || noun.GetCategory() != kPosNoun) return gender;
@@ -138,8 +138,8 @@ int32_t AgreementGender(const module_nodes::CNodeAttributes& agreement, int32_t 
 // speech; 0 when the text stays. `gender` is the agreement's gender.
 int32_t AgreeingFormNumber(const CWordInfoHandle& reading,
                            const module_nodes::CNodeAttributes& agreement, int32_t gender) {
-  const int32_t caseCode = agreement.Number(kAttrCase);
-  const bool plural = agreement.Number(kAttrNumber) == kValueNumPlural;
+  const int32_t caseCode = agreement.Number(kSlotCase);
+  const bool plural = agreement.Number(kSlotNumber) == kValueNumPlural;
   const bool feminine = gender == kValueGenFeminine;
   switch (reading.GetCategory()) {
     case kPosNoun: {
@@ -210,14 +210,14 @@ int32_t RomanceMoodCode(int32_t mood, bool negative) {
 
 void WriteWordResult(const CObjectRef& node, const SWordResult& result) {
   if (result.clearTrailing) {
-    node.SetSlotValueAt(module_nodes::TargetReadingPath(), kAttrTrailingWords, CTaggedValue());
+    node.SetSlotValueAt(module_nodes::TargetReadingPath(), kSlotTrailingWords, CTaggedValue());
   }
   if (result.clearPreceding) {
-    node.SetSlotValueAt(module_nodes::TargetReadingPath(), kAttrPrecedingWords, CTaggedValue());
+    node.SetSlotValueAt(module_nodes::TargetReadingPath(), kSlotPrecedingWords, CTaggedValue());
   }
-  if (result.unknown) module_nodes::WriteNumber(node, kAttrUnknownWord, kValueTrue);
-  module_nodes::WriteText(node, kAttrTargetWord, result.text);
-  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
+  if (result.unknown) module_nodes::WriteNumber(node, kSlotUnknownWord, kValueTrue);
+  module_nodes::WriteText(node, kSlotTargetWord, result.text);
+  module_nodes::WriteNumber(node, kSlotMorphologyDone, kValueTrue);
 }
 
 CObjectRef NamedNode(const CObjectRef& context, int32_t number) {
@@ -226,14 +226,14 @@ CObjectRef NamedNode(const CObjectRef& context, int32_t number) {
 }
 
 void WriteVerbGroup(const CObjectRef& node, const CRefString& main, const CRefString& aux) {
-  module_nodes::WriteText(node, kAttrTargetWord, main);
-  module_nodes::WriteText(node, kAttrAux, aux);
-  module_nodes::WriteNumber(node, kAttrMorphologyDone, kValueTrue);
+  module_nodes::WriteText(node, kSlotTargetWord, main);
+  module_nodes::WriteText(node, kSlotAux, aux);
+  module_nodes::WriteNumber(node, kSlotMorphologyDone, kValueTrue);
 }
 
 module_nodes::CNodeAttributes AgreementAttributes(const module_nodes::CNodeAttributes& own,
                                                   const CObjectRef& context) {
-  const CObjectRef agreeWith = NamedNode(context, own.Number(kAttrAgreeWith));
+  const CObjectRef agreeWith = NamedNode(context, own.Number(kSlotAgreeWith));
   return agreeWith.IsEmpty() ? own : module_nodes::CNodeAttributes(agreeWith);
 }
 
@@ -369,7 +369,7 @@ CRefString CRomanceModule::SelectWordForm(const CRefString& text, const CWordInf
   // A noun keeps its own forms; only the words that agree with it take
   // its (perhaps guessed) gender.
   const int32_t gender = reading.GetCategory() == kPosNoun
-                             ? agreement.Number(kAttrGender)
+                             ? agreement.Number(kSlotGender)
                              : AgreementGender(agreement, GetLanguage());
   const int32_t number = AgreeingFormNumber(reading, agreement, gender);
   if (number == 0 || GetInflector() == nullptr) return text;
@@ -383,11 +383,11 @@ CRefString CRomanceModule::GetPronounForm(const CObjectRef& node, bool useAddres
   if (node.IsEmpty()) return CRefString();
   const module_nodes::CNodeAttributes attributes(node);
   SPronounRequest request;
-  request.person = attributes.Number(kAttrPerson);
-  request.number = attributes.Number(kAttrNumber);
-  request.gender = attributes.Number(kAttrGender);
-  request.addressFamiliar = attributes.Number(kAttrAddressFamiliar);
-  request.caseCode = attributes.Number(kAttrCase);
+  request.person = attributes.Number(kSlotPerson);
+  request.number = attributes.Number(kSlotNumber);
+  request.gender = attributes.Number(kSlotGender);
+  request.addressFamiliar = attributes.Number(kSlotAddressFamiliar);
+  request.caseCode = attributes.Number(kSlotCase);
   return FindPronounForm(pronouns_, request, useAddressForm);
 }
 
@@ -425,14 +425,14 @@ void CRomanceModule::InflectRomanceWord(const CObjectRef& node, const CObjectRef
   {
     const module_nodes::CNodeAttributes attributes(node);
     const CTransInfoHandle& reading = attributes.Reading();
-    const CRefString trailing = attributes.Words(kAttrTrailingWords);
-    const CRefString preceding = attributes.Words(kAttrPrecedingWords);
-    result.clearTrailing = attributes.IsSet(kAttrTrailingWords);
-    result.clearPreceding = attributes.IsSet(kAttrPrecedingWords);
+    const CRefString trailing = attributes.Words(kSlotTrailingWords);
+    const CRefString preceding = attributes.Words(kSlotPrecedingWords);
+    result.clearTrailing = attributes.IsSet(kSlotTrailingWords);
+    result.clearPreceding = attributes.IsSet(kSlotPrecedingWords);
     const module_nodes::CNodeAttributes agreement = AgreementAttributes(attributes, context);
 
     const bool star = preceding.ContainsChar('*', 0, 0) || trailing.ContainsChar('*', 0, 0) ||
-                      attributes.Number(kAttrModal2) != 0;
+                      attributes.Number(kSlotModal2) != 0;
     CRefString text = JoinWordText(preceding, reading.GetEntryText(), star, trailing);
 
     if (text.ContainsChar(' ', 0, 0)) {

@@ -33,70 +33,8 @@
 #include "generation/ModuleTables.h"
 #include "model/grammar/SlotTable.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
-
-// Rule-language attribute numbers and values the Romance modules read and
-// write (those of ModuleTables.h aside).
-enum : int32_t {
-  kAttrWord = 0,
-  kAttrTargetWord = 1,
-  kAttrTense = 2,
-  kAttrMood = 4,
-  kAttrPerfect = 5,
-  kAttrNegative = 6,
-  kAttrVoice = 8,
-  kAttrMorphologyDone = 9,
-  kAttrModal = 16,
-  kAttrProgressive = 17,
-  kAttrAux = 20,
-  kAttrVerbSubject = 28,
-  kAttrAgreeWith = 29,
-  kAttrIndirectObject = 30,  // `IDOPron`
-  kAttrDirectObject = 31,    // `DOPron`
-  kAttrTrailingWords = 40,
-  kAttrNegationForm = 43,
-  kAttrSpecialPronoun = 44,
-  kAttrModal2 = 52,
-  kAttrVerbReflexive = 56,
-  kAttrPrecedingWords = 57,
-  kAttrUnknownWord = 60,
-  kAttrSynthOrdinal = 62,
-
-  kValueTnsInfinitive = 1001,
-  kValueTnsPastTense = 1002,
-  kValueTnsPreterite = 1003,
-  kValueTnsImperfect = 1004,
-  kValueMoodImperative = 1006,
-  kValueMoodIndicative = 1007,
-  kValuePassiveVoice = 1011,
-  kValueTruePassiveVoice = 1012,
-  kValueModalBe = 1020,
-  kValueModalHave = 1021,
-  kValueModalWill = 1022,
-  kValueModalWould = 1023,
-  kValueModalShould = 1024,
-  kValueModalMight = 1025,
-  kValueModalMay = 1026,
-  kValueModalCan = 1027,
-  kValueModalCould = 1028,
-  kValueModalDo = 1029,
-  kValueModalMust = 1030,
-  kValueModalUsedTo = 1031,
-  kValueModalTo = 1032,
-  kValueModalWollen = 1033,
-  kValueCaseGenitive = 1037,
-  kValueCaseUndeclined = 1038,
-  kValueCaseFifthForm = 1039,
-  kValueGenMasculine = 1043,
-  kValueGenNeuter = 1044,
-  kValueTnsFuture = 1045,
-  kValueTnsConditional = 1046,
-  kValueMoodSubjunctive = 1050,
-  kValueTnsGerund = 1060,
-  kValueTnsPastParticiple = 1062,
-  kValueModalGoingTo = 1084,
-  kValueTnsAdjFromPresPart = 1098,
-};
 
 // Internal tense codes of the verb groups.
 enum : int32_t {

@@ -263,16 +263,16 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   CRefString preceding = module_nodes::VerbGroupLead(node, attributes);
 
   // A subject number that names no node leaves the verb its own subject.
-  g.subject = NamedNode(context, attributes.Number(kAttrVerbSubject));
+  g.subject = NamedNode(context, attributes.Number(kSlotVerbSubject));
   if (g.subject.IsEmpty()) g.subject = node;
-  g.direct = NamedNode(context, attributes.Number(kAttrDirectObject));
-  g.indirect = NamedNode(context, attributes.Number(kAttrIndirectObject));
+  g.direct = NamedNode(context, attributes.Number(kSlotDOPron));
+  g.indirect = NamedNode(context, attributes.Number(kSlotIDOPron));
 
   CVerbGroup words(g.reading.GetEntryText());
   g.inflectionClass = g.reading.GetMark();
 
-  int32_t tense = attributes.Number(kAttrTense);
-  g.modal = attributes.Number(kAttrModal);
+  int32_t tense = attributes.Number(kSlotTense);
+  g.modal = attributes.Number(kSlotModal);
   switch (g.modal) {
     case kValueModalWill: tense = kValueTnsFuture; g.modal = 0; break;
     case kValueModalWould: tense = kValueTnsConditional; g.modal = 0; break;
@@ -281,34 +281,34 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     default: break;
   }
 
-  const int32_t person = module_nodes::ReadNumber(g.subject, kAttrPerson);
+  const int32_t person = module_nodes::ReadNumber(g.subject, kSlotPerson);
   g.form.personNumber = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   g.form.tense = RomanceTenseCode(tense, false);
   if (g.form.tense == kTensePastParticiple) {
-    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kAttrAgreeWith));
+    const CObjectRef agreeWith = NamedNode(context, attributes.Number(kSlotAgreeWith));
     if (g.subject.IsSame(node) && !agreeWith.IsEmpty()) g.subject = agreeWith;
     g.form.agree = true;
   }
   g.form.number = 1;
-  if (module_nodes::ReadNumber(g.subject, kAttrNumber) == kValueNumPlural) {
+  if (module_nodes::ReadNumber(g.subject, kSlotNumber) == kValueNumPlural) {
     g.form.personNumber += 3;
     g.form.number = 2;
   }
-  const int32_t voice = attributes.Number(kAttrVoice);
+  const int32_t voice = attributes.Number(kSlotVoice);
   if (voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 
   if (g.reading.GetAttributes().HasAny(spanish_module::kReflexiveVerbMask) ||
-      attributes.Number(kAttrVerbReflexive) == kValueTrue) {
+      attributes.Number(kSlotVerbReflexive) == kValueTrue) {
     g.indirect = g.subject;
-    module_nodes::WriteNumber(g.indirect, kAttrCase, kValueCaseReflexive);
+    module_nodes::WriteNumber(g.indirect, kSlotCase, kValueCaseReflexive);
   }
-  const int32_t gender = module_nodes::ReadNumber(g.subject, kAttrGender);
+  const int32_t gender = module_nodes::ReadNumber(g.subject, kSlotGender);
   g.form.gender = gender == kValueGenFeminine ? 2 : gender == kValueGenNeuter ? 3 : 1;
 
   spanish_module::CSpanishGroupBuilder steps(*this, g, words);
-  g.progressive = attributes.Number(kAttrProgressive) == kValueTrue;
+  g.progressive = attributes.Number(kSlotProgressive) == kValueTrue;
   if (g.progressive) steps.Auxiliary(kTenseGerund, false, "estar", spanish_module::kEstarClass);
-  g.perfect = attributes.Number(kAttrPerfect) == kValueTrue;
+  g.perfect = attributes.Number(kSlotPerfect) == kValueTrue;
   if (voice == kValueTruePassiveVoice) {
     steps.Auxiliary(kTensePastParticiple, true, "ser", spanish_module::kSerClass);
   }
@@ -317,8 +317,8 @@ void CSpanishModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   }
   steps.Modals();
 
-  g.negative = attributes.Number(kAttrNegative) == kValueTrue;
-  g.form.mood = RomanceMoodCode(attributes.Number(kAttrMood), g.negative);
+  g.negative = attributes.Number(kSlotNegative) == kValueTrue;
+  g.form.mood = RomanceMoodCode(attributes.Number(kSlotMood), g.negative);
   words.At(1) = BuildVerbForm(words.At(1), steps.Reading(g.inflectionClass), g.form);
 
   steps.Clitics(GetPronounForm(g.indirect), GetPronounForm(g.direct));

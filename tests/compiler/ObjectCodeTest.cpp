@@ -89,7 +89,7 @@ TEST_F(ObjectCodeTest, KeyedRuleImageIsTheFixedSixteenBytes) {
   EXPECT_EQ(Bytes(MakeKeyedRuleImage()), expected);
 
   CObjectCode keyed;
-  keyed.SetKind(kRuleKindKeyed);
+  keyed.SetKind(kProcedureKeyedRule);
   keyed.SetName("qqq");
   const uint8_t ret = 193;
   ASSERT_TRUE(keyed.AppendCode(&ret, 1));
@@ -97,7 +97,7 @@ TEST_F(ObjectCodeTest, KeyedRuleImageIsTheFixedSixteenBytes) {
 
   CObjectCode back;
   ASSERT_TRUE(back.ReadImage(MakeKeyedRuleImage()));
-  EXPECT_EQ(back.GetKind(), kRuleKindKeyed);
+  EXPECT_EQ(back.GetKind(), kProcedureKeyedRule);
   EXPECT_EQ(Text(back.GetName()), "qqq");
 }
 

@@ -17,7 +17,7 @@ using rule_compile_helpers::StartsWith;
 TEST(RuleCompilerTest, KeyedRulesGetTheFixedImageWhateverTheirText) {
   const CBlockDyn keyed = MakeKeyedRuleImage();
   for (const char* text : {"", "this does not parse {{{", "<Word == 1> ==> <1>;"}) {
-    const SCompiled compiled = CompileText(kRuleKindKeyedRule, text);
+    const SCompiled compiled = CompileText(kProcedureKeyedRule, text);
     EXPECT_EQ(compiled.error, "") << text;
     EXPECT_EQ(compiled.line, 0);
     ASSERT_EQ(compiled.image.GetLength(), 16u) << text;

@@ -35,10 +35,10 @@ TEST(TokenClassesTest, KeywordRegistrationMakesTheCountedRegistrations) {
   const SKeywordRegistrations made = table.AddKeywords();
   EXPECT_EQ(made.frame, 14u);
   EXPECT_EQ(made.partOfSpeech, 42u);
-  EXPECT_EQ(made.rest, 472u);
+  EXPECT_EQ(made.rest, 478u);
   // Without a text table every part-of-speech name reads "***", one entry
-  // beside the 485 distinct keywords.
-  EXPECT_EQ(table.GetEntryCount(), 486u);
+  // beside the 491 distinct keywords.
+  EXPECT_EQ(table.GetEntryCount(), 492u);
   int32_t tokenClass = 0;
   CParseValue value;
   ASSERT_TRUE(table.Find("Question", tokenClass, value));

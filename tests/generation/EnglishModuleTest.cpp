@@ -58,15 +58,15 @@ class EnglishModuleTest : public CGenerationModuleTest {
   CObjectRef InflectCase(const SVerbCase& c) {
     const CObjectRef node = MakeTargetWordNode(c.verb, kPosVerb, c.inflectionClass);
     const std::pair<int32_t, int32_t> numbers[] = {
-        {kGenAttrTense, c.tense},
-        {kGenAttrPerson, c.person},
-        {kGenAttrNumber, c.plural ? kGenNumPlural : 0},
-        {kGenAttrNegative, c.negative ? kGenTrue : 0},
-        {kGenAttrModal, c.modal},
-        {kGenAttrVoice, c.voice},
-        {kGenAttrProgressive, c.progressive ? kGenTrue : 0},
-        {kGenAttrPerfect, c.perfect ? kGenTrue : 0},
-        {kGenAttrMood, c.mood}};
+        {kSlotTense, c.tense},
+        {kSlotPerson, c.person},
+        {kSlotNumber, c.plural ? kValueNumPlural : 0},
+        {kSlotNegative, c.negative ? kValueTrue : 0},
+        {kSlotModal, c.modal},
+        {kSlotVoice, c.voice},
+        {kSlotProgressive, c.progressive ? kValueTrue : 0},
+        {kSlotPerfect, c.perfect ? kValueTrue : 0},
+        {kSlotMood, c.mood}};
     for (const auto& [attribute, value] : numbers) {
       if (value != 0) SetNumber(node, attribute, value);
     }
@@ -81,122 +81,123 @@ class EnglishModuleTest : public CGenerationModuleTest {
     const CObjectRef node = MakeTargetWordNode(headword, partOfSpeech, inflectionClass);
     for (const auto& [attribute, value] : set) SetNumber(node, attribute, value);
     module_.InflectWord(node, CObjectRef(), nullptr, nullptr);
-    EXPECT_EQ(GetNumber(node, kGenAttrMorphologyDone), kGenTrue) << headword;
-    return GetText(node, kGenAttrTargetWord);
+    EXPECT_EQ(GetNumber(node, kSlotMorphologyDone), kValueTrue) << headword;
+    return GetText(node, kSlotTargetWord);
   }
 
   std::string Ordinal(const std::string& digits, int32_t ordinal = 1) {
     const CObjectRef node = MakeNumberNode(Cp(digits), kLanguageEnglish);
-    SetNumber(node, kGenAttrSynthOrdinal, ordinal);
+    SetNumber(node, kSlotSynthOrdinal, ordinal);
     module_.InflectWord(node, CObjectRef(), nullptr, nullptr);
-    return GetText(node, kGenAttrTargetWord);
+    return GetText(node, kSlotTargetWord);
   }
 };
 
 const SVerbCase kVerbCases[] = {
     // name, verb, class, tense, person, plural, negative, modal, voice,
     // progressive, perfect, mood, Aux, TargetWord
-    {"be first person", "be", kBe, kGenTnsPresent, kGenFirstPerson, false, false, 0, 0, false,
+    {"be first person", "be", kBe, kValueTnsPresent, kValueFirstPerson, false, false, 0, 0, false,
      false, 0, "am", ""},
-    {"be third person", "be", kBe, kGenTnsPresent, 0, false, false, 0, 0, false, false, 0, "is",
+    {"be third person", "be", kBe, kValueTnsPresent, 0, false, false, 0, 0, false, false, 0, "is",
      ""},
-    {"be second person", "be", kBe, kGenTnsPresent, kGenSecondPerson, false, false, 0, 0, false,
+    {"be second person", "be", kBe, kValueTnsPresent, kValueSecondPerson, false, false, 0, 0, false,
      false, 0, "are", ""},
-    {"be plural", "be", kBe, kGenTnsPresent, kGenFirstPerson, true, false, 0, 0, false, false, 0,
-     "are", ""},
-    {"be past first", "be", kBe, kGenTnsPastTense, kGenFirstPerson, false, false, 0, 0, false,
+    {"be plural", "be", kBe, kValueTnsPresent, kValueFirstPerson, true, false, 0, 0, false, false,
+     0, "are", ""},
+    {"be past first", "be", kBe, kValueTnsPastTense, kValueFirstPerson, false, false, 0, 0, false,
      false, 0, "was", ""},
-    {"be past third", "be", kBe, kGenTnsPreterite, 0, false, false, 0, 0, false, false, 0, "was",
+    {"be past third", "be", kBe, kValueTnsPreterite, 0, false, false, 0, 0, false, false, 0, "was",
      ""},
-    {"be past plural", "be", kBe, kGenTnsImperfect, 0, true, false, 0, 0, false, false, 0, "were",
+    {"be past plural", "be", kBe, kValueTnsImperfect, 0, true, false, 0, 0, false, false, 0, "were",
      ""},
-    {"be past second", "be", kBe, kGenTnsPastTense, kGenSecondPerson, false, false, 0, 0, false,
+    {"be past second", "be", kBe, kValueTnsPastTense, kValueSecondPerson, false, false, 0, 0, false,
      false, 0, "were", ""},
-    {"be negative", "be", kBe, kGenTnsPresent, 0, false, true, 0, 0, false, false, 0, "",
+    {"be negative", "be", kBe, kValueTnsPresent, 0, false, true, 0, 0, false, false, 0, "",
      "is not"},
-    {"present third person", "walk", kRegular, kGenTnsPresent, 0, false, false, 0, 0, false, false,
-     0, "", "walks"},
-    {"present first person", "walk", kRegular, kGenTnsPresent, kGenFirstPerson, false, false, 0, 0,
-     false, false, 0, "", "walk"},
-    {"past", "take", kTake, kGenTnsPastTense, 0, true, false, 0, 0, false, false, 0, "", "took"},
-    {"don't", "walk", kRegular, kGenTnsPresent, kGenFirstPerson, false, true, 0, 0, false, false,
-     0, "don't", "walk"},
-    {"doesn't", "walk", kRegular, kGenTnsPresent, 0, false, true, 0, 0, false, false, 0,
+    {"present third person", "walk", kRegular, kValueTnsPresent, 0, false, false, 0, 0, false,
+     false, 0, "", "walks"},
+    {"present first person", "walk", kRegular, kValueTnsPresent, kValueFirstPerson, false, false, 0,
+     0, false, false, 0, "", "walk"},
+    {"past", "take", kTake, kValueTnsPastTense, 0, true, false, 0, 0, false, false, 0, "", "took"},
+    {"don't", "walk", kRegular, kValueTnsPresent, kValueFirstPerson, false, true, 0, 0, false,
+     false, 0, "don't", "walk"},
+    {"doesn't", "walk", kRegular, kValueTnsPresent, 0, false, true, 0, 0, false, false, 0,
      "doesn't", "walk"},
-    {"didn't", "go", kGo, kGenTnsPastTense, 0, false, true, 0, 0, false, false, 0, "didn't", "go"},
-    {"won't", "go", kGo, kGenTnsPresent, 0, false, true, kGenModalWill, 0, false, false, 0,
+    {"didn't", "go", kGo, kValueTnsPastTense, 0, false, true, 0, 0, false, false, 0, "didn't",
+     "go"},
+    {"won't", "go", kGo, kValueTnsPresent, 0, false, true, kValueModalWill, 0, false, false, 0,
      "won't", "go"},
-    {"can not", "go", kGo, kGenTnsPresent, 0, false, true, kGenModalCan, 0, false, false, 0,
+    {"can not", "go", kGo, kValueTnsPresent, 0, false, true, kValueModalCan, 0, false, false, 0,
      "can not", "go"},
-    {"modal", "go", kGo, kGenTnsPresent, 0, false, false, kGenModalShould, 0, false, false, 0,
+    {"modal", "go", kGo, kValueTnsPresent, 0, false, false, kValueModalShould, 0, false, false, 0,
      "should", "go"},
     // A modal that is the lexical verb: no -s, no "do", a past of its own.
-    {"modal verb", "must", kRegular, kGenTnsPresent, 0, false, false, 0, 0, false, false, 0, "",
+    {"modal verb", "must", kRegular, kValueTnsPresent, 0, false, false, 0, 0, false, false, 0, "",
      "must"},
-    {"modal verb, negative", "should", kRegular, kGenTnsPresent, 0, false, true, 0, 0, false,
+    {"modal verb, negative", "should", kRegular, kValueTnsPresent, 0, false, true, 0, 0, false,
      false, 0, "", "should not"},
-    {"modal verb, past", "can", kRegular, kGenTnsPreterite, 0, false, false, 0, 0, false, false, 0,
-     "", "could"},
-    {"modal verb, negative past", "will", kRegular, kGenTnsPastTense, 0, false, true, 0, 0, false,
+    {"modal verb, past", "can", kRegular, kValueTnsPreterite, 0, false, false, 0, 0, false, false,
+     0, "", "could"},
+    {"modal verb, negative past", "will", kRegular, kValueTnsPastTense, 0, false, true, 0, 0, false,
      false, 0, "", "would not"},
-    {"passive", "take", kTake, kGenTnsPastTense, 0, true, false, 0, kGenPassiveVoice, false, false,
-     0, "were", "taken"},
-    {"progressive", "walk", kRegular, kGenTnsPresent, kGenFirstPerson, false, false, 0, 0, true,
+    {"passive", "take", kTake, kValueTnsPastTense, 0, true, false, 0, kValuePassiveVoice, false,
+     false, 0, "were", "taken"},
+    {"progressive", "walk", kRegular, kValueTnsPresent, kValueFirstPerson, false, false, 0, 0, true,
      false, 0, "am", "walking"},
-    {"perfect", "go", kGo, kGenTnsPresent, 0, false, false, 0, 0, false, true, 0, "has", "gone"},
-    {"passive progressive perfect", "take", kTake, kGenTnsPresent, 0, false, false, 0,
-     kGenTruePassiveVoice, true, true, 0, "has", "been being taken"},
-    {"going to", "walk", kRegular, kGenTnsPresent, 0, false, false, kGenModalGoingTo, 0, false,
+    {"perfect", "go", kGo, kValueTnsPresent, 0, false, false, 0, 0, false, true, 0, "has", "gone"},
+    {"passive progressive perfect", "take", kTake, kValueTnsPresent, 0, false, false, 0,
+     kValueTruePassiveVoice, true, true, 0, "has", "been being taken"},
+    {"going to", "walk", kRegular, kValueTnsPresent, 0, false, false, kValueModalGoingTo, 0, false,
      false, 0, "is", "going to walk"},
-    {"going to in the past", "walk", kRegular, kGenTnsPastTense, 0, true, false, kGenModalGoingTo,
-     0, false, false, 0, "were", "going to walk"},
-    {"want to", "walk", kRegular, kGenTnsPresent, 0, false, false, kGenModalWollen, 0, false, false,
-     0, "wants", "to walk"},
-    {"want to, negative", "walk", kRegular, kGenTnsPresent, 0, false, true, kGenModalWollen, 0,
+    {"going to in the past", "walk", kRegular, kValueTnsPastTense, 0, true, false,
+     kValueModalGoingTo, 0, false, false, 0, "were", "going to walk"},
+    {"want to", "walk", kRegular, kValueTnsPresent, 0, false, false, kValueModalWollen, 0, false,
+     false, 0, "wants", "to walk"},
+    {"want to, negative", "walk", kRegular, kValueTnsPresent, 0, false, true, kValueModalWollen, 0,
      false, false, 0, "doesn't", "want to walk"},
-    {"want to, negative perfect", "walk", kRegular, kGenTnsPresent, 0, false, true,
-     kGenModalWollen, 0, false, true, 0, "has not", "wanted to walk"},
-    {"had to", "walk", kRegular, kGenTnsImperfect, 0, false, false, kGenModalMust, 0, false, false,
-     0, "had to", "walk"},
-    {"must", "walk", kRegular, kGenTnsPresent, 0, false, false, kGenModalMust, 0, false, false, 0,
-     "must", "walk"},
-    {"not before -ing", "walk", kRegular, kGenTnsGerund, 0, false, true, 0, 0, false, false, 0, "",
-     "not walking"},
-    {"past participle", "go", kGo, kGenTnsPastParticiple, 0, false, false, 0, 0, false, false, 0,
+    {"want to, negative perfect", "walk", kRegular, kValueTnsPresent, 0, false, true,
+     kValueModalWollen, 0, false, true, 0, "has not", "wanted to walk"},
+    {"had to", "walk", kRegular, kValueTnsImperfect, 0, false, false, kValueModalMust, 0, false,
+     false, 0, "had to", "walk"},
+    {"must", "walk", kRegular, kValueTnsPresent, 0, false, false, kValueModalMust, 0, false, false,
+     0, "must", "walk"},
+    {"not before -ing", "walk", kRegular, kValueTnsGerund, 0, false, true, 0, 0, false, false, 0,
+     "", "not walking"},
+    {"past participle", "go", kGo, kValueTnsPastParticiple, 0, false, false, 0, 0, false, false, 0,
      "", "gone"},
-    {"imperative", "walk", kRegular, kGenTnsPresent, kGenSecondPerson, false, false, 0, 0, false,
-     false, kGenMoodImperative, "", "walk"},
-    {"negative imperative", "walk", kRegular, kGenTnsPresent, kGenSecondPerson, false, true, 0, 0,
-     false, false, kGenMoodImperative, "don't", "walk"},
-    {"to-infinitive, negative", "walk", kRegular, kGenTnsInfinitive, 0, false, true, kGenModalTo,
-     0, false, false, 0, "not to", "walk"},
+    {"imperative", "walk", kRegular, kValueTnsPresent, kValueSecondPerson, false, false, 0, 0,
+     false, false, kValueMoodImperative, "", "walk"},
+    {"negative imperative", "walk", kRegular, kValueTnsPresent, kValueSecondPerson, false, true, 0,
+     0, false, false, kValueMoodImperative, "don't", "walk"},
+    {"to-infinitive, negative", "walk", kRegular, kValueTnsInfinitive, 0, false, true,
+     kValueModalTo, 0, false, false, 0, "not to", "walk"},
     // Passive, going-to, progressive, perfect and negation: seven words.
-    {"the longest group", "take", kTake, kGenTnsPresent, 0, false, true, kGenModalGoingTo,
-     kGenPassiveVoice, true, true, 0, "has not", "been going to be taken"},
+    {"the longest group", "take", kTake, kValueTnsPresent, 0, false, true, kValueModalGoingTo,
+     kValuePassiveVoice, true, true, 0, "has not", "been going to be taken"},
 };
 
 TEST_F(EnglishModuleTest, VerbGroupsGoIntoAuxAndTargetWord) {
   for (const SVerbCase& c : kVerbCases) {
     const CObjectRef node = InflectCase(c);
-    EXPECT_EQ(GetText(node, kGenAttrAux), c.aux) << c.name;
-    EXPECT_EQ(GetText(node, kGenAttrTargetWord), c.targetWord) << c.name;
-    EXPECT_EQ(GetNumber(node, kGenAttrMorphologyDone), kGenTrue) << c.name;
+    EXPECT_EQ(GetText(node, kSlotAux), c.aux) << c.name;
+    EXPECT_EQ(GetText(node, kSlotTargetWord), c.targetWord) << c.name;
+    EXPECT_EQ(GetNumber(node, kSlotMorphologyDone), kValueTrue) << c.name;
   }
 }
 
 TEST_F(EnglishModuleTest, TheSubjectNumberedByVerbSubjectGivesPersonAndNumber) {
   const CObjectRef root = MakeParseTree();
   const CObjectRef subject = MakeTargetWordNode("we", kPosPersonalPronoun, 6);
-  SetNumber(subject, kGenAttrPerson, kGenFirstPerson);
-  SetNumber(subject, kGenAttrNumber, kGenNumPlural);
+  SetNumber(subject, kSlotPerson, kValueFirstPerson);
+  SetNumber(subject, kSlotNumber, kValueNumPlural);
   const int32_t number = root.AddTopNode(subject);
   ASSERT_GT(number, 0);
 
   const auto inflect = [&](int32_t subjectNumber) {
     const CObjectRef verb = MakeTargetWordNode("be", kPosVerb, kBe);
-    SetNumber(verb, kGenAttrVerbSubject, subjectNumber);
+    SetNumber(verb, kSlotVerbSubject, subjectNumber);
     module_.InflectVerb(verb, root, nullptr, nullptr);
-    return GetText(verb, kGenAttrAux);
+    return GetText(verb, kSlotAux);
   };
   EXPECT_EQ(inflect(number), "are");
   // A number the rules wrote that names no node is a subject without
@@ -205,31 +206,31 @@ TEST_F(EnglishModuleTest, TheSubjectNumberedByVerbSubjectGivesPersonAndNumber) {
   EXPECT_EQ(inflect(-3), "is");
   // No context at all reaches no node either.
   const CObjectRef verb = MakeTargetWordNode("be", kPosVerb, kBe);
-  SetNumber(verb, kGenAttrVerbSubject, number);
+  SetNumber(verb, kSlotVerbSubject, number);
   module_.InflectVerb(verb, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetText(verb, kGenAttrAux), "is");
+  EXPECT_EQ(GetText(verb, kSlotAux), "is");
 }
 
 TEST_F(EnglishModuleTest, PrecedingWordsGoBeforeTheLexicalVerb) {
   const CObjectRef node = MakeTargetWordNode("walk", kPosVerb, kRegular);
-  SetText(node, kGenAttrPrecedingWords, "always");
-  SetNumber(node, kGenAttrNegative, kGenTrue);
+  SetText(node, kSlotPrecedingWords, "always");
+  SetNumber(node, kSlotNegative, kValueTrue);
   module_.InflectVerb(node, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetText(node, kGenAttrAux), "doesn't");
-  EXPECT_EQ(GetText(node, kGenAttrTargetWord), "always walk");
+  EXPECT_EQ(GetText(node, kSlotAux), "doesn't");
+  EXPECT_EQ(GetText(node, kSlotTargetWord), "always walk");
 
   // "0" is the rules' empty text.
   const CObjectRef plain = MakeTargetWordNode("walk", kPosVerb, kRegular);
-  SetText(plain, kGenAttrPrecedingWords, "0");
+  SetText(plain, kSlotPrecedingWords, "0");
   module_.InflectVerb(plain, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetText(plain, kGenAttrTargetWord), "walks");
+  EXPECT_EQ(GetText(plain, kSlotTargetWord), "walks");
 }
 
 TEST_F(EnglishModuleTest, NodesThatAreNoVerbsOrNoWordsAreLeftAlone) {
   const CObjectRef noun = MakeTargetWordNode("house", kPosNoun, 1);
   module_.InflectVerb(noun, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetNumber(noun, kGenAttrMorphologyDone), 0);
-  EXPECT_EQ(GetText(noun, kGenAttrAux), "");
+  EXPECT_EQ(GetNumber(noun, kSlotMorphologyDone), 0);
+  EXPECT_EQ(GetText(noun, kSlotAux), "");
 
   const CObjectRef punctuation = MakePunctNode(CRefString("."));
   module_.InflectWord(punctuation, CObjectRef(), nullptr, nullptr);
@@ -250,30 +251,30 @@ struct SWordCase {
 TEST_F(EnglishModuleTest, WordsTakeTheirFormByPartOfSpeech) {
   const SWordCase cases[] = {
       {"house", kPosNoun, 1, {}, "house"},
-      {"house", kPosNoun, 1, {{kGenAttrNumber, kGenNumPlural}}, "houses"},
-      {"child", kPosNoun, 9, {{kGenAttrNumber, kGenNumPlural}}, "children"},
-      {"city", kPosNoun, 3, {{kGenAttrNumber, kGenNumPlural}}, "cities"},
-      {"woman", kPosNoun, 7, {{kGenAttrNumber, kGenNumPlural}}, "women"},
-      {"dog", kPosNoun, 1, {{kGenAttrIsPossessive, kGenTrue}}, "dog's"},
-      {"dog", kPosNoun, 1, {{kGenAttrIsPossessive, kGenTrue}, {kGenAttrNumber, kGenNumPlural}},
+      {"house", kPosNoun, 1, {{kSlotNumber, kValueNumPlural}}, "houses"},
+      {"child", kPosNoun, 9, {{kSlotNumber, kValueNumPlural}}, "children"},
+      {"city", kPosNoun, 3, {{kSlotNumber, kValueNumPlural}}, "cities"},
+      {"woman", kPosNoun, 7, {{kSlotNumber, kValueNumPlural}}, "women"},
+      {"dog", kPosNoun, 1, {{kSlotIsPossessive, kValueTrue}}, "dog's"},
+      {"dog", kPosNoun, 1, {{kSlotIsPossessive, kValueTrue}, {kSlotNumber, kValueNumPlural}},
        "dogs'"},
-      {"child", kPosNoun, 9, {{kGenAttrIsPossessive, kGenTrue}, {kGenAttrNumber, kGenNumPlural}},
+      {"child", kPosNoun, 9, {{kSlotIsPossessive, kValueTrue}, {kSlotNumber, kValueNumPlural}},
        "children's"},
-      {"big", kPosAdjective, 3, {{kGenAttrComparison, kGenComparative}}, "bigger"},
-      {"happy", kPosAdjective, 4, {{kGenAttrComparison, kGenSuperlative}}, "happiest"},
-      {"good", kPosAdjective, 6, {{kGenAttrComparison, kGenComparative}}, "better"},
+      {"big", kPosAdjective, 3, {{kSlotComparison, kValueSxComparative}}, "bigger"},
+      {"happy", kPosAdjective, 4, {{kSlotComparison, kValueSxSuperlative}}, "happiest"},
+      {"good", kPosAdjective, 6, {{kSlotComparison, kValueSxComparative}}, "better"},
       {"good", kPosAdjective, 6, {}, "good"},
-      {"soon", kPosAdverb, 2, {{kGenAttrComparison, kGenSuperlative}}, "soonest"},
-      {"he", kPosPersonalPronoun, 3, {{kGenAttrCase, kGenCaseNominative}}, "he"},
-      {"he", kPosPersonalPronoun, 3, {{kGenAttrCase, kGenCaseAccusative}}, "him"},
-      {"he", kPosPersonalPronoun, 3, {{kGenAttrCase, kGenCaseObjOfPrep}}, "him"},
-      {"they", kPosPersonalPronoun, 7, {{kGenAttrCase, kGenCaseReflexive}}, "themselves"},
-      {"I", kPosPersonalPronoun, 1, {{kGenAttrCase, kGenCaseDative}}, "me"},
+      {"soon", kPosAdverb, 2, {{kSlotComparison, kValueSxSuperlative}}, "soonest"},
+      {"he", kPosPersonalPronoun, 3, {{kSlotCase, kValueCaseNominative}}, "he"},
+      {"he", kPosPersonalPronoun, 3, {{kSlotCase, kValueCaseAccusative}}, "him"},
+      {"he", kPosPersonalPronoun, 3, {{kSlotCase, kValueCaseObjOfPrep}}, "him"},
+      {"they", kPosPersonalPronoun, 7, {{kSlotCase, kValueCaseReflexive}}, "themselves"},
+      {"I", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseDative}}, "me"},
       // Other parts of speech stay as they are.
-      {"under", kPosPreposition, 0, {{kGenAttrNumber, kGenNumPlural}}, "under"},
-      {"this", kPosDemonstrative, 1, {{kGenAttrNumber, kGenNumPlural}}, "this"},
+      {"under", kPosPreposition, 0, {{kSlotNumber, kValueNumPlural}}, "under"},
+      {"this", kPosDemonstrative, 1, {{kSlotNumber, kValueNumPlural}}, "this"},
       // A word without inflection class keeps its form.
-      {"sheep", kPosNoun, 255, {{kGenAttrNumber, kGenNumPlural}}, "sheep"},
+      {"sheep", kPosNoun, 255, {{kSlotNumber, kValueNumPlural}}, "sheep"},
   };
   for (const SWordCase& c : cases) {
     EXPECT_EQ(InflectWord(c.headword, c.partOfSpeech, c.inflectionClass, c.set), c.expected)
@@ -284,21 +285,21 @@ TEST_F(EnglishModuleTest, WordsTakeTheirFormByPartOfSpeech) {
 TEST_F(EnglishModuleTest, TheAgreementNodeNumberedByAgreeWithGivesTheNumber) {
   const CObjectRef root = MakeParseTree();
   const CObjectRef many = MakeTargetWordNode("many", kPosQuantifier, 1);
-  SetNumber(many, kGenAttrNumber, kGenNumPlural);
+  SetNumber(many, kSlotNumber, kValueNumPlural);
   const int32_t number = root.AddTopNode(many);
   const CObjectRef noun = MakeTargetWordNode("box", kPosNoun, 2);
-  SetNumber(noun, kGenAttrAgreeWith, number);
+  SetNumber(noun, kSlotAgreeWith, number);
   module_.InflectWord(noun, root, nullptr, nullptr);
-  EXPECT_EQ(GetText(noun, kGenAttrTargetWord), "boxes");
+  EXPECT_EQ(GetText(noun, kSlotTargetWord), "boxes");
 }
 
 TEST_F(EnglishModuleTest, AFormTheTablesLackKeepsTheWordAndMarksItUnknown) {
   // The class "none" of adverbs has no comparative.
   const CObjectRef node = MakeTargetWordNode("here", kPosAdverb, 1);
-  SetNumber(node, kGenAttrComparison, kGenComparative);
+  SetNumber(node, kSlotComparison, kValueSxComparative);
   module_.InflectWord(node, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetText(node, kGenAttrTargetWord), "here");
-  EXPECT_EQ(GetNumber(node, kGenAttrUnknownWord), kGenTrue);
+  EXPECT_EQ(GetText(node, kSlotTargetWord), "here");
+  EXPECT_EQ(GetNumber(node, kSlotUnknownWord), kValueTrue);
 }
 
 TEST_F(EnglishModuleTest, OrdinalNumbersTakeTheirSuffix) {
@@ -314,10 +315,10 @@ TEST_F(EnglishModuleTest, OrdinalNumbersTakeTheirSuffix) {
 TEST_F(EnglishModuleTest, CardinalAndEmptyNumbersAreLeftAlone) {
   EXPECT_EQ(Ordinal("7", 0), "7");
   const CObjectRef empty = MakeNumberNode(CRefString(), kLanguageEnglish);
-  SetNumber(empty, kGenAttrSynthOrdinal, 1);
+  SetNumber(empty, kSlotSynthOrdinal, 1);
   module_.InflectWord(empty, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetText(empty, kGenAttrTargetWord), "");
-  EXPECT_EQ(GetNumber(empty, kGenAttrMorphologyDone), 0);
+  EXPECT_EQ(GetText(empty, kSlotTargetWord), "");
+  EXPECT_EQ(GetNumber(empty, kSlotMorphologyDone), 0);
 }
 
 TEST_F(EnglishModuleTest, SeveralWordTextsInflectOnlyTheirHeadWord) {
@@ -327,36 +328,36 @@ TEST_F(EnglishModuleTest, SeveralWordTextsInflectOnlyTheirHeadWord) {
 
   // The head of the entry text is marked with '*'.
   const CObjectRef node = MakeTargetWordNode("man* of letters", kPosNoun, 7);
-  SetNumber(node, kGenAttrNumber, kGenNumPlural);
+  SetNumber(node, kSlotNumber, kValueNumPlural);
   module_.InflectWord(node, CObjectRef(), &analyser, nullptr);
-  EXPECT_EQ(GetText(node, kGenAttrTargetWord), "men of letters");
+  EXPECT_EQ(GetText(node, kSlotTargetWord), "men of letters");
   EXPECT_EQ(words->asked, (std::vector<std::string>{"man"}));
 
   // Words the rules put around a word; Modal2 makes the entry the head.
   const CObjectRef placed = MakeTargetWordNode("book", kPosNoun, 1);
-  SetNumber(placed, kGenAttrNumber, kGenNumPlural);
-  SetText(placed, kGenAttrPrecedingWords, "the old");
-  SetText(placed, kGenAttrTrailingWords, "of poems");
-  SetNumber(placed, kGenAttrModal2, 1);
+  SetNumber(placed, kSlotNumber, kValueNumPlural);
+  SetText(placed, kSlotPrecedingWords, "the old");
+  SetText(placed, kSlotTrailingWords, "of poems");
+  SetNumber(placed, kSlotModal2, 1);
   module_.InflectWord(placed, CObjectRef(), &analyser, nullptr);
-  EXPECT_EQ(GetText(placed, kGenAttrTargetWord), "the old books of poems");
+  EXPECT_EQ(GetText(placed, kSlotTargetWord), "the old books of poems");
   // The placed words are used up.
-  EXPECT_EQ(GetText(placed, kGenAttrPrecedingWords), "");
-  EXPECT_EQ(GetText(placed, kGenAttrTrailingWords), "");
+  EXPECT_EQ(GetText(placed, kSlotPrecedingWords), "");
+  EXPECT_EQ(GetText(placed, kSlotTrailingWords), "");
 
   // Without a head nothing of a several-word text is inflected.
   const CObjectRef headless = MakeTargetWordNode("big", kPosAdjective, 3);
-  SetNumber(headless, kGenAttrComparison, kGenComparative);
-  SetText(headless, kGenAttrPrecedingWords, "very");
+  SetNumber(headless, kSlotComparison, kValueSxComparative);
+  SetText(headless, kSlotPrecedingWords, "very");
   module_.InflectWord(headless, CObjectRef(), &analyser, nullptr);
-  EXPECT_EQ(GetText(headless, kGenAttrTargetWord), "very big");
+  EXPECT_EQ(GetText(headless, kSlotTargetWord), "very big");
 
   // A single word marked as head loses the mark and is inflected.
   const CObjectRef single = MakeTargetWordNode("box", kPosNoun, 2);
-  SetNumber(single, kGenAttrNumber, kGenNumPlural);
-  SetNumber(single, kGenAttrModal2, 1);
+  SetNumber(single, kSlotNumber, kValueNumPlural);
+  SetNumber(single, kSlotModal2, 1);
   module_.InflectWord(single, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetText(single, kGenAttrTargetWord), "boxes");
+  EXPECT_EQ(GetText(single, kSlotTargetWord), "boxes");
 }
 
 TEST_F(EnglishModuleTest, StripReflexiveTakesOutOneself) {
@@ -387,11 +388,11 @@ TEST_F(EnglishModuleTest, NegationContractsOnlyWholeTexts) {
 }
 
 TEST_F(EnglishModuleTest, ModalsHaveTheirLemmaAndClass) {
-  EXPECT_EQ(Utf8(CEnglishModule::GetModalLemma(kGenModalUsedTo)), "used to");
-  EXPECT_EQ(CEnglishModule::GetModalClass(kGenModalUsedTo), 15);
-  EXPECT_EQ(Utf8(CEnglishModule::GetModalLemma(kGenModalGoingTo)), "going");
-  EXPECT_EQ(CEnglishModule::GetModalClass(kGenModalDo), 17);
-  EXPECT_EQ(CEnglishModule::GetModalClass(kGenModalCould), 156);
+  EXPECT_EQ(Utf8(CEnglishModule::GetModalLemma(kValueModalUsedTo)), "used to");
+  EXPECT_EQ(CEnglishModule::GetModalClass(kValueModalUsedTo), 15);
+  EXPECT_EQ(Utf8(CEnglishModule::GetModalLemma(kValueModalGoingTo)), "going");
+  EXPECT_EQ(CEnglishModule::GetModalClass(kValueModalDo), 17);
+  EXPECT_EQ(CEnglishModule::GetModalClass(kValueModalCould), 156);
   EXPECT_EQ(Utf8(CEnglishModule::GetModalLemma(1019)), "");
   EXPECT_EQ(CEnglishModule::GetModalClass(1019), 255);
 }
@@ -418,22 +419,22 @@ TEST_F(EnglishModuleTest, GeneratedWordsAreAcceptedByHunspell) {
   };
   for (const SVerbCase& c : kVerbCases) {
     const CObjectRef node = InflectCase(c);
-    collect(GetText(node, kGenAttrAux));
-    collect(GetText(node, kGenAttrTargetWord));
+    collect(GetText(node, kSlotAux));
+    collect(GetText(node, kSlotTargetWord));
   }
   // Every person and tense of a few verbs of the installation's list.
   const std::pair<const char*, uint8_t> verbs[] = {
       {"walk", kRegular}, {"take", kTake}, {"go", kGo}, {"be", kBe}, {"have", 43},
       {"do", 17},         {"make", 19},    {"see", 24}, {"stop", 3}, {"try", 4}};
   for (const auto& [verb, inflectionClass] : verbs) {
-    for (const int32_t tense : {kGenTnsPresent, kGenTnsPastTense, kGenTnsGerund,
-                                kGenTnsPastParticiple}) {
-      for (const int32_t person : {int32_t{kGenFirstPerson}, int32_t{kGenSecondPerson}, 0}) {
+    for (const int32_t tense : {kValueTnsPresent, kValueTnsPastTense, kValueTnsGerund,
+                                kValueTnsPastParticiple}) {
+      for (const int32_t person : {int32_t{kValueFirstPerson}, int32_t{kValueSecondPerson}, 0}) {
         const SVerbCase c{verb, verb,  inflectionClass, tense, person, false, false, 0, 0,
                           false, false, 0, "", ""};
         const CObjectRef node = InflectCase(c);
-        collect(GetText(node, kGenAttrAux));
-        collect(GetText(node, kGenAttrTargetWord));
+        collect(GetText(node, kSlotAux));
+        collect(GetText(node, kSlotTargetWord));
       }
     }
   }

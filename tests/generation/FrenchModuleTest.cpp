@@ -46,8 +46,8 @@ class FrenchModuleTest : public CRomanceModuleTest {
 
   CObjectRef Pronoun(int32_t person, int32_t caseCode, int32_t number = 0, int32_t gender = 0) {
     return AddWord("", kPosPersonalPronoun, 0,
-                   {{kAttrPerson, person}, {kAttrCase, caseCode}, {kAttrNumber, number},
-                    {kAttrGender, gender}});
+                   {{kSlotPerson, person}, {kSlotCase, caseCode}, {kSlotNumber, number},
+                    {kSlotGender, gender}});
   }
   CObjectRef Verb(const char* lemma, uint8_t inflectionClass, const SAttributeList& attributes,
                   uint32_t lexical = 0) {
@@ -73,22 +73,22 @@ TEST_F(FrenchModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
   } cases[] = {
       {"first person present", "parler", kFirstGroup, 0, {}, " | parle"},
       {"perfect with avoir does not agree with the subject", "parler", kFirstGroup, 0,
-       {{kAttrPerfect, kValueTrue}}, "ont | parl\xE9"},
+       {{kSlotPerfect, kValueTrue}}, "ont | parl\xE9"},
       {"perfect with \xEAtre agrees", "partir", kPartir, kSecondAux,
-       {{kAttrPerfect, kValueTrue}}, "sont | parties"},
-      {"aller takes \xEAtre", "aller", kAller, kSecondAux, {{kAttrPerfect, kValueTrue}},
+       {{kSlotPerfect, kValueTrue}}, "sont | parties"},
+      {"aller takes \xEAtre", "aller", kAller, kSecondAux, {{kSlotPerfect, kValueTrue}},
        "sont | all\xE9" "es"},
       {"true passive in the perfect", "aimer", kFirstGroup, 0,
-       {{kAttrPerfect, kValueTrue}, {kAttrVoice, kValueTruePassiveVoice}},
+       {{kSlotPerfect, kValueTrue}, {kSlotVoice, kValueTruePassiveVoice}},
        "ont | \xE9t\xE9 aim\xE9" "es"},
       {"can in the future has no modal verb", "parler", kFirstGroup, 0,
-       {{kAttrModal, kValueModalCan}, {kAttrTense, kValueTnsFuture}}, " | parleront"},
+       {{kSlotModal, kValueModalCan}, {kSlotTense, kValueTnsFuture}}, " | parleront"},
       {"should in the perfect", "parler", kFirstGroup, 0,
-       {{kAttrModal, kValueModalShould}, {kAttrPerfect, kValueTrue}},
+       {{kSlotModal, kValueModalShould}, {kSlotPerfect, kValueTrue}},
        "auraient | d\xFB parler"},
-      {"want keeps the verb", "parler", kFirstGroup, 0, {{kAttrModal, kValueModalWollen}},
+      {"want keeps the verb", "parler", kFirstGroup, 0, {{kSlotModal, kValueModalWollen}},
        "veulent | parler"},
-      {"going to is the future", "parler", kFirstGroup, 0, {{kAttrModal, kValueModalGoingTo}},
+      {"going to is the future", "parler", kFirstGroup, 0, {{kSlotModal, kValueModalGoingTo}},
        " | parleront"},
       {"mute h", "habiter", kFirstGroup, 0, {}, " | `habitent"},
       {"aspirated h", "hurler", kFirstGroup, kVerbAspiratedH, {}, " | hurlent"},
@@ -97,23 +97,23 @@ TEST_F(FrenchModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
     const CObjectRef verb = Verb(c.lemma, c.inflectionClass, c.attributes, c.lexical);
     // Every case but the first has a feminine plural subject.
     if (c.expected != cases[0].expected) {
-      module_nodes::WriteNumber(verb, kAttrVerbSubject,
+      module_nodes::WriteNumber(verb, kSlotVerbSubject,
                                 Subject(0, kValueNumPlural, kValueGenFeminine));
     } else {
-      module_nodes::WriteNumber(verb, kAttrVerbSubject, Subject(kValueFirstPerson));
+      module_nodes::WriteNumber(verb, kSlotVerbSubject, Subject(kValueFirstPerson));
     }
     EXPECT_EQ(Group(verb), c.expected) << c.name;
-    EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(module_nodes::ReadNumber(verb, kSlotMorphologyDone), kValueTrue);
   }
 }
 
 TEST_F(FrenchModuleTest, AnObjectWrittenWithASlashIsTheFormAndTheParticipleAgreesWithIt) {
   const CObjectRef object = Pronoun(0, kValueCaseAccusative, kValueNumPlural, kValueGenFeminine);
-  module_nodes::WriteText(object, kAttrTargetWord, "les/");
+  module_nodes::WriteText(object, kSlotTargetWord, "les/");
   const CObjectRef verb = Verb("donner", kFirstGroup,
-                               {{kAttrPerfect, kValueTrue},
-                                {kAttrVerbSubject, Subject(kValueFirstPerson)},
-                                {kAttrDirectObject, NumberOf(object)}});
+                               {{kSlotPerfect, kValueTrue},
+                                {kSlotVerbSubject, Subject(kValueFirstPerson)},
+                                {kSlotDOPron, NumberOf(object)}});
   EXPECT_EQ(Group(verb), "les/ ai | donn\xE9" "es");
 }
 
@@ -122,19 +122,19 @@ TEST_F(FrenchModuleTest, CliticsTakeTheFrenchOrder) {
   const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseDative);
   const CObjectRef it = Pronoun(0, kValueCaseAccusative);
   const CObjectRef third = Verb("donner", kFirstGroup,
-                                {{kAttrIndirectObject, NumberOf(him)},
-                                 {kAttrDirectObject, NumberOf(it)}});
+                                {{kSlotIDOPron, NumberOf(him)},
+                                 {kSlotDOPron, NumberOf(it)}});
   EXPECT_EQ(Group(third), " | le lui donne");
   const CObjectRef first = Verb("donner", kFirstGroup,
-                                {{kAttrIndirectObject, NumberOf(me)},
-                                 {kAttrDirectObject, NumberOf(it)}});
+                                {{kSlotIDOPron, NumberOf(me)},
+                                 {kSlotDOPron, NumberOf(it)}});
   EXPECT_EQ(Group(first), " | me le donne");
 
   const CObjectRef modal = Verb("aimer", kFirstGroup,
-                                {{kAttrModal, kValueModalCan}, {kAttrDirectObject, NumberOf(it)}});
+                                {{kSlotModal, kValueModalCan}, {kSlotDOPron, NumberOf(it)}});
   EXPECT_EQ(Group(modal), "peut | l'aimer");
   const CObjectRef perfect = Verb("voir", kVoir,
-                                  {{kAttrPerfect, kValueTrue}, {kAttrDirectObject, NumberOf(it)}});
+                                  {{kSlotPerfect, kValueTrue}, {kSlotDOPron, NumberOf(it)}});
   EXPECT_EQ(Group(perfect), "l'a | vu");
 }
 
@@ -142,52 +142,52 @@ TEST_F(FrenchModuleTest, AnAffirmativeImperativeTakesHyphenatedClitics) {
   const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseDative);
   const CObjectRef it = Pronoun(0, kValueCaseAccusative);
   const CObjectRef verb = Verb("donner", kFirstGroup,
-                               {{kAttrMood, kValueMoodImperative},
-                                {kAttrVerbSubject, Subject(kValueSecondPerson)},
-                                {kAttrIndirectObject, NumberOf(me)},
-                                {kAttrDirectObject, NumberOf(it)}});
+                               {{kSlotMood, kValueMoodImperative},
+                                {kSlotVerbSubject, Subject(kValueSecondPerson)},
+                                {kSlotIDOPron, NumberOf(me)},
+                                {kSlotDOPron, NumberOf(it)}});
   EXPECT_EQ(Group(verb), " | donne-le-moi");
-  EXPECT_EQ(module_nodes::ReadNumber(me, kAttrCase), kValueCaseObjOfPrep);
+  EXPECT_EQ(module_nodes::ReadNumber(me, kSlotCase), kValueCaseObjOfPrep);
 
   // Negative, the clitics go back in front.
-  module_nodes::WriteNumber(me, kAttrCase, kValueCaseDative);
+  module_nodes::WriteNumber(me, kSlotCase, kValueCaseDative);
   const CObjectRef negative = Verb("donner", kFirstGroup,
-                                   {{kAttrMood, kValueMoodImperative},
-                                    {kAttrNegative, kValueTrue},
-                                    {kAttrVerbSubject, Subject(kValueSecondPerson)},
-                                    {kAttrIndirectObject, NumberOf(me)},
-                                    {kAttrDirectObject, NumberOf(it)}});
-  module_nodes::WriteText(negative, kAttrNegationForm, "pas");
+                                   {{kSlotMood, kValueMoodImperative},
+                                    {kSlotNegative, kValueTrue},
+                                    {kSlotVerbSubject, Subject(kValueSecondPerson)},
+                                    {kSlotIDOPron, NumberOf(me)},
+                                    {kSlotDOPron, NumberOf(it)}});
+  module_nodes::WriteText(negative, kSlotNegationForm, "pas");
   EXPECT_EQ(Group(negative), " | ne me le donne pas");
 }
 
 TEST_F(FrenchModuleTest, NegationElidesBeforeAVowel) {
   const CObjectRef it = Pronoun(0, kValueCaseAccusative);
-  const CObjectRef verb = Verb("aimer", kFirstGroup, {{kAttrNegative, kValueTrue},
-                                                      {kAttrDirectObject, NumberOf(it)}});
-  module_nodes::WriteText(verb, kAttrNegationForm, "pas");
+  const CObjectRef verb = Verb("aimer", kFirstGroup, {{kSlotNegative, kValueTrue},
+                                                      {kSlotDOPron, NumberOf(it)}});
+  module_nodes::WriteText(verb, kSlotNegationForm, "pas");
   EXPECT_EQ(Group(verb), " | ne l'aime pas");
 
-  const CObjectRef bare = Verb("aimer", kFirstGroup, {{kAttrNegative, kValueTrue}});
-  module_nodes::WriteText(bare, kAttrNegationForm, "0");
+  const CObjectRef bare = Verb("aimer", kFirstGroup, {{kSlotNegative, kValueTrue}});
+  module_nodes::WriteText(bare, kSlotNegationForm, "0");
   EXPECT_EQ(Group(bare), " | n'aime");
 }
 
 TEST_F(FrenchModuleTest, AReflexiveVerbTakesTheSubjectsClitic) {
   const int32_t we = Subject(kValueFirstPerson, kValueNumPlural);
   const CObjectRef verb = Verb("laver", kFirstGroup,
-                               {{kAttrVerbSubject, we}, {kAttrVerbReflexive, kValueTrue},
-                                {kAttrPerfect, kValueTrue}});
+                               {{kSlotVerbSubject, we}, {kSlotVerbReflexive, kValueTrue},
+                                {kSlotPerfect, kValueTrue}});
   EXPECT_EQ(Group(verb), "nous sommes | lav\xE9s");
-  EXPECT_EQ(module_nodes::ReadNumber(root_.GetTopNode(static_cast<uint32_t>(we)), kAttrCase),
+  EXPECT_EQ(module_nodes::ReadNumber(root_.GetTopNode(static_cast<uint32_t>(we)), kSlotCase),
             kValueCaseReflexive);
 
   // A subject number that names no node: the verb is its own subject.
   const CObjectRef lost = Verb("laver", kFirstGroup,
-                               {{kAttrVerbSubject, 77}, {kAttrDirectObject, 78},
-                                {kAttrVerbReflexive, kValueTrue}});
+                               {{kSlotVerbSubject, 77}, {kSlotDOPron, 78},
+                                {kSlotVerbReflexive, kValueTrue}});
   EXPECT_EQ(Group(lost), " | se lave");
-  EXPECT_EQ(module_nodes::ReadNumber(lost, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(lost, kSlotCase), kValueCaseReflexive);
 }
 
 TEST_F(FrenchModuleTest, ElidesEachPatternOnceAtAWordStart) {
@@ -218,17 +218,17 @@ TEST_F(FrenchModuleTest, OrdinalsTakeErOnlyForTheFirst) {
   };
   for (const auto& c : cases) {
     const CObjectRef agreement =
-        AddWord("", kPosNoun, 0, {{kAttrGender, c.feminine ? kValueGenFeminine : 0}});
+        AddWord("", kPosNoun, 0, {{kSlotGender, c.feminine ? kValueGenFeminine : 0}});
     const CObjectRef number = MakeNumberNode(CRefString(c.number), kLanguageFrench);
-    module_nodes::WriteNumber(number, kAttrSynthOrdinal, 1);
+    module_nodes::WriteNumber(number, kSlotSynthOrdinal, 1);
     root_.AddTopNode(number);
-    module_nodes::WriteNumber(number, kAttrAgreeWith, NumberOf(agreement));
+    module_nodes::WriteNumber(number, kSlotAgreeWith, NumberOf(agreement));
     InflectWord(number);
-    EXPECT_EQ(Attr(number, kAttrTargetWord), c.expected) << c.number;
+    EXPECT_EQ(Attr(number, kSlotTargetWord), c.expected) << c.number;
   }
   const CObjectRef cardinal = MakeNumberNode(CRefString("21"), kLanguageFrench);
   InflectWord(cardinal);
-  EXPECT_EQ(module_nodes::ReadNumber(cardinal, kAttrMorphologyDone), 0);
+  EXPECT_EQ(module_nodes::ReadNumber(cardinal, kSlotMorphologyDone), 0);
 }
 
 TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
@@ -240,16 +240,16 @@ TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
     SAttributeList agreement;
     const char* expected;
   } cases[] = {
-      {"homme", kPosNoun, 1, 0, {{kAttrNumber, kValueNumPlural}}, "`hommes"},
+      {"homme", kPosNoun, 1, 0, {{kSlotNumber, kValueNumPlural}}, "`hommes"},
       {"h\xE9ros", kPosNoun, 4, kNounAspiratedH, {}, "h\xE9ros"},
-      {"haricot", kPosNoun, 1, kNounAspiratedH, {{kAttrNumber, kValueNumPlural}}, "haricots"},
-      {"heureux", kPosAdjective, 4, 0, {{kAttrGender, kValueGenFeminine}}, "`heureuse"},
+      {"haricot", kPosNoun, 1, kNounAspiratedH, {{kSlotNumber, kValueNumPlural}}, "haricots"},
+      {"heureux", kPosAdjective, 4, 0, {{kSlotGender, kValueGenFeminine}}, "`heureuse"},
       {"Hugo", kPosNoun, 4, 0, {}, "Hugo"},
-      {"le", kPosArticle, 1, 0, {{kAttrGender, kValueGenFeminine}}, "la"},
-      {"je", kPosPersonalPronoun, 1, 0, {{kAttrCase, kValueCaseGenitive}}, "mien"},
-      {"je", kPosPersonalPronoun, 1, 0, {{kAttrCase, kValueTnsFuture}}, "je"},
+      {"le", kPosArticle, 1, 0, {{kSlotGender, kValueGenFeminine}}, "la"},
+      {"je", kPosPersonalPronoun, 1, 0, {{kSlotCase, kValueCaseGenitive}}, "mien"},
+      {"je", kPosPersonalPronoun, 1, 0, {{kSlotCase, kValueTnsFuture}}, "je"},
       {"parler", kPosVerb, kFirstGroup, 0,
-       {{kAttrGender, kValueGenFeminine}, {kAttrNumber, kValueNumPlural}}, "parl\xE9" "es"},
+       {{kSlotGender, kValueGenFeminine}, {kSlotNumber, kValueNumPlural}}, "parl\xE9" "es"},
   };
   for (const auto& c : cases) {
     const CObjectRef agreement = AddWord("", kPosNoun, 0);
@@ -257,9 +257,9 @@ TEST_F(FrenchModuleTest, WordsAgreeAndMuteHIsMarked) {
       module_nodes::WriteNumber(agreement, attribute, value);
     }
     const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
-                                    {{kAttrAgreeWith, NumberOf(agreement)}}, c.lexical);
+                                    {{kSlotAgreeWith, NumberOf(agreement)}}, c.lexical);
     InflectWord(word);
-    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.lemma;
   }
 }
 
@@ -274,27 +274,27 @@ TEST_F(FrenchModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
   for (const auto& c : cases) {
     const CObjectRef noun = AddWord(c.noun, kPosNoun, 1);
     const CObjectRef article =
-        AddWord("le", kPosArticle, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+        AddWord("le", kPosArticle, 1, {{kSlotAgreeWith, NumberOf(noun)}});
     InflectWord(article);
-    EXPECT_EQ(Attr(article, kAttrTargetWord), c.article) << c.noun;
+    EXPECT_EQ(Attr(article, kSlotTargetWord), c.article) << c.noun;
   }
 }
 
 TEST_F(FrenchModuleTest, TrailingWordsAreKeptOrDroppedAndHyphensCut) {
   const CObjectRef word = AddWord("pomme*", kPosNoun, 1);
-  module_nodes::WriteText(word, kAttrTrailingWords, "de terre");
+  module_nodes::WriteText(word, kSlotTrailingWords, "de terre");
   InflectWord(word);
-  EXPECT_EQ(Attr(word, kAttrTargetWord), "pomme de terre");
+  EXPECT_EQ(Attr(word, kSlotTargetWord), "pomme de terre");
 
   const CObjectRef hyphenated = AddWord("arc-en-ciel", kPosNoun, 1);
   InflectWord(hyphenated);
-  EXPECT_EQ(Attr(hyphenated, kAttrTargetWord), "arc-en-ciel");
+  EXPECT_EQ(Attr(hyphenated, kSlotTargetWord), "arc-en-ciel");
 
   // With Modal2 the preceding words are the reading's own text's business.
-  const CObjectRef modal2 = AddWord("pomme", kPosNoun, 1, {{kAttrModal2, 1}});
-  module_nodes::WriteText(modal2, kAttrPrecedingWords, "une");
+  const CObjectRef modal2 = AddWord("pomme", kPosNoun, 1, {{kSlotModal2, 1}});
+  module_nodes::WriteText(modal2, kSlotPrecedingWords, "une");
   InflectWord(modal2);
-  EXPECT_EQ(Attr(modal2, kAttrTargetWord), "pomme");
+  EXPECT_EQ(Attr(modal2, kSlotTargetWord), "pomme");
 }
 
 TEST_F(FrenchModuleTest, HyphenatedTranslationsAreCutAtTheHyphens) {
@@ -303,18 +303,18 @@ TEST_F(FrenchModuleTest, HyphenatedTranslationsAreCutAtTheHyphens) {
   words->Add("grand", {{kPosAdjective, 1, "grand"}});
   CWordAnalyserRef analyser(words);
   const CObjectRef agreement =
-      AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}});
+      AddWord("", kPosNoun, 0, {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}});
   const CObjectRef rainbow = AddWord("arc*-en-ciel", kPosNoun, 1,
-                                     {{kAttrAgreeWith, NumberOf(agreement)}});
+                                     {{kSlotAgreeWith, NumberOf(agreement)}});
   InflectWordWith(rainbow, analyser);
-  EXPECT_EQ(Attr(rainbow, kAttrTargetWord), "arcs-en-ciel");
+  EXPECT_EQ(Attr(rainbow, kSlotTargetWord), "arcs-en-ciel");
 
   // Blanks and hyphens together: the hyphen cuts, the blank stays inside
   // a part.
   const CObjectRef mother = AddWord("grand*-m\xE8re de lait", kPosAdjective, 1,
-                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+                                    {{kSlotAgreeWith, NumberOf(agreement)}});
   InflectWordWith(mother, analyser);
-  EXPECT_EQ(Attr(mother, kAttrTargetWord), "grandes-m\xE8re de lait");
+  EXPECT_EQ(Attr(mother, kSlotTargetWord), "grandes-m\xE8re de lait");
   EXPECT_EQ(words->analysed, 2);
 }
 
@@ -339,7 +339,7 @@ TEST_F(FrenchModuleTest, TheSourceReadingChoosesEachHeadWordsPartOfSpeech) {
   word.AddAlternative(CPairRef(source, target));
   const CObjectRef node = MakeWordNode(word);
   InflectWordWith(node, analyser);
-  EXPECT_EQ(Attr(node, kAttrTargetWord), "grand arc");
+  EXPECT_EQ(Attr(node, kSlotTargetWord), "grand arc");
 }
 
 TEST_F(FrenchModuleTest, StripsOnlyALeadingSe) {

@@ -62,15 +62,15 @@ TEST_F(FrenchModuleVerbisteTest, EveryFiniteFormIsVerbistes) {
     for (uint32_t p = 0; p < 6; ++p) {
       const CObjectRef subject =
           AddWord("", kPosPersonalPronoun, 0,
-                  {{kAttrPerson, persons[p % 3]}, {kAttrNumber, p >= 3 ? kValueNumPlural : 0}});
+                  {{kSlotPerson, persons[p % 3]}, {kSlotNumber, p >= 3 ? kValueNumPlural : 0}});
       for (const auto& t : tenses) {
         const std::string ending = model->First(t.verbiste, p);
         if (ending.empty()) continue;
         const CObjectRef node = AddWord(lemma, kPosVerb, verb.inflectionClass,
-                                        {{kAttrTense, t.tense}, {kAttrMood, t.mood},
-                                         {kAttrVerbSubject, NumberOf(subject)}});
+                                        {{kSlotTense, t.tense}, {kSlotMood, t.mood},
+                                         {kSlotVerbSubject, NumberOf(subject)}});
         InflectVerb(node);
-        std::string form = Attr(node, kAttrTargetWord);
+        std::string form = Attr(node, kSlotTargetWord);
         if (!form.empty() && form[0] == '`') form.erase(0, 1);  // the mute-h mark
         EXPECT_EQ(Win1252ToUtf8(form), radical + ending)
             << verb.headword << " " << t.verbiste << " " << p + 1;

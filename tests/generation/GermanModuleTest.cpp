@@ -64,22 +64,22 @@ class GermanModuleTest : public CGenerationModuleTest {
     const CObjectRef node = MakeTargetWordNode(word, partOfSpeech, inflectionClass);
     for (const auto& [attribute, value] : set) SetNumber(node, attribute, value);
     module_.InflectWord(node, CObjectRef(), nullptr, nullptr);
-    return GetText(node, kGenAttrTargetWord);
+    return GetText(node, kSlotTargetWord);
   }
 };
 
-const std::pair<int32_t, int32_t> kPresent{kGenAttrTense, kGenTnsPresent};
-const std::pair<int32_t, int32_t> kFirst{kGenAttrPerson, kGenFirstPerson};
-const std::pair<int32_t, int32_t> kPlural{kGenAttrNumber, kGenNumPlural};
-const std::pair<int32_t, int32_t> kNegative{kGenAttrNegative, kGenTrue};
-const std::pair<int32_t, int32_t> kPerfect{kGenAttrPerfect, kGenTrue};
-const std::pair<int32_t, int32_t> kPassive{kGenAttrVoice, kGenPassiveVoice};
-const std::pair<int32_t, int32_t> kVerbLast{kGenAttrVerbOrder, kGenVerbLast};
-const std::pair<int32_t, int32_t> kVerbFirst{kGenAttrVerbOrder, kGenVerbFirst};
-const std::pair<int32_t, int32_t> kInfinitive{kGenAttrTense, kGenTnsInfinitive};
+const std::pair<int32_t, int32_t> kPresent{kSlotTense, kValueTnsPresent};
+const std::pair<int32_t, int32_t> kFirst{kSlotPerson, kValueFirstPerson};
+const std::pair<int32_t, int32_t> kPlural{kSlotNumber, kValueNumPlural};
+const std::pair<int32_t, int32_t> kNegative{kSlotNegative, kValueTrue};
+const std::pair<int32_t, int32_t> kPerfect{kSlotPerfect, kValueTrue};
+const std::pair<int32_t, int32_t> kPassive{kSlotVoice, kValuePassiveVoice};
+const std::pair<int32_t, int32_t> kVerbLast{kSlotVerbOrder, kValueVerbLast};
+const std::pair<int32_t, int32_t> kVerbFirst{kSlotVerbOrder, kValueVerbFirst};
+const std::pair<int32_t, int32_t> kInfinitive{kSlotTense, kValueTnsInfinitive};
 
-std::pair<int32_t, int32_t> Modal(int32_t modal) { return {kGenAttrModal, modal}; }
-std::pair<int32_t, int32_t> Tense(int32_t tense) { return {kGenAttrTense, tense}; }
+std::pair<int32_t, int32_t> Modal(int32_t modal) { return {kSlotModal, modal}; }
+std::pair<int32_t, int32_t> Tense(int32_t tense) { return {kSlotTense, tense}; }
 
 const SGermanVerbCase kVerbCases[] = {
     {"present", "kaufen", kWeak, 0, {kPresent}, "kauft", "", ""},
@@ -89,7 +89,7 @@ const SGermanVerbCase kVerbCases[] = {
      "ein"},
     {"separable, verb last", "einkaufen", kWeak, kSeparable, {kPresent, kVerbLast}, "", "",
      "einkauft"},
-    {"separable preterite", "einkaufen", kWeak, kSeparable, {Tense(kGenTnsPreterite), kFirst},
+    {"separable preterite", "einkaufen", kWeak, kSeparable, {Tense(kValueTnsPreterite), kFirst},
      "kaufte", "", "ein"},
     {"separable perfect", "einkaufen", kWeak, kSeparable, {kPresent, kPerfect}, "hat", "",
      "eingekauft"},
@@ -98,82 +98,82 @@ const SGermanVerbCase kVerbCases[] = {
      "gekauft worden"},
     {"perfect with sein", "kommen", kKommen, kSecondAux, {kPresent, kPerfect}, "ist", "",
      "gekommen"},
-    {"future", "kommen", kKommen, kSecondAux, {Tense(kGenTnsFuture), kFirst}, "werde", "",
+    {"future", "kommen", kKommen, kSecondAux, {Tense(kValueTnsFuture), kFirst}, "werde", "",
      "kommen"},
-    {"future perfect", "kaufen", kWeak, 0, {Tense(kGenTnsFuture), kPerfect}, "wird", "",
+    {"future perfect", "kaufen", kWeak, 0, {Tense(kValueTnsFuture), kPerfect}, "wird", "",
      "gekauft haben"},
-    {"future perfect with sein", "kommen", kKommen, kSecondAux, {Tense(kGenTnsFuture), kPerfect},
+    {"future perfect with sein", "kommen", kKommen, kSecondAux, {Tense(kValueTnsFuture), kPerfect},
      "wird", "", "gekommen sein"},
-    {"conditional", "kaufen", kWeak, 0, {Tense(kGenTnsConditional), kFirst}, "w\xC3\xBCrde", "",
+    {"conditional", "kaufen", kWeak, 0, {Tense(kValueTnsConditional), kFirst}, "w\xC3\xBCrde", "",
      "kaufen"},
-    {"Modal_Would", "kommen", kKommen, 0, {kPresent, Modal(kGenModalWould)}, "w\xC3\xBCrde", "",
+    {"Modal_Would", "kommen", kKommen, 0, {kPresent, Modal(kValueModalWould)}, "w\xC3\xBCrde", "",
      "kommen"},
-    {"Modal_Can", "kommen", kKommen, 0, {kPresent, kFirst, Modal(kGenModalCan)}, "kann", "",
+    {"Modal_Can", "kommen", kKommen, 0, {kPresent, kFirst, Modal(kValueModalCan)}, "kann", "",
      "kommen"},
-    {"Modal_Must, plural", "kommen", kKommen, 0, {kPresent, kPlural, Modal(kGenModalMust)},
+    {"Modal_Must, plural", "kommen", kKommen, 0, {kPresent, kPlural, Modal(kValueModalMust)},
      "m\xC3\xBCssen", "", "kommen"},
-    {"Modal_Should", "kommen", kKommen, 0, {kPresent, Modal(kGenModalShould)}, "sollte", "",
+    {"Modal_Should", "kommen", kKommen, 0, {kPresent, Modal(kValueModalShould)}, "sollte", "",
      "kommen"},
-    {"Modal_Wollen", "kaufen", kWeak, 0, {kPresent, Modal(kGenModalWollen)}, "will", "",
+    {"Modal_Wollen", "kaufen", kWeak, 0, {kPresent, Modal(kValueModalWollen)}, "will", "",
      "kaufen"},
-    {"Modal_UsedTo", "kaufen", kWeak, 0, {Tense(kGenTnsPastTense), Modal(kGenModalUsedTo)},
+    {"Modal_UsedTo", "kaufen", kWeak, 0, {Tense(kValueTnsPastTense), Modal(kValueModalUsedTo)},
      "hat", "", "gekauft"},
     {"nicht", "kaufen", kWeak, 0, {kPresent, kNegative}, "kauft", "", "nicht"},
-    {"nicht with a modal", "kaufen", kWeak, 0, {kPresent, kNegative, Modal(kGenModalCan)},
+    {"nicht with a modal", "kaufen", kWeak, 0, {kPresent, kNegative, Modal(kValueModalCan)},
      "kann", "", "nicht kaufen"},
-    {"zu, verb last", "kaufen", kWeak, 0, {kInfinitive, kVerbLast, Modal(kGenModalTo)}, "", "",
+    {"zu, verb last", "kaufen", kWeak, 0, {kInfinitive, kVerbLast, Modal(kValueModalTo)}, "", "",
      "zu kaufen"},
     {"zu before werden", "kaufen", kWeak, 0,
-     {kInfinitive, kPassive, kVerbLast, Modal(kGenModalTo)}, "", "", "gekauft zu werden"},
-    {"zu, negative", "kaufen", kWeak, 0, {kInfinitive, kNegative, Modal(kGenModalTo)},
+     {kInfinitive, kPassive, kVerbLast, Modal(kValueModalTo)}, "", "", "gekauft zu werden"},
+    {"zu, negative", "kaufen", kWeak, 0, {kInfinitive, kNegative, Modal(kValueModalTo)},
      "zu kaufen", "", "nicht"},
     {"zu, negative, verb last", "kaufen", kWeak, 0,
-     {kInfinitive, kNegative, kVerbLast, Modal(kGenModalTo)}, "", "", "nicht zu kaufen"},
+     {kInfinitive, kNegative, kVerbLast, Modal(kValueModalTo)}, "", "", "nicht zu kaufen"},
     // Passive, perfect and a modal, negative: the longest German group.
     {"the longest group", "kaufen", kWeak, 0,
-     {kPresent, kPassive, kPerfect, kNegative, Modal(kGenModalCan)}, "kann", "",
+     {kPresent, kPassive, kPerfect, kNegative, Modal(kValueModalCan)}, "kann", "",
      "nicht gekauft worden sein"},
 };
 
 TEST_F(GermanModuleTest, VerbGroupsGoWhereTheVerbOrderPutsThem) {
   for (const SGermanVerbCase& c : kVerbCases) {
     const CObjectRef node = InflectVerbCase(c);
-    EXPECT_EQ(GetText(node, kGenAttrAux), c.aux) << c.name;
-    EXPECT_EQ(GetText(node, kGenAttrAux2), c.aux2) << c.name;
-    EXPECT_EQ(GetText(node, kGenAttrAux3), c.aux3) << c.name;
-    EXPECT_EQ(GetText(node, kGenAttrTargetWord), "") << c.name;
-    EXPECT_EQ(GetNumber(node, kGenAttrMorphologyDone), kGenTrue) << c.name;
+    EXPECT_EQ(GetText(node, kSlotAux), c.aux) << c.name;
+    EXPECT_EQ(GetText(node, kSlotAux2), c.aux2) << c.name;
+    EXPECT_EQ(GetText(node, kSlotAux3), c.aux3) << c.name;
+    EXPECT_EQ(GetText(node, kSlotTargetWord), "") << c.name;
+    EXPECT_EQ(GetNumber(node, kSlotMorphologyDone), kValueTrue) << c.name;
   }
 }
 
 TEST_F(GermanModuleTest, ZuGoesBetweenParticleAndStemOfASeparableVerb) {
   const SGermanVerbCase c{"zu", "einkaufen", kWeak, kSeparable,
-                          {kInfinitive, kVerbLast, Modal(kGenModalTo)}, "", "", ""};
-  EXPECT_EQ(GetText(InflectVerbCase(c, "+Separable"), kGenAttrAux3), "einzukaufen");
+                          {kInfinitive, kVerbLast, Modal(kValueModalTo)}, "", "", ""};
+  EXPECT_EQ(GetText(InflectVerbCase(c, "+Separable"), kSlotAux3), "einzukaufen");
 }
 
 // The tables have no imperative of the first person singular: the verb
 // group keeps its word and says the form does not exist.
 TEST_F(GermanModuleTest, AMissingFiniteFormMarksTheNodeUnknown) {
   const SGermanVerbCase missing{"imperative, first person", "kaufen", kWeak, 0,
-                                {kPresent, kFirst, {kGenAttrMood, kGenMoodImperative}}, "", "",
+                                {kPresent, kFirst, {kSlotMood, kValueMoodImperative}}, "", "",
                                 ""};
   const CObjectRef node = InflectVerbCase(missing);
-  EXPECT_EQ(GetText(node, kGenAttrAux), "kaufen");
-  EXPECT_EQ(GetNumber(node, kGenAttrUnknownWord), kGenTrue);
+  EXPECT_EQ(GetText(node, kSlotAux), "kaufen");
+  EXPECT_EQ(GetNumber(node, kSlotUnknownWord), kValueTrue);
   const SGermanVerbCase second{"imperative, second person plural", "kaufen", kWeak, 0,
-                               {kPresent, {kGenAttrPerson, kGenSecondPerson}, kPlural,
-                                {kGenAttrMood, kGenMoodImperative}},
+                               {kPresent, {kSlotPerson, kValueSecondPerson}, kPlural,
+                                {kSlotMood, kValueMoodImperative}},
                                "", "", ""};
   const CObjectRef shown = InflectVerbCase(second);
-  EXPECT_EQ(GetText(shown, kGenAttrAux), "kauft");
-  EXPECT_EQ(GetNumber(shown, kGenAttrUnknownWord), 0);
+  EXPECT_EQ(GetText(shown, kSlotAux), "kauft");
+  EXPECT_EQ(GetNumber(shown, kSlotUnknownWord), 0);
 }
 
 TEST_F(GermanModuleTest, ANominalisedInfinitiveTakesACapital) {
   const SGermanVerbCase c{"capital", "kaufen", kWeak, 0,
-                          {kInfinitive, {kGenAttrCapitalized, kGenTrue}}, "", "", ""};
-  EXPECT_EQ(GetText(InflectVerbCase(c), kGenAttrAux), "Kaufen");
+                          {kInfinitive, {kSlotCapitalized, kValueTrue}}, "", "", ""};
+  EXPECT_EQ(GetText(InflectVerbCase(c), kSlotAux), "Kaufen");
 }
 
 TEST_F(GermanModuleTest, AnImperativeOfPersonNumberZeroIsNoFormAndKeepsTheWord) {
@@ -199,54 +199,83 @@ struct SDeclension {
   const char* expected;
 };
 
-std::pair<int32_t, int32_t> Case(int32_t code) { return {kGenAttrCase, code}; }
-std::pair<int32_t, int32_t> Gender(int32_t code) { return {kGenAttrGender, code}; }
-std::pair<int32_t, int32_t> Strength(int32_t code) { return {kGenAttrStrength, code}; }
-std::pair<int32_t, int32_t> Degree(int32_t code) { return {kGenAttrComparison, code}; }
+std::pair<int32_t, int32_t> Case(int32_t code) { return {kSlotCase, code}; }
+std::pair<int32_t, int32_t> Gender(int32_t code) { return {kSlotGender, code}; }
+std::pair<int32_t, int32_t> Strength(int32_t code) { return {kSlotStrength, code}; }
+std::pair<int32_t, int32_t> Degree(int32_t code) { return {kSlotComparison, code}; }
 
 const SDeclension kDeclensions[] = {
     // Nouns by gender, number and case.
-    {"Mann", kPosNoun, 41, {Gender(kGenGenMasculine), Case(kGenCaseNominative)}, "Mann"},
-    {"Mann", kPosNoun, 41, {Gender(kGenGenMasculine), kPlural, Case(kGenCaseDative)},
+    {"Mann", kPosNoun, 41, {Gender(kValueGenMasculine), Case(kValueCaseNominative)}, "Mann"},
+    {"Mann",
+     kPosNoun,
+     41,
+     {Gender(kValueGenMasculine), kPlural, Case(kValueCaseDative)},
      "M\xC3\xA4nnern"},
-    {"Haus", kPosNoun, 42, {Gender(kGenGenNeuter), Case(kGenCaseGenitive)}, "Hauses"},
-    {"Frau", kPosNoun, 6, {Gender(kGenGenFeminine), kPlural, Case(kGenCaseAccusative)}, "Frauen"},
+    {"Haus", kPosNoun, 42, {Gender(kValueGenNeuter), Case(kValueCaseGenitive)}, "Hauses"},
+    {"Frau",
+     kPosNoun,
+     6,
+     {Gender(kValueGenFeminine), kPlural, Case(kValueCaseAccusative)},
+     "Frauen"},
     // Undeclined and fifth forms are no forms: the word stays.
-    {"Mann", kPosNoun, 41, {Gender(kGenGenMasculine), Case(kGenCaseUndeclined)}, "Mann"},
-    {"Mann", kPosNoun, 41, {Gender(kGenGenMasculine), kPlural, Case(kGenCaseFifthForm)}, "Mann"},
+    {"Mann", kPosNoun, 41, {Gender(kValueGenMasculine), Case(kValueCaseUndeclined)}, "Mann"},
+    {"Mann",
+     kPosNoun,
+     41,
+     {Gender(kValueGenMasculine), kPlural, Case(kValueCaseFifthForm)},
+     "Mann"},
     // Articles.
-    {"der", kPosArticle, 1, {Gender(kGenGenMasculine), Case(kGenCaseDative)}, "dem"},
-    {"der", kPosArticle, 1, {Gender(kGenGenNeuter), Case(kGenCaseNominative)}, "das"},
-    {"der", kPosArticle, 1, {Gender(kGenGenFeminine), Case(kGenCaseGenitive)}, "der"},
-    {"der", kPosArticle, 1, {kPlural, Case(kGenCaseDative)}, "den"},
-    {"ein", kPosArticle, 2, {Gender(kGenGenFeminine), Case(kGenCaseAccusative)}, "eine"},
+    {"der", kPosArticle, 1, {Gender(kValueGenMasculine), Case(kValueCaseDative)}, "dem"},
+    {"der", kPosArticle, 1, {Gender(kValueGenNeuter), Case(kValueCaseNominative)}, "das"},
+    {"der", kPosArticle, 1, {Gender(kValueGenFeminine), Case(kValueCaseGenitive)}, "der"},
+    {"der", kPosArticle, 1, {kPlural, Case(kValueCaseDative)}, "den"},
+    {"ein", kPosArticle, 2, {Gender(kValueGenFeminine), Case(kValueCaseAccusative)}, "eine"},
     // Adjectives: weak, strong, mixed, compared.
-    {"klein", kPosAdjective, 1, {Gender(kGenGenMasculine), Case(kGenCaseNominative)}, "kleine"},
-    {"klein", kPosAdjective, 1,
-     {Gender(kGenGenMasculine), Case(kGenCaseNominative), Strength(kGenStrong)}, "kleiner"},
-    {"klein", kPosAdjective, 1,
-     {Gender(kGenGenMasculine), Case(kGenCaseNominative), Strength(kGenMixed)}, "kleiner"},
-    {"klein", kPosAdjective, 1,
-     {Gender(kGenGenMasculine), Case(kGenCaseDative), Strength(kGenMixed)}, "kleinen"},
-    {"klein", kPosAdjective, 1,
-     {Gender(kGenGenNeuter), Case(kGenCaseNominative), Strength(kGenStrong),
-      Degree(kGenComparative)},
+    {"klein", kPosAdjective, 1, {Gender(kValueGenMasculine), Case(kValueCaseNominative)}, "kleine"},
+    {"klein",
+     kPosAdjective,
+     1,
+     {Gender(kValueGenMasculine), Case(kValueCaseNominative), Strength(kValueStrong)},
+     "kleiner"},
+    {"klein",
+     kPosAdjective,
+     1,
+     {Gender(kValueGenMasculine), Case(kValueCaseNominative), Strength(kValueMixed)},
+     "kleiner"},
+    {"klein",
+     kPosAdjective,
+     1,
+     {Gender(kValueGenMasculine), Case(kValueCaseDative), Strength(kValueMixed)},
+     "kleinen"},
+    {"klein",
+     kPosAdjective,
+     1,
+     {Gender(kValueGenNeuter), Case(kValueCaseNominative), Strength(kValueStrong),
+      Degree(kValueSxComparative)},
      "kleineres"},
-    {"klein", kPosAdjective, 1,
-     {Gender(kGenGenFeminine), Case(kGenCaseNominative), Degree(kGenSuperlative)}, "kleinste"},
-    {"klein", kPosAdjective, 1, {Case(kGenCaseUndeclined), Degree(kGenComparative)}, "kleiner"},
+    {"klein",
+     kPosAdjective,
+     1,
+     {Gender(kValueGenFeminine), Case(kValueCaseNominative), Degree(kValueSxSuperlative)},
+     "kleinste"},
+    {"klein",
+     kPosAdjective,
+     1,
+     {Case(kValueCaseUndeclined), Degree(kValueSxComparative)},
+     "kleiner"},
     {"klein", kPosAdjective, 1, {}, "kleine"},
     // Without a case the mixed declension is the nominative's.
-    {"klein", kPosAdjective, 1, {Gender(kGenGenNeuter), Strength(kGenMixed)}, "kleines"},
-    {"klein", kPosAdjective, 1, {Gender(kGenGenMasculine), Strength(kGenMixed)}, "kleiner"},
+    {"klein", kPosAdjective, 1, {Gender(kValueGenNeuter), Strength(kValueMixed)}, "kleines"},
+    {"klein", kPosAdjective, 1, {Gender(kValueGenMasculine), Strength(kValueMixed)}, "kleiner"},
     // Personal pronouns, adverbs.
-    {"ich", kPosPersonalPronoun, 1, {Case(kGenCaseDative)}, "mir"},
-    {"ich", kPosPersonalPronoun, 1, {Case(kGenCaseAccusative)}, "mich"},
-    {"er", kPosPersonalPronoun, 3, {Case(kGenCaseDative)}, "ihm"},
-    {"schnell", kPosAdverb, 2, {Degree(kGenComparative)}, "schneller"},
+    {"ich", kPosPersonalPronoun, 1, {Case(kValueCaseDative)}, "mir"},
+    {"ich", kPosPersonalPronoun, 1, {Case(kValueCaseAccusative)}, "mich"},
+    {"er", kPosPersonalPronoun, 3, {Case(kValueCaseDative)}, "ihm"},
+    {"schnell", kPosAdverb, 2, {Degree(kValueSxComparative)}, "schneller"},
     // A pronoun of an undeclined case and a conjunction stay.
-    {"jemand", kPosPronoun, 1, {Case(kGenCaseUndeclined)}, "jemand"},
-    {"und", kPosConjunction, 1, {Case(kGenCaseDative)}, "und"},
+    {"jemand", kPosPronoun, 1, {Case(kValueCaseUndeclined)}, "jemand"},
+    {"und", kPosConjunction, 1, {Case(kValueCaseDative)}, "und"},
 };
 
 TEST_F(GermanModuleTest, WordsDeclineByCaseGenderNumberStrengthAndDegree) {
@@ -262,10 +291,10 @@ TEST_F(GermanModuleTest, WordsDeclineByCaseGenderNumberStrengthAndDegree) {
 
 TEST_F(GermanModuleTest, NumbersTakeNoSuffix) {
   const CObjectRef node = MakeNumberNode(CRefString("3"), kLanguageGerman);
-  SetNumber(node, kGenAttrSynthOrdinal, 1);
+  SetNumber(node, kSlotSynthOrdinal, 1);
   module_.InflectWord(node, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(GetText(node, kGenAttrTargetWord), "3");
-  EXPECT_EQ(GetNumber(node, kGenAttrMorphologyDone), 0);
+  EXPECT_EQ(GetText(node, kSlotTargetWord), "3");
+  EXPECT_EQ(GetNumber(node, kSlotMorphologyDone), 0);
 }
 
 TEST_F(GermanModuleTest, StripReflexiveTakesALeadingSich) {
@@ -359,12 +388,12 @@ TEST_F(GermanModuleTest, SetFeatureNarrowsTheReadingAndAnswersWhetherTheTableNam
 }
 
 TEST_F(GermanModuleTest, ModalsHaveTheirLemmaAndClass) {
-  EXPECT_EQ(Utf8(CGermanModule::GetModalLemma(kGenModalMight)), "m\xC3\xB6gen");
-  EXPECT_EQ(CGermanModule::GetModalClass(kGenModalMight), 114);
-  EXPECT_EQ(Utf8(CGermanModule::GetModalLemma(kGenModalDo)), "k\xC3\xB6nnen");
-  EXPECT_EQ(CGermanModule::GetModalClass(kGenModalWollen), 162);
-  EXPECT_EQ(Utf8(CGermanModule::GetModalLemma(kGenModalTo)), "");
-  EXPECT_EQ(CGermanModule::GetModalClass(kGenModalTo), 255);
+  EXPECT_EQ(Utf8(CGermanModule::GetModalLemma(kValueModalMight)), "m\xC3\xB6gen");
+  EXPECT_EQ(CGermanModule::GetModalClass(kValueModalMight), 114);
+  EXPECT_EQ(Utf8(CGermanModule::GetModalLemma(kValueModalDo)), "k\xC3\xB6nnen");
+  EXPECT_EQ(CGermanModule::GetModalClass(kValueModalWollen), 162);
+  EXPECT_EQ(Utf8(CGermanModule::GetModalLemma(kValueModalTo)), "");
+  EXPECT_EQ(CGermanModule::GetModalClass(kValueModalTo), 255);
 }
 
 TEST_F(GermanModuleTest, GeneratedWordsAreAcceptedByHunspell) {
@@ -380,7 +409,7 @@ TEST_F(GermanModuleTest, GeneratedWordsAreAcceptedByHunspell) {
   };
   for (const SGermanVerbCase& c : kVerbCases) {
     const CObjectRef node = InflectVerbCase(c);
-    for (const int32_t slot : {kGenAttrAux, kGenAttrAux2, kGenAttrAux3}) {
+    for (const int32_t slot : {kSlotAux, kSlotAux2, kSlotAux3}) {
       collect(GetText(node, slot));
     }
   }

@@ -87,14 +87,18 @@ TEST_F(ItalianModuleHunspellTest, EveryOtherFormIsAnItalianWord) {
   for (const int32_t gender : {int32_t{0}, int32_t{kValueGenFeminine}}) {
     for (const int32_t number : {int32_t{0}, int32_t{kValueNumPlural}}) {
       agreements.push_back(NumberOf(AddWord("", kPosNoun, 0,
-                                            {{kAttrGender, gender}, {kAttrNumber, number}})));
+                                            {{kSlotGender, gender}, {kSlotNumber, number}})));
     }
   }
-  const int32_t lo = NumberOf(AddWord("", kPosPersonalPronoun, 0, {{kAttrCase, kValueCaseAccusative}}));
-  const int32_t mi = NumberOf(AddWord("", kPosPersonalPronoun, 0,
-                                      {{kAttrCase, kValueCaseDative}, {kAttrPerson, kValueFirstPerson}}));
-  const int32_t gli = NumberOf(AddWord("", kPosPersonalPronoun, 0, {{kAttrCase, kValueCaseDative}}));
-  const int32_t you = NumberOf(AddWord("", kPosPersonalPronoun, 0, {{kAttrPerson, kValueSecondPerson}}));
+  const int32_t lo =
+      NumberOf(AddWord("", kPosPersonalPronoun, 0, {{kSlotCase, kValueCaseAccusative}}));
+  const int32_t mi =
+      NumberOf(AddWord("", kPosPersonalPronoun, 0,
+                       {{kSlotCase, kValueCaseDative}, {kSlotPerson, kValueFirstPerson}}));
+  const int32_t gli =
+      NumberOf(AddWord("", kPosPersonalPronoun, 0, {{kSlotCase, kValueCaseDative}}));
+  const int32_t you =
+      NumberOf(AddWord("", kPosPersonalPronoun, 0, {{kSlotPerson, kValueSecondPerson}}));
 
   const auto verbs = romance_oracles::InstallationVerbs("italian");
   ASSERT_GT(verbs.size(), 100u);
@@ -102,32 +106,32 @@ TEST_F(ItalianModuleHunspellTest, EveryOtherFormIsAnItalianWord) {
     const std::string lemma = Utf8ToWin1252(verb.headword);
     const uint8_t c = verb.inflectionClass;
     for (const int32_t agreement : agreements) {
-      CollectGroup(lemma, c, {{kAttrTense, kValueTnsPastParticiple}, {kAttrAgreeWith, agreement}});
-      CollectGroup(lemma, c, {{kAttrPerfect, kValueTrue}, {kAttrVerbSubject, agreement}});
+      CollectGroup(lemma, c, {{kSlotTense, kValueTnsPastParticiple}, {kSlotAgreeWith, agreement}});
+      CollectGroup(lemma, c, {{kSlotPerfect, kValueTrue}, {kSlotVerbSubject, agreement}});
     }
-    CollectGroup(lemma, c, {{kAttrTense, kValueTnsGerund}});
-    CollectGroup(lemma, c, {{kAttrProgressive, kValueTrue}});
-    CollectGroup(lemma, c, {{kAttrTense, kValueTnsInfinitive}, {kAttrDirectObject, lo}});
-    CollectGroup(lemma, c, {{kAttrTense, kValueTnsInfinitive}, {kAttrIndirectObject, gli},
-                            {kAttrDirectObject, lo}});
-    CollectGroup(lemma, c, {{kAttrTense, kValueTnsGerund}, {kAttrIndirectObject, mi}});
-    CollectGroup(lemma, c, {{kAttrModal, kValueModalCan}, {kAttrDirectObject, lo}});
+    CollectGroup(lemma, c, {{kSlotTense, kValueTnsGerund}});
+    CollectGroup(lemma, c, {{kSlotProgressive, kValueTrue}});
+    CollectGroup(lemma, c, {{kSlotTense, kValueTnsInfinitive}, {kSlotDOPron, lo}});
+    CollectGroup(lemma, c, {{kSlotTense, kValueTnsInfinitive}, {kSlotIDOPron, gli},
+                            {kSlotDOPron, lo}});
+    CollectGroup(lemma, c, {{kSlotTense, kValueTnsGerund}, {kSlotIDOPron, mi}});
+    CollectGroup(lemma, c, {{kSlotModal, kValueModalCan}, {kSlotDOPron, lo}});
     // it_IT lists the clitics of an imperative for some verbs only (it has
     // "dammi" and "parlami" but lacks the correct "capiscilo"): the -are
     // verbs and "dire" are checked, the short forms that double among them.
     if (verb.headword.ends_with("are") || verb.headword == "dire") {
-      CollectGroup(lemma, c, {{kAttrMood, kValueMoodImperative}, {kAttrVerbSubject, you},
-                              {kAttrIndirectObject, mi}});
-      CollectGroup(lemma, c, {{kAttrMood, kValueMoodImperative}, {kAttrVerbSubject, you},
-                              {kAttrDirectObject, lo}});
+      CollectGroup(lemma, c, {{kSlotMood, kValueMoodImperative}, {kSlotVerbSubject, you},
+                              {kSlotIDOPron, mi}});
+      CollectGroup(lemma, c, {{kSlotMood, kValueMoodImperative}, {kSlotVerbSubject, you},
+                              {kSlotDOPron, lo}});
     }
   }
   for (const SDeclined& word : DeclinedWords()) {
     for (const int32_t agreement : agreements) {
       const CObjectRef node = AddWord(Utf8ToWin1252(word.headword), word.partOfSpeech,
-                                      word.inflectionClass, {{kAttrAgreeWith, agreement}});
+                                      word.inflectionClass, {{kSlotAgreeWith, agreement}});
       InflectWord(node);
-      Collect(Attr(node, kAttrTargetWord));
+      Collect(Attr(node, kSlotTargetWord));
     }
   }
   ASSERT_GT(words_.size(), 1000u);

@@ -49,8 +49,8 @@ class ItalianModuleTest : public CRomanceModuleTest {
 
   CObjectRef Pronoun(int32_t person, int32_t caseCode, int32_t number = 0, int32_t gender = 0) {
     return AddWord("", kPosPersonalPronoun, 0,
-                   {{kAttrPerson, person}, {kAttrCase, caseCode}, {kAttrNumber, number},
-                    {kAttrGender, gender}});
+                   {{kSlotPerson, person}, {kSlotCase, caseCode}, {kSlotNumber, number},
+                    {kSlotGender, gender}});
   }
   int32_t Subject(int32_t person, int32_t number = 0, int32_t gender = 0) {
     return NumberOf(Pronoun(person, kValueCaseNominative, number, gender));
@@ -172,139 +172,139 @@ TEST_F(ItalianModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
   } cases[] = {
       {"present", "parlare", kParlare, {}, kValueFirstPerson, kNone, " | parlo"},
       {"avere perfect agreeing with the object", "comprare", kParlare,
-       {{kAttrPerfect, kValueTrue}}, kValueFirstPerson, kLa, "la | ho comprata"},
+       {{kSlotPerfect, kValueTrue}}, kValueFirstPerson, kLa, "la | ho comprata"},
       {"true passive perfect", "amare", kParlare,
-       {{kAttrPerfect, kValueTrue}, {kAttrVoice, kValueTruePassiveVoice}}, 0, kNone,
+       {{kSlotPerfect, kValueTrue}, {kSlotVoice, kValueTruePassiveVoice}}, 0, kNone,
        "\xE8 | stato amato"},
       {"stare with the gerund takes the clitic", "leggere", kLeggere,
-       {{kAttrProgressive, kValueTrue}}, kValueFirstPerson, kLo, "sto | leggendolo"},
+       {{kSlotProgressive, kValueTrue}}, kValueFirstPerson, kLo, "sto | leggendolo"},
       {"can in the future has no modal verb", "parlare", kParlare,
-       {{kAttrModal, kValueModalCan}, {kAttrTense, kValueTnsFuture}}, 0, kNone,
+       {{kSlotModal, kValueModalCan}, {kSlotTense, kValueTnsFuture}}, 0, kNone,
        " | parler\xE0"},
       {"can in the future keeps its clitic in front", "parlare", kParlare,
-       {{kAttrModal, kValueModalCan}, {kAttrTense, kValueTnsFuture}}, 0, kLo,
+       {{kSlotModal, kValueModalCan}, {kSlotTense, kValueTnsFuture}}, 0, kLo,
        "lo | parler\xE0"},
-      {"will is the future", "dormire", kDormire, {{kAttrModal, kValueModalWill}}, 0, kNone,
+      {"will is the future", "dormire", kDormire, {{kSlotModal, kValueModalWill}}, 0, kNone,
        " | dormir\xE0"},
-      {"used to is the imperfect", "dormire", kDormire, {{kAttrModal, kValueModalUsedTo}}, 0,
+      {"used to is the imperfect", "dormire", kDormire, {{kSlotModal, kValueModalUsedTo}}, 0,
        kNone, " | dormiva"},
       {"should in the perfect", "parlare", kParlare,
-       {{kAttrModal, kValueModalShould}, {kAttrPerfect, kValueTrue}}, 0, kLo,
+       {{kSlotModal, kValueModalShould}, {kSlotPerfect, kValueTrue}}, 0, kLo,
        "lo | avrebbe dovuto parlare"},
       {"a modal's infinitive drops its vowel", "vedere", kVedere,
-       {{kAttrModal, kValueModalCan}}, 0, kLo, "pu\xF2 | vederlo"},
-      {"want keeps the verb", "dormire", kDormire, {{kAttrModal, kValueModalWollen}},
+       {{kSlotModal, kValueModalCan}}, 0, kLo, "pu\xF2 | vederlo"},
+      {"want keeps the verb", "dormire", kDormire, {{kSlotModal, kValueModalWollen}},
        kValueFirstPerson, kNone, "voglio | dormire"},
       {"glielo before a finite verb", "dire", kDire, {}, 0, kGliLo, "glielo | dice"},
-      {"glielo on an infinitive", "dire", kDire, {{kAttrTense, kValueTnsInfinitive}}, 0, kGliLo,
+      {"glielo on an infinitive", "dire", kDire, {{kSlotTense, kValueTnsInfinitive}}, 0, kGliLo,
        " | dirglielo"},
       {"me lo as one word", "dire", kDire, {}, 0, kMiLo, "me lo | dice"},
-      {"da' with mi doubles the m", "dare", kDare, {{kAttrMood, kValueMoodImperative}},
+      {"da' with mi doubles the m", "dare", kDare, {{kSlotMood, kValueMoodImperative}},
        kValueSecondPerson, kMi, " | dammi"},
-      {"da' with gli doubles nothing", "dare", kDare, {{kAttrMood, kValueMoodImperative}},
+      {"da' with gli doubles nothing", "dare", kDare, {{kSlotMood, kValueMoodImperative}},
        kValueSecondPerson, kGli, " | dagli"},
-      {"di' with me lo", "dire", kDire, {{kAttrMood, kValueMoodImperative}},
+      {"di' with me lo", "dire", kDire, {{kSlotMood, kValueMoodImperative}},
        kValueSecondPerson, kMiLo, " | dimmelo"},
-      {"fa' with lo", "fare", kFare, {{kAttrMood, kValueMoodImperative}}, kValueSecondPerson,
+      {"fa' with lo", "fare", kFare, {{kSlotMood, kValueMoodImperative}}, kValueSecondPerson,
        kLo, " | fallo"},
       {"the polite imperative keeps its clitic in front", "parlare", kParlare,
-       {{kAttrMood, kValueMoodImperative}}, 0, kGli, "gli | parli"},
+       {{kSlotMood, kValueMoodImperative}}, 0, kGli, "gli | parli"},
       {"the negative imperative is the infinitive", "parlare", kParlare,
-       {{kAttrMood, kValueMoodImperative}, {kAttrNegative, kValueTrue}}, kValueSecondPerson,
+       {{kSlotMood, kValueMoodImperative}, {kSlotNegative, kValueTrue}}, kValueSecondPerson,
        kNone, "non | parlare"},
       {"loro after the group", "parlare", kParlare, {}, 0, kLoro, " | parla loro"},
       {"loro after the group, the direct object in front", "dare", kDare,
-       {{kAttrPerfect, kValueTrue}}, 0, kLoroLo, "lo | ha dato loro"},
+       {{kSlotPerfect, kValueTrue}}, 0, kLoroLo, "lo | ha dato loro"},
       {"non then si", "parlare", kParlare,
-       {{kAttrNegative, kValueTrue}, {kAttrVoice, kValuePassiveVoice}}, 0, kNone,
+       {{kSlotNegative, kValueTrue}, {kSlotVoice, kValuePassiveVoice}}, 0, kNone,
        "non | si parla"},
       {"the infinitive auxiliary takes the clitic", "parlare", kParlare,
-       {{kAttrTense, kValueTnsInfinitive}, {kAttrPerfect, kValueTrue}}, 0, kGli,
+       {{kSlotTense, kValueTnsInfinitive}, {kSlotPerfect, kValueTrue}}, 0, kGli,
        "avergli | parlato"},
-      {"the gerund takes the clitic", "dire", kDire, {{kAttrTense, kValueTnsGerund}}, 0, kLo,
+      {"the gerund takes the clitic", "dire", kDire, {{kSlotTense, kValueTnsGerund}}, 0, kLo,
        " | dicendolo"},
       {"the imperfect subjunctive", "essere", 70,
-       {{kAttrTense, kValueTnsImperfect}, {kAttrMood, kValueMoodSubjunctive}}, 0, kNone,
+       {{kSlotTense, kValueTnsImperfect}, {kSlotMood, kValueMoodSubjunctive}}, 0, kNone,
        " | fosse"},
       {"a modal without an Italian verb leaves an empty word", "parlare", kParlare,
-       {{kAttrModal, kValueModalTo}}, 0, kLo, " | parlarlo"},
+       {{kSlotModal, kValueModalTo}}, 0, kLo, " | parlarlo"},
       {"a modal in a progressive leaves the gerund whole", "leggere", kLeggere,
-       {{kAttrModal, kValueModalMust}, {kAttrProgressive, kValueTrue}}, 0, kLo,
+       {{kSlotModal, kValueModalMust}, {kSlotProgressive, kValueTrue}}, 0, kLo,
        "deve | stare leggendolo"},
       {"essere with a second-auxiliary verb", "arrivare", kParlare,
-       {{kAttrPerfect, kValueTrue}}, kValueFirstPerson, kNone, "sono | arrivato", kSecondAux},
+       {{kSlotPerfect, kValueTrue}}, kValueFirstPerson, kNone, "sono | arrivato", kSecondAux},
       {"a reflexive verb", "lavare", kParlare, {}, kValueFirstPerson, kNone, "mi | lavo",
        kReflexiveVerb},
       {"a reflexive infinitive after a modal", "lavare", kParlare,
-       {{kAttrModal, kValueModalMust}}, 0, kLo, "deve | lavarselo", kReflexiveVerb},
+       {{kSlotModal, kValueModalMust}}, 0, kLo, "deve | lavarselo", kReflexiveVerb},
       {"a reflexive verb in the perfect takes essere", "lavare", kParlare,
-       {{kAttrPerfect, kValueTrue}}, kValueFirstPerson, kNone, "mi | sono lavato",
+       {{kSlotPerfect, kValueTrue}}, kValueFirstPerson, kNone, "mi | sono lavato",
        kReflexiveVerb},
   };
   for (const auto& c : cases) {
     const CObjectRef verb = AddWord(c.lemma, kPosVerb, c.inflectionClass, {}, c.lexical);
     Set(verb, c.attributes);
-    Set(verb, {{kAttrVerbSubject, Subject(c.person)}});
+    Set(verb, {{kSlotVerbSubject, Subject(c.person)}});
     const auto third = [this](int32_t caseCode, int32_t number = 0) {
       return NumberOf(Pronoun(0, caseCode, number));
     };
     const int32_t first = NumberOf(Pronoun(kValueFirstPerson, kValueCaseDative));
     switch (c.objects) {
       case kNone: break;
-      case kLo: Set(verb, {{kAttrDirectObject, DirectLo()}}); break;
+      case kLo: Set(verb, {{kSlotDOPron, DirectLo()}}); break;
       case kLa:
-        Set(verb, {{kAttrDirectObject,
+        Set(verb, {{kSlotDOPron,
                     NumberOf(Pronoun(0, kValueCaseAccusative, 0, kValueGenFeminine))}});
         break;
-      case kGli: Set(verb, {{kAttrIndirectObject, third(kValueCaseDative)}}); break;
-      case kMi: Set(verb, {{kAttrIndirectObject, first}}); break;
+      case kGli: Set(verb, {{kSlotIDOPron, third(kValueCaseDative)}}); break;
+      case kMi: Set(verb, {{kSlotIDOPron, first}}); break;
       case kGliLo:
-        Set(verb, {{kAttrIndirectObject, third(kValueCaseDative)}, {kAttrDirectObject, DirectLo()}});
+        Set(verb, {{kSlotIDOPron, third(kValueCaseDative)}, {kSlotDOPron, DirectLo()}});
         break;
-      case kMiLo: Set(verb, {{kAttrIndirectObject, first}, {kAttrDirectObject, DirectLo()}}); break;
+      case kMiLo: Set(verb, {{kSlotIDOPron, first}, {kSlotDOPron, DirectLo()}}); break;
       case kLoroLo:
-        Set(verb, {{kAttrIndirectObject, third(kValueCaseDative, kValueNumPlural)},
-                   {kAttrDirectObject, DirectLo()}});
+        Set(verb, {{kSlotIDOPron, third(kValueCaseDative, kValueNumPlural)},
+                   {kSlotDOPron, DirectLo()}});
         break;
       case kLoro:
-        Set(verb, {{kAttrIndirectObject, third(kValueCaseDative, kValueNumPlural)}});
+        Set(verb, {{kSlotIDOPron, third(kValueCaseDative, kValueNumPlural)}});
         break;
     }
     EXPECT_EQ(Group(verb), c.expected) << c.name;
-    EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrMorphologyDone), kValueTrue) << c.name;
+    EXPECT_EQ(module_nodes::ReadNumber(verb, kSlotMorphologyDone), kValueTrue) << c.name;
   }
 }
 
 TEST_F(ItalianModuleTest, TheParticipleAgreesWithTheSubjectOrTheObjectPronoun) {
   const CObjectRef arrive = AddWord("arrivare", kPosVerb, kParlare, {}, kSecondAux);
-  Set(arrive, {{kAttrPerfect, kValueTrue},
-               {kAttrVerbSubject, Subject(0, kValueNumPlural, kValueGenFeminine)}});
+  Set(arrive, {{kSlotPerfect, kValueTrue},
+               {kSlotVerbSubject, Subject(0, kValueNumPlural, kValueGenFeminine)}});
   EXPECT_EQ(Group(arrive), "sono | arrivate");
 
   const CObjectRef loved = AddWord("amare", kPosVerb, kParlare);
-  Set(loved, {{kAttrPerfect, kValueTrue}, {kAttrVoice, kValueTruePassiveVoice},
-              {kAttrVerbSubject, Subject(0, 0, kValueGenFeminine)}});
+  Set(loved, {{kSlotPerfect, kValueTrue}, {kSlotVoice, kValueTruePassiveVoice},
+              {kSlotVerbSubject, Subject(0, 0, kValueGenFeminine)}});
   EXPECT_EQ(Group(loved), "\xE8 | stata amata");
 
   // An object pronoun "le" (feminine plural) agrees; "li" is masculine.
   const CObjectRef bought = AddWord("comprare", kPosVerb, kParlare);
-  Set(bought, {{kAttrPerfect, kValueTrue}, {kAttrVerbSubject, Subject(kValueFirstPerson)},
-               {kAttrDirectObject, NumberOf(Pronoun(0, kValueCaseAccusative, kValueNumPlural,
+  Set(bought, {{kSlotPerfect, kValueTrue}, {kSlotVerbSubject, Subject(kValueFirstPerson)},
+               {kSlotDOPron, NumberOf(Pronoun(0, kValueCaseAccusative, kValueNumPlural,
                                                     kValueGenFeminine))}});
   EXPECT_EQ(Group(bought), "le | ho comprate");
   const CObjectRef boughtThem = AddWord("comprare", kPosVerb, kParlare);
-  Set(boughtThem, {{kAttrPerfect, kValueTrue}, {kAttrVerbSubject, Subject(kValueFirstPerson)},
-                   {kAttrDirectObject,
+  Set(boughtThem, {{kSlotPerfect, kValueTrue}, {kSlotVerbSubject, Subject(kValueFirstPerson)},
+                   {kSlotDOPron,
                     NumberOf(Pronoun(0, kValueCaseAccusative, kValueNumPlural))}});
   EXPECT_EQ(Group(boughtThem), "li | ho comprati");
 
   // A past participle on its own agrees with its agreement node.
   const CObjectRef agreement = AddWord("", kPosNoun, 0,
-                                       {{kAttrGender, kValueGenFeminine},
-                                        {kAttrNumber, kValueNumPlural}});
+                                       {{kSlotGender, kValueGenFeminine},
+                                        {kSlotNumber, kValueNumPlural}});
   const CObjectRef participle = AddWord("parlare", kPosVerb, kParlare,
-                                        {{kAttrTense, kValueTnsPastParticiple},
-                                         {kAttrAgreeWith, NumberOf(agreement)}});
+                                        {{kSlotTense, kValueTnsPastParticiple},
+                                         {kSlotAgreeWith, NumberOf(agreement)}});
   EXPECT_EQ(Group(participle), " | parlate");
 }
 
@@ -327,23 +327,23 @@ TEST_F(ItalianModuleTest, SecondPersonsArePoliteUnlessFamiliar) {
   };
   for (const auto& c : cases) {
     const CObjectRef you = Pronoun(kValueSecondPerson, c.caseCode, c.number);
-    Set(you, {{kAttrAddressFamiliar, c.familiar}});
+    Set(you, {{kSlotAddressFamiliar, c.familiar}});
     EXPECT_EQ(::Text(Italian().GetItalianPronounForm(you)), c.expected);
   }
   EXPECT_EQ(::Text(Italian().GetItalianPronounForm(CObjectRef())), "");
 
   const CObjectRef you = Pronoun(kValueSecondPerson, kValueCaseDative);
   const CObjectRef verb = AddWord("dare", kPosVerb, kDare,
-                                  {{kAttrVerbSubject, Subject(kValueFirstPerson)},
-                                   {kAttrIndirectObject, NumberOf(you)},
-                                   {kAttrDirectObject, DirectLo()}});
+                                  {{kSlotVerbSubject, Subject(kValueFirstPerson)},
+                                   {kSlotIDOPron, NumberOf(you)},
+                                   {kSlotDOPron, DirectLo()}});
   EXPECT_EQ(Group(verb), "Glielo | do");
 
   // "le" (to her) joins the direct object the same way.
   const CObjectRef her = Pronoun(0, kValueCaseDative, 0, kValueGenFeminine);
   const CObjectRef say = AddWord("dire", kPosVerb, kDire,
-                                 {{kAttrIndirectObject, NumberOf(her)},
-                                  {kAttrDirectObject, DirectLo()}});
+                                 {{kSlotIDOPron, NumberOf(her)},
+                                  {kSlotDOPron, DirectLo()}});
   EXPECT_EQ(Group(say), "glielo | dice");
 }
 
@@ -354,7 +354,7 @@ TEST_F(ItalianModuleTest, FeminineThirdPersonPluralObjectsAreLe) {
                                                      {0, "li | vede"}}) {
     const CObjectRef them = Pronoun(0, kValueCaseAccusative, kValueNumPlural, gender);
     const CObjectRef verb = AddWord("vedere", kPosVerb, kVedere,
-                                    {{kAttrDirectObject, NumberOf(them)}});
+                                    {{kSlotDOPron, NumberOf(them)}});
     EXPECT_EQ(Group(verb), expected);
   }
 }
@@ -362,27 +362,27 @@ TEST_F(ItalianModuleTest, FeminineThirdPersonPluralObjectsAreLe) {
 TEST_F(ItalianModuleTest, AReflexiveVerbMarksItsSubjectReflexive) {
   const CObjectRef we = Pronoun(kValueFirstPerson, kValueCaseNominative, kValueNumPlural);
   const CObjectRef verb = AddWord("lavare", kPosVerb, kParlare,
-                                  {{kAttrVerbSubject, NumberOf(we)},
-                                   {kAttrVerbReflexive, kValueTrue}});
+                                  {{kSlotVerbSubject, NumberOf(we)},
+                                   {kSlotVerbReflexive, kValueTrue}});
   EXPECT_EQ(Group(verb), "ci | laviamo");
-  EXPECT_EQ(module_nodes::ReadNumber(we, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(we, kSlotCase), kValueCaseReflexive);
 }
 
 TEST_F(ItalianModuleTest, NodeNumbersThatNameNoNodeReadAsEmptyNodes) {
   const CObjectRef verb = AddWord("lavare", kPosVerb, kParlare,
-                                  {{kAttrVerbSubject, 99},
-                                   {kAttrDirectObject, 98},
-                                   {kAttrIndirectObject, 97},
-                                   {kAttrAgreeWith, 96},
-                                   {kAttrVerbReflexive, kValueTrue}});
+                                  {{kSlotVerbSubject, 99},
+                                   {kSlotDOPron, 98},
+                                   {kSlotIDOPron, 97},
+                                   {kSlotAgreeWith, 96},
+                                   {kSlotVerbReflexive, kValueTrue}});
   // Without a subject the verb is its own, and takes the reflexive case.
   EXPECT_EQ(Group(verb), "si | lava");
-  EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(verb, kSlotCase), kValueCaseReflexive);
   for (const uint32_t number : {96u, 97u, 98u, 99u}) EXPECT_TRUE(root_.GetTopNode(number).IsEmpty());
 
   const CObjectRef participle = AddWord("parlare", kPosVerb, kParlare,
-                                        {{kAttrTense, kValueTnsPastParticiple},
-                                         {kAttrAgreeWith, 95}});
+                                        {{kSlotTense, kValueTnsPastParticiple},
+                                         {kSlotAgreeWith, 95}});
   EXPECT_EQ(Group(participle), " | parlato");
 }
 
@@ -394,27 +394,27 @@ TEST_F(ItalianModuleTest, TheNegationWordFollowsTheFiniteVerb) {
     bool withObject;
     const char* expected;
   } cases[] = {
-      {"perfect", {{kAttrPerfect, kValueTrue}}, "mai", false, "non | ho mai parlato"},
+      {"perfect", {{kSlotPerfect, kValueTrue}}, "mai", false, "non | ho mai parlato"},
       {"one word", {}, "pi\xF9", false, "non | parlo pi\xF9"},
-      {"with a clitic in front", {{kAttrPerfect, kValueTrue}}, "mai", true,
+      {"with a clitic in front", {{kSlotPerfect, kValueTrue}}, "mai", true,
        "non | lo ho mai parlato"},
-      {"with si", {{kAttrVoice, kValuePassiveVoice}}, "mai", false, "non | si parla mai"},
+      {"with si", {{kSlotVoice, kValuePassiveVoice}}, "mai", false, "non | si parla mai"},
       {"0 adds nothing", {}, "0", false, "non | parlo"},
       {"empty adds nothing", {}, "", false, "non | parlo"},
   };
   for (const auto& c : cases) {
     const CObjectRef verb = AddWord("parlare", kPosVerb, kParlare,
-                                    {{kAttrNegative, kValueTrue},
-                                     {kAttrVerbSubject, Subject(kValueFirstPerson)}});
+                                    {{kSlotNegative, kValueTrue},
+                                     {kSlotVerbSubject, Subject(kValueFirstPerson)}});
     Set(verb, c.attributes);
-    module_nodes::WriteText(verb, kAttrNegationForm, c.negation);
-    if (c.withObject) Set(verb, {{kAttrDirectObject, DirectLo()}});
+    module_nodes::WriteText(verb, kSlotNegationForm, c.negation);
+    if (c.withObject) Set(verb, {{kSlotDOPron, DirectLo()}});
     EXPECT_EQ(Group(verb), c.expected) << c.name;
   }
   // Without "non" the negation word is not used.
   const CObjectRef plain = AddWord("parlare", kPosVerb, kParlare,
-                                   {{kAttrVerbSubject, Subject(kValueFirstPerson)}});
-  module_nodes::WriteText(plain, kAttrNegationForm, "mai");
+                                   {{kSlotVerbSubject, Subject(kValueFirstPerson)}});
+  module_nodes::WriteText(plain, kSlotNegationForm, "mai");
   EXPECT_EQ(Group(plain), " | parlo");
 }
 
@@ -422,26 +422,26 @@ TEST_F(ItalianModuleTest, TheLongestGroupKeepsEveryWord) {
   // Progressive, true passive, a modal, the perfect, "non" and the
   // negation word: eight words, the whole list.
   const CObjectRef verb = AddWord("leggere", kPosVerb, kLeggere,
-                                  {{kAttrProgressive, kValueTrue},
-                                   {kAttrVoice, kValueTruePassiveVoice},
-                                   {kAttrModal, kValueModalMust},
-                                   {kAttrPerfect, kValueTrue},
-                                   {kAttrNegative, kValueTrue}});
-  Set(verb, {{kAttrDirectObject, DirectLo()}});
-  module_nodes::WriteText(verb, kAttrNegationForm, "mai");
-  module_nodes::WriteText(verb, kAttrPrecedingWords, "ancora");
+                                  {{kSlotProgressive, kValueTrue},
+                                   {kSlotVoice, kValueTruePassiveVoice},
+                                   {kSlotModal, kValueModalMust},
+                                   {kSlotPerfect, kValueTrue},
+                                   {kSlotNegative, kValueTrue}});
+  Set(verb, {{kSlotDOPron, DirectLo()}});
+  module_nodes::WriteText(verb, kSlotNegationForm, "mai");
+  module_nodes::WriteText(verb, kSlotPrecedingWords, "ancora");
   EXPECT_EQ(Group(verb), "non | \xE8 mai dovuto essere stato ancora leggendolo");
 
   // The longest group without the progressive: the passive "si", a modal
   // in the perfect, the object in front and "loro" after.
   const CObjectRef passive = AddWord("dare", kPosVerb, kDare,
-                                     {{kAttrVoice, kValuePassiveVoice},
-                                      {kAttrModal, kValueModalMust},
-                                      {kAttrPerfect, kValueTrue},
-                                      {kAttrNegative, kValueTrue}});
-  Set(passive, {{kAttrDirectObject, DirectLo()},
-                {kAttrIndirectObject, NumberOf(Pronoun(0, kValueCaseDative, kValueNumPlural))}});
-  module_nodes::WriteText(passive, kAttrNegationForm, "mai");
+                                     {{kSlotVoice, kValuePassiveVoice},
+                                      {kSlotModal, kValueModalMust},
+                                      {kSlotPerfect, kValueTrue},
+                                      {kSlotNegative, kValueTrue}});
+  Set(passive, {{kSlotDOPron, DirectLo()},
+                {kSlotIDOPron, NumberOf(Pronoun(0, kValueCaseDative, kValueNumPlural))}});
+  module_nodes::WriteText(passive, kSlotNegationForm, "mai");
   EXPECT_EQ(Group(passive), "non | si lo ha mai dovuto dare loro");
 }
 
@@ -453,34 +453,34 @@ TEST_F(ItalianModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
     SPairs agreement;
     const char* expected;
   } cases[] = {
-      {"ragazzo", kPosNoun, kRagazzo, {{kAttrNumber, kValueNumPlural}}, "ragazzi"},
+      {"ragazzo", kPosNoun, kRagazzo, {{kSlotNumber, kValueNumPlural}}, "ragazzi"},
       {"ragazzo", kPosNoun, kRagazzo,
-       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "ragazze"},
-      {"ragazzo", kPosNoun, kRagazzo, {{kAttrGender, kValueGenFeminine}}, "ragazza"},
+       {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}}, "ragazze"},
+      {"ragazzo", kPosNoun, kRagazzo, {{kSlotGender, kValueGenFeminine}}, "ragazza"},
       {"rosso", kPosAdjective, 1,
-       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "rosse"},
+       {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}}, "rosse"},
       {"parlare", kPosVerb, kParlare,
-       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "parlate"},
-      {"parlare", kPosVerb, kParlare, {{kAttrCase, kValueCaseFifthForm}}, "parlare"},
-      {"il", kPosArticle, 1, {{kAttrGender, kValueGenFeminine}}, "la"},
-      {"il", kPosArticle, 1, {{kAttrCase, kValueCaseFifthForm}}, "lo"},
-      {"il", kPosArticle, 1, {{kAttrNumber, kValueNumPlural}}, "i"},
-      {"io", kPosPersonalPronoun, 1, {{kAttrCase, kValueCaseGenitive}}, "mio"},
-      {"io", kPosPersonalPronoun, 1, {{kAttrCase, kValueCaseAccusative}}, "mi"},
-      {"io", kPosPersonalPronoun, 1, {{kAttrCase, kValueCaseObjOfPrep}}, "me"},
-      {"lui", kPosPersonalPronoun, 3, {{kAttrCase, kValueCaseDative}}, "gli"},
-      {"lui", kPosPersonalPronoun, 3, {{kAttrCase, kValueCaseReflexive}}, "si"},
-      {"lui", kPosPersonalPronoun, 3, {{kAttrCase, kValueGenFeminine}}, "lui"},
-      {"casa", kPosAdverb, 2, {{kAttrNumber, kValueNumPlural}}, "casa"},
+       {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}}, "parlate"},
+      {"parlare", kPosVerb, kParlare, {{kSlotCase, kValueCaseFifthForm}}, "parlare"},
+      {"il", kPosArticle, 1, {{kSlotGender, kValueGenFeminine}}, "la"},
+      {"il", kPosArticle, 1, {{kSlotCase, kValueCaseFifthForm}}, "lo"},
+      {"il", kPosArticle, 1, {{kSlotNumber, kValueNumPlural}}, "i"},
+      {"io", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseGenitive}}, "mio"},
+      {"io", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseAccusative}}, "mi"},
+      {"io", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseObjOfPrep}}, "me"},
+      {"lui", kPosPersonalPronoun, 3, {{kSlotCase, kValueCaseDative}}, "gli"},
+      {"lui", kPosPersonalPronoun, 3, {{kSlotCase, kValueCaseReflexive}}, "si"},
+      {"lui", kPosPersonalPronoun, 3, {{kSlotCase, kValueGenFeminine}}, "lui"},
+      {"casa", kPosAdverb, 2, {{kSlotNumber, kValueNumPlural}}, "casa"},
   };
   for (const auto& c : cases) {
     const CObjectRef agreement = AddWord("", kPosNoun, 0);
     Set(agreement, c.agreement);
     const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
-                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+                                    {{kSlotAgreeWith, NumberOf(agreement)}});
     InflectWord(word);
-    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
-    EXPECT_EQ(module_nodes::ReadNumber(word, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.lemma;
+    EXPECT_EQ(module_nodes::ReadNumber(word, kSlotMorphologyDone), kValueTrue);
   }
 }
 
@@ -498,9 +498,9 @@ TEST_F(ItalianModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
   for (const auto& c : cases) {
     const CObjectRef noun = AddWord(c.noun, kPosNoun, 1);
     const CObjectRef word =
-        AddWord(c.lemma, c.partOfSpeech, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+        AddWord(c.lemma, c.partOfSpeech, 1, {{kSlotAgreeWith, NumberOf(noun)}});
     InflectWord(word);
-    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.noun;
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.noun;
   }
 }
 
@@ -519,58 +519,58 @@ TEST_F(ItalianModuleTest, ANounWithoutAgreementGenderGoesByItsNamedFeatures) {
   };
   for (const auto& c : cases) {
     const CObjectRef agreement =
-        AddWord("", kPosNoun, 0, {{kAttrNumber, c.plural ? kValueNumPlural : 0}});
+        AddWord("", kPosNoun, 0, {{kSlotNumber, c.plural ? kValueNumPlural : 0}});
     const CObjectRef word = AddWordWithFeatures("ragazzo", kPosNoun, kRagazzo, c.features);
-    Set(word, {{kAttrAgreeWith, NumberOf(agreement)}});
+    Set(word, {{kSlotAgreeWith, NumberOf(agreement)}});
     InflectWord(word);
-    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.features;
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.features;
   }
   // A gender on the agreement node decides over the features.
-  const CObjectRef masculine = AddWord("", kPosNoun, 0, {{kAttrGender, kValueGenMasculine}});
+  const CObjectRef masculine = AddWord("", kPosNoun, 0, {{kSlotGender, kValueGenMasculine}});
   const CObjectRef word = AddWordWithFeatures("ragazzo", kPosNoun, kRagazzo, "+Feminine");
-  Set(word, {{kAttrAgreeWith, NumberOf(masculine)}});
+  Set(word, {{kSlotAgreeWith, NumberOf(masculine)}});
   InflectWord(word);
-  EXPECT_EQ(Attr(word, kAttrTargetWord), "ragazzo");
+  EXPECT_EQ(Attr(word, kSlotTargetWord), "ragazzo");
 }
 
 TEST_F(ItalianModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {
   auto* words = new romance_fixtures::CListAnalyser(kLanguageItalian);
   words->Add("casa", {{kPosVerb, kParlare, "casare"}, {kPosNoun, 2, "casa"}});
   CWordAnalyserRef analyser(words);
-  const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}});
+  const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kSlotNumber, kValueNumPlural}});
   const CObjectRef word = AddWord("casa* di campagna", kPosNoun, 2,
-                                  {{kAttrAgreeWith, NumberOf(agreement)}});
+                                  {{kSlotAgreeWith, NumberOf(agreement)}});
   InflectWordWith(word, analyser);
-  EXPECT_EQ(Attr(word, kAttrTargetWord), "case di campagna");
+  EXPECT_EQ(Attr(word, kSlotTargetWord), "case di campagna");
   EXPECT_EQ(words->analysed, 1);
 
   // A '*' in the preceding words makes the entry's last word a head word.
-  const CObjectRef preceded = AddWord("casa", kPosNoun, 2, {{kAttrAgreeWith, NumberOf(agreement)}});
-  module_nodes::WriteText(preceded, kAttrPrecedingWords, "bella*");
+  const CObjectRef preceded = AddWord("casa", kPosNoun, 2, {{kSlotAgreeWith, NumberOf(agreement)}});
+  module_nodes::WriteText(preceded, kSlotPrecedingWords, "bella*");
   words->Add("bella", {{kPosAdjective, 1, "bello"}});
   InflectWordWith(preceded, analyser);
-  EXPECT_EQ(Attr(preceded, kAttrTargetWord), "belli case");
-  EXPECT_EQ(Attr(preceded, kAttrPrecedingWords), "");
+  EXPECT_EQ(Attr(preceded, kSlotTargetWord), "belli case");
+  EXPECT_EQ(Attr(preceded, kSlotPrecedingWords), "");
 }
 
 TEST_F(ItalianModuleTest, SingleWordsDropTheirMarkAndNumbersAreLeft) {
-  const CObjectRef word = AddWord("casa", kPosNoun, 2, {{kAttrModal2, 1}});
+  const CObjectRef word = AddWord("casa", kPosNoun, 2, {{kSlotModal2, 1}});
   InflectWord(word);
-  EXPECT_EQ(Attr(word, kAttrTargetWord), "casa");
+  EXPECT_EQ(Attr(word, kSlotTargetWord), "casa");
 
   const CObjectRef unknown = AddWord("blic", kPosNoun, 2);
   InflectWord(unknown);
-  EXPECT_EQ(Attr(unknown, kAttrTargetWord), "blic");
+  EXPECT_EQ(Attr(unknown, kSlotTargetWord), "blic");
 
   const CObjectRef number = MakeNumberNode(CRefString("21"), kLanguageItalian);
   InflectWord(number);
-  EXPECT_EQ(module_nodes::ReadNumber(number, kAttrMorphologyDone), 0);
+  EXPECT_EQ(module_nodes::ReadNumber(number, kSlotMorphologyDone), 0);
   InflectVerb(number);
-  EXPECT_EQ(module_nodes::ReadNumber(number, kAttrMorphologyDone), 0);
+  EXPECT_EQ(module_nodes::ReadNumber(number, kSlotMorphologyDone), 0);
 
   const CObjectRef noun = AddWord("casa", kPosNoun, 2);
   InflectVerb(noun);
-  EXPECT_EQ(module_nodes::ReadNumber(noun, kAttrMorphologyDone), 0);
+  EXPECT_EQ(module_nodes::ReadNumber(noun, kSlotMorphologyDone), 0);
 }
 
 }  // namespace italian_module_test

@@ -32,11 +32,11 @@ class ItalianModuleVerbisteTest : public romance_fixtures::CRomanceModuleTest {
     static constexpr int32_t kPersons[] = {kValueFirstPerson, kValueSecondPerson, 0};
     const CObjectRef subject =
         AddWord("", kPosPersonalPronoun, 0,
-                {{kAttrPerson, kPersons[person % 3]},
-                 {kAttrNumber, person >= 3 ? kValueNumPlural : 0}});
+                {{kSlotPerson, kPersons[person % 3]},
+                 {kSlotNumber, person >= 3 ? kValueNumPlural : 0}});
     const CObjectRef node = AddWord(lemma, kPosVerb, inflectionClass,
-                                    {{kAttrTense, tense}, {kAttrMood, mood},
-                                     {kAttrVerbSubject, NumberOf(subject)}});
+                                    {{kSlotTense, tense}, {kSlotMood, mood},
+                                     {kSlotVerbSubject, NumberOf(subject)}});
     return Group(node);
   }
 };

@@ -14,6 +14,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ParseTree.h"
 #include "model/tree/TextNodes.h"
 #include "model/tree/WordNode.h"
@@ -25,8 +26,6 @@ using Words = std::vector<std::string>;
 
 constexpr int32_t kTrue = 1008;
 constexpr int32_t kSlotSourceWordNumber = 45;
-constexpr int32_t kSlotQuoteMark = 54;
-constexpr int32_t kSlotFormatData = 55;
 constexpr int32_t kSlotNumberOfWord = 3;
 
 struct SWordSpec {

@@ -64,14 +64,14 @@ class PortugueseModuleHunspellTest : public romance_fixtures::CRomanceModuleTest
   }
   void CollectGroup(const CObjectRef& verb) {
     InflectVerb(verb);
-    Collect(Attr(verb, kAttrAux) + " " + Attr(verb, kAttrTargetWord));
+    Collect(Attr(verb, kSlotAux) + " " + Attr(verb, kSlotTargetWord));
   }
 
   // A personal pronoun node of the person, number and gender.
   int32_t Subject(int32_t person, int32_t number, int32_t gender) {
     return NumberOf(AddWord("", kPosPersonalPronoun, 0,
-                            {{kAttrPerson, person}, {kAttrNumber, number},
-                             {kAttrGender, gender}}));
+                            {{kSlotPerson, person}, {kSlotNumber, number},
+                             {kSlotGender, gender}}));
   }
 
   void CollectVerb(const std::string& lemma, uint8_t inflectionClass);
@@ -97,27 +97,27 @@ void PortugueseModuleHunspellTest::CollectVerb(const std::string& lemma,
       const int32_t subject = Subject(person, plural, 0);
       for (const auto& t : tenses) {
         CollectGroup(AddWord(lemma, kPosVerb, inflectionClass,
-                             {{kAttrTense, t.tense}, {kAttrMood, t.mood},
-                              {kAttrVerbSubject, subject}}));
+                             {{kSlotTense, t.tense}, {kSlotMood, t.mood},
+                              {kSlotVerbSubject, subject}}));
       }
       // The imperative has no first person singular.
       if (person == kValueFirstPerson && plural == 0) continue;
       for (const int32_t negative : {int32_t{0}, int32_t{kValueTrue}}) {
         CollectGroup(AddWord(lemma, kPosVerb, inflectionClass,
-                             {{kAttrMood, kValueMoodImperative}, {kAttrNegative, negative},
-                              {kAttrVerbSubject, subject}}));
+                             {{kSlotMood, kValueMoodImperative}, {kSlotNegative, negative},
+                              {kSlotVerbSubject, subject}}));
       }
     }
     // The gerund and the participle of each gender and number.
     for (const int32_t gender : {int32_t{0}, int32_t{kValueGenFeminine}}) {
       CollectGroup(AddWord(lemma, kPosVerb, inflectionClass,
-                           {{kAttrVoice, kValueTruePassiveVoice},
-                            {kAttrProgressive, kValueTrue},
-                            {kAttrVerbSubject, Subject(0, plural, gender)}}));
+                           {{kSlotVoice, kValueTruePassiveVoice},
+                            {kSlotProgressive, kValueTrue},
+                            {kSlotVerbSubject, Subject(0, plural, gender)}}));
     }
   }
   CollectGroup(AddWord(lemma, kPosVerb, inflectionClass,
-                       {{kAttrProgressive, kValueTrue}, {kAttrPerfect, kValueTrue}}));
+                       {{kSlotProgressive, kValueTrue}, {kSlotPerfect, kValueTrue}}));
 }
 
 void PortugueseModuleHunspellTest::CollectDeclined(const SListedWord& word) {
@@ -125,11 +125,11 @@ void PortugueseModuleHunspellTest::CollectDeclined(const SListedWord& word) {
   for (const int32_t plural : {int32_t{0}, int32_t{kValueNumPlural}}) {
     for (const int32_t gender : {int32_t{kValueGenMasculine}, int32_t{kValueGenFeminine}}) {
       const CObjectRef agreement =
-          AddWord("", kPosNoun, 0, {{kAttrNumber, plural}, {kAttrGender, gender}});
+          AddWord("", kPosNoun, 0, {{kSlotNumber, plural}, {kSlotGender, gender}});
       const CObjectRef node = AddWord(lemma, word.partOfSpeech, word.inflectionClass,
-                                      {{kAttrAgreeWith, NumberOf(agreement)}});
+                                      {{kSlotAgreeWith, NumberOf(agreement)}});
       InflectWord(node);
-      Collect(Attr(node, kAttrTargetWord));
+      Collect(Attr(node, kSlotTargetWord));
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/TextNodes.h"
 #include "model/words/WordHandle.h"
 #include "support/RefStringText.h"
@@ -30,13 +31,6 @@ constexpr uint8_t kFalar = 1;
 constexpr uint8_t kComer = 2;
 constexpr uint8_t kDar = 48;
 constexpr uint8_t kFilho = 14;
-
-constexpr int32_t kValueTnsPresent = 1000;
-constexpr int32_t kValueTnsPluperfect = 1089;
-constexpr int32_t kValueTnsFutureSubj = 1090;
-constexpr int32_t kValueTnsPersInfinitive = 1091;
-constexpr int32_t kValueSxFormal = 1066;
-constexpr int32_t kValueSxFamiliar = 1067;
 
 using SAttributeList = std::vector<std::pair<int32_t, int32_t>>;
 
@@ -61,8 +55,8 @@ class PortugueseModuleTest : public CRomanceModuleTest {
 
   CObjectRef Pronoun(const SPerson& who, int32_t caseCode) {
     return AddWord("", kPosPersonalPronoun, 0,
-                   {{kAttrPerson, who.person}, {kAttrNumber, who.number},
-                    {kAttrGender, who.gender}, {kAttrCase, caseCode}});
+                   {{kSlotPerson, who.person}, {kSlotNumber, who.number},
+                    {kSlotGender, who.gender}, {kSlotCase, caseCode}});
   }
 
   // A verb node with its subject and attribute values.
@@ -70,7 +64,7 @@ class PortugueseModuleTest : public CRomanceModuleTest {
                   const SAttributeList& attributes) {
     const CObjectRef who = Pronoun(subject, kValueCaseNominative);
     const CObjectRef verb = AddWord(lemma, kPosVerb, inflectionClass,
-                                    {{kAttrVerbSubject, NumberOf(who)}});
+                                    {{kSlotVerbSubject, NumberOf(who)}});
     for (const auto& [attribute, value] : attributes) {
       module_nodes::WriteNumber(verb, attribute, value);
     }
@@ -127,65 +121,65 @@ TEST_F(PortugueseModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
     int32_t address;
     const char* expected;
   } cases[] = {
-      {"present, first person", "falar", kFalar, kEu, {{kAttrTense, kValueTnsPresent}}, 0,
+      {"present, first person", "falar", kFalar, kEu, {{kSlotTense, kValueTnsPresent}}, 0,
        " | falo"},
       {"ser passive, feminine plural", "falar", kFalar, kElas,
-       {{kAttrVoice, kValueTruePassiveVoice}}, 0, "s\xE3o | faladas"},
-      {"estar + gerund", "comer", kComer, {}, {{kAttrProgressive, kValueTrue}}, 0,
+       {{kSlotVoice, kValueTruePassiveVoice}}, 0, "s\xE3o | faladas"},
+      {"estar + gerund", "comer", kComer, {}, {{kSlotProgressive, kValueTrue}}, 0,
        "est\xE1 | comendo"},
       {"estar + gerund of ser + participle", "falar", kFalar, kElas,
-       {{kAttrVoice, kValueTruePassiveVoice}, {kAttrProgressive, kValueTrue}}, 0,
+       {{kSlotVoice, kValueTruePassiveVoice}, {kSlotProgressive, kValueTrue}}, 0,
        "est\xE3o | sendo faladas"},
-      {"ter in the present, any register", "falar", kFalar, kEu, {{kAttrPerfect, kValueTrue}},
+      {"ter in the present, any register", "falar", kFalar, kEu, {{kSlotPerfect, kValueTrue}},
        kValueSxFormal, "tenho | falado"},
       {"haver in the imperfect, formal", "falar", kFalar, {},
-       {{kAttrPerfect, kValueTrue}, {kAttrTense, kValueTnsImperfect}}, kValueSxFormal,
+       {{kSlotPerfect, kValueTrue}, {kSlotTense, kValueTnsImperfect}}, kValueSxFormal,
        "havia | falado"},
       {"ter in the imperfect, familiar", "falar", kFalar, {},
-       {{kAttrPerfect, kValueTrue}, {kAttrTense, kValueTnsImperfect}}, kValueSxFamiliar,
+       {{kSlotPerfect, kValueTrue}, {kSlotTense, kValueTnsImperfect}}, kValueSxFamiliar,
        "tinha | falado"},
       {"perfect progressive", "falar", kFalar, {},
-       {{kAttrPerfect, kValueTrue}, {kAttrProgressive, kValueTrue}}, 0,
+       {{kSlotPerfect, kValueTrue}, {kSlotProgressive, kValueTrue}}, 0,
        "tem | estado falando"},
-      {"ir a", "falar", kFalar, kNos, {{kAttrModal, kValueModalGoingTo}}, 0,
+      {"ir a", "falar", kFalar, kNos, {{kSlotModal, kValueModalGoingTo}}, 0,
        "vamos | a falar"},
-      {"ter que", "falar", kFalar, {}, {{kAttrModal, kValueModalMust}}, 0, "tem | que falar"},
+      {"ter que", "falar", kFalar, {}, {{kSlotModal, kValueModalMust}}, 0, "tem | que falar"},
       {"dever + ter + participle", "falar", kFalar, {},
-       {{kAttrModal, kValueModalMust}, {kAttrPerfect, kValueTrue}}, 0, "deve | ter falado"},
+       {{kSlotModal, kValueModalMust}, {kSlotPerfect, kValueTrue}}, 0, "deve | ter falado"},
       {"must in the passive is dever", "falar", kFalar, {},
-       {{kAttrModal, kValueModalMust}, {kAttrVoice, kValueTruePassiveVoice}}, 0,
+       {{kSlotModal, kValueModalMust}, {kSlotVoice, kValueTruePassiveVoice}}, 0,
        "deve | ser falado"},
       {"should in the perfect is the conditional", "falar", kFalar, {},
-       {{kAttrModal, kValueModalShould}, {kAttrPerfect, kValueTrue}}, 0,
+       {{kSlotModal, kValueModalShould}, {kSlotPerfect, kValueTrue}}, 0,
        "deveria | ter falado"},
-      {"can", "comer", kComer, kEu, {{kAttrModal, kValueModalCan}}, 0, "posso | comer"},
-      {"will is the future", "falar", kFalar, {}, {{kAttrModal, kValueModalWill}}, 0,
+      {"can", "comer", kComer, kEu, {{kSlotModal, kValueModalCan}}, 0, "posso | comer"},
+      {"will is the future", "falar", kFalar, {}, {{kSlotModal, kValueModalWill}}, 0,
        " | falar\xE1"},
-      {"used to is the imperfect", "comer", kComer, {}, {{kAttrModal, kValueModalUsedTo}}, 0,
+      {"used to is the imperfect", "comer", kComer, {}, {{kSlotModal, kValueModalUsedTo}}, 0,
        " | comia"},
-      {"pluperfect", "falar", kFalar, kNos, {{kAttrTense, kValueTnsPluperfect}}, 0,
+      {"pluperfect", "falar", kFalar, kNos, {{kSlotTense, kValueTnsPluperfect}}, 0,
        " | fal\xE1ramos"},
-      {"future subjunctive", "comer", kComer, kNos, {{kAttrTense, kValueTnsFutureSubj}}, 0,
+      {"future subjunctive", "comer", kComer, kNos, {{kSlotTense, kValueTnsFutureSubj}}, 0,
        " | comermos"},
-      {"personal infinitive", "falar", kFalar, kElas, {{kAttrTense, kValueTnsPersInfinitive}},
+      {"personal infinitive", "falar", kFalar, kElas, {{kSlotTense, kValueTnsPersInfinitive}},
        0, " | falarem"},
-      {"affirmative imperative", "falar", kFalar, kTu, {{kAttrMood, kValueMoodImperative}}, 0,
+      {"affirmative imperative", "falar", kFalar, kTu, {{kSlotMood, kValueMoodImperative}}, 0,
        " | fala"},
       {"negative imperative", "falar", kFalar, kTu,
-       {{kAttrMood, kValueMoodImperative}, {kAttrNegative, kValueTrue}}, 0, "n\xE3o | fales"},
+       {{kSlotMood, kValueMoodImperative}, {kSlotNegative, kValueTrue}}, 0, "n\xE3o | fales"},
       {"se passive, negative", "falar", kFalar, {},
-       {{kAttrVoice, kValuePassiveVoice}, {kAttrNegative, kValueTrue}}, 0,
+       {{kSlotVoice, kValuePassiveVoice}, {kSlotNegative, kValueTrue}}, 0,
        "n\xE3o | se fala"},
       // Modal_Wollen has no Portuguese verb: the group starts with an empty
       // word and only the infinitive is left.
       {"wollen drops the finite verb", "falar", kFalar, kEu,
-       {{kAttrModal, kValueModalWollen}}, 0, " | falar"},
+       {{kSlotModal, kValueModalWollen}}, 0, " | falar"},
   };
   for (const auto& c : cases) {
     SetAddress(c.address);
     const CObjectRef verb = Verb(c.lemma, c.inflectionClass, c.subject, c.attributes);
     EXPECT_EQ(Group(verb), c.expected) << c.name;
-    EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrMorphologyDone), kValueTrue) << c.name;
+    EXPECT_EQ(module_nodes::ReadNumber(verb, kSlotMorphologyDone), kValueTrue) << c.name;
   }
 }
 
@@ -202,7 +196,7 @@ TEST_F(PortugueseModuleTest, EveryFormalAddressTakesHaverOutsideThePresent) {
     SetAddress(c.address);
     EXPECT_EQ(HasFormalAddress(root_), c.formal) << c.address;
     const CObjectRef verb = Verb("falar", kFalar, {},
-                                 {{kAttrPerfect, kValueTrue}, {kAttrTense, kValueTnsPreterite}});
+                                 {{kSlotPerfect, kValueTrue}, {kSlotTense, kValueTnsPreterite}});
     EXPECT_EQ(Group(verb), c.formal ? "houve | falado" : "teve | falado") << c.address;
   }
 }
@@ -214,13 +208,13 @@ TEST_F(PortugueseModuleTest, OnlyTheSentenceRootGivesTheFormOfAddress) {
   EXPECT_FALSE(HasFormalAddress(other));
   EXPECT_FALSE(HasFormalAddress(CObjectRef()));
 
-  const SAttributeList perfect = {{kAttrPerfect, kValueTrue}, {kAttrTense, kValueTnsImperfect}};
+  const SAttributeList perfect = {{kSlotPerfect, kValueTrue}, {kSlotTense, kValueTnsImperfect}};
   const CObjectRef withoutSentence = Verb("falar", kFalar, {}, perfect);
   module_->InflectVerb(withoutSentence, CObjectRef(), nullptr, nullptr);
-  EXPECT_EQ(Attr(withoutSentence, kAttrAux), "tinha");
+  EXPECT_EQ(Attr(withoutSentence, kSlotAux), "tinha");
   const CObjectRef fromAWord = Verb("falar", kFalar, {}, perfect);
   module_->InflectVerb(fromAWord, other, nullptr, nullptr);
-  EXPECT_EQ(Attr(fromAWord, kAttrAux), "tinha");
+  EXPECT_EQ(Attr(fromAWord, kSlotAux), "tinha");
   const CObjectRef fromTheRoot = Verb("falar", kFalar, {}, perfect);
   EXPECT_EQ(Group(fromTheRoot), "havia | falado");
 }
@@ -236,83 +230,83 @@ TEST_F(PortugueseModuleTest, CliticsStandBeforeTheLastWordAndLheBecomesSe) {
       {"lhe + o", {}, true, true, " | se o d\xE1"},
       {"o alone", {}, false, true, " | o d\xE1"},
       {"lhe alone", {}, true, false, " | lhe d\xE1"},
-      {"before the infinitive of ir a", {{kAttrModal, kValueModalGoingTo}}, false, true,
+      {"before the infinitive of ir a", {{kSlotModal, kValueModalGoingTo}}, false, true,
        "vai | a o dar"},
-      {"negative", {{kAttrNegative, kValueTrue}}, true, true, "n\xE3o | se o d\xE1"},
+      {"negative", {{kSlotNegative, kValueTrue}}, true, true, "n\xE3o | se o d\xE1"},
   };
   for (const auto& c : cases) {
     const CObjectRef verb = Verb("dar", kDar, {}, c.attributes);
     if (c.indirect) {
-      module_nodes::WriteNumber(verb, kAttrIndirectObject,
+      module_nodes::WriteNumber(verb, kSlotIDOPron,
                                 NumberOf(Pronoun({}, kValueCaseDative)));
     }
     if (c.direct) {
-      module_nodes::WriteNumber(verb, kAttrDirectObject,
+      module_nodes::WriteNumber(verb, kSlotDOPron,
                                 NumberOf(Pronoun({}, kValueCaseAccusative)));
     }
     EXPECT_EQ(Group(verb), c.expected) << c.name;
   }
   // A pronoun node without a case contributes nothing.
   const CObjectRef verb = Verb("dar", kDar, {}, {});
-  module_nodes::WriteNumber(verb, kAttrDirectObject, NumberOf(Pronoun({}, 0)));
+  module_nodes::WriteNumber(verb, kSlotDOPron, NumberOf(Pronoun({}, 0)));
   EXPECT_EQ(Group(verb), " | d\xE1");
 }
 
 TEST_F(PortugueseModuleTest, AReflexiveVerbTakesTheSubjectsReflexivePronoun) {
   const CObjectRef we = Pronoun(kNos, kValueCaseNominative);
   const CObjectRef verb = AddWord("chamar", kPosVerb, kFalar,
-                                  {{kAttrVerbSubject, NumberOf(we)},
-                                   {kAttrVerbReflexive, kValueTrue}});
+                                  {{kSlotVerbSubject, NumberOf(we)},
+                                   {kSlotVerbReflexive, kValueTrue}});
   EXPECT_EQ(Group(verb), " | nos chamamos");
-  EXPECT_EQ(module_nodes::ReadNumber(we, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(we, kSlotCase), kValueCaseReflexive);
 
   // The lexical mark does the same.
   const CObjectRef she = Pronoun({0, 0, kValueGenFeminine}, kValueCaseNominative);
   const CObjectRef marked = AddWord("lavar", kPosVerb, kFalar,
-                                    {{kAttrVerbSubject, NumberOf(she)},
-                                     {kAttrTense, kValueTnsPreterite}},
+                                    {{kSlotVerbSubject, NumberOf(she)},
+                                     {kSlotTense, kValueTnsPreterite}},
                                     0x80);
   EXPECT_EQ(Group(marked), " | se lavou");
 }
 
 TEST_F(PortugueseModuleTest, NodeNumbersThatNameNoNodeReadAsEmptyNodes) {
   const CObjectRef verb = AddWord("chamar", kPosVerb, kFalar,
-                                  {{kAttrVerbSubject, 99},
-                                   {kAttrDirectObject, 98},
-                                   {kAttrIndirectObject, 97},
-                                   {kAttrVerbReflexive, kValueTrue}});
+                                  {{kSlotVerbSubject, 99},
+                                   {kSlotDOPron, 98},
+                                   {kSlotIDOPron, 97},
+                                   {kSlotVerbReflexive, kValueTrue}});
   // Without a subject the verb is its own subject and takes the case.
   EXPECT_EQ(Group(verb), " | se chama");
-  EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(verb, kSlotCase), kValueCaseReflexive);
   EXPECT_TRUE(root_.GetTopNode(99).IsEmpty());
 
   // A participle whose agreement number names no node agrees with nothing.
   const CObjectRef participle = AddWord("falar", kPosVerb, kFalar,
-                                        {{kAttrTense, 1062}, {kAttrAgreeWith, 96}});
+                                        {{kSlotTense, 1062}, {kSlotAgreeWith, 96}});
   EXPECT_EQ(Group(participle), " | falado");
 
   const CObjectRef noun = AddWord("filho", kPosNoun, kFilho,
-                                  {{kAttrAgreeWith, 95}, {kAttrNumber, kValueNumPlural}});
+                                  {{kSlotAgreeWith, 95}, {kSlotNumber, kValueNumPlural}});
   InflectWord(noun);
-  EXPECT_EQ(Attr(noun, kAttrTargetWord), "filhos");
+  EXPECT_EQ(Attr(noun, kSlotTargetWord), "filhos");
 }
 
 TEST_F(PortugueseModuleTest, TheLongestGroupsKeepEveryWord) {
   const CObjectRef truePassive = Verb("falar", kFalar, {},
-                                      {{kAttrProgressive, kValueTrue},
-                                       {kAttrVoice, kValueTruePassiveVoice},
-                                       {kAttrPerfect, kValueTrue},
-                                       {kAttrModal, kValueModalGoingTo},
-                                       {kAttrNegative, kValueTrue}});
+                                      {{kSlotProgressive, kValueTrue},
+                                       {kSlotVoice, kValueTruePassiveVoice},
+                                       {kSlotPerfect, kValueTrue},
+                                       {kSlotModal, kValueModalGoingTo},
+                                       {kSlotNegative, kValueTrue}});
   EXPECT_EQ(Group(truePassive), "n\xE3o | vai a ter estado sendo falado");
 
   const CObjectRef sePassive = Verb("falar", kFalar, {},
-                                    {{kAttrProgressive, kValueTrue},
-                                     {kAttrVoice, kValuePassiveVoice},
-                                     {kAttrPerfect, kValueTrue},
-                                     {kAttrModal, kValueModalGoingTo},
-                                     {kAttrNegative, kValueTrue}});
-  module_nodes::WriteNumber(sePassive, kAttrDirectObject,
+                                    {{kSlotProgressive, kValueTrue},
+                                     {kSlotVoice, kValuePassiveVoice},
+                                     {kSlotPerfect, kValueTrue},
+                                     {kSlotModal, kValueModalGoingTo},
+                                     {kSlotNegative, kValueTrue}});
+  module_nodes::WriteNumber(sePassive, kSlotDOPron,
                             NumberOf(Pronoun({}, kValueCaseAccusative)));
   EXPECT_EQ(Group(sePassive), "n\xE3o | se vai a ter estado o falando");
 }
@@ -335,21 +329,21 @@ TEST_F(PortugueseModuleTest, OrdinalsTakeTheIndicatorOfTheAgreeingGender) {
   for (const auto& c : cases) {
     const CObjectRef number = MakeNumberNode(CRefString(c.number), kLanguagePortuguese);
     root_.AddTopNode(number);
-    module_nodes::WriteNumber(number, kAttrSynthOrdinal, 1);
-    module_nodes::WriteNumber(number, kAttrGender, c.ownGender);
+    module_nodes::WriteNumber(number, kSlotSynthOrdinal, 1);
+    module_nodes::WriteNumber(number, kSlotGender, c.ownGender);
     if (c.agreementGender >= 0) {
-      const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kAttrGender, c.agreementGender}});
-      module_nodes::WriteNumber(number, kAttrAgreeWith, NumberOf(agreement));
+      const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kSlotGender, c.agreementGender}});
+      module_nodes::WriteNumber(number, kSlotAgreeWith, NumberOf(agreement));
     }
     InflectWord(number);
-    EXPECT_EQ(Attr(number, kAttrTargetWord), c.expected) << c.number;
-    EXPECT_EQ(module_nodes::ReadNumber(number, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(Attr(number, kSlotTargetWord), c.expected) << c.number;
+    EXPECT_EQ(module_nodes::ReadNumber(number, kSlotMorphologyDone), kValueTrue);
   }
   const CObjectRef cardinal = MakeNumberNode(CRefString("21"), kLanguagePortuguese);
-  module_nodes::WriteNumber(cardinal, kAttrSynthOrdinal, 0);
+  module_nodes::WriteNumber(cardinal, kSlotSynthOrdinal, 0);
   InflectWord(cardinal);
-  EXPECT_EQ(module_nodes::ReadNumber(cardinal, kAttrMorphologyDone), 0);
-  EXPECT_EQ(Attr(cardinal, kAttrTargetWord), "21");
+  EXPECT_EQ(module_nodes::ReadNumber(cardinal, kSlotMorphologyDone), 0);
+  EXPECT_EQ(Attr(cardinal, kSlotTargetWord), "21");
 }
 
 TEST_F(PortugueseModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
@@ -361,21 +355,21 @@ TEST_F(PortugueseModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
     const char* expected;
   } cases[] = {
       {"filho", kPosNoun, kFilho, {}, "filho"},
-      {"filho", kPosNoun, kFilho, {{kAttrNumber, kValueNumPlural}}, "filhos"},
+      {"filho", kPosNoun, kFilho, {{kSlotNumber, kValueNumPlural}}, "filhos"},
       {"filho", kPosNoun, kFilho,
-       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "filhas"},
+       {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}}, "filhas"},
       {"bonito", kPosAdjective, 1,
-       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "bonitas"},
+       {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}}, "bonitas"},
       {"falar", kPosVerb, kFalar,
-       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "faladas"},
-      {"falar", kPosVerb, kFalar, {{kAttrCase, kValueCaseFifthForm}}, "falar"},
-      {"o", kPosArticle, 1, {{kAttrGender, kValueGenFeminine}}, "a"},
-      {"o", kPosArticle, 1, {{kAttrNumber, kValueNumPlural}}, "os"},
-      {"eu", kPosPersonalPronoun, 1, {{kAttrCase, kValueCaseAccusative}}, "me"},
-      {"eu", kPosPersonalPronoun, 1, {{kAttrCase, kValueCaseObjOfPrep}}, "mim"},
-      {"eu", kPosPersonalPronoun, 1, {{kAttrCase, kValueCaseGenitive}}, "meu"},
-      {"eu", kPosPersonalPronoun, 1, {{kAttrCase, kValueTnsFuture}}, "eu"},
-      {"casa", kPosAdverb, 1, {{kAttrNumber, kValueNumPlural}}, "casa"},
+       {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}}, "faladas"},
+      {"falar", kPosVerb, kFalar, {{kSlotCase, kValueCaseFifthForm}}, "falar"},
+      {"o", kPosArticle, 1, {{kSlotGender, kValueGenFeminine}}, "a"},
+      {"o", kPosArticle, 1, {{kSlotNumber, kValueNumPlural}}, "os"},
+      {"eu", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseAccusative}}, "me"},
+      {"eu", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseObjOfPrep}}, "mim"},
+      {"eu", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseGenitive}}, "meu"},
+      {"eu", kPosPersonalPronoun, 1, {{kSlotCase, kValueTnsFuture}}, "eu"},
+      {"casa", kPosAdverb, 1, {{kSlotNumber, kValueNumPlural}}, "casa"},
   };
   for (const auto& c : cases) {
     const CObjectRef agreement = AddWord("", kPosNoun, 0);
@@ -383,10 +377,10 @@ TEST_F(PortugueseModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
       module_nodes::WriteNumber(agreement, attribute, value);
     }
     const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
-                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+                                    {{kSlotAgreeWith, NumberOf(agreement)}});
     InflectWord(word);
-    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
-    EXPECT_EQ(module_nodes::ReadNumber(word, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.lemma;
+    EXPECT_EQ(module_nodes::ReadNumber(word, kSlotMorphologyDone), kValueTrue);
   }
 }
 
@@ -404,9 +398,9 @@ TEST_F(PortugueseModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
   for (const auto& c : cases) {
     const CObjectRef noun = AddWord(c.noun, kPosNoun, 1);
     const CObjectRef word =
-        AddWord(c.lemma, c.partOfSpeech, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+        AddWord(c.lemma, c.partOfSpeech, 1, {{kSlotAgreeWith, NumberOf(noun)}});
     InflectWord(word);
-    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.noun;
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.noun;
   }
 }
 
@@ -421,13 +415,13 @@ TEST_F(PortugueseModuleTest, ANounOfNoAgreeingGenderFollowsItsNamedFeatures) {
       {"+Masculine", "filhos"},
   };
   for (const auto& c : cases) {
-    const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}});
+    const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kSlotNumber, kValueNumPlural}});
     const CObjectRef noun =
         generation_modules_fixture::MakeTargetWordNode("filho", kPosNoun, kFilho, 0, c.features);
     root_.AddTopNode(noun);
-    module_nodes::WriteNumber(noun, kAttrAgreeWith, NumberOf(agreement));
+    module_nodes::WriteNumber(noun, kSlotAgreeWith, NumberOf(agreement));
     InflectWord(noun);
-    EXPECT_EQ(Attr(noun, kAttrTargetWord), c.expected) << c.features;
+    EXPECT_EQ(Attr(noun, kSlotTargetWord), c.expected) << c.features;
   }
 }
 
@@ -436,29 +430,29 @@ TEST_F(PortugueseModuleTest, OnlyTheMarkedHeadWordOfAPhraseIsAnalysedAndInflecte
   words->Add("filho", {{kPosVerb, kFalar, "filhar"}, {kPosNoun, kFilho, "filho"}});
   CWordAnalyserRef analyser(words);
   const CObjectRef agreement = AddWord("", kPosNoun, 0,
-                                       {{kAttrNumber, kValueNumPlural},
-                                        {kAttrGender, kValueGenFeminine}});
+                                       {{kSlotNumber, kValueNumPlural},
+                                        {kSlotGender, kValueGenFeminine}});
   const CObjectRef phrase = AddWord("filho* de peixe", kPosNoun, kFilho,
-                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+                                    {{kSlotAgreeWith, NumberOf(agreement)}});
   InflectWordWith(phrase, analyser);
-  EXPECT_EQ(Attr(phrase, kAttrTargetWord), "filhas de peixe");
+  EXPECT_EQ(Attr(phrase, kSlotTargetWord), "filhas de peixe");
   EXPECT_EQ(words->analysed, 1);
 
   // With Modal2 the single word gains a head mark that is dropped again.
   const CObjectRef single = AddWord("filho", kPosNoun, kFilho,
-                                    {{kAttrModal2, 1}, {kAttrAgreeWith, NumberOf(agreement)}});
+                                    {{kSlotModal2, 1}, {kSlotAgreeWith, NumberOf(agreement)}});
   InflectWordWith(single, analyser);
-  EXPECT_EQ(Attr(single, kAttrTargetWord), "filhas");
+  EXPECT_EQ(Attr(single, kSlotTargetWord), "filhas");
   EXPECT_EQ(words->analysed, 1);
 
   // Trailing words make a phrase and are emptied on the node.
   const CObjectRef trailing = AddWord("filho", kPosNoun, kFilho);
-  module_nodes::WriteText(trailing, kAttrTrailingWords, "de peixe");
-  module_nodes::WriteText(trailing, kAttrPrecedingWords, "0");
+  module_nodes::WriteText(trailing, kSlotTrailingWords, "de peixe");
+  module_nodes::WriteText(trailing, kSlotPrecedingWords, "0");
   InflectWord(trailing);
-  EXPECT_EQ(Attr(trailing, kAttrTargetWord), "filho de peixe");
-  EXPECT_EQ(Attr(trailing, kAttrTrailingWords), "");
-  EXPECT_EQ(Attr(trailing, kAttrPrecedingWords), "");
+  EXPECT_EQ(Attr(trailing, kSlotTargetWord), "filho de peixe");
+  EXPECT_EQ(Attr(trailing, kSlotTrailingWords), "");
+  EXPECT_EQ(Attr(trailing, kSlotPrecedingWords), "");
 }
 
 TEST_F(PortugueseModuleTest, TheFeatureTableCountsGroupsTenToTwelveAsFinite) {

@@ -160,12 +160,13 @@ TEST_F(RomanceFeatureTest, TheFrenchSubjunctiveHasNoGroupTen) {
 TEST_F(RomanceFeatureTest, PronounsAreReadFromTheTargetSide) {
   MakeModule(kLanguageSpanish, MakeSpanishModule);
   auto* spanish = static_cast<CSpanishModule*>(module_);
-  const CObjectRef her = AddWord("", kPosPersonalPronoun, 0,
-                                 {{kAttrGender, kValueGenFeminine}, {kAttrCase, kValueCaseAccusative}});
+  const CObjectRef her =
+      AddWord("", kPosPersonalPronoun, 0,
+              {{kSlotGender, kValueGenFeminine}, {kSlotCase, kValueCaseAccusative}});
   EXPECT_EQ(spanish->GetPronounForm(her), "la");
-  module_nodes::WriteNumber(her, kAttrCase, kValueCaseDative);
+  module_nodes::WriteNumber(her, kSlotCase, kValueCaseDative);
   EXPECT_EQ(spanish->GetPronounForm(her), "le");
-  module_nodes::WriteNumber(her, kAttrCase, kValueCaseGenitive);
+  module_nodes::WriteNumber(her, kSlotCase, kValueCaseGenitive);
   EXPECT_EQ(spanish->GetPronounForm(her), "");
   EXPECT_EQ(spanish->GetPronounForm(CObjectRef()), "");
 }

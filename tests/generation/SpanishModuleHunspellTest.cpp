@@ -54,21 +54,21 @@ TEST_F(SpanishModuleHunspellTest, EveryFiniteFormIsASpanishWord) {
     for (const int32_t plural : {int32_t{0}, int32_t{kValueNumPlural}}) {
       for (int32_t person : persons) {
         const CObjectRef subject = AddWord("", kPosPersonalPronoun, 0,
-                                           {{kAttrPerson, person}, {kAttrNumber, plural}});
+                                           {{kSlotPerson, person}, {kSlotNumber, plural}});
         for (const auto& t : tenses) {
           const CObjectRef node = AddWord(lemma, kPosVerb, verb.inflectionClass,
-                                          {{kAttrTense, t.tense}, {kAttrMood, t.mood},
-                                           {kAttrVerbSubject, NumberOf(subject)}});
+                                          {{kSlotTense, t.tense}, {kSlotMood, t.mood},
+                                           {kSlotVerbSubject, NumberOf(subject)}});
           InflectVerb(node);
-          collect(Attr(node, kAttrAux) + " " + Attr(node, kAttrTargetWord));
+          collect(Attr(node, kSlotAux) + " " + Attr(node, kSlotTargetWord));
         }
         // The affirmative imperative has no first person singular.
         if (person == kValueFirstPerson && plural == 0) continue;
         const CObjectRef order = AddWord(lemma, kPosVerb, verb.inflectionClass,
-                                         {{kAttrMood, kValueMoodImperative},
-                                          {kAttrVerbSubject, NumberOf(subject)}});
+                                         {{kSlotMood, kValueMoodImperative},
+                                          {kSlotVerbSubject, NumberOf(subject)}});
         InflectVerb(order);
-        collect(Attr(order, kAttrTargetWord));
+        collect(Attr(order, kSlotTargetWord));
       }
     }
   }

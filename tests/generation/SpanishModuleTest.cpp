@@ -41,8 +41,8 @@ class SpanishModuleTest : public CRomanceModuleTest {
   // given), masculine.
   CObjectRef Pronoun(int32_t person, int32_t caseCode, int32_t number = 0, int32_t gender = 0) {
     return AddWord("", kPosPersonalPronoun, 0,
-                   {{kAttrPerson, person}, {kAttrCase, caseCode}, {kAttrNumber, number},
-                    {kAttrGender, gender}});
+                   {{kSlotPerson, person}, {kSlotCase, caseCode}, {kSlotNumber, number},
+                    {kSlotGender, gender}});
   }
   CObjectRef DirectLo() { return Pronoun(0, kValueCaseAccusative); }
 };
@@ -82,35 +82,35 @@ TEST_F(SpanishModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
     bool withDirectObject;
     const char* expected;
   } cases[] = {
-      {"present", "hablar", kHablar, {{kAttrTense, 1000}}, false, " | habla"},
-      {"progressive with an object", "hablar", kHablar, {{kAttrProgressive, kValueTrue}}, true,
+      {"present", "hablar", kHablar, {{kSlotTense, 1000}}, false, " | habla"},
+      {"progressive with an object", "hablar", kHablar, {{kSlotProgressive, kValueTrue}}, true,
        "est\xE1 | habl\xE1ndolo"},
-      {"progressive of -er", "comer", kComer, {{kAttrProgressive, kValueTrue}}, true,
+      {"progressive of -er", "comer", kComer, {{kSlotProgressive, kValueTrue}}, true,
        "est\xE1 | comi\xE9ndolo"},
       {"perfect progressive", "hablar", kHablar,
-       {{kAttrProgressive, kValueTrue}, {kAttrPerfect, kValueTrue}}, false,
+       {{kSlotProgressive, kValueTrue}, {kSlotPerfect, kValueTrue}}, false,
        "ha | estado hablando"},
       {"must in the perfect", "hablar", kHablar,
-       {{kAttrModal, kValueModalMust}, {kAttrPerfect, kValueTrue}}, false,
+       {{kSlotModal, kValueModalMust}, {kSlotPerfect, kValueTrue}}, false,
        "debe | de haber hablado"},
       {"should in the perfect", "hablar", kHablar,
-       {{kAttrModal, kValueModalShould}, {kAttrPerfect, kValueTrue}}, false,
+       {{kSlotModal, kValueModalShould}, {kSlotPerfect, kValueTrue}}, false,
        "deber\xED" "a | haber hablado"},
       {"going to, clitic before the group", "hablar", kHablar,
-       {{kAttrModal, kValueModalGoingTo}}, true, "lo | va a hablar"},
-      {"can, clitic on the infinitive", "comer", kComer, {{kAttrModal, kValueModalCan}}, true,
+       {{kSlotModal, kValueModalGoingTo}}, true, "lo | va a hablar"},
+      {"can, clitic on the infinitive", "comer", kComer, {{kSlotModal, kValueModalCan}}, true,
        "puede | comerlo"},
-      {"want keeps the verb", "hablar", kHablar, {{kAttrModal, kValueModalWollen}}, false,
+      {"want keeps the verb", "hablar", kHablar, {{kSlotModal, kValueModalWollen}}, false,
        "quiere | hablar"},
-      {"will", "hablar", kHablar, {{kAttrModal, kValueModalWill}}, false, " | hablar\xE1"},
-      {"used to", "comer", kComer, {{kAttrModal, kValueModalUsedTo}}, false, " | com\xED" "a"},
-      {"negative with a clitic", "hablar", kHablar, {{kAttrNegative, kValueTrue}}, true,
+      {"will", "hablar", kHablar, {{kSlotModal, kValueModalWill}}, false, " | hablar\xE1"},
+      {"used to", "comer", kComer, {{kSlotModal, kValueModalUsedTo}}, false, " | com\xED" "a"},
+      {"negative with a clitic", "hablar", kHablar, {{kSlotNegative, kValueTrue}}, true,
        "no | lo habla"},
-      {"impersonal se", "hablar", kHablar, {{kAttrVoice, kValuePassiveVoice}}, false,
+      {"impersonal se", "hablar", kHablar, {{kSlotVoice, kValuePassiveVoice}}, false,
        "se | habla"},
-      {"infinitive takes the clitic", "hablar", kHablar, {{kAttrTense, kValueTnsInfinitive}},
+      {"infinitive takes the clitic", "hablar", kHablar, {{kSlotTense, kValueTnsInfinitive}},
        true, " | hablarlo"},
-      {"preterite of dar", "dar", kDar, {{kAttrTense, kValueTnsPreterite}}, false, " | dio"},
+      {"preterite of dar", "dar", kDar, {{kSlotTense, kValueTnsPreterite}}, false, " | dio"},
   };
   for (const auto& c : cases) {
     const CObjectRef verb = AddWord(c.lemma, kPosVerb, c.inflectionClass);
@@ -118,30 +118,30 @@ TEST_F(SpanishModuleTest, BuildsTheVerbGroupsOfEachConstruction) {
       verb.SetSlotValueAt(module_nodes::TargetReadingPath(), attribute, CTaggedValue(value));
     }
     if (c.withDirectObject) {
-      module_nodes::WriteNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
+      module_nodes::WriteNumber(verb, kSlotDOPron, NumberOf(DirectLo()));
     }
     EXPECT_EQ(Group(verb), c.expected) << c.name;
-    EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(module_nodes::ReadNumber(verb, kSlotMorphologyDone), kValueTrue);
   }
 }
 
 TEST_F(SpanishModuleTest, TheFinitePartAgreesWithTheSubject) {
   const CObjectRef we = Pronoun(kValueFirstPerson, kValueCaseNominative, kValueNumPlural);
-  const CObjectRef verb = AddWord("comer", kPosVerb, kComer, {{kAttrVerbSubject, NumberOf(we)}});
+  const CObjectRef verb = AddWord("comer", kPosVerb, kComer, {{kSlotVerbSubject, NumberOf(we)}});
   EXPECT_EQ(Group(verb), " | comemos");
 
   const CObjectRef they =
       Pronoun(0, kValueCaseNominative, kValueNumPlural, kValueGenFeminine);
   const CObjectRef passive = AddWord("hablar", kPosVerb, kHablar,
-                                     {{kAttrVerbSubject, NumberOf(they)},
-                                      {kAttrVoice, kValueTruePassiveVoice}});
+                                     {{kSlotVerbSubject, NumberOf(they)},
+                                      {kSlotVoice, kValueTruePassiveVoice}});
   EXPECT_EQ(Group(passive), "son | habladas");
 
   // A subject with no gender at all agrees as masculine.
   const CObjectRef it = Pronoun(0, kValueCaseNominative);
   const CObjectRef plain = AddWord("hablar", kPosVerb, kHablar,
-                                   {{kAttrVerbSubject, NumberOf(it)},
-                                    {kAttrVoice, kValueTruePassiveVoice}});
+                                   {{kSlotVerbSubject, NumberOf(it)},
+                                    {kSlotVoice, kValueTruePassiveVoice}});
   EXPECT_EQ(Group(plain), "es | hablado");
 }
 
@@ -149,8 +149,8 @@ TEST_F(SpanishModuleTest, LeBeforeLoBecomesSe) {
   const CObjectRef him = Pronoun(0, kValueCaseDative);
   const CObjectRef verb =
       AddWord("dar", kPosVerb, kDar,
-              {{kAttrVerbSubject, NumberOf(Pronoun(kValueFirstPerson, kValueCaseNominative))},
-               {kAttrIndirectObject, NumberOf(him)}, {kAttrDirectObject, NumberOf(DirectLo())}});
+              {{kSlotVerbSubject, NumberOf(Pronoun(kValueFirstPerson, kValueCaseNominative))},
+               {kSlotIDOPron, NumberOf(him)}, {kSlotDOPron, NumberOf(DirectLo())}});
   EXPECT_EQ(Group(verb), "se lo | doy");
 }
 
@@ -169,11 +169,11 @@ TEST_F(SpanishModuleTest, AnAffirmativeImperativeTakesItsCliticsWithTheAccent) {
   for (const auto& c : cases) {
     const CObjectRef you = Pronoun(kValueSecondPerson, kValueCaseNominative);
     const CObjectRef verb = AddWord(c.lemma, kPosVerb, c.inflectionClass,
-                                    {{kAttrMood, kValueMoodImperative},
-                                     {kAttrVerbSubject, NumberOf(you)},
-                                     {kAttrDirectObject, NumberOf(DirectLo())}});
+                                    {{kSlotMood, kValueMoodImperative},
+                                     {kSlotVerbSubject, NumberOf(you)},
+                                     {kSlotDOPron, NumberOf(DirectLo())}});
     if (c.withIndirect) {
-      module_nodes::WriteNumber(verb, kAttrIndirectObject,
+      module_nodes::WriteNumber(verb, kSlotIDOPron,
                       NumberOf(Pronoun(kValueFirstPerson, kValueCaseDative)));
     }
     EXPECT_EQ(Group(verb), c.expected) << c.lemma;
@@ -183,13 +183,13 @@ TEST_F(SpanishModuleTest, AnAffirmativeImperativeTakesItsCliticsWithTheAccent) {
 TEST_F(SpanishModuleTest, DiIsNeverGivenAnAccent) {
   const CObjectRef you = Pronoun(kValueSecondPerson, kValueCaseNominative);
   const CObjectRef say = AddWord("decir", kPosVerb, kDecir,
-                                 {{kAttrMood, kValueMoodImperative},
-                                  {kAttrVerbSubject, NumberOf(you)}});
+                                 {{kSlotMood, kValueMoodImperative},
+                                  {kSlotVerbSubject, NumberOf(you)}});
   EXPECT_EQ(Group(say), " | di");
   const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseNominative);
   const CObjectRef gave = AddWord("dar", kPosVerb, kDar,
-                                  {{kAttrTense, kValueTnsPreterite},
-                                   {kAttrVerbSubject, NumberOf(me)}});
+                                  {{kSlotTense, kValueTnsPreterite},
+                                   {kSlotVerbSubject, NumberOf(me)}});
   EXPECT_EQ(Group(gave), " | di");
 }
 
@@ -204,48 +204,48 @@ TEST_F(SpanishModuleTest, TheImperativeAccentLeavesShortAndEmptyWords) {
 
   // An imperative of an empty lemma still takes its clitic.
   const CObjectRef verb = AddWord("", kPosVerb, kHablar,
-                                  {{kAttrMood, kValueMoodImperative},
-                                   {kAttrDirectObject, NumberOf(DirectLo())}});
+                                  {{kSlotMood, kValueMoodImperative},
+                                   {kSlotDOPron, NumberOf(DirectLo())}});
   EXPECT_EQ(Group(verb), " | lo");
 }
 
 TEST_F(SpanishModuleTest, AReflexiveVerbTakesTheSubjectsReflexiveClitic) {
   const CObjectRef me = Pronoun(kValueFirstPerson, kValueCaseNominative);
   const CObjectRef verb = AddWord("llamar", kPosVerb, kHablar,
-                                  {{kAttrVerbSubject, NumberOf(me)},
-                                   {kAttrVerbReflexive, kValueTrue}});
+                                  {{kSlotVerbSubject, NumberOf(me)},
+                                   {kSlotVerbReflexive, kValueTrue}});
   EXPECT_EQ(Group(verb), "me | llamo");
-  EXPECT_EQ(module_nodes::ReadNumber(me, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(me, kSlotCase), kValueCaseReflexive);
 }
 
 TEST_F(SpanishModuleTest, NodeNumbersThatNameNoNodeReadAsEmptyNodes) {
   const CObjectRef verb = AddWord("llamar", kPosVerb, kHablar,
-                                  {{kAttrVerbSubject, 99},
-                                   {kAttrDirectObject, 98},
-                                   {kAttrIndirectObject, 97},
-                                   {kAttrVerbReflexive, kValueTrue}});
+                                  {{kSlotVerbSubject, 99},
+                                   {kSlotDOPron, 98},
+                                   {kSlotIDOPron, 97},
+                                   {kSlotVerbReflexive, kValueTrue}});
   // Without a subject the reflexive case goes to the verb itself.
   EXPECT_EQ(Group(verb), "se | llama");
-  EXPECT_EQ(module_nodes::ReadNumber(verb, kAttrCase), kValueCaseReflexive);
+  EXPECT_EQ(module_nodes::ReadNumber(verb, kSlotCase), kValueCaseReflexive);
   EXPECT_TRUE(root_.GetTopNode(99).IsEmpty());
 }
 
 TEST_F(SpanishModuleTest, TheLongestGroupKeepsEveryWord) {
   const CObjectRef verb = AddWord("hablar", kPosVerb, kHablar,
-                                  {{kAttrProgressive, kValueTrue},
-                                   {kAttrVoice, kValueTruePassiveVoice},
-                                   {kAttrPerfect, kValueTrue},
-                                   {kAttrModal, kValueModalMust},
-                                   {kAttrNegative, kValueTrue}});
-  module_nodes::WriteNumber(verb, kAttrDirectObject, NumberOf(DirectLo()));
+                                  {{kSlotProgressive, kValueTrue},
+                                   {kSlotVoice, kValueTruePassiveVoice},
+                                   {kSlotPerfect, kValueTrue},
+                                   {kSlotModal, kValueModalMust},
+                                   {kSlotNegative, kValueTrue}});
+  module_nodes::WriteNumber(verb, kSlotDOPron, NumberOf(DirectLo()));
   EXPECT_EQ(Group(verb), "no | debe de haber sido estado habl\xE1ndolo");
 
   const CObjectRef goingTo = AddWord("hablar", kPosVerb, kHablar,
-                                     {{kAttrVoice, kValueTruePassiveVoice},
-                                      {kAttrPerfect, kValueTrue},
-                                      {kAttrModal, kValueModalGoingTo},
-                                      {kAttrNegative, kValueTrue}});
-  module_nodes::WriteNumber(goingTo, kAttrDirectObject, NumberOf(DirectLo()));
+                                     {{kSlotVoice, kValueTruePassiveVoice},
+                                      {kSlotPerfect, kValueTrue},
+                                      {kSlotModal, kValueModalGoingTo},
+                                      {kSlotNegative, kValueTrue}});
+  module_nodes::WriteNumber(goingTo, kSlotDOPron, NumberOf(DirectLo()));
   EXPECT_EQ(Group(goingTo), "no | lo va a haber sido hablado");
 }
 
@@ -258,14 +258,14 @@ TEST_F(SpanishModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
     const char* expected;
   } cases[] = {
       {"hijo", kPosNoun, kHijo, {}, "hijo"},
-      {"hijo", kPosNoun, kHijo, {{kAttrNumber, kValueNumPlural}}, "hijos"},
+      {"hijo", kPosNoun, kHijo, {{kSlotNumber, kValueNumPlural}}, "hijos"},
       {"hijo", kPosNoun, kHijo,
-       {{kAttrNumber, kValueNumPlural}, {kAttrGender, kValueGenFeminine}}, "hijas"},
-      {"el", kPosArticle, 1, {{kAttrGender, kValueGenFeminine}}, "la"},
-      {"el", kPosArticle, 1, {{kAttrCase, kValueCaseFifthForm}}, "lo"},
-      {"hablar", kPosVerb, kHablar, {{kAttrCase, kValueCaseFifthForm}}, "hablar"},
-      {"hablar", kPosVerb, kHablar, {{kAttrGender, kValueGenFeminine}}, "hablada"},
-      {"casa", kPosAdverb, 1, {{kAttrNumber, kValueNumPlural}}, "casa"},
+       {{kSlotNumber, kValueNumPlural}, {kSlotGender, kValueGenFeminine}}, "hijas"},
+      {"el", kPosArticle, 1, {{kSlotGender, kValueGenFeminine}}, "la"},
+      {"el", kPosArticle, 1, {{kSlotCase, kValueCaseFifthForm}}, "lo"},
+      {"hablar", kPosVerb, kHablar, {{kSlotCase, kValueCaseFifthForm}}, "hablar"},
+      {"hablar", kPosVerb, kHablar, {{kSlotGender, kValueGenFeminine}}, "hablada"},
+      {"casa", kPosAdverb, 1, {{kSlotNumber, kValueNumPlural}}, "casa"},
   };
   for (const auto& c : cases) {
     const CObjectRef agreement = AddWord("", kPosNoun, 0);
@@ -273,10 +273,10 @@ TEST_F(SpanishModuleTest, WordsTakeTheFormTheirAgreementNodeAsks) {
       agreement.SetSlotValueAt(module_nodes::TargetReadingPath(), attribute, CTaggedValue(value));
     }
     const CObjectRef word = AddWord(c.lemma, c.partOfSpeech, c.inflectionClass,
-                                    {{kAttrAgreeWith, NumberOf(agreement)}});
+                                    {{kSlotAgreeWith, NumberOf(agreement)}});
     InflectWord(word);
-    EXPECT_EQ(Attr(word, kAttrTargetWord), c.expected) << c.lemma;
-    EXPECT_EQ(module_nodes::ReadNumber(word, kAttrMorphologyDone), kValueTrue);
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.lemma;
+    EXPECT_EQ(module_nodes::ReadNumber(word, kSlotMorphologyDone), kValueTrue);
   }
 }
 
@@ -297,35 +297,35 @@ TEST_F(SpanishModuleTest, WordsAgreeWithTheGenderOfANounWithoutOne) {
   };
   for (const auto& c : cases) {
     const CObjectRef noun = AddWord(c.noun, kPosNoun, 1, {}, c.lexical);
-    if (c.plural) module_nodes::WriteNumber(noun, kAttrNumber, kValueNumPlural);
+    if (c.plural) module_nodes::WriteNumber(noun, kSlotNumber, kValueNumPlural);
     const CObjectRef article =
-        AddWord("el", kPosArticle, 1, {{kAttrAgreeWith, NumberOf(noun)}});
+        AddWord("el", kPosArticle, 1, {{kSlotAgreeWith, NumberOf(noun)}});
     InflectWord(article);
-    EXPECT_EQ(Attr(article, kAttrTargetWord), c.article) << c.noun;
+    EXPECT_EQ(Attr(article, kSlotTargetWord), c.article) << c.noun;
   }
   // A noun's own form is not chosen by the guess.
   const CObjectRef hijo = AddWord("hijo", kPosNoun, kHijo);
   InflectWord(hijo);
-  EXPECT_EQ(Attr(hijo, kAttrTargetWord), "hijo");
+  EXPECT_EQ(Attr(hijo, kSlotTargetWord), "hijo");
 }
 
 TEST_F(SpanishModuleTest, SurroundingWordsAreCopiedAndTheMarksDropped) {
-  const CObjectRef word = AddWord("casa", kPosNoun, 1, {{kAttrModal2, 1}});
+  const CObjectRef word = AddWord("casa", kPosNoun, 1, {{kSlotModal2, 1}});
   InflectWord(word);
-  EXPECT_EQ(Attr(word, kAttrTargetWord), "casa");
+  EXPECT_EQ(Attr(word, kSlotTargetWord), "casa");
 
   const CObjectRef phrase = AddWord("hijo*", kPosNoun, kHijo);
-  module_nodes::WriteText(phrase, kAttrTrailingWords, "de puta madre");
-  module_nodes::WriteText(phrase, kAttrPrecedingWords, "0");
+  module_nodes::WriteText(phrase, kSlotTrailingWords, "de puta madre");
+  module_nodes::WriteText(phrase, kSlotPrecedingWords, "0");
   InflectWord(phrase);
   // Without an analyser the head word keeps its lemma; the rest is copied.
-  EXPECT_EQ(Attr(phrase, kAttrTargetWord), "hijo de puta madre");
-  EXPECT_EQ(Attr(phrase, kAttrTrailingWords), "");
-  EXPECT_EQ(Attr(phrase, kAttrPrecedingWords), "");
+  EXPECT_EQ(Attr(phrase, kSlotTargetWord), "hijo de puta madre");
+  EXPECT_EQ(Attr(phrase, kSlotTrailingWords), "");
+  EXPECT_EQ(Attr(phrase, kSlotPrecedingWords), "");
 
   const CObjectRef number = MakeNumberNode(CRefString("21"), kLanguageSpanish);
   InflectWord(number);
-  EXPECT_EQ(module_nodes::ReadNumber(number, kAttrMorphologyDone), 0);
+  EXPECT_EQ(module_nodes::ReadNumber(number, kSlotMorphologyDone), 0);
 }
 
 TEST_F(SpanishModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {
@@ -335,18 +335,18 @@ TEST_F(SpanishModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {
   words->Add("casa", {{kPosVerb, kHablar, "casar"}, {kPosNoun, 1, "casa"}});
   words->Add("de", {{kPosPreposition, 0, "de"}});
   CWordAnalyserRef analyser(words);
-  const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kAttrNumber, kValueNumPlural}});
+  const CObjectRef agreement = AddWord("", kPosNoun, 0, {{kSlotNumber, kValueNumPlural}});
   const CObjectRef word = AddWord("casa* de campo", kPosNoun, 1,
-                                  {{kAttrAgreeWith, NumberOf(agreement)}});
+                                  {{kSlotAgreeWith, NumberOf(agreement)}});
   InflectWordWith(word, analyser);
-  EXPECT_EQ(Attr(word, kAttrTargetWord), "casas de campo");
+  EXPECT_EQ(Attr(word, kSlotTargetWord), "casas de campo");
   EXPECT_EQ(words->analysed, 1);
 
   // Without a head mark nothing is analysed; a hyphen does not cut.
   const CObjectRef hyphenated = AddWord("casa-cuna", kPosNoun, 1,
-                                        {{kAttrAgreeWith, NumberOf(agreement)}});
+                                        {{kSlotAgreeWith, NumberOf(agreement)}});
   InflectWordWith(hyphenated, analyser);
-  EXPECT_EQ(Attr(hyphenated, kAttrTargetWord), "casa-cunas");
+  EXPECT_EQ(Attr(hyphenated, kSlotTargetWord), "casa-cunas");
   EXPECT_EQ(words->analysed, 1);
 }
 
@@ -354,10 +354,10 @@ TEST_F(SpanishModuleTest, TheObjectFormsOfVosotrosAreOs) {
   const CObjectRef you = Pronoun(kValueSecondPerson, kValueCaseNominative, kValueNumPlural);
   const CObjectRef object = Pronoun(kValueSecondPerson, kValueCaseAccusative, kValueNumPlural);
   const CObjectRef verb = AddWord("llamar", kPosVerb, kHablar,
-                                  {{kAttrVerbSubject, NumberOf(you)},
-                                   {kAttrDirectObject, NumberOf(object)}});
+                                  {{kSlotVerbSubject, NumberOf(you)},
+                                   {kSlotDOPron, NumberOf(object)}});
   EXPECT_EQ(Group(verb), "os | llam\xE1is");
-  module_nodes::WriteNumber(object, kAttrCase, kValueCaseObjOfPrep);
+  module_nodes::WriteNumber(object, kSlotCase, kValueCaseObjOfPrep);
   EXPECT_EQ(::Text(module_->GetFormLabel(kPosVerb, 49)), "estar");
 }
 

@@ -17,6 +17,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "morphology/InflectionDefinitionFile.h"
 #include "morphology/Inflector.h"
 #include "morphology/LanguageTableProvider.h"
@@ -196,18 +197,6 @@ std::ostream& operator<<(std::ostream& out, const SNamedForm& c) {
   return out << c.language << " ui " << c.interfaceLanguage << " pos " << int(c.partOfSpeech)
              << " " << c.inflection << "." << c.form;
 }
-
-enum : int32_t {
-  kSlotTense = 2,
-  kSlotNumber = 3,
-  kSlotMood = 4,
-  kSlotNegative = 6,
-  kSlotComparison = 12,
-  kSlotPerson = 13,
-  kSlotIsPossessive = 14,
-  kSlotCase = 23,
-  kSlotGender = 24,
-};
 
 class CNamedFormTest : public ::testing::TestWithParam<SNamedForm> {
  protected:

@@ -18,6 +18,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "morphology/EndingRules.h"
 #include "morphology/InflectionDefinitionFile.h"
 #include "morphology/Inflector.h"
@@ -27,28 +28,6 @@
 #include "support/RefStringText.h"
 
 namespace portuguese_data_test {
-
-enum : int32_t {
-  kSlotTense = 2,
-  kSlotNumber = 3,
-  kSlotMood = 4,
-  kSlotNegative = 6,
-  kSlotPerson = 13,
-  kSlotCase = 23,
-  kSlotGender = 24,
-};
-
-// The rule language's constants the verb forms are described by.
-enum : int32_t {
-  kTrue = 1008,
-  kPlural = 1016,
-  kFeminine = 1042,
-  kFirstPerson = 1047,
-  kSecondPerson = 1048,
-  kImperative = 1006,
-  kIndicative = 1007,
-  kSubjunctive = 1050,
-};
 
 class CPortugueseDefinitionTest : public ::testing::Test {
  protected:
@@ -97,15 +76,17 @@ TEST_F(CPortugueseDefinitionTest, ListsEveryFormGroupTheModuleUses) {
 // infinitive, which the verb building leaves as it is.
 std::pair<int32_t, int32_t> ModuleVerbSlot(const CSlotTable& slots) {
   const int32_t tenseValue = slots.GetSlot(kSlotTense).GetNumber();
-  const bool plural = slots.GetSlot(kSlotNumber).GetNumber() == kPlural;
+  const bool plural = slots.GetSlot(kSlotNumber).GetNumber() == kValueNumPlural;
   const int32_t person = slots.GetSlot(kSlotPerson).GetNumber();
-  int32_t p = person == kFirstPerson ? 1 : person == kSecondPerson ? 2 : 3;
+  int32_t p = person == kValueFirstPerson ? 1 : person == kValueSecondPerson ? 2 : 3;
   if (plural) p += 3;
   int32_t mood = 0;
   switch (slots.GetSlot(kSlotMood).GetNumber()) {
-    case kImperative: mood = slots.GetSlot(kSlotNegative).GetNumber() == kTrue ? 4 : 3; break;
-    case kIndicative: mood = 1; break;
-    case kSubjunctive: mood = 2; break;
+    case kValueMoodImperative:
+      mood = slots.GetSlot(kSlotNegative).GetNumber() == kValueTrue ? 4 : 3;
+      break;
+    case kValueMoodIndicative: mood = 1; break;
+    case kValueMoodSubjunctive: mood = 2; break;
     default: break;
   }
   int32_t tense = 1;
@@ -132,7 +113,7 @@ std::pair<int32_t, int32_t> ModuleVerbSlot(const CSlotTable& slots) {
     case 3: return {3, p};
     case 29: return {1, 1};
     case 30: {
-      const bool feminine = slots.GetSlot(kSlotGender).GetNumber() == kFeminine;
+      const bool feminine = slots.GetSlot(kSlotGender).GetNumber() == kValueGenFeminine;
       return {1, 2 + (feminine ? 1 : 0) + (plural ? 2 : 0)};
     }
     default: return {tense, p};

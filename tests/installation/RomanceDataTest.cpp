@@ -27,6 +27,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/words/WordHandle.h"
 #include "morphology/EndingRules.h"
 #include "morphology/InflectionDefinitionFile.h"
@@ -359,7 +360,6 @@ TEST_F(CItalianDefinitionFileTest, NamesEveryGroupAndFormOfTheGrid) {
 }
 
 TEST_F(CItalianDefinitionFileTest, TheNegativeImperativeAndTheArticleBeforeSImpura) {
-  enum : int32_t { kSlotNumber = 3, kSlotMood = 4, kSlotNegative = 6, kSlotCase = 23 };
   const CInflectionDefinitionFile file(kLanguageItalian, kLangIdItalian,
                                        CRefString("Italian.idf"));
   ASSERT_EQ(file.GetStatus(), 0);

@@ -73,7 +73,7 @@ TEST(InstructionsNodesTest, EachInstructionChangesTheTreeAsItSays) {
        },
        "a b c(c1 c2 c3) -- '' ''"},
       {"AddGroup of a kind",
-       [](CCode& c) { c.Op(kOpAddGroup).Word(verb_frame::kFrameNounPhrase); },
+       [](CCode& c) { c.Op(kOpAddGroup).Word(kNodeKindNounPhrase); },
        "a b c(c1 c2 c3) 100"},
       {"DescendInto then AddStringNode",
        [](CCode& c) { c.Op(kOpDescendInto).PushStr("x").Op(kOpAddStringNode); },
@@ -138,7 +138,7 @@ TEST(InstructionsNodesTest, MoveNodePastTheDepthLimitIsRefused) {
 
 TEST(InstructionsNodesTest, SetPrimaryRefMakesTheRackEntryTheGroupsPrimary) {
   CObjectRef root = MakeParseTree();
-  const CObjectRef group = MakeGroupNode(verb_frame::kFrameNounPhrase, CObjectRef());
+  const CObjectRef group = MakeGroupNode(kNodeKindNounPhrase, CObjectRef());
   const CObjectRef first = MakeStringNode("w1");
   const CObjectRef second = MakeStringNode("w2");
   group.AppendChild(first);
@@ -231,7 +231,7 @@ TEST(InstructionsNodesTest, ReferenceInstructionsAddAndRemoveTheGroupsReferences
     SMachine run;
     const CObjectRef root = machine_fixtures::MakeTree({"x", "y"});
     const CObjectRef w1 = MakeStringNode("w1");
-    const CObjectRef group = MakeGroupNode(verb_frame::kFrameNounPhrase, w1);
+    const CObjectRef group = MakeGroupNode(kNodeKindNounPhrase, w1);
     group.AppendChild(w1);
     group.AppendChild(MakeStringNode("w2"));
     for (const CObjectRef& node : {group.GetLastChild(), root.GetFirstChild(), root.GetLastChild()}) {
@@ -240,7 +240,7 @@ TEST(InstructionsNodesTest, ReferenceInstructionsAddAndRemoveTheGroupsReferences
     root.AppendChild(group);
     EXPECT_EQ(run.Run(main, root), 0);
     std::string tree = Names(root);
-    const std::string kind = std::to_string(verb_frame::kFrameNounPhrase);
+    const std::string kind = std::to_string(kNodeKindNounPhrase);
     tree.replace(tree.find(kind), kind.size(), "G");
     EXPECT_EQ(tree, c.tree);
     EXPECT_EQ(References(group), c.references);
@@ -261,7 +261,7 @@ TEST(InstructionsNodesTest, NewWordsComeFromTheAnalysers) {
   const CObjectRef added = root.GetFirstChild().GetNextSibling();
   ASSERT_FALSE(added.IsEmpty());
   EXPECT_EQ(added.GetNodeType(), kNodeKindWord);
-  EXPECT_EQ(Text(added.GetSlotValueAt(CObjectPath(), verb_frame::kFrameAttrWord).GetText()), "dog");
+  EXPECT_EQ(Text(added.GetSlotValueAt(CObjectPath(), kSlotWord).GetText()), "dog");
   const CObjectRef targetWord = added.GetNextSibling();
   ASSERT_FALSE(targetWord.IsEmpty());
   EXPECT_EQ(targetWord.GetNodeType(), kNodeKindWord);

@@ -56,28 +56,28 @@ TEST(InstructionsRunawayTest, RunawayRuleSetsStopWithinTheLimits) {
       {"registering nodes in a loop",
        [](CCode& c) { c.Op(kOpSetNodeRefAttr).Byte(0).NoObject().Word(5); }, 500},
       {"adding objects without a verb frame",
-       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kSxDirect); }, 500},
+       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kValueSxDirect); }, 500},
       {"calling itself", [](CCode& c) { c.Op(kOpCall).Str("main"); }, 500},
       {"a tree grown deep",
-       [](CCode& c) { c.Op(kOpAddGroup).Word(kFrameNounPhrase).Op(kOpDescendInto); }, 500},
+       [](CCode& c) { c.Op(kOpAddGroup).Word(kNodeKindNounPhrase).Op(kOpDescendInto); }, 500},
       {"moving a node down into itself",
        [](CCode& c) {
-         c.Op(kOpAddGroup).Word(kFrameNounPhrase).Op(kOpDescendInto);
+         c.Op(kOpAddGroup).Word(kNodeKindNounPhrase).Op(kOpDescendInto);
          c.Op(kOpSetNodeRack).Path({}).Byte(1).Op(kOpMoveNode).Byte(1);
        },
        500},
       {"text doubling by combining",
        [](CCode& c) {
-         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrWord);
+         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kSlotWord);
          c.Op(kOpCDCombineParticle).NoObject();
        },
        500},
       {"text doubling by storing",
        [](CCode& c) {
-         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrWord);
+         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kSlotWord);
          c.Op(kOpCDCombineParticle).NoObject();
-         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrWord);
-         c.Op(kOpSetSynthAttr).NoObject().Word(kFrameAttrWord);
+         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kSlotWord);
+         c.Op(kOpSetSynthAttr).NoObject().Word(kSlotWord);
        },
        500},
       {"string nodes in a flat loop",
@@ -86,7 +86,7 @@ TEST(InstructionsRunawayTest, RunawayRuleSetsStopWithinTheLimits) {
       {"auxiliary nodes in a flat loop",
        [](CCode& c) { c.Op(kOpAddAuxNode).Byte(0).Byte(1); }, 500},
       {"groups in a flat loop",
-       [](CCode& c) { c.Op(kOpAddGroup).Word(kFrameNounPhrase); }, 500},
+       [](CCode& c) { c.Op(kOpAddGroup).Word(kNodeKindNounPhrase); }, 500},
   };
   for (const SRunaway& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,9 +100,9 @@ TEST(InstructionsRunawayTest, RunawayRuleSetsStopWithinTheLimits) {
     SMachine run;
     CObjectRef root = MakeParseTree();
     const CObjectRef word = Word("dog");
-    root.AppendChild(Group(kFrameNounPhrase, {word}));
+    root.AppendChild(Group(kNodeKindNounPhrase, {word}));
     EXPECT_EQ(run.Run(main, root), c.status);
-    EXPECT_LE(word.GetSlotValueAt(CObjectPath(), kFrameAttrWord).GetText().GetLength(),
+    EXPECT_LE(word.GetSlotValueAt(CObjectPath(), kSlotWord).GetText().GetLength(),
               instructions::kMaxBuiltText);
     EXPECT_TRUE(
         root.GetTopNode(instructions::kMaxRegisteredNodes + CRuleMachine::kMaxNewNodes + 1).IsEmpty());
@@ -203,14 +203,14 @@ TEST(InstructionsRunawayTest, AWideSubtreeMovedToAndFroStopsAtTheMovedNodesBudge
 TEST(InstructionsRunawayTest, VerbFrameChangesInALoopStopAtTheNewNodeBudget) {
   const SRunaway cases[] = {
       {"adding objects",
-       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kSxIndirect); }, 500},
+       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kValueSxIndirect); }, 500},
       {"adding prepositional objects",
        [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Str("to"); }, 500},
       {"adding particles", [](CCode& c) { c.Op(kOpAddParticle).Str("up"); }, 500},
       {"making an object prepositional and plain again",
        [](CCode& c) {
-         c.PushInt(kSxDirect).Op(kOpMake).Str("zu");
-         c.PushInt(kSxDirect).Op(kOpMake).Int(kSxDirect);
+         c.PushInt(kValueSxDirect).Op(kOpMake).Str("zu");
+         c.PushInt(kValueSxDirect).Op(kOpMake).Int(kValueSxDirect);
        },
        500},
   };
@@ -225,8 +225,8 @@ TEST(InstructionsRunawayTest, VerbFrameChangesInALoopStopAtTheNewNodeBudget) {
     SMachine run(Analyser(kLanguageEnglish), Analyser(kLanguageGerman));
     CObjectRef root = MakeParseTree();
     const CObjectRef phrase =
-        Group(kFrameVerbPhrase, {VerbBar("gave"), Obj(kSxDirect, NounPhrase("him"))});
-    root.AppendChild(Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), phrase}));
+        Group(kNodeKindVerbPhrase, {VerbBar("gave"), Obj(kValueSxDirect, NounPhrase("him"))});
+    root.AppendChild(Group(kNodeKindStatement, {Obj(kValueSxSubject, NounPhrase("he")), phrase}));
     const uint32_t clauseNodes = MeasureTree(root).nodes;
     EXPECT_EQ(run.Run(main, root), c.status);
     // Every pass of a loop builds at least one node and runs at most 8

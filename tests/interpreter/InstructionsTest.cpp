@@ -25,7 +25,7 @@ using namespace verb_frame;
 // group, [1,1] the word, [1,2] the punctuation, [1,3] and [2] nothing.
 CObjectRef MakeNounPhrase() {
   CObjectRef root = MakeParseTree();
-  root.AppendChild(Group(kFrameNounPhrase, {Word("dog"), MakePunctNode(GetPunctuationText(2))}));
+  root.AppendChild(Group(kNodeKindNounPhrase, {Word("dog"), MakePunctNode(GetPunctuationText(2))}));
   return root;
 }
 
@@ -83,11 +83,11 @@ TEST(InstructionsTest, EachTestAndItsTwinAnswerAndMissingNodesAnswerFalseOnBothS
        [&](CCode& c, uint8_t) { c.Path({2}).NoObject(); Reading(c, ReadingOpCategory, kPosNoun, CTaggedValue(0)); },
        "0", "0"},
       {"GroupNode of the group's kind", kOpGroupNode, kOpNotGroupNode,
-       [](CCode& c, uint8_t) { c.Path({}).NoObject().Word(kFrameNounPhrase); }, "1", "0"},
+       [](CCode& c, uint8_t) { c.Path({}).NoObject().Word(kNodeKindNounPhrase); }, "1", "0"},
       {"GroupNode of another kind", kOpGroupNode, kOpNotGroupNode,
-       [](CCode& c, uint8_t) { c.Path({}).NoObject().Word(kFrameVerbBar); }, "0", "1"},
+       [](CCode& c, uint8_t) { c.Path({}).NoObject().Word(kNodeKindVerbBar); }, "0", "1"},
       {"GroupNode of a missing node", kOpGroupNode, kOpNotGroupNode,
-       [](CCode& c, uint8_t) { c.Path({1, 3}).NoObject().Word(kFrameNounPhrase); }, "0", "0"},
+       [](CCode& c, uint8_t) { c.Path({1, 3}).NoObject().Word(kNodeKindNounPhrase); }, "0", "0"},
       {"PunctNode of code 2", kOpPunctNode, kOpNotPunctNode,
        [](CCode& c, uint8_t) { c.Path({1, 2}).NoObject().Word(2); }, "1", "0"},
       {"PunctNode of another code", kOpPunctNode, kOpNotPunctNode,
@@ -159,7 +159,7 @@ TEST(InstructionsTest, AgreesWithComparesTheAgreementOfTheTwoWords) {
       main.Op(twin ? kOpNotAgreesWith : kOpAgreesWith).Path({1, 1}).Path({1, 2});
       main.Word(c.first).Word(c.second).Op(kProbeOp).Return();
       CObjectRef root = MakeParseTree();
-      root.AppendChild(Group(kFrameNounPhrase,
+      root.AppendChild(Group(kNodeKindNounPhrase,
                              {AgreeingWord("dog", kPosNoun, c.nounAgreement),
                               AgreeingWord("big", kPosAdjective, c.adjectiveAgreement)}));
       SMachine run(probe);
@@ -245,7 +245,7 @@ TEST(InstructionsTest, ValuePushesReadFeaturesAndConstants) {
     c.test(main);
     main.Op(kProbeOp).Return();
     CObjectRef root = MakeParseTree();
-    root.AppendChild(Group(kFrameVerbBar, {VerbWithAuxiliary()}));
+    root.AppendChild(Group(kNodeKindVerbBar, {VerbWithAuxiliary()}));
     SMachine run(probe);
     EXPECT_EQ(run.Run(main, root), 0);
     EXPECT_EQ(Joined(Probed()), c.pushed);
@@ -352,8 +352,8 @@ TEST(InstructionsTest, PushProdSynthReadsTheRackEntry) {
   CProbe probe;
   CCode main;
   main.Op(kOpSetNodeRack).Path({1, 1}).Byte(7);
-  main.Op(kOpPushProdSynth).Byte(7).NoObject().Word(kFrameAttrWord).Op(kProbeOp);
-  main.Op(kOpPushProdSynth).Byte(8).NoObject().Word(kFrameAttrWord).Op(kProbeOp).Return();
+  main.Op(kOpPushProdSynth).Byte(7).NoObject().Word(kSlotWord).Op(kProbeOp);
+  main.Op(kOpPushProdSynth).Byte(8).NoObject().Word(kSlotWord).Op(kProbeOp).Return();
   SMachine run(probe);
   EXPECT_EQ(run.Run(main, MakeNounPhrase()), 0);
   EXPECT_EQ(Joined(Probed()), "'dog' -");

@@ -18,9 +18,10 @@ using namespace verb_frame_test;
 // direct object)).
 CObjectRef GaveHimSoon() {
   const CObjectRef phrase =
-      Group(kFrameVerbPhrase, {VerbBar("gave"), Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}),
-                               Obj(kSxDirect, NounPhrase("him"))});
-  return Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), phrase});
+      Group(kNodeKindVerbPhrase,
+            {VerbBar("gave"), Group(kNodeKindAdverbGroup, {Word("soon", kPosAdverb)}),
+             Obj(kValueSxDirect, NounPhrase("him"))});
+  return Group(kNodeKindStatement, {Obj(kValueSxSubject, NounPhrase("he")), phrase});
 }
 
 CWordAnalyserRef Target() {
@@ -37,35 +38,59 @@ struct SCase {
 TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) {
   const SCase cases[] = {
       {"Obj finds the direct object and moves onto it",
-       [](CCode& c) { c.Op(kOpObj).Int(kSxDirect).Op(kProbeOp).Op(kOpPushSynthAttr).Path({1, 1}).NoObject().Word(0).Op(kProbeOp); },
+       [](CCode& c) {
+         c.Op(kOpObj)
+             .Int(kValueSxDirect)
+             .Op(kProbeOp)
+             .Op(kOpPushSynthAttr)
+             .Path({1, 1})
+             .NoObject()
+             .Word(0)
+             .Op(kProbeOp);
+       },
        [](CVerbFrame&) {}, "1 'him'"},
-      {"Obj of a missing type", [](CCode& c) { c.Op(kOpObj).Int(kSxIndirect).Op(kProbeOp); },
+      {"Obj of a missing type", [](CCode& c) { c.Op(kOpObj).Int(kValueSxIndirect).Op(kProbeOp); },
        [](CVerbFrame&) {}, "0"},
       {"Make gives the direct object a preposition",
-       [](CCode& c) { c.PushInt(kSxDirect).Op(kOpMake).Str("zu"); },
-       [](CVerbFrame& f) { if (f.FindSlot(kSxDirect, CRefString(), 0)) f.Make(0, "zu"); }, ""},
-      {"MatchVerb of the verb's text", [](CCode& c) { c.Op(kOpMatchVerb).Str("gave").Op(kProbeOp); },
-       [](CVerbFrame&) {}, "1"},
+       [](CCode& c) { c.PushInt(kValueSxDirect).Op(kOpMake).Str("zu"); },
+       [](CVerbFrame& f) {
+         if (f.FindSlot(kValueSxDirect, CRefString(), 0)) f.Make(0, "zu");
+       },
+       ""},
+      {"MatchVerb of the verb's text",
+       [](CCode& c) { c.Op(kOpMatchVerb).Str("gave").Op(kProbeOp); }, [](CVerbFrame&) {}, "1"},
       {"MatchVerb of another text", [](CCode& c) { c.Op(kOpMatchVerb).Str("took").Op(kProbeOp); },
        [](CVerbFrame&) {}, "0"},
-      {"Adv finds the adverb after the verb", [](CCode& c) { c.Op(kOpAdv).Str("soon").Op(kProbeOp); },
-       [](CVerbFrame&) {}, "1"},
+      {"Adv finds the adverb after the verb",
+       [](CCode& c) { c.Op(kOpAdv).Str("soon").Op(kProbeOp); }, [](CVerbFrame&) {}, "1"},
       {"Adv of a number is false", [](CCode& c) { c.Op(kOpAdv).Int(3).Op(kProbeOp); },
        [](CVerbFrame&) {}, "0"},
       {"DeleteObject of the adverb's text", [](CCode& c) { c.Op(kOpDeleteObject).Str("soon"); },
-       [](CVerbFrame& f) { if (f.FindAdverb("soon")) f.DeleteAdverb(); }, ""},
-      {"DeleteObject of the direct object", [](CCode& c) { c.Op(kOpDeleteObject).Int(kSxDirect); },
-       [](CVerbFrame& f) { if (f.FindSlot(kSxDirect, CRefString(), 0)) f.DeleteCurrentSlot(); }, ""},
+       [](CVerbFrame& f) {
+         if (f.FindAdverb("soon")) f.DeleteAdverb();
+       },
+       ""},
+      {"DeleteObject of the direct object",
+       [](CCode& c) { c.Op(kOpDeleteObject).Int(kValueSxDirect); },
+       [](CVerbFrame& f) {
+         if (f.FindSlot(kValueSxDirect, CRefString(), 0)) f.DeleteCurrentSlot();
+       },
+       ""},
       {"MakeAdverb", [](CCode& c) { c.PushStr("soon").Op(kOpMakeAdverb).Str("bald"); },
-       [](CVerbFrame& f) { if (f.FindAdverb("soon")) f.MakeAdverb("bald"); }, ""},
+       [](CVerbFrame& f) {
+         if (f.FindAdverb("soon")) f.MakeAdverb("bald");
+       },
+       ""},
       {"GotoVerb lands on the verb's word",
-       [](CCode& c) { c.Op(kOpGotoVerb).Op(kOpPushSynthAttr).Path({}).NoObject().Word(0).Op(kProbeOp); },
+       [](CCode& c) {
+         c.Op(kOpGotoVerb).Op(kOpPushSynthAttr).Path({}).NoObject().Word(0).Op(kProbeOp);
+       },
        [](CVerbFrame&) {}, "'gave'"},
-      {"Particle without an English particle", [](CCode& c) { c.Op(kOpParticle).Str("up").Op(kProbeOp); },
-       [](CVerbFrame&) {}, "0"},
+      {"Particle without an English particle",
+       [](CCode& c) { c.Op(kOpParticle).Str("up").Op(kProbeOp); }, [](CVerbFrame&) {}, "0"},
       {"AddObj builds an indirect object",
-       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kSxIndirect); },
-       [](CVerbFrame& f) { f.AddObject(kSxIndirect, CRefString(), "the", "man"); }, ""},
+       [](CCode& c) { c.PushStr("the").PushStr("man").Op(kOpAddObj).Int(kValueSxIndirect); },
+       [](CVerbFrame& f) { f.AddObject(kValueSxIndirect, CRefString(), "the", "man"); }, ""},
       {"ChangeVerb gives the verb another target text",
        [](CCode& c) { c.Op(kOpChangeVerb).Str("gab"); },
        [](CVerbFrame& f) {
@@ -75,9 +100,10 @@ TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) 
        },
        ""},
       {"AddParticle places a particle after the adverb group",
-       [](CCode& c) { c.Op(kOpAddParticle).Str("zu"); },
-       [](CVerbFrame& f) { f.AddParticle("zu"); }, ""},
-      {"FinishFrameRule drops the frame", [](CCode& c) { c.Op(kOpFinishFrameRule).Op(kOpObj).Int(kSxDirect).Op(kProbeOp); },
+       [](CCode& c) { c.Op(kOpAddParticle).Str("zu"); }, [](CVerbFrame& f) { f.AddParticle("zu"); },
+       ""},
+      {"FinishFrameRule drops the frame",
+       [](CCode& c) { c.Op(kOpFinishFrameRule).Op(kOpObj).Int(kValueSxDirect).Op(kProbeOp); },
        [](CVerbFrame&) {}, "0"},
   };
   for (const SCase& c : cases) {
@@ -108,8 +134,9 @@ TEST(InstructionsVerbFrameTest, InstructionsCallTheVerbFrameAsTheirOperandsSay) 
 // He looked up the word: the prepositional object right after the verb is
 // an English particle.
 CObjectRef LookedUpTheWord() {
-  const CObjectRef phrase = Group(kFrameVerbPhrase, {VerbBar("looked"), PrepObj(kSxDirect, {"up"}, "word")});
-  return Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), phrase});
+  const CObjectRef phrase =
+      Group(kNodeKindVerbPhrase, {VerbBar("looked"), PrepObj(kValueSxDirect, {"up"}, "word")});
+  return Group(kNodeKindStatement, {Obj(kValueSxSubject, NounPhrase("he")), phrase});
 }
 
 TEST(InstructionsVerbFrameTest, ParticleInstructionsWorkOnTheEnglishParticle) {
@@ -120,8 +147,8 @@ TEST(InstructionsVerbFrameTest, ParticleInstructionsWorkOnTheEnglishParticle) {
        [](CVerbFrame&) {}, "0"},
       {"MatchParticleObject finds the object behind the particle",
        [](CCode& c) {
-         c.Op(kOpMatchParticleObject).Int(kSxDirect).Op(kProbeOp);
-         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrObjectType).Op(kProbeOp);
+         c.Op(kOpMatchParticleObject).Int(kValueSxDirect).Op(kProbeOp);
+         c.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kSlotObjectType).Op(kProbeOp);
        },
        [](CVerbFrame&) {}, "1 1051"},
       {"DeleteParticle leaves a plain direct object", [](CCode& c) { c.Op(kOpDeleteParticle); },
@@ -157,10 +184,10 @@ TEST(InstructionsVerbFrameTest, ParticleInstructionsWorkOnTheEnglishParticle) {
 // node, where a path of the current node finds nothing.
 TEST(InstructionsVerbFrameTest, GotoVerbFollowsTheChainOfPrimaryNodes) {
   const CObjectRef word = Word("gone", kPosVerb);
-  const CObjectRef inner = Group(kFrameVerbBar, {Word("has", kPosVerb), word});
+  const CObjectRef inner = Group(kNodeKindVerbBar, {Word("has", kPosVerb), word});
   inner.SetGroupLink(word);
-  const CObjectRef chain = Group(kFrameVerbBar, {inner});
-  const CObjectRef empty = MakeGroupNode(kFrameVerbBar, CObjectRef());
+  const CObjectRef chain = Group(kNodeKindVerbBar, {inner});
+  const CObjectRef empty = MakeGroupNode(kNodeKindVerbBar, CObjectRef());
   struct SVerbCase {
     CObjectRef verb;
     const char* probed;
@@ -170,10 +197,10 @@ TEST(InstructionsVerbFrameTest, GotoVerbFollowsTheChainOfPrimaryNodes) {
     CProbe probe;
     CCode main;
     main.Op(kOpInitFrame).Op(kOpGotoVerb).Op(kOpExistence).Path({}).Op(kProbeOp);
-    main.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kFrameAttrWord).Op(kProbeOp).Return();
+    main.Op(kOpPushSynthAttr).Path({}).NoObject().Word(kSlotWord).Op(kProbeOp).Return();
     SMachine run(probe, Analyser(kLanguageEnglish), Target());
     CObjectRef root = MakeParseTree();
-    root.AppendChild(Group(kFrameStatement, {Group(kFrameVerbPhrase, {c.verb})}));
+    root.AppendChild(Group(kNodeKindStatement, {Group(kNodeKindVerbPhrase, {c.verb})}));
     EXPECT_EQ(run.Run(main, root), 0);
     EXPECT_EQ(Joined(Probed()), c.probed);
   }
@@ -184,11 +211,11 @@ TEST(InstructionsVerbFrameTest, GotoVerbFollowsTheChainOfPrimaryNodes) {
 TEST(InstructionsVerbFrameTest, WithoutAFrameTestsAreFalseAndAddObjStillPopsItsTexts) {
   CProbe probe;
   CCode main;
-  for (int i = 0; i < 4; ++i) main.PushStr("a").PushStr("b").Op(kOpAddObj).Int(kSxDirect);
-  main.Op(kOpMatchVerb).Str("gave").Op(kOpObj).Int(kSxDirect).Op(kOpAdv).Str("soon");
-  main.Op(kOpParticle).Str("up").Op(kOpMatchParticleObject).Int(kSxDirect);
+  for (int i = 0; i < 4; ++i) main.PushStr("a").PushStr("b").Op(kOpAddObj).Int(kValueSxDirect);
+  main.Op(kOpMatchVerb).Str("gave").Op(kOpObj).Int(kValueSxDirect).Op(kOpAdv).Str("soon");
+  main.Op(kOpParticle).Str("up").Op(kOpMatchParticleObject).Int(kValueSxDirect);
   for (int i = 0; i < 5; ++i) main.Op(kProbeOp);
-  main.PushInt(kSxDirect).Op(kOpMake).Str("zu").Op(kOpGotoVerb).Op(kOpDeleteParticle);
+  main.PushInt(kValueSxDirect).Op(kOpMake).Str("zu").Op(kOpGotoVerb).Op(kOpDeleteParticle);
   main.Op(kOpAddParticle).Str("up").Op(kOpChangeVerb).Str("nahm").Return();
   SMachine run(probe, Analyser(kLanguageEnglish), Target());
   CObjectRef root = MakeParseTree();

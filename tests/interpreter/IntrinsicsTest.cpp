@@ -113,7 +113,7 @@ TEST_F(IntrinsicsTest, CheckVerbAntecedentOverwritesOnlyWhenAFlaggedReferentExis
   EXPECT_EQ(Antecedent(unflagged), (std::vector<int32_t>{kThird, kSingular, kMasculine, kHumanValue}));
   // Third plural flagged: the plural referent wins over the later singular.
   const CObjectRef flagged = Word("sleep", kPosVerb);
-  SetSlot(flagged, kPathSideSource, 39, CObjectRef::kValueTrue);
+  SetSlot(flagged, kPathSideSource, 39, kValueTrue);
   Call(flagged, 304);
   EXPECT_EQ(Antecedent(flagged), (std::vector<int32_t>{kThird, kPlural, kFeminine, kHumanValue}));
 }

@@ -47,7 +47,7 @@ std::string Top(const CObjectRef& root) {
   std::string text;
   for (CObjectRef node = root.GetFirstChild(); !node.IsEmpty(); node = node.GetNextSibling()) {
     if (!text.empty()) text += " ";
-    const bool replaced = node.GetSlotValueAt(CObjectPath(), 66).GetNumber() == CObjectRef::kValueTrue;
+    const bool replaced = node.GetSlotValueAt(CObjectPath(), 66).GetNumber() == kValueTrue;
     text += replaced ? "*" : Attribute(node, 0);
   }
   return text;

@@ -26,9 +26,9 @@ struct SClause {
 // "(he) gave <objects>" with the objects in the verb phrase.
 SClause Gave(std::initializer_list<CObjectRef> objects) {
   SClause tree;
-  tree.phrase = Group(kFrameVerbPhrase, {VerbBar("gave")});
+  tree.phrase = Group(kNodeKindVerbPhrase, {VerbBar("gave")});
   for (const CObjectRef& object : objects) tree.phrase.AppendChild(object);
-  tree.clause = Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he")), tree.phrase});
+  tree.clause = Group(kNodeKindStatement, {Obj(kValueSxSubject, NounPhrase("he")), tree.phrase});
   return tree;
 }
 
@@ -45,16 +45,18 @@ TEST(VerbFrameChangesTest, MakeTurnsObjectsToAndFromPrepositionalObjects) {
     const char* expectedTargetPrep;
   };
   const SCase cases[] = {
-      {"plain to prepositional", Obj(kSxDirect, NounPhrase("him")), kSxDirect, kSxIndirect, "zu",
-       "Object(PrepositionPhrase(PrepositionBar(zu) NounPhrase(him)))", kSxIndirect, "", "zu"},
-      {"prepositional to plain", PrepObj(kSxIndirect, {"to"}, "him"), kSxIndirect, kSxDirect, "",
-       "Object(NounPhrase(him))", kSxDirect, "", ""},
-      {"time with a preposition", Obj(kSxTime, NounPhrase("day")), kSxTime, kSxTime, "vor",
-       "Object(PrepositionPhrase(PrepositionBar(vor) NounPhrase(day)))", kSxTime, "", "vor"},
-      {"plain stays plain, type changed", Obj(kSxDirect, NounPhrase("him")), kSxDirect, kSxSubject,
-       "", "Object(NounPhrase(him))", kSxSubject, "", ""},
-      {"an adjective object is left alone", Obj(kSxDirect, NounPhrase("it")), kSxDirect,
-       kSxPredicateAdjective, "", "Object(NounPhrase(it))", kSxDirect, "", ""},
+      {"plain to prepositional", Obj(kValueSxDirect, NounPhrase("him")), kValueSxDirect,
+       kValueSxIndirect, "zu", "Object(PrepositionPhrase(PrepositionBar(zu) NounPhrase(him)))",
+       kValueSxIndirect, "", "zu"},
+      {"prepositional to plain", PrepObj(kValueSxIndirect, {"to"}, "him"), kValueSxIndirect,
+       kValueSxDirect, "", "Object(NounPhrase(him))", kValueSxDirect, "", ""},
+      {"time with a preposition", Obj(kValueSxTime, NounPhrase("day")), kValueSxTime, kValueSxTime,
+       "vor", "Object(PrepositionPhrase(PrepositionBar(vor) NounPhrase(day)))", kValueSxTime, "",
+       "vor"},
+      {"plain stays plain, type changed", Obj(kValueSxDirect, NounPhrase("him")), kValueSxDirect,
+       kValueSxSubject, "", "Object(NounPhrase(him))", kValueSxSubject, "", ""},
+      {"an adjective object is left alone", Obj(kValueSxDirect, NounPhrase("it")), kValueSxDirect,
+       kValueSxPredicateAdjective, "", "Object(NounPhrase(it))", kValueSxDirect, "", ""},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,14 +65,14 @@ TEST(VerbFrameChangesTest, MakeTurnsObjectsToAndFromPrepositionalObjects) {
     ASSERT_TRUE(frame.FindSlot(c.findType, CRefString(), 0));
     frame.Make(c.newType, c.preposition);
     EXPECT_EQ(Dump(c.object), c.expected);
-    EXPECT_EQ(GetNumber(c.object, kFrameAttrObjectType), c.expectedType);
-    EXPECT_EQ(GetString(c.object, kFrameAttrObjectPrep), c.expectedSourcePrep);
-    EXPECT_EQ(GetString(c.object, kFrameAttrObjectPrep, kPathSideTarget), c.expectedTargetPrep);
+    EXPECT_EQ(GetNumber(c.object, kSlotObjectType), c.expectedType);
+    EXPECT_EQ(GetString(c.object, kSlotObjectPrep), c.expectedSourcePrep);
+    EXPECT_EQ(GetString(c.object, kSlotObjectPrep, kPathSideTarget), c.expectedTargetPrep);
     // The object's head is the first child, all the way down.
     CObjectRef node = c.object;
-    while (node.GetNodeType() >= kNodeKindGroup && node.GetNodeType() != kFrameNounPhrase) {
+    while (node.GetNodeType() >= kNodeKindGroup && node.GetNodeType() != kNodeKindNounPhrase) {
       EXPECT_TRUE(node.GetGroupRefs().IsSame(
-          node.GetFirstChild().GetNodeType() == kFramePrepositionBar ? node.GetLastChild()
+          node.GetFirstChild().GetNodeType() == kNodeKindPrepositionBar ? node.GetLastChild()
                                                                      : node.GetFirstChild()))
           << Dump(node);
       node = node.GetGroupRefs();
@@ -95,22 +97,22 @@ TEST(VerbFrameChangesTest, SecondChangeOfOneSlotWorksFromTheObjectAsItStands) {
   };
   const SCase cases[] = {
       {"a new preposition replaces the one just made",
-       Obj(kSxDirect, NounPhrase("him")),
-       kSxDirect,
-       {kSxIndirect, "zu"},
-       {kSxIndirect, "mit"},
+       Obj(kValueSxDirect, NounPhrase("him")),
+       kValueSxDirect,
+       {kValueSxIndirect, "zu"},
+       {kValueSxIndirect, "mit"},
        "Object(PrepositionPhrase(PrepositionBar(zu=mit) NounPhrase(him)))"},
       {"made prepositional, then plain again",
-       Obj(kSxDirect, NounPhrase("him")),
-       kSxDirect,
-       {kSxIndirect, "zu"},
-       {kSxDirect, ""},
+       Obj(kValueSxDirect, NounPhrase("him")),
+       kValueSxDirect,
+       {kValueSxIndirect, "zu"},
+       {kValueSxDirect, ""},
        "Object(NounPhrase(him))"},
       {"made plain, then prepositional again",
-       PrepObj(kSxIndirect, {"to"}, "him"),
-       kSxIndirect,
-       {kSxDirect, ""},
-       {kSxIndirect, "mit"},
+       PrepObj(kValueSxIndirect, {"to"}, "him"),
+       kValueSxIndirect,
+       {kValueSxDirect, ""},
+       {kValueSxIndirect, "mit"},
        "Object(PrepositionPhrase(PrepositionBar(mit) NounPhrase(him)))"},
   };
   for (const SCase& c : cases) {
@@ -120,28 +122,29 @@ TEST(VerbFrameChangesTest, SecondChangeOfOneSlotWorksFromTheObjectAsItStands) {
     frame.Make(c.first.objectType, c.first.preposition);
     frame.Make(c.second.objectType, c.second.preposition);
     EXPECT_EQ(Dump(c.object), c.expected);
-    EXPECT_EQ(GetNumber(c.object, kFrameAttrObjectType), c.second.objectType);
+    EXPECT_EQ(GetNumber(c.object, kSlotObjectType), c.second.objectType);
   }
 
   // A relative bar whose preposition was taken away gets a new one.
-  const CObjectRef bar = Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
-  const CObjectRef clause = Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("met")})});
-  const CObjectRef relative = Group(kFrameRelativeClause, {bar, clause});
-  SetNumber(relative, kFrameAttrObjectType, kSxDirect);
-  const CObjectRef outer = Group(kFrameNounPhrase, {NounPhrase("man"), relative});
+  const CObjectRef bar = Group(kNodeKindRelativeBar, {Word("whom", kPosPronoun)});
+  const CObjectRef clause =
+      Group(kNodeKindStatement, {Group(kNodeKindVerbPhrase, {VerbBar("met")})});
+  const CObjectRef relative = Group(kNodeKindRelativeClause, {bar, clause});
+  SetNumber(relative, kSlotObjectType, kValueSxDirect);
+  const CObjectRef outer = Group(kNodeKindNounPhrase, {NounPhrase("man"), relative});
   CVerbFrame frame(clause, Analyser(kLanguageEnglish), GermanTarget());
-  ASSERT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
-  frame.Make(kSxIndirect, "mit");
-  frame.Make(kSxDirect, CRefString());
-  frame.Make(kSxIndirect, "zu");
+  ASSERT_TRUE(frame.FindSlot(kValueSxDirect, CRefString(), 0));
+  frame.Make(kValueSxIndirect, "mit");
+  frame.Make(kValueSxDirect, CRefString());
+  frame.Make(kValueSxIndirect, "zu");
   EXPECT_EQ(Dump(bar), "RelativeBar(PrepositionBar(zu) whom)");
 }
 
 TEST(VerbFrameChangesTest, NewPrepositionKeepsOnlyItsPrepositionReading) {
-  const CObjectRef object = Obj(kSxDirect, NounPhrase("him"));
+  const CObjectRef object = Obj(kValueSxDirect, NounPhrase("him"));
   CVerbFrame frame(Gave({object}).clause, Analyser(kLanguageEnglish), GermanTarget());
-  ASSERT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
-  frame.Make(kSxIndirect, "zu");
+  ASSERT_TRUE(frame.FindSlot(kValueSxDirect, CRefString(), 0));
+  frame.Make(kValueSxIndirect, "zu");
   const CObjectRef word = object.GetFirstChild().GetFirstChild().GetFirstChild();
   ASSERT_EQ(word.GetNodeType(), kNodeKindWord);
   EXPECT_TRUE(word.TestOpAt(CObjectPath(),
@@ -150,18 +153,18 @@ TEST(VerbFrameChangesTest, NewPrepositionKeepsOnlyItsPrepositionReading) {
 }
 
 TEST(VerbFrameChangesTest, ObjectPrepIsWrittenOnTheTargetSideAndClearedOnTheSourceSide) {
-  const CObjectRef object = PrepObj(kSxIndirect, {"at"}, "picture");
-  SetNumber(object, kFrameAttrObjectType, kSxIndirect);
-  object.SetSlotValueAt(CObjectPath(), kFrameAttrObjectPrep, CTaggedValue(CRefString("at")));
+  const CObjectRef object = PrepObj(kValueSxIndirect, {"at"}, "picture");
+  SetNumber(object, kSlotObjectType, kValueSxIndirect);
+  object.SetSlotValueAt(CObjectPath(), kSlotObjectPrep, CTaggedValue(CRefString("at")));
   CVerbFrame frame(Gave({object}).clause, Analyser(kLanguageEnglish), GermanTarget());
   ASSERT_TRUE(frame.FindSlot(0, "at", 0));
-  frame.Make(kSxIndirect, "mit");
-  EXPECT_EQ(GetString(object, kFrameAttrObjectPrep), "at");
-  EXPECT_EQ(GetString(object, kFrameAttrObjectPrep, kPathSideTarget), "mit");
-  frame.Make(kSxDirect, CRefString());
+  frame.Make(kValueSxIndirect, "mit");
+  EXPECT_EQ(GetString(object, kSlotObjectPrep), "at");
+  EXPECT_EQ(GetString(object, kSlotObjectPrep, kPathSideTarget), "mit");
+  frame.Make(kValueSxDirect, CRefString());
   EXPECT_EQ(Dump(object), "Object(NounPhrase(picture))");
-  EXPECT_EQ(GetString(object, kFrameAttrObjectPrep), "");
-  EXPECT_EQ(GetString(object, kFrameAttrObjectPrep, kPathSideTarget), "mit");
+  EXPECT_EQ(GetString(object, kSlotObjectPrep), "");
+  EXPECT_EQ(GetString(object, kSlotObjectPrep, kPathSideTarget), "mit");
 }
 
 TEST(VerbFrameChangesTest, MultiWordPrepositionIsReplacedByOneWord) {
@@ -169,8 +172,8 @@ TEST(VerbFrameChangesTest, MultiWordPrepositionIsReplacedByOneWord) {
   // word is made.
   const CObjectRef reused = PrepObj(0, {"in", "front", "of"}, "house");
   const CObjectRef notPreposition =
-      Obj(0, Group(kFramePrepositionPhrase,
-                   {Group(kFramePrepositionBar, {Word("ahead"), Word("of", kPosPreposition)}),
+      Obj(0, Group(kNodeKindPrepositionPhrase,
+                   {Group(kNodeKindPrepositionBar, {Word("ahead"), Word("of", kPosPreposition)}),
                     NounPhrase("door")}));
   const CObjectRef firstWord = reused.GetFirstChild().GetFirstChild().GetFirstChild();
   CVerbFrame frame(Gave({reused, notPreposition}).clause, Analyser(kLanguageEnglish),
@@ -185,7 +188,7 @@ TEST(VerbFrameChangesTest, MultiWordPrepositionIsReplacedByOneWord) {
   EXPECT_TRUE(bar.GetGroupRefs().IsSame(firstWord));
   EXPECT_EQ(Dump(notPreposition),
             "Object(PrepositionPhrase(PrepositionBar(vor) NounPhrase(door)))");
-  EXPECT_EQ(GetString(reused, kFrameAttrObjectPrep, kPathSideTarget), "vor");
+  EXPECT_EQ(GetString(reused, kSlotObjectPrep, kPathSideTarget), "vor");
 }
 
 TEST(VerbFrameChangesTest, FindSlotAfterMakeSeesTheTextBuildRead) {
@@ -199,43 +202,43 @@ TEST(VerbFrameChangesTest, FindSlotAfterMakeSeesTheTextBuildRead) {
 }
 
 TEST(VerbFrameChangesTest, RelativeAntecedentGetsABarAndKeepsItsPlace) {
-  const CObjectRef bar = Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
+  const CObjectRef bar = Group(kNodeKindRelativeBar, {Word("whom", kPosPronoun)});
   const CObjectRef clause =
-      Group(kFrameStatement,
-            {Obj(kSxSubject, NounPhrase("she")),
-             Group(kFrameVerbPhrase, {VerbBar("met"), Obj(kSxTime, NounPhrase("today"))})});
-  const CObjectRef relative = Group(kFrameRelativeClause, {bar, clause});
-  SetNumber(relative, kFrameAttrObjectType, kSxDirect);
-  const CObjectRef outer = Group(kFrameNounPhrase, {NounPhrase("man"), relative});
-  const CObjectRef sentence = Group(kFrameStatement, {outer});
+      Group(kNodeKindStatement,
+            {Obj(kValueSxSubject, NounPhrase("she")),
+             Group(kNodeKindVerbPhrase, {VerbBar("met"), Obj(kValueSxTime, NounPhrase("today"))})});
+  const CObjectRef relative = Group(kNodeKindRelativeClause, {bar, clause});
+  SetNumber(relative, kSlotObjectType, kValueSxDirect);
+  const CObjectRef outer = Group(kNodeKindNounPhrase, {NounPhrase("man"), relative});
+  const CObjectRef sentence = Group(kNodeKindStatement, {outer});
 
   CVerbFrame frame(clause, Analyser(kLanguageEnglish), GermanTarget());
-  ASSERT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
+  ASSERT_TRUE(frame.FindSlot(kValueSxDirect, CRefString(), 0));
   ASSERT_EQ(frame.GetCurrentSlot(), 0);
-  frame.Make(kSxIndirect, "mit");
+  frame.Make(kValueSxIndirect, "mit");
   EXPECT_EQ(Dump(bar), "RelativeBar(PrepositionBar(mit) whom)");
-  EXPECT_EQ(GetNumber(bar, kFrameAttrObjectType), kSxIndirect);
-  EXPECT_EQ(GetString(bar, kFrameAttrObjectPrep, kPathSideTarget), "mit");
+  EXPECT_EQ(GetNumber(bar, kSlotObjectType), kValueSxIndirect);
+  EXPECT_EQ(GetString(bar, kSlotObjectPrep, kPathSideTarget), "mit");
   // Back to a plain relative: the bar goes again.
-  frame.Make(kSxDirect, CRefString());
+  frame.Make(kValueSxDirect, CRefString());
   EXPECT_EQ(Dump(bar), "RelativeBar(whom)");
-  EXPECT_EQ(GetNumber(bar, kFrameAttrObjectType), kSxDirect);
-  EXPECT_EQ(GetString(bar, kFrameAttrObjectPrep), "");
+  EXPECT_EQ(GetNumber(bar, kSlotObjectType), kValueSxDirect);
+  EXPECT_EQ(GetString(bar, kSlotObjectPrep), "");
 
   // DeleteObject never removes the antecedent; other objects go.
   frame.DeleteCurrentSlot();
   EXPECT_TRUE(outer.GetParent().IsSame(sentence));
   EXPECT_EQ(Dump(outer.GetFirstChild()), "NounPhrase(man)");
-  ASSERT_TRUE(frame.FindSlot(kSxTime, CRefString(), 0));
+  ASSERT_TRUE(frame.FindSlot(kValueSxTime, CRefString(), 0));
   const CObjectRef time = frame.GetCurrentSlotNode();
   frame.DeleteCurrentSlot();
   EXPECT_TRUE(time.GetParent().IsEmpty());
   EXPECT_EQ(DumpChildren(clause), "Object(NounPhrase(she)) | VerbPhrase(VerbBar(met))");
   // The slot stays in the list, and without a current slot nothing goes.
   EXPECT_EQ(frame.GetSlots().GetCount(), 3u);
-  EXPECT_FALSE(frame.FindSlot(kSxIndirect, CRefString(), 0));
+  EXPECT_FALSE(frame.FindSlot(kValueSxIndirect, CRefString(), 0));
   frame.DeleteCurrentSlot();
-  frame.Make(kSxDirect, CRefString());
+  frame.Make(kValueSxDirect, CRefString());
   EXPECT_EQ(DumpChildren(clause), "Object(NounPhrase(she)) | VerbPhrase(VerbBar(met))");
 }
 
@@ -246,23 +249,23 @@ TEST(VerbFrameChangesTest, DeleteParticleLeavesAPlainDirectObject) {
   ASSERT_TRUE(frame.HasParticle());
   frame.DeleteParticle();
   EXPECT_EQ(Dump(object), "Object(NounPhrase(picture))");
-  EXPECT_EQ(GetNumber(object, kFrameAttrObjectType), kSxDirect);
+  EXPECT_EQ(GetNumber(object, kSlotObjectType), kValueSxDirect);
   const CVerbFrameSlot& slot = frame.GetSlots().GetAt(1);
   EXPECT_EQ(slot.kind, kSlotNounObject);
-  EXPECT_EQ(slot.objectType, kSxDirect);
+  EXPECT_EQ(slot.objectType, kValueSxDirect);
   EXPECT_TRUE(slot.preposition.IsEmpty());
-  EXPECT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
+  EXPECT_TRUE(frame.FindSlot(kValueSxDirect, CRefString(), 0));
   EXPECT_TRUE(frame.GetCurrentSlotNode().IsSame(object));
 
   // A bare preposition particle is taken out of the tree.
-  const CObjectRef particle = Obj(kSxParticle, PrepBar({"up"}));
-  const SClause lookUp = Gave({particle, Obj(kSxDirect, NounPhrase("word"))});
+  const CObjectRef particle = Obj(kValueSxParticle, PrepBar({"up"}));
+  const SClause lookUp = Gave({particle, Obj(kValueSxDirect, NounPhrase("word"))});
   CVerbFrame bare(lookUp.clause, Analyser(kLanguageEnglish), GermanTarget());
   bare.DeleteParticle();
   EXPECT_EQ(DumpChildren(lookUp.phrase), "VerbBar(gave) | Object(NounPhrase(word))");
 
   // Without a particle nothing happens.
-  const SClause plain = Gave({Obj(kSxDirect, NounPhrase("word"))});
+  const SClause plain = Gave({Obj(kValueSxDirect, NounPhrase("word"))});
   CVerbFrame none(plain.clause, Analyser(kLanguageEnglish), GermanTarget());
   none.DeleteParticle();
   EXPECT_EQ(DumpChildren(plain.phrase), "VerbBar(gave) | Object(NounPhrase(word))");
@@ -272,10 +275,10 @@ TEST(VerbFrameChangesTest, AdverbIsRetextedOrDeleted) {
   const CObjectRef fast = Word("fast", kPosAdverb);
   // An adverb phrase whose word is two primary steps down.
   const CObjectRef often = Word("often", kPosAdverb);
-  const CObjectRef phrase = Group(kFrameAdjectivePhrase, {Group(kFrameNounBar, {often})});
+  const CObjectRef phrase = Group(kNodeKindAdjectivePhrase, {Group(kNodeKindNounBar, {often})});
   const CObjectRef adverbs =
-      Group(kFrameAdverbGroup, {fast, phrase, MakeGroupNode(kFrameNounBar, CObjectRef())});
-  phrase.SetSlotValueAt(CObjectPath(), kFrameAttrWord, CTaggedValue(CRefString("oft")));
+      Group(kNodeKindAdverbGroup, {fast, phrase, MakeGroupNode(kNodeKindNounBar, CObjectRef())});
+  phrase.SetSlotValueAt(CObjectPath(), kSlotWord, CTaggedValue(CRefString("oft")));
   const SClause tree = Gave({});
   tree.phrase.GetFirstChild().InsertAfter(adverbs);
   CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
@@ -301,14 +304,14 @@ TEST(VerbFrameChangesTest, AdverbIsRetextedOrDeleted) {
 
 TEST(VerbFrameChangesTest, ChangesAfterADeleteLeaveTheClauseAlone) {
   const CObjectRef object = PrepObj(0, {"at"}, "picture");
-  const SClause tree = Gave({object, Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)})});
+  const SClause tree = Gave({object, Group(kNodeKindAdverbGroup, {Word("soon", kPosAdverb)})});
   CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish), GermanTarget());
   ASSERT_TRUE(frame.FindSlot(0, "at", 0));
   frame.DeleteCurrentSlot();
   const std::string before = DumpChildren(tree.clause);
   // The slot still knows its nodes: they change outside the clause.
-  frame.Make(kSxDirect, CRefString());
-  frame.Make(kSxIndirect, "mit");
+  frame.Make(kValueSxDirect, CRefString());
+  frame.Make(kValueSxIndirect, "mit");
   frame.DeleteParticle();
   frame.DeleteCurrentSlot();
   EXPECT_EQ(DumpChildren(tree.clause), before);

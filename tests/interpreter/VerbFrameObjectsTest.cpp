@@ -15,8 +15,8 @@ using namespace verb_frame_test;
 std::vector<SLexiconEntry> TargetLexicon() {
   return {
       {"letter", kPosNoun, "letter"},
-      {"letters", kPosNoun, "letters", {}, kNumPlural, 0, kAllForms},
-      {"book", kPosNoun, "book", {}, kNumSingular, kGenFeminine, kNoForms},
+      {"letters", kPosNoun, "letters", {}, kValueNumPlural, 0, kAllForms},
+      {"book", kPosNoun, "book", {}, kValueNumSingular, kValueGenFeminine, kNoForms},
       {"book", kPosVerb, "book"},
       {"red", kPosAdjective, "red"},
       {"run", kPosVerb, "run"},
@@ -41,7 +41,7 @@ std::vector<SLexiconEntry> Reflexives() {
 CObjectRef FeaturedVerbBar(const char* verb, const std::vector<std::string>& features) {
   CTransWord word;
   word.AddAlternative(MakePair(verb, kPosVerb, verb, kLanguageEnglish, kLanguageEnglish, features));
-  return Group(kFrameVerbBar, {MakeWordNode(word)});
+  return Group(kNodeKindVerbBar, {MakeWordNode(word)});
 }
 
 struct SClause {
@@ -54,12 +54,12 @@ struct SClause {
 SClause Clause(const CObjectRef& verb, std::initializer_list<CObjectRef> rest,
                bool withSubject = true) {
   SClause tree;
-  tree.phrase = Group(kFrameVerbPhrase, {verb});
+  tree.phrase = Group(kNodeKindVerbPhrase, {verb});
   for (const CObjectRef& node : rest) tree.phrase.AppendChild(node);
-  tree.subject = Obj(kSxSubject, NounPhrase("she"));
+  tree.subject = Obj(kValueSxSubject, NounPhrase("she"));
   tree.clause = withSubject
-                    ? Group(kFrameStatement, {tree.subject, MakePunctNode(","), tree.phrase})
-                    : Group(kFrameStatement, {MakePunctNode(","), tree.phrase});
+                    ? Group(kNodeKindStatement, {tree.subject, MakePunctNode(","), tree.phrase})
+                    : Group(kNodeKindStatement, {MakePunctNode(","), tree.phrase});
   return tree;
 }
 
@@ -77,16 +77,17 @@ TEST(VerbFrameObjectsTest, CreateObjectBuildsTheSubtreeOfEachKind) {
     const char* expected;
   };
   const SCase cases[] = {
-      {"noun object", kSxDirect, kSlotNounObject, "", "", "Object(NounPhrase(NounBar(letter)))"},
-      {"with a determiner", kSxDirect, kSlotNounObject, "", "the",
+      {"noun object", kValueSxDirect, kSlotNounObject, "", "",
+       "Object(NounPhrase(NounBar(letter)))"},
+      {"with a determiner", kValueSxDirect, kSlotNounObject, "", "the",
        "Object(NounPhrase(Determiner(the) NounBar(letter)))"},
-      {"prepositional", kSxIndirect, kSlotPrepObject, "to", "",
+      {"prepositional", kValueSxIndirect, kSlotPrepObject, "to", "",
        "Object(PrepositionPhrase(PrepositionBar(to) NounPhrase(NounBar(letter))))"},
-      {"prepositional without a preposition", kSxIndirect, kSlotPrepObject, "", "",
+      {"prepositional without a preposition", kValueSxIndirect, kSlotPrepObject, "", "",
        "Object(NounPhrase(NounBar(letter)))"},
-      {"adjective object", kSxPredicateAdjective, kSlotAdjectiveObject, "", "",
+      {"adjective object", kValueSxPredicateAdjective, kSlotAdjectiveObject, "", "",
        "Object(NounPhrase(NounBar(letter)))"},
-      {"bare preposition", kSxParticle, kSlotBarePreposition, "", "", "Object(letter)"},
+      {"bare preposition", kValueSxParticle, kSlotBarePreposition, "", "", "Object(letter)"},
   };
   const CWordAnalyserRef source = Analyser(kLanguageEnglish);
   const CWordAnalyserRef target = Analyser(kLanguageEnglish, TargetLexicon());
@@ -97,8 +98,8 @@ TEST(VerbFrameObjectsTest, CreateObjectBuildsTheSubtreeOfEachKind) {
                                  source, target);
     EXPECT_EQ(Dump(slot.object), c.expected);
     EXPECT_TRUE(slot.object.GetParent().IsEmpty());
-    EXPECT_EQ(GetNumber(slot.object, kFrameAttrObjectType), c.objectType);
-    EXPECT_EQ(GetString(slot.object, kFrameAttrObjectPrep), c.preposition);
+    EXPECT_EQ(GetNumber(slot.object, kSlotObjectType), c.objectType);
+    EXPECT_EQ(GetString(slot.object, kSlotObjectPrep), c.preposition);
     // Each group's primary referent is its head: the last child of a
     // phrase, the only child of every other group.
     for (CObjectRef node = slot.object; node.GetNodeType() >= kNodeKindGroup;
@@ -118,24 +119,26 @@ TEST(VerbFrameObjectsTest, HeadWordTakesTheFirstCategoryInOrderAndItsForms) {
   const CWordAnalyserRef target = Analyser(kLanguageEnglish, TargetLexicon());
   const auto head = [&](const char* text) {
     CVerbFrameSlot slot;
-    CVerbFrameSlot::CreateObject(slot, kSxDirect, kSlotNounObject, "", "", text, source, target);
+    CVerbFrameSlot::CreateObject(slot, kValueSxDirect, kSlotNounObject, "", "", text, source,
+                                 target);
     return slot.nounPhrase.GetLastChild().GetFirstChild();
   };
   // Noun before verb.
   const CObjectRef book = head("book");
   EXPECT_TRUE(book.TestOpAt(CObjectPath(), Category(kPosNoun)));
   EXPECT_FALSE(book.TestOpExAt(CObjectPath(), Category(kPosVerb)));
-  EXPECT_EQ(GetNumber(book, kFrameAttrTense), 0);
+  EXPECT_EQ(GetNumber(book, kSlotTense), 0);
   // A verb is an infinitive.
-  EXPECT_EQ(GetNumber(head("run"), kFrameAttrTense), kTnsInfinitive);
+  EXPECT_EQ(GetNumber(head("run"), kSlotTense), kValueTnsInfinitive);
   // Number and gender from the forms.
-  EXPECT_EQ(GetNumber(book, kFrameAttrNumber), kNumSingular);
-  EXPECT_EQ(GetNumber(book, kFrameAttrGender), 0);
+  EXPECT_EQ(GetNumber(book, kSlotNumber), kValueNumSingular);
+  EXPECT_EQ(GetNumber(book, kSlotGender), 0);
   const CObjectRef letters = head("letters");
-  EXPECT_EQ(GetNumber(letters, kFrameAttrNumber), kNumPlural);
+  EXPECT_EQ(GetNumber(letters, kSlotNumber), kValueNumPlural);
   // An unknown word still gives the whole subtree.
   CVerbFrameSlot unknown;
-  CVerbFrameSlot::CreateObject(unknown, kSxDirect, kSlotNounObject, "", "", "zzz", source, target);
+  CVerbFrameSlot::CreateObject(unknown, kValueSxDirect, kSlotNounObject, "", "", "zzz", source,
+                               target);
   EXPECT_EQ(Dump(unknown.object), "Object(NounPhrase(NounBar()))");
   EXPECT_EQ(LexiconOf(target).looked, (std::vector<std::string>{"book", "run", "letters", "zzz"}));
 }
@@ -144,12 +147,13 @@ TEST(VerbFrameObjectsTest, DeterminerAgreesWithTheNounsTargetNumberAndGender) {
   const CWordAnalyserRef source = Analyser(kLanguageEnglish);
   const CWordAnalyserRef target = Analyser(kLanguageEnglish, TargetLexicon());
   CVerbFrameSlot slot;
-  CVerbFrameSlot::CreateObject(slot, kSxDirect, kSlotNounObject, "", "the", "book", source, target);
+  CVerbFrameSlot::CreateObject(slot, kValueSxDirect, kSlotNounObject, "", "the", "book", source,
+                               target);
   const CObjectRef determiner = slot.nounPhrase.GetFirstChild();
   ASSERT_EQ(Dump(determiner), "Determiner(the)");
   const CObjectRef article = determiner.GetFirstChild();
-  EXPECT_EQ(GetNumber(article, kFrameAttrNumber, kPathSideTarget), kNumSingular);
-  EXPECT_EQ(GetNumber(article, kFrameAttrGender, kPathSideTarget), kGenFeminine);
+  EXPECT_EQ(GetNumber(article, kSlotNumber, kPathSideTarget), kValueNumSingular);
+  EXPECT_EQ(GetNumber(article, kSlotGender, kPathSideTarget), kValueGenFeminine);
   EXPECT_TRUE(article.TestOpAt(CObjectPath(), Category(kPosArticle)));
   // The noun phrase refers to its noun bar first, then to the determiner.
   const CNodeRefSet& refs =
@@ -159,11 +163,11 @@ TEST(VerbFrameObjectsTest, DeterminerAgreesWithTheNounsTargetNumberAndGender) {
   EXPECT_TRUE(refs.GetAt(1).IsSame(determiner));
 
   CVerbFrameSlot plural;
-  CVerbFrameSlot::CreateObject(plural, kSxDirect, kSlotNounObject, "", "the", "letters", source,
-                               target);
-  EXPECT_EQ(GetNumber(plural.nounPhrase.GetFirstChild().GetFirstChild(), kFrameAttrNumber,
+  CVerbFrameSlot::CreateObject(plural, kValueSxDirect, kSlotNounObject, "", "the", "letters",
+                               source, target);
+  EXPECT_EQ(GetNumber(plural.nounPhrase.GetFirstChild().GetFirstChild(), kSlotNumber,
                       kPathSideTarget),
-            kNumPlural);
+            kValueNumPlural);
 }
 
 TEST(VerbFrameObjectsTest, AddObjectPlacesTheObjectByItsType) {
@@ -175,27 +179,28 @@ TEST(VerbFrameObjectsTest, AddObjectPlacesTheObjectByItsType) {
     const char* expected;  // the verb phrase's children after the change
   };
   const SCase cases[] = {
-      {"direct after the verb", kSxDirect, "", false,
+      {"direct after the verb", kValueSxDirect, "", false,
        "VerbBar(gave) | Object(NounPhrase(NounBar(letter))) | Object(NounPhrase(book))"},
-      {"direct after the adverb group", kSxDirect, "", true,
+      {"direct after the adverb group", kValueSxDirect, "", true,
        "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(NounBar(letter))) | "
        "Object(NounPhrase(book))"},
-      {"indirect with a preposition after the direct object", kSxIndirect, "to", true,
+      {"indirect with a preposition after the direct object", kValueSxIndirect, "to", true,
        "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(book)) | "
        "Object(PrepositionPhrase(PrepositionBar(to) NounPhrase(NounBar(letter))))"},
-      {"indirect without a preposition after the adverb group", kSxIndirect, "", true,
+      {"indirect without a preposition after the adverb group", kValueSxIndirect, "", true,
        "VerbBar(gave) | AdverbGroup(soon) | Object(NounPhrase(NounBar(letter))) | "
        "Object(NounPhrase(book))"},
-      {"time at the end of the verb phrase", kSxTime, "", false,
+      {"time at the end of the verb phrase", kValueSxTime, "", false,
        "VerbBar(gave) | Object(NounPhrase(book)) | Object(NounPhrase(NounBar(letter)))"},
       {"an unknown type adds nothing", 999, "", false, "VerbBar(gave) | Object(NounPhrase(book))"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     const SClause tree =
-        c.adverbs ? Clause(VerbBar("gave"), {Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}),
-                                             Obj(kSxDirect, NounPhrase("book"))})
-                  : Clause(VerbBar("gave"), {Obj(kSxDirect, NounPhrase("book"))});
+        c.adverbs
+            ? Clause(VerbBar("gave"), {Group(kNodeKindAdverbGroup, {Word("soon", kPosAdverb)}),
+                                       Obj(kValueSxDirect, NounPhrase("book"))})
+            : Clause(VerbBar("gave"), {Obj(kValueSxDirect, NounPhrase("book"))});
     CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
                      Analyser(kLanguageEnglish, TargetLexicon()));
     frame.AddObject(c.objectType, c.preposition, "", "letter");
@@ -209,18 +214,19 @@ TEST(VerbFrameObjectsTest, SubjectGoesRightBeforeTheVerbPhrase) {
   const SClause tree = Clause(VerbBar("gave"), {});
   CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
                    Analyser(kLanguageEnglish, TargetLexicon()));
-  frame.AddObject(kSxSubject, "", "", "him");
+  frame.AddObject(kValueSxSubject, "", "", "him");
   EXPECT_EQ(DumpChildren(tree.clause),
             "Object(NounPhrase(she)) | ',' | Object(NounPhrase(NounBar(him))) | "
             "VerbPhrase(VerbBar(gave))");
 }
 
 TEST(VerbFrameObjectsTest, WithoutAVerbObjectsAfterTheVerbAreNotAdded) {
-  const CObjectRef phrase = Group(kFrameVerbPhrase, {Obj(kSxDirect, NounPhrase("book"))});
-  const CObjectRef clause = Group(kFrameStatement, {phrase});
+  const CObjectRef phrase = Group(kNodeKindVerbPhrase, {Obj(kValueSxDirect, NounPhrase("book"))});
+  const CObjectRef clause = Group(kNodeKindStatement, {phrase});
   CVerbFrame frame(clause, Analyser(kLanguageEnglish), Analyser(kLanguageEnglish, TargetLexicon()));
   ASSERT_EQ(frame.GetStatus(), 0);
-  for (const int32_t type : {kSxDirect, kSxIndirect, kSxPredicateNominative, kSxParticle}) {
+  for (const int32_t type :
+       {kValueSxDirect, kValueSxIndirect, kValueSxPredicateNominative, kValueSxParticle}) {
     frame.AddObject(type, "to", "", "letter");
   }
   frame.AddParticle("up");
@@ -237,26 +243,26 @@ TEST(VerbFrameObjectsTest, OneselfBecomesTheReflexiveOfTheSubject) {
     const char* expected;
   };
   const SCase cases[] = {
-      {kFirstPerson, kNumSingular, 0, "myself"},
-      {kFirstPerson, kNumPlural, 0, "ourselves"},
-      {kSecondPerson, kNumSingular, kGenFeminine, "yourself"},
-      {kSecondPerson, kNumPlural, 0, "yourselves"},
-      {kThirdPerson, kNumPlural, kGenMasculine, "themselves"},
-      {kThirdPerson, kNumSingular, kGenMasculine, "himself"},
-      {kThirdPerson, kNumSingular, kGenFeminine, "herself"},
-      {kThirdPerson, kNumSingular, kGenNeuter, "itself"},
-      {kThirdPerson, 0, 0, "itself"},
-      {0, kNumPlural, kGenFeminine, "oneself"},
+      {kValueFirstPerson, kValueNumSingular, 0, "myself"},
+      {kValueFirstPerson, kValueNumPlural, 0, "ourselves"},
+      {kValueSecondPerson, kValueNumSingular, kValueGenFeminine, "yourself"},
+      {kValueSecondPerson, kValueNumPlural, 0, "yourselves"},
+      {kValueThirdPerson, kValueNumPlural, kValueGenMasculine, "themselves"},
+      {kValueThirdPerson, kValueNumSingular, kValueGenMasculine, "himself"},
+      {kValueThirdPerson, kValueNumSingular, kValueGenFeminine, "herself"},
+      {kValueThirdPerson, kValueNumSingular, kValueGenNeuter, "itself"},
+      {kValueThirdPerson, 0, 0, "itself"},
+      {0, kValueNumPlural, kValueGenFeminine, "oneself"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.expected);
     const SClause tree = Clause(VerbBar("washed"), {});
-    SetNumber(tree.subject, kFrameAttrPerson, c.person, kPathSideTarget);
-    SetNumber(tree.subject, kFrameAttrNumber, c.number, kPathSideTarget);
-    SetNumber(tree.subject, kFrameAttrGender, c.gender, kPathSideTarget);
+    SetNumber(tree.subject, kSlotPerson, c.person, kPathSideTarget);
+    SetNumber(tree.subject, kSlotNumber, c.number, kPathSideTarget);
+    SetNumber(tree.subject, kSlotGender, c.gender, kPathSideTarget);
     CVerbFrame frame(tree.clause, Analyser(kLanguageGerman),
                      Analyser(kLanguageEnglish, Reflexives()));
-    frame.AddObject(kSxDirect, "", "", "oneself");
+    frame.AddObject(kValueSxDirect, "", "", "oneself");
     EXPECT_EQ(LexiconOf(frame.GetTargetAnalyser()).looked, (std::vector<std::string>{c.expected}));
     EXPECT_EQ(Dump(tree.phrase.GetLastChild()),
               "Object(NounPhrase(NounBar(" + std::string(c.expected) + ")))");
@@ -267,19 +273,19 @@ TEST(VerbFrameObjectsTest, OneselfBecomesTheReflexiveOfTheSubject) {
 
 TEST(VerbFrameObjectsTest, OneselfStaysWithoutSubjectOrEnglishTarget) {
   // No subject: the search fails and leaves no current slot.
-  const SClause bare = Clause(VerbBar("washed"), {Obj(kSxDirect, NounPhrase("car"))}, false);
+  const SClause bare = Clause(VerbBar("washed"), {Obj(kValueSxDirect, NounPhrase("car"))}, false);
   CVerbFrame frame(bare.clause, Analyser(kLanguageGerman), Analyser(kLanguageEnglish));
-  ASSERT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
-  frame.AddObject(kSxIndirect, "", "", "oneself");
+  ASSERT_TRUE(frame.FindSlot(kValueSxDirect, CRefString(), 0));
+  frame.AddObject(kValueSxIndirect, "", "", "oneself");
   EXPECT_EQ(LexiconOf(frame.GetTargetAnalyser()).looked, (std::vector<std::string>{"oneself"}));
   EXPECT_EQ(frame.GetCurrentSlot(), -1);
 
   // Another target language: looked up unchanged, the current slot kept.
-  const SClause german = Clause(VerbBar("washed"), {Obj(kSxDirect, NounPhrase("car"))});
-  SetNumber(german.subject, kFrameAttrPerson, kThirdPerson, kPathSideTarget);
+  const SClause german = Clause(VerbBar("washed"), {Obj(kValueSxDirect, NounPhrase("car"))});
+  SetNumber(german.subject, kSlotPerson, kValueThirdPerson, kPathSideTarget);
   CVerbFrame other(german.clause, Analyser(kLanguageEnglish), Analyser(kLanguageGerman));
-  ASSERT_TRUE(other.FindSlot(kSxDirect, CRefString(), 0));
-  other.AddObject(kSxIndirect, "", "", "oneself");
+  ASSERT_TRUE(other.FindSlot(kValueSxDirect, CRefString(), 0));
+  other.AddObject(kValueSxIndirect, "", "", "oneself");
   EXPECT_EQ(LexiconOf(other.GetTargetAnalyser()).looked, (std::vector<std::string>{"oneself"}));
   EXPECT_EQ(other.GetCurrentSlot(), 1);
 }
@@ -296,25 +302,30 @@ TEST(VerbFrameObjectsTest, ParticleIsPlacedBySeparabilityAndTheObject) {
   const std::vector<std::string> separable = {"Separable"};
   const std::vector<std::string> always = {"Separable", "AlwaysSeparated"};
   const SCase cases[] = {
-      {"not separable", {}, false, kSxDirect, false, false},
-      {"not separable, pronoun", {}, true, kSxDirect, false, false},
-      {"separable, noun", separable, false, kSxDirect, false, false},
-      {"separable, pronoun", separable, true, kSxDirect, false, true},
-      {"always separated, noun", always, false, kSxDirect, false, true},
-      {"always separated, pronoun", always, true, kSxDirect, false, true},
-      {"always separated but not separable", {"AlwaysSeparated"}, false, kSxDirect, false, false},
-      {"no direct object", always, false, kSxIndirect, false, false},
-      {"separable, pronoun, after the adverbs", separable, true, kSxDirect, true, true},
-      {"always separated, after the adverbs", always, false, kSxDirect, true, true},
+      {"not separable", {}, false, kValueSxDirect, false, false},
+      {"not separable, pronoun", {}, true, kValueSxDirect, false, false},
+      {"separable, noun", separable, false, kValueSxDirect, false, false},
+      {"separable, pronoun", separable, true, kValueSxDirect, false, true},
+      {"always separated, noun", always, false, kValueSxDirect, false, true},
+      {"always separated, pronoun", always, true, kValueSxDirect, false, true},
+      {"always separated but not separable",
+       {"AlwaysSeparated"},
+       false,
+       kValueSxDirect,
+       false,
+       false},
+      {"no direct object", always, false, kValueSxIndirect, false, false},
+      {"separable, pronoun, after the adverbs", separable, true, kValueSxDirect, true, true},
+      {"always separated, after the adverbs", always, false, kValueSxDirect, true, true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const CObjectRef object =
-        Obj(c.objectType,
-            Group(kFrameNounPhrase, {c.pronoun ? Word("it", kPosPersonalPronoun) : Word("car")}));
+    const CObjectRef object = Obj(
+        c.objectType,
+        Group(kNodeKindNounPhrase, {c.pronoun ? Word("it", kPosPersonalPronoun) : Word("car")}));
     const SClause tree =
         c.adverbs ? Clause(FeaturedVerbBar("pick", c.verbFeatures),
-                           {Group(kFrameAdverbGroup, {Word("soon", kPosAdverb)}), object})
+                           {Group(kNodeKindAdverbGroup, {Word("soon", kPosAdverb)}), object})
                   : Clause(FeaturedVerbBar("pick", c.verbFeatures), {object});
     CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
                      Analyser(kLanguageEnglish, TargetLexicon()));
@@ -331,7 +342,8 @@ TEST(VerbFrameObjectsTest, ParticleIsPlacedBySeparabilityAndTheObject) {
 }
 
 TEST(VerbFrameObjectsTest, PronounParticleTestReadsThroughPlainPronouns) {
-  const CObjectRef object = Obj(kSxDirect, Group(kFrameNounPhrase, {Word("this", kPosPronoun)}));
+  const CObjectRef object =
+      Obj(kValueSxDirect, Group(kNodeKindNounPhrase, {Word("this", kPosPronoun)}));
   const SClause tree = Clause(FeaturedVerbBar("pick", {"Separable"}), {object});
   CVerbFrame frame(tree.clause, Analyser(kLanguageEnglish),
                    Analyser(kLanguageEnglish, TargetLexicon()));

@@ -38,18 +38,18 @@ SRelative RelativeClause(bool leadingComma, bool withPreposition, int32_t clause
                          int32_t barType) {
   SRelative tree;
   tree.bar = withPreposition
-                 ? Group(kFrameRelativeBar, {PrepBar({"with"}), Word("whom", kPosPronoun)})
-                 : Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
-  if (barType != 0) SetNumber(tree.bar, kFrameAttrObjectType, barType);
-  tree.clause =
-      Group(kFrameStatement,
-            {Obj(kSxSubject, NounPhrase("she")),
-             Group(kFrameVerbPhrase, {VerbBar("spoke"), PrepObj(kSxIndirect, {"to"}, "child")})});
+                 ? Group(kNodeKindRelativeBar, {PrepBar({"with"}), Word("whom", kPosPronoun)})
+                 : Group(kNodeKindRelativeBar, {Word("whom", kPosPronoun)});
+  if (barType != 0) SetNumber(tree.bar, kSlotObjectType, barType);
+  tree.clause = Group(
+      kNodeKindStatement,
+      {Obj(kValueSxSubject, NounPhrase("she")),
+       Group(kNodeKindVerbPhrase, {VerbBar("spoke"), PrepObj(kValueSxIndirect, {"to"}, "child")})});
   CObjectRef relative =
-      leadingComma ? Group(kFrameRelativeClause, {MakePunctNode(","), tree.bar, tree.clause})
-                   : Group(kFrameRelativeClause, {tree.bar, tree.clause});
-  if (clauseType != 0) SetNumber(relative, kFrameAttrObjectType, clauseType);
-  tree.outer = Group(kFrameNounPhrase, {NounPhrase("man"), relative});
+      leadingComma ? Group(kNodeKindRelativeClause, {MakePunctNode(","), tree.bar, tree.clause})
+                   : Group(kNodeKindRelativeClause, {tree.bar, tree.clause});
+  if (clauseType != 0) SetNumber(relative, kSlotObjectType, clauseType);
+  tree.outer = Group(kNodeKindNounPhrase, {NounPhrase("man"), relative});
   return tree;
 }
 
@@ -64,11 +64,13 @@ TEST(VerbFrameTest, RelativeAntecedentIsTheFirstSlot) {
     const char* expectedText;
   };
   const SCase cases[] = {
-      {"type from the relative clause", false, false, kSxDirect, kSxIndirect, kSxDirect, ""},
-      {"type from the bar when the clause has none", false, false, 0, kSxIndirect, kSxIndirect, ""},
-      {"a punctuation node ahead of the bar", true, false, kSxDirect, 0, kSxDirect, ""},
-      {"a preposition bar heads the relative bar", false, true, kSxIndirect, 0, kSxIndirect,
-       "with"},
+      {"type from the relative clause", false, false, kValueSxDirect, kValueSxIndirect,
+       kValueSxDirect, ""},
+      {"type from the bar when the clause has none", false, false, 0, kValueSxIndirect,
+       kValueSxIndirect, ""},
+      {"a punctuation node ahead of the bar", true, false, kValueSxDirect, 0, kValueSxDirect, ""},
+      {"a preposition bar heads the relative bar", false, true, kValueSxIndirect, 0,
+       kValueSxIndirect, "with"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,23 +91,24 @@ TEST(VerbFrameTest, RelativeAntecedentIsTheFirstSlot) {
 }
 
 TEST(VerbFrameTest, ClausesThatDoNotFitLeaveStatusOne) {
-  const CObjectRef verbPhrase = Group(kFrameVerbPhrase, {VerbBar("sleeps")});
+  const CObjectRef verbPhrase = Group(kNodeKindVerbPhrase, {VerbBar("sleeps")});
   // A relative bar before a statement that is not inside a relative clause.
-  const CObjectRef strayBar = Group(kFrameRelativeBar, {Word("whom", kPosPronoun)});
+  const CObjectRef strayBar = Group(kNodeKindRelativeBar, {Word("whom", kPosPronoun)});
   const CObjectRef strayClause =
-      Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("ran")})});
-  const CObjectRef holder = Group(kFrameNounPhrase, {strayBar, strayClause});
+      Group(kNodeKindStatement, {Group(kNodeKindVerbPhrase, {VerbBar("ran")})});
+  const CObjectRef holder = Group(kNodeKindNounPhrase, {strayBar, strayClause});
   struct SCase {
     const char* name;
     CObjectRef clause;
   };
   const SCase cases[] = {
       {"no clause", CObjectRef()},
-      {"not a statement", Group(kFrameNounPhrase, {verbPhrase})},
-      {"no verb phrase", Group(kFrameStatement, {Obj(kSxSubject, NounPhrase("he"))})},
+      {"not a statement", Group(kNodeKindNounPhrase, {verbPhrase})},
+      {"no verb phrase", Group(kNodeKindStatement, {Obj(kValueSxSubject, NounPhrase("he"))})},
       {"a verb phrase inside the verb phrase",
-       Group(kFrameStatement,
-             {Group(kFrameVerbPhrase, {VerbBar("is"), Group(kFrameVerbPhrase, {VerbBar("go")})})})},
+       Group(kNodeKindStatement,
+             {Group(kNodeKindVerbPhrase,
+                    {VerbBar("is"), Group(kNodeKindVerbPhrase, {VerbBar("go")})})})},
       {"relative bar outside a relative clause", strayClause},
   };
   for (const SCase& c : cases) {
@@ -118,19 +121,19 @@ TEST(VerbFrameTest, ClausesThatDoNotFitLeaveStatusOne) {
 TEST(VerbFrameTest, ObjectsAreReadInClauseOrderInsideAndOutsideTheVerbPhrase) {
   const CObjectRef verb = VerbBar("gave");
   const CObjectRef clause = Group(
-      kFrameStatement,
-      {Obj(kSxSubject, NounPhrase("she")), MakePunctNode(","),
-       Group(kFrameVerbPhrase, {verb, Obj(kSxDirect, NounPhrase("book")),
-                                Obj(kSxPredicateAdjective,
-                                    Group(kFrameAdjectivePhrase, {Word("red", kPosAdjective)})),
+      kNodeKindStatement,
+      {Obj(kValueSxSubject, NounPhrase("she")), MakePunctNode(","),
+       Group(kNodeKindVerbPhrase, {verb, Obj(kValueSxDirect, NounPhrase("book")),
+                                Obj(kValueSxPredicateAdjective,
+                                    Group(kNodeKindAdjectivePhrase, {Word("red", kPosAdjective)})),
                                 Obj(0, Word("so", kPosAdverb))}),
-       Obj(kSxTime, NounPhrase("yesterday"))});
+       Obj(kValueSxTime, NounPhrase("yesterday"))});
   CVerbFrame frame = English(clause);
   ASSERT_EQ(frame.GetStatus(), 0);
-  EXPECT_EQ(Types(frame),
-            (std::vector<int32_t>{kSxSubject, kSxDirect, kSxPredicateAdjective, 0, kSxTime}));
+  EXPECT_EQ(Types(frame), (std::vector<int32_t>{kValueSxSubject, kValueSxDirect,
+                                                kValueSxPredicateAdjective, 0, kValueSxTime}));
   // A second build reads the same slots, not twice as many.
-  ASSERT_TRUE(frame.FindSlot(kSxTime, CRefString(), 0));
+  ASSERT_TRUE(frame.FindSlot(kValueSxTime, CRefString(), 0));
   EXPECT_TRUE(frame.Build());
   EXPECT_EQ(frame.GetSlots().GetCount(), 5u);
   EXPECT_EQ(frame.GetCurrentSlot(), -1);
@@ -143,24 +146,24 @@ TEST(VerbFrameTest, ObjectsAreReadInClauseOrderInsideAndOutsideTheVerbPhrase) {
 }
 
 TEST(VerbFrameTest, PassiveClauseFindsItsSubjectAsDirectObject) {
-  for (const int32_t voice : {kPassiveVoice, kTruePassiveVoice}) {
+  for (const int32_t voice : {kValuePassiveVoice, kValueTruePassiveVoice}) {
     const CObjectRef clause =
-        Group(kFrameStatement,
-              {Obj(kSxSubject, NounPhrase("letter")),
-               Group(kFrameVerbPhrase, {VerbBar("sent", voice), PrepObj(0, {"by"}, "him")})});
+        Group(kNodeKindStatement,
+              {Obj(kValueSxSubject, NounPhrase("letter")),
+               Group(kNodeKindVerbPhrase, {VerbBar("sent", voice), PrepObj(0, {"by"}, "him")})});
     CVerbFrame frame = English(clause);
     ASSERT_TRUE(frame.IsPassive());
-    EXPECT_TRUE(frame.FindSlot(kSxDirect, CRefString(), 0));
+    EXPECT_TRUE(frame.FindSlot(kValueSxDirect, CRefString(), 0));
     EXPECT_EQ(frame.GetCurrentSlot(), 0);
     EXPECT_EQ(Dump(frame.GetCurrentSlotNode()), "Object(NounPhrase(letter))");
   }
   // The same clause in the active voice has no direct object.
   const CObjectRef active = Group(
-      kFrameStatement, {Obj(kSxSubject, NounPhrase("he")),
-                        Group(kFrameVerbPhrase, {VerbBar("sent"), PrepObj(0, {"by"}, "post")})});
+      kNodeKindStatement, {Obj(kValueSxSubject, NounPhrase("he")),
+                        Group(kNodeKindVerbPhrase, {VerbBar("sent"), PrepObj(0, {"by"}, "post")})});
   CVerbFrame frame = English(active);
-  ASSERT_TRUE(frame.FindSlot(kSxSubject, CRefString(), 0));
-  EXPECT_FALSE(frame.FindSlot(kSxDirect, CRefString(), 0));
+  ASSERT_TRUE(frame.FindSlot(kValueSxSubject, CRefString(), 0));
+  EXPECT_FALSE(frame.FindSlot(kValueSxDirect, CRefString(), 0));
   EXPECT_EQ(frame.GetCurrentSlot(), -1);
   EXPECT_TRUE(frame.GetCurrentSlotNode().IsEmpty());
 }
@@ -168,9 +171,9 @@ TEST(VerbFrameTest, PassiveClauseFindsItsSubjectAsDirectObject) {
 // "look up ... up the tree": a bare preposition (the particle) and a
 // prepositional object with the same preposition.
 CObjectRef ParticleClause() {
-  return Group(kFrameStatement,
-               {Group(kFrameVerbPhrase,
-                      {VerbBar("look"), Obj(kSxParticle, PrepBar({"up"})),
+  return Group(kNodeKindStatement,
+               {Group(kNodeKindVerbPhrase,
+                      {VerbBar("look"), Obj(kValueSxParticle, PrepBar({"up"})),
                        PrepObj(0, {"up"}, "tree"), PrepObj(0, {"in", "front", "of"}, "house")})});
 }
 
@@ -190,7 +193,7 @@ TEST(VerbFrameTest, TextSearchNeverFindsABarePreposition) {
   EXPECT_TRUE(frame.IsParticle("up"));
   EXPECT_FALSE(frame.IsParticle("in front of"));
   // An object type wins over a text: the text is not looked at.
-  EXPECT_TRUE(frame.FindSlot(kSxParticle, "down", 0));
+  EXPECT_TRUE(frame.FindSlot(kValueSxParticle, "down", 0));
   EXPECT_EQ(frame.GetCurrentSlot(), 0);
 }
 
@@ -204,29 +207,30 @@ TEST(VerbFrameTest, EnglishParticleSlotIsThePrepositionalObjectRightAfterTheVerb
     bool expectedMark;
   };
   const SCase cases[] = {
-      {"active English", kLanguageEnglish, 0, kFrameObject, false, true},
-      {"another source language", kLanguageGerman, 0, kFrameObject, false, false},
-      {"passive clause", kLanguageEnglish, kPassiveVoice, kFrameObject, false, false},
-      {"passive clause, a Particle group", kLanguageEnglish, kPassiveVoice, kFrameParticle, false,
-       true},
-      {"not right after the verb", kLanguageEnglish, 0, kFrameObject, true, false},
+      {"active English", kLanguageEnglish, 0, kNodeKindObject, false, true},
+      {"another source language", kLanguageGerman, 0, kNodeKindObject, false, false},
+      {"passive clause", kLanguageEnglish, kValuePassiveVoice, kNodeKindObject, false, false},
+      {"passive clause, a Particle group", kLanguageEnglish, kValuePassiveVoice, kNodeKindParticle,
+       false, true},
+      {"not right after the verb", kLanguageEnglish, 0, kNodeKindObject, true, false},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CObjectRef prepositional = Group(
-        c.objectKind, {Group(kFramePrepositionPhrase, {PrepBar({"at"}), NounPhrase("picture")})});
+    CObjectRef prepositional =
+        Group(c.objectKind,
+              {Group(kNodeKindPrepositionPhrase, {PrepBar({"at"}), NounPhrase("picture")})});
     CObjectRef phrase =
         c.subjectFirstInPhrase
-            ? Group(kFrameVerbPhrase,
-                    {VerbBar("look", c.voice), Obj(kSxDirect, NounPhrase("it")), prepositional})
-            : Group(kFrameVerbPhrase, {VerbBar("look", c.voice), prepositional});
-    CVerbFrame frame(Group(kFrameStatement, {phrase}), Analyser(c.sourceLanguage),
+            ? Group(kNodeKindVerbPhrase, {VerbBar("look", c.voice),
+                                          Obj(kValueSxDirect, NounPhrase("it")), prepositional})
+            : Group(kNodeKindVerbPhrase, {VerbBar("look", c.voice), prepositional});
+    CVerbFrame frame(Group(kNodeKindStatement, {phrase}), Analyser(c.sourceLanguage),
                      Analyser(kLanguageGerman));
     ASSERT_EQ(frame.GetStatus(), 0);
     EXPECT_EQ(frame.HasParticle(), c.expectedMark);
     EXPECT_EQ(frame.IsParticle("at"), c.expectedMark);
     // MatchParticleObject: the direct object behind the particle.
-    const bool found = frame.FindSlot(kSxDirect, CRefString(), 1);
+    const bool found = frame.FindSlot(kValueSxDirect, CRefString(), 1);
     EXPECT_EQ(found && frame.GetCurrentSlotNode().IsSame(prepositional), c.expectedMark);
   }
 }
@@ -234,12 +238,12 @@ TEST(VerbFrameTest, EnglishParticleSlotIsThePrepositionalObjectRightAfterTheVerb
 TEST(VerbFrameTest, AdverbsAreLookedForOnlyInTheGroupRightAfterTheVerb) {
   const CObjectRef now = Word("now", kPosAdverb);
   const CObjectRef clause =
-      Group(kFrameStatement,
-            {Group(kFrameAdverbGroup, {Word("often", kPosAdverb)}),
-             Group(kFrameVerbPhrase,
-                   {VerbBar("runs"), Group(kFrameAdverbGroup, {Word("fast", kPosAdverb), now}),
-                    Obj(kSxDirect, NounPhrase("race")),
-                    Group(kFrameAdverbGroup, {Word("again", kPosAdverb)})})});
+      Group(kNodeKindStatement,
+            {Group(kNodeKindAdverbGroup, {Word("often", kPosAdverb)}),
+             Group(kNodeKindVerbPhrase,
+                   {VerbBar("runs"), Group(kNodeKindAdverbGroup, {Word("fast", kPosAdverb), now}),
+                    Obj(kValueSxDirect, NounPhrase("race")),
+                    Group(kNodeKindAdverbGroup, {Word("again", kPosAdverb)})})});
   CVerbFrame frame = English(clause);
   EXPECT_TRUE(frame.FindAdverb("now"));
   EXPECT_TRUE(frame.GetCurrentAdverb().IsSame(now));
@@ -252,13 +256,13 @@ TEST(VerbFrameTest, AdverbsAreLookedForOnlyInTheGroupRightAfterTheVerb) {
 
 TEST(VerbFrameTest, WordsTextJoinsChildrenAndRefusesOverlongTexts) {
   EXPECT_EQ(Text(CVerbFrameSlot::GetWordsText(PrepBar({"in", "front", "of"}))), "in front of");
-  EXPECT_EQ(
-      Text(CVerbFrameSlot::GetWordsText(Group(kFrameNounPhrase, {MakePunctNode("-"), Word("x")}))),
-      "- x");
+  EXPECT_EQ(Text(CVerbFrameSlot::GetWordsText(
+                Group(kNodeKindNounPhrase, {MakePunctNode("-"), Word("x")}))),
+            "- x");
   EXPECT_EQ(Text(CVerbFrameSlot::GetWordsText(CObjectRef())), "");
   // Words of 1000 letters: four fit, five pass the limit.
   const std::string long1000(1000, 'a');
-  CObjectRef bar = MakeGroupNode(kFramePrepositionBar, CObjectRef());
+  CObjectRef bar = MakeGroupNode(kNodeKindPrepositionBar, CObjectRef());
   for (int i = 0; i < 4; ++i) bar.AppendChild(Word(long1000.c_str(), kPosPreposition));
   EXPECT_EQ(CVerbFrameSlot::GetWordsText(bar).GetLength(), 4u * 1000u + 3u);
   bar.AppendChild(Word(long1000.c_str(), kPosPreposition));
@@ -268,14 +272,14 @@ TEST(VerbFrameTest, WordsTextJoinsChildrenAndRefusesOverlongTexts) {
 TEST(VerbFrameTest, VerbWordFollowsPrimaryReferentsAndStopsWithoutAWord) {
   const CObjectRef verbWord = Word("gone", kPosVerb);
   // VerbBar -> inner group -> word; the word stands second in the tree.
-  const CObjectRef inner = Group(kFrameVerbBar, {Word("has", kPosVerb), verbWord});
+  const CObjectRef inner = Group(kNodeKindVerbBar, {Word("has", kPosVerb), verbWord});
   inner.SetGroupLink(verbWord);
-  const CObjectRef outer = Group(kFrameVerbBar, {inner});
-  CVerbFrame frame = English(Group(kFrameStatement, {Group(kFrameVerbPhrase, {outer})}));
+  const CObjectRef outer = Group(kNodeKindVerbBar, {inner});
+  CVerbFrame frame = English(Group(kNodeKindStatement, {Group(kNodeKindVerbPhrase, {outer})}));
   EXPECT_TRUE(frame.GetVerbWord().IsSame(verbWord));
 
-  const CObjectRef empty = MakeGroupNode(kFrameVerbBar, CObjectRef());
-  CVerbFrame without = English(Group(kFrameStatement, {Group(kFrameVerbPhrase, {empty})}));
+  const CObjectRef empty = MakeGroupNode(kNodeKindVerbBar, CObjectRef());
+  CVerbFrame without = English(Group(kNodeKindStatement, {Group(kNodeKindVerbPhrase, {empty})}));
   EXPECT_TRUE(without.GetVerb().IsSame(empty));
   EXPECT_TRUE(without.GetVerbWord().IsEmpty());
   EXPECT_TRUE(FollowPrimaryToWord(CObjectRef()).IsEmpty());
@@ -283,8 +287,8 @@ TEST(VerbFrameTest, VerbWordFollowsPrimaryReferentsAndStopsWithoutAWord) {
 
 TEST(VerbFrameTest, SlotListOutOfMemoryFailsTheBuild) {
   const CObjectRef clause =
-      Group(kFrameStatement,
-            {Group(kFrameVerbPhrase, {VerbBar("sees"), Obj(kSxDirect, NounPhrase("it"))})});
+      Group(kNodeKindStatement,
+            {Group(kNodeKindVerbPhrase, {VerbBar("sees"), Obj(kValueSxDirect, NounPhrase("it"))})});
   const CWordAnalyserRef source = Analyser(kLanguageEnglish);
   const CWordAnalyserRef target = Analyser(kLanguageGerman);
   CAllocationFailureScope failing(kArrayBlockAllocations, 1000);
@@ -296,19 +300,20 @@ TEST(VerbFrameTest, SlotListOutOfMemoryFailsTheBuild) {
 
 TEST(VerbFrameTest, SlotAnalysisStopsOnMissingChildrenButKeepsTheSlot) {
   // A prepositional phrase without its bar and noun phrase.
-  const CObjectRef broken = Obj(kSxIndirect, Group(kFramePrepositionPhrase, {NounPhrase("him")}));
+  const CObjectRef broken =
+      Obj(kValueSxIndirect, Group(kNodeKindPrepositionPhrase, {NounPhrase("him")}));
   CVerbFrame frame =
-      English(Group(kFrameStatement, {Group(kFrameVerbPhrase, {VerbBar("gave"), broken})}));
+      English(Group(kNodeKindStatement, {Group(kNodeKindVerbPhrase, {VerbBar("gave"), broken})}));
   ASSERT_EQ(frame.GetStatus(), 0);
   ASSERT_EQ(frame.GetSlots().GetCount(), 1u);
   const CVerbFrameSlot& slot = frame.GetSlots().GetAt(0);
   EXPECT_EQ(slot.status, 1);
   EXPECT_EQ(slot.kind, kSlotPrepObject);
-  EXPECT_EQ(slot.objectType, kSxIndirect);
+  EXPECT_EQ(slot.objectType, kValueSxIndirect);
   EXPECT_TRUE(slot.nounPhrase.IsEmpty());
-  EXPECT_TRUE(frame.FindSlot(kSxIndirect, CRefString(), 0));
+  EXPECT_TRUE(frame.FindSlot(kValueSxIndirect, CRefString(), 0));
   // Changing it would lose the noun phrase it did not find: it is left alone.
-  frame.Make(kSxDirect, CRefString());
+  frame.Make(kValueSxDirect, CRefString());
   EXPECT_EQ(Dump(broken), "Object(PrepositionPhrase(NounPhrase(him)))");
 }
 

@@ -66,8 +66,8 @@ inline CPairRef MakePair(const std::string& text, uint8_t category, const std::s
   for (const std::string& name : features) {
     other.FeatureSpecsRef().Append(CFeatureSpec(name.c_str(), CTaggedValueArray()));
   }
-  if (number != 0) other.SlotTableRef().SetSlot(kFrameAttrNumber, CTaggedValue(number));
-  if (gender != 0) other.SlotTableRef().SetSlot(kFrameAttrGender, CTaggedValue(gender));
+  if (number != 0) other.SlotTableRef().SetSlot(kSlotNumber, CTaggedValue(number));
+  if (gender != 0) other.SlotTableRef().SetSlot(kSlotGender, CTaggedValue(gender));
   return CPairRef(source, other);
 }
 
@@ -145,15 +145,15 @@ inline std::string GetString(const CObjectRef& node, int32_t attribute,
 
 // An `Object` of the type over the child.
 inline CObjectRef Obj(int32_t objectType, const CObjectRef& child) {
-  CObjectRef object = Group(kFrameObject, {child});
-  if (objectType != 0) SetNumber(object, kFrameAttrObjectType, objectType);
+  CObjectRef object = Group(kNodeKindObject, {child});
+  if (objectType != 0) SetNumber(object, kSlotObjectType, objectType);
   return object;
 }
 
-inline CObjectRef NounPhrase(const char* noun) { return Group(kFrameNounPhrase, {Word(noun)}); }
+inline CObjectRef NounPhrase(const char* noun) { return Group(kNodeKindNounPhrase, {Word(noun)}); }
 
 inline CObjectRef PrepBar(std::initializer_list<const char*> words) {
-  CObjectRef bar = MakeGroupNode(kFramePrepositionBar, CObjectRef());
+  CObjectRef bar = MakeGroupNode(kNodeKindPrepositionBar, CObjectRef());
   for (const char* text : words) bar.AppendChild(Word(text, kPosPreposition));
   bar.SetGroupLink(bar.GetFirstChild());
   return bar;
@@ -161,12 +161,13 @@ inline CObjectRef PrepBar(std::initializer_list<const char*> words) {
 
 inline CObjectRef PrepObj(int32_t objectType, std::initializer_list<const char*> preposition,
                           const char* noun) {
-  return Obj(objectType, Group(kFramePrepositionPhrase, {PrepBar(preposition), NounPhrase(noun)}));
+  return Obj(objectType,
+             Group(kNodeKindPrepositionPhrase, {PrepBar(preposition), NounPhrase(noun)}));
 }
 
 inline CObjectRef VerbBar(const char* verb, int32_t voice = 0) {
-  CObjectRef bar = Group(kFrameVerbBar, {Word(verb, kPosVerb)});
-  if (voice != 0) SetNumber(bar, kFrameAttrVoice, voice);
+  CObjectRef bar = Group(kNodeKindVerbBar, {Word(verb, kPosVerb)});
+  if (voice != 0) SetNumber(bar, kSlotVoice, voice);
   return bar;
 }
 
@@ -176,7 +177,7 @@ inline CObjectRef VerbBar(const char* verb, int32_t voice = 0) {
 inline std::string Dump(const CObjectRef& node) {
   if (node.IsEmpty()) return "-";
   if (node.GetNodeType() == kNodeKindWord) {
-    const std::string source = Text(node.GetSlotValueAt(CObjectPath(), kFrameAttrWord).GetText());
+    const std::string source = Text(node.GetSlotValueAt(CObjectPath(), kSlotWord).GetText());
     const std::string target = Text(node.GetInfoHandleAt(TargetPath()).GetEntryText());
     return target.empty() || target == source ? source : source + "=" + target;
   }

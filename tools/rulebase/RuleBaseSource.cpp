@@ -26,10 +26,10 @@ struct SKindWord {
   int32_t kind;
 };
 constexpr SKindWord kKindWords[] = {
-    {"procedure", kRuleKindProcedure},     {"depth-traverse", kRuleKindDepthTraverse},
-    {"right-reduce", kRuleKindRightReduce}, {"top-traverse", kRuleKindTopTraverse},
-    {"verb-frame", kRuleKindVerbFrame},     {"reduce-set", kRuleKindReduceSet},
-    {"keyed-rule", kRuleKindKeyedRule},
+    {"procedure", kProcedurePlain},          {"depth-traverse", kProcedureDepthTraverse},
+    {"right-reduce", kProcedureRightReduce}, {"top-traverse", kProcedureTopTraverse},
+    {"verb-frame", kProcedureVerbFrame},     {"reduce-set", kProcedureReduceSet},
+    {"keyed-rule", kProcedureKeyedRule},
 };
 
 bool ParseNumber(const std::string& text, int32_t& value) {

@@ -80,7 +80,7 @@ bool LoadTexts(const char* texts) {
 }
 
 int Check(int argc, char** argv) {
-  int32_t kind = kRuleKindDepthTraverse;
+  int32_t kind = kProcedureDepthTraverse;
   const char* texts = nullptr;
   int i = 2;
   for (; i + 1 < argc; i += 2) {
@@ -145,7 +145,7 @@ bool WriteFile(const char* path, const uint8_t* data, size_t size) {
 }
 
 int Compile(int argc, char** argv) {
-  int32_t kind = kRuleKindDepthTraverse;
+  int32_t kind = kProcedureDepthTraverse;
   const char* path = nullptr;
   const char* listingPath = nullptr;
   const char* imagePath = nullptr;

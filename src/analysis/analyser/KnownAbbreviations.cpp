@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "analysis/analyser/AnalysisServices.h"
-#include "analysis/analyser/WordSlots.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "base/WordSet.h"
 #include "model/elements/TransWord.h"
 #include "model/rules/ObjectPath.h"
@@ -47,7 +47,7 @@ bool CKnownAbbreviations::IsKnownWord(const CRefString& word) {
   analyser_->SetStatus(0);
   const CTransWordArray readings = analyser_->AnalyseToken(word, 0, nullptr);
   const bool read = readings.GetCount() > 0 &&
-                    readings.GetAt(0).GetSlotValue(CObjectPath(), kSlotNotFound).GetNumber() == 0;
+                    readings.GetAt(0).GetSlotValue(CObjectPath(), kSlotUnknownWord).GetNumber() == 0;
   if (analyser_->GetStatus() != 0) {
     analyser_->SetStatus(0);
     failed_ = true;

@@ -19,13 +19,13 @@
 #include "analysis/analyser/CompoundSplitting.h"
 #include "analysis/analyser/TokenCache.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "analysis/analyser/WordSlots.h"
 #include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
+#include "model/rules/RuleLanguageNumbers.h"
 
 namespace {
 
@@ -158,9 +158,9 @@ bool CTokenAnalysis::AnalysePart(uint32_t part, const CRefString& text, uint8_t 
   if (!found) {
     const bool proper = first && (dot_ || capitalInitial_ || token_.GetLength() == 1);
     CTransWord unknown = MakeUnknownWord(text, kPosNoun, proper);
-    SetTrue(unknown, kSlotNotFound);
-    if (allCapitals_) SetTrue(unknown, kSlotAllCapitals);
-    if (first && capitalInitial_) SetTrue(unknown, kSlotCapitalInitial);
+    SetTrue(unknown, kSlotUnknownWord);
+    if (allCapitals_) SetTrue(unknown, kSlotAllCaps);
+    if (first && capitalInitial_) SetTrue(unknown, kSlotCapitalized);
     Append(unknown);
     return !Failed();
   }
@@ -213,9 +213,9 @@ bool CTokenAnalysis::AppendPartWords(bool first, const CRefString& text, uint8_t
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     CTransWord word = TakeWord(words, i);
     if (first) CompareCapitalWithHeadword();
-    SetSlot(word, kSlotFoundText, CTaggedValue(text));
-    if (first && capitalInitial_) SetTrue(word, kSlotCapitalInitial);
-    if (allCapitals_) SetTrue(word, kSlotAllCapitals);
+    SetSlot(word, kSlotLiteralWord, CTaggedValue(text));
+    if (first && capitalInitial_) SetTrue(word, kSlotCapitalized);
+    if (allCapitals_) SetTrue(word, kSlotAllCaps);
     Append(word);
     if (!key.IsEmpty() && !marked.Add(word)) NoteOutOfMemory();
   }
@@ -271,10 +271,10 @@ bool CTokenAnalysis::AnalyseWhole() {
     for (uint32_t i = 0; i < words.GetCount(); ++i) {
       CTransWord word = TakeWord(words, i);
       CompareCapitalWithHeadword();
-      SetSlot(word, kSlotFoundText, CTaggedValue(token_));
-      if (word.GetAlternative(0).IsCompound()) SetSlot(word, kSlotWordText, CTaggedValue(token_));
-      if (capitalInitial_) SetTrue(word, kSlotCapitalInitial);
-      if (allCapitals_) SetTrue(word, kSlotAllCapitals);
+      SetSlot(word, kSlotLiteralWord, CTaggedValue(token_));
+      if (word.GetAlternative(0).IsCompound()) SetSlot(word, kSlotWord, CTaggedValue(token_));
+      if (capitalInitial_) SetTrue(word, kSlotCapitalized);
+      if (allCapitals_) SetTrue(word, kSlotAllCaps);
       Append(word);
     }
     if (Failed()) return false;
@@ -292,9 +292,9 @@ bool CTokenAnalysis::AnalyseWhole() {
   } else {
     unknown = MakeUnknownWord(token_, kPosNoun, dot_ || capitalInitial_ || token_.GetLength() == 1);
   }
-  if (capitalInitial_) SetTrue(unknown, kSlotCapitalInitial);
-  if (allCapitals_) SetTrue(unknown, kSlotAllCapitals);
-  SetTrue(unknown, kSlotNotFound);
+  if (capitalInitial_) SetTrue(unknown, kSlotCapitalized);
+  if (allCapitals_) SetTrue(unknown, kSlotAllCaps);
+  SetTrue(unknown, kSlotUnknownWord);
   Append(unknown);
   return !Failed();
 }
@@ -335,7 +335,7 @@ bool CTokenAnalysis::AppendCliticWord(const CRefString& clitic, uint8_t category
   word.KeepPassing(CObjectPath(),
                    CReadingOp(ReadingOpCategory, kPosPersonalPronoun, CTaggedValue()));
   CheckWord(word);
-  if (allCapitals_) SetTrue(word, kSlotAllCapitals);
+  if (allCapitals_) SetTrue(word, kSlotAllCaps);
   Append(word);
   return !Failed();
 }

@@ -11,7 +11,6 @@
 
 #include "analysis/analyser/CompoundSplitting.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "analysis/analyser/WordSlots.h"
 #include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/elements/AttributeRecords.h"
@@ -20,6 +19,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "morphology/LanguageTableProvider.h"
 
 namespace trans_alternatives {
@@ -209,7 +209,7 @@ CTransWordArray CAlternativesBuilder::MakePartWords(const CRefString& text) {
       // A part the dictionaries do not know stands as a noun of its own text.
       const CRefString partText = word_.GetReadingString(first);
       part.SetSinglePair(partText, kPosNoun, 0, partText, language_, otherLanguage_);
-      SetTrue(part, kSlotNotFound);
+      SetTrue(part, kSlotUnknownWord);
     } else {
       part = MakeGroupWord(group);
     }
@@ -217,7 +217,7 @@ CTransWordArray CAlternativesBuilder::MakePartWords(const CRefString& text) {
       compound.AppendCompound(part);
       if (compound.GetStatus() != 0) Fail();
     } else {
-      SetTrue(part, kSlotCompoundPart);
+      SetTrue(part, kSlotIsFromCompound);
       Append(words, part);
     }
   }

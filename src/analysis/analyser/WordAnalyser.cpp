@@ -11,13 +11,13 @@
 
 #include "analysis/analyser/GenderRequest.h"
 #include "analysis/analyser/ReadingSelection.h"
-#include "analysis/analyser/WordSlots.h"
 #include "base/CharTables.h"
 #include "base/Status.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "morphology/MorphologyRuleTable.h"
 #include "storage/dictionaries/DictionaryTable.h"
 
@@ -330,17 +330,17 @@ CTransWord CSourceWordAnalyser::AnalyseWord(const CRefString& word, uint8_t flag
       result = MakeTransWord(records);
     }
     if (flag != 0 && capitalInitial) ApplyHeadwordCase(capitalInitial, allCapitals);
-    result.SetSlotValue(source, kSlotFoundText, CTaggedValue(word));
+    result.SetSlotValue(source, kSlotLiteralWord, CTaggedValue(word));
     if (result.GetCount() != 0 && result.GetAlternative(0).IsCompound()) {
-      result.SetSlotValue(source, kSlotWordText, CTaggedValue(word));
+      result.SetSlotValue(source, kSlotWord, CTaggedValue(word));
     }
   } else {
     const bool proper = dotted || capitalInitial || word.GetLength() == 1;
     result.SetSinglePair(word, kPosNoun, proper ? 1 : 0, word, GetLanguage(), GetOtherLanguage());
-    result.SetSlotValue(source, kSlotNotFound, CTaggedValue(kValueTrue));
+    result.SetSlotValue(source, kSlotUnknownWord, CTaggedValue(kValueTrue));
   }
-  if (capitalInitial) result.SetSlotValue(source, kSlotCapitalInitial, CTaggedValue(kValueTrue));
-  if (allCapitals) result.SetSlotValue(source, kSlotAllCapitals, CTaggedValue(kValueTrue));
+  if (capitalInitial) result.SetSlotValue(source, kSlotCapitalized, CTaggedValue(kValueTrue));
+  if (allCapitals) result.SetSlotValue(source, kSlotAllCaps, CTaggedValue(kValueTrue));
   return result;
 }
 

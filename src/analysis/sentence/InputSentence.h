@@ -34,6 +34,7 @@
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/sentence/TokenSourceMap.h"
@@ -49,23 +50,6 @@ enum : int32_t {
   kTokenClassWord = 0,
   kTokenClassNumber = 1,
   kTokenClassPunctuation = 2,
-};
-
-// Globals of the tree that step 1 sets (rule-language numbers).
-enum : uint32_t {
-  kGlobalIsQuestion = 0,
-  kGlobalEndPunctuation = 1,
-  kGlobalFirstWordCaps = 2,
-};
-
-// Word slots that step 1 and the word links write (rule-language ids).
-enum : int32_t {
-  kSlotSupplementId = 45,
-  kSlotPreventLexical = 51,
-  kSlotFormatData = 55,
-  kSlotUnknownWord = 60,
-  kSlotLiteralWord = 61,
-  kSlotFromContraction = 65,
 };
 
 // Word when the text holds a letter; else number when it holds a digit;

@@ -2,34 +2,48 @@
 
 #include "base/ExactText.h"
 #include "model/elements/TransWord.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/sentence/WordLink.h"
 #include "model/tree/ParseNode.h"
 #include "model/tree/WordNode.h"
 
 namespace word_links {
 
-constexpr uint8_t kCategoryVerb = 3;
+// The agreement vector, as the vector-form operation selects it.
 constexpr uint8_t kCategoryAgreement = 1;
-constexpr uint8_t kLastCompoundCategory = 20;
-
-// Word slots (rule-language ids).
-constexpr int32_t kSlotSupplementId = 45;
-constexpr int32_t kSlotPreventLexical = 51;
-constexpr int32_t kSlotUnknownWord = 60;
-constexpr int32_t kSlotLiteralWord = 61;
+constexpr uint8_t kLastCompoundCategory = kPosQuantifier;
 
 // The verb forms, and what a tense value of feature 1 keeps of them.
-constexpr int32_t kVerbForms[] = {20, 22, 23, 24, 25, 26, 27, 28, 66, 67, 68, 69, 70};
+constexpr int32_t kVerbForms[] = {
+    kFormPastPart,        kFormGerund,     kFormInfinitive,     kFormFuture,
+    kFormConditional,     kFormImperfect,  kFormPreterite,      kFormPresent,
+    kFormPluperfect,      kFormFutureSubj, kFormPersInfinitive, kFormAdjFromPresPart,
+    kFormAdjFromPastPart,
+};
 struct STenseForm {
   uint32_t tense;
   int32_t form;
 };
+// The last two tense values are the form codes themselves.
 constexpr STenseForm kTenseForms[] = {
-    {1000, 28}, {1001, 23}, {1003, 27}, {1004, 26}, {1045, 24}, {1046, 25}, {1060, 22},
-    {1062, 20}, {1089, 66}, {1090, 67}, {1091, 68}, {69, 69},   {70, 70},
+    {kValueTnsPresent, kFormPresent},
+    {kValueTnsInfinitive, kFormInfinitive},
+    {kValueTnsPreterite, kFormPreterite},
+    {kValueTnsImperfect, kFormImperfect},
+    {kValueTnsFuture, kFormFuture},
+    {kValueTnsConditional, kFormConditional},
+    {kValueTnsGerund, kFormGerund},
+    {kValueTnsPastParticiple, kFormPastPart},
+    {kValueTnsPluperfect, kFormPluperfect},
+    {kValueTnsFutureSubj, kFormFutureSubj},
+    {kValueTnsPersInfinitive, kFormPersInfinitive},
+    {kFormAdjFromPresPart, kFormAdjFromPresPart},
+    {kFormAdjFromPastPart, kFormAdjFromPastPart},
 };
 
 // Person values of feature 3, the forms that show the person and the ones
@@ -40,9 +54,15 @@ struct SPersonForms {
   int32_t others[4];
 };
 constexpr SPersonForms kPersons[] = {
-    {1047, {17, 14}, {15, 18, 16, 19}},
-    {1048, {15, 18}, {17, 14, 16, 19}},
-    {1049, {16, 19}, {15, 18, 17, 14}},
+    {kValueFirstPerson,
+     {kFormFirstPlural, kFormFirstSingular},
+     {kFormSecondSingular, kFormSecondPlural, kFormThirdSingular, kFormThirdPlural}},
+    {kValueSecondPerson,
+     {kFormSecondSingular, kFormSecondPlural},
+     {kFormFirstPlural, kFormFirstSingular, kFormThirdSingular, kFormThirdPlural}},
+    {kValueThirdPerson,
+     {kFormThirdSingular, kFormThirdPlural},
+     {kFormSecondSingular, kFormSecondPlural, kFormFirstPlural, kFormFirstSingular}},
 };
 
 // Case values of feature 4 and their agreement forms.
@@ -50,12 +70,12 @@ struct SCaseForm {
   uint32_t value;
   int32_t form;
 };
-constexpr SCaseForm kCases[] = {{1034, 0}, {1035, 4}, {1036, 5}, {1037, 6}};
-
-constexpr uint32_t kNumberSingular = 1015;
-constexpr uint32_t kNumberPlural = 1016;
-constexpr int32_t kFormPlural = 1;
-constexpr int32_t kFormSingular = 2;
+constexpr SCaseForm kCases[] = {
+    {kValueCaseNominative, kFormNominative},
+    {kValueCaseAccusative, kFormAccusative},
+    {kValueCaseDative, kFormDative},
+    {kValueCaseGenitive, kFormGenitive},
+};
 
 bool Passes(const CObjectRef& node, const CObjectPath& path, int32_t kind, uint8_t category,
             const CTaggedValue& operand) {
@@ -142,9 +162,9 @@ bool NarrowTexts(const CObjectRef& node, CObjectPath& path, const CWordLinkRef& 
 void NarrowTense(const CObjectRef& node, const CObjectPath& path, uint32_t tense) {
   for (const STenseForm& row : kTenseForms) {
     if (row.tense != tense) continue;
-    if (!FormPasses(node, path, ReadingOpForm, kCategoryVerb, row.form)) return;
+    if (!FormPasses(node, path, ReadingOpForm, kPosVerb, row.form)) return;
     for (const int32_t form : kVerbForms) {
-      if (form != row.form) ClearForm(node, path, ReadingOpForm, kCategoryVerb, form);
+      if (form != row.form) ClearForm(node, path, ReadingOpForm, kPosVerb, form);
     }
     return;
   }
@@ -154,12 +174,12 @@ void NarrowTense(const CObjectRef& node, const CObjectPath& path, uint32_t tense
 // agreement forms.
 void NarrowNumber(const CObjectRef& node, const CObjectPath& path, uint32_t number,
                   uint8_t partOfSpeech) {
-  const bool verb = partOfSpeech == kCategoryVerb;
+  const bool verb = partOfSpeech == kPosVerb;
   const int32_t kind = verb ? ReadingOpForm : ReadingOpVectorForm;
-  const uint8_t category = verb ? kCategoryVerb : kCategoryAgreement;
-  if (number == kNumberSingular && FormPasses(node, path, kind, category, kFormSingular)) {
+  const uint8_t category = verb ? kPosVerb : kCategoryAgreement;
+  if (number == kValueNumSingular && FormPasses(node, path, kind, category, kFormSingular)) {
     ClearForm(node, path, kind, category, kFormPlural);
-  } else if (number == kNumberPlural && FormPasses(node, path, kind, category, kFormPlural)) {
+  } else if (number == kValueNumPlural && FormPasses(node, path, kind, category, kFormPlural)) {
     ClearForm(node, path, kind, category, kFormSingular);
   }
 }
@@ -167,11 +187,11 @@ void NarrowNumber(const CObjectRef& node, const CObjectPath& path, uint32_t numb
 void NarrowPerson(const CObjectRef& node, const CObjectPath& path, uint32_t person) {
   for (const SPersonForms& row : kPersons) {
     if (row.person != person) continue;
-    if (!FormPasses(node, path, ReadingOpForm, kCategoryVerb, row.own[0]) &&
-        !FormPasses(node, path, ReadingOpForm, kCategoryVerb, row.own[1])) {
+    if (!FormPasses(node, path, ReadingOpForm, kPosVerb, row.own[0]) &&
+        !FormPasses(node, path, ReadingOpForm, kPosVerb, row.own[1])) {
       return;
     }
-    for (const int32_t form : row.others) ClearForm(node, path, ReadingOpForm, kCategoryVerb, form);
+    for (const int32_t form : row.others) ClearForm(node, path, ReadingOpForm, kPosVerb, form);
     return;
   }
 }
@@ -194,7 +214,7 @@ void NarrowFeatures(const CObjectRef& node, const CObjectPath& path, const CWord
   const uint8_t partOfSpeech = link.GetPartOfSpeech();
   if (link.IsFeature1Set()) NarrowTense(node, path, link.GetFeature1());
   if (link.IsFeature2Set()) NarrowNumber(node, path, link.GetFeature2(), partOfSpeech);
-  if (link.GetFeature3() != 0 && partOfSpeech == kCategoryVerb) {
+  if (link.GetFeature3() != 0 && partOfSpeech == kPosVerb) {
     NarrowPerson(node, path, link.GetFeature3());
   }
   if (link.GetFeature4() != 0) NarrowCase(node, path, link.GetFeature4());
@@ -298,7 +318,7 @@ uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
     CObjectRef node = paired ? sentence.entryNodes.GetAt(i) : CObjectRef();
     const int32_t position = static_cast<int32_t>(i);
     if (!node.IsEmpty()) {
-      node.SetSlotValueAt(path, word_links::kSlotSupplementId, CTaggedValue(position + 1));
+      node.SetSlotValueAt(path, kSlotSupplementId, CTaggedValue(position + 1));
     }
     const CRefString text = sentence.map.GetPieceText(position, sentence.words);
     CWordLinkRef link = sentence.context.GetWordLink(i);
@@ -310,7 +330,7 @@ uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
     }
     if (!node.IsEmpty()) {
       const bool unknown = !link.HasFlag0() && word_links::IsTrue(node.GetSlotValueAt(
-                                                   path, word_links::kSlotUnknownWord));
+                                                   path, kSlotUnknownWord));
       if (link.HasFlag2() != unknown) link.SetFlag2(unknown);
     }
     sentence.context.SetWordLink(i, link);
@@ -320,7 +340,7 @@ uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
     }
     if (node.GetSlotValueAt(path, kSlotAllCaps).GetNumber() != 0) {
       anyCapitals = true;
-    } else if (node.GetSlotValueAt(path, word_links::kSlotLiteralWord).GetText().GetLength() > 1) {
+    } else if (node.GetSlotValueAt(path, kSlotLiteralWord).GetText().GetLength() > 1) {
       allCapitals = 0;
     }
   }

@@ -1,5 +1,6 @@
 // Helpers shared by the grammar actions' files: opcodes and grammar
-// values they name, error reports, and tuple building.
+// values they name, error reports, and tuple building. A keyword whose
+// table value is 0 takes its token class as its grammar value.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +11,10 @@
 #include "compiler/syntax/RuleScanner.h"
 #include "compiler/syntax/RuleText.h"
 #include "model/rules/CompilerStatus.h"
+#include "model/rules/TokenClasses.h"
 #include "model/rules/image/OpcodeTable.h"
 
 namespace rule_actions {
-
-// The integers the grammar gives keywords whose table value is 0.
-enum : int32_t {
-  kValueHasAttr = 299,
-  kValueIsAttr = 300,
-  kValueLast = 304,
-  kValueFirst = 305,
-  kValueDepthTraverse = 312,
-  kValueLeftTraverse = 313,
-  kValueRightReduce = 314,
-  kValueTopTraverse = 315,
-  kValueExcludeMorph = 274,
-  kValueExcludeAttr = 275,
-  kValueSetAttr = 276,
-  kValueAddSourceWord = 261,
-  kValueAddTargetWord = 262,
-  kValueChangeWord = 348,
-  kValueCombineParticle = 349,
-  kValueSetPrimary = 350,
-  kValueAddSecondary = 351,
-};
 
 constexpr int32_t kMaxOperand = 32767;
 

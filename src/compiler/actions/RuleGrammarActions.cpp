@@ -100,10 +100,10 @@ int32_t CRuleCompileActions::ReduceProcedure(int32_t production, compiler::CPars
       result = compiler::CParseValue(call);
       return 0;
     }
-    case 35: result = compiler::CParseValue(kValueRightReduce); return CountProcedureHead();
-    case 36: result = compiler::CParseValue(kValueLeftTraverse); return CountProcedureHead();
-    case 37: result = compiler::CParseValue(kValueTopTraverse); return CountProcedureHead();
-    case 38: result = compiler::CParseValue(kValueDepthTraverse); return CountProcedureHead();
+    case 35: result = compiler::CParseValue(kTokRightReduce); return CountProcedureHead();
+    case 36: result = compiler::CParseValue(kTokLeftTraverse); return CountProcedureHead();
+    case 37: result = compiler::CParseValue(kTokTopTraverse); return CountProcedureHead();
+    case 38: result = compiler::CParseValue(kTokDepthTraverse); return CountProcedureHead();
     case 41: return FinishRule(values, state);
     case 42: return StartRule();
     default: return 0;
@@ -210,15 +210,15 @@ int32_t CRuleCompileActions::FinishProcedure(int32_t production, compiler::CPars
   context->SetName(values[1].ToString());
   if (production == 34) {
     switch (values[0].GetInteger()) {
-      case kValueDepthTraverse: context->SetKind(kRuleKindDepthTraverse); break;
-      case kValueRightReduce: context->SetKind(kRuleKindRightReduce); break;
-      case kValueTopTraverse: context->SetKind(kRuleKindTopTraverse); break;
+      case kTokDepthTraverse: context->SetKind(kProcedureDepthTraverse); break;
+      case kTokRightReduce: context->SetKind(kProcedureRightReduce); break;
+      case kTokTopTraverse: context->SetKind(kProcedureTopTraverse); break;
       default: break;  // LeftTraverse keeps the context's kind
     }
   } else if (production == 8) {
-    context->SetKind(kRuleKindVerbFrame);
+    context->SetKind(kProcedureVerbFrame);
   } else {
-    context->SetKind(values[0].GetInteger() == 1 ? kRuleKindReduceSet : kRuleKindProcedure);
+    context->SetKind(values[0].GetInteger() == 1 ? kProcedureReduceSet : kProcedurePlain);
   }
   if (const int32_t failure = context->GetStatus(); failure != 0) {
     state_.DropContext();
@@ -373,7 +373,7 @@ int32_t CRuleCompileActions::ReduceAttrTest(int32_t production, compiler::CParse
   switch (production) {
     case 97: {
       CTuple test = values[1].AsTuple();
-      test.SetOpcode(values[0].GetInteger() == kValueIsAttr ? kOpIsAttr : kOpHasAttr);
+      test.SetOpcode(values[0].GetInteger() == kTokIsAttr ? kOpIsAttr : kOpHasAttr);
       result = compiler::CParseValue(test);
       return 0;
     }
@@ -389,16 +389,16 @@ int32_t CRuleCompileActions::ReduceAttrTest(int32_t production, compiler::CParse
       result = compiler::CParseValue(test);
       return 0;
     }
-    case 99: result = compiler::CParseValue(kValueIsAttr); return 0;
-    case 100: result = compiler::CParseValue(kValueHasAttr); return 0;
-    case 101: result = compiler::CParseValue(attrParm(kReadingOpCategory, values[0].GetInteger())); return 0;
+    case 99: result = compiler::CParseValue(kTokIsAttr); return 0;
+    case 100: result = compiler::CParseValue(kTokHasAttr); return 0;
+    case 101: result = compiler::CParseValue(attrParm(ReadingOpCategory, values[0].GetInteger())); return 0;
     case 102:
     case 103:
     case 104:
     case 105:
     case 106: {
-      static constexpr int16_t kKinds[] = {kReadingOpFeature, kReadingOpText, kReadingOpHasText,
-                                           kReadingOpGenMorph, kReadingOpMorphQuery};
+      static constexpr int16_t kKinds[] = {ReadingOpAttribute, ReadingOpFeatureSpec, ReadingOpEntryText,
+                                           ReadingOpVectorForm, ReadingOpForm};
       CTuple tuple = attrParm(kKinds[production - 102], values[0].GetInteger());
       SetValueOf(tuple, values[2]);
       result = compiler::CParseValue(tuple);
@@ -406,7 +406,7 @@ int32_t CRuleCompileActions::ReduceAttrTest(int32_t production, compiler::CParse
     }
     case 107:
     case 108: {
-      CTuple tuple = attrParm(production == 107 ? kReadingOpCategoryTest : kReadingOpSynthAttr,
+      CTuple tuple = attrParm(production == 107 ? ReadingOpReserved : ReadingOpSlotValue,
                               production == 107 ? 0 : values[0].GetInteger());
       SetValueOf(tuple, values[2]);
       result = compiler::CParseValue(tuple);
@@ -494,16 +494,16 @@ int32_t CRuleCompileActions::ReduceObjectReference(int32_t production, compiler:
         path.transIndex = kPathTransByPartOfSpeech;
         path.partOfSpeech = static_cast<uint8_t>(values[2].GetInteger());
       } else {
-        path.transIndex = values[2].GetInteger() == kValueFirst ? kPathIndexFirst : kPathIndexLast;
+        path.transIndex = values[2].GetInteger() == kTokFirst ? kPathIndexFirst : kPathIndexLast;
       }
       result = pathValue(path);
       return 0;
-    case 88: result = compiler::CParseValue(kValueFirst); return 0;
-    case 89: result = compiler::CParseValue(kValueLast); return 0;
+    case 88: result = compiler::CParseValue(kTokFirst); return 0;
+    case 89: result = compiler::CParseValue(kTokLast); return 0;
     case 92:
     case 93:
       path.pairIndex = production == 92 ? values[2].GetInteger()
-                                        : (values[2].GetInteger() == kValueFirst ? kPathIndexFirst : kPathIndexLast);
+                                        : (values[2].GetInteger() == kTokFirst ? kPathIndexFirst : kPathIndexLast);
       result = pathValue(path);
       return 0;
     case 94:

@@ -138,8 +138,8 @@ int32_t CRuleCompileActions::ReduceProduction(int32_t production, compiler::CPar
       result = compiler::CParseValue(member);
       return 0;
     }
-    case 138: result = compiler::CParseValue(kValueAddTargetWord); return 0;
-    case 139: result = compiler::CParseValue(kValueAddSourceWord); return 0;
+    case 138: result = compiler::CParseValue(kTokAddTargetWord); return 0;
+    case 139: result = compiler::CParseValue(kTokAddSourceWord); return 0;
     case 140: return AllNode(values[0], result, state);
     case 141: return ActionNode(values[0], result, state);
     case 142:
@@ -162,13 +162,13 @@ int32_t CRuleCompileActions::ReduceProduction(int32_t production, compiler::CPar
       return 0;
     }
     case 145: result = compiler::CParseValue(); return 0;
-    case 150: result = compiler::CParseValue(kValueSetPrimary); return 0;
-    case 151: result = compiler::CParseValue(kValueAddSecondary); return 0;
-    case 161: result = compiler::CParseValue(kValueChangeWord); return 0;
-    case 162: result = compiler::CParseValue(kValueCombineParticle); return 0;
-    case 163: result = compiler::CParseValue(kValueSetAttr); return 0;
-    case 164: result = compiler::CParseValue(kValueExcludeAttr); return 0;
-    case 165: result = compiler::CParseValue(kValueExcludeMorph); return 0;
+    case 150: result = compiler::CParseValue(kTokSetPrimary); return 0;
+    case 151: result = compiler::CParseValue(kTokAddSecondary); return 0;
+    case 161: result = compiler::CParseValue(kTokChangeWord); return 0;
+    case 162: result = compiler::CParseValue(kTokCombineParticle); return 0;
+    case 163: result = compiler::CParseValue(kTokSetAttr); return 0;
+    case 164: result = compiler::CParseValue(kTokExcludeAttr); return 0;
+    case 165: result = compiler::CParseValue(kTokExcludeMorph); return 0;
     default: return ReduceNodeAction(production, values, result, state);
   }
 }
@@ -193,7 +193,7 @@ int32_t CRuleCompileActions::ReduceNodeAction(int32_t production, compiler::CPar
       return 0;
     }
     case 125: {
-      CTuple word = NewTuple(values[0].GetInteger() == kValueAddTargetWord ? kOpAddTargetWord : kOpAddSourceWord);
+      CTuple word = NewTuple(values[0].GetInteger() == kTokAddTargetWord ? kOpAddTargetWord : kOpAddSourceWord);
       word.SetOperandA(Operand(values[4].GetInteger()));
       result = values[2];
       result.AndTuple(word);
@@ -232,7 +232,7 @@ int32_t CRuleCompileActions::ReduceNodeAction(int32_t production, compiler::CPar
     }
     case 149: {
       CTuple reference = values[2].AsTuple();
-      reference.SetOpcode(values[0].GetInteger() == kValueSetPrimary ? kOpSetPrimaryRef : kOpAddReference);
+      reference.SetOpcode(values[0].GetInteger() == kTokSetPrimary ? kOpSetPrimaryRef : kOpAddReference);
       result = compiler::CParseValue(reference);
       return 0;
     }
@@ -288,7 +288,7 @@ int32_t CRuleCompileActions::ReduceObjectAction(int32_t production, compiler::CP
       return 0;
     }
     case 157: {
-      CTuple change = NewTuple(values[1].GetInteger() == kValueChangeWord ? kOpCDChangeWord : kOpCDCombineParticle);
+      CTuple change = NewTuple(values[1].GetInteger() == kTokChangeWord ? kOpCDChangeWord : kOpCDCombineParticle);
       SetObjectPathOf(change, values[0]);
       result = values[2];
       result.AndTuple(change);
@@ -297,7 +297,7 @@ int32_t CRuleCompileActions::ReduceObjectAction(int32_t production, compiler::CP
     case 158: {
       CTuple action = values[1].AsTuple();
       const int32_t kind = values[0].GetInteger();
-      action.SetOpcode(kind == kValueSetAttr ? kOpSetAttr : kind == kValueExcludeAttr ? kOpExcludeAttr : kOpSubtractAttr);
+      action.SetOpcode(kind == kTokSetAttr ? kOpSetAttr : kind == kTokExcludeAttr ? kOpExcludeAttr : kOpSubtractAttr);
       result = compiler::CParseValue(action);
       return 0;
     }

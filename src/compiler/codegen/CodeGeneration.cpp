@@ -3,14 +3,8 @@
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/context/CompileContext.h"
 #include "model/rules/CompilerStatus.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/rules/image/OpcodeTable.h"
-
-namespace {
-
-// The number of the named constant SX_Direct.
-constexpr int32_t kDirectObjectConstant = 1051;
-
-}  // namespace
 
 uint8_t CCompiledCodeBuffer::NodeIndex(const CPatternPath& path) {
   const uint32_t index = nodes_.IndexOf(path);
@@ -141,7 +135,7 @@ void CCompiledCodeBuffer::RewriteParticleFrame(CIntermediateRule& rule) {
       CTuple part = alternative.Get(t);
       if (part.GetOpcode() != kOpObj) continue;
       const CTaggedValue value = part.GetValue(GetPool());
-      if (value.GetNumber() != kDirectObjectConstant) continue;
+      if (value.GetNumber() != kValueSxDirect) continue;
       part.SetOpcode(kOpMatchParticleObject);
       alternative.Set(t, part);
       changed = true;

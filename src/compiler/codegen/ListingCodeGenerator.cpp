@@ -6,11 +6,11 @@
 #include "base/MessageHook.h"
 #include "model/rules/CompilerStatus.h"
 #include "compiler/context/CompileContext.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/rules/image/OpcodeTable.h"
 
 namespace listing_code_generator {
 
-constexpr uint8_t kKindRightReduce = 13;
 constexpr uint32_t kMaxBlockSize = 32;
 
 CRefString Number(uint32_t value) { return CRefString::FromUnsigned(value, 0, 0, ' '); }
@@ -290,7 +290,7 @@ void CListingCodeGenerator::GenerateDecision(std::vector<SWork>& work, CPatternB
     Write("    Successful rule:");
     WriteLine(listing_code_generator::Number(rule));
     const CRefString production = MakeLabel("Rule_Production_", rule);
-    if (GetKind() == listing_code_generator::kKindRightReduce) {
+    if (GetKind() == kProcedureRightReduce) {
       EmitBranch(kOpJump, production);
       if (!skip.IsEmpty()) DefineLabel(skip);
       return;

@@ -101,11 +101,11 @@ bool CTuple::DirectlyContradicts(const CTuple& other) const {
   }
   switch (t.opcode) {
     case kOpHasAttr:
-      return u.opcode == kOpIsAttr && t.operandA == kReadingOpCategory && u.operandA == kReadingOpCategory &&
+      return u.opcode == kOpIsAttr && t.operandA == ReadingOpCategory && u.operandA == ReadingOpCategory &&
              t.operandB != u.operandB;
     case kOpIsAttr:
-      return (u.opcode == kOpHasAttr || u.opcode == kOpIsAttr) && t.operandA == kReadingOpCategory &&
-             u.operandA == kReadingOpCategory && t.operandB != u.operandB;
+      return (u.opcode == kOpHasAttr || u.opcode == kOpIsAttr) && t.operandA == ReadingOpCategory &&
+             u.operandA == ReadingOpCategory && t.operandB != u.operandB;
     case kOpGroupNode:
     case kOpPunctNode:
     case kOpChildCount:
@@ -147,32 +147,32 @@ CRefString AttributeText(const CTupleBody& b, const CRefString& value) {
   const CRefString category = GetPartOfSpeechAbbreviation(code);
   CRefString text;
   switch (b.operandA) {
-    case kReadingOpCategory:
+    case ReadingOpCategory:
       return category;
-    case kReadingOpFeature:
+    case ReadingOpAttribute:
       text = category;
       text.AppendText("+(");
       text.Append(value);
       text.AppendChar(')');
       return text;
-    case kReadingOpText:
-    case kReadingOpHasText:
+    case ReadingOpFeatureSpec:
+    case ReadingOpEntryText:
       text = category;
-      text.AppendText(b.operandA == kReadingOpText ? "+\"" : ":\"");
+      text.AppendText(b.operandA == ReadingOpFeatureSpec ? "+\"" : ":\"");
       text.Append(value);
       text.AppendChar('"');
       return text;
-    case kReadingOpGenMorph:
+    case ReadingOpVectorForm:
       text = b.operandB == 1 ? "Nominal" : "Verbal";
       text.AppendText(":GenMorph(");
       text.Append(value);
       text.AppendChar(')');
       return text;
-    case kReadingOpCategoryTest:
+    case ReadingOpReserved:
       return CRefString("category test");
-    case kReadingOpSynthAttr:
+    case ReadingOpSlotValue:
       return CRefString("SynthAttr test");
-    case kReadingOpMorphQuery:
+    case ReadingOpForm:
       text = category;
       text.AppendText(":MorphQuery(");
       text.Append(value);

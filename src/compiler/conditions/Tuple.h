@@ -16,29 +16,10 @@
 
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
+#include "model/reading/ReadingOp.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/rules/image/ConstantPool.h"
 #include "model/rules/image/PatternPath.h"
-
-// The reading-operation kinds of the attribute tests and actions.
-enum : int16_t {
-  kReadingOpCategory = 144,
-  kReadingOpFeature = 145,
-  kReadingOpText = 146,
-  kReadingOpHasText = 147,
-  kReadingOpGenMorph = 148,
-  kReadingOpCategoryTest = 149,
-  kReadingOpSynthAttr = 150,
-  kReadingOpMorphQuery = 151,
-};
-
-// Node kinds the tuple algebra names; in a namespace of their own, since
-// the parse tree's header names the same kinds.
-namespace tuple {
-enum : int16_t {
-  kNodeKindWord = 50,
-  kNodeKindPunctuation = 52,
-};
-}  // namespace tuple
 
 struct CTupleBody : CCountedBody {
   // A new body: path A 1.255.255.255.255.255.255.255, path B "1", every

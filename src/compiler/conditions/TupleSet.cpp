@@ -111,8 +111,8 @@ bool CTupleSet::FindFlagged(CPatternPath& path) const {
 namespace {
 
 bool IsFeatureTest(int16_t operandA) {
-  return operandA == kReadingOpFeature || operandA == kReadingOpText || operandA == kReadingOpHasText ||
-         operandA == kReadingOpMorphQuery;
+  return operandA == ReadingOpAttribute || operandA == ReadingOpFeatureSpec || operandA == ReadingOpEntryText ||
+         operandA == ReadingOpForm;
 }
 
 // The test with the value and operand C dropped and operand A the category
@@ -121,7 +121,7 @@ CTuple CategoryCopy(const CTuple& u) {
   CTuple copy = u;
   copy.SetValueIndex(0);
   copy.SetOperandC(0);
-  copy.SetOperandA(kReadingOpCategory);
+  copy.SetOperandA(ReadingOpCategory);
   return copy;
 }
 
@@ -134,7 +134,7 @@ CTuple WithOpcode(const CTuple& u, uint8_t opcode) {
 CTuple WordNodeCopy(const CTuple& u) {
   CTuple copy = u;
   copy.SetOpcode(kOpGroupNode);
-  copy.SetOperandA(tuple::kNodeKindWord);
+  copy.SetOperandA(kNodeKindWord);
   copy.SetValueIndex(0);
   copy.SetOperandB(0);
   copy.SetOperandC(0);
@@ -177,7 +177,7 @@ void CTupleSet::ExpandImplied(const CTuple& tuple) {
           if (u.GetObjectPathIndex() == 0) AddUnique(WordNodeCopy(u));
           break;
         case kOpIsAttr:
-          if (u.GetOperandA() == kReadingOpCategory) AddUnique(WithOpcode(u, kOpHasAttr));
+          if (u.GetOperandA() == ReadingOpCategory) AddUnique(WithOpcode(u, kOpHasAttr));
           if (IsFeatureTest(u.GetOperandA())) {
             AddUnique(CategoryCopy(u));
             AddUnique(WithOpcode(u, kOpHasAttr));
@@ -186,7 +186,7 @@ void CTupleSet::ExpandImplied(const CTuple& tuple) {
           break;
         case kOpPunctNode: {
           CTuple group = WithOpcode(u, kOpGroupNode);
-          group.SetOperandA(tuple::kNodeKindPunctuation);
+          group.SetOperandA(kNodeKindPunct);
           AddUnique(group);
           break;
         }

@@ -24,7 +24,7 @@ CBlockDyn CompileKeyedRule(CRefString& errorText, int32_t& errorLine) {
       ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) CCompiledCodeBuffer();
   if (code == nullptr) return Fail("Out of Memory", 0, errorText, errorLine);
   code->EmitOpcode(kOpReturn);
-  code->SetKind(static_cast<uint8_t>(kRuleKindKeyedRule));
+  code->SetKind(static_cast<uint8_t>(kProcedureKeyedRule));
   code->SetName("qqq");
   code->SetEntryOffset(0);
   CBlockDyn image = code->BuildImage();
@@ -65,7 +65,7 @@ CBlockDyn CompileRuleText(CCompileState& state, const CRefString& text, int32_t 
   errorLine = 0;
   state.SetCode(nullptr);
   CRuleSymbolTable::RegisterKeywords();
-  if (kind == kRuleKindKeyedRule) return CompileKeyedRule(errorText, errorLine);
+  if (kind == kProcedureKeyedRule) return CompileKeyedRule(errorText, errorLine);
   SetRuleSourceText(EscapeRuleText(WrapRuleText(kind, text)));
   if (!state.StartContext()) {
     SetRuleSourceText(CRefString());

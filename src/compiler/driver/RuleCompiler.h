@@ -26,9 +26,7 @@
 #include "base/RefString.h"
 #include "base/TextStream.h"
 #include "compiler/context/CompileState.h"
-
-// The kind of a keyed rule, which is never compiled.
-constexpr int32_t kRuleKindKeyedRule = 17;
+#include "model/rules/RuleLanguageNumbers.h"
 
 // With `listing` non-zero a traversal procedure is compiled by the listing
 // generator, which writes its listing to `listingStream` (kept open, not

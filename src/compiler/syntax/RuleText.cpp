@@ -62,11 +62,11 @@ CRefString UnescapeRuleText(const CRefString& text) {
 
 const char* GetRuleKindWord(int32_t kind) {
   switch (kind) {
-    case kRuleKindDepthTraverse: return "DepthTraverse";
-    case kRuleKindRightReduce: return "RightReduce";
-    case kRuleKindTopTraverse: return "TopTraverse";
-    case kRuleKindVerbFrame: return "VERBFRAME";
-    case kRuleKindReduceSet: return "REDUCESETXXX";
+    case kProcedureDepthTraverse: return "DepthTraverse";
+    case kProcedureRightReduce: return "RightReduce";
+    case kProcedureTopTraverse: return "TopTraverse";
+    case kProcedureVerbFrame: return "VERBFRAME";
+    case kProcedureReduceSet: return "REDUCESETXXX";
     default: return "Procedure";
   }
 }

@@ -11,16 +11,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
-
-// The rule kinds a compile wraps with its own header word.
-enum : int32_t {
-  kRuleKindProcedure = 10,
-  kRuleKindDepthTraverse = 12,
-  kRuleKindRightReduce = 13,
-  kRuleKindTopTraverse = 14,
-  kRuleKindVerbFrame = 15,
-  kRuleKindReduceSet = 16,
-};
+#include "model/rules/RuleLanguageNumbers.h"
 
 // The wrapper puts this many lines in front of the user's text.
 constexpr int32_t kRuleWrapperLines = 2;

@@ -47,8 +47,6 @@ namespace dictionary_operations {
 constexpr int32_t kRequestRefused = -1;
 // CreateUserDictionary's answer when the table object cannot be made.
 constexpr int32_t kNoMemoryForTable = 3;
-// The language code of a missing analyser.
-constexpr int32_t kNoLanguage = 999;
 
 // The session's source analyser reference; an empty one when the direction
 // has none.
@@ -58,7 +56,7 @@ CWordAnalyserRef SourceRefOf(const CEngineSession& session) {
 }
 
 int32_t LanguageOf(const CWordAnalyserRef* ref) {
-  return ref != nullptr ? ref->GetLanguage() : kNoLanguage;
+  return ref != nullptr ? ref->GetLanguage() : kLanguageNone;
 }
 
 // The items of the dictionary list: per member its own, and for a user

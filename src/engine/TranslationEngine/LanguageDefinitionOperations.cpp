@@ -28,8 +28,6 @@
 
 namespace language_definition_operations {
 
-constexpr int32_t kNoLanguage = 999;
-
 // The bracketed tag of the lines a file read for this UI language keeps.
 CRefString TagOf(int32_t uiLangId) {
   return "[" + CInflectionDefinitionFile::TagOf(uiLangId) + "]";
@@ -56,7 +54,7 @@ const CInflectionDefinitionFile* FindDefinitionFile(CLanguageDefinitionList& lis
   if (record == nullptr) return nullptr;
   const CWordAnalyserRef* const ref = record->direction.GetSourceAnalyser();
   const CWordAnalyser* const analyser = ref != nullptr ? ref->GetAnalyser() : nullptr;
-  const int32_t language = analyser != nullptr ? analyser->GetLanguage() : kNoLanguage;
+  const int32_t language = analyser != nullptr ? analyser->GetLanguage() : kLanguageNone;
   const int32_t langId = LanguageIdToLangId(language);
   if (langId == 0) return nullptr;
   const int32_t uiLangId = record->uiLanguage & kPrimaryLangIdMask;

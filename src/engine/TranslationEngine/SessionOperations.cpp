@@ -24,9 +24,6 @@ namespace session_operations {
 
 // Records a table grows by beyond the one it needs.
 constexpr uint32_t kSessionTableSpare = 5;
-// The language in which a new session names its options.
-constexpr int32_t kEnglishLanguage = 1000;
-constexpr int32_t kNoLanguage = 999;
 
 // The analyser a settings pointer reaches; null when there is none.
 CWordAnalyser* AnalyserOf(const CWordAnalyserRef* ref) {
@@ -127,7 +124,8 @@ int32_t CTranslationEngine::OpenSession() {
   CEngineSession& session = sessions_[index];
   session.Reset();
   session.direction = currentDirection_;
-  session.options = MakeSelection(currentDirection_, session_operations::kEnglishLanguage);
+  // A new session names its options in English.
+  session.options = MakeSelection(currentDirection_, kLanguageEnglish);
   return index;
 }
 
@@ -281,7 +279,7 @@ void CTranslationEngine::SetSessionUiLanguage(int32_t session, int32_t langId) {
   CEngineSession* const record = GetSession(session);
   if (record == nullptr) return;
   const int32_t language = LangIdToLanguageId(langId);
-  if (language == session_operations::kNoLanguage) {
+  if (language == kLanguageNone) {
     record->status = kSessionStatusBadUiLanguage;
     return;
   }

@@ -35,6 +35,7 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/WordNode.h"
 #include "morphology/FormPlaceholders.h"
 #include "storage/dictionaries/DictionaryChain.h"
@@ -45,13 +46,10 @@ namespace {
 constexpr uint8_t kEngineAnalysisMode = 1;
 // The analysis mode of a compound entry's headword analysed afresh.
 constexpr uint8_t kFreshAnalysisMode = 0;
-// The attribute slot whose non-zero number marks a token without readings;
-// on an inflected node, True there means the form does not exist.
-constexpr int32_t kSlotNoReading = 60;
 // The attribute slots a compound entry's fresh analysis takes over from the
 // entry, in this order.
-constexpr int32_t kFirstCopiedSlot = 2;
-constexpr int32_t kLastCopiedSlot = 66;
+constexpr int32_t kFirstCopiedSlot = kSlotTense;
+constexpr int32_t kLastCopiedSlot = kSlotIsFromPhrase;
 // The slots of a verb node that hold the inflected verb group, in the order
 // they are written.
 constexpr int32_t kVerbGroupSlots[] = {kSlotAux, kSlotAux2, kSlotTargetWord, kSlotAux3};
@@ -158,7 +156,8 @@ CRefString InflectNode(const CObjectRef& node, bool verb, CWordAnalyserAdaptor& 
   }
   failed = TakeFailure(source);
   if (failed) return CRefString();
-  if (node.GetSlotValueAt(EntryReadingPath(), kSlotNoReading).GetNumber() == kValueTrue) {
+  // True in `UnknownWord` of an inflected node: the form does not exist.
+  if (node.GetSlotValueAt(EntryReadingPath(), kSlotUnknownWord).GetNumber() == kValueTrue) {
     return CRefString();
   }
   return WithoutMuteHMarks(verb ? VerbGroupText(node) : node.GetText());
@@ -176,7 +175,7 @@ CTransWordArray CTranslationEngine::AnalyseToken(int32_t session, const CWideStr
   // caller then looks for neighbouring headwords instead. (An empty array
   // reads 0 here.)
   const CObjectPath wholeWord;
-  if (readings.GetAt(0).GetSlotValue(wholeWord, kSlotNoReading).GetNumber() != 0) {
+  if (readings.GetAt(0).GetSlotValue(wholeWord, kSlotUnknownWord).GetNumber() != 0) {
     readings.RemoveAll();
   }
   TakeAnalysisFailure(analyser, *record);

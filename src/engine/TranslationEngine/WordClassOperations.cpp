@@ -38,8 +38,6 @@ namespace {
 
 // The count slot 98 answers; see the file comment.
 constexpr int32_t kPartOfSpeechListSize = 21;
-// The language code of a missing analyser.
-constexpr int32_t kNoLanguage = 999;
 
 bool IsServedCategory(uint8_t category) { return category >= kPosNoun && category <= kPosNote; }
 
@@ -48,7 +46,7 @@ int32_t UiColumn(const CEngineSession& record) { return record.uiLanguage & kPri
 
 int32_t LanguageOf(const CWordAnalyserRef* ref) {
   const CWordAnalyser* const analyser = ref != nullptr ? ref->GetAnalyser() : nullptr;
-  return analyser != nullptr ? analyser->GetLanguage() : kNoLanguage;
+  return analyser != nullptr ? analyser->GetLanguage() : kLanguageNone;
 }
 
 int32_t SourceLanguage(const CEngineSession& record) {

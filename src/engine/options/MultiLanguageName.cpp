@@ -93,7 +93,7 @@ CRefString CMultiLanguageName::GetName(int32_t language) const {
     if (body_->languages.GetAt(i) == static_cast<uint32_t>(language)) return body_->texts.GetAt(i);
   }
   for (uint32_t i = 0; i < count; ++i) {
-    if (body_->languages.GetAt(i) == static_cast<uint32_t>(kEnglishLanguageCode)) {
+    if (body_->languages.GetAt(i) == static_cast<uint32_t>(kLanguageEnglish)) {
       return body_->texts.GetAt(i);
     }
   }

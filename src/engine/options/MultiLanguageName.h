@@ -24,11 +24,10 @@
 #include "base/Arrays.h"
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
+#include "model/rules/RuleLanguageNumbers.h"
 
 class CTextStream;
 
-// Language codes the names are tagged with.
-inline constexpr int32_t kEnglishLanguageCode = 1000;
 // Entries a name block may hold; the 500th is refused.
 inline constexpr uint32_t kMaxNameBlockEntries = 499;
 

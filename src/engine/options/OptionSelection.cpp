@@ -39,7 +39,7 @@ CRefString COptionSelection::GetSelectedValueName(int32_t option) const {
 }
 
 CRefString COptionSelection::GetSelectedValueNameOf(const CRefString& englishOptionName) const {
-  const int32_t option = options_.FindOption(englishOptionName, kEnglishLanguageCode);
+  const int32_t option = options_.FindOption(englishOptionName, kLanguageEnglish);
   if (option < 0) return CRefString();
-  return options_.GetValueName(option, GetSelectedValue(option), kEnglishLanguageCode);
+  return options_.GetValueName(option, GetSelectedValue(option), kLanguageEnglish);
 }

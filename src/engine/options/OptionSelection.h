@@ -65,5 +65,5 @@ class COptionSelection final : public COptionValueSource {
   int32_t status_ = 0;
   COptionSetRef options_;
   CUIntArray selected_;
-  int32_t language_ = kEnglishLanguageCode;
+  int32_t language_ = kLanguageEnglish;
 };

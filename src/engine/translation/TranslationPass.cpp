@@ -9,39 +9,30 @@
 #include "generation/OutputAssembly.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/sentence/SharedWordList.h"
 #include "storage/rules/RuleBaseChain.h"
 
 namespace {
-
-// Global variables the options set, and the values stored in them.
-constexpr uint32_t kGlobalSourceLanguage = 3;
-constexpr uint32_t kGlobalTargetLanguage = 4;
-constexpr uint32_t kGlobalAddressType = 5;
-constexpr uint32_t kGlobalAuthorGender = 6;
-constexpr uint32_t kGlobalAudience = 7;
-constexpr int32_t kAuthorFeminine = 1042;
-constexpr int32_t kAuthorMasculine = 1043;
-constexpr int32_t kDirectAudience = 1087;
-constexpr int32_t kIndirectAudience = 1088;
 
 struct SAddressValue {
   const char* name;
   int32_t value;
 };
 
-// Tried in this order; a value not listed leaves the global empty.
+// The option values of the form of address, tried in this order; a value
+// not listed leaves the global empty.
 constexpr SAddressValue kAddressValues[] = {
-    {"Formal", 1066},
-    {"Familiar", 1067},
-    {"Formal Plural", 1068},
-    {"Familiar Plural", 1069},
-    {"Informal", 1092},
-    {"Informal Plural", 1093},
-    {"Formal Masculine", 1094},
-    {"Formal Masculine Plural", 1095},
-    {"Formal Feminine", 1096},
-    {"Formal Feminine Plural", 1097},
+    {"Formal", kValueSxFormal},
+    {"Familiar", kValueSxFamiliar},
+    {"Formal Plural", kValueSxFormalPlural},
+    {"Familiar Plural", kValueSxFamiliarPlural},
+    {"Informal", kValueSxInformalSingular},
+    {"Informal Plural", kValueSxInformalPlural},
+    {"Formal Masculine", kValueSxFormalMasculineSingular},
+    {"Formal Masculine Plural", kValueSxFormalMasculinePlural},
+    {"Formal Feminine", kValueSxFormalFeminineSingular},
+    {"Formal Feminine Plural", kValueSxFormalFemininePlural},
 };
 
 const CRefString& MainProcedure() {
@@ -56,12 +47,12 @@ bool IsValue(const CRefString& selected, const char* name) { return selected == 
 void SetOptionGlobals(const CObjectRef& root, const COptionValueSource& options) {
   const CRefString gender = options.GetSelectedValueNameOf(CRefString("Author Gender"));
   root.SetGlobalVariable(kGlobalAuthorGender,
-                         CTaggedValue(IsValue(gender, "Feminine") ? kAuthorFeminine
-                                                                  : kAuthorMasculine));
+                         CTaggedValue(IsValue(gender, "Feminine") ? kValueGenFeminine
+                                                                  : kValueGenMasculine));
   const CRefString audience = options.GetSelectedValueNameOf(CRefString("Audience"));
+  const bool direct = IsValue(audience, "Direct Audience");
   root.SetGlobalVariable(kGlobalAudience,
-                         CTaggedValue(IsValue(audience, "Direct Audience") ? kDirectAudience
-                                                                          : kIndirectAudience));
+                         CTaggedValue(direct ? kValueDirectAudience : kValueIndirectAudience));
   const CRefString address = options.GetSelectedValueNameOf(CRefString("Address"));
   for (const SAddressValue& entry : kAddressValues) {
     if (IsValue(address, entry.name)) {
@@ -72,7 +63,7 @@ void SetOptionGlobals(const CObjectRef& root, const COptionValueSource& options)
 }
 
 // The direction's languages, so that a rule shared by several directions
-// can tell them apart (SourceLanguage == 1002).
+// can tell them apart (SourceLanguage == LANG_German).
 void SetLanguageGlobals(const CObjectRef& root, int32_t source, int32_t target) {
   root.SetGlobalVariable(kGlobalSourceLanguage, CTaggedValue(source));
   root.SetGlobalVariable(kGlobalTargetLanguage, CTaggedValue(target));

@@ -20,7 +20,7 @@ inline constexpr uint32_t kMaxBuiltText = 4096;
 // The most nodes SetNodeRefAttr registers with a tree's root in one run.
 inline constexpr uint32_t kMaxRegisteredNodes = 65536;
 // Attribute slots and global variables a rule may name.
-inline constexpr int32_t kLastAttribute = 66;
+inline constexpr int32_t kLastAttribute = kSlotIsFromPhrase;
 inline constexpr int32_t kLastGlobal = 31;
 inline bool IsAttribute(int32_t attribute) { return attribute >= 0 && attribute <= kLastAttribute; }
 

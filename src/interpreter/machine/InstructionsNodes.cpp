@@ -20,9 +20,6 @@ namespace instructions {
 
 namespace {
 
-// The reading kind that narrows a new word to a part of speech.
-constexpr int32_t kSetCategoryOp = 144;
-
 CTreeCursor& Working(CMachineRegisters& r) { return r.Frame().Working(); }
 
 // Pops the text of a new node; false for an empty stack.
@@ -94,8 +91,8 @@ int32_t AddTargetWord(CMachineRegisters& r) {
   if (!IsBuildableText(text)) return kGoOn;
   CTransWord word = r.Machine().GetTargetAnalyser().AnalyseWord(text);
   const CObjectPath empty;
-  word.ApplyCompoundOp(empty, CReadingOp(kSetCategoryOp, static_cast<uint8_t>(category & 0xFF),
-                                         CTaggedValue(0)));
+  // The new word is narrowed to the part of speech.
+  word.ApplyCompoundOp(empty, ReadingCategoryTest(static_cast<uint8_t>(category & 0xFF)));
   word.ChooseAlternative(empty, r.Machine().GetSourceAnalyser());
   word.ExpandAll();
   const CObjectRef node = MakeWordNode(word);
@@ -113,8 +110,7 @@ int32_t AddSourceWord(CMachineRegisters& r) {
   if (node.IsEmpty()) return kGoOn;
   Working(r).InsertNode(node);
   const CObjectPath empty;
-  node.ApplyCompoundOpAt(empty, CReadingOp(kSetCategoryOp, static_cast<uint8_t>(category & 0xFF),
-                                           CTaggedValue(0)));
+  node.ApplyCompoundOpAt(empty, ReadingCategoryTest(static_cast<uint8_t>(category & 0xFF)));
   node.ChooseAlternativeAt(empty, r.Machine().GetTargetAnalyser());
   return kGoOn;
 }

@@ -10,6 +10,7 @@
 #include "interpreter/machine/Instructions.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "interpreter/machine/VerbFrame.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/WordFormRules.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
@@ -54,12 +55,8 @@ constexpr uint32_t kObjectNodes = 9;
 constexpr uint32_t kParticleNodes = 3;
 constexpr uint32_t kMakeNodes = 3;
 
-// Reading kinds and attributes of the verb test.
-constexpr int32_t kOpCategoryForm = 145;
-constexpr int32_t kOpEntryText = 147;
-constexpr uint8_t kVerbCategory = 3;
+// The verb's lexical attribute bit that marks it reflexive.
 constexpr int32_t kReflexiveForm = 7;
-constexpr int32_t kVerbBlockedSlot = 51;
 
 // The verb test reads the verb's word: the verb node itself is a group
 // whose reading tests have no word to answer from.
@@ -68,11 +65,11 @@ bool MatchesVerb(const CVerbFrame& frame, const CWordAnalyserRef& source, CRefSt
   const CObjectPath empty;
   bool ok = true;
   if (!source.IsNull() && StripReflexiveForm(source.GetLanguage(), text)) {
-    ok = verb.TestOpAt(empty, CReadingOp(kOpCategoryForm, kVerbCategory,
-                                         CTaggedValue(kReflexiveForm)));
+    const CReadingOp reflexive(ReadingOpAttribute, kPosVerb, CTaggedValue(kReflexiveForm));
+    ok = verb.TestOpAt(empty, reflexive);
   }
-  if (verb.GetSlotValueAt(empty, kVerbBlockedSlot).GetNumber() != 0) ok = false;
-  return ok && verb.TestOpAt(empty, CReadingOp(kOpEntryText, kVerbCategory, CTaggedValue(text)));
+  if (verb.GetSlotValueAt(empty, kSlotPreventLexical).GetNumber() != 0) ok = false;
+  return ok && verb.TestOpAt(empty, CReadingOp(ReadingOpEntryText, kPosVerb, CTaggedValue(text)));
 }
 
 }  // namespace

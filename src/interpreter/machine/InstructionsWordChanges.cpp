@@ -123,7 +123,7 @@ int32_t CombineParticle(CMachineRegisters& r) {
   const CObjectRef node = CurrentNode(r);
   const CRefString text = value.GetText();
   if (node.IsEmpty()) return kGoOn;
-  const CRefString appended = node.GetSlotValueAt(*path, 0).GetText();
+  const CRefString appended = node.GetSlotValueAt(*path, kSlotWord).GetText();
   if (text.GetLength() + appended.GetLength() > kMaxBuiltText) return kGoOn;
   if (!r.ChargeWordChange()) return r.Runaway();
   node.ApplyTextOpWithSlotValue(*path, text, r.Machine().GetSourceAnalyser(),

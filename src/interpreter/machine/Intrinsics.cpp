@@ -2,6 +2,7 @@
 // inherits, and the referent memory through which pronouns learn the
 // person, number, gender and humanness of what they refer to.
 #include "interpreter/machine/RuleMachine.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
@@ -9,25 +10,9 @@
 
 namespace {
 
-enum : int32_t {
-  kAttrTense = 2,
-  kAttrNumber = 3,
-  kAttrMood = 4,
-  kAttrPerfect = 5,
-  kAttrPerson = 13,
-  kAttrCase = 23,
-  kAttrGender = 24,
-  kAttrWordLink = 45,
-  kAttrHuman = 46,
-  kAttrAntecedentPerson = 47,
-  kAttrAntecedentNumber = 48,
-  kAttrAntecedentGender = 49,
-  kAttrAntecedentHuman = 50,
-};
-
-constexpr int32_t kKeyAttributes[4] = {kAttrPerson, kAttrNumber, kAttrGender, kAttrHuman};
-constexpr int32_t kAntecedentAttributes[4] = {kAttrAntecedentPerson, kAttrAntecedentNumber,
-                                              kAttrAntecedentGender, kAttrAntecedentHuman};
+constexpr int32_t kKeyAttributes[4] = {kSlotPerson, kSlotNumber, kSlotGender, kSlotHuman};
+constexpr int32_t kAntecedentAttributes[4] = {kSlotAntecedentPerson, kSlotAntecedentNumber,
+                                              kSlotAntecedentGender, kSlotAntecedentHuman};
 
 CObjectPath MakePath(int32_t part, int32_t side) {
   CObjectPath path;
@@ -38,10 +23,10 @@ CObjectPath MakePath(int32_t part, int32_t side) {
 
 CReferentKey ReadKey(const CObjectRef& node) {
   const CObjectPath path = MakePath(kPathPartNode, kPathSideSource);
-  return CReferentKey(node.GetSlotValueAt(path, kAttrPerson).GetNumber(),
-                      node.GetSlotValueAt(path, kAttrNumber).GetNumber(),
-                      node.GetSlotValueAt(path, kAttrGender).GetNumber(),
-                      node.GetSlotValueAt(path, kAttrHuman).GetNumber());
+  return CReferentKey(node.GetSlotValueAt(path, kSlotPerson).GetNumber(),
+                      node.GetSlotValueAt(path, kSlotNumber).GetNumber(),
+                      node.GetSlotValueAt(path, kSlotGender).GetNumber(),
+                      node.GetSlotValueAt(path, kSlotHuman).GetNumber());
 }
 
 }  // namespace
@@ -49,8 +34,8 @@ CReferentKey ReadKey(const CObjectRef& node) {
 void CRuleMachine::CallIntrinsic(const CTreeCursor& cursor, int32_t number) {
   const CObjectRef node = cursor.GetCurrentNode();
   const int32_t linkNumber =
-      node.GetSlotValueAt(MakePath(kPathPartNode, kPathSideSource), kAttrWordLink).GetNumber();
-  // Rules may set attribute 45 to anything: only a number of an existing
+      node.GetSlotValueAt(MakePath(kPathPartNode, kPathSideSource), kSlotSupplementId).GetNumber();
+  // Rules may set `SupplementId` to anything: only a number of an existing
   // link names one.
   CWordLinkRef link;
   if (context_ != nullptr && linkNumber >= 1 &&
@@ -58,29 +43,29 @@ void CRuleMachine::CallIntrinsic(const CTreeCursor& cursor, int32_t number) {
     link = context_->GetWordLink(static_cast<uint32_t>(linkNumber - 1));
   }
   switch (number) {
-    case 300:
-    case 301: {
+    case kIntrinsicInflectWord:
+    case kIntrinsicInflectVerb: {
       CopyWordLinkFeatures(node, link);
       // Only a full analyser has a language module to inflect with; any
       // other analyser leaves the node as it is, and so does none.
       CWordAnalyser* const analyser = target_.GetAnalyser();
       if (analyser == nullptr) break;
       CWordAnalyserRef other = source_;
-      if (number == 300) {
+      if (number == kIntrinsicInflectWord) {
         analyser->InflectWord(node, cursor.GetScopeNode(), &other);
       } else {
         analyser->InflectVerb(node, cursor.GetScopeNode(), &other);
       }
       break;
     }
-    case 302:
+    case kIntrinsicClassifyNP:
       ClassifyNP(node);
       break;
-    case 303:
+    case kIntrinsicCheckAntecedent:
       CheckAntecedent(node);
       CheckVerbAntecedent(node);
       break;
-    case 304:
+    case kIntrinsicCheckVerbAntecedent:
       CheckVerbAntecedent(node);
       break;
     default:
@@ -95,12 +80,12 @@ void CRuleMachine::CopyWordLinkFeatures(const CObjectRef& node, const CWordLinkR
     uint32_t value;
     int32_t attribute;
   } features[] = {
-      {link.IsFeature5Set(), link.GetFeature5(), kAttrTense},
-      {link.IsFeature6Set(), link.GetFeature6(), kAttrNumber},
-      {link.IsFeature7Set(), link.GetFeature7(), kAttrPerson},
-      {link.IsFeature8Set(), link.GetFeature8(), kAttrCase},
-      {link.IsFeature10Set(), link.GetFeature10(), kAttrPerfect},
-      {link.IsFeature11Set(), link.GetFeature11(), kAttrMood},
+      {link.IsFeature5Set(), link.GetFeature5(), kSlotTense},
+      {link.IsFeature6Set(), link.GetFeature6(), kSlotNumber},
+      {link.IsFeature7Set(), link.GetFeature7(), kSlotPerson},
+      {link.IsFeature8Set(), link.GetFeature8(), kSlotCase},
+      {link.IsFeature10Set(), link.GetFeature10(), kSlotPerfect},
+      {link.IsFeature11Set(), link.GetFeature11(), kSlotMood},
   };
   for (const auto& feature : features) {
     if (feature.set) {
@@ -111,7 +96,7 @@ void CRuleMachine::CopyWordLinkFeatures(const CObjectRef& node, const CWordLinkR
 }
 
 void CRuleMachine::ClassifyNP(CObjectRef node) {
-  const CReadingOp isNoun(144, 1, CTaggedValue(0));
+  const CReadingOp isNoun = ReadingCategoryTest(kPosNoun);
   if (!node.TestOpAt(MakePath(kPathPartPrimary, kPathSideSource), isNoun)) return;
   referents_.Store(ReadKey(node), node);
 }
@@ -133,7 +118,7 @@ void CRuleMachine::CheckVerbAntecedent(CObjectRef node) {
   const CObjectPath source = MakePath(kPathPartNode, kPathSideSource);
   bool flags[6] = {};
   for (int i = 0; i < 6; ++i) {
-    flags[i] = node.GetSlotValueAt(source, CObjectRef::kSlotFirstSingular + i).GetNumber() != 0;
+    flags[i] = node.GetSlotValueAt(source, kSlotCWFirstSingular + i).GetNumber() != 0;
   }
   const CReferentMemory* const memory = referents_.Get();
   if (memory == nullptr) return;

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int32_t kStageFinal = 4;
-constexpr int32_t kStageLexical = 6;
-
 // The entry texts of the words under the node, in tree order: a word node
 // gives those of its own readings and hides whatever hangs below it.
 void CollectEntryTexts(const CObjectRef& node, const CObjectPath& path, CStringList& keys) {
@@ -30,7 +27,7 @@ void CollectEntryTexts(const CObjectRef& node, const CObjectPath& path, CStringL
 }  // namespace
 
 void CRuleMachine::CallKeyedRules(int32_t stage, CRuleFrame*& frame) {
-  if (stage == kStageLexical) {
+  if (stage == kStageLexicalRules) {
     ApplyLexicalRecords(CAttributeRecordListRef(records_));
     return;
   }

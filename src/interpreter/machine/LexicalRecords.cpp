@@ -20,29 +20,19 @@
 
 namespace lexical_records {
 
-enum : int32_t {
-  kAttrWord = 0,
-  kAttrWordLink = 45,
-  kAttrBarrier = 51,
-  kAttrLowerWord = 61,
-  kAttrSourceWord = 65,
-  kAttrFromPhrase = 66,
-};
-constexpr int32_t kReadingBaseForm = 147;
-constexpr int32_t kReadingCategory = 144;
-
 CRefString TextAt(const CObjectRef& node, int32_t attribute) {
   return node.GetSlotValueAt(CObjectPath(), attribute).GetText();
 }
 
 bool IsBarrier(const CObjectRef& node) {
-  return node.GetSlotValueAt(CObjectPath(), kAttrBarrier).GetNumber() == CObjectRef::kValueTrue;
+  return node.GetSlotValueAt(CObjectPath(), kSlotPreventLexical).GetNumber() == kValueTrue;
 }
 
-// Parts split from one source word share attribute 65; an empty text is
+// Parts split from one source word share `FromContraction`; an empty text is
 // shared by every word that was not split, so it never joins nodes.
 bool SharesSourceWord(const CObjectRef& node, const CRefString& word) {
-  return !word.IsEmpty() && node.GetNodeType() == kNodeKindWord && TextAt(node, kAttrSourceWord) == word;
+  return !word.IsEmpty() && node.GetNodeType() == kNodeKindWord &&
+         TextAt(node, kSlotFromContraction) == word;
 }
 
 uint8_t TranslationCategory(const CTransWord& translation) {
@@ -56,12 +46,11 @@ bool CRuleMachine::MatchLexicalToken(CTreeCursor& cursor, const CAttributeRecord
   if (node.GetNodeType() != kNodeKindWord) return false;
   const CRefString& word = record.GetToken();
   if (record.GetCallerFlag() != 0) {
-    return node.TestOpExAt(CObjectPath(),
-                           CReadingOp(lexical_records::kReadingBaseForm, 0, CTaggedValue(word)));
+    return node.TestOpExAt(CObjectPath(), CReadingOp(ReadingOpEntryText, 0, CTaggedValue(word)));
   }
-  if (lexical_records::TextAt(node, lexical_records::kAttrLowerWord) == word) return true;
+  if (lexical_records::TextAt(node, kSlotLiteralWord) == word) return true;
   const uint8_t first = static_cast<uint8_t>(word.GetAt(0));
-  if (lexical_records::TextAt(node, lexical_records::kAttrWord) == word && !word.IsEmpty() &&
+  if (lexical_records::TextAt(node, kSlotWord) == word && !word.IsEmpty() &&
       ToUpperChar(first) != first) {
     return true;
   }
@@ -76,8 +65,8 @@ bool CRuleMachine::MatchLexicalToken(CTreeCursor& cursor, const CAttributeRecord
 
 void CRuleMachine::MarkLexicalReading(const CObjectRef& node, const CAttributeRecord& record) {
   if (node.GetNodeType() != kNodeKindWord) return;
-  node.ApplyCompoundOpAt(CObjectPath(), CReadingOp(lexical_records::kReadingBaseForm, 0,
-                                                   CTaggedValue(record.GetToken())));
+  node.ApplyCompoundOpAt(CObjectPath(),
+                         CReadingOp(ReadingOpEntryText, 0, CTaggedValue(record.GetToken())));
 }
 
 // Whether the record's words match consecutive nodes after the anchor with
@@ -111,13 +100,13 @@ bool CRuleMachine::ReplaceLexicalRun(const CTreeCursor& anchor, const CAttribute
   CAttributeRecord record = stored;
   const CTransWord& translation = record.GetAlternatives();
   const uint8_t category = lexical_records::TranslationCategory(translation);
-  const CReadingOp ofCategory(lexical_records::kReadingCategory, category, CTaggedValue(0));
+  const CReadingOp ofCategory = ReadingCategoryTest(category);
   CObjectRef node = anchor.GetCurrentNode().GetNextSibling();
   CObjectRef head;
   for (uint32_t k = 0; k < record.GetHeadCount(); ++k) {
     if (!record.NextToken()) return false;
     MarkLexicalReading(node, record);
-    const CRefString sourceWord = lexical_records::TextAt(node, lexical_records::kAttrSourceWord);
+    const CRefString sourceWord = lexical_records::TextAt(node, kSlotFromContraction);
     if (lexical_records::SharesSourceWord(node, record.GetToken())) {
       // Only the unbroken run of parts right after the node.
       for (CObjectRef part = node.GetNextSibling();
@@ -139,14 +128,13 @@ bool CRuleMachine::ReplaceLexicalRun(const CTreeCursor& anchor, const CAttribute
     const CTransInfoHandle info = head.GetInfoHandleAt(CObjectPath());
     word.SetFeatureVectors(CObjectPath(), info.GetFeatures(), info.GetAgreementFeatures(),
                            info.GetPersonFeatures());
-    word.SetSlotValue(CObjectPath(), lexical_records::kAttrWordLink,
-                      head.GetSlotValueAt(CObjectPath(), lexical_records::kAttrWordLink));
+    word.SetSlotValue(CObjectPath(), kSlotSupplementId,
+                      head.GetSlotValueAt(CObjectPath(), kSlotSupplementId));
   } else {
     const CFeatureVector any = MakeAnyFormVector(source_.GetLanguage(), category);
     word.SetFeatureVectors(CObjectPath(), any, any, any);
   }
-  word.SetSlotValue(CObjectPath(), lexical_records::kAttrFromPhrase,
-                    CTaggedValue(CObjectRef::kValueTrue));
+  word.SetSlotValue(CObjectPath(), kSlotIsFromPhrase, CTaggedValue(kValueTrue));
   anchor.GetCurrentNode().InsertAfter(MakeWordNode(word));
   return true;
 }

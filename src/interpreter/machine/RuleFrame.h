@@ -22,6 +22,7 @@
 #include "base/RefString.h"
 #include "interpreter/machine/ObjectCodeRef.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/TreeCursor.h"
 
@@ -29,18 +30,6 @@ class CCompiledProcedureCache;
 class CRuleBase;
 class CSecondProcedureCache;
 class CVerbFrame;
-
-// Procedure kinds (the kind byte of a compiled procedure).
-enum : uint8_t {
-  kProcedurePlain = 10,
-  kProcedureLeftTraverse = 11,
-  kProcedureDepthTraverse = 12,
-  kProcedureRightReduce = 13,
-  kProcedureTopTraverse = 14,
-  kProcedureVerbFrame = 15,
-  kProcedureReduceSet = 16,
-  kProcedureKeyedRule = 17,
-};
 
 enum : int32_t {
   kRuleStatusUnsupported = 1,

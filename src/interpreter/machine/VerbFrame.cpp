@@ -22,16 +22,16 @@ bool IsKind(const CObjectRef& node, int32_t kind) { return node.GetNodeType() ==
 int32_t SlotKindForObjectType(int32_t objectType, const CRefString& preposition) {
   switch (objectType) {
     case 0:
-    case kSxIndirect:
-    case kSxTime:
+    case kValueSxIndirect:
+    case kValueSxTime:
       return preposition.IsEmpty() ? kSlotNounObject : kSlotPrepObject;
-    case kSxDirect:
-    case kSxSubject:
-    case kSxPredicateNominative:
+    case kValueSxDirect:
+    case kValueSxSubject:
+    case kValueSxPredicateNominative:
       return kSlotNounObject;
-    case kSxPredicateAdjective:
+    case kValueSxPredicateAdjective:
       return kSlotAdjectiveObject;
-    case kSxParticle:
+    case kValueSxParticle:
       return kSlotBarePreposition;
     default:
       return kSlotOtherObject;
@@ -49,9 +49,9 @@ bool CVerbFrameSlot::Analyse() {
   }
   const int32_t nodeKind = object.GetNodeType();
   bool read = true;
-  if (nodeKind == kFrameObject || nodeKind == kFrameParticle) {
+  if (nodeKind == kNodeKindObject || nodeKind == kNodeKindParticle) {
     read = AnalyseObject();
-  } else if (nodeKind == kFrameNounPhrase) {
+  } else if (nodeKind == kNodeKindNounPhrase) {
     read = AnalyseAntecedent();
   } else {
     kind = kSlotOtherObject;
@@ -62,30 +62,30 @@ bool CVerbFrameSlot::Analyse() {
 }
 
 bool CVerbFrameSlot::AnalyseObject() {
-  objectType = ReadNumber(object, kFrameAttrObjectType);
+  objectType = ReadNumber(object, kSlotObjectType);
   const CObjectRef first = object.GetFirstChild();
   switch (first.GetNodeType()) {
-    case kFrameNounPhrase:
+    case kNodeKindNounPhrase:
       kind = kSlotNounObject;
       nounPhrase = first;
       return true;
-    case kFrameAdjectivePhrase:
+    case kNodeKindAdjectivePhrase:
       kind = kSlotAdjectiveObject;
       nounPhrase = first;
       preposition.Empty();
       return true;
-    case kFramePrepositionPhrase: {
+    case kNodeKindPrepositionPhrase: {
       kind = kSlotPrepObject;
       prepositionPhrase = first;
       const CObjectRef bar = first.GetFirstChild();
       const CObjectRef noun = bar.GetNextSibling();
-      if (!IsKind(bar, kFramePrepositionBar) || !IsKind(noun, kFrameNounPhrase)) return false;
+      if (!IsKind(bar, kNodeKindPrepositionBar) || !IsKind(noun, kNodeKindNounPhrase)) return false;
       prepositionBar = bar;
       nounPhrase = noun;
       preposition = GetWordsText(bar);
       return true;
     }
-    case kFramePrepositionBar:
+    case kNodeKindPrepositionBar:
       kind = kSlotBarePreposition;
       prepositionBar = first;
       preposition = GetWordsText(first);
@@ -99,17 +99,19 @@ bool CVerbFrameSlot::AnalyseObject() {
 bool CVerbFrameSlot::AnalyseAntecedent() {
   const CObjectRef antecedent = object.GetFirstChild();
   const CObjectRef clause = antecedent.GetNextSibling();
-  if (!IsKind(antecedent, kFrameNounPhrase) || !IsKind(clause, kFrameRelativeClause)) return false;
+  if (!IsKind(antecedent, kNodeKindNounPhrase) || !IsKind(clause, kNodeKindRelativeClause)) {
+    return false;
+  }
   nounPhrase = antecedent;
   kind = kSlotRelative;
-  objectType = ReadNumber(clause, kFrameAttrObjectType);
+  objectType = ReadNumber(clause, kSlotObjectType);
   CObjectRef bar = clause.GetFirstChild();
   if (IsKind(bar, kNodeKindPunct)) bar = bar.GetNextSibling();
-  if (!IsKind(bar, kFrameRelativeBar)) return false;
-  if (objectType == 0) objectType = ReadNumber(bar, kFrameAttrObjectType);
+  if (!IsKind(bar, kNodeKindRelativeBar)) return false;
+  if (objectType == 0) objectType = ReadNumber(bar, kSlotObjectType);
   relativeBar = bar;
   const CObjectRef head = bar.GetFirstChild();
-  if (IsKind(head, kFramePrepositionBar)) {
+  if (IsKind(head, kNodeKindPrepositionBar)) {
     prepositionBar = head;
     preposition = GetWordsText(head);
   } else {
@@ -123,7 +125,7 @@ CRefString CVerbFrameSlot::GetWordsText(const CObjectRef& node) {
   CRefString text;
   for (CObjectRef child = node.GetFirstChild(); !child.IsEmpty(); child = child.GetNextSibling()) {
     const CRefString part = child.GetNodeType() == kNodeKindWord
-                                ? child.GetSlotValueAt(CObjectPath(), kFrameAttrWord).GetText()
+                                ? child.GetSlotValueAt(CObjectPath(), kSlotWord).GetText()
                                 : child.GetText();
     // Checked before appending, so that a bar of many long words never
     // makes the frame hold more than the limit.
@@ -159,14 +161,14 @@ bool CVerbFrame::Build() {
   currentAdverb_.Release();
   particleMark_ = 0;
   particleSlot_ = -1;
-  if (!IsKind(clause_, kFrameStatement)) return false;
-  if (IsKind(clause_.GetPreviousSibling(), kFrameRelativeBar) && !ReadRelativeAntecedent()) {
+  if (!IsKind(clause_, kNodeKindStatement)) return false;
+  if (IsKind(clause_.GetPreviousSibling(), kNodeKindRelativeBar) && !ReadRelativeAntecedent()) {
     return false;
   }
   bool hasVerbPhrase = false;
   for (CObjectRef child = clause_.GetFirstChild(); !child.IsEmpty();
        child = child.GetNextSibling()) {
-    if (IsKind(child, kFrameVerbPhrase)) hasVerbPhrase = true;
+    if (IsKind(child, kNodeKindVerbPhrase)) hasVerbPhrase = true;
   }
   if (!hasVerbPhrase) return false;
 
@@ -181,23 +183,23 @@ bool CVerbFrame::Build() {
       continue;
     }
     switch (node.GetNodeType()) {
-      case kFrameVerbBar:
+      case kNodeKindVerbBar:
         verb_ = node;
         justAfterVerb = true;
         {
-          const int32_t voice = ReadNumber(node, kFrameAttrVoice);
-          if (voice == kPassiveVoice || voice == kTruePassiveVoice) passive_ = 1;
+          const int32_t voice = ReadNumber(node, kSlotVoice);
+          if (voice == kValuePassiveVoice || voice == kValueTruePassiveVoice) passive_ = 1;
         }
         node = node.GetNextSibling();
         break;
-      case kFrameVerbPhrase:
+      case kNodeKindVerbPhrase:
         if (inside) return false;
         inside = true;
         verbPhrase_ = node;
         node = node.GetFirstChild();
         break;
-      case kFrameObject:
-      case kFrameParticle:
+      case kNodeKindObject:
+      case kNodeKindParticle:
         if (!AppendSlot(node, justAfterVerb)) return false;
         justAfterVerb = false;
         node = node.GetNextSibling();
@@ -212,7 +214,7 @@ bool CVerbFrame::Build() {
 bool CVerbFrame::ReadRelativeAntecedent() {
   const CObjectRef relativeClause = clause_.GetParent();
   const CObjectRef outer = relativeClause.GetParent();
-  if (!IsKind(relativeClause, kFrameRelativeClause) || !IsKind(outer, kFrameNounPhrase)) {
+  if (!IsKind(relativeClause, kNodeKindRelativeClause) || !IsKind(outer, kNodeKindNounPhrase)) {
     return false;
   }
   return slots_.Append(CVerbFrameSlot(outer));
@@ -222,7 +224,7 @@ bool CVerbFrame::AppendSlot(const CObjectRef& node, bool justAfterVerb) {
   const CVerbFrameSlot slot(node);
   if (!slots_.Append(slot)) return false;
   if (source_.GetLanguage() != kLanguageEnglish) return true;
-  const bool behindVerb = justAfterVerb && (passive_ == 0 || IsKind(node, kFrameParticle)) &&
+  const bool behindVerb = justAfterVerb && (passive_ == 0 || IsKind(node, kNodeKindParticle)) &&
                           slot.kind == kSlotPrepObject;
   if (behindVerb || slot.kind == kSlotBarePreposition) {
     particleMark_ = 1;
@@ -234,7 +236,8 @@ bool CVerbFrame::AppendSlot(const CObjectRef& node, bool justAfterVerb) {
 bool CVerbFrame::FindSlot(int32_t objectType, const CRefString& preposition, uint8_t particle) {
   if (FindSlotOnce(objectType, preposition, particle)) return true;
   // In a passive clause the subject plays the direct object.
-  if (passive_ != 0 && objectType == kSxDirect && FindSlotOnce(kSxSubject, preposition, 0)) {
+  if (passive_ != 0 && objectType == kValueSxDirect &&
+      FindSlotOnce(kValueSxSubject, preposition, 0)) {
     return true;
   }
   currentSlot_ = -1;
@@ -248,8 +251,9 @@ bool CVerbFrame::FindSlotOnce(int32_t objectType, const CRefString& preposition,
     const bool byType = objectType != 0 && slot.objectType == objectType;
     const bool byText = !preposition.IsEmpty() && objectType == 0 &&
                         slot.preposition == preposition && slot.kind != kSlotBarePreposition;
-    const bool behindParticle = objectType == kSxDirect && preposition.IsEmpty() && particle != 0 &&
-                                particleMark_ != 0 && static_cast<int32_t>(i) == particleSlot_ &&
+    const bool behindParticle = objectType == kValueSxDirect && preposition.IsEmpty() &&
+                                particle != 0 && particleMark_ != 0 &&
+                                static_cast<int32_t>(i) == particleSlot_ &&
                                 (slot.kind == kSlotPrepObject || slot.kind == kSlotRelative);
     if (byType || byText || behindParticle) {
       currentSlot_ = static_cast<int32_t>(i);
@@ -268,9 +272,9 @@ const CObjectRef& CVerbFrame::GetCurrentSlotNode() const {
 bool CVerbFrame::FindAdverb(const CRefString& text) {
   currentAdverb_.Release();
   const CObjectRef group = verb_.GetNextSibling();
-  if (!IsKind(group, kFrameAdverbGroup)) return false;
+  if (!IsKind(group, kNodeKindAdverbGroup)) return false;
   for (CObjectRef child = group.GetFirstChild(); !child.IsEmpty(); child = child.GetNextSibling()) {
-    if (child.GetSlotValueAt(CObjectPath(), kFrameAttrWord).GetText() == text) {
+    if (child.GetSlotValueAt(CObjectPath(), kSlotWord).GetText() == text) {
       currentAdverb_ = child;
       return true;
     }
@@ -300,5 +304,5 @@ CObjectRef FollowPrimaryToWord(const CObjectRef& start) {
 CObjectRef CVerbFrame::GetVerbAnchor() const {
   if (verb_.IsEmpty()) return CObjectRef();
   CObjectRef next = verb_.GetNextSibling();
-  return IsKind(next, kFrameAdverbGroup) ? next : verb_;
+  return IsKind(next, kNodeKindAdverbGroup) ? next : verb_;
 }

@@ -31,65 +31,13 @@
 #include "base/Arrays.h"
 #include "base/RefString.h"
 #include "model/elements/WordAnalyserRef.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 
-// The rule language's names the frame works with, kept in a namespace of
-// their own so that they cannot meet the instruction set's names.
+// The frame's own slot kinds, kept in a namespace of their own so that
+// they cannot meet the rule language's attribute slots.
 namespace verb_frame {
 
-// Group kinds a clause is read by.
-enum : int32_t {
-  kFrameNounPhrase = 100,
-  kFrameDeterminer = 101,
-  kFrameNounBar = 102,
-  kFrameAdjectivePhrase = 104,
-  kFrameStatement = 107,
-  kFrameVerbBar = 108,
-  kFrameVerbPhrase = 109,
-  kFrameObject = 110,
-  kFramePrepositionPhrase = 114,
-  kFrameRelativeBar = 117,
-  kFrameRelativeClause = 120,
-  kFrameParticle = 141,
-  kFrameAdverbGroup = 149,
-  kFramePrepositionBar = 150,
-};
-
-// Word attributes the frame reads and writes.
-enum : int32_t {
-  kFrameAttrWord = 0,
-  kFrameAttrTense = 2,
-  kFrameAttrNumber = 3,
-  kFrameAttrVoice = 8,
-  kFrameAttrPerson = 13,
-  kFrameAttrGender = 24,
-  kFrameAttrObjectType = 32,
-  kFrameAttrObjectPrep = 33,
-};
-
-// Attribute values.
-enum : int32_t {
-  kTnsInfinitive = 1001,
-  kPassiveVoice = 1011,
-  kTruePassiveVoice = 1012,
-  kNumSingular = 1015,
-  kNumPlural = 1016,
-  kGenFeminine = 1042,
-  kGenMasculine = 1043,
-  kGenNeuter = 1044,
-  kFirstPerson = 1047,
-  kSecondPerson = 1048,
-  kThirdPerson = 1049,
-  kSxDirect = 1051,
-  kSxIndirect = 1052,
-  kSxSubject = 1075,
-  kSxPredicateNominative = 1076,
-  kSxPredicateAdjective = 1077,
-  kSxTime = 1078,
-  kSxParticle = 1079,
-};
-
-// Slot kinds.
 enum : int32_t {
   kSlotNone = 0,
   kSlotNounObject = 200,  // Object/Particle over a NounPhrase

@@ -51,8 +51,8 @@ void ReplacePreposition(const CObjectRef& bar, const CRefString& text,
 
 void SetObjectAttributes(const CObjectRef& node, int32_t objectType, const CObjectPath& prepSide,
                          const CRefString& preposition) {
-  node.SetSlotValueAt(SourceSide(), kFrameAttrObjectType, CTaggedValue(objectType));
-  node.SetSlotValueAt(prepSide, kFrameAttrObjectPrep, CTaggedValue(preposition));
+  node.SetSlotValueAt(SourceSide(), kSlotObjectType, CTaggedValue(objectType));
+  node.SetSlotValueAt(prepSide, kSlotObjectPrep, CTaggedValue(preposition));
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void CVerbFrameSlot::MakePlain(int32_t newType) {
       SetObjectAttributes(relativeBar, newType, SourceSide(), CRefString(""));
       break;
     default:
-      object.SetSlotValueAt(SourceSide(), kFrameAttrObjectType, CTaggedValue(newType));
+      object.SetSlotValueAt(SourceSide(), kSlotObjectType, CTaggedValue(newType));
       break;
   }
 }
@@ -117,8 +117,8 @@ void CVerbFrameSlot::MakePrepositional(int32_t newType, const CRefString& text,
   switch (GetShape()) {
     case kSlotNounObject: {
       const CObjectRef word = MakePrepositionWordNode(text, source, target);
-      CObjectRef bar = MakeGroupNode(kFramePrepositionBar, word);
-      CObjectRef phrase = MakeGroupNode(kFramePrepositionPhrase, CObjectRef());
+      CObjectRef bar = MakeGroupNode(kNodeKindPrepositionBar, word);
+      CObjectRef phrase = MakeGroupNode(kNodeKindPrepositionPhrase, CObjectRef());
       if (bar.IsEmpty() || phrase.IsEmpty()) return;
       bar.PrependChild(word);
       phrase.PrependChild(bar);
@@ -139,7 +139,7 @@ void CVerbFrameSlot::MakePrepositional(int32_t newType, const CRefString& text,
     case kSlotRelative:
       // A bar an earlier change took away is not put back: a new one is.
       if (prepositionBar.IsEmpty() || !prepositionBar.GetParent().IsSame(relativeBar)) {
-        prepositionBar = MakeGroupNode(kFramePrepositionBar, CObjectRef());
+        prepositionBar = MakeGroupNode(kNodeKindPrepositionBar, CObjectRef());
         relativeBar.PrependChild(prepositionBar);
       }
       ReplacePreposition(prepositionBar, text, source, target);
@@ -175,8 +175,8 @@ void CVerbFrame::DeleteParticle() {
   }
   CVerbFrameSlot& slot = slots_.ItemAt(static_cast<uint32_t>(particleSlot_));
   if (slot.kind == kSlotPrepObject && slot.status == 0) {
-    slot.Restructure(kSxDirect, kSlotNounObject, CRefString(), source_, target_);
-    slot.objectType = kSxDirect;
+    slot.Restructure(kValueSxDirect, kSlotNounObject, CRefString(), source_, target_);
+    slot.objectType = kValueSxDirect;
     slot.kind = kSlotNounObject;
     slot.preposition.Empty();
   } else if (slot.kind == kSlotBarePreposition) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
@@ -16,12 +17,6 @@
 using namespace verb_frame;
 
 namespace {
-
-// Form codes of the rule language.
-constexpr int32_t kFormPlural = 1;
-constexpr int32_t kFormMasculine = 38;
-constexpr int32_t kFormFeminine = 39;
-constexpr int32_t kFormNeuter = 43;
 
 CObjectPath PrimaryTarget() {
   CObjectPath path;
@@ -72,15 +67,18 @@ CObjectRef MakeHeadWord(const CRefString& text, const CWordAnalyserRef& source,
   CTransWord word = target.AnalyseWord(text);
   const int found = Restrict(word, kOrder);
   const uint8_t category = found < 0 ? kPosNoun : kWorking[found];
-  if (category == kPosVerb) word.SetSlotValue(path, kFrameAttrTense, CTaggedValue(kTnsInfinitive));
+  if (category == kPosVerb) word.SetSlotValue(path, kSlotTense, CTaggedValue(kValueTnsInfinitive));
   Choose(word, source);
   const bool plural = word.TestOp(path, FormTest(category, kFormPlural));
-  word.SetSlotValue(path, kFrameAttrNumber, CTaggedValue(plural ? kNumPlural : kNumSingular));
+  word.SetSlotValue(path, kSlotNumber, CTaggedValue(plural ? kValueNumPlural : kValueNumSingular));
   static constexpr std::pair<int32_t, int32_t> kGenders[] = {
-      {kFormMasculine, kGenMasculine}, {kFormFeminine, kGenFeminine}, {kFormNeuter, kGenNeuter}};
+      {kFormMasculineMorph, kValueGenMasculine},
+      {kFormFeminineMorph, kValueGenFeminine},
+      {kFormNeuterMorph, kValueGenNeuter},
+  };
   for (const auto& [form, gender] : kGenders) {
     if (word.TestOp(path, FormTest(category, form))) {
-      word.SetSlotValue(path, kFrameAttrGender, CTaggedValue(gender));
+      word.SetSlotValue(path, kSlotGender, CTaggedValue(gender));
       break;
     }
   }
@@ -97,7 +95,7 @@ CObjectRef MakeDeterminerWord(const CRefString& text, const CObjectRef& head,
   Restrict(word, kOrder);
   Choose(word, source);
   word.ExpandAll();
-  for (const int32_t attribute : {kFrameAttrNumber, kFrameAttrGender}) {
+  for (const int32_t attribute : {kSlotNumber, kSlotGender}) {
     word.SetSlotValue(TargetSidePath(), attribute,
                       head.GetSlotValueAt(TargetSidePath(), attribute));
   }
@@ -124,21 +122,21 @@ CVerbFrameSlot& CVerbFrameSlot::CreateObject(CVerbFrameSlot& slot, int32_t objec
   slot.kind = kind;
   slot.preposition = preposition;
   const CObjectRef head = MakeHeadWord(text, source, target);
-  const CObjectRef nounBar = MakeGroupOver(kFrameNounBar, head);
-  slot.nounPhrase = MakeGroupOver(kFrameNounPhrase, nounBar);
+  const CObjectRef nounBar = MakeGroupOver(kNodeKindNounBar, head);
+  slot.nounPhrase = MakeGroupOver(kNodeKindNounPhrase, nounBar);
   if (!determiner.IsEmpty()) {
     const CObjectRef article = MakeDeterminerWord(determiner, head, source, target);
-    const CObjectRef group = MakeGroupOver(kFrameDeterminer, article);
+    const CObjectRef group = MakeGroupOver(kNodeKindDeterminer, article);
     slot.nounPhrase.PrependChild(group);
     slot.nounPhrase.AddGroupRef(group);
   }
-  slot.object = MakeGroupNode(kFrameObject, CObjectRef());
+  slot.object = MakeGroupNode(kNodeKindObject, CObjectRef());
   switch (kind) {
     case kSlotPrepObject:
       if (!preposition.IsEmpty()) {
-        slot.prepositionBar = MakeGroupOver(kFramePrepositionBar,
+        slot.prepositionBar = MakeGroupOver(kNodeKindPrepositionBar,
                                             MakePrepositionWordNode(preposition, source, target));
-        slot.prepositionPhrase = MakeGroupOver(kFramePrepositionPhrase, slot.prepositionBar);
+        slot.prepositionPhrase = MakeGroupOver(kNodeKindPrepositionPhrase, slot.prepositionBar);
         slot.prepositionPhrase.AppendChild(slot.nounPhrase);
         slot.prepositionPhrase.SetGroupLink(slot.nounPhrase);
         slot.object.AppendChild(slot.prepositionPhrase);
@@ -161,8 +159,8 @@ CVerbFrameSlot& CVerbFrameSlot::CreateObject(CVerbFrameSlot& slot, int32_t objec
       slot.object.Release();
       return slot;
   }
-  slot.object.SetSlotValueAt(CObjectPath(), kFrameAttrObjectType, CTaggedValue(objectType));
-  slot.object.SetSlotValueAt(CObjectPath(), kFrameAttrObjectPrep, CTaggedValue(preposition));
+  slot.object.SetSlotValueAt(CObjectPath(), kSlotObjectType, CTaggedValue(objectType));
+  slot.object.SetSlotValueAt(CObjectPath(), kSlotObjectPrep, CTaggedValue(preposition));
   return slot;
 }
 
@@ -171,20 +169,20 @@ void CVerbFrame::AddObject(int32_t objectType, const CRefString& preposition,
   const int32_t kind = SlotKindForObjectType(objectType, preposition);
   CRefString text = word;
   if (text == "oneself" && target_.GetLanguage() == kLanguageEnglish &&
-      FindSlot(kSxSubject, CRefString(), 0)) {
+      FindSlot(kValueSxSubject, CRefString(), 0)) {
     const CObjectRef& subject = GetCurrentSlotNode();
-    const int32_t person = subject.GetSlotValueAt(TargetSidePath(), kFrameAttrPerson).GetNumber();
-    const int32_t gender = subject.GetSlotValueAt(TargetSidePath(), kFrameAttrGender).GetNumber();
+    const int32_t person = subject.GetSlotValueAt(TargetSidePath(), kSlotPerson).GetNumber();
+    const int32_t gender = subject.GetSlotValueAt(TargetSidePath(), kSlotGender).GetNumber();
     const bool plural =
-        subject.GetSlotValueAt(TargetSidePath(), kFrameAttrNumber).GetNumber() == kNumPlural;
-    if (person == kFirstPerson) {
+        subject.GetSlotValueAt(TargetSidePath(), kSlotNumber).GetNumber() == kValueNumPlural;
+    if (person == kValueFirstPerson) {
       text = plural ? "ourselves" : "myself";
-    } else if (person == kSecondPerson) {
+    } else if (person == kValueSecondPerson) {
       text = plural ? "yourselves" : "yourself";
-    } else if (person == kThirdPerson) {
+    } else if (person == kValueThirdPerson) {
       text = plural                    ? "themselves"
-             : gender == kGenMasculine ? "himself"
-             : gender == kGenFeminine  ? "herself"
+             : gender == kValueGenMasculine ? "himself"
+             : gender == kValueGenFeminine  ? "herself"
                                        : "itself";
     }
   }
@@ -194,23 +192,23 @@ void CVerbFrame::AddObject(int32_t objectType, const CRefString& preposition,
   const CObjectRef& object = slot.object;
   if (object.IsEmpty()) return;
   switch (objectType) {
-    case kSxDirect:
-    case kSxPredicateNominative:
-    case kSxPredicateAdjective:
-    case kSxParticle:
+    case kValueSxDirect:
+    case kValueSxPredicateNominative:
+    case kValueSxPredicateAdjective:
+    case kValueSxParticle:
       GetVerbAnchor().InsertAfter(object);
       break;
-    case kSxIndirect: {
+    case kValueSxIndirect: {
       CObjectRef anchor = GetVerbAnchor();
       const CObjectRef next = anchor.GetNextSibling();
-      if (!preposition.IsEmpty() && next.GetNodeType() == kFrameObject &&
-          next.GetSlotValueAt(CObjectPath(), kFrameAttrObjectType).GetNumber() == kSxDirect) {
+      if (!preposition.IsEmpty() && next.GetNodeType() == kNodeKindObject &&
+          next.GetSlotValueAt(CObjectPath(), kSlotObjectType).GetNumber() == kValueSxDirect) {
         anchor = next;
       }
       anchor.InsertAfter(object);
       break;
     }
-    case kSxSubject:
+    case kValueSxSubject:
       verbPhrase_.InsertBefore(object);
       break;
     default:
@@ -224,10 +222,10 @@ void CVerbFrame::AddParticle(const CRefString& text) {
   const CObjectRef direct = anchor.GetNextSibling();
   const CObjectRef word = MakePrepositionWordNode(text, source_, target_);
   const CObjectRef particle =
-      MakeGroupOver(kFrameObject, MakeGroupOver(kFramePrepositionBar, word));
+      MakeGroupOver(kNodeKindObject, MakeGroupOver(kNodeKindPrepositionBar, word));
   const bool beforeObject =
-      direct.GetNodeType() != kFrameObject ||
-      direct.GetSlotValueAt(CObjectPath(), kFrameAttrObjectType).GetNumber() != kSxDirect ||
+      direct.GetNodeType() != kNodeKindObject ||
+      direct.GetSlotValueAt(CObjectPath(), kSlotObjectType).GetNumber() != kValueSxDirect ||
       !verb_.TestOpExAt(PrimaryTarget(), FeatureTest(kPosVerb, "Separable"));
   bool afterObject = false;
   if (!beforeObject) {

@@ -5,6 +5,7 @@
 #include "base/Status.h"
 #include "model/elements/ParseArchive.h"
 #include "model/elements/WordAnalyserRef.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryContainers.h"
 
 namespace compound {
@@ -164,7 +165,7 @@ CRefString CCompound::GetCompoundPrefix() const {
     const CTransInfoHandle reading = WordAt(i).GetInfoHandle(target);
     const CSlotTable slots = reading.GetSlotTable();
     CRefString part;
-    const CTaggedValue leading = slots.GetSlot(kSlotLeadingWords);
+    const CTaggedValue leading = slots.GetSlot(kSlotPrecedingWords);
     if (leading.GetType() == CTaggedValue::kTypeText) {
       part += leading.GetText();
       part += ' ';
@@ -197,8 +198,7 @@ void CCompound::ResolveTarget(const CWordAnalyserRef& analyser) {
 }
 
 uint8_t CCompound::GetCategory(const CObjectPath& path) const {
-  constexpr uint8_t kNoun = 1;
-  if (GetStatus() != 0 || !HasHeadReading()) return kNoun;
+  if (GetStatus() != 0 || !HasHeadReading()) return kPosNoun;
   return WordAt(LastPosition()).GetInfoHandle(path).GetCategory();
 }
 

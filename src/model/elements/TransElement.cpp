@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t kVerb = 3;
 // GetReadingCategory answers phrases as part of speech 11.
 constexpr bool kPhrasesAs11 = true;
 
@@ -165,7 +164,7 @@ void CTargetResolver::Run() {
   full_ = target_.GetEntryText();
   CRefString work = Trimmed(full_);
   uint32_t start = 0;
-  if (source_.GetCategory() == kVerb) {
+  if (source_.GetCategory() == kPosVerb) {
     const CRefString unrewritten = work;
     start = static_cast<uint32_t>(GetReflexivePrefixLength(language_, work));
     if (!(work == unrewritten)) full_ = work;
@@ -184,7 +183,7 @@ void CTargetResolver::Run() {
   }
   bool found = LookUp(head_, nonHeadword_);
   bool reflexive = false;
-  if (!found && source_.GetCategory() == kVerb && StripReflexiveForm(language_, head_)) {
+  if (!found && source_.GetCategory() == kPosVerb && StripReflexiveForm(language_, head_)) {
     found = LookUp(head_, 0);
     reflexive = true;
   }
@@ -220,7 +219,9 @@ void CTargetResolver::AssignFound(bool reflexive) {
     target_.AssignFrom(word_.GetAnalysisText(), word_.GetSelectedReading(), 1, language_);
     assigned = true;
   } else {
-    if (reflexive && category == kVerb) word_.KeepReadingsWithAttributes(kVerb, CAttributeSet(128));
+    if (reflexive && category == kPosVerb) {
+      word_.KeepReadingsWithAttributes(kPosVerb, CAttributeSet(128));
+    }
     const uint8_t count = word_.GetReadingCount();
     for (uint8_t i = 0; i < count; ++i) {
       if (word_.GetReadingCategory(i, kPhrasesAs11) == category) {
@@ -233,10 +234,11 @@ void CTargetResolver::AssignFound(bool reflexive) {
   if (assigned) {
     CSlotTable& slots = target_.SlotTableRef();
     slots.SetSlot(kSlotTrailingWords, CTaggedValue(after_));
-    slots.SetSlot(kSlotLeadingWords, CTaggedValue(before_));
-    if (marked_) slots.SetSlot(kSlotHeadMarked, CTaggedValue(1));
+    slots.SetSlot(kSlotPrecedingWords, CTaggedValue(before_));
+    // A marked head is told by `Modal2`.
+    if (marked_) slots.SetSlot(kSlotModal2, CTaggedValue(1));
   }
-  if (category == kVerb) {
+  if (category == kPosVerb) {
     target_.SlotTableRef().SetSlot(kSlotVerbReflexive,
                                    CTaggedValue(reflexive ? kValueTrue : kValueFalse));
   }
@@ -350,7 +352,7 @@ void CPair::SetTargetEntryText(const CObjectPath&, const CRefString& text,
   target_.EntryTextRef() = text;
   CSlotTable& slots = target_.SlotTableRef();
   slots.SetSlot(kSlotTrailingWords, CTaggedValue(CRefString()));
-  slots.SetSlot(kSlotLeadingWords, CTaggedValue(CRefString()));
+  slots.SetSlot(kSlotPrecedingWords, CTaggedValue(CRefString()));
   ResolveTarget(analyser);
 }
 

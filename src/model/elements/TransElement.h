@@ -30,7 +30,7 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
-#include "model/rules/TruthValues.h"
+#include "model/rules/RuleLanguageNumbers.h"
 
 class CParseArchive;
 class CPairRef;
@@ -56,17 +56,6 @@ enum : int32_t {
   kElementKindNone = 0,
   kElementKindPair = 1,
   kElementKindCompound = 2,
-};
-
-// Slots of a target reading that the pairing fills (attribute ids of the
-// rule language).
-enum : int32_t {
-  kSlotTargetWord = 1,
-  kSlotMorphologyDone = 9,
-  kSlotTrailingWords = 40,
-  kSlotHeadMarked = 52,
-  kSlotVerbReflexive = 56,
-  kSlotLeadingWords = 57,
 };
 
 class CTransElement : public CRecycledBlocks {

@@ -15,17 +15,7 @@
 
 #include "base/RefString.h"
 #include "base/WideString.h"
-
-// Language codes, as every other part of the system names a language.
-enum : int {
-  kLanguageNone = 999,
-  kLanguageEnglish = 1000,
-  kLanguageSpanish = 1001,
-  kLanguageGerman = 1002,
-  kLanguageFrench = 1003,
-  kLanguageItalian = 1004,
-  kLanguagePortuguese = 1005,
-};
+#include "model/grammar/LanguageCodes.h"
 
 // Windows primary language ids, as the user interface, the engine interface
 // and the dictionary files name a language.

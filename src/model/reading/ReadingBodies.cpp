@@ -5,6 +5,7 @@
 #include "base/CharTables.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/EntryContainers.h"
+#include "model/rules/RuleLanguageNumbers.h"
 
 namespace {
 // A character that is its own upper-case form: a capital, a character
@@ -111,7 +112,7 @@ void CTransInfoBody::AssignFromBody(CInfoBody& from, uint8_t flag, int32_t langu
   if (IsOwnUpperCase(slotText.GetAt(0)) && !IsOwnUpperCase(entryText_.GetAt(0))) {
     slotText.MakeLower();
   }
-  slotTable_.SetSlot(0, CTaggedValue(slotText));
+  slotTable_.SetSlot(kSlotWord, CTaggedValue(slotText));
 }
 
 void CTransInfoBody::AssignWholeReading(CInfoBody& from, int32_t language) {
@@ -169,7 +170,7 @@ void CTransInfoBody::SetLiteral(const CRefString& text, uint8_t category, int32_
       featureSpecs_.SetValues(CFeatureSpec(literal, CTaggedValueArray()));
     }
   }
-  slotTable_.SetSlot(0, CTaggedValue(text));
+  slotTable_.SetSlot(kSlotWord, CTaggedValue(text));
   language_ = language;
   OrLiteralFormBits(language, features_, agreement_, person_);
 }

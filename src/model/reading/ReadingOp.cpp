@@ -3,21 +3,25 @@
 
 #include "base/ExactText.h"
 #include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingBodies.h"
 
 namespace {
 
 // The forms whose absence from the main features takes them out of the
 // agreement and person vectors, for the parts of speech that agree.
-constexpr int32_t kAgreementForms[] = {1, 2, 0, 4, 5, 6, 38, 39, 43};
-constexpr int32_t kFirstPersonForm = 14;
-constexpr int32_t kLastPersonForm = 19;
+constexpr int32_t kAgreementForms[] = {
+    kFormPlural,   kFormSingular,       kFormNominative,    kFormAccusative,  kFormDative,
+    kFormGenitive, kFormMasculineMorph, kFormFeminineMorph, kFormNeuterMorph,
+};
 
 bool AgreesInCaseNumberGender(uint8_t category) {
-  return category == 1 || category == 4 || category == 8 || category == 9 || category == 20;
+  return category == kPosNoun || category == kPosAdjective || category == kPosDemonstrative ||
+         category == kPosArticle || category == kPosQuantifier;
 }
 bool AgreesInPerson(uint8_t category) {
-  return category == 3 || AgreesInCaseNumberGender(category);
+  return category == kPosVerb || AgreesInCaseNumberGender(category);
 }
 }  // namespace
 
@@ -81,7 +85,7 @@ void CTransInfoBody::ClearUnbackedAgreementForms() {
 
 void CTransInfoBody::ClearUnbackedPersonForms() {
   if (!AgreesInPerson(category_)) return;
-  for (int32_t form = kFirstPersonForm; form <= kLastPersonForm; ++form) {
+  for (int32_t form = kFormFirstSingular; form <= kFormThirdPlural; ++form) {
     if (!features_.HasForm(category_, form, language_)) person_.ClearPersonForm(form, language_);
   }
 }

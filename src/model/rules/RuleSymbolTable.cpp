@@ -5,6 +5,7 @@
 #include "base/MessageHook.h"
 #include "base/NeverDestroyed.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/rules/RuleLanguageNumbers.h"
 
 namespace {
 
@@ -217,6 +218,15 @@ constexpr SNamedValue kConstants[] = {
     {"SX_FormalFemininePlural", 1097},
     {"TNS_AdjFromPresPart", 1098},
     {"TNS_AdjFromPastPart", 1099},
+};
+
+// Named constants for the language codes, so that a rule shared by several
+// directions can ask which language it runs on (SourceLanguage ==
+// LANG_German).
+constexpr SNamedValue kLanguages[] = {
+    {"LANG_English", kLanguageEnglish}, {"LANG_Spanish", kLanguageSpanish},
+    {"LANG_German", kLanguageGerman},   {"LANG_French", kLanguageFrench},
+    {"LANG_Italian", kLanguageItalian}, {"LANG_Portuguese", kLanguagePortuguese},
 };
 
 // Inflected-form names by form code.
@@ -465,6 +475,7 @@ SKeywordRegistrations CRuleSymbolTable::AddKeywords() {
   made.rest += RegisterAll(*this, kAttributes, kTokAttributeName);
   made.rest += RegisterAll(*this, kGlobalVariables, kTokGlobalVariable);
   made.rest += RegisterAll(*this, kConstants, kTokConstant);
+  made.rest += RegisterAll(*this, kLanguages, kTokConstant);
   for (size_t code = 0; code < sizeof kFormNames / sizeof kFormNames[0]; ++code) {
     Insert(CRefString(kFormNames[code]), kTokFormCode, CParseValue(static_cast<int32_t>(code)));
     ++made.rest;

@@ -87,6 +87,16 @@ class CRuleSymbolTable {
   int32_t GetStatus() const { return status_; }
   // Entries held, for tests and diagnostics.
   uint32_t GetEntryCount() const;
+  // Calls visit(name, tokenClass, value) for every entry held, chain by
+  // chain. REQUIRES: visit neither enters nor removes names.
+  template <typename Visit>
+  void ForEachEntry(Visit&& visit) const {
+    for (const SEntry* head : buckets_) {
+      for (const SEntry* entry = head; entry != nullptr; entry = entry->next) {
+        visit(entry->name, entry->tokenClass, entry->value);
+      }
+    }
+  }
 
  private:
   struct SEntry {

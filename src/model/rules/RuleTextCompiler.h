@@ -10,15 +10,10 @@
 
 #include "base/BlockDyn.h"
 #include "base/RefString.h"
+#include "model/rules/RuleLanguageNumbers.h"
 
 class CRuleTextCompiler {
  public:
-  // The kind of a keyed rule, never compiled: any text gives the fixed
-  // image of an empty procedure.
-  static constexpr int32_t kKeyedRuleKind = 17;
-  // The kind under which a text that belongs to no rule set is checked.
-  static constexpr int32_t kPlainProcedureKind = 10;
-
   CRuleTextCompiler() = default;
   CRuleTextCompiler(const CRuleTextCompiler&) = delete;
   CRuleTextCompiler& operator=(const CRuleTextCompiler&) = delete;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "model/rules/RuleLanguageNumbers.h"
+
 namespace vocabulary_names {
 
 // Node kinds 100 to 153; 143 has no name.
@@ -101,27 +103,29 @@ const char* Lookup(const char* const (&names)[N], uint32_t first, uint32_t code)
 CRefString GetNodeKindName(uint32_t kind) {
   const char* name = nullptr;
   switch (kind) {
-    case 50: name = "WordNode"; break;
-    case 52: name = "PunctNode"; break;
-    case 53: name = "Start"; break;
-    case 54: name = "End"; break;
-    case 55: name = "Root"; break;
-    default: name = vocabulary_names::Lookup(vocabulary_names::kPhraseKinds, 100, kind); break;
+    case kNodeKindWord: name = "WordNode"; break;
+    case kNodeKindPunct: name = "PunctNode"; break;
+    case kNodeKindStart: name = "Start"; break;
+    case kNodeKindEnd: name = "End"; break;
+    case kNodeKindRoot: name = "Root"; break;
+    default:
+      name = vocabulary_names::Lookup(vocabulary_names::kPhraseKinds, kNodeKindGroup, kind);
+      break;
   }
   return CRefString(name != nullptr ? name : "Unknown");
 }
 
 CRefString GetAttributeName(uint32_t id) {
-  const char* name = vocabulary_names::Lookup(vocabulary_names::kAttributes, 0, id);
+  const char* name = vocabulary_names::Lookup(vocabulary_names::kAttributes, kSlotWord, id);
   return name != nullptr ? CRefString(name) : CRefString();
 }
 
 CRefString GetAttributeValueName(uint32_t value) {
-  if (value == 0) return CRefString("None");
-  const char* name = vocabulary_names::Lookup(vocabulary_names::kValues, 1000, value);
+  if (value == kValueNone) return CRefString("None");
+  const char* name = vocabulary_names::Lookup(vocabulary_names::kValues, kValueTnsPresent, value);
   return name != nullptr ? CRefString(name) : CRefString();
 }
 
 CRefString GetIntrinsicName(int32_t number) {
-  return number == 300 ? CRefString("InflectWord") : CRefString();
+  return number == kIntrinsicInflectWord ? CRefString("InflectWord") : CRefString();
 }

@@ -582,7 +582,7 @@ bool CObjectRef::CompareSlotValues(const CObjectRef& node, int32_t first, int32_
   // the six person-and-number slots.
   const CObjectPath here;
   const CTaggedValue yes(kValueTrue);
-  for (int32_t slot = kSlotFirstSingular; slot <= kSlotThirdPlural; ++slot) {
+  for (int32_t slot = kSlotCWFirstSingular; slot <= kSlotCWThirdPlural; ++slot) {
     if (GetSlotValueAt(here, slot).Equals(yes) && node.GetSlotValueAt(here, slot).Equals(yes)) {
       return true;
     }

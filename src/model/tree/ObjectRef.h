@@ -32,6 +32,7 @@
 #include <cstdint>
 
 #include "base/RefString.h"
+#include "model/rules/RuleLanguageNumbers.h"
 
 class CObjectPath;
 class CParseNode;
@@ -75,14 +76,6 @@ class CCountedObject {
 
 class CObjectRef {
  public:
-  // Rule-language attribute ids and the value `True`, as CompareSlotValues
-  // and ApplyTextOpWithSlotValue use them.
-  static constexpr int32_t kSlotWord = 0;
-  static constexpr int32_t kSlotFirstSingular = 34;  // `CWFirstSingular`
-  static constexpr int32_t kSlotThirdPlural = 39;    // `CWThirdPlural`
-  static constexpr int32_t kSlotIsFromPhrase = 66;   // `IsFromPhrase`
-  static constexpr int32_t kValueTrue = 1008;
-
   // Life of a reference.
   CObjectRef() = default;
   // Refers to the node (count + 1) with key 0; empty for a null node. The

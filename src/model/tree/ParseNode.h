@@ -22,24 +22,12 @@
 #include "model/elements/WordAnalyserRef.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 
 struct CObjectPath;
 class CReadingOp;
 class CTreeArchive;
-
-// Node kinds, as GetNodeType answers them.
-enum : int32_t {
-  kNodeKindNone = 0,      // the base node
-  kNodeKindWord = 50,     // `WordNode` (number nodes answer it too)
-  kNodeKindPunct = 52,    // `PunctNode`
-  kNodeKindStart = 53,    // `Start`
-  kNodeKindEnd = 54,      // `End`
-  kNodeKindRoot = 55,     // `Root`
-  kNodeKindString = 56,   // `StringNode`
-  kNodeKindAux = 57,      // `AuxNode`
-  kNodeKindGroup = 100,   // the phrase kinds are 100 to 153
-};
 
 // Class ids, the byte the tree archive writes before a node's record.
 enum : uint8_t {

@@ -20,11 +20,10 @@ SRange RangeOf(int32_t code, const int32_t* codes, uint32_t count) {
   return SRange{0, count - 1};
 }
 
-constexpr int32_t kPersons[] = {kReferentFirstPerson, kReferentSecondPerson,
-                                kReferentThirdPerson};
-constexpr int32_t kNumbers[] = {kReferentSingular, kReferentPlural};
-constexpr int32_t kGenders[] = {kReferentMasculine, kReferentFeminine, kReferentNeuter};
-constexpr int32_t kHumanness[] = {kReferentHuman, kReferentNonHuman};
+constexpr int32_t kPersons[] = {kValueFirstPerson, kValueSecondPerson, kValueThirdPerson};
+constexpr int32_t kNumbers[] = {kValueNumSingular, kValueNumPlural};
+constexpr int32_t kGenders[] = {kValueGenMasculine, kValueGenFeminine, kValueGenNeuter};
+constexpr int32_t kHumanness[] = {kValueHuman, kValueNonHuman};
 
 // Calls visit(cell index) for every cell the key covers, in index order.
 template <typename Visit>
@@ -54,13 +53,13 @@ struct SPronounRow {
 // A 0 in a row is a code of its own that only a key's 0 matches. The row
 // whose person is 0 ends the table.
 constexpr SPronounRow kPronouns[] = {
-    {kReferentFirstPerson, kReferentSingular, 0, 0, "I", "me"},
-    {kReferentFirstPerson, kReferentPlural, 0, 0, "we", "us"},
-    {kReferentSecondPerson, 0, 0, 0, "you", "you"},
-    {kReferentThirdPerson, kReferentSingular, kReferentMasculine, kReferentHuman, "he", "him"},
-    {kReferentThirdPerson, kReferentSingular, kReferentFeminine, kReferentHuman, "she", "her"},
-    {kReferentThirdPerson, kReferentSingular, 0, kReferentNonHuman, "it", "it"},
-    {kReferentThirdPerson, kReferentPlural, 0, 0, "they", "them"},
+    {kValueFirstPerson, kValueNumSingular, 0, 0, "I", "me"},
+    {kValueFirstPerson, kValueNumPlural, 0, 0, "we", "us"},
+    {kValueSecondPerson, 0, 0, 0, "you", "you"},
+    {kValueThirdPerson, kValueNumSingular, kValueGenMasculine, kValueHuman, "he", "him"},
+    {kValueThirdPerson, kValueNumSingular, kValueGenFeminine, kValueHuman, "she", "her"},
+    {kValueThirdPerson, kValueNumSingular, 0, kValueNonHuman, "it", "it"},
+    {kValueThirdPerson, kValueNumPlural, 0, 0, "they", "them"},
     {0, 0, 0, 0, nullptr, nullptr},
 };
 
@@ -74,8 +73,7 @@ CReferentMemory* NewMemory() {
 }  // namespace
 
 CRefString CReferentKey::GetPronounText(int32_t caseCode) const {
-  const bool objectCase =
-      caseCode == kReferentCaseAccusative || caseCode == kReferentCaseObjectOfPreposition;
+  const bool objectCase = caseCode == kValueCaseAccusative || caseCode == kValueCaseObjOfPrep;
   CRefString result;
   for (const SPronounRow* row = kPronouns; row->person != 0; ++row) {
     if (row->person != person || !Matches(number, row->number) || !Matches(gender, row->gender) ||

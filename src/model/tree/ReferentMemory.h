@@ -24,26 +24,11 @@
 #include "base/AllocationFailure.h"
 #include "base/CountedHandle.h"
 #include "base/RefString.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 
 // Where referent memories are allocated, for the allocation seam.
 inline constexpr CAllocationSite kReferentMemoryAllocations{"referent memories"};
-
-// Rule-language codes of the four dimensions and the two object cases.
-enum : int32_t {
-  kReferentFirstPerson = 1047,
-  kReferentSecondPerson = 1048,
-  kReferentThirdPerson = 1049,
-  kReferentSingular = 1015,
-  kReferentPlural = 1016,
-  kReferentFeminine = 1042,
-  kReferentMasculine = 1043,
-  kReferentNeuter = 1044,
-  kReferentHuman = 1070,
-  kReferentNonHuman = 1071,
-  kReferentCaseAccusative = 1035,
-  kReferentCaseObjectOfPreposition = 1041,
-};
 
 class CReferentKey {
  public:

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/NeverDestroyed.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/grammar/WordFormRules.h"
 #include "model/reading/ReadingOp.h"
@@ -101,7 +102,7 @@ const CPunctuationTable& Table() {
 
 // The rule language's True, compared as an integer value.
 bool IsTrueInteger(const CTaggedValue& value) {
-  return value.Equals(CTaggedValue(CObjectRef::kValueTrue));
+  return value.Equals(CTaggedValue(kValueTrue));
 }
 
 // Takes a counted field off the front of `text` when its count fits what
@@ -162,12 +163,12 @@ void CTextNode::SetSlotValue(const CObjectPath& path, int32_t attribute,
 
 CPunctNode::CPunctNode(const CRefString& text) : CTextNode(text) {
   const CTaggedValue value(text);
-  source_.SetSlot(0, value);
-  target_.SetSlot(0, value);
+  source_.SetSlot(kSlotWord, value);
+  target_.SetSlot(kSlotWord, value);
 }
 
 CRefString CPunctNode::GetText() const {
-  const CTaggedValue shown = target_.GetSlot(1);
+  const CTaggedValue shown = target_.GetSlot(kSlotTargetWord);
   return shown.GetType() == CTaggedValue::kTypeText ? shown.GetText() : text_;
 }
 
@@ -216,27 +217,30 @@ CRefString CAuxNode::GetText() const {
   CObjectPath target;
   target.side = kPathSideTarget;
   if (kind_ != kAuxKindSubjectPronoun) {
-    const int32_t attribute = kind_ == kAuxKindAuxiliary2   ? 21
-                              : kind_ == kAuxKindAuxiliary3 ? 22
-                                                            : 20;
+    const int32_t attribute = kind_ == kAuxKindAuxiliary2   ? kSlotAux2
+                              : kind_ == kAuxKindAuxiliary3 ? kSlotAux3
+                                                            : kSlotAux;
     const CTaggedValue value = linked.GetSlotValueAt(target, attribute);
     return value.GetType() == CTaggedValue::kTypeText ? value.GetText() : CRefString();
   }
-  const CReferentKey key(linked.GetSlotValueAt(target, 47).GetNumber(),
-                         linked.GetSlotValueAt(target, 48).GetNumber(),
-                         linked.GetSlotValueAt(target, 49).GetNumber(),
-                         linked.GetSlotValueAt(target, 50).GetNumber());
-  CRefString text = key.GetPronounText(1034);
+  const CReferentKey key(linked.GetSlotValueAt(target, kSlotAntecedentPerson).GetNumber(),
+                         linked.GetSlotValueAt(target, kSlotAntecedentNumber).GetNumber(),
+                         linked.GetSlotValueAt(target, kSlotAntecedentGender).GetNumber(),
+                         linked.GetSlotValueAt(target, kSlotAntecedentHuman).GetNumber());
+  CRefString text = key.GetPronounText(kValueCaseNominative);
   if (!text.IsEmpty()) return text;
   CObjectPath verb;
   verb.part = kPathPartPrimary;
   auto holds = [&](int32_t attribute) { return IsTrueInteger(linked.GetSlotValueAt(verb, attribute)); };
   // The verb forms' persons, in the order they are offered.
-  if (holds(34)) text.AppendText("/I");
-  if (holds(36) || holds(37) || holds(38) || holds(39)) text.AppendText("/you");
-  if (holds(38)) text.AppendText("/he/she");
-  if (holds(35)) text.AppendText("/we");
-  if (holds(39)) text.AppendText("/they");
+  if (holds(kSlotCWFirstSingular)) text.AppendText("/I");
+  if (holds(kSlotCWSecondSingular) || holds(kSlotCWSecondPlural) || holds(kSlotCWThirdSingular) ||
+      holds(kSlotCWThirdPlural)) {
+    text.AppendText("/you");
+  }
+  if (holds(kSlotCWThirdSingular)) text.AppendText("/he/she");
+  if (holds(kSlotCWFirstPlural)) text.AppendText("/we");
+  if (holds(kSlotCWThirdPlural)) text.AppendText("/they");
   if (!text.IsEmpty() && text.GetAt(0) == '/') text.Delete(0, 1);
   return text;
 }
@@ -257,7 +261,8 @@ CRefString CAuxNode::Format() const {
 
 namespace {
 
-constexpr uint8_t kCategoryNumber = 20;
+// A number answers as a quantifier.
+constexpr uint8_t kCategoryNumber = kPosQuantifier;
 
 }  // namespace
 
@@ -267,16 +272,16 @@ CNumberNode::CNumberNode(const CRefString& text, int32_t language)
   bool hour = false;
   SetOrdinalFeatures(agreement_, person_, main_, text_, language, ordinal, hour);
   const CTaggedValue value(text_);
-  source_.SetSlot(0, value);
-  target_.SetSlot(0, value);
-  target_.SetSlot(1, value);
+  source_.SetSlot(kSlotWord, value);
+  target_.SetSlot(kSlotWord, value);
+  target_.SetSlot(kSlotTargetWord, value);
   for (CSlotTable* table : {&source_, &target_}) {
-    table->SetSlot(62, CTaggedValue(ordinal ? 1 : 0));
-    table->SetSlot(63, CTaggedValue(hour ? 1 : 0));
+    table->SetSlot(kSlotSynthOrdinal, CTaggedValue(ordinal ? 1 : 0));
+    table->SetSlot(kSlotSynthHour, CTaggedValue(hour ? 1 : 0));
   }
 }
 
-CRefString CNumberNode::GetText() const { return target_.GetSlot(1).GetText(); }
+CRefString CNumberNode::GetText() const { return target_.GetSlot(kSlotTargetWord).GetText(); }
 
 bool CNumberNode::TestOp(const CObjectPath&, const CReadingOp& op) const {
   const bool isNumber = op.GetCategory() == kCategoryNumber;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/CharTables.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
@@ -12,12 +13,10 @@ namespace {
 
 // The rule language's True, as the surface form tests it: a text value
 // counts by the number it reads as.
-bool IsTrue(const CTaggedValue& value) { return value.GetNumber() == CObjectRef::kValueTrue; }
+bool IsTrue(const CTaggedValue& value) { return value.GetNumber() == kValueTrue; }
 
-constexpr uint8_t kCategoryVerb = 3;
-// The parts of speech a replaced word is narrowed by.
-constexpr uint8_t kLastCategory = 20;
-constexpr int32_t kSlotWordText = 0;  // `Word`
+// The parts of speech a replaced word is narrowed by: 1 to 20.
+constexpr uint8_t kLastCategory = kPosQuantifier;
 
 // Upper-cases the letter after a leading backquote (the backquote stays),
 // then the first character.
@@ -75,13 +74,13 @@ bool CWordNode::TestNode(const CObjectRef& other, const CWordAnalyserRef& analys
   if (other.GetNodeType() != kNodeKindWord) return false;
   const CObjectPath plain;
   const CTransInfoHandle otherReading = other.GetInfoHandleAt(plain);
-  if (otherReading.IsNull() || otherReading.GetCategory() != kCategoryVerb) return false;
-  const CRefString own = word_.GetSlotValue(plain, kSlotWordText).GetText();
+  if (otherReading.IsNull() || otherReading.GetCategory() != kPosVerb) return false;
+  const CRefString own = word_.GetSlotValue(plain, kSlotWord).GetText();
   const CRefString joined =
-      CRefString::Concat(own, other.GetSlotValueAt(plain, kSlotWordText).GetText());
+      CRefString::Concat(own, other.GetSlotValueAt(plain, kSlotWord).GetText());
   if (!analyser.LookUp(joined)) return false;
   CTransWord analysed = analyser.AnalyseWord(joined);
-  analysed.KeepPassing(plain, ReadingCategoryTest(kCategoryVerb));
+  analysed.KeepPassing(plain, ReadingCategoryTest(kPosVerb));
   const CTransInfoHandle reading = analysed.GetInfoHandle(plain);
   return reading.GetEntryText() == CRefString::Concat(own, otherReading.GetEntryText());
 }

@@ -17,21 +17,9 @@
 
 #include "base/RefString.h"
 #include "model/elements/TransWord.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/ParseNode.h"
-
-// Attribute slots of a word node (rule-language ids) beyond those the
-// pairing fills: the ones the surface form reads, and the auxiliaries a
-// language module writes when it builds a verb group around the verb's own
-// form (`TargetWord`).
-enum : int32_t {
-  kSlotHidden = 7,        // `Hidden`: the target word is not written
-  kSlotCapitalized = 10,  // `Capitalized`
-  kSlotAllCaps = 11,      // `AllCaps`
-  kSlotAux = 20,          // `Aux`
-  kSlotAux2 = 21,         // `Aux2`
-  kSlotAux3 = 22,         // `Aux3`
-};
 
 class CWordNode final : public CParseNode {
  public:

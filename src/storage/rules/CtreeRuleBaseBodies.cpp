@@ -55,7 +55,7 @@ int32_t CCtreeRuleBase::CompileRuleSetText(const CRefString& name, const CRefStr
     if (GetStatus() != TBL_RECNOTFOUND) return GetStatus();
     SetStatus(0);
   }
-  const int32_t kind = isRuleSet ? ruleSetCodec_.GetKind() : CRuleTextCompiler::kPlainProcedureKind;
+  const int32_t kind = isRuleSet ? ruleSetCodec_.GetKind() : kProcedurePlain;
   const CRefString group = isRuleSet ? ruleSetCodec_.GetGroup() : CRefString();
   const CBlockDyn image = Compile(text, kind, listing);
   if (!errorText_.IsEmpty()) return kNotDone;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/analyser/WordSlots.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "base/WordSet.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
@@ -38,7 +38,7 @@ class CListedAnalyser final : public CInertWordAnalyser {
     CTransWord word;
     word.SetSinglePair(token, kPosNoun, 0, token, GetLanguage(), GetOtherLanguage());
     if (read_.count(Text(token)) == 0) {
-      word.SetSlotValue(CObjectPath(), kSlotNotFound, CTaggedValue(1008));
+      word.SetSlotValue(CObjectPath(), kSlotUnknownWord, CTaggedValue(1008));
     }
     CTransWordArray words;
     EXPECT_TRUE(words.Add(word));

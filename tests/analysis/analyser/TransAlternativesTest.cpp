@@ -18,13 +18,12 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "support/RefStringText.h"
 
 namespace trans_alternatives_test {
 
 constexpr int32_t kTrue = 1008;
-constexpr int32_t kSlotNotFound = 60;
-constexpr int32_t kSlotCompoundPart = 64;
 
 // Pairings and compounds as AnalysisFixtures spells them, texts as bytes.
 const SWordDescription kDescription{false, false, false};
@@ -134,7 +133,7 @@ TEST_F(TransAlternativesTest, ReadingsWithoutTranslationsGiveANounOfTheLookedUpT
   const CTransWord word = analyser_->MakeTransWord(nullptr);
   EXPECT_EQ(DescribeWord(word, kDescription), "Xyz=Xyz/1");
   // Not unknown: the look-up found the word.
-  EXPECT_FALSE(SlotIsTrue(word, kSlotNotFound));
+  EXPECT_FALSE(SlotIsTrue(word, kSlotUnknownWord));
 }
 
 TEST_F(TransAlternativesTest, PhraseReadingsBecomeRecordsNotAlternatives) {
@@ -213,8 +212,8 @@ TEST_F(CutWordTest, GermanNounHeadGivesOneWordPerPartMarkedAsCompoundParts) {
   const CTransWordArray words = analyser_->MakeTransWords(CRefString("haustuer"), 1, nullptr);
   EXPECT_EQ(DescribeWords(words), "Haus=house/1 ; Tuer=door/1");
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
-    EXPECT_TRUE(SlotIsTrue(words.GetAt(i), kSlotCompoundPart)) << i;
-    EXPECT_FALSE(SlotIsTrue(words.GetAt(i), kSlotNotFound)) << i;
+    EXPECT_TRUE(SlotIsTrue(words.GetAt(i), kSlotIsFromCompound)) << i;
+    EXPECT_FALSE(SlotIsTrue(words.GetAt(i), kSlotUnknownWord)) << i;
   }
 }
 
@@ -253,8 +252,8 @@ TEST_F(CutWordTest, OtherLanguagesGiveOneWordPerPartWhateverTheHead) {
   AddGroup(2, 1);
   const CTransWordArray words = analyser_->MakeTransWords(CRefString("porte-monnaie"), 1, nullptr);
   EXPECT_EQ(DescribeWords(words), "porte=carry/3 ; monnaie=change/4");
-  EXPECT_TRUE(SlotIsTrue(words.GetAt(0), kSlotCompoundPart));
-  EXPECT_TRUE(SlotIsTrue(words.GetAt(1), kSlotCompoundPart));
+  EXPECT_TRUE(SlotIsTrue(words.GetAt(0), kSlotIsFromCompound));
+  EXPECT_TRUE(SlotIsTrue(words.GetAt(1), kSlotIsFromCompound));
 }
 
 TEST_F(CutWordTest, UnknownPartBecomesANounMarkedNotFoundInsideOrOutsideTheCompound) {
@@ -267,9 +266,9 @@ TEST_F(CutWordTest, UnknownPartBecomesANounMarkedNotFoundInsideOrOutsideTheCompo
   AddGroup(2, 1);
   CTransWordArray words = analyser_->MakeTransWords(CRefString("Xyztuer"), 1, nullptr);
   EXPECT_EQ(DescribeWords(words), "xyz=xyz/1 ; Tuer=door/1");
-  EXPECT_TRUE(SlotIsTrue(words.GetAt(0), kSlotNotFound));
-  EXPECT_TRUE(SlotIsTrue(words.GetAt(0), kSlotCompoundPart));
-  EXPECT_FALSE(SlotIsTrue(words.GetAt(1), kSlotNotFound));
+  EXPECT_TRUE(SlotIsTrue(words.GetAt(0), kSlotUnknownWord));
+  EXPECT_TRUE(SlotIsTrue(words.GetAt(0), kSlotIsFromCompound));
+  EXPECT_FALSE(SlotIsTrue(words.GetAt(1), kSlotUnknownWord));
 
   // Adjective head: the unknown part is a position of the compound.
   Make(kLanguageGerman, kLanguageFrench);
@@ -283,8 +282,8 @@ TEST_F(CutWordTest, UnknownPartBecomesANounMarkedNotFoundInsideOrOutsideTheCompo
   EXPECT_EQ(DescribeWords(words), "{xyz=xyz/1 + gruen=green/4}");
   const auto* compound =
       static_cast<const CCompound*>(words.GetAt(0).GetAlternative(0).GetElement());
-  EXPECT_TRUE(SlotIsTrue(compound->GetPositions().GetAt(0), kSlotNotFound));
-  EXPECT_FALSE(SlotIsTrue(words.GetAt(0), kSlotCompoundPart));
+  EXPECT_TRUE(SlotIsTrue(compound->GetPositions().GetAt(0), kSlotUnknownWord));
+  EXPECT_FALSE(SlotIsTrue(words.GetAt(0), kSlotIsFromCompound));
 }
 
 TEST_F(CutWordTest, ExcludedReadingsOfAGroupGiveNoPairing) {

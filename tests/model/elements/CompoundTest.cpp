@@ -401,10 +401,10 @@ TEST_F(CompoundTest, PrefixJoinsTheTargetsOfAllButTheLastPosition) {
 
 TEST_F(CompoundTest, PrefixTakesTheWordsAroundEachHeadWhenTheyAreTexts) {
   CTransWord first = WordOf("a", "A");
-  first.SetSlotValue(PathTo(0, 1), kSlotLeadingWords, CTaggedValue(CRefString("x")));
+  first.SetSlotValue(PathTo(0, 1), kSlotPrecedingWords, CTaggedValue(CRefString("x")));
   first.SetSlotValue(PathTo(0, 1), kSlotTrailingWords, CTaggedValue(CRefString("y")));
   CTransWord second = WordOf("b", "B");
-  second.SetSlotValue(PathTo(0, 1), kSlotLeadingWords, CTaggedValue(7));
+  second.SetSlotValue(PathTo(0, 1), kSlotPrecedingWords, CTaggedValue(7));
   second.SetSlotValue(PathTo(0, 1), kSlotTrailingWords, CTaggedValue(CRefString("")));
   CCompound compound;
   Append(compound, {first, second, WordOf("c", "C")});

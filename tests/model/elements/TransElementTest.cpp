@@ -267,9 +267,9 @@ TEST_F(ResolveTargetTest, SplitsTheTargetTextAroundTheHead) {
     pair.ResolveTarget(ref_);
     EXPECT_EQ(LookedUp(), std::vector<std::string>{c.head});
     EXPECT_EQ(Text(pair.GetTarget().GetEntryText()), c.head);
-    EXPECT_EQ(Slot(pair, kSlotLeadingWords), c.before);
+    EXPECT_EQ(Slot(pair, kSlotPrecedingWords), c.before);
     EXPECT_EQ(Slot(pair, kSlotTrailingWords), c.after);
-    EXPECT_EQ(pair.GetTarget().GetSlotTable().GetSlot(kSlotHeadMarked).GetNumber(),
+    EXPECT_EQ(pair.GetTarget().GetSlotTable().GetSlot(kSlotModal2).GetNumber(),
               c.marked ? 1 : 0);
     // The reading keeps the whole dictionary text as its text.
     EXPECT_EQ(Text(pair.GetTarget().GetText()), c.text);
@@ -283,7 +283,7 @@ TEST_F(ResolveTargetTest, AFirstMarkedWordIsTheHeadOnlyWhenTheLexiconKnowsItInTh
   known.ResolveTarget(ref_);
   EXPECT_EQ(LookedUp(), (std::vector<std::string>{"A", "A"}));
   EXPECT_EQ(Text(known.GetTarget().GetEntryText()), "A");
-  EXPECT_EQ(Slot(known, kSlotLeadingWords), "");
+  EXPECT_EQ(Slot(known, kSlotPrecedingWords), "");
   EXPECT_EQ(Slot(known, kSlotTrailingWords), "B* C");
 
   // Known only as a verb: the last marked word is the head, the first one
@@ -295,7 +295,7 @@ TEST_F(ResolveTargetTest, AFirstMarkedWordIsTheHeadOnlyWhenTheLexiconKnowsItInTh
   other.ResolveTarget(ref_);
   EXPECT_EQ(LookedUp(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(Text(other.GetTarget().GetEntryText()), "B");
-  EXPECT_EQ(Slot(other, kSlotLeadingWords), "A*");
+  EXPECT_EQ(Slot(other, kSlotPrecedingWords), "A*");
   EXPECT_EQ(Slot(other, kSlotTrailingWords), "C");
 }
 
@@ -455,11 +455,11 @@ TEST_F(ResolveTargetTest, AFrenchElidedReflexivePrefixIsWrittenOutInTheText) {
 TEST_F(ResolveTargetTest, SetTargetEntryTextClearsTheWordsAroundAndResolvesAgain) {
   analyser_->Add("Haus", LexiconReading("Haus", kPosNoun));
   CPair pair = Pairing("A B* C");
-  pair.TargetRef().SlotTableRef().SetSlot(kSlotLeadingWords, CTaggedValue(CRefString("x")));
+  pair.TargetRef().SlotTableRef().SetSlot(kSlotPrecedingWords, CTaggedValue(CRefString("x")));
   pair.SetTargetEntryText(CObjectPath(), "Haus", ref_);
   EXPECT_EQ(Text(pair.GetTarget().GetEntryText()), "Haus");
-  EXPECT_EQ(Slot(pair, kSlotLeadingWords), "");
-  EXPECT_EQ(pair.GetTarget().GetSlotTable().GetSlot(kSlotLeadingWords).GetType(),
+  EXPECT_EQ(Slot(pair, kSlotPrecedingWords), "");
+  EXPECT_EQ(pair.GetTarget().GetSlotTable().GetSlot(kSlotPrecedingWords).GetType(),
             CTaggedValue::kTypeText);
   EXPECT_EQ(LookedUp(), std::vector<std::string>{"Haus"});
 }

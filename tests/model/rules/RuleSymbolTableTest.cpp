@@ -79,9 +79,9 @@ TEST_F(RuleSymbolTableTest, KeywordsCarryTheirClassAndValue) {
 
 TEST_F(RuleSymbolTableTest, HoldsEveryKeywordOnce) {
   SKeywordTable keywords;
-  // 485 distinct keywords, plus the "***" that stands for every
+  // 491 distinct keywords, plus the "***" that stands for every
   // part-of-speech name while no text table is loaded.
-  EXPECT_EQ(keywords.table.GetEntryCount(), 486u);
+  EXPECT_EQ(keywords.table.GetEntryCount(), 492u);
   EXPECT_EQ(ClassOf(keywords.table, "***"), kTokPartOfSpeech);
 }
 

@@ -719,7 +719,7 @@ TEST_F(ObjectRefTest, EveryOperationOnAnEmptyReferenceAnswersItsDefault) {
   EXPECT_EQ(empty.GetSlotValueAt(path, 3).GetType(), CTaggedValue::kTypeEmpty);
   EXPECT_EQ(empty.QueryValueAt(path, 1, "2").GetType(), CTaggedValue::kTypeEmpty);
   EXPECT_TRUE(empty.GetInfoHandleAt(path).IsNull());
-  EXPECT_FALSE(empty.CompareSlotValues(other, CObjectRef::kSlotIsFromPhrase, 0));
+  EXPECT_FALSE(empty.CompareSlotValues(other, kSlotIsFromPhrase, 0));
   EXPECT_FALSE(empty.CompareSlotValues(other, 5, 0));
   // The operations without an answer must simply do nothing.
   const CWordAnalyserRef none;
@@ -941,8 +941,8 @@ TEST_F(ObjectRefAtPathTest, OperationsAtAPathThatLeadsNowhereAnswerTheirDefaults
 }
 
 TEST_F(ObjectRefAtPathTest, ComparingPersonAndNumberNeedsTrueInTheSameSlotOnBoth) {
-  const CTaggedValue yes(CObjectRef::kValueTrue);
-  const CTaggedValue no(CObjectRef::kValueTrue + 1);
+  const CTaggedValue yes(kValueTrue);
+  const CTaggedValue no(kValueTrue + 1);
   struct Case {
     const char* name;
     std::vector<std::pair<int32_t, CTaggedValue>> mine;
@@ -964,7 +964,7 @@ TEST_F(ObjectRefAtPathTest, ComparingPersonAndNumberNeedsTrueInTheSameSlotOnBoth
     }
     for (const auto& [slot, value] : c.mine) AsWord(w1_)->SetSlot(slot, value);
     for (const auto& [slot, value] : c.theirs) AsWord(w2_)->SetSlot(slot, value);
-    EXPECT_EQ(w1_.CompareSlotValues(w2_, CObjectRef::kSlotIsFromPhrase, 0), c.expected) << c.name;
+    EXPECT_EQ(w1_.CompareSlotValues(w2_, kSlotIsFromPhrase, 0), c.expected) << c.name;
   }
 }
 
@@ -978,7 +978,7 @@ TEST_F(ObjectRefAtPathTest, ComparingAnyOtherAttributeIsTheNodesOwnComparison) {
 }
 
 TEST_F(ObjectRefAtPathTest, TextOpWithSlotValueAppendsTheAddressedWordAndAppliesHere) {
-  AsWord(w2_)->SetSlot(CObjectRef::kSlotWord, CTaggedValue(CRefString("house")));
+  AsWord(w2_)->SetSlot(kSlotWord, CTaggedValue(CRefString("house")));
   w1_.ApplyTextOpWithSlotValue(toSecond_, "big ", CWordAnalyserRef(), CWordAnalyserRef());
   ASSERT_EQ(AsWord(w1_)->Calls().size(), 1u);
   EXPECT_EQ(AsWord(w1_)->Calls()[0],

@@ -15,10 +15,9 @@ class ReferentMemoryTest : public ::testing::Test {
   static CObjectRef Node(const char* name) { return CObjectRef(new CFakeNode(50, name)); }
 };
 
-const CReferentKey kSheHuman(kReferentThirdPerson, kReferentSingular, kReferentFeminine,
-                             kReferentHuman);
-const CReferentKey kThirdSingular(kReferentThirdPerson, kReferentSingular, 0, 0);
-const CReferentKey kThirdPlural(kReferentThirdPerson, kReferentPlural, 0, 0);
+const CReferentKey kSheHuman(kValueThirdPerson, kValueNumSingular, kValueGenFeminine, kValueHuman);
+const CReferentKey kThirdSingular(kValueThirdPerson, kValueNumSingular, 0, 0);
+const CReferentKey kThirdPlural(kValueThirdPerson, kValueNumPlural, 0, 0);
 
 TEST_F(ReferentMemoryTest, OpenStoreOverwritesTheCellsOfANarrowerOne) {
   CReferentMemory memory;
@@ -37,7 +36,7 @@ TEST_F(ReferentMemoryTest, AnyKeyFindsTheLastStore) {
   CReferentMemory memory;
   const CObjectRef a = Node("A");
   const CObjectRef b = Node("B");
-  memory.Store(CReferentKey(kReferentFirstPerson, kReferentPlural, 0, 0), a);
+  memory.Store(CReferentKey(kValueFirstPerson, kValueNumPlural, 0, 0), a);
   memory.Store(kSheHuman, b);
   uint32_t stamp = 0;
   EXPECT_TRUE(memory.FindLatest(CReferentKey(), &stamp).IsSame(b));
@@ -49,12 +48,12 @@ TEST_F(ReferentMemoryTest, UnknownCodesCountAsAnyValue) {
   CReferentMemory memory;
   const CObjectRef a = Node("A");
   // 1099 is no gender code: the store covers all three genders.
-  memory.Store(CReferentKey(kReferentThirdPerson, kReferentSingular, 1099, kReferentHuman), a);
-  EXPECT_TRUE(memory.FindLatest(CReferentKey(kReferentThirdPerson, kReferentSingular,
-                                             kReferentMasculine, kReferentHuman))
+  memory.Store(CReferentKey(kValueThirdPerson, kValueNumSingular, 1099, kValueHuman), a);
+  EXPECT_TRUE(memory.FindLatest(CReferentKey(kValueThirdPerson, kValueNumSingular,
+                                             kValueGenMasculine, kValueHuman))
                   .IsSame(a));
-  EXPECT_TRUE(memory.FindLatest(CReferentKey(kReferentThirdPerson, kReferentSingular,
-                                             kReferentNeuter, kReferentNonHuman))
+  EXPECT_TRUE(memory.FindLatest(CReferentKey(kValueThirdPerson, kValueNumSingular,
+                                             kValueGenNeuter, kValueNonHuman))
                   .IsEmpty());
 }
 
@@ -62,7 +61,7 @@ TEST_F(ReferentMemoryTest, PersonNumberSearchTakesTheLatestAndALaterComboWinsATi
   CReferentMemory memory;
   const CObjectRef first = Node("first");
   const CObjectRef third = Node("third");
-  memory.Store(CReferentKey(kReferentFirstPerson, kReferentSingular, 0, 0), first);
+  memory.Store(CReferentKey(kValueFirstPerson, kValueNumSingular, 0, 0), first);
   memory.Store(kThirdPlural, third);
   EXPECT_TRUE(memory.FindLatestByPersonNumber(true, false, false, false, false, true)
                   .IsSame(third));
@@ -84,11 +83,11 @@ TEST_F(ReferentMemoryTest, PronounTextsFollowTheTable) {
   };
   const SCase cases[] = {
       {kThirdSingular, 0, "he/she/it"},
-      {kThirdSingular, kReferentCaseAccusative, "him/her/it"},
-      {kThirdSingular, kReferentCaseObjectOfPreposition, "him/her/it"},
-      {CReferentKey(kReferentSecondPerson, kReferentSingular, 0, 0), 0, ""},
-      {CReferentKey(kReferentSecondPerson, 0, 0, 0), 0, "you"},
-      {CReferentKey(kReferentFirstPerson, 0, 0, 0), kReferentCaseAccusative, "me/us"},
+      {kThirdSingular, kValueCaseAccusative, "him/her/it"},
+      {kThirdSingular, kValueCaseObjOfPrep, "him/her/it"},
+      {CReferentKey(kValueSecondPerson, kValueNumSingular, 0, 0), 0, ""},
+      {CReferentKey(kValueSecondPerson, 0, 0, 0), 0, "you"},
+      {CReferentKey(kValueFirstPerson, 0, 0, 0), kValueCaseAccusative, "me/us"},
       {kSheHuman, 0, "she"},
       {CReferentKey(), 0, ""},
   };

@@ -17,7 +17,7 @@
 
 namespace text_nodes_test {
 
-constexpr int32_t kTrue = CObjectRef::kValueTrue;
+constexpr int32_t kTrue = kValueTrue;
 
 CObjectPath Side(int32_t side) {
   CObjectPath path;

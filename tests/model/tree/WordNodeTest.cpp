@@ -15,7 +15,7 @@
 
 namespace word_node_test {
 
-constexpr int32_t kTrue = CObjectRef::kValueTrue;
+constexpr int32_t kTrue = kValueTrue;
 
 CObjectPath TargetSide() {
   CObjectPath path;

@@ -41,7 +41,7 @@ class CSpellingCompiler : public CRuleTextCompiler {
     }
     errorText.SetNull();
     errorLine = 0;
-    const std::string image = kind == kKeyedRuleKind
+    const std::string image = kind == kProcedureKeyedRule
                                   ? std::string("EMPTY")
                                   : std::to_string(kind) + (listing ? "L:" : ":") + source;
     return CBlockDyn::FromBytes(image.data(), static_cast<uint32_t>(image.size()));

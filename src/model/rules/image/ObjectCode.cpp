@@ -107,6 +107,7 @@ bool CObjectCode::ReadImage(const uint8_t* data, uint32_t length) {
 }
 
 CBlockDyn MakeKeyedRuleImage() {
-  static constexpr uint8_t kImage[16] = {kRuleKindKeyed, 'q', 'q', 'q', 0, 0, 0, 4, 0, 0, 0, 0, 0, 1, 0, 0xC1};
+  static constexpr uint8_t kImage[16] = {
+      kProcedureKeyedRule, 'q', 'q', 'q', 0, 0, 0, 4, 0, 0, 0, 0, 0, 1, 0, 0xC1};
   return CBlockDyn::FromBytes(kImage, sizeof kImage);
 }

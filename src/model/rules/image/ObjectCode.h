@@ -23,6 +23,7 @@
 
 #include "base/BlockDyn.h"
 #include "base/RefString.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/rules/image/ConstantPool.h"
 #include "model/rules/image/PatternPath.h"
 
@@ -125,9 +126,6 @@ class CObjectCode {
   uint32_t codeLength_ = 0;
   uint32_t capacity_ = 0;
 };
-
-// The rule kind of a keyed rule.
-constexpr uint8_t kRuleKindKeyed = 17;
 
 // The fixed image of a keyed rule: kind 17, the name "qqq", entry offset 0,
 // an empty pool and the single instruction Return (16 bytes).
