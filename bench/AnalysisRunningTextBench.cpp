@@ -49,7 +49,7 @@
 #include "base/FileRoles.h"
 #include "base/NeverDestroyed.h"
 #include "base/RefString.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/EngineRecords.h"
 #include "model/elements/TransElement.h"

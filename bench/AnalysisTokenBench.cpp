@@ -43,7 +43,7 @@
 #include "model/reading/EntryRecord.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/CtreeDictTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/SecondaryIndexCodec.h"

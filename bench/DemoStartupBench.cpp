@@ -18,7 +18,7 @@
 #include <string>
 
 #include "base/RefString.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "platform/Path.h"
 

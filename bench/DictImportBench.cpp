@@ -17,7 +17,7 @@
 #include "model/grammar/LanguageTable.h"
 #include "platform/Environment.h"
 #include "platform/Path.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/FlatDictTable.h"
 
 namespace dict_import_bench {

@@ -22,7 +22,7 @@
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/CtreeDictTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"

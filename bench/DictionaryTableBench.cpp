@@ -20,7 +20,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/CtreeDictTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 #include "storage/keyed/CtreeKeyedFile.h"

@@ -12,7 +12,7 @@
 #include "WindowBenchMain.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/EngineDirectory.h"
 #include "engine/TranslationEngine.h"
 #include "model/rules/ObjectPath.h"

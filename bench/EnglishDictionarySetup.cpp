@@ -13,7 +13,7 @@
 #include "morphology/FormPlaceholders.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyTableBuilder.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"

@@ -40,7 +40,7 @@
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyTableBuilder.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/SecondaryIndexCodec.h"

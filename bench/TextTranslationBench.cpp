@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "base/FileRoles.h"

@@ -25,7 +25,7 @@
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "compiler/driver/RuleTextCompilerService.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "engine/sessions/EngineSession.h"

@@ -17,7 +17,7 @@
 #include "WindowBenchMain.h"
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
 #include "platform/Path.h"

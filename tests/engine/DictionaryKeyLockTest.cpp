@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/FileRoles.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/RefString.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
 #include "support/EngineInstallation.h"

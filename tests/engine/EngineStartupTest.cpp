@@ -11,7 +11,7 @@
 #include "base/FileRoles.h"
 #include "base/LexArchive.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/configuration/EngineConfiguration.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"

@@ -9,7 +9,7 @@
 
 #include "analysis/analyser/AnalysisServices.h"
 #include "base/FileRoles.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "storage/TableStatus.h"

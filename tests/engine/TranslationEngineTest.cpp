@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/FileRoles.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/sessions/SentenceWordLink.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "storage/rules/CtreeRuleBase.h"

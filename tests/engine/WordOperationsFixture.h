@@ -26,7 +26,7 @@
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
 #include "base/TextTableWriter.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "platform/Path.h"

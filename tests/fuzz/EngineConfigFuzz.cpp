@@ -5,7 +5,7 @@
 #include "FuzzUse.h"
 
 #include "base/FileRoles.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 
 namespace engine_config_fuzz {
 

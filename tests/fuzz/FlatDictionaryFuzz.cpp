@@ -4,7 +4,7 @@
 #include "FuzzUse.h"
 
 #include "model/grammar/LanguageTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFile.h"
 
 namespace flat_dictionary_fuzz {

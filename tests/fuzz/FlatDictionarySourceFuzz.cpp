@@ -5,7 +5,7 @@
 #include "FuzzUse.h"
 
 #include "base/BlockDyn.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "model/grammar/LanguageTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/keyed/FileResource.h"
 #include "storage/rules/RuleRecords.h"

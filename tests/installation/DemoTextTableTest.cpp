@@ -17,7 +17,7 @@
 #include "base/FileRoles.h"
 #include "base/RefString.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"

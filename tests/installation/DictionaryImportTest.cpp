@@ -34,7 +34,7 @@
 #include "morphology/LanguageTableProvider.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "support/RefStringText.h"

@@ -31,7 +31,7 @@
 #include "base/FileRoles.h"
 #include "base/RefString.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"

@@ -2,7 +2,7 @@
 
 #include "base/FileRoles.h"
 #include "base/TextTableFile.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 
 void CInstalledEngineTest::TearDown() {
   engine_.reset();

@@ -38,7 +38,7 @@
 #include "base/MessageHook.h"
 #include "base/RefString.h"
 #include "base/WideString.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -37,7 +37,7 @@
 #include "base/MessageHook.h"
 #include "base/RefString.h"
 #include "base/WideString.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "platform/Path.h"
 #include "platform/Text.h"

@@ -13,7 +13,7 @@
 #include "model/words/WordHandle.h"
 #include "morphology/FormPlaceholders.h"
 #include "storage/TableStatus.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryTable.h"
 
 namespace {

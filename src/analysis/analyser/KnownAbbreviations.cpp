@@ -7,7 +7,7 @@
 #include "base/WordSet.h"
 #include "model/elements/TransWord.h"
 #include "model/rules/ObjectPath.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 
 namespace known_abbreviations {
 

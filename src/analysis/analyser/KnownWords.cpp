@@ -13,7 +13,7 @@
 #include "base/RefString.h"
 #include "model/reading/EntryContainers.h"
 #include "model/words/WordHandle.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryTable.h"
 #include "storage/dictionaries/HeadwordOrder.h"
 

@@ -8,7 +8,7 @@
 
 #include "base/NeverDestroyed.h"
 #include "base/Status.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"
 #include "engine/TranslationEngine/WideText.h"

@@ -11,7 +11,7 @@
 #include "base/FileRoles.h"
 #include "base/LexArchive.h"
 #include "base/MessageHook.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/configuration/EngineConfiguration.h"
 #include "model/grammar/LanguageTable.h"

@@ -4,7 +4,7 @@
 
 #include "base/NeverDestroyed.h"
 #include "compiler/driver/RuleTextCompilerService.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "engine/translation/TranslationPass.h"
 
 namespace {

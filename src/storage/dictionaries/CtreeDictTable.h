@@ -58,7 +58,7 @@
 #include "base/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DictJournal.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryTable.h"
 #include "storage/dictionaries/FrequentEntryCache.h"
 #include "storage/dictionaries/SecondaryIndexStore.h"

@@ -28,7 +28,7 @@
 #include "base/RefString.h"
 #include "base/Status.h"
 #include "model/words/WordHandle.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 
 // The dictionary codec under a key the journal gives it: MakeKey answers

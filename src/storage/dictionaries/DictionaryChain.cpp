@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/HeadwordOrder.h"
 
 namespace {

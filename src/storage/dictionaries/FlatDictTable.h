@@ -27,7 +27,7 @@
 #include "base/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DecodedEntryCache.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/DictionaryTable.h"
 #include "storage/dictionaries/SecondaryIndexStore.h"
 #include "storage/flat/FlatDictionaryFile.h"

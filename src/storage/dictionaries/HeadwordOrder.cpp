@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 
 namespace {
 

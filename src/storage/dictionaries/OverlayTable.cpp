@@ -8,7 +8,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/HeadwordOrder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordBody.h"
 #include "platform/Text.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "base/BlockDyn.h"
 #include "base/RefString.h"
 #include "model/words/WordHandle.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFormat.h"
 
 class CFlatDictionaryWriter {

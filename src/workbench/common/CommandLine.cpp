@@ -6,7 +6,7 @@
 
 #include "base/FileRoles.h"
 #include "base/MessageHook.h"
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 #include "platform/Text.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/StringIds.h"

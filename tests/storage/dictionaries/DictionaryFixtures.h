@@ -18,7 +18,7 @@
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/CtreeDictTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 #include "support/EditorEntries.h"

@@ -14,7 +14,7 @@
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 #include "support/FileLayerTest.h"

@@ -7,7 +7,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "support/RefStringText.h"

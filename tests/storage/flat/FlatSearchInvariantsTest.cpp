@@ -18,7 +18,7 @@
 #include "base/ByteCoding.h"
 #include "dictionaries/DictionaryFixtures.h"
 #include "model/grammar/LanguageTable.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionaryWriter.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/RefString.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 
 // The bytes of the text, unchanged.
 inline CRefString ToRefString(const std::string& text) {

@@ -8,7 +8,7 @@
 #include "DirectionImport.h"
 #include "DirectionImport/ImportStrings.h"
 #include "ImportText.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFormat.h"
 
 bool CDirectionImport::ConvertHeadword(const std::string& utf8, std::string& headword,

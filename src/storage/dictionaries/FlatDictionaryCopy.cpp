@@ -1,10 +1,10 @@
-#include "storage/flat/FlatDictionaryCopy.h"
+#include "storage/dictionaries/FlatDictionaryCopy.h"
 
 #include <memory>
 
 #include "base/WordSet.h"
 #include "storage/TableStatus.h"
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 #include "model/EngineRecords.h"
 
 namespace {

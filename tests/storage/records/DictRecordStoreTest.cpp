@@ -1,4 +1,4 @@
-#include "storage/dictionaries/DictRecordStore.h"
+#include "storage/records/DictRecordStore.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/dictionaries/CtreeDictTable.h"
-#include "storage/flat/FlatDictionaryCopy.h"
+#include "storage/dictionaries/FlatDictionaryCopy.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 #include "support/FileLayerTest.h"

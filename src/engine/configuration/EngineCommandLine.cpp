@@ -1,4 +1,4 @@
-#include "engine/EngineCommandLine.h"
+#include "engine/configuration/EngineCommandLine.h"
 
 #include <cassert>
 #include <memory>
