@@ -689,8 +689,10 @@ TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
                          "(1 outside Windows-1252, 1 plural forms)"),
             std::string::npos)
       << summary;
-  // The label went to the comment, and the description names the source.
-  EXPECT_NE(source_.find("Haus\tNoun\thome\t+Neuter\tfig.\t"), std::string::npos) << source_;
+  // The label went to the comment, spelled as the source language spells
+  // it, and the description names the source.
+  EXPECT_NE(source_.find("Haus\tNoun\thome\t+Neuter\t\xC3\xBC" "btr.\t"), std::string::npos)
+      << source_;
   EXPECT_NE(source_.find("@description FreeDict test\n"), std::string::npos);
 }
 
@@ -982,7 +984,7 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   EXPECT_EQ(Readings("ALT").front().translation, "old");
   EXPECT_EQ(Readings("BANK").front().translation, "bench");
   // The labels went to the comments.
-  EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tslang\t"), std::string::npos) << source_;
+  EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tSlang\t"), std::string::npos) << source_;
 }
 
 TEST(TranslationRankingTest, AnAlphabeticalReverseListConfirmsItsWordsOnlyAtItsMiddle) {
@@ -1058,6 +1060,27 @@ TEST_F(DirectionImportTest, VariantsNumbersAndGlossesBecomeHeadwordsAndComments)
   EXPECT_NE(source_.find("Bonito\tNoun\tbonito\t+Masculine\ta kind of tuna\t"),
             std::string::npos)
       << source_;
+}
+
+TEST_F(DirectionImportTest, LabelsOfEitherLanguageReadAsTheSourceLanguagesOwn) {
+  // German to English, as FreeDict writes its labels: the register in the
+  // words of whichever side it described, a converter's language name.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"kumpel"}, "Kumpel <n, masc>\nmate (ugs.)\n");
+  fixture.Add({"bulle"}, "Bulle <n, masc>\ncop (coll.)\n");
+  fixture.Add({"knete"}, "Knete <n, fem>\ndough [ugs.] [coll.]\n");
+  fixture.Add({"istanbul"}, "Istanbul <n, neut>\nIstanbul (Englisch)\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  Import(import, fixture, false);
+  EXPECT_NE(source_.find("Kumpel\tNoun\tmate\t+Masculine\tugs.\t"), std::string::npos)
+      << source_;
+  EXPECT_NE(source_.find("Bulle\tNoun\tcop\t+Masculine\tugs.\t"), std::string::npos)
+      << source_;
+  EXPECT_NE(source_.find("Knete\tNoun\tdough\t+Feminine\tugs.\t"), std::string::npos)
+      << source_;
+  EXPECT_NE(source_.find("Istanbul\tNoun\tIstanbul\t+Neuter\t\t"), std::string::npos)
+      << source_;
+  EXPECT_EQ(source_.find("coll."), std::string::npos) << source_;
 }
 
 TEST_F(DirectionImportTest, ADirectionTooLargeForOneFileIsSplitAndReadThroughOneChain) {

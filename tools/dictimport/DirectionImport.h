@@ -35,7 +35,8 @@
 //                part of speech's regular class (ClassAssignment.h); a
 //                name passed through (AddNames) is not inflected
 //   translation  one translation of the entry, so a headword gets a reading
-//                per translation; the labels of the translation ("[Am.]")
+//                per translation; the labels of the translation ("[Am.]"),
+//                spelled as the source language spells them (UsageLabels.h),
 //                become the reading's comment
 // A headword and class that the core dictionary holds take the core's
 // pattern and attributes: the core is written for the words whose classes

@@ -9,6 +9,7 @@
 #include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "TranslationCleaning.h"
+#include "UsageLabels.h"
 #include "model/grammar/PartOfSpeech.h"
 
 namespace {
@@ -55,6 +56,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   SFreeDictEntry entry = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(entry.headwords);
   CleanSenses(entry);
+  NormaliseUsageLabels(entry, source_);
   OrderAlphabeticalSenses(entry);
   // The reason stays until the first reading is added.
   if (!filling_) entrySkips_.push_back(ESkip::kNoTranslation);

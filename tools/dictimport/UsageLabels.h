@@ -1,0 +1,29 @@
+// FreeDict's usage labels in one convention per dictionary. A dictionary
+// spells a label in the language of the side it describes, so the
+// German-English one writes "ugs." on one translation and "coll." on the
+// next for the same register, often both on one ("[ugs.] [coll.]"); and
+// some converters left the name of a language where a label should be
+// ("Istanbul (Französisch)" in a German-French dictionary).
+//
+// The table knows each label by its meaning and spells every meaning once
+// per language: a register label in the source language's word for it
+// ("ugs." in a German-source dictionary, "coll." in an English-source
+// one), a subject or region label ("med.", "Am.") in the one spelling
+// every dictionary shares, to which the few spelled otherwise ("Medizin",
+// "jur") are folded. A language's name is no label and goes. A label the
+// table does not know stays as it is. Nothing fails.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "FreeDictEntry.h"
+
+// The label as the source language spells its meaning; empty for a
+// language's name; unchanged when the table does not know it or the
+// language is none of the six.
+std::string NormaliseUsageLabel(const std::string& label, int32_t language);
+
+// Every label of the entry's headwords and translations normalised; those
+// dropped are left out, and a label a term already has is not repeated.
+void NormaliseUsageLabels(SFreeDictEntry& entry, int32_t language);
