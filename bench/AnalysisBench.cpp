@@ -34,8 +34,8 @@
 
 #include "BenchEntries.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

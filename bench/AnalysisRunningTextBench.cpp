@@ -46,9 +46,9 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/NeverDestroyed.h"
-#include "base/RefString.h"
+#include "base/files/FileRoles.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/strings/RefString.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/EngineRecords.h"

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/TextStream.h"
+#include "base/files/TextStream.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "support/ScratchDir.h"

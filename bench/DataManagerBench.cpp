@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchEntries.h"
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "storage/keyed/DataManager.h"
 
 namespace data_manager_bench {

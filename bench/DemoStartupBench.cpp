@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "platform/Path.h"

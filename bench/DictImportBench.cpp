@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/LanguageTable.h"
 #include "platform/Environment.h"
 #include "platform/Path.h"

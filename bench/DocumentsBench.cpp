@@ -15,14 +15,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "converter/Convert.h"
 #include "converter/DocumentEvents.h"
 #include "converter/ZipXml.h"
 #include "documents/ConverterRun.h"
 #include "documents/DocumentTranslation.h"
 #include "documents/MdfDocument.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/file/MdfDocumentFile.h"
 #include "documents/mdf/MdfLexer.h"
 #include "documents/mdf/MdfSource.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "WindowBenchMain.h"
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/EngineDirectory.h"
 #include "engine/TranslationEngine.h"

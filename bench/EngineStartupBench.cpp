@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "engine/configuration/PairConfiguration.h"
 #include "engine/caches/TableFileCache.h"
 #include "support/EngineInstallation.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

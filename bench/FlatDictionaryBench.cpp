@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchEntries.h"
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
 #include "generation/GenerationModules.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"

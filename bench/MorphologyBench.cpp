@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/LangString.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/strings/LangString.h"
+#include "base/files/OpenByRole.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "analysis/module/LanguageModule.h"
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
 #include "generation/GenerationModules.h"
 #include "generation/RomanceModule.h"
 #include "model/elements/PairRef.h"

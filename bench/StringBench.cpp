@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 namespace string_bench {
 

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "analysis/sentence/InputSentence.h"
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "WindowBenchMain.h"
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"

@@ -1,6 +1,6 @@
 #include "documents/ConverterRun.h"
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "platform/Path.h"
 #include "platform/SharedLibrary.h"
 

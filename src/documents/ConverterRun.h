@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // The converter library's file name in the program directory.
 inline constexpr const char* kConverterLibraryName = "libmdfconvert.so";

@@ -4,7 +4,7 @@
 
 #include "analysis/text/TextSegmenter.h"
 #include "analysis/text/TextSplitter.h"
-#include "base/WideString.h"
+#include "base/strings/WideString.h"
 #include "documents/mdf/MdfElement.h"
 #include "documents/styles/StyleSheet.h"
 #include "model/sentence/TokenSpacing.h"

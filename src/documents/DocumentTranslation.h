@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
 #include "documents/MdfDocument.h"
 #include "documents/file/KnownWords.h"
 #include "documents/mdf/MdfElementList.h"

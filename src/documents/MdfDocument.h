@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/file/KnownWords.h"
 #include "documents/file/MdfDocumentFile.h"
 #include "documents/records/SegmentRecord.h"

@@ -21,7 +21,7 @@
 #include <array>
 #include <cstdint>
 
-#include "base/WideString.h"
+#include "base/strings/WideString.h"
 
 class CEngineServerInterface;
 class CTranslationEngine;

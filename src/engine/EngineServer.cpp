@@ -1,6 +1,6 @@
 #include "engine/EngineServer.h"
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
 

@@ -12,7 +12,7 @@
 // it.
 #pragma once
 
-#include "base/WideString.h"
+#include "base/strings/WideString.h"
 
 class CTranslationEngine;
 

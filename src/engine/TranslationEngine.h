@@ -58,10 +58,10 @@
 #include <memory>
 
 #include "analysis/module/LanguageModuleMaker.h"
-#include "base/Arrays.h"
-#include "base/RefString.h"
-#include "base/Tokenizer.h"
-#include "base/WideString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
+#include "base/strings/Tokenizer.h"
+#include "base/strings/WideString.h"
 #include "documents/file/KnownWords.h"
 #include "engine/TranslationEngine/LanguageDefinitionList.h"
 #include "engine/caches/ResultCaches.h"

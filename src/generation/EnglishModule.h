@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "analysis/module/LanguageModule.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/GenerationModules.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/tree/ObjectRef.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include <string_view>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

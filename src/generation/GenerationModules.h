@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "analysis/module/LanguageModule.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"

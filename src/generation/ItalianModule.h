@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/RomanceModule.h"
 
 class CItalianModule final : public CRomanceModule {

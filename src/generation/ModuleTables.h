@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"

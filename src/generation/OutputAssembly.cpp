@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/CharTables.h"
-#include "base/ExactText.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
 #include "analysis/sentence/InputSentence.h"
 #include "generation/SurfaceRuleApplier.h"
 #include "generation/WordJoining.h"

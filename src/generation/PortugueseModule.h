@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/RomanceModule.h"
 
 class CPortugueseModule final : public CRomanceModule {

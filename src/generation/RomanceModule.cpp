@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"

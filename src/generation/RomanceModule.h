@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "analysis/module/LanguageModule.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/GenerationModules.h"
 #include "generation/ModuleTables.h"
 #include "model/grammar/SlotTable.h"

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/RomanceModule.h"
 
 class CSpanishModule final : public CRomanceModule {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/CharTables.h"
-#include "base/ExactText.h"
-#include "base/LangString.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
+#include "base/strings/LangString.h"
+#include "base/core/NeverDestroyed.h"
 #include "generation/WordJoining.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/rules/ObjectPath.h"

@@ -44,7 +44,7 @@
 #include <span>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/SurfaceRules.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/sentence/TokenSourceMap.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/CharTables.h"
-#include "base/ExactText.h"
-#include "base/LangString.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
+#include "base/strings/LangString.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"

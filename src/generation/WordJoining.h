@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/tree/ObjectRef.h"
 
 // The English indefinite article a word wants, when its spelling misleads.

@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "interpreter/machine/ProcedureCache.h"
 #include "model/tree/ObjectRef.h"
 #include "model/rules/TreePath.h"

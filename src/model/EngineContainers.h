@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <new>
 
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/LruObjectCache.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/containers/LruObjectCache.h"
+#include "base/strings/RefString.h"
 
 // One attribute as the attribute dialogs list it.
 struct CApplicableAttribute {

@@ -4,7 +4,7 @@
 // option named in English, and reads it through this interface.
 #pragma once
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class COptionValueSource {
  public:

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 
 // A word that proposes anything proposes a few dozen records and about ten
 // candidates in many languages: recognition makes room for that many at

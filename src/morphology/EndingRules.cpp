@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/WordFormRules.h"

@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/words/WordAnalysisUtilities.h"
 #include "model/words/WordHandle.h"

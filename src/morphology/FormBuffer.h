@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CFormBuffer {
  public:

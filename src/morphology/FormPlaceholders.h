@@ -5,8 +5,8 @@
 // index must list the words they stand for.
 #pragma once
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 
 enum : int {
   kNoPlaceholder = 0,

@@ -7,7 +7,7 @@
 #include <new>
 #include <optional>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "base/CharTables.h"
-#include "base/Status.h"
+#include "base/strings/CharTables.h"
+#include "base/core/Status.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

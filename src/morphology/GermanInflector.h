@@ -32,8 +32,8 @@
 
 #include <cstdint>
 
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "morphology/EndingIndex.h"
 #include "morphology/Inflector.h"

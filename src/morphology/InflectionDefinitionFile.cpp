@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "base/FileRoles.h"
-#include "base/Status.h"
-#include "base/TextStream.h"
+#include "base/files/FileRoles.h"
+#include "base/core/Status.h"
+#include "base/files/TextStream.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/rules/RuleSymbolTable.h"
 #include "morphology/MorphologyText.h"

@@ -27,8 +27,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 

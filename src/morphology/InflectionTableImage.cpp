@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 
 // --- CTableBlock -----------------------------------------------------------
 

@@ -17,9 +17,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/ByteCoding.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/ByteCoding.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "morphology/MorphologyFileFormat.h"
 

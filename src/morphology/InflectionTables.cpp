@@ -1,6 +1,6 @@
 #include "morphology/InflectionTables.h"
 
-#include "base/Tokenizer.h"
+#include "base/strings/Tokenizer.h"
 #include "model/words/WordAnalysisUtilities.h"
 #include "morphology/MorphologyFileFormat.h"
 #include "morphology/MorphologyText.h"

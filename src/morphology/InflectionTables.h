@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "model/sentence/SharedWordList.h"
 #include "morphology/EndingIndex.h"
 #include "morphology/InflectionTableImage.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "base/ByteCoding.h"
-#include "base/NeverDestroyed.h"
-#include "base/Status.h"
+#include "base/strings/ByteCoding.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
 #include "model/words/WordAnalysisUtilities.h"
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyText.h"

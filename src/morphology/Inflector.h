@@ -38,11 +38,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/AllocationFailure.h"
-#include "base/CountedHandle.h"
-#include "base/Arrays.h"
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/CountedHandle.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/reading/EntryContainers.h"

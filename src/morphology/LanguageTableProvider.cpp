@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "base/ByteCoding.h"
-#include "base/FileRoles.h"
-#include "base/MessageHook.h"
-#include "base/OpenByRole.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/FileRoles.h"
+#include "base/core/MessageHook.h"
+#include "base/files/OpenByRole.h"
 #include "model/grammar/LanguageTable.h"
 #include "morphology/Inflector.h"
 #include "morphology/MorphologyFileFormat.h"

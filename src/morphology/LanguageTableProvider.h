@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "base/Stream.h"
+#include "base/files/Stream.h"
 #include "morphology/InflectionTables.h"
 
 class CInflector;

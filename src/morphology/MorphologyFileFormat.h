@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // .VER header.
 constexpr uint32_t kVerHeaderSize = 3300;

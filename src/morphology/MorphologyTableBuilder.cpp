@@ -9,8 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "base/ByteCoding.h"
-#include "base/OpenByRole.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/OpenByRole.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/FormCounts.h"

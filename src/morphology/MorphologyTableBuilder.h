@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 enum : int32_t {
   kMorphBuildOk = 0,

@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "base/CharTables.h"
-#include "base/LangString.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/LangString.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/Arrays.h"
-#include "base/ExactText.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/ExactText.h"
+#include "base/strings/RefString.h"
 
 inline bool IsText(const CRefString& text, const char* literal) { return SameText(text, literal); }
 inline bool EndsWithText(const CRefString& text, const CRefString& suffix) {

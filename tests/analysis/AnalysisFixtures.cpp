@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "model/elements/Compound.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/rules/ObjectPath.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

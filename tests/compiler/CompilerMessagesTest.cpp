@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "base/BlockDyn.h"
-#include "base/TextTableFile.h"
-#include "base/TextTableWriter.h"
+#include "base/strings/BlockDyn.h"
+#include "base/files/TextTableFile.h"
+#include "base/files/TextTableWriter.h"
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/BlockDyn.h"
+#include "base/strings/BlockDyn.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "model/rules/image/ObjectCode.h"
 #include "model/rules/image/OpcodeTable.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "compiler/syntax/RuleCheck.h"
 #include "compiler/syntax/RuleParser.h"
 #include "compiler/syntax/RuleScanner.h"

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "converter/DocumentEvents.h"
 #include "platform/SharedLibrary.h"
 #include "support/ScratchDir.h"

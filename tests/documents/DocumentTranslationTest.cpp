@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/WideString.h"
+#include "base/strings/WideString.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
 #include "support/TempDirectoryTest.h"

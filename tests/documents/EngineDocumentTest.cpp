@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "converter/Convert.h"
 #include "documents/ConverterRun.h"
 #include "documents/DocumentTranslation.h"

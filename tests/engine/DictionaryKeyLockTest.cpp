@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/PartOfSpeech.h"

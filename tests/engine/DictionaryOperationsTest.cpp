@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/analyser/AnalysisServices.h"
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/LexArchive.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/LexArchive.h"
+#include "base/files/TextTableFile.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/configuration/EngineConfiguration.h"
 #include "engine/TranslationEngine.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/analyser/AnalysisServices.h"
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "support/FileLayerTest.h"
 #include "support/OptionFileText.h"
 #include "support/RefStringText.h"

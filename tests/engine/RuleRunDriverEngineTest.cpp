@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analysis/sentence/InputSentence.h"
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"

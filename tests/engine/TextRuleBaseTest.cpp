@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/sessions/SentenceWordLink.h"
 #include "engine/TranslationEngine/EngineInternals.h"

@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
-#include "base/TextTableWriter.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
+#include "base/files/TextTableWriter.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"

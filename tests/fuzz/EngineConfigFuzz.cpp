@@ -4,7 +4,7 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "engine/configuration/EngineCommandLine.h"
 
 namespace engine_config_fuzz {

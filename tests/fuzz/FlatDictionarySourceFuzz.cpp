@@ -4,7 +4,7 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "base/BlockDyn.h"
+#include "base/strings/BlockDyn.h"
 #include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFile.h"
 #include "storage/flat/FlatDictionarySource.h"

@@ -8,10 +8,10 @@
 #include <random>
 #include <system_error>
 
-#include "base/FileRoles.h"
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
-#include "base/StringBody.h"
+#include "base/files/FileRoles.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/strings/StringBody.h"
 #include "platform/Path.h"
 
 namespace {

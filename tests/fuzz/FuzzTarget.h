@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 using FuzzTargetFn = int (*)(const uint8_t* data, size_t size);
 

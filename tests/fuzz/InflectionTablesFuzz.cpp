@@ -5,7 +5,7 @@
 #include "FuzzLanguages.h"
 #include "FuzzUse.h"
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/Inflector.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/LexArchive.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/files/LexArchive.h"
+#include "base/files/OpenByRole.h"
 
 namespace lex_archive_fuzz {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "base/WideString.h"
+#include "base/strings/WideString.h"
 #include "documents/file/KnownWords.h"
 #include "documents/file/MdfDocumentFile.h"
 #include "documents/file/MdfFile.h"

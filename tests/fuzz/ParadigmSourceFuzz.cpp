@@ -5,8 +5,8 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
 #include "morphology/InflectionTableImage.h"
 #include "morphology/LanguageTableProvider.h"
 #include "morphology/MorphologyRuleTable.h"

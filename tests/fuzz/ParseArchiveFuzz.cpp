@@ -9,7 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "base/BitSet.h"
+#include "base/containers/BitSet.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/ParseArchive.h"
 #include "model/elements/TransWord.h"

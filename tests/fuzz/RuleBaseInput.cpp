@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 #include "storage/rules/CtreeRuleBase.h"
 

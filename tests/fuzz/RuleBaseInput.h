@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // The four files, in the order the input numbers them.
 inline constexpr uint32_t kRuleBaseFiles = 4;

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "base/FileRoles.h"
-#include "base/TextStream.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextStream.h"
 #include "compiler/context/CompileState.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"

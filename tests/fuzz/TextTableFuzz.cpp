@@ -4,7 +4,7 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "base/TextTableFile.h"
+#include "base/files/TextTableFile.h"
 
 namespace text_table_fuzz {
 

@@ -4,9 +4,9 @@
 #include "FuzzTarget.h"
 #include "FuzzUse.h"
 
-#include "base/BlockDyn.h"
-#include "base/TextTableFile.h"
-#include "base/TextTableWriter.h"
+#include "base/strings/BlockDyn.h"
+#include "base/files/TextTableFile.h"
+#include "base/files/TextTableWriter.h"
 
 namespace text_table_source_fuzz {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RomanceFixtures.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/FrenchModule.h"
 #include "generation/RomanceModule.h"
 #include "model/grammar/LanguageTable.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "analysis/module/LanguageModule.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/tree/ObjectRef.h"
 #include "morphology/LanguageTableProvider.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RomanceFixtures.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/GenerationModules.h"
 #include "generation/ItalianModule.h"
 #include "generation/RomanceModule.h"

@@ -10,7 +10,7 @@
 
 #include "GenerationModulesFixture.h"
 #include "RomanceFixtures.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/GenerationModules.h"
 #include "generation/PortugueseModule.h"
 #include "generation/RomanceModule.h"

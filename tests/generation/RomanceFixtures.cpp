@@ -1,6 +1,6 @@
 #include "RomanceFixtures.h"
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/PairRef.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/TaggedValue.h"

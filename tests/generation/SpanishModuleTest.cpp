@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RomanceFixtures.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "generation/RomanceModule.h"
 #include "generation/SpanishModule.h"
 #include "model/grammar/LanguageTable.h"

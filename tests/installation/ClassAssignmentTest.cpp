@@ -17,8 +17,8 @@
 
 #include "ClassAssignment.h"
 #include "DirectionImport.h"
-#include "base/FileRoles.h"
-#include "base/RefString.h"
+#include "base/files/FileRoles.h"
+#include "base/strings/RefString.h"
 #include "model/elements/TransElement.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "morphology/LanguageTableProvider.h"
 
 struct SProposal {

@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/RefString.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/strings/RefString.h"
+#include "base/files/TextTableFile.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/elements/TransElement.h"

@@ -17,8 +17,8 @@
 
 #include "DictionaryParts.h"
 #include "ImportText.h"
-#include "base/FileRoles.h"
-#include "base/RefString.h"
+#include "base/files/FileRoles.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"
 #include "platform/File.h"

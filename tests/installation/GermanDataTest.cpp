@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "InstallationOracle.h"
-#include "base/FileRoles.h"
-#include "base/LangString.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/strings/LangString.h"
+#include "base/files/TextTableFile.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

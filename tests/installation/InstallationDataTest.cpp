@@ -16,8 +16,8 @@
 
 #include "EndingRuleProposal.h"
 #include "InstallationOracle.h"
-#include "base/FileRoles.h"
-#include "base/LangString.h"
+#include "base/files/FileRoles.h"
+#include "base/strings/LangString.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DictionaryTable.h"
 #include "support/HunspellOracle.h"

@@ -12,8 +12,8 @@
 
 #include "EndingRuleProposal.h"
 #include "InstallationOracle.h"
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"

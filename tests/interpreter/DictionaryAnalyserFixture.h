@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/grammar/LanguageTable.h"
 #include "morphology/LanguageTableProvider.h"

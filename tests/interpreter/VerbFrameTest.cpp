@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "VerbFrameTestClauses.h"
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "interpreter/machine/VerbFrame.h"
 
 namespace verb_frame_test {

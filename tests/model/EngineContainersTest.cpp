@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/Arrays.h"
-#include "base/LruObjectCache.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/LruObjectCache.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "morphology/EndingIndex.h"
 
 namespace ending_index_test {

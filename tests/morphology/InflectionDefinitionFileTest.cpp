@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/BlockDyn.h"
-#include "base/Status.h"
-#include "base/TextTableFile.h"
-#include "base/TextTableWriter.h"
+#include "base/strings/BlockDyn.h"
+#include "base/core/Status.h"
+#include "base/files/TextTableFile.h"
+#include "base/files/TextTableWriter.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/rules/RuleSymbolTable.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MorphologyFixtures.h"
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/Inflector.h"

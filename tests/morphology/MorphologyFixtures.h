@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/reading/EntryContainers.h"
 #include "model/words/WordBody.h"
 #include "model/words/WordHandle.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MorphologyFixtures.h"
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/InflectionTableImage.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "MorphologyFixtures.h"
-#include "base/ByteCoding.h"
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "morphology/InflectionTableImage.h"

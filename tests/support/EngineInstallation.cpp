@@ -7,9 +7,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "base/FileRoles.h"
-#include "base/NeverDestroyed.h"
-#include "base/TextTableWriter.h"
+#include "base/files/FileRoles.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/files/TextTableWriter.h"
 #include "engine/configuration/PairConfiguration.h"
 #include "engine/configuration/RegistryValues.h"
 #include "model/grammar/LanguageTable.h"

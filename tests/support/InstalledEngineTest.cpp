@@ -1,7 +1,7 @@
 #include "support/InstalledEngineTest.h"
 
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "engine/configuration/EngineCommandLine.h"
 
 void CInstalledEngineTest::TearDown() {

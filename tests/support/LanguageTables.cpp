@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 
 const char* MorphologyFolder(int32_t language) {

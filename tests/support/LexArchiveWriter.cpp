@@ -1,7 +1,7 @@
 #include "support/LexArchiveWriter.h"
 
-#include "base/ByteCoding.h"
-#include "base/LexArchive.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/LexArchive.h"
 #include "support/ScratchDir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "VerbisteTemplates.h"
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 #include "support/LanguageTables.h"
 

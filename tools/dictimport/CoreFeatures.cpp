@@ -5,7 +5,7 @@
 
 #include "ImportText.h"
 #include "WordClasses.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 

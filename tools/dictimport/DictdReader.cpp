@@ -7,7 +7,7 @@
 #include <fstream>
 #include <limits>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 
 namespace {
 

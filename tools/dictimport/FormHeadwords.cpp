@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ImportText.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/EndingRules.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "platform/Text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "TranslationCleaning.h"
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 
 namespace {
 

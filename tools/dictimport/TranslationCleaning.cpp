@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "TranslationCleaning.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/AttributeTable.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <cstring>
 #include <string>
 
-#include "base/FileRoles.h"
-#include "base/MessageHook.h"
-#include "base/OpenByRole.h"
-#include "base/RefString.h"
-#include "base/Stream.h"
+#include "base/files/FileRoles.h"
+#include "base/core/MessageHook.h"
+#include "base/files/OpenByRole.h"
+#include "base/strings/RefString.h"
+#include "base/files/Stream.h"
 #include "model/grammar/LanguageTable.h"
 #include "platform/Path.h"
 #include "storage/dictionaries/CtreeDictTable.h"

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <string>
 
-#include "base/FileRoles.h"
-#include "base/MessageHook.h"
-#include "base/OpenByRole.h"
-#include "base/RefString.h"
-#include "base/Stream.h"
+#include "base/files/FileRoles.h"
+#include "base/core/MessageHook.h"
+#include "base/files/OpenByRole.h"
+#include "base/strings/RefString.h"
+#include "base/files/Stream.h"
 #include "morphology/MorphologyTableBuilder.h"
 #include "platform/Path.h"
 

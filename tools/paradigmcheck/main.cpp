@@ -35,9 +35,9 @@
 #include <vector>
 
 #include "CellTable.h"
-#include "base/MessageHook.h"
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/core/MessageHook.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/elements/TransElement.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 namespace rulebase {
 

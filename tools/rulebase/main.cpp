@@ -37,9 +37,9 @@
 #include <vector>
 
 #include "RuleBaseSource.h"
-#include "base/FileRoles.h"
-#include "base/TextStream.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextStream.h"
+#include "base/files/TextTableFile.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"
 #include "model/rules/image/ObjectCode.h"

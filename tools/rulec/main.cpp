@@ -41,8 +41,8 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
 #include "compiler/driver/RuleCompiler.h"
 #include "compiler/image/Disassembler.h"
 #include "model/rules/image/ObjectCode.h"

@@ -34,9 +34,9 @@
 
 #include "EngineLine.h"
 
-#include "base/MessageHook.h"
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/core/MessageHook.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "platform/Path.h"

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "analysis/module/LanguageModuleMaker.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"

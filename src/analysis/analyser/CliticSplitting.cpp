@@ -11,7 +11,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryContainers.h"

@@ -10,8 +10,8 @@
 
 #include "analysis/analyser/WordAnalyser.h"
 #include "analysis/text/CharacterUtilities.h"
-#include "base/CharTables.h"
-#include "base/Status.h"
+#include "base/strings/CharTables.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"

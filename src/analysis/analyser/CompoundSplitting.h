@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 
 // One part of a cut word.

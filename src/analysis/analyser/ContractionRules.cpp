@@ -5,8 +5,8 @@
 #include <span>
 
 #include "analysis/text/CharacterUtilities.h"
-#include "base/CharTables.h"
-#include "base/LangString.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/LangString.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/WordFormRules.h"

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // The parts of a split word: up to three texts (the third is usually the
 // rest of the word behind an apostrophe) and a part-of-speech code per part

@@ -6,7 +6,7 @@
 
 #include "analysis/analyser/SharedWords.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"

@@ -6,8 +6,8 @@
 
 #include "analysis/analyser/SharedWords.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/EntryReadings.h"
 #include "model/words/WordHandle.h"

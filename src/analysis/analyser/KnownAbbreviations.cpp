@@ -4,7 +4,7 @@
 
 #include "analysis/analyser/AnalysisServices.h"
 #include "model/rules/RuleLanguageNumbers.h"
-#include "base/WordSet.h"
+#include "base/containers/WordSet.h"
 #include "model/elements/TransWord.h"
 #include "model/rules/ObjectPath.h"
 #include "storage/records/DictRecordStore.h"

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "analysis/text/KnownWordTest.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CWordAnalyserServices;
 class CWordSet;

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/reading/EntryContainers.h"
 #include "model/words/WordHandle.h"
 #include "storage/records/DictRecordStore.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/StringHashTable.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/StringHashTable.h"
 #include "model/EngineContainers.h"
 
 // A copy of the set's key array in slot order; a freed slot reads as the

@@ -17,8 +17,8 @@
 #include <array>
 #include <cstdint>
 
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 
 // One table row: the pass in which readings of each case class are kept.

@@ -5,8 +5,8 @@
 
 #include "analysis/analyser/SharedWords.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/elements/AttributeRecords.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/LruObjectCache.h"
-#include "base/RefString.h"
+#include "base/containers/LruObjectCache.h"
+#include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 

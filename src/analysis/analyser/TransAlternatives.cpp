@@ -11,8 +11,8 @@
 
 #include "analysis/analyser/CompoundSplitting.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/CharTables.h"
-#include "base/Status.h"
+#include "base/strings/CharTables.h"
+#include "base/core/Status.h"
 #include "model/elements/AttributeRecords.h"
 #include "model/elements/Compound.h"
 #include "model/elements/TransElement.h"

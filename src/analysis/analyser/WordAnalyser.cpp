@@ -11,8 +11,8 @@
 
 #include "analysis/analyser/GenderRequest.h"
 #include "analysis/analyser/ReadingSelection.h"
-#include "base/CharTables.h"
-#include "base/Status.h"
+#include "base/strings/CharTables.h"
+#include "base/core/Status.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"

@@ -28,10 +28,10 @@
 #include <cstdint>
 
 #include "analysis/module/LanguageModuleMaker.h"
-#include "base/AllocationFailure.h"
-#include "base/CountedHandle.h"
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/tree/ObjectRef.h"
 #include "model/words/WordHandle.h"

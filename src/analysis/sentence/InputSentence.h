@@ -28,9 +28,9 @@
 #include <cstdint>
 
 #include "analysis/sentence/WordLinks.h"
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"

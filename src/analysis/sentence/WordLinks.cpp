@@ -1,6 +1,6 @@
 #include "analysis/sentence/WordLinks.h"
 
-#include "base/ExactText.h"
+#include "base/strings/ExactText.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/PartOfSpeech.h"

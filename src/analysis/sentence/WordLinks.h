@@ -27,8 +27,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 #include "model/sentence/TokenSourceMap.h"

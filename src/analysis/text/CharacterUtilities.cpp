@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "model/grammar/LanguageTable.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "base/LangString.h"
-#include "base/RefString.h"
+#include "base/strings/LangString.h"
+#include "base/strings/RefString.h"
 
 // How a word uses capitals.
 enum : uint8_t {

@@ -9,7 +9,7 @@
 // of its own. The word comes as the text holds it, in Windows-1252.
 #pragma once
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CKnownWordTest {
  public:

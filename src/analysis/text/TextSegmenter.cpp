@@ -1,6 +1,6 @@
 #include "analysis/text/TextSegmenter.h"
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 CTextSegmenter::CTextSegmenter(const CRefString& text, int type, const CRefString* startMarker,
                                const CRefString* endMarker)

@@ -28,8 +28,8 @@
 #include <cstdint>
 
 #include "analysis/text/TextSplitter.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 
 class CTextSegmenter {
  public:

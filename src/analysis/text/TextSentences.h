@@ -41,7 +41,7 @@
 
 #include "analysis/text/KnownWordTest.h"
 #include "analysis/text/TextSegmenter.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/sentence/SharedWordList.h"
 
 // How a word stood in the text.

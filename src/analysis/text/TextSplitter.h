@@ -50,9 +50,9 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 
 // Allocation of a splitter, by the segmenter or by Clone.
 inline constexpr CAllocationSite kTextSplitterAllocation{"text splitter"};

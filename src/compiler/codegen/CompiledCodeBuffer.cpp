@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "model/rules/CompilerStatus.h"
 #include "model/rules/image/OpcodeTable.h"
 

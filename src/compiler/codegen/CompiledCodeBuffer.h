@@ -31,7 +31,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "compiler/conditions/Condition.h"
 #include "compiler/conditions/PatternPathTable.h"
 #include "model/rules/image/ObjectCode.h"

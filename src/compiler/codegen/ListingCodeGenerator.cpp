@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "model/rules/CompilerStatus.h"
 #include "compiler/context/CompileContext.h"
 #include "model/rules/RuleLanguageNumbers.h"

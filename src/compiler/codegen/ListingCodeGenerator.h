@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/TextStream.h"
+#include "base/files/TextStream.h"
 #include "compiler/codegen/CompiledCodeBuffer.h"
 
 // One alternative of one rule: its tests followed by the tests they imply.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "model/rules/CompilerStatus.h"
 
 void CCondition::Assign(const CCondition& other) {

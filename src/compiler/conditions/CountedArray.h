@@ -12,7 +12,7 @@
 #include <new>
 #include <utility>
 
-#include "base/CountedHandle.h"
+#include "base/containers/CountedHandle.h"
 #include "model/rules/CompilerStatus.h"
 
 template <typename Item>

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "model/rules/image/ConstantPool.h"

@@ -1,6 +1,6 @@
 #include "compiler/conditions/TupleSet.h"
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "model/rules/CompilerStatus.h"
 #include "model/rules/image/OpcodeTable.h"
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "compiler/conditions/Condition.h"
 #include "model/rules/image/ConstantPool.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "base/TextStream.h"
+#include "base/files/TextStream.h"
 #include "compiler/context/CompileContext.h"
 #include "model/rules/image/ObjectCode.h"
 

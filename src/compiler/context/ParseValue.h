@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "compiler/conditions/Condition.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/rules/ObjectPath.h"

@@ -22,9 +22,9 @@
 
 #include <cstdint>
 
-#include "base/BlockDyn.h"
-#include "base/RefString.h"
-#include "base/TextStream.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/RefString.h"
+#include "base/files/TextStream.h"
 #include "compiler/context/CompileState.h"
 #include "model/rules/RuleLanguageNumbers.h"
 

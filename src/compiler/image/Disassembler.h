@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/rules/image/ObjectCode.h"
 
 struct SDisassembly {

@@ -1,6 +1,6 @@
 #include "compiler/syntax/CompilerMessages.h"
 
-#include "base/TextTableFile.h"
+#include "base/files/TextTableFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // The text-table column and the rows of the messages.
 constexpr int32_t kCompilerMessageColumn = 9;

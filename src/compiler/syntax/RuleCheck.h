@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 struct SRuleCheck {
   int32_t result = 0;   // the parser's answer

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
 #include "compiler/syntax/CompilerMessages.h"
 #include "compiler/syntax/RuleGrammarTables.h"
 #include "compiler/syntax/RuleScanner.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
 #include "compiler/syntax/RuleText.h"
 #include "model/rules/RuleSymbolTable.h"
 #include "model/rules/TokenClasses.h"

@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "compiler/context/ParseValue.h"
 
 // Longest token text the scanner takes.

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/rules/RuleLanguageNumbers.h"
 
 // The wrapper puts this many lines in front of the user's text.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 
 struct SScannerMessage {
   int32_t line;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "base/WideString.h"
+#include "base/strings/WideString.h"
 
 class IMdfKnownWords {
  public:

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "documents/mdf/MdfStatus.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/file/KnownWords.h"
 #include "documents/file/MdfFile.h"
 

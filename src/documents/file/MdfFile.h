@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/mdf/MdfElement.h"
 #include "documents/mdf/MdfElementList.h"
 #include "documents/mdf/MdfLexer.h"

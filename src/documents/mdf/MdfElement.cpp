@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "documents/mdf/MdfStatus.h"
 
 int MdfCodeNumberOrInvalid(char category, char code) {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "documents/mdf/MdfValue.h"
 
 inline constexpr uint32_t kMdfMaxValues = 256;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "documents/mdf/MdfElement.h"
 
 inline constexpr uint32_t kMdfMaxListElements = 1u << 20;

@@ -1,6 +1,6 @@
 #include "documents/mdf/MdfLexer.h"
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "documents/mdf/MdfStatus.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/mdf/MdfSource.h"
 
 inline constexpr uint32_t kMdfMaxTextToken = 16 * 1024;

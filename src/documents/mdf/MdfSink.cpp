@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
-#include "base/Stream.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
+#include "base/files/Stream.h"
 #include "documents/mdf/MdfStatus.h"
 
 int32_t CMdfSink::WriteBytes(const void* bytes, uint32_t length) {

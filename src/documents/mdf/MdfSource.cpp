@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "base/FileRoles.h"
-#include "base/TextStream.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextStream.h"
 #include "documents/mdf/MdfStatus.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CTextStream;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 
 enum : int32_t {
   kMdfStatusNoFile = 3,         // a sink's file could not be created

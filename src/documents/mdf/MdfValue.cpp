@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "documents/mdf/MdfStatus.h"
 
 namespace {

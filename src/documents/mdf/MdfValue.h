@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 
 enum EMdfValueType : int {
   kMdfNone = 0,

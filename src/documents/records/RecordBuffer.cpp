@@ -4,10 +4,10 @@
 #include <new>
 #include <string>
 
-#include "base/ByteCoding.h"
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
-#include "base/Stream.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
+#include "base/files/Stream.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/records/RecordBuffer.h"
 
 // What a list holds at its cursor; the subclass knows the real type.

@@ -1,6 +1,6 @@
 #include "documents/records/SegmentRecord.h"
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 
 void CSegmentRecord::Clear() {
   kind = kSegmentWithText;

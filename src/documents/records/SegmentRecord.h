@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/records/RecordBufferList.h"
 
 enum : int32_t {

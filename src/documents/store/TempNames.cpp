@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 

@@ -8,7 +8,7 @@
 // fails when every candidate is taken or the directory refuses.
 #pragma once
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // The candidate names in turn; the first one no file has (role 5), or
 // "xxxxyyyy.zzz" when all 2,000 are there.

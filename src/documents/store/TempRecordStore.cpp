@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "base/ByteCoding.h"
-#include "base/FileRoles.h"
-#include "base/OpenByRole.h"
-#include "base/Stream.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/FileRoles.h"
+#include "base/files/OpenByRole.h"
+#include "base/files/Stream.h"
 #include "documents/mdf/MdfStatus.h"
 #include "documents/store/TempNames.h"
 

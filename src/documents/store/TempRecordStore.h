@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CWin32File;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/mdf/MdfElement.h"
 
 struct CMdfFontEntry {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/mdf/MdfElementList.h"
 
 inline constexpr uint32_t kMdfMaxStyles = 8192;

@@ -27,11 +27,11 @@
 #include <memory>
 #include <new>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/WideText.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
-#include "base/ExactText.h"
+#include "base/strings/ExactText.h"
 #include "engine/sessions/EngineSession.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/TableStatus.h"

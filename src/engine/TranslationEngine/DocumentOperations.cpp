@@ -5,7 +5,7 @@
 // records through the converter into the target document.
 #include <new>
 
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "documents/DocumentTranslation.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/WideText.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "engine/TranslationEngine.h"
 #include "engine/sessions/EngineSession.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 
 class CInflectionDefinitionFile;
 

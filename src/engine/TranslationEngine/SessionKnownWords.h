@@ -12,7 +12,7 @@
 
 #include "analysis/analyser/KnownAbbreviations.h"
 #include "analysis/text/KnownWordTest.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "engine/adaptors/WordAnalyserAdaptor.h"
 
 class CEngineSession;

@@ -6,8 +6,8 @@
 #include <typeinfo>
 #include <utility>
 
-#include "base/NeverDestroyed.h"
-#include "base/Status.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/TranslationEngine/EngineInternals.h"

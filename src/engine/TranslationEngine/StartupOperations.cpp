@@ -7,10 +7,10 @@
 // opens files that may lie inside them.
 #include <new>
 
-#include "base/Arrays.h"
-#include "base/FileRoles.h"
-#include "base/LexArchive.h"
-#include "base/MessageHook.h"
+#include "base/containers/Arrays.h"
+#include "base/files/FileRoles.h"
+#include "base/files/LexArchive.h"
+#include "base/core/MessageHook.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "engine/configuration/EngineConfiguration.h"

@@ -3,7 +3,7 @@
 // units share.
 #pragma once
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 inline CRefString Narrow(const CWideString& text) { return CRefString::FromWide(text); }
 inline CWideString Widen(const CRefString& text) { return text.ToWide(); }

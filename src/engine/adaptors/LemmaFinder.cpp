@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/LangString.h"
+#include "base/strings/LangString.h"
 #include "model/words/WordHandle.h"
 
 namespace {

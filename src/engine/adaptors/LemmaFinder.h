@@ -28,7 +28,7 @@
 #pragma once
 
 #include "analysis/analyser/AnalysisServices.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CLemmaFinder {
  public:

@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/LangString.h"
-#include "base/ExactText.h"
+#include "base/strings/LangString.h"
+#include "base/strings/ExactText.h"
 #include "model/reading/EntryContainers.h"
 #include "model/words/WordHandle.h"
 #include "storage/TableStatus.h"

@@ -19,8 +19,8 @@
 
 #include "analysis/analyser/AnalysisServices.h"
 #include "analysis/analyser/GenderRequest.h"
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"

@@ -20,12 +20,12 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
-#include "base/Status.h"
-#include "base/ExactText.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
+#include "base/core/Status.h"
+#include "base/strings/ExactText.h"
 #include "model/EngineContainers.h"
 #include "model/grammar/FeatureSpec.h"
 

@@ -5,9 +5,9 @@
 #include <new>
 #include <utility>
 
-#include "base/FileRoles.h"
-#include "base/NeverDestroyed.h"
-#include "base/OpenByRole.h"
+#include "base/files/FileRoles.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/files/OpenByRole.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "base/RefString.h"
-#include "base/ReadOnlyFile.h"
+#include "base/strings/RefString.h"
+#include "base/files/ReadOnlyFile.h"
 
 // A read-only file over bytes in memory (shared with the cache). Never
 // closed idle: it holds no handle.

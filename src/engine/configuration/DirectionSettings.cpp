@@ -1,6 +1,6 @@
 #include "engine/configuration/DirectionSettings.h"
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 
 CDirectionSettings::CDirectionSettings(CWordAnalyserRef* sourceAnalyser,
                                        CWordAnalyserRef* targetAnalyser,

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/WordSet.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/WordSet.h"
 #include "engine/options/OptionSet.h"
 #include "model/elements/WordAnalyserRef.h"
 

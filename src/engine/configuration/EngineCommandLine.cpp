@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "base/FileRoles.h"
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
-#include "base/TextStream.h"
+#include "base/files/FileRoles.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/files/TextStream.h"
 #include "platform/Environment.h"
 
 namespace {

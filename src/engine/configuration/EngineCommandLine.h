@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "base/CommandLineBase.h"
-#include "base/RefString.h"
+#include "base/files/CommandLineBase.h"
+#include "base/strings/RefString.h"
 
 // The value indices. 0 to 10 are the named switches, in the order of the
 // switch-name table; the rest are directories and paths.

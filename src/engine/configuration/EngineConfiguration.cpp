@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "compiler/driver/RuleTextCompilerService.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/translation/TranslationPass.h"

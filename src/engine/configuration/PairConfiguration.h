@@ -45,7 +45,7 @@
 
 #include "analysis/analyser/AnalysisServices.h"
 #include "analysis/module/LanguageModuleMaker.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "engine/configuration/DirectionSettings.h"
 #include "engine/options/OptionSet.h"
 #include "engine/translation/TranslationPass.h"

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 
 // The longest server name a key is made of, and the buffer a value is read
 // into (terminating zero included).

@@ -1,8 +1,8 @@
 #include "engine/options/MultiLanguageName.h"
 
-#include "base/Status.h"
-#include "base/TextStream.h"
-#include "base/ExactText.h"
+#include "base/core/Status.h"
+#include "base/files/TextStream.h"
+#include "base/strings/ExactText.h"
 
 namespace {
 // Where name bodies and value-list bodies are allocated, for the

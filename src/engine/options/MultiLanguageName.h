@@ -21,9 +21,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "model/rules/RuleLanguageNumbers.h"
 
 class CTextStream;

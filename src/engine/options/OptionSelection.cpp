@@ -1,6 +1,6 @@
 #include "engine/options/OptionSelection.h"
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 COptionSelection::COptionSelection(const COptionSetRef& options, int32_t language)
     : options_(options), selected_(options.GetDefaultValues()), language_(language) {

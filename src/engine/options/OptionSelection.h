@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "engine/options/MultiLanguageName.h"
 #include "engine/options/OptionSet.h"
 #include "model/OptionValueSource.h"

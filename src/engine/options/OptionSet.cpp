@@ -4,11 +4,11 @@
 #include <memory>
 #include <new>
 
-#include "base/FileRoles.h"
-#include "base/NeverDestroyed.h"
-#include "base/Status.h"
-#include "base/TextStream.h"
-#include "base/ExactText.h"
+#include "base/files/FileRoles.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
+#include "base/files/TextStream.h"
+#include "base/strings/ExactText.h"
 
 namespace {
 // Where option sets are allocated, for the allocation seam.

@@ -33,9 +33,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "engine/options/MultiLanguageName.h"
 
 class CTextStream;

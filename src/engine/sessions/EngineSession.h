@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "documents/DocumentTranslation.h"
 #include "documents/mdf/MdfElementList.h"
 #include "engine/configuration/DirectionSettings.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analysis/sentence/InputSentence.h"
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "generation/OutputAssembly.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/grammar/TaggedValue.h"

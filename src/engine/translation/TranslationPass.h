@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "interpreter/InterpreterServices.h"
 #include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/ProcedureCache.h"

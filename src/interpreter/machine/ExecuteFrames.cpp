@@ -4,7 +4,7 @@
 // each procedure kind.
 #include <new>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "interpreter/machine/CoreInstructions.h"
 #include "interpreter/machine/RuleMachine.h"
 

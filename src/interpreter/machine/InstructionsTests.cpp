@@ -3,7 +3,7 @@
 // a path off the tree satisfies neither.
 #include "interpreter/machine/Instructions.h"
 #include "interpreter/machine/RuleMachine.h"
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "model/reading/ReadingOp.h"
 
 namespace instructions {

@@ -7,7 +7,7 @@
 // the tokens of its head part, their number as its head count, the
 // translation as its alternatives, and the base-form request as its caller
 // flag.
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "interpreter/machine/RuleMachine.h"
 #include "model/elements/AttributeRecords.h"
 #include "model/elements/TransWord.h"

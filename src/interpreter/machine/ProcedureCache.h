@@ -24,9 +24,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
-#include "base/StringHashTable.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
+#include "base/containers/StringHashTable.h"
 #include "interpreter/machine/ObjectCodeRef.h"
 
 class CCompiledProcedureCache {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "base/MessageHook.h"
-#include "base/Status.h"
+#include "base/core/MessageHook.h"
+#include "base/core/Status.h"
 #include "interpreter/machine/ProcedureCache.h"
 #include "interpreter/machine/VerbFrame.h"
 #include "storage/rules/RuleBase.h"

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "interpreter/machine/ObjectCodeRef.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/rules/RuleLanguageNumbers.h"

@@ -1,7 +1,7 @@
 // Reading a clause into slots, and the look-ups over them.
 #include "interpreter/machine/VerbFrame.h"
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/rules/ObjectPath.h"
 #include "model/tree/NodeRefSet.h"

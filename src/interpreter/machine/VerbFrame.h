@@ -28,8 +28,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"

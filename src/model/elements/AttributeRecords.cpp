@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "base/CharTables.h"
-#include "base/ExactText.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 

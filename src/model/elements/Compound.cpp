@@ -1,8 +1,8 @@
 #include "model/elements/Compound.h"
 
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
-#include "base/Status.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
 #include "model/elements/ParseArchive.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/grammar/PartOfSpeech.h"

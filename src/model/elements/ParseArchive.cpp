@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "base/BitSet.h"
-#include "base/ByteCoding.h"
+#include "base/containers/BitSet.h"
+#include "base/strings/ByteCoding.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/SlotTable.h"

@@ -40,9 +40,9 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
+#include "base/core/Status.h"
 
 enum : int32_t {
   // The stream ended early, holds a count, kind or size that cannot be

@@ -1,7 +1,7 @@
 #include "model/elements/TransElement.h"
 
-#include "base/MessageHook.h"
-#include "base/Status.h"
+#include "base/core/MessageHook.h"
+#include "base/core/Status.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/WordFormRules.h"
 #include "model/elements/PairRef.h"

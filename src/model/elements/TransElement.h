@@ -24,8 +24,8 @@
 #include <new>
 #include <utility>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingHandles.h"

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/elements/Compound.h"
 #include "model/elements/WordAnalyserRef.h"
 

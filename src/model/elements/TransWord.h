@@ -29,9 +29,9 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/elements/PairRef.h"

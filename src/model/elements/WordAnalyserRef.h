@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 
 class CAttributeRecordListRef;  // model/EngineContainers.h
 class CObjectRef;               // model/tree/ObjectRef.h

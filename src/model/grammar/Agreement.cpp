@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "base/ExactText.h"
+#include "base/strings/ExactText.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 

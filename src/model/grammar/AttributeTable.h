@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 
 // One row of the attribute table. A value: its name is shared.

@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-#include "base/BitSet.h"
-#include "base/ByteCoding.h"
-#include "base/RefString.h"
+#include "base/containers/BitSet.h"
+#include "base/strings/ByteCoding.h"
+#include "base/strings/RefString.h"
 
 // A vector of n bytes over a bit set of 8n bits. Positions are byte indexes;
 // reads at or past the size answer 0, writes there are ignored.

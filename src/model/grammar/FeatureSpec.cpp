@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "base/Arrays.h"
-#include "base/NeverDestroyed.h"
+#include "base/containers/Arrays.h"
+#include "base/core/NeverDestroyed.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 
 #include <cstdint>
 
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/TaggedValue.h"
 
 class CFeatureSpec {

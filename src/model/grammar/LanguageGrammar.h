@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <span>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CFeatureVector;
 

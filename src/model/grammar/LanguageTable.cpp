@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "base/CharTables.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/CharTables.h"
+#include "base/core/NeverDestroyed.h"
 
 // Texts below are Windows-1252 bytes; an escape is closed by splitting the
 // literal wherever a hex digit follows it.

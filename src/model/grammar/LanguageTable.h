@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "model/grammar/LanguageCodes.h"
 
 // Windows primary language ids, as the user interface, the engine interface

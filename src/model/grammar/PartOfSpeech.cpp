@@ -1,7 +1,7 @@
 #include "model/grammar/PartOfSpeech.h"
 
-#include "base/NeverDestroyed.h"
-#include "base/TextTableFile.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/files/TextTableFile.h"
 #include "model/grammar/AttributeTable.h"
 
 namespace part_of_speech {

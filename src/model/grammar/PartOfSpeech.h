@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/Tokenizer.h"
+#include "base/strings/RefString.h"
+#include "base/strings/Tokenizer.h"
 
 // The part-of-speech codes.
 constexpr uint8_t kPosUnknown = 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 void CSlotTable::Assign(const CSlotTable& other) {
   const bool bothEmpty = IsNull() && other.IsNull();

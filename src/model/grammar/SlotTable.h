@@ -22,10 +22,10 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/TaggedValue.h"
 
 // Where slot-table bodies are allocated, for the allocation seam.

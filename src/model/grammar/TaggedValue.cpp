@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "base/Arrays.h"
-#include "base/NeverDestroyed.h"
+#include "base/containers/Arrays.h"
+#include "base/core/NeverDestroyed.h"
 
 // ---------------------------------------------------------------------------
 // CTaggedValue

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CTaggedValue {
  public:

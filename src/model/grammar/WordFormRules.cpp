@@ -3,8 +3,8 @@
 #include <cstring>
 #include <span>
 
-#include "base/CharTables.h"
-#include "base/ExactText.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/LanguageTable.h"
 

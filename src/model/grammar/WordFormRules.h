@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CFeatureVector;
 

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 
 // A list of signed 32-bit numbers.
 class CIntList : public CGrowableArray<int32_t> {

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/reading/EntryContainers.h"

@@ -25,9 +25,9 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/FeatureSpec.h"
 
 // Where record bodies are allocated (new or cloned), for the allocation

@@ -1,6 +1,6 @@
 #include "model/reading/ModelHandle.h"
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 
 using reading_detail::ResetScratch;

@@ -30,10 +30,10 @@
 #include <new>
 #include <utility>
 
-#include "base/AllocationFailure.h"
-#include "base/NeverDestroyed.h"
-#include "base/RefString.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/strings/RefString.h"
+#include "base/core/Status.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/SlotTable.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/EntryContainers.h"
 #include "model/rules/RuleLanguageNumbers.h"

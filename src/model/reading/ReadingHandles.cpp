@@ -1,7 +1,7 @@
 #include "model/reading/ReadingHandles.h"
 
-#include "base/ExactText.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/ExactText.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/reading/EntryReadings.h"
 #include "model/reading/ReadingBodies.h"
 

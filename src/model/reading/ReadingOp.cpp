@@ -1,7 +1,7 @@
 // The reading operations as a pairing side answers them.
 #include "model/reading/ReadingOp.h"
 
-#include "base/ExactText.h"
+#include "base/strings/ExactText.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 enum : int32_t {
   kStatusMalformedImage = 1,

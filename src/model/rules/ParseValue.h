@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/TaggedValue.h"
 
 class CParseValue {

@@ -21,8 +21,8 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
 #include "model/rules/ParseValue.h"
 #include "model/rules/TokenClasses.h"
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "base/BlockDyn.h"
-#include "base/RefString.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/RefString.h"
 #include "model/rules/RuleLanguageNumbers.h"
 
 class CRuleTextCompiler {

@@ -1,6 +1,6 @@
 #include "model/rules/TreePath.h"
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 void CTreePath::Assign(const CTreePath& other) {
   // Two empty paths share no body, yet one may be refused and the other

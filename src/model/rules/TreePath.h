@@ -24,10 +24,10 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
+#include "base/core/Status.h"
 
 // The status of a path that was refused a step past the twelfth: the
 // system's "ceiling passed" code.

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // "WordNode", "NounPhrase" ...; "Unknown" for a code without a name.
 CRefString GetNodeKindName(uint32_t kind);

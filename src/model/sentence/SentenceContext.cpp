@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 namespace {
 CSentenceContext* NewContext() {

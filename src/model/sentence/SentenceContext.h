@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/CountedHandle.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/CountedHandle.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
 #include "model/tree/ReferentMemory.h"

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "base/NeverDestroyed.h"
-#include "base/Status.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
-#include "base/Tokenizer.h"
+#include "base/containers/Arrays.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
+#include "base/strings/Tokenizer.h"
 
 class CStringPairArray : public CGrowableArray<CStringPair> {
  public:

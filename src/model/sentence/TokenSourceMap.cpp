@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/sentence/SharedWordList.h"
 
 CTokenSourceMap::~CTokenSourceMap() = default;

@@ -26,8 +26,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 
 class CSharedWordList;
 

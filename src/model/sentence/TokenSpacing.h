@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"
 

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <new>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 
 // Where link records are allocated, for the allocation seam.
 inline constexpr CAllocationSite kWordLinkAllocations{"word links"};

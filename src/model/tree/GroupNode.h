@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/tree/NodeRefSet.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/ParseNode.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"

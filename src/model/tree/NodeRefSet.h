@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "base/BitSet.h"
-#include "base/RefString.h"
+#include "base/containers/BitSet.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectRef.h"

@@ -31,7 +31,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/rules/RuleLanguageNumbers.h"
 
 class CObjectPath;

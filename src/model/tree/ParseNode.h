@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
 #include "model/elements/TransWord.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/grammar/TaggedValue.h"

@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "base/NeverDestroyed.h"
-#include "base/Status.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/tree/ObjectRef.h"
 #include "model/tree/ParseNode.h"

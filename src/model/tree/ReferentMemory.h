@@ -21,9 +21,9 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/CountedHandle.h"
-#include "base/RefString.h"
+#include "base/core/AllocationFailure.h"
+#include "base/containers/CountedHandle.h"
+#include "base/strings/RefString.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/grammar/WordFormRules.h"

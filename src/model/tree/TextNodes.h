@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/SlotTable.h"
 #include "model/tree/ObjectRef.h"

@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "base/BitSet.h"
-#include "base/Status.h"
+#include "base/containers/BitSet.h"
+#include "base/core/Status.h"
 #include "model/elements/TransWordArchive.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"

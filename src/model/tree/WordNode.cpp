@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/SlotTable.h"
 #include "model/grammar/TaggedValue.h"

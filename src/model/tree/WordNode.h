@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/TransWord.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/ObjectRef.h"

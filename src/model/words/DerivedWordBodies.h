@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordBody.h"
 
 // Integer pairs in the growable array scheme of base/Arrays.h. A value:

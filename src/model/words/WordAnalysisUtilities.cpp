@@ -1,6 +1,6 @@
 #include "model/words/WordAnalysisUtilities.h"
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 #include "model/grammar/PartOfSpeech.h"
 
 namespace {

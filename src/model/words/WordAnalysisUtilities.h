@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/grammar/ByteVector.h"
 

@@ -1,7 +1,7 @@
 #include "model/words/WordBody.h"
 
-#include "base/LangString.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/LangString.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 

@@ -31,9 +31,9 @@
 #include <new>
 #include <utility>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
+#include "base/core/Status.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"

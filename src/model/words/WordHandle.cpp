@@ -1,6 +1,6 @@
 #include "model/words/WordHandle.h"
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/reading/ReadingBodies.h"
 #include "model/words/DerivedWordBodies.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "base/FileRoles.h"
-#include "base/TextStream.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextStream.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/EntryReadings.h"
 #include "model/words/DerivedWordBodies.h"

@@ -55,7 +55,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DictJournal.h"
 #include "storage/records/DictRecordStore.h"

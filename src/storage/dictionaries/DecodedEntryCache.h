@@ -20,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 
 class CDecodedEntryCache {

@@ -24,9 +24,9 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/RefString.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/RefString.h"
+#include "base/core/Status.h"
 #include "model/words/WordHandle.h"
 #include "storage/records/DictRecordStore.h"
 #include "storage/keyed/CtreeKeyedFile.h"

@@ -31,7 +31,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/LookUpGeneration.h"
 #include "storage/dictionaries/DictionaryTable.h"

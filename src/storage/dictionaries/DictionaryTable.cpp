@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/dictionaries/HeadwordOrder.h"
 

@@ -28,8 +28,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
-#include "base/WordSet.h"
+#include "base/strings/RefString.h"
+#include "base/containers/WordSet.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/EntryRecord.h"
 #include "model/words/WordHandle.h"

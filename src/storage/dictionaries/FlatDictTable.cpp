@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/EntryReadings.h"
 #include "storage/TableStatus.h"

@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DecodedEntryCache.h"
 #include "storage/records/DictRecordStore.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "base/WordSet.h"
+#include "base/containers/WordSet.h"
 #include "storage/TableStatus.h"
 #include "storage/records/DictRecordStore.h"
 #include "model/EngineRecords.h"

@@ -12,7 +12,7 @@
 // TBL status.
 #pragma once
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "storage/dictionaries/DictionaryTable.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 

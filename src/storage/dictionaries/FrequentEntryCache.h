@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/StringHashTable.h"
+#include "base/strings/RefString.h"
+#include "base/containers/StringHashTable.h"
 #include "model/words/WordHandle.h"
 
 class CFrequentEntryCache {

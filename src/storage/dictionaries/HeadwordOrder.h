@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 
 // -1 when a comes before b, 1 when after, 0 when identical. Every sharp s

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CKeyProbe {
  public:

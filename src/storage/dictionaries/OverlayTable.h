@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DictionaryTable.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/KeyedFile.h"
 

@@ -43,8 +43,8 @@
 
 #include <cstdint>
 
-#include "base/ByteCoding.h"
-#include "base/RefString.h"
+#include "base/strings/ByteCoding.h"
+#include "base/strings/RefString.h"
 #include "model/reading/EntryContainers.h"
 #include "storage/dictionaries/FormEntry.h"
 #include "storage/keyed/RecordCodec.h"

@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/reading/EntryContainers.h"
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/flat/FlatDictionaryFile.h"

@@ -5,11 +5,11 @@
 #include <new>
 #include <utility>
 
-#include "base/ByteCoding.h"
-#include "base/FileRoles.h"
-#include "base/MessageHook.h"
-#include "base/OpenByRole.h"
-#include "base/Stream.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/FileRoles.h"
+#include "base/core/MessageHook.h"
+#include "base/files/OpenByRole.h"
+#include "base/files/Stream.h"
 #include "storage/LookUpGeneration.h"
 #include "storage/TableStatus.h"
 #include "storage/flat/FlatKeyHash.h"

@@ -65,9 +65,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/BlockDyn.h"
-#include "base/ByteCoding.h"
-#include "base/RefString.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/ByteCoding.h"
+#include "base/strings/RefString.h"
 #include "platform/MappedFile.h"
 #include "storage/LookUpGeneration.h"
 #include "storage/flat/FlatDictionaryFormat.h"

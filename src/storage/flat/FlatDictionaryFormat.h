@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 
 // The records flag: what the records of a file are.
 enum EFlatRecordKind : uint8_t {

@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 
 // The fields of a reading line, in the order above.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/ByteCoding.h"
-#include "base/OpenByRole.h"
-#include "base/Stream.h"
+#include "base/strings/ByteCoding.h"
+#include "base/files/OpenByRole.h"
+#include "base/files/Stream.h"
 #include "storage/TableStatus.h"
 
 using namespace flat_format;

@@ -38,8 +38,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/BlockDyn.h"
-#include "base/RefString.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/records/DictRecordStore.h"
 #include "storage/flat/FlatDictionaryFormat.h"

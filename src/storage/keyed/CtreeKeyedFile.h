@@ -33,7 +33,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "storage/keyed/DataManager.h"
 #include "storage/keyed/FileResource.h"
 #include "storage/keyed/KeyedFile.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "base/ByteCoding.h"
-#include "base/NeverDestroyed.h"
-#include "base/StdString.h"
+#include "base/strings/ByteCoding.h"
+#include "base/core/NeverDestroyed.h"
+#include "base/strings/StdString.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "storage/keyed/DataManagerInternal.h"

@@ -62,7 +62,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 // Error numbers. Where two names share a number, the call tells them apart.
 enum EDataManagerError : int {

@@ -2,7 +2,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "storage/keyed/DataManager.h"
 #include "storage/keyed/DataManagerInternal.h"
 

@@ -1,7 +1,7 @@
 #include "storage/keyed/FileResource.h"
 
-#include "base/ByteCoding.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/ByteCoding.h"
+#include "base/core/NeverDestroyed.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 
 // The resource types the owners of keyed files define. Type 66001 is the
 // journal switch of a dictionary and the "modifiable" flag of a rule base.

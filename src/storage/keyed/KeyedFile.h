@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "storage/LookUpGeneration.h"
 #include "storage/keyed/FileResource.h"
 #include "storage/keyed/RecordCodec.h"

@@ -25,10 +25,10 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/ByteCoding.h"
-#include "base/RefString.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/strings/ByteCoding.h"
+#include "base/strings/RefString.h"
+#include "base/core/Status.h"
 #include "storage/TableStatus.h"
 
 // Where codecs allocate their record buffers, for the allocation seam.

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstring>
 
-#include "base/CharTables.h"
-#include "base/ExactText.h"
-#include "base/LangString.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
+#include "base/strings/LangString.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/ByteVector.h"
 #include "model/reading/EntryReadings.h"

@@ -38,7 +38,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/words/WordHandle.h"
 #include "storage/keyed/RecordCodec.h"

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "storage/TableStatus.h"
 
 CCtreeRuleBase::CCtreeRuleBase(const CRefString& name, int32_t source, int32_t target,

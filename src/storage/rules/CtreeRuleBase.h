@@ -35,8 +35,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/BlockDyn.h"
-#include "base/RefString.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/RefString.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 #include "storage/keyed/FileResource.h"
 #include "storage/keyed/KeyedFile.h"

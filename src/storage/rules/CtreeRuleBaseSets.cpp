@@ -1,7 +1,7 @@
 // The rule sets of a keyed-file rule base: look-ups, walks by group,
 // writes (which drop the compiled body of a rewritten text), record locks
 // and deletion.
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "storage/TableStatus.h"
 #include "storage/rules/CtreeRuleBase.h"
 

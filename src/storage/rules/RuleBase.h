@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/BlockDyn.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/RefString.h"
 #include "storage/rules/RuleRecords.h"
 
 class CRuleBase {

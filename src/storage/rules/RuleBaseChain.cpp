@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/TableStatus.h"
 #include "storage/rules/CtreeRuleBase.h"

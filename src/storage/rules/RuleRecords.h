@@ -21,9 +21,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/BlockDyn.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/RefString.h"
 #include "storage/keyed/RecordCodec.h"
 
 // One item of a keyed rule: a rule-set name and the stage number stored

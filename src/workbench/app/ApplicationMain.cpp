@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 
 #include "model/grammar/LanguageTable.h"
 #include "workbench/app/DictionaryEditorApp.h"

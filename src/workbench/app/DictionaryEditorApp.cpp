@@ -1,6 +1,6 @@
 #include "workbench/app/DictionaryEditorApp.h"
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "workbench/app/SplashWindow.h"
 #include "workbench/common/CommandLine.h"
 #include "workbench/common/EngineList.h"

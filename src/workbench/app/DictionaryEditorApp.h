@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/MessageHook.h"
-#include "base/RefString.h"
+#include "base/core/MessageHook.h"
+#include "base/strings/RefString.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/ui/Accelerator.h"
 #include "workbench/ui/Services.h"

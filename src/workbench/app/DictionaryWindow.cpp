@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/common/EngineList.h"
 #include "workbench/common/Messages.h"

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/TransWord.h"
 #include "workbench/common/PairSession.h"
 #include "workbench/controls/AttachLayout.h"

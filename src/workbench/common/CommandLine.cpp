@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/MessageHook.h"
+#include "base/files/FileRoles.h"
+#include "base/core/MessageHook.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "platform/Text.h"
 #include "workbench/common/Messages.h"

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "base/CommandLineBase.h"
-#include "base/RefString.h"
+#include "base/files/CommandLineBase.h"
+#include "base/strings/RefString.h"
 
 enum ECommandValue : uint8_t {
   // The named switches, at their table positions.

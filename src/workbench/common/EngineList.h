@@ -15,8 +15,8 @@
 #include <array>
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "workbench/common/PairSession.h"
 
 class CEngineDirectoryInterface;

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "workbench/common/StringIds.h"
 #include "workbench/ui/Graphics.h"
 #include "workbench/ui/Services.h"

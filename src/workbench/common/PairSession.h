@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
-#include "base/Tokenizer.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
+#include "base/strings/Tokenizer.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/EntryRecord.h"

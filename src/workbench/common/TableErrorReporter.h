@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "engine/TableStatusCodes.h"
 
 // File kinds: the kind text names what failed. The tables' own rule-set

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "base/FileRoles.h"
-#include "base/TextStream.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextStream.h"
 #include "platform/Environment.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/StringIds.h"

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CTextStream;
 

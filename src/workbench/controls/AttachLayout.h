@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "base/AllocationFailure.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/core/Status.h"
 #include "workbench/ui/Window.h"
 
 enum : int {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "workbench/ui/Window.h"
 
 class CFocusList {

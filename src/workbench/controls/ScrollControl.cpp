@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/CharTables.h"
+#include "base/strings/CharTables.h"
 
 void CLineMetrics::Add(const sv::FontMetric& metric) {
   ascent = std::max(ascent, metric.ascent);

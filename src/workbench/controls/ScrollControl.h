@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "workbench/ui/Controls.h"
 
 // The metrics of one kind of line: the largest ascent, descent and leading

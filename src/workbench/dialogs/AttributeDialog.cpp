@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/controls/RowSizer.h"
 #include "workbench/ui/Application.h"

@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/grammar/FeatureSpec.h"
 #include "workbench/common/PairSession.h"

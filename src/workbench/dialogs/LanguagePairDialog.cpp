@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/EngineList.h"
 #include "workbench/common/Messages.h"

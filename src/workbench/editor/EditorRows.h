@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/editor/EntrySections.h"

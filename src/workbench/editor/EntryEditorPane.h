@@ -44,9 +44,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "model/elements/TransWord.h"
 #include "model/rules/ObjectPath.h"
 #include "workbench/controls/ScrollControl.h"

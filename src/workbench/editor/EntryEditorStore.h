@@ -24,9 +24,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "model/reading/EntryRecord.h"
 
 class CPairSession;

@@ -31,8 +31,8 @@
 
 #include <cstdint>
 
-#include "base/ListItem.h"
-#include "base/RefString.h"
+#include "base/containers/ListItem.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/reading/EntryRecord.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "workbench/common/StringIds.h"
 
 // The characters a headword may not hold, in the order message 4330 shows

@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "workbench/ui/Controls.h"
 
 class CFeatureSpecSet;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/ExactText.h"
+#include "base/strings/ExactText.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
 #include "workbench/common/Messages.h"

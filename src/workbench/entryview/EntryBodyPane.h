@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
 #include "model/elements/TransWord.h"
 #include "model/rules/ObjectPath.h"
 #include "workbench/controls/TextPane.h"

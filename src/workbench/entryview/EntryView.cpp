@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/editor/EntryEditorPane.h"
 

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/TransWord.h"
 #include "model/rules/ObjectPath.h"
 #include "workbench/controls/AttachLayout.h"

@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "workbench/controls/ScrollControl.h"
 #include "workbench/controls/TextPane.h"
 

@@ -30,9 +30,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/Arrays.h"
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/CharTables.h"
-#include "base/ExactText.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
 #include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"

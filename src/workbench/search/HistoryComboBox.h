@@ -22,8 +22,8 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "workbench/ui/Controls.h"
 #include "workbench/ui/Link.h"
 #include "workbench/ui/Services.h"

@@ -1,6 +1,6 @@
 #include "workbench/search/SearchPanel.h"
 
-#include "base/ExactText.h"
+#include "base/strings/ExactText.h"
 
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/Messages.h"

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "base/WideString.h"
+#include "base/strings/WideString.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/search/HeadwordList.h"
 #include "workbench/search/HistoryComboBox.h"

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "base/MessageHook.h"
-#include "base/NeverDestroyed.h"
+#include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
 #include "platform/Termination.h"
 #include "workbench/ui/Accelerator.h"
 #include "workbench/ui/Services.h"

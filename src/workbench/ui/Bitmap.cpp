@@ -1,6 +1,6 @@
 #include "workbench/ui/Bitmap.h"
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "workbench/ui/QtBridge.h"
 
 namespace sv {

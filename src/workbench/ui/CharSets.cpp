@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "base/CharTables.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/CharTables.h"
+#include "base/core/NeverDestroyed.h"
 
 namespace sv {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "workbench/ui/Geometry.h"
 
 namespace sv {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "workbench/ui/HelpFile.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/WindowData.h"

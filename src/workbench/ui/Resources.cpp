@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 #include "workbench/ui/CharSets.h"
 
 namespace sv {

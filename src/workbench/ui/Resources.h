@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "workbench/ui/Geometry.h"
 #include "workbench/ui/KeyCodes.h"
 

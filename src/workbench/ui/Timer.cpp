@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "base/NeverDestroyed.h"
+#include "base/core/NeverDestroyed.h"
 
 namespace sv {
 

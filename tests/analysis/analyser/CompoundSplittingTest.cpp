@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AnalysisFixtures.h"
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/rules/RuleLanguageNumbers.h"
-#include "base/WordSet.h"
+#include "base/containers/WordSet.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -10,7 +10,7 @@
 #include "AnalysisFixtures.h"
 #include "analysis/analyser/CompoundSplitting.h"
 #include "analysis/analyser/WordAnalyser.h"
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/elements/AttributeRecords.h"
 #include "model/elements/Compound.h"
 #include "model/elements/TransWord.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"

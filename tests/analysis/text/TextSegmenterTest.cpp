@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/AllocationFailure.h"
-#include "base/Status.h"
+#include "base/core/AllocationFailure.h"
+#include "base/core/Status.h"
 #include "support/RefStringText.h"
 
 namespace text_segmenter_test {

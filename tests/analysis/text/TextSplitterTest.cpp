@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/CountedHandle.h"
+#include "base/containers/CountedHandle.h"
 #include "support/RefStringText.h"
 
 namespace text_splitter_test {

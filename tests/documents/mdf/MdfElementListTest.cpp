@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "documents/mdf/MdfSink.h"
 #include "documents/mdf/MdfStatus.h"
 #include "support/FileLayerTest.h"

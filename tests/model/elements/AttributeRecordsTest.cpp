@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/PartOfSpeech.h"
 

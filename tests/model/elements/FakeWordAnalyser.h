@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/words/WordHandle.h"

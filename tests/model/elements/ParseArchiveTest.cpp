@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/BitSet.h"
+#include "base/containers/BitSet.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

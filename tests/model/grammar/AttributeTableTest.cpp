@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "base/Arrays.h"
-#include "base/BlockDyn.h"
-#include "base/TextTableFile.h"
-#include "base/TextTableWriter.h"
+#include "base/containers/Arrays.h"
+#include "base/strings/BlockDyn.h"
+#include "base/files/TextTableFile.h"
+#include "base/files/TextTableWriter.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "support/FileLayerTest.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

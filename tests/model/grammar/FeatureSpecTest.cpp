@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "support/RefStringText.h"
 
 namespace feature_spec_test {

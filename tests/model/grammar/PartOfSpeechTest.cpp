@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/BlockDyn.h"
-#include "base/TextTableFile.h"
-#include "base/TextTableWriter.h"
+#include "base/strings/BlockDyn.h"
+#include "base/files/TextTableFile.h"
+#include "base/files/TextTableWriter.h"
 #include "model/grammar/AttributeTable.h"
 #include "support/FileLayerTest.h"
 

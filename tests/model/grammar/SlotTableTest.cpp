@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "support/RefStringText.h"
 
 namespace slot_table_test {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "support/RefStringText.h"
 
 namespace tagged_value_test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Arrays.h"
-#include "base/Status.h"
+#include "base/containers/Arrays.h"
+#include "base/core/Status.h"
 #include "model/reading/EntryContainers.h"
 #include "model/reading/EntryRecord.h"
 #include "model/reading/ModelHandle.h"

@@ -4,8 +4,8 @@
 
 #include "support/RefStringText.h"
 
-#include "base/Arrays.h"
-#include "base/Status.h"
+#include "base/containers/Arrays.h"
+#include "base/core/Status.h"
 
 namespace {
 

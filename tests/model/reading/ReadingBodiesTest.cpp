@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/elements/ParseArchive.h"
 #include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 
 namespace {
 

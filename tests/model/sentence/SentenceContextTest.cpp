@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "support/RefStringText.h"
 #include "tree/FakeParseNodes.h"
 

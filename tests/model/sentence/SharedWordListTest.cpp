@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Arrays.h"
-#include "base/Status.h"
+#include "base/containers/Arrays.h"
+#include "base/core/Status.h"
 #include "support/RefStringText.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Arrays.h"
-#include "base/Status.h"
+#include "base/containers/Arrays.h"
+#include "base/core/Status.h"
 #include "model/sentence/SharedWordList.h"
 #include "support/RefStringText.h"
 

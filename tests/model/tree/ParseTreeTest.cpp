@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "base/AllocationFailure.h"
+#include "base/core/AllocationFailure.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/tree/GroupNode.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeParseNodes.h"
-#include "base/Status.h"
+#include "base/core/Status.h"
 #include "support/RefStringText.h"
 
 namespace {

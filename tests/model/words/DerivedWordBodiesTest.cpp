@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WordFixtures.h"
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/grammar/FeatureSpec.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

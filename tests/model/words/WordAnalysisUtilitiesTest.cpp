@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "base/Arrays.h"
-#include "base/Status.h"
+#include "base/containers/Arrays.h"
+#include "base/core/Status.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "support/RefStringText.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "WordFixtures.h"
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ModelHandle.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "WordFixtures.h"
-#include "base/Arrays.h"
-#include "base/Status.h"
+#include "base/containers/Arrays.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/LexArchive.h"
-#include "base/MessageHook.h"
+#include "base/files/LexArchive.h"
+#include "base/core/MessageHook.h"
 #include "model/grammar/ByteVector.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

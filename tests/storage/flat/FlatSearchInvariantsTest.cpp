@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "dictionaries/DictionaryFixtures.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/records/DictRecordStore.h"

@@ -9,7 +9,7 @@
 
 #include "support/RefStringText.h"
 
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/CtreeKeyedFile.h"
 #include "storage/rules/CtreeRuleBase.h"

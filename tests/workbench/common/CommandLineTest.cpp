@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/FileRoles.h"
+#include "base/files/FileRoles.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "platform/Environment.h"
 #include "support/RecordingMessageHook.h"

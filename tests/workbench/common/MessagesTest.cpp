@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 #include "fixtures/WorkbenchTestSupport.h"
 
 namespace {

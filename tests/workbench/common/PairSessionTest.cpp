@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/FileRoles.h"
-#include "base/TextStream.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextStream.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "platform/Environment.h"
 #include "platform/Path.h"

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "base/FileRoles.h"
-#include "base/TextTableFile.h"
-#include "base/TextTableWriter.h"
+#include "base/files/FileRoles.h"
+#include "base/files/TextTableFile.h"
+#include "base/files/TextTableWriter.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "workbench/app/DictionaryEditorApp.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EntryViewFixture.h"
-#include "base/Arrays.h"
+#include "base/containers/Arrays.h"
 #include "model/elements/PairRef.h"
 #include "model/grammar/FeatureSpec.h"
 #include "workbench/editor/NameLists.h"

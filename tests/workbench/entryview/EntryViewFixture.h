@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "base/RefString.h"
-#include "base/WideString.h"
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "model/elements/TransWord.h"

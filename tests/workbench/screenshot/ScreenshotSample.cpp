@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/controls/BaseWorkWindow.h"
 #include "workbench/app/DictionaryEditorApp.h"

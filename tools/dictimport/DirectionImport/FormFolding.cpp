@@ -9,7 +9,7 @@
 
 #include "DirectionImport.h"
 #include "ImportText.h"
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

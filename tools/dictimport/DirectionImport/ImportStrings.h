@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "storage/records/DictRecordStore.h"
 
 // The bytes of the text, unchanged.

@@ -9,8 +9,8 @@
 
 #include "DirectionImport.h"
 #include "DirectionImport/ImportStrings.h"
-#include "base/CharTables.h"
-#include "base/RefString.h"
+#include "base/strings/CharTables.h"
+#include "base/strings/RefString.h"
 #include "model/grammar/AttributeTable.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"

@@ -1,7 +1,7 @@
 #include "model/rules/image/ConstantPool.h"
 
-#include "base/ByteCoding.h"
-#include "base/NeverDestroyed.h"
+#include "base/strings/ByteCoding.h"
+#include "base/core/NeverDestroyed.h"
 
 #include <type_traits>
 

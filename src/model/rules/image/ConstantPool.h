@@ -25,8 +25,8 @@
 
 #include <cstdint>
 
-#include "base/BlockDyn.h"
-#include "base/ByteCoding.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/ByteCoding.h"
 #include "model/rules/image/PoolEntries.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/rules/ObjectPath.h"

@@ -1,7 +1,7 @@
 // Reading pattern-path operands and printing instructions as text.
 #include <cstring>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "model/rules/VocabularyNames.h"
 #include "model/rules/image/ObjectCode.h"
 #include "model/rules/image/OpcodeTable.h"

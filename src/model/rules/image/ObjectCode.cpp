@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "base/ByteCoding.h"
+#include "base/strings/ByteCoding.h"
 #include "model/rules/CompilerStatus.h"
 
 CObjectCode::~CObjectCode() { FreeCode(); }

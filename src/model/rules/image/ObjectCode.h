@@ -21,8 +21,8 @@
 
 #include <cstdint>
 
-#include "base/BlockDyn.h"
-#include "base/RefString.h"
+#include "base/strings/BlockDyn.h"
+#include "base/strings/RefString.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "model/rules/image/ConstantPool.h"
 #include "model/rules/image/PatternPath.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 class CPatternPath {
  public:

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "storage/dictionaries/DictionaryTable.h"
 
 class CCountingTable : public CDictionaryTable {

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "support/ScratchDir.h"
 
 struct SEngineInstallationOptions {

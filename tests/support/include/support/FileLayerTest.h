@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "base/FileRoles.h"
-#include "base/RefString.h"
+#include "base/files/FileRoles.h"
+#include "base/strings/RefString.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "support/ScratchDir.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/LangString.h"
+#include "base/strings/LangString.h"
 #include "engine/TranslationEngine.h"
 
 struct SInflectionCell {

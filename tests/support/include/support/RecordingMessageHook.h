@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/MessageHook.h"
+#include "base/core/MessageHook.h"
 
 class CRecordingMessageHook {
  public:

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 
 inline std::string Text(const CRefString& text) { return std::string(text.GetText(), text.GetLength()); }
 

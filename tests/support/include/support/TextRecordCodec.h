@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "base/RefString.h"
+#include "base/strings/RefString.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/RecordCodec.h"
 
