@@ -63,7 +63,7 @@
 #include "base/strings/Tokenizer.h"
 #include "base/strings/WideString.h"
 #include "documents/file/KnownWords.h"
-#include "engine/TranslationEngine/LanguageDefinitionList.h"
+#include "engine/configuration/LanguageDefinitionList.h"
 #include "engine/caches/ResultCaches.h"
 #include "engine/configuration/DirectionSettings.h"
 #include "engine/translation/TranslationPass.h"

@@ -1,5 +1,5 @@
 #include "engine/translation/TranslationPass.h"
-#include "interpreter/InterpreterServices.h"
+#include "interpreter/machine/InterpreterServices.h"
 
 #include <gtest/gtest.h>
 

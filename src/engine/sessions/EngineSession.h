@@ -25,7 +25,7 @@
 #include "documents/mdf/MdfElementList.h"
 #include "engine/configuration/DirectionSettings.h"
 #include "engine/options/OptionSelection.h"
-#include "interpreter/InterpreterServices.h"
+#include "interpreter/machine/InterpreterServices.h"
 #include "model/EngineRecords.h"
 #include "model/sentence/SentenceContext.h"
 #include "model/sentence/SharedWordList.h"

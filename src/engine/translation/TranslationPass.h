@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "base/strings/RefString.h"
-#include "interpreter/InterpreterServices.h"
+#include "interpreter/machine/InterpreterServices.h"
 #include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/ProcedureCache.h"
 #include "model/OptionValueSource.h"

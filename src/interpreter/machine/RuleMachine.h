@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "interpreter/InterpreterServices.h"
+#include "interpreter/machine/InterpreterServices.h"
 #include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/RuleFrame.h"
 #include "model/EngineContainers.h"

@@ -1,4 +1,4 @@
-#include "engine/TranslationEngine/LanguageDefinitionList.h"
+#include "engine/configuration/LanguageDefinitionList.h"
 
 #include <cassert>
 
