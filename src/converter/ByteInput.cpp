@@ -137,22 +137,41 @@ void AppendUtf8(uint32_t c, std::string& out) {
   }
 }
 
-int32_t ReadUtf8(int first, CByteInput& input) {
-  int more = 0;
-  uint32_t c = 0;
-  if (first < 0x80) return first;
+namespace {
+
+// How many continuation bytes a UTF-8 lead byte announces, its bits of the
+// code point in code; -1 for a byte that leads no sequence.
+int Utf8Lead(uint32_t first, uint32_t& code) {
   if ((first & 0xE0) == 0xC0) {
-    more = 1;
-    c = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    more = 2;
-    c = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    more = 3;
-    c = first & 0x07;
-  } else {
+    code = first & 0x1F;
+    return 1;
+  }
+  if ((first & 0xF0) == 0xE0) {
+    code = first & 0x0F;
+    return 2;
+  }
+  if ((first & 0xF8) == 0xF0) {
+    code = first & 0x07;
+    return 3;
+  }
+  return -1;
+}
+
+// A decoded sequence: the code point, or -1 when it is out of range or
+// longer than its value needs.
+int32_t CheckedUtf8(uint32_t code, int more) {
+  if (code > 0x10FFFF || (more == 1 && code < 0x80) || (more == 2 && code < 0x800) || (more == 3 && code < 0x10000)) {
     return -1;
   }
+  return static_cast<int32_t>(code);
+}
+
+}  // namespace
+
+int32_t ReadUtf8(int first, CByteInput& input) {
+  if (first < 0x80) return first;
+  uint32_t c = 0;
+  const int more = Utf8Lead(static_cast<uint32_t>(first), c);
   for (int i = 0; i < more; ++i) {
     const int next = input.Get();
     if (next < 0) return -1;
@@ -162,10 +181,58 @@ int32_t ReadUtf8(int first, CByteInput& input) {
     }
     c = (c << 6) | (next & 0x3F);
   }
-  if (c > 0x10FFFF || (more == 1 && c < 0x80) || (more == 2 && c < 0x800) || (more == 3 && c < 0x10000)) {
-    return -1;
+  return more < 0 ? -1 : CheckedUtf8(c, more);
+}
+
+int32_t DecodeUtf8(const uint8_t* bytes, size_t available, size_t& length) {
+  uint32_t code = 0;
+  const int more = Utf8Lead(bytes[0], code);
+  if (more < 0 || static_cast<size_t>(more) >= available) return -1;
+  for (int k = 1; k <= more; ++k) {
+    if ((bytes[k] & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (bytes[k] & 0x3F);
   }
-  return static_cast<int32_t>(c);
+  const int32_t checked = CheckedUtf8(code, more);
+  if (checked >= 0) length = static_cast<size_t>(more) + 1;
+  return checked;
+}
+
+uint32_t DecodeUtf8At(const std::string& text, size_t at, size_t& length) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data()) + at;
+  length = 1;
+  if (bytes[0] < 0x80) return bytes[0];
+  const int32_t code = DecodeUtf8(bytes, text.size() - at, length);
+  if (code >= 0) return static_cast<uint32_t>(code);
+  length = 1;
+  return Cp1252ToUnicode(bytes[0]);
+}
+
+size_t AsciiPrefix(const uint8_t* bytes, size_t length) {
+  size_t plain = 0;
+  // Eight bytes at a time while none has its high bit set.
+  for (uint64_t word = 0; plain + 8 <= length; plain += 8) {
+    std::memcpy(&word, bytes + plain, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (plain < length && bytes[plain] < 0x80) ++plain;
+  return plain;
+}
+
+bool IsUtf8(CByteInput& input) {
+  bool utf8 = true;
+  for (;;) {
+    const uint8_t* bytes = nullptr;
+    const size_t available = input.Buffered(bytes);
+    if (available == 0 || !utf8) break;
+    const size_t plain = AsciiPrefix(bytes, available);
+    if (plain > 0) {
+      input.Take(plain);
+      continue;
+    }
+    if (ReadUtf8(input.Get(), input) < 0) utf8 = false;
+  }
+  (void)input.Rewind();
+  return utf8;
 }
 
 std::string HeadingStyleName(int level) { return "heading " + std::to_string(level); }

@@ -109,6 +109,23 @@ class CByteOutput {
   bool failed_ = false;
 };
 
+// A set of bytes looked up in one step: the bytes a writer escapes. The
+// members are the first count bytes of members (NUL among them if
+// counted); withControlsAndHigh adds every byte below 0x20 and from 0x80.
+class CByteSet {
+ public:
+  constexpr CByteSet(const char* members, size_t count, bool withControlsAndHigh) {
+    for (size_t i = 0; i < count; ++i) has_[static_cast<uint8_t>(members[i])] = true;
+    for (int byte = 0; byte < 256 && withControlsAndHigh; ++byte) {
+      if (byte < 0x20 || byte >= 0x80) has_[byte] = true;
+    }
+  }
+  bool Has(char byte) const { return has_[static_cast<uint8_t>(byte)]; }
+
+ private:
+  bool has_[256] = {};
+};
+
 // Windows-1252 and Unicode. Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which
 // Windows-1252 leaves open, stand for the C1 controls of their value, so
 // every byte has a code point and back.
@@ -121,5 +138,15 @@ void AppendUtf8(uint32_t codePoint, std::string& out);
 // the code point, or -1 for a malformed sequence (whose bytes are taken as
 // Windows-1252 by the caller: first's own value is answered in `fallback`).
 int32_t ReadUtf8(int first, CByteInput& input);
+// The code point of the UTF-8 sequence at bytes[0] and its length, or -1
+// for a malformed one.
+int32_t DecodeUtf8(const uint8_t* bytes, size_t available, size_t& length);
+// The character at text[at]: UTF-8, or the Windows-1252 byte where the
+// sequence is malformed; length receives its bytes.
+uint32_t DecodeUtf8At(const std::string& text, size_t at, size_t& length);
+// How many bytes from the start are ASCII (below 0x80).
+size_t AsciiPrefix(const uint8_t* bytes, size_t length);
+// Whether the whole input is well-formed UTF-8; the input starts over.
+bool IsUtf8(CByteInput& input);
 
 }  // namespace mdfconv

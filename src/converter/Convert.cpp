@@ -11,8 +11,6 @@ namespace mdfconv {
 
 namespace {
 
-enum EFormat { kFormatUnknown, kFormatText, kFormatHtml, kFormatRtf, kFormatOdt, kFormatDocx };
-
 std::string LowerExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.find_last_of("/\\");
@@ -34,14 +32,16 @@ EFormat FormatOfExtension(const std::string& path) {
   return kFormatUnknown;
 }
 
-// The format the first bytes show, for a file whose extension says nothing.
-EFormat FormatOfContent(CByteInput& input) {
+// The format the first bytes show, for a file whose extension says nothing:
+// an archive by the text member it holds.
+EFormat FormatOfContent(CByteInput& input, const std::string& path) {
   char start[64] = {};
   size_t length = 0;
   for (int c = input.Get(); c >= 0 && length < sizeof start - 1; c = input.Get()) {
     start[length++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
   (void)input.Rewind();
+  if (std::strncmp(start, "pk\x03\x04", 4) == 0) return OfficeFormatOf(path.c_str());
   if (std::strncmp(start, "{\\rtf", 5) == 0) return kFormatRtf;
   if (std::strstr(start, "<!doctype html") != nullptr || std::strstr(start, "<html") != nullptr) {
     return kFormatHtml;
@@ -54,8 +54,42 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The format the document was read from, as its header says.
+class COriginProperty final : public IDocumentEvents {
+ public:
+  void DocumentName(const std::string&) override {}
+  void DeclareFont(int32_t, const std::string&) override {}
+  void DeclareStyle(int32_t, int32_t, const std::string&) override {}
+  void DeclareProperty(char code, int32_t value) override {
+    if (code == kPropertyOrigin) origin = value;
+  }
+  void BeginParagraph(int32_t) override { body = true; }
+  void Format(const SCharFormat&) override {}
+  void Text(const char*, size_t) override { body = true; }
+  void LineBreak(const std::string&) override { body = true; }
+  void SectionBreak() override { body = true; }
+  void Markup(const char*, size_t) override { body = true; }
+  int End() override { return kOk; }
+
+  int32_t origin = kFormatUnknown;
+  bool body = false;
+};
+
+EFormat OriginOf(CByteInput& input) {
+  COriginProperty header;
+  CMdfEventReader reader(input, header);
+  while (!header.body && reader.Step()) {
+  }
+  (void)input.Rewind();
+  return header.origin > kFormatUnknown && header.origin <= kFormatDocx ? static_cast<EFormat>(header.origin)
+                                                                       : kFormatUnknown;
+}
+
+// An output whose name's ending says no format gets the format the
+// document came from.
 int Export(CByteInput& input, const std::string& outputPath) {
-  const EFormat format = FormatOfExtension(outputPath);
+  EFormat format = FormatOfExtension(outputPath);
+  if (format == kFormatUnknown) format = OriginOf(input);
   if (format == kFormatUnknown) return kUnknownFormat;
   // The office formats write their archive through the zip library.
   if (format == kFormatOdt) return WriteOdt(input, outputPath.c_str());
@@ -79,10 +113,12 @@ int Export(CByteInput& input, const std::string& outputPath) {
 
 int Import(CByteInput& input, const std::string& inputPath, const std::string& outputPath) {
   EFormat format = FormatOfExtension(inputPath);
-  if (format == kFormatUnknown) format = FormatOfContent(input);
+  if (format == kFormatUnknown) format = FormatOfContent(input, inputPath);
+  if (format == kFormatUnknown) return kUnknownFormat;
   CByteOutput output(outputPath.c_str());
   if (!output.IsOpen()) return kOutputUnwritable;
   CMdfWriter writer(output);
+  writer.DeclareProperty(kPropertyOrigin, format);
   const std::string name = FileNameOf(inputPath);
   switch (format) {
     case kFormatHtml:

@@ -3,6 +3,14 @@
 // in Windows-1252, character-format changes and breaks. A reader streams
 // its input into an IDocumentEvents; the MDF writer and the format writers
 // are the receivers. Nothing here allocates with the input's size.
+//
+// Nothing of a document is lost on its way through: what a reader does not
+// map to paragraphs, formats and text it carries as markup of its own
+// format - the markup between paragraphs, the inline markup around a run
+// (SCharFormat::markup), inline objects anchored among the runs, the markup
+// of a line break - which only a writer of that format (the document's
+// origin) writes back, byte for byte; writers of other formats pass over
+// it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +31,12 @@ enum EResult : int {
   kOutOfMemory = 7,     // an allocation failed
   kInternalFailure = 8, // anything else the standard library threw
 };
+
+// The formats, as the document's origin property names them.
+enum EFormat : int32_t { kFormatUnknown, kFormatText, kFormatHtml, kFormatRtf, kFormatOdt, kFormatDocx };
+
+// The properties every document declares (DeclareProperty).
+inline constexpr char kPropertyOrigin = 'o';  // the EFormat the document was read from
 
 // The result an exception stands for. REQUIRES: called inside a catch
 // block. The converter raises nothing itself, but its strings, containers
@@ -49,6 +63,10 @@ struct SCharFormat {
   // come before the run: the text keeps it through translation, so that
   // the objects go back among the translated runs where they stood.
   int32_t anchor = 0;
+  // The origin format's inline markup in force around the run: the start
+  // tags of the HTML or office elements open around it, the RTF control
+  // words of the character formats not mapped above.
+  std::string markup;
 
   bool operator==(const SCharFormat& other) const = default;
 };
@@ -59,6 +77,8 @@ inline constexpr const char* kStyleNormal = "Normal";
 inline constexpr const char* kStyleListBullet = "List Bullet";
 inline constexpr const char* kStyleListNumber = "List Number";
 inline constexpr const char* kStyleTableCell = "Table Contents";
+inline constexpr const char* kStyleTitle = "Title";
+inline constexpr const char* kStylePreformatted = "Preformatted Text";
 // "heading 1" to "heading 6".
 std::string HeadingStyleName(int level);
 // 1 to 6 for a heading style's name (any case), else 0.
@@ -89,11 +109,31 @@ class IDocumentEvents {
   // the body back until End.
   virtual void StylesFollow() {}
 
+  // The languages of the translation (ISO 639-1 codes), when the document
+  // is written translated: a writer marks the text that was in the source
+  // language as being in the target language.
+  virtual void Languages(const std::string&, const std::string&) {}
+
   virtual void BeginParagraph(int32_t style) = 0;
+  // The formats in force where the paragraph begins, as the markup before
+  // it left them (told by a reader whose formats outlast paragraphs).
+  virtual void ParagraphFormat(const SCharFormat& format) { Format(format); }
   virtual void Format(const SCharFormat& format) = 0;
   virtual void Text(const char* bytes, size_t length) = 0;
-  virtual void LineBreak() = 0;
+  // A break of the line inside the paragraph, with the markup it had.
+  virtual void LineBreak(const std::string& markup) = 0;
   virtual void SectionBreak() = 0;
+  // The origin format's markup between paragraphs, in the order it stood;
+  // it ends the paragraph before it.
+  virtual void Markup(const char*, size_t) {}
+  // Part of inline object `index` (from 1) of the current paragraph: its
+  // markup, parts in order. A NUL byte in it stands for one of the
+  // object's texts, which ObjectText tells in order after the paragraph.
+  virtual void Object(int32_t, const char*, size_t) {}
+  virtual void ObjectText(int32_t, const std::string&) {}
+  // A blank stood before (or after) object `index` in the source: a
+  // writer puts one back where the translated text has none.
+  virtual void ObjectBlank(int32_t, bool) {}
   // The end of the document; answers kOk or the first failure.
   virtual int End() = 0;
 };

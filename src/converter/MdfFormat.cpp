@@ -1,5 +1,7 @@
 #include "converter/MdfFormat.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -9,8 +11,12 @@ namespace {
 
 std::string FourDigits(int32_t value) {
   if (value < 0) value = 0;
-  std::string digits = std::to_string(10000 + value % 10000);
-  return digits.substr(1);
+  char digits[4];
+  for (int i = 3; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return std::string(digits, 4);
 }
 
 std::string SignedValue(int32_t value) {
@@ -34,9 +40,58 @@ std::string MdfStringValue(const std::string& text) {
 
 // ---- Writing ------------------------------------------------------------
 
+void AppendBytesValue(const char* bytes, size_t length, std::string& out) {
+  char digits[8];
+  size_t value = length % 100000000;
+  for (int i = 7; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, 8);
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = bytes[i];
+    const char* escape = c == '<' ? "\\060" : c == '>' ? "\\062" : c == '\\' ? "\\092" : c == '\0' ? "\\000" : nullptr;
+    if (escape == nullptr) continue;
+    out.append(bytes + start, i - start);
+    out.append(escape, 4);
+    start = i + 1;
+  }
+  out.append(bytes + start, length - start);
+}
+
+bool DecodeBytesValue(const std::string& text, size_t from, std::string& bytes) {
+  bytes.clear();
+  if (text.size() < from + 8) return false;
+  size_t start = from + 8;
+  for (size_t at = text.find('\\', start); at != std::string::npos; at = text.find('\\', start)) {
+    if (at + 3 >= text.size()) return false;
+    int code = 0;
+    for (size_t k = at + 1; k <= at + 3; ++k) {
+      if (text[k] < '0' || text[k] > '9') return false;
+      code = code * 10 + (text[k] - '0');
+    }
+    bytes.append(text, start, at - start);
+    bytes += static_cast<char>(code % 256);
+    start = at + 4;
+  }
+  bytes.append(text, start, std::string::npos);
+  return true;
+}
+
+// A declaration that comes once the body has begun goes into the body:
+// the readers of MDF take it as the header's.
+void CMdfWriter::Declare(const std::string& element) {
+  if (headerWritten_) {
+    Body().Put(element);
+  } else {
+    header_ += element;
+  }
+}
+
 void CMdfWriter::DeclareFont(int32_t index, const std::string& name) {
-  if (index < 0 || index > 9999) return;
-  header_ += "<dh0n" + FourDigits(index) + "s\"" + MdfStringValue(name) + "\"s\"\"n0020s\"\">";
+  if (index < 0 || index >= kStyleFontNumber) return;
+  Declare("<dh0n" + FourDigits(index) + "s\"" + MdfStringValue(name) + "\"s\"\"n0020s\"\">");
 }
 
 void CMdfWriter::DeclareStyle(int32_t number, int32_t basedOn, const std::string& name) {
@@ -45,8 +100,10 @@ void CMdfWriter::DeclareStyle(int32_t number, int32_t basedOn, const std::string
   styles_[number] = own;
   const auto parent = styles_.find(basedOn);
   const int32_t base = parent != styles_.end() ? parent->second : own;
-  header_ += "<de0n" + FourDigits(own) + "n" + FourDigits(base) + "n0000s\"" + MdfStringValue(name) +
-             "\"l1><ca1l0><cb1l0><cc1l0><df0>";
+  // Every character format's default, so that a run the engine moves among
+  // runs of other formats takes its own with it.
+  Declare("<de0n" + FourDigits(own) + "n" + FourDigits(base) + "n0000s\"" + MdfStringValue(name) +
+          "\"l1><ca1l0><cb1l0><cc1l0><cg1n9999><ci1n0000><co1n0000><cM1b00000000><df0>");
 }
 
 void CMdfWriter::DeclareProperty(char code, int32_t value) {
@@ -71,8 +128,8 @@ void CMdfWriter::StartBody() {
 
 void CMdfWriter::WriteHeader() {
   if (headerWritten_) return;
-  headerWritten_ = true;
   if (styles_.empty()) DeclareStyle(0, 0, kStyleNormal);
+  headerWritten_ = true;
   output_.Put("<dx0s\"MDF file\"><da0s\"" + MdfStringValue(name_) + "\">");
   output_.Put(header_);
   // A text-free first group, so the document's first record is never one
@@ -88,50 +145,118 @@ int32_t CMdfWriter::StyleNumber(int32_t style) {
 }
 
 void CMdfWriter::BeginParagraph(int32_t style) {
+  // The formats a paragraph ends in are its own, even after its last text.
+  if (inParagraph_) WriteFormatChanges();
   StartBody();
   Body().Put("<pa1n" + FourDigits(StyleNumber(style)) + ">");
   inParagraph_ = true;
   written_ = SCharFormat();
+  pending_ = SCharFormat();
+}
+
+void CMdfWriter::ParagraphFormat(const SCharFormat& format) {
+  OpenParagraph();
+  pending_ = format;
+  WriteFormatChanges();
+  Body().Put("<eI1>");
+}
+
+void CMdfWriter::OpenParagraph() {
+  if (!inParagraph_) BeginParagraph(styles_.empty() ? 0 : styles_.begin()->first);
+}
+
+void CMdfWriter::NumberElement(const char* start, int32_t value) {
+  char digits[5];
+  for (int i = 3; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  digits[4] = '>';
+  Body().Put(start, 5);
+  Body().Put(digits, 5);
 }
 
 void CMdfWriter::WriteFormatChanges() {
   if (pending_ == written_) return;
-  if (pending_.bold != written_.bold) Body().Put(pending_.bold ? "<ca1l1>" : "<ca1l0>");
-  if (pending_.italic != written_.italic) Body().Put(pending_.italic ? "<cb1l1>" : "<cb1l0>");
-  if (pending_.underline != written_.underline) Body().Put(pending_.underline ? "<cc1l1>" : "<cc1l0>");
-  if (pending_.font != written_.font && pending_.font >= 0 && pending_.font <= 9999) {
-    Body().Put("<cg1n" + FourDigits(pending_.font) + ">");
+  CByteOutput& body = Body();
+  if (pending_.bold != written_.bold) body.Put(pending_.bold ? "<ca1l1>" : "<ca1l0>");
+  if (pending_.italic != written_.italic) body.Put(pending_.italic ? "<cb1l1>" : "<cb1l0>");
+  if (pending_.underline != written_.underline) body.Put(pending_.underline ? "<cc1l1>" : "<cc1l0>");
+  if (pending_.font != written_.font) {
+    const bool own = pending_.font >= 0 && pending_.font < kStyleFontNumber;
+    NumberElement("<cg1n", own ? pending_.font : kStyleFontNumber);
   }
-  if (pending_.size != written_.size && pending_.size > 0 && pending_.size <= 9999) {
-    Body().Put("<ci1n" + FourDigits(pending_.size) + ">");
-  }
+  if (pending_.size != written_.size) NumberElement("<ci1n", pending_.size > 0 && pending_.size <= 9999 ? pending_.size : 0);
   if (pending_.anchor != written_.anchor && pending_.anchor >= 0 && pending_.anchor <= 9999) {
-    Body().Put("<co1n" + FourDigits(pending_.anchor) + ">");
+    NumberElement("<co1n", pending_.anchor);
   }
+  if (pending_.markup != written_.markup) CarriedPieces("cM1", -1, pending_.markup.data(), pending_.markup.size(), true);
   written_ = pending_;
+}
+
+namespace {
+
+// The bytes text and bytes values escape: '<', '>', the backslash and NUL.
+constexpr CByteSet kMdfEscaped("<>\\", 4, false);
+
+}  // namespace
+
+// Text and bytes values escape the same characters; text drops NUL bytes,
+// which a bytes value keeps as "\000".
+void CMdfWriter::Escaped(const char* bytes, size_t length, bool keepNul) {
+  // Runs without a character to escape go out in one piece.
+  CByteOutput& body = Body();
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = bytes[i];
+    if (!kMdfEscaped.Has(c)) [[likely]] continue;
+    body.Put(bytes + start, i - start);
+    start = i + 1;
+    if (c == '<') body.Put("\\060", 4);
+    if (c == '>') body.Put("\\062", 4);
+    if (c == '\\') body.Put("\\092", 4);
+    if (c == '\0' && keepNul) body.Put("\\000", 4);
+  }
+  body.Put(bytes + start, length - start);
 }
 
 void CMdfWriter::Text(const char* bytes, size_t length) {
   if (length == 0) return;
-  if (!inParagraph_) BeginParagraph(styles_.empty() ? 0 : styles_.begin()->first);
+  OpenParagraph();
   WriteFormatChanges();
-  // Runs without a character to escape go out in one piece.
-  size_t start = 0;
-  for (size_t i = 0; i < length; ++i) {
-    const char c = bytes[i];
-    if (c != '\0' && c != '<' && c != '>' && c != '\\') continue;
-    Body().Put(bytes + start, i - start);
-    start = i + 1;
-    if (c == '<') Body().Put("\\060", 4);
-    if (c == '>') Body().Put("\\062", 4);
-    if (c == '\\') Body().Put("\\092", 4);
-  }
-  Body().Put(bytes + start, length - start);
+  Escaped(bytes, length, false);
 }
 
-void CMdfWriter::LineBreak() {
-  if (!inParagraph_) BeginParagraph(styles_.empty() ? 0 : styles_.begin()->first);
-  Body().Put("<eb1>");
+void CMdfWriter::CarriedPieces(const char* name, int32_t number, const char* bytes, size_t length, bool whole) {
+  CByteOutput& body = Body();
+  char digits[8];
+  size_t at = 0;
+  do {
+    const size_t piece = whole ? length : std::min(length - at, kMaxCarriedPiece);
+    body.Put('<');
+    body.Put(name);
+    if (number >= 0) {
+      body.Put('n');
+      body.Put(FourDigits(number));
+    }
+    if (piece > 0 || whole) {
+      size_t value = piece;
+      for (int i = 7; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+      }
+      body.Put('b');
+      body.Put(digits, 8);
+      Escaped(bytes + at, piece, true);
+    }
+    body.Put('>');
+    at += piece;
+  } while (at < length);
+}
+
+void CMdfWriter::LineBreak(const std::string& markup) {
+  OpenParagraph();
+  CarriedPieces("pL1", -1, markup.data(), std::min(markup.size(), kMaxCarriedPiece), false);
 }
 
 void CMdfWriter::SectionBreak() {
@@ -139,7 +264,36 @@ void CMdfWriter::SectionBreak() {
   Body().Put("<es1>");
 }
 
+void CMdfWriter::Markup(const char* bytes, size_t length) {
+  if (length == 0) return;
+  if (inParagraph_) WriteFormatChanges();
+  StartBody();
+  CarriedPieces("sZ1", -1, bytes, length, false);
+  inParagraph_ = false;
+}
+
+void CMdfWriter::Object(int32_t index, const char* bytes, size_t length) {
+  if (index < 1 || index > 9999) return;
+  OpenParagraph();
+  WriteFormatChanges();
+  CarriedPieces("eO1", index, bytes, length, false);
+}
+
+void CMdfWriter::ObjectBlank(int32_t index, bool after) {
+  if (index < 1 || index > 9999 || !inParagraph_) return;
+  WriteFormatChanges();
+  NumberElement(after ? "<eA1n" : "<eB1n", index);
+}
+
+void CMdfWriter::ObjectText(int32_t index, const std::string& text) {
+  if (index < 1 || index > 9999 || !inParagraph_) return;
+  WriteFormatChanges();
+  Body().Put("<pO1n" + FourDigits(index) + ">");
+  Escaped(text.data(), text.size(), false);
+}
+
 int CMdfWriter::End() {
+  if (inParagraph_) WriteFormatChanges();
   WriteHeader();
   if (held_ != nullptr) {
     const bool moved = held_->MoveInto(output_);
@@ -257,15 +411,37 @@ int CMdfEventReader::ReadElement(std::string& element) {
 }
 
 void CMdfEventReader::FlushText() {
-  if (!text_.empty()) events_.Text(text_.data(), text_.size());
+  if (text_.empty()) return;
+  if (objectText_ != 0) {
+    objectTextBytes_ += text_;
+  } else {
+    events_.Text(text_.data(), text_.size());
+  }
   text_.clear();
 }
 
 void CMdfEventReader::Element(const std::string& e) {
   const char category = e[0];
   const char code = e[1];
-  if (inStyle_) {
-    if (category == 'd' && code == 'f') inStyle_ = false;
+  // Declarations were told before the body; a style definition's own
+  // elements are passed over.
+  if (category == 'd') {
+    if (code == 'e') inStyle_ = true;
+    if (code == 'f') inStyle_ = false;
+    return;
+  }
+  if (inStyle_) return;
+  // What carries bytes of the origin's markup, and ends an object's text.
+  const bool carried = (category == 'c' && code == 'M') || (category == 'p' && (code == 'L' || code == 'O')) ||
+                       (category == 's' && code == 'Z') ||
+                       (category == 'e' && (code == 'O' || code == 'A' || code == 'B'));
+  if (objectText_ != 0 && category != 'c') {
+    events_.ObjectText(objectText_, objectTextBytes_);
+    objectText_ = 0;
+    objectTextBytes_.clear();
+  }
+  if (carried) {
+    CarriedElement(category, code, e);
     return;
   }
   // A body's elements are mostly one-value formats and paragraphs, read
@@ -281,36 +457,81 @@ void CMdfEventReader::Element(const std::string& e) {
       number = NumberAt(values, 0);
     }
     BodyElement(category, code, number);
-    return;
   }
+}
+
+void CMdfEventReader::Declaration(const std::string& e) {
   std::vector<SValue> values;
   if (!ParseValues(e, values)) {
     result_ = kMalformed;
     return;
   }
-  if (category == 'd') {
-    switch (code) {
-      case 'a':
-        events_.DocumentName(TextAt(values, 0));
-        break;
-      case 'h':
-        events_.DeclareFont(NumberAt(values, 0), TextAt(values, 1));
-        break;
-      case 'e':
-        events_.DeclareStyle(NumberAt(values, 0), NumberAt(values, 1), TextAt(values, 3));
-        inStyle_ = true;
-        break;
-      case 'y':
-        events_.DeclareSource(TextAt(values, 0), TextAt(values, 1));
-        break;
-      case 't': {
-        const std::string name = TextAt(values, 0);
-        if (!name.empty()) events_.DeclareProperty(name[0], NumberAt(values, 1));
-        break;
-      }
-      default:
-        break;
+  switch (e[1]) {
+    case 'a':
+      events_.DocumentName(TextAt(values, 0));
+      break;
+    case 'h':
+      events_.DeclareFont(NumberAt(values, 0), TextAt(values, 1));
+      break;
+    case 'e':
+      events_.DeclareStyle(NumberAt(values, 0), NumberAt(values, 1), TextAt(values, 3));
+      break;
+    case 'y':
+      events_.DeclareSource(TextAt(values, 0), TextAt(values, 1));
+      break;
+    case 'l':
+      events_.Languages(TextAt(values, 0), TextAt(values, 1));
+      break;
+    case 't': {
+      const std::string name = TextAt(values, 0);
+      if (!name.empty()) events_.DeclareProperty(name[0], NumberAt(values, 1));
+      break;
     }
+    default:
+      break;
+  }
+}
+
+// The carried elements have one form each: an optional number ("n" and
+// four digits), then an optional bytes value, read in place.
+void CMdfEventReader::CarriedElement(char category, char code, const std::string& e) {
+  size_t at = 3;
+  int32_t number = 0;
+  if (at < e.size() && e[at] == 'n') {
+    if (e.size() < at + 5) {
+      result_ = kMalformed;
+      return;
+    }
+    for (size_t k = at + 1; k < at + 5; ++k) {
+      if (e[k] < '0' || e[k] > '9') {
+        result_ = kMalformed;
+        return;
+      }
+      number = number * 10 + (e[k] - '0');
+    }
+    at += 5;
+  }
+  // A context goes straight into the format it is part of.
+  std::string& bytes = category == 'c' ? format_.markup : bytes_;
+  bytes.clear();
+  if (at < e.size()) {
+    if (e[at] != 'b' || !DecodeBytesValue(e, at + 1, bytes)) {
+      result_ = kMalformed;
+      return;
+    }
+  }
+  if (category == 'c') {
+    if (objectText_ == 0) events_.Format(format_);
+  } else if (category == 's') {
+    events_.Markup(bytes.data(), bytes.size());
+  } else if (category == 'e' && code == 'O') {
+    events_.Object(number, bytes.data(), bytes.size());
+  } else if (category == 'e') {
+    events_.ObjectBlank(number, code == 'A');
+  } else if (code == 'L') {
+    events_.LineBreak(bytes);
+  } else {
+    objectText_ = number > 0 ? number : 0;
   }
 }
 
@@ -332,7 +553,7 @@ void CMdfEventReader::BodyElement(char category, char code, int32_t number) {
         format_.underline = number != 0;
         break;
       case 'g':
-        format_.font = number;
+        format_.font = number == kStyleFontNumber ? -1 : number;
         break;
       case 'i':
         format_.size = number;
@@ -343,11 +564,13 @@ void CMdfEventReader::BodyElement(char category, char code, int32_t number) {
       default:
         return;
     }
-    events_.Format(format_);
+    // The formats of an object's text are its paragraph's.
+    if (objectText_ == 0) events_.Format(format_);
     return;
   }
-  if (category == 'e' && code == 'b') events_.LineBreak();
+  if (category == 'e' && code == 'b') events_.LineBreak(std::string());
   if (category == 'e' && code == 's') events_.SectionBreak();
+  if (category == 'e' && code == 'I') events_.ParagraphFormat(format_);
 }
 
 void CMdfEventReader::Finish() {
@@ -361,17 +584,51 @@ void CMdfEventReader::Finish() {
     return;
   }
   FlushText();
+  if (objectText_ != 0) events_.ObjectText(objectText_, objectTextBytes_);
+  objectText_ = 0;
   result_ = events_.End();
+}
+
+// Every document element and style definition, wherever it stands in the
+// file, is told before the body: a writer that needs the styles ahead of
+// the paragraphs (RTF's style sheet, a paragraph's tag) has them all.
+void CMdfEventReader::TellDeclarations() {
+  declarationsTold_ = true;
+  for (;;) {
+    const uint8_t* bytes = nullptr;
+    const size_t available = input_.Buffered(bytes);
+    if (available == 0) break;
+    const void* const open = std::memchr(bytes, '<', available);
+    if (open == nullptr) {
+      input_.Take(available);
+      continue;
+    }
+    input_.Take(static_cast<size_t>(static_cast<const uint8_t*>(open) - bytes) + 1);
+    if (input_.Peek() != 'd') continue;
+    const int read = ReadElement(element_);
+    if (read != kOk) {
+      result_ = read;
+      return;
+    }
+    Declaration(element_);
+    if (result_ != kOk) return;
+  }
+  if (input_.HasFailed() || !input_.Rewind()) result_ = kInputUnreadable;
 }
 
 bool CMdfEventReader::Step() {
   if (ended_ || result_ != kOk) return false;
+  if (!declarationsTold_) {
+    TellDeclarations();
+    if (result_ != kOk) return false;
+  }
   for (;;) {
     // Text without markup or escapes goes in one piece.
     const uint8_t* bytes = nullptr;
     const size_t available = input_.Buffered(bytes);
     size_t plain = 0;
-    while (plain < available && bytes[plain] != '<' && bytes[plain] != '\\') ++plain;
+    static constexpr CByteSet kStops("<\\", 2, false);
+    while (plain < available && !kStops.Has(static_cast<char>(bytes[plain]))) ++plain;
     if (plain > 0) {
       text_.append(reinterpret_cast<const char*>(bytes), plain);
       input_.Take(plain);

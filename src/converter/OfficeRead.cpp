@@ -2,6 +2,7 @@
 // text member.
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,52 +18,33 @@ namespace {
 constexpr size_t kMaxStyles = 1000;
 constexpr int32_t kMaxSpaces = 1000;
 
-// The styles every office document is read with; the names a document
-// uses besides them are numbered from kFirstNamedStyle.
-enum EOfficeStyle : int32_t {
-  kOfficeNormal = 0,
-  kOfficeHeading1 = 1,  // to 6
-  kOfficeBullet = 7,
-  kOfficeNumber = 8,
-  kOfficeCell = 9,
-  kFirstNamedStyle = 10,
-};
-
 // Declares the fixed styles, and each named one as the body first uses it;
 // answers the number of a name (the fixed ones by their names).
 class CStyleNames {
  public:
   explicit CStyleNames(IDocumentEvents& events) : events_(events) {}
 
-  void DeclareFixed() {
-    events_.DeclareStyle(kOfficeNormal, kOfficeNormal, kStyleNormal);
-    for (int level = 1; level <= 6; ++level) {
-      events_.DeclareStyle(kOfficeHeading1 + level - 1, kOfficeNormal, HeadingStyleName(level));
-    }
-    events_.DeclareStyle(kOfficeBullet, kOfficeNormal, kStyleListBullet);
-    events_.DeclareStyle(kOfficeNumber, kOfficeNormal, kStyleListNumber);
-    events_.DeclareStyle(kOfficeCell, kOfficeNormal, kStyleTableCell);
-  }
+  void DeclareFixed() { DeclareReadStyles(events_); }
   void Add(const std::string& name) {
     if (Fixed(name) >= 0 || numbers_.count(name) != 0 || numbers_.size() >= kMaxStyles) return;
-    const int32_t number = kFirstNamedStyle + static_cast<int32_t>(numbers_.size());
+    const int32_t number = kFirstOwnStyle + static_cast<int32_t>(numbers_.size());
     numbers_[name] = number;
-    events_.DeclareStyle(number, kOfficeNormal, name);
+    events_.DeclareStyle(number, kReadNormal, name);
   }
   int32_t Number(const std::string& name) const {
     const int32_t fixed = Fixed(name);
     if (fixed >= 0) return fixed;
     const auto found = numbers_.find(name);
-    return found != numbers_.end() ? found->second : kOfficeNormal;
+    return found != numbers_.end() ? found->second : kReadNormal;
   }
 
  private:
   static int32_t Fixed(const std::string& name) {
-    if (name.empty() || name == kStyleNormal || name == "Standard") return kOfficeNormal;
-    if (const int level = HeadingLevelOf(name); level > 0) return kOfficeHeading1 + level - 1;
-    if (name == kStyleListBullet) return kOfficeBullet;
-    if (name == kStyleListNumber) return kOfficeNumber;
-    if (name == kStyleTableCell) return kOfficeCell;
+    if (name.empty() || name == kStyleNormal || name == "Standard") return kReadNormal;
+    if (const int level = HeadingLevelOf(name); level > 0) return kReadHeading1 + level - 1;
+    if (name == kStyleListBullet) return kReadBullet;
+    if (name == kStyleListNumber) return kReadNumber;
+    if (name == kStyleTableCell) return kReadCell;
     return -1;
   }
 
@@ -94,38 +76,162 @@ struct SOdfStyle {
   std::string parent;
 };
 
-// What both readers share: the text run gathered until its format
-// changes, and the format with the paragraph's object count as its anchor.
+// The events of a paragraph inside another's object, kept until that one
+// ends, so that the document's paragraphs come in the order they begin.
+class CRecordedParagraph final : public IDocumentEvents {
+ public:
+  void DocumentName(const std::string&) override {}
+  void DeclareFont(int32_t, const std::string&) override {}
+  void DeclareStyle(int32_t, int32_t, const std::string&) override {}
+  void DeclareProperty(char, int32_t) override {}
+  void BeginParagraph(int32_t style) override { events_.push_back({kBegin, style, SCharFormat(), std::string()}); }
+  void Format(const SCharFormat& format) override { events_.push_back({kFormat, 0, format, std::string()}); }
+  void Text(const char* bytes, size_t length) override {
+    events_.push_back({kText, 0, SCharFormat(), std::string(bytes, length)});
+  }
+  void LineBreak(const std::string& markup) override { events_.push_back({kBreak, 0, SCharFormat(), markup}); }
+  void SectionBreak() override {}
+  int End() override { return kOk; }
+
+  void Replay(IDocumentEvents& events) const {
+    for (const SEvent& event : events_) {
+      switch (event.kind) {
+        case kBegin:
+          events.BeginParagraph(event.style);
+          break;
+        case kFormat:
+          events.Format(event.format);
+          break;
+        case kText:
+          events.Text(event.bytes.data(), event.bytes.size());
+          break;
+        case kBreak:
+          events.LineBreak(event.bytes);
+          break;
+      }
+    }
+  }
+
+ private:
+  enum EKindOfEvent { kBegin, kFormat, kText, kBreak };
+  struct SEvent {
+    EKindOfEvent kind;
+    int32_t style;
+    SCharFormat format;
+    std::string bytes;
+  };
+  std::vector<SEvent> events_;
+};
+
+// What both readers share: the text run gathered until its format changes,
+// the format with the context of the run's wrappers (their start tags) as
+// its markup and the paragraph's object count as its anchor, and the
+// paragraphs inside objects, recorded until the outermost one ends.
 class COfficeReader : public COfficeWalk {
  public:
   COfficeReader(EKind kind, IDocumentEvents& events) : COfficeWalk(kind), events_(events) {}
 
  protected:
+  // The paragraph being read, one per nesting level.
+  struct SParagraphState {
+    IDocumentEvents* out = nullptr;
+    SCharFormat sent;
+    std::string run;
+    std::vector<std::string> wrappers;
+    std::vector<SCharFormat> wrapperFormats;
+    bool begun = false;
+  };
+
+  SParagraphState& Current() { return paragraphs_.back(); }
   void Flush() {
-    if (!run_.empty()) events_.Text(run_.data(), run_.size());
-    run_.clear();
+    SParagraphState& paragraph = Current();
+    if (!paragraph.run.empty()) paragraph.out->Text(paragraph.run.data(), paragraph.run.size());
+    paragraph.run.clear();
   }
-  // Makes the run's format the one in force before bytes are added.
-  void Use(SCharFormat format) {
-    format.anchor = Anchor();
-    if (format == sent_) return;
+  // Makes the run's format the one in force before bytes are added; the
+  // format is made again only after something it depends on changed.
+  void Use(const SCharFormat& format, const std::string& run) {
+    if (!changed_ && Anchor() == usedAnchor_) return;
+    changed_ = false;
+    usedAnchor_ = Anchor();
+    SParagraphState& paragraph = Current();
+    using_.bold = format.bold;
+    using_.italic = format.italic;
+    using_.underline = format.underline;
+    using_.font = format.font;
+    using_.size = format.size;
+    using_.anchor = Anchor();
+    using_.markup.clear();
+    for (const std::string& wrapper : paragraph.wrappers) using_.markup += wrapper;
+    using_.markup += run;
+    if (using_ == paragraph.sent) return;
     Flush();
-    events_.Format(format);
-    sent_ = format;
+    paragraph.out->Format(using_);
+    paragraph.sent = using_;
+  }
+  void Open() {
+    SParagraphState state;
+    if (paragraphs_.empty()) {
+      state.out = &events_;
+    } else {
+      Flush();
+      recorded_.emplace_back();
+      state.out = &recorded_.back();
+    }
+    paragraphs_.push_back(std::move(state));
+    Changed();
   }
   void Begin(int32_t style) {
+    SParagraphState& paragraph = Current();
+    Changed();
+    paragraph.begun = true;
+    paragraph.out->BeginParagraph(style);
+    paragraph.sent = SCharFormat();
+  }
+  void Close() {
     Flush();
-    events_.BeginParagraph(style);
-    sent_ = SCharFormat();
+    paragraphs_.pop_back();
+    Changed();
+    if (!paragraphs_.empty()) return;
+    for (const CRecordedParagraph& nested : recorded_) nested.Replay(events_);
+    recorded_.clear();
   }
   void BreakLine() {
     Flush();
-    events_.LineBreak();
+    Current().out->LineBreak(std::string());
+  }
+  void AddWrapper(const SXmlElement& element, const SCharFormat& format) {
+    std::string tag;
+    CXmlOutput out(tag);
+    out.Start(element);
+    (void)out.Text();
+    Current().wrappers.push_back(tag);
+    Current().wrapperFormats.push_back(format);
+    Changed();
+  }
+  void RemoveWrapper() {
+    if (Current().wrappers.empty()) return;
+    Current().wrappers.pop_back();
+    Current().wrapperFormats.pop_back();
+    Changed();
+  }
+  // The formats the wrappers give the runs inside them.
+  const SCharFormat& WrapperFormat() const {
+    static const SCharFormat kNone;
+    return paragraphs_.back().wrapperFormats.empty() ? kNone : paragraphs_.back().wrapperFormats.back();
   }
 
+  // Something the runs' formats depend on changed since the last Use.
+  void Changed() { changed_ = true; }
+  bool IsChanged() const { return changed_ || Anchor() != usedAnchor_; }
+
   IDocumentEvents& events_;
-  SCharFormat sent_;
-  std::string run_;
+  std::vector<SParagraphState> paragraphs_;
+  std::deque<CRecordedParagraph> recorded_;
+  bool changed_ = true;
+  int32_t usedAnchor_ = -1;
+  // The format Use last made, kept for its markup's room.
+  SCharFormat using_;
 };
 
 // The automatic styles come before the body; the paragraph styles are
@@ -133,6 +239,7 @@ class COfficeReader : public COfficeWalk {
 class COdtReader final : public COfficeReader {
  public:
   COdtReader(IDocumentEvents& events, CStyleNames& names) : COfficeReader(EKind::kOdt, events), names_(names) {}
+  bool HasFailed() const { return failed_; }
 
  private:
   void OutsideStart(const SXmlElement& element) override {
@@ -155,11 +262,11 @@ class COdtReader final : public COfficeReader {
     if (name == "table:table-cell" && cells_ > 0) --cells_;
   }
   void ParagraphStart(const SXmlElement& element) override {
-    formats_.assign(1, SCharFormat());
+    Open();
     if (element.Is("text", "h")) {
       int level = std::atoi(element.Attribute("text", "outline-level").c_str());
       if (level < 1 || level > 6) level = 1;
-      Begin(kOfficeHeading1 + level - 1);
+      Begin(kReadHeading1 + level - 1);
       return;
     }
     std::string style = element.Attribute("text", "style-name");
@@ -167,138 +274,181 @@ class COdtReader final : public COfficeReader {
     if (found != automatic_.end()) style = found->second.parent;
     style = DecodeOdfName(style);
     names_.Add(style);
-    Begin(cells_ > 0 ? kOfficeCell : lists_ > 0 ? kOfficeBullet : names_.Number(style));
+    Begin(cells_ > 0 ? kReadCell : lists_ > 0 ? kReadBullet : names_.Number(style));
   }
-  void ParagraphEnd(const char*, const char*) override { Flush(); }
-  void SpanStart(const SXmlElement& element) override {
-    SCharFormat format = formats_.back();
+  void ParagraphEnd(const char*, const char*) override { Close(); }
+  void WrapperStart(const SXmlElement& element) override {
+    SCharFormat format = WrapperFormat();  // a copy: the wrappers grow
     const auto found = automatic_.find(element.Attribute("text", "style-name"));
-    if (found != automatic_.end()) {
+    if (element.Is("text", "span") && found != automatic_.end()) {
       format.bold = format.bold || found->second.format.bold;
       format.italic = format.italic || found->second.format.italic;
       format.underline = format.underline || found->second.format.underline;
     }
-    formats_.push_back(format);
+    AddWrapper(element, format);
   }
-  void SpanEnd() override {
-    if (formats_.size() > 1) formats_.pop_back();
-  }
+  void WrapperEnd() override { RemoveWrapper(); }
   void Text(const char* utf8, size_t length) override {
-    Use(formats_.back());
-    Utf8ToCp1252(utf8, length, run_);
+    Use(WrapperFormat(), std::string());
+    Utf8ToCp1252(utf8, length, Current().run);
   }
   void Spaces(int32_t count) override {
     if (count > kMaxSpaces) {
       failed_ = true;
       return;
     }
-    Use(formats_.back());
-    run_.append(static_cast<size_t>(count), ' ');
+    Use(WrapperFormat(), std::string());
+    Current().run.append(static_cast<size_t>(count), ' ');
   }
   void Tab() override {
-    Use(formats_.back());
-    run_ += '\t';
+    Use(WrapperFormat(), std::string());
+    Current().run += '\t';
   }
-  void LineBreak() override { BreakLine(); }
+  void LineBreak() override {
+    Use(WrapperFormat(), std::string());
+    BreakLine();
+  }
 
- public:
-  bool HasFailed() const { return failed_; }
-
- private:
   std::map<std::string, SOdfStyle> automatic_;
   std::string current_;
   CStyleNames& names_;
-  std::vector<SCharFormat> formats_ = std::vector<SCharFormat>(1);
   int lists_ = 0;
   int cells_ = 0;
   bool failed_ = false;
 };
 
+// A run's context is its wrappers' start tags, its own start tag and its
+// properties.
 class CDocxReader final : public COfficeReader {
  public:
   CDocxReader(IDocumentEvents& events, CStyleNames& names) : COfficeReader(EKind::kDocx, events), names_(names) {}
 
  private:
+  struct SDocxParagraph {
+    std::string style;
+    bool listed = false;
+  };
+
   void OutsideStart(const SXmlElement& element) override {
     if (element.Is("w", "tc")) ++cells_;
   }
   void OutsideEnd(const char* prefix, const char* local) override {
-    if (std::string(prefix) == "w" && std::string(local) == "tc" && cells_ > 0) --cells_;
+    if (std::strcmp(prefix, "w") == 0 && std::strcmp(local, "tc") == 0 && cells_ > 0) --cells_;
   }
   void ParagraphStart(const SXmlElement&) override {
-    style_.clear();
-    listed_ = false;
-    begun_ = false;
+    Open();
+    docx_.emplace_back();
   }
   void UnitStart(EUnit unit, const SXmlElement& element) override {
     if (unit == EUnit::kHead) {
       if (element.Is("w", "pStyle")) {
-        style_ = DocxStyleName(element.Attribute("w", "val"));
-        names_.Add(style_);
+        docx_.back().style = DocxStyleName(element.Attribute("w", "val"));
+        names_.Add(docx_.back().style);
       }
-      if (element.Is("w", "numPr")) listed_ = true;
+      if (element.Is("w", "numPr")) docx_.back().listed = true;
       return;
     }
     if (unit != EUnit::kRunProperties) return;
+    properties_.Start(element);
     if (element.Is("w", "b")) format_.bold = OnValue(element);
     if (element.Is("w", "i")) format_.italic = OnValue(element);
     if (element.Is("w", "u")) format_.underline = OnValue(element);
   }
-  void RunStart(const SXmlElement&) override { format_ = SCharFormat(); }
+  void UnitEnd(EUnit unit, const char* prefix, const char* local) override {
+    if (unit != EUnit::kRunProperties) return;
+    properties_.End(prefix, local);
+    Changed();
+  }
+  void UnitCharacters(EUnit unit, const char* utf8, size_t length) override {
+    if (unit == EUnit::kRunProperties) properties_.Characters(utf8, length);
+  }
+  void WrapperStart(const SXmlElement& element) override { AddWrapper(element, SCharFormat()); }
+  void WrapperEnd() override { RemoveWrapper(); }
+  void RunStart(const SXmlElement& element) override {
+    Changed();
+    format_ = SCharFormat();
+    run_.clear();
+    CXmlOutput out(run_);
+    out.Start(element);
+    (void)out.Text();
+  }
   void Text(const char* utf8, size_t length) override {
     EnsureParagraph();
-    Use(format_);
-    Utf8ToCp1252(utf8, length, run_);
+    UseRun();
+    Utf8ToCp1252(utf8, length, Current().run);
   }
   void Tab() override {
     EnsureParagraph();
-    Use(format_);
-    run_ += '\t';
+    UseRun();
+    Current().run += '\t';
   }
   void LineBreak() override {
     EnsureParagraph();
+    UseRun();
     BreakLine();
   }
+  // The run's markup is carried unless it is what a writer makes of its
+  // formats anyway: the common plain or bold run costs none.
+  void UseRun() {
+    if (!IsChanged()) {
+      Use(format_, std::string());
+      return;
+    }
+    std::string run = run_ + properties_.Text();
+    if (run == GeneratedDocxRun(format_.bold, format_.italic, format_.underline)) run.clear();
+    Use(format_, run);
+  }
+  void RunEnd() override { properties_.Clear(); }
   void ParagraphEnd(const char*, const char*) override {
     EnsureParagraph();
-    Flush();
+    docx_.pop_back();
+    Close();
   }
   // A paragraph begins with its first text, once its properties are known.
   void EnsureParagraph() {
-    if (begun_) return;
-    begun_ = true;
-    Begin(cells_ > 0 ? kOfficeCell : listed_ && style_.empty() ? kOfficeBullet : names_.Number(style_));
+    if (Current().begun) return;
+    const SDocxParagraph& paragraph = docx_.back();
+    Begin(cells_ > 0                                   ? kReadCell
+          : paragraph.listed && paragraph.style.empty() ? kReadBullet
+                                                        : names_.Number(paragraph.style));
   }
 
   CStyleNames& names_;
-  std::string style_;
-  bool listed_ = false;
-  bool begun_ = false;
+  std::vector<SDocxParagraph> docx_;
   int cells_ = 0;
   SCharFormat format_;
+  std::string run_;
+  std::string runProperties_;
+  CXmlOutput properties_{runProperties_};
 };
 
-// Both office formats: the archive must hold the text member; the source's
-// path is declared so that the way back can write over it. The text member
-// is read once, each paragraph style declared as it first comes.
+// Both office formats: the archive must hold the body's member; the
+// source's path is declared so that the way back can write over it. Each
+// text member is read once, in the archive's order (the order the way back
+// writes them in), each paragraph style declared as it first comes.
 int ReadOffice(EKind kind, const char* path, const std::string& name, IDocumentEvents& events) {
   CZipReader archive(path);
-  const char* const member = TextMember(kind);
-  if (!archive.IsOpen() || !archive.Has(member)) return kMalformed;
-  events.DeclareSource(path, FingerprintOf(archive, member));
+  if (!archive.IsOpen() || !archive.Has(TextMember(kind))) return kMalformed;
+  events.DeclareSource(path, FingerprintOf(kind, archive));
   events.DocumentName(name);
   events.StylesFollow();
   CStyleNames names(events);
   names.DeclareFixed();
-  if (kind == EKind::kOdt) {
-    COdtReader reader(events, names);
-    CXmlStream text(archive, member, reader);
-    if (const int result = text.Run(); result != kOk) return result;
-    if (reader.HasFailed()) return kPastLimit;
-  } else {
-    CDocxReader reader(events, names);
-    CXmlStream text(archive, member, reader);
-    if (const int result = text.Run(); result != kOk) return result;
+  const int64_t count = archive.Count();
+  for (int64_t i = 0; i < count; ++i) {
+    const char* const member = archive.NameAt(static_cast<uint64_t>(i));
+    if (member == nullptr) return kMalformed;
+    if (!IsTextMember(kind, member)) continue;
+    if (kind == EKind::kOdt) {
+      COdtReader reader(events, names);
+      CXmlStream text(archive, member, reader);
+      if (const int result = text.Run(); result != kOk) return result;
+      if (reader.HasFailed()) return kPastLimit;
+    } else {
+      CDocxReader reader(events, names);
+      CXmlStream text(archive, member, reader);
+      if (const int result = text.Run(); result != kOk) return result;
+    }
   }
   return events.End();
 }
@@ -311,6 +461,13 @@ int ReadOdt(const char* path, const std::string& name, IDocumentEvents& events) 
 
 int ReadDocx(const char* path, const std::string& name, IDocumentEvents& events) {
   return ReadOffice(EKind::kDocx, path, name, events);
+}
+
+EFormat OfficeFormatOf(const char* path) {
+  const CZipReader archive(path);
+  if (archive.Has(TextMember(EKind::kDocx))) return kFormatDocx;
+  if (archive.Has(TextMember(EKind::kOdt))) return kFormatOdt;
+  return kFormatUnknown;
 }
 
 }  // namespace mdfconv

@@ -2,16 +2,45 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace mdfconv {
 
 const char* TextMember(EKind kind) { return kind == EKind::kOdt ? "content.xml" : "word/document.xml"; }
+
+bool IsTextMember(EKind kind, const char* member) {
+  if (kind == EKind::kOdt) return std::strcmp(member, "content.xml") == 0 || std::strcmp(member, "styles.xml") == 0;
+  static const char* const kFixed[] = {"word/document.xml", "word/footnotes.xml", "word/endnotes.xml",
+                                       "word/comments.xml"};
+  for (const char* fixed : kFixed) {
+    if (std::strcmp(member, fixed) == 0) return true;
+  }
+  // word/header1.xml, word/footer2.xml and the like.
+  for (const char* part : {"word/header", "word/footer"}) {
+    const size_t length = std::strlen(part);
+    if (std::strncmp(member, part, length) != 0) continue;
+    const char* rest = member + length;
+    while (*rest >= '0' && *rest <= '9') ++rest;
+    if (rest != member + length && std::strcmp(rest, ".xml") == 0) return true;
+  }
+  return false;
+}
 
 std::string DecodeOdfName(std::string name) {
   for (size_t at = name.find("_20_"); at != std::string::npos; at = name.find("_20_", at)) {
     name.replace(at, 4, " ");
   }
   return name;
+}
+
+std::string GeneratedDocxRun(bool bold, bool italic, bool underline) {
+  std::string run = "<w:r>";
+  if (!bold && !italic && !underline) return run;
+  run += "<w:rPr>";
+  if (bold) run += "<w:b/>";
+  if (italic) run += "<w:i/>";
+  if (underline) run += "<w:u w:val=\"single\"/>";
+  return run + "</w:rPr>";
 }
 
 std::string EncodeOdfName(std::string name) {
@@ -21,18 +50,60 @@ std::string EncodeOdfName(std::string name) {
   return name;
 }
 
-std::string FingerprintOf(const CZipReader& archive, const char* member) {
-  uint32_t crc = 0;
-  uint64_t size = 0;
-  if (!archive.Fingerprint(member, crc, size)) return std::string();
-  char text[48];
-  std::snprintf(text, sizeof text, "%08x-%llu", crc, static_cast<unsigned long long>(size));
-  return text;
+std::string FingerprintOf(EKind kind, const CZipReader& archive) {
+  if (!archive.Has(TextMember(kind))) return std::string();
+  std::string fingerprint;
+  const int64_t count = archive.Count();
+  for (int64_t i = 0; i < count; ++i) {
+    const char* const name = archive.NameAt(static_cast<uint64_t>(i));
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    if (name == nullptr || !IsTextMember(kind, name) || !archive.Fingerprint(name, crc, size)) continue;
+    char text[48];
+    std::snprintf(text, sizeof text, "%08x-%llu;", crc, static_cast<unsigned long long>(size));
+    fingerprint += text;
+  }
+  return fingerprint;
+}
+
+bool COfficeWalk::IsWrapper(const SXmlElement& element) const {
+  if (kind_ == EKind::kOdt) return element.Is("text", "span") || element.Is("text", "a") || element.Is("text", "meta");
+  return element.Is("w", "hyperlink") || element.Is("w", "fldSimple") || element.Is("w", "smartTag") ||
+         element.Is("w", "customXml") || element.Is("w", "ins") || element.Is("w", "moveTo") ||
+         element.Is("w", "dir") || element.Is("w", "bdo");
+}
+
+void COfficeWalk::BeginUnit(EUnit unit, const SXmlElement& element) {
+  SFrame& frame = frames_.back();
+  frame.unit = unit;
+  frame.unitDepth = depth_;
+  if (unit == EUnit::kObject) {
+    ++frame.objects;
+    ObjectBegins();
+  }
+  if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
+}
+
+void COfficeWalk::BeginParagraph(const SXmlElement& element) {
+  frames_.emplace_back();
+  frames_.back().paragraphDepth = depth_;
+  ParagraphStart(element);
+}
+
+// Inside an object a paragraph (of a text box, a note) is one of its own;
+// anything else is the object's.
+void COfficeWalk::StartInObject(const SXmlElement& element) {
+  if (IsParagraph(element) && frames_.size() < kMaxParagraphNesting) {
+    BeginParagraph(element);
+    return;
+  }
+  UnitStart(frames_.back().unit, element);
 }
 
 void COfficeWalk::StartInOdtParagraph(const SXmlElement& element) {
-  if (element.Is("text", "span")) {
-    SpanStart(element);
+  if (IsWrapper(element)) {
+    frames_.back().wrapperDepths.push_back(depth_);
+    WrapperStart(element);
     return;
   }
   if (element.Is("text", "s")) {
@@ -55,12 +126,16 @@ void COfficeWalk::StartInOdtParagraph(const SXmlElement& element) {
 }
 
 void COfficeWalk::StartInDocxParagraph(const SXmlElement& element) {
-  if (runDepth_ == 0) {
-    if (depth_ == paragraphDepth_ + 1 && element.Is("w", "pPr")) {
+  SFrame& frame = frames_.back();
+  if (frame.runDepth == 0) {
+    if (depth_ == frame.paragraphDepth + 1 && element.Is("w", "pPr")) {
       BeginUnit(EUnit::kHead, element);
     } else if (element.Is("w", "r")) {
-      runDepth_ = depth_;
+      frame.runDepth = depth_;
       RunStart(element);
+    } else if (IsWrapper(element)) {
+      frame.wrapperDepths.push_back(depth_);
+      WrapperStart(element);
     } else {
       BeginUnit(EUnit::kObject, element);
     }
@@ -70,51 +145,43 @@ void COfficeWalk::StartInDocxParagraph(const SXmlElement& element) {
     BeginUnit(EUnit::kRunProperties, element);
     return;
   }
-  // A field's code and result stay as they are, text or not.
-  if (fieldDepth_ == 0) {
-    if (element.Is("w", "t")) {
-      BeginUnit(EUnit::kText, element);
-      return;
-    }
-    if (element.Is("w", "tab")) {
-      BeginUnit(EUnit::kSkip, element);
-      Tab();
-      return;
-    }
-    const bool lineBreak = element.Is("w", "cr") ||
-                           (element.Is("w", "br") && (element.Attribute("w", "type").empty() ||
-                                                      element.Attribute("w", "type") == "textWrapping"));
-    if (lineBreak) {
-      BeginUnit(EUnit::kSkip, element);
-      LineBreak();
-      return;
-    }
+  // A field's result is text; its code (instrText) and marks are objects.
+  if (element.Is("w", "t")) {
+    BeginUnit(EUnit::kText, element);
+    return;
   }
-  if (element.Is("w", "fldChar")) {
-    const std::string type = element.Attribute("w", "fldCharType");
-    if (type == "begin" && fieldDepth_ < kMaxFieldDepth) ++fieldDepth_;
-    if (type == "end" && fieldDepth_ > 0) --fieldDepth_;
+  if (element.Is("w", "tab")) {
+    BeginUnit(EUnit::kSkip, element);
+    Tab();
+    return;
+  }
+  const bool lineBreak = element.Is("w", "cr") ||
+                         (element.Is("w", "br") && (element.Attribute("w", "type").empty() ||
+                                                    element.Attribute("w", "type") == "textWrapping"));
+  if (lineBreak) {
+    BeginUnit(EUnit::kSkip, element);
+    LineBreak();
+    return;
   }
   BeginUnit(EUnit::kObject, element);
 }
 
 void COfficeWalk::Start(const SXmlElement& element) {
   ++depth_;
-  if (unit_ != EUnit::kNone) {
-    if (unit_ != EUnit::kText && unit_ != EUnit::kSkip) UnitStart(unit_, element);
-    return;
-  }
-  if (paragraphDepth_ == 0) {
+  if (frames_.empty()) {
     if (IsParagraph(element)) {
-      paragraphDepth_ = depth_;
-      objects_ = 0;
-      ParagraphStart(element);
+      BeginParagraph(element);
     } else {
       OutsideStart(element);
     }
     return;
   }
-  if (kind_ == EKind::kOdt) {
+  const EUnit unit = frames_.back().unit;
+  if (unit == EUnit::kObject) {
+    StartInObject(element);
+  } else if (unit != EUnit::kNone) {
+    if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
+  } else if (kind_ == EKind::kOdt) {
     StartInOdtParagraph(element);
   } else {
     StartInDocxParagraph(element);
@@ -123,38 +190,46 @@ void COfficeWalk::Start(const SXmlElement& element) {
 
 void COfficeWalk::End(const char* prefix, const char* local) {
   const int depth = depth_--;
-  if (unit_ != EUnit::kNone) {
-    const EUnit unit = unit_;
-    if (depth == unitDepth_) unit_ = EUnit::kNone;
-    if (unit != EUnit::kText && unit != EUnit::kSkip) UnitEnd(unit, prefix, local);
-    if (depth == unitDepth_ && unit == EUnit::kObject) ObjectEnds();
-    return;
-  }
-  if (paragraphDepth_ == 0) {
+  if (frames_.empty()) {
     OutsideEnd(prefix, local);
     return;
   }
-  if (depth == paragraphDepth_) {
-    paragraphDepth_ = 0;
-    runDepth_ = 0;
+  SFrame& frame = frames_.back();
+  if (depth == frame.paragraphDepth) {
+    frames_.pop_back();
     ParagraphEnd(prefix, local);
     return;
   }
-  if (kind_ == EKind::kDocx) {
-    if (depth == runDepth_) runDepth_ = 0;
+  if (frame.unit != EUnit::kNone) {
+    const EUnit unit = frame.unit;
+    const bool ends = depth == frame.unitDepth;
+    if (ends) frame.unit = EUnit::kNone;
+    if (unit != EUnit::kText && unit != EUnit::kSkip) UnitEnd(unit, prefix, local);
+    if (ends && unit == EUnit::kObject) ObjectEnds();
     return;
   }
-  SpanEnd();
+  if (depth == frame.runDepth) {
+    frame.runDepth = 0;
+    RunEnd();
+    return;
+  }
+  if (!frame.wrapperDepths.empty() && depth == frame.wrapperDepths.back()) {
+    frame.wrapperDepths.pop_back();
+    WrapperEnd();
+  }
 }
 
 void COfficeWalk::Characters(const char* utf8, size_t length) {
-  if (unit_ == EUnit::kText) {
-    Text(utf8, length);
-  } else if (unit_ == EUnit::kSkip) {
-  } else if (unit_ != EUnit::kNone) {
-    UnitCharacters(unit_, utf8, length);
-  } else if (paragraphDepth_ == 0) {
+  if (frames_.empty()) {
     OutsideCharacters(utf8, length);
+    return;
+  }
+  const EUnit unit = frames_.back().unit;
+  if (unit == EUnit::kText) {
+    Text(utf8, length);
+  } else if (unit == EUnit::kSkip) {
+  } else if (unit != EUnit::kNone) {
+    UnitCharacters(unit, utf8, length);
   } else if (kind_ == EKind::kOdt) {
     // DOCX holds its text in text elements only; between them is layout.
     Text(utf8, length);
@@ -162,11 +237,12 @@ void COfficeWalk::Characters(const char* utf8, size_t length) {
 }
 
 void COfficeWalk::Other(const std::string& markup) {
-  if (unit_ == EUnit::kObject || unit_ == EUnit::kHead || unit_ == EUnit::kRunProperties) {
-    UnitOther(unit_, markup);
-  } else if (paragraphDepth_ == 0) {
+  if (frames_.empty()) {
     OutsideOther(markup);
+    return;
   }
+  const EUnit unit = frames_.back().unit;
+  if (unit == EUnit::kObject || unit == EUnit::kHead || unit == EUnit::kRunProperties) UnitOther(unit, markup);
 }
 
 }  // namespace mdfconv

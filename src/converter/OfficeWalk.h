@@ -1,9 +1,13 @@
 // What both ways of the office formats share: the walk over a text member
-// (OpenDocument's content.xml, Office Open XML's word/document.xml) that
-// tells paragraphs, their text (text, spans or runs, tabs, blanks, line
-// breaks) and their inline objects (everything else in a paragraph:
-// images, frames, fields, bookmarks, notes, links), each object kept whole
-// and counted from 1 in its paragraph. The readers and the writer that
+// (OpenDocument's content.xml and styles.xml, Office Open XML's document,
+// notes, comments, headers and footers) that tells paragraphs, their
+// wrappers (the elements around runs: ODF's spans and links, OOXML's
+// hyperlinks, simple fields and tracked insertions), their runs and text
+// (text, tabs, blanks, line breaks) and their inline objects (everything
+// else in a paragraph: images, frames, fields' codes, bookmarks, notes),
+// each object kept whole and counted from 1 in its paragraph. A paragraph
+// inside an object (a text box's, a note's, a caption's) is a paragraph of
+// its own, told between the object's nodes. The readers and the writer that
 // carries a source archive through use the same walk, so they always agree
 // on what a paragraph holds; the text keeps each run's object count as its
 // anchor, and the writer puts each object back before the first translated
@@ -12,26 +16,34 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "converter/ZipXml.h"
 
 namespace mdfconv {
 
 inline constexpr int32_t kMaxAnchor = 9999;
-inline constexpr int kMaxFieldDepth = 64;
+inline constexpr size_t kMaxParagraphNesting = 16;
 
 enum class EKind { kOdt, kDocx };
 
-// The member that holds the text.
+// The member that holds the body's text, and whether a member holds text
+// the walk reads (the body, notes, comments, headers and footers).
 const char* TextMember(EKind kind);
+bool IsTextMember(EKind kind, const char* member);
 
 // ODF writes a blank in a style name as "_20_".
 std::string DecodeOdfName(std::string name);
 std::string EncodeOdfName(std::string name);
 
-// The member's CRC-32 and size as text, by which a writer sees whether an
-// archive still holds what was read from it; empty without the member.
-std::string FingerprintOf(const CZipReader& archive, const char* member);
+// The run start tag and properties a writer gives a DOCX run of these
+// formats where the run's own markup is not carried.
+std::string GeneratedDocxRun(bool bold, bool italic, bool underline);
+
+// The text members' CRC-32s and sizes as text, by which a writer sees
+// whether an archive still holds what was read from it; empty without the
+// body's member.
+std::string FingerprintOf(EKind kind, const CZipReader& archive);
 
 // What a part of a paragraph is taken as whole, with everything under it.
 enum class EUnit {
@@ -59,10 +71,11 @@ class COfficeWalk : public IXmlEvents {
   virtual void OutsideOther(const std::string&) {}
   virtual void ParagraphStart(const SXmlElement&) {}
   virtual void ParagraphEnd(const char*, const char*) {}
-  // ODT's spans and DOCX's runs, which hold the text.
-  virtual void SpanStart(const SXmlElement&) {}
-  virtual void SpanEnd() {}
+  // The elements around runs, and DOCX's runs, which hold the text.
+  virtual void WrapperStart(const SXmlElement&) {}
+  virtual void WrapperEnd() {}
   virtual void RunStart(const SXmlElement&) {}
+  virtual void RunEnd() {}
   virtual void Text(const char*, size_t) {}
   virtual void Spaces(int32_t) {}
   virtual void Tab() {}
@@ -76,37 +89,38 @@ class COfficeWalk : public IXmlEvents {
   virtual void UnitCharacters(EUnit, const char*, size_t) {}
   virtual void UnitOther(EUnit, const std::string&) {}
 
-  bool InRun() const { return runDepth_ != 0; }
-  int32_t Objects() const { return objects_; }
-  int32_t Anchor() const { return objects_ < kMaxAnchor ? objects_ : kMaxAnchor; }
+  bool InRun() const { return !frames_.empty() && frames_.back().runDepth != 0; }
+  int32_t Objects() const { return frames_.empty() ? 0 : frames_.back().objects; }
+  int32_t Anchor() const { return Objects() < kMaxAnchor ? Objects() : kMaxAnchor; }
+  // How many paragraphs are open, the outermost first: 1 for a body's.
+  size_t Nesting() const { return frames_.size(); }
   EKind Kind() const { return kind_; }
 
  private:
+  // An open paragraph.
+  struct SFrame {
+    int paragraphDepth = 0;
+    int runDepth = 0;
+    int unitDepth = 0;
+    EUnit unit = EUnit::kNone;
+    int32_t objects = 0;
+    std::vector<int> wrapperDepths;
+  };
+
   bool IsParagraph(const SXmlElement& element) const {
     if (kind_ == EKind::kDocx) return element.Is("w", "p");
     return element.Is("text", "p") || element.Is("text", "h");
   }
-  void BeginUnit(EUnit unit, const SXmlElement& element) {
-    unit_ = unit;
-    unitDepth_ = depth_;
-    if (unit == EUnit::kObject) {
-      ++objects_;
-      ObjectBegins();
-    }
-    if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
-  }
+  bool IsWrapper(const SXmlElement& element) const;
+  void BeginUnit(EUnit unit, const SXmlElement& element);
+  void BeginParagraph(const SXmlElement& element);
+  void StartInObject(const SXmlElement& element);
   void StartInOdtParagraph(const SXmlElement& element);
   void StartInDocxParagraph(const SXmlElement& element);
 
   EKind kind_;
   int depth_ = 0;
-  int paragraphDepth_ = 0;
-  int runDepth_ = 0;
-  int unitDepth_ = 0;
-  EUnit unit_ = EUnit::kNone;
-  int32_t objects_ = 0;
-  int fieldDepth_ = 0;
+  std::vector<SFrame> frames_;
 };
-
 
 }  // namespace mdfconv

@@ -21,10 +21,14 @@ namespace {
 // ---- Paragraph markup ----------------------------------------------------
 
 // A translated paragraph's markup in pieces, a new piece where the anchor
-// changes, each piece whole (its spans closed).
+// changes, each piece whole (its wrappers closed).
 struct SPiece {
   int32_t anchor = 0;
   std::string markup;
+  // Whether its text begins and ends with a blank (none: no text).
+  bool hasText = false;
+  bool startsBlank = false;
+  bool endsBlank = false;
 };
 
 struct SParagraph {
@@ -35,35 +39,67 @@ struct SParagraph {
   size_t used = 0;
 };
 
-// Builds one paragraph's inner markup from the document's events.
+// The start tags of a carried context, in order.
+std::vector<std::string> SplitXmlTags(const std::string& context) {
+  std::vector<std::string> tags;
+  size_t at = context.find('<');
+  while (at != std::string::npos) {
+    char quote = 0;
+    size_t end = at + 1;
+    for (; end < context.size(); ++end) {
+      const char c = context[end];
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      }
+    }
+    tags.push_back(context.substr(at, end + 1 - at));
+    at = context.find('<', end);
+  }
+  return tags;
+}
+
+std::string XmlTagName(const std::string& tag) {
+  const size_t end = tag.find_first_of(" \t\r\n/>", 1);
+  return tag.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+}
+
+// Builds one paragraph's inner markup from the document's events: from the
+// runs' carried contexts (the source's own spans, links and run properties)
+// when the archive is written over its source, else from bold, italic and
+// underline.
 class CParagraphMarkup {
  public:
   explicit CParagraphMarkup(EKind kind) : kind_(kind) {}
 
+  void SetCarried(bool carried) { carried_ = carried; }
   void Begin(SParagraph& paragraph) {
     paragraph_ = &paragraph;
     paragraph.used = 0;
     written_ = SCharFormat();
     pending_ = SCharFormat();
+    open_ = 0;
+    entered_ = false;
     previousSpace_ = false;
     atStart_ = true;
   }
   void Format(const SCharFormat& format) { pending_ = format; }
   void Text(const char* bytes, size_t length) {
     std::string& out = Piece();
+    if (length > 0) {
+      SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
+      if (!piece.hasText) piece.startsBlank = bytes[0] == ' ';
+      piece.hasText = true;
+      piece.endsBlank = bytes[length - 1] == ' ';
+    }
     if (kind_ == EKind::kDocx) {
       DocxRun(bytes, length, out);
       return;
     }
-    if (!(pending_ == written_)) {
-      if (Code(written_) != 0) out += "</text:span>";
-      if (Code(pending_) != 0) {
-        out += "<text:span text:style-name=\"";
-        AppendSpanStyleName(Code(pending_), out);
-        out += "\">";
-      }
-      written_ = pending_;
-    }
+    OdtContext(out);
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
       const char c = bytes[i];
@@ -79,25 +115,26 @@ class CParagraphMarkup {
   }
   void LineBreak() {
     std::string& out = Piece();
-    out += kind_ == EKind::kDocx ? "<w:r><w:br/></w:r>" : "<text:line-break/>";
+    if (kind_ == EKind::kDocx) {
+      DocxWrappers(out);
+      out += RunStart() + "<w:br/></w:r>";
+    } else {
+      OdtContext(out);
+      out += "<text:line-break/>";
+    }
     atStart_ = false;
     previousSpace_ = false;
   }
   void Finish() {
-    if (paragraph_ != nullptr && paragraph_->used != 0) CloseSpan(paragraph_->pieces[paragraph_->used - 1].markup);
+    if (paragraph_ != nullptr && paragraph_->used != 0) CloseAll(paragraph_->pieces[paragraph_->used - 1].markup);
     paragraph_ = nullptr;
   }
 
-  // The automatic styles of the spans, by their format code.
-  static std::string SpanStyles(bool declareNamespaces) {
+  // The automatic styles of the spans of a new archive, by their format code.
+  static std::string SpanStyles() {
     std::string styles;
     for (int code = 1; code < 8; ++code) {
-      styles += "<style:style ";
-      if (declareNamespaces) {
-        styles += "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-                  "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" ";
-      }
-      styles += "style:name=\"";
+      styles += "<style:style style:name=\"";
       AppendSpanStyleName(code, styles);
       styles += "\" style:family=\"text\"><style:text-properties";
       if (code & 1) styles += " fo:font-weight=\"bold\"";
@@ -109,8 +146,6 @@ class CParagraphMarkup {
   }
 
  private:
-  // Names of their own, apart from the automatic styles a source document
-  // has ("T1" and the like).
   static void AppendSpanStyleName(int code, std::string& out) {
     out += "MdfT";
     out += static_cast<char>('0' + code);
@@ -118,32 +153,102 @@ class CParagraphMarkup {
   static int Code(const SCharFormat& format) {
     return (format.bold ? 1 : 0) | (format.italic ? 2 : 0) | (format.underline ? 4 : 0);
   }
-  void CloseSpan(std::string& out) {
-    if (kind_ == EKind::kOdt && Code(written_) != 0) out += "</text:span>";
-    written_.bold = written_.italic = written_.underline = false;
+  // A context split into its wrapper tags (ODF: every tag of the
+  // context; OOXML: those before the run's own), each with its end tag.
+  struct SWrappers {
+    std::string key;
+    std::vector<std::pair<std::string, std::string>> tags;
+  };
+  // The wrappers the pending format wants; the few contexts a paragraph
+  // uses are split once.
+  const SWrappers& WantedWrappers() {
+    std::string& key = wantedKey_;
+    if (carried_) {
+      key = pending_.markup;
+    } else {
+      key.assign(1, '\x01');
+      key += static_cast<char>('0' + Code(pending_));
+    }
+    for (const SWrappers& known : wrappers_) {
+      if (known.key == key) return known;
+    }
+    if (wrappers_.size() < kKnownWrappers) wrappers_.emplace_back();
+    SWrappers& made = wrappers_[nextWrappers_];
+    nextWrappers_ = (nextWrappers_ + 1) % kKnownWrappers;
+    made.key = key;
+    made.tags.clear();
+    std::vector<std::string> tags;
+    if (carried_) {
+      tags = SplitXmlTags(pending_.markup);
+    } else if (kind_ == EKind::kOdt && Code(pending_) != 0) {
+      std::string tag = "<text:span text:style-name=\"";
+      AppendSpanStyleName(Code(pending_), tag);
+      tags.push_back(tag + "\">");
+    }
+    for (std::string& tag : tags) {
+      const std::string name = XmlTagName(tag);
+      // An OOXML run's own tag ends its wrappers.
+      if (kind_ == EKind::kDocx && name == "w:r") break;
+      made.tags.emplace_back(std::move(tag), "</" + name + ">");
+    }
+    return made;
+  }
+  void EnterWrappers(std::string& out) {
+    // Runs of one context follow each other: nothing to close or open.
+    if (entered_ && carried_ && pending_.markup == enteredKey_) {
+      written_ = pending_;
+      return;
+    }
+    const SWrappers& wanted = WantedWrappers();
+    size_t shared = 0;
+    while (shared < wanted.tags.size() && shared < open_ && wanted.tags[shared] == openTags_[shared]) ++shared;
+    while (open_ > shared) out += openTags_[--open_].second;
+    for (size_t i = shared; i < wanted.tags.size(); ++i) {
+      out += wanted.tags[i].first;
+      if (open_ == openTags_.size()) openTags_.emplace_back();
+      openTags_[open_++] = wanted.tags[i];
+    }
+    written_ = pending_;
+    entered_ = true;
+    enteredKey_ = wanted.key;
+  }
+  void OdtContext(std::string& out) { EnterWrappers(out); }
+  void DocxWrappers(std::string& out) { EnterWrappers(out); }
+  void CloseAll(std::string& out) {
+    entered_ = false;
+    while (open_ > 0) out += openTags_[--open_].second;
+  }
+  // A DOCX run's start tag and properties: the carried ones, else those
+  // of its formats (the reader carries none where they are these).
+  std::string RunStart() const {
+    if (carried_) {
+      const size_t run = pending_.markup.find("<w:r");
+      for (size_t at = run; at != std::string::npos; at = pending_.markup.find("<w:r", at + 1)) {
+        const char after = at + 4 < pending_.markup.size() ? pending_.markup[at + 4] : '>';
+        if (after == ' ' || after == '>') return pending_.markup.substr(at);
+      }
+    }
+    return GeneratedDocxRun(pending_.bold, pending_.italic, pending_.underline);
   }
   // The piece the next markup goes to: a new one when the anchor moved.
   std::string& Piece() {
     std::vector<SPiece>& pieces = paragraph_->pieces;
     size_t& used = paragraph_->used;
     if (used == 0 || pieces[used - 1].anchor != pending_.anchor) {
-      if (used != 0) CloseSpan(pieces[used - 1].markup);
+      if (used != 0) CloseAll(pieces[used - 1].markup);
       if (used == pieces.size()) pieces.emplace_back();
       pieces[used].anchor = pending_.anchor;
       pieces[used].markup.clear();
+      pieces[used].hasText = false;
+      pieces[used].startsBlank = false;
+      pieces[used].endsBlank = false;
       ++used;
     }
     return pieces[used - 1].markup;
   }
   void DocxRun(const char* bytes, size_t length, std::string& out) {
-    out += "<w:r>";
-    if (pending_.bold || pending_.italic || pending_.underline) {
-      out += "<w:rPr>";
-      if (pending_.bold) out += "<w:b/>";
-      if (pending_.italic) out += "<w:i/>";
-      if (pending_.underline) out += "<w:u w:val=\"single\"/>";
-      out += "</w:rPr>";
-    }
+    DocxWrappers(out);
+    out += RunStart();
     out += "<w:t xml:space=\"preserve\">";
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
@@ -157,15 +262,28 @@ class CParagraphMarkup {
   }
 
   EKind kind_;
+  bool carried_ = false;
   SParagraph* paragraph_ = nullptr;
   SCharFormat written_;
   SCharFormat pending_;
+  // The wrappers open, the first open_ of openTags_ (whose strings keep
+  // their room).
+  std::vector<std::pair<std::string, std::string>> openTags_;
+  size_t open_ = 0;
+  bool entered_ = false;
+  std::string enteredKey_;
+  static constexpr size_t kKnownWrappers = 8;
+  std::vector<SWrappers> wrappers_;
+  size_t nextWrappers_ = 0;
+  std::string wantedKey_;
   bool previousSpace_ = false;
   bool atStart_ = true;
 };
 
 // The document's paragraphs, pulled one at a time from the MDF: a writer
 // asks for the next paragraph and the reader is stepped until it is whole.
+// Paragraphs handed out stay valid until they are given back, the inner
+// ones (a note's inside its paragraph's object) first.
 class CParagraphFeed final : public IDocumentEvents {
  public:
   CParagraphFeed(EKind kind, CByteInput& input) : markup_(kind), reader_(input, *this) {}
@@ -176,14 +294,23 @@ class CParagraphFeed final : public IDocumentEvents {
     }
     return reader_.Result() == kOk;
   }
+  // Whether the paragraphs' runs carry their source's markup (written over
+  // the source archive).
+  void SetCarried(bool carried) { markup_.SetCarried(carried); }
   // The next paragraph, or null at the end of the document (or when the
-  // MDF failed: Result tells). Valid until the next call.
+  // MDF failed: Result tells).
   SParagraph* Next() {
-    while (!ready_ && reader_.Step()) {
+    while (ready_ == nullptr && reader_.Step()) {
     }
-    if (!ready_) return nullptr;
-    ready_ = false;
-    return &slots_[readySlot_];
+    if (ready_ == nullptr) return nullptr;
+    handed_.push_back(std::move(ready_));
+    return handed_.back().get();
+  }
+  // Gives back the paragraph Next handed out last.
+  void Done() {
+    if (handed_.empty()) return;
+    spare_ = std::move(handed_.back());
+    handed_.pop_back();
   }
   int Result() const { return reader_.Result(); }
   const std::string& Source() const { return source_; }
@@ -203,16 +330,17 @@ class CParagraphFeed final : public IDocumentEvents {
   void BeginParagraph(int32_t style) override {
     bodyBegun_ = true;
     Complete();
+    if (building_ == nullptr) building_ = spare_ != nullptr ? std::move(spare_) : std::make_unique<SParagraph>();
+    building_->style = style;
+    markup_.Begin(*building_);
     open_ = true;
-    slots_[building_].style = style;
-    markup_.Begin(slots_[building_]);
   }
   void Format(const SCharFormat& format) override { markup_.Format(format); }
   void Text(const char* bytes, size_t length) override {
     Ensure();
     markup_.Text(bytes, length);
   }
-  void LineBreak() override {
+  void LineBreak(const std::string&) override {
     Ensure();
     markup_.LineBreak();
   }
@@ -232,18 +360,15 @@ class CParagraphFeed final : public IDocumentEvents {
     if (!open_) return;
     markup_.Finish();
     open_ = false;
-    ready_ = true;
-    readySlot_ = building_;
-    building_ ^= 1;
+    ready_ = std::move(building_);
   }
 
   CParagraphMarkup markup_;
   CMdfEventReader reader_;
-  // Two slots: the paragraph handed out and the one being read after it.
-  SParagraph slots_[2];
-  int building_ = 0;
-  int readySlot_ = 0;
-  bool ready_ = false;
+  std::vector<std::unique_ptr<SParagraph>> handed_;
+  std::unique_ptr<SParagraph> building_;
+  std::unique_ptr<SParagraph> ready_;
+  std::unique_ptr<SParagraph> spare_;
   bool open_ = false;
   bool bodyBegun_ = false;
   std::map<int32_t, std::string> styles_;
@@ -308,6 +433,7 @@ class CNewTextMember final : public CBufferedProducer {
       return false;
     }
     Paragraph(*paragraph);
+    feed_.Done();
     return true;
   }
   std::string Head() const {
@@ -321,7 +447,7 @@ class CNewTextMember final : public CBufferedProducer {
            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">"
            "<office:automatic-styles>" +
-           CParagraphMarkup::SpanStyles(false) + "</office:automatic-styles><office:body><office:text>";
+           CParagraphMarkup::SpanStyles() + "</office:automatic-styles><office:body><office:text>";
   }
   std::string StyleName(int32_t style) const {
     const auto found = feed_.Styles().find(style);
@@ -379,20 +505,36 @@ class CNewTextMember final : public CBufferedProducer {
   bool inList_ = false;
 };
 
-// The source's text member, carried through: every node as it was, but
+// A text member of the source, carried through: every node as it was, but
 // each paragraph's text, which is the translation's, with the paragraph's
-// inline objects put back among the translated pieces by their anchors.
+// inline objects put back among the translated pieces by their anchors and
+// the paragraphs inside objects written inside them. A member that cannot
+// be read whole, or that holds paragraphs the document does not, fails the
+// archive.
 class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
  public:
-  CCarriedTextMember(EKind kind, CParagraphFeed& feed, CZipReader& source)
-      : COfficeWalk(kind), feed_(feed), xml_(source, TextMember(kind), *this), out_(buffer_) {}
+  CCarriedTextMember(EKind kind, CParagraphFeed& feed, CZipReader& source, const char* member, bool last)
+      : COfficeWalk(kind), feed_(feed), xml_(source, member, *this), out_(buffer_), last_(last) {}
 
-  // Why the member could not be written: the source no longer fits the
-  // document (kMalformed: write a new archive instead) or the MDF failed.
-  bool SourceMismatch() const { return mismatch_; }
-  int MdfResult() const { return feed_.Result(); }
+  // Why the member could not be written: kMalformed (the member is
+  // damaged or does not fit the document), or the MDF's failure.
+  int Failure() const { return feed_.Result() != kOk ? feed_.Result() : failure_; }
 
  private:
+  // A paragraph being written: the document's and how many of its pieces
+  // are out.
+  struct SOpen {
+    SParagraph* paragraph;
+    size_t next = 0;
+    // The blanks around objects: what was written ends in one, the source
+    // had one before the next object, or after the last.
+    bool wroteText = false;
+    bool lastBlank = false;
+    bool sourceBlank = false;
+    bool afterObject = false;
+    bool blankNeeded = false;
+  };
+
   bool More() override {
     if (!started_) {
       started_ = true;
@@ -401,69 +543,87 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
       return true;
     }
     if (xml_.Step()) return !failed_;
-    if (xml_.Result() != kOk) Mismatch();
-    // Paragraphs the source no longer has.
-    if (!failed_ && feed_.Next() != nullptr) Mismatch();
+    if (xml_.Result() != kOk) Fail();
+    // After the last member, no paragraph may be left.
+    if (!failed_ && last_ && feed_.Next() != nullptr) Fail();
     if (!failed_ && feed_.Result() != kOk) failed_ = true;
     return false;
   }
-  void Mismatch() {
-    if (feed_.Result() == kOk) mismatch_ = true;
+  void Fail() {
+    failure_ = kMalformed;
     failed_ = true;
     xml_.Fail(kMalformed);
   }
 
-  void OutsideStart(const SXmlElement& element) override {
-    if (Kind() == EKind::kOdt) {
-      if (element.Is("office", "automatic-styles")) stylesSeen_ = true;
-      if (element.Is("office", "body") && !stylesSeen_) {
-        stylesSeen_ = true;
-        out_.Raw("<office:automatic-styles>" + CParagraphMarkup::SpanStyles(true) + "</office:automatic-styles>");
-      }
-    }
-    out_.Start(element);
-  }
-  void OutsideEnd(const char* prefix, const char* local) override {
-    if (Kind() == EKind::kOdt && std::strcmp(prefix, "office") == 0 && std::strcmp(local, "automatic-styles") == 0) {
-      out_.Raw(CParagraphMarkup::SpanStyles(true));
-    }
-    out_.End(prefix, local);
-  }
+  void OutsideStart(const SXmlElement& element) override { out_.Start(element); }
+  void OutsideEnd(const char* prefix, const char* local) override { out_.End(prefix, local); }
   void OutsideCharacters(const char* utf8, size_t length) override { out_.Characters(utf8, length); }
   void OutsideOther(const std::string& markup) override { out_.Raw(markup); }
 
   void ParagraphStart(const SXmlElement& element) override {
     out_.Start(element);
-    paragraph_ = feed_.Next();
-    next_ = 0;
-    if (paragraph_ == nullptr) Mismatch();
+    SParagraph* const paragraph = feed_.Next();
+    if (paragraph == nullptr) Fail();
+    open_.push_back({paragraph});
   }
   void ParagraphEnd(const char* prefix, const char* local) override {
     PiecesBefore(INT32_MAX);
     out_.End(prefix, local);
-    paragraph_ = nullptr;
+    if (!open_.empty() && open_.back().paragraph != nullptr) feed_.Done();
+    if (!open_.empty()) open_.pop_back();
   }
-  // The translated pieces that come before object `index`.
+  // The translated pieces that come before object `index`, with the blank
+  // the source had after the last object where the text has none.
   void PiecesBefore(int32_t index) {
-    if (paragraph_ == nullptr) return;
-    const std::vector<SPiece>& pieces = paragraph_->pieces;
-    while (next_ < paragraph_->used && pieces[next_].anchor < index) out_.Raw(pieces[next_++].markup);
+    if (open_.empty() || open_.back().paragraph == nullptr) return;
+    SOpen& open = open_.back();
+    const std::vector<SPiece>& pieces = open.paragraph->pieces;
+    while (open.next < open.paragraph->used && pieces[open.next].anchor < index) {
+      const SPiece& piece = pieces[open.next++];
+      if (piece.hasText && open.blankNeeded && !piece.startsBlank && !open.lastBlank) WriteBlank();
+      if (piece.hasText) {
+        open.blankNeeded = false;
+        open.wroteText = true;
+        open.lastBlank = piece.endsBlank;
+      }
+      out_.Raw(piece.markup);
+    }
+  }
+  void WriteBlank() { out_.Raw(Kind() == EKind::kDocx ? "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>" : " "); }
+  // The source's text, for the blanks around its objects.
+  void Text(const char* utf8, size_t length) override { SourceText(length > 0 && utf8[0] == ' ', length > 0 && utf8[length - 1] == ' '); }
+  void Spaces(int32_t) override { SourceText(true, true); }
+  void Tab() override { SourceText(false, false); }
+  void SourceText(bool startsBlank, bool endsBlank) {
+    if (open_.empty()) return;
+    SOpen& open = open_.back();
+    if (open.afterObject) open.blankNeeded = open.blankNeeded || startsBlank;
+    open.afterObject = false;
+    open.sourceBlank = endsBlank;
   }
   void RunStart(const SXmlElement& element) override {
     runStart_.clear();
     CXmlOutput start(runStart_);
     start.Start(element);
     (void)start.Text();
-    runProperties_.clear();
+    properties_.Clear();
   }
   void ObjectBegins() override {
     PiecesBefore(Objects());
+    if (!open_.empty()) {
+      SOpen& open = open_.back();
+      if (open.sourceBlank && open.wroteText && !open.lastBlank) WriteBlank();
+      open.lastBlank = false;
+      open.sourceBlank = false;
+      open.blankNeeded = false;
+    }
     // An object inside a run takes a run of its own, with the run's
     // properties.
     if (InRun()) out_.Raw(runStart_ + properties_.Text());
   }
   void ObjectEnds() override {
     if (InRun()) out_.Raw("</w:r>");
+    if (!open_.empty()) open_.back().afterObject = true;
   }
   void UnitStart(EUnit unit, const SXmlElement& element) override {
     (unit == EUnit::kRunProperties ? properties_ : out_).Start(element);
@@ -481,37 +641,52 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   CParagraphFeed& feed_;
   CXmlStream xml_;
   CXmlOutput out_;
-  SParagraph* paragraph_ = nullptr;
-  size_t next_ = 0;
+  bool last_;
+  std::vector<SOpen> open_;
   std::string runStart_;
   std::string runProperties_;
   CXmlOutput properties_{runProperties_};
   bool started_ = false;
-  bool stylesSeen_ = false;
-  bool mismatch_ = false;
+  int failure_ = kOk;
 };
 
-// The archive over its source: every member copied but the text member.
-// kMalformed when the source no longer fits the document.
+// The archive over its source: every member copied, checked whole first,
+// but the text members, which are carried through. kMalformed when a
+// member is damaged or the source does not fit the document.
 int WriteOverSource(EKind kind, CParagraphFeed& feed, CZipReader& source, const char* path) {
-  const char* const member = TextMember(kind);
   const int64_t count = source.Count();
   if (count < 0) return kMalformed;
-  CCarriedTextMember text(kind, feed, source);
+  int64_t lastText = -1;
+  for (int64_t i = 0; i < count; ++i) {
+    const char* const name = source.NameAt(static_cast<uint64_t>(i));
+    if (name == nullptr) return kMalformed;
+    if (IsTextMember(kind, name)) {
+      lastText = i;
+    } else if (!source.IsWhole(static_cast<uint64_t>(i))) {
+      return kMalformed;
+    }
+  }
+  feed.SetCarried(true);
+  std::vector<std::unique_ptr<CCarriedTextMember>> texts;
   CZipWriter archive(path);
   if (!archive.IsOpen()) return kOutputUnwritable;
   for (int64_t i = 0; i < count; ++i) {
     const char* const name = source.NameAt(static_cast<uint64_t>(i));
-    if (name == nullptr) return kMalformed;
-    const bool added = std::strcmp(name, member) == 0
-                           ? archive.AddStream(name, text)
-                           : archive.AddCopy(source, static_cast<uint64_t>(i), name, std::strcmp(name, "mimetype") == 0);
+    bool added = false;
+    if (IsTextMember(kind, name)) {
+      texts.push_back(std::make_unique<CCarriedTextMember>(kind, feed, source, name, i == lastText));
+      added = archive.AddStream(name, *texts.back());
+    } else {
+      added = archive.AddCopy(source, static_cast<uint64_t>(i), name, std::strcmp(name, "mimetype") == 0);
+    }
     if (!added) return kOutputUnwritable;
   }
   if (archive.Close()) return kOk;
   if (archive.ThrownResult() != kOk) return archive.ThrownResult();
-  if (text.SourceMismatch()) return kMalformed;
-  return text.MdfResult() != kOk ? text.MdfResult() : kOutputUnwritable;
+  for (const auto& text : texts) {
+    if (text->Failure() != kOk) return text->Failure();
+  }
+  return kOutputUnwritable;
 }
 
 int WriteNewArchive(EKind kind, CParagraphFeed& feed, const char* path) {
@@ -576,28 +751,17 @@ int WriteNewArchive(EKind kind, CParagraphFeed& feed, const char* path) {
 }
 
 // Over the source archive when the document names one that still holds
-// what was read from it; else, or when it turns out not to fit, a new one.
+// what was read from it; else a new one. A source that fits but cannot be
+// read whole is a failure: the document is not written as if it were.
 int WriteOffice(EKind kind, CByteInput& input, const char* path) {
-  {
-    CParagraphFeed feed(kind, input);
-    if (!feed.ReadHeader()) return feed.Result();
-    bool carried = false;
-    if (!feed.Source().empty()) {
-      CZipReader source(feed.Source().c_str());
-      const bool fits = source.IsOpen() && source.Has(TextMember(kind)) &&
-                        (feed.Fingerprint().empty() || feed.Fingerprint() == FingerprintOf(source, TextMember(kind)));
-      if (fits) {
-        carried = true;
-        const int result = WriteOverSource(kind, feed, source, path);
-        if (result != kMalformed) return result;
-      }
-    }
-    if (!carried) return WriteNewArchive(kind, feed, path);
-  }
-  // The source did not fit after all: the document again from its start.
-  if (!input.Rewind()) return kInputUnreadable;
   CParagraphFeed feed(kind, input);
   if (!feed.ReadHeader()) return feed.Result();
+  if (!feed.Source().empty()) {
+    CZipReader source(feed.Source().c_str());
+    const bool fits = source.IsOpen() && source.Has(TextMember(kind)) &&
+                      (feed.Fingerprint().empty() || feed.Fingerprint() == FingerprintOf(kind, source));
+    if (fits) return WriteOverSource(kind, feed, source, path);
+  }
   return WriteNewArchive(kind, feed, path);
 }
 

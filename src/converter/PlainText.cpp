@@ -31,7 +31,7 @@ STextFacts Survey(CByteInput& input) {
     // Up to the next byte that UTF-8 must check, in one piece.
     size_t plain = 0;
     if (facts.utf8) {
-      while (plain < available && bytes[plain] < 0x80) ++plain;
+      plain = AsciiPrefix(bytes, available);
     } else {
       plain = available;
     }
@@ -91,7 +91,7 @@ class CPlainTextWriter final : public IDocumentEvents {
     }
     output_.Put(bytes + start, length - start);
   }
-  void LineBreak() override { LineEnd(); }
+  void LineBreak(const std::string&) override { LineEnd(); }
   void SectionBreak() override {}
   int End() override {
     if (finalEnd_ && paragraphs_ > 0) LineEnd();

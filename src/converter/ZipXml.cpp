@@ -52,6 +52,19 @@ bool CZipReader::Fingerprint(const char* member, uint32_t& crc, uint64_t& size) 
   return true;
 }
 
+bool CZipReader::IsWhole(uint64_t index) const {
+  if (zip_ == nullptr) return false;
+  zip_file_t* file = zip_fopen_index(zip_, index, 0);
+  if (file == nullptr) return false;
+  char buffer[64 * 1024];
+  zip_int64_t got = 0;
+  do {
+    got = zip_fread(file, buffer, sizeof buffer);
+  } while (got > 0);
+  zip_fclose(file);
+  return got == 0;
+}
+
 int ReadMember(CZipReader& archive, const char* member, std::string& bytes) {
   bytes.clear();
   if (!archive.IsOpen()) return kMalformed;
@@ -329,40 +342,6 @@ void CXmlOutput::Characters(const char* utf8, size_t length) {
   }
   out_.append(utf8 + start, length - start);
 }
-
-namespace {
-
-// The code point of the UTF-8 sequence at bytes[0] and its length, or -1
-// for a malformed one.
-int32_t DecodeUtf8(const uint8_t* bytes, size_t available, size_t& length) {
-  const uint8_t first = bytes[0];
-  int more = 0;
-  uint32_t code = 0;
-  if ((first & 0xE0) == 0xC0) {
-    more = 1;
-    code = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    more = 2;
-    code = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    more = 3;
-    code = first & 0x07;
-  } else {
-    return -1;
-  }
-  if (static_cast<size_t>(more) >= available) return -1;
-  for (int k = 1; k <= more; ++k) {
-    if ((bytes[k] & 0xC0) != 0x80) return -1;
-    code = (code << 6) | (bytes[k] & 0x3F);
-  }
-  if (code > 0x10FFFF || (more == 1 && code < 0x80) || (more == 2 && code < 0x800) || (more == 3 && code < 0x10000)) {
-    return -1;
-  }
-  length = static_cast<size_t>(more) + 1;
-  return static_cast<int32_t>(code);
-}
-
-}  // namespace
 
 void Utf8ToCp1252(const char* utf8, size_t length, std::string& out) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8);

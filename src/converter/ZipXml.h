@@ -46,6 +46,10 @@ class CZipReader {
   // The member's CRC-32 and size as the archive's directory gives them;
   // false when there is no such member.
   bool Fingerprint(const char* member, uint32_t& crc, uint64_t& size) const;
+  // Whether member `index` reads whole: every byte inflates and the CRC-32
+  // agrees. A copy carries its bytes without reading them, so a damaged
+  // member is found here or not at all.
+  bool IsWhole(uint64_t index) const;
 
  private:
   zip_t* zip_ = nullptr;
@@ -134,6 +138,10 @@ class CXmlOutput {
   std::string& Text() {
     CloseTag();
     return out_;
+  }
+  void Clear() {
+    out_.clear();
+    open_ = false;
   }
 
  private:

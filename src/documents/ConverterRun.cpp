@@ -1,6 +1,7 @@
 #include "documents/ConverterRun.h"
 
 #include "base/files/FileRoles.h"
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/SharedLibrary.h"
 
@@ -12,7 +13,7 @@ using FConvert = int (*)(const char* in, const char* out);
 
 bool ConverterPath(const CRefString& path, std::string& native) {
   native = ToNativePath(std::string(path.GetText(), path.GetLength()));
-  return !native.empty() && native.size() <= kMaxConverterPath;
+  return !native.empty() && native.size() <= PlatformMaxPathLength();
 }
 
 int32_t RunMdfConverter(const CRefString& from, const CRefString& to) {

@@ -2,29 +2,29 @@
 // documents load from the program directory by its full path (never through
 // the system's library search) and unload again after the call.
 //
-// The converter's entry takes each path as a zero-terminated string of at
-// most kMaxConverterPath characters; a longer path is refused before the
-// library is even loaded, because a cut path would name another file.
+// The converter's entry takes each path whole as a zero-terminated string;
+// a path the system itself could not open (empty, or longer than its own
+// limit) is refused before the library is even loaded, because a cut path
+// would name another file.
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "base/strings/RefString.h"
 
 // The converter library's file name in the program directory.
 inline constexpr const char* kConverterLibraryName = "libmdfconvert.so";
-inline constexpr uint32_t kMaxConverterPath = 127;
 
 enum : int32_t {
-  kConverterNotLoaded = 563,     // the library is not there or cannot be loaded
-  kConverterNoEntry = 564,       // the library has no MDFConvert
-  kConverterPathTooLong = 565,   // a path cannot be passed whole
+  kConverterNotLoaded = 563,         // the library is not there or cannot be loaded
+  kConverterNoEntry = 564,           // the library has no MDFConvert
+  kConverterPathTooLong = 565,       // a path cannot be passed whole
+  kConverterTargetUnwritable = 566,  // no file can be made beside the target
 };
 
 // The native spelling of an engine path as the converter receives it;
-// false when it is longer than kMaxConverterPath or empty.
+// false when it is empty or longer than the system takes.
 [[nodiscard]] bool ConverterPath(const CRefString& path, std::string& native);
 
 // Converts `from` into `to`: 0, the converter's own non-zero result, or one

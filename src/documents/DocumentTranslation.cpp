@@ -1,9 +1,13 @@
 #include "documents/DocumentTranslation.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "analysis/text/TextSegmenter.h"
 #include "analysis/text/TextSplitter.h"
+#include "base/strings/CharTables.h"
 #include "base/strings/WideString.h"
 #include "documents/mdf/MdfElement.h"
 #include "documents/styles/StyleSheet.h"
@@ -48,6 +52,65 @@ void SplitFormats(const CMdfElementList& all, CMdfElementList& formats, std::str
   }
 }
 
+// Follows the segmenter's tokens through the body they came from, to see
+// the markup inside a token, which the segmenter leaves to the next gap.
+class CTokenWalk {
+ public:
+  explicit CTokenWalk(const std::string& body) : body_(body) {}
+
+  // The markup between the token's first and last characters; empty once
+  // the walk lost its way (a token it cannot find where it should be).
+  // When the gap before the token holds a blank, blank is set and
+  // beforeBlank holds the gap's markup in front of its first blank.
+  std::string MarkupInside(const std::string& token, std::string& beforeBlank, bool& blank) {
+    std::string markup;
+    beforeBlank.clear();
+    blank = false;
+    size_t matched = 0;
+    while (!lost_ && pos_ < body_.size() && matched < token.size()) {
+      if (body_[pos_] == '<') {
+        const size_t close = body_.find('>', pos_);
+        const size_t end = close == std::string::npos ? body_.size() : close + 1;
+        if (matched > 0) {
+          markup.append(body_, pos_, end - pos_);
+        } else if (!blank) {
+          beforeBlank.append(body_, pos_, end - pos_);
+        }
+        pos_ = end;
+        continue;
+      }
+      size_t length = 1;
+      const char c = Decoded(length);
+      if (c == token[matched]) {
+        ++matched;
+      } else if (matched != 0 || (c != ' ' && c != '\t' && static_cast<uint8_t>(c) >= 0x20)) {
+        lost_ = true;
+      } else {
+        blank = blank || c == ' ' || c == '\t';
+      }
+      pos_ += length;
+    }
+    if (!blank) beforeBlank.clear();
+    return lost_ ? std::string() : markup;
+  }
+
+ private:
+  // The character at the position, an escape decoded.
+  char Decoded(size_t& length) const {
+    if (body_[pos_] != '\\' || pos_ + 3 >= body_.size() || !IsAsciiDigit(body_[pos_ + 1]) ||
+        !IsAsciiDigit(body_[pos_ + 2]) || !IsAsciiDigit(body_[pos_ + 3])) {
+      return body_[pos_];
+    }
+    length = 4;
+    return static_cast<char>((100 * (body_[pos_ + 1] - '0') + 10 * (body_[pos_ + 2] - '0') + (body_[pos_ + 3] - '0')) %
+                             256);
+  }
+
+  const std::string& body_;
+  size_t pos_ = 0;
+  bool lost_ = false;
+};
+
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -67,6 +130,8 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
                                           CMdfElementList& formatState, const CRefString& record) {
   startFormats_ = CMdfElementList();
   endFormats_ = CMdfElementList();
+  blankContexts_.clear();
+  changesBeforeBlanks_.clear();
   tokens = CSharedWordList();
   const std::string text = Std(record);
   // The body: from the first character that is neither blank, tab nor part
@@ -123,14 +188,25 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     SplitFormats(ElementsOf(Std(gap)), formats, pending);
     (void)running.Override(formats);
   };
+  CTokenWalk walk(body);
+  std::string beforeBlank;
+  bool blank = false;
   while (segmenter.NextSegment(gap, token, kind)) {
+    const std::string inside = walk.MarkupInside(Std(token), beforeBlank, blank);
+    if (blank && !gap.IsEmpty()) NoteBlankContexts(beforeBlank, running);
     takeGap();
     const CRefString info = running.ToText();
     if (kind == kTokenWordPeriod) {
       const bool known = words != nullptr && words->IsKnownWord(session, CWideString::FromText(token.GetText()));
       if (!known && token.GetLength() > 1 && token.GetText()[token.GetLength() - 1] == '.') {
         (void)tokens.AppendPair(CRefString::FromBytes(token.GetText(), token.GetLength() - 1), info);
-        (void)tokens.AppendPair(CRefString("."), info);
+        // The full stop stands in the formats the word's markup left.
+        CMdfElementList period = running;
+        CMdfElementList changes;
+        std::string ignored;
+        SplitFormats(ElementsOf(inside), changes, ignored);
+        (void)period.Override(changes);
+        (void)tokens.AppendPair(CRefString("."), period.ToText());
         continue;
       }
     }
@@ -149,8 +225,10 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     prefix_ = record;
     suffix_ = CRefString();
     formatState = running;
+    input_ = tokens;
     return;
   }
+  input_ = tokens;
   takeGap();
   endFormats_ = running;
   std::string suffixOther;
@@ -160,15 +238,30 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   suffix_ = Ref(pending + suffix);
 }
 
+// An output token without formats of its own (the rules made it, as they
+// do the sentence's final mark) takes those of the same text among the
+// record's tokens, in order; else the formats before it.
+CMdfElementList CDocumentTranslation::FormatsOfNewToken(const CRefString& text, uint32_t& searched) const {
+  CMdfElementList formats;
+  for (; searched < input_.GetCount(); ++searched) {
+    if (input_.GetText(searched) != text) continue;
+    (void)formats.FromText(input_.GetInfo(searched++));
+    break;
+  }
+  return formats;
+}
+
 void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
   CMdfElementList running = startFormats_;
   CMdfElementList defaults;
   (void)defaults.FromText(tokens.GetDefaultInfo());
   (void)running.Override(defaults);
+  std::map<std::string, uint32_t> searched;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     CMdfElementList formats;
     if (tokens.GetInfo(i).IsEmpty()) {
-      formats = running;
+      formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
+      if (formats.GetCount() == 0) formats = running;
     } else {
       (void)formats.FromText(tokens.GetInfo(i));
     }
@@ -185,10 +278,99 @@ bool CDocumentTranslation::IsUnfoundWord(uint32_t index, const CSentenceContextR
   return CUnfoundWordIndex(context).IsUnfound(index);
 }
 
+namespace {
+
+// The escaped bytes of a bytes value, its eight-digit length left off.
+std::string_view EscapedBytes(const CMdfElement& element) {
+  const CRefString text = element.GetValue(0).GetText();
+  return text.GetLength() < 8 ? std::string_view() : std::string_view(text.GetText() + 8, text.GetLength() - 8);
+}
+
+bool IsBytesFormat(const CMdfElement& element) { return element.GetValue(0).Type() == kMdfBytes; }
+
+// Where a format change goes against the blank before its word: a change
+// that ends a format (a logical turned off, carried markup that closes
+// elements) before it, one that begins a format after it, so that blanks
+// stay out of the runs they were out of. Carried markup that closes some
+// elements and opens others is both.
+enum class EChangeSide { kBefore, kAfter, kBoth };
+
+EChangeSide SideOfChange(const CMdfElement& change, const CMdfElement& before) {
+  if (before.GetCategory() == '\0') return EChangeSide::kAfter;
+  if (change.GetValue(0).Type() == kMdfLogical) {
+    return change.GetValue(0).GetInt() == 0 && before.GetValue(0).GetInt() != 0 ? EChangeSide::kBefore
+                                                                                 : EChangeSide::kAfter;
+  }
+  if (!IsBytesFormat(change) || !IsBytesFormat(before)) return EChangeSide::kAfter;
+  const std::string_view value = EscapedBytes(change);
+  const std::string_view old = EscapedBytes(before);
+  if (old.starts_with(value)) return EChangeSide::kBefore;
+  return value.starts_with(old) ? EChangeSide::kAfter : EChangeSide::kBoth;
+}
+
+}  // namespace
+
+bool CDocumentTranslation::IsBlankContext(const CMdfElement& element) const {
+  for (const CMdfElement& context : blankContexts_) {
+    if (context.GetCode() == element.GetCode() && context.GetCategory() == element.GetCategory() &&
+        EscapedBytes(context) == EscapedBytes(element)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CDocumentTranslation::NoteBlankContexts(const std::string& beforeBlank, const CMdfElementList& running) {
+  CMdfElementList state = running;
+  CMdfElementList changes;
+  std::string other;
+  SplitFormats(ElementsOf(beforeBlank), changes, other);
+  (void)state.Override(changes);
+  for (uint32_t i = 0; i < changes.GetCount(); ++i) changesBeforeBlanks_.insert(Std(changes.GetAt(i).ToText()));
+  for (uint32_t i = 0; i < state.GetCount(); ++i) {
+    const CMdfElement element = state.GetAt(i);
+    if (IsBytesFormat(element) && !IsBlankContext(element)) blankContexts_.push_back(element);
+  }
+}
+
+CMdfElement CDocumentTranslation::SharedContext(const CMdfElement& before, const CMdfElement& change) const {
+  const std::string_view old = EscapedBytes(before);
+  const std::string_view value = EscapedBytes(change);
+  CMdfElement shared;
+  size_t length = 0;
+  for (const CMdfElement& context : blankContexts_) {
+    if (context.GetCode() != change.GetCode() || context.GetCategory() != change.GetCategory()) continue;
+    const std::string_view bytes = EscapedBytes(context);
+    if (bytes.size() < old.size() && old.starts_with(bytes) && value.starts_with(bytes) &&
+        (shared.GetCategory() == '\0' || bytes.size() > length)) {
+      shared = context;
+      length = bytes.size();
+    }
+  }
+  return shared;
+}
+
+// Markup that closes some elements and opens others: the blank goes into
+// the run whose context blanks stood in at the source's run boundaries;
+// else back to the context both runs share (written into ending) before
+// it; else into the run before.
+bool CDocumentTranslation::SwitchGoesBeforeBlank(const CMdfElement& before, const CMdfElement& change,
+                                                  std::string& ending) const {
+  if (IsBlankContext(change)) return true;
+  if (IsBlankContext(before)) return false;
+  const CMdfElement shared = SharedContext(before, change);
+  if (shared.GetCategory() != '\0') ending += Std(shared.ToText());
+  return false;
+}
+
 CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const CSentenceContextRef& context,
                                                   const CRefString& markerPrefix, const CRefString& markerSuffix) {
   ReduceWordFormats(tokens);
   const CUnfoundWordIndex unfoundWords(context);
+  CMdfElementList running = startFormats_;
+  CMdfElementList defaults;
+  (void)defaults.FromText(tokens.GetDefaultInfo());
+  (void)running.Override(defaults);
   std::string out;
   CTokenSpacing spacing;
   bool previousUnfound = false;
@@ -196,8 +378,24 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     const bool unfound = unfoundWords.IsUnfound(i);
     if (previousUnfound && !unfound) out += "<cz1l0>";
     std::string text = Escaped(Std(tokens.GetText(i)));
+    CMdfElementList changes;
+    (void)changes.FromText(tokens.GetInfo(i));
+    std::string ending;
+    std::string beginning;
+    for (uint32_t k = 0; k < changes.GetCount(); ++k) {
+      const CMdfElement change = changes.GetAt(k);
+      const CMdfElement before = running.Find(change.GetCategory(), change.GetCode());
+      EChangeSide side = changesBeforeBlanks_.contains(Std(change.ToText())) ? EChangeSide::kBefore
+                                                                             : SideOfChange(change, before);
+      if (side == EChangeSide::kBoth) {
+        side = SwitchGoesBeforeBlank(before, change, ending) ? EChangeSide::kBefore : EChangeSide::kAfter;
+      }
+      (side == EChangeSide::kBefore ? ending : beginning) += Std(change.ToText());
+    }
+    (void)running.Override(changes);
+    out += ending;
     if (spacing.WantsBlankBefore(text)) out += ' ';
-    out += Std(tokens.GetInfo(i));
+    out += beginning;
     if (unfound) {
       if (!previousUnfound) out += "<cz1l1>";
       text = Std(markerPrefix) + text + Std(markerSuffix);

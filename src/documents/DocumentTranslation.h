@@ -11,12 +11,19 @@
 // format changes, the text escaped ('\' "\092", '>' "\062", '<' "\060"),
 // blanks by the two spacing tables, and runs of words the look-up did not
 // find enclosed in "<cz1l1>" ... "<cz1l0>" with the caller's marks around
-// each such word. A paragraph's body is cut into tokens by the analysis'
+// each such word. A blank between two words stands outside a format that
+// ends or begins there (the changes that end one go before it), and a word
+// the rules made without formats (the sentence's final mark) takes the
+// formats of the same text in the record, so neither blanks nor marks move
+// into runs they stood outside of. A paragraph's body is cut into tokens by the analysis'
 // text segmenter of the tagged kind, so documents split words exactly as
 // typed text does (markup between tokens is their gap, escapes decoded).
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "base/core/AllocationFailure.h"
 #include "base/strings/RefString.h"
@@ -71,4 +78,29 @@ class CDocumentTranslation : public CMdfDocument {
   CMdfElementList startFormats_;
   CRefString suffix_;
   CMdfElementList endFormats_;
+  // The tokens of the last split, for the formats of words the rules made.
+  CSharedWordList input_;
+  // The carried-markup (bytes) formats that a blank beside a change of
+  // formats stood in, in the last split's text, once each: where a blank
+  // between two runs of the translation belongs.
+  std::vector<CMdfElement> blankContexts_;
+  // The format changes (as MDF text) that stood in front of a blank in
+  // the last split's text: in the translation they go before it again (an
+  // object's anchor right after its word, a font that ends with a group).
+  std::set<std::string> changesBeforeBlanks_;
+
+  // Notes the bytes formats in effect at a gap's first blank: those before
+  // the gap changed by the gap's markup in front of the blank.
+  void NoteBlankContexts(const std::string& beforeBlank, const CMdfElementList& running);
+  bool IsBlankContext(const CMdfElement& element) const;
+  // The longest blank context of the change's code that both the value
+  // before and the change's value begin with and that is shorter than the
+  // value before; an empty element when there is none.
+  CMdfElement SharedContext(const CMdfElement& before, const CMdfElement& change) const;
+  // Whether a change of carried markup that closes some elements and opens
+  // others goes before the blank in front of its word; a change back to a
+  // shared context that should go there first is added to ending.
+  bool SwitchGoesBeforeBlank(const CMdfElement& before, const CMdfElement& change, std::string& ending) const;
+
+  CMdfElementList FormatsOfNewToken(const CRefString& text, uint32_t& searched) const;
 };

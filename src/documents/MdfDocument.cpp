@@ -17,6 +17,8 @@ namespace {
 // The name a document has before an import names it.
 constexpr const char* kUnnamedDocument = "M2";
 constexpr const char* kWorkFileName = "mdffile.$$$";
+// Names tried for the file beside the target before giving up.
+constexpr int kReservedNames = 100;
 
 // Text of an element made of a name and up to four values.
 CRefString ElementText(const CMdfElement& element) { return element.ToText(); }
@@ -45,6 +47,7 @@ CMdfDocument::CMdfDocument() : fileName_(kUnnamedDocument) {
 CMdfDocument::~CMdfDocument() {
   file_.reset();
   DeleteWorkFile();
+  ReleaseTarget();
   RemovePrivateTempDirectory(directory_);
 }
 
@@ -60,6 +63,40 @@ void CMdfDocument::DeleteWorkFile() {
   if (!workFile_.IsEmpty()) {
     (void)PlatformRemoveFile(ToNativePath(std::string(workFile_.GetText(), workFile_.GetLength())));
   }
+}
+
+bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
+  ReleaseTarget();
+  std::string target;
+  if (!ConverterPath(targetPath, target)) {
+    ConverterFailed(kConverterPathTooLong);
+    return false;
+  }
+  // ".<name>.part<k><ending>": hidden, and ending as the target does, which
+  // is how the converter learns the format to write.
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+  const size_t dot = leaf.rfind('.');
+  const std::string ending = dot == std::string::npos || dot == 0 ? std::string() : leaf.substr(dot);
+  for (int k = 0; k < kReservedNames; ++k) {
+    const std::string candidate = directory + "." + leaf + ".part" + std::to_string(k) + ending;
+    const ECreateFileStatus made = PlatformCreateNewFile(candidate);
+    if (made == kCreateFileOk) {
+      reserved_ = candidate;
+      reservedFor_ = target;
+      return true;
+    }
+    if (made != kCreateFileExists) break;
+  }
+  ConverterFailed(kConverterTargetUnwritable);
+  return false;
+}
+
+void CMdfDocument::ReleaseTarget() {
+  if (!reserved_.empty()) (void)PlatformRemoveFile(reserved_);
+  reserved_.clear();
+  reservedFor_.clear();
 }
 
 int32_t CMdfDocument::TakeConverterError() {
@@ -141,13 +178,7 @@ void CMdfDocument::Import(const CRefString& sourcePath) {
   } else {
     CRefString text;
     while (!HasFailed() && file_->ReadParagraphText(knownWords_, session_, text)) AppendText(text);
-    if (file_->GetStatus() != 0) {
-      SetStatus(file_->GetStatus());
-    } else if (file_->MetDefinitionInBody()) {
-      // The body must not define the document again: what follows would
-      // be lost, so the import is not a success.
-      SetStatus(kMdfStatusMalformed);
-    }
+    if (file_->GetStatus() != 0) SetStatus(file_->GetStatus());
   }
   file_->Close();
   fileName_ = file_->GetDocumentName();
@@ -160,8 +191,9 @@ void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRe
     SetStatus(kDocumentWriteFailed);
     return;
   }
-  std::string native;
-  if (!ConverterPath(targetPath, native) || !ConverterPath(workFile_, native)) {
+  std::string target;
+  std::string work;
+  if (!ConverterPath(targetPath, target) || !ConverterPath(workFile_, work)) {
     ConverterFailed(kConverterPathTooLong);
     return;
   }
@@ -169,16 +201,41 @@ void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRe
     SetStatus(kDocumentWriteFailed);
     return;
   }
+  if ((reserved_.empty() || reservedFor_ != target) && !ReserveTarget(targetPath)) return;
+  if (!WriteWorkFile(field, documentName)) {
+    ReleaseTarget();
+    SetStatus(kDocumentWriteFailed);
+    return;
+  }
+  const int32_t result = RunMdfConverter(workFile_, CRefString(FromNativePath(reserved_).c_str()));
+  DeleteWorkFile();
+  if (result != 0) {
+    ReleaseTarget();
+    ConverterFailed(result);
+    return;
+  }
+  if (!PlatformRenameFile(reserved_, reservedFor_)) {
+    ReleaseTarget();
+    SetStatus(kDocumentWriteFailed);
+    return;
+  }
+  reserved_.clear();
+  reservedFor_.clear();
+}
+
+// The header, the styles and field n of every record (without the
+// unfound-word marks) into a new work file; false, with the work file
+// deleted, when it could not be written whole.
+bool CMdfDocument::WriteWorkFile(int32_t field, const CRefString& documentName) {
   file_->SetDocumentName(documentName.IsEmpty() ? fileName_ : documentName);
-  {
-    std::unique_ptr<CMdfFileSink> sink(new (std::nothrow) CMdfFileSink(workFile_));
-    file_->SetFileName(workFile_);
-    if (sink == nullptr || sink->GetStatus() != 0 || !file_->WriteHeader(sink.get())) {
-      sink.reset();
-      DeleteWorkFile();
-      SetStatus(kDocumentWriteFailed);
-      return;
-    }
+  if (!targetLanguage_.IsEmpty() &&
+      !file_->WriteElement(CMdfElement("dl0", CMdfValueRef(sourceLanguage_), CMdfValueRef(targetLanguage_)))) {
+    return false;
+  }
+  std::unique_ptr<CMdfFileSink> sink(new (std::nothrow) CMdfFileSink(workFile_));
+  file_->SetFileName(workFile_);
+  bool written = sink != nullptr && sink->GetStatus() == 0 && file_->WriteHeader(sink.get());
+  if (written) {
     (void)file_->WriteStyles(sink.get());
     for (int32_t i = 0; i < GetCount() && sink->GetStatus() == 0; ++i) {
       if (!MoveTo(i)) break;
@@ -188,14 +245,9 @@ void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRe
           WithoutMark(WithoutMark(std::string(text.GetText(), text.GetLength()), "<cz1l0>"), "<cz1l1>");
       if (sink->WriteBytes(bare.data(), static_cast<uint32_t>(bare.size())) != 0) break;
     }
-    if (sink->GetStatus() != 0 || file_->GetStatus() != 0 || HasFailed()) {
-      sink.reset();
-      DeleteWorkFile();
-      SetStatus(kDocumentWriteFailed);
-      return;
-    }
+    written = sink->GetStatus() == 0 && file_->GetStatus() == 0 && !HasFailed();
   }
-  const int32_t result = RunMdfConverter(workFile_, targetPath);
-  DeleteWorkFile();
-  if (result != 0) ConverterFailed(result);
+  sink.reset();
+  if (!written) DeleteWorkFile();
+  return written;
 }

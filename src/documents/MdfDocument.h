@@ -12,18 +12,25 @@
 // when the converter fails (it holds the document's text). A path that the
 // converter cannot take whole is refused before anything is touched.
 //
+// The target is written under a name of the document's own beside it (made
+// new, so no other file is ever opened), which ReserveTarget makes before
+// the work begins, so that a target that cannot be written fails at once;
+// Export converts into it and renames it to the target at the end. A
+// failed export leaves the target as it was and removes the half document.
+//
 // Statuses (through CRecordBufferList::TakeStatus): 1 no document file at
 // construction; 7 no document file on import or an unreadable work file; 6
 // an incomplete export; 100 a failed converter run, whose result
 // TakeConverterError answers (563 no library, 564 no entry, 565 a path too
-// long, else the converter's own); the document file's statuses
-// (mdf/MdfStatus.h), kMdfStatusMalformed for a work file whose body holds a
-// document element or style definition; the record buffers' statuses.
+// long, 566 no file can be made beside the target, else the converter's
+// own); the document file's statuses (mdf/MdfStatus.h); the record
+// buffers' statuses.
 // Owns files: no copies.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/strings/RefString.h"
 #include "documents/file/KnownWords.h"
@@ -51,6 +58,14 @@ class CMdfDocument : public CSegmentRecordList {
     session_ = session;
   }
 
+  // The languages of the translation (ISO 639-1 codes), which the export
+  // tells the converter, so that the target marks its text as being in the
+  // target language; none until set.
+  void SetLanguages(const CRefString& source, const CRefString& target) {
+    sourceLanguage_ = source;
+    targetLanguage_ = target;
+  }
+
   // The document's name: "M2" until an import names it.
   const CRefString& GetFileName() const { return fileName_; }
   void SetFileName(const CRefString& name) { fileName_ = name; }
@@ -62,6 +77,9 @@ class CMdfDocument : public CSegmentRecordList {
 
   // Replaces the records with the document's; the cursor is on record 0.
   void Import(const CRefString& sourcePath);
+  // Makes the file the target is first written to, beside the target;
+  // false (converter result 566) when none can be made there.
+  [[nodiscard]] bool ReserveTarget(const CRefString& targetPath);
   // Writes field n of every record into the target document; the name is
   // the document's own when `documentName` is empty.
   void Export(int32_t field, const CRefString& targetPath, const CRefString& documentName);
@@ -80,13 +98,21 @@ class CMdfDocument : public CSegmentRecordList {
  private:
   bool MakeDocumentFile();
   void DeleteWorkFile();
+  void ReleaseTarget();
   void ConverterFailed(int32_t result);
+  bool WriteWorkFile(int32_t field, const CRefString& documentName);
 
   IMdfKnownWords* knownWords_ = nullptr;
   int32_t session_ = 0;
   std::unique_ptr<CMdfDocumentFile> file_;
   CRefString fileName_;
+  CRefString sourceLanguage_;
+  CRefString targetLanguage_;
   int32_t converterResult_ = 0;
   CRefString directory_;
   CRefString workFile_;
+  // The reserved file beside the target (native), and the target's native
+  // path it is renamed to.
+  std::string reserved_;
+  std::string reservedFor_;
 };

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +115,18 @@ bool PlatformRemoveFile(const std::string& nativePath) {
   return !nativePath.empty() && unlink(nativePath.c_str()) == 0;
 }
 
+bool PlatformRenameFile(const std::string& fromNativePath, const std::string& toNativePath) {
+  return !fromNativePath.empty() && !toNativePath.empty() &&
+         rename(fromNativePath.c_str(), toNativePath.c_str()) == 0;
+}
+
+bool PlatformMakeSymbolicLink(const std::string& targetNativePath, const std::string& linkNativePath) {
+  return !targetNativePath.empty() && !linkNativePath.empty() &&
+         symlink(targetNativePath.c_str(), linkNativePath.c_str()) == 0;
+}
+
+size_t PlatformMaxPathLength() { return PATH_MAX - 1; }
+
 bool PlatformMakePrivateDirectory(const std::string& nativeParent, const std::string& prefix,
                                   std::string& made) {
   made.clear();
@@ -134,3 +147,5 @@ bool PlatformRemoveEmptyDirectory(const std::string& nativePath) {
 }
 
 uint32_t PlatformProcessId() { return static_cast<uint32_t>(getpid()); }
+
+bool PlatformStandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -9,6 +9,7 @@
 // every call answers its own success.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,19 @@ ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath);
 // Removes the file (or symbolic link); false when nothing was removed.
 bool PlatformRemoveFile(const std::string& nativePath);
 
+// Gives the file a new name in one step: a file that the new name named
+// before is replaced, and no moment passes in which the name is missing.
+// Both names must lie on one file system (in one directory, say); false
+// when nothing was renamed.
+bool PlatformRenameFile(const std::string& fromNativePath, const std::string& toNativePath);
+
+// Makes a symbolic link at linkNativePath that names targetNativePath;
+// false when something is there already or the link cannot be made.
+bool PlatformMakeSymbolicLink(const std::string& targetNativePath, const std::string& linkNativePath);
+
+// The longest path the system opens, in bytes.
+size_t PlatformMaxPathLength();
+
 // Makes a new directory inside the parent, named the prefix and six
 // characters no other directory there has, readable by the user only;
 // false (made emptied) when none could be made. Made ends in '/'.
@@ -61,3 +75,7 @@ bool PlatformRemoveEmptyDirectory(const std::string& nativePath);
 
 // This process's id: a child made by fork answers its own.
 uint32_t PlatformProcessId();
+
+// Whether the process's standard error goes to a terminal (where a line
+// may be rewritten in place) rather than to a file or a pipe.
+bool PlatformStandardErrorIsTerminal();

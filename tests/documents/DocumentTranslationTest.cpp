@@ -79,15 +79,62 @@ TEST_F(DocumentTranslationTest, SplittingTakesTheMarkupApartAndKeepsFormatsOnWor
 }
 
 // The identity translation gives the record back with its formats on the
-// same words.
+// same words, and the blanks and marks outside the formats they were
+// outside of: a format that ends does so before the blank, one that begins
+// after it; a full stop the rules make without formats takes those of the
+// record's own full stop.
 TEST_F(DocumentTranslationTest, IdentityRebuildsTheRecord) {
+  struct SCase {
+    std::string record;
+    std::string expected;
+  };
+  const std::vector<SCase> cases = {
+      {"<pa1n1024>Some <ca1l1>bold<ca1l0> text.", "<pa1n1024>Some <ca1l1>bold<ca1l0> text."},
+      {"<pa1n1024>It is <ca1l1>black<ca1l0>.", "<pa1n1024>It is <ca1l1>black<ca1l0>."},
+      {"<pa1n1024>It is <ca1l1>black.<ca1l0>", "<pa1n1024>It is <ca1l1>black.<ca1l0>"},
+      {"<pa1n1024>A <cM1b00000003\\060a\\062>link<cM1b00000000> here",
+       "<pa1n1024>A <cM1b00000003\\060a\\062>link<cM1b00000000> here"},
+      {"<pa1n1024><ca1l1>Bold<ca1l0> <cb1l1>italic<cb1l0>", "<pa1n1024><ca1l1>Bold<ca1l0> <cb1l1>italic<cb1l0>"},
+      // Carried markup that closes one element and opens another: back to
+      // the context the blank stood in first, around a span or none.
+      {"<pa1n1024>A <cM1b00000003\\060i\\062>one<cM1b00000000> <cM1b00000003\\060b\\062>two<cM1b00000000>",
+       "<pa1n1024>A <cM1b00000003\\060i\\062>one<cM1b00000000> <cM1b00000003\\060b\\062>two<cM1b00000000>"},
+      {"<pa1n1024>A <cM1b00000006\\060s\\062\\060i\\062>one<cM1b00000003\\060s\\062> "
+       "<cM1b00000006\\060s\\062\\060b\\062>two<cM1b00000000>",
+       "<pa1n1024>A <cM1b00000006\\060s\\062\\060i\\062>one<cM1b00000003\\060s\\062> "
+       "<cM1b00000006\\060s\\062\\060b\\062>two<cM1b00000000>"},
+      // Runs that are all wrapped: the blank goes into the run it was in.
+      {"<pa1n1024><cM1b00000003\\060a\\062>link<cM1b00000003\\060r\\062> and",
+       "<pa1n1024><cM1b00000003\\060a\\062>link<cM1b00000003\\060r\\062> and"},
+      {"<pa1n1024><cM1b00000003\\060r\\062>go <cM1b00000003\\060a\\062>link",
+       "<pa1n1024><cM1b00000003\\060r\\062>go <cM1b00000003\\060a\\062>link"},
+      // An object's anchor right after its word stays there.
+      {"<pa1n1024>Mono<co1n0001> here", "<pa1n1024>Mono<co1n0001> here"},
+  };
+  for (const SCase& c : cases) {
+    CDocumentTranslation document;
+    CMdfElementList state;
+    CSharedWordList tokens;
+    document.SplitParagraph(tokens, nullptr, 0, state, CRefString(c.record.c_str()));
+    CSharedWordList output = tokens;
+    EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())),
+              c.expected)
+        << c.record;
+  }
+}
+
+// The rules add the sentence's final mark without formats: it stands in
+// those the record's own mark had, not in the last word's.
+TEST_F(DocumentTranslationTest, AMarkTheRulesMadeTakesTheRecordsFormats) {
   CDocumentTranslation document;
   CMdfElementList state;
-  CSharedWordList tokens;
-  document.SplitParagraph(tokens, nullptr, 0, state, CRefString("<pa1n1024>Some <ca1l1>bold<ca1l0> text."));
-  CSharedWordList output = tokens;
+  CSharedWordList input;
+  document.SplitParagraph(input, nullptr, 0, state, CRefString("<pa1n1024>It is <ca1l1>black<ca1l0>."));
+  CSharedWordList output;
+  for (uint32_t i = 0; i + 1 < input.GetCount(); ++i) (void)output.AppendPair(input.GetText(i), input.GetInfo(i));
+  (void)output.AppendPair(CRefString("."), CRefString());
   EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())),
-            "<pa1n1024>Some <ca1l1>bold <ca1l0>text.");
+            "<pa1n1024>It is <ca1l1>black<ca1l0>.");
 }
 
 // Paragraphs are cut as typed text is: mixed tokens stay whole, escapes

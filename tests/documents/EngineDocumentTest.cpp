@@ -19,11 +19,14 @@
 #include "engine/translation/TranslationPass.h"
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
+#include "platform/FileSystem.h"
 #include "converter/OfficeFixtures.h"
 #include "converter/ZipXml.h"
+#include "support/DocumentOracle.h"
 #include "support/EmptyRuleBase.h"
 #include "support/InstalledEngineTest.h"
 #include "support/OptionFileText.h"
+#include "support/RichDocuments.h"
 
 namespace engine_document_test {
 
@@ -173,9 +176,9 @@ TEST_F(EngineDocumentTest, EachFormatComesBackTranslatedWithItsFormats) {
   const std::vector<SCase> cases = {
       {"a.txt", "plain words\r\nsecond line\r\n", "a-out.txt", {"PLAIN WORDS\r\nSECOND LINE\r\n"}},
       {"b.html", "<html><body><h2>Title</h2><p>Some <b>bold</b> and <i>italic</i> text.</p></body></html>",
-       "b-out.html", {"<h2>TITLE</h2>", "<p>SOME <b>BOLD </b>AND <i>ITALIC </i>TEXT.</p>"}},
+       "b-out.html", {"<html><body><h2>TITLE</h2><p>SOME <b>BOLD</b> AND <i>ITALIC</i> TEXT.</p></body></html>"}},
       {"c.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}}\\pard Some {\\b bold} text.\\par}",
-       "c-out.rtf", {"SOME \\b BOLD \\b0 TEXT.\\par"}},
+       "c-out.rtf", {"\\pard SOME \\b BOLD\\b0  TEXT.\\par}"}},
   };
   for (const SCase& c : cases) {
     Write(c.source, c.content);
@@ -198,8 +201,8 @@ TEST_F(EngineDocumentTest, OfficeDocumentsComeBackTranslatedWithTheirFormats) {
     ASSERT_EQ(steps.back(), 100) << format;
     EXPECT_EQ(engine_->TakeSessionStatus(session_), 0);
     ASSERT_EQ(mdfconv::Convert(PathOf("out." + format).c_str(), PathOf("out." + format + ".mdf").c_str()), 0);
-    const std::string mdf = Read("out." + format + ".mdf");
-    for (const char* piece : {"<pa1n1026>A TITLE", "SOME <ca1l1>BOLD <ca1l0>AND <cb1l1>ITALIC <cb1l0>CAF\xE9",
+    const std::string mdf = office_fixtures::WithoutContexts(Read("out." + format + ".mdf"));
+    for (const char* piece : {"<pa1n1026>A TITLE", "SOME <ca1l1>BOLD<ca1l0> AND <cb1l1>ITALIC<cb1l0> CAF\xE9",
                               "<pa1n1031>ONE<pa1n1031>TWO<pa1n1033>CELL"}) {
       EXPECT_NE(mdf.find(piece), std::string::npos) << format << ": " << piece << "\n" << mdf;
     }
@@ -337,8 +340,8 @@ TEST_F(EngineDocumentTest, OfficeDocumentsKeepTheirImagesStylesAndLayout) {
     // The same words in the same paragraphs, read back from either file.
     ASSERT_EQ(mdfconv::Convert(PathOf(source).c_str(), PathOf(source + ".mdf").c_str()), 0);
     ASSERT_EQ(mdfconv::Convert(PathOf(target).c_str(), PathOf(target + ".mdf").c_str()), 0);
-    const std::string original = Read(source + ".mdf");
-    const std::string translated = Read(target + ".mdf");
+    const std::string original = office_fixtures::WithoutContexts(Read(source + ".mdf"));
+    const std::string translated = office_fixtures::WithoutContexts(Read(target + ".mdf"));
     EXPECT_EQ(WordsOf(translated), WordsOf(original)) << original << "\n" << translated;
     const auto paragraphs = [](const std::string& mdf) {
       size_t count = 0;
@@ -348,6 +351,69 @@ TEST_F(EngineDocumentTest, OfficeDocumentsKeepTheirImagesStylesAndLayout) {
     EXPECT_EQ(paragraphs(translated), paragraphs(original));
     EXPECT_NE(translated.find(c.firstParagraph), std::string::npos) << translated;
   }
+}
+
+// ---- Every part of a document --------------------------------------------
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Facts "target|text": the text upper-cased.
+std::vector<std::string> UpperTexts(std::vector<std::string> facts) {
+  for (std::string& fact : facts) {
+    const size_t bar = fact.find('|');
+    fact = fact.substr(0, bar + 1) + Upper(fact.substr(bar + 1));
+  }
+  return facts;
+}
+
+// One document per format with links, images, spans, notes, text boxes,
+// fields, line breaks and protected text, translated through the
+// upper-casing driver and read back by the outside reader: the paragraphs
+// are as many, every link keeps its target and image its source, every
+// span its class, and their texts, the notes', the boxes' and the title
+// are translated; protected text stays; the language is the target's; the
+// output reads (XML well formed, RTF groups balanced).
+TEST_F(EngineDocumentTest, EveryPartOfADocumentComesBackTranslated) {
+  if (!DocumentOracleRuns()) GTEST_SKIP() << "python3 is not there to read the documents";
+  driver_->upper = true;
+  for (const std::string format : {"html", "rtf", "odt", "docx"}) {
+    const std::string source = "rich." + format;
+    ASSERT_TRUE(rich_documents::WriteRichDocument(PathOf(source), format));
+    const std::string target = "rich-out." + format;
+    ASSERT_EQ(RunToEnd(source, target).back(), 100) << format;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    ASSERT_TRUE(DescribeDocument(PathOf(source), before)) << format;
+    ASSERT_TRUE(DescribeDocument(PathOf(target), after)) << format << ": " << (after.empty() ? "" : after[0]);
+    EXPECT_EQ(FactsNamed(after, "paragraphs "), FactsNamed(before, "paragraphs ")) << format;
+    EXPECT_EQ(FactsNamed(after, "link "), UpperTexts(FactsNamed(before, "link "))) << format;
+    EXPECT_EQ(FactsNamed(after, "image "), UpperTexts(FactsNamed(before, "image "))) << format;
+    EXPECT_EQ(FactsNamed(after, "span "), FactsNamed(before, "span ")) << format;
+    EXPECT_EQ(FactsNamed(after, "emphasis "), FactsNamed(before, "emphasis ")) << format;
+    EXPECT_EQ(FactsNamed(after, "protected "), FactsNamed(before, "protected ")) << format;
+    EXPECT_EQ(FactsNamed(after, "groups "), FactsNamed(before, "groups ")) << format;
+    for (const char* translated : {"note ", "frame ", "title "}) {
+      std::vector<std::string> expected = FactsNamed(before, translated);
+      for (std::string& text : expected) text = Upper(text);
+      EXPECT_EQ(FactsNamed(after, translated), expected) << format << " " << translated;
+    }
+    // The same words in the same order, translated but for the protected.
+    const std::vector<std::string> words = FactsNamed(after, "word ");
+    std::vector<std::string> expected = FactsNamed(before, "word ");
+    for (std::string& word : expected) {
+      if (word != "print" && word != "value" && word != "Keep" && word != "Me") word = Upper(word);
+    }
+    EXPECT_EQ(words, expected) << format;
+  }
+  std::vector<std::string> html;
+  ASSERT_TRUE(DescribeDocument(PathOf("rich-out.html"), html));
+  for (const std::string& language : FactsNamed(html, "lang ")) EXPECT_NE(language, "en");
+  EXPECT_NE(Read("rich-out.html").find("<style>p { color: red }</style>"), std::string::npos);
+  EXPECT_NE(Read("rich-out.html").find("<script>var a = \"<p>not text</p>\";</script>"), std::string::npos);
+  EXPECT_NE(Read("rich-out.html").find("<!-- a comment -->"), std::string::npos);
 }
 
 TEST_F(EngineDocumentTest, ARecordWhoseRuleRunFailsStaysUntranslatedAndTheStatusStays) {
@@ -390,11 +456,16 @@ TEST_F(EngineDocumentTest, FailuresEndTheDocumentWithTheirStatus) {
   EXPECT_EQ(RunToEnd("broken.rtf", "out.txt"), (std::vector<int32_t>{-1}));
   EXPECT_EQ(engine_->TakeSessionStatus(session_), 5);
   EXPECT_EQ(engine_->CloseDocument(session_), 7501);
-  // A path the converter cannot take whole.
-  const std::string longName = std::string(200, 'x') + ".txt";
+  // A path longer than the system takes.
+  const std::string longName = std::string(PlatformMaxPathLength() + 1, 'x') + ".txt";
   ASSERT_EQ(engine_->OpenDocument(session_, Wide(longName), Wide(PathOf("out.txt"))), 0);
   EXPECT_EQ(engine_->TranslateDocumentStep(session_), -1);
   EXPECT_EQ(engine_->TakeSessionStatus(session_), kConverterPathTooLong);
+  // A target whose directory is not there fails at the first step, before
+  // anything is translated.
+  EXPECT_EQ(RunToEnd("in.txt", "no such directory/out.txt"), (std::vector<int32_t>{-1}));
+  EXPECT_EQ(engine_->TakeSessionStatus(session_), kConverterTargetUnwritable);
+  EXPECT_EQ(driver_->calls, 0);
   // A document object that cannot be made.
   CAllocationFailures::Arm(kDocumentAllocation, 1);
   EXPECT_EQ(RunToEnd("in.txt", "out.txt"), (std::vector<int32_t>{-1}));

@@ -109,8 +109,9 @@ TEST_F(MdfDocumentTest, DocumentsComeBackUnchangedThroughTheRecords) {
 }
 
 // A translation that changes every word but keeps the markup: the words
-// change, the formats stay on the same words, the unfound-word marks go.
-TEST_F(MdfDocumentTest, TranslatedRecordsKeepTheirFormatsOnTheirWords) {
+// change, the markup around them comes back as it was, the unfound-word
+// marks go.
+TEST_F(MdfDocumentTest, TranslatedRecordsKeepTheirMarkupAroundTheirWords) {
   Install(WB_CONVERTER_LIBRARY);
   ASSERT_TRUE(scratch_.WriteFile("in.html", kHtml));
   CMdfDocument document;
@@ -123,12 +124,9 @@ TEST_F(MdfDocumentTest, TranslatedRecordsKeepTheirFormatsOnTheirWords) {
   }
   document.Export(1, Path("out.html"), CRefString("Translated"));
   ASSERT_FALSE(document.HasFailed());
-  const std::string html = scratch_.ReadFile("out.html");
-  EXPECT_NE(html.find("<title>Translated</title>"), std::string::npos) << html;
-  EXPECT_NE(html.find("<h1>A TITLE</h1>"), std::string::npos) << html;
-  EXPECT_NE(html.find("<p>SOME <b>BOLD </b><b><i>AND ITALIC</i></b> WORDS.</p>"), std::string::npos) << html;
-  EXPECT_NE(html.find("<li>ONE</li>"), std::string::npos) << html;
-  EXPECT_EQ(html.find("cz1"), std::string::npos);
+  EXPECT_EQ(scratch_.ReadFile("out.html"),
+            "<html><head><title>NOTES</title></head><body><h1>A TITLE</h1>"
+            "<p>SOME <b>BOLD <i>AND ITALIC</i></b> WORDS.</p><ul><li>ONE</li><li>TWO</li></ul></body></html>");
 }
 
 TEST_F(MdfDocumentTest, ConverterFailuresKeepTheirResult) {
@@ -156,42 +154,107 @@ TEST_F(MdfDocumentTest, ConverterFailuresKeepTheirResult) {
   }
 }
 
-// A path the converter cannot take whole is refused before anything is
-// touched: the records stay, and no file of that name is read or made.
-TEST_F(MdfDocumentTest, APathTooLongIsRefusedWhole) {
+// Paths as long as the system takes go to the converter whole; a longer
+// one is refused before anything is touched: the records stay, and no
+// file of that name is read or made.
+TEST_F(MdfDocumentTest, PathsGoWholeUpToTheSystemsLimit) {
   Install(WB_CONVERTER_LIBRARY);
-  const std::string longLeaf = std::string(196 - root_.size(), 'x') + ".txt";
-  ASSERT_EQ((root_ + longLeaf).size(), 200u);
+  const std::string deep = "deep/" + std::string(100, 'd') + "/" + std::string(100, 'e') + "/";
+  ASSERT_TRUE(scratch_.WriteFile(deep + "in.txt", kText));
+  ASSERT_GT((root_ + deep + "in.txt").size(), 200u);
   CMdfDocument document;
-  document.Import(Path(longLeaf));
-  EXPECT_EQ(document.TakeConverterError(), kConverterPathTooLong);
-  EXPECT_EQ(document.TakeStatus(), kDocumentConverterFailed);
-  EXPECT_EQ(document.GetCount(), 2);
-  document.Export(0, Path(longLeaf), CRefString());
-  EXPECT_EQ(document.TakeConverterError(), kConverterPathTooLong);
-  EXPECT_FALSE(scratch_.Exists(longLeaf.substr(0, 127 - root_.size())));
+  document.Import(Path(deep + "in.txt"));
+  ASSERT_FALSE(document.HasFailed()) << document.TakeConverterError();
+  document.Export(0, Path(deep + "out.txt"), CRefString());
+  ASSERT_FALSE(document.HasFailed()) << document.TakeConverterError();
+  EXPECT_EQ(scratch_.ReadFile(deep + "out.txt"), kText);
+
+  const std::string tooLong = std::string(PlatformMaxPathLength() + 10 - root_.size(), 'x') + ".txt";
+  CMdfDocument refused;
+  refused.Import(Path(tooLong));
+  EXPECT_EQ(refused.TakeConverterError(), kConverterPathTooLong);
+  EXPECT_EQ(refused.TakeStatus(), kDocumentConverterFailed);
+  EXPECT_EQ(refused.GetCount(), 2);
+}
+
+// The target is written beside it under a name of the document's own and
+// renamed at the end: a target whose directory cannot take a file fails
+// before any work, and a failed export leaves the file that was there as it
+// was, with nothing beside it.
+TEST_F(MdfDocumentTest, ATargetIsReplacedWholeOrNotAtAll) {
+  Install(WB_CONVERTER_LIBRARY);
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", kText));
+  ASSERT_TRUE(scratch_.WriteFile("out.txt", "what was there\n"));
+  CMdfDocument missing;
+  EXPECT_FALSE(missing.ReserveTarget(Path("no such directory/out.txt")));
+  EXPECT_EQ(missing.TakeConverterError(), kConverterTargetUnwritable);
+
+  CMdfDocument document;
+  document.Import(Path("in.txt"));
+  ASSERT_FALSE(document.HasFailed());
+  ASSERT_TRUE(document.ReserveTarget(Path("out.txt")));
+  // The converter fails: an ending it does not know and no format to go by.
+  std::filesystem::remove(scratch_.FilePath(kConverterLibraryName));
+  Install(WB_NOENTRY_CONVERTER_LIBRARY);
+  document.Export(0, Path("out.txt"), CRefString());
+  EXPECT_EQ(document.TakeConverterError(), kConverterNoEntry);
+  EXPECT_EQ(scratch_.ReadFile("out.txt"), "what was there\n");
+  for (const auto& entry : std::filesystem::directory_iterator(scratch_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("out.txt.part"), std::string::npos) << entry.path();
+  }
+
+  std::filesystem::remove(scratch_.FilePath(kConverterLibraryName));
+  Install(WB_CONVERTER_LIBRARY);
+  CMdfDocument again;
+  again.Import(Path("in.txt"));
+  again.Export(0, Path("out.txt"), CRefString());
+  ASSERT_FALSE(again.HasFailed()) << again.TakeConverterError();
+  EXPECT_EQ(scratch_.ReadFile("out.txt"), kText);
+}
+
+// Definitions that come after the body has begun are the document's all
+// the same: the import keeps the body whole and the export writes them in
+// the header.
+TEST_F(MdfDocumentTest, LateDefinitionsJoinTheHeader) {
+  Install(WB_COPY_CONVERTER_LIBRARY);
+  ASSERT_TRUE(scratch_.WriteFile(
+      "in.mdf", "<dx0s\"MDF file\"><da0s\"x\"><sv0n0001><pa1n1024>text<dq0n0007>"
+                "<de0n1030n1030n0000s\"Late\"l1><ca1l1><df0>more<pa1n1030>styled"));
+  CMdfDocument document;
+  document.Import(Path("in.mdf"));
+  ASSERT_FALSE(document.HasFailed()) << document.TakeStatus();
+  std::string body;
+  for (int32_t i = 0; i < document.GetCount(); ++i) {
+    ASSERT_TRUE(document.MoveTo(i));
+    body += Text(document.GetCurrent().fields[0]);
+  }
+  // The paragraph after the s group comes with its flag cleared.
+  EXPECT_EQ(body, "<sv0n0001><pa0n1024>textmore<pa1n1030>styled");
+  document.Export(0, Path("out.mdf"), CRefString());
+  ASSERT_FALSE(document.HasFailed());
+  const std::string out = scratch_.ReadFile("out.mdf");
+  const size_t start = out.find("<sv0n0001>");
+  ASSERT_NE(start, std::string::npos) << out;
+  EXPECT_LT(out.find("<dq0n0007>"), start) << out;
+  EXPECT_LT(out.find("<de0n1030n1030n0000s\"Late\"l1><ca1l1><df0>"), start) << out;
+  EXPECT_EQ(out.substr(start), body);
 }
 
 // Work files whose text the engine cannot rely on fail the import with a
 // status instead of giving a shortened document.
 TEST_F(MdfDocumentTest, AWorkFileThatBreaksTheRulesFailsTheImport) {
   Install(WB_COPY_CONVERTER_LIBRARY);
-  struct SCase {
-    const char* name;
-    std::string mdf;
+  const std::vector<std::string> cases = {
+      "<dx0s\"MDF file\"><da0s\"x\"><sv0n0001><pa1n1024>text<cb1",
+      "<dx0s\"MDF file\"><da0s\"x\"><sv0n0001><pa1n1024>t<de0n0003n0003n0000s\"N\"l1><ca1l1>u",
   };
-  const std::vector<SCase> cases = {
-      {"element in body", "<dx0s\"MDF file\"><da0s\"x\"><sv0n0001><pa1n1024>text<da0s\"again\">more"},
-      {"style in body", "<dx0s\"MDF file\"><da0s\"x\"><sv0n0001><pa1n1024>t<de0n0003n0003n0000s\"N\"l1><df0>u"},
-      {"cut element", "<dx0s\"MDF file\"><da0s\"x\"><sv0n0001><pa1n1024>text<cb1"},
-  };
-  for (const SCase& c : cases) {
-    ASSERT_TRUE(scratch_.WriteFile("in.mdf", c.mdf));
+  for (const std::string& mdf : cases) {
+    ASSERT_TRUE(scratch_.WriteFile("in.mdf", mdf));
     CMdfDocument document;
     document.Import(Path("in.mdf"));
-    EXPECT_TRUE(document.HasFailed()) << c.name;
-    EXPECT_NE(document.TakeStatus(), 0) << c.name;
-    EXPECT_FALSE(document.HasConverterError()) << c.name;
+    EXPECT_TRUE(document.HasFailed()) << mdf;
+    EXPECT_NE(document.TakeStatus(), 0) << mdf;
+    EXPECT_FALSE(document.HasConverterError()) << mdf;
   }
 }
 

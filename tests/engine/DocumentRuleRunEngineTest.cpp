@@ -178,12 +178,17 @@ TEST_F(DocumentRuleRunEngineTest, OfficeDocumentsComeBackTranslatedWithTheirRuns
     }
     EXPECT_EQ(Member(target, c.imageMember), image) << c.format;
 
-    // Read back, the words carry their formats (a translated word takes
-    // its blank into its run) and the image's anchor.
+    // Read back, the words carry their formats, the blanks between them
+    // stay outside the runs as in the source, and the image keeps its
+    // anchor (the runs' carried markup left aside).
     const std::string mdf = target + ".mdf";
     ASSERT_EQ(mdfconv::Convert(PathOf(target).c_str(), PathOf(mdf).c_str()), mdfconv::kOk) << c.format;
-    ExpectInOrder(Read(mdf),
-                  {"<sv0n0001><pa1n1025>libro<pa1n1024>casa <ca1l1>perro <ca1l0><cb1l1><co1n0001>libro <cb1l0>casa"},
+    std::string back = Read(mdf);
+    for (size_t at = back.find("<cM1"); at != std::string::npos; at = back.find("<cM1", at)) {
+      back.erase(at, back.find('>', at) + 1 - at);
+    }
+    ExpectInOrder(back,
+                  {"<sv0n0001><pa1n1025>libro<pa1n1024>casa <ca1l1>perro<ca1l0> <cb1l1><co1n0001>libro<cb1l0> casa"},
                   c.format);
   }
 }

@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -126,6 +128,65 @@ TEST_F(FileSystemTest, AForkedChildHasAProcessIdOfItsOwn) {
     return PlatformProcessId() != parent && PlatformProcessId() == static_cast<uint32_t>(getpid())
                ? 0
                : 1;
+  }));
+  int code = -1;
+  ASSERT_TRUE(child.Wait(10000, code));
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(FileSystemTest, RenamingReplacesWhatTheNewNameNamed) {
+  ASSERT_TRUE(scratch_.WriteFile("part.dat", "new"));
+  ASSERT_TRUE(scratch_.WriteFile("whole.dat", "old"));
+  EXPECT_TRUE(PlatformRenameFile(root_ + "/part.dat", root_ + "/whole.dat"));
+  EXPECT_FALSE(scratch_.Exists("part.dat"));
+  EXPECT_EQ(scratch_.ReadFile("whole.dat"), "new");
+  EXPECT_FALSE(PlatformRenameFile(root_ + "/part.dat", root_ + "/other.dat")) << "nothing to rename";
+  EXPECT_FALSE(PlatformRenameFile(root_ + "/whole.dat", root_ + "/no/such/dir.dat"));
+  EXPECT_EQ(scratch_.ReadFile("whole.dat"), "new");
+  EXPECT_FALSE(PlatformRenameFile("", root_ + "/other.dat"));
+  EXPECT_FALSE(PlatformRenameFile(root_ + "/whole.dat", ""));
+}
+
+TEST_F(FileSystemTest, ALinkIsMadeOnlyWhereNothingIs) {
+  ASSERT_TRUE(scratch_.WriteFile("five.dat", "12345"));
+  EXPECT_TRUE(PlatformMakeSymbolicLink(root_ + "/five.dat", root_ + "/link.txt"));
+  EXPECT_EQ(scratch_.ReadFile("link.txt"), "12345");
+  EXPECT_EQ(PlatformPathFacts(root_ + "/link.txt").kind, kPathFile);
+  EXPECT_FALSE(PlatformMakeSymbolicLink(root_ + "/other.dat", root_ + "/link.txt"));
+  EXPECT_FALSE(PlatformMakeSymbolicLink(root_ + "/five.dat", root_ + "/five.dat"));
+  EXPECT_EQ(scratch_.ReadFile("five.dat"), "12345");
+  EXPECT_FALSE(PlatformMakeSymbolicLink(root_ + "/five.dat", ""));
+}
+
+// A path exactly as long as the limit is opened; one byte more is not.
+TEST_F(FileSystemTest, PathsGoUpToTheSystemsLimit) {
+  const size_t limit = PlatformMaxPathLength();
+  ASSERT_GE(limit, 255u);
+  std::string path = root_;
+  while (path.size() + 1 + 200 + 1 + 10 < limit) {
+    path += "/" + std::string(200, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+  }
+  path += "/";
+  const std::string longest = path + std::string(limit - path.size(), 'f');
+  ASSERT_EQ(longest.size(), limit);
+  EXPECT_EQ(PlatformCreateNewFile(longest), kCreateFileOk);
+  EXPECT_EQ(PlatformPathFacts(longest).kind, kPathFile);
+  EXPECT_EQ(PlatformCreateNewFile(longest + "f"), kCreateFileFailed);
+}
+
+// Standard error is a terminal when it is one (a pseudo-terminal here),
+// not when it goes to a file.
+TEST_F(FileSystemTest, StandardErrorIsATerminalOnlyWhenItIsOne) {
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([](const CChildChannel&) -> int {
+    const int file = open("/dev/null", O_WRONLY);
+    if (file < 0 || dup2(file, STDERR_FILENO) < 0 || PlatformStandardErrorIsTerminal()) return 1;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 2;
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (terminal < 0 || dup2(terminal, STDERR_FILENO) < 0) return 2;
+    return PlatformStandardErrorIsTerminal() ? 0 : 3;
   }));
   int code = -1;
   ASSERT_TRUE(child.Wait(10000, code));

@@ -1,8 +1,12 @@
-// translate: translates text from standard input to standard output
-// through the engine of an installation.
+// translate: translates text from standard input to standard output, or
+// a document from one file into another, through the engine of an
+// installation.
 //
 //   translate --from <code> --to <code> [--installation <dir>]
+//   translate --from <code> --to <code> [--installation <dir>] [--format <f>] <input> <output>
 //   translate --help
+//
+// The file mode is DocumentRun.h's; what follows is the text mode.
 //
 // Codes are ISO 639-3: eng deu fra ita por spa. The installation defaults
 // to the directory the program lies in. Input is UTF-8; a byte-order mark
@@ -23,7 +27,8 @@
 // Exit codes: 0 every line was translated fully; 1 every line was written,
 // but some were translated only in part or held bytes that are not UTF-8;
 // 2 usage; 3 the direction is not installed; 4 the output could not be
-// written. Code 1 is given only once the whole input has been written.
+// written; 5 (file mode) the input could not be read as a document. Code 1
+// is given only once the whole input has been written.
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -31,7 +36,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "DocumentRun.h"
 #include "EngineLine.h"
 
 #include "base/core/MessageHook.h"
@@ -46,16 +53,21 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: translate --from <code> --to <code> [--installation <dir>]\n"
+    "       translate --from <code> --to <code> [--installation <dir>] [--format <format>] <input> <output>\n"
     "       translate --help\n";
 
 constexpr const char* kHelp =
     "Translates UTF-8 text from standard input to standard output, one output\n"
-    "line per input line.\n"
+    "line per input line; or, given an input and an output file, a document into\n"
+    "a document of the same format: plain text (.txt), HTML (.html, .htm), RTF\n"
+    "(.rtf), OpenDocument text (.odt) or Word (.docx).\n"
     "\n"
     "  --from <code>          the language of the input\n"
     "  --to <code>            the language of the output\n"
     "  --installation <dir>   the installation whose engine translates (default:\n"
     "                         the directory this program lies in)\n"
+    "  --format <format>      txt, html, rtf, odt or docx: the document's format,\n"
+    "                         where the input's name does not end in it\n"
     "  --help                 this text\n"
     "\n"
     "Language codes (ISO 639-3): eng English, deu German, fra French, ita Italian,\n"
@@ -65,13 +77,21 @@ constexpr const char* kHelp =
     "set lacks are carried through unchanged; bytes that are not UTF-8 are written\n"
     "as U+FFFD and reported with their line number.\n"
     "\n"
+    "A document keeps its markup, its formatting and everything the converter does\n"
+    "not translate (images, links' targets, fields, styles); its text is translated\n"
+    "sentence by sentence. The output is written beside its final name and renamed\n"
+    "when it is complete: a failed run leaves no half document and never touches a\n"
+    "file that was there. Documents of more than a few pages report their progress\n"
+    "on standard error.\n"
+    "\n"
     "Exit codes:\n"
     "  0  every line was translated fully\n"
     "  1  every line was written, but some were translated only in part or held\n"
     "     bytes that are not UTF-8 (counts on standard error)\n"
     "  2  usage\n"
     "  3  the direction is not installed\n"
-    "  4  the output could not be written\n";
+    "  4  the output could not be written\n"
+    "  5  the input could not be read as a document of its format\n";
 
 enum : int {
   kExitDone = 0,
@@ -111,6 +131,9 @@ struct SArguments {
   const SLanguage* to = nullptr;
   std::string installation;
   bool help = false;
+  // The file mode's input and output, both or neither.
+  std::vector<std::string> files;
+  std::string format;
 };
 
 // False (with the reason on standard error) for arguments that do not
@@ -122,14 +145,26 @@ bool ParseArguments(int argc, char** argv, SArguments& arguments) {
       arguments.help = true;
       return true;
     }
-    if (i + 1 >= argc ||
-        (argument != "--from" && argument != "--to" && argument != "--installation")) {
+    if (!argument.starts_with("-") && arguments.files.size() < 2) {
+      arguments.files.push_back(argument);
+      continue;
+    }
+    if (i + 1 >= argc || (argument != "--from" && argument != "--to" &&
+                          argument != "--installation" && argument != "--format")) {
       std::cerr << "translate: unexpected argument \"" << argument << "\"\n";
       return false;
     }
     const std::string value = argv[++i];
     if (argument == "--installation") {
       arguments.installation = value;
+      continue;
+    }
+    if (argument == "--format") {
+      if (DocumentFormatNamed(value) == EDocumentFormat::kUnknown) {
+        std::cerr << "translate: unknown format \"" << value << "\" (txt html rtf odt docx)\n";
+        return false;
+      }
+      arguments.format = value;
       continue;
     }
     const SLanguage* const language = FindLanguage(value);
@@ -142,6 +177,10 @@ bool ParseArguments(int argc, char** argv, SArguments& arguments) {
   }
   if (arguments.from == nullptr || arguments.to == nullptr) {
     std::cerr << "translate: both --from and --to are needed\n";
+    return false;
+  }
+  if (arguments.files.size() == 1 || (arguments.files.empty() && !arguments.format.empty())) {
+    std::cerr << "translate: a document needs both an input and an output file\n";
     return false;
   }
   return true;
@@ -257,11 +296,19 @@ int main(int argc, char** argv) {
     std::cout << kUsage << "\n" << kHelp;
     return kExitDone;
   }
+  SDocumentRequest document;
+  if (!arguments.files.empty()) {
+    document.input = arguments.files[0];
+    document.output = arguments.files[1];
+    document.format = DocumentFormatNamed(arguments.format);
+    if (const int refused = CheckDocumentRequest(document); refused != kDocumentExitDone) return refused;
+  }
   (void)SetMessageHook(&WriteMessageToStandardError);
   std::unique_ptr<CTranslationEngine> engine;
   const int32_t session = StartSession(arguments, engine);
   if (session < 0) return kExitNoDirection;
-  const int exitCode = TranslateLines(*engine, session);
+  const int exitCode = arguments.files.empty() ? TranslateLines(*engine, session)
+                                               : TranslateDocument(*engine, session, document);
   engine->CloseSession(session);
   return exitCode;
 }

@@ -19,7 +19,6 @@ CMdfFile::~CMdfFile() = default;
 void CMdfFile::Reset() {
   phase_ = 0;
   pendingStyleRun_ = false;
-  definitionInBody_ = false;
   tokenKind_ = 0;
   documentName_ = CRefString();
   styles_.Clear();
@@ -67,7 +66,6 @@ bool CMdfFile::BeginRead() {
   lexer_->Rewind();
   phase_ = 1;
   pendingStyleRun_ = false;
-  definitionInBody_ = false;
   tokenText_ = CRefString();
   tokenKind_ = 0;
   tokenElements_.Clear();
@@ -115,28 +113,53 @@ bool CMdfFile::ReadHeader(CMdfElement& element) {
 
 bool CMdfFile::ReadTokenBytes() {
   if (lexer_ == nullptr) return false;
-  tokenKind_ = lexer_->Next();
-  tokenBytes_.assign(lexer_->TokenText());
-  switch (tokenKind_) {
-    case kMdfTokenEnd:
-      SetStatus(lexer_->TakeStatus());
-      return false;
-    case kMdfTokenDocument:
-    case kMdfTokenStyleDefinition:
-      definitionInBody_ = true;
-      return false;
-    case kMdfTokenStyleRun:
-      pendingStyleRun_ = true;
-      return true;
-    case kMdfTokenParagraph:
-      // A paragraph right after a style run carries its flag-0 form; the
-      // lexer has checked that byte 3 of a group is its first flag digit.
-      if (pendingStyleRun_ && tokenBytes_.size() > 3) tokenBytes_[3] = '0';
-      pendingStyleRun_ = false;
-      return true;
-    default:
-      return true;
+  for (;;) {
+    tokenKind_ = lexer_->Next();
+    tokenBytes_.assign(lexer_->TokenText());
+    switch (tokenKind_) {
+      case kMdfTokenEnd:
+        SetStatus(lexer_->TakeStatus());
+        return false;
+      case kMdfTokenDocument:
+      case kMdfTokenStyleDefinition:
+        // A definition that comes late is the document's all the same: it
+        // joins the header's, and the body goes on.
+        if (!TakeLateDefinition()) return false;
+        continue;
+      case kMdfTokenStyleRun:
+        pendingStyleRun_ = true;
+        return true;
+      case kMdfTokenParagraph:
+        // A paragraph right after a style run carries its flag-0 form; the
+        // lexer has checked that byte 3 of a group is its first flag digit.
+        if (pendingStyleRun_ && tokenBytes_.size() > 3) tokenBytes_[3] = '0';
+        pendingStyleRun_ = false;
+        return true;
+      default:
+        return true;
+    }
   }
+}
+
+bool CMdfFile::TakeLateDefinition() {
+  CMdfElementList list;
+  (void)list.FromText(tokenBytes_.data(), static_cast<uint32_t>(tokenBytes_.size()));
+  if (tokenKind_ == kMdfTokenStyleDefinition) {
+    (void)styles_.AddStyleFromList(list);
+    SetStatus(styles_.GetStatus());
+    return status_ == 0;
+  }
+  const CMdfElement element = list.GetAt(0);
+  if (element.GetCode() == 'h') {
+    const CMdfFontEntry entry{element.GetValue(1).GetText(), element.GetValue(2).GetText(),
+                              element.GetValue(3).GetInt(), element.GetValue(4).GetText()};
+    (void)fonts_.SetAt(static_cast<uint32_t>(element.GetValue(0).GetInt()), entry);
+  } else if (element.GetCode() == 'a') {
+    documentName_ = element.GetValue(0).GetText();
+  } else if (element.GetCode() != 'x' && !WriteElement(element)) {
+    SetStatus(kMdfStatusUnwritable);
+  }
+  return status_ == 0;
 }
 
 bool CMdfFile::ReadToken() {

@@ -52,13 +52,12 @@ class CMdfFile {
   bool BeginRead();
   // The next header element the caller must handle; false at the body.
   bool ReadHeader(CMdfElement& element);
-  // The next body token; false at the end, on an error, or at a document
-  // element or style definition inside the body.
+  // The next body token; false at the end or on an error. A document
+  // element or style definition inside the body joins the header's (fonts
+  // and styles to their tables, the name, the preserved elements) and
+  // reading goes on.
   bool ReadToken();
   int32_t GetTokenKind() const { return tokenKind_; }
-  // Whether the body held a document element or a style definition, which
-  // end the body's tokens early: an import that met one is not whole.
-  bool MetDefinitionInBody() const { return definitionInBody_; }
   const CRefString& GetTokenText() const { return tokenText_; }
   const CMdfElementList& GetTokenElements() const { return tokenElements_; }
 
@@ -84,13 +83,14 @@ class CMdfFile {
   }
 
  private:
+  bool TakeLateDefinition();
+
   int32_t status_ = 0;
   CRefString documentName_;
   CMdfStyleSheet styles_;
   CMdfFontTable fonts_;
   std::unique_ptr<CMdfMarkupLexer> lexer_;
   bool pendingStyleRun_ = false;
-  bool definitionInBody_ = false;
   int32_t phase_ = 0;
   int32_t tokenKind_ = 0;
   CRefString tokenText_;

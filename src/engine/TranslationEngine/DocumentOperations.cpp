@@ -56,6 +56,19 @@ void CountRecords(CDocumentTranslation& document, IMdfKnownWords& words, int32_t
   (void)document.MoveTo(0);
 }
 
+// The ISO 639-1 code of a language (Windows LANGID); empty for another.
+CRefString IsoLanguageCode(int32_t langId) {
+  struct SCode {
+    int32_t langId;
+    const char* code;
+  };
+  static constexpr SCode kCodes[] = {{9, "en"}, {10, "es"}, {7, "de"}, {12, "fr"}, {16, "it"}, {22, "pt"}};
+  for (const SCode& known : kCodes) {
+    if (known.langId == langId) return CRefString(known.code);
+  }
+  return CRefString();
+}
+
 // The marks around a word the look-up did not find, by the session's
 // option.
 void UnfoundMarkers(const CEngineSession& record, CRefString& prefix, CRefString& suffix) {
@@ -113,7 +126,10 @@ int32_t CTranslationEngine::ImportDocumentStep(int32_t session, CEngineSession& 
   }
   CDocumentTranslation& document = *state.document;
   document.SetKnownWords(this, session);
-  document.Import(state.sourcePath);
+  document.SetLanguages(IsoLanguageCode(GetSessionSourceLanguage(session)),
+                        IsoLanguageCode(GetSessionTargetLanguage(session)));
+  // A target that cannot be written fails now, not after the translation.
+  if (document.ReserveTarget(state.targetPath)) document.Import(state.sourcePath);
   if (document.HasConverterError() || document.HasFailed()) {
     state.error = TakeDocumentError(document);
     record.status = state.error;

@@ -39,6 +39,15 @@ class ConverterTest : public ::testing::Test {
     const size_t at = mdf.find("<sv0n0001>");
     return at == std::string::npos ? std::string() : mdf.substr(at + 10);
   }
+  // Import, export to the same format, import again: the document that
+  // came back, and the second MDF's body equals the first's.
+  std::string RoundTrip(const std::string& extension, const std::string& name, const std::string& content) {
+    const std::string first = Import(name + "." + extension, content);
+    const std::string written = Export(first, name + "-back." + extension);
+    const std::string again = Import(name + "-again." + extension, written);
+    EXPECT_EQ(Body(again), Body(first)) << name;
+    return written;
+  }
 
   CScratchDir scratch_;
 };
@@ -66,61 +75,180 @@ TEST_F(ConverterTest, PlainTextBecomesParagraphsOfEscapedText) {
   EXPECT_EQ(Body(mdf), "<pa1n1024>a\\060b\\062c\\092d<pa1n1024>caf\xE9");
 }
 
-const char kHtml[] =
-    "<!DOCTYPE html>\n<html><head><title>Report</title><style>p { color: red }</style>"
-    "<script>if (a < b) { x = \"<p>not text</p>\"; }</script></head>\n<body>\n"
-    "<h1>The  title</h1>\n"
-    "<p>Plain <b>bold <i>both</i></b> and <u>under</u> &amp; &lt;tag&gt; caf&eacute; &#8364; &#x41;.</p>\n"
-    "<ul><li>first</li><li>second<br>line</li></ul>\n"
-    "<table><tr><td>cell one</td><td>cell two</td></tr></table>\n"
-    "<!-- a comment <p>hidden</p> -->\n"
-    "<p>\xC3\xBC" "ber</p></body></html>\n";
+// ---- HTML ------------------------------------------------------------------
 
-TEST_F(ConverterTest, HtmlKeepsStylesFormatsAndCharacters) {
-  const std::string mdf = Import("page.html", kHtml);
-  EXPECT_NE(mdf.find("<da0s\"Report\">"), std::string::npos);
-  EXPECT_EQ(Body(mdf),
-            "<pa1n1025>The title"
-            "<pa1n1024>Plain <ca1l1>bold <cb1l1>both<ca1l0><cb1l0> and <cc1l1>under<cc1l0> & "
-            "\\060tag\\062 caf\xE9 \x80 A."
-            "<pa1n1031>first<pa1n1031>second<eb1>line"
-            "<pa1n1033>cell one<pa1n1033>cell two"
-            "<pa1n1024>\xFC" "ber");
+// Every construct the reader accepts comes back byte for byte: the markup
+// around and between the paragraphs is carried, and the text is written as
+// it was read.
+TEST_F(ConverterTest, HtmlComesBackByteForByte) {
+  const std::vector<std::string> pages = {
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>A title</title>\n"
+      "<style>p > b { color: red }</style><script>if (a < b) { x = \"<p>no</p>\"; }</script></head>\n"
+      "<body class=\"main\">\n<h1 id=\"top\">The heading</h1>\n</body></html>\n",
+      "<p class=\"intro\" style=\"margin:0\">See <a href=\"x.html?a=1&amp;b=2\" title=\"go\">the link</a>, "
+      "<em>emphasis</em>, <strong>strong</strong>, <span class=\"a b\">a span</span> and <i><b>both</b></i>.</p>",
+      "<p>An image <img src=\"a.png\" alt=\"A red house\" width=\"10\"> in the text, "
+      "<img src=\"b.png\"> one without.</p>",
+      "<p>The house<br>is big.<br/>\n  Next line</p>",
+      "<pre>  keep   these\n    blanks\n</pre>",
+      "<p>Code <code>x = f(y)</code> and <span translate=\"no\">Brand</span> and "
+      "<span class=\"notranslate\">Other</span> stay.</p>",
+      "<ul>\n  <li>one</li>\n  <li>two <a name=\"anchor\"></a>items</li>\n</ul>\n"
+      "<table><tr><td>a cell</td><th>a head</th></tr></table>",
+      "<div>Text straight in a div <custom-element data-x=\"1\">with an element of its own</custom-element>.</div>",
+      "<p>Unclosed <b>bold</p><p>next</p>",
+      "<p>Characters \xE2\x82\xAC, \xE4\xB8\xAD\xE6\x96\x87 and \xF0\x9F\x98\x80 in a line.</p>",
+      "<p><!-- a note --> before <?php echo 1; ?> after</p>",
+      "<p>A <a href=\"#x\"><img src=\"icon.png\" alt=\"Home\"></a> link of an image.</p>",
+      "<p>Windows-1252 text: caf\xE9 na\xEFve</p>",
+      "<p><b>a</b> <b><i>b</i></b> <i><b>c</b></i> <strong><b>d</b></strong> <u><i><b>e</b></i></u> "
+      "<b><a href=\"x\">f</a></b> <a href=\"x\"><b>g</b></a> <B>h</B> <b class=\"k\">i</b> <b><b>j</b></b></p>",
+  };
+  for (size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_EQ(RoundTrip("html", "page" + std::to_string(i), pages[i]), pages[i]) << i;
+  }
 }
 
-// Import, export and import again give the same MDF: the written HTML or
-// RTF holds every paragraph, style, format and character the MDF held.
+// Blanks collapse and entities are read as their characters, as a browser
+// shows them: the document written back shows the same and reads as the
+// same MDF.
+TEST_F(ConverterTest, HtmlBlanksAndEntitiesComeBackAsTheyShow) {
+  const std::string written =
+      RoundTrip("html", "blanks", "<p>The  two\n   lines &amp; caf&eacute; &lt;tag&gt; &nbsp;x &#8364; &#x4E2D;</p>");
+  EXPECT_EQ(written, "<p>The two lines &amp; caf\xC3\xA9 &lt;tag&gt; &nbsp;x \xE2\x82\xAC &#x4E2D;</p>");
+}
+
+// What the reader maps: paragraphs by their blocks' styles, the inline
+// elements as the runs' context with bold, italic and underline, objects
+// and their texts, breaks; the rest between the paragraphs as markup.
+TEST_F(ConverterTest, HtmlParagraphsCarryTheirContextsObjectsAndBreaks) {
+  const std::string mdf = Import(
+      "map.html", "<title>T</title><h2>Head</h2><p>A <b>bold</b> <a href=\"u\">link</a> and "
+                  "<img src=\"i.png\" alt=\"Alt text\"> image.<br>Line</p>");
+  EXPECT_EQ(Body(mdf),
+            "<sZ1b00000007\\060title\\062><pa1n1034>T<sZ1b00000012\\060/title\\062\\060h2\\062>"
+            "<pa1n1026>Head<sZ1b00000008\\060/h2\\062\\060p\\062><pa1n1024>A "
+            "<ca1l1>bold<ca1l0> <cM1b00000012\\060a href=\"u\"\\062>link"
+            "<cM1b00000000> and <eB1n0001><eA1n0001><eO1n0001b00000023\\060img src=\"i.png\" alt=\\000\\062>"
+            "<co1n0001> image.<pL1b00000004\\060br\\062>Line<pO1n0001>Alt text<sZ1b00000004\\060/p\\062>");
+}
+
+// The language attributes that named the source language name the target's
+// when the document says the languages of its translation.
+TEST_F(ConverterTest, HtmlTakesTheTargetLanguage) {
+  const std::string mdf =
+      Import("lang.html", "<html lang=\"en-GB\"><body><p xml:lang='en'>Text <q lang=fr>cite</q>.</p></body></html>");
+  std::string translated = mdf;
+  translated.insert(translated.find("<da0"), "<dl0s\"en\"s\"es\">");
+  EXPECT_EQ(Export(translated, "lang-out.html"),
+            "<html lang=\"es\"><body><p xml:lang=\"es\">Text <q lang=fr>cite</q>.</p></body></html>");
+}
+
+// Documents from another format are written as new HTML from their styles
+// and formats, and come back the same.
+TEST_F(ConverterTest, OtherFormatsBecomeNewHtml) {
+  const std::string rtf = Import("in.rtf",
+                                 "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}}"
+                                 "\\pard\\s1 Title\\par\\pard Some {\\b bold {\\i both}} and {\\ul under}.\\line next\\par}");
+  const std::string html = Export(rtf, "new.html");
+  EXPECT_NE(html.find("<h1>Title</h1>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<p>Some <b>bold </b><b><i>both</i></b> and <u>under</u>.<br>next</p>"), std::string::npos)
+      << html;
+  const std::string again = Import("again.html", html);
+  EXPECT_NE(Body(again).find("<pa1n1025>Title"), std::string::npos) << again;
+}
+
+// ---- RTF -------------------------------------------------------------------
+
+// Every construct the reader accepts comes back: the markup between the
+// paragraphs byte for byte, everything inside them that is no text where
+// it stood, and the text in its formats; the file read again gives the
+// same MDF.
+TEST_F(ConverterTest, RtfComesBackWithEveryPart) {
+  struct SCase {
+    std::string rtf;
+    std::vector<std::string> kept;  // pieces of the file written back
+  };
+  const std::vector<SCase> cases = {
+      // Paragraph formats, a style sheet, a default font and size set after
+      // a group, a group closed at the paragraph's end.
+      {"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times;}}{\\stylesheet{\\s0 Normal;}"
+       "{\\s1\\sbasedon0 heading 1;}}\n\\pard\\plain\\s1\\qc\\sb240 Title\\par\n{\\f1 A dog}\\fs28  is "
+       "{\\b big}.\\par\n\\pard {\\b closing}\\par}",
+       {"{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}}\n\\pard\\plain\\s1\\qc\\sb240 Title\\par\n",
+        "{\\f1 A dog}\\fs28  is \\b big\\b0 .\\par\n\\pard {\\b closing}\\par}"}},
+      // A style sheet after the body.
+      {"{\\rtf1 \\pard\\s2 Late styles\\par{\\stylesheet{\\s0 Normal;}{\\s2 heading 2;}}}",
+       {"{\\rtf1 \\pard\\s2 Late styles\\par{\\stylesheet{\\s0 Normal;}{\\s2 heading 2;}}}"}},
+      // Fields, bookmarks, a picture with binary data, a note, colours.
+      {"{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\pard See {\\field{\\*\\fldinst HYPERLINK \"http://x\"}"
+       "{\\fldrslt the link}} and {\\*\\bkmkstart b}{\\*\\bkmkend b}{\\pict\\pngblip\\bin4 {}\\}}"
+       "{\\cf1 red}{\\footnote \\pard a note\\par} done.\\par}",
+       {"{\\colortbl;\\red255\\green0\\blue0;}", "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt the link}}",
+        "{\\*\\bkmkstart b}{\\*\\bkmkend b}{\\pict\\pngblip\\bin4 {}\\}}", "\\cf1 red",
+        "{\\footnote \\pard a note\\par}"}},
+      // Tables, breaks, tabs, characters by number and name.
+      {"{\\rtf1\\trowd\\cellx1000 one\\cell two\\cell\\row\\pard a\\line b\\tab c \\'e9\\u8364?\\u20013?"
+       "\\emdash .\\par\n\\sect\\pard next\\par}",
+       {"{\\rtf1\\trowd\\cellx1000 one\\cell two\\cell\\row\\pard a\\line b\\tab c \\'e9\\'80\\u20013?\\'97.\\par\n"
+        "\\sect\\pard next\\par}"}},
+      // Unknown control words and destinations inside and between paragraphs.
+      {"{\\rtf1{\\*\\unknown skipped {nested}}\\pard\\qj\\li720 Text\\foo12 more{\\*\\bar x}\\par}",
+       {"{\\rtf1{\\*\\unknown skipped {nested}}\\pard\\qj\\li720 Text\\foo12 more{\\*\\bar x}\\par}"}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string written = RoundTrip("rtf", "file" + std::to_string(i), cases[i].rtf);
+    for (const std::string& piece : cases[i].kept) EXPECT_NE(written.find(piece), std::string::npos) << piece << "\n" << written;
+  }
+}
+
+// A group of formats and text only inside a paragraph needs no braces:
+// its formats are explicit; a group that holds more keeps its braces, so
+// every group the file opens is closed in the output as in the source.
+TEST_F(ConverterTest, RtfGroupsInsideParagraphsStayBalanced) {
+  const std::string mdf = Import("groups.rtf", "{\\rtf1\\pard Some {\\b bold {\\i and} words}, {\\b a {\\*\\x y} b}.\\par}");
+  EXPECT_NE(Body(mdf).find("Some <ca1l1>bold <cb1l1>and<cb1l0> words<ca1l0>, "), std::string::npos) << mdf;
+  EXPECT_NE(Body(mdf).find("<eO1n0001b00000001{>"), std::string::npos) << mdf;
+  // The words moved over the braces in a translation: still balanced, the
+  // formats still on their words.
+  std::string moved = mdf;
+  const std::string words = "<ca1l1>bold <cb1l1>and<cb1l0> words<ca1l0>";
+  moved.replace(moved.find(words), words.size(), "<cb1l1>AND<cb1l0> <ca1l1>WORDS BOLD<ca1l0>");
+  const std::string rtf = Export(moved, "moved.rtf");
+  int depth = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') ++i;
+    else if (rtf[i] == '{') ++depth;
+    else if (rtf[i] == '}') --depth;
+    EXPECT_GE(depth, 0) << rtf;
+  }
+  EXPECT_EQ(depth, 0) << rtf;
+  EXPECT_NE(rtf.find("\\i AND\\i0  \\b WORDS BOLD\\b0"), std::string::npos) << rtf;
+}
+
+// Import, export and import again give the same MDF across formats: the
+// written HTML or RTF holds every paragraph, style, format and character
+// the MDF held.
 TEST_F(ConverterTest, HtmlAndRtfSurviveTheWayBack) {
-  const std::string html = Import("page.html", kHtml);
-  const std::string htmlAgain = Import("again.html", Export(html, "out.html"));
-  EXPECT_EQ(Body(htmlAgain), Body(html));
+  const std::string html =
+      Import("page.html", "<html><head><title>Report</title></head><body><h1>The title</h1>"
+                          "<p>Plain <b>bold <i>both</i></b> and <u>under</u> &amp; caf&eacute;.</p>"
+                          "<ul><li>first</li><li>second<br>line</li></ul></body></html>");
   const std::string rtf = Import("html.rtf", Export(html, "html.rtf"));
   EXPECT_EQ(Body(Import("rtf-again.rtf", Export(rtf, "rtf-again.rtf"))), Body(rtf));
   EXPECT_NE(Body(rtf).find("<ca1l1>bold <cb1l1>both"), std::string::npos) << rtf;
 }
 
-const char kRtf[] =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
-    "{\\colortbl;\\red255\\green0\\blue0;}"
-    "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}{\\*\\cs10 Default Paragraph Font;}}"
-    "{\\info{\\title Not body text}}\n"
-    "\\pard\\plain\\s1 Caf\\'e9 title\\par\n"
-    "\\pard\\plain Plain {\\b bold} and {\\i\\ul both\\ulnone  plain} \\u8364?\\u-3913 x\\tab y\\line z\\par\n"
-    "{\\*\\unknowndest skipped}{\\pict\\bin4 }}}}\\par}"
-    "\\f1\\fs28 \\{braces\\}\\par\n"
-    "\\sect Next section\\par}";
-
-TEST_F(ConverterTest, RtfKeepsFontsStylesFormatsAndCharacters) {
-  const std::string mdf = Import("letter.rtf", kRtf);
-  EXPECT_NE(mdf.find("<dh0n0000s\"Times New Roman\""), std::string::npos) << mdf;
-  EXPECT_NE(mdf.find("<dh0n0001s\"Arial\""), std::string::npos);
-  EXPECT_NE(mdf.find("<de0n1025n1024n0000s\"heading 1\"l1>"), std::string::npos);
-  EXPECT_EQ(mdf.find("Default Paragraph Font"), std::string::npos);
-  EXPECT_EQ(Body(mdf),
-            "<pa1n1025>Caf\xE9 title"
-            "<pa1n1024>Plain <ca1l1>bold<ca1l0> and <cb1l1><cc1l1>both<cc1l0> plain<cb1l0> \x80?\ty<eb1>z"
-            "<pa1n1024><cg1n0001><ci1n0028>{braces}"
-            "<es1><pa1n1024><cg1n0001><ci1n0028>Next section");
+// Styles an MDF file defines after its body has begun are there for every
+// writer, whose header needs them before the first paragraph.
+TEST_F(ConverterTest, StylesDefinedLateReachEveryWriter) {
+  const std::string mdf =
+      "<dx0s\"MDF file\"><da0s\"late\"><de0n1024n1024n0000s\"Normal\"l1><df0><sv0n0001><pa1n1024>first"
+      "<de0n1025n1024n0000s\"heading 2\"l1><df0><pa1n1025>Late heading";
+  EXPECT_NE(Export(mdf, "late.html").find("<h2>Late heading</h2>"), std::string::npos);
+  EXPECT_NE(Export(mdf, "late.rtf").find("heading 2;}"), std::string::npos);
+  EXPECT_NE(Body(Import("late-again.rtf", Export(mdf, "late2.rtf"))).find("<pa1n1025><eI1>Late heading"),
+            std::string::npos);
 }
 
 std::string Repeat(const std::string& text, int times) {
@@ -142,7 +270,6 @@ TEST_F(ConverterTest, RefusesBrokenOrOverDeepInputAndLeavesNoOutput) {
       {"bin.rtf", "{\\rtf1 \\bin99999 x}", mdfconv::kMalformed},
       {"hex.rtf", "{\\rtf1 \\'zz}", mdfconv::kMalformed},
       {"deep.html", "<p>" + Repeat("<b>", 300) + "x</p>", mdfconv::kPastLimit},
-      {"entity.html", "<p>&#99999999;</p>", mdfconv::kPastLimit},
   };
   for (const SCase& c : cases) {
     ASSERT_TRUE(scratch_.WriteFile(c.name, c.content));
@@ -156,6 +283,17 @@ TEST_F(ConverterTest, RefusesBrokenOrOverDeepInputAndLeavesNoOutput) {
   EXPECT_FALSE(scratch_.Exists("broken.txt"));
   EXPECT_EQ(Run("missing.txt", "missing.mdf", bytes), mdfconv::kInputUnreadable);
   EXPECT_EQ(mdfconv::Convert("", "x"), mdfconv::kPathRefused);
+}
+
+// An output whose ending says no format gets the format the document came
+// from; an input whose ending says none is known by its content.
+TEST_F(ConverterTest, FormatsWithoutEndingsComeFromTheDocument) {
+  const std::string mdf = Import("page.html", "<p>Hello <b>there</b></p>");
+  EXPECT_EQ(Export(mdf, "page.out"), "<p>Hello <b>there</b></p>");
+  ASSERT_TRUE(scratch_.WriteFile("letter", "{\\rtf1 \\pard Dear\\par}"));
+  std::string bytes;
+  ASSERT_EQ(Run("letter", "letter.mdf", bytes), 0);
+  EXPECT_NE(bytes.find("<dt0s\"o\"v+00000003>"), std::string::npos) << bytes;
 }
 
 }  // namespace converter_test

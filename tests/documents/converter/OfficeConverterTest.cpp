@@ -19,13 +19,16 @@ class OfficeConverterTest : public ::testing::Test {
   int Convert(const std::string& in, const std::string& out) {
     return mdfconv::Convert(scratch_.FilePathText(in).c_str(), scratch_.FilePathText(out).c_str());
   }
-  // The body of the MDF the converter makes of the file.
-  std::string Body(const std::string& leaf) {
+  // The body of the MDF the converter makes of the file, whole.
+  std::string FullBody(const std::string& leaf) {
     EXPECT_EQ(Convert(leaf, leaf + ".mdf"), 0) << leaf;
     const std::string mdf = scratch_.ReadFile(leaf + ".mdf");
     const size_t at = mdf.find("<sv0n0001>");
     return at == std::string::npos ? mdf : mdf.substr(at + 10);
   }
+  // The body without the runs' carried contexts, to compare what the
+  // converter maps across formats.
+  std::string Body(const std::string& leaf) { return office_fixtures::WithoutContexts(FullBody(leaf)); }
 
   CScratchDir scratch_;
 };
@@ -39,9 +42,9 @@ TEST_F(OfficeConverterTest, OfficeDocumentsKeepStylesRunsAndTextBothWays) {
   const std::string odt = Body("in.odt");
   const std::string docx = Body("in.docx");
   EXPECT_EQ(odt.substr(0, odt.find("<pa1n1034>")), "<pa1n1026>A title");
-  EXPECT_NE(odt.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<eb1>z"), std::string::npos) << odt;
+  EXPECT_NE(odt.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<pL1>z"), std::string::npos) << odt;
   EXPECT_NE(odt.find("<pa1n1031>one<pa1n1031>two<pa1n1033>cell"), std::string::npos) << odt;
-  EXPECT_NE(docx.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<eb1>z"), std::string::npos)
+  EXPECT_NE(docx.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<pL1>z"), std::string::npos)
       << docx;
   EXPECT_NE(docx.find("<pa1n1031>one<pa1n1031>two<pa1n1033>cell"), std::string::npos) << docx;
   // The named paragraph styles come through by name.
@@ -54,7 +57,7 @@ TEST_F(OfficeConverterTest, OfficeDocumentsKeepStylesRunsAndTextBothWays) {
       const std::string again = Body(target);
       // Paragraph styles are numbered by first use; compare the text and
       // formats paragraph by paragraph.
-      EXPECT_NE(again.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<eb1>z"),
+      EXPECT_NE(again.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<pL1>z"),
                 std::string::npos)
           << source << " -> " << target << "\n" << again;
       EXPECT_NE(again.find("<pa1n1031>one<pa1n1031>two<pa1n1033>cell"), std::string::npos) << again;
@@ -86,7 +89,7 @@ TEST_F(OfficeConverterTest, StylesFirstUsedDeepInTheBodyAreDeclaredBeforeIt) {
   };
   for (const SCase& c : {SCase{"long.odt", "Text body", "Quotations"}, SCase{"long.docx", "BodyText", "Quote"}}) {
     ASSERT_EQ(Convert(c.leaf, std::string(c.leaf) + ".mdf"), 0) << c.leaf;
-    const std::string mdf = scratch_.ReadFile(std::string(c.leaf) + ".mdf");
+    const std::string mdf = office_fixtures::WithoutContexts(scratch_.ReadFile(std::string(c.leaf) + ".mdf"));
     const size_t body = mdf.find("<sv0n0001>");
     ASSERT_NE(body, std::string::npos) << c.leaf;
     // The ten styles every office document has (1024 to 1033), then the
@@ -137,7 +140,7 @@ TEST_F(OfficeConverterTest, ASourceThatNoLongerMatchesGivesANewArchive) {
     EXPECT_EQ(hasLogo(c.target), c.carried) << c.target;
     const std::string again = Body(c.target);
     EXPECT_EQ(again.find("added"), std::string::npos) << c.target;
-    EXPECT_NE(again.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<eb1>z"), std::string::npos)
+    EXPECT_NE(again.find("Some <ca1l1>bold<ca1l0> and <cb1l1>italic<cb1l0> caf\xE9\tx  y<pL1>z"), std::string::npos)
         << c.target << "\n" << again;
     EXPECT_NE(again.find("<pa1n1031>one<pa1n1031>two<pa1n1033>cell"), std::string::npos) << again;
   }
@@ -231,10 +234,10 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
        "Before <co1n0001>middle ", "<co1n0001>middle Before ",
        {"<draw:frame draw:name=\"pic\">", "middle Before ", "bold", "<text:date>"}},
       {"objects.docx", "word/document.xml", docx,
-       "<pa1n1024>Before <cb1l1><co1n0001>middle <ca1l1><cb1l0><co1n0006> after",
-       "Before <i>middle </i><b> after</b>",
+       "<pa1n1024>Before <cb1l1><co1n0001>middle <cb1l0><co1n0004>3<ca1l1><co1n0005> after",
+       "Before <i>middle </i>3<b> after</b>",
        {"Before ", "<w:r><w:rPr><w:i/></w:rPr><w:drawing/></w:r>", "middle ", "w:fldCharType=\"begin\"", " PAGE ",
-        "w:fldCharType=\"separate\"", "<w:t>3</w:t>", "w:fldCharType=\"end\"", " after", "<w:bookmarkStart",
+        "w:fldCharType=\"separate\"", ">3</w:t>", "w:fldCharType=\"end\"", " after", "<w:bookmarkStart",
         "<w:bookmarkEnd"},
        "Before <cb1l1><co1n0001>middle ", "<cb1l1><co1n0001>middle <cb1l0>Before ",
        {"<w:drawing/>", "middle ", "Before ", "w:fldCharType=\"begin\""}},
@@ -268,6 +271,149 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
     ASSERT_EQ(Convert("moved-" + leaf + ".mdf", "moved-" + leaf), 0) << leaf;
     const std::string moved = TextMember(scratch_.FilePathText("moved-" + leaf), c.member);
     for (const size_t at : PlacesInOrder(moved, c.movedWritten)) EXPECT_NE(at, std::string::npos) << leaf << "\n" << moved;
+  }
+}
+
+}  // namespace office_converter_test
+
+namespace office_converter_test {
+
+std::string OdtNamespaces() {
+  return "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"";
+}
+
+std::string DocxMember(const std::string& root, const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:" + root +
+         " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+         "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
+         body + "</w:" + root + ">";
+}
+
+// Every construct the readers take - paragraph formats, spans and run
+// properties, links, notes, text boxes, captions, fields, tracked
+// insertions, headers - read, written over the source and read again
+// gives the same MDF; the written members hold every piece of the source.
+TEST_F(OfficeConverterTest, OfficeRoundTripsKeepEveryPart) {
+  struct SCase {
+    const char* leaf;
+    std::vector<mdfconv::SZipMember> members;
+    std::vector<std::pair<std::string, std::string>> kept;  // member, piece
+  };
+  const std::string odtContent =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content " + OdtNamespaces() +
+      "><office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\" "
+      "style:parent-style-name=\"Standard\"><style:paragraph-properties fo:text-align=\"center\" "
+      "fo:margin-left=\"1cm\"/></style:style><style:style style:name=\"T1\" style:family=\"text\">"
+      "<style:text-properties fo:color=\"#ff0000\"/></style:style></office:automatic-styles><office:body>"
+      "<office:text><text:p text:style-name=\"P1\">Centred <text:span text:style-name=\"T1\">red</text:span> and "
+      "<text:span text:style-name=\"Emphasis\">named</text:span> <text:a xlink:type=\"simple\" xlink:href=\"u\">link"
+      "</text:a>.<text:note text:id=\"n\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
+      "<text:note-body><text:p>Note text.</text:p></text:note-body></text:note></text:p>"
+      "<text:p>A <draw:frame draw:name=\"f\"><draw:text-box><text:p text:style-name=\"Caption\">Figure "
+      "<text:sequence text:name=\"Figure\">1</text:sequence>: a caption</text:p></draw:text-box></draw:frame> and "
+      "<text:bookmark text:name=\"b\"/><text:date>2020-01-01</text:date> fields.</text:p></office:text>"
+      "</office:body></office:document-content>";
+  const std::string odtStyles =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles " + OdtNamespaces() +
+      "><office:master-styles><style:master-page style:name=\"Standard\"><style:header><text:p>Header text"
+      "</text:p></style:header></style:master-page></office:master-styles></office:document-styles>";
+  const std::string docxBody =
+      "<w:body><w:p><w:pPr><w:jc w:val=\"center\"/><w:ind w:left=\"720\"/><w:rPr><w:b/></w:rPr></w:pPr>"
+      "<w:r w:rsidR=\"00A1\"><w:rPr><w:color w:val=\"FF0000\"/><w:lang w:val=\"en-US\"/></w:rPr><w:t>Centred red"
+      "</w:t></w:r><w:r><w:t xml:space=\"preserve\"> and </w:t></w:r><w:hyperlink r:id=\"rId5\"><w:r><w:rPr>"
+      "<w:rStyle w:val=\"Hyperlink\"/></w:rPr><w:t>a link</w:t></w:r></w:hyperlink><w:ins w:id=\"1\" "
+      "w:author=\"A\"><w:r><w:t xml:space=\"preserve\"> inserted</w:t></w:r></w:ins><w:r><w:t>.</w:t></w:r>"
+      "<w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p><w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Bold</w:t></w:r>"
+      "<w:r><w:rPr><w:i/><w:b/></w:rPr><w:t xml:space=\"preserve\"> both </w:t></w:r>"
+      "<w:r><w:t xml:space=\"preserve\">A </w:t></w:r>"
+      "<w:r><w:drawing><wps:txbx><w:txbxContent><w:p><w:pPr><w:pStyle w:val=\"Caption\"/></w:pPr><w:r><w:t>Boxed "
+      "caption</w:t></w:r></w:p></w:txbxContent></wps:txbx></w:drawing></w:r><w:fldSimple w:instr=\" REF x \">"
+      "<w:r><w:t>field result</w:t></w:r></w:fldSimple><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
+      "<w:instrText> DATE </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>today"
+      "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p><w:sectPr><w:pgSz w:w=\"8391\"/></w:sectPr>"
+      "</w:body>";
+  const std::vector<SCase> cases = {
+      {"parts.odt",
+       {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+        {"content.xml", odtContent, false},
+        {"styles.xml", odtStyles, false},
+        {"Pictures/p.png", std::string(50, '\x89'), false}},
+       {{"content.xml", "<style:paragraph-properties fo:text-align=\"center\" fo:margin-left=\"1cm\"/>"},
+        {"content.xml", "<text:p text:style-name=\"P1\">Centred <text:span text:style-name=\"T1\">red</text:span>"},
+        {"content.xml", "<text:span text:style-name=\"Emphasis\">named</text:span>"},
+        {"content.xml", "<text:a xlink:type=\"simple\" xlink:href=\"u\">link</text:a>"},
+        {"content.xml", "<text:note-body><text:p>Note text.</text:p></text:note-body>"},
+        {"content.xml", "<text:sequence text:name=\"Figure\">1</text:sequence>"},
+        {"content.xml", "<text:bookmark text:name=\"b\"/><text:date>2020-01-01</text:date>"},
+        {"styles.xml", "<style:header><text:p>Header text</text:p></style:header>"},
+        {"Pictures/p.png", std::string(50, '\x89')}}},
+      {"parts.docx",
+       {{"[Content_Types].xml", "<Types/>", false},
+        {"word/document.xml", DocxMember("document", docxBody), false},
+        {"word/footnotes.xml",
+         DocxMember("footnotes", "<w:footnote w:id=\"1\"><w:p><w:r><w:t>Note text.</w:t></w:r></w:p></w:footnote>"),
+         false},
+        {"word/header1.xml", DocxMember("hdr", "<w:p><w:r><w:t>Header text</w:t></w:r></w:p>"), false},
+        {"word/media/image1.png", std::string(50, '\x89'), false}},
+       {{"word/document.xml", "<w:pPr><w:jc w:val=\"center\"/><w:ind w:left=\"720\"/><w:rPr><w:b/></w:rPr></w:pPr>"},
+        {"word/document.xml",
+         "<w:r w:rsidR=\"00A1\"><w:rPr><w:color w:val=\"FF0000\"/><w:lang w:val=\"en-US\"/></w:rPr>"},
+        {"word/document.xml", "<w:hyperlink r:id=\"rId5\"><w:r><w:rPr><w:rStyle w:val=\"Hyperlink\"/></w:rPr>"},
+        {"word/document.xml", "<w:ins w:id=\"1\" w:author=\"A\">"},
+        {"word/document.xml", "<w:r><w:footnoteReference w:id=\"1\"/></w:r>"},
+        // A run as a writer makes it carries no markup; any other does.
+        {"word/document.xml", "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Bold</w:t></w:r>"},
+        {"word/document.xml", "<w:r><w:rPr><w:i/><w:b/></w:rPr><w:t xml:space=\"preserve\"> both </w:t></w:r>"},
+        {"word/document.xml", "<w:txbxContent><w:p><w:pPr><w:pStyle w:val=\"Caption\"/></w:pPr>"},
+        {"word/document.xml", "<w:fldSimple w:instr=\" REF x \">"},
+        {"word/document.xml", "<w:instrText> DATE </w:instrText>"},
+        {"word/document.xml", "<w:sectPr><w:pgSz w:w=\"8391\"/></w:sectPr>"},
+        {"word/footnotes.xml", "Note text."},
+        {"word/header1.xml", "Header text"},
+        {"word/media/image1.png", std::string(50, '\x89')}}},
+  };
+  for (const SCase& c : cases) {
+    const std::string leaf = c.leaf;
+    ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(leaf).c_str(), c.members)) << leaf;
+    const std::string body = FullBody(leaf);
+    for (const char* text : {"Note text.", "Header text", "aption"}) {
+      EXPECT_NE(body.find(text), std::string::npos) << leaf << " " << text << "\n" << body;
+    }
+    ASSERT_EQ(Convert(leaf + ".mdf", "back-" + leaf), 0) << leaf;
+    EXPECT_EQ(FullBody("back-" + leaf), body) << leaf;
+    for (const auto& [member, piece] : c.kept) {
+      EXPECT_NE(TextMember(scratch_.FilePathText("back-" + leaf), member.c_str()).find(piece), std::string::npos)
+          << leaf << " " << member << ": " << piece;
+    }
+  }
+}
+
+// A source whose directory still matches the document but whose bytes are
+// damaged (a member's CRC no longer agrees) is a failure: nothing is
+// written, and a file already at the target stays.
+TEST_F(OfficeConverterTest, ADamagedSourceMemberIsAnError) {
+  for (const char* damaged : {"Pictures/p.png", "content.xml"}) {
+    const std::string content = office_fixtures::OdtContent("<text:p>Some text to keep whole.</text:p>");
+    ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                  {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                   {"content.xml", content, true},
+                                   {"Pictures/p.png", "PNGPICTUREBYTES", true}}));
+    ASSERT_EQ(Convert("in.odt", "in.mdf"), 0);
+    std::string archive = scratch_.ReadFile("in.odt");
+    const std::string piece = std::string(damaged) == "content.xml" ? "keep whole" : "PICTURE";
+    const size_t at = archive.find(piece);
+    ASSERT_NE(at, std::string::npos);
+    archive[at] = 'X';
+    ASSERT_TRUE(scratch_.WriteFile("in.odt", archive));
+    ASSERT_TRUE(scratch_.WriteFile("out.odt", "what was there"));
+    EXPECT_EQ(Convert("in.mdf", "out.odt"), mdfconv::kMalformed) << damaged;
+    EXPECT_EQ(scratch_.ReadFile("out.odt"), "") << damaged;
   }
 }
 

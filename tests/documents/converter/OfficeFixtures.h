@@ -31,6 +31,15 @@ inline std::string DocxDocument(const std::string& body) {
          body + "</w:body></w:document>";
 }
 
+// The MDF without the runs' carried contexts (the source's own run
+// markup), to compare what the converter maps.
+inline std::string WithoutContexts(std::string mdf) {
+  for (size_t at = mdf.find("<cM1"); at != std::string::npos; at = mdf.find("<cM1", at)) {
+    mdf.erase(at, mdf.find('>', at) + 1 - at);
+  }
+  return mdf;
+}
+
 inline bool WriteOdt(const std::string& path, const std::string& body) {
   return mdfconv::WriteZip(path.c_str(), {{"mimetype", "application/vnd.oasis.opendocument.text", true},
                                           {"content.xml", OdtContent(body), false},

@@ -73,9 +73,31 @@ TEST_F(MdfFileTest, BodyTokensByKind) {
   ASSERT_TRUE(file->ReadToken());
   EXPECT_EQ(file->GetTokenKind(), kMdfTokenCharacter);
   ASSERT_TRUE(file->ReadToken());
-  EXPECT_FALSE(file->ReadToken());  // a d element ends the body
-  EXPECT_EQ(file->GetTokenKind(), kMdfTokenDocument);
+  EXPECT_EQ(Text(file->GetTokenText()), "b");
+  // A d element in the body is the header's: the body goes on past it.
+  ASSERT_TRUE(file->ReadToken());
+  EXPECT_EQ(Text(file->GetTokenText()), "c");
+  EXPECT_FALSE(file->ReadToken());
   EXPECT_EQ(file->GetStatus(), 0);
+}
+
+// Fonts, styles and the name defined in the body go to the file's tables,
+// other document elements to those it preserves; the body's text is whole.
+TEST_F(MdfFileTest, LateDefinitionsJoinTheTables) {
+  auto file = Import(
+      "<pa1n1024>one<dh0n0007s\"Late Font\"s\"\"n0020s\"\">two<de0n1040n1040n0000s\"Late\"l1><cb1l1><df0>"
+      "three<da0s\"Renamed\">four<dq0n0003>five");
+  ASSERT_TRUE(file->ReadDocumentHeader());
+  std::string text;
+  while (file->ReadToken()) text += Text(file->GetTokenText());
+  EXPECT_EQ(file->GetStatus(), 0);
+  EXPECT_EQ(text, "onetwothreefourfive");
+  EXPECT_EQ(Text(file->GetDocumentName()), "Renamed");
+  EXPECT_EQ(Text(file->GetFontTable().GetAt(0).name), "Late Font");
+  EXPECT_EQ(Text(file->GetStyleSheet().ResolveStyle(1040, true).ToText()), "<cb1l1>");
+  const std::string header = Header(*file);
+  EXPECT_NE(header.find("<dq0n0003>"), std::string::npos) << header;
+  EXPECT_NE(header.find("<de0n1040n1040n0000s\"Late\"l1><cb1l1><df0>"), std::string::npos) << header;
 }
 
 TEST_F(MdfFileTest, MalformedBodyLeavesAStatus) {

@@ -1,0 +1,496 @@
+// Writing HTML. A document read from HTML is written back from what it
+// carries: the markup between paragraphs byte for byte, each paragraph's
+// runs inside the inline elements of their context (opened and closed as
+// the context changes, the end tags made from the start tags), its objects
+// put back before the first run whose anchor reaches them with their texts
+// in place of the NUL bytes, and its line breaks with their markup. The
+// language attributes that named the translation's source language name its
+// target language. A document from another format is written as new HTML:
+// the paragraphs' tags by their styles, bold, italic and underline as b, i
+// and u, the document's name as the title.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "converter/Formats.h"
+#include "converter/HtmlMarkup.h"
+
+namespace mdfconv {
+
+namespace {
+
+// What a carried paragraph holds until its end: its objects by number.
+struct SHtmlObject {
+  std::string markup;
+  std::vector<std::string> texts;
+  bool told = false;
+  bool blankBefore = false;
+  bool blankAfter = false;
+};
+
+class CHtmlWriter final : public IDocumentEvents {
+ public:
+  explicit CHtmlWriter(CByteOutput& output) : output_(output) {}
+
+  void DocumentName(const std::string& name) override { name_ = name; }
+  void DeclareFont(int32_t, const std::string&) override {}
+  void DeclareStyle(int32_t number, int32_t, const std::string& name) override {
+    if (styles_.size() < 10000) styles_.push_back({number, name});
+  }
+  void DeclareProperty(char code, int32_t value) override {
+    if (code == kPropertyOrigin) carried_ = value == kFormatHtml;
+    if (code == 'u') utf8_ = value != 0;
+  }
+  void Languages(const std::string& source, const std::string& target) override {
+    sourceLanguage_ = source;
+    targetLanguage_ = target;
+  }
+  void BeginParagraph(int32_t style) override;
+  void Format(const SCharFormat& format) override { pending_ = format; }
+  void Text(const char* bytes, size_t length) override;
+  void LineBreak(const std::string& markup) override;
+  void SectionBreak() override {}
+  void Markup(const char* bytes, size_t length) override;
+  void Object(int32_t index, const char* bytes, size_t length) override;
+  void ObjectText(int32_t index, const std::string& text) override;
+  void ObjectBlank(int32_t index, bool after) override;
+  void CountReady();
+  int End() override;
+
+ private:
+  struct SStyle {
+    int32_t number;
+    std::string name;
+  };
+  // New HTML.
+  void Prologue();
+  void Open();
+  void CloseParagraph();
+  void CloseContainer();
+  void CloseFormats(const SCharFormat& format);
+  void OpenFormats(const SCharFormat& format);
+  void OpenTag(const char* tag) {
+    output_.Put('<');
+    output_.Put(tag);
+    output_.Put('>');
+  }
+  void CloseTag(const char* tag) {
+    output_.Put("</");
+    output_.Put(tag);
+    output_.Put('>');
+  }
+  const char* ParagraphTagOf(int32_t style, EHtmlRole& container) const;
+  // Carried HTML.
+  struct STag {
+    std::string start;
+    std::string end;
+  };
+  struct SContext {
+    std::string markup;
+    std::vector<STag> tags;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+  };
+  static constexpr size_t kKnownContexts = 8;
+  const SContext& ContextOf(const std::string& markup);
+  void WriteCarried();
+  void PlaceObjects(int32_t upTo);
+  void EnterContext(const SCharFormat& format);
+  void WriteObject(SHtmlObject& object);
+  // Both.
+  void Escaped(uint32_t codePoint, bool attribute);
+  void EscapedText(const char* bytes, size_t length, bool attribute);
+  std::string Language(const std::string& markup) const {
+    return RewriteHtmlLanguage(markup, sourceLanguage_, targetLanguage_);
+  }
+
+  CByteOutput& output_;
+  std::string name_;
+  std::vector<SStyle> styles_;
+  bool carried_ = false;
+  bool utf8_ = true;
+  std::string sourceLanguage_;
+  std::string targetLanguage_;
+  // New HTML.
+  bool started_ = false;
+  const char* paragraphTag_ = nullptr;  // null when no paragraph is open
+  EHtmlRole container_ = kRoleNone;     // a list, the table or kRoleNone
+  SCharFormat written_;
+  SCharFormat pending_;
+  // Carried HTML.
+  bool inParagraph_ = false;
+  std::vector<SWaitingItem> items_;
+  // The paragraph's objects by number (from 1), and how many are out.
+  std::vector<SHtmlObject> objects_;
+  size_t placed_ = 0;
+  size_t arrived_ = 0;
+  std::vector<STag> openTags_;  // the context written and not closed
+  std::vector<const STag*> wanted_;
+  // The paragraph's text so far: any, and whether it ends in a blank; and
+  // whether the next text wants one (the last object had one after it).
+  bool wroteText_ = false;
+  bool lastBlank_ = false;
+  bool blankNeeded_ = false;
+  // The context last entered, whose tags are open.
+  bool enteredKnown_ = false;
+  SCharFormat enteredFormat_;
+  std::vector<SContext> contexts_;
+};
+
+// ---- Both ---------------------------------------------------------------------
+
+void CHtmlWriter::Escaped(uint32_t c, bool attribute) {
+  switch (c) {
+    case '&':
+      output_.Put("&amp;");
+      return;
+    case '<':
+      output_.Put("&lt;");
+      return;
+    case '>':
+      output_.Put("&gt;");
+      return;
+    case '"':
+      output_.Put(attribute ? "&quot;" : "\"");
+      return;
+    case 0xA0:
+      output_.Put("&nbsp;");
+      return;
+    default: {
+      if (c < 0x80) {
+        output_.Put(static_cast<char>(c));
+        return;
+      }
+      const int byte = UnicodeToCp1252(c);
+      if (!utf8_ && byte >= 0) {
+        output_.Put(static_cast<char>(byte));
+        return;
+      }
+      std::string encoded;
+      AppendUtf8(c, encoded);
+      output_.Put(encoded);
+    }
+  }
+}
+
+void CHtmlWriter::EscapedText(const char* bytes, size_t length, bool attribute) {
+  if (!attribute && length > 0) {
+    if (blankNeeded_ && bytes[0] != ' ') output_.Put(' ');
+    blankNeeded_ = false;
+    wroteText_ = true;
+    lastBlank_ = bytes[length - 1] == ' ';
+  }
+  static constexpr CByteSet kEscaped("&<>\"", 4, true);
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (!kEscaped.Has(bytes[i])) [[likely]] continue;
+    const uint8_t byte = static_cast<uint8_t>(bytes[i]);
+    output_.Put(bytes + start, i - start);
+    start = i + 1;
+    Escaped(Cp1252ToUnicode(byte), attribute);
+  }
+  output_.Put(bytes + start, length - start);
+}
+
+void CHtmlWriter::BeginParagraph(int32_t style) {
+  if (carried_) {
+    WriteCarried();
+    inParagraph_ = true;
+    return;
+  }
+  Prologue();
+  CloseParagraph();
+  EHtmlRole container = kRoleNone;
+  const char* tag = ParagraphTagOf(style, container);
+  if (container != container_) {
+    CloseContainer();
+    if (container != kRoleNone) OpenTag(HtmlTagOf(container));
+    // A table's cells stand in one row; a list's items each on a line.
+    if (container == kRoleTable) OpenTag(HtmlTagOf(kRoleRow));
+    if (container == kRoleBulletList || container == kRoleNumberList) output_.Put('\n');
+    container_ = container;
+  }
+  OpenTag(tag);
+  paragraphTag_ = tag;
+  pending_ = SCharFormat();
+}
+
+void CHtmlWriter::Text(const char* bytes, size_t length) {
+  if (carried_) {
+    inParagraph_ = true;
+    // With every object it needs at hand and nothing waiting, a run goes
+    // out at once; else it waits for the paragraph's end.
+    if (items_.empty() && arrived_ >= static_cast<size_t>(pending_.anchor)) {
+      EnterContext(pending_);
+      PlaceObjects(pending_.anchor);
+      EscapedText(bytes, length, false);
+    } else {
+      AddWaitingText(items_, pending_, bytes, length);
+    }
+    return;
+  }
+  Open();
+  if (!(pending_.bold == written_.bold && pending_.italic == written_.italic &&
+        pending_.underline == written_.underline)) {
+    // Tags nest: close the open ones, open the wanted ones again.
+    CloseFormats(written_);
+    OpenFormats(pending_);
+    written_ = pending_;
+  }
+  EscapedText(bytes, length, false);
+}
+
+void CHtmlWriter::LineBreak(const std::string& markup) {
+  if (carried_) {
+    inParagraph_ = true;
+    const std::string bytes = markup.empty() ? std::string("<br>") : markup;
+    if (items_.empty() && arrived_ >= static_cast<size_t>(pending_.anchor)) {
+      EnterContext(pending_);
+      PlaceObjects(pending_.anchor);
+      output_.Put(Language(bytes));
+    } else {
+      items_.push_back({true, pending_, bytes});
+    }
+    return;
+  }
+  Open();
+  OpenTag(HtmlTagOf(kRoleLineBreak));
+}
+
+void CHtmlWriter::Markup(const char* bytes, size_t length) {
+  if (!carried_) return;
+  WriteCarried();
+  if (sourceLanguage_.empty()) {
+    output_.Put(bytes, length);
+  } else {
+    output_.Put(Language(std::string(bytes, length)));
+  }
+}
+
+void CHtmlWriter::Object(int32_t index, const char* bytes, size_t length) {
+  if (!carried_ || index < 1) return;
+  if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
+  objects_[static_cast<size_t>(index) - 1].markup.append(bytes, length);
+  objects_[static_cast<size_t>(index) - 1].told = true;
+  CountReady();
+}
+
+// The objects that can go out: those told, with all their texts, from the
+// first on.
+void CHtmlWriter::CountReady() {
+  while (arrived_ < objects_.size()) {
+    const SHtmlObject& object = objects_[arrived_];
+    const auto texts = static_cast<size_t>(std::count(object.markup.begin(), object.markup.end(), '\0'));
+    if (!object.told || object.texts.size() < texts) break;
+    ++arrived_;
+  }
+}
+
+void CHtmlWriter::ObjectBlank(int32_t index, bool after) {
+  if (!carried_ || index < 1) return;
+  if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
+  (after ? objects_[static_cast<size_t>(index) - 1].blankAfter : objects_[static_cast<size_t>(index) - 1].blankBefore) =
+      true;
+}
+
+void CHtmlWriter::ObjectText(int32_t index, const std::string& text) {
+  if (!carried_ || index < 1) return;
+  if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
+  objects_[static_cast<size_t>(index) - 1].texts.push_back(text);
+  CountReady();
+}
+
+int CHtmlWriter::End() {
+  if (carried_) {
+    WriteCarried();
+  } else {
+    Prologue();
+    CloseParagraph();
+    CloseContainer();
+    output_.Put("</body>\n</html>\n");
+  }
+  return output_.Close() ? kOk : kOutputUnwritable;
+}
+
+// ---- Carried HTML -------------------------------------------------------------
+
+// A context's tags and the formats they give, made once for the few
+// contexts a paragraph uses.
+const CHtmlWriter::SContext& CHtmlWriter::ContextOf(const std::string& markup) {
+  for (const SContext& known : contexts_) {
+    if (known.markup == markup) return known;
+  }
+  if (contexts_.size() >= kKnownContexts) contexts_.erase(contexts_.begin());
+  SContext context;
+  context.markup = markup;
+  for (std::string& tag : SplitHtmlTags(markup)) {
+    const std::string name = HtmlTagName(tag);
+    const EHtmlRole role = FindHtmlElement(name).role;
+    context.bold = context.bold || role == kRoleBold;
+    context.italic = context.italic || role == kRoleItalic;
+    context.underline = context.underline || role == kRoleUnderline;
+    // The end tag spells the name as the start tag did.
+    const std::string spelled = tag.substr(1, name.size());
+    context.tags.push_back({std::move(tag), "</" + spelled + ">"});
+  }
+  contexts_.push_back(std::move(context));
+  return contexts_.back();
+}
+
+// Closes the context tags the format does not share with what is open,
+// innermost first, and opens the ones it adds, with b, i and u for the
+// formats the context does not give (a document from elsewhere).
+void CHtmlWriter::EnterContext(const SCharFormat& format) {
+  if (enteredKnown_ && format.markup == enteredFormat_.markup && format.bold == enteredFormat_.bold &&
+      format.italic == enteredFormat_.italic && format.underline == enteredFormat_.underline) {
+    return;
+  }
+  enteredKnown_ = true;
+  enteredFormat_ = format;
+  static const STag kExtra[] = {{"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"}};
+  const SContext& context = ContextOf(format.markup);
+  wanted_.clear();
+  for (const STag& tag : context.tags) wanted_.push_back(&tag);
+  if (format.bold && !context.bold) wanted_.push_back(&kExtra[0]);
+  if (format.italic && !context.italic) wanted_.push_back(&kExtra[1]);
+  if (format.underline && !context.underline) wanted_.push_back(&kExtra[2]);
+  size_t shared = 0;
+  while (shared < wanted_.size() && shared < openTags_.size() && wanted_[shared]->start == openTags_[shared].start) {
+    ++shared;
+  }
+  while (openTags_.size() > shared) {
+    output_.Put(openTags_.back().end);
+    openTags_.pop_back();
+  }
+  for (size_t i = shared; i < wanted_.size(); ++i) {
+    output_.Put(sourceLanguage_.empty() ? wanted_[i]->start : Language(wanted_[i]->start));
+    openTags_.push_back(*wanted_[i]);
+  }
+}
+
+void CHtmlWriter::WriteObject(SHtmlObject& object) {
+  // The blanks the object stood between, where the text lost them.
+  if (object.blankBefore && wroteText_ && !lastBlank_) output_.Put(' ');
+  blankNeeded_ = object.blankAfter;
+  size_t text = 0;
+  size_t start = 0;
+  const std::string markup = Language(object.markup);
+  for (size_t at = markup.find('\0'); at != std::string::npos; at = markup.find('\0', start)) {
+    output_.Put(markup.data() + start, at - start);
+    output_.Put('"');
+    if (text < object.texts.size()) {
+      const std::string& value = object.texts[text++];
+      EscapedText(value.data(), value.size(), true);
+    }
+    output_.Put('"');
+    start = at + 1;
+  }
+  output_.Put(markup.data() + start, markup.size() - start);
+  lastBlank_ = false;
+}
+
+void CHtmlWriter::PlaceObjects(int32_t upTo) {
+  for (; placed_ < arrived_ && placed_ < static_cast<size_t>(upTo); ++placed_) WriteObject(objects_[placed_]);
+}
+
+// The paragraph gathered so far, then the context its last format leaves
+// open (as the source left it).
+void CHtmlWriter::WriteCarried() {
+  if (!inParagraph_) return;
+  for (const SWaitingItem& item : items_) {
+    EnterContext(item.format);
+    PlaceObjects(item.format.anchor);
+    if (item.lineBreak) {
+      output_.Put(Language(item.bytes));
+      continue;
+    }
+    EscapedText(item.bytes.data(), item.bytes.size(), false);
+  }
+  PlaceObjects(INT32_MAX);
+  EnterContext(pending_);
+  items_.clear();
+  objects_.clear();
+  placed_ = 0;
+  arrived_ = 0;
+  wroteText_ = false;
+  lastBlank_ = false;
+  blankNeeded_ = false;
+  openTags_.clear();
+  enteredKnown_ = false;
+  pending_ = SCharFormat();
+  inParagraph_ = false;
+}
+
+// ---- New HTML -----------------------------------------------------------------
+
+const char* CHtmlWriter::ParagraphTagOf(int32_t style, EHtmlRole& container) const {
+  container = kRoleNone;
+  std::string name;
+  for (const SStyle& s : styles_) {
+    if (s.number == style) name = s.name;
+  }
+  if (const int level = HeadingLevelOf(name); level > 0) return HtmlTagOf(kRoleHeading, level);
+  if (name == kStylePreformatted) return HtmlTagOf(kRolePreformatted);
+  if (name == kStyleListBullet) container = kRoleBulletList;
+  if (name == kStyleListNumber) container = kRoleNumberList;
+  if (name == kStyleTableCell) container = kRoleTable;
+  if (container == kRoleTable) return HtmlTagOf(kRoleCell);
+  return HtmlTagOf(container != kRoleNone ? kRoleListItem : kRoleParagraph);
+}
+
+void CHtmlWriter::Prologue() {
+  if (started_) return;
+  started_ = true;
+  output_.Put("<!DOCTYPE html>\n<html");
+  if (!targetLanguage_.empty()) output_.Put(" lang=\"" + targetLanguage_ + "\"");
+  output_.Put(">\n<head>\n<meta charset=\"utf-8\">\n");
+  OpenTag(HtmlTagOf(kRoleTitle));
+  EscapedText(name_.data(), name_.size(), false);
+  CloseTag(HtmlTagOf(kRoleTitle));
+  output_.Put("\n</head>\n<body>\n");
+}
+
+void CHtmlWriter::CloseFormats(const SCharFormat& format) {
+  if (format.underline) CloseTag(HtmlTagOf(kRoleUnderline));
+  if (format.italic) CloseTag(HtmlTagOf(kRoleItalic));
+  if (format.bold) CloseTag(HtmlTagOf(kRoleBold));
+}
+
+void CHtmlWriter::OpenFormats(const SCharFormat& format) {
+  if (format.bold) OpenTag(HtmlTagOf(kRoleBold));
+  if (format.italic) OpenTag(HtmlTagOf(kRoleItalic));
+  if (format.underline) OpenTag(HtmlTagOf(kRoleUnderline));
+}
+
+void CHtmlWriter::CloseParagraph() {
+  if (paragraphTag_ == nullptr) return;
+  CloseFormats(written_);
+  written_ = SCharFormat();
+  CloseTag(paragraphTag_);
+  output_.Put('\n');
+  paragraphTag_ = nullptr;
+}
+
+void CHtmlWriter::CloseContainer() {
+  if (container_ == kRoleTable) CloseTag(HtmlTagOf(kRoleRow));
+  if (container_ != kRoleNone) {
+    CloseTag(HtmlTagOf(container_));
+    output_.Put('\n');
+  }
+  container_ = kRoleNone;
+}
+
+void CHtmlWriter::Open() {
+  if (paragraphTag_ == nullptr) BeginParagraph(styles_.empty() ? 0 : styles_.front().number);
+}
+
+}  // namespace
+
+std::unique_ptr<IDocumentEvents> MakeHtmlWriter(CByteOutput& output) {
+  return std::make_unique<CHtmlWriter>(output);
+}
+
+}  // namespace mdfconv

@@ -1,0 +1,72 @@
+// What the RTF reader and writer share: the control words the converter
+// knows, by what they do, and the reading of one control word or symbol
+// with its bytes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "converter/ByteInput.h"
+#include "converter/DocumentEvents.h"
+
+namespace mdfconv {
+
+enum class ERtfWord : uint8_t {
+  kOther,             // anything else: kept where it stands
+  kDestination,       // a group it opens is kept whole and not read
+  kFontTable,
+  kStyleSheet,
+  kBold,
+  kItalic,
+  kUnderline,
+  kUnderlineNone,
+  kFont,
+  kFontSize,
+  kPlain,
+  kCharacterFormat,   // a character format not mapped: carried with the runs
+  kParagraphEnd,      // \par and the ends of table cells and rows
+  kSection,
+  kParagraphDefault,  // \pard
+  kStyle,             // \s
+  kBasedOn,
+  kOtherStyleKind,    // \cs \ds \ts: a style that is no paragraph style
+  kLine,
+  kTab,
+  kSpecial,           // a character by name (\emdash, \lquote ...)
+  kUnicode,
+  kUnicodeSkip,
+  kBin,
+};
+
+// What the word does, and for kSpecial the Windows-1252 byte it stands for.
+ERtfWord RtfWordKind(std::string_view word, uint8_t& special);
+
+// One control word or control symbol as it stood, after its backslash.
+struct SRtfWord {
+  std::string raw;      // from the backslash on, with the space that ends a word
+  std::string name;     // the letters of a word; empty for a symbol
+  char symbol = 0;      // a symbol's character
+  bool hasParameter = false;
+  int32_t parameter = 0;
+};
+
+// Reads the word or symbol after a backslash (already taken); kOk,
+// kMalformed at the end of the input, kPastLimit for a word or number
+// out of bounds.
+int ReadRtfWord(CByteInput& input, SRtfWord& word);
+
+// The character formats the converter does not map, as the writer puts
+// them back: each word's text by its name, in the names' order.
+using CRtfCarriedFormats = std::map<std::string, std::string>;
+std::string JoinRtfFormats(const CRtfCarriedFormats& formats);
+
+// A group's end that takes a paragraph back below the group it began in
+// restores formats the paragraph never saw: the kept "}" carries them,
+// after a NUL byte, for the writer. Decoding answers false for a "}"
+// without them.
+std::string RtfGroupEnd(const SCharFormat& restored);
+bool RestoredByGroupEnd(const std::string& raw, SCharFormat& restored);
+
+}  // namespace mdfconv

@@ -1,0 +1,644 @@
+// Reading RTF. The text of the body is paragraphs of runs in their
+// character formats; every byte around it is carried. Between paragraphs
+// (from a \par to the next text) the file goes as it is - groups, tables,
+// the font table and style sheet, paragraph formats - and is read besides
+// for the fonts, the styles and the formats in force. A paragraph starts at
+// its first character, in the formats the markup before left (told with
+// ParagraphFormat), and ends at \par, \cell, \row or \sect, or with the
+// document. Inside it: bold, italic, underline, font and
+// size are the runs' formats; the other character formats travel with the
+// runs as control words; a group's braces, a group the converter does not
+// read (a field's instruction, a picture, a note, a bookmark), \line's
+// markup, and any other control word are kept where they stood - braces
+// and words as inline objects among the runs, so every group the file
+// opens is closed where it was. Characters Windows-1252 lacks (\u) are
+// objects too.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "converter/Formats.h"
+#include "converter/RtfMarkup.h"
+
+namespace mdfconv {
+
+namespace {
+
+constexpr size_t kMaxName = 256;
+constexpr int32_t kMaxUnicodeSkip = 16;
+
+enum EDestination : uint8_t { kBody, kFontTable, kStyleSheet };
+
+struct SGroupState {
+  SCharFormat format;
+  CRtfCarriedFormats carried;
+  EDestination destination = kBody;
+  int32_t unicodeSkip = 1;
+};
+
+class CRtfReader {
+ public:
+  CRtfReader(CByteInput& input, IDocumentEvents& events) : input_(input), events_(events) {}
+  int Run(const std::string& name);
+
+ private:
+  int OpenGroup();
+  int CloseGroup();
+  int Word(const SRtfWord& word);
+  int BodyWord(const SRtfWord& word, ERtfWord kind, uint8_t special);
+  void TableWord(const SRtfWord& word, ERtfWord kind);
+  bool FormatWord(const SRtfWord& word, ERtfWord kind);
+  int Symbol(const SRtfWord& word);
+  void Character(uint8_t byte, const std::string& raw);
+  void EntryCharacter(uint8_t byte);
+  // A group the converter does not read, from its "{" on, kept whole.
+  int CaptureGroup(std::string& raw);
+  int TakeBinary(const SRtfWord& word, std::string& raw);
+
+  // What stands where: markup between paragraphs, objects inside one.
+  void Kept(const std::string& raw);
+  void AddObject(const std::string& raw);
+  void OpenParagraph();
+  void EndParagraph();
+  void CloseParagraphGroup();
+  SCharFormat CurrentFormat() const;
+  void FlushRun();
+  void FlushForeign();
+  void FlushBreak();
+  void FlushMarkup();
+  SGroupState& State() { return stack_.back(); }
+  // The kinds of the last words looked up: a file uses few, again and again.
+  ERtfWord Kind(const std::string& name, uint8_t& special);
+  std::string cachedNames_[4];
+  ERtfWord cachedKinds_[4] = {};
+  uint8_t cachedSpecials_[4] = {};
+  size_t nextCached_ = 0;
+
+  // What a paragraph tells, kept while a group inside it is open.
+  struct SRunItem {
+    enum EKind { kText, kObject, kBreak } kind;
+    SCharFormat format;
+    std::string bytes;
+  };
+  struct SGroupItems {
+    bool pure = true;
+    std::vector<SRunItem> items;
+  };
+  void Out(SRunItem item);
+  // A run told to the events in its format, the paragraph's objects so far
+  // its anchor.
+  void TellText(SCharFormat& format, const std::string& bytes);
+  // The formats the runs stand in changed (a word, a group, an object).
+  void FormatChanged() { currentKnown_ = false; }
+  // After a body character: the plain text that follows, in one piece.
+  void TakePlainRun();
+
+  CByteInput& input_;
+  bool currentKnown_ = false;
+  IDocumentEvents& events_;
+  std::vector<SGroupState> stack_;
+  std::string markup_;
+  bool paragraph_ = false;
+  size_t paragraphDepth_ = 0;
+  int32_t paragraphStyle_ = 0;
+  int32_t objects_ = 0;
+  std::string run_;
+  SCharFormat runFormat_;
+  SCharFormat sent_;
+  std::vector<SGroupItems> pending_;
+  bool pendingBreak_ = false;
+  std::string breakMarkup_;
+  // A \u character Windows-1252 lacks, with its fallback as it comes.
+  std::string foreign_;
+  int32_t fallbackLeft_ = 0;
+  // The style sheet's or font table's entry being read.
+  std::string entryName_;
+  int32_t entryNumber_ = 0;
+  int32_t entryBasedOn_ = -1;
+  bool entryIsOtherStyle_ = false;
+};
+
+// ---- Paragraphs and runs ------------------------------------------------------
+
+ERtfWord CRtfReader::Kind(const std::string& name, uint8_t& special) {
+  for (size_t i = 0; i < 4; ++i) {
+    if (!cachedNames_[i].empty() && cachedNames_[i] == name) {
+      special = cachedSpecials_[i];
+      return cachedKinds_[i];
+    }
+  }
+  const ERtfWord kind = RtfWordKind(name, special);
+  cachedNames_[nextCached_] = name;
+  cachedKinds_[nextCached_] = kind;
+  cachedSpecials_[nextCached_] = special;
+  nextCached_ = (nextCached_ + 1) % 4;
+  return kind;
+}
+
+void CRtfReader::FlushMarkup() {
+  if (!markup_.empty()) events_.Markup(markup_.data(), markup_.size());
+  markup_.clear();
+}
+
+void CRtfReader::Kept(const std::string& raw) {
+  if (paragraph_) {
+    FlushForeign();
+    AddObject(raw);
+    return;
+  }
+  if (!markup_.empty() && markup_.size() + raw.size() > kMaxCarriedPiece) FlushMarkup();
+  markup_ += raw;
+}
+
+SCharFormat CRtfReader::CurrentFormat() const {
+  SCharFormat format = stack_.back().format;
+  format.markup = JoinRtfFormats(stack_.back().carried);
+  return format;
+}
+
+void CRtfReader::OpenParagraph() {
+  if (paragraph_) return;
+  FlushMarkup();
+  events_.BeginParagraph(paragraphStyle_);
+  paragraph_ = true;
+  paragraphDepth_ = stack_.size();
+  objects_ = 0;
+  sent_ = CurrentFormat();
+  sent_.anchor = 0;
+  runFormat_ = sent_;
+  currentKnown_ = true;
+  events_.ParagraphFormat(sent_);
+}
+
+void CRtfReader::EndParagraph() {
+  if (!paragraph_) return;
+  FlushForeign();
+  FlushRun();
+  FlushBreak();
+  // Groups still open go on past the paragraph: their braces stay.
+  std::vector<SGroupItems> open = std::move(pending_);
+  pending_.clear();
+  for (SGroupItems& group : open) {
+    Out({SRunItem::kObject, SCharFormat(), "{"});
+    for (SRunItem& item : group.items) Out(std::move(item));
+  }
+  SCharFormat format = CurrentFormat();
+  format.anchor = objects_;
+  if (!(format == sent_)) events_.Format(format);
+  paragraph_ = false;
+}
+
+// A run, an object or a break of the paragraph: told at once, or kept in
+// the innermost group that is still open inside the paragraph.
+void CRtfReader::Out(SRunItem item) {
+  if (!pending_.empty()) {
+    if (item.kind == SRunItem::kObject) pending_.back().pure = false;
+    pending_.back().items.push_back(std::move(item));
+    return;
+  }
+  switch (item.kind) {
+    case SRunItem::kText:
+      TellText(item.format, item.bytes);
+      return;
+    case SRunItem::kObject:
+      // Past the anchors' range, further objects join the last one.
+      if (objects_ < 9999) ++objects_;
+      events_.Object(objects_, item.bytes.data(), item.bytes.size());
+      return;
+    case SRunItem::kBreak:
+      events_.LineBreak(item.bytes);
+      return;
+  }
+}
+
+void CRtfReader::TellText(SCharFormat& format, const std::string& bytes) {
+  // The anchor is the paragraph's object count only while the run is told.
+  const int32_t own = format.anchor;
+  format.anchor = objects_;
+  if (!(format == sent_)) {
+    events_.Format(format);
+    sent_ = format;
+  }
+  format.anchor = own;
+  events_.Text(bytes.data(), bytes.size());
+}
+
+void CRtfReader::FlushRun() {
+  if (run_.empty()) return;
+  if (pending_.empty()) {
+    // Told at once: the run keeps its room for the next one.
+    TellText(runFormat_, run_);
+  } else {
+    Out({SRunItem::kText, runFormat_, std::move(run_)});
+  }
+  run_.clear();
+}
+
+void CRtfReader::FlushBreak() {
+  if (!pendingBreak_) return;
+  FlushRun();
+  Out({SRunItem::kBreak, SCharFormat(), std::move(breakMarkup_)});
+  pendingBreak_ = false;
+  breakMarkup_.clear();
+}
+
+void CRtfReader::FlushForeign() {
+  if (foreign_.empty()) return;
+  std::string raw = std::move(foreign_);
+  foreign_.clear();
+  fallbackLeft_ = 0;
+  AddObject(raw);
+}
+
+void CRtfReader::AddObject(const std::string& raw) {
+  FlushBreak();
+  FlushRun();
+  Out({SRunItem::kObject, SCharFormat(), raw});
+}
+
+// A group inside a paragraph whose end comes in it: one of formats and
+// text only needs no braces (the formats are explicit); any other keeps
+// them, as objects around what it held.
+void CRtfReader::CloseParagraphGroup() {
+  FlushForeign();
+  FlushRun();
+  FlushBreak();
+  SGroupItems group = std::move(pending_.back());
+  pending_.pop_back();
+  if (!group.pure) Out({SRunItem::kObject, SCharFormat(), "{"});
+  for (SRunItem& item : group.items) Out(std::move(item));
+  if (!group.pure) Out({SRunItem::kObject, SCharFormat(), "}"});
+}
+
+void CRtfReader::Character(uint8_t byte, const std::string& raw) {
+  if (fallbackLeft_ > 0) {
+    --fallbackLeft_;
+    if (!foreign_.empty()) foreign_ += raw;
+    if (fallbackLeft_ == 0) FlushForeign();
+    return;
+  }
+  if (State().destination != kBody) {
+    EntryCharacter(byte);
+    Kept(raw);
+    return;
+  }
+  OpenParagraph();
+  FlushBreak();
+  if (!currentKnown_) {
+    SCharFormat format = CurrentFormat();
+    format.anchor = 0;
+    if (!(format == runFormat_)) {
+      FlushRun();
+      runFormat_ = std::move(format);
+    }
+    currentKnown_ = true;
+  }
+  run_ += static_cast<char>(byte);
+  if (run_.size() >= 4096) FlushRun();
+}
+
+void CRtfReader::TakePlainRun() {
+  if (!paragraph_ || !currentKnown_ || fallbackLeft_ > 0 || pendingBreak_) return;
+  const uint8_t* bytes = nullptr;
+  const size_t available = input_.Buffered(bytes);
+  size_t plain = 0;
+  while (plain < available) {
+    const uint8_t byte = bytes[plain];
+    if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n') break;
+    ++plain;
+  }
+  run_.append(reinterpret_cast<const char*>(bytes), plain);
+  input_.Take(plain);
+  if (run_.size() >= 4096) FlushRun();
+}
+
+// A character of the font table or the style sheet: the entry's name, and
+// at ';' its end.
+void CRtfReader::EntryCharacter(uint8_t byte) {
+  if (byte != ';') {
+    if (entryName_.size() < kMaxName) entryName_ += static_cast<char>(byte);
+    return;
+  }
+  if (State().destination == kFontTable) {
+    events_.DeclareFont(entryNumber_, entryName_);
+  } else if (!entryIsOtherStyle_) {
+    events_.DeclareStyle(entryNumber_, entryBasedOn_ < 0 ? entryNumber_ : entryBasedOn_, entryName_);
+  }
+  entryName_.clear();
+  entryNumber_ = 0;
+  entryBasedOn_ = -1;
+  entryIsOtherStyle_ = false;
+}
+
+// ---- Groups ---------------------------------------------------------------------
+
+int CRtfReader::TakeBinary(const SRtfWord& word, std::string& raw) {
+  if (!word.hasParameter || word.parameter < 0) return kPastLimit;
+  for (int32_t i = 0; i < word.parameter; ++i) {
+    const int c = input_.Get();
+    if (c < 0) return kMalformed;
+    raw += static_cast<char>(c);
+  }
+  return kOk;
+}
+
+int CRtfReader::CaptureGroup(std::string& raw) {
+  size_t depth = 1;
+  for (int c = input_.Get(); c >= 0; c = input_.Get()) {
+    if (c == '\\') {
+      SRtfWord word;
+      if (const int read = ReadRtfWord(input_, word); read != kOk) return read;
+      raw += word.raw;
+      if (word.name == "bin") {
+        if (const int taken = TakeBinary(word, raw); taken != kOk) return taken;
+      }
+      continue;
+    }
+    raw += static_cast<char>(c);
+    if (c == '{' && ++depth > kMaxNesting) return kPastLimit;
+    if (c == '}' && --depth == 0) return kOk;
+  }
+  return kMalformed;
+}
+
+int CRtfReader::OpenGroup() {
+  if (stack_.size() >= kMaxNesting) return kPastLimit;
+  SRtfWord word;
+  bool hasWord = false;
+  if (input_.Peek() == '\\') {
+    (void)input_.Get();
+    if (const int read = ReadRtfWord(input_, word); read != kOk) return read;
+    hasWord = true;
+    uint8_t special = 0;
+    if (word.symbol == '*' || Kind(word.name, special) == ERtfWord::kDestination) {
+      std::string raw = "{" + word.raw;
+      if (const int captured = CaptureGroup(raw); captured != kOk) return captured;
+      FlushForeign();
+      Kept(raw);
+      return kOk;
+    }
+  }
+  FlushForeign();
+  if (paragraph_) {
+    FlushRun();
+    FlushBreak();
+    pending_.emplace_back();
+  } else {
+    Kept("{");
+  }
+  if (stack_.empty()) {
+    stack_.emplace_back();
+  } else {
+    stack_.push_back(stack_.back());
+  }
+  FormatChanged();
+  return hasWord ? Word(word) : kOk;
+}
+
+int CRtfReader::CloseGroup() {
+  FlushForeign();
+  // The document's group ends the last paragraph.
+  if (stack_.size() == 1) EndParagraph();
+  if (paragraph_ && !pending_.empty()) {
+    CloseParagraphGroup();
+  } else if (paragraph_ && stack_.size() <= paragraphDepth_) {
+    // Below the group the paragraph began in: the formats come back to
+    // those of the markup before it, which the "}" tells the writer.
+    SCharFormat restored = stack_[stack_.size() - 2].format;
+    restored.markup = JoinRtfFormats(stack_[stack_.size() - 2].carried);
+    Kept(RtfGroupEnd(restored));
+    paragraphDepth_ = stack_.size() - 1;
+  } else {
+    Kept("}");
+  }
+  stack_.pop_back();
+  FormatChanged();
+  return kOk;
+}
+
+// ---- Control words --------------------------------------------------------------
+
+// A character format: the state changes; inside a paragraph the writer
+// writes it again where the runs need it.
+bool CRtfReader::FormatWord(const SRtfWord& word, ERtfWord kind) {
+  SGroupState& state = State();
+  const bool on = !word.hasParameter || word.parameter != 0;
+  switch (kind) {
+    case ERtfWord::kBold:
+      state.format.bold = on;
+      break;
+    case ERtfWord::kItalic:
+      state.format.italic = on;
+      break;
+    case ERtfWord::kUnderline:
+      state.format.underline = on;
+      break;
+    case ERtfWord::kUnderlineNone:
+      state.format.underline = false;
+      for (auto at = state.carried.begin(); at != state.carried.end();) {
+        at = at->first.rfind("ul", 0) == 0 ? state.carried.erase(at) : std::next(at);
+      }
+      break;
+    case ERtfWord::kFont:
+      state.format.font = word.parameter;
+      break;
+    case ERtfWord::kFontSize:
+      state.format.size = word.parameter;
+      break;
+    case ERtfWord::kPlain:
+      state.format = SCharFormat();
+      state.carried.clear();
+      break;
+    case ERtfWord::kCharacterFormat: {
+      std::string text = word.raw;
+      if (!text.empty() && text.back() == ' ') text.pop_back();
+      state.carried[word.name] = text;
+      break;
+    }
+    default:
+      return false;
+  }
+  FormatChanged();
+  if (!paragraph_) Kept(word.raw);
+  return true;
+}
+
+// In the font table or the style sheet: entry numbers and kinds.
+void CRtfReader::TableWord(const SRtfWord& word, ERtfWord kind) {
+  if (State().destination == kFontTable && kind == ERtfWord::kFont) entryNumber_ = word.parameter;
+  if (State().destination == kStyleSheet) {
+    if (kind == ERtfWord::kStyle) entryNumber_ = word.parameter;
+    if (kind == ERtfWord::kBasedOn) entryBasedOn_ = word.parameter;
+    if (kind == ERtfWord::kOtherStyleKind) entryIsOtherStyle_ = true;
+  }
+  Kept(word.raw);
+}
+
+int CRtfReader::BodyWord(const SRtfWord& word, ERtfWord kind, uint8_t special) {
+  switch (kind) {
+    case ERtfWord::kParagraphEnd:
+    case ERtfWord::kSection:
+      EndParagraph();
+      Kept(word.raw);
+      if (kind == ERtfWord::kSection) events_.SectionBreak();
+      return kOk;
+    case ERtfWord::kParagraphDefault:
+    case ERtfWord::kStyle:
+      paragraphStyle_ = kind == ERtfWord::kStyle ? word.parameter : 0;
+      Kept(word.raw);
+      return kOk;
+    case ERtfWord::kLine:
+      if (!paragraph_) {
+        Kept(word.raw);
+        return kOk;
+      }
+      FlushBreak();
+      FlushRun();
+      pendingBreak_ = true;
+      breakMarkup_ = word.raw;
+      return kOk;
+    case ERtfWord::kTab:
+      Character('\t', word.raw);
+      return kOk;
+    case ERtfWord::kSpecial:
+      Character(special, word.raw);
+      return kOk;
+    default:
+      Kept(word.raw);
+      return kOk;
+  }
+}
+
+int CRtfReader::Symbol(const SRtfWord& word) {
+  switch (word.symbol) {
+    case '\'': {
+      std::string raw = word.raw;
+      int value = 0;
+      for (int k = 0; k < 2; ++k) {
+        const int d = input_.Get();
+        if (d < 0 || !std::isxdigit(d)) return kMalformed;
+        raw += static_cast<char>(d);
+        value = value * 16 + (std::isdigit(d) ? d - '0' : std::tolower(d) - 'a' + 10);
+      }
+      Character(static_cast<uint8_t>(value), raw);
+      return kOk;
+    }
+    case '~':
+      Character(0xA0, word.raw);
+      return kOk;
+    case '_':
+      Character('-', word.raw);
+      return kOk;
+    case '\\':
+    case '{':
+    case '}':
+      Character(static_cast<uint8_t>(word.symbol), word.raw);
+      return kOk;
+    case '\n':
+    case '\r':
+      EndParagraph();
+      Kept(word.raw);
+      return kOk;
+    case '-':
+      // An optional hyphen: a word with one is translated whole.
+      if (!paragraph_) Kept(word.raw);
+      return kOk;
+    default:
+      Kept(word.raw);
+      return kOk;
+  }
+}
+
+int CRtfReader::Word(const SRtfWord& word) {
+  if (word.name.empty()) return Symbol(word);
+  uint8_t special = 0;
+  const ERtfWord kind = Kind(word.name, special);
+  if (kind == ERtfWord::kBin) {
+    std::string raw = word.raw;
+    if (const int taken = TakeBinary(word, raw); taken != kOk) return taken;
+    FlushForeign();
+    Kept(raw);
+    return kOk;
+  }
+  if (kind == ERtfWord::kUnicodeSkip) {
+    if (word.parameter < 0 || word.parameter > kMaxUnicodeSkip) return kPastLimit;
+    State().unicodeSkip = word.parameter;
+    Kept(word.raw);
+    return kOk;
+  }
+  if (kind == ERtfWord::kUnicode) {
+    if (word.parameter < -32768 || word.parameter > 65535) return kPastLimit;
+    const auto code = static_cast<uint32_t>(word.parameter < 0 ? word.parameter + 65536 : word.parameter);
+    const int byte = UnicodeToCp1252(code);
+    FlushForeign();
+    fallbackLeft_ = 0;
+    if (byte >= 0 || State().destination != kBody) {
+      Character(static_cast<uint8_t>(byte >= 0 ? byte : '?'), word.raw);
+    } else {
+      OpenParagraph();
+      foreign_ = word.raw;
+    }
+    fallbackLeft_ = State().unicodeSkip;
+    if (fallbackLeft_ == 0) FlushForeign();
+    return kOk;
+  }
+  FlushForeign();
+  if (kind == ERtfWord::kFontTable || kind == ERtfWord::kStyleSheet) {
+    State().destination = kind == ERtfWord::kFontTable ? kFontTable : kStyleSheet;
+    Kept(word.raw);
+    return kOk;
+  }
+  if (State().destination != kBody) {
+    TableWord(word, kind);
+    return kOk;
+  }
+  if (FormatWord(word, kind)) return kOk;
+  return BodyWord(word, kind, special);
+}
+
+int CRtfReader::Run(const std::string& name) {
+  const char kStart[] = "{\\rtf";
+  for (int i = 0; i < 5; ++i) {
+    if (input_.Get() != kStart[i]) return kMalformed;
+  }
+  (void)input_.Rewind();
+  events_.DocumentName(name);
+  bool ended = false;
+  for (int c = input_.Get(); c >= 0; c = input_.Get()) {
+    int result = kOk;
+    if (ended) {
+      // The document's own group has closed: what follows is kept.
+      Kept(std::string(1, static_cast<char>(c)));
+    } else if (c == '{') {
+      result = OpenGroup();
+    } else if (c == '}') {
+      result = CloseGroup();
+      ended = stack_.empty();
+    } else if (c == '\\') {
+      SRtfWord word;
+      result = ReadRtfWord(input_, word);
+      if (result == kOk) result = Word(word);
+    } else if (c == '\r' || c == '\n') {
+      // Line ends are no text; inside a paragraph they go.
+      if (!paragraph_) Kept(std::string(1, static_cast<char>(c)));
+    } else {
+      Character(static_cast<uint8_t>(c), std::string(1, static_cast<char>(c)));
+      if (State().destination == kBody) TakePlainRun();
+    }
+    if (result != kOk) return result;
+  }
+  if (input_.HasFailed()) return kInputUnreadable;
+  // Input that ends inside a group has lost its end.
+  if (!stack_.empty()) return kMalformed;
+  EndParagraph();
+  FlushMarkup();
+  return events_.End();
+}
+
+}  // namespace
+
+int ReadRtf(CByteInput& input, const std::string& name, IDocumentEvents& events) {
+  return CRtfReader(input, events).Run(name);
+}
+
+}  // namespace mdfconv

@@ -1,0 +1,391 @@
+// Writing RTF. A document read from RTF is written back from what it
+// carries: the markup between paragraphs byte for byte, and in each
+// paragraph the runs with the control words that take the formats from
+// those in force to the run's own (the formats the markup left, then what
+// the runs and the kept braces change), the kept objects - braces, unread
+// groups, other control words - in their order before the first run whose
+// anchor reaches them, so every group is closed as it was opened, and at
+// the paragraph's end the formats the source had there. A document from
+// another format is written as new RTF: its fonts, its styles, and each
+// paragraph with \pard\plain and its style.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "converter/Formats.h"
+#include "converter/RtfMarkup.h"
+
+namespace mdfconv {
+
+namespace {
+
+const std::string kNoMarkup;
+
+// The character formats the carried words set, by name.
+CRtfCarriedFormats CarriedWords(const std::string& markup) {
+  CRtfCarriedFormats words;
+  for (size_t at = markup.find('\\'); at != std::string::npos;) {
+    const size_t next = markup.find('\\', at + 1);
+    const std::string word = markup.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    size_t letters = 1;
+    while (letters < word.size() && std::isalpha(static_cast<unsigned char>(word[letters]))) ++letters;
+    words[word.substr(1, letters - 1)] = word;
+    at = next;
+  }
+  return words;
+}
+
+// Whether the bytes end in a control word that no delimiter ends, which
+// text that follows would run into.
+bool EndsInOpenWord(const std::string& bytes) {
+  size_t at = bytes.size();
+  while (at > 0 && std::isdigit(static_cast<unsigned char>(bytes[at - 1]))) --at;
+  if (at > 0 && bytes[at - 1] == '-') --at;
+  const size_t letters = at;
+  while (at > 0 && std::isalpha(static_cast<unsigned char>(bytes[at - 1]))) --at;
+  if (at == letters || at == 0 || bytes[at - 1] != '\\') return false;
+  // An escaped backslash before the letters makes them text.
+  size_t backslashes = 0;
+  while (at > backslashes && bytes[at - 1 - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+class CRtfWriter final : public IDocumentEvents {
+ public:
+  explicit CRtfWriter(CByteOutput& output) : output_(output) {}
+
+  void DocumentName(const std::string&) override {}
+  void DeclareFont(int32_t index, const std::string& name) override {
+    if (fonts_.size() < 10000) fonts_.push_back({index, name});
+  }
+  void DeclareStyle(int32_t number, int32_t basedOn, const std::string& name) override {
+    if (styles_.size() < 10000) styles_.push_back({number, basedOn, name});
+  }
+  void DeclareProperty(char code, int32_t value) override {
+    if (code == kPropertyOrigin) carried_ = value == kFormatRtf;
+  }
+  void BeginParagraph(int32_t style) override;
+  void ParagraphFormat(const SCharFormat& format) override;
+  void Format(const SCharFormat& format) override { pending_ = format; }
+  void Text(const char* bytes, size_t length) override;
+  void LineBreak(const std::string& markup) override;
+  void SectionBreak() override;
+  void Markup(const char* bytes, size_t length) override;
+  void Object(int32_t index, const char* bytes, size_t length) override;
+  int End() override;
+
+ private:
+  struct SFont {
+    int32_t index;
+    std::string name;
+  };
+  struct SStyle {
+    int32_t number;
+    int32_t basedOn;
+    std::string name;
+  };
+  void Header();
+  size_t StyleIndex(int32_t number) const;
+  void Name(const std::string& name);
+  void Put(const std::string& bytes);
+  // The control words from the formats in force to the wanted ones.
+  void EnterFormat(const SCharFormat& wanted);
+  void EscapedText(const char* bytes, size_t length);
+  void WriteCarried();
+  void PlaceObjects(int32_t upTo);
+
+  CByteOutput& output_;
+  std::vector<SFont> fonts_;
+  std::vector<SStyle> styles_;
+  bool carried_ = false;
+  // New RTF.
+  bool started_ = false;
+  bool paragraphOpen_ = false;
+  // The formats in force in what was written, and whether they are known;
+  // the groups' formats that their ends bring back.
+  SCharFormat state_;
+  bool known_ = false;
+  std::string words_;
+  std::vector<SCharFormat> groups_;
+  SCharFormat pending_;
+  bool openWord_ = false;
+  // Carried RTF: the paragraph until its end.
+  bool inParagraph_ = false;
+  std::vector<SWaitingItem> items_;
+  // The paragraph's objects by number (from 1), and how many are out.
+  std::vector<std::string> objects_;
+  size_t placed_ = 0;
+};
+
+void CRtfWriter::Put(const std::string& bytes) {
+  if (bytes.empty()) return;
+  output_.Put(bytes);
+  openWord_ = EndsInOpenWord(bytes);
+}
+
+void CRtfWriter::EnterFormat(const SCharFormat& wanted) {
+  const std::string& wantedMarkup = carried_ ? wanted.markup : kNoMarkup;
+  const bool sameMarkup = state_.markup == wantedMarkup;
+  if (known_ && sameMarkup && state_.bold == wanted.bold && state_.italic == wanted.italic &&
+      state_.underline == wanted.underline && state_.font == wanted.font && state_.size == wanted.size) {
+    return;
+  }
+  bool reset = !known_ || (state_.font >= 0 && wanted.font < 0) || (state_.size > 0 && wanted.size <= 0);
+  CRtfCarriedFormats had;
+  CRtfCarriedFormats wants;
+  // Carried words only where there are some: most runs have none.
+  if (!sameMarkup || (reset && !wantedMarkup.empty())) {
+    had = CarriedWords(state_.markup);
+    wants = CarriedWords(wantedMarkup);
+    for (const auto& [name, word] : had) {
+      const auto found = wants.find(name);
+      reset = reset || found == wants.end() || found->second != word;
+    }
+  }
+  // The words go out as one piece, built in a buffer that keeps its room.
+  std::string& words = words_;
+  words.clear();
+  if (reset) {
+    words = "\\plain";
+    state_.bold = state_.italic = state_.underline = false;
+    state_.font = -1;
+    state_.size = 0;
+  }
+  if (wanted.bold != state_.bold) words += wanted.bold ? "\\b" : "\\b0";
+  if (wanted.italic != state_.italic) words += wanted.italic ? "\\i" : "\\i0";
+  if (wanted.underline != state_.underline) words += wanted.underline ? "\\ul" : "\\ulnone";
+  if (wanted.font >= 0 && wanted.font != state_.font) words += "\\f" + std::to_string(wanted.font);
+  if (wanted.size > 0 && wanted.size != state_.size) words += "\\fs" + std::to_string(wanted.size);
+  for (const auto& [name, word] : wants) {
+    if (reset || had.count(name) == 0) words += word;
+  }
+  words += ' ';
+  Put(words);
+  state_.bold = wanted.bold;
+  state_.italic = wanted.italic;
+  state_.underline = wanted.underline;
+  state_.font = wanted.font;
+  state_.size = wanted.size;
+  if (!sameMarkup) state_.markup = wantedMarkup;
+  state_.anchor = 0;
+  known_ = true;
+}
+
+void CRtfWriter::EscapedText(const char* bytes, size_t length) {
+  if (length == 0) return;
+  // Text that would run into a control word gets the word's delimiter.
+  if (openWord_) output_.Put(' ');
+  openWord_ = false;
+  static constexpr CByteSet kEscaped("\\{}", 3, true);
+  const char hex[] = "0123456789abcdef";
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = bytes[i];
+    if (!kEscaped.Has(c)) [[likely]] continue;
+    const uint8_t byte = static_cast<uint8_t>(c);
+    output_.Put(bytes + start, i - start);
+    start = i + 1;
+    if (c == '\\' || c == '{' || c == '}') {
+      const char escaped[2] = {'\\', c};
+      output_.Put(escaped, 2);
+    } else if (c == '\t') {
+      output_.Put("\\tab ");
+    } else {
+      const char escaped[4] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
+      output_.Put(escaped, 4);
+    }
+  }
+  output_.Put(bytes + start, length - start);
+}
+
+// ---- Carried RTF ----------------------------------------------------------------
+
+void CRtfWriter::Markup(const char* bytes, size_t length) {
+  if (!carried_) return;
+  WriteCarried();
+  Put(std::string(bytes, length));
+  known_ = false;
+}
+
+void CRtfWriter::Object(int32_t index, const char* bytes, size_t length) {
+  if (!carried_ || index < 1) return;
+  if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
+  objects_[static_cast<size_t>(index) - 1].append(bytes, length);
+}
+
+void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
+  if (!carried_) {
+    Format(format);
+    return;
+  }
+  state_ = format;
+  known_ = true;
+  groups_.clear();
+  pending_ = format;
+}
+
+void CRtfWriter::PlaceObjects(int32_t upTo) {
+  for (; placed_ < objects_.size() && placed_ < static_cast<size_t>(upTo); ++placed_) {
+    const std::string& raw = objects_[placed_];
+    // A group's braces keep the formats as RTF does.
+    SCharFormat restored;
+    if (raw == "{") {
+      groups_.push_back(state_);
+    } else if (raw == "}" && !groups_.empty()) {
+      state_ = groups_.back();
+      groups_.pop_back();
+    } else if (RestoredByGroupEnd(raw, restored)) {
+      Put("}");
+      state_ = restored;
+      known_ = true;
+      continue;
+    } else if (raw == "}") {
+      known_ = false;
+    }
+    Put(raw);
+  }
+}
+
+void CRtfWriter::WriteCarried() {
+  if (!inParagraph_) return;
+  for (const SWaitingItem& item : items_) {
+    PlaceObjects(item.format.anchor);
+    EnterFormat(item.format);
+    if (item.lineBreak) {
+      Put(item.bytes);
+    } else {
+      EscapedText(item.bytes.data(), item.bytes.size());
+    }
+  }
+  PlaceObjects(INT32_MAX);
+  EnterFormat(pending_);
+  items_.clear();
+  objects_.clear();
+  placed_ = 0;
+  groups_.clear();
+  inParagraph_ = false;
+}
+
+// ---- Both ------------------------------------------------------------------------
+
+size_t CRtfWriter::StyleIndex(int32_t number) const {
+  for (size_t i = 0; i < styles_.size(); ++i) {
+    if (styles_[i].number == number) return i;
+  }
+  return 0;
+}
+
+void CRtfWriter::Name(const std::string& name) {
+  for (const char c : name) {
+    const uint8_t byte = static_cast<uint8_t>(c);
+    if (c == '\\' || c == '{' || c == '}' || c == ';') continue;
+    if (byte >= 0x80) {
+      const char hex[] = "0123456789abcdef";
+      output_.Put("\\'");
+      output_.Put(hex[byte >> 4]);
+      output_.Put(hex[byte & 15]);
+    } else {
+      output_.Put(c);
+    }
+  }
+}
+
+void CRtfWriter::Header() {
+  if (started_ || carried_) return;
+  started_ = true;
+  if (fonts_.empty()) fonts_.push_back({0, "Arial"});
+  if (styles_.empty()) styles_.push_back({0, 0, kStyleNormal});
+  output_.Put("{\\rtf1\\ansi\\ansicpg1252\\deff" + std::to_string(fonts_.front().index) + "\n{\\fonttbl");
+  for (const SFont& font : fonts_) {
+    output_.Put("{\\f" + std::to_string(font.index) + " ");
+    Name(font.name);
+    output_.Put(";}");
+  }
+  output_.Put("}\n{\\stylesheet");
+  for (size_t i = 0; i < styles_.size(); ++i) {
+    output_.Put("{\\s" + std::to_string(i));
+    const size_t parent = StyleIndex(styles_[i].basedOn);
+    if (styles_[i].basedOn != styles_[i].number) output_.Put("\\sbasedon" + std::to_string(parent));
+    output_.Put(" ");
+    Name(styles_[i].name);
+    output_.Put(";}");
+  }
+  output_.Put("}\n");
+}
+
+void CRtfWriter::BeginParagraph(int32_t style) {
+  if (carried_) {
+    WriteCarried();
+    inParagraph_ = true;
+    known_ = false;
+    groups_.clear();
+    return;
+  }
+  Header();
+  if (paragraphOpen_) output_.Put("\\par\n");
+  output_.Put("\\pard\\plain\\s" + std::to_string(StyleIndex(style)) + " ");
+  paragraphOpen_ = true;
+  state_ = SCharFormat();
+  known_ = true;
+  pending_ = SCharFormat();
+  openWord_ = false;
+}
+
+void CRtfWriter::Text(const char* bytes, size_t length) {
+  if (carried_) {
+    inParagraph_ = true;
+    // With every object it needs at hand and nothing waiting, a run goes
+    // out at once; else it waits for the paragraph's end.
+    if (items_.empty() && objects_.size() >= static_cast<size_t>(pending_.anchor)) {
+      PlaceObjects(pending_.anchor);
+      EnterFormat(pending_);
+      EscapedText(bytes, length);
+    } else {
+      AddWaitingText(items_, pending_, bytes, length);
+    }
+    return;
+  }
+  Header();
+  if (!paragraphOpen_) BeginParagraph(styles_.front().number);
+  EnterFormat(pending_);
+  EscapedText(bytes, length);
+}
+
+void CRtfWriter::LineBreak(const std::string& markup) {
+  if (carried_) {
+    inParagraph_ = true;
+    items_.push_back({true, pending_, markup.empty() ? std::string("\\line ") : markup});
+    return;
+  }
+  Header();
+  if (!paragraphOpen_) BeginParagraph(styles_.front().number);
+  output_.Put("\\line ");
+}
+
+void CRtfWriter::SectionBreak() {
+  if (carried_) return;
+  Header();
+  if (paragraphOpen_) output_.Put("\\par\n");
+  paragraphOpen_ = false;
+  output_.Put("\\sect\n");
+}
+
+int CRtfWriter::End() {
+  if (carried_) {
+    WriteCarried();
+  } else {
+    Header();
+    if (paragraphOpen_) output_.Put("\\par\n");
+    output_.Put("}\n");
+  }
+  return output_.Close() ? kOk : kOutputUnwritable;
+}
+
+}  // namespace
+
+std::unique_ptr<IDocumentEvents> MakeRtfWriter(CByteOutput& output) {
+  return std::make_unique<CRtfWriter>(output);
+}
+
+}  // namespace mdfconv

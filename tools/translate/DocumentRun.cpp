@@ -1,0 +1,248 @@
+#include "DocumentRun.h"
+
+#include <iostream>
+#include <string>
+
+#include "base/strings/RefString.h"
+#include "base/strings/WideString.h"
+#include "converter/DocumentEvents.h"
+#include "documents/ConverterRun.h"
+#include "engine/TranslationEngine.h"
+#include "platform/Environment.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Documents of more sentences than this (a few pages) report their
+// progress.
+constexpr int32_t kProgressSentences = 100;
+constexpr int32_t kProgressStart = 10;
+constexpr int32_t kProgressExportPending = 90;
+constexpr int32_t kProgressDone = 100;
+// The session status of a run whose rules failed on some sentences.
+constexpr int32_t kStatusPartly = 11;
+
+struct SFormatName {
+  const char* name;
+  EDocumentFormat format;
+};
+
+constexpr SFormatName kFormatNames[] = {
+    {"txt", EDocumentFormat::kText},  {"text", EDocumentFormat::kText}, {"html", EDocumentFormat::kHtml},
+    {"htm", EDocumentFormat::kHtml},  {"xhtml", EDocumentFormat::kHtml}, {"rtf", EDocumentFormat::kRtf},
+    {"odt", EDocumentFormat::kOdt},   {"docx", EDocumentFormat::kDocx},
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The directory part of a native path, "." for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The engine's spelling of a native path, byte by byte into its wide text.
+CWideString EnginePath(const std::string& nativePath) {
+  return CWideString::FromText(FromNativePath(nativePath).c_str());
+}
+
+int Refuse(int exitCode, const std::string& reason) {
+  std::cerr << "translate: " << reason << "\n";
+  return exitCode;
+}
+
+// What a failed import step's status says about the input.
+std::string ImportFailure(int32_t status) {
+  switch (status) {
+    case mdfconv::kInputUnreadable:
+      return "cannot be read";
+    case mdfconv::kUnknownFormat:
+      return "is in a format the converter does not know";
+    case mdfconv::kMalformed:
+      return "breaks the rules of its format";
+    case mdfconv::kPastLimit:
+      return "nests deeper, or holds a number or a part larger, than the converter accepts";
+    case mdfconv::kOutOfMemory:
+      return "needs more memory than there is";
+    case kConverterPathTooLong:
+      return "has a path longer than the system takes";
+    default:
+      return "could not be read into the engine (status " + std::to_string(status) + ")";
+  }
+}
+
+// The link through which the input is read when its name does not say its
+// format, in a directory of the run's own; removed with the object.
+class CInputLink {
+ public:
+  CInputLink() = default;
+  ~CInputLink() {
+    if (!link_.empty()) (void)PlatformRemoveFile(link_);
+    if (!directory_.empty()) (void)PlatformRemoveEmptyDirectory(directory_);
+  }
+  CInputLink(const CInputLink&) = delete;
+  CInputLink& operator=(const CInputLink&) = delete;
+
+  // The path the engine reads: the input itself when its name says the
+  // format, else the link; empty when no link could be made.
+  std::string Make(const std::string& input, EDocumentFormat format) {
+    if (DocumentFormatOfPath(input) == format) return input;
+    std::string absolute;
+    const std::string temporary = ToNativePath(PlatformTempDirectory());
+    if (!PlatformCanonicalPath(input, absolute) ||
+        !PlatformMakePrivateDirectory(temporary, "translate", directory_)) {
+      return std::string();
+    }
+    const std::string link = directory_ + "document." + DocumentFormatEnding(format);
+    if (!PlatformMakeSymbolicLink(absolute, link)) return std::string();
+    link_ = link;
+    return link_;
+  }
+
+ private:
+  std::string directory_;
+  std::string link_;
+};
+
+// The progress of a long document on standard error.
+class CProgressLine {
+ public:
+  CProgressLine(const std::string& name, int32_t sentences)
+      : name_(name), shown_(sentences > kProgressSentences), terminal_(PlatformStandardErrorIsTerminal()) {}
+
+  void Show(int32_t progress) {
+    if (!shown_) return;
+    const int32_t percent = progress >= kProgressExportPending
+                                ? 100
+                                : (progress - kProgressStart) * 100 / (kProgressExportPending - kProgressStart);
+    if (terminal_) {
+      if (percent == last_) return;
+      std::cerr << "\rtranslate: " << name_ << ": " << percent << "% translated" << std::flush;
+    } else {
+      if (percent / 10 == last_ / 10) return;
+      std::cerr << "translate: " << name_ << ": " << percent << "% translated\n";
+    }
+    last_ = percent;
+  }
+  void End() {
+    if (shown_ && terminal_ && last_ >= 0) std::cerr << "\n";
+    shown_ = false;
+  }
+
+ private:
+  std::string name_;
+  bool shown_;
+  bool terminal_;
+  int32_t last_ = -1;
+};
+
+}  // namespace
+
+EDocumentFormat DocumentFormatNamed(const std::string& name) {
+  const std::string lower = Lower(name);
+  for (const SFormatName& known : kFormatNames) {
+    if (lower == known.name) return known.format;
+  }
+  return EDocumentFormat::kUnknown;
+}
+
+EDocumentFormat DocumentFormatOfPath(const std::string& path) {
+  const std::string leaf = LeafOf(path);
+  const size_t dot = leaf.rfind('.');
+  return dot == std::string::npos || dot == 0 ? EDocumentFormat::kUnknown : DocumentFormatNamed(leaf.substr(dot + 1));
+}
+
+const char* DocumentFormatEnding(EDocumentFormat format) {
+  for (const SFormatName& known : kFormatNames) {
+    if (known.format == format) return known.name;
+  }
+  return "";
+}
+
+int CheckDocumentRequest(SDocumentRequest& request) {
+  if (request.format == EDocumentFormat::kUnknown) request.format = DocumentFormatOfPath(request.input);
+  if (request.format == EDocumentFormat::kUnknown) {
+    return Refuse(kDocumentExitUsage, "the ending of \"" + request.input +
+                                          "\" does not say its format; name it with --format (txt html rtf odt docx)");
+  }
+  const EDocumentFormat named = DocumentFormatOfPath(request.output);
+  if (named != EDocumentFormat::kUnknown && named != request.format) {
+    return Refuse(kDocumentExitUsage, "the output \"" + request.output + "\" names the format " +
+                                          DocumentFormatEnding(named) + ", the input is " +
+                                          DocumentFormatEnding(request.format) +
+                                          ": a translation keeps its document's format");
+  }
+  for (const std::string* path : {&request.input, &request.output}) {
+    if (!IsWin1252Representable(*path)) {
+      return Refuse(path == &request.input ? kDocumentExitInputUnreadable : kDocumentExitOutputLost,
+                    "the engine cannot spell the name \"" + *path + "\" (it holds characters outside Windows-1252)");
+    }
+  }
+  if (PlatformPathFacts(request.input).kind != kPathFile) {
+    return Refuse(kDocumentExitInputUnreadable, "\"" + request.input + "\" is not a file that can be read");
+  }
+  if (PlatformPathFacts(DirectoryOf(request.output)).kind != kPathDirectory) {
+    return Refuse(kDocumentExitOutputLost, "the output's directory \"" + DirectoryOf(request.output) +
+                                               "\" does not exist");
+  }
+  return kDocumentExitDone;
+}
+
+int TranslateDocument(CTranslationEngine& engine, int32_t session, const SDocumentRequest& request) {
+  CInputLink link;
+  const std::string input = link.Make(request.input, request.format);
+  if (input.empty()) {
+    return Refuse(kDocumentExitInputUnreadable,
+                  "\"" + request.input + "\" could not be linked under a name that says its format");
+  }
+  (void)engine.OpenDocument(session, EnginePath(input), EnginePath(request.output));
+  const int32_t first = engine.TranslateDocumentStep(session);
+  if (first != kProgressStart) {
+    const int32_t status = engine.TakeSessionStatus(session);
+    if (status == kConverterNotLoaded || status == kConverterNoEntry) {
+      return Refuse(kDocumentExitOutputLost, "the installation's converter library cannot be used (status " +
+                                                 std::to_string(status) + ")");
+    }
+    if (status == kConverterTargetUnwritable) {
+      return Refuse(kDocumentExitOutputLost, "no file can be written in the directory of \"" + request.output + "\"");
+    }
+    return Refuse(kDocumentExitInputUnreadable, "\"" + request.input + "\" " + ImportFailure(status));
+  }
+  CProgressLine progress(LeafOf(request.input), engine.GetDocumentSentenceCount(session));
+  bool partly = engine.TakeSessionStatus(session) == kStatusPartly;
+  for (;;) {
+    const int32_t step = engine.TranslateDocumentStep(session);
+    const int32_t status = engine.TakeSessionStatus(session);
+    if (step == kProgressDone) {
+      partly = partly || status == kStatusPartly;
+      break;
+    }
+    if (step < kProgressStart || step > kProgressDone) {
+      progress.End();
+      return Refuse(kDocumentExitOutputLost,
+                    "\"" + request.output + "\" could not be written (status " + std::to_string(status) + ")");
+    }
+    partly = partly || status == kStatusPartly;
+    progress.Show(step);
+  }
+  progress.End();
+  if (partly) {
+    std::cerr << "translate: some sentences of \"" << request.input
+              << "\" could be translated only in part; they stand in the output as they were\n";
+    return kDocumentExitPartly;
+  }
+  return kDocumentExitDone;
+}
