@@ -3,7 +3,8 @@
 # the X display it is given (Xvfb under ctest), with simulated keys and
 # clicks, in three runs of the program on the same copy:
 #   1. the pair dialog, a search, the entry shown (read back through the
-#      clipboard), a translation changed in the entry editor and stored,
+#      clipboard), a form of the word leading to the same entry under a
+#      label that says so, a translation changed in the entry editor and stored,
 #      and a clean end on a termination request;
 #   2. the changed translation found again, a new word added (word class
 #      and gender from the editor's drop-down lists, its inflection pattern
@@ -156,6 +157,18 @@ painted() {
   [ "$(identify -format %k "$2" 2> /dev/null || echo 0)" -gt 2 ]
 }
 
+# The search field's label as a picture, in the file.
+label_picture() { wait_for "a painted search label" "$deadline" painted "$search_label" "$1"; }
+
+# The dark pixels of a picture: the writing in it.
+ink() { convert "$1" -colorspace Gray -threshold 50% -format '%[fx:round(w*h*(1-mean))]' info: 2> /dev/null || echo 0; }
+
+# The search label now holds more writing than the one in the file.
+label_marks_form() {
+  import -window "$search_label" "$work/label-now.png" 2> /dev/null || return 1
+  [ "$(ink "$work/label-now.png")" -gt "$(ink "$1")" ]
+}
+
 # The window's picture differs from the one in the file.
 picture_differs() {
   import -window "$1" "$work/now.png" 2> /dev/null || return 1
@@ -269,17 +282,21 @@ export QT_USE_NATIVE_WINDOWS=1
 # line high).
 toolbar=()
 search_field=""
+search_label=""
 controls_found() {
-  local id width height
+  local id width height previous=""
   toolbar=()
   search_field=""
+  search_label=""
   while read -r id width height; do
     if [ "${#toolbar[@]}" -lt 8 ]; then
       [ "$width" = 24 ] && [ "$height" = 24 ] || return 1
       toolbar+=("$id")
     elif [ -z "$search_field" ] && [ "$width" -gt 100 ] && [ "$height" -gt 20 ] && [ "$height" -lt 32 ]; then
       search_field="$id"
+      search_label="$previous"
     fi
+    previous="$id"
   done < <(xwininfo -children -id "$window" 2> /dev/null |
              sed -n 's/^ *\(0x[0-9a-f]*\) .* \([0-9]*\)x\([0-9]*\)[+-][0-9]*[+-][0-9]* .*/\1 \2 \3/p' |
              while read -r id width height; do echo "$((id)) $id $width $height"; done |
@@ -410,6 +427,16 @@ step="search"
 search_word "gehen"
 expect_translation "go" "the entry of 'gehen'"
 shot "$window" dictionary-gehen
+label_picture "$work/label-gehen.png"
+
+# A form of the word leads to the same entry, and the label over the
+# search field says whose form it is: it holds more writing than the plain
+# label of the headword.
+step="search a form"
+search_word "ging"
+expect_translation "go" "the entry of 'gehen' found from 'ging'"
+wait_for "the form label over the search field" "$deadline" label_marks_form "$work/label-gehen.png"
+shot "$window" dictionary-ging
 
 # Edit the entry: the editor opens with the first translation (row 2) as
 # its current row, without the focus. Ctrl+Home selects the headword row,

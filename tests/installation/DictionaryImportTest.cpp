@@ -350,6 +350,18 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
       {"Bank <n, fem>\nbank (Geldinstitut) [fin.]\n", {"Bank"}, {"bank"}, {"fin.", "Geldinstitut"}},
       // Brackets in front stay with the translation.
       {"recordar <v>\n(sich) erinnern\n", {"recordar"}, {"(sich) erinnern"}, {}},
+      // Abbreviations glued to a translation's grammar, each with its
+      // pronunciation, or a symbol, are no translations; what follows
+      // them is.
+      {"deutsch <adj>\n [ling.] German <adj>Ger.,  /g\xC9\x9B/\n", {"deutsch"}, {"German"}, {"ling."}},
+      {"Bahnhof <n>\nstation <n>Sta.,  /st/ Stn,  /sn/\n", {"Bahnhof"}, {"station"}, {}},
+      {"departure <n>\nAbfahrt <fem>Abf.,  /ab/ , Abflug <masc> [transp.]\n",
+       {"departure"},
+       {"Abfahrt", "Abflug"},
+       {}},
+      {"Dollarzeichen <n>\ndollar sign <n>$\n", {"Dollarzeichen"}, {"dollar sign"}, {}},
+      // Grammar in front of a word is the word's.
+      {"mensile <adj>\n1.  <adj>monatlich, Monat-\n", {"mensile"}, {"monatlich", "Monat-"}, {}},
   };
   for (const SCase& c : cases) {
     SFreeDictEntry entry = ParseFreeDictEntry(c.entry);

@@ -156,6 +156,40 @@ bool TakeSenseNumber(const std::string& line, std::string& rest) {
   return true;
 }
 
+// The first position at or after `i` that is not a blank.
+size_t SkipBlanks(const std::string& line, size_t i) {
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i;
+}
+
+// Some dictionaries glue the translation's own abbreviations, each with
+// its pronunciation, to its grammar ("German <adj>Ger.,  /ger/",
+// "station <n>Sta.,  /sta/ Stn,  /stn/ , depot <n>") or a symbol
+// ("dollar sign <n>$"). They are no translations. Answers the position
+// after the run and the separator that ends it: a comma that no
+// pronunciation follows, or a semicolon.
+size_t SkipGluedAbbreviations(const std::string& line, size_t i) {
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ';') return i + 1;
+    if (c == ',') {
+      const size_t next = SkipBlanks(line, i + 1);
+      if (next >= line.size() || line[next] != '/') return i + 1;
+      i = next;
+      continue;
+    }
+    if (c == '/') {
+      const size_t end = FindPronunciationEnd(line, i);
+      if (end != std::string::npos) {
+        i = end + 1;
+        continue;
+      }
+    }
+    ++i;
+  }
+  return i;
+}
+
 }  // namespace
 
 std::vector<SFreeDictTerm> SplitTranslations(const std::string& line) {
@@ -169,7 +203,17 @@ std::vector<SFreeDictTerm> SplitTranslations(const std::string& line) {
   for (size_t i = 0; i < line.size();) {
     const char c = line[i];
     if (c == '<' || c == '[') {
-      if (TakeGroup(line, i, current)) continue;
+      if (TakeGroup(line, i, current)) {
+        // Grammar before the word ("<adj>monatlich") is the word's; text
+        // glued after a word's grammar is an abbreviation of it.
+        const bool glued = c == '<' && i < line.size() && !IsBlank(line[i]) && line[i] != ',' &&
+                           line[i] != ';' && !Tidy(current.text).empty();
+        if (glued) {
+          finish();
+          i = SkipGluedAbbreviations(line, i);
+        }
+        continue;
+      }
     }
     if (c == '(') {
       // Parentheses stay in the text (a comment of the translation), but

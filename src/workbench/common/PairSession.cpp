@@ -1,8 +1,11 @@
 #include "workbench/common/PairSession.h"
 
+#include <string>
+
 #include "engine/TranslationEngine.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/WordFormRules.h"
+#include "workbench/common/Messages.h"
 
 CPairSession::CPairSession(CTranslationEngine* engine, int32_t session)
     : engine_(engine), session_(engine ? session : -1) {}
@@ -161,6 +164,21 @@ CDictionaryInfo CPairSession::GetDictionaryInfo(int32_t item) const {
 
 CRefString CPairSession::GetDictionaryName(int32_t item) const {
   return GetDictionaryInfo(item).GetName();
+}
+
+CRefString CPairSession::GetDictionaryTitle(int32_t item) const {
+  const CRefString name = GetDictionaryName(item);
+  const std::string upper = name.GetUpper().GetText();
+  if (upper == "USER") return GetResString(kStrUserDictionary);
+  const bool numbered = upper.size() > 3 &&
+      upper.find_first_not_of("0123456789", 3) == std::string::npos;
+  // A user may name a dictionary GEN2; only the read-only tables are the
+  // installation's.
+  if (upper.starts_with("GEN") && (upper.size() == 3 || numbered) && !IsDictionaryWritable(item)) {
+    const CRefString main = GetResString(kStrMainDictionary);
+    return upper.size() == 3 ? main : CRefString::ConcatText(main, (" " + upper.substr(3)).c_str());
+  }
+  return name;
 }
 
 int32_t CPairSession::GetDictionaryMember(int32_t item) const {

@@ -78,6 +78,10 @@ class CPairSession {
   CDictionaryInfo GetDictionaryInfo(int32_t item) const;
   // The first text (the name) of dictionary item n.
   CRefString GetDictionaryName(int32_t item) const;
+  // The name the user reads: the installation's own tables (GEN, GEN2,
+  // USER) by what they are, in the interface language; a dictionary the
+  // user created by the name given it.
+  CRefString GetDictionaryTitle(int32_t item) const;
   // The chain member of dictionary item n, which the member-numbered
   // operations (HasHeadword, GetEntry, StoreEntry ...) take; -1 when n is
   // not an item. The list gives a table laid over another two items, the

@@ -27,6 +27,8 @@
   X(kStrNoWordChosen, 1317)                                                                   \
   X(kStrWordOfSeveralWords, 1318)                                                             \
   X(kStrOnlyWhileEditing, 1319)                                                               \
+  X(kStrUserDictionary, 1320)      /* the user's own table of a pair, in the editor's header */ \
+  X(kStrMainDictionary, 1321)      /* the installation's main table of a pair */               \
   X(kStrFormOfHeadword, 1313)   /* the mark for a form: "%" the form, the headword follows */  \
   X(kStrNoInflections, 3201)                                                                  \
   X(kStrStatusOriginal, 4301)                                                                 \

@@ -98,7 +98,7 @@ bool CHeadwordRow::HandleCommand(uint16_t commandId) {
 CRowLinePieces CHeadwordRow::GetLinePieces(const CHeadwordSection& section) const {
   CRefString name = dictionaries_->GetDictionaryName(section.GetDictionaryIndex());
   if (name.IsEmpty() && session_ != nullptr && section.GetDictionaryIndex() >= 0) {
-    name = session_->GetDictionaryName(section.GetDictionaryIndex());
+    name = session_->GetDictionaryTitle(section.GetDictionaryIndex());
   }
   // The entry's own status: a section the row never loaded has no copy yet.
   return {

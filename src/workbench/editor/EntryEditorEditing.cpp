@@ -42,7 +42,7 @@ bool CEntryEditor::SaveStepWent(const CEntryStoreResult& result) {
   }
   CRefString message = GetResString(kStrSaveRefused);
   ReplacePlaceholder(message, '%', result.headword);
-  ReplacePlaceholder(message, '#', session_ != nullptr ? session_->GetDictionaryName(result.item) : CRefString());
+  ReplacePlaceholder(message, '#', session_ != nullptr ? session_->GetDictionaryTitle(result.item) : CRefString());
   ShowErrorText(message, this);
   return false;
 }
@@ -223,7 +223,7 @@ CRefString CEntryEditor::FormatMessage(const CRefString& text) const {
   CHeadwordSection* headword = currentSection_ != nullptr ? currentSection_->GetHeadwordSection() : nullptr;
   if (headword != nullptr) {
     word = headword->GetText();
-    if (session_ != nullptr) dictionary = session_->GetDictionaryName(headword->GetDictionaryIndex());
+    if (session_ != nullptr) dictionary = session_->GetDictionaryTitle(headword->GetDictionaryIndex());
   }
   CRefString message = text;
   ReplacePlaceholder(message, '%', word);

@@ -163,7 +163,7 @@ bool CHeadwordSection::Validate(bool show) {
     if (hit != EHeadwordHit::kNone) {
       CRefString message = GetResString(id);
       ReplacePlaceholder(message, '%', text);
-      ReplacePlaceholder(message, '#', session->GetDictionaryName(dictionaryIndex_));
+      ReplacePlaceholder(message, '#', session->GetDictionaryTitle(dictionaryIndex_));
       if (hit == EHeadwordHit::kOther) {
         // Adding beside another dictionary's entry is allowed once asked.
         if (show) ok = AskYesNo(message, true);

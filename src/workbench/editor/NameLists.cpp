@@ -253,7 +253,7 @@ void CNameListBox::CacheNames(const CPairSession& session) {
   const int32_t count = session.GetDictionaryCount();
   std::vector<bool> writable;
   for (int32_t item = 0; item < count; ++item) {
-    names_.push_back(session.GetDictionaryName(item));
+    names_.push_back(session.GetDictionaryTitle(item));
     members_.push_back(session.GetDictionaryMember(item));
     writable.push_back(session.IsDictionaryWritable(item));
   }

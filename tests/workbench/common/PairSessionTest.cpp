@@ -8,6 +8,7 @@
 #include "base/strings/RefString.h"
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
+#include "workbench/common/Messages.h"
 
 namespace pair_session_test {
 
@@ -146,6 +147,21 @@ TEST_F(PairSessionTest, TheDictionaryNameIsTheFirstTextOfItsItem) {
   ASSERT_GT(session.GetDictionaryCount(), 0);
   EXPECT_EQ(ToUtf8(session.GetDictionaryName(0)),
             ToUtf8(Engine().GetDictionaryInfo(session.GetSession(), 0).GetName()));
+}
+
+TEST_F(PairSessionTest, TheInstallationsTablesAreTitledByWhatTheyAreAndTheUsersByTheirNames) {
+  CPairSession session = OpenPair("EG");
+  ASSERT_EQ(session.CreateUserDictionary(Wide("Mine"), false, Wide("my words")), 0);
+  ASSERT_EQ(session.CreateUserDictionary(Wide("GEN2"), false, Wide("")), 0);
+  ASSERT_EQ(session.GetDictionaryCount(), 4);
+  const std::string main = ToUtf8(GetResString(kStrMainDictionary));
+  const std::string user = ToUtf8(GetResString(kStrUserDictionary));
+  ASSERT_FALSE(main.empty());
+  ASSERT_FALSE(user.empty());
+  const std::string expected[] = {main, user, "Mine", "GEN2"};
+  for (int32_t item = 0; item < 4; ++item) {
+    EXPECT_EQ(ToUtf8(session.GetDictionaryTitle(item)), expected[item]) << item;
+  }
 }
 
 TEST_F(PairSessionTest, AccentClassesAndSeparablePrefixes) {

@@ -509,7 +509,7 @@ TEST_F(EditorRowsTest, LinesShowTheirTextsAtTheirControlsColumns) {
   EXPECT_EQ(Text(head[1]), "Original");
   EXPECT_EQ(head[1].font, kRowFontEntryStatus);
   EXPECT_EQ(head[1].x, headwordRow_->GetControlX(headwordRow_->GetStatusText()));
-  EXPECT_EQ(ToUtf8(head[2].text), ToUtf8(session_->GetDictionaryName(UserItem())));
+  EXPECT_EQ(ToUtf8(head[2].text), ToUtf8(session_->GetDictionaryTitle(UserItem())));
   EXPECT_EQ(head[2].font, kRowFontDictionary);
 
   auto line = Line("go home", "Weg", "ins Haus* gehen", kNoon2026March5);

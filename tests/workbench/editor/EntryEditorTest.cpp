@@ -226,7 +226,7 @@ TEST_F(EntryEditorTest, DeletingAUserWordAsksAndTakesItOut) {
   editor_->DeleteWord();
   std::string expected = Message(kStrAskDeleteWord);
   expected.replace(expected.find('%'), 1, "yak");
-  expected.replace(expected.find('#'), 1, "USER");
+  expected.replace(expected.find('#'), 1, Message(kStrUserDictionary));
   EXPECT_EQ(boxes.Texts(), Strings{expected});
   EXPECT_FALSE(session_.HasHeadword(kMemberOverlay, Wide("yak")));
   EXPECT_EQ(editor_->GetOwnerState(), kEditorStateReloaded);
@@ -239,7 +239,7 @@ TEST_F(EntryEditorTest, AnOriginalWordCannotBeDeletedAndTheEngineIsNotAsked) {
   editor_->DeleteWord();
   std::string expected = Message(kStrCannotDeleteOriginal);
   expected.replace(expected.find('%'), 1, "quiet");
-  expected.replace(expected.find('#'), 1, "USER");
+  expected.replace(expected.find('#'), 1, Message(kStrUserDictionary));
   EXPECT_EQ(boxes.Texts(), Strings{expected});
   EXPECT_EQ(Lines(kMemberOverlay, "quiet"), Strings{"ruhig"});
 }

@@ -284,7 +284,7 @@ class HeadwordCheckTest : public CWorkbenchEngineTest {
   std::string Message(EStringId id, const char* headword, int32_t item) {
     CRefString text = GetResString(id);
     ReplacePlaceholder(text, '%', headword);
-    ReplacePlaceholder(text, '#', session_.GetDictionaryName(item));
+    ReplacePlaceholder(text, '#', session_.GetDictionaryTitle(item));
     return ToUtf8(text);
   }
 

@@ -16,12 +16,16 @@
 #include "model/reading/ReadingHandles.h"
 #include "support/EditorEntries.h"
 #include "support/ScratchDir.h"
+#include "workbench/common/Messages.h"
 #include "workbench/controls/RowSizer.h"
 #include "workbench/editor/NameLists.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Window.h"
 
 namespace name_lists_test {
+
+// The user table of a pair as the editor names it.
+std::string User() { return ToUtf8(GetResString(kStrUserDictionary)); }
 
 CWideString Wide(const char* text) { return CWideString::FromText(text); }
 
@@ -233,7 +237,7 @@ TEST_F(NameListBoxTest, OnlyWritableDictionariesAreOfferedAndAMainTableSelectsIt
   ASSERT_EQ(session.GetDictionaryCount(), 2);  // GEN and its USER
   CNameListBox box(Parent());
   box.FillDictionaries(session, CRefString(), false);
-  EXPECT_EQ(Entries(box), std::vector<std::string>{"USER"});
+  EXPECT_EQ(Entries(box), std::vector<std::string>{User()});
   EXPECT_EQ(box.GetListedItems(), std::vector<int32_t>{1});
   // Nothing selected answers item 0.
   EXPECT_EQ(box.GetSelectedIndex(), 0);
@@ -246,11 +250,11 @@ TEST_F(NameListBoxTest, OnlyWritableDictionariesAreOfferedAndAMainTableSelectsIt
   // A new user dictionary renews the cache at the next fill.
   ASSERT_EQ(session.CreateUserDictionary(Wide("Mine"), false, Wide("my words")), 0);
   box.FillDictionaries(session, CRefString(), false);
-  EXPECT_EQ(Entries(box), (std::vector<std::string>{"USER", "Mine"}));
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{User(), "Mine"}));
   box.SelectIndex(2);
   EXPECT_EQ(box.GetSelectedIndex(), 2);
   EXPECT_EQ(ToUtf8(box.GetDictionaryName(2)), "Mine");
-  EXPECT_EQ(ToUtf8(box.GetDictionaryName(0)), "GEN");
+  EXPECT_EQ(ToUtf8(box.GetDictionaryName(0)), ToUtf8(GetResString(kStrMainDictionary)));
 }
 
 TEST_F(NameListBoxTest, AddModeLeavesOutTheDictionariesHoldingTheHeadword) {
@@ -268,19 +272,19 @@ TEST_F(NameListBoxTest, AddModeLeavesOutTheDictionariesHoldingTheHeadword) {
   box.SelectIndex(1);
   EXPECT_EQ(box.GetSelectEntryPos(), sv::LISTBOX_ENTRY_NOTFOUND);
   box.FillDictionaries(session, "gnu", true);
-  EXPECT_EQ(Entries(box), std::vector<std::string>{"USER"});
+  EXPECT_EQ(Entries(box), std::vector<std::string>{User()});
   box.FillDictionaries(session, "qqqzzx", true);
-  EXPECT_EQ(Entries(box), (std::vector<std::string>{"USER", "Mine"}));
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{User(), "Mine"}));
   // Editing an existing word offers every store target.
   box.FillDictionaries(session, "house", false);
-  EXPECT_EQ(Entries(box), (std::vector<std::string>{"USER", "Mine"}));
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{User(), "Mine"}));
 
   // A store since the last fill is seen when the same word is added again.
   box.FillDictionaries(session, "yak", true);
   EXPECT_EQ(box.GetEntryCount(), 2);
   ASSERT_EQ(session.StoreEntry(1, Wide("yak"), OneTranslation("yak", "Yak")), 0);
   box.FillDictionaries(session, "yak", true);
-  EXPECT_EQ(Entries(box), std::vector<std::string>{"USER"});
+  EXPECT_EQ(Entries(box), std::vector<std::string>{User()});
 }
 
 TEST_F(NameListBoxTest, StoresGoToTheChainMemberOfTheChosenDictionary) {
@@ -314,9 +318,9 @@ TEST_F(NameListBoxTest, AnotherDirectionRenewsTheDictionaryNames) {
   ASSERT_EQ(spanish.CreateUserDictionary(Wide("Spanish"), false, Wide("palabras")), 0);
   CNameListBox box(Parent());
   box.FillDictionaries(english, "house", false);
-  EXPECT_EQ(Entries(box), std::vector<std::string>{"USER"});
+  EXPECT_EQ(Entries(box), std::vector<std::string>{User()});
   box.FillDictionaries(spanish, "house", false);
-  EXPECT_EQ(Entries(box), (std::vector<std::string>{"USER", "Spanish"}));
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{User(), "Spanish"}));
   box.SelectIndex(2);
   EXPECT_EQ(box.GetSelectedIndex(), 2);
 }
@@ -335,7 +339,7 @@ TEST_F(NameListBoxTest, TwoDictionariesOfOneNameSelectByPosition) {
   ASSERT_EQ(session.GetDictionaryCount(), 4);
   CNameListBox box(Parent());
   box.FillDictionaries(session, CRefString(), false);
-  EXPECT_EQ(Entries(box), (std::vector<std::string>{"USER", "Mine", "Mine"}));
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{User(), "Mine", "Mine"}));
   box.SelectIndex(3);
   EXPECT_EQ(box.GetSelectedIndex(), 3);
   EXPECT_EQ(box.GetSelectEntryPos(), 2);
