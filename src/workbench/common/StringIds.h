@@ -65,6 +65,7 @@
   X(kStrCannotEditLocked, 4347)                                                               \
   X(kStrCannotSaveLocked, 4348)                                                               \
   X(kStrCombinationInVerb, 4349)                                                              \
+  X(kStrNounWithoutGender, 4355)                                                              \
   X(kStrSaveRefused, 4354)        /* the save wrote nothing: dictionary '#' refused '%' */      \
   X(kStrInflectionTitle, 4352)                                                                \
   X(kStrInflectionWindowName, 4353)                                                           \

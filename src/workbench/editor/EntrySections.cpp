@@ -6,6 +6,7 @@
 #include "workbench/common/CommandLine.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/PairSession.h"
+#include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntryValidation.h"
 
 namespace {
@@ -223,6 +224,12 @@ bool CWordClassSection::Validate(bool show) {
       if (show) ShowMessage(kStrMorphologyMissing);
       ok = false;
     }
+  }
+  // The engine would guess a missing gender from the ending, and agree
+  // articles and adjectives with the guess; the user knows better.
+  if (wordClass_ == kWordClassNoun && gender_ == kGenderNone && SourceMarksGender(session)) {
+    if (show) ShowMessage(kStrNounWithoutGender);
+    ok = false;
   }
   if (first == nullptr) {
     if (show) ShowMessage(kStrClassWithoutTranslation);

@@ -4,6 +4,7 @@
 // class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -459,6 +460,31 @@ TEST_F(WordClassCheckTest, AClassWithoutLinesFailsWhateverItsMorphology) {
   tree_->wordClass->SetPattern(42);
   EXPECT_FALSE(tree_->wordClass->Validate(false));
   EXPECT_EQ(recorder.Boxes().size(), 2u);
+}
+
+TEST_F(WordClassCheckTest, ANounOfALanguageWithGendersIsNotStoredWithoutOne) {
+  struct SCase {
+    const char* pair;
+    const char* headword;
+    int32_t gender;
+    bool asked;
+  };
+  const SCase cases[] = {
+      {"GE", "Haus", kGenderNone, true},
+      {"GE", "Haus", kGenderNeuter, false},
+      {"SE", "casa", kGenderNone, true},
+      {"EG", "house", kGenderNone, false},  // English nouns have none
+  };
+  const std::string question = ToUtf8(GetResString(kStrNounWithoutGender));
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pair) + " " + c.headword);
+    Build(c.pair, c.headword, kWordClassNoun, c.gender);
+    tree_->wordClass->SetPattern(42);
+    CMessBoxRecorder recorder;
+    EXPECT_EQ(tree_->wordClass->Validate(true), !c.asked);
+    const std::vector<std::string> texts = recorder.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), question), c.asked ? 1 : 0);
+  }
 }
 
 }  // namespace entry_sections_test
