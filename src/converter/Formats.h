@@ -83,7 +83,8 @@ std::unique_ptr<IDocumentEvents> MakeRtfWriter(CByteOutput& output);
 // their styles, headings, list items and table cells, bold, italic and
 // underline runs, tabs and line breaks; the runs' spans, links and run
 // properties are their carried context; the paragraphs inside notes, text
-// boxes and captions are paragraphs of their own, a field's result is
+// boxes and captions and the content of DOCX content controls are
+// paragraphs of their own, a field's result is
 // text; everything else in a paragraph (images, bookmarks, field
 // instructions) is an inline object, kept whole and not read, whose place
 // the text's anchors keep. Read from the archive at the path in one

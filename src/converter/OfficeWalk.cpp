@@ -79,6 +79,7 @@ void COfficeWalk::BeginUnit(EUnit unit, const SXmlElement& element) {
   frame.unitDepth = depth_;
   if (unit == EUnit::kObject) {
     ++frame.objects;
+    frame.control = kind_ == EKind::kDocx && element.Is("w", "sdt");
     ObjectBegins();
   }
   if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
@@ -90,10 +91,14 @@ void COfficeWalk::BeginParagraph(const SXmlElement& element) {
   ParagraphStart(element);
 }
 
-// Inside an object a paragraph (of a text box, a note) is one of its own;
-// anything else is the object's.
+// Inside an object a paragraph (of a text box, a note) is one of its own,
+// and so is the content of a content control among the runs, whose
+// properties stay the object's; anything else is the object's.
 void COfficeWalk::StartInObject(const SXmlElement& element) {
-  if (IsParagraph(element) && frames_.size() < kMaxParagraphNesting) {
+  const SFrame& frame = frames_.back();
+  const bool controlContent =
+      frame.control && depth_ == frame.unitDepth + 1 && element.Is("w", "sdtContent");
+  if ((IsParagraph(element) || controlContent) && frames_.size() < kMaxParagraphNesting) {
     BeginParagraph(element);
     return;
   }

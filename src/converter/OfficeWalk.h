@@ -7,7 +7,8 @@
 // else in a paragraph: images, frames, fields' codes, bookmarks, notes),
 // each object kept whole and counted from 1 in its paragraph. A paragraph
 // inside an object (a text box's, a note's, a caption's) is a paragraph of
-// its own, told between the object's nodes. The readers and the writer that
+// its own, told between the object's nodes, and so is the content of an
+// OOXML content control among the runs (w:sdt's w:sdtContent). The readers and the writer that
 // carries a source archive through use the same walk, so they always agree
 // on what a paragraph holds; the text keeps each run's object count as its
 // anchor, and the writer puts each object back before the first translated
@@ -103,6 +104,8 @@ class COfficeWalk : public IXmlEvents {
     int runDepth = 0;
     int unitDepth = 0;
     EUnit unit = EUnit::kNone;
+    // Whether the object being read is a DOCX content control (w:sdt).
+    bool control = false;
     int32_t objects = 0;
     std::vector<int> wrapperDepths;
   };

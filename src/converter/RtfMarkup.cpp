@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "converter/DocumentEvents.h"
@@ -149,6 +150,286 @@ int ReadRtfWord(CByteInput& input, SRtfWord& word) {
   }
   word.parameter = static_cast<int32_t>(negative ? -parameter : parameter);
   return kOk;
+}
+
+// ---- The texts of kept groups ---------------------------------------------------
+
+namespace {
+
+// The destinations whose text is the document's, and the groups that may
+// hold them deeper down (shapes, drawing objects).
+constexpr std::string_view kTextDestinations[] = {"annotation", "dptxbxtext", "footer",  "footerf",
+                                                  "footerl",    "footerr",    "footnote", "header",
+                                                  "headerf",    "headerl",    "headerr",  "shptxt"};
+constexpr std::string_view kTextHolders[] = {"do", "shp", "shpgrp", "shpinst"};
+
+bool IsTextDestination(std::string_view name) {
+  return std::find(std::begin(kTextDestinations), std::end(kTextDestinations), name) != std::end(kTextDestinations);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The word the group that opens at `at` begins with (after \\*, which
+// `starred` tells).
+std::string_view GroupWord(const std::string& group, size_t at, bool& starred) {
+  ++at;
+  starred = group.compare(at, 2, "\\*") == 0;
+  if (starred) at += 2;
+  while (at < group.size() && (group[at] == ' ' || group[at] == '\r' || group[at] == '\n')) ++at;
+  if (at >= group.size() || group[at] != '\\') return std::string_view();
+  size_t end = ++at;
+  while (end < group.size() && std::isalpha(static_cast<unsigned char>(group[end]))) ++end;
+  return std::string_view(group.data() + at, end - at);
+}
+
+bool IsLetter(uint8_t byte) { return std::isalpha(byte) != 0 || byte >= 0xC0 || byte == 0x8A || byte == 0x9A; }
+
+// One pass over a kept group: the groups in text destinations (and the
+// plain groups inside them) give their characters as text, which a control
+// word, a brace or a paragraph's end breaks; destinations that are no
+// text (pictures, fields' instructions, bookmarks) stay markup.
+class CRtfTextSplitter {
+ public:
+  CRtfTextSplitter(const std::string& group, std::vector<SRtfPiece>& pieces) : group_(group), pieces_(pieces) {}
+
+  bool Run() {
+    while (at_ < group_.size()) {
+      const char c = group_[at_];
+      if (c == '{') {
+        OpenGroup();
+      } else if (c == '}') {
+        EndStretch();
+        Markup(std::string_view("}"));
+        ++at_;
+        if (!levels_.empty()) levels_.pop_back();
+      } else if (c == '\\') {
+        Word();
+      } else if (c == '\r' || c == '\n') {
+        // Line ends are no text: inside a text they go with its bytes.
+        if (!stretchRaw_.empty()) {
+          stretchRaw_ += c;
+        } else {
+          Markup(std::string_view(&group_[at_], 1));
+        }
+        ++at_;
+      } else {
+        Character(static_cast<uint8_t>(c), std::string_view(&group_[at_], 1));
+        ++at_;
+      }
+    }
+    EndStretch();
+    return texts_;
+  }
+
+ private:
+  struct SLevel {
+    bool text = false;
+    int32_t unicodeSkip = 1;
+  };
+
+  bool InText() const { return !levels_.empty() && levels_.back().text; }
+
+  void Markup(std::string_view bytes) {
+    if (pieces_.empty() || pieces_.back().text) pieces_.push_back({false, std::string()});
+    pieces_.back().bytes.append(bytes);
+  }
+
+  // The text so far: a piece of its own when it has a letter, else markup
+  // as it stood.
+  void EndStretch() {
+    if (stretchRaw_.empty()) return;
+    if (!hasLetter_) {
+      Markup(stretchRaw_);
+    } else {
+      const size_t first = stretch_.find_first_not_of(' ');
+      const size_t last = stretch_.find_last_not_of(' ');
+      Markup(std::string(first, ' '));
+      pieces_.push_back({true, stretch_.substr(first, last + 1 - first)});
+      Markup(std::string(stretch_.size() - 1 - last, ' '));
+      texts_ = true;
+    }
+    stretch_.clear();
+    stretchRaw_.clear();
+    hasLetter_ = false;
+  }
+
+  void Character(uint8_t byte, std::string_view raw) {
+    if (skipLeft_ > 0) {
+      // A \u character's fallback goes where the character went.
+      --skipLeft_;
+      if (!stretchRaw_.empty()) {
+        stretchRaw_.append(raw);
+      } else {
+        Markup(raw);
+      }
+      return;
+    }
+    if (!InText()) {
+      Markup(raw);
+      return;
+    }
+    stretch_ += static_cast<char>(byte);
+    stretchRaw_.append(raw);
+    hasLetter_ = hasLetter_ || IsLetter(byte);
+  }
+
+  void OpenGroup() {
+    EndStretch();
+    bool starred = false;
+    const std::string_view name = GroupWord(group_, at_, starred);
+    SLevel level = levels_.empty() ? SLevel() : levels_.back();
+    uint8_t special = 0;
+    if (IsTextDestination(name)) {
+      level.text = true;
+    } else if (starred || RtfWordKind(name, special) == ERtfWord::kDestination) {
+      level.text = false;
+    }
+    levels_.push_back(level);
+    Markup(std::string_view("{"));
+    ++at_;
+  }
+
+  // A control word or symbol at at_.
+  void Word() {
+    const size_t start = at_;
+    size_t end = start + 1;
+    if (end >= group_.size()) {
+      EndStretch();
+      Markup(std::string_view(&group_[start], 1));
+      at_ = end;
+      return;
+    }
+    if (!std::isalpha(static_cast<unsigned char>(group_[end]))) {
+      Symbol(start);
+      return;
+    }
+    while (end < group_.size() && std::isalpha(static_cast<unsigned char>(group_[end]))) ++end;
+    const std::string_view name(group_.data() + start + 1, end - start - 1);
+    bool negative = false;
+    if (end < group_.size() && group_[end] == '-') {
+      negative = true;
+      ++end;
+    }
+    int64_t parameter = 0;
+    bool hasParameter = false;
+    while (end < group_.size() && std::isdigit(static_cast<unsigned char>(group_[end]))) {
+      if (parameter < 0x7FFFFFFF) parameter = parameter * 10 + (group_[end] - '0');
+      hasParameter = true;
+      ++end;
+    }
+    if (negative) parameter = -parameter;
+    if (end < group_.size() && group_[end] == ' ') ++end;
+    at_ = end;
+    const std::string_view raw(group_.data() + start, end - start);
+    uint8_t special = 0;
+    const ERtfWord kind = RtfWordKind(name, special);
+    if (kind == ERtfWord::kBin) {
+      // Binary data is markup, however it looks.
+      EndStretch();
+      const size_t length = hasParameter && parameter > 0 ? static_cast<size_t>(parameter) : 0;
+      const size_t stop = std::min(group_.size(), at_ + length);
+      Markup(raw);
+      Markup(std::string_view(group_.data() + at_, stop - at_));
+      at_ = stop;
+      return;
+    }
+    if (!InText()) {
+      Markup(raw);
+      return;
+    }
+    if (kind == ERtfWord::kSpecial || kind == ERtfWord::kTab) {
+      Character(kind == ERtfWord::kTab ? '\t' : special, raw);
+      return;
+    }
+    if (kind == ERtfWord::kUnicode && parameter >= -32768 && parameter <= 65535) {
+      const int byte = UnicodeToCp1252(static_cast<uint32_t>(parameter < 0 ? parameter + 65536 : parameter));
+      if (byte >= 0) {
+        Character(static_cast<uint8_t>(byte), raw);
+      } else {
+        EndStretch();
+        Markup(raw);
+      }
+      skipLeft_ = levels_.back().unicodeSkip;
+      return;
+    }
+    if (kind == ERtfWord::kUnicodeSkip && parameter >= 0 && parameter <= 16) {
+      levels_.back().unicodeSkip = static_cast<int32_t>(parameter);
+    }
+    EndStretch();
+    Markup(raw);
+  }
+
+  void Symbol(size_t start) {
+    const char symbol = group_[start + 1];
+    at_ = start + 2;
+    if (symbol == '\'' && start + 3 < group_.size() && HexDigit(group_[start + 2]) >= 0 &&
+        HexDigit(group_[start + 3]) >= 0) {
+      at_ = start + 4;
+      const int value = HexDigit(group_[start + 2]) * 16 + HexDigit(group_[start + 3]);
+      Character(static_cast<uint8_t>(value), std::string_view(group_.data() + start, 4));
+      return;
+    }
+    const std::string_view raw(group_.data() + start, at_ - start);
+    if (!InText()) {
+      Markup(raw);
+      return;
+    }
+    switch (symbol) {
+      case '~':
+        Character(0xA0, raw);
+        return;
+      case '_':
+        Character('-', raw);
+        return;
+      case '\\':
+      case '{':
+      case '}':
+        Character(static_cast<uint8_t>(symbol), raw);
+        return;
+      case '-':
+        // An optional hyphen: the word is translated whole.
+        if (!stretchRaw_.empty()) {
+          stretchRaw_.append(raw);
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    EndStretch();
+    Markup(raw);
+  }
+
+  const std::string& group_;
+  std::vector<SRtfPiece>& pieces_;
+  size_t at_ = 0;
+  std::vector<SLevel> levels_;
+  std::string stretch_;
+  std::string stretchRaw_;
+  bool hasLetter_ = false;
+  int32_t skipLeft_ = 0;
+  bool texts_ = false;
+};
+
+}  // namespace
+
+bool MayHoldRtfText(const std::string& group) {
+  bool starred = false;
+  const std::string_view name = GroupWord(group, 0, starred);
+  return IsTextDestination(name) ||
+         std::find(std::begin(kTextHolders), std::end(kTextHolders), name) != std::end(kTextHolders);
+}
+
+bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces) {
+  pieces.clear();
+  if (CRtfTextSplitter(group, pieces).Run()) return true;
+  pieces.clear();
+  return false;
 }
 
 std::string RtfGroupEnd(const SCharFormat& restored) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "converter/ByteInput.h"
 #include "converter/DocumentEvents.h"
@@ -61,6 +62,24 @@ int ReadRtfWord(CByteInput& input, SRtfWord& word);
 // them back: each word's text by its name, in the names' order.
 using CRtfCarriedFormats = std::map<std::string, std::string>;
 std::string JoinRtfFormats(const CRtfCarriedFormats& formats);
+
+// A group the reader keeps whole, in pieces: its markup, and the texts of
+// the destinations in it that hold text to translate (notes, headers and
+// footers, comments, the text of shapes and text boxes), each text in
+// Windows-1252 with the blanks around it left to the markup.
+struct SRtfPiece {
+  bool text = false;
+  std::string bytes;
+};
+
+// Whether a kept group (from its "{") may hold such destinations, by the
+// word it opens with.
+bool MayHoldRtfText(const std::string& group);
+
+// Splits the group (from its "{" to its "}") into pieces; false, with no
+// pieces, when it holds no text with a letter in it. Written back - the
+// markup as it is, each text escaped - the pieces give the group again.
+bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces);
 
 // A group's end that takes a paragraph back below the group it began in
 // restores formats the paragraph never saw: the kept "}" carries them,

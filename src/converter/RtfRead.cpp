@@ -12,7 +12,10 @@
 // markup, and any other control word are kept where they stood - braces
 // and words as inline objects among the runs, so every group the file
 // opens is closed where it was. Characters Windows-1252 lacks (\u) are
-// objects too.
+// objects too. The text in a kept group's notes, headers and footers,
+// comments and text boxes is the document's: inside a paragraph the group
+// is an object whose texts are translated on their own; between
+// paragraphs each of its texts is a paragraph among the group's markup.
 #include <cctype>
 #include <string>
 #include <vector>
@@ -53,6 +56,10 @@ class CRtfReader {
   void EntryCharacter(uint8_t byte);
   // A group the converter does not read, from its "{" on, kept whole.
   int CaptureGroup(std::string& raw);
+  // A captured group, kept with the texts of its notes, headers and text
+  // boxes to translate: inside a paragraph as an object with texts, between
+  // paragraphs each text a paragraph of its own.
+  void KeptGroup(const std::string& raw);
   int TakeBinary(const SRtfWord& word, std::string& raw);
 
   // What stands where: markup between paragraphs, objects inside one.
@@ -79,6 +86,8 @@ class CRtfReader {
     enum EKind { kText, kObject, kBreak } kind;
     SCharFormat format;
     std::string bytes;
+    // An object's texts, for its NUL bytes in order.
+    std::vector<std::string> texts = {};
   };
   struct SGroupItems {
     bool pure = true;
@@ -106,6 +115,9 @@ class CRtfReader {
   SCharFormat runFormat_;
   SCharFormat sent_;
   std::vector<SGroupItems> pending_;
+  // The texts of the paragraph's objects, told after it.
+  std::vector<std::pair<int32_t, std::string>> objectTexts_;
+  std::vector<SRtfPiece> pieces_;
   bool pendingBreak_ = false;
   std::string breakMarkup_;
   // A \u character Windows-1252 lacks, with its fallback as it comes.
@@ -185,6 +197,8 @@ void CRtfReader::EndParagraph() {
   SCharFormat format = CurrentFormat();
   format.anchor = objects_;
   if (!(format == sent_)) events_.Format(format);
+  for (const auto& [index, text] : objectTexts_) events_.ObjectText(index, text);
+  objectTexts_.clear();
   paragraph_ = false;
 }
 
@@ -204,6 +218,7 @@ void CRtfReader::Out(SRunItem item) {
       // Past the anchors' range, further objects join the last one.
       if (objects_ < 9999) ++objects_;
       events_.Object(objects_, item.bytes.data(), item.bytes.size());
+      for (std::string& text : item.texts) objectTexts_.emplace_back(objects_, std::move(text));
       return;
     case SRunItem::kBreak:
       events_.LineBreak(item.bytes);
@@ -361,6 +376,37 @@ int CRtfReader::CaptureGroup(std::string& raw) {
   return kMalformed;
 }
 
+void CRtfReader::KeptGroup(const std::string& raw) {
+  if (State().destination != kBody || !MayHoldRtfText(raw) || !SplitRtfTexts(raw, pieces_)) {
+    Kept(raw);
+    return;
+  }
+  if (paragraph_) {
+    SRunItem object{SRunItem::kObject, SCharFormat(), std::string()};
+    for (SRtfPiece& piece : pieces_) {
+      if (piece.text) {
+        object.bytes += '\0';
+        object.texts.push_back(std::move(piece.bytes));
+      } else {
+        object.bytes += piece.bytes;
+      }
+    }
+    FlushBreak();
+    FlushRun();
+    Out(std::move(object));
+    return;
+  }
+  for (SRtfPiece& piece : pieces_) {
+    if (!piece.text) {
+      Kept(piece.bytes);
+      continue;
+    }
+    OpenParagraph();
+    run_ = std::move(piece.bytes);
+    EndParagraph();
+  }
+}
+
 int CRtfReader::OpenGroup() {
   if (stack_.size() >= kMaxNesting) return kPastLimit;
   SRtfWord word;
@@ -374,7 +420,7 @@ int CRtfReader::OpenGroup() {
       std::string raw = "{" + word.raw;
       if (const int captured = CaptureGroup(raw); captured != kOk) return captured;
       FlushForeign();
-      Kept(raw);
+      KeptGroup(raw);
       return kOk;
     }
   }

@@ -8,6 +8,7 @@
 // the paragraph's end the formats the source had there. A document from
 // another format is written as new RTF: its fonts, its styles, and each
 // paragraph with \pard\plain and its style.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -73,6 +74,7 @@ class CRtfWriter final : public IDocumentEvents {
   void SectionBreak() override;
   void Markup(const char* bytes, size_t length) override;
   void Object(int32_t index, const char* bytes, size_t length) override;
+  void ObjectText(int32_t index, const std::string& text) override;
   int End() override;
 
  private:
@@ -85,6 +87,15 @@ class CRtfWriter final : public IDocumentEvents {
     int32_t basedOn;
     std::string name;
   };
+  // A kept object; one that is a group (it begins with "{") holds a NUL
+  // byte for each of its texts, which come after the paragraph.
+  struct SObject {
+    std::string raw;
+    std::vector<std::string> texts;
+    bool group = false;
+    size_t slots = 0;
+    bool Ready() const { return texts.size() >= slots; }
+  };
   void Header();
   size_t StyleIndex(int32_t number) const;
   void Name(const std::string& name);
@@ -94,6 +105,9 @@ class CRtfWriter final : public IDocumentEvents {
   void EscapedText(const char* bytes, size_t length);
   void WriteCarried();
   void PlaceObjects(int32_t upTo);
+  void WriteObject(const SObject& object);
+  // Whether the objects up to `upTo` have come with all their texts.
+  bool ObjectsReady(int32_t upTo) const;
 
   CByteOutput& output_;
   std::vector<SFont> fonts_;
@@ -114,7 +128,7 @@ class CRtfWriter final : public IDocumentEvents {
   bool inParagraph_ = false;
   std::vector<SWaitingItem> items_;
   // The paragraph's objects by number (from 1), and how many are out.
-  std::vector<std::string> objects_;
+  std::vector<SObject> objects_;
   size_t placed_ = 0;
 };
 
@@ -211,7 +225,42 @@ void CRtfWriter::Markup(const char* bytes, size_t length) {
 void CRtfWriter::Object(int32_t index, const char* bytes, size_t length) {
   if (!carried_ || index < 1) return;
   if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
-  objects_[static_cast<size_t>(index) - 1].append(bytes, length);
+  SObject& object = objects_[static_cast<size_t>(index) - 1];
+  if (object.raw.empty() && length > 0 && bytes[0] == '{') object.group = true;
+  if (object.group) object.slots += static_cast<size_t>(std::count(bytes, bytes + length, '\0'));
+  object.raw.append(bytes, length);
+}
+
+void CRtfWriter::ObjectText(int32_t index, const std::string& text) {
+  if (!carried_ || index < 1 || objects_.size() < static_cast<size_t>(index)) return;
+  objects_[static_cast<size_t>(index) - 1].texts.push_back(text);
+}
+
+bool CRtfWriter::ObjectsReady(int32_t upTo) const {
+  if (objects_.size() < static_cast<size_t>(upTo)) return false;
+  for (size_t i = placed_; i < static_cast<size_t>(upTo); ++i) {
+    if (!objects_[i].Ready()) return false;
+  }
+  return true;
+}
+
+// A group's texts go where its NUL bytes stand, escaped as text.
+void CRtfWriter::WriteObject(const SObject& object) {
+  if (object.slots == 0) {
+    Put(object.raw);
+    return;
+  }
+  size_t start = 0;
+  size_t text = 0;
+  for (size_t at = object.raw.find('\0'); at != std::string::npos; at = object.raw.find('\0', start)) {
+    Put(object.raw.substr(start, at - start));
+    if (text < object.texts.size()) {
+      const std::string& value = object.texts[text++];
+      EscapedText(value.data(), value.size());
+    }
+    start = at + 1;
+  }
+  Put(object.raw.substr(start));
 }
 
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
@@ -227,7 +276,7 @@ void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
 
 void CRtfWriter::PlaceObjects(int32_t upTo) {
   for (; placed_ < objects_.size() && placed_ < static_cast<size_t>(upTo); ++placed_) {
-    const std::string& raw = objects_[placed_];
+    const std::string& raw = objects_[placed_].raw;
     // A group's braces keep the formats as RTF does.
     SCharFormat restored;
     if (raw == "{") {
@@ -243,7 +292,7 @@ void CRtfWriter::PlaceObjects(int32_t upTo) {
     } else if (raw == "}") {
       known_ = false;
     }
-    Put(raw);
+    WriteObject(objects_[placed_]);
   }
 }
 
@@ -337,7 +386,7 @@ void CRtfWriter::Text(const char* bytes, size_t length) {
     inParagraph_ = true;
     // With every object it needs at hand and nothing waiting, a run goes
     // out at once; else it waits for the paragraph's end.
-    if (items_.empty() && objects_.size() >= static_cast<size_t>(pending_.anchor)) {
+    if (items_.empty() && ObjectsReady(pending_.anchor)) {
       PlaceObjects(pending_.anchor);
       EnterFormat(pending_);
       EscapedText(bytes, length);

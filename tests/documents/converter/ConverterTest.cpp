@@ -202,6 +202,52 @@ TEST_F(ConverterTest, RtfComesBackWithEveryPart) {
   }
 }
 
+// Every character of an MDF text upper-cased, its elements untouched: a
+// translation as far as the converter can tell.
+std::string UpperText(const std::string& mdf) {
+  std::string out = mdf;
+  bool inElement = false;
+  for (char& c : out) {
+    if (c == '<') inElement = true;
+    if (!inElement && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == '>') inElement = false;
+  }
+  return out;
+}
+
+// The text of headers and footers, notes, comments and text boxes (new
+// shapes and old drawing objects) is the document's to translate: between
+// paragraphs a paragraph of its own, inside one an object's text; what
+// is no text in those groups (a note's mark, a comment's author, a
+// shape's properties) stays as it was, and untranslated the file comes
+// back byte for byte.
+TEST_F(ConverterTest, RtfNotesHeadersAndTextBoxesAreTranslated) {
+  const std::string source =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\header \\pard\\plain\\fs20 Page header\\par}"
+      "{\\footerr \\pard Right footer\\par}\n"
+      "\\pard Body text{\\footnote \\pard\\plain {\\up6\\chftn} A note with caf\\'e9.\\par} goes on"
+      "{\\*\\annotation{\\*\\atnid AB}\\pard A comment\\par}.\\par\n"
+      "{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard Boxed words\\par}}"
+      "{\\shprslt{\\*\\do\\dobxcolumn{\\*\\dptxbxtext\\pard Old box\\par}}}}\n"
+      "\\pard {\\pict\\pngblip 89504e}after\\par}";
+  const std::string mdf = Import("parts.rtf", source);
+  const std::string body = Body(mdf);
+  for (const char* piece : {"<pa1n1024><eI1>Page header", "<pa1n1024><eI1>Right footer", "<pa1n1024><eI1>Boxed words",
+                            "<pa1n1024><eI1>Old box", "<pO1n0001>A note with caf\xE9.", "<pO1n0002>A comment"}) {
+    EXPECT_NE(body.find(piece), std::string::npos) << piece << "\n" << body;
+  }
+  EXPECT_EQ(RoundTrip("rtf", "parts", source), source);
+
+  const std::string translated = Export(UpperText(mdf), "parts-out.rtf");
+  for (const char* piece :
+       {"{\\header \\pard\\plain\\fs20 PAGE HEADER\\par}", "{\\footerr \\pard RIGHT FOOTER\\par}",
+        "\\pard BODY TEXT{\\footnote \\pard\\plain {\\up6\\chftn} A NOTE WITH CAF\\'e9.\\par} GOES ON",
+        "{\\*\\annotation{\\*\\atnid AB}\\pard A COMMENT\\par}", "{\\sp{\\sn shapeType}{\\sv 202}}",
+        "{\\shptxt \\pard BOXED WORDS\\par}", "{\\*\\dptxbxtext\\pard OLD BOX\\par}", "{\\pict\\pngblip 89504e}AFTER"}) {
+    EXPECT_NE(translated.find(piece), std::string::npos) << piece << "\n" << translated;
+  }
+}
+
 // A group of formats and text only inside a paragraph needs no braces:
 // its formats are explicit; a group that holds more keeps its braces, so
 // every group the file opens is closed in the output as in the source.

@@ -304,6 +304,7 @@ TEST_F(OfficeConverterTest, OfficeRoundTripsKeepEveryPart) {
     const char* leaf;
     std::vector<mdfconv::SZipMember> members;
     std::vector<std::pair<std::string, std::string>> kept;  // member, piece
+    std::vector<std::string> texts;                          // the body's texts
   };
   const std::string odtContent =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content " + OdtNamespaces() +
@@ -336,7 +337,9 @@ TEST_F(OfficeConverterTest, OfficeRoundTripsKeepEveryPart) {
       "caption</w:t></w:r></w:p></w:txbxContent></wps:txbx></w:drawing></w:r><w:fldSimple w:instr=\" REF x \">"
       "<w:r><w:t>field result</w:t></w:r></w:fldSimple><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
       "<w:instrText> DATE </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>today"
-      "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p><w:sectPr><w:pgSz w:w=\"8391\"/></w:sectPr>"
+      "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:sdt><w:sdtPr><w:alias w:val=\"Name\"/>"
+      "</w:sdtPr><w:sdtContent><w:r><w:t>Control words</w:t></w:r></w:sdtContent></w:sdt></w:p>"
+      "<w:sectPr><w:pgSz w:w=\"8391\"/></w:sectPr>"
       "</w:body>";
   const std::vector<SCase> cases = {
       {"parts.odt",
@@ -352,7 +355,8 @@ TEST_F(OfficeConverterTest, OfficeRoundTripsKeepEveryPart) {
         {"content.xml", "<text:sequence text:name=\"Figure\">1</text:sequence>"},
         {"content.xml", "<text:bookmark text:name=\"b\"/><text:date>2020-01-01</text:date>"},
         {"styles.xml", "<style:header><text:p>Header text</text:p></style:header>"},
-        {"Pictures/p.png", std::string(50, '\x89')}}},
+        {"Pictures/p.png", std::string(50, '\x89')}},
+       {"Note text.", "Header text", "aption"}},
       {"parts.docx",
        {{"[Content_Types].xml", "<Types/>", false},
         {"word/document.xml", DocxMember("document", docxBody), false},
@@ -360,6 +364,9 @@ TEST_F(OfficeConverterTest, OfficeRoundTripsKeepEveryPart) {
          DocxMember("footnotes", "<w:footnote w:id=\"1\"><w:p><w:r><w:t>Note text.</w:t></w:r></w:p></w:footnote>"),
          false},
         {"word/header1.xml", DocxMember("hdr", "<w:p><w:r><w:t>Header text</w:t></w:r></w:p>"), false},
+        {"word/endnotes.xml",
+         DocxMember("endnotes", "<w:endnote w:id=\"2\"><w:p><w:r><w:t>End text.</w:t></w:r></w:p></w:endnote>"),
+         false},
         {"word/media/image1.png", std::string(50, '\x89'), false}},
        {{"word/document.xml", "<w:pPr><w:jc w:val=\"center\"/><w:ind w:left=\"720\"/><w:rPr><w:b/></w:rPr></w:pPr>"},
         {"word/document.xml",
@@ -376,13 +383,18 @@ TEST_F(OfficeConverterTest, OfficeRoundTripsKeepEveryPart) {
         {"word/document.xml", "<w:sectPr><w:pgSz w:w=\"8391\"/></w:sectPr>"},
         {"word/footnotes.xml", "Note text."},
         {"word/header1.xml", "Header text"},
-        {"word/media/image1.png", std::string(50, '\x89')}}},
+        {"word/document.xml", "<w:sdt><w:sdtPr><w:alias w:val=\"Name\"/></w:sdtPr><w:sdtContent><w:r>"},
+        {"word/document.xml", "Control words</w:t></w:r></w:sdtContent></w:sdt></w:p>"},
+        {"word/endnotes.xml", "End text."},
+        {"word/media/image1.png", std::string(50, '\x89')}},
+       // A content control's content is a paragraph of its own.
+       {"Note text.", "Header text", "aption", "<pa1n1024>Control words", "End text."}},
   };
   for (const SCase& c : cases) {
     const std::string leaf = c.leaf;
     ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(leaf).c_str(), c.members)) << leaf;
     const std::string body = FullBody(leaf);
-    for (const char* text : {"Note text.", "Header text", "aption"}) {
+    for (const std::string& text : c.texts) {
       EXPECT_NE(body.find(text), std::string::npos) << leaf << " " << text << "\n" << body;
     }
     ASSERT_EQ(Convert(leaf + ".mdf", "back-" + leaf), 0) << leaf;
