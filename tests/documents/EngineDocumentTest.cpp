@@ -370,11 +370,11 @@ std::vector<std::string> UpperTexts(std::vector<std::string> facts) {
 }
 
 // One document per format with links, images, spans, notes, text boxes,
-// fields, line breaks and protected text, translated through the
-// upper-casing driver and read back by the outside reader: the paragraphs
-// are as many, every link keeps its target and image its source, every
-// span its class, and their texts, the notes', the boxes' and the title
-// are translated; protected text stays; the language is the target's; the
+// fields, line breaks, headers, content controls and protected text,
+// translated through the upper-casing driver and read back by the outside
+// reader: the paragraphs are as many, every link keeps its target and image
+// its source, every span its class, and their texts, the notes', the
+// boxes', the headers', the controls' and the title are translated; protected text stays; the language is the target's; the
 // output reads (XML well formed, RTF groups balanced).
 TEST_F(EngineDocumentTest, EveryPartOfADocumentComesBackTranslated) {
   if (!DocumentOracleRuns()) GTEST_SKIP() << "python3 is not there to read the documents";
@@ -395,7 +395,7 @@ TEST_F(EngineDocumentTest, EveryPartOfADocumentComesBackTranslated) {
     EXPECT_EQ(FactsNamed(after, "emphasis "), FactsNamed(before, "emphasis ")) << format;
     EXPECT_EQ(FactsNamed(after, "protected "), FactsNamed(before, "protected ")) << format;
     EXPECT_EQ(FactsNamed(after, "groups "), FactsNamed(before, "groups ")) << format;
-    for (const char* translated : {"note ", "frame ", "title "}) {
+    for (const char* translated : {"note ", "frame ", "title ", "header ", "control "}) {
       std::vector<std::string> expected = FactsNamed(before, translated);
       for (std::string& text : expected) text = Upper(text);
       EXPECT_EQ(FactsNamed(after, translated), expected) << format << " " << translated;

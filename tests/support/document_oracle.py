@@ -13,8 +13,13 @@ that a test compares a document before and after a translation:
   lang LANG           every lang attribute (HTML)
   title TEXT          the HTML title
   emphasis TAG        every em, strong, b and i element (HTML)
-  note TEXT           the text of every note (ODT text:note-body, DOCX footnote)
-  frame TEXT          the text of every text box (ODT draw:text-box, DOCX w:txbxContent)
+  note TEXT           the text of every note (ODT text:note-body, DOCX footnote and endnote,
+                      RTF \\footnote and \\annotation)
+  frame TEXT          the text of every text box (ODT draw:text-box, DOCX w:txbxContent,
+                      RTF \\shptxt and \\dptxbxtext)
+  header TEXT         the text of every header and footer (DOCX header*.xml and footer*.xml,
+                      RTF \\header and \\footer groups)
+  control TEXT        the text of every content control among the runs (DOCX w:sdt)
   protected TEXT      the text of code and translate="no" elements (HTML)
   groups BALANCED     whether the braces of an RTF file balance (yes/no)
   word WORD           every word of the text, in order
@@ -168,11 +173,23 @@ def docx_paragraph_words(paragraph):
     return words("".join(texts))
 
 
+def docx_member_texts(archive, pattern, tag):
+    """The texts of the elements `tag` in the members whose names match."""
+    texts = []
+    for name in sorted(n for n in archive.namelist() if re.fullmatch(pattern, n)):
+        for element in ET.fromstring(archive.read(name)).iter("{%s}%s" % (WORD, tag)):
+            text = "".join(t.text or "" for t in element.iter("{%s}t" % WORD))
+            if text.strip():
+                texts.append(" ".join(text.split()))
+    return texts
+
+
 def describe_docx(path):
     facts = []
     with zipfile.ZipFile(path) as archive:
         document = ET.fromstring(archive.read("word/document.xml"))
-        notes = ET.fromstring(archive.read("word/footnotes.xml")) if "word/footnotes.xml" in archive.namelist() else None
+        notes = docx_member_texts(archive, r"word/(footnotes|endnotes)\.xml", "p")
+        headers = docx_member_texts(archive, r"word/(header|footer)\d+\.xml", "p")
         relations = {}
         if "word/_rels/document.xml.rels" in archive.namelist():
             for relation in ET.fromstring(archive.read("word/_rels/document.xml.rels")):
@@ -190,52 +207,77 @@ def describe_docx(path):
         elif element.tag == "{%s}txbxContent" % WORD:
             text = "".join(t.text or "" for t in element.iter("{%s}t" % WORD))
             facts.append("frame " + " ".join(text.split()))
-    if notes is not None:
-        for note in notes.iter("{%s}footnote" % WORD):
-            text = "".join(t.text or "" for t in note.iter("{%s}t" % WORD))
-            if text.strip():
-                facts.append("note " + " ".join(text.split()))
+        elif element.tag == "{%s}sdtContent" % WORD and element.find("{%s}p" % WORD) is None:
+            text = "".join(t.text or "" for t in element.iter("{%s}t" % WORD))
+            facts.append("control " + " ".join(text.split()))
+    facts.extend("note " + text for text in notes)
+    facts.extend("header " + text for text in headers)
     return facts
+
+
+RTF_KINDS = {"footnote": "note", "annotation": "note", "shptxt": "frame", "dptxbxtext": "frame",
+             "header": "header", "headerl": "header", "headerr": "header", "headerf": "header",
+             "footer": "header", "footerl": "header", "footerr": "header", "footerf": "header"}
 
 
 def describe_rtf(path):
     with open(path, "rb") as handle:
         data = handle.read().decode("cp1252", errors="replace")
-    depth = 0
     balanced = True
     text = []
-    skip_depth = None
+    # Per open group: whether its text is skipped, and the note, frame or
+    # header it is the text of (with that text so far).
+    groups = []
     i = 0
     facts = []
+
+    def add(chars):
+        if groups and groups[-1][0]:
+            return
+        text.append(chars)
+        for group in reversed(groups):
+            if group[1]:
+                group[2].append(chars)
+                break
+
     while i < len(data):
         c = data[i]
         if c == "\\" and i + 1 < len(data) and data[i + 1] in "\\{}":
-            if skip_depth is None:
-                text.append(data[i + 1])
+            add(data[i + 1])
             i += 2
             continue
+        if c == "\\" and data.startswith("\\'", i):
+            add(bytes([int(data[i + 2:i + 4], 16)]).decode("cp1252", errors="replace"))
+            i += 4
+            continue
         if c == "{":
-            depth += 1
-            if data.startswith("{\\*", i) or re.match(r"\{\\(fonttbl|colortbl|stylesheet|info|pict|fldinst)", data[i:]):
-                if skip_depth is None:
-                    skip_depth = depth
+            word = re.match(r"\{(\\\*)?\s*\\([a-z]+)", data[i:])
+            name = word.group(2) if word else ""
+            skip = bool(groups and groups[-1][0])
+            if name in RTF_KINDS:
+                skip = False
+            elif data.startswith("{\\*", i) or name in ("fonttbl", "colortbl", "stylesheet", "info", "pict", "fldinst"):
+                skip = True
+            groups.append([skip, RTF_KINDS.get(name), []])
         elif c == "}":
-            if skip_depth == depth:
-                skip_depth = None
-            depth -= 1
-            if depth < 0:
+            if not groups:
                 balanced = False
+            else:
+                skip, kind, own = groups.pop()
+                if kind and "".join(own).strip():
+                    facts.append("%s %s" % (kind, " ".join("".join(own).split())))
         elif c == "\\":
             match = re.match(r"\\([a-z]+)(-?\d+)? ?", data[i:])
             if match:
-                if match.group(1) == "par" and skip_depth is None:
+                if match.group(1) == "par" and not (groups and groups[-1][0]):
                     facts.append("paragraphs+")
-                    text.append("\n")
+                    add("\n")
                 i += match.end()
                 continue
-        elif c not in "\r\n" and skip_depth is None:
-            text.append(c)
+        elif c not in "\r\n":
+            add(c)
         i += 1
+    depth = len(groups)
     facts.append("groups " + ("yes" if balanced and depth == 0 else "no"))
     facts.extend("word " + w for w in words("".join(text)))
     return facts

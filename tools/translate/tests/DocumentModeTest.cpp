@@ -72,8 +72,8 @@ std::vector<std::string> Targets(std::vector<std::string> facts) {
 // Each format comes back as a document of its format that the outside
 // reader opens, with as many paragraphs, the same links, images, spans,
 // emphasis and protected text, the text translated ("house" is "casa"
-// inside and outside every link, note and box), and nothing else left in
-// the directory.
+// inside and outside every link, note, box, header and content control),
+// and nothing else left in the directory.
 TEST_F(DocumentModeTest, EveryFormatComesBackTranslatedWithAllItHeld) {
   for (const std::string format : {"txt", "html", "rtf", "odt", "docx"}) {
     SCOPED_TRACE(format);
@@ -94,7 +94,7 @@ TEST_F(DocumentModeTest, EveryFormatComesBackTranslatedWithAllItHeld) {
         EXPECT_NE(FactsNamed(after, retold), FactsNamed(before, retold)) << retold;
       }
     }
-    for (const char* translated : {"link ", "note ", "frame ", "title "}) {
+    for (const char* translated : {"link ", "note ", "frame ", "title ", "header ", "control "}) {
       for (const std::string& text : FactsNamed(after, translated)) {
         EXPECT_EQ(text.find("house"), std::string::npos) << translated << text;
       }

@@ -1,7 +1,8 @@
 // One small document per format that holds every part a translation must
 // keep: a heading, links, an image with its alt text, spans with classes,
 // emphasis, a line break inside a paragraph, protected code, notes, text
-// boxes, fields, lists and tables, as far as the format has them. Written
+// boxes, headers, content controls, fields, lists and tables, as far as
+// the format has them. Written
 // with the zip library the converter reads archives with; a suite that
 // includes this links the converter's core library.
 #pragma once
@@ -28,9 +29,11 @@ inline const char kHtml[] =
 inline const char kRtf[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}{\\colortbl;\\red255\\green0\\blue0;}"
     "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 heading 1;}}\n"
+    "{\\header \\pard\\plain\\fs20 The house header\\par}\n"
     "\\pard\\plain\\s1\\qc A house\\par\n"
     "\\pard\\plain See {\\field{\\*\\fldinst HYPERLINK \"http://example.com/a\"}{\\fldrslt the red house}} and "
-    "{\\b bold\\cf1  red} words.\\line Next line\\par\n"
+    "{\\b bold\\cf1  red} words{\\footnote \\pard\\plain {\\up6\\chftn} A small house note.\\par}.\\line Next line\\par\n"
+    "{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard A boxed house\\par}}}\n"
     "\\trowd\\cellx2000 cell text\\cell\\row\n"
     "\\pard {\\f1 mono} here{\\*\\bkmkstart b1}{\\*\\bkmkend b1}.\\par}";
 
@@ -70,6 +73,8 @@ inline std::string DocxDocument() {
          "<w:p><w:r><w:t xml:space=\"preserve\">Look </w:t></w:r><w:r><w:drawing><wps:txbx><w:txbxContent><w:p><w:r>"
          "<w:t>A boxed caption</w:t></w:r></w:p></w:txbxContent></wps:txbx></w:drawing></w:r>"
          "<w:fldSimple w:instr=\" TITLE \"><w:r><w:t>field text</w:t></w:r></w:fldSimple>"
+         "<w:sdt><w:sdtPr><w:alias w:val=\"Place\"/></w:sdtPr><w:sdtContent><w:r><w:t xml:space=\"preserve\"> "
+         "the red house</w:t></w:r></w:sdtContent></w:sdt>"
          "<w:r><w:t xml:space=\"preserve\"> here</w:t><w:br/><w:t>next line.</w:t></w:r></w:p>"
          "<w:sectPr/></w:body></w:document>";
 }
@@ -95,6 +100,14 @@ inline bool WriteRichDocument(const std::string& path, const std::string& format
          {"word/footnotes.xml",
           "<w:footnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:footnote "
           "w:id=\"1\"><w:p><w:r><w:t>A small note</w:t></w:r></w:p></w:footnote></w:footnotes>",
+          false},
+         {"word/endnotes.xml",
+          "<w:endnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:endnote "
+          "w:id=\"2\"><w:p><w:r><w:t>An end note on the house</w:t></w:r></w:p></w:endnote></w:endnotes>",
+          false},
+         {"word/header1.xml",
+          "<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r>"
+          "<w:t>The house header</w:t></w:r></w:p></w:hdr>",
           false}});
   }
   const char* text = format == "txt" ? kText : format == "html" ? kHtml : format == "rtf" ? kRtf : nullptr;
