@@ -629,6 +629,13 @@ bool CMdfEventReader::Step() {
     size_t plain = 0;
     static constexpr CByteSet kStops("<\\", 2, false);
     while (plain < available && !kStops.Has(static_cast<char>(bytes[plain]))) ++plain;
+    // A whole text that ends at an element in the buffer goes out from
+    // there, uncopied.
+    if (plain > 0 && plain < available && bytes[plain] == '<' && text_.empty() && objectText_ == 0) {
+      events_.Text(reinterpret_cast<const char*>(bytes), plain);
+      input_.Take(plain);
+      return true;
+    }
     if (plain > 0) {
       text_.append(reinterpret_cast<const char*>(bytes), plain);
       input_.Take(plain);
