@@ -175,6 +175,19 @@ bool CTableFileProvider::ReadInflectionTables(CInflector& inflector) {
   return ok;
 }
 
+const CWordSet* CTableFileProvider::FindNames(int32_t language) {
+  const int32_t slot = language - kLanguageEnglish;
+  if (slot < 0 || slot >= kNameListCount) return nullptr;
+  if (!namesRead_[slot]) {
+    namesRead_[slot] = true;
+    std::unique_ptr<CFileBase> file(OpenTableFile(GetMorphologyFileName(language, "NAM")));
+    if (file == nullptr) return nullptr;
+    std::unique_ptr<CWordSet> names(new (std::nothrow) CWordSet(language));
+    if (names != nullptr && ReadNameListFile(*file, *names)) names_[slot] = std::move(names);
+  }
+  return names_[slot].get();
+}
+
 bool CTableFileProvider::ReadMorphologyRecords(CMorphologyRuleTable& table, int32_t language) {
   CFileBase* file = OpenTableFile(GetMorphologyFileName(language, "MOD"));
   if (file == nullptr) {
@@ -205,4 +218,21 @@ bool IsDirectionEnabledByDefault(int32_t source, int32_t target) {
     if (direction.source == source && direction.target == target) return true;
   }
   return false;
+}
+
+bool ReadNameListFile(CFileBase& file, CWordSet& names) {
+  const int32_t size = file.GetSize();
+  if (size < 0 || !file.Seek(0)) return false;
+  const auto length = static_cast<uint32_t>(size);
+  std::unique_ptr<char[]> text(new (std::nothrow) char[length + 1]);
+  if (text == nullptr || !ReadExactly(file, text.get(), length)) return false;
+  uint32_t start = 0;
+  for (uint32_t i = 0; i <= length; ++i) {
+    if (i < length && text[i] != '\n') continue;
+    uint32_t end = i;
+    if (end > start && text[end - 1] == '\r') --end;
+    if (end > start) names.Add(CRefString::FromBytes(text.get() + start, end - start));
+    start = i + 1;
+  }
+  return true;
 }

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "base/containers/WordSet.h"
 #include "base/files/Stream.h"
 #include "morphology/InflectionTables.h"
 
@@ -62,6 +64,11 @@ class CLanguageTableProvider {
   virtual void KeepInflectionTables(int32_t /*language*/,
                                     const CInflectionTablesHandle& /*tables*/) {}
 
+  // The language's name list: the given names and places that a
+  // capitalised word of running text is read as first; null when the
+  // installation holds none. The base keeps none.
+  virtual const CWordSet* FindNames(int32_t /*language*/) { return nullptr; }
+
   // Whether the direction (source, target) takes the word-list analysis
   // path of the source analysis. The base answers the flags of an
   // installation that sets none of its own; the pair configuration answers
@@ -94,11 +101,26 @@ class CTableFileProvider : public CLanguageTableProvider {
   bool OpenTableVersionFile(const CInflector& inflector, CFileBase*& file) override;
   bool ReadInflectionTables(CInflector& inflector) override;
   bool ReadMorphologyRecords(CMorphologyRuleTable& table, int32_t language) override;
+  // <Language>.NAM (Windows-1252, one name a line), read at the first
+  // request for the language and kept; null when there is no such file or
+  // it cannot be read. The lists of all directions from a language share
+  // it.
+  const CWordSet* FindNames(int32_t language) override;
 
  protected:
   // The file by role 0, then role 7; null when neither holds it.
   virtual CFileBase* OpenTableFile(const CRefString& name);
+
+ private:
+  static constexpr int32_t kNameListCount = 6;
+  std::unique_ptr<CWordSet> names_[kNameListCount];
+  bool namesRead_[kNameListCount] = {};
 };
+
+// Reads a name list file into the set: every non-empty line (a carriage
+// return before its line end dropped) is a name. False when the file
+// cannot be read; the set then holds what was read before.
+[[nodiscard]] bool ReadNameListFile(CFileBase& file, CWordSet& names);
 
 // The readers, for any provider: they read from an open file positioned
 // anywhere and leave it open.

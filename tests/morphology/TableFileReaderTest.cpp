@@ -322,4 +322,21 @@ TEST_F(CMorphologyTest, OverlongLengthBytesAreCutToTheirFields) {
   EXPECT_EQ(Text(table.Get()->FindRecord(kPosNoun, 3)), "-ies");
 }
 
+// The name list of a language: read once, a line a name, carriage returns
+// and empty lines dropped; a language without a file has none.
+TEST_F(CMorphologyTest, TheNameListIsReadLineByLineAndKept) {
+  ASSERT_TRUE(scratch_.WriteFile("English.NAM", "Bill\r\nMary\n\nTom"));
+  const CWordSet* names = provider_.FindNames(kLanguageEnglish);
+  ASSERT_NE(names, nullptr);
+  for (const char* name : {"Bill", "Mary", "Tom"}) EXPECT_TRUE(names->Contains(name)) << name;
+  EXPECT_FALSE(names->Contains("Bill\r"));
+  EXPECT_FALSE(names->Contains(""));
+  EXPECT_FALSE(names->Contains("tom"));
+  ASSERT_TRUE(scratch_.WriteFile("English.NAM", "Anna\n"));
+  EXPECT_EQ(provider_.FindNames(kLanguageEnglish), names);
+  EXPECT_FALSE(names->Contains("Anna"));
+  EXPECT_EQ(provider_.FindNames(kLanguageSpanish), nullptr);
+  EXPECT_EQ(provider_.FindNames(kLanguageNone), nullptr);
+}
+
 }  // namespace table_file_reader_test

@@ -58,6 +58,12 @@
 //       dictionary whose path ends in ".pairs" is such a file.
 //   dictimport options <options.txt> <output folder>
 //       Writes <S><T>.bop for the 30 directions.
+//   dictimport names <L> <output.NAM> [--hunspell <base> ...]
+//                    [--dictd <base>:<LT> ...] [--lexicon <file.classes>]
+//       Writes the name list of language L (NameLists.h): the proper names
+//       of each hunspell dictionary and the headwords that the entries of
+//       each dictd dictionary from L read as names; the names the lexicon
+//       knows as nouns are left out (for German, whose capitals are nouns).
 //
 // Exit codes: 0 done, 1 an input that does not parse or a file that cannot
 // hold the dictionary, 2 usage, 3 a file that cannot be read or written.
@@ -77,6 +83,7 @@
 #include "HunspellNames.h"
 #include "ImportText.h"
 #include "LanguageNames.h"
+#include "NameLists.h"
 #include "OptionFiles.h"
 #include "PivotPairs.h"
 #include "PivotTranslations.h"
@@ -634,6 +641,71 @@ int RunOptions(int argc, char** argv) {
   return kExitOk;
 }
 
+// ---- names --------------------------------------------------------------
+
+int AddNamesOfHunspell(const std::string& base, CNameList& names) {
+  std::string dic;
+  std::string aff;
+  if (!ReadFile(base + ".dic", dic)) return Report(kExitFile, "cannot read " + base + ".dic");
+  if (!ReadFile(base + ".aff", aff)) return Report(kExitFile, "cannot read " + base + ".aff");
+  names.AddNames(ReadHunspellNames(dic, aff));
+  return kExitOk;
+}
+
+int AddNamesOfDictd(const std::string& spec, int32_t language, CNameList& names) {
+  const size_t colon = spec.rfind(':');
+  int32_t source = kLanguageNone;
+  int32_t target = kLanguageNone;
+  if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), source, target) ||
+      source != language) {
+    return Report(kExitUsage, spec + ": a dictionary is <base>:<LT>, from the list's language");
+  }
+  CDictdReader reader;
+  if (!reader.Open(spec.substr(0, colon))) return Report(kExitFile, reader.GetMessage());
+  std::string text;
+  for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
+    if (!reader.ReadEntry(i, text)) return Report(kExitBadInput, reader.GetMessage());
+    names.AddEntry(ParseFreeDictEntry(text), target);
+  }
+  return kExitOk;
+}
+
+int RunNames(int argc, char** argv) {
+  const int32_t language =
+      argc >= 4 && std::strlen(argv[2]) == 1 ? LanguageIdFromLetter(argv[2][0]) : kLanguageNone;
+  if (language == kLanguageNone) {
+    return Report(kExitUsage,
+                  "usage: dictimport names <L> <output.NAM> [--hunspell <base> ...] "
+                  "[--dictd <base>:<LT> ...] [--lexicon <file.classes>]");
+  }
+  CNameList names(language);
+  std::string lexiconPath;
+  for (int a = 4; a < argc; ++a) {
+    const bool valued = a + 1 < argc;
+    int result = kExitUsage;
+    if (valued && std::strcmp(argv[a], "--hunspell") == 0) {
+      result = AddNamesOfHunspell(argv[++a], names);
+    } else if (valued && std::strcmp(argv[a], "--dictd") == 0) {
+      result = AddNamesOfDictd(argv[++a], language, names);
+    } else if (valued && std::strcmp(argv[a], "--lexicon") == 0) {
+      lexiconPath = argv[++a];
+      result = kExitOk;
+    } else {
+      return Report(kExitUsage, std::string("names: unknown argument ") + argv[a]);
+    }
+    if (result != kExitOk) return result;
+  }
+  if (!lexiconPath.empty()) {
+    CClassLexicon lexicon;
+    if (!lexicon.Read(lexiconPath)) return Report(kExitFile, "cannot read " + lexiconPath);
+    names.DropLexiconNouns(lexicon);
+  }
+  if (!WriteFile(argv[3], names.Format())) {
+    return Report(kExitFile, std::string("cannot write ") + argv[3]);
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -643,5 +715,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "import") == 0) return RunImport(argc, argv);
   if (std::strcmp(command, "pairs") == 0) return RunPairs(argc, argv);
   if (std::strcmp(command, "options") == 0) return RunOptions(argc, argv);
-  return Report(kExitUsage, "usage: dictimport lexicons|import|pairs|options ...");
+  if (std::strcmp(command, "names") == 0) return RunNames(argc, argv);
+  return Report(kExitUsage, "usage: dictimport lexicons|import|pairs|options|names ...");
 }

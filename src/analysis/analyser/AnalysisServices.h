@@ -55,6 +55,12 @@ class CWordAnalyserServices : public CWordAnalyser {
   // The readings of a whole input token.
   virtual CTransWordArray AnalyseToken(const CRefString& word, uint8_t flag,
                                        CAttributeRecordListRef* records) = 0;
+  // The readings of a token of running text, `flag` 1 for the first word
+  // of a sentence and 0 for the others. The base answers AnalyseToken's.
+  virtual CTransWordArray AnalyseSentenceToken(const CRefString& word, uint8_t flag,
+                                               CAttributeRecordListRef* records) {
+    return AnalyseToken(word, flag, records);
+  }
   // The readings of one word.
   virtual CTransWord AnalyseWord(const CRefString& word, uint8_t flag,
                                  CAttributeRecordListRef* records) = 0;

@@ -25,6 +25,7 @@
 //   ReadingSelection.cpp      SelectReadingsByCase (pure: ReadingSelection.h)
 //   TransAlternatives.cpp     MakeTransWord(s)
 //   TokenAnalysis.cpp         AnalyseToken (its cache: TokenCache.h)
+//   ProperNames.cpp           AnalyseSentenceToken: names read as names
 //   KnownWords.cpp            IsDictionaryWord, Find{Next,Previous,Nearest}Word
 //   TargetLookUp.cpp          LookUpTargetWord
 //   EntryWordForms.cpp        the word forms of stored and edited entries
@@ -160,6 +161,10 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                          CAttributeRecordListRef* records) override;
   CTransWordArray AnalyseToken(const CRefString& word, uint8_t flag,
                                CAttributeRecordListRef* records) override;
+  // AnalyseToken's words, with a capitalised word that the language's name
+  // list knows read as that name (ProperNames.cpp).
+  CTransWordArray AnalyseSentenceToken(const CRefString& word, uint8_t flag,
+                                       CAttributeRecordListRef* records) override;
   // Both clear the status and lend the node to the module. A module that
   // generates no surface forms is not asked: the node stays as it was and
   // the status becomes kStatusCannotInflect (0 for an empty node).
@@ -349,6 +354,12 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                                      CAttributeRecordListRef* records);
   // The working state of one AnalyseToken call.
   friend class CTokenAnalysis;
+  // -- ProperNames.cpp --
+  // Whether the dictionary readings of the name give way to the name: the
+  // dictionaries know it only in lower case ("tom", "bill"), and at the
+  // start of a sentence only as a noun ("Will you" and "Young people" keep
+  // their common reading there). False after a failure.
+  bool NameGoesFirst(const CRefString& name, uint8_t flag);
   // -- KnownWords.cpp / TargetLookUp.cpp / EntryWordForms.cpp --
   // The dictionary key of a text: folded to plain letters, upper-cased.
   CRefString MakeKey(const CRefString& word) const;

@@ -216,7 +216,9 @@ CTransWordArray CInputSentence::AddWordNode(CRefString& text) {
   }
   ExpandUstedAbbreviation(sourceLanguage_, text);
   CTransWordArray pieces;
-  if (services_ != nullptr) pieces = services_->AnalyseToken(text, sentenceStart_, &records_);
+  if (services_ != nullptr) {
+    pieces = services_->AnalyseSentenceToken(text, sentenceStart_, &records_);
+  }
   sentenceStart_ = 0;
   return pieces;
 }
