@@ -38,6 +38,15 @@ bool IsWrittenAsName(const CRefString& word) {
   return true;
 }
 
+bool HasOnlyNounReadings(const CTransWord& word) {
+  const auto count = static_cast<int32_t>(word.GetCount());
+  for (int32_t alternative = 1; alternative <= count; ++alternative) {
+    const CTransInfoHandle source = word.GetSourceReading(alternative);
+    if (source.GetBody() != nullptr && source.GetCategory() != kPosNoun) return false;
+  }
+  return true;
+}
+
 // The text the first word of a token stands for: the part a contraction
 // was cut into ("Tom" of "Tom's"), else the token.
 CRefString FirstWordText(const CTransWordArray& words, const CRefString& token) {
@@ -49,22 +58,26 @@ CRefString FirstWordText(const CTransWordArray& words, const CRefString& token) 
 }  // namespace proper_names
 
 using proper_names::FirstWordText;
+using proper_names::kNamePhrasesAs11;
 using proper_names::IsCapital;
+using proper_names::HasOnlyNounReadings;
 using proper_names::IsWrittenAsName;
 
 bool CSourceWordAnalyser::NameGoesFirst(const CRefString& name, uint8_t flag) {
+  // The capitalised spelling as a headword of its own. A spelling the
+  // dictionaries lack in capitals comes back as one reading of its own
+  // text without a part of speech, which tells nothing.
   ClearCurrentWord();
-  const bool found = LookUp(name, flag, 0);
-  if (GetStatus() != 0) return false;
-  if (!found) return true;
-  const CResolvedWordHandle& word = currentWord_;
-  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
-    if (word.GetReadingState(i) != 0) continue;
-    const CRefString headword = word.GetReadingEntryText(i);
-    if (IsCapital(static_cast<uint8_t>(headword.GetAt(0)))) return false;
-    if (flag != 0 && word.GetReadingCategory(i, proper_names::kNamePhrasesAs11) != kPosNoun) return false;
+  if (LookUp(name, flag, 0)) {
+    const CResolvedWordHandle& word = currentWord_;
+    for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+      if (word.GetReadingState(i) != 0 || word.GetReadingCategory(i, kNamePhrasesAs11) == 0) {
+        continue;
+      }
+      if (IsCapital(static_cast<uint8_t>(word.GetReadingEntryText(i).GetAt(0)))) return false;
+    }
   }
-  return true;
+  return GetStatus() == 0;
 }
 
 CTransWordArray CSourceWordAnalyser::AnalyseSentenceToken(const CRefString& token, uint8_t flag,
@@ -75,7 +88,9 @@ CTransWordArray CSourceWordAnalyser::AnalyseSentenceToken(const CRefString& toke
   if (names == nullptr) return words;
   const CRefString name = FirstWordText(words, token);
   if (!IsWrittenAsName(name) || !names->Contains(name)) return words;
-  if (!NameGoesFirst(name, flag)) {
+  // At the start of a sentence the common word gives way only where the
+  // analysis read it as a noun alone.
+  if ((flag != 0 && !HasOnlyNounReadings(words.GetAt(0))) || !NameGoesFirst(name, flag)) {
     return GetStatus() != 0 ? CTransWordArray() : words;
   }
   CTransWord& first = words.ItemAt(0);

@@ -356,9 +356,8 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   friend class CTokenAnalysis;
   // -- ProperNames.cpp --
   // Whether the dictionary readings of the name give way to the name: the
-  // dictionaries know it only in lower case ("tom", "bill"), and at the
-  // start of a sentence only as a noun ("Will you" and "Young people" keep
-  // their common reading there). False after a failure.
+  // dictionaries know it only in lower case ("tom", "bill"), not as a
+  // capitalised headword ("English", "March"). False after a failure.
   bool NameGoesFirst(const CRefString& name, uint8_t flag);
   // -- KnownWords.cpp / TargetLookUp.cpp / EntryWordForms.cpp --
   // The dictionary key of a text: folded to plain letters, upper-cased.
