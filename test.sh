@@ -20,6 +20,18 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The tests make, commit and sync many small keyed files; on a disk every
+# sync waits for the device, and the storage tests spent two thirds of
+# their time waiting. Their scratch files go to a private folder in memory
+# where the system has one, open to every user as the system's own
+# temporary folder is (tests run children as an ordinary user).
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch="$(mktemp -d /dev/shm/wb-tests.XXXXXX)"
+  chmod 1777 "$scratch"
+  trap 'rm -rf "$scratch"' EXIT
+  export TMPDIR="$scratch" TEMP="$scratch" TMP="$scratch"
+fi
+
 echo "== Sanitizer build (build-test)"
 # Line tables (-g1) are enough for the stacks of a failure and build faster.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \

@@ -72,8 +72,10 @@ endfunction()
 # file's compile time goes to the test framework's and the system's headers
 # and to the framework's templates, which a batch parses and instantiates
 # once. Batches of 16 files took a fifth less compile time than batches of
-# 8, and still leave each suite several units to compile side by side.
-# Helpers of one test file therefore must not clash with another's: a file
+# 8, and a whole suite as one unit a third less again (the storage suite
+# 148 step-seconds against 232 in three batches); the suites still compile
+# side by side. Helpers of one test file therefore must not clash with
+# another's: a file
 # whose helpers share a name with another file's keeps its code in a
 # namespace named after the file.
 function(wb_test_compile_options target)
