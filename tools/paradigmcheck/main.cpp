@@ -17,9 +17,11 @@
 // Prints the share of cells right and every wrong cell (lemma, word class,
 // form, inflection, shown form, expected forms), then the share of the
 // expected one-word forms that the word analyser reads back to their lemma
-// in their word class, and every form it does not ("unread"). Exit codes: 0 done (and
-// the share reaches the aim, if one is given); 1 the share is under the
-// aim; 2 usage or an unreadable table; 3 no direction from the language.
+// in their word class (a verb's form also as the adjective made from its
+// participle), and every form it does not ("unread") with the readings it
+// gave instead. Exit codes: 0 done (and the share reaches the aim, if one
+// is given); 1 the share is under the aim; 2 usage or an unreadable table;
+// 3 no direction from the language.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +43,7 @@
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "model/elements/TransElement.h"
+#include "model/grammar/FeatureSpec.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/rules/ObjectPath.h"
 #include "platform/Path.h"
@@ -207,28 +210,68 @@ class CRecognition {
  public:
   CRecognition(CTranslationEngine& engine, int32_t session) : engine_(engine), session_(session) {}
 
-  bool Finds(const std::string& form, const std::string& lemma, uint8_t category) {
-    auto found = readings_.find(form);
-    if (found == readings_.end()) found = readings_.emplace(form, Analyse(form)).first;
-    return found->second.count({lemma, category}) != 0;
+  // Also true for a verb when the form reads as the adjective made from one
+  // of the verb's participles (German "gekommene" from "gekommen"): the
+  // analyser keeps such a word an adjective whose entry text is the
+  // participle the verb's paradigm shows.
+  bool Finds(const std::string& form, const std::string& lemma, uint8_t category,
+             const SParadigm& paradigm) {
+    const SReadings& readings = Readings(form);
+    if (readings.lemmas.count({lemma, category}) != 0) return true;
+    if (category != kPosVerb) return false;
+    for (const std::string& participle : readings.participleAdjectives) {
+      for (const auto& [names, shown] : paradigm.cells) {
+        if (shown == participle) return true;
+      }
+    }
+    return false;
+  }
+
+  // "entry/word class" of every reading the analyser gives the form,
+  // joined by blanks; "-" for none.
+  std::string Describe(const std::string& form) {
+    std::string text;
+    for (const auto& [entry, category] : Readings(form).lemmas) {
+      if (!text.empty()) text += ' ';
+      text += entry + "/" + ToUtf8(GetPartOfSpeechName(category));
+    }
+    return text.empty() ? "-" : text;
   }
 
  private:
-  std::set<std::pair<std::string, uint8_t>> Analyse(const std::string& form) {
-    std::set<std::pair<std::string, uint8_t>> lemmas;
+  struct SReadings {
+    std::set<std::pair<std::string, uint8_t>> lemmas;  // entry text, word class
+    std::set<std::string> participleAdjectives;       // entry texts
+  };
+
+  const SReadings& Readings(const std::string& form) {
+    auto found = readings_.find(form);
+    if (found == readings_.end()) found = readings_.emplace(form, Analyse(form)).first;
+    return found->second;
+  }
+
+  SReadings Analyse(const std::string& form) {
+    SReadings readings;
     CTransWord word;
-    if (!AnalyseWord(engine_, session_, form, word)) return lemmas;
+    if (!AnalyseWord(engine_, session_, form, word)) return readings;
     const int32_t alternatives = word.GetAlternativeCount(CObjectPath());
     for (int32_t a = 1; a <= alternatives; ++a) {
       const CTransInfoHandle reading = word.GetSourceReading(a);
-      lemmas.emplace(ToUtf8(reading.GetEntryText()), reading.GetCategory());
+      const std::string entry = ToUtf8(reading.GetEntryText());
+      readings.lemmas.emplace(entry, reading.GetCategory());
+      const CFeatureSpecSet specs = reading.GetFeatureSpecs();
+      if (reading.GetCategory() == kPosAdjective &&
+          (specs.Contains(CRefString("GermAdjFromPastPart")) ||
+           specs.Contains(CRefString("GermAdjFromPresPart")))) {
+        readings.participleAdjectives.insert(entry);
+      }
     }
-    return lemmas;
+    return readings;
   }
 
   CTranslationEngine& engine_;
   int32_t session_;
-  std::map<std::string, std::set<std::pair<std::string, uint8_t>>> readings_;
+  std::map<std::string, SReadings> readings_;
 };
 
 std::unique_ptr<CTranslationEngine> StartEngine(const std::string& installation) {
@@ -272,7 +315,7 @@ struct STally {
   uint64_t formsFound = 0;
   uint64_t formsMissed = 0;
   std::set<std::string> formsJudged;       // "lemma<TAB>word class<TAB>form"
-  std::vector<std::string> unrecognised;  // as formsJudged
+  std::vector<std::string> unrecognised;  // as formsJudged, then the readings given
   std::set<std::string> missing;  // "lemma (word class)"
   std::vector<std::string> faults;
 };
@@ -312,17 +355,17 @@ void Judge(const SExpectedCell& expected, const SParadigm& paradigm, STally& tal
 // The expected forms of a cell that the analyser should read back to the
 // lemma: one word each (a negative imperative or a zu-infinitive is a
 // phrase the analyser meets word by word).
-void JudgeRecognition(const SExpectedCell& expected, uint8_t category,
+void JudgeRecognition(const SExpectedCell& expected, uint8_t category, const SParadigm& paradigm,
                       CRecognition& recognition, STally& tally) {
   for (const std::string& form : expected.forms) {
     if (form.find(' ') != std::string::npos) continue;
     const std::string key = expected.lemma + "\t" + expected.wordClass + "\t" + form;
     if (!tally.formsJudged.insert(key).second) continue;
-    if (recognition.Finds(form, expected.lemma, category)) {
+    if (recognition.Finds(form, expected.lemma, category, paradigm)) {
       ++tally.formsFound;
     } else {
       ++tally.formsMissed;
-      tally.unrecognised.push_back(key);
+      tally.unrecognised.push_back(key + "\t" + recognition.Describe(form));
     }
   }
 }
@@ -385,7 +428,7 @@ int main(int argc, char** argv) {
       continue;
     }
     Judge(cell, found->second, tally);
-    if (!cell.IsWildcard()) JudgeRecognition(cell, category, recognition, tally);
+    if (!cell.IsWildcard()) JudgeRecognition(cell, category, found->second, recognition, tally);
   }
   engine->CloseSession(session);
 

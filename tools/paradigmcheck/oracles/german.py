@@ -279,9 +279,10 @@ def verb_cells(verb):
         for s in subjunctive:
             # Without an umlaut the e keeps the subjunctive apart from the
             # preterite (gingest); with one the short form is as good.
+            # After a d or t the e of -et stays (ihr fändet, bätet).
             umlaut = any(c in s for c in "äöü")
             short_st = "|" + s[:-1] + "st" if umlaut else ""
-            short_t = "|" + s[:-1] + "t" if umlaut else ""
+            short_t = "|" + s[:-1] + "t" if umlaut and not s[:-1].endswith(("d", "t")) else ""
             konj2.append([s, s + "st" + short_st, s, s + "n", s + "t" + short_t, s + "n"])
     if body.endswith("sein"):
         konj2 = [[f.replace("wäre", pre_of(body) + "wäre") for f in
