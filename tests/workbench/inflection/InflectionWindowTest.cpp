@@ -137,11 +137,13 @@ TEST_F(InflectionWindowTest, ALaterReadingOfAWordShowsItsOwnForms) {
 }
 
 TEST_F(InflectionWindowTest, RowsWithoutAFormAreLeftOutAndNotSelectable) {
-  // The imperative has no first and third person singular.
+  // The imperative has no third person singular; the short form of du
+  // stands before the long one.
   CInflectionWindow* window = Open(OpenPair("GE"), "kaufen");
   ChooseForm(*window, 5);
   EXPECT_EQ(window->GetFormOfPosition(5), 5);
-  EXPECT_EQ(Rows(*window), (std::vector<std::string>{"kaufe", "kaufen", "kauft", "kaufen"}));
+  EXPECT_EQ(Rows(*window),
+            (std::vector<std::string>{"kauf", "kaufe", "kaufen", "kauft", "kaufen"}));
   window->GetPane().SelectItem(3, true);
   window->GetPane().SelectItem(7, true);
   EXPECT_TRUE(window->GetSelectedInflection().GetLength() == 0);
