@@ -282,16 +282,19 @@ bool ReadVerbClassList(const std::string& path, SVerbClassList& list, std::strin
       c.templateName = fields[2];
       if (fields.size() == 4) c.name = fields[3];
       list.classes.push_back(c);
-    } else if (fields[0] == "fix" && fields.size() == 5) {
+    } else if (fields[0] == "fix" && fields.size() >= 5) {
       SVerbFix fix;
       fix.templateName = fields[1];
       fix.tense = fields[2];
-      fix.text = fields[4];
       if (!ParseNumber(fields[3], fix.person) || fix.person == 0) {
         error = where + "a person counts from 1";
         return false;
       }
-      list.fixes.push_back(fix);
+      // Forms after the first go to the persons that follow.
+      for (size_t f = 4; f < fields.size(); ++f, ++fix.person) {
+        fix.text = fields[f];
+        list.fixes.push_back(fix);
+      }
     } else if (fields[0] == "template" && fields.size() == 3) {
       const size_t colon = fields[1].find(':');
       if (colon == std::string::npos || colon == 0 || colon + 1 == fields[1].size()) {
@@ -301,7 +304,7 @@ bool ReadVerbClassList(const std::string& path, SVerbClassList& list, std::strin
       list.copies.push_back({fields[1], fields[2]});
     } else {
       error = where + "expected 'class <id> <template> [<name>]', "
-                      "'fix <template> <mood>/<tense> <person> <form>' or "
+                      "'fix <template> <mood>/<tense> <person> <form>...' or "
                       "'template <name> <from>'";
       return false;
     }

@@ -14,9 +14,11 @@
 // The class list (data/morphology/<language>/verbclasses.txt) is UTF-8 text,
 // one item a line, '#' lines and blank lines ignored:
 //   class <id> <template> [<name>]   the class number a template gets
-//   fix <template> <mood>/<tense> <person> <form>   replaces a template's
-//                                    entry (variants and all) where
-//                                    verbiste's data is wrong
+//   fix <template> <mood>/<tense> <person> <form> [<form>...]
+//                                    replaces a template's entry
+//                                    (variants and all) where verbiste's
+//                                    data is wrong; further forms replace
+//                                    the entries of the persons after it
 //   template <name> <from>           a template of our own: a copy of
 //                                    verbiste's template <from> under a new
 //                                    "<radical>:<ending>" name, for verbs
