@@ -114,10 +114,8 @@ struct SVerbForm {
 
 SVerbForm VerbFormOf(int32_t tenseIndex, int32_t moodIndex, int32_t personNumber) {
   const int32_t p = personNumber == 0 ? 3 : personNumber;
-  // The imperative's form 1 is the short form of du (komm), there for the
-  // word analyser: the first person has no imperative.
-  if (moodIndex == 3) return {6, personNumber == 1 ? 0 : personNumber};
-  if (moodIndex == 4) return {6, p == 1 ? 0 : p};
+  if (moodIndex == 3) return {6, personNumber};
+  if (moodIndex == 4) return {6, p};
   if (moodIndex == 2) return {tenseIndex == 1 || tenseIndex == 5 ? 3 : 4, p};
   switch (tenseIndex) {
     case 3:

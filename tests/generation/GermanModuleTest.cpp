@@ -152,12 +152,13 @@ TEST_F(GermanModuleTest, ZuGoesBetweenParticleAndStemOfASeparableVerb) {
   EXPECT_EQ(GetText(InflectVerbCase(c, "+Separable"), kSlotAux3), "einzukaufen");
 }
 
-// The tables have no imperative of the first person singular: the verb
+// The tables have no imperative of the third person singular: the verb
 // group keeps its word and says the form does not exist.
 TEST_F(GermanModuleTest, AMissingFiniteFormMarksTheNodeUnknown) {
-  const SGermanVerbCase missing{"imperative, first person", "kaufen", kWeak, 0,
-                                {kPresent, kFirst, {kSlotMood, kValueMoodImperative}}, "", "",
-                                ""};
+  const SGermanVerbCase missing{"imperative, third person", "kaufen", kWeak, 0,
+                                {kPresent, {kSlotPerson, kValueThirdPerson},
+                                 {kSlotMood, kValueMoodImperative}},
+                                "", "", ""};
   const CObjectRef node = InflectVerbCase(missing);
   EXPECT_EQ(GetText(node, kSlotAux), "kaufen");
   EXPECT_EQ(GetNumber(node, kSlotUnknownWord), kValueTrue);
