@@ -139,6 +139,7 @@ TEST_F(CGermanDataTest, SeparableVerbsLeaveThePrefixApartInFiniteForms) {
       {"aufstehen", kStehen, 5, 3, "stand", "auf"},
       {"aufstehen", kStehen, 1, 2, "aufgestanden", ""},
       {"ankommen", kKommen, 4, 1, "käme", "an"},
+      {"ankommen", kKommen, 6, 1, "komm", "an"},
       {"ankommen", kKommen, 1, 2, "angekommen", ""},
   };
   for (const SSeparableForm& c : cases) {
@@ -165,7 +166,8 @@ TEST_F(CGermanDataTest, SeparableVerbFormsAreAcceptedByHunspell) {
   // The prefix stands in front of every form, as in a subordinate clause.
   EXPECT_TRUE(forms.count("eingekauft") == 1 && forms.count("anfängt") == 1);
   // Hunspell lacks the second persons of the subjunctives (anfangest,
-  // anfingest); the subjunctive table below checks them.
+  // anfingest); the subjunctive table below checks them. The short
+  // imperative never stands behind its prefix (komm an, not ankomm).
   for (const auto& [word, inflectionClass] : verbs) {
     for (const uint8_t group : {3, 4}) {
       for (const uint8_t form : {2, 5}) {
@@ -173,6 +175,8 @@ TEST_F(CGermanDataTest, SeparableVerbFormsAreAcceptedByHunspell) {
         EXPECT_EQ(forms.erase(prefix + text), 1u) << prefix + text;
       }
     }
+    const auto [text, prefix] = Generate(engine, word, inflectionClass, kSeparable, 6, 1);
+    EXPECT_EQ(forms.erase(prefix + text), 1u) << prefix + text;
   }
   CScratchDir scratch;
   std::set<std::string> rejected;

@@ -117,8 +117,9 @@ class CInstallationDataTest : public ::testing::TestWithParam<SLanguageData> {
   }
 
   // German's second persons of the two subjunctives (du gehest, ihr ginget)
-  // that no indicative form spells the same: hunspell's de_DE lacks nearly
-  // all of them, so the German data test checks them against a table.
+  // and the short imperative of du (besuch, bezahl) that no indicative form
+  // spells the same: hunspell's de_DE lacks nearly all of them, so the
+  // German data test checks them against a table.
   std::set<std::string> SubjunctivesHunspellLacks() const {
     std::set<std::string> subjunctives;
     std::set<std::string> indicatives;
@@ -129,15 +130,17 @@ class CInstallationDataTest : public ::testing::TestWithParam<SLanguageData> {
           MakeEntryInfoHandle(FromUtf8(word.headword), word.partOfSpeech, word.inflectionClass,
                               GetZeroFeatureVector(), CAttributeSet(), CRefString(), CRefString(),
                               CRefString());
-      for (const uint8_t group : {2, 3, 4, 5}) {
-        for (const uint8_t form : {2, 5}) {
+      for (const uint8_t group : {2, 3, 4, 5, 6}) {
+        for (const uint8_t form : {1, 2, 5}) {
+          // Form 1 counts only in the imperative: the short form of du.
+          if (form == 1 && group != 6) continue;
           CRefString text = FromUtf8(word.headword);
           CRefString prefix;
           bool ok = false;
           engine_.Get()->GenerateForm(text, reading, group, form, ok, prefix);
           if (!ok) continue;
-          const bool subjunctive = group == 3 || group == 4;
-          (subjunctive ? subjunctives : indicatives).insert(ToUtf8(prefix + text));
+          const bool lacking = group == 3 || group == 4 || (group == 6 && form == 1);
+          (lacking ? subjunctives : indicatives).insert(ToUtf8(prefix + text));
         }
       }
     }

@@ -247,6 +247,11 @@ const SCoreProposal kCoreProposals[] = {
     // A longer ending rule wins: sorprendere as prendere, not as rendere.
     {kLanguageItalian, "sorprendere", kPosVerb, 10},
     {kLanguageItalian, "conoscere", kPosVerb, 23},
+    // German mixed verbs by their ending; trennen stays weak.
+    {kLanguageGerman, "brennen", kPosVerb, 13},
+    {kLanguageGerman, "verbrennen", kPosVerb, 13},
+    {kLanguageGerman, "benennen", kPosVerb, 12},
+    {kLanguageGerman, "trennen", kPosVerb, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, CCoreProposalTest, ::testing::ValuesIn(kCoreProposals));
