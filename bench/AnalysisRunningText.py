@@ -3,10 +3,13 @@
 language, one token a line with its reference lemmas after a tab.
 
     AnalysisRunningText.py <parallel set folder> <output folder> [<tokens>]
+    AnalysisRunningText.py --text <text folder> <output folder> [<tokens>]
 
 The text is the side of the language in every sentence pair of the
 parallel set (<a>-<b>.tsv: code a, code b, sentence a, sentence b), each
-sentence once, cut after <tokens> tokens (default 5000). Reference lemmas
+sentence once, or with --text the lines of <code>.txt in the text folder
+(AnalysisRunningTextSource.py writes running text apart from the
+development set there), cut after <tokens> tokens (default 5000). Reference lemmas
 are the stems hunspell gives (hunspell -s with the language's Debian
 dictionary) and, for French and Italian verbs, what verbiste's
 deconjugator finds, with the infinitives of the Italian regular
@@ -125,16 +128,27 @@ def checked_lemmas():
     return table
 
 
+def text_lines(folder, code):
+    with open(os.path.join(folder, code + ".txt"), encoding="utf-8") as lines:
+        for line in lines:
+            yield line.strip()
+
+
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    plain_text = arguments[:1] == ["--text"]
+    if plain_text:
+        arguments = arguments[1:]
+    if len(arguments) < 2:
         sys.exit(__doc__)
-    folder, output = sys.argv[1], sys.argv[2]
-    limit = int(sys.argv[3]) if len(sys.argv) > 3 else 5000
+    folder, output = arguments[0], arguments[1]
+    limit = int(arguments[2]) if len(arguments) > 2 else 5000
+    read = text_lines if plain_text else sentences
     os.makedirs(output, exist_ok=True)
     checked = checked_lemmas()
     for code, (letter, dictionary) in LANGUAGES.items():
         tokens = []
-        for sentence in sentences(folder, code):
+        for sentence in read(folder, code):
             tokens.extend(WORD.findall(sentence))
             if len(tokens) >= limit:
                 break
