@@ -11,7 +11,8 @@
 // variable or a file the language's run is skipped. With
 // WB_RUNNING_TEXT_MISSES set, every token whose lemmas miss the reference
 // is listed on standard error; with WB_RUNNING_TEXT_EXTRAS set, every
-// lemma proposed for a token that is not among its reference lemmas.
+// lemma proposed for a token that is not among its reference lemmas; with
+// WB_RUNNING_TEXT_UNKNOWN set, every token counted as unknown.
 //
 // recall     tokens for which a reading's lemma is a reference lemma, of
 //            the tokens with reference lemmas
@@ -34,6 +35,7 @@
 // dictionary: each direction has a source side of its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -82,8 +84,12 @@ std::vector<SToken> ReadTokens(char letter) {
   std::ifstream in(std::filesystem::path(folder) / (std::string(1, letter) + ".tsv"));
   for (std::string line; std::getline(in, line);) {
     const size_t tab = line.find('\t');
-    const std::string token = Utf8ToWin1252(line.substr(0, tab));
+    std::string token = Utf8ToWin1252(line.substr(0, tab));
     if (token.empty()) continue;
+    // A sentence hands its words to the analyser with a typographic
+    // apostrophe made straight ("l\u2019occasion"); a token read alone gets
+    // the same.
+    std::replace(token.begin(), token.end(), '\x92', '\'');
     SToken item{CWideString::FromText(token.c_str()), {}};
     if (tab != std::string::npos) {
       std::istringstream lemmas(line.substr(tab + 1));
@@ -205,11 +211,16 @@ void RunningText(benchmark::State& state, char letter) {
   uint32_t unknown = 0, referenced = 0, recalled = 0, proposed = 0, correct = 0;
   const bool showMisses = std::getenv("WB_RUNNING_TEXT_MISSES") != nullptr;
   const bool showExtras = std::getenv("WB_RUNNING_TEXT_EXTRAS") != nullptr;
+  const bool showUnknown = std::getenv("WB_RUNNING_TEXT_UNKNOWN") != nullptr;
   std::set<std::string> lemmas;
   for (const SToken& token : tokens) {
     std::string described;
     const bool known = Lemmas(engine, session, token.text, lemmas, &described);
     if (!known) ++unknown;
+    if (!known && showUnknown) {
+      std::fprintf(stderr, "%c unknown %s\n", letter,
+                   Win1252ToUtf8(CRefString::FromWide(token.text).GetText()).c_str());
+    }
     if (token.lemmas.empty()) continue;
     ++referenced;
     bool hit = false;

@@ -9,7 +9,9 @@ The text is the Debian Administrator's Handbook as Debian's package
 debian-handbook installs it (default /usr/share/doc/debian-handbook/html),
 translated into all six languages (Portuguese as pt-BR): the paragraphs of
 its pages in the order of its table of contents, from the foreword on, the
-verbatim parts (commands, file names, program output, examples) left out.
+verbatim parts (commands, file names, program output, examples), web
+addresses and the paragraphs a translation quotes in English (the Debian
+Social Contract, licences) left out.
 AnalysisRunningText.py --text <output folder> cuts its tokens from them.
 """
 import html
@@ -27,6 +29,16 @@ VERBATIM = re.compile(
     r'literal|computeroutput|userinput|email|uri|application|systemitem|varname|'
     r'envar|prompt)">.*?</span>', re.S)
 TAG = re.compile(r"<[^>]+>")
+ADDRESS = re.compile(r"\S+://\S+|www\.\S+|\S+@\S+")
+WORD = re.compile(r"[^\W\d_]+")
+ENGLISH = {"the", "of", "and", "to", "that", "with", "by", "for", "which", "this", "is", "are",
+           "from", "or", "be", "it", "we", "you", "our", "their", "will", "not", "have"}
+
+
+def quoted_english(paragraph):
+    """Whether a paragraph of a translation is English left as it was."""
+    words = [word.lower() for word in WORD.findall(paragraph)]
+    return sum(word in ENGLISH for word in words) * 8 > len(words)
 PAGE = re.compile(r'href="([^"#/]+\.html)')
 
 
@@ -39,13 +51,13 @@ def pages(folder):
     return seen
 
 
-def paragraphs(path):
+def paragraphs(path, english):
     with open(path, encoding="utf-8") as page:
         text = page.read()
     for paragraph in PARAGRAPH.findall(text):
         plain = html.unescape(TAG.sub(" ", VERBATIM.sub(" ", paragraph)))
-        plain = " ".join(plain.split())
-        if plain:
+        plain = " ".join(ADDRESS.sub(" ", plain).split())
+        if plain and (english or not quoted_english(plain)):
             yield plain
 
 
@@ -61,7 +73,7 @@ def main():
             for page in pages(folder):
                 path = os.path.join(folder, page)
                 if os.path.exists(path):
-                    for paragraph in paragraphs(path):
+                    for paragraph in paragraphs(path, code == "eng"):
                         out.write(paragraph + "\n")
 
 
