@@ -273,6 +273,7 @@ bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag
   if (DictionaryAnalysis(text, currentWord_)) {
     if (!SelectReadingsByCase(flag, text, currentWord_)) return false;
     DropContradictedHeadwordReadings(GetLanguage(), text.GetText(), currentWord_);
+    DropAccidentalFormReadings(text.GetText(), currentWord_);
     return true;
   }
   if (GetStatus() != 0) return false;
