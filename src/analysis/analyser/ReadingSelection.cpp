@@ -822,9 +822,8 @@ bool EndsAsInfinitive(const CRefString& key) {
 }
 
 // Whether the word (folded) is the lemma with an ending added: longer, and
-// spelling the lemma less its last letter in front ("PESSOAS" of "PESSOA",
-// "NUEVAS" of "NUEVO"). A word of the lemma's length with another last
-// letter ("MARE" beside "MARA") is as likely a lemma of its own.
+// spelling the lemma less its last letter in front ("SABADOS" of "SABADO",
+// "NUEVAS" of "NUEVO").
 bool AddsAnEnding(const CRefString& key, const CRefString& lemma) {
   const uint32_t stem = lemma.GetLength() - 1;
   if (lemma.GetLength() == 0 || key.GetLength() <= lemma.GetLength()) return false;
@@ -840,19 +839,14 @@ void DropAccidentalFormReadings(const CRefString& word, CWordHandle& handle) {
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
   const uint8_t count = handle.GetReadingCount();
   if (count < 2) return;
-  static const uint32_t kOwnNoun = FindAttributeMask(CRefString("Plural"), kPosNoun) |
-                                   FindAttributeMask(CRefString("Proper"), kPosNoun);
-  static const uint32_t kGenders = FindAttributeMask(CRefString("Masculine"), kPosNoun) |
-                                   FindAttributeMask(CRefString("Feminine"), kPosNoun) |
-                                   FindAttributeMask(CRefString("Neuter"), kPosNoun);
   const int32_t language = handle.GetLanguage();
   const CRefString key = FoldUpper(word, language);
-  // For each open class, the genders of the lemmas the word is plainly a
-  // form of (bit 31: one at least); and whether it is an adverb or a
-  // conjunction of its own.
-  std::array<uint32_t, 32> formOfOther{};
+  // Whether the word is a verb form of another verb, and whether it is an
+  // adverb or a conjunction of its own.
+  const bool verbForm = IsRomance(language) && !EndsAsInfinitive(key);
+  bool formOfOtherVerb = false;
   bool particle = false;
-  std::array<uint8_t, 256> kind{};  // 1 own, 2 accidental beside a particle
+  std::array<uint8_t, 256> kind{};  // 1 own verb, 2 noun form beside a particle
   for (uint8_t i = 0; i < count; ++i) {
     const CEntryInfoHandle& reading = handle.GetReading(i);
     if (reading.GetState() != 0 || IsPhraseReading(reading)) continue;
@@ -861,50 +855,20 @@ void DropAccidentalFormReadings(const CRefString& word, CWordHandle& handle) {
     const CRefString entry = FoldUpper(reading.GetEntryText(), language);
     const bool itself = SameText(entry, key);
     if (!recognised && itself) {
-      kind[i] = 1;
+      if (category == kPosVerb && verbForm) kind[i] = 1;
       particle = particle || category == kPosAdverb || category == kPosConjunction;
       continue;
     }
-    if (!recognised || itself || category >= 32) continue;
+    if (!recognised || itself) continue;
+    formOfOtherVerb = formOfOtherVerb || (category == kPosVerb && verbForm);
     // Beside an adverb or a conjunction, a noun form that changes the
     // lemma's ending, or of a lemma short enough for any ending rule to
     // spell ("come" of "coma", "mais" of "mal"; not "sábados").
-    const bool addsEnding = AddsAnEnding(key, entry);
-    if (category == kPosNoun && (!addsEnding || entry.GetLength() <= 3)) kind[i] = 2;
-    // A verb headword that is no infinitive is a form; a noun or an
-    // adjective one, when it adds an ending to a lemma of three letters or
-    // more. (German nouns end in -e, -en and -s as lemmas too: "Sprache"
-    // beside "Sprach".)
-    const bool form = category == kPosVerb
-                          ? IsRomance(language) && !EndsAsInfinitive(key)
-                          : (category == kPosNoun || category == kPosAdjective) &&
-                                language != kLanguageGerman && addsEnding &&
-                                entry.GetLength() >= 3;
-    if (form) {
-      formOfOther[category] |= (uint32_t{1} << 31) |
-                               (handle.GetReadingAttributes(i).GetMask() & kGenders);
-    }
+    if (category == kPosNoun && (!AddsAnEnding(key, entry) || entry.GetLength() <= 3)) kind[i] = 2;
   }
   bool dropped = false;
   for (uint8_t i = 0; i < count; ++i) {
-    if (kind[i] == 0) continue;
-    const uint8_t category = handle.GetReading(i).GetCategory();
-    bool drop = kind[i] == 2 && particle;
-    if (kind[i] == 1 && category < 32 && formOfOther[category] != 0) {
-      // A noun that is plural as a word ("gafas"), a name (so marked, or a
-      // headword with a capital outside German), and a noun of
-      // another gender than the lemma's ("professoressa") are words of
-      // their own.
-      const uint32_t attributes = handle.GetReadingAttributes(i).GetMask();
-      const uint32_t gender = attributes & kGenders;
-      const auto first = static_cast<uint8_t>(handle.GetReadingEntryText(i).GetAt(0));
-      const bool name = language != kLanguageGerman && ToUpperChar(first) == first;
-      const uint32_t lemmaGenders = formOfOther[category] & kGenders;
-      drop = category != kPosNoun ||
-             ((attributes & kOwnNoun) == 0 && !name &&
-              (gender == 0 || lemmaGenders == 0 || (gender & lemmaGenders) != 0));
-    }
-    if (drop) {
+    if ((kind[i] == 1 && formOfOtherVerb) || (kind[i] == 2 && particle)) {
       handle.SetReadingState(i, 1);
       dropped = true;
     }

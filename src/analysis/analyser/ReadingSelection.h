@@ -96,20 +96,16 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                                       CWordHandle& handle);
 
 // Drops the readings that only an accident of spelling gives a word, once
-// the readings the contradictions leave are known. A headword that is
-// plainly a form of another headword of its class is that form, and its
-// own reading, which takes it for a lemma, goes: a noun or an adjective
-// that adds an ending to another lemma of three letters or more
-// ("pessoas" beside the plural of "pessoa"; not "mare" beside the plural
-// of "mara", nor "mes" beside that of "m"; not in German, whose noun
-// lemmas end as other nouns' forms do), and in the Romance languages a
-// verb that is no infinitive ("hace" beside the form of "hacer"). A noun
-// that is plural as a word ("gafas"), a name, and a noun of another gender
-// than the lemma ("professoressa") stay. And a word that is an adverb or a
-// conjunction of its own ("mais", "come", "mai") is no noun form that
-// changes another lemma's ending or adds one to a lemma of three letters
-// or fewer ("mal", "coma", "mao"; "sábados" stays a form of "sábado"):
-// such readings come from ending rules that know nothing of the word.
-// Words in reading groups or with split-off clitics are left alone; the
-// dropped readings are removed from the handle.
+// the readings the contradictions leave are known. In the Romance
+// languages a verb headword that is no infinitive and is a form of another
+// verb ("hace" beside the form of "hacer", "conozco" beside "conocer") is
+// that form, and its own reading, which takes it for a lemma, goes. (A
+// noun or adjective headword spelled as another's form stays: "padres",
+// "gracias", "varios" have translations of their own.) And a word that is
+// an adverb or a conjunction of its own ("mais", "come", "mai") is no noun
+// form that changes another lemma's ending or adds one to a lemma of three
+// letters or fewer ("mal", "coma", "mao"; "sábados" stays a form of
+// "sábado"): such readings come from ending rules that know nothing of the
+// word. Words in reading groups or with split-off clitics are left alone;
+// the dropped readings are removed from the handle.
 void DropAccidentalFormReadings(const CRefString& word, CWordHandle& handle);

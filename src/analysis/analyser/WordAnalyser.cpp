@@ -7,18 +7,23 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "analysis/analyser/GenderRequest.h"
 #include "analysis/analyser/ReadingSelection.h"
+#include "analysis/analyser/SharedWords.h"
 #include "base/strings/CharTables.h"
+#include "base/strings/ExactText.h"
 #include "base/core/Status.h"
 #include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/rules/ObjectPath.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "morphology/MorphologyRuleTable.h"
+#include "morphology/MorphologyText.h"
 #include "storage/dictionaries/DictionaryTable.h"
 
 namespace {
@@ -268,6 +273,48 @@ bool CSourceWordAnalyser::AnswerFound(uint8_t requiredCategory) const {
   return requiredCategory == 0 || HasReadingOfCategory(currentWord_, requiredCategory);
 }
 
+bool CSourceWordAnalyser::KeepReadingsOf(const CRefString& lemma) {
+  const CRefString key = FoldUpper(lemma, GetLanguage());
+  bool kept = false;
+  for (uint8_t i = 0; i < currentWord_.GetReadingCount(); ++i) {
+    const bool own = SameText(FoldUpper(currentWord_.GetReadingEntryText(i), GetLanguage()), key);
+    if (!own) currentWord_.SetReadingState(i, 1);
+    kept = kept || (own && currentWord_.GetReadingState(i) == 0);
+  }
+  RemoveOwnExcludedReadings(currentWord_);
+  return kept;
+}
+
+bool CSourceWordAnalyser::AnalyseTruncatedWord(const CRefString& word, uint8_t flag) {
+  if (GetLanguage() != kLanguageItalian) return false;
+  const uint32_t length = word.GetLength();
+  if (length < 3) return false;
+  // Italian drops the final vowel after l, n and r ("miglior amico",
+  // "nessun dubbio", "voler bene").
+  const auto last = static_cast<char>(ToLowerChar(static_cast<uint8_t>(word.GetAt(length - 1))));
+  const auto before =
+      static_cast<char>(ToLowerChar(static_cast<uint8_t>(word.GetAt(length - 2))));
+  if (last != 'l' && last != 'n' && last != 'r') return false;
+  if (std::string_view("aeiou").find(before) == std::string_view::npos) return false;
+  for (const char vowel : {'e', 'o'}) {
+    const CRefString restored = CRefString::ConcatChar(word, vowel);
+    CLangString whole(restored, GetLanguage());
+    currentWord_.ClearReadings();
+    // The whole word as a lemma of its own alone: a truncated word is a
+    // singular or an infinitive ("signor" no plural of "signora", "fan"
+    // no "fa" with a clitic).
+    if (DictionaryAnalysis(whole, currentWord_) && currentWord_.GetPairCount() == 0 &&
+        !currentWord_.HasAnalysisText2() && SelectReadingsByCase(flag, whole, currentWord_) &&
+        KeepReadingsOf(restored)) {
+      DropContradictedHeadwordReadings(GetLanguage(), restored, currentWord_);
+      return true;
+    }
+    if (GetStatus() != 0) return false;
+  }
+  currentWord_.ClearReadings();
+  return false;
+}
+
 bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag) {
   CLangString text(word, GetLanguage());
   if (DictionaryAnalysis(text, currentWord_)) {
@@ -276,6 +323,8 @@ bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag
     DropAccidentalFormReadings(text.GetText(), currentWord_);
     return true;
   }
+  if (GetStatus() != 0) return false;
+  if (AnalyseTruncatedWord(word, flag)) return true;
   if (GetStatus() != 0) return false;
   splitPosition_ = FirstSplitPosition(word);
   if (splitPosition_ <= 2) return false;

@@ -297,6 +297,13 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // Steps 2 to 7 of LookUp after a cache miss: the dictionary analysis,
   // then the split positions; true when the current word holds readings.
   bool AnalyseLookUpWord(const CRefString& word, uint8_t flag);
+  // An Italian word cut short before the next ("maggior", "signor",
+  // "qual", "tener") read as the whole word, with -e, else -o, restored;
+  // false when neither is known.
+  bool AnalyseTruncatedWord(const CRefString& word, uint8_t flag);
+  // Keeps the current word's readings whose entry is the lemma; false when
+  // none is left.
+  bool KeepReadingsOf(const CRefString& lemma);
   // Whether the current word answers a look-up that asks for the part of
   // speech (0: any; phrase readings count as 11).
   bool AnswerFound(uint8_t requiredCategory) const;

@@ -11,7 +11,6 @@
 
 #include "AnalysisFixtures.h"
 #include "analysis/analyser/CompoundSplitting.h"
-#include "model/grammar/AttributeTable.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/MorphologyText.h"
 
@@ -518,7 +517,6 @@ struct SLexReading {
   bool recognised;   // a form the tables recognised, not the headword as looked up
   const char* specs = "";
   uint8_t formNumber = 2;  // the recognised form's number in group 1
-  uint32_t attributes = 0;
 };
 
 CResolvedWordHandle MakeLexWord(int32_t language, const std::vector<SLexReading>& readings) {
@@ -527,8 +525,7 @@ CResolvedWordHandle MakeLexWord(int32_t language, const std::vector<SLexReading>
   for (const SLexReading& r : readings) {
     CEntryInfoHandle reading =
         MakeEntryInfoHandle(Cp(r.lemma), r.category, r.mark, GetZeroFeatureVector(),
-                            CAttributeSet(r.attributes), Cp(r.lemma), CRefString(),
-                            CRefString());
+                            CAttributeSet(), Cp(r.lemma), CRefString(), CRefString());
     if (*r.specs != '\0') reading.FeatureSpecsRef() = CFeatureSpecSet(CRefString(r.specs));
     if (r.recognised) {
       CCodedText form;
@@ -644,69 +641,35 @@ TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsO
   }
 }
 
-TEST(DropAccidentalFormReadingsTest, FoldsFormHeadwordsAndDropsFormsBesideParticles) {
-  const uint32_t plural = FindAttributeMask(CRefString("Plural"), kPosNoun);
-  const uint32_t proper = FindAttributeMask(CRefString("Proper"), kPosNoun);
-  const uint32_t masculine = FindAttributeMask(CRefString("Masculine"), kPosNoun);
-  const uint32_t feminine = FindAttributeMask(CRefString("Feminine"), kPosNoun);
+TEST(DropAccidentalFormReadingsTest, FoldsVerbFormHeadwordsAndDropsFormsBesideParticles) {
   // clang-format off
   const SContradictionCase cases[] = {
-      {"a noun headword that is the plural of another noun is that plural",
-       kLanguagePortuguese, "pessoas", {{"pessoas", 1, 1, false}, {"pessoa", 1, 1, true}},
-       {"pessoa/1"}},
       {"a verb headword that is a form of another verb is that form",
        kLanguageSpanish, "hace", {{"hace", 3, 1, false}, {"hacer", 3, 30, true}}, {"hacer/3"}},
-      {"an adjective headword that is a form of another adjective is that form",
-       kLanguageSpanish, "nuevas", {{"nuevas", 4, 1, false}, {"nuevo", 4, 1, true}},
-       {"nuevo/4"}},
-      {"a noun of the other lemma's length is as likely a lemma of its own",
-       kLanguageItalian, "mare", {{"mare", 1, 1, false}, {"mara", 1, 1, true}},
-       {"mare/1", "mara/1"}},
-      {"a German noun lemma may end as another noun's form does",
-       kLanguageGerman, "Sprache", {{"Sprache", 1, 1, false}, {"Sprach", 1, 1, true}},
-       {"Sprache/1", "Sprach/1"}},
+      {"... in every Romance language",
+       kLanguagePortuguese, "fiz", {{"fiz", 3, 1, false}, {"fazer", 3, 30, true}}, {"fazer/3"}},
       {"an infinitive headword stays beside another verb's form",
        kLanguageItalian, "dire", {{"dire", 3, 1, false}, {"dirare", 3, 1, true}},
        {"dire/3", "dirare/3"}},
       {"outside the Romance languages a verb headword may be a lemma of its own",
        kLanguageEnglish, "found", {{"found", 3, 1, false}, {"find", 3, 20, true}},
        {"found/3", "find/3"}},
-      {"a noun that is plural as a word stays beside the singular's plural",
-       kLanguageSpanish, "gafas", {{"gafas", 1, 1, false, "", 2, plural}, {"gafa", 1, 1, true}},
-       {"gafas/1", "gafa/1"}},
-      {"a name stays beside the plural it spells",
-       kLanguageSpanish, "Carlos", {{"Carlos", 1, 1, false, "", 2, proper}, {"carlo", 1, 1, true}},
-       {"Carlos/1", "carlo/1"}},
-      {"... and so does a headword with a capital",
-       kLanguageSpanish, "Carlos", {{"Carlos", 1, 1, false}, {"carlo", 1, 1, true}},
-       {"Carlos/1", "carlo/1"}},
-      {"a noun of another gender than the lemma is a word of its own",
-       kLanguageItalian, "professoressa",
-       {{"professoressa", 1, 1, false, "", 2, feminine},
-        {"professore", 1, 1, true, "", 2, masculine}},
-       {"professoressa/1", "professore/1"}},
-      {"... and one of the lemma's gender is its form",
-       kLanguageSpanish, "libros",
-       {{"libros", 1, 1, false, "", 2, masculine}, {"libro", 1, 1, true, "", 2, masculine}},
-       {"libro/1"}},
-      {"a lemma of fewer than three letters spells too many words",
-       kLanguageSpanish, "mes", {{"mes", 1, 1, false}, {"m", 1, 1, true}}, {"mes/1", "m/1"}},
+      {"a noun headword spelled as another noun's plural keeps its own translations",
+       kLanguageSpanish, "padres", {{"padres", 1, 1, false}, {"padre", 1, 1, true}},
+       {"padres/1", "padre/1"}},
       {"a headword of another class than the form's stays",
        kLanguageSpanish, "dicho", {{"dicho", 1, 1, false}, {"decir", 3, 30, true}},
        {"dicho/1", "decir/3"}},
-      {"an adverb of its own is no noun plural",
+      {"an adverb of its own is no noun plural of a short lemma",
        kLanguagePortuguese, "mais", {{"mais", 5, 255, false}, {"mal", 1, 1, true}}, {"mais/5"}},
+      {"a conjunction of its own is no noun form that changes the ending",
+       kLanguageItalian, "come", {{"come", 7, 255, false}, {"coma", 1, 1, true}}, {"come/7"}},
       {"... but an adjective's comparative it may be",
        kLanguageEnglish, "later", {{"later", 5, 255, false}, {"late", 4, 1, true}},
        {"later/5", "late/4"}},
       {"... and a plural that adds an ending to a longer noun",
        kLanguageSpanish, "sábados", {{"sábados", 5, 255, false}, {"sábado", 1, 1, true}},
        {"sábados/5", "sábado/1"}},
-      {"a conjunction of its own is no noun plural",
-       kLanguageItalian, "come", {{"come", 7, 255, false}, {"coma", 1, 1, true}}, {"come/7"}},
-      {"an adverb that is a form of an adjective of its own keeps both",
-       kLanguageSpanish, "claro", {{"claro", 5, 255, false}, {"claro", 4, 1, false}},
-       {"claro/5", "claro/4"}},
       {"forms of lemmas alone are left alone",
        kLanguageSpanish, "casas", {{"casa", 1, 1, true}, {"casar", 3, 1, true}},
        {"casa/1", "casar/3"}},
@@ -720,17 +683,17 @@ TEST(DropAccidentalFormReadingsTest, FoldsFormHeadwordsAndDropsFormsBesidePartic
 }
 
 TEST(DropAccidentalFormReadingsTest, LeavesGroupsAndCliticsAlone) {
-  const std::vector<SLexReading> pessoas = {{"pessoas", 1, 1, false}, {"pessoa", 1, 1, true}};
+  const std::vector<SLexReading> mais = {{"mais", 5, 255, false}, {"mal", 1, 1, true}};
   // A word in reading groups belongs to the split that made them.
-  CResolvedWordHandle grouped = MakeLexWord(kLanguagePortuguese, pessoas);
+  CResolvedWordHandle grouped = MakeLexWord(kLanguagePortuguese, mais);
   AddGroup(grouped, 0, 2, 0, 2);
-  DropAccidentalFormReadings(Cp("pessoas"), grouped);
-  EXPECT_EQ(Readings(grouped), (Strings{"pessoas/1", "pessoa/1"}));
+  DropAccidentalFormReadings(Cp("mais"), grouped);
+  EXPECT_EQ(Readings(grouped), (Strings{"mais/5", "mal/1"}));
   // The readings of a host whose clitics were split off describe the host.
-  CResolvedWordHandle host = MakeLexWord(kLanguagePortuguese, pessoas);
-  host.SetAnalysisText2(Cp("pessoas"));
-  DropAccidentalFormReadings(Cp("pessoas"), host);
-  EXPECT_EQ(Readings(host), (Strings{"pessoas/1", "pessoa/1"}));
+  CResolvedWordHandle host = MakeLexWord(kLanguagePortuguese, mais);
+  host.SetAnalysisText2(Cp("mais"));
+  DropAccidentalFormReadings(Cp("mais"), host);
+  EXPECT_EQ(Readings(host), (Strings{"mais/5", "mal/1"}));
 }
 
 TEST(DropContradictedHeadwordReadingsTest, LeavesExcludedReadingsGroupsAndCliticsAlone) {

@@ -48,6 +48,8 @@ void PrintTo(const SLanguageTable& table, std::ostream* out) { *out << table.nam
 // clang-format off
 const SLanguageTable kTables[] = {
     {"English", kLanguageEnglish, kLanguageFrench, {
+        // Once upon a time.
+        {"upon", {"upon/6"}},
         // The children were playing in the gardens.
         {"children", {"child/1"}}, {"were", {"be/3"}}, {"playing", {"play/3"}},
         {"gardens", {"garden/1"}},
@@ -79,6 +81,9 @@ const SLanguageTable kTables[] = {
         {"thought", {"think/3"}}, {"began", {"begin/3"}}, {"leaves", {"leaf/1", "leave/3"}},
     }},
     {"German", kLanguageGerman, kLanguageEnglish, {
+        // Mit jedem Tag, an jeden Ort: desto besser.
+        {"jedem", {"jeder/8"}}, {"jeden", {"jeder/8"}}, {"jede", {"jeder/8"}},
+        {"desto", {"desto/5"}},
         // Die Kinder spielen im Garten hinter den Häusern.
         {"Kinder", {"Kind/1"}}, {"spielen", {"spielen/3"}}, {"im", {"in/6", "der/9"}},
         {"Häusern", {"Haus/1"}}, {"Häuser", {"Haus/1"}},
@@ -111,6 +116,8 @@ const SLanguageTable kTables[] = {
         {"Nächte", {"Nacht/1"}}, {"Hände", {"Hand/1"}},
     }},
     {"Spanish", kLanguageSpanish, kLanguageEnglish, {
+        // Las casas cuyos dueños.
+        {"cuyos", {"cuyo/10"}}, {"cuyas", {"cuyo/10"}},
         // Los niños comieron en casa de sus abuelos.
         {"niños", {"niño/1"}}, {"comieron", {"comer/3"}}, {"abuelos", {"abuelo/1"}},
         // Del pueblo al mar hay dos horas.
@@ -142,6 +149,10 @@ const SLanguageTable kTables[] = {
         {"supe", {"saber/3"}}, {"quiso", {"querer/3"}}, {"trajo", {"traer/3"}},
     }},
     {"French", kLanguageFrench, kLanguageEnglish, {
+        // Ceux pour lesquels chacune parle, parce que, tandis que.
+        {"ceux", {"celui/8"}}, {"celles", {"celui/8"}}, {"laquelle", {"lequel/10"}},
+        {"lesquels", {"lequel/10"}},
+        {"chacune", {"chacune/2"}}, {"parce", {"parce/7"}}, {"tandis", {"tandis/7"}},
         // Les enfants sont allés au marché avec leurs amis.
         {"enfants", {"enfant/1"}}, {"sont", {"être/3"}}, {"allés", {"allé/4"}},
         {"au", {"à/6", "le/9"}}, {"amis", {"ami/1"}},
@@ -174,6 +185,12 @@ const SLanguageTable kTables[] = {
         {"vieilles", {"vieux/4"}}, {"travaux", {"travail/1"}}, {"appelle", {"appeler/3"}},
     }},
     {"Italian", kLanguageItalian, kLanguageEnglish, {
+        // La casa in cui molti amici, tranne alcune, neanche ciascuna; siccome
+        // il signor Rossi vuol tener conto del qual caso.
+        {"cui", {"cui/10"}}, {"molti", {"molto/20"}}, {"tranne", {"tranne/6"}},
+        {"alcune", {"alcuno/20"}}, {"neanche", {"neanche/5"}}, {"ciascuna", {"ciascuno/20"}},
+        {"siccome", {"siccome/7"}}, {"signor", {"signore/1"}}, {"tener", {"tenere/3"}},
+        {"qual", {"quale/10"}},
         // I bambini sono andati al mare con gli amici.
         {"bambini", {"bambino/1"}}, {"sono", {"essere/3"}}, {"andati", {"andare/3"}},
         {"al", {"a/6", "il/9"}}, {"amici", {"amico/1"}},
@@ -215,6 +232,9 @@ const SLanguageTable kTables[] = {
         {"aperto", {"aprire/3"}},
     }},
     {"Portuguese", kLanguagePortuguese, kLanguageEnglish, {
+        // Os amigos cujas casas ficam lá pra trás, diante do rio.
+        {"cujas", {"cujo/10"}}, {"pra", {"pra/6"}}, {"trás", {"trás/5"}},
+        {"diante", {"diante/5"}},
         // Os filhos foram à escola com os amigos.
         {"filhos", {"filho/1"}}, {"foram", {"ser/3", "ir/3"}}, {"amigos", {"amigo/1"}},
         // Ele tem razão: as canções são boas.
