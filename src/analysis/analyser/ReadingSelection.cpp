@@ -778,13 +778,17 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
   // "do", "i" of "io", "nos" of "no"): the ending rules that make such
   // forms know nothing of the word. (A form of an auxiliary may well be
   // one: "estados".)
-  // A preposition or an article is no form of a verb other than an
-  // auxiliary either.
+  // A preposition, an article or a possessive, by its own headword or as
+  // a form of another ("una" of "un", "sua" of "seu"), is no form of a
+  // verb other than an auxiliary either ("unir", "suar").
+  const uint32_t particleForms =
+      ClassBit(kPosArticle) | ClassBit(kPosPreposition) | ClassBit(kPosPossessiveAdjective);
+  const bool particle = particleHeadword || (formOfOther & particleForms) != 0;
   if (closedHeadword || (formOfOther & ~ClassBit(kPosVerb)) != 0) {
     for (uint8_t i = 0; i < count; ++i) {
       const SReadingFacts& fact = facts[i];
       if (!fact.live || !fact.recognised || fact.own) continue;
-      const bool verb = fact.category == kPosVerb && particleHeadword && !fact.auxiliary;
+      const bool verb = fact.category == kPosVerb && particle && !fact.auxiliary;
       if (fact.category == kPosNoun || verb) drop(i);
     }
   }

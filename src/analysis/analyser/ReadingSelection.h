@@ -85,8 +85,9 @@ bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& wor
 // goes beside a form of any closed-class lemma ("den" beside the article
 // "der"). A word that stays a closed-class headword loses its readings as
 // the inflected form of some noun ("di" as a plural of "do"), and a
-// preposition or article also those as a form of a verb other than an
-// auxiliary ("di" of "dire", "para" of "parar"). In the Romance languages
+// preposition, article or possessive, as a headword or as a form of
+// another, also those as a form of a verb other than an auxiliary ("di" of
+// "dire", "para" of "parar", "una" of "unir", "sua" of "suar"). In the Romance languages
 // a possessive adjective with an inflection class of its own ("mio") is no
 // longer read as the possessive form of a personal pronoun ("io"). A German noun headword in lower case ("kam", "gekommen") goes when
 // the word has readings of another kind. Words in reading groups or with
