@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ApertiumBidix.h"
 #include "DictdReader.h"
 #include "DirectionImport.h"
 #include "DictionaryParts.h"
@@ -997,6 +998,46 @@ TEST_F(DirectionImportTest, TranslationsComeInTheOrderTheReverseDictionaryConfir
   EXPECT_EQ(Readings("BANK").front().translation, "bench");
   // The labels went to the comments.
   EXPECT_NE(source_.find("kommen\tVerb\tcum\t\tSlang\t"), std::string::npos) << source_;
+}
+
+TEST_F(DirectionImportTest, TheCuratedDictionaryGoesFirstAndItsFurtherSensesCountAsAgreement) {
+  // FreeDict names a rare sense first, and its reverse dictionary confirms
+  // it; the curated dictionary names the main sense first.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"haus"}, "Haus <n, neut>\nbuilding, establishment, home, house\n");
+  fixture.Add({"rot"}, "rot <adj>\nred\n");
+  CTranslationConfirmations confirmations;
+  confirmations.AddReverseEntry("building\nGeb\xC3\xA4ude, Haus\n");
+  std::string curated = kPivotPairsMagic;
+  for (const char* answer : {"^Haus<n><nt>/house<n>/home<n>$", "^Hausboot<n><nt>/houseboat<n>$"}) {
+    SPivotEntry entry;
+    ASSERT_TRUE(ParseApertiumLookup(answer, entry)) << answer;
+    AppendPivotEntry(entry, curated);
+  }
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetConfirmations(&confirmations);
+  ASSERT_TRUE(import.AddCurated(curated)) << import.GetMessage();
+  ASSERT_NO_FATAL_FAILURE(Import(import, fixture, false));
+  // The curated first sense, then its second, which FreeDict names too
+  // (before "building", which the reverse dictionary names after another
+  // word), then FreeDict's order; FreeDict's "house" repeats the curated
+  // one.
+  EXPECT_EQ(Readings("HAUS"), (std::vector<SReadingText>{{"Haus", kPosNoun, "house"},
+                                                         {"Haus", kPosNoun, "home"},
+                                                         {"Haus", kPosNoun, "building"},
+                                                         {"Haus", kPosNoun, "establishment"}}));
+  EXPECT_EQ(Readings("HAUSBOOT"),
+            (std::vector<SReadingText>{{"Hausboot", kPosNoun, "houseboat"}}));
+  EXPECT_EQ(Readings("ROT"), (std::vector<SReadingText>{{"rot", kPosAdjective, "red"}}));
+  EXPECT_EQ(import.GetCounts().curatedReadings, 3u);
+  EXPECT_EQ(import.GetCounts().curatedHeadwords, 2u);
+  EXPECT_NE(import.FormatSummary(0).find("from the curated dictionary, ranked first: 3 readings "
+                                         "for 2 headwords"),
+            std::string::npos)
+      << import.FormatSummary(0);
+  // Bytes that are no pairs file are refused.
+  CDirectionImport other(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(other.AddCurated("WBPAIRS0"));
 }
 
 TEST(TranslationRankingTest, AnAlphabeticalReverseListConfirmsItsWordsOnlyAtItsMiddle) {

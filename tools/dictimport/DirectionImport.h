@@ -151,6 +151,12 @@ class CDirectionImport {
   void SetSourceName(const std::string& name, bool inverted);
 
   // ---- Entries ------------------------------------------------------------
+  // A curated bilingual dictionary of the direction (the pairs file of an
+  // Apertium pair, ApertiumBidix.h), before the FreeDict entries: its
+  // translations come first in every key, in its order, and a FreeDict
+  // reading that repeats one adds nothing. False when its bytes do not
+  // read to the end (the entries before count).
+  [[nodiscard]] bool AddCurated(const std::string& pairs);
   // One FreeDict entry (UTF-8); `inverted`: an entry of the reverse
   // direction, whose translations become headwords.
   void AddEntry(const std::string& utf8, bool inverted);
@@ -218,6 +224,7 @@ class CDirectionImport {
     uint32_t bytes;          // what it adds to its record, about
     uint32_t nibbles;        // what it adds to the coded records, about
     uint64_t rank;           // its place among the key's readings, lower first
+    uint32_t curatedPlace;   // a curated reading's place in its entry
     uint8_t partOfSpeech;
     uint8_t pattern;
     EGenderSource gender;  // of a noun of a language with genders
@@ -254,6 +261,7 @@ class CDirectionImport {
   static constexpr uint32_t kNameEntry = UINT32_MAX - 2;     // from AddNames
   static constexpr uint32_t kLexiconEntry = UINT32_MAX - 3;  // from AddLexiconWords
   static constexpr uint32_t kLongPivotEntry = UINT32_MAX - 4;  // from AddLongPivoted
+  static constexpr uint32_t kCuratedEntry = UINT32_MAX - 5;    // from AddCurated
 
   // ---- Entries (DirectionImport/Entries.cpp) ------------------------------
   // The readings of one headword of an entry, with the classes of the
@@ -363,6 +371,8 @@ class CDirectionImport {
   bool pivoting_ = false;  // readings come from AddPivoted
   bool longPivoting_ = false;  // readings come from AddLongPivoted
   bool filling_ = false;   // readings come from AddInvertedFill
+  bool curating_ = false;  // readings come from AddCurated
+  uint32_t curatedPlace_ = 0;  // the place of the next curated reading in its entry
   bool fillMainSense_ = false;  // the fill's reading is its entry's only translation
   bool naming_ = false;    // readings come from AddNames
   bool pooling_ = false;   // readings come from AddLexiconWords

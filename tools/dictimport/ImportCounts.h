@@ -54,6 +54,10 @@ struct SImportCounts {
   // Of the pivoted ones, those through two pivot languages (AddLongPivoted).
   uint32_t longPivotedReadings = 0;
   uint32_t longPivotedHeadwords = 0;
+  // From the curated dictionary (AddCurated): the readings written, their
+  // headwords.
+  uint32_t curatedReadings = 0;
+  uint32_t curatedHeadwords = 0;
   uint32_t nameReadings = 0;     // proper names passed through (AddNames)
   uint32_t lexiconReadings = 0;  // common words passed through (AddLexiconWords)
   uint32_t coreReadings = 0;

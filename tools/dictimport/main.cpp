@@ -16,9 +16,11 @@
 //              [--headword-aim <count>]
 //              [--long-route <base>:<XY>[,...] <base>:<XY>[,...] <base>:<XY>[,...] ...]
 //              [--names <hunspell base> ...] [--pool] [--pivot-rank-only]
-//              [--source-text <file.txt>]
+//              [--source-text <file.txt>] [--curated <file.pairs>]
 //       Writes the flat main dictionary of the direction: the core
-//       dictionary's readings, then those of the dictd dictionary (of the
+//       dictionary's readings, then those of the curated dictionary
+//       (--curated, a pairs file of the direction), ranked first, then
+//       those of the dictd dictionary (of the
 //       reverse direction with --inverted). Each --language-core names
 //       another core dictionary of the source language, whose noun genders
 //       and closed-class words' features the readings take too. The
@@ -56,6 +58,14 @@
 //       language read (PivotPairs.h), so that the directions whose routes
 //       pass through it read them without parsing it again; a --pivot
 //       dictionary whose path ends in ".pairs" is such a file.
+//   dictimport apertium-queries <transducer.txt> <queries.txt>
+//       Writes the lemmas of an Apertium bilingual transducer, as lt-print
+//       writes it, one lookup a line for lt-proc -b (ApertiumBidix.h).
+//   dictimport apertium-pairs <answers.txt> <output.pairs>
+//       Writes the pairs of lt-proc -b's answers to those lookups, as a
+//       pairs file: a curated dictionary for --curated, or a leg of a
+//       route for --pivot. A route's legs may pass through Catalan (C) or
+//       Galician (L), which Apertium's pairs reach.
 //   dictimport options <options.txt> <output folder>
 //       Writes <S><T>.bop for the 30 directions.
 //   dictimport names <L> <output.NAM> [--hunspell <base> ...]
@@ -77,6 +87,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ApertiumBidix.h"
 #include "DictdReader.h"
 #include "DirectionImport.h"
 #include "FreeDictEntry.h"
@@ -133,6 +144,25 @@ bool ParseDirection(const std::string& letters, int32_t& source, int32_t& target
   source = LanguageIdFromLetter(letters[0]);
   target = LanguageIdFromLetter(letters[1]);
   return source != kLanguageNone && target != kLanguageNone && source != target;
+}
+
+// The languages a route may pass through besides the six: those that
+// Apertium's pairs link them by.
+constexpr int32_t kPivotCatalan = 2000;
+constexpr int32_t kPivotGalician = 2001;
+
+int32_t LegLanguageFromLetter(char letter) {
+  if (letter == 'C') return kPivotCatalan;
+  if (letter == 'L') return kPivotGalician;
+  return LanguageIdFromLetter(letter);
+}
+
+// "EC" gives the two languages of a route's leg.
+bool ParseLegDirection(const std::string& letters, int32_t& first, int32_t& second) {
+  if (letters.size() != 2) return false;
+  first = LegLanguageFromLetter(letters[0]);
+  second = LegLanguageFromLetter(letters[1]);
+  return first != kLanguageNone && second != kLanguageNone && first != second;
 }
 
 std::string LexiconPath(const std::string& folder, int32_t language) {
@@ -228,6 +258,7 @@ struct SImportArguments {
   bool pool = false;                // the source lexicon's words the direction lacks
   bool pivotRankOnly = false;
   std::string sourceText;
+  std::string curated;  // a pairs file
 };
 
 bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
@@ -284,6 +315,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.reverse = value;
     } else if (option == "--inverted-fill") {
       arguments.invertedFill = value;
+    } else if (option == "--curated") {
+      arguments.curated = value;
     } else if (option == "--source-text") {
       arguments.sourceText = value;
     } else if (option == "--names") {
@@ -360,7 +393,7 @@ int AddLeg(const std::string& list, int32_t from, int32_t to, const SLegPlace& p
     const size_t colon = spec.rfind(':');
     int32_t first = kLanguageNone;
     int32_t second = kLanguageNone;
-    if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), first, second) ||
+    if (colon == std::string::npos || !ParseLegDirection(spec.substr(colon + 1), first, second) ||
         !((first == from && second == to) || (first == to && second == from))) {
       return Report(kExitUsage, spec + ": a pivot dictionary is <base>:<XY> of the leg's languages");
     }
@@ -398,7 +431,7 @@ bool OtherLanguage(const std::string& leg, int32_t known, int32_t& other) {
   const size_t colon = spec.rfind(':');
   int32_t x = kLanguageNone;
   int32_t y = kLanguageNone;
-  if (colon == std::string::npos || !ParseDirection(spec.substr(colon + 1), x, y)) return false;
+  if (colon == std::string::npos || !ParseLegDirection(spec.substr(colon + 1), x, y)) return false;
   other = x == known ? y : x;
   return true;
 }
@@ -491,7 +524,8 @@ int RunImport(int argc, char** argv) {
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
                   "[--headword-aim <count>] [--long-route <leg> <leg> <leg> ...] "
-                  "[--names <hunspell base> ...] [--pool] [--source-text <file.txt>]");
+                  "[--names <hunspell base> ...] [--pool] [--source-text <file.txt>] "
+                  "[--curated <file.pairs>]");
   }
   const auto started = std::chrono::steady_clock::now();
   CDirectionImport import(arguments.source, arguments.target);
@@ -545,6 +579,15 @@ int RunImport(int argc, char** argv) {
     if (!ReadFile(path, core)) return Report(kExitFile, "cannot read " + path);
     if (!import.AddLanguageCore(core)) {
       return Report(kExitBadInput, path + ": " + import.GetMessage());
+    }
+  }
+  if (!arguments.curated.empty()) {
+    std::string pairs;
+    if (!ReadFile(arguments.curated, pairs)) {
+      return Report(kExitFile, "cannot read " + arguments.curated);
+    }
+    if (!import.AddCurated(pairs)) {
+      return Report(kExitBadInput, arguments.curated + ": " + import.GetMessage());
     }
   }
   if (!arguments.dictd.empty()) {
@@ -614,6 +657,45 @@ int RunPairs(int argc, char** argv) {
   if (!EncodePivotPairs(reader, bytes, message)) {
     return Report(kExitBadInput, std::string(argv[2]) + ": " + message);
   }
+  if (!WriteFile(argv[3], bytes)) return Report(kExitFile, std::string("cannot write ") + argv[3]);
+  return kExitOk;
+}
+
+// ---- Apertium --------------------------------------------------------
+
+int RunApertiumQueries(int argc, char** argv) {
+  if (argc != 4) {
+    return Report(kExitUsage, "usage: dictimport apertium-queries <transducer.txt> <queries.txt>");
+  }
+  std::string text;
+  if (!ReadFile(argv[2], text)) return Report(kExitFile, std::string("cannot read ") + argv[2]);
+  std::string queries;
+  for (const std::string& query : ApertiumLookupQueries(text)) queries += query + '\n';
+  if (queries.empty()) return Report(kExitBadInput, std::string(argv[2]) + ": no lemmas");
+  if (!WriteFile(argv[3], queries)) return Report(kExitFile, std::string("cannot write ") + argv[3]);
+  return kExitOk;
+}
+
+int RunApertiumPairs(int argc, char** argv) {
+  if (argc != 4) {
+    return Report(kExitUsage, "usage: dictimport apertium-pairs <answers.txt> <output.pairs>");
+  }
+  std::string text;
+  if (!ReadFile(argv[2], text)) return Report(kExitFile, std::string("cannot read ") + argv[2]);
+  std::string bytes = kPivotPairsMagic;
+  size_t entries = 0;
+  size_t start = 0;
+  SPivotEntry entry;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (ParseApertiumLookup(text.substr(start, end - start), entry)) {
+      AppendPivotEntry(entry, bytes);
+      ++entries;
+    }
+    start = end + 1;
+  }
+  if (entries == 0) return Report(kExitBadInput, std::string(argv[2]) + ": no usable pairs");
   if (!WriteFile(argv[3], bytes)) return Report(kExitFile, std::string("cannot write ") + argv[3]);
   return kExitOk;
 }
@@ -716,5 +798,8 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "pairs") == 0) return RunPairs(argc, argv);
   if (std::strcmp(command, "options") == 0) return RunOptions(argc, argv);
   if (std::strcmp(command, "names") == 0) return RunNames(argc, argv);
-  return Report(kExitUsage, "usage: dictimport lexicons|import|pairs|options|names ...");
+  if (std::strcmp(command, "apertium-queries") == 0) return RunApertiumQueries(argc, argv);
+  if (std::strcmp(command, "apertium-pairs") == 0) return RunApertiumPairs(argc, argv);
+  return Report(kExitUsage,
+                "usage: dictimport lexicons|import|pairs|apertium-queries|apertium-pairs|options|names ...");
 }

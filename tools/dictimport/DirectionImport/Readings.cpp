@@ -88,18 +88,20 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   reading.headword = std::move(headword);
   reading.translation = std::move(translation);
   reading.comment = std::move(comment);
-  reading.entry = pivoting_       ? kPivotEntry
+  reading.entry = curating_       ? kCuratedEntry
+                  : pivoting_     ? kPivotEntry
                   : longPivoting_ ? kLongPivotEntry
                   : filling_      ? kFillEntry
                   : naming_       ? kNameEntry
                   : pooling_      ? kLexiconEntry
                                   : counts_.entriesRead - 1;
+  reading.curatedPlace = curatedPlace_;
   reading.partOfSpeech = partOfSpeech;
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);
   readings_.push_back(std::move(reading));
-  if (!pivoting_ && !longPivoting_ && !filling_ && !naming_ && !pooling_) {
+  if (!curating_ && !pivoting_ && !longPivoting_ && !filling_ && !naming_ && !pooling_) {
     entrySkips_.back() = ESkip::kNone;
   }
   return true;

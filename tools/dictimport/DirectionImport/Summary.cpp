@@ -24,7 +24,10 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
   counts_.lexiconReadings = 0;
   counts_.filledReadings = 0;
   counts_.filledHeadwords = 0;
+  counts_.curatedReadings = 0;
+  counts_.curatedHeadwords = 0;
   CountFeatures(kept);
+  uint32_t lastCuratedKey = UINT32_MAX;
   // The readings are in key order: a kept reading of a new key is a new
   // headword.
   uint32_t lastKey = UINT32_MAX;
@@ -32,6 +35,13 @@ void CDirectionImport::CountWritten(const std::vector<uint8_t>& kept) {
     const uint32_t entry = readings_[i].entry;
     if (entry == kNameEntry || entry == kLexiconEntry) {
       if (kept[i] == kKept) ++(entry == kNameEntry ? counts_.nameReadings : counts_.lexiconReadings);
+      continue;
+    }
+    if (entry == kCuratedEntry) {
+      if (kept[i] != kKept) continue;
+      ++counts_.curatedReadings;
+      if (readings_[i].key != lastCuratedKey) ++counts_.curatedHeadwords;
+      lastCuratedKey = readings_[i].key;
       continue;
     }
     if (entry == kPivotEntry || entry == kLongPivotEntry || entry == kFillEntry) {
@@ -156,6 +166,10 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
     lost += (lost.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
   }
   if (!lost.empty()) text += "; translations dropped: " + lost;
+  if (c.curatedReadings != 0) {
+    text += "; from the curated dictionary, ranked first: " + std::to_string(c.curatedReadings) +
+            " readings for " + std::to_string(c.curatedHeadwords) + " headwords";
+  }
   if (c.filledReadings != 0) {
     text += "; the reverse direction's dictionary inverted for the headwords it lacks: " +
             std::to_string(c.filledReadings) + " readings for " +

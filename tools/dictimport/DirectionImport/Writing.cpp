@@ -75,6 +75,7 @@ void CDirectionImport::RankReadings() {
   });
   // The routes are asked once for each headword of a key.
   std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
+  constexpr uint64_t kBelowCuratedFirst = uint64_t{1} << 40;
   for (size_t i = 0; i < order.size(); ++i) {
     SReading& reading = readings_[order[i]];
     if (i == 0 || readings_[order[i - 1]].key != reading.key) routes.clear();
@@ -89,9 +90,18 @@ void CDirectionImport::RankReadings() {
     }
     const bool otherClass = KnownInOtherClassOnly(reading.translation, reading.partOfSpeech);
     reading.nibbles = EstimateNibbles(reading);
-    reading.rank =
-        RankTranslation(confirmations_, reading.headword, reading.translation, reading.comment,
-                        routeCount, otherClass);
+    // The curated dictionary's first translation is the key's main sense;
+    // its further ones count as one more dictionary that agrees.
+    const bool curated = reading.entry == kCuratedEntry;
+    if (curated && reading.curatedPlace == 0) {
+      reading.rank = 0;
+      continue;
+    }
+    constexpr uint32_t kCuratedAgreement = 2;
+    reading.rank = kBelowCuratedFirst +
+                   RankTranslation(confirmations_, reading.headword, reading.translation,
+                                   reading.comment, routeCount + (curated ? kCuratedAgreement : 0),
+                                   otherClass);
   }
   // Each headword's readings in the order of their rank; the sort is
   // stable, so equal ranks keep the dictionary's order.
