@@ -39,14 +39,24 @@ for wb_source in eng spa deu fra ita por; do
 done
 unset wb_source wb_target
 
-# Installs the FreeDict packages that are missing. Fails (status 1) with a
+# Apertium's language-pair packages: curated bilingual dictionaries, the
+# first-ranked source of the eight directions that English-Spanish,
+# Spanish-Portuguese, French-Spanish and Spanish-Italian cover, and routes
+# through Catalan and Galician for the others. lttoolbox reads them
+# (lt-print is in lttoolbox-dev, lt-proc in lttoolbox). The build goes on
+# without them where they are absent.
+WB_APERTIUM_PACKAGES=(lttoolbox lttoolbox-dev apertium-eng-spa apertium-es-pt apertium-fr-es
+  apertium-spa-ita apertium-eng-cat apertium-fra-cat apertium-por-cat apertium-cat-ita
+  apertium-spa-cat apertium-en-gl apertium-es-gl apertium-pt-gl)
+
+# Installs the FreeDict and Apertium packages that are missing. Fails (status 1) with a
 # message that says what failed and the command to run again when they
 # cannot be installed, so that no build goes on with the core dictionaries
 # alone by accident.
 wb_install_freedict() {
   local missing=()
   local pkg
-  for pkg in "${WB_FREEDICT_PACKAGES[@]}"; do
+  for pkg in "${WB_FREEDICT_PACKAGES[@]}" "${WB_APERTIUM_PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")
     fi
@@ -55,7 +65,7 @@ wb_install_freedict() {
   local sudo="sudo "
   if [ "$(id -u)" -eq 0 ]; then
     sudo=""
-    echo "Installing the FreeDict dictionaries: ${missing[*]}"
+    echo "Installing the FreeDict and Apertium dictionaries: ${missing[*]}"
     if DEBIAN_FRONTEND=noninteractive apt-get update -q &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; then
       return 0
@@ -63,7 +73,7 @@ wb_install_freedict() {
   fi
   {
     echo
-    echo "ERROR: the FreeDict dictionary packages could not be installed"
+    echo "ERROR: the FreeDict and Apertium dictionary packages could not be installed"
     echo "(${#missing[@]} missing: ${missing[*]})."
     echo "The demo installation needs them for its dictionaries. Install them"
     echo "(another package manager may hold the lock: wait for it to finish), then run this again:"
