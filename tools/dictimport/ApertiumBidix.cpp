@@ -155,7 +155,13 @@ bool SectionInputs(const SSection& section, size_t limit, std::vector<std::strin
       inputs.push_back(text);
     }
     for (const STransition& transition : section.transitions[state]) {
-      if (!cyclic[transition.to]) pending.push_back({transition.to, text + transition.input});
+      // No lemma of ours holds a digit, and the patterns of numbers, dates
+      // and addresses multiply their paths past counting.
+      const bool digit = transition.input.size() == 1 && transition.input[0] >= '0' &&
+                         transition.input[0] <= '9';
+      if (!digit && !cyclic[transition.to]) {
+        pending.push_back({transition.to, text + transition.input});
+      }
     }
   }
   return true;

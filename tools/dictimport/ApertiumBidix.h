@@ -10,7 +10,8 @@
 //                          dictionary, one "^lemma<tags>$" a line, for
 //                          lt-proc -b. Its sections are transducers; a
 //                          state on a cycle belongs to a pattern (numbers,
-//                          web addresses), not to a word, and is left out;
+//                          web addresses), not to a word, and is left out,
+//                          as is every path through a digit;
 //                          a section whose paths far outnumber its
 //                          transitions spells patterns out too ("45th
 //                          century") and is skipped whole.
