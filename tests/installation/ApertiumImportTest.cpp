@@ -119,6 +119,22 @@ TEST(ApertiumBidixTest, AnswersGiveTheLemmaItsTranslationsInOrderAndOurClasses) 
   EXPECT_EQ(entry.translations[1].wordClass.attributes, masculine);
 }
 
+TEST(ApertiumBidixTest, AFeminineEntryUnderAMasculineLemmaInOIsLeftOut) {
+  const std::string answers =
+      "^ni\xC3\xB1o<n><m>/boy<n>$\n"
+      "^ni\xC3\xB1o<n><f>/girl<n>$\n"
+      "^mano<n><f>/hand<n>$\n"
+      "^capital<n><m>/capital<n>$\n"
+      "^capital<n><f>/capital city<n>$\n"
+      "^@unknown$\n";
+  std::vector<std::string> pairs;
+  for (const SPivotEntry& entry : ParseApertiumLookups(answers)) {
+    pairs.push_back(entry.headwords[0].text + " " + entry.translations[0].text);
+  }
+  EXPECT_EQ(pairs, (std::vector<std::string>{"ni\xF1o boy", "mano hand", "capital capital",
+                                             "capital capital city"}));
+}
+
 TEST(ApertiumBidixTest, ThePairsFileOfTheAnswersReadsBackAsTheyWere) {
   std::string bytes = kPivotPairsMagic;
   SPivotEntry written;

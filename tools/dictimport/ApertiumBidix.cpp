@@ -251,6 +251,11 @@ bool MakeTerm(const std::string& analysis, SPivotTerm& term) {
   return term.wordClass.known && ConvertToWindows1252(lemma, term.text);
 }
 
+// The mask of the masculine or the feminine gender, as a note names it.
+uint32_t NounGender(bool masculine) {
+  return ClassFromGrammar({"n", masculine ? "masc" : "fem"}).attributes;
+}
+
 }  // namespace
 
 std::vector<std::string> ApertiumLookupQueries(const std::string& attText) {
@@ -310,4 +315,35 @@ bool ParseApertiumLookup(const std::string& line, SPivotEntry& entry) {
   if (entry.translations.empty()) return false;
   entry.headwords.push_back(std::move(head));
   return true;
+}
+
+std::vector<SPivotEntry> ParseApertiumLookups(const std::string& text) {
+  std::vector<SPivotEntry> entries;
+  size_t start = 0;
+  SPivotEntry entry;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (ParseApertiumLookup(text.substr(start, end - start), entry)) entries.push_back(entry);
+    start = end + 1;
+  }
+  const uint32_t masculine = NounGender(true);
+  const uint32_t feminine = NounGender(false);
+  std::set<std::string> masculineNouns;
+  for (const SPivotEntry& e : entries) {
+    const SWordClass& head = e.headwords.front().wordClass;
+    if (head.partOfSpeech == kPosNoun && (head.attributes & masculine) != 0) {
+      masculineNouns.insert(e.headwords.front().text);
+    }
+  }
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](const SPivotEntry& e) {
+                                 const SPivotTerm& head = e.headwords.front();
+                                 return head.wordClass.partOfSpeech == kPosNoun &&
+                                        (head.wordClass.attributes & feminine) != 0 &&
+                                        head.text.back() == 'o' &&
+                                        masculineNouns.count(head.text) != 0;
+                               }),
+                entries.end());
+  return entries;
 }

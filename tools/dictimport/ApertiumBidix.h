@@ -47,3 +47,10 @@ SWordClass ClassFromApertiumTags(const std::vector<std::string>& tags);
 // One lookup answer; false when it gives no usable pair (an unknown lemma,
 // "@", or none the rules above keep).
 bool ParseApertiumLookup(const std::string& line, SPivotEntry& entry);
+
+// Every answer of lt-proc -b's output, in order. A Romance dictionary
+// files a feminine noun under its masculine lemma ("niño<n><f>" is
+// "niña", girl): the feminine entries of a lemma in -o that has a
+// masculine entry too are left out, as our headword is the feminine word
+// itself. A feminine lemma of its own ("mano<n><f>") stays.
+std::vector<SPivotEntry> ParseApertiumLookups(const std::string& text);

@@ -347,6 +347,9 @@ class CDirectionImport {
   static constexpr uint64_t kRecordBudget = 15u << 20;
   // Every reading's rank, its key's readings together.
   void RankReadings();
+  // Moves each curated first translation to the head of its class among
+  // its key's readings (`order`: the readings by key).
+  void PlaceCuratedFirst(const std::vector<uint32_t>& order);
   // The nibbles each byte will take in the records, from a code table
   // chosen as the writer chooses it.
   void EstimateCodes();

@@ -683,19 +683,9 @@ int RunApertiumPairs(int argc, char** argv) {
   std::string text;
   if (!ReadFile(argv[2], text)) return Report(kExitFile, std::string("cannot read ") + argv[2]);
   std::string bytes = kPivotPairsMagic;
-  size_t entries = 0;
-  size_t start = 0;
-  SPivotEntry entry;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (ParseApertiumLookup(text.substr(start, end - start), entry)) {
-      AppendPivotEntry(entry, bytes);
-      ++entries;
-    }
-    start = end + 1;
-  }
-  if (entries == 0) return Report(kExitBadInput, std::string(argv[2]) + ": no usable pairs");
+  const std::vector<SPivotEntry> entries = ParseApertiumLookups(text);
+  for (const SPivotEntry& entry : entries) AppendPivotEntry(entry, bytes);
+  if (entries.empty()) return Report(kExitBadInput, std::string(argv[2]) + ": no usable pairs");
   if (!WriteFile(argv[3], bytes)) return Report(kExitFile, std::string("cannot write ") + argv[3]);
   return kExitOk;
 }

@@ -75,7 +75,6 @@ void CDirectionImport::RankReadings() {
   });
   // The routes are asked once for each headword of a key.
   std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
-  constexpr uint64_t kBelowCuratedFirst = uint64_t{1} << 40;
   for (size_t i = 0; i < order.size(); ++i) {
     SReading& reading = readings_[order[i]];
     if (i == 0 || readings_[order[i - 1]].key != reading.key) routes.clear();
@@ -90,19 +89,15 @@ void CDirectionImport::RankReadings() {
     }
     const bool otherClass = KnownInOtherClassOnly(reading.translation, reading.partOfSpeech);
     reading.nibbles = EstimateNibbles(reading);
-    // The curated dictionary's first translation is the key's main sense;
-    // its further ones count as one more dictionary that agrees.
-    const bool curated = reading.entry == kCuratedEntry;
-    if (curated && reading.curatedPlace == 0) {
-      reading.rank = 0;
-      continue;
-    }
+    // The curated dictionary's further translations count as one more
+    // dictionary that agrees.
     constexpr uint32_t kCuratedAgreement = 2;
-    reading.rank = kBelowCuratedFirst +
-                   RankTranslation(confirmations_, reading.headword, reading.translation,
-                                   reading.comment, routeCount + (curated ? kCuratedAgreement : 0),
-                                   otherClass);
+    const bool curated = reading.entry == kCuratedEntry;
+    reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
+                                   reading.comment,
+                                   routeCount + (curated ? kCuratedAgreement : 0), otherClass);
   }
+  PlaceCuratedFirst(order);
   // Each headword's readings in the order of their rank; the sort is
   // stable, so equal ranks keep the dictionary's order.
   std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
@@ -114,6 +109,31 @@ void CDirectionImport::RankReadings() {
   sorted.reserve(readings_.size());
   for (const uint32_t i : order) sorted.push_back(std::move(readings_[i]));
   readings_ = std::move(sorted);
+}
+
+void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
+  // The curated dictionary's first translation of a class is that class's
+  // main sense: it takes the place of the class's best-ranked reading,
+  // just before it. Where the key's classes stand among each other (the
+  // verb "drink" before the noun) the other evidence still says.
+  std::unordered_map<uint8_t, uint64_t> classBest;
+  size_t begin = 0;
+  while (begin < order.size()) {
+    size_t end = begin;
+    classBest.clear();
+    const uint32_t key = readings_[order[begin]].key;
+    for (; end < order.size() && readings_[order[end]].key == key; ++end) {
+      const SReading& reading = readings_[order[end]];
+      auto [best, added] = classBest.try_emplace(reading.partOfSpeech, reading.rank);
+      if (!added && reading.rank < best->second) best->second = reading.rank;
+    }
+    for (size_t i = begin; i < end; ++i) {
+      SReading& reading = readings_[order[i]];
+      const bool first = reading.entry == kCuratedEntry && reading.curatedPlace == 0;
+      reading.rank = first ? classBest[reading.partOfSpeech] * 2 : reading.rank * 2 + 1;
+    }
+    begin = end;
+  }
 }
 
 void CDirectionImport::EstimateCodes() {
