@@ -90,12 +90,17 @@ void CDirectionImport::RankReadings() {
     const bool otherClass = KnownInOtherClassOnly(reading.translation, reading.partOfSpeech);
     reading.nibbles = EstimateNibbles(reading);
     // The curated dictionary's further translations count as one more
-    // dictionary that agrees.
+    // dictionary that agrees. Its first translation of a class is placed
+    // below; its own rank, without that, is what its class stands on where
+    // the curated dictionary alone has the class: a class the other
+    // dictionaries do not name ("communiste" the adjective) must not come
+    // before the one they name on the curated word alone.
     constexpr uint32_t kCuratedAgreement = 2;
-    const bool curated = reading.entry == kCuratedEntry;
+    const bool curatedFurther = reading.entry == kCuratedEntry && reading.curatedPlace != 0;
     reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
                                    reading.comment,
-                                   routeCount + (curated ? kCuratedAgreement : 0), otherClass);
+                                   routeCount + (curatedFurther ? kCuratedAgreement : 0),
+                                   otherClass);
   }
   PlaceCuratedFirst(order);
   // Each headword's readings in the order of their rank; the sort is
@@ -115,22 +120,35 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // The curated dictionary's first translation of a class is that class's
   // main sense: it takes the place of the class's best-ranked reading,
   // just before it. Where the key's classes stand among each other (the
-  // verb "drink" before the noun) the other evidence still says.
-  std::unordered_map<uint8_t, uint64_t> classBest;
+  // verb "drink" before the noun) the other evidence still says: on equal
+  // ranks the classes come in the order the other dictionaries first give
+  // them, a class the curated dictionary alone names last (it was read
+  // first, which says nothing of the classes' order).
+  struct SClassPlace {
+    uint64_t best = UINT64_MAX;
+    uint32_t firstOther = UINT16_MAX;  // the first reading of another source
+  };
+  std::unordered_map<uint8_t, SClassPlace> classes;
   size_t begin = 0;
   while (begin < order.size()) {
     size_t end = begin;
-    classBest.clear();
+    classes.clear();
     const uint32_t key = readings_[order[begin]].key;
     for (; end < order.size() && readings_[order[end]].key == key; ++end) {
       const SReading& reading = readings_[order[end]];
-      auto [best, added] = classBest.try_emplace(reading.partOfSpeech, reading.rank);
-      if (!added && reading.rank < best->second) best->second = reading.rank;
+      SClassPlace& place = classes[reading.partOfSpeech];
+      place.best = std::min(place.best, reading.rank);
+      if (reading.entry != kCuratedEntry) {
+        place.firstOther = std::min<uint32_t>(place.firstOther,
+                                              static_cast<uint32_t>(std::min<size_t>(end - begin, UINT16_MAX - 1)));
+      }
     }
     for (size_t i = begin; i < end; ++i) {
       SReading& reading = readings_[order[i]];
+      const SClassPlace& place = classes[reading.partOfSpeech];
       const bool first = reading.entry == kCuratedEntry && reading.curatedPlace == 0;
-      reading.rank = first ? classBest[reading.partOfSpeech] * 2 : reading.rank * 2 + 1;
+      const uint64_t rank = first ? place.best * 2 : reading.rank * 2 + 1;
+      reading.rank = rank << 16 | place.firstOther;
     }
     begin = end;
   }
