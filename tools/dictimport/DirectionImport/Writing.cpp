@@ -121,9 +121,9 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // main sense: it takes the place of the class's best-ranked reading,
   // just before it. Where the key's classes stand among each other (the
   // verb "drink" before the noun) the other evidence still says: on equal
-  // ranks the classes come in the order the other dictionaries first give
-  // them, a class the curated dictionary alone names last (it was read
-  // first, which says nothing of the classes' order).
+  // ranks a curated reading stands where the other dictionaries first give
+  // its class, and one of a class the curated dictionary alone names after
+  // them (it was read first, which says nothing of the classes' order).
   struct SClassPlace {
     uint64_t best = UINT64_MAX;
     uint32_t firstOther = UINT16_MAX;  // the first reading of another source
@@ -146,9 +146,15 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
     for (size_t i = begin; i < end; ++i) {
       SReading& reading = readings_[order[i]];
       const SClassPlace& place = classes[reading.partOfSpeech];
-      const bool first = reading.entry == kCuratedEntry && reading.curatedPlace == 0;
+      const bool curated = reading.entry == kCuratedEntry;
+      const bool first = curated && reading.curatedPlace == 0;
       const uint64_t rank = first ? place.best * 2 : reading.rank * 2 + 1;
-      reading.rank = rank << 16 | place.firstOther;
+      // The other readings keep their order on equal ranks; a curated one
+      // stands where its class's first other reading does.
+      const uint32_t tie =
+          curated ? place.firstOther
+                  : static_cast<uint32_t>(std::min<size_t>(i - begin, UINT16_MAX - 1));
+      reading.rank = rank << 16 | tie;
     }
     begin = end;
   }
