@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "analysis/module/LanguageModuleMaker.h"
+#include "base/containers/Arrays.h"
 #include "base/strings/RefString.h"
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
@@ -64,6 +65,19 @@ class CWordAnalyserServices : public CWordAnalyser {
   // The readings of one word.
   virtual CTransWord AnalyseWord(const CRefString& word, uint8_t flag,
                                  CAttributeRecordListRef* records) = 0;
+  // The longest multi-word headword that the first words of the list
+  // spell, each list item one word token of the sentence in order: how
+  // many words it takes (two or more), or 0 when no headword of several
+  // words begins there. A record list, when given, receives the record of
+  // the expression as the words spell it, carrying the headword's
+  // translations, for the rules' lexical stage to put in place of the run.
+  virtual uint32_t AnalysePhrase(const CRefStringArray& words, uint8_t flag,
+                                 CAttributeRecordListRef* records) {
+    (void)words;
+    (void)flag;
+    (void)records;
+    return 0;
+  }
 
   // The language module puts the word node into its surface form, or
   // builds the whole verb group of a verb node, in place; `context` reaches

@@ -165,6 +165,8 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // list knows read as that name (ProperNames.cpp).
   CTransWordArray AnalyseSentenceToken(const CRefString& word, uint8_t flag,
                                        CAttributeRecordListRef* records) override;
+  uint32_t AnalysePhrase(const CRefStringArray& words, uint8_t flag,
+                         CAttributeRecordListRef* records) override;
   // Both clear the status and lend the node to the module. A module that
   // generates no surface forms is not asked: the node stays as it was and
   // the status becomes kStatusCannotInflect (0 for an empty node).
@@ -366,6 +368,10 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // dictionaries know it only in lower case ("tom", "bill"), not as a
   // capitalised headword ("English", "March"). False after a failure.
   bool NameGoesFirst(const CRefString& name, uint8_t flag);
+  // -- PhraseLookUp.cpp --
+  // How many of the list's first words the longest multi-word headword
+  // takes (0: none of two words or more), by the chain's prefix search.
+  uint32_t LookUpPhraseLength(const CRefStringArray& words);
   // -- KnownWords.cpp / TargetLookUp.cpp / EntryWordForms.cpp --
   // The dictionary key of a text: folded to plain letters, upper-cased.
   CRefString MakeKey(const CRefString& word) const;

@@ -76,6 +76,18 @@ void SetSlot(const CObjectRef& node, int32_t slot, const CTaggedValue& value) {
   node.SetSlotValueAt(CObjectPath(), slot, value);
 }
 
+// The most words one phrase look-up is given; the analyser takes as many of
+// them as its longest headwords need.
+constexpr uint32_t kPhraseLookAhead = 8;
+
+// A word token as the word nodes read it: typographic apostrophes straight.
+CRefString PhraseWordText(CRefString text) {
+  for (uint32_t k = 0; k < text.GetLength(); ++k) {
+    if (text.GetAt(k) == kRightSingleQuote) text.SetAt(k, '\'');
+  }
+  return text;
+}
+
 }  // namespace
 
 int32_t ClassifyToken(const CRefString& text) {
@@ -110,6 +122,7 @@ CInputSentence::~CInputSentence() = default;
 void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
   words_ = words;
   sourceMap_.Build(words_);
+  AddPhraseRecords();
   entryNodes_.RemoveAll();
   allCapitals_ = 1;
   pendingMark_ = CRefString();
@@ -146,6 +159,23 @@ void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
   SWordLinkSentence sentence{sourceMap_,   words_, entryNodes_, *context_, GetAnalyserLanguage(),
                              otherLanguage};
   allCapitals_ = ApplyWordLinks(sentence, allCapitals_);
+}
+
+void CInputSentence::AddPhraseRecords() {
+  if (services_ == nullptr) return;
+  const uint32_t count = words_.GetCount();
+  uint8_t sentenceStart = 1;
+  for (uint32_t i = 0; i < count;) {
+    CRefStringArray run;
+    for (uint32_t j = i; j < count && run.GetCount() < kPhraseLookAhead; ++j) {
+      const CRefString& text = words_.GetText(j);
+      if (ClassifyToken(text) != kTokenClassWord || !run.Add(PhraseWordText(text))) break;
+    }
+    const uint8_t flag = sentenceStart;
+    if (run.GetCount() != 0) sentenceStart = 0;
+    const uint32_t taken = run.GetCount() < 2 ? 0 : services_->AnalysePhrase(run, flag, &records_);
+    i += taken >= 2 ? taken : 1;
+  }
 }
 
 void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefString& info,

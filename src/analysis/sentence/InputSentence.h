@@ -106,6 +106,10 @@ class CInputSentence final : public CCountedBody {
   int32_t GetStatus() const { return status_; }
 
  private:
+  // Files a record for each multi-word headword that a run of the
+  // sentence's words spells, the longest from the left, the next search
+  // starting after it; the rules' lexical stage puts them in place.
+  void AddPhraseRecords();
   // One token of step 1.
   void AddWordToken(uint32_t word, CRefString text, const CRefString& info, CObjectRef& cursor);
   void AddPunctuationToken(uint32_t entry, const CRefString& text, const CRefString& info,

@@ -1,0 +1,102 @@
+// The look-up of multi-word headwords over a sentence's following words:
+// the longest headword that ends where a word ends, never one word alone,
+// and the record it files for the rules' lexical stage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnalysisFixtures.h"
+#include "analysis/analyser/WordAnalyser.h"
+#include "model/elements/AttributeRecords.h"
+
+namespace phrase_look_up_test {
+
+const std::vector<std::string> kSpanish = {
+    "por\tPrep\tby",
+    "favor\tNoun\tfavour",
+    "favorito\tAdj.\tfavourite",
+    "por favor\tAdv.\tplease",
+    "de\tPrep\tof",
+    "vez\tNoun\ttime",
+    "en\tPrep\tin",
+    "cuando\tConj\twhen",
+    "de vez\tAdv.\tonce",
+    "de vez en cuando\tAdv.\tfrom time to time",
+    "hace frío\tVerb\tbe* cold",
+    "hacer\tVerb\tdo",
+};
+
+struct SPhraseCase {
+  std::vector<const char*> words;  // UTF-8, as the sentence writes them
+  uint32_t taken;
+  const char* expression;  // the record's words; empty when none is filed
+  const char* translation;
+};
+
+CRefStringArray Words(const std::vector<const char*>& words) {
+  CRefStringArray array;
+  for (const char* word : words) EXPECT_TRUE(array.Add(Cp(word)));
+  return array;
+}
+
+std::string Expression(CAttributeRecord record) {
+  std::string text;
+  while (record.NextToken()) text += (text.empty() ? "" : " ") + Utf8(record.GetToken());
+  return text;
+}
+
+class PhraseLookUpTest : public CAnalysisTest {};
+
+TEST_F(PhraseLookUpTest, LongestHeadwordEndingAtAWordEndIsFiled) {
+  const SPhraseCase cases[] = {
+      {{"por", "favor", "ven"}, 2, "por favor", "por favor=please/5"},
+      {{"Por", "favor"}, 2, "Por favor", "por favor=please/5"},
+      // The longest of two headwords that both begin the words.
+      {{"de", "vez", "en", "cuando", "voy"}, 4, "de vez en cuando",
+       "de vez en cuando=from time to time/5"},
+      {{"de", "vez", "en", "casa"}, 2, "de vez", "de vez=once/5"},
+      // The longer headword ends inside the fourth word: the shorter one
+      // still counts.
+      {{"de", "vez", "en", "cuandoquiera"}, 2, "de vez", "de vez=once/5"},
+      {{"hace", "frío", "hoy"}, 2, "hace frío", "hace frío=be* cold/3"},
+      // A headword that ends inside a word, words in the wrong order, a
+      // word alone.
+      {{"por", "favorito"}, 0, "", ""},
+      {{"favor", "por"}, 0, "", ""},
+      {{"por"}, 0, "", ""},
+      {{"casa", "de", "vez"}, 0, "", ""},
+  };
+  AddDictionary(kLanguageSpanish, kLanguageEnglish, kSpanish);
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  for (const SPhraseCase& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    CAttributeRecordListRef records;
+    EXPECT_EQ(analyser.AnalysePhrase(Words(c.words), 0, &records), c.taken);
+    EXPECT_EQ(analyser.GetStatus(), 0);
+    if (c.taken == 0) {
+      EXPECT_TRUE(records.GetArray() == nullptr || records.GetArray()->GetCount() == 0);
+      continue;
+    }
+    ASSERT_NE(records.GetArray(), nullptr);
+    ASSERT_EQ(records.GetArray()->GetCount(), 1u);
+    const CAttributeRecord& record = GetAttributeRecord(records, 0);
+    EXPECT_EQ(record.GetHeadCount(), c.taken);
+    EXPECT_EQ(Expression(record), c.expression);
+    EXPECT_EQ(DescribeWord(record.GetAlternatives(), SWordDescription()), c.translation);
+  }
+}
+
+// Words the record syntax would read otherwise (a quotation mark, a comma)
+// never join an expression.
+TEST_F(PhraseLookUpTest, WordsTheRecordCannotSpellEndTheSearch) {
+  AddDictionary(kLanguageSpanish, kLanguageEnglish, kSpanish);
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  CAttributeRecordListRef records;
+  EXPECT_EQ(analyser.AnalysePhrase(Words({"por", "fa\"vor"}), 0, &records), 0u);
+  EXPECT_EQ(analyser.AnalysePhrase(Words({"por", "favor,"}), 0, &records), 0u);
+  EXPECT_EQ(analyser.AnalysePhrase(Words({"por", "favor"}), 0, nullptr), 2u);
+  EXPECT_EQ(records.GetArray(), nullptr);
+}
+
+}  // namespace phrase_look_up_test
