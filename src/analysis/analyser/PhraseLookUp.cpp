@@ -6,6 +6,17 @@
 // a word ("por favor" before "por favorito") is searched again without that
 // word, so that a shorter expression still has its chance.
 //
+// A headword that the sentence's grammar cuts across is passed over, as
+// the dictionaries hold many word sequences that are no unit in running
+// text ("de la", "of the", "il mio", "n'est pas"): one that ends in a word
+// that reads as a determiner (the article or possessive opens the noun
+// phrase that goes on after it; a shorter headword still has its chance),
+// one that begins with a definite article, a possessive or a demonstrative
+// (the entry's translation has lost the determiner the target needs; "a
+// lot of", "un po'" keep theirs), one whose words hold a verb form while
+// the headword is no verb (the rules need the verb's own tense, person and
+// negation), and a verb or adjective headword.
+//
 // The expression found is analysed as one word (its readings, ranked and
 // resolved as any word's are) and filed as an attribute record spelled with
 // the words as the sentence wrote them, which the rules' lexical stage
@@ -14,6 +25,7 @@
 #include "base/core/Status.h"
 #include "model/elements/AttributeRecords.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/reading/EntryReadings.h"
 #include "model/rules/ObjectPath.h"
 #include "model/rules/RuleLanguageNumbers.h"
 #include "storage/dictionaries/DictionaryTable.h"
@@ -24,6 +36,7 @@ namespace phrase_look_up {
 // the byte-sized length of the prefix search.
 constexpr uint32_t kMaxPhraseWords = 6;
 constexpr uint32_t kMaxKeyLength = 255;
+constexpr uint32_t kArticleDefinite = 0x1;
 
 // Whether a token can stand in an expression's record: the record's line
 // syntax ends or skips a word at these characters.
@@ -91,15 +104,89 @@ uint32_t CSourceWordAnalyser::LookUpPhraseLength(const CRefStringArray& words) {
   return 0;
 }
 
+CSourceWordAnalyser::SPhraseWordReadings CSourceWordAnalyser::ReadPhraseWord(
+    const CRefString& word) {
+  SPhraseWordReadings found;
+  if (!LookUp(word, 0, 0)) return found;
+  const uint8_t count = currentWord_.GetReadingCount();
+  for (uint8_t i = 0; i < count; ++i) {
+    const CEntryInfoHandle& reading = currentWord_.GetReading(i);
+    if (IsPhraseReading(reading)) continue;
+    const uint8_t category = reading.GetCategory();
+    if (category == kPosArticle) {
+      found.determiner = true;
+      if (reading.GetAttributes().HasAny(phrase_look_up::kArticleDefinite)) {
+        found.definiteDeterminer = true;
+      }
+    }
+    if (category == kPosPossessiveAdjective || category == kPosDemonstrative) {
+      found.determiner = true;
+      found.definiteDeterminer = true;
+    }
+  }
+  found.verbFirst = count != 0 && currentWord_.GetReading(0).GetCategory() == kPosVerb;
+  return found;
+}
+
+CSourceWordAnalyser::SPhraseWordReadings CSourceWordAnalyser::ReadPhraseToken(
+    const CRefString& token, bool first) {
+  CRefString parts[3];
+  uint8_t hints[3] = {};
+  if (!SplitContractions(token, parts[0], parts[1], parts[2], hints[0], hints[1], hints[2])) {
+    return ReadPhraseWord(token);
+  }
+  // The edge of the token that meets the expression's own edge speaks for
+  // the article and the determiner; any part may be the verb.
+  SPhraseWordReadings found;
+  int32_t last = 0;
+  for (int32_t k = 0; k < 3; ++k) {
+    if (parts[k].IsEmpty()) continue;
+    const SPhraseWordReadings part = ReadPhraseWord(parts[k]);
+    if (k == 0) found.definiteDeterminer = part.definiteDeterminer;
+    found.verbFirst = found.verbFirst || part.verbFirst;
+    last = k;
+  }
+  if (!first) {
+    found.determiner = ReadPhraseWord(parts[last]).determiner;
+  }
+  return found;
+}
+
+bool CSourceWordAnalyser::IsPhraseAcrossGrammar(const CRefStringArray& words, uint32_t count,
+                                                uint8_t category) {
+  if (ReadPhraseToken(words.GetAt(0), true).definiteDeterminer) return true;
+  if (ReadPhraseToken(words.GetAt(count - 1), false).determiner) return true;
+  // A verb or adjective unit hides its head from the rules that build
+  // verb groups (auxiliaries, negation, the infinitive after "to") and
+  // make adjectives agree; such entries are mostly word sequences the
+  // rules translate better word by word ("be late", "make noise").
+  if (category == kPosVerb || category == kPosAdjective) return true;
+  for (uint32_t k = 0; k < count; ++k) {
+    if (ReadPhraseToken(words.GetAt(k), k == 0).verbFirst) return true;
+  }
+  return false;
+}
+
 uint32_t CSourceWordAnalyser::AnalysePhrase(const CRefStringArray& words, uint8_t flag,
                                             CAttributeRecordListRef* records) {
-  const uint32_t count = LookUpPhraseLength(words);
-  if (count < 2 || GetStatus() != 0) return 0;
-  const CRefString text = phrase_look_up::JoinWords(words, count);
-  const CTransWord translation = AnalyseWord(text, flag, nullptr);
-  if (GetStatus() != 0 || translation.GetCount() == 0 ||
-      translation.GetSlotValue(CObjectPath(), kSlotUnknownWord).GetNumber() != 0) {
-    return 0;
+  CRefStringArray run = words;
+  CTransWord translation;
+  uint32_t count = 0;
+  CRefString text;
+  for (;;) {
+    count = LookUpPhraseLength(run);
+    if (count < 2 || GetStatus() != 0) return 0;
+    text = phrase_look_up::JoinWords(run, count);
+    translation = AnalyseWord(text, flag, nullptr);
+    if (GetStatus() != 0 || translation.GetCount() == 0 ||
+        translation.GetSlotValue(CObjectPath(), kSlotUnknownWord).GetNumber() != 0) {
+      return 0;
+    }
+    const uint8_t category = translation.GetInfoHandle(CObjectPath()).GetCategory();
+    if (!IsPhraseAcrossGrammar(run, count, category)) break;
+    if (GetStatus() != 0) return 0;
+    // A shorter headword may still end before the word that was in the way.
+    while (run.GetCount() >= count) run.RemoveAt(run.GetCount() - 1);
   }
   if (records == nullptr) return count;
   const CAttributeRecord record(GetLanguage(), text, static_cast<char>(kPosPhrase), 0,

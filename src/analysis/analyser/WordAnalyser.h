@@ -372,6 +372,20 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // How many of the list's first words the longest multi-word headword
   // takes (0: none of two words or more), by the chain's prefix search.
   uint32_t LookUpPhraseLength(const CRefStringArray& words);
+  // What a word of an expression reads as on its own.
+  struct SPhraseWordReadings {
+    // A definite article, a possessive or a demonstrative.
+    bool definiteDeterminer = false;
+    bool determiner = false;  // an article, possessive or demonstrative
+    bool verbFirst = false;   // its first reading is a verb
+  };
+  SPhraseWordReadings ReadPhraseWord(const CRefString& word);
+  // The same of a sentence token, read through its contraction parts: the
+  // first part for the start of an expression, the last for its end.
+  SPhraseWordReadings ReadPhraseToken(const CRefString& token, bool first);
+  // Whether the sentence's grammar cuts across the expression of the first
+  // `count` words, whose translation has the part of speech.
+  bool IsPhraseAcrossGrammar(const CRefStringArray& words, uint32_t count, uint8_t category);
   // -- KnownWords.cpp / TargetLookUp.cpp / EntryWordForms.cpp --
   // The dictionary key of a text: folded to plain letters, upper-cased.
   CRefString MakeKey(const CRefString& word) const;

@@ -25,6 +25,18 @@ const std::vector<std::string> kSpanish = {
     "de vez en cuando\tAdv.\tfrom time to time",
     "hace frío\tVerb\tbe* cold",
     "hacer\tVerb\tdo",
+    "casa\tNoun\thouse",
+    "la\tArt.\tthe\t+Definite",
+    "un\tArt.\ta\t+Indefinite",
+    "mi\tPAdj\tmy",
+    "es\tVerb\tis",
+    "poco\tAdv.\tlittle",
+    "la casa\tNoun\thome",
+    "mi casa\tNoun\tmy place",
+    "un poco\tAdv.\ta little",
+    "en la\tPrep\tat the",
+    "no es\tAdv.\tisn't",
+    "no\tAdv.\tnot",
 };
 
 struct SPhraseCase {
@@ -59,13 +71,23 @@ TEST_F(PhraseLookUpTest, LongestHeadwordEndingAtAWordEndIsFiled) {
       // The longer headword ends inside the fourth word: the shorter one
       // still counts.
       {{"de", "vez", "en", "cuandoquiera"}, 2, "de vez", "de vez=once/5"},
-      {{"hace", "frío", "hoy"}, 2, "hace frío", "hace frío=be* cold/3"},
+      // An indefinite article may begin an expression.
+      {{"un", "poco", "mejor"}, 2, "un poco", "un poco=a little/5"},
       // A headword that ends inside a word, words in the wrong order, a
       // word alone.
       {{"por", "favorito"}, 0, "", ""},
       {{"favor", "por"}, 0, "", ""},
       {{"por"}, 0, "", ""},
       {{"casa", "de", "vez"}, 0, "", ""},
+      // Cut across by the grammar: a definite article or a possessive at
+      // the start, a determiner at the end (it opens the next noun
+      // phrase), a verb form in an expression that is no verb, and a verb
+      // unit, which would hide its verb from the rules.
+      {{"la", "casa"}, 0, "", ""},
+      {{"mi", "casa"}, 0, "", ""},
+      {{"en", "la", "casa"}, 0, "", ""},
+      {{"no", "es", "casa"}, 0, "", ""},
+      {{"hace", "frío", "hoy"}, 0, "", ""},
   };
   AddDictionary(kLanguageSpanish, kLanguageEnglish, kSpanish);
   CSourceWordAnalyser& analyser = MakeAnalyser();
