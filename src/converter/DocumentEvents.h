@@ -42,7 +42,7 @@ inline constexpr char kPropertyOrigin = 'o';  // the EFormat the document was re
 // block. The converter raises nothing itself, but its strings, containers
 // and objects allocate with the C++ library's new, which throws when memory
 // runs out; this turns that into a result at each place a C caller or a C
-// library (the documents, libxml2, libzip) would otherwise see it.
+// library (the documents, libzip) would otherwise see it.
 inline int CaughtResult() {
   try {
     throw;

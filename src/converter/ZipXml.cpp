@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include <libxml/parser.h>
 #include <zip.h>
 
 namespace mdfconv {
@@ -93,84 +92,7 @@ int ReadMember(CZipReader& archive, const char* member, std::string& bytes) {
 
 // ---- Parsing XML members -----------------------------------------------------
 
-std::string SXmlElement::Attribute(const char* attributePrefix, const char* attributeLocal) const {
-  for (int i = 0; i < attributeCount; ++i) {
-    const unsigned char* const* attribute = attributes + 5 * i;
-    const char* const name = reinterpret_cast<const char*>(attribute[0]);
-    const char* const prefix = attribute[1] != nullptr ? reinterpret_cast<const char*>(attribute[1]) : "";
-    if (std::strcmp(name, attributeLocal) == 0 && std::strcmp(prefix, attributePrefix) == 0) {
-      return std::string(reinterpret_cast<const char*>(attribute[3]),
-                         static_cast<size_t>(attribute[4] - attribute[3]));
-    }
-  }
-  return std::string();
-}
-
-// The parser's callbacks, each handing on to the stream's events. libxml2
-// calls them: nothing may unwind through its frames, so what the events
-// throw (a failed allocation) becomes the stream's result and stops the
-// parser.
-struct SXmlCallbacks {
-  static CXmlStream& Stream(void* context) { return *static_cast<CXmlStream*>(context); }
-  // Runs the callback's body while the stream has not failed.
-  template <typename Body>
-  static void Guarded(void* context, Body&& body) {
-    CXmlStream& stream = Stream(context);
-    if (stream.result_ != kOk) return;
-    try {
-      body(stream);
-    } catch (...) {
-      stream.Fail(CaughtResult());
-    }
-  }
-
-  static void Start(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int namespaceCount,
-                    const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
-    Guarded(context, [&](CXmlStream& stream) {
-      if (++stream.depth_ > kMaxXmlDepth) {
-        stream.Fail(kPastLimit);
-        return;
-      }
-      const SXmlElement element{prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
-                                reinterpret_cast<const char*>(local), namespaceCount, namespaces, attributeCount,
-                                attributes};
-      stream.events_.Start(element);
-    });
-  }
-  static void End(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
-    Guarded(context, [&](CXmlStream& stream) {
-      --stream.depth_;
-      stream.events_.End(prefix != nullptr ? reinterpret_cast<const char*>(prefix) : "",
-                         reinterpret_cast<const char*>(local));
-    });
-  }
-  static void Characters(void* context, const xmlChar* text, int length) {
-    if (length <= 0) return;
-    Guarded(context, [&](CXmlStream& stream) {
-      stream.events_.Characters(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-    });
-  }
-  static void Comment(void* context, const xmlChar* text) {
-    Guarded(context, [&](CXmlStream& stream) {
-      stream.events_.Other("<!--" + std::string(reinterpret_cast<const char*>(text)) + "-->");
-    });
-  }
-  static void Instruction(void* context, const xmlChar* target, const xmlChar* data) {
-    Guarded(context, [&](CXmlStream& stream) {
-      std::string markup = "<?" + std::string(reinterpret_cast<const char*>(target));
-      if (data != nullptr && *data != 0) markup += " " + std::string(reinterpret_cast<const char*>(data));
-      stream.events_.Other(markup + "?>");
-    });
-  }
-  // Office documents have no document type; one would bring entity
-  // definitions with it.
-  static void DocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-    Stream(context).Fail(kMalformed);
-  }
-  static void Silent(void*, xmlError*) {}
-};
-
-CXmlStream::CXmlStream(CZipReader& archive, const char* member, IXmlEvents& events) : events_(events) {
+CXmlStream::CXmlStream(CZipReader& archive, const char* member, IXmlEvents& events) : scanner_(events) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (!archive.IsOpen() || zip_stat(archive.Get(), member, 0, &stat) != 0) {
@@ -182,47 +104,20 @@ CXmlStream::CXmlStream(CZipReader& archive, const char* member, IXmlEvents& even
     return;
   }
   file_ = zip_fopen(archive.Get(), member, 0);
-  if (file_ == nullptr) {
-    result_ = kMalformed;
-    return;
-  }
-  xmlSAXHandler sax;
-  std::memset(&sax, 0, sizeof sax);
-  sax.initialized = XML_SAX2_MAGIC;
-  sax.startElementNs = &SXmlCallbacks::Start;
-  sax.endElementNs = &SXmlCallbacks::End;
-  sax.characters = &SXmlCallbacks::Characters;
-  sax.cdataBlock = &SXmlCallbacks::Characters;
-  sax.ignorableWhitespace = &SXmlCallbacks::Characters;
-  sax.comment = &SXmlCallbacks::Comment;
-  sax.processingInstruction = &SXmlCallbacks::Instruction;
-  sax.internalSubset = &SXmlCallbacks::DocumentType;
-  sax.serror = &SXmlCallbacks::Silent;
-  parser_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
-  if (parser_ == nullptr) {
-    result_ = kMalformed;
-    return;
-  }
-  // No network; entities decoded (only the predefined ones and character
-  // references can occur, a document type being refused).
-  (void)xmlCtxtUseOptions(parser_, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (file_ == nullptr) result_ = kMalformed;
 }
 
 CXmlStream::~CXmlStream() {
-  if (parser_ != nullptr) {
-    if (parser_->myDoc != nullptr) xmlFreeDoc(parser_->myDoc);
-    xmlFreeParserCtxt(parser_);
-  }
   if (file_ != nullptr) zip_fclose(file_);
 }
 
 void CXmlStream::Fail(int result) {
   if (result_ == kOk) result_ = result;
-  if (parser_ != nullptr) xmlStopParser(parser_);
+  scanner_.Fail(result);
 }
 
 bool CXmlStream::Step() {
-  if (done_ || result_ != kOk || parser_ == nullptr) return false;
+  if (done_ || result_ != kOk || file_ == nullptr) return false;
   char buffer[32 * 1024];
   const zip_int64_t got = zip_fread(file_, buffer, sizeof buffer);
   if (got < 0) {
@@ -234,17 +129,20 @@ bool CXmlStream::Step() {
     Fail(kPastLimit);
     return false;
   }
-  const int parsed = xmlParseChunk(parser_, buffer, static_cast<int>(got), got == 0 ? 1 : 0);
-  if (result_ != kOk) return false;
-  if (parsed != 0 || parser_->wellFormed == 0) {
-    Fail(kMalformed);
-    return false;
+  // The handlers run inside the scanner, and this may run inside libzip's
+  // callbacks: what they throw (a failed allocation) becomes the result.
+  try {
+    if (got == 0) {
+      done_ = true;
+      (void)scanner_.Finish();
+    } else {
+      (void)scanner_.Feed(buffer, static_cast<size_t>(got));
+    }
+  } catch (...) {
+    Fail(CaughtResult());
   }
-  if (got == 0) {
-    done_ = true;
-    return false;
-  }
-  return true;
+  if (scanner_.Result() != kOk) Fail(scanner_.Result());
+  return !done_ && result_ == kOk;
 }
 
 int CXmlStream::Run() {
@@ -291,24 +189,17 @@ void CXmlOutput::Start(const SXmlElement& element) {
   CloseTag();
   out_ += '<';
   AppendName(element.prefix, element.local, out_);
-  for (int i = 0; i < element.namespaceCount; ++i) {
-    const char* const prefix = reinterpret_cast<const char*>(element.namespaces[2 * i]);
-    const char* const uri = reinterpret_cast<const char*>(element.namespaces[2 * i + 1]);
-    out_ += prefix != nullptr ? " xmlns:" : " xmlns";
-    if (prefix != nullptr) out_ += prefix;
-    out_ += "=\"";
-    if (uri != nullptr) AppendAttributeValue(uri, std::strlen(uri), out_);
-    out_ += '"';
-  }
-  for (int i = 0; i < element.attributeCount; ++i) {
-    const unsigned char* const* attribute = element.attributes + 5 * i;
-    out_ += ' ';
-    AppendName(attribute[1] != nullptr ? reinterpret_cast<const char*>(attribute[1]) : "",
-               reinterpret_cast<const char*>(attribute[0]), out_);
-    out_ += "=\"";
-    AppendAttributeValue(reinterpret_cast<const char*>(attribute[3]), static_cast<size_t>(attribute[4] - attribute[3]),
-                         out_);
-    out_ += '"';
+  // The namespace declarations first, then the attributes.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < element.attributeCount; ++i) {
+      const SXmlAttribute& attribute = element.attributes[i];
+      if (attribute.isNamespace != (pass == 0)) continue;
+      out_ += ' ';
+      AppendName(attribute.prefix, attribute.local, out_);
+      out_ += "=\"";
+      AppendAttributeValue(attribute.value, attribute.length, out_);
+      out_ += '"';
+    }
   }
   open_ = true;
 }

@@ -1,6 +1,6 @@
 // The office formats' container and markup: a zip archive (libzip) whose
-// XML members are parsed as a stream (libxml2's SAX parser, fed one piece
-// at a time), and a new archive written member by member, a member's bytes
+// XML members are read as a stream (CXmlScanner, fed one piece at a time),
+// and a new archive written member by member, a member's bytes
 // either copied, given whole, or pulled from a producer while the archive
 // is written. Every member read is checked against the member bound as it
 // comes in, so an entry that claims a small size and inflates beyond it is
@@ -15,10 +15,10 @@
 
 #include "converter/ByteInput.h"
 #include "converter/DocumentEvents.h"
+#include "converter/XmlScanner.h"
 
 typedef struct zip zip_t;
 typedef struct zip_file zip_file_t;
-typedef struct _xmlParserCtxt xmlParserCtxt;
 
 namespace mdfconv {
 
@@ -27,7 +27,6 @@ inline constexpr uint64_t kMaxZipMember = 256ull * 1024 * 1024;
 // shows the refusal without writing a quarter gigabyte.
 uint64_t MaxZipMember();
 void SetMaxZipMemberForTests(uint64_t limit);
-inline constexpr int kMaxXmlDepth = 256;
 
 class CZipReader {
  public:
@@ -55,39 +54,6 @@ class CZipReader {
   zip_t* zip_ = nullptr;
 };
 
-// One start tag as the parser gives it: names without their prefix apart,
-// the namespace declarations as (prefix, URI) pairs and the attributes as
-// (local name, prefix, URI, value, value end) tuples. Valid only during
-// the call it is passed to.
-struct SXmlElement {
-  const char* prefix;  // "" without one
-  const char* local;
-  int namespaceCount;
-  const unsigned char* const* namespaces;
-  int attributeCount;
-  const unsigned char* const* attributes;
-
-  // Most elements differ from the one asked for in their first letter.
-  bool Is(const char* elementPrefix, const char* elementLocal) const {
-    return local[0] == elementLocal[0] && prefix[0] == elementPrefix[0] && std::strcmp(local, elementLocal) == 0 &&
-           std::strcmp(prefix, elementPrefix) == 0;
-  }
-  // The attribute's value (entities decoded), empty when it is absent.
-  std::string Attribute(const char* attributePrefix, const char* attributeLocal) const;
-};
-
-class IXmlEvents {
- public:
-  virtual ~IXmlEvents() = default;
-  virtual void Start(const SXmlElement& element) = 0;
-  virtual void End(const char* prefix, const char* local) = 0;
-  // Character data, UTF-8, in as many pieces as the parser likes (CDATA
-  // sections come as character data).
-  virtual void Characters(const char* utf8, size_t length) = 0;
-  // A comment or processing instruction, as markup.
-  virtual void Other(const std::string&) {}
-};
-
 // One XML member of an archive parsed piece by piece into events. A
 // document type declaration is refused (office documents have none, and it
 // would bring entity definitions), nesting deeper than kMaxXmlDepth is
@@ -110,13 +76,9 @@ class CXmlStream {
   bool AtEnd() const { return done_; }
 
  private:
-  friend struct SXmlCallbacks;
-
   zip_file_t* file_ = nullptr;
-  xmlParserCtxt* parser_ = nullptr;
-  IXmlEvents& events_;
+  CXmlScanner scanner_;
   uint64_t consumed_ = 0;
-  int depth_ = 0;
   int result_ = kOk;
   bool done_ = false;
 };
