@@ -132,17 +132,20 @@ class COfficeReader : public COfficeWalk {
   COfficeReader(EKind kind, IDocumentEvents& events) : COfficeWalk(kind), events_(events) {}
 
  protected:
-  // The paragraph being read, one per nesting level.
+  // The paragraph being read, one per nesting level. The first `open_`
+  // of paragraphs_ are open, and the first `wrapperCount` of a paragraph's
+  // wrappers; the others keep their strings' room for the next ones.
   struct SParagraphState {
     IDocumentEvents* out = nullptr;
     SCharFormat sent;
     std::string run;
     std::vector<std::string> wrappers;
     std::vector<SCharFormat> wrapperFormats;
+    size_t wrapperCount = 0;
     bool begun = false;
   };
 
-  SParagraphState& Current() { return paragraphs_.back(); }
+  SParagraphState& Current() { return paragraphs_[open_ - 1]; }
   void Flush() {
     SParagraphState& paragraph = Current();
     if (!paragraph.run.empty()) paragraph.out->Text(paragraph.run.data(), paragraph.run.size());
@@ -162,7 +165,7 @@ class COfficeReader : public COfficeWalk {
     using_.size = format.size;
     using_.anchor = Anchor();
     using_.markup.clear();
-    for (const std::string& wrapper : paragraph.wrappers) using_.markup += wrapper;
+    for (size_t i = 0; i < paragraph.wrapperCount; ++i) using_.markup += paragraph.wrappers[i];
     using_.markup += run;
     if (using_ == paragraph.sent) return;
     Flush();
@@ -170,15 +173,18 @@ class COfficeReader : public COfficeWalk {
     paragraph.sent = using_;
   }
   void Open() {
-    SParagraphState state;
-    if (paragraphs_.empty()) {
-      state.out = &events_;
-    } else {
+    IDocumentEvents* out = &events_;
+    if (open_ != 0) {
       Flush();
       recorded_.emplace_back();
-      state.out = &recorded_.back();
+      out = &recorded_.back();
     }
-    paragraphs_.push_back(std::move(state));
+    if (open_ == paragraphs_.size()) paragraphs_.emplace_back();
+    SParagraphState& state = paragraphs_[open_++];
+    state.out = out;
+    state.run.clear();
+    state.wrapperCount = 0;
+    state.begun = false;
     Changed();
   }
   void Begin(int32_t style) {
@@ -186,13 +192,17 @@ class COfficeReader : public COfficeWalk {
     Changed();
     paragraph.begun = true;
     paragraph.out->BeginParagraph(style);
+    // Back to no format, the markup's room kept.
+    std::string markup = std::move(paragraph.sent.markup);
+    markup.clear();
     paragraph.sent = SCharFormat();
+    paragraph.sent.markup = std::move(markup);
   }
   void Close() {
     Flush();
-    paragraphs_.pop_back();
+    --open_;
     Changed();
-    if (!paragraphs_.empty()) return;
+    if (open_ != 0) return;
     for (const CRecordedParagraph& nested : recorded_) nested.Replay(events_);
     recorded_.clear();
   }
@@ -201,24 +211,29 @@ class COfficeReader : public COfficeWalk {
     Current().out->LineBreak(std::string());
   }
   void AddWrapper(const SXmlElement& element, const SCharFormat& format) {
-    std::string tag;
+    SParagraphState& paragraph = Current();
+    if (paragraph.wrapperCount == paragraph.wrappers.size()) {
+      paragraph.wrappers.emplace_back();
+      paragraph.wrapperFormats.emplace_back();
+    }
+    std::string& tag = paragraph.wrappers[paragraph.wrapperCount];
+    tag.clear();
     CXmlOutput out(tag);
     out.Start(element);
     (void)out.Text();
-    Current().wrappers.push_back(tag);
-    Current().wrapperFormats.push_back(format);
+    paragraph.wrapperFormats[paragraph.wrapperCount++] = format;
     Changed();
   }
   void RemoveWrapper() {
-    if (Current().wrappers.empty()) return;
-    Current().wrappers.pop_back();
-    Current().wrapperFormats.pop_back();
+    if (Current().wrapperCount == 0) return;
+    --Current().wrapperCount;
     Changed();
   }
   // The formats the wrappers give the runs inside them.
   const SCharFormat& WrapperFormat() const {
     static const SCharFormat kNone;
-    return paragraphs_.back().wrapperFormats.empty() ? kNone : paragraphs_.back().wrapperFormats.back();
+    const SParagraphState& paragraph = paragraphs_[open_ - 1];
+    return paragraph.wrapperCount == 0 ? kNone : paragraph.wrapperFormats[paragraph.wrapperCount - 1];
   }
 
   // Something the runs' formats depend on changed since the last Use.
@@ -227,6 +242,7 @@ class COfficeReader : public COfficeWalk {
 
   IDocumentEvents& events_;
   std::vector<SParagraphState> paragraphs_;
+  size_t open_ = 0;
   std::deque<CRecordedParagraph> recorded_;
   bool changed_ = true;
   int32_t usedAnchor_ = -1;
