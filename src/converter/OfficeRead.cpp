@@ -410,9 +410,10 @@ class CDocxReader final : public COfficeReader {
       Use(format_, std::string());
       return;
     }
-    std::string run = run_ + properties_.Text();
-    if (run == GeneratedDocxRun(format_.bold, format_.italic, format_.underline)) run.clear();
-    Use(format_, run);
+    runMarkup_.assign(run_);
+    runMarkup_ += properties_.Text();
+    if (runMarkup_ == GeneratedDocxRun(format_.bold, format_.italic, format_.underline)) runMarkup_.clear();
+    Use(format_, runMarkup_);
   }
   void RunEnd() override { properties_.Clear(); }
   void ParagraphEnd(const char*, const char*) override {
@@ -434,6 +435,8 @@ class CDocxReader final : public COfficeReader {
   int cells_ = 0;
   SCharFormat format_;
   std::string run_;
+  // The run's carried markup, kept for its room.
+  std::string runMarkup_;
   std::string runProperties_;
   CXmlOutput properties_{runProperties_};
 };

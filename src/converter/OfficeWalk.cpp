@@ -33,14 +33,19 @@ std::string DecodeOdfName(std::string name) {
   return name;
 }
 
-std::string GeneratedDocxRun(bool bold, bool italic, bool underline) {
-  std::string run = "<w:r>";
-  if (!bold && !italic && !underline) return run;
-  run += "<w:rPr>";
-  if (bold) run += "<w:b/>";
-  if (italic) run += "<w:i/>";
-  if (underline) run += "<w:u w:val=\"single\"/>";
-  return run + "</w:rPr>";
+const char* GeneratedDocxRun(bool bold, bool italic, bool underline) {
+  // By the formats' code: bold 1, italic 2, underline 4.
+  static constexpr const char* kRuns[8] = {
+      "<w:r>",
+      "<w:r><w:rPr><w:b/></w:rPr>",
+      "<w:r><w:rPr><w:i/></w:rPr>",
+      "<w:r><w:rPr><w:b/><w:i/></w:rPr>",
+      "<w:r><w:rPr><w:u w:val=\"single\"/></w:rPr>",
+      "<w:r><w:rPr><w:b/><w:u w:val=\"single\"/></w:rPr>",
+      "<w:r><w:rPr><w:i/><w:u w:val=\"single\"/></w:rPr>",
+      "<w:r><w:rPr><w:b/><w:i/><w:u w:val=\"single\"/></w:rPr>",
+  };
+  return kRuns[(bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0)];
 }
 
 std::string EncodeOdfName(std::string name) {

@@ -39,7 +39,7 @@ std::string EncodeOdfName(std::string name);
 
 // The run start tag and properties a writer gives a DOCX run of these
 // formats where the run's own markup is not carried.
-std::string GeneratedDocxRun(bool bold, bool italic, bool underline);
+const char* GeneratedDocxRun(bool bold, bool italic, bool underline);
 
 // The text members' CRC-32s and sizes as text, by which a writer sees
 // whether an archive still holds what was read from it; empty without the
