@@ -115,6 +115,8 @@ class CRtfReader {
   SCharFormat runFormat_;
   SCharFormat sent_;
   std::vector<SGroupItems> pending_;
+  // The room of the last closed group's list, for the next one.
+  std::vector<SRunItem> spareItems_;
   // The texts of the paragraph's objects, told after it.
   std::vector<std::pair<int32_t, std::string>> objectTexts_;
   std::vector<SRtfPiece> pieces_;
@@ -244,7 +246,8 @@ void CRtfReader::FlushRun() {
     // Told at once: the run keeps its room for the next one.
     TellText(runFormat_, run_);
   } else {
-    Out({SRunItem::kText, runFormat_, std::move(run_)});
+    // Copied, so that the run keeps its room.
+    Out({SRunItem::kText, runFormat_, run_});
   }
   run_.clear();
 }
@@ -283,6 +286,9 @@ void CRtfReader::CloseParagraphGroup() {
   if (!group.pure) Out({SRunItem::kObject, SCharFormat(), "{"});
   for (SRunItem& item : group.items) Out(std::move(item));
   if (!group.pure) Out({SRunItem::kObject, SCharFormat(), "}"});
+  // The list's room serves the next group.
+  group.items.clear();
+  spareItems_ = std::move(group.items);
 }
 
 void CRtfReader::Character(uint8_t byte, const std::string& raw) {
@@ -429,6 +435,8 @@ int CRtfReader::OpenGroup() {
     FlushRun();
     FlushBreak();
     pending_.emplace_back();
+    pending_.back().items = std::move(spareItems_);
+    spareItems_.clear();
   } else {
     Kept("{");
   }
