@@ -117,7 +117,8 @@ class CParagraphMarkup {
     std::string& out = Piece();
     if (kind_ == EKind::kDocx) {
       DocxWrappers(out);
-      out += RunStart() + "<w:br/></w:r>";
+      AppendRunStart(out);
+      out += "<w:br/></w:r>";
     } else {
       OdtContext(out);
       out += "<text:line-break/>";
@@ -220,15 +221,18 @@ class CParagraphMarkup {
   }
   // A DOCX run's start tag and properties: the carried ones, else those
   // of its formats (the reader carries none where they are these).
-  std::string RunStart() const {
+  void AppendRunStart(std::string& out) const {
     if (carried_) {
       const size_t run = pending_.markup.find("<w:r");
       for (size_t at = run; at != std::string::npos; at = pending_.markup.find("<w:r", at + 1)) {
         const char after = at + 4 < pending_.markup.size() ? pending_.markup[at + 4] : '>';
-        if (after == ' ' || after == '>') return pending_.markup.substr(at);
+        if (after == ' ' || after == '>') {
+          out.append(pending_.markup, at, std::string::npos);
+          return;
+        }
       }
     }
-    return GeneratedDocxRun(pending_.bold, pending_.italic, pending_.underline);
+    out += GeneratedDocxRun(pending_.bold, pending_.italic, pending_.underline);
   }
   // The piece the next markup goes to: a new one when the anchor moved.
   std::string& Piece() {
@@ -248,7 +252,7 @@ class CParagraphMarkup {
   }
   void DocxRun(const char* bytes, size_t length, std::string& out) {
     DocxWrappers(out);
-    out += RunStart();
+    AppendRunStart(out);
     out += "<w:t xml:space=\"preserve\">";
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
