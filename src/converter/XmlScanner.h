@@ -37,6 +37,15 @@ struct SXmlAttribute {
   bool isNamespace;
 };
 
+// Whether two names are the same. Names are short, and the walks ask
+// several times per element: a loop in place costs less than a call.
+inline bool SameXmlName(const char* a, const char* b) {
+  for (; *a == *b; ++a, ++b) {
+    if (*a == '\0') return true;
+  }
+  return false;
+}
+
 // One start tag, valid only during the call it is passed to.
 struct SXmlElement {
   const char* prefix;  // "" without one
@@ -46,8 +55,8 @@ struct SXmlElement {
 
   // Most elements differ from the one asked for in their first letter.
   bool Is(const char* elementPrefix, const char* elementLocal) const {
-    return local[0] == elementLocal[0] && prefix[0] == elementPrefix[0] && std::strcmp(local, elementLocal) == 0 &&
-           std::strcmp(prefix, elementPrefix) == 0;
+    return local[0] == elementLocal[0] && prefix[0] == elementPrefix[0] && SameXmlName(local, elementLocal) &&
+           SameXmlName(prefix, elementPrefix);
   }
   // The attribute's value (entities decoded), empty when it is absent.
   std::string Attribute(const char* attributePrefix, const char* attributeLocal) const;
