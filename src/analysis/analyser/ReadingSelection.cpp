@@ -812,11 +812,6 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
 
 namespace {
 
-bool IsRomance(int32_t language) {
-  return language == kLanguageSpanish || language == kLanguageFrench ||
-         language == kLanguageItalian || language == kLanguagePortuguese;
-}
-
 // Whether a Romance word ends as the language's infinitives do (-r, -re).
 bool EndsAsInfinitive(const CRefString& key) {
   const uint32_t length = key.GetLength();
@@ -847,7 +842,7 @@ void DropAccidentalFormReadings(const CRefString& word, CWordHandle& handle) {
   const CRefString key = FoldUpper(word, language);
   // Whether the word is a verb form of another verb, and whether it is an
   // adverb or a conjunction of its own.
-  const bool verbForm = IsRomance(language) && !EndsAsInfinitive(key);
+  const bool verbForm = IsRomanceLanguage(language) && !EndsAsInfinitive(key);
   bool formOfOtherVerb = false;
   bool particle = false;
   std::array<uint8_t, 256> kind{};  // 1 own verb, 2 noun form beside a particle

@@ -81,7 +81,7 @@ void SetSlot(const CObjectRef& node, int32_t slot, const CTaggedValue& value) {
 constexpr uint32_t kPhraseLookAhead = 8;
 
 // A word token as the word nodes read it: typographic apostrophes straight.
-CRefString PhraseWordText(CRefString text) {
+CRefString StraightApostrophes(CRefString text) {
   for (uint32_t k = 0; k < text.GetLength(); ++k) {
     if (text.GetAt(k) == kRightSingleQuote) text.SetAt(k, '\'');
   }
@@ -169,7 +169,7 @@ void CInputSentence::AddPhraseRecords() {
     CRefStringArray run;
     for (uint32_t j = i; j < count && run.GetCount() < kPhraseLookAhead; ++j) {
       const CRefString& text = words_.GetText(j);
-      if (ClassifyToken(text) != kTokenClassWord || !run.Add(PhraseWordText(text))) break;
+      if (ClassifyToken(text) != kTokenClassWord || !run.Add(StraightApostrophes(text))) break;
     }
     const uint8_t flag = sentenceStart;
     if (run.GetCount() != 0) sentenceStart = 0;
@@ -180,9 +180,7 @@ void CInputSentence::AddPhraseRecords() {
 
 void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefString& info,
                                   CObjectRef& cursor) {
-  for (uint32_t k = 0; k < text.GetLength(); ++k) {
-    if (text.GetAt(k) == kRightSingleQuote) text.SetAt(k, '\'');
-  }
+  text = StraightApostrophes(text);
   CTransWordArray pieces = AddWordNode(text);
   const uint32_t count = pieces.GetCount();
   if (count == 0) {
