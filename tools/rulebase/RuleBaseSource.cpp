@@ -93,12 +93,22 @@ struct SGroup {
   std::string name;
   std::string text;
 };
+// Where a rule set's text came from: its lines from `firstLine` (counted
+// from 0 in the composed text) are the file's, from the file's line 2 on.
+struct SSegment {
+  std::string file;
+  int firstLine = 0;
+};
+// How a rule set file joins the earlier folders' rule set of its name.
+enum class EJoin { kReplace, kAppend, kPrepend };
 struct SRuleSet {
   std::string file;
   std::string group;
   std::string name;
   int32_t kind = 0;
   std::string text;
+  EJoin join = EJoin::kReplace;
+  std::vector<SSegment> segments;
   CBlockDyn image;
 };
 struct SKeyedRule {
@@ -186,6 +196,46 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
   }
 }
 
+// The first line of a rule set file: "ruleset <group> <name> <kind>", or
+// "extend <name> after|before" for rules added to the earlier folders'
+// rule set of that name (its group and kind are that rule set's).
+bool ReadHeader(std::string header, const fs::path& path, const std::set<std::string>& groups,
+                SRuleSet& ruleSet, SErrors& errors) {
+  const std::string& file = ruleSet.file;
+  const std::string word = TakeWord(header);
+  if (word == "extend") {
+    ruleSet.name = TakeWord(header);
+    const std::string place = TakeWord(header);
+    ruleSet.join = place == "after" ? EJoin::kAppend : EJoin::kPrepend;
+    if (ruleSet.name.empty() || (place != "after" && place != "before") || !header.empty()) {
+      errors.Report(file, 1, "the first line reads: extend <name> after|before");
+      return false;
+    }
+  } else {
+    ruleSet.group = TakeWord(header);
+    ruleSet.name = TakeWord(header);
+    const std::string kind = TakeWord(header);
+    if (word != "ruleset" || ruleSet.name.empty() || !header.empty()) {
+      errors.Report(file, 1, "the first line reads: ruleset <group> <name> <kind>");
+      return false;
+    }
+    if (!ParseKind(kind, ruleSet.kind)) {
+      errors.Report(file, 1, "unknown kind \"" + kind + "\"");
+      return false;
+    }
+    if (groups.count(ruleSet.group) == 0) {
+      errors.Report(file, 1, "group \"" + ruleSet.group + "\" is not in " + kIndexFile);
+      return false;
+    }
+  }
+  if (ruleSet.name + kRuleSetExtension != path.filename().string()) {
+    errors.Report(file, 1, "rule set \"" + ruleSet.name + "\" belongs in " + ruleSet.name +
+                               kRuleSetExtension);
+    return false;
+  }
+  return true;
+}
+
 // Reads the rule sets of one folder; their groups must be among `groups`
 // (the groups of this folder and of the folders read before it).
 void ReadRuleSets(const fs::path& dir, const std::set<std::string>& groups, SSource& source,
@@ -209,22 +259,8 @@ void ReadRuleSets(const fs::path& dir, const std::set<std::string>& groups, SSou
     SRuleSet ruleSet;
     ruleSet.file = file;
     ruleSet.text = end == std::string::npos ? std::string() : bytes.substr(end + 1);
-    const std::string word = TakeWord(header);
-    ruleSet.group = TakeWord(header);
-    ruleSet.name = TakeWord(header);
-    const std::string kind = TakeWord(header);
-    if (word != "ruleset" || ruleSet.name.empty() || !header.empty()) {
-      errors.Report(file, 1, "the first line reads: ruleset <group> <name> <kind>");
-    } else if (!ParseKind(kind, ruleSet.kind)) {
-      errors.Report(file, 1, "unknown kind \"" + kind + "\"");
-    } else if (groups.count(ruleSet.group) == 0) {
-      errors.Report(file, 1, "group \"" + ruleSet.group + "\" is not in " + kIndexFile);
-    } else if (ruleSet.name + kRuleSetExtension != path.filename().string()) {
-      errors.Report(file, 1, "rule set \"" + ruleSet.name + "\" belongs in " + ruleSet.name +
-                                 kRuleSetExtension);
-    } else {
-      source.ruleSets.push_back(std::move(ruleSet));
-    }
+    ruleSet.segments.push_back({file, 0});
+    if (ReadHeader(header, path, groups, ruleSet, errors)) source.ruleSets.push_back(std::move(ruleSet));
   }
   if (error) errors.Report(dir.string(), 1, "cannot be listed");
 }
@@ -240,6 +276,16 @@ void CheckKeyedRules(const SSource& source, SErrors& errors) {
   }
 }
 
+// Reports a problem at a line of a rule set's text (counted from 0), in the
+// file that line came from.
+void ReportAtLine(const SRuleSet& ruleSet, int line, const std::string& message, SErrors& errors) {
+  const SSegment* at = &ruleSet.segments.front();
+  for (const SSegment& segment : ruleSet.segments) {
+    if (segment.firstLine <= line) at = &segment;
+  }
+  errors.Report(at->file, line - at->firstLine + 2, message);
+}
+
 // Compiles every rule set with the real compiler; each error at its line
 // in the rule set's file (the text starts on the file's second line).
 void CompileAll(SSource& source, SErrors& errors) {
@@ -253,12 +299,12 @@ void CompileAll(SSource& source, SErrors& errors) {
       scanned = messages.Get();
     }
     for (const SScannerMessage& message : scanned) {
-      errors.Report(ruleSet.file, message.line + 2, message.text);
+      ReportAtLine(ruleSet, message.line, message.text, errors);
     }
     if (ruleSet.image.GetLength() == 0) {
       std::string message = ToString(error);
       message = message.substr(0, message.find('\n'));
-      errors.Report(ruleSet.file, line + 2, message.empty() ? "Compile failed!" : message);
+      ReportAtLine(ruleSet, line, message.empty() ? "Compile failed!" : message, errors);
     }
   }
 }
@@ -306,15 +352,51 @@ void ReplaceOrAppend(std::vector<Item>& items, Item&& item) {
   }
 }
 
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Puts an extension's rules after or before those of the rule set it
+// extends; a line break keeps the two texts apart.
+void Join(SRuleSet& base, SRuleSet&& extension) {
+  const bool append = extension.join == EJoin::kAppend;
+  SRuleSet& first = append ? base : extension;
+  SRuleSet& second = append ? extension : base;
+  std::string text = first.text;
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  const int shift = CountLines(text);
+  std::vector<SSegment> segments = first.segments;
+  for (SSegment segment : second.segments) {
+    segment.firstLine += shift;
+    segments.push_back(std::move(segment));
+  }
+  base.text = text + second.text;
+  base.segments = std::move(segments);
+}
+
 // Adds one folder's source over what the folders before it gave: a group or
-// rule set of the same name is replaced in place, keyed rules are appended.
-void MergeSource(SSource& into, SSource&& part) {
+// rule set of the same name is replaced in place, an extension joins the
+// rule set it extends, keyed rules are appended.
+void MergeSource(SSource& into, SSource&& part, SErrors& errors) {
   if (part.modifiableGiven) {
     into.modifiable = part.modifiable;
     into.modifiableGiven = true;
   }
   for (SGroup& group : part.groups) ReplaceOrAppend(into.groups, std::move(group));
-  for (SRuleSet& ruleSet : part.ruleSets) ReplaceOrAppend(into.ruleSets, std::move(ruleSet));
+  for (SRuleSet& ruleSet : part.ruleSets) {
+    if (ruleSet.join == EJoin::kReplace) {
+      ReplaceOrAppend(into.ruleSets, std::move(ruleSet));
+      continue;
+    }
+    auto base = std::find_if(into.ruleSets.begin(), into.ruleSets.end(),
+                             [&](const SRuleSet& other) { return other.name == ruleSet.name; });
+    if (base == into.ruleSets.end()) {
+      errors.Report(ruleSet.file, 1,
+                    "rule set \"" + ruleSet.name + "\" extends no rule set of an earlier folder");
+    } else {
+      Join(*base, std::move(ruleSet));
+    }
+  }
   for (SKeyedRule& keyed : part.keyed) into.keyed.push_back(std::move(keyed));
 }
 
@@ -326,7 +408,7 @@ void ReadSources(const std::vector<fs::path>& sourceDirs, SSource& source, SErro
     ReadIndex(dir, part, errors);
     for (const SGroup& group : part.groups) groups.insert(group.name);
     ReadRuleSets(dir, groups, part, errors);
-    MergeSource(source, std::move(part));
+    MergeSource(source, std::move(part), errors);
   }
 }
 

@@ -26,8 +26,9 @@ inline constexpr const char* kRuleSetExtension = ".rul";
 
 // Builds the rule base `output` (its path without extension) from the
 // source folders, read in order: a later folder's rule set or group
-// replaces an earlier one of the same name, its keyed rules follow the
-// earlier ones. Answers 0 done, 1 an error in the source or while storing,
+// replaces an earlier one of the same name (a rule set file whose first
+// line is "extend <name> after|before" adds its text behind or in front of
+// the earlier rule set's instead), its keyed rules follow the earlier ones. Answers 0 done, 1 an error in the source or while storing,
 // 3 a file that cannot be written.
 int BuildRuleBase(const std::vector<std::filesystem::path>& sourceDirs,
                   const std::filesystem::path& output);

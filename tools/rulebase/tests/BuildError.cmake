@@ -1,12 +1,13 @@
 # Builds a good rule base, then builds a broken source over it: the tool
 # must fail, print the expected "file:line: message", and leave the output
 # folder exactly as it was.
-#   cmake -DTOOL=<rulebase> -DGOOD=<folder> -DBROKEN=<folder> -DWORK=<scratch>
+#   cmake -DTOOL=<rulebase> -DGOOD=<folder> -DBROKEN=<folder>[|<folder>...] -DWORK=<scratch>
 #         -DEXPECT=<regex> [-DTEXTS=<VXWIN.MNU>] -P BuildError.cmake
 set(texts_arguments "")
 if(DEFINED TEXTS)
   set(texts_arguments --texts "${TEXTS}")
 endif()
+string(REPLACE "|" ";" broken "${BROKEN}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/out")
 execute_process(COMMAND "${TOOL}" build ${texts_arguments} "${GOOD}" "${WORK}/out/XXGEN" RESULT_VARIABLE rc
@@ -20,7 +21,7 @@ foreach(name IN LISTS before)
   file(SHA256 "${WORK}/out/${name}" sum)
   list(APPEND before_bytes "${name}:${sum}")
 endforeach()
-execute_process(COMMAND "${TOOL}" build ${texts_arguments} "${BROKEN}" "${WORK}/out/XXGEN" RESULT_VARIABLE rc
+execute_process(COMMAND "${TOOL}" build ${texts_arguments} ${broken} "${WORK}/out/XXGEN" RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "the broken build answered ${rc}: ${out}${err}")
@@ -39,7 +40,7 @@ if(NOT before_bytes STREQUAL after_bytes)
 endif()
 # A failed build into a folder with no rule base leaves no file there.
 file(MAKE_DIRECTORY "${WORK}/empty")
-execute_process(COMMAND "${TOOL}" build "${BROKEN}" "${WORK}/empty/XXGEN" RESULT_VARIABLE rc
+execute_process(COMMAND "${TOOL}" build ${broken} "${WORK}/empty/XXGEN" RESULT_VARIABLE rc
                 OUTPUT_QUIET ERROR_QUIET)
 file(GLOB left "${WORK}/empty/*")
 if(NOT rc EQUAL 1 OR left)
