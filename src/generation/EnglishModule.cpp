@@ -1,6 +1,7 @@
 #include "generation/EnglishModule.h"
 
 #include <array>
+#include <string_view>
 
 #include "generation/GenerationModules.h"
 #include "model/elements/TransWord.h"
@@ -39,6 +40,34 @@ constexpr SEnglishModal kModals[] = {
     {kValueModalTo, "to", 255},              {kValueModalWollen, "want to", kClassWant},
     {kValueModalGoingTo, "going", 255},
 };
+
+// The object and reflexive forms of the personal pronouns, for a pronoun
+// whose case a rule set and whose dictionary entry has no forms of its own
+// (a translated Romance clitic arrives as its lemma, "he" for "lo").
+struct SPronounCases {
+  const char* subject;
+  const char* object;
+  const char* reflexive;
+};
+constexpr SPronounCases kPronounCases[] = {
+    {"I", "me", "myself"},     {"you", "you", "yourself"}, {"he", "him", "himself"},
+    {"she", "her", "herself"}, {"it", "it", "itself"},     {"we", "us", "ourselves"},
+    {"they", "them", "themselves"},
+};
+
+// The pronoun's form for a case a rule set gave it; empty when the word is
+// no personal pronoun of the table or the case asks for the subject form.
+CRefString PronounCaseForm(const CRefString& word, int32_t caseCode) {
+  const bool object = caseCode == kValueCaseAccusative || caseCode == kValueCaseDative ||
+                      caseCode == kValueCaseObjOfPrep;
+  if (!object && caseCode != kValueCaseReflexive) return CRefString();
+  const std::string_view text(word.GetText(), word.GetLength());
+  for (const SPronounCases& row : kPronounCases) {
+    if (text != row.subject) continue;
+    return CRefString(object ? row.object : row.reflexive);
+  }
+  return CRefString();
+}
 
 // Present forms of "be" by person-number.
 constexpr const char* kBePresent[] = {"", "am", "are", "is", "are", "are", "are"};
@@ -355,6 +384,11 @@ void CEnglishModule::InflectSingleWord(CRefString& word, const CTransInfoHandle&
     }
     case kPosPersonalPronoun: {
       const int32_t caseCode = node.Number(kSlotCase);
+      const CRefString cased = PronounCaseForm(word, caseCode);
+      if (!cased.IsEmpty()) {
+        word = cased;
+        return;
+      }
       form = caseCode == kValueCaseNominative ? 1 : caseCode == kValueCaseReflexive ? 4 : 2;
       break;
     }

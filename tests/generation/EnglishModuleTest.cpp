@@ -270,6 +270,13 @@ TEST_F(EnglishModuleTest, WordsTakeTheirFormByPartOfSpeech) {
       {"he", kPosPersonalPronoun, 3, {{kSlotCase, kValueCaseObjOfPrep}}, "him"},
       {"they", kPosPersonalPronoun, 7, {{kSlotCase, kValueCaseReflexive}}, "themselves"},
       {"I", kPosPersonalPronoun, 1, {{kSlotCase, kValueCaseDative}}, "me"},
+      // A pronoun without inflection class (a translated clitic arrives as
+      // its lemma) takes the form of the case a rule gave it, and only then.
+      {"he", kPosPersonalPronoun, 255, {{kSlotCase, kValueCaseAccusative}}, "him"},
+      {"we", kPosPersonalPronoun, 255, {{kSlotCase, kValueCaseObjOfPrep}}, "us"},
+      {"she", kPosPersonalPronoun, 255, {{kSlotCase, kValueCaseReflexive}}, "herself"},
+      {"he", kPosPersonalPronoun, 255, {{kSlotCase, kValueCaseNominative}}, "he"},
+      {"they", kPosPersonalPronoun, 255, {}, "they"},
       // Other parts of speech stay as they are.
       {"under", kPosPreposition, 0, {{kSlotNumber, kValueNumPlural}}, "under"},
       {"this", kPosDemonstrative, 1, {{kSlotNumber, kValueNumPlural}}, "this"},
