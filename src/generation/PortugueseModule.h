@@ -8,7 +8,8 @@
 // `AddressType` is formal), "ir a", the modal verbs and "ter que", the
 // finite verb (the pluperfect, the future subjunctive and the personal
 // infinitive included), the clitic pronouns in front of the group's last
-// word (lhe/lhes become "se" before o/a/os/as), the passive "se" and
+// word (lhe/lhes become "se" before o/a/os/as) or hyphenated behind a
+// standalone infinitive or affirmative imperative, the passive "se" and
 // "nÃ£o". The group's first word goes to `Aux`, the rest to `TargetWord`.
 //
 // A group holds at most eight words and the steps place seven at most; an
@@ -65,6 +66,14 @@ SFormSlot PortugueseVerbFormSlot(const SVerbForm& form);
 // formal forms of address. An empty context, or any other node, has none
 // (the engine's entry inflection passes no sentence).
 bool HasFormalAddress(const CObjectRef& context);
+
+// A standalone infinitive or an affirmative imperative with its clitics
+// hyphenated behind it: "ajudar-nos", "dê-me"; a direct o, a, os or as right
+// behind an ending r, s or z takes an l and the ending goes, an infinitive's
+// vowel taking its accent ("denunciá-los", "vê-lo", "parti-lo"). The verb
+// stays as it is when both clitics are empty.
+CRefString AttachPortugueseEnclitics(const CRefString& verb, const CRefString& indirect,
+                                     const CRefString& direct);
 
 // The Portuguese module of a table provider, for the module maker.
 CLanguageModule* MakePortugueseModule(CDictionaryTable* host, CLanguageTableProvider* provider,

@@ -145,12 +145,19 @@ class CPortugueseGroupBuilder {
         words_.At(1), Reading(g_.inflectionClass, true), g_.form);
   }
 
-  // The clitics stand in front of the group's last word.
+  // The clitics stand in front of the group's last word, or behind a
+  // standalone infinitive or an affirmative imperative.
   void Clitics(CRefString indirect, const CRefString& direct) {
     if (IsDirectClitic(direct) && (TextView(indirect) == "lhe" || TextView(indirect) == "lhes")) {
       indirect = "se";
     }
     if (indirect.IsEmpty() && direct.IsEmpty()) return;
+    const bool alone = words_.Count() == 1 && g_.modal == 0 && !g_.perfect && !g_.progressive;
+    const bool imperative = g_.form.mood == kMoodImperative && !g_.negative;
+    if (alone && (g_.form.tense == kTenseInfinitive || imperative)) {
+      words_.Last() = AttachPortugueseEnclitics(words_.Last(), indirect, direct);
+      return;
+    }
     CRefString placed;
     for (const CRefString& clitic : {indirect, direct}) {
       if (clitic.IsEmpty()) continue;
@@ -213,6 +220,43 @@ int32_t AdjustForModal(SPortugueseGroup& g, int32_t tense) {
 }
 
 }  // namespace portuguese_module_verbs
+
+namespace {
+
+// The accented vowel an infinitive ending keeps before -lo: á, ê, ô; an
+// i stays plain.
+char AccentedEnding(char vowel) {
+  switch (vowel) {
+    case 'a': return '\xE1';
+    case 'e': return '\xEA';
+    case 'o': return '\xF4';
+    default: return vowel;
+  }
+}
+
+}  // namespace
+
+CRefString AttachPortugueseEnclitics(const CRefString& verb, const CRefString& indirect,
+                                     const CRefString& direct) {
+  CRefString joined = module_nodes::TrimBlanks(verb);
+  const uint32_t length = joined.GetLength();
+  const char last = length == 0 ? '\0' : joined.GetAt(length - 1);
+  const bool lForm = indirect.IsEmpty() && portuguese_module_verbs::IsDirectClitic(direct) &&
+                     (last == 'r' || last == 's' || last == 'z');
+  if (lForm) {
+    joined.DropRight(1);
+    if (last == 'r' && length >= 2) {
+      joined.SetAt(length - 2, AccentedEnding(joined.GetAt(length - 2)));
+    }
+  }
+  for (const CRefString* clitic : {&indirect, &direct}) {
+    if (clitic->IsEmpty()) continue;
+    joined += '-';
+    if (lForm && clitic == &direct) joined += 'l';
+    joined += *clitic;
+  }
+  return joined;
+}
 
 // --- Codes and forms -------------------------------------------------------------------
 

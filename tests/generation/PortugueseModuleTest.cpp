@@ -252,6 +252,33 @@ TEST_F(PortugueseModuleTest, CliticsStandBeforeTheLastWordAndLheBecomesSe) {
   EXPECT_EQ(Group(verb), " | d\xE1");
 }
 
+TEST_F(PortugueseModuleTest, EncliticsAreHyphenatedBehindTheVerb) {
+  const struct {
+    const char* verb;
+    const char* indirect;
+    const char* direct;
+    const char* expected;
+  } cases[] = {
+      {"denunciar", "", "os", "denunci\xE1-los"},
+      {"ver", "", "o", "v\xEA-lo"},
+      {"partir", "", "a", "parti-la"},
+      {"p\xF4r", "", "as", "p\xF4-las"},
+      {"ajudar", "nos", "", "ajudar-nos"},
+      {"d\xEA", "me", "", "d\xEA-me"},
+      {"diga", "", "o", "diga-o"},
+      {"dar", "se", "o", "dar-se-o"},
+      {"dar", "", "", "dar"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AttachPortugueseEnclitics(c.verb, c.indirect, c.direct), c.expected) << c.verb;
+  }
+  // A standalone infinitive takes its clitic behind it (the infinitive of
+  // "ir a" keeps it in front: see CliticsStandBeforeTheLastWordAndLheBecomesSe).
+  const CObjectRef verb = Verb("dar", kDar, {}, {{kSlotTense, kValueTnsInfinitive}});
+  module_nodes::WriteNumber(verb, kSlotDOPron, NumberOf(Pronoun({}, kValueCaseAccusative)));
+  EXPECT_EQ(Group(verb), " | d\xE1-lo");
+}
+
 TEST_F(PortugueseModuleTest, AReflexiveVerbTakesTheSubjectsReflexivePronoun) {
   const CObjectRef we = Pronoun(kNos, kValueCaseNominative);
   const CObjectRef verb = AddWord("chamar", kPosVerb, kFalar,
