@@ -1491,6 +1491,71 @@ TEST(PivotTranslationsTest, RoutesThroughTwoPivotsAgreeOnlyThroughDifferentPivot
                   .empty());
 }
 
+// Spanish to German through Portuguese: a name keeps its spelling on the
+// way, and a common word never turns into a name.
+TEST(PivotTranslationsTest, ANamePivotsOnlyToAWordSpelledAsItIs) {
+  struct SCase {
+    const char* what;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    std::vector<std::string> accepted;
+  };
+  const SCase cases[] = {
+      {"a name does not meet the common noun of another case",
+       {"Tom <pn>\nTom\n", "tono <n>\ntom\n"},
+       {"tom <n>\nTon\n"},
+       {"tono -> Ton"}},
+      {"a name meets a name noted so",
+       {"Tom <pn>\nTom\n"},
+       {"Tom <pn>\nTom\n", "tom <n>\nTon\n"},
+       {"Tom -> Tom"}},
+      {"a name meets a word that no note marks but its capital",
+       {"Mar\xC3\xAD" "a <pn>\nMaria\n"},
+       {"Maria\nMaria\n"},
+       {"Mar\xED" "a -> Maria"}},
+      {"a name does not meet a word the leg also writes in small letters",
+       {"Mar\xC3\xAD" "a <pn>\nMaria\n"},
+       {"Maria\nMaria\n", "maria\nMarienk\xC3\xA4" "fer\n"},
+       {}},
+      {"a word noted as nothing meets a name of its spelling and a word of its letters",
+       {"Mar\xC3\xAD" "a\nMaria\n", "mar <n>\nMar\n"},
+       {"Maria <pn>\nMaria\n", "mar <n>\nMeer\n"},
+       {"Mar\xED" "a -> Maria", "mar -> Meer"}},
+      {"a common noun does not meet a name",
+       {"rosa <n>\nrosa\n"},
+       {"Rosa <pn>\nRosa\n", "rosa <n>\nRose\n"},
+       {"rosa -> Rose"}},
+      {"a leg read inverted keeps the name's spelling too",
+       {"Tom <pn>\nTom\n"},
+       {"Ton <n>\ntom\n", "Tom\nTom <pn>\n"},
+       {"Tom -> Tom"}},
+  };
+  for (const SCase& c : cases) {
+    CPivotTranslations pivots;
+    const bool inverted = std::string(c.what).find("inverted") != std::string::npos;
+    pivots.AddRouteEntries(c.first, false, c.second, inverted);
+    std::vector<std::string> accepted;
+    for (const CPivotTranslations::SPivoted& pivoted : pivots.Accept()) {
+      accepted.push_back(pivoted.headword + " -> " + pivoted.translation);
+    }
+    std::sort(accepted.begin(), accepted.end());
+    EXPECT_EQ(accepted, c.accepted) << c.what;
+  }
+  // On a route through two pivot languages, a name of the middle leg
+  // meets only the last leg's word of its spelling.
+  using SLeg = CPivotTranslations::SLegEntries;
+  CPivotTranslations pivots;
+  pivots.AddLongRouteEntries(kLanguagePortuguese, {{"Tom <pn>\nTom\n"}, false},
+                             kLanguageFrench, {{"Tom <pn>\nTom\n"}, false},
+                             {{"tom <n>\nTon\n", "Tom <pn>\nTom\n"}, false});
+  EXPECT_EQ(AcceptedLong(pivots), (std::vector<std::string>{"Tom -> Tom"}));
+  CPivotTranslations common;
+  common.AddLongRouteEntries(kLanguagePortuguese, {{"Tom <pn>\nTom\n"}, false},
+                             kLanguageFrench, {{"Tom <pn>\nTom\n"}, false},
+                             SLeg{{"tom <n>\nTon\n"}, false});
+  EXPECT_TRUE(AcceptedLong(common).empty());
+}
+
 TEST_F(DirectionImportTest, ATranslationOfTwoPivotsGoesOnlyToAKeyThatHasNone) {
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"katze"}, "Katze <n, fem>\ncat\n");

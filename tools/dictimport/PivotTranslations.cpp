@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "ImportText.h"
+#include "base/strings/RefString.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 
@@ -23,26 +26,82 @@ void AddSource(std::vector<std::string>& list, std::vector<uint8_t>& sources,
   }
 }
 
+// Whether a term is noted as a proper noun: by its own class, or where it
+// has none by the class of the word it pairs with (a pair of names).
+bool IsName(const SWordClass& own, const SWordClass& other) {
+  static const uint32_t kProper = FindAttributeMask(CRefString("Proper"), kPosNoun);
+  const SWordClass& noted = own.known ? own : other;
+  return noted.known && noted.partOfSpeech == kPosNoun && (noted.attributes & kProper) != 0;
+}
+
 }  // namespace
+
+CPivotTranslations::EPivotKind CPivotTranslations::KindOf(const SWordClass& own,
+                                                          const SWordClass& other) {
+  return IsName(own, other) ? EPivotKind::kName
+         : own.known        ? EPivotKind::kCommon
+                            : EPivotKind::kUnnoted;
+}
+
+std::string CPivotTranslations::PivotKey(const std::string& word, EPivotKind kind) {
+  return kind == EPivotKind::kCommon ? LowerWindows1252(word) : word;
+}
+
+const CPivotTranslations::SecondLeg::value_type* CPivotTranslations::FindPivot(
+    const SecondLeg& leg, const std::string& key, EPivotKind kind) {
+  const auto own = leg.find(key);
+  if (own != leg.end()) return &*own;
+  if (kind == EPivotKind::kCommon) return nullptr;
+  const std::string lower = LowerWindows1252(key);
+  if (lower == key) return nullptr;
+  const auto common = leg.find(lower);
+  if (common == leg.end()) return nullptr;
+  if (kind == EPivotKind::kName &&
+      (!common->second.oneSpelling || common->second.written != key)) {
+    return nullptr;
+  }
+  return &*common;
+}
 
 void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
                                   const SWordClass& fromClass, const std::string& to,
-                                  bool inverted) {
+                                  EPivotKind toKind, bool inverted) {
   auto [at, added] = route.first.try_emplace(from);
   if (added) {
     at->second.headword = from;
     at->second.headClass = fromClass;
   }
-  AddSource(at->second.pivots, at->second.sources, LowerWindows1252(to),
-            inverted ? kInverted : kDirect);
+  SFirst& first = at->second;
+  const size_t before = first.pivots.size();
+  AddSource(first.pivots, first.sources, PivotKey(to, toKind), inverted ? kInverted : kDirect);
+  if (first.pivots.size() > before) {
+    first.kinds.push_back(toKind);
+  } else if (toKind == EPivotKind::kName) {
+    const auto same = std::find(first.pivots.begin(), first.pivots.end(), PivotKey(to, toKind));
+    first.kinds[static_cast<size_t>(same - first.pivots.begin())] = toKind;
+  }
 }
 
-void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from, const std::string& to,
+void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from,
+                                   EPivotKind fromKind, const std::string& to, EPivotKind toKind,
                                    bool inverted, bool newSense) {
-  SSecond& second = leg[LowerWindows1252(from)];
+  SSecond& second =
+      leg[fromKind == EPivotKind::kName ? from : PivotKey(from, EPivotKind::kCommon)];
+  if (second.written.empty()) {
+    second.written = from;
+  } else if (second.written != from) {
+    second.oneSpelling = false;
+  }
   uint32_t& senses = second.senses[inverted ? 1 : 0];
   if (newSense || senses == 0) ++senses;
+  const size_t before = second.translations.size();
   AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
+  if (second.translations.size() > before) {
+    second.kinds.push_back(toKind);
+  } else if (toKind == EPivotKind::kName) {
+    const auto at = std::find(second.translations.begin(), second.translations.end(), to);
+    second.kinds[static_cast<size_t>(at - second.translations.begin())] = toKind;
+  }
 }
 
 void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg,
@@ -55,9 +114,10 @@ void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool 
     for (const SPivotTerm& term : entry.translations) {
       if (inverted) {
         AddFirst(route, term.text, term.wordClass.known ? term.wordClass : head.wordClass,
-                 head.text, true);
+                 head.text, KindOf(head.wordClass, term.wordClass), true);
       } else {
-        AddFirst(route, head.text, head.wordClass, term.text, false);
+        AddFirst(route, head.text, head.wordClass, term.text,
+                 KindOf(term.wordClass, head.wordClass), false);
       }
     }
   }
@@ -68,10 +128,12 @@ void CPivotTranslations::AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry
   // each entry that names a word is one sense of that word.
   for (const SPivotTerm& head : entry.headwords) {
     for (const SPivotTerm& term : entry.translations) {
+      const EPivotKind headKind = KindOf(head.wordClass, term.wordClass);
+      const EPivotKind termKind = KindOf(term.wordClass, head.wordClass);
       if (inverted) {
-        AddSecond(leg, term.text, head.text, true, true);
+        AddSecond(leg, term.text, termKind, head.text, headKind, true, true);
       } else {
-        AddSecond(leg, head.text, term.text, false, term.firstOfSense);
+        AddSecond(leg, head.text, headKind, term.text, termKind, false, term.firstOfSense);
       }
     }
   }
@@ -189,8 +251,8 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     reached.clear();
     const SFirst& head = first->second;
     for (size_t p = 0; p < head.pivots.size(); ++p) {
-      const auto second = route.second.find(head.pivots[p]);
-      if (second == route.second.end()) continue;
+      const auto* second = FindPivot(route.second, head.pivots[p], head.kinds[p]);
+      if (second == nullptr) continue;
       const SSecond& pivot = second->second;
       for (size_t i = 0; i < pivot.translations.size(); ++i) {
         const uint32_t strength = 1 + (head.sources[p] == kBoth ? 1 : 0) +
@@ -223,9 +285,11 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
         head = &first->second;
       }
       for (size_t p = 0; p < first->second.pivots.size(); ++p) {
-        const std::string& pivot = first->second.pivots[p];
-        const auto second = routes_[r].second.find(pivot);
-        if (second == routes_[r].second.end()) continue;
+        const auto* second =
+            FindPivot(routes_[r].second, first->second.pivots[p], first->second.kinds[p]);
+        if (second == nullptr) continue;
+        // The leg's word: one word however the dictionaries wrote it.
+        const std::string& pivot = second->first;
         const std::vector<std::string>& translations = second->second.translations;
         for (size_t i = 0; i < translations.size(); ++i) {
           const std::string& translation = translations[i];
@@ -383,9 +447,10 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::AcceptLong(
     auto [at, added] = links[route].try_emplace(&middle);
     if (added) {
       const SecondLeg& last = routes_[longRoutes_[route].lastRoute].second;
-      for (const std::string& translation : middle.second.translations) {
-        const auto found = last.find(LowerWindows1252(translation));
-        at->second.push_back(found == last.end() ? nullptr : &*found);
+      const SSecond& word = middle.second;
+      for (size_t i = 0; i < word.translations.size(); ++i) {
+        at->second.push_back(
+            FindPivot(last, PivotKey(word.translations[i], word.kinds[i]), word.kinds[i]));
       }
     }
     return at->second;
@@ -402,9 +467,10 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::AcceptLong(
       if (head == nullptr || (!head->headClass.known && first->second.headClass.known)) {
         head = &first->second;
       }
-      for (const std::string& pivot : first->second.pivots) {
-        const auto second = route.second.find(pivot);
-        if (second == route.second.end()) continue;
+      const SFirst& word = first->second;
+      for (size_t p = 0; p < word.pivots.size(); ++p) {
+        const auto* second = FindPivot(route.second, word.pivots[p], word.kinds[p]);
+        if (second == nullptr) continue;
         const SNode& node = nodeOf(*second, route.language);
         for (size_t i = 0; i < node.targets.size(); ++i) {
           chains.push_back({node.targets[i], static_cast<uint32_t>(chains.size()),
@@ -419,10 +485,11 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::AcceptLong(
       const int32_t lastLanguage = routes_[longRoutes_[r].lastRoute].language;
       const auto first = firstRoute.first.find(key);
       if (first == firstRoute.first.end()) continue;
-      for (const std::string& pivot : first->second.pivots) {
-        const auto word = middle.find(pivot);
-        if (word == middle.end()) continue;
-        const uint64_t firstPivot = PivotId(firstRoute.language, pivot);
+      const SFirst& source = first->second;
+      for (size_t p = 0; p < source.pivots.size(); ++p) {
+        const auto* word = FindPivot(middle, source.pivots[p], source.kinds[p]);
+        if (word == nullptr) continue;
+        const uint64_t firstPivot = PivotId(firstRoute.language, word->first);
         const std::vector<const Node*>& link = linksOf(r, *word);
         for (size_t i = 0; i < link.size(); ++i) {
           if (link[i] == nullptr) continue;

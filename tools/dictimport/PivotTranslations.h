@@ -39,6 +39,13 @@
 // One chain of words is never enough however many dictionaries name its
 // pairs: on a longer chain both directions' dictionaries follow the same
 // words, so a shift of sense at a pivot word goes unnoticed by either.
+// A name keeps its spelling on the way: a pivot word that a dictionary
+// notes as a proper noun ("Tom" in Spanish-Portuguese) meets only a word of
+// the next leg spelled the same, case and all, that is noted as a name or
+// that every dictionary of the leg writes so, never the common noun of
+// another case ("tom", a tone); a pivot word noted in another class meets
+// only words that no dictionary notes as names; one noted as nothing meets
+// a name of its spelling and any other word of its letters.
 // Texts are Windows-1252; words it cannot spell are left out. Nothing
 // throws; a reader that fails is a false answer with its message. Not
 // copyable.
@@ -152,15 +159,25 @@ class CPivotTranslations {
   // Which of a leg's two dictionaries name a pair: read as it stands,
   // read inverted.
   enum : uint8_t { kDirect = 1, kInverted = 2, kBoth = 3 };
+  // What the dictionaries note a pivot word as: a class other than a
+  // name's, a name, nothing.
+  enum class EPivotKind : uint8_t { kCommon, kName, kUnnoted };
   struct SFirst {
     std::string headword;
     SWordClass headClass;
-    std::vector<std::string> pivots;  // lower-cased
+    std::vector<std::string> pivots;  // their keys (PivotKey)
     std::vector<uint8_t> sources;     // per pivot
+    std::vector<EPivotKind> kinds;    // per pivot
   };
   struct SSecond {
     std::vector<std::string> translations;
     std::vector<uint8_t> sources;  // per translation
+    std::vector<EPivotKind> kinds;  // per translation
+    // The word as its first dictionary wrote it, and whether every
+    // dictionary of the leg wrote it so: a name that no note marks
+    // ("Mary") is found by its spelling.
+    std::string written;
+    bool oneSpelling = true;
     // The senses each of the leg's two dictionaries gives the word (read
     // as it stands, read inverted): the same sense is in both, so they are
     // never added up.
@@ -174,7 +191,8 @@ class CPivotTranslations {
       return senses[0] > 0 ? senses[0] == 1 && (sources[i] & kDirect) != 0 : senses[1] == 1;
     }
   };
-  using SecondLeg = std::unordered_map<std::string, SSecond>;  // by lower-cased word
+  // By lower-cased word; a word noted as a name by its spelling (PivotKey).
+  using SecondLeg = std::unordered_map<std::string, SSecond>;
   struct SRoute {
     // By headword as written: "essen" and "Essen" are two words.
     std::unordered_map<std::string, SFirst> first;
@@ -186,11 +204,23 @@ class CPivotTranslations {
     size_t middle;
     size_t lastRoute;
   };
-  // Adds a pair of one leg: `from` translates as `to`.
+  // The kind of a term whose class is `own`, paired with one of `other`.
+  static EPivotKind KindOf(const SWordClass& own, const SWordClass& other);
+  // The key of a pivot word: lower-cased for a word noted in another class
+  // than a name's, else as written.
+  static std::string PivotKey(const std::string& word, EPivotKind kind);
+  // The entry of the leg that a pivot word's key (PivotKey) meets, or
+  // null: its own; else that of the lower-cased word, for a name only
+  // where every dictionary of the leg spells it as the name is spelled.
+  static const SecondLeg::value_type* FindPivot(const SecondLeg& leg, const std::string& key,
+                                                EPivotKind kind);
+  // Adds a pair of one leg: `from` translates as `to`, each of its kind.
+  // The second leg keys a word by its letters alone, a name by its
+  // spelling.
   static void AddFirst(SRoute& route, const std::string& from, const SWordClass& fromClass,
-                       const std::string& to, bool inverted);
-  static void AddSecond(SecondLeg& leg, const std::string& from, const std::string& to,
-                        bool inverted, bool newSense);
+                       const std::string& to, EPivotKind toKind, bool inverted);
+  static void AddSecond(SecondLeg& leg, const std::string& from, EPivotKind fromKind,
+                        const std::string& to, EPivotKind toKind, bool inverted, bool newSense);
   static void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
   static void AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry, bool inverted);
   static void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
