@@ -29,13 +29,15 @@ function(wb_unity_build target)
                         UNITY_BUILD_BATCH_SIZE ${WB_UNITY_BATCH_SIZE})
 endfunction()
 
-# A test that takes many times longer than most. ctest starts the tests of
-# the highest cost first, but a fresh build has no record of earlier runs:
-# without a cost, a long test may start last and leave the other cores idle
-# while it finishes.
-function(wb_long_test name)
+# A test that takes many times longer than most, with about the seconds it
+# takes under the sanitizers. ctest starts the tests of the highest cost
+# first, but a fresh build has no record of earlier runs: without a cost, a
+# long test may start last and leave the other cores idle while it
+# finishes, and the long ones start longest first only when their costs
+# tell them apart.
+function(wb_long_test name seconds)
   if(TEST ${name})
-    set_tests_properties(${name} PROPERTIES COST 1000)
+    set_tests_properties(${name} PROPERTIES COST ${seconds})
   endif()
 endfunction()
 
