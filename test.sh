@@ -32,11 +32,20 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR="$scratch" TEMP="$scratch" TMP="$scratch"
 fi
 
+# Both builds compile each library and program as one unit (a unity batch
+# of a whole target): the suite compiles everything from scratch or finds
+# it in the compiler cache, and never builds one edited file again, which
+# smaller batches serve. A batch parses the headers and emits the inline
+# functions and templates its files share once: under the sanitizers whole
+# targets took over a third less compile time than batches of 8, optimised
+# about an eighth less.
+unity=-DWB_UNITY_BATCH_SIZE=0
+
 echo "== Sanitizer build (build-test)"
 # Line tables (-g1) are enough for the stacks of a failure and build faster.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=OFF \
-      -DWB_IMPORT_FREEDICT=OFF
+      -DWB_IMPORT_FREEDICT=OFF "$unity"
 cmake --build build-test -j "$jobs"
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
@@ -44,6 +53,7 @@ echo "== Optimised build (build-release)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
       -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_UNIT_TESTS=OFF -DWB_BENCHMARKS=ON \
-      -DWB_IMPORT_FREEDICT=ON -DWB_USER_DICTIONARY_DIR="$PWD/build-release/user dictionaries/"
+      -DWB_IMPORT_FREEDICT=ON -DWB_USER_DICTIONARY_DIR="$PWD/build-release/user dictionaries/" \
+      "$unity"
 cmake --build build-release -j "$jobs"
 (cd build-release && ctest --output-on-failure -j "$jobs")
