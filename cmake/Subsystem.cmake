@@ -34,8 +34,12 @@ endfunction()
 # first, but a fresh build has no record of earlier runs: without a cost, a
 # long test may start last and leave the other cores idle while it
 # finishes, and the long ones start longest first only when their costs
-# tell them apart.
-function(wb_long_test name seconds)
+# tell them apart. Without the seconds, a test counts as longer than any.
+function(wb_long_test name)
+  set(seconds 1000)
+  if(ARGC GREATER 1)
+    set(seconds ${ARGV1})
+  endif()
   if(TEST ${name})
     set_tests_properties(${name} PROPERTIES COST ${seconds})
   endif()
