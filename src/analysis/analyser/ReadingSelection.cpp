@@ -1,6 +1,7 @@
 #include "analysis/analyser/ReadingSelection.h"
 
 #include <cassert>
+#include <vector>
 
 #include "analysis/analyser/CompoundSplitting.h"
 #include "analysis/analyser/SharedWords.h"
@@ -873,4 +874,63 @@ void DropAccidentalFormReadings(const CRefString& word, CWordHandle& handle) {
     }
   }
   if (dropped) RemoveOwnExcludedReadings(handle);
+}
+
+// --- The forms of the most frequent verbs first -------------------------------------------
+
+namespace {
+
+bool IsFrequentVerb(const CEntryInfoHandle& reading) {
+  static const CNeverDestroyed<CRefString> kModal("Modal");
+  if (reading.GetCategory() != kPosVerb) return false;
+  const CFeatureSpecSet& specs = reading.PeekFeatureSpecs();
+  return IsAuxiliaryVerb(reading, kPosVerb) || specs.Contains(kModal.Get());
+}
+
+bool IsLiveVerbForm(const CEntryInfoHandle& reading) {
+  return reading.GetState() == 0 && !IsPhraseReading(reading) &&
+         reading.GetCategory() == kPosVerb && reading.GetFormCodes().GetCount() != 0;
+}
+
+}  // namespace
+
+bool PutFrequentVerbFormsFirst(CWordHandle& handle) {
+  if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return true;
+  const uint8_t count = handle.GetReadingCount();
+  // The lemmas of the frequent verbs' forms: their other readings (the
+  // dictionary's "werden" beside the auxiliary's) are no other verb's.
+  std::vector<CRefString> lemmas;
+  for (uint8_t i = 0; i < count; ++i) {
+    const CEntryInfoHandle& reading = handle.GetReading(i);
+    if (IsLiveVerbForm(reading) && IsFrequentVerb(reading)) lemmas.push_back(reading.GetEntryText());
+  }
+  if (lemmas.empty()) return true;
+  const auto ofFrequentLemma = [&lemmas](const CEntryInfoHandle& reading) {
+    const CRefString entry = reading.GetEntryText();
+    for (const CRefString& lemma : lemmas) {
+      if (SameText(entry, lemma)) return true;
+    }
+    return false;
+  };
+  // The first form of another verb.
+  uint8_t first = count;
+  for (uint8_t i = 0; i < count && first == count; ++i) {
+    const CEntryInfoHandle& reading = handle.GetReading(i);
+    if (IsLiveVerbForm(reading) && !IsFrequentVerb(reading) && !ofFrequentLemma(reading)) first = i;
+  }
+  std::vector<CEntryInfoHandle> frequent;
+  std::vector<CEntryInfoHandle> others;
+  for (uint8_t i = first; i < count; ++i) {
+    const CEntryInfoHandle& reading = handle.GetReading(i);
+    const bool moves = IsLiveVerbForm(reading) && IsFrequentVerb(reading);
+    (moves ? frequent : others).push_back(reading);
+  }
+  if (frequent.empty()) return true;
+  uint8_t at = first;
+  for (const std::vector<CEntryInfoHandle>* part : {&frequent, &others}) {
+    for (const CEntryInfoHandle& reading : *part) {
+      if (!handle.SetReading(at++, reading)) return false;
+    }
+  }
+  return true;
 }

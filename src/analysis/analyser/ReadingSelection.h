@@ -110,3 +110,14 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
 // word. Words in reading groups or with split-off clitics are left alone;
 // the dropped readings are removed from the handle.
 void DropAccidentalFormReadings(const CRefString& word, CWordHandle& handle);
+
+// Puts the forms of the most frequent verbs first. The auxiliaries and the
+// modals are the verbs running text uses most, and a form of theirs that a
+// regular paradigm of a rare verb also spells ("sono" of "essere" and of
+// "sonare", "suis" of "être" and of "suivre") is almost always theirs:
+// their readings move, in their own order, in front of the first reading
+// of another verb recognised as a form. Nothing is dropped, and the other
+// readings keep their order. Words in reading groups or with split-off
+// clitics are left alone. False only when the handle could not take a
+// reading back (its status says why).
+bool PutFrequentVerbFormsFirst(CWordHandle& handle);

@@ -315,14 +315,45 @@ bool CSourceWordAnalyser::AnalyseTruncatedWord(const CRefString& word, uint8_t f
   return false;
 }
 
+bool CSourceWordAnalyser::AnalyseNewGermanSpelling(const CRefString& word, uint8_t flag) {
+  // The old spelling wrote "ß" after a short vowel where today's writes
+  // "ss" ("muß", "daß", "Fluß"). The tables spell such forms the new way,
+  // and the selection by spelling keeps only forms written as typed.
+  if (GetLanguage() != kLanguageGerman || !word.ContainsChar('\xDF', 0, 0)) return false;
+  CRefString respelled;
+  for (uint32_t i = 0; i < word.GetLength(); ++i) {
+    if (word.GetAt(i) == '\xDF') {
+      respelled.AppendText("ss");
+    } else {
+      respelled = CRefString::ConcatChar(respelled, word.GetAt(i));
+    }
+  }
+  CLangString text(respelled, kLanguageGerman);
+  ClearCurrentWord();
+  return DictionaryAnalysis(text, currentWord_) && SelectReadingsByCase(flag, text, currentWord_) &&
+         SettleDictionaryReadings(text.GetText());
+}
+
+bool CSourceWordAnalyser::SettleDictionaryReadings(const CRefString& text) {
+  DropContradictedHeadwordReadings(GetLanguage(), text, currentWord_);
+  DropAccidentalFormReadings(text, currentWord_);
+  if (PutFrequentVerbFormsFirst(currentWord_)) return true;
+  TakeHandleStatus(currentWord_);
+  return false;
+}
+
 bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag) {
   CLangString text(word, GetLanguage());
   if (DictionaryAnalysis(text, currentWord_)) {
-    if (!SelectReadingsByCase(flag, text, currentWord_)) return false;
-    DropContradictedHeadwordReadings(GetLanguage(), text.GetText(), currentWord_);
-    DropAccidentalFormReadings(text.GetText(), currentWord_);
-    return true;
+    if (!SelectReadingsByCase(flag, text, currentWord_)) {
+      // The key folds "ß" as "SS", so an old spelling finds today's
+      // headwords, whose spelling the selection then refuses.
+      return GetStatus() == 0 && AnalyseNewGermanSpelling(word, flag);
+    }
+    return SettleDictionaryReadings(text.GetText());
   }
+  if (GetStatus() != 0) return false;
+  if (AnalyseNewGermanSpelling(word, flag)) return true;
   if (GetStatus() != 0) return false;
   if (AnalyseTruncatedWord(word, flag)) return true;
   if (GetStatus() != 0) return false;

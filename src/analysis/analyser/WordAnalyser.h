@@ -334,6 +334,12 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                                 const CRefString& referenceKey, uint8_t& inserted);
   // The English variant spellings of a folded word's ending, one by one.
   bool LookUpEnglishVariant(const CRefString& folded, CWordHandle& handle);
+  // A German word written with the old "ß" for today's "ss" that nothing
+  // else found, analysed as today's spelling.
+  bool AnalyseNewGermanSpelling(const CRefString& word, uint8_t flag);
+  // The steps after the selection by spelling that settle which readings
+  // of the current word stay, and in which order; false on a failure.
+  bool SettleDictionaryReadings(const CRefString& text);
   // A failure the inflector met moves into the analyser's status.
   void TakeInflectorStatus();
   // Status 3000 unless one is pending; false.

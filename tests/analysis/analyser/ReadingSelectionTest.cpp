@@ -706,6 +706,67 @@ TEST(DropAccidentalFormReadingsTest, LeavesGroupsAndCliticsAlone) {
   EXPECT_EQ(Readings(host), (Strings{"mais/5", "mal/1"}));
 }
 
+TEST(PutFrequentVerbFormsFirstTest, FormsOfAuxiliariesAndModalsComeBeforeOtherVerbs) {
+  // clang-format off
+  const SContradictionCase cases[] = {
+      {"an auxiliary's form comes before a rare verb's regular form",
+       kLanguageItalian, "sono",
+       {{"sonare", 3, 1, true}, {"sonare", 3, 1, true}, {"essere", 3, 70, true, "+Auxiliary"}},
+       {"essere/3", "sonare/3", "sonare/3"}},
+      {"... so does a modal's",
+       kLanguageGerman, "kann", {{"kannen", 3, 1, true}, {"können", 3, 114, true, "+Modal"}},
+       {"können/3", "kannen/3"}},
+      {"... in its own order, after the readings standing before the other verb",
+       kLanguageFrench, "suis",
+       {{"suis", 1, 1, false}, {"suivre", 3, 40, true}, {"être", 3, 2, true, "+Auxiliary"},
+        {"suif", 1, 1, true}, {"être", 3, 2, true, "+Auxiliary"}},
+       {"suis/1", "être/3", "être/3", "suivre/3", "suif/1"}},
+      {"an auxiliary already in front stays there",
+       kLanguageSpanish, "ha", {{"haber", 3, 53, true, "+Auxiliary"}, {"har", 3, 1, true}},
+       {"haber/3", "har/3"}},
+      {"an auxiliary's own headword is no form and does not move",
+       kLanguageItalian, "essere", {{"esserare", 3, 1, true}, {"essere", 3, 70, false, "+Auxiliary"}},
+       {"esserare/3", "essere/3"}},
+      {"forms of other verbs alone keep their order",
+       kLanguageSpanish, "casas", {{"casar", 3, 1, true}, {"casa", 1, 1, true}, {"cazar", 3, 2, true}},
+       {"casar/3", "casa/1", "cazar/3"}},
+  };
+  // clang-format on
+  for (const SContradictionCase& c : cases) {
+    CResolvedWordHandle word = MakeLexWord(c.language, c.readings);
+    EXPECT_TRUE(PutFrequentVerbFormsFirst(word)) << c.name;
+    EXPECT_EQ(Readings(word), c.expected) << c.name;
+  }
+}
+
+TEST(PutFrequentVerbFormsFirstTest, LeavesExcludedReadingsGroupsAndCliticsAlone) {
+  const std::vector<SLexReading> sono = {{"sonare", 3, 1, true},
+                                         {"essere", 3, 70, true, "+Auxiliary"}};
+  // The dictionary's own reading of the auxiliary's lemma is no other
+  // verb's: it keeps its place in front.
+  CResolvedWordHandle wurde = MakeLexWord(
+      kLanguageGerman, {{"werden", 3, 1, true}, {"werden", 3, 104, true, "+Auxiliary"}});
+  EXPECT_TRUE(PutFrequentVerbFormsFirst(wurde));
+  EXPECT_EQ(wurde.GetReading(0).GetMark(), 1);
+  EXPECT_EQ(wurde.GetReading(1).GetMark(), 104);
+  // An excluded auxiliary's form stays where it is.
+  CResolvedWordHandle excluded = MakeLexWord(kLanguageItalian, sono);
+  excluded.SetReadingState(1, 1);
+  EXPECT_TRUE(PutFrequentVerbFormsFirst(excluded));
+  EXPECT_EQ(Utf8(excluded.GetReadingEntryText(1)), "essere");
+  EXPECT_EQ(excluded.GetReadingState(1), 1);
+  // A word in reading groups belongs to the split that made them.
+  CResolvedWordHandle grouped = MakeLexWord(kLanguageItalian, sono);
+  AddGroup(grouped, 0, 2, 0, 2);
+  EXPECT_TRUE(PutFrequentVerbFormsFirst(grouped));
+  EXPECT_EQ(Readings(grouped), (Strings{"sonare/3", "essere/3"}));
+  // The readings of a host whose clitics were split off describe the host.
+  CResolvedWordHandle host = MakeLexWord(kLanguageItalian, sono);
+  host.SetAnalysisText2(Cp("ne"));
+  EXPECT_TRUE(PutFrequentVerbFormsFirst(host));
+  EXPECT_EQ(Readings(host), (Strings{"sonare/3", "essere/3"}));
+}
+
 TEST(DropContradictedHeadwordReadingsTest, LeavesExcludedReadingsGroupsAndCliticsAlone) {
   const std::vector<SLexReading> la = {{"la", 9, 255, false}, {"el", 9, 1, true}};
   // An excluded form says nothing.

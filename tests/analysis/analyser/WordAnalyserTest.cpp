@@ -148,6 +148,35 @@ TEST_F(WordAnalyserTest, ALookUpFindsTheWordAndKeepsItForTheNextOne) {
   EXPECT_GT(afterTuer, before);
 }
 
+TEST_F(WordAnalyserTest, AnOldGermanSpellingWithEszettIsReadAsTodaysDoubleS) {
+  InstallInstallationMorphology(kLanguageGerman);
+  MakeGerman({"müssen\tVerb\tmust\t+Modal\t\t\t115", "Fluss\tNoun\triver\t+Masculine\t\t\t52",
+              "Straße\tNoun\tstreet\t+Feminine\t\t\t6"});
+  struct SCase {
+    const char* word;
+    bool found;
+    Strings readings;
+  };
+  const SCase cases[] = {
+      // A form the tables spell with "ss".
+      {"muß", true, {"müssen/3"}},
+      // A headword the dictionary spells with "ss".
+      {"Fluß", true, {"Fluss/1"}},
+      // A word spelled with "ß" today is found as written.
+      {"Straße", true, {"Straße/1"}},
+      {"groß", true, {"groß/4"}},
+      // Neither spelling known: nothing.
+      {"Gruß", false, {}},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(LookUp(c.word), c.found) << c.word;
+    if (c.found) {
+      EXPECT_EQ(Current(), c.readings) << c.word;
+    }
+  }
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
 TEST_F(WordAnalyserTest, CaseAndFlagMakeDifferentCacheEntries) {
   MakeGerman();
   LookUp("Haus", 1);
