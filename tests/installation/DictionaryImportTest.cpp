@@ -1815,6 +1815,25 @@ TEST_F(FormHeadwordImportTest, APluralBesideItsSingularBecomesItsFormAndKeepsWha
       << summary;
 }
 
+TEST_F(FormHeadwordImportTest, AGenderGuessedFromTheFormsEndingMakesNoWordOfItsOwn) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"cosa"}, "cosa <n, fem>\nthing\n");
+  fixture.Add({"amigo"}, "amigo <n, masc>\nfriend\n");
+  fixture.Add({"amiga"}, "amiga <n, fem>\nfriend\n");
+  // The pooled plural names no gender: the one guessed from "-s" is no
+  // reason to keep it apart from its feminine singular.
+  CClassLexicon pooled;
+  pooled.Count("cosas", kPosNoun);
+  pooled.Finish();
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  ASSERT_TRUE(import.AddWordList("Noun 10 amigo\n")) << import.GetMessage();
+  Import(import, fixture, &pooled);
+  EXPECT_TRUE(Readings("COSAS").empty());
+  // A gender the dictionary names still makes a word of its own, though
+  // its translation is the masculine's.
+  EXPECT_EQ(Readings("AMIGA"), (std::vector<SReadingText>{{"amiga", kPosNoun, "friend"}}));
+}
+
 TEST_F(FormHeadwordImportTest, NamesAndWordsPluralAsAWholeAreNoForms) {
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"hondura"}, "hondura <n, fem>\ndepth\n");

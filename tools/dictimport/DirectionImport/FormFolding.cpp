@@ -127,7 +127,10 @@ void CDirectionImport::FoldFormHeadwords() {
       continue;
     }
     if (reading.partOfSpeech == kPosNoun) {
-      const uint32_t gender = masks[i] & genderMask;
+      // A gender guessed from the form's ending says nothing of the word
+      // ("cosas" is no masculine of its own beside "cosa").
+      const uint32_t gender =
+          reading.gender == EGenderSource::kGuessed ? 0 : masks[i] & genderMask;
       if (std::all_of(lemmas[i]->begin(), lemmas[i]->end(), [&](const std::string& lemma) {
             return otherGender(lemma, gender);
           })) {
