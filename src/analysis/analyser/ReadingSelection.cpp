@@ -895,6 +895,7 @@ bool IsLiveVerbForm(const CEntryInfoHandle& reading) {
 }  // namespace
 
 bool PutFrequentVerbFormsFirst(CWordHandle& handle) {
+  if (!IsRomanceLanguage(handle.GetLanguage())) return true;
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return true;
   const uint8_t count = handle.GetReadingCount();
   // The lemmas of the frequent verbs' forms: their other readings (the

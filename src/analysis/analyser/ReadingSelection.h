@@ -112,12 +112,15 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
 void DropAccidentalFormReadings(const CRefString& word, CWordHandle& handle);
 
 // Puts the forms of the most frequent verbs first. The auxiliaries and the
-// modals are the verbs running text uses most, and a form of theirs that a
-// regular paradigm of a rare verb also spells ("sono" of "essere" and of
-// "sonare", "suis" of "être" and of "suivre") is almost always theirs:
-// their readings move, in their own order, in front of the first reading
-// of another verb recognised as a form. Nothing is dropped, and the other
-// readings keep their order. Words in reading groups or with split-off
-// clitics are left alone. False only when the handle could not take a
-// reading back (its status says why).
+// modals are the verbs running text uses most, and in the Romance
+// languages a form of theirs that a regular paradigm of a rare verb also
+// spells ("sono" of "essere" and of "sonare", "pode" of "poder" and of
+// "podar") is almost always theirs: their readings move, in their own
+// order, in front of the first reading of another verb recognised as a
+// form. Nothing is dropped, and the other readings keep their order.
+// (German dictionaries list forms of "werden" as verbs of their own with
+// the translation the form wants, "wurden" as "was", which must stay in
+// front.) Words in reading groups or with split-off clitics are left
+// alone. False only when the handle could not take a reading back (its
+// status says why).
 bool PutFrequentVerbFormsFirst(CWordHandle& handle);

@@ -714,8 +714,11 @@ TEST(PutFrequentVerbFormsFirstTest, FormsOfAuxiliariesAndModalsComeBeforeOtherVe
        {{"sonare", 3, 1, true}, {"sonare", 3, 1, true}, {"essere", 3, 70, true, "+Auxiliary"}},
        {"essere/3", "sonare/3", "sonare/3"}},
       {"... so does a modal's",
-       kLanguageGerman, "kann", {{"kannen", 3, 1, true}, {"können", 3, 114, true, "+Modal"}},
-       {"können/3", "kannen/3"}},
+       kLanguagePortuguese, "pode", {{"podar", 3, 1, true}, {"poder", 3, 42, true, "+Modal"}},
+       {"poder/3", "podar/3"}},
+      {"outside the Romance languages the order stays",
+       kLanguageGerman, "wurde", {{"wurden", 3, 1, true}, {"werden", 3, 104, true, "+Auxiliary"}},
+       {"wurden/3", "werden/3"}},
       {"... in its own order, after the readings standing before the other verb",
        kLanguageFrench, "suis",
        {{"suis", 1, 1, false}, {"suivre", 3, 40, true}, {"être", 3, 2, true, "+Auxiliary"},
@@ -744,11 +747,11 @@ TEST(PutFrequentVerbFormsFirstTest, LeavesExcludedReadingsGroupsAndCliticsAlone)
                                          {"essere", 3, 70, true, "+Auxiliary"}};
   // The dictionary's own reading of the auxiliary's lemma is no other
   // verb's: it keeps its place in front.
-  CResolvedWordHandle wurde = MakeLexWord(
-      kLanguageGerman, {{"werden", 3, 1, true}, {"werden", 3, 104, true, "+Auxiliary"}});
-  EXPECT_TRUE(PutFrequentVerbFormsFirst(wurde));
-  EXPECT_EQ(wurde.GetReading(0).GetMark(), 1);
-  EXPECT_EQ(wurde.GetReading(1).GetMark(), 104);
+  CResolvedWordHandle era = MakeLexWord(
+      kLanguageItalian, {{"essere", 3, 1, true}, {"essere", 3, 70, true, "+Auxiliary"}});
+  EXPECT_TRUE(PutFrequentVerbFormsFirst(era));
+  EXPECT_EQ(era.GetReading(0).GetMark(), 1);
+  EXPECT_EQ(era.GetReading(1).GetMark(), 70);
   // An excluded auxiliary's form stays where it is.
   CResolvedWordHandle excluded = MakeLexWord(kLanguageItalian, sono);
   excluded.SetReadingState(1, 1);
