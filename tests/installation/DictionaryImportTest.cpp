@@ -1820,18 +1820,23 @@ TEST_F(FormHeadwordImportTest, AGenderGuessedFromTheFormsEndingMakesNoWordOfItsO
   fixture.Add({"cosa"}, "cosa <n, fem>\nthing\n");
   fixture.Add({"amigo"}, "amigo <n, masc>\nfriend\n");
   fixture.Add({"amiga"}, "amiga <n, fem>\nfriend\n");
+  // A form that changes the ending may be of the gender guessed from it.
+  fixture.Add({"gato"}, "gato <n, masc>\ncat\n");
+  fixture.Add({"gata"}, "gata <n>\ncat\n");
   // The pooled plural names no gender: the one guessed from "-s" is no
   // reason to keep it apart from its feminine singular.
   CClassLexicon pooled;
   pooled.Count("cosas", kPosNoun);
   pooled.Finish();
   CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
-  ASSERT_TRUE(import.AddWordList("Noun 10 amigo\n")) << import.GetMessage();
+  ASSERT_TRUE(import.AddWordList("Noun 10 amigo\nNoun 10 gato\n")) << import.GetMessage();
   Import(import, fixture, &pooled);
   EXPECT_TRUE(Readings("COSAS").empty());
-  // A gender the dictionary names still makes a word of its own, though
-  // its translation is the masculine's.
+  // A gender the dictionary names, or one guessed for a form that changes
+  // the ending, still makes a word of its own, though its translation is
+  // the masculine's.
   EXPECT_EQ(Readings("AMIGA"), (std::vector<SReadingText>{{"amiga", kPosNoun, "friend"}}));
+  EXPECT_EQ(Readings("GATA"), (std::vector<SReadingText>{{"gata", kPosNoun, "cat"}}));
 }
 
 TEST_F(FormHeadwordImportTest, NamesAndWordsPluralAsAWholeAreNoForms) {

@@ -43,6 +43,11 @@ bool IsWordOfItsOwn(uint8_t partOfSpeech, uint32_t attributes) {
   return (attributes & kOwn) != 0;
 }
 
+// Whether the form is the lemma with letters added after it.
+bool AddsAnEnding(const std::string& form, const std::string& lemma) {
+  return form.size() > lemma.size() && form.compare(0, lemma.size(), lemma) == 0;
+}
+
 }  // namespace
 
 void CDirectionImport::FoldFormHeadwords() {
@@ -127,12 +132,15 @@ void CDirectionImport::FoldFormHeadwords() {
       continue;
     }
     if (reading.partOfSpeech == kPosNoun) {
-      // A gender guessed from the form's ending says nothing of the word
-      // ("cosas" is no masculine of its own beside "cosa").
-      const uint32_t gender =
-          reading.gender == EGenderSource::kGuessed ? 0 : masks[i] & genderMask;
+      // A form that only adds an ending to its lemma (a plural: "cosas" of
+      // "cosa") keeps the lemma's gender, whatever a guess from that ending
+      // says; one that changes the ending ("gatta" of "gatto") may well be
+      // of the gender its ending suggests.
+      const uint32_t gender = masks[i] & genderMask;
+      const bool guessed = reading.gender == EGenderSource::kGuessed;
       if (std::all_of(lemmas[i]->begin(), lemmas[i]->end(), [&](const std::string& lemma) {
-            return otherGender(lemma, gender);
+            return !(guessed && AddsAnEnding(reading.headword, lemma)) &&
+                   otherGender(lemma, gender);
           })) {
         lemmas[i] = nullptr;
         continue;
