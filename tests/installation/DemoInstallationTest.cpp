@@ -1,7 +1,8 @@
 // The demo installation as the engine sees it: an engine started from
 // build/demo loads every language pair and lists all 30 directions, every
-// main dictionary opens, and the option files offer the options the
-// translation pass reads, named in the six interface languages. Skipped,
+// main dictionary opens, the option files offer the options the
+// translation pass reads, named in the six interface languages, and common
+// words are read first as the frequent words they mostly are. Skipped,
 // with the reason, while the installation is incomplete.
 #include <gtest/gtest.h>
 
@@ -17,10 +18,12 @@
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/options/OptionSet.h"
 #include "engine/TranslationEngine.h"
+#include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "storage/records/DictRecordStore.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "support/RecordingMessageHook.h"
+#include "platform/Text.h"
 #include "support/RefStringText.h"
 
 namespace {
@@ -131,6 +134,51 @@ TEST_F(DemoInstallationTest, OptionFilesOfferTheOptionsOfTheTranslationPass) {
       EXPECT_EQ(Text(options.GetValueName(marker, 1, kLanguageEnglish)), "*") << name;
       EXPECT_EQ(Text(options.GetValueName(marker, 2, kLanguageEnglish)), "[]") << name;
     }
+  }
+}
+
+// A common word and the lemma its first reading must have: the frequent
+// word, not an accidental form of a rare one, nor nothing.
+struct SCommonWord {
+  char source;
+  const char* word;   // UTF-8
+  const char* lemma;  // UTF-8
+};
+
+constexpr SCommonWord kCommonWords[] = {
+    // A form of an auxiliary before a rare verb's regular form.
+    {'I', "sono", "essere"},
+    // The old spelling with ß.
+    {'G', "muß", "müssen"},
+    // Plurals and forms of the word lists' classes.
+    {'G', "Wölfe", "Wolf"},
+    {'G', "Wände", "Wand"},
+    {'G', "Dächer", "Dach"},
+    {'S', "suele", "soler"},
+};
+
+TEST_F(DemoInstallationTest, CommonWordsAreReadFirstAsTheFrequentWord) {
+  if (!WB_FREEDICT_IMPORTED) {
+    GTEST_SKIP() << "the FreeDict import did not run in this build (WB_IMPORT_FREEDICT=OFF): "
+                    "the rare words these readings compete with are not there";
+  }
+  SetEngineProgramPath(CRefString(WB_DEMO_DIR "workbench"));
+  engine_ = std::make_unique<CTranslationEngine>();
+  engine_->Initialize(CWideString());
+  for (const SCommonWord& c : kCommonWords) {
+    const int32_t source = LanguageIdToLangId(LanguageIdFromLetter(c.source));
+    const int32_t target = LanguageIdToLangId(LanguageIdFromLetter(c.source == 'E' ? 'G' : 'E'));
+    const int32_t session = engine_->OpenSession();
+    ASSERT_GE(session, 0);
+    engine_->SetSessionDirection(session, engine_->FindDirection(source, target));
+    const CTransWordArray words = engine_->AnalyseToken(
+        session, CWideString::FromText(Utf8ToWin1252(c.word).c_str()));
+    EXPECT_EQ(engine_->TakeSessionStatus(session), 0) << c.word;
+    ASSERT_GE(words.GetCount(), 1u) << c.word;
+    ASSERT_GE(words.GetAt(0).GetCount(), 1u) << c.word;
+    const CRefString lemma = words.GetAt(0).GetSourceReading(1).GetEntryText();
+    EXPECT_EQ(Win1252ToUtf8(Text(lemma)), c.lemma) << c.word;
+    engine_->CloseSession(session);
   }
 }
 
