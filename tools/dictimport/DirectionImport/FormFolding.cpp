@@ -135,9 +135,12 @@ void CDirectionImport::FoldFormHeadwords() {
       // A form that only adds an ending to its lemma (a plural: "cosas" of
       // "cosa") keeps the lemma's gender, whatever a guess from that ending
       // says; one that changes the ending ("gatta" of "gatto") may well be
-      // of the gender its ending suggests.
+      // of the gender its ending suggests. German adds endings that make
+      // words of another gender ("Lehrerin" of "Lehrer"), so its guesses
+      // stand.
       const uint32_t gender = masks[i] & genderMask;
-      const bool guessed = reading.gender == EGenderSource::kGuessed;
+      const bool guessed =
+          reading.gender == EGenderSource::kGuessed && source_ != kLanguageGerman;
       if (std::all_of(lemmas[i]->begin(), lemmas[i]->end(), [&](const std::string& lemma) {
             return !(guessed && AddsAnEnding(reading.headword, lemma)) &&
                    otherGender(lemma, gender);
