@@ -126,6 +126,36 @@ bool IsTargetNoun(const CEntryInfoHandle& reading) {
   return IsText(reading.PeekFeatureSpecs().GetFirstValue(kTargetCategory.Get()).GetText(), "Noun");
 }
 
+// The bits the forms set in a reading's form bytes: one byte per form
+// group, one bit per form number (1 to 8), as recognition masks them.
+using CFormMasks = std::array<uint8_t, CFeatureVector::kFormBytes + 1>;
+
+CFormMasks FormMasks(const CCodedTextArray& forms) {
+  CFormMasks masks{};
+  for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+    const CCodedText& form = forms.GetAt(f);
+    if (form.formGroup < 1 || form.formGroup > CFeatureVector::kFormBytes) continue;
+    if (form.formNumber < 1 || form.formNumber > 8) continue;
+    uint8_t& mask = masks[form.formGroup];
+    mask = static_cast<uint8_t>(mask | 1u << (form.formNumber - 1u));
+  }
+  return masks;
+}
+
+// Recognition made the reading's form bytes of all its forms (present and
+// preterite for "camino" and "caminó"); a reading narrowed to some of them
+// keeps only their bits, or the generator would still see the forms the
+// accent ruled out ("caminó" read as "camino"). Groups none of its forms
+// lie in are left as they are.
+void NarrowFormFeatures(const CCodedTextArray& all, const CCodedTextArray& kept,
+                        CFeatureVector& features) {
+  const CFormMasks before = FormMasks(all);
+  const CFormMasks after = FormMasks(kept);
+  for (uint32_t g = 1; g < before.size(); ++g) {
+    if (before[g] != 0 && after[g] != before[g]) features.AndMask(g, after[g]);
+  }
+}
+
 // What the selection knows of one live reading of a group.
 struct SCandidate {
   // The reading, read in place: the handle is left alone until the end.
@@ -175,7 +205,7 @@ class CCaseSelection {
   // Whether the text carries its accents where the part does.
   bool FitsPartAccents(const CRefString& text) const;
   // Appends the reading to the kept ones, narrowed to the forms written
-  // as the part when only some of them are.
+  // as the part, and its form features to theirs, when only some are.
   bool KeepReading(const SCandidate& candidate);
   // The case class and accent pattern of a text. The readings of a word
   // mostly share their few form texts, so the last answers are kept.
@@ -441,6 +471,7 @@ bool CCaseSelection::KeepReading(const SCandidate& candidate) {
     return false;
   }
   copy.CodedTextsRef() = narrowed;
+  NarrowFormFeatures(forms, narrowed, copy.FeaturesRef());
   return kept_.Append(copy);
 }
 

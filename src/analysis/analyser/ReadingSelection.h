@@ -60,8 +60,10 @@ bool MatchesAccentPatternButFirst(const CRefString& reading, const CRefString& p
 
 // Keeps, for each reading group of the handle (one group of all readings
 // when it has none), the live readings whose case and accents fit the
-// group's part of the word, in the order of the passes; the groups are
-// renumbered over the kept readings, the analysis texts stay and the
+// group's part of the word, in the order of the passes; a reading
+// recognised as forms of which only some are written as the part keeps
+// those forms alone, and only their bits of its form features. The groups
+// are renumbered over the kept readings, the analysis texts stay and the
 // selection is dropped. A non-German part that keeps nothing gets one
 // reading of its own text (unknown part of speech); a German one fails the
 // whole selection. True when a reading remains; on false the handle holds
