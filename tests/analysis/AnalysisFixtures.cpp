@@ -108,6 +108,30 @@ std::vector<std::string> InstallationWordList(int32_t language) {
   return lines;
 }
 
+std::vector<std::string> CoreDictionary(int32_t language, int32_t otherLanguage) {
+  const std::string letters = {GetLanguageLetter(language), GetLanguageLetter(otherLanguage)};
+  std::ifstream in(std::filesystem::path(WB_DATA_DIR) / "dictionaries" / "core" / (letters + ".txt"),
+                   std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> WordListEntries(int32_t language) {
+  std::vector<std::string> lines;
+  for (const std::string& line : InstallationWordList(language)) {
+    std::istringstream fields(line);
+    std::string partOfSpeech, pattern, headword;
+    if (!(fields >> partOfSpeech >> pattern >> headword)) continue;
+    lines.push_back(headword + "\t" + partOfSpeech + "\t" + headword + "\t\t\t\t" + pattern);
+  }
+  return lines;
+}
+
 // --- The fixture --------------------------------------------------------------------------
 
 void CAnalysisTest::TearDown() {

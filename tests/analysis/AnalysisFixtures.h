@@ -61,6 +61,11 @@ std::vector<std::string> ReadingGroups(const CWordHandle& word);
 
 // The lines of data/morphology/<folder>/words.txt that are not comments.
 std::vector<std::string> InstallationWordList(int32_t language);
+// The lines of data/dictionaries/core/<S><T>.txt that are entries.
+std::vector<std::string> CoreDictionary(int32_t language, int32_t otherLanguage);
+// The word list's "<class> <pattern> <headword>" lines as dictionary
+// entries that translate each word as itself.
+std::vector<std::string> WordListEntries(int32_t language);
 
 class CAnalysisTest : public CFileLayerTest {
  protected:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "analysis/analyser/CompoundSplitting.h"
 #include "model/reading/ReadingHandles.h"
 #include "morphology/MorphologyText.h"
+#include "support/VerbClassTables.h"
 
 namespace reading_selection_test {
 
@@ -507,6 +509,121 @@ TEST_F(ReadingSelectionFormsTest, AnAccentedFormKeepsOnlyTheFormsWrittenSo) {
     EXPECT_EQ(Utf8(present.GetAt(f).text), "camino");
   }
 }
+
+// --- The core installation's words written with and without accents ------------------
+
+// A reading as "lemma/class", and for a form the tables recognised, the
+// form cells its features keep as " group.form" each: what transfer and
+// generation go by ("hablar/3 3.3", the third person of the preterite).
+std::string DescribeReadingCells(const CEntryInfoHandle& reading) {
+  std::string text = Utf8(reading.GetEntryText()) + "/" + std::to_string(reading.GetCategory());
+  if (reading.GetFormCodes().GetCount() == 0) return text;
+  const CFeatureVector features = reading.GetFeatures();
+  for (uint32_t g = 1; g <= CFeatureVector::kFormBytes; ++g) {
+    for (uint32_t f = 1; f <= 8; ++f) {
+      if ((features.GetByte(g) >> (f - 1) & 1u) != 0) {
+        text += " " + std::to_string(g) + "." + std::to_string(f);
+      }
+    }
+  }
+  return text;
+}
+
+struct SAccentedWordCase {
+  const char* word;  // UTF-8
+  Strings readings;  // the kept readings, described as above, in order
+};
+
+struct SAccentedWordTable {
+  const char* name;
+  int32_t language;
+  int32_t otherLanguage;  // the direction's core dictionary
+  std::vector<SAccentedWordCase> words;
+};
+
+void PrintTo(const SAccentedWordTable& table, std::ostream* out) { *out << table.name; }
+
+// clang-format off
+const SAccentedWordTable kAccentedWordTables[] = {
+    {"Spanish", kLanguageSpanish, kLanguagePortuguese, {
+        // A preterite with its accent is no present or subjunctive, and
+        // the unaccented present or subjunctive no preterite.
+        {"habló", {"hablar/3 3.3"}}, {"hablo", {"hablar/3 2.1"}},
+        {"compré", {"comprar/3 3.1"}}, {"compre", {"comprar/3 7.1 7.3 9.3"}},
+        {"viajé", {"viajar/3 3.1"}}, {"viaje", {"viaje/1", "viajar/3 7.1 7.3 9.3"}},
+        {"está", {"estar/3 2.3 9.2"}}, {"esta", {"este/8 1.2"}},
+        {"sé", {"ser/3 9.2", "saber/3 2.1"}},
+        {"se", {"él/14 1.6", "ella/14 1.6", "usted/14 1.6", "ellos/14 1.6", "ellas/14 1.6",
+                "ustedes/14 1.6"}},
+        {"si", {"si/7"}}, {"él", {"él/14"}}, {"el", {"el/9"}}, {"tú", {"tú/14"}},
+        {"tu", {"tu/12"}},
+    }},
+    {"Portuguese", kLanguagePortuguese, kLanguageSpanish, {
+        {"é", {"ser/3 2.3"}}, {"e", {"e/7"}},
+        {"falou", {"falar/3 3.3"}}, {"falo", {"falar/3 2.1"}},
+        {"está", {"estar/3 2.3 9.2"}}, {"esta", {"esta/8"}},
+        {"comprámos", {"comprar/3 3.4"}}, {"compramos", {"comprar/3 2.4"}},
+    }},
+    {"French", kLanguageFrench, kLanguageSpanish, {
+        {"où", {"où/5"}}, {"ou", {"ou/7"}}, {"à", {"à/6"}}, {"a", {"avoir/3 2.3"}},
+        {"là", {"là/5"}}, {"la", {"le/9 1.2", "elle/14 1.2"}},
+        {"dû", {"dû/4 1.1"}}, {"du", {"du/9"}},
+        {"mange", {"manger/3 1.2 2.1 2.3 7.1 7.3 9.1 9.2 9.3"}},
+    }},
+    {"Italian", kLanguageItalian, kLanguageSpanish, {
+        {"è", {"essere/3 2.3"}}, {"e", {"e/7"}},
+        {"parlò", {"parlare/3 3.3"}}, {"parlo", {"parlare/3 2.1"}},
+        {"perché", {"perché/7"}},
+        // Without a reading of its own spelling a word missing its accent
+        // takes the accented one.
+        {"perche", {"perché/7"}},
+        {"la", {"il/9 1.2", "lei/14 1.2"}}, {"ne", {"ne/14"}},
+    }},
+};
+// clang-format on
+
+class AccentedCoreWordsTest : public CAnalysisTest,
+                              public testing::WithParamInterface<SAccentedWordTable> {};
+
+TEST_P(AccentedCoreWordsTest, AWordKeepsTheReadingsAndFormsOfItsOwnAccents) {
+  const SAccentedWordTable& table = GetParam();
+  std::string why;
+  bool templatesMissing = false;
+  const SMorphologyTables* tables =
+      InstallationTablesWithVerbClasses(table.language, why, templatesMissing);
+  if (tables == nullptr && templatesMissing) GTEST_SKIP() << why;
+  ASSERT_NE(tables, nullptr) << why;
+  InstallTables(table.language, *tables);
+  Strings lines = CoreDictionary(table.language, table.otherLanguage);
+  ASSERT_FALSE(lines.empty()) << "no core dictionary";
+  for (const std::string& line : WordListEntries(table.language)) lines.push_back(line);
+  AddDictionary(table.language, table.otherLanguage, lines);
+  MakeAnalyser();
+  for (const SAccentedWordCase& c : table.words) {
+    if (!LookUp(c.word)) {
+      ADD_FAILURE() << c.word << " not found";
+      continue;
+    }
+    const CWordHandle& word = Analyser().GetCurrentWord();
+    // The core dictionary and the word list may both hold a reading:
+    // each description counts once.
+    Strings readings;
+    for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+      if (word.GetReadingState(i) != 0) continue;
+      const std::string reading = DescribeReadingCells(word.GetReading(i));
+      if (std::find(readings.begin(), readings.end(), reading) == readings.end()) {
+        readings.push_back(reading);
+      }
+    }
+    EXPECT_EQ(readings, c.readings) << c.word;
+  }
+  EXPECT_EQ(Analyser().GetStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccentedCoreWordsTest, testing::ValuesIn(kAccentedWordTables),
+                         [](const testing::TestParamInfo<SAccentedWordTable>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // --- Headword readings the tables contradict ------------------------------------------
 

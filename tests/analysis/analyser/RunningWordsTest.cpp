@@ -13,9 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,33 +264,6 @@ const SLanguageTable kTables[] = {
     }},
 };
 // clang-format on
-
-// The lines of data/dictionaries/core/<S><T>.txt that are entries.
-std::vector<std::string> CoreDictionary(int32_t language, int32_t otherLanguage) {
-  const std::string letters = {GetLanguageLetter(language), GetLanguageLetter(otherLanguage)};
-  std::ifstream in(std::filesystem::path(WB_DATA_DIR) / "dictionaries" / "core" / (letters + ".txt"),
-                   std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The word list's "<class> <pattern> <headword>" lines as dictionary
-// entries that translate each word as itself.
-std::vector<std::string> WordListEntries(int32_t language) {
-  std::vector<std::string> lines;
-  for (const std::string& line : InstallationWordList(language)) {
-    std::istringstream fields(line);
-    std::string partOfSpeech, pattern, headword;
-    if (!(fields >> partOfSpeech >> pattern >> headword)) continue;
-    lines.push_back(headword + "\t" + partOfSpeech + "\t" + headword + "\t\t\t\t" + pattern);
-  }
-  return lines;
-}
 
 // The "lemma/class" of every source reading of the token's words.
 std::vector<std::string> TokenReadings(const CTransWordArray& words) {
