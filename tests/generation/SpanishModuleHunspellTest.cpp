@@ -50,6 +50,9 @@ TEST_F(SpanishModuleHunspellTest, EveryFiniteFormIsASpanishWord) {
   const auto verbs = romance_oracles::InstallationVerbs("spanish");
   ASSERT_GT(verbs.size(), 50u);
   for (const auto& verb : verbs) {
+    // soler is defective: only its present and imperfect are in use, and the
+    // dictionary holds no other tense of it.
+    if (verb.headword == "soler") continue;
     const std::string lemma = Utf8ToWin1252(verb.headword);
     for (const int32_t plural : {int32_t{0}, int32_t{kValueNumPlural}}) {
       for (int32_t person : persons) {
