@@ -63,6 +63,21 @@ std::vector<std::string> ReadingGroups(const CWordHandle& word);
 std::vector<std::string> InstallationWordList(int32_t language);
 // The lines of data/dictionaries/core/<S><T>.txt that are entries.
 std::vector<std::string> CoreDictionary(int32_t language, int32_t otherLanguage);
+
+// A table of word cases of one language, read with the core dictionary of
+// one direction; a test names it by its language.
+template <typename Case>
+struct SCoreWordTable {
+  const char* name;
+  int32_t language;
+  int32_t otherLanguage;  // the direction's core dictionary
+  std::vector<Case> words;
+};
+
+template <typename Case>
+void PrintTo(const SCoreWordTable<Case>& table, std::ostream* out) {
+  *out << table.name;
+}
 // The word list's "<class> <pattern> <headword>" lines as dictionary
 // entries that translate each word as itself.
 std::vector<std::string> WordListEntries(int32_t language);

@@ -534,14 +534,7 @@ struct SAccentedWordCase {
   Strings readings;  // the kept readings, described as above, in order
 };
 
-struct SAccentedWordTable {
-  const char* name;
-  int32_t language;
-  int32_t otherLanguage;  // the direction's core dictionary
-  std::vector<SAccentedWordCase> words;
-};
-
-void PrintTo(const SAccentedWordTable& table, std::ostream* out) { *out << table.name; }
+using SAccentedWordTable = SCoreWordTable<SAccentedWordCase>;
 
 // clang-format off
 const SAccentedWordTable kAccentedWordTables[] = {

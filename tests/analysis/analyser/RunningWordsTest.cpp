@@ -33,14 +33,7 @@ struct SWordCase {
   std::vector<std::string> absent = {};  // readings it must not have
 };
 
-struct SLanguageTable {
-  const char* name;
-  int32_t language;
-  int32_t otherLanguage;  // the direction's core dictionary
-  std::vector<SWordCase> words;
-};
-
-void PrintTo(const SLanguageTable& table, std::ostream* out) { *out << table.name; }
+using SLanguageTable = SCoreWordTable<SWordCase>;
 
 // clang-format off
 const SLanguageTable kTables[] = {
