@@ -20,6 +20,7 @@
 #include "storage/dictionaries/SecondaryIndexCodec.h"
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
+#include "support/VerbClassTables.h"
 #include "support/LanguageTables.h"
 
 namespace {
@@ -267,4 +268,18 @@ std::string DescribeWord(const CTransWord& word, const SWordDescription& how) {
     text += DescribeAlternative(word.GetAlternative(i), how);
   }
   return text;
+}
+
+std::string CAnalysisTest::InstallCoreWords(int32_t language, int32_t otherLanguage, bool& skip) {
+  std::string why;
+  skip = false;
+  const SMorphologyTables* tables = InstallationTablesWithVerbClasses(language, why, skip);
+  if (tables == nullptr) return why.empty() ? "no tables" : why;
+  skip = false;
+  InstallTables(language, *tables);
+  std::vector<std::string> lines = CoreDictionary(language, otherLanguage);
+  if (lines.empty()) return "no core dictionary";
+  for (const std::string& line : WordListEntries(language)) lines.push_back(line);
+  AddDictionary(language, otherLanguage, lines);
+  return "";
 }

@@ -107,6 +107,12 @@ class CAnalysisTest : public CFileLayerTest {
   void AddDictionary(int32_t language, int32_t otherLanguage, const std::vector<std::string>& lines,
                      bool indexForms = false, const std::string& name = "");
 
+  // Installs the language's tables with the verb classes of the
+  // installation, and as its dictionary the direction's core dictionary with
+  // the word list's words. Empty when done; otherwise why not, with `skip`
+  // set when only the verb templates are missing from this machine.
+  std::string InstallCoreWords(int32_t language, int32_t otherLanguage, bool& skip);
+
   // The analyser of the chain's direction over the installed tables, its
   // language module made by the maker (null: the base module). Its status
   // starts as the module left it (3 when the language has no tables); like

@@ -278,17 +278,10 @@ class RunningWordsTest : public CAnalysisTest,
 
 TEST_P(RunningWordsTest, SentenceWordsGetTheirLemmasAndClasses) {
   const SLanguageTable& table = GetParam();
-  std::string why;
-  bool templatesMissing = false;
-  const SMorphologyTables* tables =
-      InstallationTablesWithVerbClasses(table.language, why, templatesMissing);
-  if (tables == nullptr && templatesMissing) GTEST_SKIP() << why;
-  ASSERT_NE(tables, nullptr) << why;
-  InstallTables(table.language, *tables);
-  std::vector<std::string> lines = CoreDictionary(table.language, table.otherLanguage);
-  ASSERT_FALSE(lines.empty()) << "no core dictionary";
-  for (const std::string& line : WordListEntries(table.language)) lines.push_back(line);
-  AddDictionary(table.language, table.otherLanguage, lines);
+  bool skip = false;
+  const std::string why = InstallCoreWords(table.language, table.otherLanguage, skip);
+  if (skip) GTEST_SKIP() << why;
+  ASSERT_TRUE(why.empty()) << why;
   CSourceWordAnalyser& analyser = MakeAnalyser();
   for (const SWordCase& c : table.words) {
     const std::vector<std::string> readings =
