@@ -2,7 +2,7 @@
 // a document from one file into another, through the engine of an
 // installation.
 //
-//   translate --from <code> --to <code> [--installation <dir>]
+//   translate --from <code> --to <code> [--installation <dir>] [--trace <rule set>]
 //   translate --from <code> --to <code> [--installation <dir>] [--format <f>] <input> <output>
 //   translate --help
 //
@@ -24,6 +24,9 @@
 // rules failed comes out as its source words) is written, reported with
 // its number, and counted; the counts are reported at the end.
 //
+// With --trace, the rule trace of every sentence (RuleTraceRun.h) goes to
+// standard error; the translation on standard output stays as it is.
+//
 // Exit codes: 0 every line was translated fully; 1 every line was written,
 // but some were translated only in part or held bytes that are not UTF-8;
 // 2 usage; 3 the direction is not installed; 4 the output could not be
@@ -40,6 +43,7 @@
 
 #include "DocumentRun.h"
 #include "EngineLine.h"
+#include "RuleTraceRun.h"
 
 #include "base/core/MessageHook.h"
 #include "base/strings/RefString.h"
@@ -52,7 +56,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: translate --from <code> --to <code> [--installation <dir>]\n"
+    "usage: translate --from <code> --to <code> [--installation <dir>] [--trace <rule set>]\n"
     "       translate --from <code> --to <code> [--installation <dir>] [--format <format>] <input> <output>\n"
     "       translate --help\n";
 
@@ -68,6 +72,10 @@ constexpr const char* kHelp =
     "                         the directory this program lies in)\n"
     "  --format <format>      txt, html, rtf, odt or docx: the document's format,\n"
     "                         where the input's name does not end in it\n"
+    "  --trace <rule set>     writes to standard error, for every call of the rule\n"
+    "                         set in every sentence (main: of every rule set main\n"
+    "                         calls), the sentence's nodes before and after the\n"
+    "                         call; text mode only\n"
     "  --help                 this text\n"
     "\n"
     "Language codes (ISO 639-3): eng English, deu German, fra French, ita Italian,\n"
@@ -76,6 +84,14 @@ constexpr const char* kHelp =
     "Every input line gives one output line. Characters the engine's character\n"
     "set lacks are carried through unchanged; bytes that are not UTF-8 are written\n"
     "as U+FFFD and reported with their line number.\n"
+    "\n"
+    "A rule trace shows each node on a line of its own, indented below its group:\n"
+    "a word as its source word, its target text after =>, its readings as the\n"
+    "rules test them (part of speech, headword, :forms, +attributes,\n"
+    "+\"specifications\", > target headword; * marks the one chosen), and the\n"
+    "values set on it (Target.Tense=TNS_Preterite; #n names the node registered\n"
+    "under number n, as VerbSubject and AgreeWith do). Before the call, the nodes\n"
+    "it deletes are marked -; after it, new nodes +, changed ones ~.\n"
     "\n"
     "A document keeps its markup, its formatting and everything the converter does\n"
     "not translate (images, links' targets, fields, styles); its text is translated\n"
@@ -134,6 +150,8 @@ struct SArguments {
   // The file mode's input and output, both or neither.
   std::vector<std::string> files;
   std::string format;
+  // The rule set to trace; empty for none.
+  std::string trace;
 };
 
 // False (with the reason on standard error) for arguments that do not
@@ -150,13 +168,18 @@ bool ParseArguments(int argc, char** argv, SArguments& arguments) {
       continue;
     }
     if (i + 1 >= argc || (argument != "--from" && argument != "--to" &&
-                          argument != "--installation" && argument != "--format")) {
+                          argument != "--installation" && argument != "--format" &&
+                          argument != "--trace")) {
       std::cerr << "translate: unexpected argument \"" << argument << "\"\n";
       return false;
     }
     const std::string value = argv[++i];
     if (argument == "--installation") {
       arguments.installation = value;
+      continue;
+    }
+    if (argument == "--trace") {
+      arguments.trace = value;
       continue;
     }
     if (argument == "--format") {
@@ -181,6 +204,10 @@ bool ParseArguments(int argc, char** argv, SArguments& arguments) {
   }
   if (arguments.files.size() == 1 || (arguments.files.empty() && !arguments.format.empty())) {
     std::cerr << "translate: a document needs both an input and an output file\n";
+    return false;
+  }
+  if (!arguments.files.empty() && !arguments.trace.empty()) {
+    std::cerr << "translate: --trace traces the text mode only\n";
     return false;
   }
   return true;
@@ -249,7 +276,8 @@ std::string TranslateLine(CTranslationEngine& engine, int32_t session, const SEn
   return out;
 }
 
-int TranslateLines(CTranslationEngine& engine, int32_t session) {
+// Null `trace`: no trace.
+int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* trace) {
   SCounts counts;
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -266,6 +294,11 @@ int TranslateLines(CTranslationEngine& engine, int32_t session) {
       ++counts.badBytes;
     }
     std::cout << TranslateLine(engine, session, converted, counts) << '\n';
+    if (trace != nullptr) {
+      // After the line, so that the trace follows the translation it explains.
+      std::cout.flush();
+      std::cerr << trace->TraceLine(converted.text, counts.lines);
+    }
   }
   std::cout.flush();
   // A full disk or a closed pipe loses what was written: never a success.
@@ -307,7 +340,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<CTranslationEngine> engine;
   const int32_t session = StartSession(arguments, engine);
   if (session < 0) return kExitNoDirection;
-  const int exitCode = arguments.files.empty() ? TranslateLines(*engine, session)
+  std::unique_ptr<CRuleTraceRun> trace;
+  if (!arguments.trace.empty()) {
+    trace = std::make_unique<CRuleTraceRun>(*engine, session, arguments.trace);
+  }
+  const int exitCode = arguments.files.empty() ? TranslateLines(*engine, session, trace.get())
                                                : TranslateDocument(*engine, session, document);
   engine->CloseSession(session);
   return exitCode;
