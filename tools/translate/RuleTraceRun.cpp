@@ -1,5 +1,6 @@
 #include "RuleTraceRun.h"
 
+#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -65,9 +66,9 @@ std::string SentenceText(const CSharedWordList& words) {
 }  // namespace
 }  // namespace rule_trace_run
 
-std::string CRuleTraceRun::TraceLine(const std::string& engineText, uint64_t lineNumber) {
+void CRuleTraceRun::TraceLine(const std::string& engineText, uint64_t lineNumber,
+                              std::ostream& out) {
   using namespace rule_trace_run;
-  std::string out;
   CSessionAbbreviations abbreviations(engine_, session_);
   CSentenceReader reader(Narrow(engineText), Narrow(kProtectBegin), Narrow(kProtectEnd),
                          abbreviations, kLongestPass);
@@ -83,13 +84,12 @@ std::string CRuleTraceRun::TraceLine(const std::string& engineText, uint64_t lin
   }
   // The trace run's failures are no failures of the translation.
   (void)engine_.TakeSessionStatus(session_);
-  return out;
 }
 
-void CRuleTraceRun::TraceSentence(const std::string& header, std::string& out) {
+void CRuleTraceRun::TraceSentence(const std::string& header, std::ostream& out) {
   using namespace rule_trace_run;
   if (engine_.BeginDebugTranslation(session_) != 0) {
-    out += header + ": the rules could not be run\n";
+    out << header << ": the rules could not be run\n";
     return;
   }
   const bool everyCallOfMain = ruleset_ == kMain;
@@ -104,11 +104,11 @@ void CRuleTraceRun::TraceSentence(const std::string& header, std::string& out) {
     if (!TraceCall(header, depth - 1, out)) break;
   }
   engine_.EndDebugTranslation(session_);
-  if (calls == 0) out += header + ": " + ruleset_ + " was not called\n";
+  if (calls == 0) out << header << ": " << ruleset_ << " was not called\n";
 }
 
 bool CRuleTraceRun::TraceCall(const std::string& header, uint32_t callerDepth,
-                              std::string& out) {
+                              std::ostream& out) {
   using namespace rule_trace_run;
   const std::string name = CurrentRuleset();
   const CObjectRef root = engine_.GetDebugInput(session_);
@@ -120,8 +120,8 @@ bool CRuleTraceRun::TraceCall(const std::string& header, uint32_t callerDepth,
   do {
     running = engine_.DebugStep(session_, kStepOutOfProcedure) == 0;
   } while (running && GetDebugCallDepth(engine_, session_) > callerDepth);
-  out += header + ": " + name + "\n";
-  out += Utf8(FormatTraceChange(before, TakeTraceSnapshot(root)));
+  out << header << ": " << name << '\n'
+      << Utf8(FormatTraceChange(before, TakeTraceSnapshot(root)));
   return running;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <utility>
 
@@ -23,16 +24,17 @@ class CRuleTraceRun {
   CRuleTraceRun(CTranslationEngine& engine, int32_t session, std::string ruleset)
       : engine_(engine), session_(session), ruleset_(std::move(ruleset)) {}
 
-  // The trace of the line (Windows-1252, as the engine reads it) in UTF-8;
-  // `lineNumber` counts from 1. Leaves no session status behind.
-  std::string TraceLine(const std::string& engineText, uint64_t lineNumber);
+  // Writes the trace of the line (Windows-1252, as the engine reads it) in
+  // UTF-8, call by call; `lineNumber` counts from 1. Leaves no session
+  // status behind.
+  void TraceLine(const std::string& engineText, uint64_t lineNumber, std::ostream& out);
 
  private:
-  void TraceSentence(const std::string& header, std::string& out);
+  void TraceSentence(const std::string& header, std::ostream& out);
   // The call entered just now, from a procedure `callerDepth` deep: the
   // nodes now and once the call has returned. False when the run ended
   // inside it.
-  bool TraceCall(const std::string& header, uint32_t callerDepth, std::string& out);
+  bool TraceCall(const std::string& header, uint32_t callerDepth, std::ostream& out);
   std::string CurrentRuleset() const;
 
   CTranslationEngine& engine_;

@@ -297,7 +297,7 @@ int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* t
     if (trace != nullptr) {
       // After the line, so that the trace follows the translation it explains.
       std::cout.flush();
-      std::cerr << trace->TraceLine(converted.text, counts.lines);
+      trace->TraceLine(converted.text, counts.lines, std::cerr);
     }
   }
   std::cout.flush();
