@@ -85,6 +85,26 @@ std::vector<int32_t> SelectedPartsOfSpeech(const CObjectRef& node) {
   return parts;
 }
 
+// The verbs of motion and change of state whose compound tenses take
+// "être" whatever the dictionary says of them: the imported dictionaries
+// mark no verb SecondAux.
+constexpr std::string_view kEtreVerbs[] = {
+    "aller",     "venir",       "arriver",    "partir",     "entrer",   "sortir",
+    "monter",    "descendre",   "na\xEEtre",  "mourir",     "rester",   "tomber",
+    "retourner", "devenir",     "revenir",    "rentrer",    "parvenir", "repartir",
+    "remonter",  "redescendre", "intervenir", "survenir",   "retomber", "redevenir",
+    "ressortir", "advenir",     "d\xE9" "c\xE9" "der",
+};
+
+bool TakesEtre(const CWordInfoHandle& reading) {
+  if (reading.GetAttributes().HasAny(kVerbSecondAux)) return true;
+  const CRefString lemma = reading.GetEntryText();
+  for (const std::string_view verb : kEtreVerbs) {
+    if (verb == TextView(lemma)) return true;
+  }
+  return false;
+}
+
 bool IsFirstOrSecondPerson(const CObjectRef& node) {
   const int32_t person = module_nodes::ReadNumber(node, kSlotPerson);
   return person == kValueFirstPerson || person == kValueSecondPerson;
@@ -373,7 +393,8 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   }
   if (g.perfect && g.form.mood != kMoodImperative) {
     const bool withEtre =
-        g.reading.GetAttributes().HasAny(kVerbSecondAux) || reflexiveVerb ||
+        (TakesEtre(g.reading) && !IsModalVerb(modal) && voice != kValueTruePassiveVoice) ||
+        reflexiveVerb ||
         attributes.Number(kSlotVerbReflexive) == kValueTrue ||
         (otherIsGerman && node.GetSlotValueAt(CObjectPath(), kSlotVerbReflexive).GetNumber() == 1);
     g.modal = withEtre ? kValueModalBe : kValueModalHave;

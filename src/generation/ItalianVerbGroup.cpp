@@ -15,6 +15,29 @@ constexpr uint32_t kSecondAuxMask = 0x400;
 
 using module_nodes::CNodeAttributes;
 
+// The verbs whose compound tenses take "essere" whatever the dictionary
+// says of them (motion, change of state, happening, seeming): the imported
+// dictionaries mark no verb SecondAux.
+constexpr std::string_view kEssereVerbs[] = {
+    "andare",    "venire",    "arrivare",  "partire",   "entrare",    "uscire",
+    "tornare",   "ritornare", "restare",   "rimanere",  "stare",      "essere",
+    "diventare", "divenire",  "nascere",   "morire",    "cadere",     "scendere",
+    "salire",    "riuscire",  "succedere", "accadere",  "capitare",   "sembrare",
+    "parere",    "piacere",   "dispiacere", "mancare",  "costare",    "durare",
+    "bastare",   "apparire",  "comparire", "scomparire", "sparire",   "esistere",
+    "giungere",  "fuggire",   "rientrare", "ripartire", "rinascere",  "svanire",
+    "occorrere", "avvenire",  "sorgere",   "emergere",  "invecchiare", "dipendere",
+};
+
+bool TakesEssere(const CTransInfoHandle& reading, bool secondAux) {
+  if (secondAux) return true;
+  const CRefString lemma = reading.GetEntryText();
+  for (const std::string_view verb : kEssereVerbs) {
+    if (verb == TextView(lemma)) return true;
+  }
+  return false;
+}
+
 bool EndsWithChar(const CRefString& text, char c) {
   const uint32_t length = text.GetLength();
   return length != 0 && text.GetAt(length - 1) == c;
@@ -94,7 +117,8 @@ class CItalianGroupBuilder {
 
   void CompoundTense(bool secondAux) {
     if (!g_.perfect || g_.form.mood == kMoodImperative) return;
-    const bool essere = secondAux || g_.reflexive || g_.voice == kValueTruePassiveVoice;
+    const bool essere =
+        TakesEssere(g_.reading, secondAux) || g_.reflexive || g_.voice == kValueTruePassiveVoice;
     g_.modal = essere ? kValueModalBe : kValueModalHave;
     if (essere) g_.form.agree = true;
     Auxiliary(kTensePastParticiple, g_.form.agree, CItalianModule::GetModalLemma(g_.modal),
