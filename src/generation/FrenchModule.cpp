@@ -394,8 +394,8 @@ void CFrenchModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   if (g.perfect && g.form.mood != kMoodImperative) {
     const bool withEtre =
         (TakesEtre(g.reading) && !IsModalVerb(modal) && voice != kValueTruePassiveVoice) ||
-        reflexiveVerb ||
-        attributes.Number(kSlotVerbReflexive) == kValueTrue ||
+        reflexiveVerb || attributes.Number(kSlotVerbReflexive) == kValueTrue ||
+        module_nodes::ReadNumber(g.indirect, kSlotCase) == kValueCaseReflexive ||
         (otherIsGerman && node.GetSlotValueAt(CObjectPath(), kSlotVerbReflexive).GetNumber() == 1);
     g.modal = withEtre ? kValueModalBe : kValueModalHave;
     if (withEtre) g.form.agree = true;

@@ -266,6 +266,9 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
     g.indirect = g.subject;
     module_nodes::WriteNumber(g.indirect, kSlotCase, kValueCaseReflexive);
   }
+  // A reflexive clitic the source gave makes the verb reflexive too ("si
+  // è alzata").
+  if (module_nodes::ReadNumber(g.indirect, kSlotCase) == kValueCaseReflexive) g.reflexive = true;
   italian_verb_group::ReadGenderAndNumber(g);
 
   italian_verb_group::CItalianGroupBuilder steps(*this, g, words);

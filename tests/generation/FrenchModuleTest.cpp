@@ -194,6 +194,16 @@ TEST_F(FrenchModuleTest, AReflexiveVerbTakesTheSubjectsClitic) {
   EXPECT_EQ(module_nodes::ReadNumber(lost, kSlotCase), kValueCaseReflexive);
 }
 
+TEST_F(FrenchModuleTest, AReflexiveCliticFromTheSourceTakesEtreAndTheParticipleAgrees) {
+  const int32_t she = Subject(0, 0, kValueGenFeminine);
+  const CObjectRef herself = Pronoun(0, kValueCaseReflexive, 0, kValueGenFeminine);
+  const CObjectRef verb = Verb("lever", kFirstGroup,
+                               {{kSlotVerbSubject, she}, {kSlotIDOPron, NumberOf(herself)},
+                                {kSlotPerfect, kValueTrue}, {kSlotNegative, kValueTrue}});
+  module_nodes::WriteText(verb, kSlotNegationForm, "pas");
+  EXPECT_EQ(Group(verb), "ne s'est pas | lev\xE9" "e");
+}
+
 TEST_F(FrenchModuleTest, ElidesEachPatternOnceAtAWordStart) {
   const std::pair<const char*, const char*> cases[] = {
       {"le aime", "l'aime"},         {"ne en", "n'en"},

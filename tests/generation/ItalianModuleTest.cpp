@@ -374,6 +374,16 @@ TEST_F(ItalianModuleTest, AReflexiveVerbMarksItsSubjectReflexive) {
   EXPECT_EQ(module_nodes::ReadNumber(we, kSlotCase), kValueCaseReflexive);
 }
 
+TEST_F(ItalianModuleTest, AReflexiveCliticFromTheSourceTakesEssereAndTheParticipleAgrees) {
+  const CObjectRef she = Pronoun(0, kValueCaseNominative, 0, kValueGenFeminine);
+  const CObjectRef herself = Pronoun(0, kValueCaseReflexive, 0, kValueGenFeminine);
+  const CObjectRef verb = AddWord("alzare", kPosVerb, kParlare,
+                                  {{kSlotVerbSubject, NumberOf(she)},
+                                   {kSlotIDOPron, NumberOf(herself)},
+                                   {kSlotPerfect, kValueTrue}});
+  EXPECT_EQ(Group(verb), "si | \xE8 alzata");
+}
+
 TEST_F(ItalianModuleTest, NodeNumbersThatNameNoNodeReadAsEmptyNodes) {
   const CObjectRef verb = AddWord("lavare", kPosVerb, kParlare,
                                   {{kSlotVerbSubject, 99},
