@@ -78,11 +78,14 @@ class Dictionary:
                 out.append((add + word[len(strip):], add_flags))
         return out
 
-    def expand(self, word, flags):
-        """Every form of the entry (the word with those flags)."""
+    def expand(self, word, flags, only=None):
+        """Every form of the entry (the word with those flags); with `only`,
+        the forms of those of its flags alone."""
         forms = set()
         if self.need_affix is None or self.need_affix not in flags:
             forms.add(word)
+        if only is not None:
+            flags = [flag for flag in flags if flag in only]
         suffixed = []
         for flag in flags:
             rule = self.rules.get(flag)
@@ -107,10 +110,11 @@ class Dictionary:
                         forms.update(f for f, _ in self._apply(form, flag))
         return forms
 
-    def forms_of(self, word, accept=lambda fields: True):
-        """The union of the forms of the word's entries whose fields pass."""
+    def forms_of(self, word, accept=lambda fields: True, only=None):
+        """The union of the forms of the word's entries whose fields pass
+        (with `only`, by those flags alone)."""
         forms = set()
         for flags, fields in self.entries.get(word, []):
             if accept(fields):
-                forms |= self.expand(word, flags)
+                forms |= self.expand(word, flags, only)
         return forms

@@ -137,18 +137,24 @@ def verbiste_forms(verb, templates, verbs):
 
 # ---- nouns and adjectives ----------------------------------------------------
 
-def gender_and_number(table, lemma, word_class, forms, feminine, plural):
+def gender_and_number(table, lemma, word_class, forms, feminine, plural, one_gender=False):
     """The four cells of a noun or adjective: `forms` every form the outside
     sources give, `feminine(form)` whether a form is a feminine one the
     dictionary's own affixes give (gender is checked only then),
-    `plural(form)` whether a form is a plural."""
+    `plural(form)` whether a form is a plural. With `one_gender` the
+    feminine cells also take the masculine forms: the word may be a noun of
+    one gender whose feminine the dictionary gives for its adjective."""
     forms = set(forms) | {lemma}
     singulars = {f for f in forms if not plural(f)} or {lemma}
     plurals = {f for f in forms if plural(f)} or singulars
     feminines = {f for f in forms if feminine(f)}
     if feminines & singulars and feminines & plurals:
-        cells = (singulars - feminines, singulars & feminines, plurals - feminines,
+        masculine_singulars, masculine_plurals = singulars - feminines, plurals - feminines
+        cells = (masculine_singulars, singulars & feminines, masculine_plurals,
                  plurals & feminines)
+        if one_gender:
+            cells = (cells[0], cells[1] | masculine_singulars, cells[2],
+                     cells[3] | masculine_plurals)
     else:
         cells = (singulars, singulars, plurals, plurals)
     for name, accepted in zip(GENDER_CELLS, cells):
@@ -180,22 +186,31 @@ def verbiste_cells(table, verb, tenses, persons, tense_names, extra):
 
 
 def nominal_cells(table, language, lemma, classes, dictionary, name, candidates, plural,
-                  feminine_of, accept_fields=lambda word_class, fields: True):
+                  feminine_of, accept_fields=lambda word_class, fields: True, inflecting=None,
+                  noun_gender=True):
     """The gender and number cells of the lemma's noun and adjective
     classes: the forms its dictionary entries expand to, with the forms the
     language's regular endings give (`candidates(lemma)`) that hunspell
-    accepts; `feminine_of(lemma, form)` tells a feminine form."""
+    accepts; `feminine_of(lemma, form)` tells a feminine form. `inflecting`
+    names the dictionary's flags of gender and number where its other flags
+    make new words (diminutives, augmentatives: "tres" to "tresillos"),
+    whose forms are no cells of the lemma; `noun_gender` False where the
+    dictionary's entries serve nouns and adjectives alike, so that its
+    feminine forms tell nothing of a noun's gender ("mano", a feminine noun,
+    takes the feminine "mana" of the colloquial adjective)."""
     for word_class in classes:
         if word_class not in ("Noun", "Adjective"):
             continue
         # Elided and hyphenated forms (French d'ami, Portuguese clitics) are
         # no cells of a noun or adjective.
-        own = {f for f in dictionary.forms_of(lemma, lambda fields: accept_fields(word_class, fields))
+        own = {f for f in dictionary.forms_of(lemma, lambda fields: accept_fields(word_class, fields),
+                                              inflecting)
                if "'" not in f and "-" not in f}
         regular = accepted_by_hunspell(candidates(lemma), name)
         gender_and_number(table, lemma, word_class, own | regular,
                           lambda f: f in own and feminine_of(lemma, f),
-                          lambda f: plural(lemma, f))
+                          lambda f: plural(lemma, f),
+                          word_class == "Noun" and not noun_gender)
 
 
 # ---- verbs from a hand table and from the dictionary's affixes ---------------

@@ -109,18 +109,46 @@ def feminine(lemma, form):
     return form in (stem + "a", stem + "as") and not lemma.endswith("a")
 
 
+# The dictionary's flags of gender and of number; its others make new words.
+GENDER_AND_NUMBER = "GS"
+# Adjectives of one form for both genders whose dictionary entries also
+# carry the gender flag (for nouns such as "mejora", made from the verb).
+ONE_FORM_FOR_BOTH_GENDERS = {"mejor", "peor", "mayor", "menor"}
+# Shortened forms the lemma list counts as lemmas of their own.
+SHORTENED = {"gran": "grande", "buen": "bueno", "mal": "malo", "primer": "primero",
+             "tercer": "tercero", "algún": "alguno", "ningún": "ninguno"}
+
+
+def nominal_lemma(lemma, dictionary):
+    """The lemma of a noun or adjective the frequency list gives as one of
+    its forms: the full form of a shortened one, the masculine of a feminine
+    one ("buena" of "bueno")."""
+    if lemma in SHORTENED:
+        return SHORTENED[lemma]
+    masculine = lemma[:-1] + "o"
+    if lemma.endswith("a") and lemma in dictionary.forms_of(masculine, only="G"):
+        return masculine
+    return lemma
+
+
 def write(path):
     table = romance.Table()
     dictionary = romance.hunspell_dictionary("es_ES")
-    for lemma, classes in romance.lemma_list("spanish", candidates, "es_ES"):
+    lemmas = romance.lemma_list("spanish", candidates, "es_ES")
+    listed = {lemma for lemma, _ in lemmas}
+    for lemma, classes in lemmas:
         if "Verb" in classes:
             if lemma in IRREGULAR:
                 romance.hand_verb_cells(table, lemma, IRREGULAR[lemma], PERSONS)
             else:
                 romance.affix_verb_cells(table, lemma, dictionary, "no", 40,
                                          participle_forms(PARTICIPLES.get(lemma, "")))
-        romance.nominal_cells(table, "spanish", lemma, classes, dictionary, "es_ES", candidates,
-                              plural, feminine)
+        nominal = nominal_lemma(lemma, dictionary)
+        if nominal != lemma and nominal in listed:
+            continue
+        flags = "S" if nominal in ONE_FORM_FOR_BOTH_GENDERS else GENDER_AND_NUMBER
+        romance.nominal_cells(table, "spanish", nominal, classes, dictionary, "es_ES", candidates,
+                              plural, feminine, inflecting=flags, noun_gender=False)
     # The verbs the paradigm faults were seen in, frequent or not.
     for lemma in sorted(set(IRREGULAR) - {l for l, _ in romance.lemma_list("spanish")}):
         romance.hand_verb_cells(table, lemma, IRREGULAR[lemma], PERSONS)
