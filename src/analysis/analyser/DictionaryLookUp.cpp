@@ -266,14 +266,14 @@ bool CSourceWordAnalyser::SpliceReferencedReadings(CWordHandle& handle, uint8_t 
                                                    const CWordHandle& target,
                                                    const CRefString& referenceKey,
                                                    uint8_t& inserted) {
-  const CRefString entryText = handle.GetReadingEntryText(index);
+  // The readings put in are the referenced headword's, its entry text
+  // included: "hay" read through "@haber, ha" is a form of haber, as any
+  // form the morphology recognises is one of its lemma.
   const int32_t language = GetLanguage();
   for (uint8_t r = 0; r < target.GetReadingCount(); ++r) {
     if (target.GetReadingState(r) != 0 || IsReferenceText(target.GetReadingString(r))) continue;
     if (!SameText(FoldUpper(target.GetReadingEntryText(r), language), referenceKey)) continue;
-    CEntryInfoHandle reading = target.GetReading(r);
-    if (reading.MakeUnique() == nullptr) return FailOutOfMemory();
-    reading.EntryTextRef() = entryText;
+    const CEntryInfoHandle& reading = target.GetReading(r);
     const auto at = static_cast<uint8_t>(index + inserted);
     const bool stored =
         inserted == 0 ? handle.SetReading(at, reading) : InsertReadingAt(handle, at, reading);

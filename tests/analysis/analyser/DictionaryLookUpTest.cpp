@@ -103,8 +103,8 @@ TEST_F(DictionaryLookUpTest, AReferenceReadingBecomesTheReadingsOfTheFormItNames
     Strings readings;
   };
   const SCase cases[] = {
-      {"went", {"went/3"}},
-      {"gone", {"gone/3"}},
+      {"went", {"go/3"}},
+      {"gone", {"go/3"}},
       // "wint" is no form of "go": the reading goes, the word stays found.
       {"wint", {}},
   };
@@ -129,6 +129,8 @@ TEST_F(DictionaryLookUpTest, SpanishHayIsTheThirdPersonOfHaberBesideItsNoun) {
   CResolvedWordHandle word = Word();
   ASSERT_TRUE(Analyse("hay", word));
   EXPECT_EQ(ReadingDetails(word), (Strings{"haber|3|have", "hay|1|hay"}));
+  // The verb's lemma is haber, the noun's hay.
+  EXPECT_EQ(Readings(word), (Strings{"haber/3", "hay/1"}));
 }
 
 TEST_F(DictionaryLookUpTest, AReferenceWithoutAFormStandsForTheWordItself) {

@@ -74,9 +74,9 @@ TEST_F(TargetLookUpTest, HeadwordModeKeepsOnlyTheReadingsWrittenExactlySo) {
       // A form is no headword.
       {"banks", false, {}},
       {"gone", false, {}},
-      // A reference reading stands for the readings of the form it names,
-      // under its own headword.
-      {"went", true, {"went/3"}},
+      // A reference reading stands for the readings of the form it names:
+      // the entry is there, its readings are those of the lemma.
+      {"went", true, {"go/3"}},
       // A reading whose class the tables cannot select is dropped.
       {"quux", false, {}},
       {"nowhere", false, {}},
@@ -121,8 +121,8 @@ TEST_F(TargetLookUpTest, FormModeFindsTheHeadwordsOfInflectedForms) {
       {"gone", true, {"go/3"}},
       {"going", true, {"go/3"}},
       {"go", true, {"go/3"}},
-      // The reference reading, resolved under its own headword.
-      {"went", true, {"went/3"}},
+      // The reference reading, resolved to the readings of its lemma.
+      {"went", true, {"go/3"}},
       {"nowhere", false, {}},
   };
   for (const auto& c : cases) {
