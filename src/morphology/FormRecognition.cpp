@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
@@ -20,6 +22,39 @@
 #include "storage/dictionaries/DictionaryTable.h"
 
 namespace {
+
+// Whether a live reading of the word is a verb.
+bool HasVerbReading(const CWordHandle& word) {
+  for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
+    if (word.GetReadingState(r) == 0 && word.GetReadingCategory(r, false) == kPosVerb) return true;
+  }
+  return false;
+}
+
+// The headwords a surface word was recognised as a form of, in the order
+// the result takes them: those without a verb reading first. A word that is
+// a gender or number form of one headword and a verb form of another
+// ("llena": lleno, llenar; "ultimi": ultimo, ultimare) is most often the
+// noun's or adjective's: a verb's many endings fall on other words' forms
+// by accident far more often than gender and number endings do.
+class CRecognisedHeadwords {
+ public:
+  // Adds a word without a verb reading to the result at once and keeps
+  // the others for Finish.
+  void Add(CResolvedWordHandle&& word, CWordHandle& result) {
+    if (HasVerbReading(word)) {
+      verbal_.push_back(std::move(word));
+    } else {
+      result.AddWordReadings(word);
+    }
+  }
+  void Finish(CWordHandle& result) const {
+    for (const CResolvedWordHandle& word : verbal_) result.AddWordReadings(word);
+  }
+
+ private:
+  std::vector<CResolvedWordHandle> verbal_;
+};
 
 // Gives reading i of the word its own copy with this form list.
 void SetReadingForms(CWordHandle& word, uint8_t index, const CCodedTextArray& forms) {
@@ -96,6 +131,7 @@ bool CInflector::RecogniseIndexedWord(const CLangString& word, CWordHandle& resu
   const bool apostrophe =
       language_ == kLanguageEnglish && surface.GetAt(surface.GetLength() - 1) == '\'';
   const CCodedTextArray noItems;
+  CRecognisedHeadwords recognised;
   CRefString previous;
   for (uint32_t i = 0; i < items.GetCount(); ++i) {
     const CCodedText& item = items.GetAt(i);
@@ -109,10 +145,11 @@ bool CInflector::RecogniseIndexedWord(const CLangString& word, CWordHandle& resu
     resolved.SetAnalysisText(surface);
     if (MatchIndexedForms(word, apostrophe ? noItems : items, resolved)) {
       ok = true;
-      result.AddWordReadings(resolved);
+      recognised.Add(std::move(resolved), result);
     }
     if (apostrophe) break;
   }
+  recognised.Finish(result);
   return ok;
 }
 
@@ -174,6 +211,7 @@ bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endi
   // candidates are in no dictionary.
   std::optional<CEndingNumberSet> endings;
   SAskedClasses asked;
+  CRecognisedHeadwords recognised;
   for (uint32_t i = 0; i < candidates.GetCount(); ++i) {
     const CRefString& candidate = candidates.GetAt(i);
     // Most candidates are in no dictionary: a miss leaves the word empty,
@@ -195,9 +233,10 @@ bool CInflector::CheckCandidates(const CLangString& word, const CUIntArray& endi
     // A candidate none of whose readings match is dropped whole.
     if (MatchReadingFormsOf(word, endingNumbers, *endings, resolved, false)) {
       ok = true;
-      result.AddWordReadings(resolved);
+      recognised.Add(std::move(resolved), result);
     }
   }
+  recognised.Finish(result);
   return ok;
 }
 

@@ -155,6 +155,10 @@ constexpr SCommonWord kCommonWords[] = {
     {'G', "Wände", "Wand"},
     {'G', "Dächer", "Dach"},
     {'S', "suele", "soler"},
+    // A form of an adjective or noun before another headword's verb form.
+    {'S', "llena", "lleno"},
+    {'S', "limpia", "limpio"},
+    {'I', "ultimi", "ultimo"},
 };
 
 TEST_F(DemoInstallationTest, CommonWordsAreReadFirstAsTheFrequentWord) {

@@ -127,6 +127,9 @@ std::vector<std::string> ReferenceReadings(CInflector& engine, CDictionaryTable&
                                            const CLangString& word, const SProposal& proposal) {
   CUIntArray numbers;
   for (const uint32_t number : proposal.numbers) numbers.Add(number);
+  // The headwords without a verb reading come first, then the others, each
+  // group in the order of the candidates.
+  std::vector<CResolvedWordHandle> verbal;
   CResolvedWordHandle result;
   for (const std::string& candidate : proposal.candidates) {
     const CRefString key = CRefString::FromBytes(candidate.data(),
@@ -136,8 +139,19 @@ std::vector<std::string> ReferenceReadings(CInflector& engine, CDictionaryTable&
     CResolvedWordHandle resolved;
     resolved.AssignFromWord(found);
     resolved.SetAnalysisText(key);
-    if (engine.MatchReadingForms(word, numbers, resolved)) result.AddWordReadings(resolved);
+    if (!engine.MatchReadingForms(word, numbers, resolved)) continue;
+    bool verb = false;
+    for (uint8_t r = 0; r < resolved.GetReadingCount(); ++r) {
+      verb = verb || (resolved.GetReadingState(r) == 0 &&
+                      resolved.GetReadingCategory(r, false) == kPosVerb);
+    }
+    if (verb) {
+      verbal.push_back(resolved);
+    } else {
+      result.AddWordReadings(resolved);
+    }
   }
+  for (const CResolvedWordHandle& resolved : verbal) result.AddWordReadings(resolved);
   return ReadingsOf(result);
 }
 

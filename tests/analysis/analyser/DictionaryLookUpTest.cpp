@@ -133,6 +133,36 @@ TEST_F(DictionaryLookUpTest, SpanishHayIsTheThirdPersonOfHaberBesideItsNoun) {
   EXPECT_EQ(Readings(word), (Strings{"haber/3", "hay/1"}));
 }
 
+TEST_F(DictionaryLookUpTest, AFormOfANounOrAdjectiveComesBeforeAnotherHeadwordsVerbForm) {
+  // Each word is a gender or number form of an adjective or noun and a
+  // verb form of another headword; the verbs come first in the dictionary.
+  InstallInstallationMorphology(kLanguageSpanish);
+  AddDictionary(kLanguageSpanish, kLanguageEnglish,
+                {"llenar\tVerb\tfill\t\t\t\t1", "lleno\tAdj.\tfull\t\t\t\t1",
+                 "secar\tVerb\tdry\t\t\t\t1", "seco\tAdj.\tdry\t\t\t\t1",
+                 "limpiar\tVerb\tclean\t\t\t\t1", "limpio\tAdj.\tclean\t\t\t\t1",
+                 "pesar\tVerb\tweigh\t\t\t\t1", "peso\tNoun\tweight\t+Masculine\t\t\t1"});
+  MakeAnalyser();
+  struct SCase {
+    const char* word;
+    Strings readings;
+  };
+  const SCase cases[] = {
+      {"llena", {"lleno/4", "llenar/3"}},
+      {"secas", {"seco/4", "secar/3"}},
+      {"limpia", {"limpio/4", "limpiar/3"}},
+      // The verb's own form stays where the dictionary has it.
+      {"llenar", {"llenar/3"}},
+      {"pesos", {"peso/1"}},
+      {"peso", {"peso/1", "pesar/3"}},
+  };
+  for (const SCase& c : cases) {
+    CResolvedWordHandle word = Word();
+    ASSERT_TRUE(Analyse(c.word, word)) << c.word;
+    EXPECT_EQ(Readings(word), c.readings) << c.word;
+  }
+}
+
 TEST_F(DictionaryLookUpTest, AReferenceWithoutAFormStandsForTheWordItself) {
   MakeEnglish({"went\tVerb\t@GO"});
   CResolvedWordHandle word = Word();
