@@ -13,8 +13,11 @@ development set there), cut after <tokens> tokens (default 5000). Reference lemm
 are the stems hunspell gives (hunspell -s with the language's Debian
 dictionary) and, for French and Italian verbs, what verbiste's
 deconjugator finds, with the infinitives of the Italian regular
-participles and gerunds that hunspell files as words of their own, and
-for English irregular forms the bases WordNet's exception lists give. For
+participles and gerunds that hunspell files as words of their own, for
+English irregular forms the bases WordNet's exception lists give, and for
+Portuguese the lemmas of hunspell's morphological analysis (a derived word
+is its own lemma, an irregular form takes the lemma the dictionary links it
+to). For
 the forms in AnalysisRunningTextLemmas.txt (checked by hand) that file's
 lemmas replace them, since hunspell leaves many irregular forms as their
 own stem (English "is", German "ist") or strips them wrongly (Italian
@@ -79,6 +82,79 @@ def italian_verbs(words, dictionary):
             for form in forms:
                 verbs.setdefault(form, set()).add(infinitive)
     return verbs
+
+
+# Portuguese: pt_PT's hunspell names, in its morphological analysis (-m),
+# the lemma of an irregular form it lists as a word of its own
+# ("[$ser$...": "seja" of ser) and marks a derivation by its suffix
+# ("FSEM=cao": "distribuição", whose stem it gives as "distribuir"). A
+# derived word is a lemma of its own, not a form of its stem.
+LINKED_LEMMA = re.compile(r"\[\$([^$\s]+)\$")
+
+
+def portuguese_analyses(words, dictionary):
+    """Each word's analyses by pt_PT's hunspell -m: (stem, analysis text)."""
+    run = subprocess.run(["hunspell", "-i", "utf-8", "-m", "-d", dictionary],
+                         input="\n".join(words) + "\n", capture_output=True, text=True,
+                         check=True)
+    analyses = {}
+    for line in run.stdout.splitlines():
+        word, _, analysis = line.partition(" ")
+        stem = re.search(r"\bst:(\S+)", analysis)
+        if word and stem is not None:
+            analyses.setdefault(word, []).append((stem.group(1), analysis))
+    return analyses
+
+
+# The singulars a Portuguese plural may come from, and the masculines of a
+# feminine.
+PORTUGUESE_SINGULARS = [("ões", "ão"), ("ães", "ão"), ("ãos", "ão"), ("ais", "al"),
+                        ("éis", "el"), ("óis", "ol"), ("is", "il"), ("es", ""), ("s", "")]
+PORTUGUESE_MASCULINES = [("ora", "or"), ("a", "o")]
+
+
+def replaced_endings(word, rules):
+    return [word[:len(word) - len(end)] + base for end, base in rules if word.endswith(end)]
+
+
+def portuguese_lemmas(words, dictionary):
+    analyses = portuguese_analyses(words, dictionary)
+    derived = [w for w, found in analyses.items() if any("FSEM=" in a for _, a in found)]
+    singulars = {c for w in derived for c in replaced_endings(w, PORTUGUESE_SINGULARS)}
+    masculines = {c for w in set(derived) | singulars
+                  for c in replaced_endings(w, PORTUGUESE_MASCULINES)}
+    known = portuguese_analyses(sorted(singulars | masculines), dictionary)
+    known.update(analyses)
+
+    def derived_word(word, number, gender):
+        return any("FSEM=" in a and "N=" + number in a and (gender is None or "G=" + gender in a)
+                   for _, a in known.get(word, []))
+
+    def masculine(word):
+        for candidate in replaced_endings(word, PORTUGUESE_MASCULINES):
+            if derived_word(candidate, "s", "m"):
+                return candidate
+        return word
+
+    def derived_lemma(word):
+        """A derived word is a lemma of its own: its masculine singular."""
+        if not derived_word(word, "p", None):
+            return masculine(word.lower())
+        for candidate in replaced_endings(word.lower(), PORTUGUESE_SINGULARS):
+            if derived_word(candidate, "s", None):
+                return masculine(candidate)
+        return None
+
+    lemmas = {}
+    for word, found in analyses.items():
+        own = lemmas.setdefault(word, set())
+        for stem, analysis in found:
+            if "FSEM=" not in analysis:
+                own.add(stem)
+            elif derived_lemma(word) is not None:
+                own.add(derived_lemma(word))
+            own.update(LINKED_LEMMA.findall(analysis))
+    return lemmas
 
 
 # WordNet's lists of irregular English forms (Debian's wordnet-base),
@@ -161,6 +237,8 @@ def main():
         words = set(distinct) | rests
         looked_up = sorted(words | {w.lower() for w in words})
         stems = hunspell_stems(looked_up, dictionary)
+        if code == "por":
+            stems.update(portuguese_lemmas(looked_up, dictionary))
         if code in VERBISTE:
             for word, verbs in verbiste_verbs(looked_up, VERBISTE[code]).items():
                 stems.setdefault(word, set()).update(verbs)
