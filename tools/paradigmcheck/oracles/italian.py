@@ -60,10 +60,16 @@ def negative_imperative(table, verb, tenses):
     table.add(verb, "Verb", "Imperative", "tu, negative", ["non " + f for f in infinitive])
 
 
+SUPERLATIVE = "W"
+
+
 def write(path):
     table = romance.Table()
     templates, verbs = romance.read_verbiste("it", "italian")
     dictionary = romance.hunspell_dictionary("it_IT")
+    # The dictionary's superlative flag makes new words ("nessunissima"),
+    # no cells of the lemma; its other flags inflect.
+    inflecting = set(dictionary.rules) - {SUPERLATIVE}
     for lemma, classes in romance.lemma_list("italian", candidates, "it_IT"):
         if "Verb" in classes:
             tenses = romance.verbiste_forms(lemma, templates, verbs)
@@ -76,7 +82,8 @@ def write(path):
             if word_class in classes:
                 romance.nominal_cells(table, "italian", lemma, [word_class], dictionary, "it_IT",
                                       candidates, plural,
-                                      feminine if word_class == "Adjective" else never_feminine)
+                                      feminine if word_class == "Adjective" else never_feminine,
+                                      inflecting=inflecting)
     table.write(path)
 
 
