@@ -414,7 +414,7 @@ TEST_F(ImportedParadigmTest, Spanish) {
       kSpanishData,
       {"caer <v>\nfall\n", "poner <v>\nput\n", "dar <v>\ngive\n", "descubrir <v>\ndiscover\n",
        "amigo <n, m>\nfriend\n", "hijo <n, m>\nson\n", "mantener <v>\nkeep\n",
-       "componer <v>\ncompose\n"},
+       "componer <v>\ncompose\n", "requerir <v>\nrequire\n", "advertir <v>\nwarn\n"},
       {{"caer", kPosVerb, {"cae", "cay\xC3\xB3", "cayendo"}, {"caan", "cai\xC3\xB3", "caiendo"}},
        {"poner", kPosVerb, {"pondr\xC3\xA1n", "puesto"}, {"poner\xC3\xA1n", "ponido"}},
        {"dar", kPosVerb, {"doy", "dieron"}, {"do", "daron"}},
@@ -422,7 +422,10 @@ TEST_F(ImportedParadigmTest, Spanish) {
        {"amigo", kPosNoun, {"amigos", "amiga", "amigas"}, {}},
        {"hijo", kPosNoun, {"hijos", "hija", "hijas"}, {}},
        {"mantener", kPosVerb, {"mantiene", "mantuvo"}, {"mantenió"}},
-       {"componer", kPosVerb, {"compondrán", "compuesto"}, {"componerán"}}});
+       {"componer", kPosVerb, {"compondrán", "compuesto"}, {"componerán"}},
+       // The stem's e of a verb in -erir or -ertir, as ending rules tell it.
+       {"requerir", kPosVerb, {"requiere", "requirió", "requiriendo"}, {"requere", "requerió"}},
+       {"advertir", kPosVerb, {"advierte", "advirtió"}, {"adverte", "advertió"}}});
 }
 
 TEST_F(ImportedParadigmTest, Italian) {
