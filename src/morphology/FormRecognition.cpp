@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/core/NeverDestroyed.h"
 #include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -23,10 +24,17 @@
 
 namespace {
 
-// Whether a live reading of the word is a verb.
-bool HasVerbReading(const CWordHandle& word) {
+// Whether a live reading of the word is a verb other than an auxiliary or
+// a modal: the forms of those ("es", "debes", "sono") are the frequent
+// reading of their spelling and keep their place.
+bool HasOrdinaryVerbReading(const CWordHandle& word) {
+  static const CNeverDestroyed<CRefString> kAuxiliary("Auxiliary");
+  static const CNeverDestroyed<CRefString> kModal("Modal");
   for (uint8_t r = 0; r < word.GetReadingCount(); ++r) {
-    if (word.GetReadingState(r) == 0 && word.GetReadingCategory(r, false) == kPosVerb) return true;
+    if (word.GetReadingState(r) != 0 || word.GetReadingCategory(r, false) != kPosVerb) continue;
+    const CFeatureSpecSet& specs = word.GetReading(r).PeekFeatureSpecs();
+    if (specs.Contains(kAuxiliary.Get()) || specs.Contains(kModal.Get())) return false;
+    return true;
   }
   return false;
 }
@@ -42,7 +50,7 @@ class CRecognisedHeadwords {
   // Adds a word without a verb reading to the result at once and keeps
   // the others for Finish.
   void Add(CResolvedWordHandle&& word, CWordHandle& result) {
-    if (HasVerbReading(word)) {
+    if (HasOrdinaryVerbReading(word)) {
       verbal_.push_back(std::move(word));
     } else {
       result.AddWordReadings(word);

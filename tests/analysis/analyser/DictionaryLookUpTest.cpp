@@ -163,6 +163,22 @@ TEST_F(DictionaryLookUpTest, AFormOfANounOrAdjectiveComesBeforeAnotherHeadwordsV
   }
 }
 
+TEST_F(DictionaryLookUpTest, AFormOfAnAuxiliaryOrModalKeepsItsPlaceBeforeANounOrAdjective) {
+  // The same spellings as above, but the verbs are an auxiliary and a
+  // modal: their forms ("es", "debes") are the frequent reading.
+  InstallInstallationMorphology(kLanguageSpanish);
+  AddDictionary(kLanguageSpanish, kLanguageEnglish,
+                {"llenar\tVerb\tfill\t+Auxiliary\t\t\t1", "lleno\tAdj.\tfull\t\t\t\t1",
+                 "secar\tVerb\tdry\t+Modal\t\t\t1", "seco\tAdj.\tdry\t\t\t\t1"});
+  MakeAnalyser();
+  CResolvedWordHandle llena = Word();
+  ASSERT_TRUE(Analyse("llena", llena));
+  EXPECT_EQ(Readings(llena), (Strings{"llenar/3", "lleno/4"}));
+  CResolvedWordHandle secas = Word();
+  ASSERT_TRUE(Analyse("secas", secas));
+  EXPECT_EQ(Readings(secas), (Strings{"secar/3", "seco/4"}));
+}
+
 TEST_F(DictionaryLookUpTest, AReferenceWithoutAFormStandsForTheWordItself) {
   MakeEnglish({"went\tVerb\t@GO"});
   CResolvedWordHandle word = Word();
