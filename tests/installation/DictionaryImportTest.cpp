@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1554,6 +1555,106 @@ TEST(PivotTranslationsTest, ANamePivotsOnlyToAWordSpelledAsItIs) {
                              kLanguageFrench, {{"Tom <pn>\nTom\n"}, false},
                              SLeg{{"tom <n>\nTon\n"}, false});
   EXPECT_TRUE(AcceptedLong(common).empty());
+}
+
+TEST(PivotTranslationsTest, ARouteCountsOnlyForTheClassItsPairsAreNotedIn) {
+  struct SCase {
+    const char* what;
+    const char* headword;
+    std::vector<std::string> first;
+    bool firstInverted;
+    std::vector<std::string> second;
+    bool secondInverted;
+    uint8_t partOfSpeech;
+    std::map<std::string, uint32_t> counts;
+  };
+  const std::vector<std::string> water = {"water <n>\nagua\n", "water <v>\nregar\n"};
+  const std::vector<std::string> aguaAndRegar = {"agua <n>\neau\n",
+                                                 "regar <v>\narroser, abreuver\n"};
+  const SCase cases[] = {
+      {"a noun route supports the noun reading", "water", water, false, aguaAndRegar, false, kPosNoun,
+       {{"eau", 1}}},
+      {"a verb route supports the verb reading", "water", water, false, aguaAndRegar, false, kPosVerb,
+       {{"arroser", 1}, {"abreuver", 1}}},
+      {"without a class every route counts", "water", water, false, aguaAndRegar, false, kPosUnknown,
+       {{"eau", 1}, {"arroser", 1}, {"abreuver", 1}}},
+      {"a reading of a class no route has gets nothing", "water", water, false, aguaAndRegar, false,
+       kPosAdjective, {}},
+      {"a pair noted in no class counts for every class", "water", {"water\nagua\n"}, false,
+       {"agua\neau\n"}, false, kPosVerb, {{"eau", 1}}},
+      {"the second leg's note decides where the first has none", "drink", {"drink\nbebida\n"}, false,
+       {"bebida <n>\nboisson\n", "bebida\nbreuvage\n"}, false, kPosVerb, {{"breuvage", 1}}},
+      {"a pivot word that pairs in both classes counts for both", "drink",
+       {"drink <n>\nbeber\n", "drink <v>\nbeber\n"}, false, {"beber <v>\nboire\n"}, false,
+       kPosVerb, {{"boire", 1}}},
+      {"a leg read inverted takes the note of the pair's other word", "water",
+       {"agua <n>\nwater\n", "regar <v>\nwater\n"}, true, {"eau\nagua\n", "abreuver\nregar\n"},
+       true, kPosNoun, {{"eau", 1}}},
+  };
+  for (const SCase& c : cases) {
+    CPivotTranslations pivots;
+    pivots.AddRouteEntries(c.first, c.firstInverted, c.second, c.secondInverted);
+    const auto counted = pivots.CountRoutes(c.headword, c.partOfSpeech);
+    const std::map<std::string, uint32_t> counts(counted.begin(), counted.end());
+    EXPECT_EQ(counts, c.counts) << c.what;
+  }
+}
+
+TEST_F(DirectionImportTest, ANounReadingRanksByTheNounRoutesAlone) {
+  // "infant" is a translation of the noun "Kind" in the dictionary's order
+  // first, and as many routes reach it as "child"; but those through
+  // Italian pass the adjective "bambino" (childish, infant), a sense the
+  // noun does not have.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"kind"}, "Kind <n, neut>\ninfant, child\n");
+  CPivotTranslations routes;
+  routes.AddRouteEntries({"Kind <n, neut>\nenfant\n"}, false, {"enfant <n>\nchild\n"}, false);
+  routes.AddRouteEntries({"Kind <n, neut>\nni\xC3\xB1o\n"}, false, {"ni\xC3\xB1o <n>\nchild\n"},
+                         false);
+  routes.AddRouteEntries({"Kind <n, neut>\nbambino\n"}, false,
+                         {"bambino <adj>\ninfant, childish\n"}, false);
+  routes.AddRouteEntries({"Kind <n, neut>\ncrian\xC3\xA7" "a\n"}, false,
+                         {"crian\xC3\xA7" "a <adj>\ninfant\n"}, false);
+  EXPECT_EQ(routes.CountRoutes("Kind").at("infant"), 2u);
+  EXPECT_EQ(routes.CountRoutes("Kind").at("child"), 2u);
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("KIND"), (std::vector<SReadingText>{{"Kind", kPosNoun, "child"},
+                                                         {"Kind", kPosNoun, "infant"}}));
+}
+
+TEST_F(DirectionImportTest, TheClassesTheWordListGivesAHeadwordComeBeforeItsOthers) {
+  // The noun "laufen" (running) gathers routes; the verb, the class the
+  // word is used in most, has none. Only the word list tells which class
+  // comes first; without it the routes do.
+  for (const bool listed : {false, true}) {
+    table_.reset();
+    SDictdFixture fixture = WithDatabaseEntry();
+    fixture.Add({"laufen"}, "laufen <v>\nrun\n");
+    fixture.Add({"laufen"}, "laufen <n>\nrunning\n");
+    fixture.Add({"gehen"}, "gehen <n>\nwalking\n");
+    fixture.Add({"gehen"}, "gehen <v>\ngo\n");
+    CPivotTranslations routes;
+    routes.AddRouteEntries({"laufen <n>\ncourse\n"}, false, {"course <n>\nrunning\n"}, false);
+    routes.AddRouteEntries({"laufen <n>\ncarrera\n"}, false, {"carrera <n>\nrunning\n"}, false);
+    CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+    // "gehen" is listed in a class its key has no reading in: the key's
+    // order stays.
+    ASSERT_TRUE(import.AddWordList(listed ? "Verb 1 laufen\nAdj. 1 gehen\n" : "Adj. 1 gehen\n"))
+        << import.GetMessage();
+    import.SetRoutes(&routes);
+    Import(import, fixture, false);
+    EXPECT_EQ(Readings("LAUFEN"),
+              listed ? (std::vector<SReadingText>{{"laufen", kPosVerb, "run"},
+                                                  {"laufen", kPosNoun, "running"}})
+                     : (std::vector<SReadingText>{{"laufen", kPosNoun, "running"},
+                                                  {"laufen", kPosVerb, "run"}}))
+        << listed;
+    EXPECT_EQ(Readings("GEHEN"), (std::vector<SReadingText>{{"gehen", kPosNoun, "walking"},
+                                                            {"gehen", kPosVerb, "go"}}))
+        << listed;
+  }
 }
 
 TEST_F(DirectionImportTest, ATranslationOfTwoPivotsGoesOnlyToAKeyThatHasNone) {

@@ -34,6 +34,25 @@ bool IsName(const SWordClass& own, const SWordClass& other) {
   return noted.known && noted.partOfSpeech == kPosNoun && (noted.attributes & kProper) != 0;
 }
 
+// The classes a pair stands for, as a bit per part of speech: the class
+// its dictionary notes the term in, or where it notes none the class of
+// the term it pairs with; every class where neither is noted.
+constexpr uint32_t kEveryClass = UINT32_MAX;
+static_assert(kPartOfSpeechCodeCount <= 32, "a class is a bit of 32");
+
+uint32_t PairClass(const SWordClass& own, const SWordClass& other) {
+  const SWordClass& noted = own.known ? own : other;
+  return noted.known && noted.partOfSpeech != kPosUnknown ? 1u << noted.partOfSpeech
+                                                          : kEveryClass;
+}
+
+// Whether a pair of those classes may hold a reading of the part of
+// speech (kPosUnknown: any reading).
+bool HoldsClass(uint32_t classes, uint8_t partOfSpeech) {
+  return partOfSpeech == kPosUnknown || partOfSpeech >= kPartOfSpeechCodeCount ||
+         (classes & (1u << partOfSpeech)) != 0;
+}
+
 }  // namespace
 
 CPivotTranslations::EPivotKind CPivotTranslations::KindOf(const SWordClass& own,
@@ -65,7 +84,7 @@ const CPivotTranslations::SecondLeg::value_type* CPivotTranslations::FindPivot(
 
 void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
                                   const SWordClass& fromClass, const std::string& to,
-                                  EPivotKind toKind, bool inverted) {
+                                  EPivotKind toKind, bool inverted, uint32_t pairClass) {
   auto [at, added] = route.first.try_emplace(from);
   if (added) {
     at->second.headword = from;
@@ -76,15 +95,18 @@ void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
   AddSource(first.pivots, first.sources, PivotKey(to, toKind), inverted ? kInverted : kDirect);
   if (first.pivots.size() > before) {
     first.kinds.push_back(toKind);
-  } else if (toKind == EPivotKind::kName) {
-    const auto same = std::find(first.pivots.begin(), first.pivots.end(), PivotKey(to, toKind));
-    first.kinds[static_cast<size_t>(same - first.pivots.begin())] = toKind;
+    first.classes.push_back(pairClass);
+    return;
   }
+  const auto same = std::find(first.pivots.begin(), first.pivots.end(), PivotKey(to, toKind));
+  const auto index = static_cast<size_t>(same - first.pivots.begin());
+  if (toKind == EPivotKind::kName) first.kinds[index] = toKind;
+  first.classes[index] |= pairClass;
 }
 
 void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from,
                                    EPivotKind fromKind, const std::string& to, EPivotKind toKind,
-                                   bool inverted, bool newSense) {
+                                   bool inverted, bool newSense, uint32_t pairClass) {
   SSecond& second =
       leg[fromKind == EPivotKind::kName ? from : PivotKey(from, EPivotKind::kCommon)];
   if (second.written.empty()) {
@@ -98,10 +120,13 @@ void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from,
   AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
   if (second.translations.size() > before) {
     second.kinds.push_back(toKind);
-  } else if (toKind == EPivotKind::kName) {
-    const auto at = std::find(second.translations.begin(), second.translations.end(), to);
-    second.kinds[static_cast<size_t>(at - second.translations.begin())] = toKind;
+    second.classes.push_back(pairClass);
+    return;
   }
+  const auto same = std::find(second.translations.begin(), second.translations.end(), to);
+  const auto at = static_cast<size_t>(same - second.translations.begin());
+  if (toKind == EPivotKind::kName) second.kinds[at] = toKind;
+  second.classes[at] |= pairClass;
 }
 
 void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg,
@@ -114,10 +139,12 @@ void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool 
     for (const SPivotTerm& term : entry.translations) {
       if (inverted) {
         AddFirst(route, term.text, term.wordClass.known ? term.wordClass : head.wordClass,
-                 head.text, KindOf(head.wordClass, term.wordClass), true);
+                 head.text, KindOf(head.wordClass, term.wordClass), true,
+                 PairClass(term.wordClass, head.wordClass));
       } else {
         AddFirst(route, head.text, head.wordClass, term.text,
-                 KindOf(term.wordClass, head.wordClass), false);
+                 KindOf(term.wordClass, head.wordClass), false,
+                 PairClass(head.wordClass, term.wordClass));
       }
     }
   }
@@ -131,9 +158,11 @@ void CPivotTranslations::AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry
       const EPivotKind headKind = KindOf(head.wordClass, term.wordClass);
       const EPivotKind termKind = KindOf(term.wordClass, head.wordClass);
       if (inverted) {
-        AddSecond(leg, term.text, termKind, head.text, headKind, true, true);
+        AddSecond(leg, term.text, termKind, head.text, headKind, true, true,
+                  PairClass(term.wordClass, head.wordClass));
       } else {
-        AddSecond(leg, head.text, headKind, term.text, termKind, false, term.firstOfSense);
+        AddSecond(leg, head.text, headKind, term.text, termKind, false, term.firstOfSense,
+                  PairClass(head.wordClass, term.wordClass));
       }
     }
   }
@@ -242,7 +271,7 @@ std::vector<std::string> CPivotTranslations::Headwords(
 }
 
 std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
-    const std::string& headword) const {
+    const std::string& headword, uint8_t partOfSpeech) const {
   std::unordered_map<std::string, uint32_t> counts;
   std::map<std::string, uint32_t> reached;  // the best strength in this route
   for (const SRoute& route : routes_) {
@@ -251,10 +280,12 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     reached.clear();
     const SFirst& head = first->second;
     for (size_t p = 0; p < head.pivots.size(); ++p) {
+      if (!HoldsClass(head.classes[p], partOfSpeech)) continue;
       const auto* second = FindPivot(route.second, head.pivots[p], head.kinds[p]);
       if (second == nullptr) continue;
       const SSecond& pivot = second->second;
       for (size_t i = 0; i < pivot.translations.size(); ++i) {
+        if (!HoldsClass(pivot.classes[i], partOfSpeech)) continue;
         const uint32_t strength = 1 + (head.sources[p] == kBoth ? 1 : 0) +
                                   (pivot.sources[i] == kBoth ? 1 : 0);
         uint32_t& best = reached[LowerWindows1252(pivot.translations[i])];

@@ -61,6 +61,7 @@
 #include "DictdReader.h"
 #include "PivotPairs.h"
 #include "WordClasses.h"
+#include "model/grammar/PartOfSpeech.h"
 
 class CPivotTranslations {
  public:
@@ -153,7 +154,13 @@ class CPivotTranslations {
   // A translation that several languages give independently is a main
   // sense: the ranking of a direction's own readings asks this for every
   // headword.
-  std::unordered_map<std::string, uint32_t> CountRoutes(const std::string& headword) const;
+  // With a part of speech, only the chains that may hold a reading of that
+  // class count: a leg's pair whose dictionaries note it in other classes
+  // only is another sense ("water" the verb -> "regar" -> "abreuver"
+  // says nothing of the noun "water"); a pair noted in no class counts for
+  // every class.
+  std::unordered_map<std::string, uint32_t> CountRoutes(const std::string& headword,
+                                                        uint8_t partOfSpeech = kPosUnknown) const;
 
  private:
   // Which of a leg's two dictionaries name a pair: read as it stands,
@@ -168,11 +175,13 @@ class CPivotTranslations {
     std::vector<std::string> pivots;  // their keys (PivotKey)
     std::vector<uint8_t> sources;     // per pivot
     std::vector<EPivotKind> kinds;    // per pivot
+    std::vector<uint32_t> classes;    // per pivot: its pairs' classes (PairClass)
   };
   struct SSecond {
     std::vector<std::string> translations;
     std::vector<uint8_t> sources;  // per translation
     std::vector<EPivotKind> kinds;  // per translation
+    std::vector<uint32_t> classes;  // per translation: its pairs' classes (PairClass)
     // The word as its first dictionary wrote it, and whether every
     // dictionary of the leg wrote it so: a name that no note marks
     // ("Mary") is found by its spelling.
@@ -217,10 +226,15 @@ class CPivotTranslations {
   // Adds a pair of one leg: `from` translates as `to`, each of its kind.
   // The second leg keys a word by its letters alone, a name by its
   // spelling.
+  // `pairClass`: the classes the pair stands for, a bit per part of
+  // speech: the one its dictionary notes it in, every one where it notes
+  // none (PairClass in the source); a word's pairs add up.
   static void AddFirst(SRoute& route, const std::string& from, const SWordClass& fromClass,
-                       const std::string& to, EPivotKind toKind, bool inverted);
+                       const std::string& to, EPivotKind toKind, bool inverted,
+                       uint32_t pairClass);
   static void AddSecond(SecondLeg& leg, const std::string& from, EPivotKind fromKind,
-                        const std::string& to, EPivotKind toKind, bool inverted, bool newSense);
+                        const std::string& to, EPivotKind toKind, bool inverted, bool newSense,
+                        uint32_t pairClass);
   static void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
   static void AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry, bool inverted);
   static void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);

@@ -105,7 +105,8 @@ void OrderAlphabeticalSenses(SFreeDictEntry& entry) {
 
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
-                         const std::string& comment, uint32_t routes, bool otherClass) {
+                         const std::string& comment, uint32_t routes, bool otherClass,
+                         bool unlistedClass) {
   // A phrase for a single word is a paraphrase or a narrower sense; a
   // label (a domain, a register, a gloss) narrows it further.
   const uint32_t tier = !comment.empty()                                ? 2
@@ -119,6 +120,7 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                           : place != CTranslationConfirmations::kNotConfirmed ? 1
                                                                                : 0),
       kMostConfirmations);
-  return (kMostConfirmations - confirmed) << 24 | uint64_t{otherClass ? 1u : 0u} << 16 |
+  return uint64_t{unlistedClass ? 1u : 0u} << 32 | (kMostConfirmations - confirmed) << 24 |
+         uint64_t{otherClass ? 1u : 0u} << 16 |
          uint64_t{tier} << 8 | uint64_t{place};
 }

@@ -26,6 +26,14 @@
 #include "storage/flat/FlatDictionarySource.h"
 #include "storage/flat/FlatDictionaryWriter.h"
 
+namespace {
+
+uint32_t ClassBit(uint8_t partOfSpeech) {
+  return partOfSpeech < kPartOfSpeechCodeCount ? 1u << partOfSpeech : 0;
+}
+
+}  // namespace
+
 bool CDirectionImport::Write(const std::string& path, std::string* sourceText) {
   FoldFormHeadwords();
   EstimateCodes();
@@ -73,16 +81,29 @@ void CDirectionImport::RankReadings() {
   std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
     return readings_[a].key < readings_[b].key;
   });
-  // The routes are asked once for each headword of a key.
+  // The routes are asked once for each headword and class of a key: a
+  // route supports only the readings of the class its pairs are noted in.
   std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
+  uint32_t keyClasses = 0;  // a bit per part of speech the key's readings have
   for (size_t i = 0; i < order.size(); ++i) {
     SReading& reading = readings_[order[i]];
-    if (i == 0 || readings_[order[i - 1]].key != reading.key) routes.clear();
+    if (i == 0 || readings_[order[i - 1]].key != reading.key) {
+      routes.clear();
+      keyClasses = 0;
+      for (size_t j = i; j < order.size() && readings_[order[j]].key == reading.key; ++j) {
+        keyClasses |= ClassBit(readings_[order[j]].partOfSpeech);
+      }
+    }
     uint32_t routeCount = 0;
     if (routes_ != nullptr) {
-      auto found = routes.find(reading.headword);
+      std::string asked = reading.headword;
+      asked += static_cast<char>(reading.partOfSpeech);
+      auto found = routes.find(asked);
       if (found == routes.end()) {
-        found = routes.emplace(reading.headword, routes_->CountRoutes(reading.headword)).first;
+        found = routes
+                    .emplace(std::move(asked),
+                             routes_->CountRoutes(reading.headword, reading.partOfSpeech))
+                    .first;
       }
       const auto count = found->second.find(LowerWindows1252(reading.translation));
       if (count != found->second.end()) routeCount = count->second;
@@ -97,10 +118,14 @@ void CDirectionImport::RankReadings() {
     // before the one they name on the curated word alone.
     constexpr uint32_t kCuratedAgreement = 2;
     const bool curatedFurther = reading.entry == kCuratedEntry && reading.curatedPlace != 0;
+    // The word list names the classes the word is used in; a key that has
+    // readings in them puts those first.
+    const uint32_t listed = classes_.FindListedClasses(reading.headword) & keyClasses;
+    const bool unlistedClass = listed != 0 && (listed & ClassBit(reading.partOfSpeech)) == 0;
     reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
                                    reading.comment,
                                    routeCount + (curatedFurther ? kCuratedAgreement : 0),
-                                   otherClass);
+                                   otherClass, unlistedClass);
   }
   PlaceCuratedFirst(order);
   // Each headword's readings in the order of their rank; the sort is
