@@ -47,10 +47,13 @@ uint32_t PairClass(const SWordClass& own, const SWordClass& other) {
 }
 
 // Whether a pair of those classes may hold a reading of the part of
-// speech (kPosUnknown: any reading).
+// speech. Only nouns and verbs are told apart: the dictionaries note the
+// other classes each their own way (one's adverb "since" is another's
+// preposition, an adjective stands for its adverb), so every pair may
+// hold a reading of another class.
 bool HoldsClass(uint32_t classes, uint8_t partOfSpeech) {
-  return partOfSpeech == kPosUnknown || partOfSpeech >= kPartOfSpeechCodeCount ||
-         (classes & (1u << partOfSpeech)) != 0;
+  if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb) return true;
+  return (classes & (1u << partOfSpeech)) != 0;
 }
 
 }  // namespace

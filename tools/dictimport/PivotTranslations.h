@@ -154,11 +154,11 @@ class CPivotTranslations {
   // A translation that several languages give independently is a main
   // sense: the ranking of a direction's own readings asks this for every
   // headword.
-  // With a part of speech, only the chains that may hold a reading of that
+  // For a noun or a verb, only the chains that may hold a reading of that
   // class count: a leg's pair whose dictionaries note it in other classes
   // only is another sense ("water" the verb -> "regar" -> "abreuver"
   // says nothing of the noun "water"); a pair noted in no class counts for
-  // every class.
+  // every class. The other classes take every chain.
   std::unordered_map<std::string, uint32_t> CountRoutes(const std::string& headword,
                                                         uint8_t partOfSpeech = kPosUnknown) const;
 

@@ -3,11 +3,11 @@
 // "Geschlecht" before "Haus"), and some dictionaries give every sense an
 // entry of its own, so no entry's order says which sense is the main one.
 // The ranking is general, never a list of words:
-//   0. first the readings of the classes the language's word list gives the
-//      headword, where the key has readings in them: the list names the
-//      class the word is used in most often ("water" the noun, "drink" the
-//      verb), which the dictionaries' evidence cannot tell, as each class
-//      gathers routes and confirmations of its own senses;
+//   0. of a noun and a verb of one key, first the class the language's
+//      word list gives the headword where it gives one of them: the list
+//      names the class the word is used in most often ("water" the noun,
+//      "drink" the verb), which the dictionaries' evidence cannot tell, as
+//      each class gathers routes and confirmations of its own senses;
 //   1. the translation that more dictionaries confirm first: the reverse
 //      direction's dictionary (it gives the headword as a translation of
 //      it) counts two where it names the headword first, as a route whose
@@ -82,9 +82,9 @@ void OrderAlphabeticalSenses(SFreeDictEntry& entry);
 // one number (a stable sort keeps the dictionary's order among equals).
 // `routes`: how strongly third languages lead from the headword to it in
 // the reading's class; `otherClass`: the target language's lexicon knows
-// the translation, but never in the reading's class; `unlistedClass`: the
-// word list gives the headword other classes of its key, not this one
-// (step 0); `confirmations` may be null (no reverse dictionary).
+// the translation, but never in the reading's class; `unlistedClass`: a noun
+// or verb reading where the word list gives the headword the key's other
+// of the two classes only (step 0); `confirmations` may be null (no reverse dictionary).
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass,

@@ -118,10 +118,14 @@ void CDirectionImport::RankReadings() {
     // before the one they name on the curated word alone.
     constexpr uint32_t kCuratedAgreement = 2;
     const bool curatedFurther = reading.entry == kCuratedEntry && reading.curatedPlace != 0;
-    // The word list names the classes the word is used in; a key that has
-    // readings in them puts those first.
-    const uint32_t listed = classes_.FindListedClasses(reading.headword) & keyClasses;
-    const bool unlistedClass = listed != 0 && (listed & ClassBit(reading.partOfSpeech)) == 0;
+    // The word list names the class the word is used in, noun or verb; a
+    // key that has readings in it puts those before the other's. The other
+    // classes keep their places: an adjective often stands for its adverb.
+    constexpr uint32_t kNounOrVerb = 1u << kPosNoun | 1u << kPosVerb;
+    const uint32_t listed =
+        classes_.FindListedClasses(reading.headword) & keyClasses & kNounOrVerb;
+    const uint32_t own = ClassBit(reading.partOfSpeech) & kNounOrVerb;
+    const bool unlistedClass = own != 0 && listed != 0 && (listed & own) == 0;
     reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
                                    reading.comment,
                                    routeCount + (curatedFurther ? kCuratedAgreement : 0),
