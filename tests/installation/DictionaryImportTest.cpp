@@ -1625,6 +1625,39 @@ TEST_F(DirectionImportTest, ANounReadingRanksByTheNounRoutesAlone) {
                                                          {"Kind", kPosNoun, "infant"}}));
 }
 
+TEST_F(DirectionImportTest, OnlyANotedClassSortsTheRoutes) {
+  // The routes through Italian and Portuguese pass the adjective "bambino"
+  // (childish, infant), a sense the noun "Kind" does not have. A class the
+  // dictionary does not note (here a guess) may put that sense under the
+  // wrong class, so such a reading takes every route.
+  struct SCase {
+    const char* what;
+    const char* entry;
+    std::vector<SReadingText> readings;
+  };
+  const SCase cases[] = {
+      {"a noted noun ranks by the noun routes alone", "Kind <n, neut>\ninfant, child\n",
+       {{"Kind", kPosNoun, "child"}, {"Kind", kPosNoun, "infant"}}},
+      {"a guessed noun takes every route", "Kind\ninfant, child\n",
+       {{"Kind", kPosNoun, "infant"}, {"Kind", kPosNoun, "child"}}},
+  };
+  for (const SCase& c : cases) {
+    table_.reset();
+    SDictdFixture fixture = WithDatabaseEntry();
+    fixture.Add({"kind"}, c.entry);
+    CPivotTranslations routes;
+    routes.AddRouteEntries({"Kind <n, neut>\nenfant\n"}, false, {"enfant <n>\nchild\n"}, false);
+    routes.AddRouteEntries({"Kind <n, neut>\nbambino\n"}, false,
+                           {"bambino <adj>\ninfant, childish\n"}, false);
+    routes.AddRouteEntries({"Kind <n, neut>\ncrian\xC3\xA7" "a\n"}, false,
+                           {"crian\xC3\xA7" "a <adj>\ninfant\n"}, false);
+    CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+    import.SetRoutes(&routes);
+    Import(import, fixture, false);
+    EXPECT_EQ(Readings("KIND"), c.readings) << c.what;
+  }
+}
+
 TEST_F(DirectionImportTest, TheClassesTheWordListGivesAHeadwordComeBeforeItsOthers) {
   // The noun "laufen" (running) gathers routes; the verb, the class the
   // word is used in most, has none. Only the word list tells which class

@@ -229,6 +229,7 @@ class CDirectionImport {
     uint8_t pattern;
     EGenderSource gender;  // of a noun of a language with genders
     bool closedFromCore;   // a closed-class reading that took the cores' features
+    bool classNoted;       // its class is a note's or the cores', not the lexicons' or a guess
   };
   // What the core says about a headword of a class.
   struct SCoreClass {
@@ -377,6 +378,7 @@ class CDirectionImport {
   bool curating_ = false;  // readings come from AddCurated
   uint32_t curatedPlace_ = 0;  // the place of the next curated reading in its entry
   bool fillMainSense_ = false;  // the fill's reading is its entry's only translation
+  bool unnotedClass_ = false;   // the next reading's class is the lexicons' or a guess
   bool naming_ = false;    // readings come from AddNames
   bool pooling_ = false;   // readings come from AddLexiconWords
   // What the fill and the pivots leave alone (CoveredHeadwords).

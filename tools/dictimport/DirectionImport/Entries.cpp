@@ -108,11 +108,11 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
           }
         }
         if (origin != nullptr && UnnotedClosedReading(other, partOfSpeech)) continue;
-        if (AddReading(std::move(other), partOfSpeech, attributes, headword,
-                       CommentOf(translation.labels), skip) &&
-            origin != nullptr) {
-          ++*origin;
-        }
+        unnotedClass_ = origin != nullptr;
+        const bool added = AddReading(std::move(other), partOfSpeech, attributes, headword,
+                                      CommentOf(translation.labels), skip);
+        unnotedClass_ = false;
+        if (added && origin != nullptr) ++*origin;
       }
     }
   }
@@ -195,8 +195,12 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
     }
     const bool noted = candidate.origin == EOrigin::kNotes;
     if (!noted && UnnotedClosedReading(headword, candidate.partOfSpeech)) continue;
-    if (AddReading(headword, candidate.partOfSpeech, termClass.attributes,
-                   std::move(candidate.translation), std::move(candidate.comment), skip)) {
+    unnotedClass_ = !noted;
+    const bool added = AddReading(headword, candidate.partOfSpeech, termClass.attributes,
+                                  std::move(candidate.translation),
+                                  std::move(candidate.comment), skip);
+    unnotedClass_ = false;
+    if (added) {
       if (candidate.origin == EOrigin::kLexicon || candidate.origin == EOrigin::kWordList) {
         ++counts_.classesFromLexicon;
       }

@@ -63,7 +63,8 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   // "ella <pron>" is the personal pronoun), so that a repeat of a core
   // reading is found below.
   CCoreFeatures::SClosedWord closed;
-  if (coreFeatures_.FindClosed(headword, partOfSpeech, closed)) partOfSpeech = closed.partOfSpeech;
+  const bool closedClass = coreFeatures_.FindClosed(headword, partOfSpeech, closed);
+  if (closedClass) partOfSpeech = closed.partOfSpeech;
   if (classes_.Contradicts(headword, partOfSpeech)) return false;
   std::string repeatKey = headword + '\t' + static_cast<char>(partOfSpeech) + '\t' + translation;
   if (!seen_.insert(std::move(repeatKey)).second) {
@@ -97,6 +98,10 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
                                   : counts_.entriesRead - 1;
   reading.curatedPlace = curatedPlace_;
   reading.partOfSpeech = partOfSpeech;
+  // A pivoted headword takes the class its first dictionary notes it in
+  // for every translation the routes give it ("brave" the verb for
+  // "coraggioso"): that is no note of the reading's class either.
+  reading.classNoted = closedClass || (!unnotedClass_ && !pivoting_ && !longPivoting_);
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);

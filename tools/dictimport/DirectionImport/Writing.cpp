@@ -83,6 +83,8 @@ void CDirectionImport::RankReadings() {
   });
   // The routes are asked once for each headword and class of a key: a
   // route supports only the readings of the class its pairs are noted in.
+  // A class that the lexicons or a guess gave says nothing of the sense
+  // ("last" -> "ultimo" taken for a noun): such a reading takes every route.
   std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
   uint32_t keyClasses = 0;  // a bit per part of speech the key's readings have
   for (size_t i = 0; i < order.size(); ++i) {
@@ -96,13 +98,13 @@ void CDirectionImport::RankReadings() {
     }
     uint32_t routeCount = 0;
     if (routes_ != nullptr) {
+      const uint8_t routeClass = reading.classNoted ? reading.partOfSpeech : kPosUnknown;
       std::string asked = reading.headword;
-      asked += static_cast<char>(reading.partOfSpeech);
+      asked += static_cast<char>(routeClass);
       auto found = routes.find(asked);
       if (found == routes.end()) {
         found = routes
-                    .emplace(std::move(asked),
-                             routes_->CountRoutes(reading.headword, reading.partOfSpeech))
+                    .emplace(std::move(asked), routes_->CountRoutes(reading.headword, routeClass))
                     .first;
       }
       const auto count = found->second.find(LowerWindows1252(reading.translation));
