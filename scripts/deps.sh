@@ -4,14 +4,23 @@
 
 WB_PACKAGES=(cmake ninja-build g++ mold pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev liblmdb-dev libjemalloc-dev zlib1g-dev libzip-dev qt6-base-dev xvfb xauth xdotool imagemagick xclip hunspell hunspell-en-us hunspell-de-de hunspell-fr hunspell-es hunspell-it hunspell-pt-pt verbiste wordnet-base)
 
+# Prints those of the packages named that are not installed, one a line.
+# One query for all of them: a query a package took a fifth of a second,
+# over ten seconds for the lists below.
+wb_missing_packages() {
+  local -A installed=()
+  local pkg state
+  while read -r pkg state; do
+    [ "$state" = "install ok installed" ] && installed["$pkg"]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null)
+  for pkg in "$@"; do
+    [ -n "${installed[$pkg]:-}" ] || echo "$pkg"
+  done
+}
+
 wb_install_missing() {
   local missing=()
-  local pkg
-  for pkg in "${WB_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
-  done
+  mapfile -t missing < <(wb_missing_packages "${WB_PACKAGES[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
@@ -55,12 +64,7 @@ WB_APERTIUM_PACKAGES=(lttoolbox lttoolbox-dev apertium-eng-spa apertium-es-pt ap
 # alone by accident.
 wb_install_freedict() {
   local missing=()
-  local pkg
-  for pkg in "${WB_FREEDICT_PACKAGES[@]}" "${WB_APERTIUM_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
-  done
+  mapfile -t missing < <(wb_missing_packages "${WB_FREEDICT_PACKAGES[@]}" "${WB_APERTIUM_PACKAGES[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo="sudo "
   if [ "$(id -u)" -eq 0 ]; then
