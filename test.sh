@@ -41,19 +41,61 @@ fi
 # about an eighth less.
 unity=-DWB_UNITY_BATCH_SIZE=0
 
-echo "== Sanitizer build (build-test)"
+# The data steps (dictionaries, rule bases, tables) keep their results in a
+# folder of the compiler cache's own, under the hash of their commands and
+# of every file they read, tools included (cmake/DataStep.cmake): a build
+# from scratch copies what an earlier one wrote from the same inputs, as
+# the compiler cache does for the programs. Results unused for two weeks go.
+data_cache="$(ccache -k cache_dir 2> /dev/null || true)"
+data_cache="${data_cache:+$data_cache/workbench-data}"
+if [ -n "$data_cache" ]; then
+  mkdir -p "$data_cache"
+  find "$data_cache" -mindepth 1 -maxdepth 1 -mtime +14 -exec rm -rf {} + 2> /dev/null || true
+fi
+# A version manager's python3 (pyenv's) is a script that takes seconds a
+# start; the configure steps and the tests take the interpreter it names.
+python="$(python3 -c 'import sys; print(sys.executable)' 2> /dev/null || true)"
+common=(-DWB_DATA_CACHE_DIR="$data_cache" "$unity")
+if [ -n "$python" ]; then
+  common+=(-DPython3_EXECUTABLE="$python")
+fi
+
+# Each phase's start, with the time since the suite's start.
+suite_start=$SECONDS
+phase() {
+  echo "== $(date +%H:%M:%S) (+$((SECONDS - suite_start)) s) $*"
+}
+
+phase "Sanitizer build (build-test)"
 # Line tables (-g1) are enough for the stacks of a failure and build faster.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=OFF \
-      -DWB_IMPORT_FREEDICT=OFF "$unity"
+      -DWB_IMPORT_FREEDICT=OFF "${common[@]}"
 cmake --build build-test -j "$jobs"
-(cd build-test && ctest --output-on-failure -j "$jobs")
 
-echo "== Optimised build (build-release)"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-      -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_UNIT_TESTS=OFF -DWB_BENCHMARKS=ON \
-      -DWB_IMPORT_FREEDICT=ON -DWB_USER_DICTIONARY_DIR="$PWD/build-release/user dictionaries/" \
-      "$unity"
-cmake --build build-release -j "$jobs"
+# The sanitizer tests run beside the optimised build: their long tests (the
+# workbench's, which wait for their windows) leave the processors idle for
+# much of their time, and the build's single steps (a dictionary import)
+# fill it. Their report follows the build's.
+phase "Sanitizer tests (build-test), beside the optimised build"
+(cd build-test && ctest --output-on-failure -j "$jobs") > build-test/ctest.log 2>&1 &
+tests_pid=$!
+build_status=0
+{
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+        -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_UNIT_TESTS=OFF -DWB_BENCHMARKS=ON \
+        -DWB_IMPORT_FREEDICT=ON -DWB_USER_DICTIONARY_DIR="$PWD/build-release/user dictionaries/" \
+        "${common[@]}" &&
+    cmake --build build-release -j "$jobs"
+} || build_status=$?
+phase "Optimised build done; waiting for the sanitizer tests"
+tests_status=0
+wait "$tests_pid" || tests_status=$?
+cat build-test/ctest.log
+[ "$tests_status" -eq 0 ] || exit "$tests_status"
+[ "$build_status" -eq 0 ] || exit "$build_status"
+
+phase "Optimised tests (build-release)"
 (cd build-release && ctest --output-on-failure -j "$jobs")
+phase "Done"
