@@ -126,6 +126,12 @@ if [ -f "$entry/done" ]; then
   fi
 fi
 
+# The parts an earlier run left are not this run's: only those the step
+# writes now may go into the cache.
+for output in "${parts[@]}"; do
+  mapfile -t old < <(further_parts "$output")
+  rm -f "${old[@]}"
+done
 run_commands || exit $?
 
 # The result is stored under a folder of its own, renamed into place once
