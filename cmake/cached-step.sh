@@ -79,11 +79,16 @@ key_text() {
   for word in "${outputs[@]}"; do
     written["$word"]=1
   done
+  local files=()
   for word in "${commands[@]}" "${inputs[@]}"; do
     if [ -f "$word" ] && [ -z "${written[$word]:-}" ]; then
-      printf 'file %s %s\n' "$word" "$(sha256sum < "$word" | cut -d' ' -f1)"
+      files+=("$word")
     fi
   done
+  # One run of sha256sum for all of them: "<hash>  <file>" a line.
+  if [ ${#files[@]} -gt 0 ]; then
+    sha256sum -- "${files[@]}" || return 1
+  fi
   for word in "${outputs[@]}"; do
     printf 'output %s\n' "$word"
   done
