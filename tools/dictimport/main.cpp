@@ -110,6 +110,16 @@
 #include "morphology/LanguageTableProvider.h"
 #include "platform/Path.h"
 
+// The importer fills its tables once and ends: the allocator (jemalloc,
+// which the programs link) keeps the pages it frees for the tables that
+// follow instead of handing them back to the system and faulting them in
+// again, which took a fifth of a large import's processor time. jemalloc
+// reads this at its start; in a build without it nothing does.
+extern "C" {
+extern const char* malloc_conf;
+const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1";
+}
+
 namespace {
 
 enum : int { kExitOk = 0, kExitBadInput = 1, kExitUsage = 2, kExitFile = 3 };
