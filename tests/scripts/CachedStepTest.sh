@@ -5,20 +5,11 @@
 # dictionary come and go with it; a failed step stores nothing.
 # Usage: CachedStepTest.sh <cmake directory>
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/Checks.sh"
 step="$(cd "$1" && pwd)/cached-step.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-passed=0
-check() {
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $1: '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 
 # The tool: copies its input to its output with its own mark and the
 # argument, writes as many further parts as the input's second line says,
@@ -71,5 +62,4 @@ check "a failed step stores nothing" "$(ls cache | wc -l)" "$entries"
 bash "$step" cache --output "out dir/two" --run sh -c 'echo one > "out dir/two"' --then sh -c 'echo two >> "out dir/two"'
 check "commands run in turn" "$(cat "out dir/two" | tr '\n' ' ')" "one two "
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_end

@@ -4,17 +4,8 @@
 # and a letter once chosen kept.
 # Usage: LanguageScriptTest.sh <scripts directory>
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/Checks.sh"
 source "$1/language.sh"
-failures=0
-passed=0
-check() {
-  if [ "$2" = "$3" ]; then
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $1: '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 
 # LC_ALL, LC_MESSAGES, LANG, the letter.
 while IFS='|' read -r all messages lang letter; do
@@ -65,5 +56,4 @@ rm "$work/inst/language.res"
 LC_ALL= LC_MESSAGES= LANG= WB_LANGUAGE= wb_choose_language "$work/inst" "$shipped" > /dev/null
 check "no language.res and no locale" "$(letter_of)" E
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_end
