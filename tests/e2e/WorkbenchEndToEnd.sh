@@ -356,11 +356,22 @@ answer_box() {
   focus_window "$window"
 }
 
+# The search field holds the word, as the field copies it; retypes it when
+# it does not (a key typed while the machine is busy can be lost, and the
+# search would then find a neighbouring headword).
+field_holds() {
+  copies "$1" ctrl+a ctrl+c && return 0
+  xdotool key ctrl+a
+  xdotool type --delay 60 "$1"
+  return 1
+}
+
 # Looks a word up by typing it into the search field.
 search_word() {
   click_on "$search_field" 20 12
   xdotool key ctrl+a
   xdotool type --delay 60 "$1"
+  wait_for "the typed '$1' in the search field" "$deadline" field_holds "$1"
 }
 
 # The entry's selected item as the copy command copies it: after a search
