@@ -304,12 +304,16 @@ void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& 
       form = c == 0 ? 1 : c;
       break;
     case kPosPronoun:
-    case kPosDemonstrative:
     case kPosRelative:
-    case kPosPossessiveAdjective:
     case kPosInterrogative:
       group = plural ? 4 : gender;
       form = c;
+      break;
+    case kPosDemonstrative:
+    case kPosPossessiveAdjective:
+      // A determiner of no case stands as a subject does: "dieses Wort".
+      group = plural ? 4 : gender;
+      form = c == 0 ? 1 : c;
       break;
     case kPosAdjective:
       // A word of no case is declined as a nominative, its strength too.

@@ -269,6 +269,12 @@ const SDeclension kDeclensions[] = {
     // Without a case the mixed declension is the nominative's.
     {"klein", kPosAdjective, 1, {Gender(kValueGenNeuter), Strength(kValueMixed)}, "kleines"},
     {"klein", kPosAdjective, 1, {Gender(kValueGenMasculine), Strength(kValueMixed)}, "kleiner"},
+    // Demonstratives and possessives by gender, number and case; of no case the nominative.
+    {"dieser", kPosDemonstrative, 1, {Gender(kValueGenNeuter)}, "dieses"},
+    {"dieser", kPosDemonstrative, 1, {kPlural}, "diese"},
+    {"dieser", kPosDemonstrative, 1, {Gender(kValueGenMasculine), Case(kValueCaseAccusative)}, "diesen"},
+    {"mein", kPosPossessiveAdjective, 1, {Gender(kValueGenFeminine)}, "meine"},
+    {"mein", kPosPossessiveAdjective, 1, {Gender(kValueGenMasculine), Case(kValueCaseDative)}, "meinem"},
     // Personal pronouns, adverbs.
     {"ich", kPosPersonalPronoun, 1, {Case(kValueCaseDative)}, "mir"},
     {"ich", kPosPersonalPronoun, 1, {Case(kValueCaseAccusative)}, "mich"},
