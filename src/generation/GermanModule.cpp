@@ -329,8 +329,14 @@ void CGermanModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& 
       form = c == 0 ? 1 : c;
       break;
     case kPosPersonalPronoun:
+      // The reflexive of the third persons (and of the polite Sie) is
+      // "sich"; the others take their accusative (mich, dich, uns, euch).
+      if (c == 6 && (word == "er" || word == "sie" || word == "es" || word == "Sie")) {
+        word = CRefString("sich");
+        return;
+      }
       group = 1;
-      form = c == 0 ? 1 : c;
+      form = c == 0 ? 1 : c == 6 ? 2 : c;
       break;
     case kPosQuantifier:
       group = german_module::DeclensionGroup(gender, plural, strength, c == 0 ? 1 : c);

@@ -279,6 +279,11 @@ const SDeclension kDeclensions[] = {
     {"ich", kPosPersonalPronoun, 1, {Case(kValueCaseDative)}, "mir"},
     {"ich", kPosPersonalPronoun, 1, {Case(kValueCaseAccusative)}, "mich"},
     {"er", kPosPersonalPronoun, 3, {Case(kValueCaseDative)}, "ihm"},
+    // Reflexives: "sich" for the third persons, the accusative for the others.
+    {"er", kPosPersonalPronoun, 3, {Case(kValueCaseReflexive)}, "sich"},
+    {"sie", kPosPersonalPronoun, 4, {Case(kValueCaseReflexive)}, "sich"},
+    {"ich", kPosPersonalPronoun, 1, {Case(kValueCaseReflexive)}, "mich"},
+    {"wir", kPosPersonalPronoun, 6, {Case(kValueCaseReflexive)}, "uns"},
     {"schnell", kPosAdverb, 2, {Degree(kValueSxComparative)}, "schneller"},
     // A pronoun of an undeclined case and a conjunction stay.
     {"jemand", kPosPronoun, 1, {Case(kValueCaseUndeclined)}, "jemand"},
