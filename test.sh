@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs the suite in two builds. The first runs every test with
-# AddressSanitizer and UndefinedBehaviorSanitizer (optimised at -O1, so
-# faults that appear only once the optimiser drops dead stores are caught
-# with their stack) on the core dictionaries. The second is the optimised
-# build that run.sh ships: it builds the programs and the benchmarks, makes
-# the demo installation as run.sh makes it (the FreeDict import, engine.cfg
-# naming a directory of user dictionaries of its own, here with a blank in
-# its name) and checks it; the tests that expect the core dictionaries'
-# output run on a core installation beside it. The subsystems' unit tests
-# ran in the first build and are not compiled again.
+# Builds and runs the suite in two builds. The first runs the unit tests
+# (the subsystems' and the tools') with AddressSanitizer and
+# UndefinedBehaviorSanitizer (optimised at -O1, so faults that appear only
+# once the optimiser drops dead stores are caught with their stack); it
+# writes no installation. The second is the optimised build that run.sh
+# ships: it builds the programs and the benchmarks, makes the demo
+# installation as run.sh makes it (the FreeDict import, engine.cfg naming a
+# directory of user dictionaries of its own, here with a blank in its name)
+# and checks it; the tests that expect the core dictionaries' output run on
+# a core installation beside it. Each test is compiled and run in one of
+# the two builds only.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -70,7 +71,7 @@ phase "Sanitizer build (build-test)"
 # Line tables (-g1) are enough for the stacks of a failure and build faster.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=OFF \
-      -DWB_IMPORT_FREEDICT=OFF "${common[@]}"
+      -DWB_IMPORT_FREEDICT=OFF -DWB_DEMO_INSTALLATION=OFF "${common[@]}"
 cmake --build build-test -j "$jobs"
 
 # The sanitizer tests run beside the optimised build: their long tests (the
@@ -84,7 +85,8 @@ build_status=0
 {
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-        -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_UNIT_TESTS=OFF -DWB_BENCHMARKS=ON \
+        -DWB_SANITIZE=OFF -DWB_WERROR=ON -DWB_TESTS=ON -DWB_UNIT_TESTS=OFF -DWB_DEMO_INSTALLATION=ON \
+        -DWB_BENCHMARKS=ON \
         -DWB_IMPORT_FREEDICT=ON -DWB_USER_DICTIONARY_DIR="$PWD/build-release/user dictionaries/" \
         "${common[@]}" &&
     cmake --build build-release -j "$jobs"
