@@ -3,6 +3,7 @@
 #include <array>
 
 #include "analysis/analyser/AnalysisServices.h"
+#include "analysis/sentence/SentenceStartVerb.h"
 #include "analysis/text/CharacterUtilities.h"
 #include "analysis/text/TextSplitter.h"
 #include "base/strings/CharTables.h"
@@ -181,8 +182,13 @@ void CInputSentence::AddPhraseRecords() {
 void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefString& info,
                                   CObjectRef& cursor) {
   text = StraightApostrophes(text);
+  const bool start = sentenceStart_ != 0;
   CTransWordArray pieces = AddWordNode(text);
   const uint32_t count = pieces.GetCount();
+  if (start && count == 1 && services_ != nullptr &&
+      IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
+    (void)PutVerbAlternativesFirst(pieces.ItemAt(0));
+  }
   if (count == 0) {
     NoteEntryNode(CObjectRef());
     return;

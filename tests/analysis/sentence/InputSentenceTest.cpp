@@ -212,3 +212,60 @@ TEST(InputSentence, HandleWithoutMemoryHasStatusAndNoSentence) {
   EXPECT_EQ(ref.Get(), nullptr);
   EXPECT_TRUE(ref.GetTreeNode().IsEmpty());
 }
+
+namespace input_sentence_test {
+
+// A capitalised noun and a verb of the same spelling: at the start of a
+// sentence both stay, and the neighbours decide which goes first.
+const Strings kNounAndVerb = {
+    "Mark\tNoun\tMarc", "mark\tVerb\tmarquer", "you\tPPro\tvous",  "the\tArt.\tle",
+    "page\tNoun\tpage", "is\tVerb\test",       "big\tAdj.\tgrand",
+};
+
+struct SStartCase {
+  const char* name;
+  Strings tokens;
+  const char* firstHeadword;  // the word's first alternative
+  uint32_t alternatives;
+};
+
+void PrintTo(const SStartCase& c, std::ostream* out) { *out << c.name; }
+
+const SStartCase kStartCases[] = {
+    {"a subject pronoun follows", {"Mark", "you", "?"}, "mark", 2},
+    {"a request without a verb behind", {"Mark", "the", "page", "!"}, "mark", 2},
+    {"a question without a verb behind", {"Mark", "the", "page", "?"}, "mark", 2},
+    {"a statement keeps the noun first", {"Mark", "the", "page", "."}, "Mark", 2},
+    {"a verb behind makes the word its subject", {"Mark", "is", "big", "!"}, "Mark", 2},
+    {"a comma behind says nothing", {"Mark", ",", "the", "page", "!"}, "Mark", 2},
+    // Inside a sentence the capital is the noun's alone.
+    {"only the first word of the sentence", {"the", "Mark", "you", "?"}, "Mark", 1},
+};
+
+class SentenceStartVerbTest : public CSentenceTest,
+                              public ::testing::WithParamInterface<SStartCase> {};
+
+}  // namespace input_sentence_test
+
+TEST_P(SentenceStartVerbTest, NeighboursDecideWhetherTheVerbGoesFirst) {
+  const SStartCase& c = GetParam();
+  AddDictionary(kLanguageEnglish, kLanguageFrench, kNounAndVerb);
+  CInputSentence& sentence = Build(c.tokens);
+  // The word "Mark" wherever it stands.
+  CObjectRef node = sentence.GetTree().GetFirstChild();
+  while (!node.IsEmpty() && DescribeNode(node).rfind("Word mark", 0) != 0 &&
+         DescribeNode(node).rfind("Word Mark", 0) != 0) {
+    node = node.GetNextSibling();
+  }
+  ASSERT_FALSE(node.IsEmpty());
+  const CTransWord word = node.GetTransWord();
+  // At the start both readings stay for the rules to choose from.
+  ASSERT_EQ(word.GetCount(), c.alternatives);
+  EXPECT_EQ(Utf8(word.GetSourceReading(1).GetEntryText()), c.firstHeadword);
+  if (c.alternatives == 2) {
+    EXPECT_EQ(Utf8(word.GetSourceReading(2).GetEntryText()),
+              std::string(c.firstHeadword) == "mark" ? "Mark" : "mark");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstWords, SentenceStartVerbTest, ::testing::ValuesIn(kStartCases));
