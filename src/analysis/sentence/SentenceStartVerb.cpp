@@ -22,16 +22,23 @@ bool StartsInLowerCase(const CRefString& text) {
   return ToUpperChar(first) != first;
 }
 
-// Whether alternative `index` (from 0) reads a verb of a lower-case
-// headword.
-bool ReadsLowerCaseVerb(const CTransWord& word, uint32_t index) {
-  const CTransInfoHandle source = word.GetSourceReading(static_cast<int32_t>(index) + 1);
-  return source.GetBody() != nullptr && source.GetCategory() == kPosVerb &&
-         StartsInLowerCase(source.GetEntryText());
+// The source reading of alternative `index` (from 0).
+CTransInfoHandle SourceReading(const CTransWord& word, uint32_t index) {
+  return word.GetSourceReading(static_cast<int32_t>(index) + 1);
+}
+
+bool ReadsLowerCaseHeadword(const CTransWord& word, uint32_t index) {
+  const CTransInfoHandle source = SourceReading(word, index);
+  return source.GetBody() != nullptr && StartsInLowerCase(source.GetEntryText());
+}
+
+bool ReadsVerb(const CTransWord& word, uint32_t index) {
+  const CTransInfoHandle source = SourceReading(word, index);
+  return source.GetBody() != nullptr && source.GetCategory() == kPosVerb;
 }
 
 bool ReadsCapitalisedHeadword(const CTransWord& word, uint32_t index) {
-  const CTransInfoHandle source = word.GetSourceReading(static_cast<int32_t>(index) + 1);
+  const CTransInfoHandle source = SourceReading(word, index);
   return source.GetBody() != nullptr && StartsWithCapital(source.GetEntryText());
 }
 
@@ -72,14 +79,20 @@ bool PutVerbAlternativesFirst(CTransWord& word) {
     if (!word.IsExcluded(i)) firstLive = i;
   }
   if (firstLive == count || !ReadsCapitalisedHeadword(word, firstLive)) return false;
+  // Every reading of the lower-case spelling goes first, not only its
+  // verbs: "Como" before a pronoun is the question word more often than a
+  // form of "comer".
   std::vector<uint32_t> order;
   order.reserve(count);
+  bool verb = false;
   for (uint32_t i = 0; i < count; ++i) {
-    if (!word.IsExcluded(i) && ReadsLowerCaseVerb(word, i)) order.push_back(i);
+    if (word.IsExcluded(i) || !ReadsLowerCaseHeadword(word, i)) continue;
+    order.push_back(i);
+    verb = verb || ReadsVerb(word, i);
   }
-  if (order.empty()) return false;
+  if (!verb) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    if (word.IsExcluded(i) || !ReadsLowerCaseVerb(word, i)) order.push_back(i);
+    if (word.IsExcluded(i) || !ReadsLowerCaseHeadword(word, i)) order.push_back(i);
   }
   CTransWordBody* const body = word.MakeUnique();
   if (body == nullptr) return false;

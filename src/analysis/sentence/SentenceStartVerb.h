@@ -4,7 +4,8 @@
 // and to mark) keeps both readings there, the capitalised ones first.
 // Where the sentence shows that the word is the verb that opens a question
 // or a request ("Gehen wir ...", "Lesen Sie ...!", "Schalte das Licht
-// ein!"), the verb readings go first instead; the rules still see both.
+// ein!"), the readings of the lower-case spelling go first instead; the
+// rules still see all of them.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,9 @@ bool IsVerbLikelyAtSentenceStart(CWordAnalyserServices& analyser, const CSharedW
                                  uint32_t first);
 
 // When the word's first live alternative reads a capitalised headword and
-// a live alternative reads a verb of a lower-case headword, those verb
-// alternatives move in front of all others, each group keeping its order.
+// a live alternative reads a verb of a lower-case headword, the live
+// alternatives of lower-case headwords move in front of all others, each
+// group keeping its order.
 // A word with a selection is left alone. Answers whether it moved any;
 // a word that ran out of memory keeps the status on its handle.
 bool PutVerbAlternativesFirst(CTransWord& word);
