@@ -1,7 +1,8 @@
 // The source side of a sentence: the nodes, globals and token map that
 // step 1 builds from a segmented word list, written as dumps for a table of
 // word lists over a small English dictionary; the pieces of a word the
-// analyser cuts into many; and the token classes.
+// analyser cuts into many; the readings of a capitalised first word; and
+// the token classes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
 #include "model/tree/ParseNode.h"
 
@@ -215,39 +217,52 @@ TEST(InputSentence, HandleWithoutMemoryHasStatusAndNoSentence) {
 
 namespace input_sentence_test {
 
-// A capitalised noun and a verb of the same spelling: at the start of a
-// sentence both stay, and the neighbours decide which goes first.
+// A capitalised noun and a verb and noun of the lower-case spelling: at
+// the start of a sentence all stay, and the neighbours decide which go
+// first.
 const Strings kNounAndVerb = {
-    "Mark\tNoun\tMarc", "mark\tVerb\tmarquer", "you\tPPro\tvous",  "the\tArt.\tle",
-    "page\tNoun\tpage", "is\tVerb\test",       "big\tAdj.\tgrand",
+    "Mark\tNoun\tMarc", "mark\tVerb\tmarquer", "mark\tNoun\tmarque", "you\tPPro\tvous",
+    "the\tArt.\tle",    "page\tNoun\tpage",    "is\tVerb\test",       "big\tAdj.\tgrand",
 };
 
 struct SStartCase {
   const char* name;
   Strings tokens;
-  const char* firstHeadword;  // the word's first alternative
-  uint32_t alternatives;
+  Strings alternatives;  // of the word "Mark", as headword/part of speech
 };
 
 void PrintTo(const SStartCase& c, std::ostream* out) { *out << c.name; }
 
+const Strings kNameFirst = {"Mark/1", "mark/3", "mark/1"};
+const Strings kLowerCaseFirst = {"mark/3", "mark/1", "Mark/1"};
+
 const SStartCase kStartCases[] = {
-    {"a subject pronoun follows", {"Mark", "you", "?"}, "mark", 2},
-    {"a request without a verb behind", {"Mark", "the", "page", "!"}, "mark", 2},
-    {"a question without a verb behind", {"Mark", "the", "page", "?"}, "mark", 2},
-    {"a statement keeps the noun first", {"Mark", "the", "page", "."}, "Mark", 2},
-    {"a verb behind makes the word its subject", {"Mark", "is", "big", "!"}, "Mark", 2},
-    {"a comma behind says nothing", {"Mark", ",", "the", "page", "!"}, "Mark", 2},
-    // Inside a sentence the capital is the noun's alone.
-    {"only the first word of the sentence", {"the", "Mark", "you", "?"}, "Mark", 1},
+    {"a subject pronoun follows", {"Mark", "you", "?"}, kLowerCaseFirst},
+    {"a request without a verb behind", {"Mark", "the", "page", "!"}, kLowerCaseFirst},
+    {"a question without a verb behind", {"Mark", "the", "page", "?"}, kLowerCaseFirst},
+    {"a statement keeps the name first", {"Mark", "the", "page", "."}, kNameFirst},
+    {"a verb behind makes the word its subject", {"Mark", "is", "big", "!"}, kNameFirst},
+    {"a comma behind says nothing", {"Mark", ",", "the", "page", "!"}, kNameFirst},
+    // Inside a sentence the capital is the name's alone.
+    {"only the first word of the sentence", {"the", "Mark", "you", "?"}, {"Mark/1"}},
 };
 
 class SentenceStartVerbTest : public CSentenceTest,
                               public ::testing::WithParamInterface<SStartCase> {};
 
+Strings SourceAlternatives(const CTransWord& word) {
+  Strings alternatives;
+  for (uint32_t a = 1; a <= word.GetCount(); ++a) {
+    const CTransInfoHandle source = word.GetSourceReading(static_cast<int32_t>(a));
+    alternatives.push_back(Utf8(source.GetEntryText()) + "/" +
+                           std::to_string(source.GetCategory()));
+  }
+  return alternatives;
+}
+
 }  // namespace input_sentence_test
 
-TEST_P(SentenceStartVerbTest, NeighboursDecideWhetherTheVerbGoesFirst) {
+TEST_P(SentenceStartVerbTest, NeighboursDecideWhetherTheLowerCaseReadingsGoFirst) {
   const SStartCase& c = GetParam();
   AddDictionary(kLanguageEnglish, kLanguageFrench, kNounAndVerb);
   CInputSentence& sentence = Build(c.tokens);
@@ -258,14 +273,7 @@ TEST_P(SentenceStartVerbTest, NeighboursDecideWhetherTheVerbGoesFirst) {
     node = node.GetNextSibling();
   }
   ASSERT_FALSE(node.IsEmpty());
-  const CTransWord word = node.GetTransWord();
-  // At the start both readings stay for the rules to choose from.
-  ASSERT_EQ(word.GetCount(), c.alternatives);
-  EXPECT_EQ(Utf8(word.GetSourceReading(1).GetEntryText()), c.firstHeadword);
-  if (c.alternatives == 2) {
-    EXPECT_EQ(Utf8(word.GetSourceReading(2).GetEntryText()),
-              std::string(c.firstHeadword) == "mark" ? "Mark" : "mark");
-  }
+  EXPECT_EQ(SourceAlternatives(node.GetTransWord()), c.alternatives);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstWords, SentenceStartVerbTest, ::testing::ValuesIn(kStartCases));
