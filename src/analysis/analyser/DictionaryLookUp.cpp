@@ -3,10 +3,14 @@
 // readings that stand for another headword ("@GO,WENT"), and the first
 // attempt of LookUp with its clitic hosts and English variant spellings.
 #include <cstdint>
+#include <vector>
 
 #include "analysis/analyser/SharedWords.h"
 #include "analysis/analyser/WordAnalyser.h"
+#include "base/core/NeverDestroyed.h"
 #include "base/core/Status.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
@@ -87,6 +91,87 @@ bool InsertReadingAt(CWordHandle& word, uint8_t index, const CEntryInfoHandle& r
     if (!word.SetReading(i, moved)) return false;
   }
   return word.SetReading(index, reading);
+}
+
+// A live noun reading, no phrase.
+bool IsLiveNounReading(const CWordHandle& word, uint8_t index) {
+  return word.GetReadingState(index) == 0 && !word.IsPhraseReading(index) &&
+         word.GetReadingCategory(index, false) == kPosNoun;
+}
+
+bool HasNounForm(const CWordHandle& word, uint8_t index, int32_t language, int32_t form) {
+  return GetLanguageGrammar(language)
+      .HasForm(kPosNoun, form, word.GetReadingFeatures(index));
+}
+
+// A noun that is plural as a word ("gafas", "Leute"): the dictionary says
+// so, or its own spelling reads as a plural ("news", "species").
+bool IsPluralNounWord(const CWordHandle& word, uint8_t index, int32_t language) {
+  static const CNeverDestroyed<CRefString> kPlural("Plural");
+  static const uint32_t mask = FindAttributeMask(kPlural.Get(), kPosNoun);
+  return (word.GetReadingAttributes(index).GetMask() & mask) != 0 ||
+         HasNounForm(word, index, language, kFormPlural);
+}
+
+// Whether the folded surface is the English regular plural of the folded
+// singular: "-s", "-es", or "-ies" for a final "y".
+bool IsEnglishRegularPlural(const CRefString& surface, const CRefString& singular) {
+  const uint32_t length = singular.GetLength();
+  if (length == 0 || surface.GetLength() <= length) return false;
+  for (const char* ending : {"S", "ES"}) {
+    CRefString plural = singular;
+    plural.AppendText(ending);
+    if (SameText(plural, surface)) return true;
+  }
+  if (singular.GetAt(length - 1) != 'Y') return false;
+  CRefString plural = singular.Left(length - 1);
+  plural.AppendText("IES");
+  return SameText(plural, surface);
+}
+
+// A reading of another noun that the surface is the regular plural of.
+bool IsRegularPluralOfOtherNoun(const CWordHandle& word, uint8_t index,
+                                const CLangString& surface) {
+  if (!IsLiveNounReading(word, index)) return false;
+  const int32_t language = surface.GetLanguage();
+  if (!HasNounForm(word, index, language, kFormPlural)) return false;
+  const CRefString singular = FoldUpper(word.GetReadingEntryText(index), language);
+  return IsEnglishRegularPlural(surface.GetText(), singular);
+}
+
+// An English word that is the regular plural of one noun and a headword
+// noun of its own ("books", "minutes", "words") is most often the plural:
+// the headword of that spelling is a lexicalised sense ("minutes" of a
+// meeting). The other noun's plural readings move in front of the word's
+// own noun readings, which stay behind them, unless the word's own noun is
+// plural as a word. Elsewhere plural endings are also singular endings
+// (German "Karte", Italian "mente", Spanish "dos"), and a coincidence
+// with a rare noun's plural must not push the word's own noun back.
+// False when a reading could not be stored.
+bool PutPluralsOfOtherNounsFirst(CWordHandle& word, const CLangString& surface) {
+  const int32_t language = surface.GetLanguage();
+  if (language != kLanguageEnglish) return true;
+  const uint8_t count = word.GetReadingCount();
+  int32_t firstOwn = -1;
+  for (uint8_t i = 0; i < count; ++i) {
+    if (!IsLiveNounReading(word, i)) continue;
+    if (!SameText(FoldUpper(word.GetReadingEntryText(i), language), surface.GetText())) continue;
+    if (IsPluralNounWord(word, i, language)) return true;
+    if (firstOwn < 0) firstOwn = i;
+  }
+  if (firstOwn < 0) return true;
+  std::vector<CEntryInfoHandle> moved;
+  std::vector<CEntryInfoHandle> rest;
+  for (auto i = static_cast<uint8_t>(firstOwn); i < count; ++i) {
+    (IsRegularPluralOfOtherNoun(word, i, surface) ? moved : rest).push_back(word.GetReading(i));
+  }
+  if (moved.empty()) return true;
+  moved.insert(moved.end(), rest.begin(), rest.end());
+  auto at = static_cast<uint8_t>(firstOwn);
+  for (const CEntryInfoHandle& reading : moved) {
+    if (!word.SetReading(at++, reading)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -204,7 +289,8 @@ bool CSourceWordAnalyser::AnalyseWordForms(const CLangString& word, CWordHandle&
   CLangString surface = word;
   const bool recognised = module->RecogniseWord(surface, handle);
   TakeInflectorStatus();
-  return recognised && GetStatus() == 0;
+  if (!recognised || GetStatus() != 0) return false;
+  return PutPluralsOfOtherNounsFirst(handle, word) || FailOutOfMemory();
 }
 
 bool CSourceWordAnalyser::LookUpLongestPrefix(const CLangString& text, uint8_t& length,
