@@ -139,6 +139,22 @@ bool IsRegularPluralOfOtherNoun(const CWordHandle& word, uint8_t index,
   return IsEnglishRegularPlural(surface.GetText(), singular);
 }
 
+// The word's own noun readings take the number of the plural they are
+// spelled as: "minutes" of a meeting are plural as much as the minutes of
+// an hour. An English noun's number lives in its first two bytes.
+void ReadOwnNounsAsPlural(CWordHandle& word, const CLangString& surface,
+                          const CFeatureVector& plural) {
+  const int32_t language = surface.GetLanguage();
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (!IsLiveNounReading(word, i)) continue;
+    if (!SameText(FoldUpper(word.GetReadingEntryText(i), language), surface.GetText())) continue;
+    CFeatureVector features = word.GetReadingFeatures(i);
+    features.SetByte(0, plural.GetByte(0));
+    features.SetByte(1, plural.GetByte(1));
+    word.SetReadingFeatures(i, features);
+  }
+}
+
 // An English word that is the regular plural of one noun and a headword
 // noun of its own ("books", "minutes", "words") is most often the plural:
 // the headword of that spelling is a lexicalised sense ("minutes" of a
@@ -166,11 +182,13 @@ bool PutPluralsOfOtherNounsFirst(CWordHandle& word, const CLangString& surface) 
     (IsRegularPluralOfOtherNoun(word, i, surface) ? moved : rest).push_back(word.GetReading(i));
   }
   if (moved.empty()) return true;
+  const CFeatureVector plural = moved.front().GetFeatures();
   moved.insert(moved.end(), rest.begin(), rest.end());
   auto at = static_cast<uint8_t>(firstOwn);
   for (const CEntryInfoHandle& reading : moved) {
     if (!word.SetReading(at++, reading)) return false;
   }
+  ReadOwnNounsAsPlural(word, surface, plural);
   return true;
 }
 

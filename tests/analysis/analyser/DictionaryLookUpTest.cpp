@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisFixtures.h"
+#include "model/grammar/LanguageGrammar.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
@@ -211,6 +212,19 @@ TEST_F(DictionaryLookUpTest, AnEnglishRegularPluralComesBeforeAHeadwordOfTheSame
   CResolvedWordHandle books = Word();
   ASSERT_TRUE(Analyse("books", books));
   EXPECT_EQ(ReadingDetails(books), (Strings{"book|1|Buch", "books|1|Bucht", "book|3|buchen"}));
+  // The headword's own noun is read as the plural it is spelled as.
+  const CLanguageGrammar& grammar = GetLanguageGrammar(kLanguageEnglish);
+  CResolvedWordHandle minutes = Word();
+  ASSERT_TRUE(Analyse("minutes", minutes));
+  ASSERT_EQ(minutes.GetReadingCount(), 2);
+  for (uint8_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(grammar.HasForm(kPosNoun, kFormPlural, minutes.GetReadingFeatures(i))) << int(i);
+    EXPECT_FALSE(grammar.HasForm(kPosNoun, kFormSingular, minutes.GetReadingFeatures(i))) << int(i);
+  }
+  // A noun plural as a word keeps the number the dictionary gives it.
+  CResolvedWordHandle glasses = Word();
+  ASSERT_TRUE(Analyse("glasses", glasses));
+  EXPECT_TRUE(grammar.HasForm(kPosNoun, kFormSingular, glasses.GetReadingFeatures(0)));
 }
 
 TEST_F(DictionaryLookUpTest, ASpanishNounKeepsItsPlaceBeforeAnotherNounsPlural) {
