@@ -113,30 +113,16 @@ bool IsPluralNounWord(const CWordHandle& word, uint8_t index, int32_t language) 
          HasNounForm(word, index, language, kFormPlural);
 }
 
-// Whether the folded surface is the English regular plural of the folded
-// singular: "-s", "-es", or "-ies" for a final "y".
-bool IsEnglishRegularPlural(const CRefString& surface, const CRefString& singular) {
-  const uint32_t length = singular.GetLength();
-  if (length == 0 || surface.GetLength() <= length) return false;
-  for (const char* ending : {"S", "ES"}) {
-    CRefString plural = singular;
-    plural.AppendText(ending);
-    if (SameText(plural, surface)) return true;
-  }
-  if (singular.GetAt(length - 1) != 'Y') return false;
-  CRefString plural = singular.Left(length - 1);
-  plural.AppendText("IES");
-  return SameText(plural, surface);
+bool IsOwnHeadword(const CWordHandle& word, uint8_t index, const CLangString& surface) {
+  return SameText(FoldUpper(word.GetReadingEntryText(index), surface.GetLanguage()),
+                  surface.GetText());
 }
 
-// A reading of another noun that the surface is the regular plural of.
-bool IsRegularPluralOfOtherNoun(const CWordHandle& word, uint8_t index,
-                                const CLangString& surface) {
-  if (!IsLiveNounReading(word, index)) return false;
-  const int32_t language = surface.GetLanguage();
-  if (!HasNounForm(word, index, language, kFormPlural)) return false;
-  const CRefString singular = FoldUpper(word.GetReadingEntryText(index), language);
-  return IsEnglishRegularPlural(surface.GetText(), singular);
+// A reading of another noun that the surface is a plural of.
+bool IsPluralOfOtherNoun(const CWordHandle& word, uint8_t index, const CLangString& surface) {
+  return IsLiveNounReading(word, index) &&
+         HasNounForm(word, index, surface.GetLanguage(), kFormPlural) &&
+         !IsOwnHeadword(word, index, surface);
 }
 
 // The word's own noun readings take the number of the plural they are
@@ -144,10 +130,8 @@ bool IsRegularPluralOfOtherNoun(const CWordHandle& word, uint8_t index,
 // an hour. An English noun's number lives in its first two bytes.
 void ReadOwnNounsAsPlural(CWordHandle& word, const CLangString& surface,
                           const CFeatureVector& plural) {
-  const int32_t language = surface.GetLanguage();
   for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
-    if (!IsLiveNounReading(word, i)) continue;
-    if (!SameText(FoldUpper(word.GetReadingEntryText(i), language), surface.GetText())) continue;
+    if (!IsLiveNounReading(word, i) || !IsOwnHeadword(word, i, surface)) continue;
     CFeatureVector features = word.GetReadingFeatures(i);
     features.SetByte(0, plural.GetByte(0));
     features.SetByte(1, plural.GetByte(1));
@@ -155,8 +139,8 @@ void ReadOwnNounsAsPlural(CWordHandle& word, const CLangString& surface,
   }
 }
 
-// An English word that is the regular plural of one noun and a headword
-// noun of its own ("books", "minutes", "words") is most often the plural:
+// An English word that is the plural of one noun and a headword noun of
+// its own ("books", "minutes", "words", "people") is most often the plural:
 // the headword of that spelling is a lexicalised sense ("minutes" of a
 // meeting). The other noun's plural readings move in front of the word's
 // own noun readings, which stay behind them, unless the word's own noun is
@@ -170,8 +154,7 @@ bool PutPluralsOfOtherNounsFirst(CWordHandle& word, const CLangString& surface) 
   const uint8_t count = word.GetReadingCount();
   int32_t firstOwn = -1;
   for (uint8_t i = 0; i < count; ++i) {
-    if (!IsLiveNounReading(word, i)) continue;
-    if (!SameText(FoldUpper(word.GetReadingEntryText(i), language), surface.GetText())) continue;
+    if (!IsLiveNounReading(word, i) || !IsOwnHeadword(word, i, surface)) continue;
     if (IsPluralNounWord(word, i, language)) return true;
     if (firstOwn < 0) firstOwn = i;
   }
@@ -179,7 +162,7 @@ bool PutPluralsOfOtherNounsFirst(CWordHandle& word, const CLangString& surface) 
   std::vector<CEntryInfoHandle> moved;
   std::vector<CEntryInfoHandle> rest;
   for (auto i = static_cast<uint8_t>(firstOwn); i < count; ++i) {
-    (IsRegularPluralOfOtherNoun(word, i, surface) ? moved : rest).push_back(word.GetReading(i));
+    (IsPluralOfOtherNoun(word, i, surface) ? moved : rest).push_back(word.GetReading(i));
   }
   if (moved.empty()) return true;
   const CFeatureVector plural = moved.front().GetFeatures();

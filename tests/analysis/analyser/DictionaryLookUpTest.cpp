@@ -180,14 +180,15 @@ TEST_F(DictionaryLookUpTest, AFormOfAnAuxiliaryOrModalKeepsItsPlaceBeforeANounOr
   EXPECT_EQ(Readings(secas), (Strings{"secar/3", "seco/4"}));
 }
 
-TEST_F(DictionaryLookUpTest, AnEnglishRegularPluralComesBeforeAHeadwordOfTheSameSpelling) {
+TEST_F(DictionaryLookUpTest, AnEnglishPluralComesBeforeAHeadwordOfTheSameSpelling) {
   // Each plural is also a headword of its own, listed first, with a sense
   // of its own ("minutes" of a meeting).
   MakeEnglish({"books\tNoun\tBucht\t\t\t\t1", "book\tNoun\tBuch\t\t\t\t1",
                "book\tVerb\tbuchen\t\t\t\t1", "minutes\tNoun\tProtokoll\t\t\t\t1",
                "minute\tNoun\tMinute\t\t\t\t1", "stories\tNoun\tEtagen\t\t\t\t1",
                "story\tNoun\tGeschichte\t\t\t\t3", "glasses\tNoun\tBrille\t+Plural\t\t\t1",
-               "glass\tNoun\tGlas\t\t\t\t2"});
+               "glass\tNoun\tGlas\t\t\t\t2", "people\tNoun\tVolk\t\t\t\t1",
+               "person\tNoun\tPerson\t\t\t\t10"});
   struct SCase {
     const char* word;
     Strings readings;
@@ -198,6 +199,8 @@ TEST_F(DictionaryLookUpTest, AnEnglishRegularPluralComesBeforeAHeadwordOfTheSame
       {"books", {"book/1", "books/1", "book/3"}},
       {"minutes", {"minute/1", "minutes/1"}},
       {"stories", {"story/1", "stories/1"}},
+      // An irregular plural as well.
+      {"people", {"person/1", "people/1"}},
       // A noun that is plural as a word keeps its place.
       {"glasses", {"glasses/1", "glass/1"}},
       // A singular is no plural of anything: the order is the dictionary's.
