@@ -3,10 +3,14 @@
 // readings that stand for another headword ("@GO,WENT"), and the first
 // attempt of LookUp with its clitic hosts and English variant spellings.
 #include <cstdint>
+#include <vector>
 
 #include "analysis/analyser/SharedWords.h"
 #include "analysis/analyser/WordAnalyser.h"
+#include "base/core/NeverDestroyed.h"
 #include "base/core/Status.h"
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
@@ -87,6 +91,88 @@ bool InsertReadingAt(CWordHandle& word, uint8_t index, const CEntryInfoHandle& r
     if (!word.SetReading(i, moved)) return false;
   }
   return word.SetReading(index, reading);
+}
+
+// A live noun reading, no phrase.
+bool IsLiveNounReading(const CWordHandle& word, uint8_t index) {
+  return word.GetReadingState(index) == 0 && !word.IsPhraseReading(index) &&
+         word.GetReadingCategory(index, false) == kPosNoun;
+}
+
+bool HasNounForm(const CWordHandle& word, uint8_t index, int32_t language, int32_t form) {
+  return GetLanguageGrammar(language)
+      .HasForm(kPosNoun, form, word.GetReadingFeatures(index));
+}
+
+// A noun that is plural as a word ("gafas", "Leute"): the dictionary says
+// so, or its own spelling reads as a plural ("news", "species").
+bool IsPluralNounWord(const CWordHandle& word, uint8_t index, int32_t language) {
+  static const CNeverDestroyed<CRefString> kPlural("Plural");
+  static const uint32_t mask = FindAttributeMask(kPlural.Get(), kPosNoun);
+  return (word.GetReadingAttributes(index).GetMask() & mask) != 0 ||
+         HasNounForm(word, index, language, kFormPlural);
+}
+
+bool IsOwnHeadword(const CWordHandle& word, uint8_t index, const CLangString& surface) {
+  return SameText(FoldUpper(word.GetReadingEntryText(index), surface.GetLanguage()),
+                  surface.GetText());
+}
+
+// A reading of another noun that the surface is a plural of.
+bool IsPluralOfOtherNoun(const CWordHandle& word, uint8_t index, const CLangString& surface) {
+  return IsLiveNounReading(word, index) &&
+         HasNounForm(word, index, surface.GetLanguage(), kFormPlural) &&
+         !IsOwnHeadword(word, index, surface);
+}
+
+// The word's own noun readings take the number of the plural they are
+// spelled as: "minutes" of a meeting are plural as much as the minutes of
+// an hour. An English noun's number lives in its first two bytes.
+void ReadOwnNounsAsPlural(CWordHandle& word, const CLangString& surface,
+                          const CFeatureVector& plural) {
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (!IsLiveNounReading(word, i) || !IsOwnHeadword(word, i, surface)) continue;
+    CFeatureVector features = word.GetReadingFeatures(i);
+    features.SetByte(0, plural.GetByte(0));
+    features.SetByte(1, plural.GetByte(1));
+    word.SetReadingFeatures(i, features);
+  }
+}
+
+// An English word that is the plural of one noun and a headword noun of
+// its own ("books", "minutes", "words", "people") is most often the plural:
+// the headword of that spelling is a lexicalised sense ("minutes" of a
+// meeting). The other noun's plural readings move in front of the word's
+// own noun readings, which stay behind them, unless the word's own noun is
+// plural as a word. Elsewhere plural endings are also singular endings
+// (German "Karte", Italian "mente", Spanish "dos"), and a coincidence
+// with a rare noun's plural must not push the word's own noun back.
+// False when a reading could not be stored.
+bool PutPluralsOfOtherNounsFirst(CWordHandle& word, const CLangString& surface) {
+  const int32_t language = surface.GetLanguage();
+  if (language != kLanguageEnglish) return true;
+  const uint8_t count = word.GetReadingCount();
+  int32_t firstOwn = -1;
+  for (uint8_t i = 0; i < count; ++i) {
+    if (!IsLiveNounReading(word, i) || !IsOwnHeadword(word, i, surface)) continue;
+    if (IsPluralNounWord(word, i, language)) return true;
+    if (firstOwn < 0) firstOwn = i;
+  }
+  if (firstOwn < 0) return true;
+  std::vector<CEntryInfoHandle> moved;
+  std::vector<CEntryInfoHandle> rest;
+  for (auto i = static_cast<uint8_t>(firstOwn); i < count; ++i) {
+    (IsPluralOfOtherNoun(word, i, surface) ? moved : rest).push_back(word.GetReading(i));
+  }
+  if (moved.empty()) return true;
+  const CFeatureVector plural = moved.front().GetFeatures();
+  moved.insert(moved.end(), rest.begin(), rest.end());
+  auto at = static_cast<uint8_t>(firstOwn);
+  for (const CEntryInfoHandle& reading : moved) {
+    if (!word.SetReading(at++, reading)) return false;
+  }
+  ReadOwnNounsAsPlural(word, surface, plural);
+  return true;
 }
 
 }  // namespace
@@ -204,7 +290,8 @@ bool CSourceWordAnalyser::AnalyseWordForms(const CLangString& word, CWordHandle&
   CLangString surface = word;
   const bool recognised = module->RecogniseWord(surface, handle);
   TakeInflectorStatus();
-  return recognised && GetStatus() == 0;
+  if (!recognised || GetStatus() != 0) return false;
+  return PutPluralsOfOtherNounsFirst(handle, word) || FailOutOfMemory();
 }
 
 bool CSourceWordAnalyser::LookUpLongestPrefix(const CLangString& text, uint8_t& length,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisFixtures.h"
+#include "model/grammar/LanguageGrammar.h"
 #include "model/reading/ReadingHandles.h"
 #include "storage/TableStatus.h"
 #include "support/FailingTable.h"
@@ -177,6 +178,69 @@ TEST_F(DictionaryLookUpTest, AFormOfAnAuxiliaryOrModalKeepsItsPlaceBeforeANounOr
   CResolvedWordHandle secas = Word();
   ASSERT_TRUE(Analyse("secas", secas));
   EXPECT_EQ(Readings(secas), (Strings{"secar/3", "seco/4"}));
+}
+
+TEST_F(DictionaryLookUpTest, AnEnglishPluralComesBeforeAHeadwordOfTheSameSpelling) {
+  // Each plural is also a headword of its own, listed first, with a sense
+  // of its own ("minutes" of a meeting).
+  MakeEnglish({"books\tNoun\tBucht\t\t\t\t1", "book\tNoun\tBuch\t\t\t\t1",
+               "book\tVerb\tbuchen\t\t\t\t1", "minutes\tNoun\tProtokoll\t\t\t\t1",
+               "minute\tNoun\tMinute\t\t\t\t1", "stories\tNoun\tEtagen\t\t\t\t1",
+               "story\tNoun\tGeschichte\t\t\t\t3", "glasses\tNoun\tBrille\t+Plural\t\t\t1",
+               "glass\tNoun\tGlas\t\t\t\t2", "people\tNoun\tVolk\t\t\t\t1",
+               "person\tNoun\tPerson\t\t\t\t10"});
+  struct SCase {
+    const char* word;
+    Strings readings;
+  };
+  const SCase cases[] = {
+      // The plural first, the headword's own readings behind it, the verb
+      // where it was.
+      {"books", {"book/1", "books/1", "book/3"}},
+      {"minutes", {"minute/1", "minutes/1"}},
+      {"stories", {"story/1", "stories/1"}},
+      // An irregular plural as well.
+      {"people", {"person/1", "people/1"}},
+      // A noun that is plural as a word keeps its place.
+      {"glasses", {"glasses/1", "glass/1"}},
+      // A singular is no plural of anything: the order is the dictionary's.
+      {"book", {"book/1", "book/3"}},
+  };
+  for (const SCase& c : cases) {
+    CResolvedWordHandle word = Word();
+    ASSERT_TRUE(Analyse(c.word, word)) << c.word;
+    EXPECT_EQ(Readings(word), c.readings) << c.word;
+  }
+  // The translations move with their readings.
+  CResolvedWordHandle books = Word();
+  ASSERT_TRUE(Analyse("books", books));
+  EXPECT_EQ(ReadingDetails(books), (Strings{"book|1|Buch", "books|1|Bucht", "book|3|buchen"}));
+  // The headword's own noun is read as the plural it is spelled as.
+  const CLanguageGrammar& grammar = GetLanguageGrammar(kLanguageEnglish);
+  CResolvedWordHandle minutes = Word();
+  ASSERT_TRUE(Analyse("minutes", minutes));
+  ASSERT_EQ(minutes.GetReadingCount(), 2);
+  for (uint8_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(grammar.HasForm(kPosNoun, kFormPlural, minutes.GetReadingFeatures(i))) << int(i);
+    EXPECT_FALSE(grammar.HasForm(kPosNoun, kFormSingular, minutes.GetReadingFeatures(i))) << int(i);
+  }
+  // A noun plural as a word keeps the number the dictionary gives it.
+  CResolvedWordHandle glasses = Word();
+  ASSERT_TRUE(Analyse("glasses", glasses));
+  EXPECT_TRUE(grammar.HasForm(kPosNoun, kFormSingular, glasses.GetReadingFeatures(0)));
+}
+
+TEST_F(DictionaryLookUpTest, ASpanishNounKeepsItsPlaceBeforeAnotherNounsPlural) {
+  // "dos" reads as the plural of "do" too; in Spanish, as in German and
+  // Italian, a plural ending is often a singular's ending as well, and the
+  // word's own noun stays first.
+  InstallInstallationMorphology(kLanguageSpanish);
+  AddDictionary(kLanguageSpanish, kLanguageEnglish,
+                {"dos\tNoun\ttwo\t+Masculine\t\t\t1", "do\tNoun\tdo\t+Masculine\t\t\t1"});
+  MakeAnalyser();
+  CResolvedWordHandle word = Word();
+  ASSERT_TRUE(Analyse("dos", word));
+  EXPECT_EQ(Readings(word), (Strings{"dos/1", "do/1"}));
 }
 
 TEST_F(DictionaryLookUpTest, AReferenceWithoutAFormStandsForTheWordItself) {
