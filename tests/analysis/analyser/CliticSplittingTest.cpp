@@ -106,7 +106,7 @@ class CliticSplittingTest : public CAnalysisTest {
     AddDictionary(kLanguageSpanish, kLanguageEnglish,
                   {"ver\tVerb\tsee\t\t\t\t38", "verter\tVerb\tpour\t\t\t\t2",
                    "esconder\tVerb\thide\t\t\t\t2", "parte\tNoun\tpart\t+Feminine\t\t\t1",
-                   "par\tVerb\tpair\t\t\t\t1"});
+                   "par\tVerb\tpair\t\t\t\t1", "verse\tVerb\tlook\t\t\t\t255"});
     MakeAnalyser();
   }
   // DictionaryAnalysis on a UTF-8 Spanish word: the word it leaves and the
@@ -329,6 +329,9 @@ TEST_F(CliticSplittingTest, SpanishInfinitiveWithCliticsWinsOverAnotherVerbsForm
       // A noun is left whole, though "par" is an infinitive.
       {"parte", "parte", ""},
       {"verterlo", "VERTER", "lo"},
+      // A pronominal verb the dictionary holds as a headword is split as
+      // well: the pronoun reaches the target as a reflexive.
+      {"verse", "VER", "se"},
   };
   for (const SCase& c : cases) {
     const SSplit result = Analyse(c.word);
