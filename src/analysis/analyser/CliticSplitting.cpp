@@ -376,6 +376,21 @@ uint32_t SelectSpanishRow(const CRefString& word) {
   }
 }
 
+// The row of "nos" alone: a first person plural imperative loses its
+// final "s" before it (escondamos + nos: escondámonos).
+constexpr uint32_t kSpanishNosRow = 5;
+
+EAttempt TrySpanishHost(CSourceWordAnalyser& analyser, uint32_t row, CRefString& host,
+                        CWordHandle& handle) {
+  EAttempt attempt = TryHost(analyser, host, handle, KeepSpanishHostReadings);
+  if (attempt == EAttempt::kRejected && row == kSpanishNosRow && EndsWith(host, "MO")) {
+    const CRefString restored = CRefString::ConcatChar(host, 'S');
+    attempt = TryHost(analyser, restored, handle, KeepSpanishHostReadings);
+    if (attempt == EAttempt::kAccepted) host = restored;
+  }
+  return attempt;
+}
+
 bool SplitSpanishClitics(CSourceWordAnalyser& analyser, const CRefString& folded,
                          CWordHandle& handle, SCliticSplit& split) {
   for (uint32_t r = SelectSpanishRow(folded); r < std::size(kSpanishCliticTable);
@@ -383,8 +398,8 @@ bool SplitSpanishClitics(CSourceWordAnalyser& analyser, const CRefString& folded
     const SChainedCliticRow& row = kSpanishCliticTable[r];
     const uint32_t count = Length(row.pattern);
     if (folded.GetLength() < count + 2 || !EndsWith(folded, row.pattern)) continue;
-    const CRefString host = folded.Left(folded.GetLength() - count);
-    switch (TryHost(analyser, host, handle, KeepSpanishHostReadings)) {
+    CRefString host = folded.Left(folded.GetLength() - count);
+    switch (TrySpanishHost(analyser, r, host, handle)) {
       case EAttempt::kAccepted:
         split = {host, row.expansion};
         return true;
@@ -583,6 +598,39 @@ bool CSourceWordAnalyser::TrySplitClitics(CLangString& word, CLangString& clitic
   const bool phrase = LastChar(text) == '*' || text.ContainsChar(' ', 0, 0);
   if (!phrase && SplitClitics(handle, word, clitic)) return true;
   clitic.SetText(CRefString());
+  return false;
+}
+
+namespace {
+
+bool HasOnlyVerbReadings(const CWordHandle& handle) {
+  bool any = false;
+  for (uint8_t i = 0; i < handle.GetReadingCount(); ++i) {
+    if (handle.GetReadingState(i) != 0) continue;
+    if (handle.GetReadingCategory(i, false) != kPosVerb) return false;
+    any = true;
+  }
+  return any;
+}
+
+bool EndsInInfinitive(const CRefString& host) {
+  return EndsWith(host, "AR") || EndsWith(host, "ER") || EndsWith(host, "IR");
+}
+
+}  // namespace
+
+bool CSourceWordAnalyser::TrySplitInfinitiveClitics(const CLangString& folded, CLangString& word,
+                                                    CLangString& clitic, CWordHandle& handle) {
+  if (GetLanguage() != kLanguageSpanish || folded.GetText().GetLength() < 4) return false;
+  if (!HasOnlyVerbReadings(handle)) return false;
+  SCliticSplit split;
+  if (SplitSpanishClitics(*this, folded.GetText(), handle, split) && EndsInInfinitive(split.host)) {
+    word.SetText(split.host);
+    clitic = CLangString(split.clitic, word.GetLanguage());
+    return true;
+  }
+  // The word's own readings come back.
+  if (GetStatus() == 0) static_cast<void>(LookUpWordForms(folded, handle));
   return false;
 }
 

@@ -412,7 +412,10 @@ bool CSourceWordAnalyser::DictionaryAnalysis(CLangString& word, CWordHandle& han
   const CLangString working = FoldedUpper(word);
   CLangString clitic(CRefString(), word.GetLanguage());
   bool found = LookUpWordForms(working, handle);
-  if (!found) {
+  if (found) {
+    CLangString host = word;
+    if (TrySplitInfinitiveClitics(working, host, clitic, handle)) word = host;
+  } else {
     if (GetStatus() != 0) return false;
     CLangString host = word;
     if (TrySplitClitics(host, clitic, handle)) {

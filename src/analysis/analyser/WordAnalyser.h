@@ -246,6 +246,13 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // becomes the host, the clitic the cut-off part.
   bool TrySplitClitics(CLangString& word, CLangString& clitic, CWordHandle& handle);
   bool SplitClitics(CWordHandle& handle, CLangString& word, CLangString& clitic);
+  // A Spanish word the dictionary reads only as verb forms that is also an
+  // infinitive with clitics ("verte": ver + te, not a form of verter) is
+  // split as TrySplitClitics does; otherwise the handle keeps the word's
+  // own readings. REQUIRES: folded is the word folded to upper case, the
+  // handle holds its readings.
+  bool TrySplitInfinitiveClitics(const CLangString& folded, CLangString& word,
+                                 CLangString& clitic, CWordHandle& handle);
   // Splits a contracted word of the analyser's language into up to three
   // parts with part-of-speech hints.
   bool SplitContractions(CRefString word, CRefString& first, CRefString& second,

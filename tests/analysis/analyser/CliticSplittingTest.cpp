@@ -98,6 +98,29 @@ class CliticSplittingTest : public CAnalysisTest {
                    "comer\tVerb\teat\t\t\t\t2", "casa\tNoun\thouse\t+Feminine\t\t\t1"});
     MakeAnalyser();
   }
+  // The installation's Spanish tables with verbs whose forms an infinitive
+  // with clitics may look like: ver 38, verter 2 (a regular verb here, so
+  // that its present is "verte"), esconder 2.
+  void MakeSpanishLookAlikes() {
+    InstallInstallationMorphology(kLanguageSpanish);
+    AddDictionary(kLanguageSpanish, kLanguageEnglish,
+                  {"ver\tVerb\tsee\t\t\t\t38", "verter\tVerb\tpour\t\t\t\t2",
+                   "esconder\tVerb\thide\t\t\t\t2", "parte\tNoun\tpart\t+Feminine\t\t\t1",
+                   "par\tVerb\tpair\t\t\t\t1", "verse\tVerb\tlook\t\t\t\t255"});
+    MakeAnalyser();
+  }
+  // DictionaryAnalysis on a UTF-8 Spanish word: the word it leaves and the
+  // clitics it keeps, or "-" when the word is not found.
+  SSplit Analyse(const std::string& text) {
+    handle_.AssignFromWord(CAnalysisWordHandle(kLanguageSpanish, kLanguageEnglish));
+    CLangString word = Lang(text, kLanguageSpanish);
+    SSplit result;
+    result.split = Analyser().DictionaryAnalysis(word, handle_);
+    result.word = result.split ? Utf8(word.GetText()) : "-";
+    result.clitic = Utf8(handle_.GetAnalysisText2());
+    EXPECT_EQ(Analyser().GetStatus(), 0) << text;
+    return result;
+  }
   // The installation's Portuguese tables: vender 2, dar 48, ir 65.
   void MakePortuguese() {
     InstallInstallationMorphology(kLanguagePortuguese);
@@ -115,6 +138,7 @@ class CliticSplittingTest : public CAnalysisTest {
   }
 
   CResolvedWordHandle& Handle() { return handle_; }
+  Strings LiveReadings() const { return Readings(handle_); }
 
   // TrySplitClitics on a UTF-8 word of the analyser's language.
   SSplit Split(const std::string& text) {
@@ -278,6 +302,45 @@ TEST_F(CliticSplittingTest, SpanishHostKeepsImperativesInfinitivesAndGerunds) {
   for (const std::string& form : Forms()) EXPECT_EQ(form.substr(0, 2), "9/") << form;
   ASSERT_TRUE(Split("decírnoslo").split);
   EXPECT_EQ(Readings(Handle()), (Strings{"decir/3"}));
+}
+
+TEST_F(CliticSplittingTest, SpanishFirstPluralImperativeGetsItsSBackBeforeNos) {
+  MakeSpanishLookAlikes();
+  const SCliticCase cases[] = {
+      // ESCONDAMO fails: the imperative ends in "s" before "nos" drops it.
+      {"escondámonos", true, "ESCONDAMOS", "nos"},
+      {"escondámoslo", true, "ESCONDAMOS", "lo"},
+      // Only "nos" takes the "s" away.
+      {"escondámole", false, "", ""},
+  };
+  ExpectSplits(cases);
+}
+
+TEST_F(CliticSplittingTest, SpanishInfinitiveWithCliticsWinsOverAnotherVerbsForm) {
+  MakeSpanishLookAlikes();
+  struct SCase {
+    const char* word;
+    const char* left;
+    const char* clitic;
+  } const cases[] = {
+      // A form of verter, and "ver" + "te": the infinitive wins.
+      {"verte", "VER", "te"},
+      {"vertemos", "vertemos", ""},
+      // A noun is left whole, though "par" is an infinitive.
+      {"parte", "parte", ""},
+      {"verterlo", "VERTER", "lo"},
+      // A pronominal verb the dictionary holds as a headword is split as
+      // well: the pronoun reaches the target as a reflexive.
+      {"verse", "VER", "se"},
+  };
+  for (const SCase& c : cases) {
+    const SSplit result = Analyse(c.word);
+    EXPECT_EQ(result.word, c.left) << c.word;
+    EXPECT_EQ(result.clitic, c.clitic) << c.word;
+  }
+  // A word that is not split keeps its own readings.
+  Analyse("vertemos");
+  EXPECT_EQ(LiveReadings(), (Strings{"verter/3"}));
 }
 
 TEST_F(CliticSplittingTest, PortugueseHyphenatedPronounsRestoreTheVerb) {
