@@ -267,7 +267,9 @@ CObjectRef CInputSentence::AddPieceNode(CTransWord& piece, CObjectRef& cursor,
                               : MakeWordNode(piece);
   piece.Release();
   if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
-  if (!wordText.IsEmpty()) SetSlot(node, kSlotFromContraction, CTaggedValue(wordText));
+  // A word that was not split holds an empty text, so that a rule can tell
+  // it from a piece of a split word by comparing with "".
+  SetSlot(node, kSlotFromContraction, CTaggedValue(wordText));
   cursor.InsertAfter(node);
   if (node.GetParent().IsEmpty()) return CObjectRef();
   cursor = node;

@@ -133,6 +133,32 @@ TEST(InputSentence, EveryPieceOfAManyPieceWordGetsItsNodeAndEntry) {
   EXPECT_EQ(context.GetWordLink(4).GetSourcePosition(), 4);
 }
 
+// The rules tell a piece of a split word from a whole word by comparing its
+// source word with "": a whole word must hold an empty text, not no value,
+// which compares unequal to every text.
+TEST(InputSentence, AWholeWordHoldsAnEmptySourceWordAndAPieceItsWord) {
+  auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
+  analyser->pieces = {{"dímelo", {"di", "me", "lo"}}};
+  const CWordAnalyserRef counted(analyser);
+  CSentenceContextRef context;
+  CInputSentenceRef ref(kLanguageSpanish, kLanguageEnglish, counted, context);
+  ASSERT_EQ(ref.GetStatus(), 0);
+  CInputSentence& sentence = *ref.Get();
+  sentence.BuildSourceNodes(Words({"toca", "dímelo"}));
+  const CObjectRef tree = sentence.GetTree();
+  // Children count from 1, the sentence's start first.
+  ASSERT_EQ(DumpNodes(tree)[1], "Word toca 45=1");
+  const CObjectRef whole = tree.GetChild(2);
+  const CObjectRef piece = tree.GetChild(3);
+  const CTaggedValue wholeWord = whole.GetSlotValueAt(CObjectPath(), kSlotFromContraction);
+  EXPECT_EQ(wholeWord.GetType(), CTaggedValue::kTypeText);
+  EXPECT_EQ(Utf8(wholeWord.GetText()), "");
+  EXPECT_TRUE(wholeWord.Equals(CTaggedValue(CRefString())));
+  const CTaggedValue pieceWord = piece.GetSlotValueAt(CObjectPath(), kSlotFromContraction);
+  EXPECT_EQ(Utf8(pieceWord.GetText()), "dímelo");
+  EXPECT_FALSE(pieceWord.Equals(CTaggedValue(CRefString())));
+}
+
 TEST(InputSentence, UnknownPieceBecomesANumberNodeOnlyForANonZeroNumber) {
   auto* analyser = new CPieceAnalyser(kLanguageSpanish, kLanguageEnglish);
   analyser->pieces = {{"x", {"!256", "!0", "!-7", "!12abc", "!abc", "0", "15"}}};
