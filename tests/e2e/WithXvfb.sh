@@ -50,6 +50,7 @@ start_server() {
       server_pid=""
       return 1
     fi
+    # The poll interval until the server writes its display number.
     sleep 0.1
   done
   while [ $SECONDS -lt $deadline ]; do
@@ -57,6 +58,7 @@ start_server() {
       return 0
     fi
     kill -0 "$server_pid" 2> /dev/null || break
+    # The poll interval until the server answers.
     sleep 0.1
   done
   stop_server
