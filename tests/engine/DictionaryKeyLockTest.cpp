@@ -63,7 +63,7 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
   CChildProcess child;
   ASSERT_TRUE(child.Start([](const CChildChannel& channel) -> int {
     char signal = 0;
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kGo) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     CTranslationEngine second;
     second.Initialize(CWideString());
     const int32_t s = OpenSession(second);
@@ -81,7 +81,7 @@ TEST_F(DictionaryKeyLockTest, ANewWordFetchedForEditingIsLockedForAnotherProcess
     if (second.TakeSessionStatus(s) != 0) return kOtherWordLocked;
     if (second.ReleaseEntry(s, kMemberMain, Wide("gnu")) != 0) return kOtherWordLocked;
     channel.Send(kRefused);
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kReleased) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kReleased) return kChildNoGo;
     const CDictionaryEntry entry = second.GetEntryForEdit(s, kMemberMain, Wide("yak"));
     if (second.TakeSessionStatus(s) != 0 || RecordTexts(entry) != Strings{"yak=Yak"}) {
       return kNotRead;

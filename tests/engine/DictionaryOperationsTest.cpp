@@ -302,7 +302,7 @@ TEST_F(DictionaryOperationsTest, EntriesStoredByOneEngineAreReadByAnotherProcess
   CChildProcess child;
   ASSERT_TRUE(child.Start([](const CChildChannel& channel) -> int {
     char signal = 0;
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kGo) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     CTranslationEngine second;
     second.Initialize(CWideString());
     const int32_t s = second.OpenSession();
@@ -320,7 +320,7 @@ TEST_F(DictionaryOperationsTest, EntriesStoredByOneEngineAreReadByAnotherProcess
       return kNotStored;
     }
     channel.Send(kStored);
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kEnd) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
     return kChildDone;
   }));
 

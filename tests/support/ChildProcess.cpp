@@ -90,6 +90,9 @@ bool CChildProcess::Start(const std::function<int(const CChildChannel&)>& body) 
   }
   close(toChild[0]);
   close(toParent[1]);
+  // A send to a child that has already ended fails, and the test says so,
+  // instead of the signal ending the whole test program.
+  signal(SIGPIPE, SIG_IGN);
   pid_ = pid;
   write_ = toChild[1];
   read_ = toParent[0];

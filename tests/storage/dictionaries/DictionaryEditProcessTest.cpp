@@ -57,10 +57,10 @@ TEST_F(DictionaryEditProcessTest, AnEntryFetchedForEditingIsLockedUntilReleased)
     if (table->TakeStatus() != 0 || entry.GetReadings().GetCount() != 1) return kFetchFailed;
     channel.Send(kLocked);
     char signal = 0;
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kGo) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     if (table->ReleaseEntry(0, "Haus") != 0) return kReleaseFailed;
     channel.Send(kReleased);
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kEnd) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
     return kChildDone;
   }));
   char signal = 0;
@@ -116,7 +116,7 @@ TEST_F(DictionaryEditProcessTest, AKilledEditorFreesTheEntryAndLeavesItAsItWas) 
     }
     channel.Send(kWritten);
     char signal = 0;
-    channel.Receive(signal, kChildWaitMs);
+    channel.Receive(signal, kParentWaitMs);
     return kChildNoGo;
   }));
   char signal = 0;
@@ -157,10 +157,10 @@ TEST_F(DictionaryEditProcessTest, AMainOnlyEntryBeingEditedThroughAnOverlayIsLoc
     }
     channel.Send(kLocked);
     char signal = 0;
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kGo) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     if (overlay.ReleaseEntry(0, "Bank") != 0) return kReleaseFailed;
     channel.Send(kReleased);
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kEnd) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
     return kChildDone;
   }));
   char signal = 0;

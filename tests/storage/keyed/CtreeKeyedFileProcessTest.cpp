@@ -78,11 +78,11 @@ TEST_F(CtreeKeyedFileProcessTest, ARecordLockedByAnotherProcessGivesDataAlreadyL
     if (set.file.TakeStatus() != 0) return kChildStepFailed;
     parent.Send('L');
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     set.file.UnlockRecord();
     if (set.file.TakeStatus() != 0) return kChildStepFailed;
     parent.Send('U');
-    return parent.Receive(go, kChildWaitMs) ? kChildDone : kChildNoGo;
+    return parent.Receive(go, kParentWaitMs) ? kChildDone : kChildNoGo;
   }));
   char signal = 0;
   ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
@@ -131,7 +131,7 @@ TEST_F(CtreeKeyedFileProcessTest, ANestedFileLockIsHeldUntilTheOutermostUnlock) 
     if (!other.file.IsOpen()) return kChildSetupFailed;
     for (;;) {
       char go = 0;
-      if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+      if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
       // A pending status must not make a refused lock count as taken.
       other.file.FindExact("NONE");
       if (other.file.LockFile()) {
@@ -173,7 +173,7 @@ TEST_F(CtreeKeyedFileProcessTest, LocksVanishWhenTheHoldingProcessIsKilled) {
     if (set.file.TakeStatus() != 0 || !set.file.LockFile()) return kChildStepFailed;
     parent.Send('L');
     char never = 0;
-    parent.Receive(never, kChildWaitMs);
+    parent.Receive(never, kParentWaitMs);
     return kChildNoGo;
   }));
   char signal = 0;

@@ -91,10 +91,10 @@ TEST_F(DataManagerProcessTest, ARecordLockedInAnotherProcessAnswers42) {
     if (dm.LockRecord(0, kDmLockRecordExclusive, 12) != kDmOk) return kChildStepFailed;
     parent.Send('L');
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     if (dm.LockRecord(0, kDmFreeRecordLock, 12) != kDmOk) return kChildStepFailed;
     parent.Send('U');
-    return parent.Receive(go, kChildWaitMs) ? kChildDone : kChildNoGo;
+    return parent.Receive(go, kParentWaitMs) ? kChildDone : kChildNoGo;
   }));
   char signal = 0;
   ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
@@ -120,7 +120,7 @@ TEST_F(DataManagerProcessTest, AFileLockHeldInAnotherProcessAnswers42) {
     if (dm.LockFile(0, 0) != kDmOk) return kChildStepFailed;
     parent.Send('L');
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     if (dm.UnlockFile(0, 0) != kDmOk) return kChildStepFailed;
     parent.Send('U');
     return kChildDone;
@@ -150,7 +150,7 @@ TEST_F(DataManagerProcessTest, AKilledProcessLosesItsLocksAndOnlyItsUncommittedC
     if (dm.AddKey(1, "GHOST", 5, 5, 0) != kDmOk) return kChildStepFailed;
     parent.Send('L');
     char ignored = 0;
-    parent.Receive(ignored, kChildWaitMs);  // killed before anything comes
+    parent.Receive(ignored, kParentWaitMs);  // killed before anything comes
     return kChildNoGo;
   }));
   char signal = 0;
@@ -178,11 +178,11 @@ TEST_F(DataManagerProcessTest, AnotherProcessSeesChangesOnlyOnceCommitted) {
     if (!OpenShared(dm, root)) return kChildSetupFailed;
     char found[kKeyLength];
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     // The parent holds its change under the file lock: not visible yet.
     if (dm.FindEqualKey(1, "HAUS", 4, found, kKeyLength) != 0) return kChildStepFailed;
     parent.Send('1');
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     if (dm.FindEqualKey(1, "HAUS", 4, found, kKeyLength) != 77) return kChildStepFailed;
     if (dm.KeyCount(1) != 1) return kChildStepFailed;
     parent.Send('2');
@@ -214,7 +214,7 @@ TEST_F(DataManagerProcessTest, AWriteBlockedByAnotherProcessAnswers37AndReadsGoO
     if (dm.LockFile(0, 0) != kDmOk || dm.NewRecordSpace(0, 8) == 0) return kChildStepFailed;
     parent.Send('W');
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     return dm.UnlockFile(0, 0) == kDmOk ? kChildDone : kChildStepFailed;
   }));
   char signal = 0;
@@ -271,7 +271,7 @@ TEST_F(DataManagerProcessTest, AReaderFollowsAFileThatAnotherProcessGrewPastItsM
     }
     parent.Send('O');
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     const uint32_t address = dm.FindEqualKey(1, "BIG", 3, found, kKeyLength);
     if (address == 0 || dm.RecordLength(0, address) != kBig) return kChildStepFailed;
     std::string bytes(kBig, 'x');

@@ -56,11 +56,11 @@ TEST_F(KeyLockProcessTest, AKeyOfAFileNotMadeYetIsHeldAgainstAnotherProcessUntil
     }
     parent.Send(kLocked);
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     if (LockKeyText(dm, member, kDmFreeRecordLock, "NEUWORT") != kDmOk) return kChildStepFailed;
     if (dm.HoldsKeyLock(member, "NEUWORT", 7)) return kChildStepFailed;
     parent.Send(kReleased);
-    return parent.Receive(go, kChildWaitMs) ? kChildDone : kChildNoGo;
+    return parent.Receive(go, kParentWaitMs) ? kChildDone : kChildNoGo;
   }));
   char signal = 0;
   ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
@@ -94,14 +94,14 @@ TEST_F(KeyLockProcessTest, AKeyLockMeetsTheSameKeyOnceTheFileIsMadeAndPassesReco
     if (LockKeyText(dm, data, kDmLockRecordExclusive, "HAUS") != kDmOk) return kChildStepFailed;
     parent.Send(kLocked);
     char go = 0;
-    if (!parent.Receive(go, kChildWaitMs)) return kChildNoGo;
+    if (!parent.Receive(go, kParentWaitMs)) return kChildNoGo;
     // Now the parent has made the file: a record lock beside the key lock.
     if (dm.OpenFile(0, data, kDmOpenShared) != kDmOk ||
         dm.LockRecord(0, kDmLockRecordExclusive, 1) != kDmOk) {
       return kChildStepFailed;
     }
     parent.Send(kLocked);
-    return parent.Receive(go, kChildWaitMs) ? kChildDone : kChildNoGo;
+    return parent.Receive(go, kParentWaitMs) ? kChildDone : kChildNoGo;
   }));
   char signal = 0;
   ASSERT_TRUE(child.Receive(signal, kChildWaitMs));
@@ -130,7 +130,7 @@ TEST_F(KeyLockProcessTest, AKilledProcessLosesItsKeyLocks) {
     if (LockKeyText(dm, data, kDmLockRecordExclusive, "HAUS") != kDmOk) return kChildStepFailed;
     parent.Send(kLocked);
     char ignored = 0;
-    parent.Receive(ignored, kChildWaitMs);  // killed before anything comes
+    parent.Receive(ignored, kParentWaitMs);  // killed before anything comes
     return kChildNoGo;
   }));
   char signal = 0;
@@ -215,14 +215,14 @@ TEST_F(DictionaryKeyLockProcessTest, ANewHeadwordFetchedInOneProcessIsRefusedInT
     if (table->TakeStatus() != 0 || entry.GetReadings().GetCount() != 0) return kFetchFailed;
     channel.Send(kLocked);
     char signal = 0;
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kGo) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     const CCodedTextArray none;
     if (table->ReplaceReadingsAndRelease(0, "Neuwort", EditorEntry("Neuwort", {"first"}), none,
                                          none) != 0) {
       return kStoreFailed;
     }
     channel.Send(kReleased);
-    if (!channel.Receive(signal, kChildWaitMs) || signal != kEnd) return kChildNoGo;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
     return kChildDone;
   }));
   char signal = 0;

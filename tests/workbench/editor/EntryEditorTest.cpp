@@ -337,7 +337,7 @@ enum : int { kChildNotLocked = 20, kChildNotStored = 21 };
 int HoldWordLocked(const CChildChannel& channel, const char* headword, bool storeFirst,
                    bool newWord = false) {
   char signal = 0;
-  if (!channel.Receive(signal, kChildWaitMs) || signal != kGo) return kChildNoGo;
+  if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
   CTranslationEngine engine;
   engine.Initialize(CWideString());
   const int32_t s = engine.OpenSession();
@@ -352,7 +352,7 @@ int HoldWordLocked(const CChildChannel& channel, const char* headword, bool stor
     return kChildNotLocked;
   }
   channel.Send(kLocked);
-  if (!channel.Receive(signal, kChildWaitMs) || signal != kEnd) return kChildNoGo;
+  if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
   return kChildDone;
 }
 

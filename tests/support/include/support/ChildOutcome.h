@@ -16,6 +16,11 @@ enum : int {
 
 // How long a test waits for a child's signal or end.
 constexpr int kChildWaitMs = 10000;
+// How long a child waits for its parent's next signal. The parent may do
+// much between two signals (start an editor, under the sanitizers, on a
+// loaded machine), so the bound is wide; a parent that ends or is killed
+// closes its pipe, which ends the wait at once.
+constexpr int kParentWaitMs = 300000;
 
 // Waits for the child's end and expects it to have exited with kChildDone.
 void ExpectChildEnds(CChildProcess& child);
