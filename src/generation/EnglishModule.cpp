@@ -366,6 +366,17 @@ CRefString CEnglishModule::MakeParticiple(const CRefString& word, const CTransIn
   return result;
 }
 
+namespace {
+
+// "'s", or a bare apostrophe after the s of a plural.
+void AppendGenitive(CRefString& word, bool plural) {
+  const char last = word.GetAt(word.GetLength() - 1);
+  const bool endsInS = last == 's' || last == 'S';
+  word.AppendText(plural && endsInS ? "'" : "'s");
+}
+
+}  // namespace
+
 void CEnglishModule::InflectSingleWord(CRefString& word, const CTransInfoHandle& reading,
                                        const CNodeAttributes& node,
                                        const CNodeAttributes& agreement) {
@@ -399,7 +410,13 @@ void CEnglishModule::InflectSingleWord(CRefString& word, const CTransInfoHandle&
   CRefString prefix;
   bool ok = false;
   inflector->GenerateForm(word, reading, 1, static_cast<uint8_t>(form), ok, prefix);
-  if (ok) word = prefix + word;
+  if (ok) {
+    word = prefix + word;
+  } else if (reading.GetCategory() == kPosNoun && node.IsTrue(kSlotIsPossessive)) {
+    // A name or other word without a paradigm still takes the genitive's
+    // ending, which English writes the same on every noun.
+    AppendGenitive(word, form == 4);
+  }
 }
 
 void CEnglishModule::InflectWord(const CObjectRef& node, const CObjectRef& context,

@@ -282,6 +282,11 @@ TEST_F(EnglishModuleTest, WordsTakeTheirFormByPartOfSpeech) {
       {"this", kPosDemonstrative, 1, {{kSlotNumber, kValueNumPlural}}, "this"},
       // A word without inflection class keeps its form.
       {"sheep", kPosNoun, 255, {{kSlotNumber, kValueNumPlural}}, "sheep"},
+      // A name has no paradigm but still takes the genitive.
+      {"Yanni", kPosNoun, 255, {{kSlotIsPossessive, kValueTrue}}, "Yanni's"},
+      {"James", kPosNoun, 255, {{kSlotIsPossessive, kValueTrue}}, "James's"},
+      {"Smiths", kPosNoun, 255, {{kSlotIsPossessive, kValueTrue}, {kSlotNumber, kValueNumPlural}},
+       "Smiths'"},
   };
   for (const SWordCase& c : cases) {
     EXPECT_EQ(InflectWord(c.headword, c.partOfSpeech, c.inflectionClass, c.set), c.expected)
