@@ -235,6 +235,14 @@ bool TakesSein(const CRefString& verb) {
          ListHolds(rest, std::begin(kSeinAfterParticle), std::end(kSeinAfterParticle));
 }
 
+// The reflexive pronoun of a subject's person-number (1 to 6; 0 counts as
+// the third person).
+CRefString ReflexivePronoun(int32_t personNumber) {
+  static constexpr const char* kPronouns[] = {"sich", "mich", "dich", "sich",
+                                              "uns",  "euch", "sich"};
+  return CRefString(personNumber >= 0 && personNumber <= 6 ? kPronouns[personNumber] : "sich");
+}
+
 // The verb of the word node, when its reading is one.
 bool IsVerbNode(const CObjectRef& node) {
   if (!IsWordNode(node)) return false;
@@ -470,11 +478,6 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   static const uint32_t kSecondAux = FindAttributeMask(CRefString("SecondAux"), kPosVerb);
   german_module::CGermanVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();
-  // A verb the dictionary left unmarked still splits where it begins with
-  // a clear particle.
-  const bool unmarkedSeparable = !reading.GetAttributes().HasAny(kSeparable) &&
-                                 !german_module::ClearParticle(reading.GetEntryText()).IsEmpty();
-  bool separable = reading.GetAttributes().HasAny(kSeparable) || unmarkedSeparable;
   const bool passive = attributes.Number(kSlotVoice) == kValuePassiveVoice;
   int32_t modal = attributes.Number(kSlotModal);
   const bool negative = attributes.IsTrue(kSlotNegative);
@@ -482,6 +485,19 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   int32_t mood = attributes.Number(kSlotMood);
   int32_t tenseIndex = german_module::TenseIndex(attributes.Number(kSlotTense));
   const int32_t verbOrder = attributes.Number(kSlotVerbOrder);
+  // A finite reflexive verb's "sich" stands in the subject's person behind
+  // the finite word ("ich wasche mich"); an infinitive or a participle
+  // keeps it in front.
+  CRefString reflexive;
+  if (tenseIndex != 7 && tenseIndex != 29 && tenseIndex != 30 && StripReflexive(group.Slot(1))) {
+    reflexive = german_module::ReflexivePronoun(personNumber);
+  }
+  const CRefString lexical = group.Slot(1);
+  // A verb the dictionary left unmarked still splits where it begins with
+  // a clear particle.
+  const bool unmarkedSeparable = !reading.GetAttributes().HasAny(kSeparable) &&
+                                 !german_module::ClearParticle(lexical).IsEmpty();
+  bool separable = reading.GetAttributes().HasAny(kSeparable) || unmarkedSeparable;
   bool zu = false;
   const auto becomes = [&](const CRefString& word, uint8_t wordClass) {
     group.Slot(1) = word;
@@ -527,7 +543,7 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   if (perfect) {
     group.Push(passive ? CRefString("worden") : participle());
     const bool sein = passive || reading.GetAttributes().HasAny(kSecondAux) ||
-                      german_module::TakesSein(reading.GetEntryText());
+                      german_module::TakesSein(lexical);
     becomes(CRefString(sein ? "sein" : "haben"),
             sein ? german_module::kClassSein : german_module::kClassHaben);
     separable = false;
@@ -586,6 +602,13 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   CRefString finitePart = group.Slot(1);
   CRefString rest = group.Rest();
   if (negative) rest = CRefString("nicht ") + rest;
+  if (!reflexive.IsEmpty()) {
+    if (verbOrder == kValueVerbLast) {
+      rest = reflexive + CRefString(" ") + rest;
+    } else {
+      finitePart += CRefString(" ") + reflexive;
+    }
+  }
   if (zu) {
     if (finitePart == "werden" || (perfect && tenseIndex == 7) || negative) {
       finitePart = CRefString("zu ") + finitePart;

@@ -155,6 +155,22 @@ const SGermanVerbCase kVerbCases[] = {
      "gewacht"},
     {"inseparable prefix keeps haben", "bekommen", kKommen, 0, {kPresent, kPerfect}, "hat", "",
      "bekommen"},
+    // A reflexive verb: "sich" in the subject's person behind the finite
+    // word, before the whole group at the clause's end.
+    {"reflexive", "sich freuen", kWeak, 0, {kPresent, kFirst}, "freue mich", "", ""},
+    {"reflexive, plural", "sich freuen", kWeak, 0, {kPresent, kFirst, kPlural}, "freuen uns", "",
+     ""},
+    {"reflexive, third person", "sich freuen", kWeak, 0, {kPresent}, "freut sich", "", ""},
+    {"reflexive, verb last", "sich freuen", kWeak, 0, {kPresent, kFirst, kVerbLast}, "", "",
+     "mich freue"},
+    {"reflexive perfect", "sich freuen", kWeak, 0, {kPresent, kFirst, kPerfect}, "habe mich", "",
+     "gefreut"},
+    {"reflexive, negative, verb last", "sich freuen", kWeak, 0,
+     {kPresent, kFirst, kNegative, kVerbLast}, "", "", "mich nicht freue"},
+    {"reflexive under a modal", "sich freuen", kWeak, 0, {kPresent, kFirst, Modal(kValueModalCan)},
+     "kann mich", "", "freuen"},
+    {"reflexive infinitive keeps sich", "sich freuen", kWeak, 0, {kInfinitive}, "sich freuen", "",
+     ""},
     // Passive, perfect and a modal, negative: the longest German group.
     {"the longest group", "kaufen", kWeak, 0,
      {kPresent, kPassive, kPerfect, kNegative, Modal(kValueModalCan)}, "kann", "",
