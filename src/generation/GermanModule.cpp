@@ -180,8 +180,10 @@ constexpr const char* kClearParticles[] = {
     "weiter", "zu",     "zurecht",  "zur\xFC" "ck", "zusammen",
 };
 // Verbs that begin with such a particle and yet never split.
-constexpr const char* kUnsplitVerbs[] = {"antworten", "herrschen", "zuckern", "hinken",
-                                         "ankern",    "abonnieren"};
+constexpr const char* kUnsplitVerbs[] = {"antworten", "herrschen", "zuckern",   "hinken",
+                                         "ankern",    "beichten",  "abonnieren"};
+// Inseparable prefixes that begin with a clear particle ("hinterlassen").
+constexpr const char* kUnsplitPrefixes[] = {"hinter"};
 
 // The longest clear particle the verb begins with, where what follows it
 // still reads as a verb of its own (five letters or more, not an -ieren
@@ -191,6 +193,9 @@ CRefString ClearParticle(const CRefString& verb) {
     if (verb == unsplit) return CRefString();
   }
   if (verb.EndsWith(CRefString("ieren"), 0)) return CRefString();
+  for (const char* prefix : kUnsplitPrefixes) {
+    if (verb.StartsWith(CRefString(prefix), 0)) return CRefString();
+  }
   CRefString best;
   for (const char* particle : kClearParticles) {
     const CRefString text(particle);

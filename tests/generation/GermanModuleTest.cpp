@@ -144,6 +144,8 @@ const SGermanVerbCase kVerbCases[] = {
      {kPresent, Modal(kValueModalCan)}, "kann", "", "einkaufen"},
     {"no particle before a short rest", "einen", kWeak, 0, {kPresent}, "eint", "", ""},
     {"a verb that never splits", "herrschen", kWeak, 0, {kPresent}, "herrscht", "", ""},
+    {"an inseparable prefix before a particle", "hinterfragen", kWeak, 0, {kPresent}, "hinterfragt",
+     "", ""},
     {"an -ieren verb never splits", "abonnieren", kWeak, 0, {kPresent}, "abonniert", "", ""},
     {"unmarked verb of motion", "kommen", kKommen, 0, {kPresent, kPerfect}, "ist", "",
      "gekommen"},
