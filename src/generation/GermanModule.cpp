@@ -168,6 +168,113 @@ class CGermanVerbGroup {
   int32_t count_ = 1;
 };
 
+// Particles that, standing at the start of a verb, are as good as always
+// separable. The doubtful ones (um, über, unter, durch, wider, wieder,
+// voll, hinter, miss) are left out: many of their verbs never split.
+constexpr const char* kClearParticles[] = {
+    "ab",     "an",     "auf",      "aus",    "bei",    "dabei",   "dar",    "davon",
+    "ein",    "empor",  "entgegen", "fest",   "fort",   "heim",    "her",    "heran",
+    "herauf", "heraus", "herein",   "herum",  "herunter", "hervor", "hin",   "hinauf",
+    "hinaus", "hinein", "hinunter", "hinzu",  "hoch",   "los",     "mit",    "nach",
+    "nieder", "statt",  "teil",     "vor",    "voran",  "voraus",  "vorbei", "weg",
+    "weiter", "zu",     "zurecht",  "zur\xFC" "ck", "zusammen",
+};
+// Verbs that begin with such a particle and yet never split.
+constexpr const char* kUnsplitVerbs[] = {"antworten", "herrschen", "zuckern",   "hinken",
+                                         "ankern",    "beichten",  "abonnieren"};
+// Inseparable prefixes that begin with a clear particle ("hinterlassen").
+constexpr const char* kUnsplitPrefixes[] = {"hinter"};
+
+// The longest clear particle the verb begins with, where what follows it
+// still reads as a verb of its own (five letters or more, not an -ieren
+// verb); empty when none.
+CRefString ClearParticle(const CRefString& verb) {
+  for (const char* unsplit : kUnsplitVerbs) {
+    if (verb == unsplit) return CRefString();
+  }
+  if (verb.EndsWith(CRefString("ieren"), 0)) return CRefString();
+  for (const char* prefix : kUnsplitPrefixes) {
+    if (verb.StartsWith(CRefString(prefix), 0)) return CRefString();
+  }
+  CRefString best;
+  for (const char* particle : kClearParticles) {
+    const CRefString text(particle);
+    if (text.GetLength() <= best.GetLength() || verb.GetLength() < text.GetLength() + 5u ||
+        !verb.StartsWith(text, 0)) {
+      continue;
+    }
+    best = text;
+  }
+  return best;
+}
+
+// Verbs of motion and change of state whose perfect takes "sein", also
+// after a separable particle ("ankommen", "weggehen").
+constexpr const char* kSeinBases[] = {
+    "gehen",  "kommen",  "fahren",  "laufen",  "fliegen",  "reisen", "rennen",  "springen",
+    "steigen", "fallen", "schwimmen", "wandern", "reiten", "klettern", "eilen", "fliehen",
+    "kriechen", "st\xFC" "rzen", "sinken", "rutschen", "bleiben", "sein",  "werden", "folgen",
+    "wachsen", "sterben", "geschehen", "passieren", "gelingen", "misslingen", "scheitern",
+    "verschwinden", "erscheinen", "entstehen", "begegnen", "gelangen", "geraten",
+    "schleichen", "segeln", "joggen", "ertrinken", "erwachen", "verreisen", "entkommen",
+    "vergehen", "zerfallen", "explodieren", "landen", "umkommen", "umziehen", "ausziehen",
+};
+// Verbs that take "sein" only after a particle ("aufstehen", "einschlafen").
+constexpr const char* kSeinAfterParticle[] = {"stehen", "wachen", "schlafen", "tauchen",
+                                              "treten", "brechen"};
+
+bool ListHolds(const CRefString& word, const char* const* begin, const char* const* end) {
+  for (const char* const* entry = begin; entry != end; ++entry) {
+    if (word == *entry) return true;
+  }
+  return false;
+}
+
+// Whether the verb's perfect takes "sein" rather than "haben".
+bool TakesSein(const CRefString& verb) {
+  if (ListHolds(verb, std::begin(kSeinBases), std::end(kSeinBases))) return true;
+  const CRefString particle = ClearParticle(verb);
+  if (particle.IsEmpty()) return false;
+  const CRefString rest = verb.Mid(particle.GetLength(), 0xFFFF);
+  return ListHolds(rest, std::begin(kSeinBases), std::end(kSeinBases)) ||
+         ListHolds(rest, std::begin(kSeinAfterParticle), std::end(kSeinAfterParticle));
+}
+
+// The reflexive pronoun of a subject's person-number (1 to 6; 0 counts as
+// the third person).
+CRefString ReflexivePronoun(int32_t personNumber) {
+  static constexpr const char* kPronouns[] = {"sich", "mich", "dich", "sich",
+                                              "uns",  "euch", "sich"};
+  return CRefString(personNumber >= 0 && personNumber <= 6 ? kPronouns[personNumber] : "sich");
+}
+
+// The verb of the word node, when its reading is one.
+bool IsVerbNode(const CObjectRef& node) {
+  if (!IsWordNode(node)) return false;
+  const CTransInfoHandle reading = CNodeAttributes(node).Reading();
+  return !reading.IsNull() && reading.GetCategory() == kPosVerb;
+}
+
+// Whether the first past participle met in one direction inside the
+// auxiliary's clause (up to a punctuation mark, the sentence's edge or
+// another finite verb) takes "sein"; false when none is met.
+bool ParticipleTakesSein(const CObjectRef& auxiliary, bool forward) {
+  constexpr int32_t kMaxScan = 12;
+  CObjectRef node = forward ? auxiliary.GetNextSibling() : auxiliary.GetPreviousSibling();
+  for (int32_t step = 0; step < kMaxScan && !node.IsEmpty(); ++step) {
+    const int32_t kind = node.GetNodeType();
+    if (kind == kNodeKindPunct || kind == kNodeKindStart || kind == kNodeKindEnd) return false;
+    if (IsVerbNode(node)) {
+      const CNodeAttributes attributes(node);
+      const int32_t tense = attributes.Number(kSlotTense);
+      if (tense == kValueTnsPastParticiple) return TakesSein(attributes.Reading().GetEntryText());
+      if (tense != kValueTnsInfinitive) return false;
+    }
+    node = forward ? node.GetNextSibling() : node.GetPreviousSibling();
+  }
+  return false;
+}
+
 class CGermanWordInflection final : public CSingleWordInflection {
  public:
   explicit CGermanWordInflection(CGermanModule& module) : module_(module) {}
@@ -376,7 +483,6 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   static const uint32_t kSecondAux = FindAttributeMask(CRefString("SecondAux"), kPosVerb);
   german_module::CGermanVerbGroup group(reading.GetEntryText());
   uint8_t inflectionClass = reading.GetMark();
-  bool separable = reading.GetAttributes().HasAny(kSeparable);
   const bool passive = attributes.Number(kSlotVoice) == kValuePassiveVoice;
   int32_t modal = attributes.Number(kSlotModal);
   const bool negative = attributes.IsTrue(kSlotNegative);
@@ -384,13 +490,30 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   int32_t mood = attributes.Number(kSlotMood);
   int32_t tenseIndex = german_module::TenseIndex(attributes.Number(kSlotTense));
   const int32_t verbOrder = attributes.Number(kSlotVerbOrder);
+  // A finite reflexive verb's "sich" stands in the subject's person behind
+  // the finite word ("ich wasche mich"); an infinitive or a participle
+  // keeps it in front.
+  CRefString reflexive;
+  if (tenseIndex != 7 && tenseIndex != 29 && tenseIndex != 30 && StripReflexive(group.Slot(1))) {
+    reflexive = german_module::ReflexivePronoun(personNumber);
+  }
+  const CRefString lexical = group.Slot(1);
+  // A verb the dictionary left unmarked still splits where it begins with
+  // a clear particle.
+  const bool unmarkedSeparable = !reading.GetAttributes().HasAny(kSeparable) &&
+                                 !german_module::ClearParticle(lexical).IsEmpty();
+  bool separable = reading.GetAttributes().HasAny(kSeparable) || unmarkedSeparable;
   bool zu = false;
   const auto becomes = [&](const CRefString& word, uint8_t wordClass) {
     group.Slot(1) = word;
     inflectionClass = wordClass;
   };
+  const auto withParticle = [&](CTransInfoHandle handle) {
+    if (unmarkedSeparable) handle.AttributesRef().SetMask(handle.GetAttributes().GetMask() | kSeparable);
+    return handle;
+  };
   const auto participle = [&]() {
-    return MakeParticiple(group.Slot(1), WithClass(reading, inflectionClass), 30);
+    return MakeParticiple(group.Slot(1), withParticle(WithClass(reading, inflectionClass)), 30);
   };
 
   switch (modal) {
@@ -410,6 +533,13 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
       break;
     default: break;
   }
+  // "haben" as the auxiliary of a participle of motion or change of state
+  // is "sein" ("ist gegangen"), wherever the clause's order put the two.
+  if (group.Slot(1) == "haben" && !passive && !perfect && modal == 0 &&
+      (german_module::ParticipleTakesSein(node, true) ||
+       german_module::ParticipleTakesSein(node, false))) {
+    becomes(CRefString("sein"), german_module::kClassSein);
+  }
   if (passive) {
     group.Push(participle());
     becomes(CRefString("werden"), german_module::kClassWerden);
@@ -417,7 +547,8 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   }
   if (perfect) {
     group.Push(passive ? CRefString("worden") : participle());
-    const bool sein = passive || reading.GetAttributes().HasAny(kSecondAux);
+    const bool sein = passive || reading.GetAttributes().HasAny(kSecondAux) ||
+                      german_module::TakesSein(lexical);
     becomes(CRefString(sein ? "sein" : "haben"),
             sein ? german_module::kClassSein : german_module::kClassHaben);
     separable = false;
@@ -437,11 +568,15 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   }
   CTransInfoHandle finite = WithClass(reading, inflectionClass);
   // The finite auxiliary is no separable verb, nor impersonal.
-  if (group.Count() > 1) finite.AttributesRef() = CAttributeSet();
+  if (group.Count() > 1) {
+    finite.AttributesRef() = CAttributeSet();
+  } else {
+    finite = withParticle(finite);
+  }
   if (zu && tenseIndex == 7 && group.Count() == 1) {
     const CReadingOp hasSeparable(ReadingOpFeatureSpec, kPosVerb,
                                   CTaggedValue(CRefString("Separable")));
-    if (node.TestOpAt(TargetReadingPath(), hasSeparable)) {
+    if (unmarkedSeparable || node.TestOpAt(TargetReadingPath(), hasSeparable)) {
       // The inflector puts the "zu" between particle and stem.
       group.Slot(1) = CRefString("zu ") + group.Slot(1);
       zu = false;
@@ -472,6 +607,13 @@ void CGermanModule::InflectVerb(const CObjectRef& node, const CObjectRef& contex
   CRefString finitePart = group.Slot(1);
   CRefString rest = group.Rest();
   if (negative) rest = CRefString("nicht ") + rest;
+  if (!reflexive.IsEmpty()) {
+    if (verbOrder == kValueVerbLast) {
+      rest = reflexive + CRefString(" ") + rest;
+    } else {
+      finitePart += CRefString(" ") + reflexive;
+    }
+  }
   if (zu) {
     if (finitePart == "werden" || (perfect && tenseIndex == 7) || negative) {
       finitePart = CRefString("zu ") + finitePart;

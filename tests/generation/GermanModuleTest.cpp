@@ -17,6 +17,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
+#include "model/tree/ParseTree.h"
 #include "model/tree/TextNodes.h"
 #include "model/words/WordHandle.h"
 
@@ -30,6 +31,7 @@ constexpr uint32_t kSecondAux = 0x400;
 // German verb classes of the installation's tables.
 constexpr uint8_t kWeak = 1;
 constexpr uint8_t kKommen = 42;
+constexpr uint8_t kHaben = 89;
 
 struct SGermanVerbCase {
   const char* name;
@@ -129,6 +131,48 @@ const SGermanVerbCase kVerbCases[] = {
      "zu kaufen", "", "nicht"},
     {"zu, negative, verb last", "kaufen", kWeak, 0,
      {kInfinitive, kNegative, kVerbLast, Modal(kValueModalTo)}, "", "", "nicht zu kaufen"},
+    // Verbs the dictionary left unmarked: a clear particle splits off, and
+    // verbs of motion take "sein" in the perfect.
+    {"unmarked particle, verb second", "einkaufen", kWeak, 0, {kPresent}, "kauft", "", "ein"},
+    {"unmarked particle, verb last", "einkaufen", kWeak, 0, {kPresent, kVerbLast}, "", "",
+     "einkauft"},
+    {"unmarked particle, perfect", "einkaufen", kWeak, 0, {kPresent, kPerfect}, "hat", "",
+     "eingekauft"},
+    {"unmarked particle, zu", "einkaufen", kWeak, 0, {kInfinitive, kVerbLast, Modal(kValueModalTo)},
+     "", "", "einzukaufen"},
+    {"unmarked particle under a modal", "einkaufen", kWeak, 0,
+     {kPresent, Modal(kValueModalCan)}, "kann", "", "einkaufen"},
+    {"no particle before a short rest", "einen", kWeak, 0, {kPresent}, "eint", "", ""},
+    {"a verb that never splits", "herrschen", kWeak, 0, {kPresent}, "herrscht", "", ""},
+    {"an inseparable prefix before a particle", "hinterfragen", kWeak, 0, {kPresent}, "hinterfragt",
+     "", ""},
+    {"an -ieren verb never splits", "abonnieren", kWeak, 0, {kPresent}, "abonniert", "", ""},
+    {"unmarked verb of motion", "kommen", kKommen, 0, {kPresent, kPerfect}, "ist", "",
+     "gekommen"},
+    {"unmarked particle and motion", "ankommen", kKommen, 0, {kPresent, kPerfect}, "ist", "",
+     "angekommen"},
+    {"particle and change of state", "aufwachen", kWeak, 0, {kPresent, kPerfect}, "ist", "",
+     "aufgewacht"},
+    {"change of state needs its particle", "wachen", kWeak, 0, {kPresent, kPerfect}, "hat", "",
+     "gewacht"},
+    {"inseparable prefix keeps haben", "bekommen", kKommen, 0, {kPresent, kPerfect}, "hat", "",
+     "bekommen"},
+    // A reflexive verb: "sich" in the subject's person behind the finite
+    // word, before the whole group at the clause's end.
+    {"reflexive", "sich freuen", kWeak, 0, {kPresent, kFirst}, "freue mich", "", ""},
+    {"reflexive, plural", "sich freuen", kWeak, 0, {kPresent, kFirst, kPlural}, "freuen uns", "",
+     ""},
+    {"reflexive, third person", "sich freuen", kWeak, 0, {kPresent}, "freut sich", "", ""},
+    {"reflexive, verb last", "sich freuen", kWeak, 0, {kPresent, kFirst, kVerbLast}, "", "",
+     "mich freue"},
+    {"reflexive perfect", "sich freuen", kWeak, 0, {kPresent, kFirst, kPerfect}, "habe mich", "",
+     "gefreut"},
+    {"reflexive, negative, verb last", "sich freuen", kWeak, 0,
+     {kPresent, kFirst, kNegative, kVerbLast}, "", "", "mich nicht freue"},
+    {"reflexive under a modal", "sich freuen", kWeak, 0, {kPresent, kFirst, Modal(kValueModalCan)},
+     "kann mich", "", "freuen"},
+    {"reflexive infinitive keeps sich", "sich freuen", kWeak, 0, {kInfinitive}, "sich freuen", "",
+     ""},
     // Passive, perfect and a modal, negative: the longest German group.
     {"the longest group", "kaufen", kWeak, 0,
      {kPresent, kPassive, kPerfect, kNegative, Modal(kValueModalCan)}, "kann", "",
@@ -143,6 +187,52 @@ TEST_F(GermanModuleTest, VerbGroupsGoWhereTheVerbOrderPutsThem) {
     EXPECT_EQ(GetText(node, kSlotAux3), c.aux3) << c.name;
     EXPECT_EQ(GetText(node, kSlotTargetWord), "") << c.name;
     EXPECT_EQ(GetNumber(node, kSlotMorphologyDone), kValueTrue) << c.name;
+  }
+}
+
+// "haben" before or after a participle of its clause: the participle's
+// verb decides between "haben" and "sein"; a punctuation mark or another
+// finite verb ends the clause.
+struct SAuxiliaryCase {
+  const char* name;
+  std::vector<const char*> words;  // "P:verb" a participle, "F:verb" a finite verb, "," a comma
+  size_t auxiliary;                // the index of "haben" among the words
+  const char* expected;
+};
+
+const SAuxiliaryCase kAuxiliaryCases[] = {
+    {"participle after, motion", {"haben", "P:gehen"}, 0, "ist"},
+    {"participle after, particle and motion", {"haben", "P:ankommen"}, 0, "ist"},
+    {"participle after, other verb", {"haben", "P:kaufen"}, 0, "hat"},
+    {"participle before, verb last", {"P:kommen", "haben"}, 1, "ist"},
+    {"a comma ends the clause", {"haben", ",", "P:gehen"}, 0, "hat"},
+    {"another finite verb ends the clause", {"haben", "F:sagen", "P:gehen"}, 0, "hat"},
+    {"no participle: a verb of its own", {"haben"}, 0, "hat"},
+};
+
+TEST_F(GermanModuleTest, TheAuxiliaryOfAParticipleOfMotionIsSein) {
+  for (const SAuxiliaryCase& c : kAuxiliaryCases) {
+    const CObjectRef root = MakeParseTree();
+    root.AppendChild(MakeMarkerNode(1));
+    CObjectRef auxiliary;
+    for (size_t i = 0; i < c.words.size(); ++i) {
+      const std::string word = c.words[i];
+      CObjectRef node;
+      if (word == ",") {
+        node = MakePunctNode(CRefString(","));
+      } else if (i == c.auxiliary) {
+        node = MakeTargetWordNode(word, kPosVerb, kHaben);
+        SetNumber(node, kSlotTense, kValueTnsPresent);
+        auxiliary = node;
+      } else {
+        node = MakeTargetWordNode(word.substr(2), kPosVerb, word == "P:kaufen" ? kWeak : kKommen);
+        SetNumber(node, kSlotTense, word[0] == 'P' ? kValueTnsPastParticiple : kValueTnsPresent);
+      }
+      root.AppendChild(node);
+    }
+    root.AppendChild(MakeMarkerNode(0));
+    module_.InflectVerb(auxiliary, CObjectRef(), nullptr, nullptr);
+    EXPECT_EQ(GetText(auxiliary, kSlotAux), c.expected) << c.name;
   }
 }
 
