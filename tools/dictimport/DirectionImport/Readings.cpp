@@ -1,6 +1,7 @@
 // One reading of the import: its headword and translation checked and
 // converted, its key numbered, its repeats refused; and what the
 // readings so far cover.
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -110,6 +111,11 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
     entrySkips_.back() = ESkip::kNone;
   }
   return true;
+}
+
+void CDirectionImport::ReserveReadings(size_t more) {
+  const size_t wanted = readings_.size() + more;
+  if (wanted > readings_.capacity()) readings_.reserve(std::max(wanted, 2 * readings_.capacity()));
 }
 
 std::string CDirectionImport::ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech) {
