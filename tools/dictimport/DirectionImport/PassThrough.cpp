@@ -47,6 +47,7 @@ void CDirectionImport::AddNames(const std::vector<std::string>& names) {
   naming_ = true;
   std::unordered_set<std::string> tried;
   const uint32_t proper = FindAttributeMask(CRefString("Proper"), kPosNoun);
+  ReserveReadings(names.size());
   for (const std::string& name : names) {
     const std::string key = KeyOf(name, source_);
     if (key.empty() || key.size() > 40 || IsCoveredKey(key, tried)) continue;
@@ -64,6 +65,7 @@ void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
   for (const auto& item : lexicon.GetItems()) words.push_back(&item);
   std::sort(words.begin(), words.end(),
             [](const auto* a, const auto* b) { return a->first < b->first; });
+  ReserveReadings(words.size());
   for (const auto* item : words) {
     const uint8_t partOfSpeech = item->second.mostFrequent;
     if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb && partOfSpeech != kPosAdjective &&
