@@ -47,6 +47,12 @@ void CFormHeadwords::AddHeadword(const std::string& headword, uint8_t partOfSpee
   lemmas_.push_back({headword, partOfSpeech, inflectionClass, attributes});
 }
 
+void CFormHeadwords::Reserve(size_t headwords) {
+  headwords_.reserve(headwords);
+  lemmaSeen_.reserve(headwords);
+  lemmas_.reserve(headwords);
+}
+
 void CFormHeadwords::Find() {
   if (inflector_ == nullptr) return;
   for (const SLemma& lemma : lemmas_) GenerateCells(lemma);

@@ -54,6 +54,7 @@ bool AddsAnEnding(const std::string& form, const std::string& lemma) {
 void CDirectionImport::FoldFormHeadwords() {
   if (binding_ == nullptr) return;
   CFormHeadwords forms(binding_->GetInflector().Get(), source_ != kLanguageGerman);
+  forms.Reserve(readings_.size() + coreClasses_.size());
   for (const auto& [classKey, core] : coreClasses_) {
     const size_t tab = classKey.find('\t');
     const auto partOfSpeech = static_cast<uint8_t>(classKey[tab + 1]);
