@@ -59,6 +59,32 @@ TEST(ApertiumBidixTest, TheWordsOfTheTransducerBecomeLookupsAndPatternsAreLeftOu
   EXPECT_TRUE(ApertiumLookupQueries("").empty());
 }
 
+// Each line of lt-print's text is told by its fields: four or more with a
+// number in the second are a transition, one or two a final state, and
+// anything else is no part of a path. The base spells "a<n><f>", final
+// in state 3; each case adds lines that must change nothing, or that end
+// a second path, "a<n>", in state 2.
+TEST(ApertiumBidixTest, EachLineIsReadByItsFields) {
+  const std::string base = "0\t1\ta\ta\t0.000000\n1\t2\t<n>\t<n>\n2\t3\t<f>\t<f>\t0.000000\n";
+  struct SCase {
+    const char* what;
+    std::string lines;
+    std::vector<std::string> lookups;
+  };
+  const std::vector<SCase> cases = {
+      {"a final state without a weight", "3\n", {"^a<n><f>$"}},
+      {"a final state with a weight, the text unended", "3\t0.000000", {"^a<n><f>$"}},
+      {"a second final state", "3\n2\t0.000000\n", {"^a<n>$", "^a<n><f>$"}},
+      {"three fields are no transition", "3\n2\t4\t<m>\n4\n", {"^a<n><f>$"}},
+      {"a target that is no number", "3\n2\tx\t<m>\t<m>\t0.000000\n", {"^a<n><f>$"}},
+      {"a source that is no number", "3\nx\t2\n", {"^a<n><f>$"}},
+      {"an empty line", "\n3\n\n", {"^a<n><f>$"}},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(ApertiumLookupQueries(base + c.lines), c.lookups) << c.what;
+  }
+}
+
 TEST(ApertiumBidixTest, AnswersGiveTheLemmaItsTranslationsInOrderAndOurClasses) {
   const uint32_t masculine = NounAttribute("Masculine");
   const uint32_t feminine = NounAttribute("Feminine");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -24,20 +25,24 @@ struct SSection {
 };
 
 // lt-print writes epsilon as this symbol.
-const std::string kEpsilon = "\xCE\xB5";
+constexpr std::string_view kEpsilon = "\xCE\xB5";
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
+// The first `count` tab-separated fields of the line (fewer where it has
+// fewer), and the number of fields it has in all, up to `count` + 1. The
+// text is the whole transducer's, read in place.
+size_t SplitTabs(std::string_view line, std::string_view* fields, size_t count) {
+  size_t found = 0;
   size_t start = 0;
   for (;;) {
     const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
+    if (found == count) return found + 1;
+    fields[found++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+    if (tab == std::string_view::npos) return found;
     start = tab + 1;
   }
 }
 
-bool ParseState(const std::string& field, uint32_t& state) {
+bool ParseState(std::string_view field, uint32_t& state) {
   if (field.empty() || field.size() > 9) return false;
   uint32_t value = 0;
   for (const char c : field) {
@@ -60,25 +65,30 @@ void Grow(SSection& section, uint32_t state) {
 std::vector<SSection> ParseSections(const std::string& text) {
   std::vector<SSection> sections(1);
   size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
+  // A line's fields up to the input symbol; a fourth counts, not read.
+  constexpr size_t kRead = 3;
+  std::string_view fields[kRead];
+  const std::string_view all(text);
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    const std::string_view line = all.substr(start, end - start);
     start = end + 1;
     if (line == "--") {
       sections.emplace_back();
       continue;
     }
-    const std::vector<std::string> fields = SplitTabs(line);
+    const size_t fieldCount = SplitTabs(line, fields, kRead);
     SSection& section = sections.back();
     uint32_t from = 0;
     if (!ParseState(fields[0], from)) continue;
     uint32_t to = 0;
-    if (fields.size() >= 4 && ParseState(fields[1], to)) {
+    if (fieldCount > kRead && ParseState(fields[1], to)) {
       Grow(section, std::max(from, to));
-      section.transitions[from].push_back({to, fields[2] == kEpsilon ? std::string() : fields[2]});
+      section.transitions[from].push_back(
+          {to, fields[2] == kEpsilon ? std::string() : std::string(fields[2])});
       ++section.transitionCount;
-    } else if (fields.size() <= 2) {
+    } else if (fieldCount <= 2) {
       Grow(section, from);
       section.final[from] = true;
     }

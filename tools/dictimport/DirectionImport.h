@@ -271,6 +271,9 @@ class CDirectionImport {
                        const std::string& headword, ESkip& skip);
 
   // ---- Readings (DirectionImport/Readings.cpp) ----------------------------
+  // Room for `more` readings beyond those there, so that a large
+  // dictionary's readings are not moved each time the list grows.
+  void ReserveReadings(size_t more);
   // Converts a term's text; counts and answers false when it is no usable
   // headword.
   bool ConvertHeadword(const std::string& utf8, std::string& headword, ESkip& skip);
@@ -324,6 +327,11 @@ class CDirectionImport {
   // reading of a closed-class word no note names (UnnotedClosedReading).
   bool ConvertPivoted(const CPivotTranslations::SPivoted& pivoted, std::string& headword,
                       std::string& translation, uint8_t& partOfSpeech, ESkip& skip);
+
+  // ---- Passing through (DirectionImport/PassThrough.cpp) -------------------
+  // Whether a key has readings already or was tried before (noted in
+  // `tried`): a word passes through only where nothing else covers it.
+  bool IsCoveredKey(const std::string& key, std::unordered_set<std::string>& tried) const;
 
   // ---- Form headwords (DirectionImport/FormFolding.cpp) -------------------
   // Drops the readings of a headword that the morphology generates from

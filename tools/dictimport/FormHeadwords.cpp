@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ImportText.h"
+#include "base/strings/CharTables.h"
 #include "base/strings/RefString.h"
 #include "model/grammar/ByteVector.h"
 #include "model/reading/ReadingHandles.h"
@@ -13,6 +14,18 @@ namespace {
 
 bool Inflects(uint8_t inflectionClass) { return inflectionClass != 0 && inflectionClass != 255; }
 
+// Whether the Windows-1252 letter has a small form of its own.
+bool IsCapital(char c) {
+  return static_cast<char>(ToLowerChar(static_cast<uint8_t>(c))) != c;
+}
+
+// `key` set to the headword and class as the headwords are kept.
+void SetKey(std::string& key, const std::string& headword, uint8_t partOfSpeech) {
+  key.assign(headword);
+  key += '\t';
+  key += static_cast<char>(partOfSpeech);
+}
+
 }  // namespace
 
 std::string CFormHeadwords::Key(const std::string& headword, uint8_t partOfSpeech) {
@@ -22,7 +35,7 @@ std::string CFormHeadwords::Key(const std::string& headword, uint8_t partOfSpeec
 void CFormHeadwords::AddHeadword(const std::string& headword, uint8_t partOfSpeech,
                                  uint8_t inflectionClass, uint32_t attributes) {
   if (headword.empty() || CountWords(headword) != 1) return;
-  if (capitalNames_ && LowerWindows1252(headword.substr(0, 1)) != headword.substr(0, 1)) return;
+  if (capitalNames_ && IsCapital(headword[0])) return;
   headwords_.try_emplace(Key(headword, partOfSpeech));
   if (!Inflects(inflectionClass)) return;
   std::string seen = headword;
@@ -32,6 +45,12 @@ void CFormHeadwords::AddHeadword(const std::string& headword, uint8_t partOfSpee
   seen += std::to_string(attributes);
   if (!lemmaSeen_.insert(std::move(seen)).second) return;
   lemmas_.push_back({headword, partOfSpeech, inflectionClass, attributes});
+}
+
+void CFormHeadwords::Reserve(size_t headwords) {
+  headwords_.reserve(headwords);
+  lemmaSeen_.reserve(headwords);
+  lemmas_.reserve(headwords);
 }
 
 void CFormHeadwords::Find() {
@@ -58,9 +77,12 @@ void CFormHeadwords::Find() {
 }
 
 void CFormHeadwords::GenerateCells(const SLemma& lemma) {
+  // Most cells spell no headword: the key asked for is built in one buffer.
+  std::string key;
   const auto note = [&](const std::string& form) {
     if (form == lemma.headword) return;
-    const auto found = headwords_.find(Key(form, lemma.partOfSpeech));
+    SetKey(key, form, lemma.partOfSpeech);
+    const auto found = headwords_.find(key);
     if (found == headwords_.end()) return;
     std::vector<std::string>& lemmas = found->second;
     if (std::find(lemmas.begin(), lemmas.end(), lemma.headword) == lemmas.end()) {
@@ -81,6 +103,7 @@ bool ForEachGeneratedForm(CInflector& inflector, const std::string& word, uint8_
                           CAttributeSet(attributes), "", "", "");
   if (reading.IsNull()) return false;
   const uint8_t groups = inflector.GetFormGroupCount(partOfSpeech);
+  std::string spelled;  // reused for every cell
   for (uint8_t g = 1; g <= groups; ++g) {
     const uint8_t forms = inflector.GetFormCount(partOfSpeech, g);
     for (uint8_t f = 1; f <= forms; ++f) {
@@ -90,7 +113,8 @@ bool ForEachGeneratedForm(CInflector& inflector, const std::string& word, uint8_
       inflector.GenerateForm(form, reading, g, f, ok, prefix);
       if (!ok || form.IsEmpty()) continue;
       const CRefString whole = prefix + form;
-      visit(std::string(whole.GetText(), whole.GetLength()));
+      spelled.assign(whole.GetText(), whole.GetLength());
+      visit(spelled);
     }
   }
   return true;

@@ -22,6 +22,7 @@
 // alone meanwhile (it selects classes). Not copyable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,6 +55,8 @@ class CFormHeadwords {
   // several readings.
   void AddHeadword(const std::string& headword, uint8_t partOfSpeech, uint8_t inflectionClass,
                    uint32_t attributes);
+  // Room for about as many headwords, before the first is added.
+  void Reserve(size_t headwords);
   // Generates the lemmas' cells and notes which headwords they spell.
   void Find();
   // The lemmas (as written) whose form the headword is in the class,

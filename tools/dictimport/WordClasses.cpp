@@ -283,6 +283,9 @@ bool CClassLexicon::Read(const std::string& path) {
     at += 2;
     return mask != 0;
   };
+  // A word a line: the table is made as large as it will be at once
+  // rather than grown step by step over hundreds of thousands of words.
+  items_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
   size_t at = 0;
   while (at < text.size()) {
     const size_t tab = text.find('\t', at);

@@ -29,6 +29,8 @@ std::string CommentOf(const std::vector<std::string>& labels) {
 }  // namespace
 
 bool CDirectionImport::AddDictionary(CDictdReader& reader, bool inverted) {
+  // An entry gives a reading or two on the average.
+  ReserveReadings(reader.GetEntryCount() + reader.GetEntryCount() / 2);
   std::string text;
   for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
     if (!reader.ReadEntry(i, text)) return Fail(reader.GetMessage());

@@ -1,6 +1,7 @@
 // The readings of form headwords that their lemmas' readings cover
 // ("libros" beside "libro"), dropped before writing.
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,6 +54,7 @@ bool AddsAnEnding(const std::string& form, const std::string& lemma) {
 void CDirectionImport::FoldFormHeadwords() {
   if (binding_ == nullptr) return;
   CFormHeadwords forms(binding_->GetInflector().Get(), source_ != kLanguageGerman);
+  forms.Reserve(readings_.size() + coreClasses_.size());
   for (const auto& [classKey, core] : coreClasses_) {
     const size_t tab = classKey.find('\t');
     const auto partOfSpeech = static_cast<uint8_t>(classKey[tab + 1]);
@@ -155,16 +157,18 @@ void CDirectionImport::FoldFormHeadwords() {
   }
   // Every reading that was offered names a lemma's translation, the core's
   // and the repeats included.
+  std::string lemmaClass;  // reused: most readings offered are of no lemma
   for (const std::string& seen : seen_) {
     const size_t tab = seen.find('\t');
-    const auto found = translations.find(seen.substr(0, tab + 2));
+    lemmaClass.assign(seen, 0, tab + 2);
+    const auto found = translations.find(lemmaClass);
     if (found != translations.end()) found->second.push_back(seen.substr(tab + 3));
   }
   CTranslationForms targetForms(targetBinding_, target_);
   // Each form headword (and class): whether a reading of its own stays.
   std::unordered_map<std::string, bool> ownReadings;
-  std::vector<SReading> kept;
-  kept.reserve(readings_.size());
+  // The readings kept close up in place, in their order.
+  size_t kept = 0;
   for (size_t i = 0; i < readings_.size(); ++i) {
     SReading& reading = readings_[i];
     const bool covered = lemmas[i] != nullptr &&
@@ -173,13 +177,14 @@ void CDirectionImport::FoldFormHeadwords() {
       ownReadings[ClassKey(reading.headword, reading.partOfSpeech)] |= !covered;
     }
     if (!covered) {
-      kept.push_back(std::move(reading));
+      if (kept != i) readings_[kept] = std::move(reading);
+      ++kept;
       continue;
     }
     ++counts_.formReadings;
     if (reading.entry < entrySkips_.size()) entrySkips_[reading.entry] = ESkip::kFormHeadword;
   }
-  readings_ = std::move(kept);
+  readings_.erase(readings_.begin() + static_cast<std::ptrdiff_t>(kept), readings_.end());
   counts_.formHeadwords = static_cast<uint32_t>(ownReadings.size());
   counts_.formHeadwordsFolded = static_cast<uint32_t>(
       std::count_if(ownReadings.begin(), ownReadings.end(),

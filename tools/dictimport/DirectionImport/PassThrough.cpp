@@ -35,15 +35,22 @@ bool IsPlainWord(const std::string& word) {
 
 }  // namespace
 
+bool CDirectionImport::IsCoveredKey(const std::string& key,
+                                    std::unordered_set<std::string>& tried) const {
+  // The keys with readings are looked up where they are kept rather than
+  // copied into a set of their own: there are hundreds of thousands.
+  return keyNumbers_.count(key) != 0 || coreKeyReadings_.count(key) != 0 ||
+         !tried.insert(key).second;
+}
+
 void CDirectionImport::AddNames(const std::vector<std::string>& names) {
   naming_ = true;
-  std::unordered_set<std::string> covered;
-  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
-  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  std::unordered_set<std::string> tried;
   const uint32_t proper = FindAttributeMask(CRefString("Proper"), kPosNoun);
+  ReserveReadings(names.size());
   for (const std::string& name : names) {
     const std::string key = KeyOf(name, source_);
-    if (key.empty() || key.size() > 40 || !covered.insert(key).second) continue;
+    if (key.empty() || key.size() > 40 || IsCoveredKey(key, tried)) continue;
     ESkip skip = ESkip::kNone;
     (void)AddReading(name, kPosNoun, proper, name, std::string(), skip);
   }
@@ -52,14 +59,13 @@ void CDirectionImport::AddNames(const std::vector<std::string>& names) {
 
 void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
   pooling_ = true;
-  std::unordered_set<std::string> covered;
-  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
-  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  std::unordered_set<std::string> tried;
   // In word order, so that the same lexicon gives the same dictionary.
   std::vector<const std::pair<const std::string, CClassLexicon::SItem>*> words;
   for (const auto& item : lexicon.GetItems()) words.push_back(&item);
   std::sort(words.begin(), words.end(),
             [](const auto* a, const auto* b) { return a->first < b->first; });
+  ReserveReadings(words.size());
   for (const auto* item : words) {
     const uint8_t partOfSpeech = item->second.mostFrequent;
     if (partOfSpeech != kPosNoun && partOfSpeech != kPosVerb && partOfSpeech != kPosAdjective &&
@@ -72,7 +78,7 @@ void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
       headword[0] = static_cast<char>(UpperCaseTable[static_cast<uint8_t>(headword[0])]);
     }
     const std::string key = KeyOf(headword, source_);
-    if (key.empty() || key.size() > 40 || !covered.insert(key).second) continue;
+    if (key.empty() || key.size() > 40 || IsCoveredKey(key, tried)) continue;
     ESkip skip = ESkip::kNone;
     (void)AddReading(headword, partOfSpeech, 0, headword, std::string(), skip);
   }

@@ -3,6 +3,7 @@
 // routes through two pivot languages.
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "DirectionImport.h"
 #include "DirectionImport/ImportStrings.h"
@@ -14,7 +15,9 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
   pivoting_ = true;
   // Headwords that have readings already take none through a pivot.
   fillCovered_ = CoveredHeadwords();
-  for (const CPivotTranslations::SPivoted& pivoted : pivots.Accept()) {
+  const std::vector<CPivotTranslations::SPivoted> accepted = pivots.Accept();
+  ReserveReadings(accepted.size());
+  for (const CPivotTranslations::SPivoted& pivoted : accepted) {
     ESkip skip = ESkip::kNone;
     std::string headword;
     std::string translation;
@@ -65,11 +68,11 @@ bool CDirectionImport::ConvertPivoted(const CPivotTranslations::SPivoted& pivote
 
 void CDirectionImport::AddLongPivoted(const CPivotTranslations& pivots) {
   longPivoting_ = true;
-  std::unordered_set<std::string> covered;
-  for (const auto& [key, number] : keyNumbers_) covered.insert(key);
-  for (const auto& [key, readings] : coreKeyReadings_) covered.insert(key);
+  // The routes are all walked before the first reading is added, so the
+  // keys they are asked about are those there now.
   const auto wanted = [&](const std::string& headword) {
-    return covered.count(KeyOf(StripPlaceholders(headword), source_)) == 0;
+    const std::string key = KeyOf(StripPlaceholders(headword), source_);
+    return keyNumbers_.count(key) == 0 && coreKeyReadings_.count(key) == 0;
   };
   for (const CPivotTranslations::SPivoted& pivoted : pivots.AcceptLong(wanted)) {
     ESkip skip = ESkip::kNone;

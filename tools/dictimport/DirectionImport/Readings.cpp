@@ -1,6 +1,7 @@
 // One reading of the import: its headword and translation checked and
 // converted, its key numbered, its repeats refused; and what the
 // readings so far cover.
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -76,7 +77,8 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
       comment.find('\t') != std::string::npos) {
     comment.clear();
   }
-  SReading reading;
+  // Made in its place: a reading's four texts cost a copy each time it moves.
+  SReading& reading = readings_.emplace_back();
   const auto [number, added] =
       keyNumbers_.try_emplace(KeyOf(headword, source_), static_cast<uint32_t>(keyCores_.size()));
   if (added) {
@@ -105,11 +107,15 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);
-  readings_.push_back(std::move(reading));
   if (!curating_ && !pivoting_ && !longPivoting_ && !filling_ && !naming_ && !pooling_) {
     entrySkips_.back() = ESkip::kNone;
   }
   return true;
+}
+
+void CDirectionImport::ReserveReadings(size_t more) {
+  const size_t wanted = readings_.size() + more;
+  if (wanted > readings_.capacity()) readings_.reserve(std::max(wanted, 2 * readings_.capacity()));
 }
 
 std::string CDirectionImport::ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech) {
