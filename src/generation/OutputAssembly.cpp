@@ -379,7 +379,11 @@ void COutputAssembler::JoinWords(CTokenSourceMap& map) {
       const int32_t previousWord = map.GetWordIndex(before);
       const CRefString previousWas = previous;
       const CRefString currentWas = current;
-      if (JoinAdjacentWords(input_.targetLanguage, previous, current, node)) {
+      const bool inverted = input_.targetLanguage == kLanguageFrench &&
+                            origins_[k - 1].wordClass == kPosVerb &&
+                            origins_[k].wordClass == kPosPersonalPronoun &&
+                            JoinFrenchVerbPronoun(previous, current);
+      if (inverted || JoinAdjacentWords(input_.targetLanguage, previous, current, node)) {
         const CRefString joined = CRefString::Concat(previous, current);
         (void)map.JoinWords(previousWord, joined, previous.GetLength(), collected_);
         current = joined;

@@ -181,6 +181,35 @@ void JoinGerman(CRefString& first, CRefString& second, bool secondIsRelative, bo
 
 }  // namespace word_joining
 
+bool JoinFrenchVerbPronoun(CRefString& verb, CRefString& pronoun) {
+  using word_joining::At;
+  using word_joining::IsOneOf;
+  using word_joining::View;
+  const CRefString lower = pronoun.GetLower();
+  const std::string_view p = View(lower);
+  // Only pronouns that are always a subject (je, tu, il ...) or an
+  // imperative's object (moi, toi): "nous", "vous", "le" and the other
+  // objects after a verb may belong to an infinitive that follows ("je veux
+  // le faire", "il va vous aider").
+  const bool subject = IsOneOf(p, {"je", "tu", "il", "elle", "on", "ils", "elles"});
+  const bool object = IsOneOf(p, {"moi", "toi"});
+  if (verb.IsEmpty() || (!subject && !object)) return false;
+  // "c'est elle", "qu'est lui": a joined word before the pronoun is no
+  // inverted verb, and "est elle" after it is a stressed pronoun.
+  if (View(verb).find('\'') != std::string_view::npos) return false;
+  // The second part of a negation is written by its verb's node but is no
+  // verb: "ne peut pas le faire".
+  const CRefString lowerVerb = verb.GetLower();
+  if (IsOneOf(View(lowerVerb), {"pas", "plus", "jamais", "rien", "point", "personne", "gu\xE8re"})) {
+    return false;
+  }
+  const char last = At(verb, verb.GetLength() - 1);
+  // A verb ending in a vowel takes a "t" before il, elle, on: "a-t-il".
+  const bool euphonic = (last == 'a' || last == 'e') && IsOneOf(p, {"il", "elle", "on"});
+  verb.AppendText(euphonic ? "-t-" : "-");
+  return true;
+}
+
 EEnglishArticle EnglishArticleException(const CRefString& word) {
   const CRefString upper = word.GetUpper();
   const std::string_view w = word_joining::View(upper);

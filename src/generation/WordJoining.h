@@ -34,6 +34,13 @@ enum class EEnglishArticle {
 };
 EEnglishArticle EnglishArticleException(const CRefString& word);
 
+// French writes a pronoun after its verb (an inverted subject, an
+// imperative's "moi" or "toi") joined by a hyphen: "es" + "tu" -> "es-",
+// "tu" ("es-tu"), "a" + "il" -> "a-t-", "il". True when the verb was given its
+// hyphen and the two are to be written as one; the caller knows both are
+// a verb and a personal pronoun.
+[[nodiscard]] bool JoinFrenchVerbPronoun(CRefString& verb, CRefString& pronoun);
+
 // The rules of the language; `secondIsVerb` and `secondIsRelative` say what
 // the second word's target reading is (French "ce" elides only before a
 // verb; a German relative pronoun is never absorbed).

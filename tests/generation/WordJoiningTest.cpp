@@ -41,6 +41,31 @@ CObjectRef WordOf(const char* text, uint8_t category) {
   return MakeWordNode(word);
 }
 
+TEST(WordJoining, AFrenchPronounAfterItsVerbTakesAHyphen) {
+  struct SCase {
+    const char* verb;
+    const char* pronoun;
+    const char* expectedVerb;
+    bool joined;
+  } const cases[] = {
+      {"es", "tu", "es-", true},     {"Peux", "tu", "Peux-", true},
+      {"a", "il", "a-t-", true},     {"parle", "elle", "parle-t-", true},
+      {"est", "il", "est-", true},   {"sont", "ils", "sont-", true},
+      {"aide", "moi", "aide-", true}, {"veux", "le", "veux", false},
+      {"va", "vous", "va", false},
+      {"a", "ils", "a-", true},      {"c'est", "elle", "c'est", false},
+      {"vois", "ceci", "vois", false}, {"", "tu", "", false},
+      {"pas", "le", "pas", false},   {"jamais", "la", "jamais", false},
+  };
+  for (const SCase& c : cases) {
+    CRefString verb(c.verb);
+    CRefString pronoun(c.pronoun);
+    EXPECT_EQ(JoinFrenchVerbPronoun(verb, pronoun), c.joined) << c.verb << " " << c.pronoun;
+    EXPECT_EQ(Text(verb), c.expectedVerb) << c.verb << " " << c.pronoun;
+    EXPECT_EQ(Text(pronoun), c.pronoun);
+  }
+}
+
 }  // namespace word_joining_test
 
 using namespace word_joining_test;
