@@ -203,6 +203,8 @@ bool JoinFrenchVerbPronoun(CRefString& verb, CRefString& pronoun) {
   if (IsOneOf(View(lowerVerb), {"pas", "plus", "jamais", "rien", "point", "personne", "gu\xE8re"})) {
     return false;
   }
+  // "peux" + "je" is written "puis-je".
+  if (p == "je" && View(lowerVerb) == "peux") verb = At(verb, 0) == 'P' ? "Puis" : "puis";
   const char last = At(verb, verb.GetLength() - 1);
   // A verb ending in a vowel takes a "t" before il, elle, on: "a-t-il".
   const bool euphonic = (last == 'a' || last == 'e') && IsOneOf(p, {"il", "elle", "on"});

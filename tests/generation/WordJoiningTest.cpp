@@ -53,6 +53,7 @@ TEST(WordJoining, AFrenchPronounAfterItsVerbTakesAHyphen) {
       {"est", "il", "est-", true},   {"sont", "ils", "sont-", true},
       {"aide", "moi", "aide-", true}, {"veux", "le", "veux", false},
       {"va", "vous", "va", false},
+      {"Peux", "je", "Puis-", true},   {"peux", "je", "puis-", true},
       {"a", "ils", "a-", true},      {"c'est", "elle", "c'est", false},
       {"vois", "ceci", "vois", false}, {"", "tu", "", false},
       {"pas", "le", "pas", false},   {"jamais", "la", "jamais", false},
