@@ -373,7 +373,7 @@ void CGermanInflector::GenerateForm(CRefString& word, const CWordInfoHandle& rea
     word.Empty();
     return;
   }
-  if (verb && attributes.HasAny(kSeparableMask)) {
+  if (verb && (attributes.HasAny(kSeparableMask) || separableGuess_)) {
     prefix = reading.GetFeatureSpecs().GetFirstValue(CRefString("Separable")).GetText();
     if (prefix.IsEmpty() || !StartsWithText(word, prefix.GetText())) {
       prefix = GetSeparablePrefix(word).GetText();
@@ -907,6 +907,23 @@ bool CGermanInflector::PlaceGermanEnding(const CEndingRecord& record, const CRef
   return true;
 }
 
+namespace {
+
+// Whether the word, folded and upper-cased, holds "GE" right behind a
+// separable prefix it begins with ("ANGEFANGEN", "HERAUSGEFUNDEN").
+bool HasGeBehindSeparablePrefix(const CRefString& folded) {
+  const CRefString lower = folded.GetLower();
+  for (CRefString prefix = FindSeparablePrefix(lower, CRefString()); !prefix.IsEmpty();
+       prefix = FindSeparablePrefix(lower, prefix)) {
+    if (FindText(lower, "ge", prefix.GetLength()) == static_cast<int32_t>(prefix.GetLength())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle& result,
                                             bool& ok) {
   if (GetHost() == nullptr) return ok;
@@ -952,7 +969,22 @@ bool CGermanInflector::AnalyseInflectedWord(const CLangString& word, CWordHandle
     candidates.Add(candidate);
   });
   recognising_ = nullptr;
-  return CheckCandidates(word, endingNumbers, candidates.Texts(), result, ok);
+  bool matched = false;
+  if (!CheckCandidates(word, endingNumbers, candidates.Texts(), result, matched) &&
+      GetStatus() != 0) {
+    return false;
+  }
+  // Many dictionaries leave their separable verbs unmarked: when no
+  // candidate matched, a "ge" inside the word may stand behind a separable
+  // prefix ("angefangen" of an unmarked "anfangen"). Only recognition
+  // guesses so, and only then; generation keeps to the dictionary's mark.
+  if (!matched && HasGeBehindSeparablePrefix(text)) {
+    separableGuess_ = true;
+    const bool checked = CheckCandidates(word, endingNumbers, candidates.Texts(), result, matched);
+    separableGuess_ = false;
+    if (!checked && GetStatus() != 0) return false;
+  }
+  return ok || matched;
 }
 
 const CUIntArray* CGermanInflector::GeRecordsFor(const SRecordFiling& filing,

@@ -449,6 +449,38 @@ TEST_F(CGermanTest, RecognisesParticiplesPrefixesAndForcedGe) {
   EXPECT_FALSE(Recognise("gebellt", result));
 }
 
+// Verbs whose dictionary does not mark them separable: a separable prefix
+// at the start of the headword may still carry the participle's "ge"
+// behind it; a prefix that is no separable one never does, and the
+// unmarked verb's own forms and generation stay as they were.
+TEST_F(CGermanTest, RecognisesParticiplesOfUnmarkedSeparableVerbs) {
+  dictionary_.AddEntry("abkaufen", kPosVerb, 1);
+  dictionary_.AddEntry("zukaufen", kPosVerb, 1);
+  dictionary_.AddEntry("verkaufen", kPosVerb, 1);
+  const SRecognitionCase cases[] = {
+      {"abgekauft", {"abkaufen/3"}, {"1.2:abgekauft"}},
+      {"zugekauft", {"zukaufen/3"}, {"1.2:zugekauft"}},
+      {"abkaufst", {"abkaufen/3"}, {"2.2:abkaufst"}},
+      {"verkauft", {"verkaufen/3"}, {"2.3:verkauft", "2.5:verkauft"}},
+  };
+  for (const SRecognitionCase& c : cases) {
+    CResolvedWordHandle result;
+    EXPECT_TRUE(Recognise(c.surface, result)) << c.surface;
+    EXPECT_EQ(LiveReadings(result), c.readings) << c.surface;
+    EXPECT_EQ(FormsOf(result, FirstLive(result)), c.forms) << c.surface;
+  }
+  for (const char* refused : {"vergekauft", "gekauftab"}) {
+    CResolvedWordHandle result;
+    EXPECT_FALSE(Recognise(refused, result)) << refused;
+  }
+  const SGenerated made = Generate(*german_, "abkaufen", Reading("abkaufen", kPosVerb, 1), 1, 2);
+  const SGenerated marked =
+      Generate(*german_, "abkaufen", Reading("abkaufen", kPosVerb, 1, kSeparable), 1, 2);
+  EXPECT_TRUE(made.ok && marked.ok);
+  EXPECT_EQ(marked.form, "abgekauft");
+  EXPECT_NE(made.form, "abgekauft");
+}
+
 // A two-part record with a "ge" mark meets the word without its first
 // "ge": its first part is looked for there, not where the whole word has
 // it ("GO" stands at 2 in GEGOLTEN and at 0 in GOLTEN).

@@ -22,6 +22,7 @@
 #include "model/grammar/TaggedValue.h"
 #include "model/rules/ObjectPath.h"
 #include "model/rules/RuleLanguageNumbers.h"
+#include "model/grammar/WordFormRules.h"
 #include "morphology/MorphologyRuleTable.h"
 #include "morphology/MorphologyText.h"
 #include "storage/dictionaries/DictionaryTable.h"
@@ -315,6 +316,71 @@ bool CSourceWordAnalyser::AnalyseTruncatedWord(const CRefString& word, uint8_t f
   return false;
 }
 
+bool CSourceWordAnalyser::AnalyseSeparableParticiple(const CRefString& word, uint8_t flag) {
+  if (GetLanguage() != kLanguageGerman) return false;
+  const CRefString lower = word.GetLower();
+  for (CRefString prefix = FindSeparablePrefix(lower, CRefString()); !prefix.IsEmpty();
+       prefix = FindSeparablePrefix(lower, prefix)) {
+    const uint32_t length = prefix.GetLength();
+    // "ge" and at least a stem of three letters behind the prefix.
+    if (FindText(lower, "ge", length) != static_cast<int32_t>(length) ||
+        lower.GetLength() < length + 5) {
+      continue;
+    }
+    if (AnalyseParticipleBehind(word, prefix)) {
+      currentWord_.SetAnalysisText(word);
+      if (SelectReadingsByCase(flag, CLangString(word, GetLanguage()), currentWord_)) return true;
+    }
+    if (GetStatus() != 0) return false;
+  }
+  currentWord_.ClearReadings();
+  return false;
+}
+
+bool CSourceWordAnalyser::AnalyseParticipleBehind(const CRefString& word,
+                                                  const CRefString& prefix) {
+  const int32_t language = GetLanguage();
+  CResolvedWordHandle rest;
+  rest.AssignFromWord(CAnalysisWordHandle(language, GetOtherLanguage()));
+  const CLangString restKey(FoldUpper(word.Mid(prefix.GetLength(), 0xFFFF), language), language);
+  if (!LookUpWordForms(restKey, rest) || !ResolveReferenceReadings(rest)) {
+    TakeHandleStatus(rest);
+    return false;
+  }
+  currentWord_.ClearReadings();
+  for (uint8_t r = 0; r < rest.GetReadingCount(); ++r) {
+    if (rest.GetReadingState(r) != 0 || rest.GetReadingCategory(r, true) != kPosVerb) continue;
+    const CLangString key(FoldUpper(prefix + rest.GetReadingEntryText(r), language), language);
+    CResolvedWordHandle joined;
+    if (!MakeWordHandle(key, joined)) {
+      if (GetStatus() != 0) return false;
+      continue;
+    }
+    // The joined verb's entries with the forms the part behind the prefix
+    // has: the dictionary's class of an unmarked separable verb may not
+    // even be its verb's ("anfangen" conjugated weak), so its own forms
+    // cannot be asked.
+    const CEntryInfoHandle& form = rest.GetReading(r);
+    for (uint8_t j = 0; j < joined.GetReadingCount(); ++j) {
+      if (joined.GetReadingState(j) != 0 || joined.GetReadingCategory(j, true) != kPosVerb ||
+          !SameText(FoldUpper(joined.GetReadingEntryText(j), language), key.GetText())) {
+        continue;
+      }
+      CEntryInfoHandle reading = joined.GetReading(j);
+      if (reading.MakeUnique() == nullptr) return FailOutOfMemory();
+      reading.CodedTextsRef() = form.GetFormCodes();
+      CCodedTextArray& forms = reading.CodedTextsRef();
+      for (uint32_t f = 0; f < forms.GetCount(); ++f) {
+        forms.ItemAt(f).text = prefix + forms.GetAt(f).text;
+      }
+      reading.FeaturesRef() = form.GetFeatures();
+      if (!currentWord_.AppendReading(reading)) return FailOutOfMemory();
+    }
+    if (currentWord_.GetReadingCount() != 0) return true;
+  }
+  return false;
+}
+
 bool CSourceWordAnalyser::AnalyseNewGermanSpelling(const CRefString& word, uint8_t flag) {
   // The old spelling wrote "ß" after a short vowel where today's writes
   // "ss" ("muß", "daß", "Fluß"). The tables spell such forms the new way,
@@ -356,6 +422,9 @@ bool CSourceWordAnalyser::AnalyseLookUpWord(const CRefString& word, uint8_t flag
   if (AnalyseNewGermanSpelling(word, flag)) return true;
   if (GetStatus() != 0) return false;
   if (AnalyseTruncatedWord(word, flag)) return true;
+  if (GetStatus() != 0) return false;
+  // Before any compound split: "angefangen" is no "an" + "gefangen".
+  if (AnalyseSeparableParticiple(word, flag)) return true;
   if (GetStatus() != 0) return false;
   splitPosition_ = FirstSplitPosition(word);
   if (splitPosition_ <= 2) return false;

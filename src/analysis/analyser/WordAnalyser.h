@@ -310,6 +310,15 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // "qual", "tener") read as the whole word, with -e, else -o, restored;
   // false when neither is known.
   bool AnalyseTruncatedWord(const CRefString& word, uint8_t flag);
+  // A German participle of a separable verb ("angefangen", "herausgefunden")
+  // whose dictionary does not mark the verb separable: the part behind the
+  // prefix read as a participle ("gefangen" of "fangen"), the prefix joined
+  // to its verb ("anfangen") and the word recognised as that verb's form.
+  // False, the current word without readings, when no such verb is known.
+  bool AnalyseSeparableParticiple(const CRefString& word, uint8_t flag);
+  // One prefix of the above: true when the current word holds the joined
+  // verb's readings.
+  bool AnalyseParticipleBehind(const CRefString& word, const CRefString& prefix);
   // Keeps the current word's readings whose entry is the lemma; false when
   // none is left.
   bool KeepReadingsOf(const CRefString& lemma);

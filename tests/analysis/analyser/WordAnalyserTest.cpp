@@ -148,6 +148,49 @@ TEST_F(WordAnalyserTest, ALookUpFindsTheWordAndKeepsItForTheNextOne) {
   EXPECT_GT(afterTuer, before);
 }
 
+// A participle of a separable verb whose dictionary neither marks it
+// separable nor gives it its verb's class ("anfangen" conjugated weak, as
+// imported dictionaries have it) is that verb's participle, with the forms
+// of the verb behind the prefix; never a compound of the prefix and a
+// participle. Without the joined verb nothing is made up.
+TEST_F(WordAnalyserTest, AParticipleBehindASeparablePrefixIsTheJoinedVerbsParticiple) {
+  InstallInstallationMorphology(kLanguageGerman);
+  MakeGerman({"fangen\tVerb\tcatch\t\t\t\t41", "anfangen\tVerb\tbegin\t\t\t\t1",
+              "stehen\tVerb\tstand\t\t\t\t65", "aufstehen\tVerb\tget up\t\t\t\t1",
+              "gefangen\tAdj.\tcaptive", "an\tPrep\tat", "vor\tPrep\tbefore"});
+  struct SCase {
+    const char* word;
+    bool found;
+    Strings readings;
+    const char* translation;
+  };
+  const SCase cases[] = {
+      {"angefangen", true, {"anfangen/3"}, "begin"},
+      {"aufgestanden", true, {"aufstehen/3"}, "get up"},
+      // No "vorfangen": no verb is made up (and a preposition is no part
+      // of a compound).
+      {"vorgefangen", false, {}, nullptr},
+      // The weak participle the dictionary's class gives "anfangen", its
+      // prefix taken apart though the dictionary does not mark it.
+      {"angefangt", true, {"anfangen/3"}, nullptr},
+      // No participle of either verb ("ge" in front of the whole).
+      {"geanfangen", false, {}, nullptr},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(LookUp(c.word), c.found) << c.word;
+    EXPECT_EQ(Current(), c.readings) << c.word;
+    if (c.translation == nullptr) continue;
+    const CResolvedWordHandle& word = Analyser().GetCurrentWord();
+    EXPECT_EQ(Utf8(word.GetReadingString(0)), c.translation) << c.word;
+    // The participle (group 1, form 2), spelled as the word.
+    const CCodedTextArray& forms = word.GetReading(0).GetFormCodes();
+    ASSERT_EQ(forms.GetCount(), 1u) << c.word;
+    EXPECT_EQ(forms.GetAt(0).formGroup, 1) << c.word;
+    EXPECT_EQ(forms.GetAt(0).formNumber, 2) << c.word;
+    EXPECT_EQ(Utf8(forms.GetAt(0).text), c.word) << c.word;
+  }
+}
+
 TEST_F(WordAnalyserTest, AnOldGermanSpellingWithEszettIsReadAsTodaysDoubleS) {
   InstallInstallationMorphology(kLanguageGerman);
   MakeGerman({"müssen\tVerb\tmust\t+Modal\t\t\t115", "Fluss\tNoun\triver\t+Masculine\t\t\t52",
