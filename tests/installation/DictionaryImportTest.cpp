@@ -2044,4 +2044,173 @@ TEST(OptionFilesTest, EveryOptionAndValueNeedsAllSixNamesAndADefault) {
   }
 }
 
+TEST(PivotTranslationsTest, ATargetWordCountsOnceForEachLastLegDictionaryThatKnowsIt) {
+  struct SCase {
+    const char* what;
+    std::vector<CPivotTranslations::SLegEntries> lastLegs;  // one dictionary each
+    const char* word;
+    uint32_t dictionaries;
+  };
+  const SCase cases[] = {
+      {"each dictionary that names the word counts one",
+       {{{"enfant\nchild, infant\n"}, false}, {{"ni\xC3\xB1o\nchild\n"}, false}}, "child", 2},
+      {"a word one dictionary names in many entries counts one",
+       {{{"enfant\nchild\n", "gamin\nchild\n", "gosse\nkid, child\n"}, false}}, "child", 1},
+      {"a dictionary from the target language names it as a headword",
+       {{{"child\nenfant\n"}, true}, {{"infant\nenfant\n"}, true}}, "child", 1},
+      {"the case of the word does not matter", {{{"Kind\nChild\n"}, false}}, "CHILD", 1},
+      {"a word no dictionary knows counts none", {{{"enfant\nchild\n"}, false}}, "bairn", 0},
+  };
+  for (const SCase& c : cases) {
+    CPivotTranslations pivots;
+    pivots.BeginRoute();
+    // The first leg's words are the source language's: they never count.
+    pivots.AddLegEntries({"child\nenfant\n"}, true, false);
+    for (const CPivotTranslations::SLegEntries& leg : c.lastLegs) {
+      pivots.AddLegEntries(leg.entries, false, leg.inverted);
+    }
+    EXPECT_EQ(pivots.CountTargetDictionaries(c.word), c.dictionaries) << c.what;
+  }
+  // The first leg's words do not count.
+  CPivotTranslations pivots;
+  pivots.AddRouteEntries({"Kind\nenfant\n"}, false, {"enfant\nchild\n"}, false);
+  EXPECT_EQ(pivots.CountTargetDictionaries("enfant"), 0u);
+  EXPECT_EQ(pivots.CountTargetDictionaries("child"), 1u);
+}
+
+TEST(TranslationRankingTest, TheWordMoreDictionariesKnowWinsOnlyACloseCall) {
+  struct SCase {
+    const char* what;
+    uint32_t routes[2];        // of reading 0 and reading 1
+    uint32_t dictionaries[2];  // that know their translations
+    uint8_t classes[2];
+    const char* comments[2];
+    bool firstComesFirst;  // reading 0 stays before reading 1
+  };
+  const SCase cases[] = {
+      {"a route behind, the word more dictionaries know first", {12, 13}, {14, 13},
+       {kPosNoun, kPosNoun}, {"", ""}, true},
+      {"as many dictionaries: the routes decide", {12, 13}, {13, 13}, {kPosNoun, kPosNoun},
+       {"", ""}, false},
+      {"further apart than an eighth: the routes decide", {9, 11}, {14, 10}, {kPosNoun, kPosNoun},
+       {"", ""}, false},
+      {"few routes: one more is no chance", {1, 2}, {14, 3}, {kPosNoun, kPosNoun}, {"", ""},
+       false},
+      {"readings of two classes are no close call", {12, 13}, {14, 13}, {kPosNoun, kPosVerb},
+       {"", ""}, false},
+      {"on equal routes the better known noun comes first", {7, 7}, {5, 6}, {kPosNoun, kPosNoun},
+       {"", ""}, false},
+      {"on equal routes and dictionaries a label still goes after", {7, 7}, {6, 6},
+       {kPosNoun, kPosNoun}, {"", "Slang"}, true},
+      {"verbs: the routes decide", {12, 13}, {14, 13}, {kPosVerb, kPosVerb}, {"", ""}, false},
+      {"verbs on equal routes: the order stays", {7, 7}, {5, 6}, {kPosVerb, kPosVerb}, {"", ""},
+       true},
+  };
+  for (const SCase& c : cases) {
+    std::vector<SRankedReading> readings;
+    for (int i = 0; i < 2; ++i) {
+      readings.push_back({RankTranslation(nullptr, "Kind", i == 0 ? "child" : "infant",
+                                          c.comments[i], c.routes[i], false),
+                          c.classes[i], c.dictionaries[i]});
+    }
+    RankCloseCallsByFrequency(readings);
+    // A stable sort keeps reading 0 first unless reading 1 ranks lower.
+    EXPECT_EQ(readings[1].rank < readings[0].rank, !c.firstComesFirst) << c.what;
+    // The two share out the confirmations they had: a reading of another
+    // class between them keeps its place.
+    EXPECT_EQ(std::min(RankConfirmations(readings[0].rank), RankConfirmations(readings[1].rank)),
+              std::min(c.routes[0], c.routes[1]))
+        << c.what;
+    EXPECT_EQ(std::max(RankConfirmations(readings[0].rank), RankConfirmations(readings[1].rank)),
+              std::max(c.routes[0], c.routes[1]))
+        << c.what;
+  }
+}
+
+TEST_F(DirectionImportTest, OfTwoTranslationsCloseInRoutesTheOneMoreDictionariesKnowComesFirst) {
+  // "infant" comes first in the entry and a route ahead of "child"; with
+  // further dictionaries that know "child" (of routes that never reach the
+  // headword) "child" comes first, without them the routes decide.
+  struct SCase {
+    const char* what;
+    bool furtherDictionaries;
+    std::vector<SReadingText> readings;
+  };
+  const SCase cases[] = {
+      {"more dictionaries know child", true,
+       {{"Kind", kPosNoun, "child"}, {"Kind", kPosNoun, "infant"}}},
+      {"as many know both: a route ahead", false,
+       {{"Kind", kPosNoun, "infant"}, {"Kind", kPosNoun, "child"}}},
+  };
+  for (const SCase& c : cases) {
+    SDictdFixture fixture = WithDatabaseEntry();
+    fixture.Add({"kind"}, "Kind <n, neut>\ninfant, child\n");
+    CPivotTranslations routes;
+    // Three pivot languages, each leg named by the dictionaries of both
+    // directions; the third's reverse dictionary does not name "child".
+    for (const char* pivot : {"enfant", "bambino", "crian\xC3\xA7" "a"}) {
+      const std::string word = pivot;
+      routes.BeginRoute();
+      routes.AddLegEntries({"Kind <n, neut>\n" + word + "\n"}, true, false);
+      routes.AddLegEntries({word + " <n>\nKind\n"}, true, true);
+      routes.AddLegEntries({word + " <n>\ninfant, child\n"}, false, false);
+      const bool third = word != "enfant" && word != "bambino";
+      routes.AddLegEntries(third ? std::vector<std::string>{"infant <n>\n" + word + "\n"}
+                                 : std::vector<std::string>{"infant <n>\n" + word + "\n",
+                                                            "child <n>\n" + word + "\n"},
+                           false, true);
+    }
+    if (c.furtherDictionaries) {
+      // Five dictionaries know "child" so far, six "infant".
+      for (const char* other : {"ni\xC3\xB1o <n>\nchild\n", "Kind <n>\nchild\n"}) {
+        routes.AddRouteEntries({"Haus <n, neut>\ncasa\n"}, false, {other}, false);
+      }
+    }
+    ASSERT_EQ(routes.CountRoutes("Kind", kPosNoun).at("infant"), 9u) << c.what;
+    ASSERT_EQ(routes.CountRoutes("Kind", kPosNoun).at("child"), 8u) << c.what;
+    CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+    import.SetRoutes(&routes);
+    ASSERT_NO_FATAL_FAILURE(Import(import, fixture, false));
+    EXPECT_EQ(Readings("KIND"), c.readings) << c.what;
+  }
+}
+
+TEST_F(DirectionImportTest, ACuratedFirstTranslationTheOthersBarelyConfirmKeepsItsOwnRank) {
+  // Four pivot languages lead to "child", which the curated dictionary
+  // gives second (two more: six); some of them to "boy" too, its first
+  // (the curated dictionary's two counted for it as well).
+  struct SCase {
+    const char* what;
+    uint32_t boyRoutes;
+    std::vector<SReadingText> readings;
+  };
+  const SCase cases[] = {
+      {"confirmed over two thirds as strongly as the best: the curated sense first", 3,
+       {{"Kind", kPosNoun, "boy"}, {"Kind", kPosNoun, "child"}}},
+      {"confirmed two thirds as strongly: the sense the other dictionaries agree on first", 2,
+       {{"Kind", kPosNoun, "child"}, {"Kind", kPosNoun, "boy"}}},
+  };
+  for (const SCase& c : cases) {
+    SDictdFixture fixture = WithDatabaseEntry();
+    fixture.Add({"kind"}, "Kind <n, neut>\nchild\n");
+    CPivotTranslations routes;
+    const char* pivots[] = {"enfant", "bambino", "crian\xC3\xA7" "a", "ni\xC3\xB1o"};
+    for (uint32_t p = 0; p < 4; ++p) {
+      const std::string word = pivots[p];
+      routes.AddRouteEntries({"Kind <n, neut>\n" + word + "\n"}, false,
+                             {word + (p < c.boyRoutes ? " <n>\nchild, boy\n" : " <n>\nchild\n")},
+                             false);
+    }
+    std::string curated = kPivotPairsMagic;
+    SPivotEntry entry;
+    ASSERT_TRUE(ParseApertiumLookup("^Kind<n><nt>/boy<n>/child<n>$", entry));
+    AppendPivotEntry(entry, curated);
+    CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+    import.SetRoutes(&routes);
+    ASSERT_TRUE(import.AddCurated(curated)) << import.GetMessage();
+    ASSERT_NO_FATAL_FAILURE(Import(import, fixture, false));
+    EXPECT_EQ(Readings("KIND"), c.readings) << c.what;
+  }
+}
+
 }  // namespace

@@ -356,6 +356,10 @@ class CDirectionImport {
   static constexpr uint64_t kRecordBudget = 15u << 20;
   // Every reading's rank, its key's readings together.
   void RankReadings();
+  // Settles the close calls of each key's readings by how common their
+  // translations are in the target language (RankCloseCallsByFrequency);
+  // `order`: the readings by key.
+  void RankCloseCalls(const std::vector<uint32_t>& order);
   // Moves each curated first translation to the head of its class among
   // its key's readings (`order`: the readings by key).
   void PlaceCuratedFirst(const std::vector<uint32_t>& order);

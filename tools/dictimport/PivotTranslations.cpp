@@ -136,6 +136,7 @@ void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool 
                                   bool inverted) {
   if (!firstLeg) {
     AddSecondEntry(route.second, entry, inverted);
+    CountTargetWords(entry, inverted);
     return;
   }
   for (const SPivotTerm& head : entry.headwords) {
@@ -171,6 +172,22 @@ void CPivotTranslations::AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry
   }
 }
 
+void CPivotTranslations::CountTargetWords(const SPivotEntry& entry, bool inverted) {
+  // Read inverted, the dictionary goes from the target language: its
+  // headwords are the target's words.
+  for (const SPivotTerm& term : inverted ? entry.headwords : entry.translations) {
+    STargetWord& word = targetWords_[LowerWindows1252(term.text)];
+    if (word.last == targetDictionary_) continue;
+    word.last = targetDictionary_;
+    ++word.dictionaries;
+  }
+}
+
+uint32_t CPivotTranslations::CountTargetDictionaries(const std::string& word) const {
+  const auto found = targetWords_.find(LowerWindows1252(word));
+  return found == targetWords_.end() ? 0 : found->second.dictionaries;
+}
+
 void CPivotTranslations::AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg,
                                       bool inverted) {
   SPivotEntry entry;
@@ -179,6 +196,7 @@ void CPivotTranslations::AddEntryText(SRoute& route, const std::string& utf8, bo
 
 bool CPivotTranslations::AddLeg(CDictdReader& reader, bool firstLeg, bool inverted,
                                 std::string& message) {
+  if (!firstLeg) BeginTargetDictionary();
   std::string text;
   for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
     if (!reader.ReadEntry(i, text)) {
@@ -192,6 +210,7 @@ bool CPivotTranslations::AddLeg(CDictdReader& reader, bool firstLeg, bool invert
 
 bool CPivotTranslations::AddLegPairs(const std::string& bytes, bool firstLeg, bool inverted) {
   assert(!routes_.empty());
+  if (!firstLeg) BeginTargetDictionary();
   CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   SPivotEntry entry;
   while (reader.Next(entry)) AddEntry(routes_.back(), entry, firstLeg, inverted);
@@ -201,6 +220,7 @@ bool CPivotTranslations::AddLegPairs(const std::string& bytes, bool firstLeg, bo
 void CPivotTranslations::AddLegEntries(const std::vector<std::string>& entries, bool firstLeg,
                                        bool inverted) {
   assert(!routes_.empty());
+  if (!firstLeg) BeginTargetDictionary();
   for (const std::string& entry : entries) AddEntryText(routes_.back(), entry, firstLeg, inverted);
 }
 
@@ -210,6 +230,7 @@ void CPivotTranslations::AddRouteEntries(const std::vector<std::string>& first,
                                          bool secondInverted) {
   routes_.emplace_back();
   for (const std::string& entry : first) AddEntryText(routes_.back(), entry, true, firstInverted);
+  BeginTargetDictionary();
   for (const std::string& entry : second) AddEntryText(routes_.back(), entry, false, secondInverted);
 }
 

@@ -161,6 +161,13 @@ class CPivotTranslations {
   // every class. The other classes take every chain.
   std::unordered_map<std::string, uint32_t> CountRoutes(const std::string& headword,
                                                         uint8_t partOfSpeech = kPosUnknown) const;
+  // In how many of the dictionaries of the routes' last legs (each read
+  // between a pivot language and the target) the target word (Windows-1252,
+  // any case) stands, as a headword or a translation: every dictionary
+  // knows an everyday word ("child", "tree"), while a rare or narrow one
+  // ("infant", "bairn") is missing from some. A dictionary read for two
+  // routes counts for each.
+  uint32_t CountTargetDictionaries(const std::string& word) const;
 
  private:
   // Which of a leg's two dictionaries name a pair: read as it stands,
@@ -235,14 +242,26 @@ class CPivotTranslations {
   static void AddSecond(SecondLeg& leg, const std::string& from, EPivotKind fromKind,
                         const std::string& to, EPivotKind toKind, bool inverted, bool newSense,
                         uint32_t pairClass);
-  static void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
+  void AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg, bool inverted);
   static void AddSecondEntry(SecondLeg& leg, const SPivotEntry& entry, bool inverted);
-  static void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
+  void AddEntryText(SRoute& route, const std::string& utf8, bool firstLeg, bool inverted);
   // The headwords of the first legs that `wanted` names, in key order (of
   // the lower-cased headword), so that the output is stable.
   std::vector<std::string> Headwords(const std::function<bool(const std::string&)>& wanted) const;
 
+  // The target side of one entry of a last leg: its words are known to
+  // the dictionary being read.
+  void CountTargetWords(const SPivotEntry& entry, bool inverted);
+  // A last leg's next dictionary begins.
+  void BeginTargetDictionary() { ++targetDictionary_; }
+  struct STargetWord {
+    uint32_t dictionaries = 0;
+    uint32_t last = 0;  // the dictionary that counted it last
+  };
+
   std::vector<SRoute> routes_;
   std::vector<SecondLeg> middles_;
+  std::unordered_map<std::string, STargetWord> targetWords_;  // by lower-cased word
+  uint32_t targetDictionary_ = 0;  // the number of the last leg's dictionary being read
   std::vector<SLongRoute> longRoutes_;
 };

@@ -7,6 +7,7 @@
 #include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "TranslationCleaning.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 
@@ -103,6 +104,14 @@ void OrderAlphabeticalSenses(SFreeDictEntry& entry) {
   }
 }
 
+namespace {
+
+constexpr uint64_t kMostConfirmations = 0xFF;
+constexpr int kConfirmedShift = 24;
+constexpr int kCloseOrderShift = 17;
+
+}  // namespace
+
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass,
@@ -114,13 +123,57 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                                                                          : 0;
   const uint32_t place = confirmations != nullptr ? confirmations->Place(headword, translation)
                                                   : CTranslationConfirmations::kNotConfirmed;
-  constexpr uint64_t kMostConfirmations = 0xFF;
   const uint64_t confirmed = std::min<uint64_t>(
       uint64_t{routes} + (place == 0                                        ? 2
                           : place != CTranslationConfirmations::kNotConfirmed ? 1
                                                                                : 0),
       kMostConfirmations);
-  return uint64_t{unlistedClass ? 1u : 0u} << 32 | (kMostConfirmations - confirmed) << 24 |
-         uint64_t{otherClass ? 1u : 0u} << 16 |
-         uint64_t{tier} << 8 | uint64_t{place};
+  return uint64_t{unlistedClass ? 1u : 0u} << 32 |
+         (kMostConfirmations - confirmed) << kConfirmedShift |
+         uint64_t{otherClass ? 1u : 0u} << 16 | uint64_t{tier} << 8 | uint64_t{place};
+}
+
+uint32_t RankConfirmations(uint64_t rank) {
+  return static_cast<uint32_t>(kMostConfirmations -
+                               (rank >> kConfirmedShift & kMostConfirmations));
+}
+
+void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings) {
+  // Only nouns: the verbs and the function words that more dictionaries
+  // know are the ones of more senses ("conhecer" beside "saber", "dentro"
+  // for "a"), while the nouns they know are the everyday ones.
+  uint32_t best = 0;
+  for (const SRankedReading& reading : readings) {
+    if (reading.partOfSpeech == kPosNoun) best = std::max(best, RankConfirmations(reading.rank));
+  }
+  // Within an eighth of the best, a route more or less is chance: a word
+  // of many senses gathers routes through each of them.
+  std::vector<size_t> close;
+  for (size_t i = 0; i < readings.size(); ++i) {
+    const SRankedReading& reading = readings[i];
+    if (reading.partOfSpeech == kPosNoun &&
+        uint64_t{RankConfirmations(reading.rank)} * 8 >= uint64_t{best} * 7) {
+      close.push_back(i);
+    }
+  }
+  if (close.size() < 2) return;
+  // The close readings share out the ranks they hold among themselves, the
+  // better known words taking the better ranks, so that the readings of
+  // the other classes keep their places between them. Their order among
+  // themselves goes into bits no other step uses (above the tier and the
+  // place, below the confirmations), as two of them may hold equal ranks.
+  std::vector<uint64_t> ranks;
+  for (const size_t i : close) ranks.push_back(readings[i].rank);
+  std::sort(ranks.begin(), ranks.end());
+  std::vector<size_t> byKnown = close;
+  std::stable_sort(byKnown.begin(), byKnown.end(), [&readings](size_t a, size_t b) {
+    return readings[a].targetDictionaries != readings[b].targetDictionaries
+               ? readings[a].targetDictionaries > readings[b].targetDictionaries
+               : readings[a].rank < readings[b].rank;
+  });
+  constexpr uint64_t kMostCloseOrder = 0x7F;
+  for (size_t k = 0; k < byKnown.size(); ++k) {
+    readings[byKnown[k]].rank =
+        ranks[k] | std::min<uint64_t>(k, kMostCloseOrder) << kCloseOrderShift;
+  }
 }

@@ -18,7 +18,9 @@
 //      (CPivotTranslations::CountRoutes). Independent dictionaries agree on
 //      main senses and rarely on the same rare one. This comes before the
 //      labels below: some dictionaries put a domain on main senses too
-//      ("Hund [zool.]" for "dog");
+//      ("Hund [zool.]" for "dog"). Nouns whose confirmations come within
+//      an eighth of each other are a close call, which the target word
+//      that more of the dictionaries know wins (RankCloseCallsByFrequency);
 //   2. among those, a translation that the target language's dictionaries
 //      know in the reading's class before one they know only in others:
 //      the noun "eau" is "agua", not the verb "regar" that the same pivot
@@ -45,6 +47,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "DictdReader.h"
 #include "FreeDictEntry.h"
@@ -89,3 +92,21 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass,
                          bool unlistedClass = false);
+
+// The confirmations (step 1) a rank holds.
+uint32_t RankConfirmations(uint64_t rank);
+
+// One reading of a key for the close calls below.
+struct SRankedReading {
+  uint64_t rank;           // from RankTranslation
+  uint8_t partOfSpeech;
+  uint32_t targetDictionaries;  // CPivotTranslations::CountTargetDictionaries of its translation
+};
+// The close calls of a key's noun readings: those whose confirmations
+// come within an eighth of the best noun's count as equally confirmed,
+// and share out the ranks they hold so that the target word that more of
+// the dictionaries know comes first, the everyday word before the rare or
+// narrow one ("child" before "infant" for "enfant", 12 routes against 13);
+// on equal counts their order stays. The readings of other classes keep
+// their places. Further apart the confirmations decide alone.
+void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings);

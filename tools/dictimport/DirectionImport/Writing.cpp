@@ -28,6 +28,10 @@
 
 namespace {
 
+// What the curated dictionary's naming of a translation counts as: one
+// more dictionary that agrees.
+constexpr uint32_t kCuratedAgreement = 2;
+
 uint32_t ClassBit(uint8_t partOfSpeech) {
   return partOfSpeech < kPartOfSpeechCodeCount ? 1u << partOfSpeech : 0;
 }
@@ -118,7 +122,6 @@ void CDirectionImport::RankReadings() {
     // the curated dictionary alone has the class: a class the other
     // dictionaries do not name ("communiste" the adjective) must not come
     // before the one they name on the curated word alone.
-    constexpr uint32_t kCuratedAgreement = 2;
     const bool curatedFurther = reading.entry == kCuratedEntry && reading.curatedPlace != 0;
     // The word list names the class the word is used in, noun or verb; a
     // key that has readings in it puts those before the other's. The other
@@ -133,6 +136,7 @@ void CDirectionImport::RankReadings() {
                                    routeCount + (curatedFurther ? kCuratedAgreement : 0),
                                    otherClass, unlistedClass);
   }
+  RankCloseCalls(order);
   PlaceCuratedFirst(order);
   // Each headword's readings in the order of their rank; the sort is
   // stable, so equal ranks keep the dictionary's order.
@@ -147,6 +151,24 @@ void CDirectionImport::RankReadings() {
   readings_ = std::move(sorted);
 }
 
+void CDirectionImport::RankCloseCalls(const std::vector<uint32_t>& order) {
+  if (routes_ == nullptr) return;
+  std::vector<SRankedReading> key;
+  size_t begin = 0;
+  while (begin < order.size()) {
+    size_t end = begin;
+    key.clear();
+    for (; end < order.size() && readings_[order[end]].key == readings_[order[begin]].key; ++end) {
+      const SReading& reading = readings_[order[end]];
+      key.push_back({reading.rank, reading.partOfSpeech,
+                     routes_->CountTargetDictionaries(reading.translation)});
+    }
+    RankCloseCallsByFrequency(key);
+    for (size_t i = begin; i < end; ++i) readings_[order[i]].rank = key[i - begin].rank;
+    begin = end;
+  }
+}
+
 void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // The curated dictionary's first translation of a class is that class's
   // main sense: it takes the place of the class's best-ranked reading,
@@ -155,9 +177,15 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // ranks a curated reading stands where the other dictionaries first give
   // its class, and one of a class the curated dictionary alone names after
   // them (it was read first, which says nothing of the classes' order).
+  // A curated first translation whose confirmations (the curated
+  // dictionary's own agreement counted) come to no more than two thirds
+  // of the class's best keeps its own rank: the curated dictionary then
+  // chose a narrower sense ("niño" -> "boy", where the other dictionaries
+  // agree on "child").
   struct SClassPlace {
     uint64_t best = UINT64_MAX;
     uint32_t firstOther = UINT16_MAX;  // the first reading of another source
+    uint32_t confirmed = 0;            // the best confirmations of the class
   };
   std::unordered_map<uint8_t, SClassPlace> classes;
   size_t begin = 0;
@@ -169,6 +197,7 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
       const SReading& reading = readings_[order[end]];
       SClassPlace& place = classes[reading.partOfSpeech];
       place.best = std::min(place.best, reading.rank);
+      place.confirmed = std::max(place.confirmed, RankConfirmations(reading.rank));
       if (reading.entry != kCuratedEntry) {
         place.firstOther = std::min<uint32_t>(place.firstOther,
                                               static_cast<uint32_t>(std::min<size_t>(end - begin, UINT16_MAX - 1)));
@@ -178,7 +207,9 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
       SReading& reading = readings_[order[i]];
       const SClassPlace& place = classes[reading.partOfSpeech];
       const bool curated = reading.entry == kCuratedEntry;
-      const bool first = curated && reading.curatedPlace == 0;
+      const bool first = curated && reading.curatedPlace == 0 &&
+                         uint64_t{RankConfirmations(reading.rank) + kCuratedAgreement} * 3 >
+                             uint64_t{place.confirmed} * 2;
       const uint64_t rank = first ? place.best * 2 : reading.rank * 2 + 1;
       // The other readings keep their order on equal ranks; a curated one
       // stands where its class's first other reading does.
