@@ -185,13 +185,18 @@ constexpr const char* kUnsplitVerbs[] = {"antworten", "herrschen", "zuckern",   
 // Inseparable prefixes that begin with a clear particle ("hinterlassen").
 constexpr const char* kUnsplitPrefixes[] = {"hinter"};
 
+bool ListHolds(const CRefString& word, const char* const* begin, const char* const* end) {
+  for (const char* const* entry = begin; entry != end; ++entry) {
+    if (word == *entry) return true;
+  }
+  return false;
+}
+
 // The longest clear particle the verb begins with, where what follows it
 // still reads as a verb of its own (five letters or more, not an -ieren
 // verb); empty when none.
 CRefString ClearParticle(const CRefString& verb) {
-  for (const char* unsplit : kUnsplitVerbs) {
-    if (verb == unsplit) return CRefString();
-  }
+  if (ListHolds(verb, std::begin(kUnsplitVerbs), std::end(kUnsplitVerbs))) return CRefString();
   if (verb.EndsWith(CRefString("ieren"), 0)) return CRefString();
   for (const char* prefix : kUnsplitPrefixes) {
     if (verb.StartsWith(CRefString(prefix), 0)) return CRefString();
@@ -222,13 +227,6 @@ constexpr const char* kSeinBases[] = {
 // Verbs that take "sein" only after a particle ("aufstehen", "einschlafen").
 constexpr const char* kSeinAfterParticle[] = {"stehen", "wachen", "schlafen", "tauchen",
                                               "treten", "brechen"};
-
-bool ListHolds(const CRefString& word, const char* const* begin, const char* const* end) {
-  for (const char* const* entry = begin; entry != end; ++entry) {
-    if (word == *entry) return true;
-  }
-  return false;
-}
 
 // Whether the verb's perfect takes "sein" rather than "haben".
 bool TakesSein(const CRefString& verb) {

@@ -278,12 +278,12 @@ class CGermanInflector : public CInflector {
   CRefString geRemoved_;
   // The same for the adjective endings: the last text an 'A' record met,
   // whether it ends in -e, -er, -en, -em or -es, and the text without it.
-  // Set while recognition tries verbs the dictionary does not mark
-  // separable as separable ones.
-  bool separableGuess_ = false;
   CRefString adjectiveText_;
   bool adjectiveEnding_ = false;
   CRefString adjectiveBase_;
+  // Set while recognition tries verbs the dictionary does not mark
+  // separable as separable ones.
+  bool separableGuess_ = false;
   // The last text UmlautPositionIn was asked about, and its answer.
   CRefString umlautText_;
   uint16_t umlautAt_ = kNoPosition;
