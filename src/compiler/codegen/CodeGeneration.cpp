@@ -13,6 +13,14 @@ uint8_t CCompiledCodeBuffer::NodeIndex(const CPatternPath& path) {
 
 // --- Traversal procedures -----------------------------------------------------------
 
+namespace {
+
+bool IsGlobalTest(const CTuple& tuple) {
+  return tuple.GetOpcode() == kOpGlobalEqual || tuple.GetOpcode() == kOpNotGlobalEqual;
+}
+
+}  // namespace
+
 void CCompiledCodeBuffer::CompileRuleList(CCompileContext& context) {
   for (uint32_t i = 0; i < context.GetRuleCount() && GetStatus() == 0; ++i) {
     CompileRule(context.GetRule(i), i);
@@ -39,7 +47,16 @@ void CCompiledCodeBuffer::CompilePattern(const CCondition& pattern, uint32_t n) 
   for (uint32_t a = 0; a < pattern.Count(); ++a) {
     const uint32_t k = patternFailCounter_;
     const CTupleSet alternative = pattern.Get(a);
-    for (uint32_t t = 0; t < alternative.Count(); ++t) CompileTuple(alternative.Get(t), true, k, true);
+    // The tests of the run's globals (the languages, the sentence kind)
+    // come first: they do not depend on the node, so where one fails every
+    // node fails the alternative at its first instruction. The order of a
+    // conjunction's tests does not change its answer.
+    for (const bool global : {true, false}) {
+      for (uint32_t t = 0; t < alternative.Count(); ++t) {
+        const CTuple tuple = alternative.Get(t);
+        if (IsGlobalTest(tuple) == global) CompileTuple(tuple, true, k, true);
+      }
+    }
     EmitOpcode(kOpPushRuleAllowed);
     EmitWord(n);
     EmitBranch(kOpJumpIfFalse, done);

@@ -76,6 +76,11 @@ int32_t CRuleMachine::ExecuteFrames(CRuleFrame*& slot) {
   const bool stepping = IsStepping();
   const CInstructionHandlerTable& handlers = *handlers_;
   bool fetched = false;
+  // A handler a test stood in for a pure opcode may change anything.
+  const bool ownHandlers = handlers_ == &DefaultInstructionHandlers();
+  r.fuseJumps = ownHandlers && !stepping;
+  testMemo_.Forget();
+  globalsRead_ = 0;
   int32_t result = kGoOn;
   while (result == kGoOn) {
     if (r.instructionCount >= kInstructionLimit) {
@@ -96,7 +101,9 @@ int32_t CRuleMachine::ExecuteFrames(CRuleFrame*& slot) {
       result = r.BadCode();
       break;
     }
-    const InstructionHandler handler = handlers[r.FetchUnchecked()];
+    const uint8_t opcode = r.FetchUnchecked();
+    if (!ownHandlers || !kPureOpcodes[opcode]) testMemo_.Forget();
+    const InstructionHandler handler = handlers[opcode];
     fetched = true;
     result = handler != nullptr ? handler(r) : r.BadCode();
   }

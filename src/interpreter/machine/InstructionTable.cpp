@@ -57,6 +57,85 @@ bool CMachineRegisters::ReadValueAt(const CTaggedValue*& value) {
   return value != nullptr;
 }
 
+namespace {
+
+// The operand bytes of the tests whose answers the memo keeps: after a
+// pattern path (withPath) or in all. Zero for every other opcode.
+struct SRememberedTest {
+  bool withPath = false;
+  uint8_t fixed = 0;
+};
+
+constexpr std::array<SRememberedTest, 256> kRememberedTests = [] {
+  std::array<SRememberedTest, 256> tests{};
+  for (const uint8_t opcode : {kOpHasAttr, kOpNotHasAttr, kOpIsAttr, kOpNotIsAttr}) {
+    tests[opcode] = {true, 8};
+  }
+  for (const uint8_t opcode : {kOpGroupNode, kOpNotGroupNode, kOpPunctNode, kOpNotPunctNode}) {
+    tests[opcode] = {true, 4};
+  }
+  tests[kOpGlobalEqual] = {false, 4};
+  tests[kOpNotGlobalEqual] = {false, 4};
+  return tests;
+}();
+
+}  // namespace
+
+bool CMachineRegisters::MayRunInline() const {
+  // As the machine's loop would: below the instruction limit, and not on
+  // an instruction after which it calls the progress callback.
+  return instructionCount < CRuleMachine::kInstructionLimit &&
+         ((instructionCount + 1) & 0x5FF) != 0;
+}
+
+int32_t CMachineRegisters::Answer(bool answer) {
+  if (!fuseJumps) return PushBool(answer) ? kGoOn : BadCode();
+  for (;;) {
+    if (!MayRunInline() || length_ < 3 || pc > length_ - 3 || code_[pc] != kOpJumpIfFalse) {
+      return PushBool(answer) ? kGoOn : BadCode();
+    }
+    const uint32_t target = static_cast<uint32_t>(code_[pc + 1] | (code_[pc + 2] << 8));
+    if (target >= length_) return PushBool(answer) ? kGoOn : BadCode();
+    ++instructionCount;
+    pc = answer ? pc + 3 : target;
+    if (!RunRememberedSpine(answer)) return kGoOn;
+  }
+}
+
+bool CMachineRegisters::RunRememberedSpine(bool& answer) {
+  // The rules' failure paths are chains of tests the memo already answers,
+  // with the rule-number marks and jumps between them: they run here
+  // without a trip through the machine's loop. Anything else goes back to
+  // it. True with the answer of a test whose JumpIfFalse is next.
+  const CTestMemo& memo = machine_.TestMemoRef();
+  while (MayRunInline() && pc < length_) {
+    const uint8_t opcode = code_[pc];
+    if (opcode == kOpBeginRule || opcode == kOpJump) {
+      if (length_ < 3 || pc > length_ - 3) return false;
+      const uint32_t operand = static_cast<uint32_t>(code_[pc + 1] | (code_[pc + 2] << 8));
+      if (opcode == kOpJump && operand >= length_) return false;
+      ++instructionCount;
+      if (opcode == kOpBeginRule) {
+        ruleNumber = static_cast<int16_t>(operand);
+        pc += 3;
+      } else {
+        pc = operand;
+      }
+      continue;
+    }
+    const SRememberedTest test = kRememberedTests[opcode];
+    if (test.fixed == 0 || classes_ == nullptr) return false;
+    const CTaggedValue* const known = memo.Find(classes_[pc]);
+    if (known == nullptr) return false;
+    // A class exists only for an instruction that lies whole in the code.
+    ++instructionCount;
+    pc += 1u + (test.withPath ? 1u + code_[pc + 1] : 0u) + test.fixed;
+    answer = known->GetStoredNumber() != 0;
+    return true;
+  }
+  return false;
+}
+
 int32_t CMachineRegisters::BadCode() {
   machine_.SetStatus(kRuleStatusBadCode);
   return CRuleMachine::kEnded;
@@ -151,17 +230,17 @@ int32_t Jump(CMachineRegisters& r) {
 
 int32_t JumpIfTrue(CMachineRegisters& r) {
   uint32_t target = 0;
-  CTaggedValue value;
-  if (!r.ReadTarget(target) || !r.Pop(value)) return r.BadCode();
-  if (value.GetStoredNumber() != 0) r.pc = target;
+  int32_t number = 0;
+  if (!r.ReadTarget(target) || !r.PopStoredNumber(number)) return r.BadCode();
+  if (number != 0) r.pc = target;
   return kGoOn;
 }
 
 int32_t JumpIfFalse(CMachineRegisters& r) {
   uint32_t target = 0;
-  CTaggedValue value;
-  if (!r.ReadTarget(target) || !r.Pop(value)) return r.BadCode();
-  if (value.GetStoredNumber() == 0) r.pc = target;
+  int32_t number = 0;
+  if (!r.ReadTarget(target) || !r.PopStoredNumber(number)) return r.BadCode();
+  if (number == 0) r.pc = target;
   return kGoOn;
 }
 

@@ -40,18 +40,55 @@ bool ReadReadingTest(CMachineRegisters& r, CObjectRef& node, const CObjectPath*&
 // Answers the test of `ask` on the node: false for a missing node on both
 // sides, the answer or its negation otherwise.
 template <typename Ask>
-int32_t PushTest(CMachineRegisters& r, const CObjectRef& node, bool negated, Ask ask) {
-  const bool answer = node.IsEmpty() ? false : (ask() != negated);
-  return r.PushBool(answer) ? kGoOn : r.BadCode();
+int32_t AnswerTest(CMachineRegisters& r, const CObjectRef& node, bool negated, Ask ask) {
+  return r.Answer(node.IsEmpty() ? false : (ask() != negated));
 }
 
+// The memo's answer for a test whose class it holds, with the pc moved past
+// the instruction's `fixed` operand bytes after its pattern path (or past
+// `fixed` bytes in all when it has none); false when the memo has none.
+bool FindRemembered(CMachineRegisters& r, uint16_t instructionClass, bool withPath,
+                    uint32_t fixed, const CTaggedValue*& known) {
+  known = r.Machine().TestMemoRef().Find(instructionClass);
+  if (known == nullptr) return false;
+  if (withPath) {
+    r.SkipPathOperands(fixed);
+  } else {
+    r.pc += fixed;
+  }
+  return true;
+}
+
+void Remember(CMachineRegisters& r, uint16_t instructionClass, const CTaggedValue& value) {
+  r.Machine().TestMemoRef().Store(instructionClass, r.GetClassCount(), value);
+}
+
+// A test answered from the memo, or asked with `ask` and remembered.
+template <typename Ask>
+int32_t RememberedTest(CMachineRegisters& r, bool withPath, uint32_t fixed, Ask ask) {
+  const uint16_t instructionClass = r.FetchedClass();
+  const CTaggedValue* known = nullptr;
+  if (FindRemembered(r, instructionClass, withPath, fixed, known)) {
+    return r.Answer(known->GetStoredNumber() != 0);
+  }
+  bool answer = false;
+  if (!ask(answer)) return r.BadCode();
+  Remember(r, instructionClass, CTaggedValue(answer ? 1 : 0));
+  return r.Answer(answer);
+}
+
+// Operands after the pattern path: object path, kind, value, category.
+constexpr uint32_t kReadingTestOperands = 8;
+
 int32_t ReadingTest(CMachineRegisters& r, bool extended, bool negated) {
-  CObjectRef node;
-  const CObjectPath* path = nullptr;
-  CReadingOp op(0, 0, CTaggedValue());
-  if (!ReadReadingTest(r, node, path, op)) return r.BadCode();
-  return PushTest(r, node, negated, [&] {
-    return extended ? node.TestOpExAt(*path, op) : node.TestOpAt(*path, op);
+  return RememberedTest(r, true, kReadingTestOperands, [&](bool& answer) {
+    CObjectRef node;
+    const CObjectPath* path = nullptr;
+    CReadingOp op(0, 0, CTaggedValue());
+    if (!ReadReadingTest(r, node, path, op)) return false;
+    answer = !node.IsEmpty() &&
+             ((extended ? node.TestOpExAt(*path, op) : node.TestOpAt(*path, op)) != negated);
+    return true;
   });
 }
 
@@ -65,25 +102,38 @@ bool ReadNodeTest(CMachineRegisters& r, CObjectRef& node, int32_t& expected) {
   return true;
 }
 
+// Operands after the pattern path: object path and the kind expected.
+constexpr uint32_t kNodeTestOperands = 4;
+
 int32_t NodeTypeTest(CMachineRegisters& r, bool punctuation, bool negated) {
-  CObjectRef node;
-  int32_t expected = 0;
-  if (!ReadNodeTest(r, node, expected)) return r.BadCode();
-  return PushTest(r, node, negated, [&] {
-    return (punctuation ? node.GetPunctuationType() : node.GetNodeType()) == expected;
+  return RememberedTest(r, true, kNodeTestOperands, [&](bool& answer) {
+    CObjectRef node;
+    int32_t expected = 0;
+    if (!ReadNodeTest(r, node, expected)) return false;
+    answer = !node.IsEmpty() &&
+             (((punctuation ? node.GetPunctuationType() : node.GetNodeType()) == expected) !=
+              negated);
+    return true;
   });
 }
 
-CTaggedValue GlobalOf(const CMachineRegisters& r, int32_t number) {
-  if (number < 0 || number > kLastGlobal) return CTaggedValue();
-  return r.Frame().Working().GetScopeNode().GetGlobalVariable(static_cast<uint32_t>(number));
+const CTaggedValue& GlobalOf(const CMachineRegisters& r, int32_t number) {
+  if (number < 0 || number > kLastGlobal) return CTaggedValue::Empty();
+  return r.Machine().GetScopeGlobal(r.Frame().Working().GetScopeNode(),
+                                    static_cast<uint32_t>(number));
 }
 
+// Operands: the global's number and the value's index.
+constexpr uint32_t kGlobalTestOperands = 4;
+
 int32_t GlobalTest(CMachineRegisters& r, bool negated) {
-  int32_t number = 0;
-  CTaggedValue value;
-  if (!r.ReadSigned(number) || !r.ReadValue(value)) return r.BadCode();
-  return r.PushBool(GlobalOf(r, number).Equals(value) != negated) ? kGoOn : r.BadCode();
+  return RememberedTest(r, false, kGlobalTestOperands, [&](bool& answer) {
+    int32_t number = 0;
+    const CTaggedValue* value = nullptr;
+    if (!r.ReadSigned(number) || !r.ReadValueAt(value)) return false;
+    answer = GlobalOf(r, number).Equals(*value) != negated;
+    return true;
+  });
 }
 
 bool ReadTwoNodes(CMachineRegisters& r, CObjectRef& first, CObjectRef& second) {
@@ -96,14 +146,14 @@ int32_t AgreementTest(CMachineRegisters& r, bool negated) {
   int32_t a = 0;
   int32_t b = 0;
   if (!ReadTwoNodes(r, first, second) || !r.ReadSigned(a) || !r.ReadSigned(b)) return r.BadCode();
-  return PushTest(r, first, negated, [&] { return first.CompareSlotValues(second, a, b); });
+  return AnswerTest(r, first, negated, [&] { return first.CompareSlotValues(second, a, b); });
 }
 
 int32_t ParticleTest(CMachineRegisters& r, bool negated) {
   CObjectRef first;
   CObjectRef second;
   if (!ReadTwoNodes(r, first, second)) return r.BadCode();
-  return PushTest(r, first, negated, [&] {
+  return AnswerTest(r, first, negated, [&] {
     return first.TestNode(second, r.Machine().GetSourceAnalyser());
   });
 }
@@ -129,13 +179,13 @@ int32_t ChildCount(CMachineRegisters& r) {
   CObjectRef node;
   int32_t expected = 0;
   if (!r.ReadPatternNode(node) || !r.ReadSigned(expected)) return r.BadCode();
-  return r.PushBool(node.GetInternalRefCount() == expected) ? kGoOn : r.BadCode();
+  return r.Answer(node.GetInternalRefCount() == expected);
 }
 
 int32_t Existence(CMachineRegisters& r) {
   CObjectRef node;
   if (!r.ReadPatternNode(node)) return r.BadCode();
-  return r.PushBool(!node.IsEmpty()) ? kGoOn : r.BadCode();
+  return r.Answer(!node.IsEmpty());
 }
 
 int32_t PushGlobal(CMachineRegisters& r) {
@@ -145,6 +195,13 @@ int32_t PushGlobal(CMachineRegisters& r) {
 }
 
 int32_t PushSynthAttr(CMachineRegisters& r) {
+  // Operands after the pattern path: object path and attribute.
+  constexpr uint32_t kOperands = 4;
+  const uint16_t instructionClass = r.FetchedClass();
+  const CTaggedValue* known = nullptr;
+  if (FindRemembered(r, instructionClass, true, kOperands, known)) {
+    return r.Push(*known) ? kGoOn : r.BadCode();
+  }
   CObjectRef node;
   const CObjectPath* path = nullptr;
   int32_t attribute = 0;
@@ -153,6 +210,7 @@ int32_t PushSynthAttr(CMachineRegisters& r) {
   }
   CTaggedValue value;
   if (!node.IsEmpty() && IsAttribute(attribute)) value = node.GetSlotValueAt(*path, attribute);
+  Remember(r, instructionClass, value);
   return r.Push(value) ? kGoOn : r.BadCode();
 }
 

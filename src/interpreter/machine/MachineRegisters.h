@@ -43,6 +43,8 @@ class CMachineRegisters {
     const CObjectCode* const code = frame->GetCode();
     code_ = code != nullptr ? code->GetCode() : nullptr;
     length_ = code != nullptr ? code->GetCodeLength() : 0;
+    classes_ = code != nullptr ? code->GetInstructionClasses() : nullptr;
+    classCount_ = code != nullptr ? code->GetInstructionClassCount() : 0;
     pc = frame->pc;
   }
   // Stores pc and the three registers into the current frame.
@@ -119,6 +121,7 @@ class CMachineRegisters {
   [[nodiscard]] bool Push(const CTaggedValue& value) { return frame_->Push(value); }
   [[nodiscard]] bool PushBool(bool value) { return frame_->Push(CTaggedValue(value ? 1 : 0)); }
   [[nodiscard]] bool Pop(CTaggedValue& value) { return frame_->Pop(value); }
+  [[nodiscard]] bool PopStoredNumber(int32_t& number) { return frame_->PopStoredNumber(number); }
 
   // Stops the run: status 5, result 3.
   int32_t BadCode();
@@ -141,6 +144,18 @@ class CMachineRegisters {
   // Stops the run: status 500, result 3.
   int32_t Runaway();
 
+  // The class of the instruction whose opcode was just fetched: a number
+  // byte-identical instructions of the code share; 0 for none.
+  uint16_t FetchedClass() const { return classes_ != nullptr ? classes_[pc - 1] : 0; }
+  uint32_t GetClassCount() const { return classCount_; }
+  // Moves the pc past the operands of the instruction whose opcode was
+  // just fetched: a pattern path and `fixed` bytes after it.
+  // REQUIRES: an instruction of its class has been read whole.
+  void SkipPathOperands(uint32_t fixed) { pc += 1u + code_[pc] + fixed; }
+  // A test's answer: where a JumpIfFalse follows and fuseJumps allows, that
+  // jump is carried out at once (counted as the instruction it is);
+  // otherwise the answer is pushed for it.
+  int32_t Answer(bool answer);
   bool AtEnd() const { return pc >= length_; }
   uint8_t FetchUnchecked() { return code_[pc++]; }  // REQUIRES: !AtEnd()
 
@@ -148,11 +163,22 @@ class CMachineRegisters {
   int32_t firstAllowedRule = 0;
   int32_t ruleNumber = 0;
   int32_t instructionCount = 0;
+  // Whether a test may carry out the JumpIfFalse after it itself: not
+  // while stepping, nor with a handler table of a test's own.
+  bool fuseJumps = false;
 
  private:
   CRuleMachine& machine_;
   CRuleFrame* frame_ = nullptr;
   const uint8_t* code_ = nullptr;
   uint32_t length_ = 0;
+  // Whether the next instruction may run inside a handler.
+  bool MayRunInline() const;
+  // After a fused jump: runs the memo-answered tests, rule marks and jumps
+  // that follow; true with the answer of a test that a JumpIfFalse follows.
+  bool RunRememberedSpine(bool& answer);
+
+  const uint16_t* classes_ = nullptr;
+  uint32_t classCount_ = 0;
   int32_t rackFailure_ = 0;
 };

@@ -77,6 +77,13 @@ class CRuleFrame {
     value = stack_[--stackTop_];
     return true;
   }
+  // Pop for the conditional jumps, which only look at the stored number:
+  // the value stays in its slot, uncopied.
+  [[nodiscard]] bool PopStoredNumber(int32_t& number) {
+    if (stackTop_ == 0) return false;
+    number = stack_[--stackTop_].GetStoredNumber();
+    return true;
+  }
   uint32_t GetStackTop() const { return stackTop_; }
   void ClearStack() { stackTop_ = 0; }
   const CTaggedValue& GetStackValue(uint32_t i) const {

@@ -98,6 +98,19 @@ bool CRuleMachine::RunRuleset(const CAttributeRecordListRef& records, CRuleBase*
   return result == kSucceeded && finished;
 }
 
+const CTaggedValue& CRuleMachine::GetScopeGlobal(const CObjectRef& scope, uint32_t n) {
+  if (!scope.IsSame(globalsScope_)) {
+    globalsScope_ = scope;
+    globalsRead_ = 0;
+  }
+  const uint32_t bit = 1u << (n & 31);
+  if ((globalsRead_ & bit) == 0) {
+    globals_[n & 31] = scope.GetGlobalVariable(n & 31);
+    globalsRead_ |= bit;
+  }
+  return globals_[n & 31];
+}
+
 CRuleFrame* CRuleMachine::GetCurrentFrame() const {
   return slots_ != nullptr && slotCount_ > 0 ? slots_[currentSlot_].frame : nullptr;
 }

@@ -24,6 +24,7 @@
 #include "interpreter/machine/InterpreterServices.h"
 #include "interpreter/machine/InstructionHandlers.h"
 #include "interpreter/machine/RuleFrame.h"
+#include "interpreter/machine/TestMemo.h"
 #include "model/EngineContainers.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/tree/ReferentMemory.h"
@@ -148,6 +149,13 @@ class CRuleMachine final : public CRuleInterpreter {
   // pass kMaxCallDepth.
   CRuleFrame* MakeFrame(const CRefString& name, CRuleFrame* caller, const CObjectRef& scope);
   bool IsStepping() const { return (runMode_ & 0xFF) == kRunStepping; }
+  // The answers of the pure tests and reads since the last instruction that
+  // could change what they read.
+  CTestMemo& TestMemoRef() { return testMemo_; }
+  // Global n (0 to 31) of the scope node. Rules cannot store globals, so
+  // one run reads each of its scope's globals once; a new scope, and every
+  // entry into ExecuteFrames, reads them afresh.
+  const CTaggedValue& GetScopeGlobal(const CObjectRef& scope, uint32_t n);
 
  private:
   friend class CMachineRegisters;
@@ -187,6 +195,10 @@ class CRuleMachine final : public CRuleInterpreter {
   uint32_t wordChanges_ = 0;
   uint32_t newNodes_ = 0;
   uint32_t movedNodes_ = 0;
+  CTestMemo testMemo_;
+  CObjectRef globalsScope_;
+  uint32_t globalsRead_ = 0;
+  CTaggedValue globals_[32];
 };
 
 // A handle on a new machine built from the arguments; status 3000 and no

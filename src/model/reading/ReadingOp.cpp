@@ -27,24 +27,25 @@ bool AgreesInPerson(uint8_t category) {
 
 bool CTransInfoBody::TestOp(const CReadingOp& op) const {
   const bool sameCategory = category_ == op.CategoryFor(category_);
-  const int32_t n = op.GetNumber();
   switch (op.GetKind()) {
     case ReadingOpCategory:
       return sameCategory;
-    case ReadingOpAttribute:
+    case ReadingOpAttribute: {
       if (!sameCategory) return false;
+      const int32_t n = op.GetNumber();
       return attributes_.TestBit(static_cast<uint32_t>(n)) || AttributeRowNamesSpec(n);
+    }
     case ReadingOpFeatureSpec:
       return sameCategory && featureSpecs_.Contains(op.GetOperand().GetText());
     case ReadingOpEntryText:
       return sameCategory && SameText(entryText_, op.GetOperand().GetText());
     case ReadingOpVectorForm:
-      return op.GetCategory() == 1 ? agreement_.HasAgreementForm(n, language_)
-                                   : person_.HasPersonForm(n, language_);
+      return op.GetCategory() == 1 ? agreement_.HasAgreementForm(op.GetNumber(), language_)
+                                   : person_.HasPersonForm(op.GetNumber(), language_);
     case ReadingOpSlotValue:
       return slotTable_.GetSlot(category_).Equals(op.GetOperand());
     case ReadingOpForm:
-      return sameCategory && features_.HasForm(category_, n, language_);
+      return sameCategory && features_.HasForm(category_, op.GetNumber(), language_);
     default:
       return false;
   }
@@ -52,7 +53,8 @@ bool CTransInfoBody::TestOp(const CReadingOp& op) const {
 
 bool CTransInfoBody::AttributeRowNamesSpec(int32_t bit) const {
   // Only bits of the 32-bit set have rows; a wider shift has no meaning.
-  if (bit < 0 || bit > 31) return false;
+  // Without specs there is nothing to find, and the names need not be made.
+  if (bit < 0 || bit > 31 || featureSpecs_.IsEmpty()) return false;
   CRefString names = FormatAttributeNames(category_, 1u << bit);
   names.TrimLeft(' ');
   names.TrimRight(' ');

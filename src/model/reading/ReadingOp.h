@@ -27,7 +27,10 @@ enum : int32_t {
 class CReadingOp {
  public:
   CReadingOp(int32_t kind, uint8_t category, const CTaggedValue& operand)
-      : kind_(kind), category_(category), operand_(operand) {}
+      : kind_(kind),
+        category_(category),
+        operand_(operand),
+        number_(IsNumbered(kind) ? operand.GetNumber() : 0) {}
 
   int32_t GetStatus() const { return status_; }
   int32_t GetKind() const { return kind_; }
@@ -40,13 +43,20 @@ class CReadingOp {
     return category_ != 0 ? category_ : readingCategory;
   }
   // The operand read as a number (attribute bit number or form code).
-  int32_t GetNumber() const { return operand_.GetNumber(); }
+  int32_t GetNumber() const { return IsNumbered(kind_) ? number_ : operand_.GetNumber(); }
 
  private:
+  // The kinds whose operand is a number: read once here, not by every
+  // reading a test asks (a rule's test asks each alternative of a word).
+  static constexpr bool IsNumbered(int32_t kind) {
+    return kind == ReadingOpAttribute || kind == ReadingOpVectorForm || kind == ReadingOpForm;
+  }
+
   int32_t status_ = 0;
   int32_t kind_;
   uint8_t category_;
   CTaggedValue operand_;
+  int32_t number_;
 };
 
 // The test "the reading's part of speech is `category`".

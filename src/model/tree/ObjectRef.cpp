@@ -492,12 +492,14 @@ bool AddressesThisNode(const CObjectPath& path) {
 }  // namespace
 
 bool CObjectRef::TestOpAt(const CObjectPath& path, const CReadingOp& op) const {
+  if (AddressesThisNode(path)) return !IsEmpty() && GetObject()->TestOp(path, op);
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
   return !target.IsEmpty() && target.GetObject()->TestOp(rest, op);
 }
 
 bool CObjectRef::TestOpExAt(const CObjectPath& path, const CReadingOp& op) const {
+  if (AddressesThisNode(path)) return !IsEmpty() && GetObject()->TestOpEx(path, op);
   CObjectPath rest;
   const CObjectRef target = Reach(*this, path, rest);
   return !target.IsEmpty() && target.GetObject()->TestOpEx(rest, op);

@@ -5,10 +5,12 @@
 
 #include "base/strings/ByteCoding.h"
 #include "model/rules/CompilerStatus.h"
+#include "model/rules/image/OpcodeTable.h"
 
 CObjectCode::~CObjectCode() { FreeCode(); }
 
 void CObjectCode::FreeCode() {
+  DropInstructionClasses();
   delete[] code_;
   code_ = nullptr;
   codeLength_ = 0;
@@ -22,6 +24,7 @@ bool CObjectCode::Reserve(uint32_t n) {
     return false;
   }
   if (code_ != nullptr && capacity_ >= n) return true;
+  DropInstructionClasses();
   const uint32_t capacity = n + 128;
   uint8_t* code = ShouldFailAllocation(kCompilerAllocations) ? nullptr : new (std::nothrow) uint8_t[capacity];
   if (code == nullptr) {
@@ -44,6 +47,7 @@ bool CObjectCode::AppendCode(const void* bytes, uint32_t count) {
   if (count == 0) return true;
   if (count > kMaxCodeLength || codeLength_ + count > kMaxCodeLength) return Reserve(kMaxCodeLength + 1);
   if (!Reserve(codeLength_ + count)) return false;
+  DropInstructionClasses();
   std::memcpy(code_ + codeLength_, bytes, count);
   codeLength_ += count;
   return true;
@@ -76,6 +80,7 @@ CBlockDyn CObjectCode::BuildImage() {
 }
 
 bool CObjectCode::ReadImage(const uint8_t* data, uint32_t length) {
+  DropInstructionClasses();
   status_ = 0;
   pool_.Clear();
   kind_ = 0;
@@ -104,6 +109,81 @@ bool CObjectCode::ReadImage(const uint8_t* data, uint32_t length) {
   codeLength_ = 0;
   SetStatus(kStatusMalformedImage);
   return false;
+}
+
+void CObjectCode::DropInstructionClasses() const {
+  delete[] classes_;
+  classes_ = nullptr;
+  classCount_ = 0;
+}
+
+const uint16_t* CObjectCode::GetInstructionClasses() const {
+  if (classes_ == nullptr && code_ != nullptr && codeLength_ != 0) BuildInstructionClasses();
+  return classes_;
+}
+
+namespace {
+
+// The instructions already numbered, by their bytes: open addressing over
+// a power-of-two table of first offsets (with their sizes).
+class CInstructionIndex {
+ public:
+  CInstructionIndex(const uint8_t* code, uint32_t length) : code_(code) {
+    while (size_ < length) size_ *= 2;
+    slots_ = new (std::nothrow) SSlot[size_];
+  }
+  ~CInstructionIndex() { delete[] slots_; }
+  CInstructionIndex(const CInstructionIndex&) = delete;
+  CInstructionIndex& operator=(const CInstructionIndex&) = delete;
+
+  bool IsReady() const { return slots_ != nullptr; }
+  // The number of the instruction's first appearance, or 0 after giving it
+  // `next` as its own.
+  uint16_t Find(uint32_t position, uint32_t bytes, uint16_t next) {
+    uint32_t hash = 2166136261u;
+    for (uint32_t i = 0; i < bytes; ++i) hash = (hash ^ code_[position + i]) * 16777619u;
+    for (uint32_t i = hash & (size_ - 1);; i = (i + 1) & (size_ - 1)) {
+      SSlot& slot = slots_[i];
+      if (slot.number == 0) {
+        slot = {position, bytes, next};
+        return 0;
+      }
+      if (slot.bytes == bytes && std::memcmp(code_ + slot.position, code_ + position, bytes) == 0) {
+        return slot.number;
+      }
+    }
+  }
+
+ private:
+  struct SSlot {
+    uint32_t position = 0;
+    uint32_t bytes = 0;
+    uint16_t number = 0;
+  };
+  const uint8_t* code_;
+  // Twice the code's length at least: more slots than instructions.
+  uint32_t size_ = 64;
+  SSlot* slots_ = nullptr;
+};
+
+}  // namespace
+
+void CObjectCode::BuildInstructionClasses() const {
+  uint16_t* const classes = new (std::nothrow) uint16_t[codeLength_]();
+  CInstructionIndex index(code_, codeLength_ * 2);
+  if (classes == nullptr || !index.IsReady()) {
+    delete[] classes;
+    return;
+  }
+  uint16_t next = 1;
+  uint32_t size = 0;
+  for (uint32_t at = 0; at < codeLength_ && GetInstructionSize(code_, codeLength_, at, size);
+       at += size) {
+    const uint16_t known = index.Find(at, size, next);
+    classes[at] = known != 0 ? known : next++;
+  }
+  classes_ = classes;
+  classCount_ = next;
 }
 
 CBlockDyn MakeKeyedRuleImage() {

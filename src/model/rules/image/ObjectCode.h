@@ -89,6 +89,16 @@ class CObjectCode {
   // The same with the length byte read at `position` first.
   [[nodiscard]] bool ReadPatternPath(uint32_t& position, CPatternPath& path);
 
+  // For each offset where an instruction of the code starts, a number that
+  // byte-identical instructions share (1, 2, ... in order of first
+  // appearance); 0 at every other offset and from the first instruction on
+  // that cannot be walked. Built on first use after the code last changed;
+  // null when there is no code or no room for the table. The interpreter
+  // keys what it remembers of an instruction's answer on these numbers.
+  const uint16_t* GetInstructionClasses() const;
+  // One past the highest number of the table (0 without a table).
+  uint32_t GetInstructionClassCount() const { return classCount_; }
+
   // The text of the instruction at `position`, as listings and the rule
   // debugger show it ("1.2.ChildCount(3)", "Return"). An operand missing at
   // the code's end stops the text there; nothing past the code is read.
@@ -101,12 +111,19 @@ class CObjectCode {
     if (status_ == 0) status_ = status;
   }
   // REQUIRES: Reserve(length) succeeded.
-  uint8_t* GetWritableCode() { return code_; }
+  uint8_t* GetWritableCode() {
+    DropInstructionClasses();
+    return code_;
+  }
   // REQUIRES: length <= the capacity.
-  void SetCodeLength(uint32_t length) { codeLength_ = length; }
+  void SetCodeLength(uint32_t length) {
+    DropInstructionClasses();
+    codeLength_ = length;
+  }
   // A generator that starts its code over (the listing generator's retry
   // with smaller blocks): no code, status 0; the pool stays.
   void RestartCode() {
+    DropInstructionClasses();
     status_ = 0;
     codeLength_ = 0;
   }
@@ -115,6 +132,9 @@ class CObjectCode {
   static constexpr uint8_t kNoCode = 0;
 
   void FreeCode();
+  // Every change of the code makes the table of instruction classes stale.
+  void DropInstructionClasses() const;
+  void BuildInstructionClasses() const;
 
   int32_t status_ = 0;
   CConstantPool pool_;
@@ -125,6 +145,8 @@ class CObjectCode {
   uint8_t* code_ = nullptr;
   uint32_t codeLength_ = 0;
   uint32_t capacity_ = 0;
+  mutable uint16_t* classes_ = nullptr;
+  mutable uint32_t classCount_ = 0;
 };
 
 // The fixed image of a keyed rule: kind 17, the name "qqq", entry offset 0,
