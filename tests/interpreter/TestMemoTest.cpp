@@ -51,6 +51,74 @@ TEST(TestMemoTest, ByteIdenticalInstructionsShareAClassAndAChangedCodeIsWalkedAg
   EXPECT_EQ(classes[25], 0);
 }
 
+// Two disjuncts of one rule that share their first test, as the compiler
+// writes them, then a second rule: "a" fails or passes, "b" and "c" are
+// the disjuncts' own tests.
+struct SDisjuncts {
+  CCode code;
+  uint16_t firstA = 0;
+  uint16_t firstB = 0;
+  uint16_t secondC = 0;
+  uint16_t nextRule = 0;
+};
+
+void Test(CCode& code, uint8_t step) {
+  code.Op(kOpGroupNode).Path({1, step}).NoObject().Word(kNodeKindString);
+}
+
+void WriteDisjuncts(SDisjuncts& d, bool joinInside) {
+  CCode& c = d.code;
+  c.Op(kOpBeginRule).Word(0);
+  d.firstA = c.Here();
+  Test(c, 1);
+  const uint16_t fail1 = c.JumpForward(kOpJumpIfFalse);
+  d.firstB = c.Here();
+  Test(c, 2);
+  const uint16_t fail2 = c.JumpForward(kOpJumpIfFalse);
+  const uint16_t produce1 = c.JumpForward(kOpJump);
+  c.Patch(fail1, c.Here());
+  c.Patch(fail2, c.Here());
+  Test(c, 1);
+  const uint16_t fail3 = c.JumpForward(kOpJumpIfFalse);
+  d.secondC = c.Here();
+  Test(c, 3);
+  const uint16_t fail4 = c.JumpForward(kOpJumpIfFalse);
+  // A jump to the first disjunct's "b": whether "a" passed is unknown there.
+  c.Patch(produce1, joinInside ? d.firstB : c.Here());
+  c.PushStr("x").Op(kOpAddStringNode);
+  c.Patch(fail3, c.Here());
+  c.Patch(fail4, c.Here());
+  d.nextRule = c.Here();
+  c.Op(kOpBeginRule).Word(1).Return();
+}
+
+TEST(TestMemoTest, AFailureSkipsTheDisjunctsThatRepeatWhatItSettled) {
+  SDisjuncts plain;
+  WriteDisjuncts(plain, false);
+  CObjectCode code;
+  const CBlockDyn image = plain.code.Build();
+  ASSERT_TRUE(code.ReadImage(image));
+  const uint16_t* failures = code.GetFailureTargets();
+  ASSERT_NE(failures, nullptr);
+  // "a" false: the second disjunct asks "a" again and fails the same way.
+  EXPECT_EQ(failures[plain.firstA], plain.nextRule);
+  // "b" false after "a" passed: the second disjunct goes on at "c".
+  EXPECT_EQ(failures[plain.firstB], plain.secondC);
+  // "c" fails to where its jump leads anyway.
+  EXPECT_EQ(failures[plain.secondC], 0);
+
+  SDisjuncts joined;
+  WriteDisjuncts(joined, true);
+  CObjectCode joinedCode;
+  const CBlockDyn joinedImage = joined.code.Build();
+  ASSERT_TRUE(joinedCode.ReadImage(joinedImage));
+  failures = joinedCode.GetFailureTargets();
+  ASSERT_NE(failures, nullptr);
+  EXPECT_EQ(failures[joined.firstA], joined.nextRule);
+  // A jump leads to "b": its failure leaves "a" to be asked again.
+  EXPECT_EQ(failures[joined.firstB], 0);
+}
+
 // c(c1 c2 c3) with the working cursor on c: 1.3 is c3 until it is moved.
 TEST(TestMemoTest, ATestAskedAgainAfterTheTreeChangedAnswersAnew) {
   CCode main;

@@ -57,30 +57,6 @@ bool CMachineRegisters::ReadValueAt(const CTaggedValue*& value) {
   return value != nullptr;
 }
 
-namespace {
-
-// The operand bytes of the tests whose answers the memo keeps: after a
-// pattern path (withPath) or in all. Zero for every other opcode.
-struct SRememberedTest {
-  bool withPath = false;
-  uint8_t fixed = 0;
-};
-
-constexpr std::array<SRememberedTest, 256> kRememberedTests = [] {
-  std::array<SRememberedTest, 256> tests{};
-  for (const uint8_t opcode : {kOpHasAttr, kOpNotHasAttr, kOpIsAttr, kOpNotIsAttr}) {
-    tests[opcode] = {true, 8};
-  }
-  for (const uint8_t opcode : {kOpGroupNode, kOpNotGroupNode, kOpPunctNode, kOpNotPunctNode}) {
-    tests[opcode] = {true, 4};
-  }
-  tests[kOpGlobalEqual] = {false, 4};
-  tests[kOpNotGlobalEqual] = {false, 4};
-  return tests;
-}();
-
-}  // namespace
-
 bool CMachineRegisters::MayRunInline() const {
   // As the machine's loop would: below the instruction limit, and not on
   // an instruction after which it calls the progress callback.
@@ -88,7 +64,7 @@ bool CMachineRegisters::MayRunInline() const {
          ((instructionCount + 1) & 0x5FF) != 0;
 }
 
-int32_t CMachineRegisters::Answer(bool answer) {
+int32_t CMachineRegisters::Answer(bool answer, uint32_t start) {
   if (!fuseJumps) return PushBool(answer) ? kGoOn : BadCode();
   for (;;) {
     if (!MayRunInline() || length_ < 3 || pc > length_ - 3 || code_[pc] != kOpJumpIfFalse) {
@@ -97,12 +73,17 @@ int32_t CMachineRegisters::Answer(bool answer) {
     const uint32_t target = static_cast<uint32_t>(code_[pc + 1] | (code_[pc + 2] << 8));
     if (target >= length_) return PushBool(answer) ? kGoOn : BadCode();
     ++instructionCount;
-    pc = answer ? pc + 3 : target;
-    if (!RunRememberedSpine(answer)) return kGoOn;
+    if (answer) {
+      pc += 3;
+    } else {
+      const uint32_t skipTo = failures_ != nullptr ? failures_[start] : 0;
+      pc = skipTo != 0 ? skipTo : target;
+    }
+    if (!RunRememberedSpine(answer, start)) return kGoOn;
   }
 }
 
-bool CMachineRegisters::RunRememberedSpine(bool& answer) {
+bool CMachineRegisters::RunRememberedSpine(bool& answer, uint32_t& start) {
   // The rules' failure paths are chains of tests the memo already answers,
   // with the rule-number marks and jumps between them: they run here
   // without a trip through the machine's loop. Anything else goes back to
@@ -123,12 +104,13 @@ bool CMachineRegisters::RunRememberedSpine(bool& answer) {
       }
       continue;
     }
-    const SRememberedTest test = kRememberedTests[opcode];
+    const SSelfContainedTest test = kSelfContainedTests[opcode];
     if (test.fixed == 0 || classes_ == nullptr) return false;
     const CTaggedValue* const known = memo.Find(classes_[pc]);
     if (known == nullptr) return false;
     // A class exists only for an instruction that lies whole in the code.
     ++instructionCount;
+    start = pc;
     pc += 1u + (test.withPath ? 1u + code_[pc + 1] : 0u) + test.fixed;
     answer = known->GetStoredNumber() != 0;
     return true;

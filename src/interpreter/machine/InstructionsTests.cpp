@@ -40,8 +40,9 @@ bool ReadReadingTest(CMachineRegisters& r, CObjectRef& node, const CObjectPath*&
 // Answers the test of `ask` on the node: false for a missing node on both
 // sides, the answer or its negation otherwise.
 template <typename Ask>
-int32_t AnswerTest(CMachineRegisters& r, const CObjectRef& node, bool negated, Ask ask) {
-  return r.Answer(node.IsEmpty() ? false : (ask() != negated));
+int32_t AnswerTest(CMachineRegisters& r, uint32_t start, const CObjectRef& node, bool negated,
+                   Ask ask) {
+  return r.Answer(node.IsEmpty() ? false : (ask() != negated), start);
 }
 
 // The memo's answer for a test whose class it holds, with the pc moved past
@@ -66,15 +67,16 @@ void Remember(CMachineRegisters& r, uint16_t instructionClass, const CTaggedValu
 // A test answered from the memo, or asked with `ask` and remembered.
 template <typename Ask>
 int32_t RememberedTest(CMachineRegisters& r, bool withPath, uint32_t fixed, Ask ask) {
+  const uint32_t start = r.pc - 1;
   const uint16_t instructionClass = r.FetchedClass();
   const CTaggedValue* known = nullptr;
   if (FindRemembered(r, instructionClass, withPath, fixed, known)) {
-    return r.Answer(known->GetStoredNumber() != 0);
+    return r.Answer(known->GetStoredNumber() != 0, start);
   }
   bool answer = false;
   if (!ask(answer)) return r.BadCode();
   Remember(r, instructionClass, CTaggedValue(answer ? 1 : 0));
-  return r.Answer(answer);
+  return r.Answer(answer, start);
 }
 
 // Operands after the pattern path: object path, kind, value, category.
@@ -145,15 +147,17 @@ int32_t AgreementTest(CMachineRegisters& r, bool negated) {
   CObjectRef second;
   int32_t a = 0;
   int32_t b = 0;
+  const uint32_t start = r.pc - 1;
   if (!ReadTwoNodes(r, first, second) || !r.ReadSigned(a) || !r.ReadSigned(b)) return r.BadCode();
-  return AnswerTest(r, first, negated, [&] { return first.CompareSlotValues(second, a, b); });
+  return AnswerTest(r, start, first, negated, [&] { return first.CompareSlotValues(second, a, b); });
 }
 
 int32_t ParticleTest(CMachineRegisters& r, bool negated) {
   CObjectRef first;
   CObjectRef second;
+  const uint32_t start = r.pc - 1;
   if (!ReadTwoNodes(r, first, second)) return r.BadCode();
-  return AnswerTest(r, first, negated, [&] {
+  return AnswerTest(r, start, first, negated, [&] {
     return first.TestNode(second, r.Machine().GetSourceAnalyser());
   });
 }
@@ -178,14 +182,16 @@ int32_t NotIsParticleOf(CMachineRegisters& r) { return ParticleTest(r, true); }
 int32_t ChildCount(CMachineRegisters& r) {
   CObjectRef node;
   int32_t expected = 0;
+  const uint32_t start = r.pc - 1;
   if (!r.ReadPatternNode(node) || !r.ReadSigned(expected)) return r.BadCode();
-  return r.Answer(node.GetInternalRefCount() == expected);
+  return r.Answer(node.GetInternalRefCount() == expected, start);
 }
 
 int32_t Existence(CMachineRegisters& r) {
   CObjectRef node;
+  const uint32_t start = r.pc - 1;
   if (!r.ReadPatternNode(node)) return r.BadCode();
-  return r.Answer(!node.IsEmpty());
+  return r.Answer(!node.IsEmpty(), start);
 }
 
 int32_t PushGlobal(CMachineRegisters& r) {

@@ -45,6 +45,7 @@ class CMachineRegisters {
     length_ = code != nullptr ? code->GetCodeLength() : 0;
     classes_ = code != nullptr ? code->GetInstructionClasses() : nullptr;
     classCount_ = code != nullptr ? code->GetInstructionClassCount() : 0;
+    failures_ = code != nullptr ? code->GetFailureTargets() : nullptr;
     pc = frame->pc;
   }
   // Stores pc and the three registers into the current frame.
@@ -152,10 +153,13 @@ class CMachineRegisters {
   // just fetched: a pattern path and `fixed` bytes after it.
   // REQUIRES: an instruction of its class has been read whole.
   void SkipPathOperands(uint32_t fixed) { pc += 1u + code_[pc] + fixed; }
-  // A test's answer: where a JumpIfFalse follows and fuseJumps allows, that
-  // jump is carried out at once (counted as the instruction it is);
-  // otherwise the answer is pushed for it.
-  int32_t Answer(bool answer);
+  // The answer of the test whose opcode was just fetched: where a
+  // JumpIfFalse follows and fuseJumps allows, that jump is carried out at
+  // once (counted as the instruction it is), a failure going on to the
+  // test's failure target (CObjectCode::GetFailureTargets) when it has
+  // one; otherwise the answer is pushed for the jump. `start` is the
+  // test's offset: the pc before its opcode was fetched.
+  int32_t Answer(bool answer, uint32_t start);
   bool AtEnd() const { return pc >= length_; }
   uint8_t FetchUnchecked() { return code_[pc++]; }  // REQUIRES: !AtEnd()
 
@@ -176,9 +180,10 @@ class CMachineRegisters {
   bool MayRunInline() const;
   // After a fused jump: runs the memo-answered tests, rule marks and jumps
   // that follow; true with the answer of a test that a JumpIfFalse follows.
-  bool RunRememberedSpine(bool& answer);
+  bool RunRememberedSpine(bool& answer, uint32_t& start);
 
   const uint16_t* classes_ = nullptr;
+  const uint16_t* failures_ = nullptr;
   uint32_t classCount_ = 0;
   int32_t rackFailure_ = 0;
 };

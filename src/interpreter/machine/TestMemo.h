@@ -18,7 +18,6 @@
 // remembered.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <new>
 
@@ -79,21 +78,3 @@ class CTestMemo {
   uint32_t* stamps_ = nullptr;
   CTaggedValue* values_ = nullptr;
 };
-
-// The opcodes whose instructions leave the tree, the cursors, the racks and
-// the frame as they are, so that the memo may outlive them: the node and
-// reading tests, the value reads and pushes, the compares, the jumps and
-// the rule-number registers.
-inline constexpr std::array<bool, 256> kPureOpcodes = [] {
-  std::array<bool, 256> pure{};
-  for (const uint8_t opcode :
-       {kOpHasAttr, kOpNotHasAttr, kOpIsAttr, kOpNotIsAttr, kOpGroupNode, kOpNotGroupNode,
-        kOpPunctNode, kOpNotPunctNode, kOpGlobalEqual, kOpNotGlobalEqual, kOpChildCount,
-        kOpAgreesWith, kOpNotAgreesWith, kOpIsParticleOf, kOpNotIsParticleOf, kOpExistence,
-        kOpPushGlobal, kOpPushSynthAttr, kOpPushStringAttr, kOpPushConstant, kOpPushCValue,
-        kOpCompareEqual, kOpCompareNotEqual, kOpJump, kOpJumpIfTrue, kOpJumpIfFalse,
-        kOpPushRuleAllowed, kOpBeginRule}) {
-    pure[opcode] = true;
-  }
-  return pure;
-}();

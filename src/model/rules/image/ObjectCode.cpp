@@ -113,13 +113,19 @@ bool CObjectCode::ReadImage(const uint8_t* data, uint32_t length) {
 
 void CObjectCode::DropInstructionClasses() const {
   delete[] classes_;
+  delete[] failures_;
   classes_ = nullptr;
+  failures_ = nullptr;
   classCount_ = 0;
 }
 
 const uint16_t* CObjectCode::GetInstructionClasses() const {
   if (classes_ == nullptr && code_ != nullptr && codeLength_ != 0) BuildInstructionClasses();
   return classes_;
+}
+
+const uint16_t* CObjectCode::GetFailureTargets() const {
+  return GetInstructionClasses() != nullptr ? failures_ : nullptr;
 }
 
 namespace {
@@ -170,9 +176,11 @@ class CInstructionIndex {
 
 void CObjectCode::BuildInstructionClasses() const {
   uint16_t* const classes = new (std::nothrow) uint16_t[codeLength_]();
+  uint16_t* const failures = new (std::nothrow) uint16_t[codeLength_]();
   CInstructionIndex index(code_, codeLength_ * 2);
-  if (classes == nullptr || !index.IsReady()) {
+  if (classes == nullptr || failures == nullptr || !index.IsReady()) {
     delete[] classes;
+    delete[] failures;
     return;
   }
   uint16_t next = 1;
@@ -182,8 +190,112 @@ void CObjectCode::BuildInstructionClasses() const {
     const uint16_t known = index.Find(at, size, next);
     classes[at] = known != 0 ? known : next++;
   }
+  BuildFailureTargets(classes, failures);
   classes_ = classes;
+  failures_ = failures;
   classCount_ = next;
+}
+
+namespace {
+
+uint32_t WordAt(const uint8_t* code, uint32_t at) {
+  return static_cast<uint32_t>(code[at] | (code[at + 1] << 8));
+}
+
+// The walk of the failure targets over code whose instructions are
+// numbered (classes) and whose jump targets are marked (joins).
+class CFailureThreader {
+ public:
+  CFailureThreader(const uint8_t* code, uint32_t length, const uint16_t* classes)
+      : code_(code), length_(length), classes_(classes) {}
+
+  // The size of the self-contained test at `at` when a JumpIfFalse that
+  // lies whole in the code follows it; 0 otherwise.
+  uint32_t TestBeforeJump(uint32_t at) const {
+    const SSelfContainedTest test = kSelfContainedTests[code_[at]];
+    if (test.fixed == 0 || classes_[at] == 0) return 0;
+    const uint32_t size = 1u + (test.withPath ? 1u + code_[at + 1] : 0u) + test.fixed;
+    const uint32_t jump = at + size;
+    if (jump >= length_ || classes_[jump] == 0 || code_[jump] != kOpJumpIfFalse) return 0;
+    return size;
+  }
+  // Where a failure of class `failed` that jumps to `at` leads, with the
+  // classes in `passed` known to answer true.
+  uint32_t Thread(uint32_t at, uint16_t failed, const uint16_t* passed, uint32_t passedCount) const {
+    // A bound on the walk: jumps of pure code may run in a circle.
+    for (uint32_t step = 0; step < 256 && at < length_ && classes_[at] != 0; ++step) {
+      if (code_[at] == kOpJump) {
+        const uint32_t target = WordAt(code_, at + 1);
+        if (target >= length_) break;
+        at = target;
+        continue;
+      }
+      const uint32_t size = TestBeforeJump(at);
+      if (size == 0) break;
+      const uint16_t tested = classes_[at];
+      if (tested == failed) {
+        const uint32_t target = WordAt(code_, at + size + 1);
+        if (target >= length_) break;
+        at = target;
+      } else if (Contains(passed, passedCount, tested)) {
+        at += size + 3;
+      } else {
+        break;
+      }
+    }
+    return at;
+  }
+
+ private:
+  static bool Contains(const uint16_t* items, uint32_t count, uint16_t item) {
+    for (uint32_t i = 0; i < count; ++i) {
+      if (items[i] == item) return true;
+    }
+    return false;
+  }
+  const uint8_t* code_;
+  uint32_t length_;
+  const uint16_t* classes_;
+};
+
+}  // namespace
+
+void CObjectCode::BuildFailureTargets(const uint16_t* classes, uint16_t* failures) const {
+  bool* const joins = new (std::nothrow) bool[codeLength_]();
+  if (joins == nullptr) return;
+  if (entryOffset_ < codeLength_) joins[entryOffset_] = true;
+  uint32_t size = 0;
+  for (uint32_t at = 0; at < codeLength_ && classes[at] != 0; at += size) {
+    (void)GetInstructionSize(code_, codeLength_, at, size);
+    const uint8_t opcode = code_[at];
+    if (opcode == kOpJump || opcode == kOpJumpIfTrue || opcode == kOpJumpIfFalse) {
+      const uint32_t target = WordAt(code_, at + 1);
+      if (target < codeLength_) joins[target] = true;
+    }
+  }
+  const CFailureThreader threader(code_, codeLength_, classes);
+  // The tests passed on the straight way since the last join.
+  constexpr uint32_t kMaxPassed = 64;
+  uint16_t passed[kMaxPassed];
+  uint32_t passedCount = 0;
+  for (uint32_t at = 0; at < codeLength_ && classes[at] != 0; at += size) {
+    (void)GetInstructionSize(code_, codeLength_, at, size);
+    if (joins[at]) passedCount = 0;
+    const uint8_t opcode = code_[at];
+    const uint32_t testSize = threader.TestBeforeJump(at);
+    if (testSize != 0 && !joins[at + testSize]) {
+      const uint32_t target = WordAt(code_, at + testSize + 1);
+      if (target < codeLength_) {
+        const uint32_t landing = threader.Thread(target, classes[at], passed, passedCount);
+        if (landing != target) failures[at] = static_cast<uint16_t>(landing);
+      }
+      if (passedCount < kMaxPassed) passed[passedCount++] = classes[at];
+    } else if (!kPureOpcodes[opcode] || opcode == kOpJump) {
+      // What follows an unconditional jump is reached only by a jump.
+      passedCount = 0;
+    }
+  }
+  delete[] joins;
 }
 
 CBlockDyn MakeKeyedRuleImage() {

@@ -98,6 +98,15 @@ class CObjectCode {
   const uint16_t* GetInstructionClasses() const;
   // One past the highest number of the table (0 without a table).
   uint32_t GetInstructionClassCount() const { return classCount_; }
+  // Built with the classes: for a self-contained test (kSelfContainedTests)
+  // that a JumpIfFalse follows, the offset where its failure leads once the
+  // tests its failure settles are passed over; 0 elsewhere. Its failure
+  // settles the tests of its own class (false) and those that passed on the
+  // straight way to it since the last place a jump leads to (true), for
+  // only pure instructions lie between (kPureOpcodes). So where a rule's
+  // disjuncts share their first tests, a failure among those skips every
+  // disjunct that repeats them. Null without a table.
+  const uint16_t* GetFailureTargets() const;
 
   // The text of the instruction at `position`, as listings and the rule
   // debugger show it ("1.2.ChildCount(3)", "Return"). An operand missing at
@@ -135,6 +144,7 @@ class CObjectCode {
   // Every change of the code makes the table of instruction classes stale.
   void DropInstructionClasses() const;
   void BuildInstructionClasses() const;
+  void BuildFailureTargets(const uint16_t* classes, uint16_t* failures) const;
 
   int32_t status_ = 0;
   CConstantPool pool_;
@@ -146,6 +156,7 @@ class CObjectCode {
   uint32_t codeLength_ = 0;
   uint32_t capacity_ = 0;
   mutable uint16_t* classes_ = nullptr;
+  mutable uint16_t* failures_ = nullptr;
   mutable uint32_t classCount_ = 0;
 };
 

@@ -155,3 +155,42 @@ const char* GetInstructionLayout(uint8_t opcode);
 // length byte is above 48 (a damaged image); `size` is then 0.
 [[nodiscard]] bool GetInstructionSize(const uint8_t* code, uint32_t length, uint32_t position,
                                       uint32_t& size);
+
+// The instructions that leave the tree, the cursors, the node racks and
+// the frame as they are: the node and reading tests, the value reads and
+// pushes, the compares, the jumps and the rule-number marks. Between two
+// runs of a test with only these in between, its answer cannot change.
+inline constexpr std::array<bool, 256> kPureOpcodes = [] {
+  std::array<bool, 256> pure{};
+  for (const uint8_t opcode :
+       {kOpHasAttr, kOpNotHasAttr, kOpIsAttr, kOpNotIsAttr, kOpGroupNode, kOpNotGroupNode,
+        kOpPunctNode, kOpNotPunctNode, kOpGlobalEqual, kOpNotGlobalEqual, kOpChildCount,
+        kOpAgreesWith, kOpNotAgreesWith, kOpIsParticleOf, kOpNotIsParticleOf, kOpExistence,
+        kOpPushGlobal, kOpPushSynthAttr, kOpPushStringAttr, kOpPushConstant, kOpPushCValue,
+        kOpCompareEqual, kOpCompareNotEqual, kOpJump, kOpJumpIfTrue, kOpJumpIfFalse,
+        kOpPushRuleAllowed, kOpBeginRule}) {
+    pure[opcode] = true;
+  }
+  return pure;
+}();
+
+// The tests whose answer follows from their own bytes, the node they name
+// and the run's globals, with the operand bytes after the opcode: a
+// pattern path then `fixed` bytes (withPath), or `fixed` bytes in all.
+// fixed is 0 for every other opcode.
+struct SSelfContainedTest {
+  bool withPath = false;
+  uint8_t fixed = 0;
+};
+inline constexpr std::array<SSelfContainedTest, 256> kSelfContainedTests = [] {
+  std::array<SSelfContainedTest, 256> tests{};
+  for (const uint8_t opcode : {kOpHasAttr, kOpNotHasAttr, kOpIsAttr, kOpNotIsAttr}) {
+    tests[opcode] = {true, 8};
+  }
+  for (const uint8_t opcode : {kOpGroupNode, kOpNotGroupNode, kOpPunctNode, kOpNotPunctNode}) {
+    tests[opcode] = {true, 4};
+  }
+  tests[kOpGlobalEqual] = {false, 4};
+  tests[kOpNotGlobalEqual] = {false, 4};
+  return tests;
+}();
