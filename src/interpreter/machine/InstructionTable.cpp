@@ -83,6 +83,32 @@ int32_t CMachineRegisters::Answer(bool answer, uint32_t start) {
   }
 }
 
+const CTaggedValue* CMachineRegisters::ConstantCompareAt(uint32_t at, bool& equal) const {
+  // PushConstant (3 bytes), then the compare (1 byte).
+  if (length_ < 4 || at > length_ - 4 || code_[at] != kOpPushConstant) return nullptr;
+  const uint8_t compare = code_[at + 3];
+  if (compare != kOpCompareEqual && compare != kOpCompareNotEqual) return nullptr;
+  equal = compare == kOpCompareEqual;
+  const uint16_t index = static_cast<uint16_t>(code_[at + 1] | (code_[at + 2] << 8));
+  return index == 0 ? &CTaggedValue::Empty() : frame_->GetCode()->GetPool().FindValue(index);
+}
+
+bool CMachineRegisters::MayRunTwoInline() const {
+  return instructionCount + 1 < CRuleMachine::kInstructionLimit &&
+         ((instructionCount + 1) & 0x5FF) != 0 && ((instructionCount + 2) & 0x5FF) != 0;
+}
+
+bool CMachineRegisters::CompareWithConstant(const CTaggedValue& value, uint32_t start,
+                                            int32_t& result) {
+  bool equal = false;
+  const CTaggedValue* const constant = fuseJumps ? ConstantCompareAt(pc, equal) : nullptr;
+  if (constant == nullptr || !MayRunTwoInline()) return false;
+  instructionCount += 2;
+  pc += 4;
+  result = Answer(constant->Equals(value) == equal, start);
+  return true;
+}
+
 bool CMachineRegisters::RunRememberedSpine(bool& answer, uint32_t& start) {
   // The rules' failure paths are chains of tests the memo already answers,
   // with the rule-number marks and jumps between them: they run here
@@ -104,6 +130,7 @@ bool CMachineRegisters::RunRememberedSpine(bool& answer, uint32_t& start) {
       }
       continue;
     }
+    if (opcode == kOpPushSynthAttr) return RunRememberedCompare(answer, start);
     const SSelfContainedTest test = kSelfContainedTests[opcode];
     if (test.fixed == 0 || classes_ == nullptr) return false;
     const CTaggedValue* const known = memo.Find(classes_[pc]);
@@ -252,3 +279,26 @@ int32_t CallIntrinsic(CMachineRegisters& r) {
 int32_t DoNothing(CMachineRegisters&) { return kGoOn; }
 
 }  // namespace core_instructions
+
+bool CMachineRegisters::RunRememberedCompare(bool& answer, uint32_t& start) {
+  // A read the memo answers, compared with the constant after it: three
+  // instructions in one step, or none.
+  if (classes_ == nullptr) return false;
+  const CTaggedValue* const known = machine_.TestMemoRef().Find(classes_[pc]);
+  if (known == nullptr) return false;
+  // A class exists only for an instruction that lies whole in the code.
+  const uint32_t constantAt = pc + 1u + 1u + code_[pc + 1] + 4u;
+  bool equal = false;
+  const CTaggedValue* const constant = ConstantCompareAt(constantAt, equal);
+  if (constant == nullptr || !MayRunInline()) return false;
+  ++instructionCount;
+  if (!MayRunTwoInline()) {
+    --instructionCount;
+    return false;
+  }
+  instructionCount += 2;
+  start = pc;
+  pc = constantAt + 4;
+  answer = constant->Equals(*known) == equal;
+  return true;
+}

@@ -203,9 +203,12 @@ int32_t PushGlobal(CMachineRegisters& r) {
 int32_t PushSynthAttr(CMachineRegisters& r) {
   // Operands after the pattern path: object path and attribute.
   constexpr uint32_t kOperands = 4;
+  const uint32_t start = r.pc - 1;
   const uint16_t instructionClass = r.FetchedClass();
   const CTaggedValue* known = nullptr;
   if (FindRemembered(r, instructionClass, true, kOperands, known)) {
+    int32_t result = kGoOn;
+    if (r.CompareWithConstant(*known, start, result)) return result;
     return r.Push(*known) ? kGoOn : r.BadCode();
   }
   CObjectRef node;
@@ -217,6 +220,8 @@ int32_t PushSynthAttr(CMachineRegisters& r) {
   CTaggedValue value;
   if (!node.IsEmpty() && IsAttribute(attribute)) value = node.GetSlotValueAt(*path, attribute);
   Remember(r, instructionClass, value);
+  int32_t result = kGoOn;
+  if (r.CompareWithConstant(value, start, result)) return result;
   return r.Push(value) ? kGoOn : r.BadCode();
 }
 

@@ -160,6 +160,12 @@ class CMachineRegisters {
   // one; otherwise the answer is pushed for the jump. `start` is the
   // test's offset: the pc before its opcode was fetched.
   int32_t Answer(bool answer, uint32_t start);
+  // After a read whose value would be pushed: where a PushConstant and a
+  // CompareEqual or CompareNotEqual follow and fuseJumps allows, compares
+  // the value with the constant at once (both counted) and answers as
+  // Answer does, with its result in `result`; false, with nothing done,
+  // otherwise. `start` is the read's offset.
+  bool CompareWithConstant(const CTaggedValue& value, uint32_t start, int32_t& result);
   bool AtEnd() const { return pc >= length_; }
   uint8_t FetchUnchecked() { return code_[pc++]; }  // REQUIRES: !AtEnd()
 
@@ -181,6 +187,13 @@ class CMachineRegisters {
   // After a fused jump: runs the memo-answered tests, rule marks and jumps
   // that follow; true with the answer of a test that a JumpIfFalse follows.
   bool RunRememberedSpine(bool& answer, uint32_t& start);
+  bool RunRememberedCompare(bool& answer, uint32_t& start);
+  // The constant of a PushConstant at `at` that a compare follows, with
+  // whether the compare asks for equality; null when they are not there or
+  // the constant is not in the pool.
+  const CTaggedValue* ConstantCompareAt(uint32_t at, bool& equal) const;
+  // MayRunInline for the next two instructions.
+  bool MayRunTwoInline() const;
 
   const uint16_t* classes_ = nullptr;
   const uint16_t* failures_ = nullptr;

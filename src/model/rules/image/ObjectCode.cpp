@@ -209,19 +209,42 @@ class CFailureThreader {
   CFailureThreader(const uint8_t* code, uint32_t length, const uint16_t* classes)
       : code_(code), length_(length), classes_(classes) {}
 
-  // The size of the self-contained test at `at` when a JumpIfFalse that
-  // lies whole in the code follows it; 0 otherwise.
-  uint32_t TestBeforeJump(uint32_t at) const {
-    const SSelfContainedTest test = kSelfContainedTests[code_[at]];
-    if (test.fixed == 0 || classes_[at] == 0) return 0;
-    const uint32_t size = 1u + (test.withPath ? 1u + code_[at + 1] : 0u) + test.fixed;
+  // The test at `at` when a JumpIfFalse that lies whole in the code
+  // follows it: its size up to that jump, and in `key` what identifies its
+  // answer. A test is a self-contained test, or a read, a PushConstant and
+  // a compare (Word == "dog"), identified by the classes of the read and
+  // the constant and by the compare. Size 0 for anything else.
+  uint32_t TestBeforeJump(uint32_t at, uint32_t& key) const {
+    uint32_t size = 0;
+    const uint8_t opcode = code_[at];
+    const SSelfContainedTest test = kSelfContainedTests[opcode];
+    if (classes_[at] == 0) return 0;
+    if (test.fixed != 0) {
+      size = 1u + (test.withPath ? 1u + code_[at + 1] : 0u) + test.fixed;
+      key = classes_[at];
+    } else if (opcode == kOpPushSynthAttr) {
+      // The read: a path, then 4 bytes; the constant: 3; the compare: 1.
+      const uint32_t constant = at + 1u + 1u + code_[at + 1] + 4u;
+      const uint32_t compare = constant + 3;
+      if (compare >= length_ || classes_[constant] == 0 || classes_[compare] == 0 ||
+          code_[constant] != kOpPushConstant ||
+          (code_[compare] != kOpCompareEqual && code_[compare] != kOpCompareNotEqual)) {
+        return 0;
+      }
+      size = compare + 1 - at;
+      key = (1u << 31) | (static_cast<uint32_t>(classes_[at]) << 16) |
+            (static_cast<uint32_t>(classes_[constant]) << 1) |
+            (code_[compare] == kOpCompareNotEqual ? 1u : 0u);
+    } else {
+      return 0;
+    }
     const uint32_t jump = at + size;
     if (jump >= length_ || classes_[jump] == 0 || code_[jump] != kOpJumpIfFalse) return 0;
     return size;
   }
-  // Where a failure of class `failed` that jumps to `at` leads, with the
-  // classes in `passed` known to answer true.
-  uint32_t Thread(uint32_t at, uint16_t failed, const uint16_t* passed, uint32_t passedCount) const {
+  // Where a failure of the test `failed` that jumps to `at` leads, with the
+  // tests in `passed` known to answer true.
+  uint32_t Thread(uint32_t at, uint32_t failed, const uint32_t* passed, uint32_t passedCount) const {
     // A bound on the walk: jumps of pure code may run in a circle.
     for (uint32_t step = 0; step < 256 && at < length_ && classes_[at] != 0; ++step) {
       if (code_[at] == kOpJump) {
@@ -230,9 +253,9 @@ class CFailureThreader {
         at = target;
         continue;
       }
-      const uint32_t size = TestBeforeJump(at);
+      uint32_t tested = 0;
+      const uint32_t size = TestBeforeJump(at, tested);
       if (size == 0) break;
-      const uint16_t tested = classes_[at];
       if (tested == failed) {
         const uint32_t target = WordAt(code_, at + size + 1);
         if (target >= length_) break;
@@ -247,7 +270,7 @@ class CFailureThreader {
   }
 
  private:
-  static bool Contains(const uint16_t* items, uint32_t count, uint16_t item) {
+  static bool Contains(const uint32_t* items, uint32_t count, uint32_t item) {
     for (uint32_t i = 0; i < count; ++i) {
       if (items[i] == item) return true;
     }
@@ -257,6 +280,19 @@ class CFailureThreader {
   uint32_t length_;
   const uint16_t* classes_;
 };
+
+}  // namespace
+
+namespace {
+
+// Whether a jump leads into the test of `size` bytes at `at` or to the
+// jump after it: the test's parts would not all run on the way there.
+bool JoinsWithin(const bool* joins, uint32_t at, uint32_t size) {
+  for (uint32_t i = 1; i <= size; ++i) {
+    if (joins[at + i]) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -276,20 +312,21 @@ void CObjectCode::BuildFailureTargets(const uint16_t* classes, uint16_t* failure
   const CFailureThreader threader(code_, codeLength_, classes);
   // The tests passed on the straight way since the last join.
   constexpr uint32_t kMaxPassed = 64;
-  uint16_t passed[kMaxPassed];
+  uint32_t passed[kMaxPassed];
   uint32_t passedCount = 0;
   for (uint32_t at = 0; at < codeLength_ && classes[at] != 0; at += size) {
     (void)GetInstructionSize(code_, codeLength_, at, size);
     if (joins[at]) passedCount = 0;
     const uint8_t opcode = code_[at];
-    const uint32_t testSize = threader.TestBeforeJump(at);
-    if (testSize != 0 && !joins[at + testSize]) {
+    uint32_t key = 0;
+    const uint32_t testSize = threader.TestBeforeJump(at, key);
+    if (testSize != 0 && !JoinsWithin(joins, at, testSize)) {
       const uint32_t target = WordAt(code_, at + testSize + 1);
       if (target < codeLength_) {
-        const uint32_t landing = threader.Thread(target, classes[at], passed, passedCount);
+        const uint32_t landing = threader.Thread(target, key, passed, passedCount);
         if (landing != target) failures[at] = static_cast<uint16_t>(landing);
       }
-      if (passedCount < kMaxPassed) passed[passedCount++] = classes[at];
+      if (passedCount < kMaxPassed) passed[passedCount++] = key;
     } else if (!kPureOpcodes[opcode] || opcode == kOpJump) {
       // What follows an unconditional jump is reached only by a jump.
       passedCount = 0;
