@@ -100,12 +100,15 @@ TEST(TestMemoTest, AFailureSkipsTheDisjunctsThatRepeatWhatItSettled) {
   ASSERT_TRUE(code.ReadImage(image));
   const uint16_t* failures = code.GetFailureTargets();
   ASSERT_NE(failures, nullptr);
-  // "a" false: the second disjunct asks "a" again and fails the same way.
-  EXPECT_EQ(failures[plain.firstA], plain.nextRule);
+  // "a" false: the second disjunct asks "a" again and fails the same way;
+  // the next rule's mark is passed over, and its number taken.
+  EXPECT_EQ(failures[plain.firstA], plain.nextRule + 3);
+  EXPECT_EQ(code.GetFailureRules()[plain.firstA], 2);
   // "b" false after "a" passed: the second disjunct goes on at "c".
   EXPECT_EQ(failures[plain.firstB], plain.secondC);
-  // "c" fails to where its jump leads anyway.
-  EXPECT_EQ(failures[plain.secondC], 0);
+  EXPECT_EQ(code.GetFailureRules()[plain.firstB], 0);
+  // "c" fails to the next rule, past its mark.
+  EXPECT_EQ(failures[plain.secondC], plain.nextRule + 3);
 
   SDisjuncts joined;
   WriteDisjuncts(joined, true);
@@ -114,7 +117,7 @@ TEST(TestMemoTest, AFailureSkipsTheDisjunctsThatRepeatWhatItSettled) {
   ASSERT_TRUE(joinedCode.ReadImage(joinedImage));
   failures = joinedCode.GetFailureTargets();
   ASSERT_NE(failures, nullptr);
-  EXPECT_EQ(failures[joined.firstA], joined.nextRule);
+  EXPECT_EQ(failures[joined.firstA], joined.nextRule + 3);
   // A jump leads to "b": its failure leaves "a" to be asked again.
   EXPECT_EQ(failures[joined.firstB], 0);
 }

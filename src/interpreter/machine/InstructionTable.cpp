@@ -78,6 +78,10 @@ int32_t CMachineRegisters::Answer(bool answer, uint32_t start) {
     } else {
       const uint32_t skipTo = failures_ != nullptr ? failures_[start] : 0;
       pc = skipTo != 0 ? skipTo : target;
+      // As the rule marks passed over would have set it.
+      if (skipTo != 0 && failureRules_[start] != 0) {
+        ruleNumber = static_cast<int16_t>(failureRules_[start] - 1);
+      }
     }
     if (!RunRememberedSpine(answer, start)) return kGoOn;
   }

@@ -46,6 +46,7 @@ class CMachineRegisters {
     classes_ = code != nullptr ? code->GetInstructionClasses() : nullptr;
     classCount_ = code != nullptr ? code->GetInstructionClassCount() : 0;
     failures_ = code != nullptr ? code->GetFailureTargets() : nullptr;
+    failureRules_ = code != nullptr ? code->GetFailureRules() : nullptr;
     pc = frame->pc;
   }
   // Stores pc and the three registers into the current frame.
@@ -197,6 +198,7 @@ class CMachineRegisters {
 
   const uint16_t* classes_ = nullptr;
   const uint16_t* failures_ = nullptr;
+  const uint16_t* failureRules_ = nullptr;
   uint32_t classCount_ = 0;
   int32_t rackFailure_ = 0;
 };

@@ -114,8 +114,10 @@ bool CObjectCode::ReadImage(const uint8_t* data, uint32_t length) {
 void CObjectCode::DropInstructionClasses() const {
   delete[] classes_;
   delete[] failures_;
+  delete[] failureRules_;
   classes_ = nullptr;
   failures_ = nullptr;
+  failureRules_ = nullptr;
   classCount_ = 0;
 }
 
@@ -126,6 +128,10 @@ const uint16_t* CObjectCode::GetInstructionClasses() const {
 
 const uint16_t* CObjectCode::GetFailureTargets() const {
   return GetInstructionClasses() != nullptr ? failures_ : nullptr;
+}
+
+const uint16_t* CObjectCode::GetFailureRules() const {
+  return GetInstructionClasses() != nullptr ? failureRules_ : nullptr;
 }
 
 namespace {
@@ -175,24 +181,38 @@ class CInstructionIndex {
 }  // namespace
 
 void CObjectCode::BuildInstructionClasses() const {
-  uint16_t* const classes = new (std::nothrow) uint16_t[codeLength_]();
-  uint16_t* const failures = new (std::nothrow) uint16_t[codeLength_]();
-  CInstructionIndex index(code_, codeLength_ * 2);
-  if (classes == nullptr || failures == nullptr || !index.IsReady()) {
-    delete[] classes;
-    delete[] failures;
-    return;
-  }
-  uint16_t next = 1;
+  // The instructions' sizes at their offsets, from one walk.
+  uint8_t* const sizes = new (std::nothrow) uint8_t[codeLength_]();
+  if (sizes == nullptr) return;
+  uint32_t count = 0;
   uint32_t size = 0;
   for (uint32_t at = 0; at < codeLength_ && GetInstructionSize(code_, codeLength_, at, size);
        at += size) {
-    const uint16_t known = index.Find(at, size, next);
+    // A path of 48 steps and the widest operands stay far below 256 bytes.
+    sizes[at] = static_cast<uint8_t>(size);
+    ++count;
+  }
+  uint16_t* const classes = new (std::nothrow) uint16_t[codeLength_]();
+  uint16_t* const failures = new (std::nothrow) uint16_t[codeLength_]();
+  uint16_t* const failureRules = new (std::nothrow) uint16_t[codeLength_]();
+  CInstructionIndex index(code_, count * 2);
+  if (classes == nullptr || failures == nullptr || failureRules == nullptr || !index.IsReady()) {
+    delete[] sizes;
+    delete[] classes;
+    delete[] failures;
+    delete[] failureRules;
+    return;
+  }
+  uint16_t next = 1;
+  for (uint32_t at = 0; at < codeLength_ && sizes[at] != 0; at += sizes[at]) {
+    const uint16_t known = index.Find(at, sizes[at], next);
     classes[at] = known != 0 ? known : next++;
   }
-  BuildFailureTargets(classes, failures);
+  BuildFailureTargets(classes, sizes, failures, failureRules);
+  delete[] sizes;
   classes_ = classes;
   failures_ = failures;
+  failureRules_ = failureRules;
   classCount_ = next;
 }
 
@@ -206,15 +226,43 @@ uint32_t WordAt(const uint8_t* code, uint32_t at) {
 // numbered (classes) and whose jump targets are marked (joins).
 class CFailureThreader {
  public:
-  CFailureThreader(const uint8_t* code, uint32_t length, const uint16_t* classes)
-      : code_(code), length_(length), classes_(classes) {}
+  static constexpr uint32_t kMaxThreadSteps = 48;
 
+  CFailureThreader(const uint8_t* code, uint32_t length, const uint16_t* classes,
+                   const uint8_t* sizes)
+      : code_(code), length_(length), classes_(classes) {
+    testSizes_ = new (std::nothrow) uint8_t[length]();
+    keys_ = new (std::nothrow) uint32_t[length];
+    if (testSizes_ == nullptr || keys_ == nullptr) return;
+    for (uint32_t at = 0; at < length && sizes[at] != 0; at += sizes[at]) {
+      uint32_t key = 0;
+      const uint32_t size = FindTestBeforeJump(at, key);
+      // A test's size stays below 256: a path of 48 steps and four words.
+      testSizes_[at] = static_cast<uint8_t>(size);
+      keys_[at] = key;
+    }
+  }
+  ~CFailureThreader() {
+    delete[] testSizes_;
+    delete[] keys_;
+  }
+  CFailureThreader(const CFailureThreader&) = delete;
+  CFailureThreader& operator=(const CFailureThreader&) = delete;
+
+  bool IsReady() const { return testSizes_ != nullptr && keys_ != nullptr; }
+  // FindTestBeforeJump as found for every instruction beforehand.
+  uint32_t TestBeforeJump(uint32_t at, uint32_t& key) const {
+    key = keys_[at];
+    return testSizes_[at];
+  }
+
+ private:
   // The test at `at` when a JumpIfFalse that lies whole in the code
   // follows it: its size up to that jump, and in `key` what identifies its
   // answer. A test is a self-contained test, or a read, a PushConstant and
   // a compare (Word == "dog"), identified by the classes of the read and
   // the constant and by the compare. Size 0 for anything else.
-  uint32_t TestBeforeJump(uint32_t at, uint32_t& key) const {
+  uint32_t FindTestBeforeJump(uint32_t at, uint32_t& key) const {
     uint32_t size = 0;
     const uint8_t opcode = code_[at];
     const SSelfContainedTest test = kSelfContainedTests[opcode];
@@ -242,11 +290,22 @@ class CFailureThreader {
     if (jump >= length_ || classes_[jump] == 0 || code_[jump] != kOpJumpIfFalse) return 0;
     return size;
   }
+
+ public:
   // Where a failure of the test `failed` that jumps to `at` leads, with the
   // tests in `passed` known to answer true.
-  uint32_t Thread(uint32_t at, uint32_t failed, const uint32_t* passed, uint32_t passedCount) const {
-    // A bound on the walk: jumps of pure code may run in a circle.
-    for (uint32_t step = 0; step < 256 && at < length_ && classes_[at] != 0; ++step) {
+  // `rule` becomes one past the number of the last rule mark passed over,
+  // or stays.
+  uint32_t Thread(uint32_t at, uint32_t failed, const uint32_t* passed, uint32_t passedCount,
+                  uint32_t& rule) const {
+    // A bound on the walk: jumps of pure code may run in a circle, and
+    // every test's walk costs its steps once per procedure.
+    for (uint32_t step = 0; step < kMaxThreadSteps && at < length_ && classes_[at] != 0; ++step) {
+      if (code_[at] == kOpBeginRule && at + 3 <= length_ && WordAt(code_, at + 1) < 0xFFFF) {
+        rule = WordAt(code_, at + 1) + 1;
+        at += 3;
+        continue;
+      }
       if (code_[at] == kOpJump) {
         const uint32_t target = WordAt(code_, at + 1);
         if (target >= length_) break;
@@ -279,6 +338,8 @@ class CFailureThreader {
   const uint8_t* code_;
   uint32_t length_;
   const uint16_t* classes_;
+  uint8_t* testSizes_ = nullptr;
+  uint32_t* keys_ = nullptr;
 };
 
 }  // namespace
@@ -296,26 +357,28 @@ bool JoinsWithin(const bool* joins, uint32_t at, uint32_t size) {
 
 }  // namespace
 
-void CObjectCode::BuildFailureTargets(const uint16_t* classes, uint16_t* failures) const {
+void CObjectCode::BuildFailureTargets(const uint16_t* classes, const uint8_t* sizes,
+                                      uint16_t* failures, uint16_t* failureRules) const {
   bool* const joins = new (std::nothrow) bool[codeLength_]();
   if (joins == nullptr) return;
   if (entryOffset_ < codeLength_) joins[entryOffset_] = true;
-  uint32_t size = 0;
-  for (uint32_t at = 0; at < codeLength_ && classes[at] != 0; at += size) {
-    (void)GetInstructionSize(code_, codeLength_, at, size);
+  for (uint32_t at = 0; at < codeLength_ && classes[at] != 0; at += sizes[at]) {
     const uint8_t opcode = code_[at];
     if (opcode == kOpJump || opcode == kOpJumpIfTrue || opcode == kOpJumpIfFalse) {
       const uint32_t target = WordAt(code_, at + 1);
       if (target < codeLength_) joins[target] = true;
     }
   }
-  const CFailureThreader threader(code_, codeLength_, classes);
+  const CFailureThreader threader(code_, codeLength_, classes, sizes);
+  if (!threader.IsReady()) {
+    delete[] joins;
+    return;
+  }
   // The tests passed on the straight way since the last join.
   constexpr uint32_t kMaxPassed = 64;
   uint32_t passed[kMaxPassed];
   uint32_t passedCount = 0;
-  for (uint32_t at = 0; at < codeLength_ && classes[at] != 0; at += size) {
-    (void)GetInstructionSize(code_, codeLength_, at, size);
+  for (uint32_t at = 0; at < codeLength_ && classes[at] != 0; at += sizes[at]) {
     if (joins[at]) passedCount = 0;
     const uint8_t opcode = code_[at];
     uint32_t key = 0;
@@ -323,8 +386,13 @@ void CObjectCode::BuildFailureTargets(const uint16_t* classes, uint16_t* failure
     if (testSize != 0 && !JoinsWithin(joins, at, testSize)) {
       const uint32_t target = WordAt(code_, at + testSize + 1);
       if (target < codeLength_) {
-        const uint32_t landing = threader.Thread(target, key, passed, passedCount);
-        if (landing != target) failures[at] = static_cast<uint16_t>(landing);
+        // One past the rule number, 0 while no rule mark was passed over.
+        uint32_t rule = 0;
+        const uint32_t landing = threader.Thread(target, key, passed, passedCount, rule);
+        if (landing != target) {
+          failures[at] = static_cast<uint16_t>(landing);
+          failureRules[at] = static_cast<uint16_t>(rule);
+        }
       }
       if (passedCount < kMaxPassed) passed[passedCount++] = key;
     } else if (!kPureOpcodes[opcode] || opcode == kOpJump) {

@@ -105,8 +105,13 @@ class CObjectCode {
   // straight way to it since the last place a jump leads to (true), for
   // only pure instructions lie between (kPureOpcodes). So where a rule's
   // disjuncts share their first tests, a failure among those skips every
-  // disjunct that repeats them. Null without a table.
+  // disjunct that repeats them, and the rules after it that begin with the
+  // test that failed. Null without a table.
   const uint16_t* GetFailureTargets() const;
+  // Where the way to a failure target passes rule marks (BeginRule): one
+  // past the number of the last, which the machine takes as its rule
+  // number there; 0 where it passes none.
+  const uint16_t* GetFailureRules() const;
 
   // The text of the instruction at `position`, as listings and the rule
   // debugger show it ("1.2.ChildCount(3)", "Return"). An operand missing at
@@ -144,7 +149,8 @@ class CObjectCode {
   // Every change of the code makes the table of instruction classes stale.
   void DropInstructionClasses() const;
   void BuildInstructionClasses() const;
-  void BuildFailureTargets(const uint16_t* classes, uint16_t* failures) const;
+  void BuildFailureTargets(const uint16_t* classes, const uint8_t* sizes, uint16_t* failures,
+                           uint16_t* failureRules) const;
 
   int32_t status_ = 0;
   CConstantPool pool_;
@@ -157,6 +163,7 @@ class CObjectCode {
   uint32_t capacity_ = 0;
   mutable uint16_t* classes_ = nullptr;
   mutable uint16_t* failures_ = nullptr;
+  mutable uint16_t* failureRules_ = nullptr;
   mutable uint32_t classCount_ = 0;
 };
 
