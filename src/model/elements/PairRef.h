@@ -68,6 +68,9 @@ class CPairRef : public CTransElement {
   int32_t GetPositionCount() const override;
   bool TestOp(const CObjectPath& path, const CReadingOp& op) const override;
   bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const override;
+  const CInfoBody* GetTestedBody(const CObjectPath& path) const override {
+    return element_ != nullptr ? element_->GetTestedBody(path) : nullptr;
+  }
   void KeepPassing(const CObjectPath& path, const CReadingOp& op) override;
   void DropPassing(const CObjectPath& path, const CReadingOp& op) override;
   bool ApplyOp(const CObjectPath& path, const CReadingOp& op) override;

@@ -34,6 +34,7 @@
 
 class CParseArchive;
 class CPairRef;
+class CInfoBody;
 class CReadingOp;
 class CStringList;
 class CTransWord;
@@ -89,6 +90,10 @@ class CTransElement : public CRecycledBlocks {
   // Tests of the addressed reading.
   virtual bool TestOp(const CObjectPath& path, const CReadingOp& op) const = 0;
   virtual bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const = 0;
+  // The reading body whose answer both tests of the path are, when they
+  // depend on that body alone (a pair's side); null otherwise. Alternatives
+  // made from one reading share its body, so a word asks it once.
+  virtual const CInfoBody* GetTestedBody(const CObjectPath&) const { return nullptr; }
   // Narrowing inside compound positions.
   virtual void KeepPassing(const CObjectPath& path, const CReadingOp& op) = 0;
   virtual void DropPassing(const CObjectPath& path, const CReadingOp& op) = 0;
@@ -161,6 +166,9 @@ class CPair : public CTransElement {
   int32_t GetPositionCount() const override { return 0; }
   bool TestOp(const CObjectPath& path, const CReadingOp& op) const override;
   bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const override;
+  const CInfoBody* GetTestedBody(const CObjectPath& path) const override {
+    return Side(path).GetBody();
+  }
   // Pairs have no positions to narrow.
   void KeepPassing(const CObjectPath&, const CReadingOp&) override {}
   void DropPassing(const CObjectPath&, const CReadingOp&) override {}

@@ -256,12 +256,18 @@ bool CTransWord::TestOp(const CObjectPath& path, const CReadingOp& op) const {
     return Alt(body, Selected(body)).TestOp(path, op);
   }
   switch (ReachOf(path.transIndex)) {
-    case Reach::kEveryLive:
+    case Reach::kEveryLive: {
       if (body.GetCount() == 0) return false;
+      const CInfoBody* passed = nullptr;
       for (uint32_t i = 0; i < body.GetCount(); ++i) {
-        if (body.IsLive(i) && !Alt(body, i).TestOp(path, op)) return false;
+        if (!body.IsLive(i)) continue;
+        const CInfoBody* const tested = Alt(body, i).GetTestedBody(path);
+        if (tested != nullptr && tested == passed) continue;
+        if (!Alt(body, i).TestOp(path, op)) return false;
+        passed = tested;
       }
       return true;
+    }
     case Reach::kFirstLive:
     case Reach::kLastLive: {
       const uint32_t i =
@@ -270,10 +276,14 @@ bool CTransWord::TestOp(const CObjectPath& path, const CReadingOp& op) const {
     }
     case Reach::kLiveOfCategory: {
       bool any = false;
+      const CInfoBody* passed = nullptr;
       for (uint32_t i = 0; i < body.GetCount(); ++i) {
         if (!ReachesAll(body, path, i)) continue;
-        if (!Alt(body, i).TestOp(path, op)) return false;
         any = true;
+        const CInfoBody* const tested = Alt(body, i).GetTestedBody(path);
+        if (tested != nullptr && tested == passed) continue;
+        if (!Alt(body, i).TestOp(path, op)) return false;
+        passed = tested;
       }
       return any;
     }
@@ -294,11 +304,18 @@ bool CTransWord::TestOpEx(const CObjectPath& path, const CReadingOp& op) const {
   }
   switch (ReachOf(path.transIndex)) {
     case Reach::kEveryLive:
-    case Reach::kLiveOfCategory:
+    case Reach::kLiveOfCategory: {
+      // Alternatives made from one reading share its body: one answer.
+      const CInfoBody* failed = nullptr;
       for (uint32_t i = 0; i < body.GetCount(); ++i) {
-        if (ReachesAll(body, path, i) && Alt(body, i).TestOpEx(path, op)) return true;
+        if (!ReachesAll(body, path, i)) continue;
+        const CInfoBody* const tested = Alt(body, i).GetTestedBody(path);
+        if (tested != nullptr && tested == failed) continue;
+        if (Alt(body, i).TestOpEx(path, op)) return true;
+        failed = tested;
       }
       return false;
+    }
     case Reach::kFirstLive:
     case Reach::kLastLive: {
       const uint32_t i =
