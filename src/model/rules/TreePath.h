@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/core/AllocationFailure.h"
 #include "base/containers/CountedHandle.h"
@@ -117,6 +118,8 @@ class CTreePath {
 
   // "CurNode.2.Parent.Child(7)"; the empty string for a path without steps.
   CRefString Format() const;
+  // The same text appended to `text`.
+  void AppendTo(std::string& text) const;
 
  private:
   struct SStep {
