@@ -15,7 +15,9 @@ namespace {
 constexpr int32_t kProductionSourceStart = 2;
 
 struct SParser {
-  compiler::CParseValue values[kRuleParserStackDepth];
+  // One slot more than the states: the value of the state pushed next
+  // waits above the top, also above a full stack (reported at the push).
+  compiler::CParseValue values[kRuleParserStackDepth + 1];
   compiler::CParseValue leftValue;
   CRuleGrammarActions* actions = nullptr;
   uint8_t errorFlag = 0;
@@ -74,18 +76,17 @@ const char* TraceText(int32_t production) {
 
 // Reduces by the production; answers the state entered, or -1 with the
 // parse's result in `result` when the action (or a broken table) ends it.
+// The value of the state entered is left in the slot above the new top:
+// $1 is already there, so without actions nothing moves.
 int32_t Reduce(SParser& parser, int32_t production, int32_t& top, int32_t states[],
                int32_t& result) {
   const int32_t length = rule_grammar::kProductions[production].length;
   top -= length;
   compiler::CParseValue* rhs = &parser.values[top + 1];
-  if (length > 0 && parser.actions == nullptr) {
-    // Nothing reads the right side's values again.
-    parser.leftValue = std::move(*rhs);
-  } else if (length > 0) {
-    parser.leftValue = *rhs;
-  } else {
-    parser.leftValue = compiler::CParseValue();
+  if (parser.actions != nullptr) {
+    parser.leftValue = length > 0 ? *rhs : compiler::CParseValue();
+  } else if (length == 0) {
+    *rhs = compiler::CParseValue();
   }
   const int32_t state = FindGoto(states[top], rule_grammar::kProductions[production].lhs);
   if (state < 0) {
@@ -103,6 +104,7 @@ int32_t Reduce(SParser& parser, int32_t production, int32_t& top, int32_t states
   if (parser.actions != nullptr) {
     result = parser.actions->Reduce(production, rhs, parser.leftValue, state);
     if (result != 0) return -1;
+    *rhs = std::move(parser.leftValue);
   }
   return state;
 }
@@ -136,7 +138,8 @@ int32_t ParseRuleSource() {
   int32_t top = -1;
   int32_t state = 0;
   int32_t token = -1;
-  parser.leftValue = compiler::CParseValue();
+  // The value of the state pushed next waits in the slot above the top.
+  parser.values[0] = compiler::CParseValue();
   for (;;) {
     if (top + 1 >= kRuleParserStackDepth) {
       ReportRuleParseError("pcyacc internal stack overflow", state);
@@ -144,8 +147,6 @@ int32_t ParseRuleSource() {
     }
     ++top;
     states[top] = state;
-    // Every path reassigns the left-side value before it is read again.
-    parser.values[top] = std::move(parser.leftValue);
     int32_t action = 0;
     const int16_t fallback = rule_grammar::kDefaultActions[state];
     if (rule_grammar::kActionStart[state] != rule_grammar::kActionStart[state + 1] ||
@@ -157,7 +158,7 @@ int32_t ParseRuleSource() {
       action = FindAction(state, token);
       if (action > 0) {
         token = -1;
-        parser.leftValue = RuleTokenValue();
+        parser.values[top + 1] = RuleTokenValue();
         state = action;
         continue;
       }

@@ -322,9 +322,8 @@ int32_t ScanRuleToken() {
 
 int32_t LookupIdentifierToken() {
   SScanner& s = Scanner();
-  const CRefString name = CRefString::FromBytes(s.buffer + s.tokenStart, s.tokenLength);
   ::CParseValue value;
-  const int32_t tokenClass = RuleSymbols().TakeIdentifier(name, value);
+  const int32_t tokenClass = RuleSymbols().TakeIdentifier(s.buffer + s.tokenStart, s.tokenLength, value);
   s.tokenValue = compiler::CParseValue(value);
   return tokenClass;
 }

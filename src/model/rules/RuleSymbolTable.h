@@ -49,6 +49,7 @@ class CRuleSymbolTable {
 
   // The bucket of a name, 0 to 60; the empty name is in bucket 0.
   static uint32_t Hash(const CRefString& name);
+  static uint32_t Hash(const char* text, uint32_t length);
 
   // Inserts the name, or overwrites the class and value of the entry that
   // holds it (which keeps its place in its chain).
@@ -65,6 +66,9 @@ class CRuleSymbolTable {
   // value is a string holding its name, also where another reader's
   // GetToken entered it with the empty value. Traces like GetToken.
   int32_t TakeIdentifier(const CRefString& name, CParseValue& value);
+  // The same for `length` bytes of text: a name already held costs no new
+  // string.
+  int32_t TakeIdentifier(const char* text, uint32_t length, CParseValue& value);
   // Whether the name is held, with its class and value; enters nothing.
   bool Find(const CRefString& name, int32_t& tokenClass, CParseValue& value) const;
 
@@ -106,7 +110,10 @@ class CRuleSymbolTable {
     SEntry* next;
     bool compileScoped;
   };
-  SEntry* FindEntry(const CRefString& name) const;
+  SEntry* FindEntry(const CRefString& name) const { return FindEntry(name.GetText(), name.GetLength()); }
+  // Names are equal when their bytes are: the exact comparison's keys and
+  // weights tell every byte apart.
+  SEntry* FindEntry(const char* text, uint32_t length) const;
   // A new entry at the head of the name's chain; null (status 1) when it
   // cannot be allocated.
   SEntry* Push(const CRefString& name, int32_t tokenClass, const CParseValue& value);

@@ -3,14 +3,6 @@
 #include "base/core/Status.h"
 #include "base/strings/StdString.h"
 
-void CTreePath::Assign(const CTreePath& other) {
-  // Two empty paths share no body, yet one may be refused and the other
-  // not: the status is taken over even when the bodies are the same.
-  status_ = other.status_;
-  if (body_ == other.body_) return;
-  body_ = other.body_;
-}
-
 void CTreePath::Release() { body_.Release(); }
 
 bool CTreePath::Equals(const CTreePath& other) const {

@@ -60,7 +60,11 @@ class CTreePath {
   }
   // Shares the other's body and copies its status, also when both already
   // share one body (two empty paths, one refused and one not).
-  void Assign(const CTreePath& other);
+  void Assign(const CTreePath& other) {
+    status_ = other.status_;
+    if (body_ == other.body_) return;
+    body_ = other.body_;
+  }
   // Drops this handle's reference (the list dies with its last one); the
   // path becomes empty. The status stays.
   void Release();
