@@ -44,6 +44,9 @@ class CParseValue {
   explicit CParseValue(const CCondition& condition) : type_(kTypeCondition), condition_(condition) {}
   // A symbol-table value: the same kind, text, number and status.
   explicit CParseValue(const ::CParseValue& symbolValue);
+  // The same as assigning CParseValue(symbolValue), without the temporary:
+  // the scanner does this for every name.
+  void AssignSymbolValue(const ::CParseValue& symbolValue);
   void Assign(const CParseValue& other) { *this = other; }
 
   int32_t GetType() const { return type_; }

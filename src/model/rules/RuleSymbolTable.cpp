@@ -351,18 +351,24 @@ CRuleSymbolTable::~CRuleSymbolTable() {
 uint32_t CRuleSymbolTable::Hash(const CRefString& name) { return Hash(name.GetText(), name.GetLength()); }
 
 uint32_t CRuleSymbolTable::Hash(const char* text, uint32_t length) {
+  return FullHash(text, length) % kBucketCount;
+}
+
+uint32_t CRuleSymbolTable::FullHash(const char* text, uint32_t length) {
   uint32_t h = 0;
   for (uint32_t i = 0; i < length; ++i) {
     const auto c = static_cast<uint8_t>(text[i]);
     // The top four bits come back in at bits 4 to 7.
     h = ((h << 4) ^ ((h & 0xF0FFFFFFu) >> 24)) + c;
   }
-  return h % kBucketCount;
+  return h;
 }
 
 CRuleSymbolTable::SEntry* CRuleSymbolTable::FindEntry(const char* text, uint32_t length) const {
-  for (SEntry* entry = buckets_[Hash(text, length)]; entry != nullptr; entry = entry->next) {
-    if (entry->name.GetLength() == length && std::memcmp(entry->name.GetText(), text, length) == 0) {
+  const uint32_t hash = FullHash(text, length);
+  for (SEntry* entry = buckets_[hash % kBucketCount]; entry != nullptr; entry = entry->next) {
+    if (entry->fullHash == hash && entry->name.GetLength() == length &&
+        std::memcmp(entry->name.GetText(), text, length) == 0) {
       return entry;
     }
   }
@@ -373,12 +379,13 @@ CRuleSymbolTable::SEntry* CRuleSymbolTable::Push(const CRefString& name, int32_t
                                                  const CParseValue& value) {
   SEntry* entry = ShouldFailAllocation(kRuleSymbolAllocations)
                       ? nullptr
-                      : new (std::nothrow) SEntry{tokenClass, name, value, nullptr, scopeOpen_};
+                      : new (std::nothrow) SEntry{tokenClass, name, value, nullptr, scopeOpen_,
+                                                  FullHash(name.GetText(), name.GetLength())};
   if (entry == nullptr) {
     status_ = 1;
     return nullptr;
   }
-  SEntry*& head = buckets_[Hash(name)];
+  SEntry*& head = buckets_[entry->fullHash % kBucketCount];
   entry->next = head;
   head = entry;
   return entry;

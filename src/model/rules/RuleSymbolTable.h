@@ -109,7 +109,9 @@ class CRuleSymbolTable {
     CParseValue value;
     SEntry* next;
     bool compileScoped;
+    uint32_t fullHash;  // the hash before it is cut to a bucket: most names differ in it
   };
+  static uint32_t FullHash(const char* text, uint32_t length);
   SEntry* FindEntry(const CRefString& name) const { return FindEntry(name.GetText(), name.GetLength()); }
   // Names are equal when their bytes are: the exact comparison's keys and
   // weights tell every byte apart.
