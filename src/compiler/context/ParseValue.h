@@ -48,6 +48,17 @@ class CParseValue {
   // the scanner does this for every name.
   void AssignSymbolValue(const ::CParseValue& symbolValue);
   void Assign(const CParseValue& other) { *this = other; }
+  // The same as assigning CParseValue(), without the temporary.
+  void Clear() {
+    status_ = 0;
+    text_.Empty();
+    integer_ = 0;
+    objectPath_ = CObjectPath();
+    type_ = kTypeNone;
+    tuple_ = CTuple();
+    set_ = CTupleSet();
+    condition_ = CCondition();
+  }
 
   int32_t GetType() const { return type_; }
   int32_t GetStatus() const;

@@ -48,6 +48,46 @@ int32_t FindGoto(int32_t state, int32_t nonterminal) {
   return -1;
 }
 
+// The same answers as FindAction and FindGoto, from a row per state built
+// once from the packed tables: the searches cost more than the parse.
+// Tokens outside the row (no class the scanner makes) are still searched.
+class CDenseTables {
+ public:
+  CDenseTables() {
+    for (int32_t state = 0; state < rule_grammar::kStateCount; ++state) {
+      actions_[state][0] = static_cast<int16_t>(FindAction(state, 0));
+      for (int32_t token = kFirstTokenClass; token <= kLastTokenClass; ++token) {
+        actions_[state][token - kFirstTokenClass + 1] = static_cast<int16_t>(FindAction(state, token));
+      }
+      for (int32_t nonterminal = 0; nonterminal < rule_grammar::kNonterminalCount; ++nonterminal) {
+        gotos_[state][nonterminal] = static_cast<int16_t>(FindGoto(state, nonterminal));
+      }
+    }
+  }
+  CDenseTables(const CDenseTables&) = delete;
+  CDenseTables& operator=(const CDenseTables&) = delete;
+
+  int32_t Action(int32_t state, int32_t token) const {
+    if (token == 0) return actions_[state][0];
+    if (token < kFirstTokenClass || token > kLastTokenClass) return FindAction(state, token);
+    return actions_[state][token - kFirstTokenClass + 1];
+  }
+  int32_t Goto(int32_t state, int32_t nonterminal) const {
+    if (nonterminal < 0 || nonterminal >= rule_grammar::kNonterminalCount) return FindGoto(state, nonterminal);
+    return gotos_[state][nonterminal];
+  }
+
+ private:
+  // Column 0 is the end of input, then one per token class.
+  int16_t actions_[rule_grammar::kStateCount][kLastTokenClass - kFirstTokenClass + 2];
+  int16_t gotos_[rule_grammar::kStateCount][rule_grammar::kNonterminalCount];
+};
+
+const CDenseTables& DenseTables() {
+  static const CNeverDestroyed<CDenseTables> tables;
+  return tables.Get();
+}
+
 // What the trace switch shows for a production; null for most.
 const char* TraceText(int32_t production) {
   switch (production) {
@@ -78,17 +118,21 @@ const char* TraceText(int32_t production) {
 // parse's result in `result` when the action (or a broken table) ends it.
 // The value of the state entered is left in the slot above the new top:
 // $1 is already there, so without actions nothing moves.
-int32_t Reduce(SParser& parser, int32_t production, int32_t& top, int32_t states[],
-               int32_t& result) {
+int32_t Reduce(SParser& parser, const CDenseTables& tables, int32_t production, int32_t& top,
+               int32_t states[], int32_t& result) {
   const int32_t length = rule_grammar::kProductions[production].length;
   top -= length;
   compiler::CParseValue* rhs = &parser.values[top + 1];
   if (parser.actions != nullptr) {
-    parser.leftValue = length > 0 ? *rhs : compiler::CParseValue();
+    if (length > 0) {
+      parser.leftValue = *rhs;
+    } else {
+      parser.leftValue.Clear();
+    }
   } else if (length == 0) {
-    *rhs = compiler::CParseValue();
+    rhs->Clear();
   }
-  const int32_t state = FindGoto(states[top], rule_grammar::kProductions[production].lhs);
+  const int32_t state = tables.Goto(states[top], rule_grammar::kProductions[production].lhs);
   if (state < 0) {
     result = 1;
     return -1;
@@ -134,6 +178,7 @@ void ReportRuleParseError(const char* prefix, int32_t state) {
 
 int32_t ParseRuleSource() {
   SParser& parser = Parser();
+  const CDenseTables& tables = DenseTables();
   int32_t states[kRuleParserStackDepth];
   int32_t top = -1;
   int32_t state = 0;
@@ -155,7 +200,7 @@ int32_t ParseRuleSource() {
         token = ScanRuleToken();
         if (token < 0) token = 0;
       }
-      action = FindAction(state, token);
+      action = tables.Action(state, token);
       if (action > 0) {
         token = -1;
         parser.values[top + 1] = RuleTokenValue();
@@ -172,7 +217,7 @@ int32_t ParseRuleSource() {
       return 1;
     }
     int32_t result = 0;
-    state = Reduce(parser, production, top, states, result);
+    state = Reduce(parser, tables, production, top, states, result);
     if (state < 0) return result;
   }
 }
