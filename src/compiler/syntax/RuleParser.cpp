@@ -179,6 +179,7 @@ void ReportRuleParseError(const char* prefix, int32_t state) {
 int32_t ParseRuleSource() {
   SParser& parser = Parser();
   const CDenseTables& tables = DenseTables();
+  const compiler::CParseValue& tokenValue = RuleTokenValue();
   int32_t states[kRuleParserStackDepth];
   int32_t top = -1;
   int32_t state = 0;
@@ -203,7 +204,7 @@ int32_t ParseRuleSource() {
       action = tables.Action(state, token);
       if (action > 0) {
         token = -1;
-        parser.values[top + 1] = RuleTokenValue();
+        parser.values[top + 1] = tokenValue;
         state = action;
         continue;
       }

@@ -364,15 +364,32 @@ uint32_t CRuleSymbolTable::FullHash(const char* text, uint32_t length) {
   return h;
 }
 
+namespace {
+
+template <typename Entry>
+bool HoldsName(const Entry& entry, uint32_t hash, const char* text, uint32_t length) {
+  return entry.fullHash == hash && entry.name.GetLength() == length &&
+         std::memcmp(entry.name.GetText(), text, length) == 0;
+}
+
+}  // namespace
+
 CRuleSymbolTable::SEntry* CRuleSymbolTable::FindEntry(const char* text, uint32_t length) const {
   const uint32_t hash = FullHash(text, length);
+  SEntry*& recent = recent_[hash % kRecentCount];
+  if (recent != nullptr && HoldsName(*recent, hash, text, length)) return recent;
   for (SEntry* entry = buckets_[hash % kBucketCount]; entry != nullptr; entry = entry->next) {
-    if (entry->fullHash == hash && entry->name.GetLength() == length &&
-        std::memcmp(entry->name.GetText(), text, length) == 0) {
+    if (HoldsName(*entry, hash, text, length)) {
+      recent = entry;
       return entry;
     }
   }
   return nullptr;
+}
+
+void CRuleSymbolTable::Forget(const SEntry* entry) {
+  SEntry*& recent = recent_[entry->fullHash % kRecentCount];
+  if (recent == entry) recent = nullptr;
 }
 
 CRuleSymbolTable::SEntry* CRuleSymbolTable::Push(const CRefString& name, int32_t tokenClass,
@@ -449,6 +466,7 @@ void CRuleSymbolTable::CloseCompileScope() {
         continue;
       }
       *link = entry->next;
+      Forget(entry);
       delete entry;
     }
   }

@@ -112,6 +112,8 @@ class CRuleSymbolTable {
     uint32_t fullHash;  // the hash before it is cut to a bucket: most names differ in it
   };
   static uint32_t FullHash(const char* text, uint32_t length);
+  // Drops the entry from the recent ones. REQUIRES: before it is deleted.
+  void Forget(const SEntry* entry);
   SEntry* FindEntry(const CRefString& name) const { return FindEntry(name.GetText(), name.GetLength()); }
   // Names are equal when their bytes are: the exact comparison's keys and
   // weights tell every byte apart.
@@ -123,6 +125,11 @@ class CRuleSymbolTable {
   int32_t status_ = 0;
   bool scopeOpen_ = false;
   SEntry* buckets_[kBucketCount] = {};
+  // The entries found last, by the low bits of their full hash: a chain
+  // walk touches a dozen entries scattered over the heap, a hit here one.
+  // Only entries held are remembered; a removed one is forgotten first.
+  static constexpr uint32_t kRecentCount = 1024;
+  mutable SEntry* recent_[kRecentCount] = {};
 };
 
 // The process-wide table (built empty at start, never destroyed).
