@@ -23,6 +23,8 @@ struct SParser {
   uint8_t errorFlag = 0;
   uint32_t errorLine = 0;
   int32_t errorState = 0;
+  // Read at every reduction: the switch itself, not a call to find it.
+  const uint8_t& traceSwitch = RuleTraceSwitch();
 };
 
 SParser& Parser() {
@@ -142,7 +144,7 @@ int32_t Reduce(SParser& parser, const CDenseTables& tables, int32_t production, 
     parser.errorLine = 0;
     RuleCompileErrorText() = CRefString();
   }
-  if (RuleTraceSwitch() != 0) {
+  if (parser.traceSwitch != 0) {
     if (const char* text = TraceText(production)) CallMessageHook(text);
   }
   if (parser.actions != nullptr) {
