@@ -178,6 +178,28 @@ TEST(InstructionTextTest, OperandsMissingAtTheCodeEndStopTheText) {
   EXPECT_EQ(Text(code.FormatInstruction(1)), "");
 }
 
+// A listing appends each text behind the bytes column: what the buffer
+// already ends in ('.', '(' or ',') must not change how the instruction's
+// own text is closed.
+TEST(InstructionTextTest, AppendedTextIsTheInstructionTextBehindWhatTheBufferHeld) {
+  const std::vector<std::vector<uint8_t>> codes = {
+      {194, 0, 0}, {25, 2, 1}, {25, 2, 1, 2, 3}, {25, 0, 3, 0}, {0}, {22, 1, 2, 1, 0, 100, 0}, {193},
+      {17, 0, 0, 0, 144, 0, 1, 0, 1, 0}, {208, 3, 1, 0, 2, 0}, {24, 3, 0, 0, 0},
+  };
+  for (const char* prefix : {"", "0000  C1 ", "x.", "Call(", "a,"}) {
+    for (const std::vector<uint8_t>& bytes : codes) {
+      const CCodeFixture code(bytes);
+      std::string text = prefix;
+      code.AppendInstructionText(0, text);
+      EXPECT_EQ(text, prefix + Text(code.FormatInstruction(0))) << "prefix " << prefix;
+    }
+  }
+  const CCodeFixture code({193});
+  std::string past = "kept";
+  code.AppendInstructionText(1, past);
+  EXPECT_EQ(past, "kept");
+}
+
 TEST(InstructionTextTest, ReadPatternPathReadsLengthAndStepsInsideTheCode) {
   CCodeFixture code({0, 2, 4, 5, 60, 1});
   uint32_t position = 0;

@@ -96,6 +96,29 @@ TEST(RuleScannerTest, TokensAreTheSameWhereverTheChunksBreak) {
   }
 }
 
+// A "//" with no line break before the end of input is no comment while
+// its text is short enough to be scanned again (256 characters); a longer
+// one is a comment whatever follows. Wherever the chunks break.
+TEST(RuleScannerTest, ALineCommentWithoutItsBreakIsScannedAgainUpToTheHold) {
+  for (size_t blanks = 0; blanks < 140; blanks += 7) {
+    for (size_t words : {127, 128, 129}) {
+      std::string after;
+      std::string tokens = "Slash Slash";
+      for (size_t i = 0; i < words; ++i) {
+        after += " x";
+        tokens += " Identifier=x";
+      }
+      // 254, 256 or 258 characters after the slashes; one blank more each.
+      for (const std::string& tail : {std::string(), std::string(" ")}) {
+        const std::string text = std::string(blanks, ' ') + "//" + after + tail;
+        const bool held = after.size() + tail.size() <= 256;
+        EXPECT_EQ(ScanToText(text + "\ny"), "Identifier=y") << text.size();
+        EXPECT_EQ(ScanToText(text), held ? tokens : "") << blanks << " " << after.size() + tail.size();
+      }
+    }
+  }
+}
+
 TEST(RuleScannerTest, RefusesNumbersAboveTheLargestInteger) {
   for (const char* digits : {"2147483648", "4294967297", "99999999999999999999"}) {
     RuleCompileErrorText() = CRefString();

@@ -5,12 +5,6 @@
 #include "base/core/MessageHook.h"
 #include "model/rules/CompilerStatus.h"
 
-void CCondition::Assign(const CCondition& other) {
-  if (this == &other || (body_ != nullptr && body_ == other.body_)) return;
-  body_ = other.body_;
-  status_ = other.status_;
-}
-
 bool CCondition::MakeUnique() {
   const bool unique = body_ == nullptr ? body_.MakeNew(kCompilerAllocations) : body_.MakeUnique(kCompilerAllocations);
   if (!unique) status_ = kStatusOutOfMemory;

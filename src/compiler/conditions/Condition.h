@@ -37,7 +37,11 @@ class CCondition {
   CCondition& operator=(CCondition&& other) noexcept = default;
   ~CCondition() = default;
   // Nothing when both already share the list.
-  void Assign(const CCondition& other);
+  void Assign(const CCondition& other) {
+    if (this == &other || (body_ != nullptr && body_ == other.body_)) return;
+    body_ = other.body_;
+    status_ = other.status_;
+  }
   void Release() { body_.Release(); }
   bool MakeUnique();
 

@@ -10,12 +10,6 @@ CTupleBody::CTupleBody() {
   for (int i = 0; i < 7; ++i) pathA.Append(255);
 }
 
-void CTuple::Assign(const CTuple& other) {
-  if (this == &other || SharesBodyWith(other)) return;
-  body_ = other.body_;
-  status_ = other.status_;
-}
-
 bool CTuple::MakeUnique() {
   const bool unique = body_ == nullptr ? body_.MakeNew(kCompilerAllocations) : body_.MakeUnique(kCompilerAllocations);
   if (!unique) status_ = kStatusOutOfMemory;

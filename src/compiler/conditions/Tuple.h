@@ -51,7 +51,11 @@ class CTuple {
   CTuple& operator=(CTuple&& other) noexcept = default;
   ~CTuple() = default;
   // Nothing when both already share the body.
-  void Assign(const CTuple& other);
+  void Assign(const CTuple& other) {
+    if (this == &other || SharesBodyWith(other)) return;
+    body_ = other.body_;
+    status_ = other.status_;
+  }
   void Release() { body_.Release(); }
   // A body of its own (a new one, or a clone of a shared one). False, with
   // status 3000 and no body, when it could not be allocated.

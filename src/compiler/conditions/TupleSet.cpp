@@ -4,12 +4,6 @@
 #include "model/rules/CompilerStatus.h"
 #include "model/rules/image/OpcodeTable.h"
 
-void CTupleSet::Assign(const CTupleSet& other) {
-  if (this == &other || SharesBodyWith(other)) return;
-  body_ = other.body_;
-  status_ = other.status_;
-}
-
 bool CTupleSet::MakeUnique() {
   const bool unique = body_ == nullptr ? body_.MakeNew(kCompilerAllocations) : body_.MakeUnique(kCompilerAllocations);
   if (!unique) status_ = kStatusOutOfMemory;

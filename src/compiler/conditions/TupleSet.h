@@ -35,7 +35,11 @@ class CTupleSet {
   CTupleSet& operator=(CTupleSet&& other) noexcept = default;
   ~CTupleSet() = default;
   // Nothing when both already share the array.
-  void Assign(const CTupleSet& other);
+  void Assign(const CTupleSet& other) {
+    if (this == &other || SharesBodyWith(other)) return;
+    body_ = other.body_;
+    status_ = other.status_;
+  }
   void Release() { body_.Release(); }
   // An array of its own; false with status 3000 (and no array) when it
   // could not be allocated.

@@ -12,6 +12,29 @@ CParseValue::CParseValue(const ::CParseValue& symbolValue)
   }
 }
 
+void CParseValue::AssignSymbolValue(const ::CParseValue& symbolValue) {
+  status_ = symbolValue.GetStatus();
+  type_ = symbolValue.GetType();
+  switch (type_) {
+    case kTypeString:
+      text_ = symbolValue.ToString();
+      integer_ = 0;
+      break;
+    case kTypeNumber:
+      text_.Empty();
+      integer_ = symbolValue.ToTaggedValue().GetNumber();
+      break;
+    default:
+      text_.Empty();
+      integer_ = symbolValue.GetInteger();
+      break;
+  }
+  objectPath_ = CObjectPath();
+  tuple_ = CTuple();
+  set_ = CTupleSet();
+  condition_ = CCondition();
+}
+
 int32_t CParseValue::GetStatus() const {
   if (status_ != 0) return status_;
   switch (type_) {

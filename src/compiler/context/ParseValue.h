@@ -44,7 +44,21 @@ class CParseValue {
   explicit CParseValue(const CCondition& condition) : type_(kTypeCondition), condition_(condition) {}
   // A symbol-table value: the same kind, text, number and status.
   explicit CParseValue(const ::CParseValue& symbolValue);
+  // The same as assigning CParseValue(symbolValue), without the temporary:
+  // the scanner does this for every name.
+  void AssignSymbolValue(const ::CParseValue& symbolValue);
   void Assign(const CParseValue& other) { *this = other; }
+  // The same as assigning CParseValue(), without the temporary.
+  void Clear() {
+    status_ = 0;
+    text_.Empty();
+    integer_ = 0;
+    objectPath_ = CObjectPath();
+    type_ = kTypeNone;
+    tuple_ = CTuple();
+    set_ = CTupleSet();
+    condition_ = CCondition();
+  }
 
   int32_t GetType() const { return type_; }
   int32_t GetStatus() const;

@@ -15,12 +15,16 @@ namespace {
 constexpr int32_t kProductionSourceStart = 2;
 
 struct SParser {
-  compiler::CParseValue values[kRuleParserStackDepth];
+  // One slot more than the states: the value of the state pushed next
+  // waits above the top, also above a full stack (reported at the push).
+  compiler::CParseValue values[kRuleParserStackDepth + 1];
   compiler::CParseValue leftValue;
   CRuleGrammarActions* actions = nullptr;
   uint8_t errorFlag = 0;
   uint32_t errorLine = 0;
   int32_t errorState = 0;
+  // Read at every reduction: the switch itself, not a call to find it.
+  const uint8_t& traceSwitch = RuleTraceSwitch();
 };
 
 SParser& Parser() {
@@ -44,6 +48,46 @@ int32_t FindGoto(int32_t state, int32_t nonterminal) {
   }
   // The tables give a goto for every reduction they allow.
   return -1;
+}
+
+// The same answers as FindAction and FindGoto, from a row per state built
+// once from the packed tables: the searches cost more than the parse.
+// Tokens outside the row (no class the scanner makes) are still searched.
+class CDenseTables {
+ public:
+  CDenseTables() {
+    for (int32_t state = 0; state < rule_grammar::kStateCount; ++state) {
+      actions_[state][0] = static_cast<int16_t>(FindAction(state, 0));
+      for (int32_t token = kFirstTokenClass; token <= kLastTokenClass; ++token) {
+        actions_[state][token - kFirstTokenClass + 1] = static_cast<int16_t>(FindAction(state, token));
+      }
+      for (int32_t nonterminal = 0; nonterminal < rule_grammar::kNonterminalCount; ++nonterminal) {
+        gotos_[state][nonterminal] = static_cast<int16_t>(FindGoto(state, nonterminal));
+      }
+    }
+  }
+  CDenseTables(const CDenseTables&) = delete;
+  CDenseTables& operator=(const CDenseTables&) = delete;
+
+  int32_t Action(int32_t state, int32_t token) const {
+    if (token == 0) return actions_[state][0];
+    if (token < kFirstTokenClass || token > kLastTokenClass) return FindAction(state, token);
+    return actions_[state][token - kFirstTokenClass + 1];
+  }
+  int32_t Goto(int32_t state, int32_t nonterminal) const {
+    if (nonterminal < 0 || nonterminal >= rule_grammar::kNonterminalCount) return FindGoto(state, nonterminal);
+    return gotos_[state][nonterminal];
+  }
+
+ private:
+  // Column 0 is the end of input, then one per token class.
+  int16_t actions_[rule_grammar::kStateCount][kLastTokenClass - kFirstTokenClass + 2];
+  int16_t gotos_[rule_grammar::kStateCount][rule_grammar::kNonterminalCount];
+};
+
+const CDenseTables& DenseTables() {
+  static const CNeverDestroyed<CDenseTables> tables;
+  return tables.Get();
 }
 
 // What the trace switch shows for a production; null for most.
@@ -74,20 +118,23 @@ const char* TraceText(int32_t production) {
 
 // Reduces by the production; answers the state entered, or -1 with the
 // parse's result in `result` when the action (or a broken table) ends it.
-int32_t Reduce(SParser& parser, int32_t production, int32_t& top, int32_t states[],
-               int32_t& result) {
+// The value of the state entered is left in the slot above the new top:
+// $1 is already there, so without actions nothing moves.
+int32_t Reduce(SParser& parser, const CDenseTables& tables, int32_t production, int32_t& top,
+               int32_t states[], int32_t& result) {
   const int32_t length = rule_grammar::kProductions[production].length;
   top -= length;
   compiler::CParseValue* rhs = &parser.values[top + 1];
-  if (length > 0 && parser.actions == nullptr) {
-    // Nothing reads the right side's values again.
-    parser.leftValue = std::move(*rhs);
-  } else if (length > 0) {
-    parser.leftValue = *rhs;
-  } else {
-    parser.leftValue = compiler::CParseValue();
+  if (parser.actions != nullptr) {
+    if (length > 0) {
+      parser.leftValue = *rhs;
+    } else {
+      parser.leftValue.Clear();
+    }
+  } else if (length == 0) {
+    rhs->Clear();
   }
-  const int32_t state = FindGoto(states[top], rule_grammar::kProductions[production].lhs);
+  const int32_t state = tables.Goto(states[top], rule_grammar::kProductions[production].lhs);
   if (state < 0) {
     result = 1;
     return -1;
@@ -97,12 +144,13 @@ int32_t Reduce(SParser& parser, int32_t production, int32_t& top, int32_t states
     parser.errorLine = 0;
     RuleCompileErrorText() = CRefString();
   }
-  if (RuleTraceSwitch() != 0) {
+  if (parser.traceSwitch != 0) {
     if (const char* text = TraceText(production)) CallMessageHook(text);
   }
   if (parser.actions != nullptr) {
     result = parser.actions->Reduce(production, rhs, parser.leftValue, state);
     if (result != 0) return -1;
+    *rhs = std::move(parser.leftValue);
   }
   return state;
 }
@@ -132,11 +180,14 @@ void ReportRuleParseError(const char* prefix, int32_t state) {
 
 int32_t ParseRuleSource() {
   SParser& parser = Parser();
+  const CDenseTables& tables = DenseTables();
+  const compiler::CParseValue& tokenValue = RuleTokenValue();
   int32_t states[kRuleParserStackDepth];
   int32_t top = -1;
   int32_t state = 0;
   int32_t token = -1;
-  parser.leftValue = compiler::CParseValue();
+  // The value of the state pushed next waits in the slot above the top.
+  parser.values[0] = compiler::CParseValue();
   for (;;) {
     if (top + 1 >= kRuleParserStackDepth) {
       ReportRuleParseError("pcyacc internal stack overflow", state);
@@ -144,8 +195,6 @@ int32_t ParseRuleSource() {
     }
     ++top;
     states[top] = state;
-    // Every path reassigns the left-side value before it is read again.
-    parser.values[top] = std::move(parser.leftValue);
     int32_t action = 0;
     const int16_t fallback = rule_grammar::kDefaultActions[state];
     if (rule_grammar::kActionStart[state] != rule_grammar::kActionStart[state + 1] ||
@@ -154,10 +203,10 @@ int32_t ParseRuleSource() {
         token = ScanRuleToken();
         if (token < 0) token = 0;
       }
-      action = FindAction(state, token);
+      action = tables.Action(state, token);
       if (action > 0) {
         token = -1;
-        parser.leftValue = RuleTokenValue();
+        parser.values[top + 1] = tokenValue;
         state = action;
         continue;
       }
@@ -171,7 +220,7 @@ int32_t ParseRuleSource() {
       return 1;
     }
     int32_t result = 0;
-    state = Reduce(parser, production, top, states, result);
+    state = Reduce(parser, tables, production, top, states, result);
     if (state < 0) return result;
   }
 }

@@ -56,9 +56,17 @@ struct SCharTable {
 };
 constexpr SCharTable kChars;
 
-bool IsNameCharacter(uint8_t c) {
+constexpr bool IsNameCharacter(uint8_t c) {
   return kChars.kind[c] == kLetter || kChars.kind[c] == kDigit || c == '_';
 }
+
+struct SNameTable {
+  bool name[256] = {};
+  constexpr SNameTable() {
+    for (int c = 0; c < 256; ++c) name[c] = IsNameCharacter(static_cast<uint8_t>(c));
+  }
+};
+constexpr SNameTable kNames;
 
 struct SScanner {
   char buffer[kCapacity];
@@ -85,6 +93,9 @@ struct SScanner {
   uint8_t At(uint32_t offset) const { return static_cast<uint8_t>(buffer[position + offset]); }
 
   int32_t Overflow();
+  int32_t Name();
+  int32_t LookupName();
+  void SkipBlanks();
   int32_t Number();
   int32_t String();
   bool SkipLineComment();
@@ -134,6 +145,41 @@ int32_t SScanner::Overflow() {
   inputEnded = true;
   position = held = keep = 0;
   return kTokScanError;
+}
+
+// After a name's first letter: the rest of the name, taken a buffer at a
+// time, then its class from the symbol table.
+int32_t SScanner::Name() {
+  uint32_t length = 1;
+  do {
+    while (position < held && kNames.name[At(0)]) {
+      if (length == kMaxRuleTokenLength) return Overflow();
+      ++position;
+      ++length;
+    }
+  } while (position == held && Refill());
+  tokenLength = length;
+  return LookupName();
+}
+
+int32_t SScanner::LookupName() {
+  ::CParseValue value;
+  const int32_t tokenClass = RuleSymbols().TakeIdentifier(buffer + tokenStart, tokenLength, value);
+  tokenValue.AssignSymbolValue(value);
+  return tokenClass;
+}
+
+// The blanks and line breaks that follow one, as far as they are buffered.
+void SScanner::SkipBlanks() {
+  while (position < held) {
+    const ECharKind kind = kChars.kind[At(0)];
+    if (kind == kNewline) {
+      ++line;
+    } else if (kind != kBlank) {
+      return;
+    }
+    ++position;
+  }
 }
 
 int32_t SScanner::Number() {
@@ -198,6 +244,20 @@ bool SScanner::SkipLineComment() {
       // Too long to hold for scanning again: a comment whatever follows.
       committed = true;
       keep = tokenStart = position;
+    }
+    if (!committed) {
+      // Up to the hold, the buffered text is searched for the line break
+      // at once.
+      const uint32_t room = kCommentHold + 1 - scanned;
+      const uint32_t count = held - position < room ? held - position : room;
+      if (const void* found = std::memchr(buffer + position, '\n', count)) {
+        position = static_cast<uint32_t>(static_cast<const char*>(found) - buffer) + 1;
+        ++line;
+        return true;
+      }
+      position += count;
+      scanned += count;
+      if (scanned > kCommentHold) continue;
     }
     if (!Have(1)) break;
     const uint8_t c = At(0);
@@ -299,20 +359,11 @@ int32_t ScanRuleToken() {
     s.tokenLength = 1;
     int32_t token = -1;
     switch (kChars.kind[c]) {
-      case kBlank: continue;
-      case kNewline: ++s.line; continue;
+      case kBlank: s.SkipBlanks(); continue;
+      case kNewline: ++s.line; s.SkipBlanks(); continue;
       case kSingle: return kChars.single[c];
       case kDigit: return s.Number();
-      case kLetter: {
-        uint32_t length = 1;
-        while (s.Have(1) && IsNameCharacter(s.At(0))) {
-          if (length == kMaxRuleTokenLength) return s.Overflow();
-          ++s.position;
-          ++length;
-        }
-        s.tokenLength = length;
-        return LookupIdentifierToken();
-      }
+      case kLetter: return s.Name();
       case kSpecial: token = s.Special(c); break;
       case kStray: ReportStray(); break;
     }
@@ -320,11 +371,4 @@ int32_t ScanRuleToken() {
   }
 }
 
-int32_t LookupIdentifierToken() {
-  SScanner& s = Scanner();
-  const CRefString name = CRefString::FromBytes(s.buffer + s.tokenStart, s.tokenLength);
-  ::CParseValue value;
-  const int32_t tokenClass = RuleSymbols().TakeIdentifier(name, value);
-  s.tokenValue = compiler::CParseValue(value);
-  return tokenClass;
-}
+int32_t LookupIdentifierToken() { return Scanner().LookupName(); }

@@ -1,24 +1,25 @@
 #include "model/rules/ObjectPath.h"
 
+#include "base/strings/StdString.h"
 #include "model/grammar/PartOfSpeech.h"
 
 namespace {
 
 // Appends "<label>[<index>]." for a position, First or Last; other negative
 // indexes and 0 add nothing.
-void AppendIndex(CRefString& text, const char* label, int32_t index) {
+void AppendIndex(std::string& text, const char* label, int32_t index) {
   const char* name = nullptr;
   if (index == kPathIndexFirst) name = "First";
   if (index == kPathIndexLast) name = "Last";
   if (index <= 0 && name == nullptr) return;
-  text.AppendText(label);
-  text.AppendChar('[');
+  text += label;
+  text += '[';
   if (name != nullptr) {
-    text.AppendText(name);
+    text += name;
   } else {
-    text.Append(CRefString::FromLong(index, 0, 0, ' '));
+    AppendDecimal(text, index);
   }
-  text.AppendText("].");
+  text += "].";
 }
 
 }  // namespace
@@ -36,23 +37,29 @@ bool CObjectPath::IsEmpty() const {
 }
 
 CRefString CObjectPath::Format() const {
-  CRefString text = treePath.Format();
-  if (!text.IsEmpty()) text.AppendChar('.');
+  std::string text;
+  AppendTo(text);
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
 
-  if (part == kPathPartPrimary) text.AppendText("Primary.");
-  if (part == kPathPartReferents) text.AppendText("Referents.");
+void CObjectPath::AppendTo(std::string& text) const {
+  const size_t start = text.size();
+  treePath.AppendTo(text);
+  if (text.size() > start) text += '.';
+
+  if (part == kPathPartPrimary) text += "Primary.";
+  if (part == kPathPartReferents) text += "Referents.";
 
   AppendIndex(text, "CPair", pairIndex);
   if (transIndex == kPathTransByPartOfSpeech) {
-    text.AppendText("Trans[");
-    text.Append(GetPartOfSpeechName(partOfSpeech));
-    text.AppendText("].");
+    text += "Trans[";
+    AppendToStdString(text, GetPartOfSpeechName(partOfSpeech));
+    text += "].";
   } else {
     AppendIndex(text, "Trans", transIndex);
   }
 
-  text.AppendText(side == kPathSideSource ? "Source." : "Target.");
+  text += side == kPathSideSource ? "Source." : "Target.";
   // The text always ends in "." here: the side was the last thing written.
-  text.DropRight(1);
-  return text;
+  text.pop_back();
 }

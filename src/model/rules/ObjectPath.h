@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/strings/RefString.h"
 #include "model/rules/TreePath.h"
@@ -62,6 +63,8 @@ struct CObjectPath {
   // The text form above; a Trans index of -3 prints the long name of the
   // part-of-speech code (the name of row 0 for a code beyond the table).
   CRefString Format() const;
+  // The same text appended to `text`.
+  void AppendTo(std::string& text) const;
 
   int32_t status = 0;
   CTreePath treePath;

@@ -1,5 +1,6 @@
 #include "model/rules/RuleSymbolTable.h"
 
+#include <cstring>
 #include <new>
 
 #include "base/core/MessageHook.h"
@@ -347,34 +348,61 @@ CRuleSymbolTable::~CRuleSymbolTable() {
   }
 }
 
-uint32_t CRuleSymbolTable::Hash(const CRefString& name) {
+uint32_t CRuleSymbolTable::Hash(const CRefString& name) { return Hash(name.GetText(), name.GetLength()); }
+
+uint32_t CRuleSymbolTable::Hash(const char* text, uint32_t length) {
+  return FullHash(text, length) % kBucketCount;
+}
+
+uint32_t CRuleSymbolTable::FullHash(const char* text, uint32_t length) {
   uint32_t h = 0;
-  const uint32_t length = name.GetLength();
   for (uint32_t i = 0; i < length; ++i) {
-    const auto c = static_cast<uint8_t>(name.GetAt(i));
+    const auto c = static_cast<uint8_t>(text[i]);
     // The top four bits come back in at bits 4 to 7.
     h = ((h << 4) ^ ((h & 0xF0FFFFFFu) >> 24)) + c;
   }
-  return h % kBucketCount;
+  return h;
 }
 
-CRuleSymbolTable::SEntry* CRuleSymbolTable::FindEntry(const CRefString& name) const {
-  for (SEntry* entry = buckets_[Hash(name)]; entry != nullptr; entry = entry->next) {
-    if (entry->name.Compare(name, 0) == kCompareEqual) return entry;
+namespace {
+
+template <typename Entry>
+bool HoldsName(const Entry& entry, uint32_t hash, const char* text, uint32_t length) {
+  return entry.fullHash == hash && entry.name.GetLength() == length &&
+         std::memcmp(entry.name.GetText(), text, length) == 0;
+}
+
+}  // namespace
+
+CRuleSymbolTable::SEntry* CRuleSymbolTable::FindEntry(const char* text, uint32_t length) const {
+  const uint32_t hash = FullHash(text, length);
+  SEntry*& recent = recent_[hash % kRecentCount];
+  if (recent != nullptr && HoldsName(*recent, hash, text, length)) return recent;
+  for (SEntry* entry = buckets_[hash % kBucketCount]; entry != nullptr; entry = entry->next) {
+    if (HoldsName(*entry, hash, text, length)) {
+      recent = entry;
+      return entry;
+    }
   }
   return nullptr;
+}
+
+void CRuleSymbolTable::Forget(const SEntry* entry) {
+  SEntry*& recent = recent_[entry->fullHash % kRecentCount];
+  if (recent == entry) recent = nullptr;
 }
 
 CRuleSymbolTable::SEntry* CRuleSymbolTable::Push(const CRefString& name, int32_t tokenClass,
                                                  const CParseValue& value) {
   SEntry* entry = ShouldFailAllocation(kRuleSymbolAllocations)
                       ? nullptr
-                      : new (std::nothrow) SEntry{tokenClass, name, value, nullptr, scopeOpen_};
+                      : new (std::nothrow) SEntry{tokenClass, name, value, nullptr, scopeOpen_,
+                                                  FullHash(name.GetText(), name.GetLength())};
   if (entry == nullptr) {
     status_ = 1;
     return nullptr;
   }
-  SEntry*& head = buckets_[Hash(name)];
+  SEntry*& head = buckets_[entry->fullHash % kBucketCount];
   entry->next = head;
   head = entry;
   return entry;
@@ -407,15 +435,22 @@ int32_t CRuleSymbolTable::GetToken(const CRefString& name) {
 }
 
 int32_t CRuleSymbolTable::TakeIdentifier(const CRefString& name, CParseValue& value) {
+  return TakeIdentifier(name.GetText(), name.GetLength(), value);
+}
+
+int32_t CRuleSymbolTable::TakeIdentifier(const char* text, uint32_t length, CParseValue& value) {
   if (RuleTraceSwitch() != 0) {
+    const CRefString name = CRefString::FromBytes(text, length);
     CallMessageHook(("recognizing symbol: \"" + name + "\"\n").GetText());
   }
-  if (const SEntry* entry = FindEntry(name)) {
+  if (const SEntry* entry = FindEntry(text, length)) {
     const bool nameless = entry->tokenClass == kTokIdentifier &&
                           entry->value.GetType() == CParseValue::kTypeNone;
-    value = nameless ? CParseValue(name) : entry->value;
+    // The entry's name has the very bytes asked for.
+    value = nameless ? CParseValue(entry->name) : entry->value;
     return entry->tokenClass;
   }
+  const CRefString name = CRefString::FromBytes(text, length);
   value = CParseValue(name);
   Push(name, kTokIdentifier, value);
   return kTokIdentifier;
@@ -431,6 +466,7 @@ void CRuleSymbolTable::CloseCompileScope() {
         continue;
       }
       *link = entry->next;
+      Forget(entry);
       delete entry;
     }
   }

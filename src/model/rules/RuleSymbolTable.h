@@ -49,6 +49,7 @@ class CRuleSymbolTable {
 
   // The bucket of a name, 0 to 60; the empty name is in bucket 0.
   static uint32_t Hash(const CRefString& name);
+  static uint32_t Hash(const char* text, uint32_t length);
 
   // Inserts the name, or overwrites the class and value of the entry that
   // holds it (which keeps its place in its chain).
@@ -65,6 +66,9 @@ class CRuleSymbolTable {
   // value is a string holding its name, also where another reader's
   // GetToken entered it with the empty value. Traces like GetToken.
   int32_t TakeIdentifier(const CRefString& name, CParseValue& value);
+  // The same for `length` bytes of text: a name already held costs no new
+  // string.
+  int32_t TakeIdentifier(const char* text, uint32_t length, CParseValue& value);
   // Whether the name is held, with its class and value; enters nothing.
   bool Find(const CRefString& name, int32_t& tokenClass, CParseValue& value) const;
 
@@ -105,8 +109,15 @@ class CRuleSymbolTable {
     CParseValue value;
     SEntry* next;
     bool compileScoped;
+    uint32_t fullHash;  // the hash before it is cut to a bucket: most names differ in it
   };
-  SEntry* FindEntry(const CRefString& name) const;
+  static uint32_t FullHash(const char* text, uint32_t length);
+  // Drops the entry from the recent ones. REQUIRES: before it is deleted.
+  void Forget(const SEntry* entry);
+  SEntry* FindEntry(const CRefString& name) const { return FindEntry(name.GetText(), name.GetLength()); }
+  // Names are equal when their bytes are: the exact comparison's keys and
+  // weights tell every byte apart.
+  SEntry* FindEntry(const char* text, uint32_t length) const;
   // A new entry at the head of the name's chain; null (status 1) when it
   // cannot be allocated.
   SEntry* Push(const CRefString& name, int32_t tokenClass, const CParseValue& value);
@@ -114,6 +125,11 @@ class CRuleSymbolTable {
   int32_t status_ = 0;
   bool scopeOpen_ = false;
   SEntry* buckets_[kBucketCount] = {};
+  // The entries found last, by the low bits of their full hash: a chain
+  // walk touches a dozen entries scattered over the heap, a hit here one.
+  // Only entries held are remembered; a removed one is forgotten first.
+  static constexpr uint32_t kRecentCount = 1024;
+  mutable SEntry* recent_[kRecentCount] = {};
 };
 
 // The process-wide table (built empty at start, never destroyed).

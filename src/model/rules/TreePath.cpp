@@ -1,14 +1,7 @@
 #include "model/rules/TreePath.h"
 
 #include "base/core/Status.h"
-
-void CTreePath::Assign(const CTreePath& other) {
-  // Two empty paths share no body, yet one may be refused and the other
-  // not: the status is taken over even when the bodies are the same.
-  status_ = other.status_;
-  if (body_ == other.body_) return;
-  body_ = other.body_;
-}
+#include "base/strings/StdString.h"
 
 void CTreePath::Release() { body_.Release(); }
 
@@ -78,33 +71,37 @@ void CTreePath::Append(const CTreePath& other) {
 }
 
 CRefString CTreePath::Format() const {
-  CRefString text;
-  if (GetStepCount() == 0) return text;
-  text.AppendText("CurNode");
+  std::string text;
+  AppendTo(text);
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void CTreePath::AppendTo(std::string& text) const {
+  if (GetStepCount() == 0) return;
+  text += "CurNode";
   for (uint32_t i = 0; i < body_->count; ++i) {
     const SStep& step = body_->steps[i];
     switch (step.kind) {
       case kStepChildNumber:
-        text.AppendChar('.');
-        text.Append(CRefString::FromUnsigned(step.childNumber, 0, 0, ' '));
+        text += '.';
+        AppendDecimal(text, step.childNumber);
         break;
       case kStepChild:
-        text.AppendText(".Child(");
-        text.Append(CRefString::FromUnsigned(step.nodeKind, 0, 0, ' '));
-        text.AppendChar(')');
+        text += ".Child(";
+        AppendDecimal(text, step.nodeKind);
+        text += ')';
         break;
       case kStepParent:
-        text.AppendText(".Parent");
+        text += ".Parent";
         break;
       case kStepParentOfKind:
-        text.AppendText(".Parent(");
-        text.Append(CRefString::FromUnsigned(step.nodeKind, 0, 0, ' '));
-        text.AppendChar(')');
+        text += ".Parent(";
+        AppendDecimal(text, step.nodeKind);
+        text += ')';
         break;
       default:
         // PChild steps and unknown kinds have no text.
         break;
     }
   }
-  return text;
 }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/core/AllocationFailure.h"
 #include "base/containers/CountedHandle.h"
@@ -59,7 +60,11 @@ class CTreePath {
   }
   // Shares the other's body and copies its status, also when both already
   // share one body (two empty paths, one refused and one not).
-  void Assign(const CTreePath& other);
+  void Assign(const CTreePath& other) {
+    status_ = other.status_;
+    if (body_ == other.body_) return;
+    body_ = other.body_;
+  }
   // Drops this handle's reference (the list dies with its last one); the
   // path becomes empty. The status stays.
   void Release();
@@ -117,6 +122,8 @@ class CTreePath {
 
   // "CurNode.2.Parent.Child(7)"; the empty string for a path without steps.
   CRefString Format() const;
+  // The same text appended to `text`.
+  void AppendTo(std::string& text) const;
 
  private:
   struct SStep {

@@ -97,6 +97,46 @@ TEST_F(RuleSymbolTableTest, UnknownNamesAreEnteredAsIdentifiers) {
   EXPECT_EQ(table.GetEntryCount(), 2u);
 }
 
+// Thousands of names share the slots of the recently found ones: each is
+// still found with its own class and value, the first time and again.
+TEST_F(RuleSymbolTableTest, ManyNamesAreEachFoundWithTheirOwnValue) {
+  CRuleSymbolTable table;
+  for (int32_t i = 0; i < 3000; ++i) {
+    table.Insert(CRefString(("n" + std::to_string(i)).c_str()), kTokAttributeName, CParseValue(i));
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int32_t i = 2999; i >= 0; --i) {
+      CParseValue value;
+      const std::string name = "n" + std::to_string(i);
+      ASSERT_EQ(table.TakeIdentifier(CRefString(name.c_str()), value), kTokAttributeName) << name;
+      EXPECT_EQ(value.GetInteger(), i) << name;
+    }
+  }
+  EXPECT_EQ(table.GetEntryCount(), 3000u);
+}
+
+// A name found during a compile and dropped with its scope is not found
+// afterwards, however recently it was found; the lasting names are.
+TEST_F(RuleSymbolTableTest, NamesACompileEnteredAreGoneWhenItsScopeCloses) {
+  CRuleSymbolTable table;
+  table.Insert("Tense", kTokAttributeName, CParseValue(2));
+  table.OpenCompileScope();
+  CParseValue value;
+  EXPECT_EQ(table.TakeIdentifier("Haus", value), kTokIdentifier);
+  EXPECT_EQ(table.TakeIdentifier("Haus", value), kTokIdentifier);
+  EXPECT_EQ(table.TakeIdentifier("Tense", value), kTokAttributeName);
+  EXPECT_EQ(table.GetEntryCount(), 2u);
+  table.CloseCompileScope();
+  int32_t tokenClass = 0;
+  EXPECT_FALSE(table.Find("Haus", tokenClass, value));
+  EXPECT_EQ(ClassOf(table, "Tense"), kTokAttributeName);
+  EXPECT_EQ(table.GetEntryCount(), 1u);
+  // Entered again, it is a new identifier that lasts.
+  EXPECT_EQ(table.TakeIdentifier("Haus", value), kTokIdentifier);
+  EXPECT_EQ(Text(value.ToString()), "Haus");
+  EXPECT_EQ(table.GetEntryCount(), 2u);
+}
+
 TEST_F(RuleSymbolTableTest, InsertReplacesWithoutASecondEntry) {
   CRuleSymbolTable table;
   table.Insert("Case", kTokIdentifier, CParseValue(1));

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/strings/ByteCoding.h"
+#include "base/strings/StdString.h"
 #include "model/rules/VocabularyNames.h"
 #include "model/rules/image/ObjectCode.h"
 #include "model/rules/image/OpcodeTable.h"
@@ -52,26 +53,39 @@ bool IsNameOnly(uint8_t opcode) {
   return opcode == 27 || opcode == 182 || opcode == 192 || (opcode >= 196 && opcode <= 202) || opcode == 209;
 }
 
-CRefString OperandText(uint8_t kind, uint16_t operand) {
+void AppendOperand(std::string& text, uint8_t kind, uint16_t operand) {
   const auto signedOperand = static_cast<int16_t>(operand);
   switch (kind) {
     case kOperandPartOfSpeech:
       // A code past one byte names no part of speech: row 0, like any
       // code past the table.
-      return GetPartOfSpeechName(operand > 255 ? 255 : static_cast<uint8_t>(operand));
-    case kOperandNodeKind: return GetNodeKindName(operand);
-    case kOperandNumber: return CRefString::FromLong(signedOperand, 0, 0, ' ');
-    case kOperandAttribute: return GetAttributeName(operand);
-    case kOperandKeyedRule: return CRefString("keyed rule");
-    case kOperandPunctuation: return CRefString("punctuation");
-    case kOperandGlobalVariable: return CRefString("global variable");
-    case kOperandAuxNode: return CRefString("aux node");
-    case kOperandIntrinsic: return GetIntrinsicName(signedOperand);
-    default: return CRefString();  // hidden numbers and reading-operation kinds
+      AppendToStdString(text, GetPartOfSpeechName(operand > 255 ? 255 : static_cast<uint8_t>(operand)));
+      break;
+    case kOperandNodeKind: AppendToStdString(text, GetNodeKindName(operand)); break;
+    case kOperandNumber: AppendDecimal(text, signedOperand); break;
+    case kOperandAttribute: AppendToStdString(text, GetAttributeName(operand)); break;
+    case kOperandKeyedRule: text += "keyed rule"; break;
+    case kOperandPunctuation: text += "punctuation"; break;
+    case kOperandGlobalVariable: text += "global variable"; break;
+    case kOperandAuxNode: text += "aux node"; break;
+    case kOperandIntrinsic: AppendToStdString(text, GetIntrinsicName(signedOperand)); break;
+    default: break;  // hidden numbers and reading-operation kinds
   }
 }
 
-char LastChar(const CRefString& text) { return text.IsEmpty() ? '\0' : text.GetAt(text.GetLength() - 1); }
+// A value operand: its text, and an integer's value name in brackets.
+void AppendValue(std::string& text, const CTaggedValue& value) {
+  if (value.GetType() != CTaggedValue::kTypeInteger) {
+    AppendToStdString(text, value.GetText());
+    return;
+  }
+  AppendDecimal(text, value.GetNumber());
+  const CRefString name = GetAttributeValueName(static_cast<uint32_t>(value.GetNumber()));
+  if (name.IsEmpty()) return;
+  text += '(';
+  AppendToStdString(text, name);
+  text += ')';
+}
 
 }  // namespace
 
@@ -100,20 +114,30 @@ bool CObjectCode::ReadPatternPath(uint32_t& position, CPatternPath& path) {
 }
 
 CRefString CObjectCode::FormatInstruction(uint32_t position) const {
-  CRefString text;
-  if (position >= codeLength_) return text;
+  std::string text;
+  AppendInstructionText(position, text);
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void CObjectCode::AppendInstructionText(uint32_t position, std::string& text) const {
+  if (position >= codeLength_) return;
   const uint8_t opcode = code_[position];
   const OpcodeInfo& info = OpcodeTable[opcode];
-  if (IsNameOnly(opcode)) return CRefString(info.name);
-
+  if (IsNameOnly(opcode)) {
+    text += info.name;
+    return;
+  }
+  // Only this instruction's text counts below, not what the buffer held.
+  const size_t start = text.size();
+  const auto lastChar = [&] { return text.size() > start ? text.back() : '\0'; };
   CCodeCursor cursor(code_, codeLength_, position + 1);
   bool complete = true;
   if (info.hasPath) {
     CPatternPath path;
     complete = cursor.ReadPath(path);
     if (complete) {
-      text.Append(path.Format());
-      if (!text.IsEmpty()) text.AppendChar('.');
+      path.AppendTo(text);
+      if (text.size() > start) text += '.';
     }
   }
   // The node slot the generator writes before this opcode's object path.
@@ -123,38 +147,27 @@ CRefString CObjectCode::FormatInstruction(uint32_t position) const {
   if (complete && info.hasObjectPath) {
     complete = cursor.ReadWord(operand);
     if (complete) {
-      if (const CObjectPath* path = GetPool().FindObjectPath(operand)) text.Append(path->Format());
-      if (!text.IsEmpty() && LastChar(text) != '.') text.AppendChar('.');
+      if (const CObjectPath* path = GetPool().FindObjectPath(operand)) path->AppendTo(text);
+      if (text.size() > start && lastChar() != '.') text += '.';
     }
   }
-  text.AppendText(info.name);
-  text.AppendChar('(');
+  text += info.name;
+  text += '(';
   if (complete && info.operandA != kOperandNone && (complete = cursor.ReadWord(operand))) {
-    text.Append(OperandText(info.operandA, operand));
-    text.AppendChar(',');
+    AppendOperand(text, info.operandA, operand);
+    text += ',';
   }
   if (complete && info.hasValue && (complete = cursor.ReadWord(operand))) {
-    if (const CTaggedValue* value = GetPool().FindValue(operand)) {
-      text.Append(value->GetText());
-      if (value->GetType() == CTaggedValue::kTypeInteger) {
-        const CRefString name = GetAttributeValueName(static_cast<uint32_t>(value->GetNumber()));
-        if (!name.IsEmpty()) {
-          text.AppendChar('(');
-          text.Append(name);
-          text.AppendChar(')');
-        }
-      }
-    }
-    text.AppendChar(',');
+    if (const CTaggedValue* value = GetPool().FindValue(operand)) AppendValue(text, *value);
+    text += ',';
   }
   if (complete && info.operandB != kOperandNone && cursor.ReadWord(operand)) {
-    text.Append(OperandText(info.operandB, operand));
-    text.AppendChar(',');
+    AppendOperand(text, info.operandB, operand);
+    text += ',';
   }
-  if (LastChar(text) == ',') {
-    text.SetAt(text.GetLength() - 1, ')');
-  } else if (LastChar(text) == '(') {
-    text.DropRight(1);
+  if (lastChar() == ',') {
+    text.back() = ')';
+  } else if (lastChar() == '(') {
+    text.pop_back();
   }
-  return text;
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/strings/BlockDyn.h"
 #include "base/strings/RefString.h"
@@ -118,6 +119,10 @@ class CObjectCode {
   // the code's end stops the text there; nothing past the code is read.
   // The empty text for a position at or past the end.
   CRefString FormatInstruction(uint32_t position) const;
+  // The same text appended to `text` (nothing for a position at or past
+  // the end): listings of thousands of instructions build one buffer
+  // instead of a string per instruction.
+  void AppendInstructionText(uint32_t position, std::string& text) const;
 
  protected:
   // Keeps the first failure.

@@ -46,10 +46,17 @@ void CPatternPath::SetSingle(uint8_t step) {
 }
 
 CRefString CPatternPath::Format() const {
-  CRefString text;
+  std::string text;
+  AppendTo(text);
+  return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void CPatternPath::AppendTo(std::string& text) const {
   for (uint8_t i = 0; i < length_; ++i) {
-    if (i != 0) text.AppendChar('.');
-    text.Append(CRefString::FromUnsigned(steps_[i], 0, 0, ' '));
+    if (i != 0) text += '.';
+    const uint8_t step = steps_[i];
+    if (step >= 100) text += static_cast<char>('0' + step / 100);
+    if (step >= 10) text += static_cast<char>('0' + step / 10 % 10);
+    text += static_cast<char>('0' + step % 10);
   }
-  return text;
 }

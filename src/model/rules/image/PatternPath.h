@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/strings/RefString.h"
 
@@ -52,6 +53,8 @@ class CPatternPath {
 
   // "1.2.3"; the empty text for a path of length 0.
   CRefString Format() const;
+  // The same text appended to `text`.
+  void AppendTo(std::string& text) const;
 
  private:
   uint8_t steps_[kMaxSteps] = {};
