@@ -34,21 +34,31 @@ const std::string& RuleText() {
   return text;
 }
 
-void StartScan(const std::string& text) {
-  SetRuleSourceText(CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size())));
+// The rule text as the scanner reads it, made once: each pass shares it
+// (the scanner only reads), so no pass pays for an 11 MB copy.
+const CRefString& RuleSource() {
+  static const CRefString source = [] {
+    const std::string& text = RuleText();
+    return CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size()));
+  }();
+  return source;
+}
+
+void StartScan() {
+  SetRuleSourceText(RuleSource());
   ResetRuleScanner();
 }
 
 void BM_ScanRuleText(benchmark::State& state) {
   CRuleSymbolTable::RegisterKeywords();
-  const std::string& text = RuleText();
+  (void)RuleSource();
   int64_t tokens = 0;
   for (auto _ : state) {
     const CRuleSymbolScope scope;
-    StartScan(text);
+    StartScan();
     while (ScanRuleToken() != 0) ++tokens;
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(RuleSource().GetLength()));
   state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
   SetRuleSourceText(CRefString());
 }
@@ -56,10 +66,10 @@ BENCHMARK(BM_ScanRuleText)->Unit(benchmark::kMillisecond);
 
 void BM_ScanAndParseRuleText(benchmark::State& state) {
   CRuleSymbolTable::RegisterKeywords();
-  const std::string& text = RuleText();
+  (void)RuleSource();
   for (auto _ : state) {
     const CRuleSymbolScope scope;
-    StartScan(text);
+    StartScan();
     if (ParseRuleSource() != 0) state.SkipWithError("the generated text does not parse");
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kLines,
