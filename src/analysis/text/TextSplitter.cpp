@@ -333,9 +333,9 @@ class CTextSplitter::CTokenScan {
     return kind;
   }
   // A lone straight double quotation mark becomes the quote token.
-  int FinishQuote(const char* quoteToken) {
+  int FinishQuote(bool opening) {
     if (acc_.Length() == 1 && acc_.Data()[0] == '"') {
-      s_.token_ = s_.QuoteToken(quoteToken);
+      s_.token_ = s_.QuoteToken(opening);
       return kTokenPunctuation;
     }
     return Finish(kTokenPunctuation);
@@ -484,7 +484,7 @@ class CTextSplitter::CTokenScan {
     if (IsWordClass(k)) {
       if (IsOpeningMark(acc_.Data(), before)) {
         Restore(a_);
-        return FinishQuote(kOpeningQuoteToken);
+        return FinishQuote(true);
       }
       if (IsOpeningMark(acc_.Data(), b_.accumulated)) {
         Restore(b_);
@@ -495,7 +495,7 @@ class CTextSplitter::CTokenScan {
       b_ = Mark();
     } else if (!IsMarkClass(k) || !IsSymbolPrefix(acc_.Data(), acc_.Length())) {
       Restore(b_);
-      return FinishQuote(kClosingQuoteToken);
+      return FinishQuote(false);
     }
     return kGoOn;
   }
@@ -558,9 +558,9 @@ const CRefString& CTextSplitter::SingleToken(char character) {
   return token;
 }
 
-const CRefString& CTextSplitter::QuoteToken(const char* text) {
-  CRefString& token = text == kOpeningQuoteToken ? openingQuote_ : closingQuote_;
-  if (token.IsEmpty()) token = text;
+const CRefString& CTextSplitter::QuoteToken(bool opening) {
+  CRefString& token = opening ? openingQuote_ : closingQuote_;
+  if (token.IsEmpty()) token = opening ? kOpeningQuoteToken : kClosingQuoteToken;
   return token;
 }
 
@@ -599,7 +599,7 @@ int CTextSplitter::ScanSimpleToken() {
   if (end - at > 1) {
     token_ = CRefString::FromBytes(text + at, end - at);
   } else if (first == '"') {
-    token_ = QuoteToken(kClosingQuoteToken);
+    token_ = QuoteToken(false);
   } else {
     token_ = SingleToken(static_cast<char>(first));
   }

@@ -196,8 +196,9 @@ class CTextSplitter : public CCountedBody {
   // The token of one character, made at its first use and shared by every
   // later token of that character (most punctuation, "a", "I").
   const CRefString& SingleToken(char character);
-  // The quote tokens, made at their first use and shared likewise.
-  const CRefString& QuoteToken(const char* text);
+  // The opening or the closing quote token, made at its first use and
+  // shared likewise.
+  const CRefString& QuoteToken(bool opening);
 
   struct SScan;
   template <bool Tagged>
