@@ -572,6 +572,20 @@ constexpr bool EndsToken(uint8_t k) {
   return k == kCharBlank || k == kCharTab || k == kCharControl;
 }
 
+// Whether the byte at `at` after a run of the kind (word or number) is a
+// mark the machine reads as ending the run, and a blank, a tab, a control
+// character or the end follows it. An apostrophe goes on with a word, and
+// "<" and the tagged kind's "\\" are read otherwise.
+template <bool Tagged>
+bool IsSimpleMarkAfterRun(const char* text, uint32_t length, uint32_t at, int kind) {
+  const auto mark = static_cast<uint8_t>(text[at]);
+  if (!IsMarkClass(kClassTable[mark]) || mark == '<' || (Tagged && mark == '\\') ||
+      (kind == kTokenWord && mark == '\'')) {
+    return false;
+  }
+  return at + 1 >= length || EndsToken(kClassTable[static_cast<uint8_t>(text[at + 1])]);
+}
+
 }  // namespace
 
 template <bool Tagged>
@@ -593,7 +607,17 @@ int CTextSplitter::ScanSimpleToken() {
   } else if (!IsMarkClass(k) || (Tagged && (first == '<' || first == '\\'))) {
     return kNotSimple;
   }
-  if (end < length && !EndsToken(kClassTable[static_cast<uint8_t>(text[end])])) return kNotSimple;
+  if (end < length && !EndsToken(kClassTable[static_cast<uint8_t>(text[end])])) {
+    // A run with one mark after it, then a blank or the end: the run is
+    // the token, the mark the next one; a period joins a word as its own.
+    if (kind == kTokenPunctuation || !IsSimpleMarkAfterRun<Tagged>(text, length, end, kind)) {
+      return kNotSimple;
+    }
+    if (kind == kTokenWord && text[end] == '.') {
+      ++end;
+      kind = kTokenWordPeriod;
+    }
+  }
   TakeGap();
   position_ = end;
   if (end - at > 1) {
