@@ -64,6 +64,31 @@ CRefString JoinWords(const CRefStringArray& words, uint32_t count) {
 
 }  // namespace phrase_look_up
 
+CRefString CSourceWordAnalyser::PhraseWordKey(const CRefString& word) {
+  const void* const body = word.GetBody();
+  if (body != nullptr) {
+    for (uint32_t k = 0; k < kPhraseKeyMemo; ++k) {
+      if (phraseKeyWords_[k].GetBody() == body) return phraseKeys_[k];
+    }
+  }
+  CRefString key = MakeKey(word);
+  if (body != nullptr) {
+    phraseKeyWords_[phraseKeyNext_] = word;
+    phraseKeys_[phraseKeyNext_] = key;
+    phraseKeyNext_ = (phraseKeyNext_ + 1) % kPhraseKeyMemo;
+  }
+  return key;
+}
+
+bool CSourceWordAnalyser::MayBeginPhrase(CDictionaryTable& host, const CRefString& key,
+                                         const uint32_t* ends, uint32_t count) {
+  for (uint32_t k = count; k >= 2; --k) {
+    // A failure is the prefix search's to meet and report.
+    if (host.ContainsKey(key.Left(ends[k - 1])) || host.HasFailed()) return true;
+  }
+  return false;
+}
+
 uint32_t CSourceWordAnalyser::LookUpPhraseLength(const CRefStringArray& words) {
   using namespace phrase_look_up;
   CDictionaryTable* const host = GetHost();
@@ -72,13 +97,23 @@ uint32_t CSourceWordAnalyser::LookUpPhraseLength(const CRefStringArray& words) {
   // found must end at one of them.
   uint32_t ends[kMaxPhraseWords] = {};
   uint32_t count = 0;
+  // Keys are made character by character, a blank staying a blank: the
+  // key of the joined words is the words' keys joined.
   CRefString key;
   while (count < words.GetCount() && count < kMaxPhraseWords &&
          IsPhraseWord(words.GetAt(count))) {
-    const CRefString longer = MakeKey(JoinWords(words, count + 1));
-    if (longer.GetLength() > kMaxKeyLength) break;
-    key = longer;
+    const CRefString wordKey = PhraseWordKey(words.GetAt(count));
+    const uint32_t joined = key.GetLength() + (count != 0 ? 1 : 0) + wordKey.GetLength();
+    if (joined > kMaxKeyLength) break;
+    if (count != 0) key.AppendChar(' ');
+    key.Append(wordKey);
     ends[count++] = key.GetLength();
+  }
+  // Most runs of words begin no expression; the prefix search, which
+  // reads the entry it ends on, is spared for them.
+  if (count >= 2 && !MayBeginPhrase(*host, key, ends, count)) {
+    TakeHostStatus();
+    return 0;
   }
   while (count >= 2) {
     CAnalysisWordHandle found = NewLookUpWord(currentWord_);
@@ -169,12 +204,14 @@ bool CSourceWordAnalyser::IsPhraseAcrossGrammar(const CRefStringArray& words, ui
 
 uint32_t CSourceWordAnalyser::AnalysePhrase(const CRefStringArray& words, uint8_t flag,
                                             CAttributeRecordListRef* records) {
+  // Most runs begin no expression: they are told before the run is copied.
+  uint32_t count = LookUpPhraseLength(words);
+  if (count < 2 || GetStatus() != 0) return 0;
   CRefStringArray run = words;
   CTransWord translation;
-  uint32_t count = 0;
   CRefString text;
-  for (;;) {
-    count = LookUpPhraseLength(run);
+  for (bool first = true;; first = false) {
+    if (!first) count = LookUpPhraseLength(run);
     if (count < 2 || GetStatus() != 0) return 0;
     text = phrase_look_up::JoinWords(run, count);
     translation = AnalyseWord(text, flag, nullptr);

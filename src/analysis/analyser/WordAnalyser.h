@@ -394,6 +394,16 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // How many of the list's first words the longest multi-word headword
   // takes (0: none of two words or more), by the chain's prefix search.
   uint32_t LookUpPhraseLength(const CRefStringArray& words);
+  // The dictionary key of a word of an expression. The runs of words a
+  // sentence asks about overlap, so the keys of the last words asked are
+  // kept (with the words, so that their texts stay as they were) and a word
+  // met again in the same string is not folded again.
+  CRefString PhraseWordKey(const CRefString& word);
+  // Whether the host may hold a headword of two words or more that begins
+  // the key: one of its beginnings that ends a word (`ends`, the first
+  // `count`) is a key of the host. False means certainly not.
+  bool MayBeginPhrase(CDictionaryTable& host, const CRefString& key, const uint32_t* ends,
+                      uint32_t count);
   // What a word of an expression reads as on its own.
   struct SPhraseWordReadings {
     // A definite article, a possessive or a demonstrative.
@@ -465,4 +475,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   static constexpr uint32_t kPartCacheGrownCapacity = 512;
   CTokenCache partCache_{kPartCacheCapacity, kPartCacheGrownCapacity};
   uint32_t splitPosition_ = 0;
+  // PhraseWordKey's words and their keys, replaced in turn.
+  static constexpr uint32_t kPhraseKeyMemo = 16;
+  CRefString phraseKeyWords_[kPhraseKeyMemo];
+  CRefString phraseKeys_[kPhraseKeyMemo];
+  uint32_t phraseKeyNext_ = 0;
 };

@@ -165,12 +165,24 @@ void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
 void CInputSentence::AddPhraseRecords() {
   if (services_ == nullptr) return;
   const uint32_t count = words_.GetCount();
+  // The runs of neighbouring positions overlap: each token is classified
+  // and straightened once, and one run array serves every position.
+  CRefStringArray texts;
+  CGrowableArray<uint8_t> isWord;
+  for (uint32_t j = 0; j < count; ++j) {
+    const CRefString& text = words_.GetText(j);
+    const bool word = ClassifyToken(text) == kTokenClassWord;
+    if (!texts.Add(word ? StraightApostrophes(text) : CRefString()) ||
+        !isWord.Add(word ? 1 : 0)) {
+      return;
+    }
+  }
+  CRefStringArray run;
   uint8_t sentenceStart = 1;
   for (uint32_t i = 0; i < count;) {
-    CRefStringArray run;
+    run.Truncate(0);
     for (uint32_t j = i; j < count && run.GetCount() < kPhraseLookAhead; ++j) {
-      const CRefString& text = words_.GetText(j);
-      if (ClassifyToken(text) != kTokenClassWord || !run.Add(StraightApostrophes(text))) break;
+      if (isWord.GetAt(j) == 0 || !run.Add(texts.GetAt(j))) break;
     }
     const uint8_t flag = sentenceStart;
     if (run.GetCount() != 0) sentenceStart = 0;

@@ -338,6 +338,8 @@ uint8_t ApplyWordLinks(const SWordLinkSentence& sentence, uint8_t allCapitals) {
     if (node.GetNodeType() == kNodeKindWord && !word_links::IsBlank(link)) {
       node = word_links::ApplyLink(sentence, i, node, link, text);
     }
+    // Once a word is not in capitals, the answer is 0 whatever follows.
+    if (allCapitals == 0) continue;
     if (node.GetSlotValueAt(path, kSlotAllCaps).GetNumber() != 0) {
       anyCapitals = true;
     } else if (node.GetSlotValueAt(path, kSlotLiteralWord).GetText().GetLength() > 1) {

@@ -45,7 +45,8 @@ bool CTextSegmenter::NextSegment(CRefString& gap, CRefString& token, int& kind) 
     return false;
   }
   kind = splitter_->NextToken();
-  gap = splitter_->GetGap();
+  // The gap was emptied above, and most tokens have none.
+  if (!splitter_->GetGap().IsEmpty()) gap = splitter_->GetGap();
   token = splitter_->GetToken();
   return kind != kTokenEnd;
 }

@@ -38,6 +38,25 @@ constexpr std::array<uint8_t, 256> MakeClassTable() {
 
 constexpr std::array<uint8_t, 256> kClassTable = MakeClassTable();
 
+// The bytes of the runs the token machine takes in one go, by class.
+// Spacing is what the extended kind skips before a protected stretch:
+// blanks, tabs and control characters.
+enum : uint8_t { kRunLetters = 1, kRunWord = 2, kRunBlanks = 4, kRunSpacing = 8 };
+
+constexpr std::array<uint8_t, 256> MakeRunTable() {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const uint8_t k = kClassTable[c];
+    if (k == kCharLetter) table[c] = kRunLetters | kRunWord;
+    if (k == kCharDigit) table[c] = kRunWord;
+    if (k == kCharBlank) table[c] = kRunBlanks | kRunSpacing;
+    if (k == kCharTab || k == kCharControl) table[c] = kRunSpacing;
+  }
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kRunTable = MakeRunTable();
+
 bool IsMarkClass(uint8_t k) {
   return k == kCharPunctuation || k == kCharOpenAngle || k == kCharHyphen || k == kCharCloseAngle;
 }
@@ -242,7 +261,7 @@ void CTextSplitter::CopyStateTo(CTextSplitter& copy) const {
   copy.accumulator_ = accumulator_;
 }
 
-int CTextSplitter::NextToken() { return RunTokenMachine(IsTagged()); }
+int CTextSplitter::NextToken() { return ScanToken<false>(); }
 
 int CTextSplitter::RunTokenMachine(bool tagged) {
   return tagged ? ScanToken<true>() : ScanToken<false>();
@@ -306,38 +325,38 @@ class CTextSplitter::CTokenScan {
     }
   }
   int Finish(int kind) {
-    s_.token_ = acc_.Take();
+    if (acc_.Length() == 1) {
+      s_.token_ = s_.SingleToken(acc_.Data()[0]);
+    } else {
+      s_.token_ = acc_.Take();
+    }
     return kind;
   }
   // A lone straight double quotation mark becomes the quote token.
-  int FinishQuote(const char* quoteToken) {
+  int FinishQuote(bool opening) {
     if (acc_.Length() == 1 && acc_.Data()[0] == '"') {
-      s_.token_ = quoteToken;
+      s_.token_ = s_.QuoteToken(opening);
       return kTokenPunctuation;
     }
     return Finish(kTokenPunctuation);
   }
-  void TakeGap() {
-    s_.gap_ = static_cast<CRefString&&>(s_.pendingGap_);
-    s_.pendingGap_.Empty();
-  }
+  void TakeGap() { s_.TakeGap(); }
   // The common stretches in one go: a run of letters (state 3) or of
   // letters and digits (state 4) only grows the token, and a run of blanks
   // before a token (state 0) is dropped; no byte of a run is "<", "\\",
   // "." or "'", so the tagged kind's reading and the states' other rows
   // never apply inside it.
-  uint32_t SkipRun(bool (*inRun)(uint8_t)) const {
+  uint32_t SkipRun(uint8_t run) const {
     uint32_t end = s_.position_;
-    while (end < length_ && inRun(kClassTable[static_cast<uint8_t>(text_[end])])) ++end;
+    // The text ends in a zero byte, which no run takes.
+    while ((kRunTable[static_cast<uint8_t>(text_[end])] & run) != 0) ++end;
     return end;
   }
-  void AppendRun(bool (*inRun)(uint8_t)) {
-    const uint32_t end = SkipRun(inRun);
+  void AppendRun(uint8_t run) {
+    const uint32_t end = SkipRun(run);
     acc_.AppendRun(s_.position_, end - s_.position_);
     s_.position_ = end;
   }
-  static bool IsLetterClass(uint8_t k) { return k == kCharLetter; }
-  static bool IsBlankClass(uint8_t k) { return k == kCharBlank; }
   // The punctuation run after a word; only its first four bytes matter,
   // since no word-break mark is longer than three.
   void StartLook() {
@@ -375,6 +394,7 @@ class CTextSplitter::CTokenScan {
       return kTaken;
     }
     if (!atEnd_ && ch_ == '<') {
+      if (TakeWholeTag()) return kTaken;
       inTag_ = true;
       s_.pendingGap_.AppendChar('<');
       return kTaken;
@@ -386,15 +406,28 @@ class CTextSplitter::CTokenScan {
     return kMachine;
   }
 
+  // A tag that closes before the text ends and before another "<" goes
+  // into the pending gap in one piece, as reading it byte by byte would
+  // leave it; any other one is read byte by byte. The "<" is read.
+  bool TakeWholeTag() {
+    const uint32_t open = s_.position_ - 1;
+    uint32_t at = s_.position_;
+    while (at < length_ && text_[at] != '>' && text_[at] != '<') ++at;
+    if (at >= length_ || text_[at] != '>') return false;
+    s_.position_ = at + 1;
+    s_.pendingGap_.Append(CRefString::FromBytes(text_ + open, s_.position_ - open));
+    return true;
+  }
+
   int BeforeToken(uint8_t k) {
     if (k == kCharLetter) {
       TakeGap();
       state_ = 3;
-      AppendRun(IsLetterClass);
+      AppendRun(kRunLetters);
     } else if (k == kCharDigit) {
       TakeGap();
       state_ = 4;
-      AppendRun(IsWordClass);
+      AppendRun(kRunWord);
     } else if (IsMarkClass(k)) {
       TakeGap();
       state_ = 5;
@@ -405,7 +438,7 @@ class CTextSplitter::CTokenScan {
       return kTokenEnd;
     } else {
       // Blanks between tokens are dropped.
-      s_.position_ = SkipRun(IsBlankClass);
+      s_.position_ = SkipRun(kRunBlanks);
       acc_.Empty(s_.position_);
     }
     return kGoOn;
@@ -418,7 +451,7 @@ class CTextSplitter::CTokenScan {
       StartLook();
       state_ = 7;
     } else if (k == kCharLetter || (!atEnd_ && ch_ == '\'')) {
-      AppendRun(IsLetterClass);
+      AppendRun(kRunLetters);
     } else if (k == kCharDigit) {
       state_ = 4;
     } else if (IsMarkClass(k) && ch_ != '<') {
@@ -434,7 +467,7 @@ class CTextSplitter::CTokenScan {
 
   int Mixed(uint8_t k) {
     if (IsWordClass(k)) {
-      AppendRun(IsWordClass);
+      AppendRun(kRunWord);
     } else if (IsMarkClass(k) && ch_ != '<') {
       StartLook();
       b_ = a_;
@@ -451,7 +484,7 @@ class CTextSplitter::CTokenScan {
     if (IsWordClass(k)) {
       if (IsOpeningMark(acc_.Data(), before)) {
         Restore(a_);
-        return FinishQuote(kOpeningQuoteToken);
+        return FinishQuote(true);
       }
       if (IsOpeningMark(acc_.Data(), b_.accumulated)) {
         Restore(b_);
@@ -462,7 +495,7 @@ class CTextSplitter::CTokenScan {
       b_ = Mark();
     } else if (!IsMarkClass(k) || !IsSymbolPrefix(acc_.Data(), acc_.Length())) {
       Restore(b_);
-      return FinishQuote(kClosingQuoteToken);
+      return FinishQuote(false);
     }
     return kGoOn;
   }
@@ -519,6 +552,84 @@ class CTextSplitter::CTokenScan {
   uint32_t lookLength_ = 0;
 };
 
+const CRefString& CTextSplitter::SingleToken(char character) {
+  CRefString& token = singleTokens_[static_cast<uint8_t>(character)];
+  if (token.IsEmpty()) token = CRefString::FromBytes(&character, 1);
+  return token;
+}
+
+const CRefString& CTextSplitter::QuoteToken(bool opening) {
+  CRefString& token = opening ? openingQuote_ : closingQuote_;
+  if (token.IsEmpty()) token = opening ? kOpeningQuoteToken : kClosingQuoteToken;
+  return token;
+}
+
+namespace {
+
+// The bytes that end a run as the token's last character when they follow
+// it: a blank, a tab or a control character (the text's end as well).
+constexpr bool EndsToken(uint8_t k) {
+  return k == kCharBlank || k == kCharTab || k == kCharControl;
+}
+
+// Whether the byte at `at` after a run of the kind (word or number) is a
+// mark the machine reads as ending the run, and a blank, a tab, a control
+// character or the end follows it. An apostrophe goes on with a word, and
+// "<" and the tagged kind's "\\" are read otherwise.
+template <bool Tagged>
+bool IsSimpleMarkAfterRun(const char* text, uint32_t length, uint32_t at, int kind) {
+  const auto mark = static_cast<uint8_t>(text[at]);
+  if (!IsMarkClass(kClassTable[mark]) || mark == '<' || (Tagged && mark == '\\') ||
+      (kind == kTokenWord && mark == '\'')) {
+    return false;
+  }
+  return at + 1 >= length || EndsToken(kClassTable[static_cast<uint8_t>(text[at + 1])]);
+}
+
+}  // namespace
+
+template <bool Tagged>
+int CTextSplitter::ScanSimpleToken() {
+  const char* const text = text_->GetText();
+  const uint32_t length = text_->GetLength();
+  // The text ends in a zero byte, which no run takes.
+  uint32_t at = position_;
+  while ((kRunTable[static_cast<uint8_t>(text[at])] & kRunBlanks) != 0) ++at;
+  if (at >= length) return kNotSimple;
+  const auto first = static_cast<uint8_t>(text[at]);
+  const uint8_t k = kClassTable[first];
+  uint32_t end = at + 1;
+  int kind = kTokenPunctuation;
+  if (k == kCharLetter || k == kCharDigit) {
+    const uint8_t run = k == kCharLetter ? kRunLetters : kRunWord;
+    while ((kRunTable[static_cast<uint8_t>(text[end])] & run) != 0) ++end;
+    kind = k == kCharLetter ? kTokenWord : kTokenNumber;
+  } else if (!IsMarkClass(k) || (Tagged && (first == '<' || first == '\\'))) {
+    return kNotSimple;
+  }
+  if (end < length && !EndsToken(kClassTable[static_cast<uint8_t>(text[end])])) {
+    // A run with one mark after it, then a blank or the end: the run is
+    // the token, the mark the next one; a period joins a word as its own.
+    if (kind == kTokenPunctuation || !IsSimpleMarkAfterRun<Tagged>(text, length, end, kind)) {
+      return kNotSimple;
+    }
+    if (kind == kTokenWord && text[end] == '.') {
+      ++end;
+      kind = kTokenWordPeriod;
+    }
+  }
+  TakeGap();
+  position_ = end;
+  if (end - at > 1) {
+    token_ = CRefString::FromBytes(text + at, end - at);
+  } else if (first == '"') {
+    token_ = QuoteToken(false);
+  } else {
+    token_ = SingleToken(static_cast<char>(first));
+  }
+  return kind;
+}
+
 template <bool Tagged>
 int CTextSplitter::ScanToken() {
   accumulator_.Empty();
@@ -528,6 +639,8 @@ int CTextSplitter::ScanToken() {
     gap_.Empty();
     return kTokenEnd;
   }
+  const int simple = ScanSimpleToken<Tagged>();
+  if (simple != kNotSimple) return simple;
   CTokenScan<Tagged> scan(*this);
   return scan.Run();
 }
@@ -702,6 +815,8 @@ CTextSplitter* CPlainTextSplitter::Clone() const {
   return copy;
 }
 
+int CTaggedTextSplitter::NextToken() { return RunTokenMachine(true); }
+
 CTextSplitter* CTaggedTextSplitter::Clone() const {
   CTaggedTextSplitter* const copy = NewSplitter<CTaggedTextSplitter>(*text_);
   if (copy != nullptr) CopyStateTo(*copy);
@@ -742,20 +857,22 @@ uint32_t CExtendedTextSplitter::FindEndMarker(const char* text, uint32_t length,
 }
 
 void CExtendedTextSplitter::TakeProtectedStretches() {
-  const std::string_view start = View(startMarker_);
-  const std::string_view end = View(endMarker_);
   const char* const text = text_->GetText();
   const uint32_t length = text_->GetLength();
   const auto skipBlanks = [&](uint32_t at) {
-    while (at < length) {
-      const uint8_t k = kClassTable[static_cast<uint8_t>(text[at])];
-      if (k != kCharControl && k != kCharBlank && k != kCharTab) break;
-      ++at;
-    }
+    while (at < length && (kRunTable[static_cast<uint8_t>(text[at])] & kRunSpacing) != 0) ++at;
     return at;
   };
   position_ = skipBlanks(position_);
-  if (start.empty() || end.empty()) return;
+  // Most tokens begin with something else than the start marker: its
+  // first byte tells them.
+  if (position_ >= length || startMarker_ == nullptr || startMarker_->IsEmpty() ||
+      text[position_] != startMarker_->GetText()[0]) {
+    return;
+  }
+  const std::string_view start = View(startMarker_);
+  const std::string_view end = View(endMarker_);
+  if (end.empty()) return;
   const std::string_view whole(text, length);
   uint32_t first = length;
   uint32_t last = length;

@@ -193,17 +193,43 @@ class CTextSplitter : public CCountedBody {
   CRefString pendingGap_;
 
  private:
+  // The token of one character, made at its first use and shared by every
+  // later token of that character (most punctuation, "a", "I").
+  const CRefString& SingleToken(char character);
+  // The opening or the closing quote token, made at its first use and
+  // shared likewise.
+  const CRefString& QuoteToken(bool opening);
+
   struct SScan;
   template <bool Tagged>
   class CTokenScan;
   template <bool Tagged>
   int ScanToken();
+  // The common tokens without the machine: blanks, then a run of letters,
+  // a run of letters and digits that begins with a digit, or one mark,
+  // followed by a blank, a tab, a control character or the end. Leaves
+  // the splitter as the machine would; kNotSimple, and nothing changed,
+  // for any other token.
+  static constexpr int kNotSimple = -1;
+  template <bool Tagged>
+  int ScanSimpleToken();
+  // Moves the pending gap into the gap.
+  void TakeGap() {
+    // Most tokens have no gap before them and none before the last one.
+    if (pendingGap_.GetBody() == nullptr && gap_.GetBody() == nullptr) return;
+    gap_ = static_cast<CRefString&&>(pendingGap_);
+    pendingGap_.Empty();
+  }
   // Reads the next character for the scanners other than the machine:
   // decodes an escape in the tagged kind. False at the end.
   bool ReadDecoded(const SScan& scan, uint8_t& c);
   // Moves a tag that starts at the position into the pending gap; false
   // when there is none (plain kinds, or no "<" here).
   bool TakeTag(const SScan& scan);
+
+  CRefString singleTokens_[256];
+  CRefString openingQuote_;
+  CRefString closingQuote_;
 };
 
 class CPlainTextSplitter : public CTextSplitter {
@@ -215,6 +241,7 @@ class CPlainTextSplitter : public CTextSplitter {
 class CTaggedTextSplitter : public CTextSplitter {
  public:
   using CTextSplitter::CTextSplitter;
+  int NextToken() override;
   CTextSplitter* Clone() const override;
 
  protected:

@@ -121,4 +121,36 @@ TEST_F(PhraseLookUpTest, WordsTheRecordCannotSpellEndTheSearch) {
   EXPECT_EQ(records.GetArray(), nullptr);
 }
 
+// The words' keys are folded one by one and joined: a word folded into
+// more letters ("ß", "ü") keeps the later words in their place, and a
+// headword of any member of the chain is found, whichever member holds the
+// words alone.
+TEST_F(PhraseLookUpTest, FoldedWordsFindTheHeadwordOfAnyMember) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish,
+                {"grüß gott\tAdv.\thello", "gott\tNoun\tgod", "heute\tAdv.\ttoday"});
+  AddDictionary(kLanguageGerman, kLanguageEnglish,
+                {"ab und zu\tAdv.\tnow and then", "zu\tPrep\tto"}, false, "second");
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  const struct {
+    std::vector<const char*> words;
+    uint32_t taken;
+  } cases[] = {
+      {{"Grüß", "Gott", "heute"}, 2},
+      {{"GRUESS", "gott"}, 2},
+      {{"ab", "und", "zu", "gehen"}, 3},
+      {{"Grüß", "Götter"}, 0},
+      {{"ab", "und", "zuletzt"}, 0},
+      // The same words again, now in other runs.
+      {{"heute", "ab", "und", "zu"}, 0},
+      {{"und", "zu"}, 0},
+      {{"Grüß", "Gott"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    CAttributeRecordListRef records;
+    EXPECT_EQ(analyser.AnalysePhrase(Words(c.words), 0, &records), c.taken);
+    EXPECT_EQ(analyser.GetStatus(), 0);
+  }
+}
+
 }  // namespace phrase_look_up_test

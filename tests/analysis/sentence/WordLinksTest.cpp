@@ -250,6 +250,8 @@ TEST_F(WordLinksTest, AllCapitalsFlagNeedsEveryFoundWordInCapitals) {
       // An unknown word has no found text and does not count.
       {{"THE", "xyzzy"}, 1},
       {{"THE", "house"}, 0},
+      {{"house", "THE", "."}, 0},
+      {{"xyzzy", "THE"}, 1},
       {{"the", "house"}, 0},
       {{",", "3"}, 0},
       {{}, 0},

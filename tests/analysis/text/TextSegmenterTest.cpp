@@ -103,6 +103,14 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
       {"a {{b}}, c", kSplitterExtended, {"[]a:0", "[{{b}}],:2", "[]c:0", "[]:7"}},
       // A start marker without an end marker is ordinary text.
       {"{{ open", kSplitterExtended, {"[]{:2", "[]{:2", "[]open:0", "[]:7"}},
+      {"{x} a {", kSplitterExtended,
+       {"[]{:2", "[]x:0", "[]}:2", "[]a:0", "[]{:2", "[]:7"}},
+      // Words, numbers and single marks closed by tabs, controls or the
+      // end; a lone quotation mark before a blank closes a quotation.
+      {"a\t7\x01,\t\" b", kSplitterPlain,
+       {"[]a:0", "[]7:1", "[],:2", "[]\"-:2", "[]b:0", "[]:7"}},
+      {"a < b", kSplitterPlain, {"[]a:0", "[]<:2", "[]b:0", "[]:7"}},
+      {"a <b> \\046 b", kSplitterTagged, {"[]a:0", "[<b>].:2", "[]b:0", "[]:7"}},
   };
   for (const SSegmentCase& c : cases) {
     EXPECT_EQ(SegmentText(c.text, c.type), c.segments) << "text \"" << c.text << "\" kind " << c.type;
@@ -135,6 +143,26 @@ TEST(TextSegmenter, NestedTagEndsTheTextWithTheSplitterStatusSet) {
   EXPECT_EQ(segmenter.GetSplitterStatus(), 0);
   EXPECT_TRUE(segmenter.NextSegment(gap, token, kind));
   EXPECT_EQ(Text(token), "word");
+}
+
+// Tokens of one character share their string: a caller that changes the
+// one it holds changes no other token.
+TEST(TextSegmenter, ChangedTokenLeavesLaterTokensAlone) {
+  const CRefString text("a, b, c.");
+  CTextSegmenter segmenter(text, kSplitterPlain);
+  CRefString gap;
+  CRefString token;
+  int kind = -1;
+  std::vector<CRefString> kept;
+  while (segmenter.NextSegment(gap, token, kind)) {
+    kept.push_back(token);
+    kept.back().SetAt(0, 'x');
+  }
+  segmenter.Restart();
+  EXPECT_EQ(SegmentAll(segmenter, text.GetLength()),
+            (std::vector<std::string>{"[]a:0", "[],:2", "[]b:0", "[],:2", "[]c.:6", "[]:7"}));
+  ASSERT_EQ(kept.size(), 5u);
+  EXPECT_EQ(Text(kept[1]), "x");
 }
 
 TEST(TextSegmenter, UnknownTypeReadsPlainText) {
