@@ -127,10 +127,11 @@ CObjectRef Group(int32_t kind, std::initializer_list<CObjectRef> children) {
 // not end cleanly.
 bool RunMain(CBenchRuleBase& rules, CCompiledProcedureCache& cache, CSecondProcedureCache& second,
              const CObjectRef& root, const CWordAnalyserRef& source,
-             const CWordAnalyserRef& target) {
+             const CWordAnalyserRef& target,
+             const CInstructionHandlerTable& handlers = DefaultInstructionHandlers()) {
   CSentenceContextRef context;
   CRuleMachine machine(CRuleMachine::kRunNormal, source, target, &context, &cache, &second,
-                       SProgressCallback());
+                       SProgressCallback(), handlers);
   if (!machine.Begin(CAttributeRecordListRef(), &rules, "main", root, false)) return false;
   (void)machine.Continue(0);
   return machine.GetStatus() == 0;
@@ -181,20 +182,36 @@ CBlockDyn ReadingTests() {
   return main.Build();
 }
 
-void BM_HasAttrOnWordsThroughAnObjectPath(benchmark::State& state) {
+// The machine's own handler table remembers each test's answer until an
+// instruction could change it: of the 1000 tests, the 990 that repeat an
+// earlier one are answered from that memo, as in real rule sets. A copy of
+// the table (as a test would stand its own handler in) turns the memo and
+// the fused jumps off: every test is asked of its word, the cost of a test
+// the run has not seen before.
+void HasAttrTests(benchmark::State& state, const CInstructionHandlerTable& handlers) {
   CBenchRuleBase rules(ReadingTests());
   CCompiledProcedureCache cache;
   CSecondProcedureCache second;
   const CObjectRef root = NounPhrases();
   for (auto _ : state) {
-    if (!RunMain(rules, cache, second, root, CWordAnalyserRef(), CWordAnalyserRef())) {
+    if (!RunMain(rules, cache, second, root, CWordAnalyserRef(), CWordAnalyserRef(), handlers)) {
       state.SkipWithError("a test answered false");
       break;
     }
   }
   state.SetItemsProcessed(state.iterations() * kTestsPerRun);
 }
+
+void BM_HasAttrOnWordsThroughAnObjectPath(benchmark::State& state) {
+  HasAttrTests(state, DefaultInstructionHandlers());
+}
 BENCHMARK(BM_HasAttrOnWordsThroughAnObjectPath);
+
+void BM_HasAttrOnWordsThroughAnObjectPathEachAsked(benchmark::State& state) {
+  const CInstructionHandlerTable copy = DefaultInstructionHandlers();
+  HasAttrTests(state, copy);
+}
+BENCHMARK(BM_HasAttrOnWordsThroughAnObjectPathEachAsked);
 
 // --- A verb-frame rule ---------------------------------------------------------------------
 
