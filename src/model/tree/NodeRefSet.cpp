@@ -1,8 +1,10 @@
 #include "model/tree/NodeRefSet.h"
 
+#include <new>
 #include <utility>
 
 #include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
@@ -30,6 +32,26 @@ thread_local int32_t CReferentStep::depth_ = 0;
 }  // namespace
 
 CNodeRefSet::CNodeRefSet(const CObjectRef& primary) { places_[0] = primary; }
+
+bool CNodeRefSet::SValues::IsBlank() const {
+  return source.IsNull() && source.GetStatus() == 0 && target.IsNull() &&
+         target.GetStatus() == 0 && sourceMask.IsNull() &&
+         sourceMask.GetBitCount() == CSlotTable::kSlotCount && sourceMask.GetStatus() == 0 &&
+         targetMask.IsNull() && targetMask.GetBitCount() == CSlotTable::kSlotCount &&
+         targetMask.GetStatus() == 0;
+}
+
+const CNodeRefSet::SValues& CNodeRefSet::GetValues() const {
+  static const CNeverDestroyed<SValues> blank;
+  return values_ != nullptr ? *values_ : blank.Get();
+}
+
+CNodeRefSet::SValues* CNodeRefSet::MakeValues() {
+  if (values_ != nullptr) return values_;
+  if (!ShouldFailAllocation(kGroupValueAllocations)) values_ = new (std::nothrow) SValues;
+  if (values_ == nullptr) status_ = kStatusOutOfMemory;
+  return values_;
+}
 
 const CObjectRef& CNodeRefSet::GetAt(uint32_t i) const {
   static const CNeverDestroyed<CObjectRef> empty;
@@ -161,10 +183,10 @@ void CNodeRefSet::SetOnPath(const CObjectPath& path, const CRefString& text,
 CTaggedValue CNodeRefSet::GetSlotValue(const CObjectPath& path, int32_t attribute) const {
   if (!CSlotTable::IsSlotNumber(attribute)) return CTaggedValue();
   const auto bit = static_cast<uint32_t>(attribute);
-  if (path.part == kPathPartNode) {
+  if (path.part == kPathPartNode && values_ != nullptr) {
     const bool target = path.side != kPathSideSource;
-    if ((target ? targetMask_ : sourceMask_).TestBit(bit)) {
-      return (target ? target_ : source_).GetSlot(attribute);
+    if ((target ? values_->targetMask : values_->sourceMask).TestBit(bit)) {
+      return (target ? values_->target : values_->source).GetSlot(attribute);
     }
   }
   const CReferentStep step;
@@ -176,9 +198,11 @@ void CNodeRefSet::SetSlotValue(const CObjectPath& path, int32_t attribute,
                                const CTaggedValue& value) {
   if (!CSlotTable::IsSlotNumber(attribute)) return;
   if (path.part == kPathPartNode) {
+    SValues* values = MakeValues();
+    if (values == nullptr) return;
     const bool target = path.side != kPathSideSource;
-    (target ? targetMask_ : sourceMask_).SetBit(static_cast<uint32_t>(attribute), true);
-    (target ? target_ : source_).SetSlot(attribute, value);
+    (target ? values->targetMask : values->sourceMask).SetBit(static_cast<uint32_t>(attribute), true);
+    (target ? values->target : values->source).SetSlot(attribute, value);
     return;
   }
   ForPart(path, [&](const CObjectRef& node) { node.SetSlotValueAt(path, attribute, value); });

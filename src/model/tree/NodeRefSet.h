@@ -12,12 +12,16 @@
 //
 // A value held inside its group node, which keeps it from closing a loop of
 // references (CGroupNode). Walks along referents are bounded all the same
-// (kMaxReferentDepth): a deeper chain answers the defaults. No operation
-// reports an error.
+// (kMaxReferentDepth): a deeper chain answers the defaults. Most groups
+// never store a value of their own, so the tables and masks live in a block
+// made on the first store; until then the group reads as having empty ones.
+// The only error reported is a block that could not be allocated: the store
+// is dropped and the status becomes 3000.
 #pragma once
 
 #include <cstdint>
 
+#include "base/core/AllocationFailure.h"
 #include "base/containers/BitSet.h"
 #include "base/strings/RefString.h"
 #include "model/grammar/SlotTable.h"
@@ -33,6 +37,10 @@ class CWordAnalyserRef;
 // nodes let be built.
 inline constexpr int32_t kMaxReferentDepth = 2048;
 
+// Where the blocks of a group's own values are allocated, for the
+// allocation seam.
+inline constexpr CAllocationSite kGroupValueAllocations{"group attribute values"};
+
 class CNodeRefSet {
  public:
   static constexpr uint32_t kPlaces = 8;
@@ -41,6 +49,7 @@ class CNodeRefSet {
   explicit CNodeRefSet(const CObjectRef& primary);
   CNodeRefSet(const CNodeRefSet&) = delete;
   CNodeRefSet& operator=(const CNodeRefSet&) = delete;
+  ~CNodeRefSet() { delete values_; }
 
   int32_t GetStatus() const { return status_; }
   uint32_t GetCount() const { return count_; }
@@ -86,11 +95,25 @@ class CNodeRefSet {
   template <typename Action>
   void ForPart(const CObjectPath& path, Action action) const;
 
+  // The values stored on the group itself, a table and a mask per side.
+  struct SValues {
+    CSlotTable source;
+    CBitSet sourceMask{CSlotTable::kSlotCount};
+    CSlotTable target;
+    CBitSet targetMask{CSlotTable::kSlotCount};
+
+    // As a new group has them: no table, no mask bytes, full-size masks.
+    bool IsBlank() const;
+  };
+
+  // The group's values; a shared blank block while it has none of its own.
+  const SValues& GetValues() const;
+  // The group's own block, made blank when there is none; null, with
+  // status 3000, when it cannot be allocated.
+  SValues* MakeValues();
+
   int32_t status_ = 0;
   CObjectRef places_[kPlaces];
   uint32_t count_ = 1;
-  CSlotTable source_;
-  CBitSet sourceMask_{CSlotTable::kSlotCount};
-  CSlotTable target_;
-  CBitSet targetMask_{CSlotTable::kSlotCount};
+  SValues* values_ = nullptr;  // owned; null until a value is stored
 };

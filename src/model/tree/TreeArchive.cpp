@@ -319,8 +319,9 @@ bool CTreeArchive::WriteFields(SFrame& frame, const CObjectRef*& next) {
         return true;
       }
       frame.step = kStepDone;
-      return WriteSlotTable(out, refs.source_) && WriteBitSet(out, refs.sourceMask_) &&
-             WriteSlotTable(out, refs.target_) && WriteBitSet(out, refs.targetMask_) &&
+      const CNodeRefSet::SValues& values = refs.GetValues();
+      return WriteSlotTable(out, values.source) && WriteBitSet(out, values.sourceMask) &&
+             WriteSlotTable(out, values.target) && WriteBitSet(out, values.targetMask) &&
              out.WriteInt32(static_cast<CGroupNode*>(node)->kind_);
     }
     case kClassIdPunct:
@@ -541,9 +542,18 @@ bool CTreeArchive::ReadFields(SFrame& frame, CObjectRef*& next) {
         return true;
       }
       frame.step = kStepDone;
-      return ReadSlotTable(in, refs.source_) && ReadBitSet(in, refs.sourceMask_) &&
-             ReadSlotTable(in, refs.target_) && ReadBitSet(in, refs.targetMask_) &&
-             in.ReadInt32(static_cast<CGroupNode*>(node)->kind_);
+      CNodeRefSet::SValues values;
+      if (!ReadSlotTable(in, values.source) || !ReadBitSet(in, values.sourceMask) ||
+          !ReadSlotTable(in, values.target) || !ReadBitSet(in, values.targetMask) ||
+          !in.ReadInt32(static_cast<CGroupNode*>(node)->kind_)) {
+        return false;
+      }
+      // A group that never stored a value of its own is read without a block.
+      if (values.IsBlank()) return true;
+      CNodeRefSet::SValues* own = refs.MakeValues();
+      if (own == nullptr) return Fail(kStatusOutOfMemory);
+      *own = values;
+      return true;
     }
     case kClassIdPunct:
     case kClassIdString: {

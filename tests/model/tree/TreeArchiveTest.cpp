@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/AllocationFailure.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
@@ -213,6 +215,32 @@ TEST(TreeArchiveTest, ATreeOfEveryKindComesBackEqual) {
   EXPECT_TRUE(read.GetChild(7).TestOpAt(CObjectPath(), CReadingOp(ReadingOpCategory, 20, CTaggedValue(0))));
   EXPECT_EQ(read.GetChild(7).GetSlotValueAt(Side(kPathSideTarget), 62).GetNumber(), 1);
   // Written again, the tree read gives the same bytes.
+  EXPECT_EQ(Write(read), bytes);
+}
+
+// A group's own values are read into a block of their own, made only for
+// a group that stored any; without memory for it the read fails whole.
+TEST(TreeArchiveTest, GroupValuesNeedTheirBlockOnlyWhenStored) {
+  const CObjectRef root = MakeParseTree();
+  const CObjectRef plain = MakeGroupNode(100, CObjectRef());
+  const CObjectRef valued = MakeGroupNode(101, CObjectRef());
+  valued.SetSlotValueAt(Side(kPathSideSource), 7, CTaggedValue());
+  root.AppendChild(plain);
+  const std::vector<uint8_t> plainBytes = Write(root);
+  root.AppendChild(valued);
+  const std::vector<uint8_t> bytes = Write(root);
+  {
+    CAllocationFailureScope failing(kGroupValueAllocations, 1);
+    EXPECT_FALSE(Read(plainBytes).IsEmpty());
+    int32_t status = -1;
+    EXPECT_TRUE(Read(bytes, &status).IsEmpty());
+    EXPECT_EQ(status, kStatusOutOfMemory);
+  }
+  const CObjectRef read = Read(bytes);
+  ASSERT_FALSE(read.IsEmpty());
+  // The empty value stored on the group still hides the (empty) primary.
+  EXPECT_EQ(read.GetChild(2).GetSlotValueAt(Side(kPathSideSource), 7).GetType(),
+            CTaggedValue::kTypeEmpty);
   EXPECT_EQ(Write(read), bytes);
 }
 
