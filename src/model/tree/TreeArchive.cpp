@@ -653,12 +653,14 @@ bool CTreeArchive::CheckTrees(uint32_t first) {
       continue;
     }
     if (!node->next_.IsEmpty() || !node->previous_.IsEmpty()) return Fail(kArchiveStatusDamaged);
-    // Walk the tree under this top, counting nodes and levels; the links
-    // are known to agree, so the walk ends.
-    const CParseNode* at = node;
+    // Walk the tree under this top, counting nodes and levels (each node's
+    // depth bound is its level); the links are known to agree, so the walk
+    // ends.
+    CParseNode* at = held_.GetAt(first + i).GetObject();
     int32_t depth = 0;
     for (;;) {
       ++reached;
+      at->depthBound_ = depth;
       if (!at->firstChild_.IsEmpty()) {
         if (++depth > kMaxTreeDepth) return Fail(kArchiveStatusDamaged);
         at = at->firstChild_.GetObject();

@@ -263,6 +263,9 @@ TEST(TreeArchiveTest, LongAndDeepTreesAreReadWithoutNesting) {
   CObjectRef bottom = deepRead;
   while (!bottom.GetFirstChild().IsEmpty()) bottom = bottom.GetFirstChild();
   EXPECT_EQ(CObjectRef::CountAncestors(bottom), kMaxTreeDepth);
+  // The tree read knows its depth: nothing more goes below its deepest node.
+  bottom.AppendChild(MakeMarkerNode(1));
+  EXPECT_TRUE(bottom.GetFirstChild().IsEmpty());
 }
 
 // A chain of `count` base nodes, each the only child of the one before, as
