@@ -315,7 +315,7 @@ bool CTreeArchive::WriteFields(SFrame& frame, const CObjectRef*& next) {
                WriteFields(frame, next);
       }
       if (frame.step == kStepPayload + 1 && frame.index < refs.count_) {
-        next = &refs.places_[frame.index++];
+        next = &refs.Place(frame.index++);
         return true;
       }
       frame.step = kStepDone;
@@ -532,13 +532,14 @@ bool CTreeArchive::ReadFields(SFrame& frame, CObjectRef*& next) {
         uint32_t count = 0;
         if (!in.ReadInt32(refs.status_) || !in.ReadUInt32(count)) return false;
         if (count > CNodeRefSet::kPlaces) return Fail(kArchiveStatusDamaged);
+        if (count > 1 && refs.MakeExtras() == nullptr) return Fail(kStatusOutOfMemory);
         refs.count_ = count;
         frame.step = kStepPayload + 1;
         frame.index = 0;
         return ReadFields(frame, next);
       }
       if (frame.step == kStepPayload + 1 && frame.index < refs.count_) {
-        next = &refs.places_[frame.index++];
+        next = &refs.Place(frame.index++);
         return true;
       }
       frame.step = kStepDone;
@@ -718,7 +719,7 @@ bool CTreeArchive::CheckReferences(uint32_t first) {
       const uint32_t at = stack.GetCount() - 1;
       const CNodeRefSet& refs = stack[at].group->refs_;
       if (stack[at].place < refs.count_) {
-        const CParseNode* next = refs.places_[stack[at].place++].GetObject();
+        const CParseNode* next = refs.Place(stack[at].place++).GetObject();
         uint32_t below = 0;
         if (!enter(next, below)) return false;
         if (below > stack[at].height) stack[at].height = below;

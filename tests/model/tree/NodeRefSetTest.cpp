@@ -165,6 +165,19 @@ TEST(NodeRefSetTest, AGroupValueWithoutMemoryIsDroppedWithStatus3000) {
   EXPECT_EQ(set.GetSlotValue(own, 24).GetNumber(), 2);
 }
 
+TEST(NodeRefSetTest, ASecondPlaceWithoutMemoryIsNotAdded) {
+  CNodeRefSet set{Named("a")};
+  {
+    CAllocationFailureScope failing(kGroupValueAllocations, 1);
+    set.Add(Named("b"));
+  }
+  EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(Places(set), "a");
+  set.Add(Named("c"));
+  set.Add(Named("d"));
+  EXPECT_EQ(Places(set), "a,c,d");
+}
+
 TEST(NodeRefSetTest, AttributeNumbersOutsideTheTableReadEmptyAndStoreNothing) {
   const CObjectRef a = Word("a");
   CNodeRefSet set{a};
