@@ -210,7 +210,8 @@ void CNodeRefSet::SetSlotValue(const CObjectPath& path, int32_t attribute,
     SValues* values = MakeValues();
     if (values == nullptr) return;
     const bool target = path.side != kPathSideSource;
-    (target ? values->targetMask : values->sourceMask).SetBit(static_cast<uint32_t>(attribute), true);
+    CBitSet& mask = target ? values->targetMask : values->sourceMask;
+    mask.SetBit(static_cast<uint32_t>(attribute), true);
     (target ? values->target : values->source).SetSlot(attribute, value);
     return;
   }

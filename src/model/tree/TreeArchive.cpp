@@ -726,10 +726,11 @@ bool CTreeArchive::CheckTrees(uint32_t first) {
     if (!node->next_.IsEmpty() || !node->previous_.IsEmpty()) return Fail(kArchiveStatusDamaged);
     // Walk the tree under this top, counting nodes and levels; the links
     // are known to agree, so the walk ends.
-    const bool fits = VisitTree(held_.GetAt(first + i).GetObject(), [&](CParseNode*, int32_t level) {
-      ++reached;
-      return level <= kMaxTreeDepth;
-    });
+    const bool fits = VisitTree(held_.GetAt(first + i).GetObject(),
+                                [&](CParseNode*, int32_t level) {
+                                  ++reached;
+                                  return level <= kMaxTreeDepth;
+                                });
     if (!fits) return Fail(kArchiveStatusDamaged);
   }
   // Nodes no top reaches hang in a cycle of parent links.
