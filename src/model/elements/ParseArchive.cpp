@@ -35,6 +35,13 @@ bool Damaged(CParseArchive& archive) {
   return false;
 }
 
+// True for the stored form of the all-zero tagged value (type empty, status
+// 0, no text, number 0); false for null.
+bool IsZeroTaggedValue(const uint8_t* stored) {
+  static constexpr uint8_t kZero[kArchiveMinTaggedValueBytes] = {};
+  return stored != nullptr && std::memcmp(stored, kZero, sizeof kZero) == 0;
+}
+
 bool OutOfMemory(CParseArchive& archive) {
   archive.SetFailure(kStatusOutOfMemory);
   return false;
@@ -125,22 +132,6 @@ bool CParseArchive::ReadBytes(uint8_t* bytes, uint32_t count) {
   const uint8_t* at = TakeBytes(count);
   if (at == nullptr) return false;
   if (count != 0) std::memcpy(bytes, at, count);
-  return true;
-}
-
-bool CParseArchive::ReadByte(uint8_t& value) { return ReadBytes(&value, 1); }
-
-bool CParseArchive::ReadUInt32(uint32_t& value) {
-  const uint8_t* at = TakeBytes(4);
-  if (at == nullptr) return false;
-  value = GetUInt32Unchecked(at);
-  return true;
-}
-
-bool CParseArchive::ReadInt32(int32_t& value) {
-  const uint8_t* at = TakeBytes(4);
-  if (at == nullptr) return false;
-  value = GetInt32Unchecked(at);
   return true;
 }
 
@@ -347,6 +338,13 @@ bool ReadSlotTable(CParseArchive& archive, CSlotTable& table) {
   if (!table.MakeUnique()) return OutOfMemory(archive);
   for (int32_t slot = 0; slot < CSlotTable::kSlotCount; ++slot) {
     items.BeginItem();
+    // Most slots of a reading hold the empty value with every member 0,
+    // which a slot never written answers as well: those are passed over
+    // rather than stored, so the table's body holds only the real values.
+    if (IsZeroTaggedValue(archive.PeekBytes(kArchiveMinTaggedValueBytes))) {
+      static_cast<void>(archive.TakeBytes(kArchiveMinTaggedValueBytes));
+      continue;
+    }
     CTaggedValue value;
     if (!ReadTaggedValue(archive, value)) return false;
     table.SetSlot(slot, value);

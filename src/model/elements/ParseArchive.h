@@ -41,6 +41,7 @@
 #include <cstdint>
 
 #include "base/core/AllocationFailure.h"
+#include "base/strings/ByteCoding.h"
 #include "base/strings/RefString.h"
 #include "base/core/Status.h"
 
@@ -98,15 +99,40 @@ class CParseArchive {
 
   // Reading, at the read position. False, with the value left as it was,
   // when the status is set or the bytes are not free (GetFreeBytes).
-  [[nodiscard]] bool ReadByte(uint8_t& value);
-  [[nodiscard]] bool ReadInt32(int32_t& value);
-  [[nodiscard]] bool ReadUInt32(uint32_t& value);
+  // The numbers are read in place when their bytes are free; the checked
+  // path sets the status when they are not.
+  [[nodiscard]] bool ReadByte(uint8_t& value) {
+    const uint8_t* at = TakeFree(1);
+    if (at == nullptr) return ReadBytes(&value, 1);
+    value = *at;
+    return true;
+  }
+  [[nodiscard]] bool ReadInt32(int32_t& value) {
+    const uint8_t* at = TakeFree(4);
+    if (at == nullptr) at = TakeBytes(4);
+    if (at == nullptr) return false;
+    value = GetInt32Unchecked(at);
+    return true;
+  }
+  [[nodiscard]] bool ReadUInt32(uint32_t& value) {
+    const uint8_t* at = TakeFree(4);
+    if (at == nullptr) at = TakeBytes(4);
+    if (at == nullptr) return false;
+    value = GetUInt32Unchecked(at);
+    return true;
+  }
   // Length 0 gives the null string; the characters are claimed (Claim).
   [[nodiscard]] bool ReadString(CRefString& text);
   [[nodiscard]] bool ReadBytes(uint8_t* bytes, uint32_t count);
   // The next `count` bytes in place, good until the next write; null when
   // they are not free.
   [[nodiscard]] const uint8_t* TakeBytes(uint32_t count);
+  // The next `count` free bytes in place without taking them; null when
+  // they are not free (nothing is marked).
+  [[nodiscard]] const uint8_t* PeekBytes(uint32_t count) const {
+    return status_ == 0 && count <= GetFreeBytes() && bytes_ != nullptr ? bytes_ + position_
+                                                                         : nullptr;
+  }
 
   // A count just read from the stream, whose items each take at least
   // `minItemBytes` bytes: true when that many items fit into the free
@@ -150,6 +176,13 @@ class CParseArchive {
     return Grow(count);
   }
   bool Grow(uint32_t count);
+  // The next `count` bytes, taken, when they are free and the status is 0;
+  // null (nothing taken or marked) otherwise.
+  const uint8_t* TakeFree(uint32_t count) {
+    const uint8_t* at = PeekBytes(count);
+    if (at != nullptr) position_ += count;
+    return at;
+  }
   // True when `count` free bytes can be read; else marks the archive
   // damaged.
   bool Take(uint32_t count);

@@ -8,7 +8,8 @@
 // references (it would then answer through itself without end, and the
 // counted references would keep each other alive). The search is bounded
 // (kMaxReferenceSearch groups); a node that leads to more groups than that
-// is refused as well. Nothing sets a status.
+// is refused as well. Only a failed allocation of the group's own values
+// sets a status (the reference set's, 3000).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,10 @@
 #include "model/tree/NodeRefSet.h"
 
+#include <new>
 #include <utility>
 
 #include "base/core/NeverDestroyed.h"
+#include "base/core/Status.h"
 #include "model/elements/WordAnalyserRef.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
@@ -29,43 +31,71 @@ thread_local int32_t CReferentStep::depth_ = 0;
 
 }  // namespace
 
-CNodeRefSet::CNodeRefSet(const CObjectRef& primary) { places_[0] = primary; }
+CNodeRefSet::CNodeRefSet(const CObjectRef& primary) : primary_(primary) {}
+
+bool CNodeRefSet::SValues::IsBlank() const {
+  return source.IsNull() && source.GetStatus() == 0 && target.IsNull() &&
+         target.GetStatus() == 0 && sourceMask.IsNull() &&
+         sourceMask.GetBitCount() == CSlotTable::kSlotCount && sourceMask.GetStatus() == 0 &&
+         targetMask.IsNull() && targetMask.GetBitCount() == CSlotTable::kSlotCount &&
+         targetMask.GetStatus() == 0;
+}
+
+const CNodeRefSet::SValues& CNodeRefSet::GetValues() const {
+  static const CNeverDestroyed<SValues> blank;
+  return extras_ != nullptr ? extras_->values : blank.Get();
+}
+
+CNodeRefSet::SExtras* CNodeRefSet::MakeExtras() {
+  if (extras_ != nullptr) return extras_;
+  if (!ShouldFailAllocation(kGroupValueAllocations)) extras_ = new (std::nothrow) SExtras;
+  if (extras_ == nullptr) status_ = kStatusOutOfMemory;
+  return extras_;
+}
+
+CNodeRefSet::SValues* CNodeRefSet::MakeValues() {
+  SExtras* extras = MakeExtras();
+  return extras != nullptr ? &extras->values : nullptr;
+}
 
 const CObjectRef& CNodeRefSet::GetAt(uint32_t i) const {
   static const CNeverDestroyed<CObjectRef> empty;
-  return i < count_ ? places_[i] : empty.Get();
+  return i < count_ ? Place(i) : empty.Get();
 }
 
 void CNodeRefSet::Add(const CObjectRef& node) {
   if (count_ >= kPlaces || node.IsEmpty()) return;
-  places_[count_++] = node;
+  if (count_ > 0 && MakeExtras() == nullptr) return;
+  Place(count_++) = node;
 }
 
 void CNodeRefSet::Remove(const CObjectRef& node) {
   if (node.IsEmpty()) return;
-  if (count_ > 0 && places_[0].IsSame(node)) places_[0].Release();
+  if (count_ > 0 && Place(0).IsSame(node)) Place(0).Release();
   uint32_t i = 1;
   while (i < count_) {
-    if (!places_[i].IsSame(node)) {
+    if (!Place(i).IsSame(node)) {
       ++i;
       continue;
     }
     // The handle leaves the set before it is released: releasing it may
     // free nodes whose destruction reaches this set's group again.
-    CObjectRef removed = std::move(places_[i]);
-    for (uint32_t j = i; j + 1 < count_; ++j) places_[j] = std::move(places_[j + 1]);
+    CObjectRef removed = std::move(Place(i));
+    for (uint32_t j = i; j + 1 < count_; ++j) Place(j) = std::move(Place(j + 1));
     --count_;
   }
 }
 
 void CNodeRefSet::SetPrimary(const CObjectRef& node) {
-  places_[0] = node;
+  Place(0) = node;
   if (count_ == 0) count_ = 1;
 }
 
 void CNodeRefSet::DropAll() {
-  for (CObjectRef& place : places_) {
-    CObjectRef dropped = std::move(place);
+  CObjectRef dropped = std::move(primary_);
+  if (extras_ == nullptr) return;
+  for (CObjectRef& place : extras_->more) {
+    CObjectRef droppedMore = std::move(place);
   }
 }
 
@@ -74,19 +104,19 @@ void CNodeRefSet::ForPart(const CObjectPath& path, Action action) const {
   const CReferentStep step;
   if (!step.IsAllowed() || count_ == 0) return;
   if (path.part == kPathPartPrimary) {
-    action(places_[0]);
+    action(Place(0));
   } else if (path.part == kPathPartReferents) {
-    for (uint32_t i = 0; i < count_; ++i) action(places_[i]);
+    for (uint32_t i = 0; i < count_; ++i) action(Place(i));
   }
 }
 
 bool CNodeRefSet::TestOp(const CObjectPath& path, const CReadingOp& op) const {
   const CReferentStep step;
   if (!step.IsAllowed() || count_ == 0) return false;
-  if (path.part == kPathPartPrimary) return places_[0].TestOpAt(path, op);
+  if (path.part == kPathPartPrimary) return Place(0).TestOpAt(path, op);
   if (path.part != kPathPartReferents) return false;
   for (uint32_t i = 0; i < count_; ++i) {
-    if (!places_[i].TestOpAt(path, op)) return false;
+    if (!Place(i).TestOpAt(path, op)) return false;
   }
   return true;
 }
@@ -94,10 +124,10 @@ bool CNodeRefSet::TestOp(const CObjectPath& path, const CReadingOp& op) const {
 bool CNodeRefSet::TestOpEx(const CObjectPath& path, const CReadingOp& op) const {
   const CReferentStep step;
   if (!step.IsAllowed() || count_ == 0) return false;
-  if (path.part == kPathPartPrimary) return places_[0].TestOpExAt(path, op);
+  if (path.part == kPathPartPrimary) return Place(0).TestOpExAt(path, op);
   if (path.part != kPathPartReferents) return false;
   for (uint32_t i = 0; i < count_; ++i) {
-    if (!places_[i].TestOpExAt(path, op)) return false;
+    if (!Place(i).TestOpExAt(path, op)) return false;
   }
   return true;
 }
@@ -107,8 +137,8 @@ bool CNodeRefSet::Matches(const CObjectRef& other, int32_t first, int32_t second
   if (!step.IsAllowed()) return false;
   bool any = false;
   for (uint32_t i = 0; i < count_; ++i) {
-    if (places_[i].IsEmpty()) continue;
-    if (!places_[i].Matches(other, first, second)) return false;
+    if (Place(i).IsEmpty()) continue;
+    if (!Place(i).Matches(other, first, second)) return false;
     any = true;
   }
   return any;
@@ -119,8 +149,8 @@ bool CNodeRefSet::CompareSlotValues(const CObjectRef& other, int32_t first, int3
   if (!step.IsAllowed()) return false;
   bool any = false;
   for (uint32_t i = 0; i < count_; ++i) {
-    if (places_[i].IsEmpty()) continue;
-    if (!places_[i].CompareSlotValues(other, first, second)) return false;
+    if (Place(i).IsEmpty()) continue;
+    if (!Place(i).CompareSlotValues(other, first, second)) return false;
     any = true;
   }
   return any;
@@ -161,24 +191,28 @@ void CNodeRefSet::SetOnPath(const CObjectPath& path, const CRefString& text,
 CTaggedValue CNodeRefSet::GetSlotValue(const CObjectPath& path, int32_t attribute) const {
   if (!CSlotTable::IsSlotNumber(attribute)) return CTaggedValue();
   const auto bit = static_cast<uint32_t>(attribute);
-  if (path.part == kPathPartNode) {
+  if (path.part == kPathPartNode && extras_ != nullptr) {
+    const SValues& values = extras_->values;
     const bool target = path.side != kPathSideSource;
-    if ((target ? targetMask_ : sourceMask_).TestBit(bit)) {
-      return (target ? target_ : source_).GetSlot(attribute);
+    if ((target ? values.targetMask : values.sourceMask).TestBit(bit)) {
+      return (target ? values.target : values.source).GetSlot(attribute);
     }
   }
   const CReferentStep step;
   if (!step.IsAllowed() || count_ == 0) return CTaggedValue();
-  return places_[0].GetSlotValueAt(path, attribute);
+  return Place(0).GetSlotValueAt(path, attribute);
 }
 
 void CNodeRefSet::SetSlotValue(const CObjectPath& path, int32_t attribute,
                                const CTaggedValue& value) {
   if (!CSlotTable::IsSlotNumber(attribute)) return;
   if (path.part == kPathPartNode) {
+    SValues* values = MakeValues();
+    if (values == nullptr) return;
     const bool target = path.side != kPathSideSource;
-    (target ? targetMask_ : sourceMask_).SetBit(static_cast<uint32_t>(attribute), true);
-    (target ? target_ : source_).SetSlot(attribute, value);
+    CBitSet& mask = target ? values->targetMask : values->sourceMask;
+    mask.SetBit(static_cast<uint32_t>(attribute), true);
+    (target ? values->target : values->source).SetSlot(attribute, value);
     return;
   }
   ForPart(path, [&](const CObjectRef& node) { node.SetSlotValueAt(path, attribute, value); });
@@ -188,7 +222,7 @@ CTaggedValue CNodeRefSet::QueryValue(const CObjectPath& path, int32_t kind,
                                      const CRefString& value) const {
   const CReferentStep step;
   if (!step.IsAllowed() || count_ == 0) return CTaggedValue();
-  return places_[0].QueryValueAt(path, kind, value);
+  return Place(0).QueryValueAt(path, kind, value);
 }
 
 namespace {
@@ -206,15 +240,15 @@ void AppendAddress(CRefString& text, const CObjectRef& node) {
 
 CRefString CNodeRefSet::Format() const {
   CRefString text("{");
-  if (count_ == 0 || places_[0].IsEmpty()) {
+  if (count_ == 0 || Place(0).IsEmpty()) {
     text.AppendText("NONE");
   } else {
-    AppendAddress(text, places_[0]);
+    AppendAddress(text, Place(0));
   }
   for (uint32_t i = 1; i < count_; ++i) {
-    if (places_[i].IsEmpty()) continue;
+    if (Place(i).IsEmpty()) continue;
     text.AppendText(", ");
-    AppendAddress(text, places_[i]);
+    AppendAddress(text, Place(i));
   }
   text.AppendChar('}');
   return text;

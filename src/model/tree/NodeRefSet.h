@@ -12,12 +12,17 @@
 //
 // A value held inside its group node, which keeps it from closing a loop of
 // references (CGroupNode). Walks along referents are bounded all the same
-// (kMaxReferentDepth): a deeper chain answers the defaults. No operation
-// reports an error.
+// (kMaxReferentDepth): a deeper chain answers the defaults. Most groups
+// stand for one node and never store a value of their own, so places 1 to
+// 7, the tables and the masks live in a block made when a second place or a
+// first value is stored; until then the group reads as having empty ones.
+// The only error reported is a block that could not be allocated: the store
+// is dropped and the status becomes 3000.
 #pragma once
 
 #include <cstdint>
 
+#include "base/core/AllocationFailure.h"
 #include "base/containers/BitSet.h"
 #include "base/strings/RefString.h"
 #include "model/grammar/SlotTable.h"
@@ -33,6 +38,10 @@ class CWordAnalyserRef;
 // nodes let be built.
 inline constexpr int32_t kMaxReferentDepth = 2048;
 
+// Where the blocks of a group's further places and own values are
+// allocated, for the allocation seam.
+inline constexpr CAllocationSite kGroupValueAllocations{"group places and values"};
+
 class CNodeRefSet {
  public:
   static constexpr uint32_t kPlaces = 8;
@@ -41,6 +50,7 @@ class CNodeRefSet {
   explicit CNodeRefSet(const CObjectRef& primary);
   CNodeRefSet(const CNodeRefSet&) = delete;
   CNodeRefSet& operator=(const CNodeRefSet&) = delete;
+  ~CNodeRefSet() { delete extras_; }
 
   int32_t GetStatus() const { return status_; }
   uint32_t GetCount() const { return count_; }
@@ -86,11 +96,36 @@ class CNodeRefSet {
   template <typename Action>
   void ForPart(const CObjectPath& path, Action action) const;
 
+  // The values stored on the group itself, a table and a mask per side.
+  struct SValues {
+    CSlotTable source;
+    CBitSet sourceMask{CSlotTable::kSlotCount};
+    CSlotTable target;
+    CBitSet targetMask{CSlotTable::kSlotCount};
+
+    // As a new group has them: no table, no mask bytes, full-size masks.
+    bool IsBlank() const;
+  };
+
+  // Everything beyond place 0.
+  struct SExtras {
+    CObjectRef more[kPlaces - 1];  // places 1 to 7
+    SValues values;
+  };
+
+  // The group's values; a shared blank block while it has none of its own.
+  const SValues& GetValues() const;
+  // The group's own block, made (blank, places empty) when there is none;
+  // null, with status 3000, when it cannot be allocated.
+  SExtras* MakeExtras();
+  SValues* MakeValues();
+  // Place i. REQUIRES: i is 0 or below the count (places past 0 are in the
+  // block, which a count above 1 has).
+  CObjectRef& Place(uint32_t i) { return i == 0 ? primary_ : extras_->more[i - 1]; }
+  const CObjectRef& Place(uint32_t i) const { return i == 0 ? primary_ : extras_->more[i - 1]; }
+
   int32_t status_ = 0;
-  CObjectRef places_[kPlaces];
   uint32_t count_ = 1;
-  CSlotTable source_;
-  CBitSet sourceMask_{CSlotTable::kSlotCount};
-  CSlotTable target_;
-  CBitSet targetMask_{CSlotTable::kSlotCount};
+  CObjectRef primary_;
+  SExtras* extras_ = nullptr;  // owned; null until needed
 };

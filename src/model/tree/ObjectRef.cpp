@@ -161,26 +161,43 @@ int32_t CObjectRef::CountAncestors(const CObjectRef& node) {
 // Tree edits. Each works on copies of its references, so that a reference
 // handed in that lives inside a node being relinked cannot vanish halfway.
 
+int32_t CObjectRef::CountLevels(CParseNode* node) {
+  int32_t levels = 0;
+  for (const CParseNode* step = node; step != nullptr; step = step->parent_.GetObject()) ++levels;
+  // The count is exact: the node's bound becomes it.
+  node->depthBound_ = levels - 1;
+  return levels;
+}
+
 bool CObjectRef::CanPlaceUnder(const CObjectRef& parent, const CObjectRef& node) {
   const CParseNode* top = node.GetObject();
-  // Levels from the top of the parent's tree down to the new child. The
-  // walk is bounded because no tree is deeper than the limit.
-  int32_t levels = 0;
-  for (const CParseNode* step = parent.GetObject(); step != nullptr;
-       step = step->parent_.GetObject()) {
-    if (step == top) return false;
-    ++levels;
+  CParseNode* under = parent.GetObject();
+  if (top == under) return false;
+  // Levels from the top of the parent's tree down to the new child: the
+  // parent's bound first, which never counts too few; the levels are
+  // counted only when the bound leaves no room, so that a refusal is exact.
+  int32_t levels = under->depthBound_ + 1;
+  bool counted = false;
+  if (levels > kMaxTreeDepth) {
+    levels = CountLevels(under);
+    counted = true;
+    if (levels > kMaxTreeDepth) return false;
   }
-  const int32_t allowed = kMaxTreeDepth - levels;  // height left for the subtree
-  if (allowed < 0) return false;
-  // The height of the node's subtree, walked along its links without
-  // nesting; it stops as soon as the subtree is known not to fit.
+  // The node's subtree, walked along its links without nesting: it must not
+  // hold the parent (the node would become its own ancestor), and its height
+  // must fit below the parent. The walk stops as soon as either fails.
   const CParseNode* at = top;
   int32_t depth = 0;
   for (;;) {
     if (!at->firstChild_.IsEmpty()) {
-      if (++depth > allowed) return false;
       at = at->firstChild_.GetObject();
+      if (at == under) return false;
+      if (++depth > kMaxTreeDepth - levels) {
+        if (counted) return false;
+        levels = CountLevels(under);
+        counted = true;
+        if (depth > kMaxTreeDepth - levels) return false;
+      }
       continue;
     }
     while (at != top && at->next_.IsEmpty()) {
@@ -189,6 +206,27 @@ bool CObjectRef::CanPlaceUnder(const CObjectRef& parent, const CObjectRef& node)
     }
     if (at == top) return true;
     at = at->next_.GetObject();
+    if (at == under) return false;
+  }
+}
+
+void CObjectRef::SetDepthBounds(CParseNode* node, int32_t depth) {
+  // The subtree is known to fit, so the walk's levels stay bounded.
+  CParseNode* at = node;
+  node->depthBound_ = depth;
+  for (;;) {
+    if (!at->firstChild_.IsEmpty()) {
+      at = at->firstChild_.GetObject();
+      at->depthBound_ = ++depth;
+      continue;
+    }
+    while (at != node && at->next_.IsEmpty()) {
+      at = at->parent_.GetObject();
+      --depth;
+    }
+    if (at == node) return;
+    at = at->next_.GetObject();
+    at->depthBound_ = depth;
   }
 }
 
@@ -203,6 +241,8 @@ void CObjectRef::Unlink() const {
   // never looks as if only its children held it.
   --p->internalCount_;
   node->parent_.Release();
+  // The node is a top now; the bounds below it stay above their new depths.
+  node->depthBound_ = 0;
   const CObjectRef previous = std::move(node->previous_);
   const CObjectRef next = std::move(node->next_);
   if (p->firstChild_.IsSame(self)) p->firstChild_ = next;
@@ -228,14 +268,7 @@ void CObjectRef::InsertAfter(const CObjectRef& node) const {
   if (!parent.IsEmpty() && !CanPlaceUnder(parent, item)) return;
   if (!item.GetParent().IsEmpty()) item.DetachFromTree();
   if (parent.IsEmpty()) return;
-  CParseNode* me = self.GetObject();
-  CParseNode* x = item.GetObject();
-  ++parent.GetObject()->internalCount_;
-  x->next_ = me->next_;
-  x->parent_ = parent;
-  x->previous_ = self;
-  me->next_ = item;
-  if (!x->next_.IsEmpty()) x->next_.GetObject()->previous_ = item;
+  LinkAfter(parent, self, item);
 }
 
 void CObjectRef::InsertBefore(const CObjectRef& node) const {
@@ -246,32 +279,54 @@ void CObjectRef::InsertBefore(const CObjectRef& node) const {
   if (!parent.IsEmpty() && !CanPlaceUnder(parent, item)) return;
   if (!item.GetParent().IsEmpty()) item.DetachFromTree();
   if (parent.IsEmpty()) return;
-  CParseNode* p = parent.GetObject();
-  CParseNode* me = self.GetObject();
-  CParseNode* x = item.GetObject();
-  ++p->internalCount_;
-  x->next_ = self;
-  x->parent_ = parent;
-  x->previous_ = me->previous_;
-  me->previous_ = item;
-  if (!x->previous_.IsEmpty()) {
-    x->previous_.GetObject()->next_ = item;
-  } else if (p->firstChild_.IsSame(self)) {
-    p->firstChild_ = item;
-  }
+  LinkBefore(parent, self, item);
 }
 
+void CObjectRef::LinkAfter(const CObjectRef& parent, const CObjectRef& sibling,
+                           const CObjectRef& node) {
+  CParseNode* me = sibling.GetObject();
+  CParseNode* x = node.GetObject();
+  ++parent.GetObject()->internalCount_;
+  x->next_ = me->next_;
+  x->parent_ = parent;
+  x->previous_ = sibling;
+  me->next_ = node;
+  if (!x->next_.IsEmpty()) x->next_.GetObject()->previous_ = node;
+  SetDepthBounds(x, parent.GetObject()->depthBound_ + 1);
+}
+
+void CObjectRef::LinkBefore(const CObjectRef& parent, const CObjectRef& sibling,
+                            const CObjectRef& node) {
+  CParseNode* p = parent.GetObject();
+  CParseNode* me = sibling.GetObject();
+  CParseNode* x = node.GetObject();
+  ++p->internalCount_;
+  x->next_ = sibling;
+  x->parent_ = parent;
+  x->previous_ = me->previous_;
+  me->previous_ = node;
+  if (!x->previous_.IsEmpty()) {
+    x->previous_.GetObject()->next_ = node;
+  } else if (p->firstChild_.IsSame(sibling)) {
+    p->firstChild_ = node;
+  }
+  SetDepthBounds(x, p->depthBound_ + 1);
+}
+
+// Prepending and appending check once, then link as InsertBefore on the
+// first child and InsertAfter on the last would (the same checks).
 void CObjectRef::PrependChild(const CObjectRef& node) const {
   const CObjectRef self = *this;
   const CObjectRef item = node;
   if (self.IsEmpty() || item.IsEmpty() || !CanPlaceUnder(self, item)) return;
   const CObjectRef first = self.GetFirstChild();
-  if (!first.IsEmpty()) {
-    first.InsertBefore(item);
-    return;
-  }
+  if (first.IsSame(item)) return;
   if (!item.GetParent().IsEmpty()) item.DetachFromTree();
-  self.LinkOnlyChild(item);
+  if (first.IsEmpty()) {
+    self.LinkOnlyChild(item);
+  } else {
+    LinkBefore(self, first, item);
+  }
 }
 
 void CObjectRef::LinkOnlyChild(const CObjectRef& node) const {
@@ -282,6 +337,7 @@ void CObjectRef::LinkOnlyChild(const CObjectRef& node) const {
   x->parent_ = *this;
   x->previous_.Release();
   x->next_.Release();
+  SetDepthBounds(x, me->depthBound_ + 1);
 }
 
 void CObjectRef::AppendChild(const CObjectRef& node) const {
@@ -289,10 +345,12 @@ void CObjectRef::AppendChild(const CObjectRef& node) const {
   const CObjectRef item = node;
   if (self.IsEmpty() || item.IsEmpty() || !CanPlaceUnder(self, item)) return;
   const CObjectRef last = self.GetLastChild();
-  if (!last.IsEmpty()) {
-    last.InsertAfter(item);
+  if (last.IsSame(item)) return;
+  if (!item.GetParent().IsEmpty()) item.DetachFromTree();
+  if (last.IsEmpty()) {
+    self.LinkOnlyChild(item);
   } else {
-    self.PrependChild(item);
+    LinkAfter(self, last, item);
   }
 }
 

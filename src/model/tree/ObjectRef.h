@@ -257,8 +257,19 @@ class CObjectRef {
   // `parent` nor one of its ancestors, and its subtree stays within
   // kMaxTreeDepth there.
   static bool CanPlaceUnder(const CObjectRef& parent, const CObjectRef& node);
-  // Links `node` (which has no parent) as the only child of this node.
+  // The nodes from `node` up to the top of its tree, counted (which makes
+  // the node's depth bound exact).
+  static int32_t CountLevels(CParseNode* node);
+  // The depth bounds of the node's subtree, the node at `depth`.
+  static void SetDepthBounds(CParseNode* node, int32_t depth);
+  // Links `node` (which has no parent) as the only child of this node, or
+  // as the sibling after (before) `sibling` under `parent`; the checks are
+  // done.
   void LinkOnlyChild(const CObjectRef& node) const;
+  static void LinkAfter(const CObjectRef& parent, const CObjectRef& sibling,
+                        const CObjectRef& node);
+  static void LinkBefore(const CObjectRef& parent, const CObjectRef& sibling,
+                         const CObjectRef& node);
 
   int32_t key_ = 0;
   CCountedObject* object_ = nullptr;

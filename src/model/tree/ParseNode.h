@@ -142,6 +142,11 @@ class CParseNode : public CCountedObject {
   friend class CTreeArchive;
 
   int32_t status_ = 0;
+  // Never fewer than the node's parent steps to the top of its tree: set
+  // exactly when the node is linked in (or read), and only ever too large
+  // after a tree above it was cut loose. The depth check of a tree edit
+  // trusts it while it leaves room and counts the steps when it does not.
+  int32_t depthBound_ = 0;
   CObjectRef parent_;
   CObjectRef previous_;
   CObjectRef next_;

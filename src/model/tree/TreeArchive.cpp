@@ -72,6 +72,7 @@ class CPodArray {
     if (count < count_) count_ = count;
   }
   T& operator[](uint32_t i) { return items_[i]; }
+  const T& operator[](uint32_t i) const { return items_[i]; }
   T& Back() { return items_[count_ - 1]; }
   uint32_t GetCount() const { return count_; }
 
@@ -149,6 +150,31 @@ class CTreeArchive::CKeyIndex {
   SSlot* slots_ = nullptr;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
+};
+
+// Stored identities to held indices. A sound archive numbers its nodes 1,
+// 2, 3 ... in the order their records come, so those identities stand in a
+// plain array, looked up by position; any other goes into a hashed map.
+// An identity is put only when it is not found, so none is in both.
+class CTreeArchive::CIdentityIndex {
+ public:
+  bool Find(uint32_t identity, uint32_t& index) const {
+    // Identity 0 wraps round and is never in the array.
+    if (identity - 1 < dense_.GetCount()) {
+      index = dense_[identity - 1];
+      return true;
+    }
+    return sparse_.Find(identity, index);
+  }
+  // False when memory runs out. REQUIRES: identity != 0, not found.
+  [[nodiscard]] bool Put(uint32_t identity, uint32_t index) {
+    if (identity - 1 == dense_.GetCount()) return dense_.Push(index);
+    return sparse_.Put(identity, index);
+  }
+
+ private:
+  tree_archive::CPodArray<uint32_t> dense_;
+  CKeyIndex sparse_;
 };
 
 // The nodes whose records are open, innermost last, and the child-link
@@ -315,12 +341,13 @@ bool CTreeArchive::WriteFields(SFrame& frame, const CObjectRef*& next) {
                WriteFields(frame, next);
       }
       if (frame.step == kStepPayload + 1 && frame.index < refs.count_) {
-        next = &refs.places_[frame.index++];
+        next = &refs.Place(frame.index++);
         return true;
       }
       frame.step = kStepDone;
-      return WriteSlotTable(out, refs.source_) && WriteBitSet(out, refs.sourceMask_) &&
-             WriteSlotTable(out, refs.target_) && WriteBitSet(out, refs.targetMask_) &&
+      const CNodeRefSet::SValues& values = refs.GetValues();
+      return WriteSlotTable(out, values.source) && WriteBitSet(out, values.sourceMask) &&
+             WriteSlotTable(out, values.target) && WriteBitSet(out, values.targetMask) &&
              out.WriteInt32(static_cast<CGroupNode*>(node)->kind_);
     }
     case kClassIdPunct:
@@ -388,7 +415,7 @@ bool CTreeArchive::ReadRef(CObjectRef& handle) {
   const bool outermost = floor == 0;
   CObjectRef read;
   bool ok = ReadOneRef(read, *stack_) && RunReads(*stack_, floor);
-  if (ok && outermost) ok = CheckTrees(first) && CheckReferences(first) && CheckHolding(first);
+  if (ok && outermost) ok = CheckRead(first);
   if (!ok) {
     read.Release();
     if (outermost) Discard(first);
@@ -413,7 +440,7 @@ bool CTreeArchive::LoadNode(CParseNode& node) {
        stack_->storedCounts.Fill(first + 1, 0);
   if (!ok) Fail(kStatusOutOfMemory);
   ok = ok && RunReads(*stack_, floor);
-  if (ok && outermost) ok = CheckTrees(first) && CheckReferences(first) && CheckHolding(first);
+  if (ok && outermost) ok = CheckRead(first);
   if (!ok && outermost) Discard(first);
   return ok;
 }
@@ -462,7 +489,7 @@ bool CTreeArchive::ReadOneRef(CObjectRef& handle, CFrameStack& stack) {
   handle.Release();
   handle.SetKey(tag);
   if (identity == 0) return true;
-  if (byIdentity_ == nullptr && (byIdentity_ = new (std::nothrow) CKeyIndex()) == nullptr) {
+  if (byIdentity_ == nullptr && (byIdentity_ = new (std::nothrow) CIdentityIndex()) == nullptr) {
     return Fail(kStatusOutOfMemory);
   }
   uint32_t index = 0;
@@ -531,19 +558,29 @@ bool CTreeArchive::ReadFields(SFrame& frame, CObjectRef*& next) {
         uint32_t count = 0;
         if (!in.ReadInt32(refs.status_) || !in.ReadUInt32(count)) return false;
         if (count > CNodeRefSet::kPlaces) return Fail(kArchiveStatusDamaged);
+        if (count > 1 && refs.MakeExtras() == nullptr) return Fail(kStatusOutOfMemory);
         refs.count_ = count;
         frame.step = kStepPayload + 1;
         frame.index = 0;
         return ReadFields(frame, next);
       }
       if (frame.step == kStepPayload + 1 && frame.index < refs.count_) {
-        next = &refs.places_[frame.index++];
+        next = &refs.Place(frame.index++);
         return true;
       }
       frame.step = kStepDone;
-      return ReadSlotTable(in, refs.source_) && ReadBitSet(in, refs.sourceMask_) &&
-             ReadSlotTable(in, refs.target_) && ReadBitSet(in, refs.targetMask_) &&
-             in.ReadInt32(static_cast<CGroupNode*>(node)->kind_);
+      CNodeRefSet::SValues values;
+      if (!ReadSlotTable(in, values.source) || !ReadBitSet(in, values.sourceMask) ||
+          !ReadSlotTable(in, values.target) || !ReadBitSet(in, values.targetMask) ||
+          !in.ReadInt32(static_cast<CGroupNode*>(node)->kind_)) {
+        return false;
+      }
+      // A group that never stored a value of its own is read without a block.
+      if (values.IsBlank()) return true;
+      CNodeRefSet::SValues* own = refs.MakeValues();
+      if (own == nullptr) return Fail(kStatusOutOfMemory);
+      *own = values;
+      return true;
     }
     case kClassIdPunct:
     case kClassIdString: {
@@ -602,17 +639,61 @@ bool CTreeArchive::ReadFields(SFrame& frame, CObjectRef*& next) {
 
 // --- Checks after reading ---
 
+// Calls visit(node, level) for every node of the tree under `top` (level 0),
+// in pre-order, along the links without nesting, until visit answers false.
+// REQUIRES: the links agree, so that the walk ends.
+template <typename Visit>
+bool CTreeArchive::VisitTree(CParseNode* top, Visit visit) {
+  CParseNode* at = top;
+  int32_t level = 0;
+  for (;;) {
+    if (!visit(at, level)) return false;
+    if (!at->firstChild_.IsEmpty()) {
+      at = at->firstChild_.GetObject();
+      ++level;
+      continue;
+    }
+    while (at != top && at->next_.IsEmpty()) {
+      at = at->parent_.GetObject();
+      --level;
+    }
+    if (at == top) return true;
+    at = at->next_.GetObject();
+  }
+}
+
+bool CTreeArchive::CheckRead(uint32_t first) {
+  // While the checks run, each node of this read carries its index there,
+  // negated, in its depth bound (never negative otherwise), so that a node
+  // met along a link or a reference is known as one of this read, and by
+  // its index, without a map. The bounds become the levels once the trees
+  // are known sound; Discard clears them on damage.
+  for (uint32_t i = first; i < held_.GetCount(); ++i) {
+    held_.GetAt(i).GetObject()->depthBound_ = -static_cast<int32_t>(i - first) - 1;
+  }
+  if (!CheckTrees(first) || !CheckReferences(first) || !CheckHolding(first)) return false;
+  for (uint32_t i = first; i < held_.GetCount(); ++i) {
+    CParseNode* node = held_.GetAt(i).GetObject();
+    if (!node->parent_.IsEmpty()) continue;
+    VisitTree(node, [](CParseNode* at, int32_t level) {
+      at->depthBound_ = level;
+      return true;
+    });
+  }
+  return true;
+}
+
+bool CTreeArchive::IndexInRead(const CParseNode* node, uint32_t& index) {
+  if (node->depthBound_ >= 0) return false;
+  index = static_cast<uint32_t>(-(node->depthBound_ + 1));
+  return true;
+}
+
 bool CTreeArchive::CheckTrees(uint32_t first) {
   const uint32_t count = held_.GetCount() - first;
-  CKeyIndex local;
   tree_archive::CPodArray<uint8_t> seen;
   tree_archive::CPodArray<int32_t> chainLength;
   if (!seen.Fill(count, 0) || !chainLength.Fill(count, 0)) return Fail(kStatusOutOfMemory);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!local.Put(AddressKey(held_.GetAt(first + i).GetObject()), i)) {
-      return Fail(kStatusOutOfMemory);
-    }
-  }
   // Every child chain: its members are nodes of this read, each in one
   // chain only, pointing back to the parent and to the previous member.
   for (uint32_t i = 0; i < count; ++i) {
@@ -622,7 +703,7 @@ bool CTreeArchive::CheckTrees(uint32_t first) {
     for (const CParseNode* child = parent->firstChild_.GetObject(); child != nullptr;
          child = child->next_.GetObject()) {
       uint32_t j = 0;
-      if (!local.Find(AddressKey(child), j) || seen[j] != 0) return Fail(kArchiveStatusDamaged);
+      if (!IndexInRead(child, j) || seen[j] != 0) return Fail(kArchiveStatusDamaged);
       seen[j] = 1;
       if (child->parent_.GetObject() != parent || child->previous_.GetObject() != previous) {
         return Fail(kArchiveStatusDamaged);
@@ -645,22 +726,12 @@ bool CTreeArchive::CheckTrees(uint32_t first) {
     if (!node->next_.IsEmpty() || !node->previous_.IsEmpty()) return Fail(kArchiveStatusDamaged);
     // Walk the tree under this top, counting nodes and levels; the links
     // are known to agree, so the walk ends.
-    const CParseNode* at = node;
-    int32_t depth = 0;
-    for (;;) {
-      ++reached;
-      if (!at->firstChild_.IsEmpty()) {
-        if (++depth > kMaxTreeDepth) return Fail(kArchiveStatusDamaged);
-        at = at->firstChild_.GetObject();
-        continue;
-      }
-      while (at != node && at->next_.IsEmpty()) {
-        at = at->parent_.GetObject();
-        --depth;
-      }
-      if (at == node) break;
-      at = at->next_.GetObject();
-    }
+    const bool fits = VisitTree(held_.GetAt(first + i).GetObject(),
+                                [&](CParseNode*, int32_t level) {
+                                  ++reached;
+                                  return level <= kMaxTreeDepth;
+                                });
+    if (!fits) return Fail(kArchiveStatusDamaged);
   }
   // Nodes no top reaches hang in a cycle of parent links.
   if (reached != count) return Fail(kArchiveStatusDamaged);
@@ -706,7 +777,7 @@ bool CTreeArchive::CheckReferences(uint32_t first) {
       const uint32_t at = stack.GetCount() - 1;
       const CNodeRefSet& refs = stack[at].group->refs_;
       if (stack[at].place < refs.count_) {
-        const CParseNode* next = refs.places_[stack[at].place++].GetObject();
+        const CParseNode* next = refs.Place(stack[at].place++).GetObject();
         uint32_t below = 0;
         if (!enter(next, below)) return false;
         if (below > stack[at].height) stack[at].height = below;
@@ -739,18 +810,12 @@ bool CTreeArchive::CheckHolding(uint32_t first) {
     uint32_t held;
   };
   const uint32_t count = held_.GetCount() - first;
-  CKeyIndex local;
   tree_archive::CPodArray<uint8_t> state;
   tree_archive::CPodArray<SVisit> stack;
   if (!state.Fill(count, 0)) return Fail(kStatusOutOfMemory);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!local.Put(AddressKey(held_.GetAt(first + i).GetObject()), i)) {
-      return Fail(kStatusOutOfMemory);
-    }
-  }
   auto enter = [&](const CParseNode* node) {
     uint32_t i = 0;
-    if (node == nullptr || !local.Find(AddressKey(node), i) || state[i] == 2) return true;
+    if (node == nullptr || !IndexInRead(node, i) || state[i] == 2) return true;
     if (state[i] == 1) return Fail(kArchiveStatusDamaged);
     state[i] = 1;
     if (!stack.Push({i, node->firstChild_.GetObject(), 0})) return Fail(kStatusOutOfMemory);
@@ -783,7 +848,9 @@ void CTreeArchive::Discard(uint32_t first) {
   // the counts at 0, no release can take one for a node held only by its
   // children.
   for (uint32_t i = first; i < held_.GetCount(); ++i) {
-    held_.GetAt(i).GetObject()->internalCount_ = 0;
+    CParseNode* node = held_.GetAt(i).GetObject();
+    node->internalCount_ = 0;
+    node->depthBound_ = 0;
   }
   for (uint32_t i = first; i < held_.GetCount(); ++i) {
     CParseNode* node = held_.GetAt(i).GetObject();

@@ -91,6 +91,7 @@ class CTreeArchive {
   };
   class CFrameStack;
   class CKeyIndex;
+  class CIdentityIndex;
 
   // Runs the work stack until the frames above `floor` are done.
   bool RunWrites(CFrameStack& stack, uint32_t floor);
@@ -109,7 +110,16 @@ class CTreeArchive {
   // exhaustion (the status set).
   CParseNode* Build(uint8_t classId, uint32_t identity);
   // The checks after an outermost read of the nodes held from `first` on;
-  // false (status set) when they fail.
+  // false (status set) when they fail. CheckRead runs the others and, when
+  // they pass, gives every node read its depth bound.
+  bool CheckRead(uint32_t first);
+  // The node's index among the nodes of the read being checked; false for
+  // a node of an earlier read.
+  static bool IndexInRead(const CParseNode* node, uint32_t& index);
+  // Calls visit(node, level) over the tree under `top` in pre-order, until
+  // visit answers false (then false).
+  template <typename Visit>
+  static bool VisitTree(CParseNode* top, Visit visit);
   bool CheckTrees(uint32_t first);
   bool CheckReferences(uint32_t first);
   // No cycle of the links that keep nodes alive (children, a group's
@@ -124,6 +134,6 @@ class CTreeArchive {
   // Written or read nodes in order; the maps give their index.
   CObjectRefArray held_;
   CKeyIndex* byNode_ = nullptr;      // node address -> index (writing)
-  CKeyIndex* byIdentity_ = nullptr;  // stored identity -> index (reading)
+  CIdentityIndex* byIdentity_ = nullptr;  // stored identity -> index (reading)
   CFrameStack* stack_ = nullptr;
 };

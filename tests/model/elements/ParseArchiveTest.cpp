@@ -560,6 +560,53 @@ TEST_F(ParseArchiveTest, ASlotTableWithoutABodyIsItsByteAndStatus) {
   EXPECT_EQ(sharer.GetSlot(3).GetNumber(), 1);
 }
 
+// Empty slots are passed over on reading; a table of nothing but empty
+// slots, or with an empty value that still carries a status or a number,
+// must come back the same.
+TEST_F(ParseArchiveTest, SlotTablesOfEmptyValuesReadBackUnchanged) {
+  struct Case {
+    const char* name;
+    int32_t slot;
+    int32_t status;
+    int32_t number;
+  };
+  const Case cases[] = {
+      {"every slot empty", -1, 0, 0},
+      {"an empty value with a status", 12, kStatusOutOfMemory, 0},
+      {"an empty value with a number", 66, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBytes bytes;
+    bytes.Byte(1).Int(0).Int(0);
+    for (int32_t slot = 0; slot < CSlotTable::kSlotCount; ++slot) {
+      if (slot == c.slot) {
+        bytes.Value(0, c.status, "", c.number);
+      } else {
+        bytes.Value(0, 0, "", 0);
+      }
+    }
+    CParseArchive given(bytes.Get().data(), Size(bytes.Get()));
+    CSlotTable read;
+    ASSERT_TRUE(ReadSlotTable(given, read));
+    EXPECT_EQ(given.GetBytesLeft(), 0u);
+    EXPECT_FALSE(read.IsNull());
+    if (c.slot >= 0) {
+      EXPECT_EQ(read.GetSlot(c.slot).GetStatus(), c.status);
+      EXPECT_EQ(read.GetSlot(c.slot).GetStoredNumber(), c.number);
+    }
+    CParseArchive again;
+    ASSERT_TRUE(WriteSlotTable(again, read));
+    EXPECT_EQ(BytesOf(again), bytes.Get());
+
+    // Cut inside the run of empty slots, the table is refused.
+    CParseArchive cut(bytes.Get().data(), Size(bytes.Get()) - 20);
+    CSlotTable refused;
+    EXPECT_FALSE(ReadSlotTable(cut, refused));
+    EXPECT_EQ(cut.GetStatus(), kArchiveStatusDamaged);
+  }
+}
+
 TEST_F(ParseArchiveTest, AStringIsItsLengthAndCharactersWithoutTerminator) {
   CParseArchive archive;
   archive.WriteString("ab");

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "base/core/AllocationFailure.h"
+#include "base/core/Status.h"
+
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
@@ -143,6 +146,36 @@ TEST(NodeRefSetTest, ReadsAndWritesFollowThePart) {
   EXPECT_EQ(a.GetSlotValueAt(primary, kAttribute).GetNumber(), 4);
   EXPECT_EQ(b.GetSlotValueAt(primary, kAttribute).GetNumber(), 4);
   EXPECT_EQ(set.GetSlotValue(own, kAttribute).GetType(), CTaggedValue::kTypeEmpty);
+}
+
+TEST(NodeRefSetTest, AGroupValueWithoutMemoryIsDroppedWithStatus3000) {
+  const CObjectRef a = Word("a");
+  CNodeRefSet set{a};
+  const CObjectPath own = Path(kPathPartNode, kPathSideTarget);
+  a.SetSlotValueAt(Path(kPathPartPrimary, kPathSideTarget), 24, CTaggedValue(1));
+  {
+    CAllocationFailureScope failing(kGroupValueAllocations, 1);
+    set.SetSlotValue(own, 24, CTaggedValue(2));
+  }
+  EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
+  // Nothing was stored on the group: the read goes through to the primary.
+  EXPECT_EQ(set.GetSlotValue(own, 24).GetNumber(), 1);
+  // With memory again the value is stored.
+  set.SetSlotValue(own, 24, CTaggedValue(2));
+  EXPECT_EQ(set.GetSlotValue(own, 24).GetNumber(), 2);
+}
+
+TEST(NodeRefSetTest, ASecondPlaceWithoutMemoryIsNotAdded) {
+  CNodeRefSet set{Named("a")};
+  {
+    CAllocationFailureScope failing(kGroupValueAllocations, 1);
+    set.Add(Named("b"));
+  }
+  EXPECT_EQ(set.GetStatus(), kStatusOutOfMemory);
+  EXPECT_EQ(Places(set), "a");
+  set.Add(Named("c"));
+  set.Add(Named("d"));
+  EXPECT_EQ(Places(set), "a,c,d");
 }
 
 TEST(NodeRefSetTest, AttributeNumbersOutsideTheTableReadEmptyAndStoreNothing) {

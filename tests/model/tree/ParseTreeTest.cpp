@@ -249,6 +249,34 @@ TEST(ParseTreeTest, AnInsertionPastTheDepthLimitIsRefusedLikeACycle) {
   EXPECT_EQ(CObjectRef::CountAncestors(pair.GetFirstChild()), kMaxTreeDepth);
 }
 
+// The limit counts the levels a node really has: a subtree moved deeper
+// takes its new levels along, and one cut loose from a deep tree leaves the
+// old levels behind.
+TEST(ParseTreeTest, TheDepthLimitFollowsSubtreesThatMove) {
+  int destroyed = 0;
+  const int32_t kUpper = 600;
+  const CObjectRef root(new CCountedNode(&destroyed));
+  const CObjectRef upper = Chain(root, kUpper, &destroyed);
+  const CObjectRef moved(new CCountedNode(&destroyed));
+  const CObjectRef movedBottom = Chain(moved, 300, &destroyed);
+  ASSERT_FALSE(upper.IsEmpty());
+  ASSERT_FALSE(movedBottom.IsEmpty());
+  upper.AppendChild(moved);
+  ASSERT_TRUE(moved.GetParent().IsSame(upper));
+  const int32_t room = kMaxTreeDepth - CObjectRef::CountAncestors(movedBottom);
+  EXPECT_EQ(room, kMaxTreeDepth - kUpper - 301);
+  const CObjectRef bottom = Chain(movedBottom, room, &destroyed);
+  ASSERT_FALSE(bottom.IsEmpty());
+  bottom.AppendChild(CObjectRef(new CCountedNode(&destroyed)));
+  EXPECT_TRUE(bottom.GetFirstChild().IsEmpty());
+
+  // Cut loose, the moved part is a tree of its own with room below again.
+  moved.DetachFromTree();
+  EXPECT_EQ(CObjectRef::CountAncestors(bottom), kMaxTreeDepth - kUpper - 1);
+  ASSERT_FALSE(Chain(bottom, kUpper + 1, &destroyed).IsEmpty());
+  EXPECT_TRUE(Chain(bottom, kUpper + 2, &destroyed).IsEmpty());
+}
+
 TEST(ParseTreeTest, AnInsertionThatWouldMakeACycleIsRefused) {
   int destroyed = 0;
   const CObjectRef top(new CCountedNode(&destroyed));

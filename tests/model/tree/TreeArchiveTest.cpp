@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/AllocationFailure.h"
+#include "base/core/Status.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingOp.h"
@@ -216,6 +218,32 @@ TEST(TreeArchiveTest, ATreeOfEveryKindComesBackEqual) {
   EXPECT_EQ(Write(read), bytes);
 }
 
+// A group's own values are read into a block of their own, made only for
+// a group that stored any; without memory for it the read fails whole.
+TEST(TreeArchiveTest, GroupValuesNeedTheirBlockOnlyWhenStored) {
+  const CObjectRef root = MakeParseTree();
+  const CObjectRef plain = MakeGroupNode(100, CObjectRef());
+  const CObjectRef valued = MakeGroupNode(101, CObjectRef());
+  valued.SetSlotValueAt(Side(kPathSideSource), 7, CTaggedValue());
+  root.AppendChild(plain);
+  const std::vector<uint8_t> plainBytes = Write(root);
+  root.AppendChild(valued);
+  const std::vector<uint8_t> bytes = Write(root);
+  {
+    CAllocationFailureScope failing(kGroupValueAllocations, 1);
+    EXPECT_FALSE(Read(plainBytes).IsEmpty());
+    int32_t status = -1;
+    EXPECT_TRUE(Read(bytes, &status).IsEmpty());
+    EXPECT_EQ(status, kStatusOutOfMemory);
+  }
+  const CObjectRef read = Read(bytes);
+  ASSERT_FALSE(read.IsEmpty());
+  // The empty value stored on the group still hides the (empty) primary.
+  EXPECT_EQ(read.GetChild(2).GetSlotValueAt(Side(kPathSideSource), 7).GetType(),
+            CTaggedValue::kTypeEmpty);
+  EXPECT_EQ(Write(read), bytes);
+}
+
 TEST(TreeArchiveTest, LongAndDeepTreesAreReadWithoutNesting) {
   const CObjectRef wide = MakeParseTree();
   for (int i = 0; i < 100000; ++i) wide.PrependChild(MakeMarkerNode(i & 1));
@@ -235,6 +263,9 @@ TEST(TreeArchiveTest, LongAndDeepTreesAreReadWithoutNesting) {
   CObjectRef bottom = deepRead;
   while (!bottom.GetFirstChild().IsEmpty()) bottom = bottom.GetFirstChild();
   EXPECT_EQ(CObjectRef::CountAncestors(bottom), kMaxTreeDepth);
+  // The tree read knows its depth: nothing more goes below its deepest node.
+  bottom.AppendChild(MakeMarkerNode(1));
+  EXPECT_TRUE(bottom.GetFirstChild().IsEmpty());
 }
 
 // A chain of `count` base nodes, each the only child of the one before, as
