@@ -90,9 +90,10 @@ class CTransElement : public CRecycledBlocks {
   // Tests of the addressed reading.
   virtual bool TestOp(const CObjectPath& path, const CReadingOp& op) const = 0;
   virtual bool TestOpEx(const CObjectPath& path, const CReadingOp& op) const = 0;
-  // The reading body whose answer both tests of the path are, when they
-  // depend on that body alone (a pair's side); null otherwise. Alternatives
-  // made from one reading share its body, so a word asks it once.
+  // The reading body whose answer (CInfoBody::TestOp) both tests of the
+  // path are, when they depend on that body alone (a pair's side); null
+  // otherwise. Alternatives made from one reading share its body, so a word
+  // asks it once, and asks it directly.
   virtual const CInfoBody* GetTestedBody(const CObjectPath&) const { return nullptr; }
   // Narrowing inside compound positions.
   virtual void KeepPassing(const CObjectPath& path, const CReadingOp& op) = 0;

@@ -310,8 +310,13 @@ bool CTransWord::TestOpEx(const CObjectPath& path, const CReadingOp& op) const {
       for (uint32_t i = 0; i < body.GetCount(); ++i) {
         if (!ReachesAll(body, path, i)) continue;
         const CInfoBody* const tested = Alt(body, i).GetTestedBody(path);
-        if (tested != nullptr && tested == failed) continue;
-        if (Alt(body, i).TestOpEx(path, op)) return true;
+        if (tested == nullptr) {
+          if (Alt(body, i).TestOpEx(path, op)) return true;
+          continue;
+        }
+        // The pair's answer is its body's.
+        if (tested == failed) continue;
+        if (tested->TestOp(op)) return true;
         failed = tested;
       }
       return false;
