@@ -137,13 +137,13 @@ bool CMachineRegisters::RunRememberedSpine(bool& answer, uint32_t& start) {
     if (opcode == kOpPushSynthAttr) return RunRememberedCompare(answer, start);
     const SSelfContainedTest test = kSelfContainedTests[opcode];
     if (test.fixed == 0 || classes_ == nullptr) return false;
-    const CTaggedValue* const known = memo.Find(classes_[pc]);
-    if (known == nullptr) return false;
+    bool known = false;
+    if (!memo.FindAnswer(classes_[pc], known)) return false;
     // A class exists only for an instruction that lies whole in the code.
     ++instructionCount;
     start = pc;
     pc += 1u + (test.withPath ? 1u + code_[pc + 1] : 0u) + test.fixed;
-    answer = known->GetStoredNumber() != 0;
+    answer = known;
     return true;
   }
   return false;
@@ -288,7 +288,7 @@ bool CMachineRegisters::RunRememberedCompare(bool& answer, uint32_t& start) {
   // A read the memo answers, compared with the constant after it: three
   // instructions in one step, or none.
   if (classes_ == nullptr) return false;
-  const CTaggedValue* const known = machine_.TestMemoRef().Find(classes_[pc]);
+  const CTaggedValue* const known = machine_.TestMemoRef().FindValue(classes_[pc]);
   if (known == nullptr) return false;
   // A class exists only for an instruction that lies whole in the code.
   const uint32_t constantAt = pc + 1u + 1u + code_[pc + 1] + 4u;

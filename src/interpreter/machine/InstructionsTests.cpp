@@ -45,23 +45,14 @@ int32_t AnswerTest(CMachineRegisters& r, uint32_t start, const CObjectRef& node,
   return r.Answer(node.IsEmpty() ? false : (ask() != negated), start);
 }
 
-// The memo's answer for a test whose class it holds, with the pc moved past
-// the instruction's `fixed` operand bytes after its pattern path (or past
-// `fixed` bytes in all when it has none); false when the memo has none.
-bool FindRemembered(CMachineRegisters& r, uint16_t instructionClass, bool withPath,
-                    uint32_t fixed, const CTaggedValue*& known) {
-  known = r.Machine().TestMemoRef().Find(instructionClass);
-  if (known == nullptr) return false;
+// Moves the pc past the operands of the instruction just fetched: `fixed`
+// bytes after its pattern path, or `fixed` bytes in all without one.
+void SkipOperands(CMachineRegisters& r, bool withPath, uint32_t fixed) {
   if (withPath) {
     r.SkipPathOperands(fixed);
   } else {
     r.pc += fixed;
   }
-  return true;
-}
-
-void Remember(CMachineRegisters& r, uint16_t instructionClass, const CTaggedValue& value) {
-  r.Machine().TestMemoRef().Store(instructionClass, r.GetClassCount(), value);
 }
 
 // A test answered from the memo, or asked with `ask` and remembered.
@@ -69,13 +60,14 @@ template <typename Ask>
 int32_t RememberedTest(CMachineRegisters& r, bool withPath, uint32_t fixed, Ask ask) {
   const uint32_t start = r.pc - 1;
   const uint16_t instructionClass = r.FetchedClass();
-  const CTaggedValue* known = nullptr;
-  if (FindRemembered(r, instructionClass, withPath, fixed, known)) {
-    return r.Answer(known->GetStoredNumber() != 0, start);
-  }
+  CTestMemo& memo = r.Machine().TestMemoRef();
   bool answer = false;
+  if (memo.FindAnswer(instructionClass, answer)) {
+    SkipOperands(r, withPath, fixed);
+    return r.Answer(answer, start);
+  }
   if (!ask(answer)) return r.BadCode();
-  Remember(r, instructionClass, CTaggedValue(answer ? 1 : 0));
+  memo.StoreAnswer(instructionClass, r.GetClassCount(), answer);
   return r.Answer(answer, start);
 }
 
@@ -205,8 +197,9 @@ int32_t PushSynthAttr(CMachineRegisters& r) {
   constexpr uint32_t kOperands = 4;
   const uint32_t start = r.pc - 1;
   const uint16_t instructionClass = r.FetchedClass();
-  const CTaggedValue* known = nullptr;
-  if (FindRemembered(r, instructionClass, true, kOperands, known)) {
+  CTestMemo& memo = r.Machine().TestMemoRef();
+  if (const CTaggedValue* const known = memo.FindValue(instructionClass)) {
+    SkipOperands(r, true, kOperands);
     int32_t result = kGoOn;
     if (r.CompareWithConstant(*known, start, result)) return result;
     return r.Push(*known) ? kGoOn : r.BadCode();
@@ -219,7 +212,7 @@ int32_t PushSynthAttr(CMachineRegisters& r) {
   }
   CTaggedValue value;
   if (!node.IsEmpty() && IsAttribute(attribute)) value = node.GetSlotValueAt(*path, attribute);
-  Remember(r, instructionClass, value);
+  memo.StoreValue(instructionClass, r.GetClassCount(), value);
   int32_t result = kGoOn;
   if (r.CompareWithConstant(value, start, result)) return result;
   return r.Push(value) ? kGoOn : r.BadCode();
