@@ -349,7 +349,7 @@ class CFlatDictionaryFile {
   // twice. After this many records the pages of the record area are let
   // go, so that a long text does not end up holding most of a large
   // dictionary (a record read again costs one read of its page).
-  static constexpr uint32_t kRecordsBetweenReleases = 1024;
+  static constexpr uint32_t kRecordsBetweenReleases = 256;
   uint32_t recordsSinceRelease_ = 0;
 
   // The held level-3 block: its number, or none; its entries decoded so
