@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, or says how to.
 # Sourced by run.sh and test.sh.
 
-WB_PACKAGES=(cmake ninja-build g++ mold pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev liblmdb-dev libjemalloc-dev zlib1g-dev libzip-dev qt6-base-dev xvfb x11-utils xauth xdotool imagemagick xclip hunspell hunspell-en-us hunspell-de-de hunspell-fr hunspell-es hunspell-it hunspell-pt-pt verbiste wordnet-base)
+WB_PACKAGES=(cmake ninja-build g++ mold pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev liblmdb-dev libjemalloc-dev zlib1g-dev libzip-dev qt6-base-dev xvfb x11-utils xauth xdotool imagemagick xclip hunspell hunspell-en-us hunspell-de-de hunspell-fr hunspell-es hunspell-it hunspell-pt-pt verbiste wordnet-base time)
 
 # Prints those of the packages named that are not installed, one a line.
 # One query for all of them: a query a package took a fifth of a second,

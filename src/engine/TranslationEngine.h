@@ -23,7 +23,7 @@
 //   DictionaryOperations.cpp   the dictionary chain and abbreviations
 //   LemmaOperations.cpp        headword and root questions
 //   LanguageDefinitionOperations.cpp  the language-definition files
-//   StartupOperations.cpp      Initialize
+//   StartupOperations.cpp      Initialize, LimitToDirection
 // Beside the slots the engine offers a few engine-level operations: plain
 // members that no caller addresses by position (GenerateFormFromTables).
 // Engine units and engine tests reach the session records and the
@@ -71,6 +71,7 @@
 #include "model/EngineRecords.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/FeatureSpec.h"
+#include "model/grammar/LanguageTable.h"
 #include "model/reading/EntryRecord.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/TreePath.h"
@@ -189,6 +190,14 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
 
   // Engine-level operations beside the slots: ordinary members, not in the
   // slot table, so no caller can address them by position.
+
+  // Before Initialize: start-up loads only the pair of the direction
+  // (Windows LANGIDs, either order), so that a program translating one
+  // direction does not pay for opening every other pair's dictionaries,
+  // analysers and rule bases. The direction list then holds that pair's
+  // two directions at most, and DescribeMissingDirection still says why
+  // the pair could not load. Without it every pair loads.
+  void LimitToDirection(int32_t sourceLangId, int32_t targetLangId);
 
   // The form that the session's source-language inflection tables give for
   // form `form` and inflection `inflection` of the language definition
@@ -355,6 +364,8 @@ class CTranslationEngine final : public CExtendedEngineInterface, public IMdfKno
   CRefString sharedBreakRuleset_;
   // Set by Initialize: start-up runs once per engine.
   bool initialized_ = false;
+  // The one pair start-up loads (language ids); 0 for both: every pair.
+  SLanguagePair onlyPair_{0, 0};
   // What makes the analysers' language modules, handed to the
   // configuration at start-up.
   LanguageModuleMaker moduleMaker_;

@@ -153,6 +153,49 @@ TEST_F(EngineStartupTest, MissingMorphologyFileDropsOnlyThePairsOfItsLanguage) {
   }
 }
 
+// An engine limited to one direction loads that pair alone: the other
+// pair's directions are absent, and a file only the other pair needs is
+// never asked for, so its absence goes unreported. The limited pair's own
+// problem is still described.
+TEST_F(EngineStartupTest, AnEngineLimitedToADirectionLoadsOnlyItsPair) {
+  const std::string germanTables = Text(GetMorphologyFileName(kLanguageGerman, "MOD"));
+  const struct {
+    int32_t source;
+    int32_t target;
+    DirectionList left;
+    std::string missing;  // a file the limited pair lacks, "" for none
+  } cases[] = {
+      {9, 10, kEnglishSpanish, ""},
+      {10, 9, kEnglishSpanish, ""},
+      {7, 9, {}, germanTables},
+      {9, 10, {}, "ESGEN.IDD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.source) + "-" + std::to_string(c.target) + " " + c.missing);
+    // German's tables are missing in every case but the one that misses something else.
+    const std::string omitted = c.missing.empty() || c.missing == germanTables ? germanTables
+                                                                                : c.missing;
+    const CEngineInstallation installation(Options({"EG", "ES"}, {omitted}));
+    ASSERT_TRUE(installation.IsValid()) << installation.GetError();
+    ASSERT_TRUE(installation.MakeCurrent());
+    SetEngineProgramPath(installation.FileName("engine"));
+    messages_.Clear();
+    engine_ = std::make_unique<CTranslationEngine>();
+    engine_->LimitToDirection(c.source, c.target);
+    engine_->Initialize(CWideString());
+    EXPECT_EQ(Directions(), c.left);
+    EXPECT_EQ(CEngineInternals::GetConfiguration(*engine_)->GetPairCount(), c.left.empty() ? 0u : 1u);
+    EXPECT_EQ(Reported(germanTables), c.missing == germanTables);
+    const std::string described = Text(engine_->DescribeMissingDirection(c.source, c.target));
+    if (c.missing.empty()) {
+      EXPECT_EQ(described, "");
+    } else {
+      EXPECT_NE(described.find(c.missing), std::string::npos) << described;
+    }
+    engine_.reset();
+  }
+}
+
 TEST_F(EngineStartupTest, MissingMenuFileLeavesNoDirectionAndSaysSo) {
   const CEngineInstallation installation(Options({"EG", "ES"}, {"VXWIN.MNU"}));
   Start(installation);

@@ -225,6 +225,8 @@ int32_t StartSession(const SArguments& arguments, std::unique_ptr<CTranslationEn
     SetEngineProgramPath(CRefString(FromNativePath(program).c_str()));
   }
   engine = std::make_unique<CTranslationEngine>();
+  // One direction is translated: the other pairs are never opened.
+  engine->LimitToDirection(arguments.from->langId, arguments.to->langId);
   engine->Initialize(CWideString());
   const int32_t direction = engine->FindDirection(arguments.from->langId, arguments.to->langId);
   const int32_t session = direction >= 0 ? engine->OpenSession() : -1;

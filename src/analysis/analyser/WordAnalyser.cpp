@@ -101,8 +101,8 @@ bool CWordCache::Find(const CRefString& word, uint8_t flagA, uint8_t flagB,
 
 bool CWordCache::FindKey(const CRefString& key, CResolvedWordHandle& handle,
                          uint8_t& cliticCategory, bool& found) {
-  if (key.IsEmpty()) return false;
-  const auto* cached = static_cast<const CCachedWord*>(cache_.Find(key));
+  if (key.IsEmpty() || cache_ == nullptr) return false;
+  const auto* cached = static_cast<const CCachedWord*>(cache_->Find(key));
   if (cached == nullptr) return false;
   handle = cached->GetWord();
   cliticCategory = cached->GetCliticCategory();
@@ -123,11 +123,23 @@ bool CWordCache::Insert(const CRefString& word, uint8_t flagA, uint8_t flagB,
 bool CWordCache::InsertKey(const CRefString& key, const CResolvedWordHandle& handle,
                            uint8_t cliticCategory, bool found) {
   if (key.IsEmpty()) return false;
+  CLruObjectCache* const slots = Slots();
+  if (slots == nullptr) return false;
   std::unique_ptr<CCacheableObject> entry(
       new (std::nothrow) CCachedWord(handle, cliticCategory, found));
-  const bool stored = cache_.Adopt(key, std::move(entry));
-  if (cache_.GetStatus() != 0) status_ = cache_.GetStatus();
+  const bool stored = slots->Adopt(key, std::move(entry));
+  if (slots->GetStatus() != 0) status_ = slots->GetStatus();
   return stored;
+}
+
+CLruObjectCache* CWordCache::Slots() {
+  if (cache_ != nullptr || status_ != 0) return cache_.get();
+  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_, grownCapacity_));
+  if (cache_ == nullptr || cache_->GetStatus() != 0) {
+    cache_.reset();
+    status_ = kStatusOutOfMemory;
+  }
+  return cache_.get();
 }
 
 // --- The forms cache ------------------------------------------------------------------------
@@ -159,8 +171,8 @@ class CCachedForms final : public CCacheableObject {
 
 bool CFormsCache::Find(const CRefString& text, const CRefString& lookUpKey,
                        CResolvedWordHandle& word, bool& found) {
-  if (text.IsEmpty()) return false;
-  const auto* cached = static_cast<const CCachedForms*>(cache_.Find(text));
+  if (text.IsEmpty() || cache_ == nullptr) return false;
+  const auto* cached = static_cast<const CCachedForms*>(cache_->Find(text));
   if (cached == nullptr) return false;
   if (!lookUpKey.IsEmpty() && cached->GetLookUpKey() == lookUpKey) return false;
   word = cached->GetWord();
@@ -171,9 +183,21 @@ bool CFormsCache::Find(const CRefString& text, const CRefString& lookUpKey,
 bool CFormsCache::Insert(const CRefString& text, const CRefString& lookUpKey,
                          const CResolvedWordHandle& word, bool found) {
   if (text.IsEmpty()) return false;
+  CLruObjectCache* const slots = Slots();
+  if (slots == nullptr) return false;
   std::unique_ptr<CCacheableObject> entry(
       new (std::nothrow) CCachedForms(word, lookUpKey, found));
-  return cache_.Adopt(text, std::move(entry));
+  return slots->Adopt(text, std::move(entry));
+}
+
+CLruObjectCache* CFormsCache::Slots() {
+  if (cache_ != nullptr || failed_) return cache_.get();
+  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_, grownCapacity_));
+  if (cache_ == nullptr || cache_->GetStatus() != 0) {
+    cache_.reset();
+    failed_ = true;
+  }
+  return cache_.get();
 }
 
 // --- Construction -------------------------------------------------------------------------

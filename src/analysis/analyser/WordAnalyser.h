@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "analysis/analyser/AnalysisServices.h"
 #include "analysis/analyser/TokenCache.h"
@@ -63,14 +64,17 @@ class CLanguageTableProvider;
 // body of the word stored, and a hit hands that body out again:
 // copy-on-write keeps every ordinary change of either word to itself, and
 // a holder that means to change a word in place gives it its own body
-// first (SharedWords.h), as the analyser's own code does. Status: 3000 once the cache could not
-// be made (the look-up then simply goes uncached).
+// first (SharedWords.h), as the analyser's own code does. The slots are
+// made at the first store: a process makes the analysers of every
+// installed direction and translates with one or two of them. Status:
+// 3000 once the cache could not be made (the look-up then simply goes
+// uncached).
 class CWordCache {
  public:
   static constexpr uint32_t kCapacity = 200;
 
   explicit CWordCache(uint32_t capacity = kCapacity, uint32_t grownCapacity = 0)
-      : cache_(capacity, grownCapacity) {}
+      : capacity_(capacity), grownCapacity_(grownCapacity) {}
   CWordCache(const CWordCache&) = delete;
   CWordCache& operator=(const CWordCache&) = delete;
 
@@ -97,13 +101,20 @@ class CWordCache {
                              uint8_t& cliticCategory, bool& found);
   bool InsertKey(const CRefString& key, const CResolvedWordHandle& handle, uint8_t cliticCategory,
                  bool found);
-  void Clear() { cache_.Clear(); }
+  void Clear() {
+    if (cache_ != nullptr) cache_->Clear();
+  }
   int32_t GetStatus() const { return status_; }
-  uint32_t GetCount() const { return cache_.GetSlotsInUse(); }
+  uint32_t GetCount() const { return cache_ != nullptr ? cache_->GetSlotsInUse() : 0; }
 
  private:
+  // The slots, made when missing; null when they cannot be had.
+  CLruObjectCache* Slots();
+
+  uint32_t capacity_;
+  uint32_t grownCapacity_;
   int32_t status_ = 0;
-  CLruObjectCache cache_;
+  std::unique_ptr<CLruObjectCache> cache_;
 };
 
 // The forms the analysis of a folded text found (the exact headword and
@@ -116,11 +127,12 @@ class CWordCache {
 // word cache answers it while it keeps the word, and once it has
 // forgotten the word the look-up is analysed afresh, as any forgotten one
 // is. Words are shared as in the word cache. A larger `grownCapacity` is
-// taken once, when a new text would first push one out.
+// taken once, when a new text would first push one out. The slots are
+// made at the first store, as the word cache's are.
 class CFormsCache {
  public:
   explicit CFormsCache(uint32_t capacity, uint32_t grownCapacity = 0)
-      : cache_(capacity, grownCapacity) {}
+      : capacity_(capacity), grownCapacity_(grownCapacity) {}
   CFormsCache(const CFormsCache&) = delete;
   CFormsCache& operator=(const CFormsCache&) = delete;
 
@@ -132,11 +144,20 @@ class CFormsCache {
   // False when memory ran out or the text is empty.
   bool Insert(const CRefString& text, const CRefString& lookUpKey,
               const CResolvedWordHandle& word, bool found);
-  void Clear() { cache_.Clear(); }
-  uint32_t GetCount() const { return cache_.GetSlotsInUse(); }
+  void Clear() {
+    if (cache_ != nullptr) cache_->Clear();
+  }
+  uint32_t GetCount() const { return cache_ != nullptr ? cache_->GetSlotsInUse() : 0; }
 
  private:
-  CLruObjectCache cache_;
+  // The slots, made when missing; null when they cannot be had (the
+  // texts then simply go unkept).
+  CLruObjectCache* Slots();
+
+  uint32_t capacity_;
+  uint32_t grownCapacity_;
+  bool failed_ = false;
+  std::unique_ptr<CLruObjectCache> cache_;
 };
 
 class CSourceWordAnalyser final : public CWordAnalyserServices {

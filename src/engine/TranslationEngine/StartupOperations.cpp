@@ -82,9 +82,15 @@ bool CTranslationEngine::ParseCommandLine() {
   return !commandLine_->TakeFailed();
 }
 
+void CTranslationEngine::LimitToDirection(int32_t sourceLangId, int32_t targetLangId) {
+  onlyPair_ = SLanguagePair{LangIdToLanguageId(sourceLangId & 0x3FF),
+                            LangIdToLanguageId(targetLangId & 0x3FF)};
+}
+
 bool CTranslationEngine::LoadConfiguration() {
   if (commandLine_ != nullptr) commandLine_->SetValue(kEngineLocalized, CRefString());
-  configuration_.reset(new (std::nothrow) CEngineConfiguration(commandLine_.get(), moduleMaker_));
+  configuration_.reset(new (std::nothrow)
+                           CEngineConfiguration(commandLine_.get(), moduleMaker_, onlyPair_));
   if (configuration_ == nullptr) return false;
   if (configuration_->TakeStatus() != 0) return false;
   (void)configuration_->BuildDirections(directions_);

@@ -26,11 +26,13 @@ CRuleRunDriver* MakeRuleRunDriver(const CRefString& name, int32_t sourceLanguage
 }  // namespace
 
 CEngineConfiguration::CEngineConfiguration(const CEngineCommandLine* commandLine,
-                                           LanguageModuleMaker moduleMaker)
-    : CPairConfiguration(MakeOptions(commandLine, moduleMaker)) {}
+                                           LanguageModuleMaker moduleMaker,
+                                           const SLanguagePair& onlyPair)
+    : CPairConfiguration(MakeOptions(commandLine, moduleMaker, onlyPair)) {}
 
 SPairConfigurationOptions CEngineConfiguration::MakeOptions(const CEngineCommandLine* commandLine,
-                                                            LanguageModuleMaker moduleMaker) {
+                                                            LanguageModuleMaker moduleMaker,
+                                                            const SLanguagePair& onlyPair) {
   SPairConfigurationOptions options;
   if (commandLine != nullptr) {
     options.keyedMainDictionaries = commandLine->HasValue(kEngineBtree);
@@ -42,5 +44,7 @@ SPairConfigurationOptions CEngineConfiguration::MakeOptions(const CEngineCommand
   options.analyserFactory = nullptr;
   options.moduleMaker = moduleMaker;
   options.driverFactory = MakeRuleRunDriver;
+  options.onlyFirst = onlyPair.first;
+  options.onlySecond = onlyPair.second;
   return options;
 }

@@ -15,19 +15,23 @@
 
 #include "analysis/module/LanguageModuleMaker.h"
 #include "engine/configuration/PairConfiguration.h"
+#include "model/grammar/LanguageTable.h"
 
 class CEngineCommandLine;
 
 class CEngineConfiguration final : public CPairConfiguration {
  public:
   // Loads the configuration; a null command line stands for one with no
-  // switch given, a null maker for the base modules.
-  CEngineConfiguration(const CEngineCommandLine* commandLine, LanguageModuleMaker moduleMaker);
+  // switch given, a null maker for the base modules. With `onlyPair`
+  // (language ids, either order) only that pair is loaded.
+  CEngineConfiguration(const CEngineCommandLine* commandLine, LanguageModuleMaker moduleMaker,
+                       const SLanguagePair& onlyPair = SLanguagePair{0, 0});
 
   // What the command line asks of the pair configuration, with the maker
   // of the analysers' language modules.
   static SPairConfigurationOptions MakeOptions(const CEngineCommandLine* commandLine,
-                                               LanguageModuleMaker moduleMaker);
+                                               LanguageModuleMaker moduleMaker,
+                                               const SLanguagePair& onlyPair = SLanguagePair{0, 0});
 
   // Answers the status and clears it.
   [[nodiscard]] int32_t TakeStatus() {

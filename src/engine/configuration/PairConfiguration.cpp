@@ -140,6 +140,7 @@ void CPairConfiguration::Load() {
   LoadMenuFile(kMenuColumn);
   for (uint32_t i = 0; i < GetLanguagePairCount(); ++i) {
     const SLanguagePair pair = GetLanguagePair(i);
+    if (!IsPairWanted(pair.first, pair.second)) continue;
     loadProblem_.Empty();
     if (!LoadPair(pair.first, pair.second) && leftOutCount_ < kMaxPairs) {
       leftOut_[leftOutCount_++] = {pair.first, pair.second, loadProblem_};
@@ -194,6 +195,12 @@ void CPairConfiguration::LoadMenuFile(int32_t column) {
 }
 
 // --- Pairs -------------------------------------------------------------------------
+
+bool CPairConfiguration::IsPairWanted(int32_t first, int32_t second) const {
+  if (options_.onlyFirst == 0 && options_.onlySecond == 0) return true;
+  return (first == options_.onlyFirst && second == options_.onlySecond) ||
+         (first == options_.onlySecond && second == options_.onlyFirst);
+}
 
 bool CPairConfiguration::LoadPair(int32_t source, int32_t target) {
   if (pairCount_ >= kMaxPairs) return false;

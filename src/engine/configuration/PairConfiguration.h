@@ -82,6 +82,11 @@ struct SPairConfigurationOptions {
   // The engine server's name under which the registry values are read;
   // empty means the one made from the module path (MakeServerName).
   CRefString serverName;
+  // The one built-in pair to load (language ids, in either order), for a
+  // program that translates a single direction: every other pair is left
+  // alone, its files not even opened. 0 for both loads every pair.
+  int32_t onlyFirst = 0;
+  int32_t onlySecond = 0;
 };
 
 // One loaded pair. The record owns both chains, both drivers and its
@@ -205,6 +210,8 @@ class CPairConfiguration : public CTableFileProvider {
   void MountArchives();
   void LoadMenuFile(int32_t column);
   [[nodiscard]] bool LoadPair(int32_t source, int32_t target);
+  // False for a pair the options leave out (onlyFirst, onlySecond).
+  bool IsPairWanted(int32_t first, int32_t second) const;
   void ReadDictionaryOrder();
   void ReadDirectionFlags();
 

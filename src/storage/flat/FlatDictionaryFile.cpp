@@ -916,6 +916,11 @@ CRefString CFlatDictionaryFile::GetKeyAt(uint32_t ordinal) {
 // Records.
 
 bool CFlatDictionaryFile::DecodeRecord(uint32_t ordinal, uint8_t* out, uint32_t& length) {
+  // No pointer into the record area outlives a record: each is copied out.
+  if (++recordsSinceRelease_ > kRecordsBetweenReleases) {
+    map_.Release(recordStart_, size_ - recordStart_);
+    recordsSinceRelease_ = 1;
+  }
   const uint32_t index = ordinal % blockSize_;
   if (!LoadBlock(ordinal / blockSize_) || !DecodeUpTo(index)) return false;
   const uint64_t start = static_cast<uint64_t>(recordStart_) + block_->recordOffsets[index];

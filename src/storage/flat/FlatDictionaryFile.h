@@ -309,7 +309,8 @@ class CFlatDictionaryFile {
   }
 
   // Records. Decodes the record of the entry into out (room for the
-  // record limit) and hands out its length.
+  // record limit) and hands out its length. Lets the record area's pages
+  // go first every kRecordsBetweenReleases records.
   [[nodiscard]] bool DecodeRecord(uint32_t ordinal, uint8_t* out, uint32_t& length);
   // Reads the record into the record store (or the own buffer without
   // one) and lets the store decode it.
@@ -342,6 +343,14 @@ class CFlatDictionaryFile {
   uint32_t level2Start_ = 0;  // 3164 + 14N
   uint32_t level3Start_ = 0;  // A
   uint32_t recordStart_ = 0;  // A + L
+
+  // Records are copied out as they are read, and the word they make is
+  // kept by the analysers' caches: a record's pages are rarely needed
+  // twice. After this many records the pages of the record area are let
+  // go, so that a long text does not end up holding most of a large
+  // dictionary (a record read again costs one read of its page).
+  static constexpr uint32_t kRecordsBetweenReleases = 256;
+  uint32_t recordsSinceRelease_ = 0;
 
   // The held level-3 block: its number, or none; its entries decoded so
   // far and the reader at the next one; its base (companion index). A

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AnalysisFixtures.h"
+#include "base/core/AllocationFailure.h"
 #include "analysis/analyser/LookupResults.h"
 #include "analysis/analyser/SharedWords.h"
 #include "model/grammar/TaggedValue.h"
@@ -295,6 +296,42 @@ TEST(FormsCacheTest, KeptFormsServeEveryLookUpButTheOneThatKeptThem) {
   EXPECT_FALSE(found);
   EXPECT_EQ(cache.GetCount(), 1u);
   EXPECT_FALSE(cache.Insert("", "Haus01", kept, true));
+}
+
+// Both caches make their slots at the first store: before it they miss
+// and clear like empty ones; slots that cannot be made leave the cache
+// storing nothing, the word cache with the status that says so.
+TEST(WordCacheTest, SlotsAreMadeAtTheFirstStoreAndTheirFailureStoresNothing) {
+  const CResolvedWordHandle kept = GermanWord({"Haus"});
+  CWordCache words;
+  CFormsCache forms(4);
+  CResolvedWordHandle word;
+  bool found = false;
+  words.Clear();
+  forms.Clear();
+  EXPECT_FALSE(words.Find("Haus", 1, 0, word));
+  EXPECT_FALSE(forms.Find("HAUS", "", word, found));
+  EXPECT_EQ(words.GetCount(), 0u);
+  EXPECT_EQ(forms.GetCount(), 0u);
+  ASSERT_TRUE(words.Insert("Haus", 1, 0, kept));
+  ASSERT_TRUE(forms.Insert("HAUS", "", kept, true));
+  EXPECT_TRUE(words.Find("Haus", 1, 0, word));
+  EXPECT_TRUE(forms.Find("HAUS", "", word, found));
+  EXPECT_EQ(words.GetStatus(), 0);
+
+  CWordCache brokenWords;
+  CFormsCache brokenForms(4);
+  {
+    CAllocationFailureScope failing(kLruIndexAllocations, 2);
+    EXPECT_FALSE(brokenWords.Insert("Haus", 1, 0, kept));
+    EXPECT_FALSE(brokenForms.Insert("HAUS", "", kept, true));
+  }
+  EXPECT_EQ(brokenWords.GetStatus(), kStatusOutOfMemory);
+  // Never tried again: the look-ups simply go uncached.
+  EXPECT_FALSE(brokenWords.Insert("Haus", 1, 0, kept));
+  EXPECT_FALSE(brokenForms.Insert("HAUS", "", kept, true));
+  EXPECT_FALSE(brokenWords.Find("Haus", 1, 0, word));
+  EXPECT_FALSE(brokenForms.Find("HAUS", "", word, found));
 }
 
 TEST_F(WordAnalyserTest, ClearingTheWordCacheAlsoForgetsTheKeptForms) {

@@ -664,6 +664,33 @@ TEST_F(FlatFileOpeningTest, AFileOnDiskAnswersAsItsImageBeforeAndAfterItsFilter)
   EXPECT_EQ(onDisk.GetStatus(), 0);
 }
 
+// The pages of a file's records are let go every so many records read: a
+// record read again, after its page was let go, must come back whole. The
+// records are read in several rounds of random order, each round more
+// than a release apart from the same record's read in the round before.
+TEST_F(FlatFileOpeningTest, RecordsReadAgainAfterTheirPagesWentComeBackWhole) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 3000; ++i) keys.push_back("R" + std::to_string(100000 + i * 3));
+  const CBlockDyn image = BuildImage(keys);
+  ASSERT_TRUE(scratch_.WriteFile("RECS.IDD", Bytes(image)));
+  CFlatDictionaryFile onDisk(Name("RECS.IDD"), nullptr, kFlatEntryRecords);
+  CFlatDictionaryFile inMemory(image, "RECS.IDD", nullptr, kFlatEntryRecords);
+  ASSERT_TRUE(onDisk.IsOpen());
+  std::mt19937 random(11);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::string> order = keys;
+    std::shuffle(order.begin(), order.end(), random);
+    for (const std::string& key : order) {
+      CBlockDyn fromDisk;
+      CBlockDyn fromMemory;
+      ASSERT_TRUE(inMemory.FindRecordBytes(Ref(key), fromMemory)) << key;
+      ASSERT_TRUE(onDisk.FindRecordBytes(Ref(key), fromDisk)) << key << " round " << round;
+      ASSERT_EQ(Bytes(fromDisk), Bytes(fromMemory)) << key << " round " << round;
+    }
+  }
+  EXPECT_EQ(onDisk.GetStatus(), 0);
+}
+
 TEST_F(FlatFileOpeningTest, AnArchiveMemberIsReadWhenNoFileIsOnDisk) {
   CLexArchiveWriter archive;
   archive.AddMember("OTHER.TXT", "other");
