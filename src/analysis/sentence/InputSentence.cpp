@@ -274,13 +274,31 @@ CObjectRef CInputSentence::AddPieceNode(CTransWord& piece, CObjectRef& cursor,
                                         int32_t language) {
   const CRefString pieceText = PieceText(piece);
   const bool unknown = piece.GetSlotValue(CObjectPath(), kSlotUnknownWord).GetNumber() != 0;
-  const CObjectRef node = unknown && ReadsAsNonZeroNumber(pieceText)
-                              ? MakeNumberNode(pieceText, language)
-                              : MakeWordNode(piece);
-  piece.Release();
-  if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
+  if (unknown && ReadsAsNonZeroNumber(pieceText)) {
+    piece.Release();
+    return AddNumberPieceNode(MakeNumberNode(pieceText, language), cursor, info, wordText);
+  }
+  if (cursor.IsEmpty()) return CObjectRef();
   // A word that was not split holds an empty text, so that a rule can tell
-  // it from a piece of a split word by comparing with "".
+  // it from a piece of a split word by comparing with "". The node's own
+  // values go into the piece before the node takes it: the readings it
+  // shares with the analyser's cache are copied once for both.
+  const int32_t slots[] = {kSlotFromContraction, kSlotFormatData};
+  const CTaggedValue values[] = {CTaggedValue(wordText), CTaggedValue(info)};
+  piece.SetSlotValues(CObjectPath(), slots, values, 2);
+  const CObjectRef node = MakeWordNode(piece);
+  piece.Release();
+  if (node.IsEmpty()) return CObjectRef();
+  cursor.InsertAfter(node);
+  if (node.GetParent().IsEmpty()) return CObjectRef();
+  cursor = node;
+  return node;
+}
+
+CObjectRef CInputSentence::AddNumberPieceNode(const CObjectRef& node, CObjectRef& cursor,
+                                              const CRefString& info,
+                                              const CRefString& wordText) {
+  if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
   SetSlot(node, kSlotFromContraction, CTaggedValue(wordText));
   cursor.InsertAfter(node);
   if (node.GetParent().IsEmpty()) return CObjectRef();
