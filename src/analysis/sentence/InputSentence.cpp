@@ -197,7 +197,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   const bool start = sentenceStart_ != 0;
   CTransWordArray pieces = AddWordNode(text);
   const uint32_t count = pieces.GetCount();
-  if (start && count == 1 && services_ != nullptr &&
+  if (start && count == 1 && services_ != nullptr && MayPutVerbAlternativesFirst(pieces.GetAt(0)) &&
       IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
     (void)PutVerbAlternativesFirst(pieces.ItemAt(0));
   }
