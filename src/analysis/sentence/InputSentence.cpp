@@ -180,12 +180,16 @@ void CInputSentence::AddPhraseRecords() {
   CRefStringArray run;
   uint8_t sentenceStart = 1;
   for (uint32_t i = 0; i < count;) {
+    const uint8_t flag = sentenceStart;
+    if (isWord.GetAt(i) != 0) sentenceStart = 0;
+    // Most positions begin no expression: the run is made only for those
+    // that may.
+    const bool may = i + 1 < count && isWord.GetAt(i) != 0 && isWord.GetAt(i + 1) != 0 &&
+                     services_->MayBeginPhrase(texts.GetAt(i), texts.GetAt(i + 1));
     run.Truncate(0);
-    for (uint32_t j = i; j < count && run.GetCount() < kPhraseLookAhead; ++j) {
+    for (uint32_t j = i; may && j < count && run.GetCount() < kPhraseLookAhead; ++j) {
       if (isWord.GetAt(j) == 0 || !run.Add(texts.GetAt(j))) break;
     }
-    const uint8_t flag = sentenceStart;
-    if (run.GetCount() != 0) sentenceStart = 0;
     const uint32_t taken = run.GetCount() < 2 ? 0 : services_->AnalysePhrase(run, flag, &records_);
     i += taken >= 2 ? taken : 1;
   }
