@@ -78,6 +78,14 @@ class CWordAnalyserServices : public CWordAnalyser {
     (void)records;
     return 0;
   }
+  // False when AnalysePhrase answers 0, for certain, for every list that
+  // begins with these two word tokens: a caller may then skip making the
+  // list. Changes nothing.
+  virtual bool MayBeginPhrase(const CRefString& first, const CRefString& second) {
+    (void)first;
+    (void)second;
+    return true;
+  }
 
   // The language module puts the word node into its surface form, or
   // builds the whole verb group of a verb node, in place; `context` reaches

@@ -89,10 +89,19 @@ bool CSourceWordAnalyser::MayBeginPhrase(CDictionaryTable& host, const CRefStrin
   return false;
 }
 
+bool CSourceWordAnalyser::MayBeginPhrase(const CRefString& first, const CRefString& second) {
+  using namespace phrase_look_up;
+  CDictionaryTable* const host = GetHost();
+  if (host == nullptr || !IsPhraseWord(first) || !IsPhraseWord(second)) return false;
+  // Most words begin no multi-word headword, which the dictionaries tell
+  // from the first word alone; a failed one is left to the searches.
+  return host->HasFailed() || host->MayBeginMultiWordKey(PhraseWordKey(first));
+}
+
 uint32_t CSourceWordAnalyser::LookUpPhraseLength(const CRefStringArray& words) {
   using namespace phrase_look_up;
   CDictionaryTable* const host = GetHost();
-  if (host == nullptr) return 0;
+  if (words.GetCount() < 2 || !MayBeginPhrase(words.GetAt(0), words.GetAt(1))) return 0;
   // ends[k] is the length of the key of the first k + 1 words: a headword
   // found must end at one of them.
   uint32_t ends[kMaxPhraseWords] = {};

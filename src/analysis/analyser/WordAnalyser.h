@@ -188,6 +188,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
                                        CAttributeRecordListRef* records) override;
   uint32_t AnalysePhrase(const CRefStringArray& words, uint8_t flag,
                          CAttributeRecordListRef* records) override;
+  // Told from the words' characters and the dictionaries' first words of
+  // multi-word headwords.
+  bool MayBeginPhrase(const CRefString& first, const CRefString& second) override;
   // Both clear the status and lend the node to the module. A module that
   // generates no surface forms is not asked: the node stays as it was and
   // the status becomes kStatusCannotInflect (0 for an empty node).

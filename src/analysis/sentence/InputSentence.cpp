@@ -180,12 +180,16 @@ void CInputSentence::AddPhraseRecords() {
   CRefStringArray run;
   uint8_t sentenceStart = 1;
   for (uint32_t i = 0; i < count;) {
+    const uint8_t flag = sentenceStart;
+    if (isWord.GetAt(i) != 0) sentenceStart = 0;
+    // Most positions begin no expression: the run is made only for those
+    // that may.
+    const bool may = i + 1 < count && isWord.GetAt(i) != 0 && isWord.GetAt(i + 1) != 0 &&
+                     services_->MayBeginPhrase(texts.GetAt(i), texts.GetAt(i + 1));
     run.Truncate(0);
-    for (uint32_t j = i; j < count && run.GetCount() < kPhraseLookAhead; ++j) {
+    for (uint32_t j = i; may && j < count && run.GetCount() < kPhraseLookAhead; ++j) {
       if (isWord.GetAt(j) == 0 || !run.Add(texts.GetAt(j))) break;
     }
-    const uint8_t flag = sentenceStart;
-    if (run.GetCount() != 0) sentenceStart = 0;
     const uint32_t taken = run.GetCount() < 2 ? 0 : services_->AnalysePhrase(run, flag, &records_);
     i += taken >= 2 ? taken : 1;
   }
@@ -197,7 +201,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   const bool start = sentenceStart_ != 0;
   CTransWordArray pieces = AddWordNode(text);
   const uint32_t count = pieces.GetCount();
-  if (start && count == 1 && services_ != nullptr &&
+  if (start && count == 1 && services_ != nullptr && MayPutVerbAlternativesFirst(pieces.GetAt(0)) &&
       IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
     (void)PutVerbAlternativesFirst(pieces.ItemAt(0));
   }
@@ -274,13 +278,31 @@ CObjectRef CInputSentence::AddPieceNode(CTransWord& piece, CObjectRef& cursor,
                                         int32_t language) {
   const CRefString pieceText = PieceText(piece);
   const bool unknown = piece.GetSlotValue(CObjectPath(), kSlotUnknownWord).GetNumber() != 0;
-  const CObjectRef node = unknown && ReadsAsNonZeroNumber(pieceText)
-                              ? MakeNumberNode(pieceText, language)
-                              : MakeWordNode(piece);
-  piece.Release();
-  if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
+  if (unknown && ReadsAsNonZeroNumber(pieceText)) {
+    piece.Release();
+    return AddNumberPieceNode(MakeNumberNode(pieceText, language), cursor, info, wordText);
+  }
+  if (cursor.IsEmpty()) return CObjectRef();
   // A word that was not split holds an empty text, so that a rule can tell
-  // it from a piece of a split word by comparing with "".
+  // it from a piece of a split word by comparing with "". The node's own
+  // values go into the piece before the node takes it: the readings it
+  // shares with the analyser's cache are copied once for both.
+  const int32_t slots[] = {kSlotFromContraction, kSlotFormatData};
+  const CTaggedValue values[] = {CTaggedValue(wordText), CTaggedValue(info)};
+  piece.SetSlotValues(CObjectPath(), slots, values, 2);
+  const CObjectRef node = MakeWordNode(piece);
+  piece.Release();
+  if (node.IsEmpty()) return CObjectRef();
+  cursor.InsertAfter(node);
+  if (node.GetParent().IsEmpty()) return CObjectRef();
+  cursor = node;
+  return node;
+}
+
+CObjectRef CInputSentence::AddNumberPieceNode(const CObjectRef& node, CObjectRef& cursor,
+                                              const CRefString& info,
+                                              const CRefString& wordText) {
+  if (node.IsEmpty() || cursor.IsEmpty()) return CObjectRef();
   SetSlot(node, kSlotFromContraction, CTaggedValue(wordText));
   cursor.InsertAfter(node);
   if (node.GetParent().IsEmpty()) return CObjectRef();

@@ -82,11 +82,13 @@ class CInputSentence final : public CCountedBody {
   // reads as a non-zero number, else a word node), marks it with the word
   // text (when not empty) and the info text, and inserts it after the
   // cursor, which then stands on it. The piece is handed over: the caller's
-  // handle is left empty, so that the node's slot writes need not copy the
-  // word. The new node, empty when it could not be made (the cursor then
-  // stays).
+  // handle is left empty. The new node, empty when it could not be made
+  // (the cursor then stays).
   CObjectRef AddPieceNode(CTransWord& piece, CObjectRef& cursor, const CRefString& info,
                           const CRefString& wordText, int32_t language);
+  // AddPieceNode's marking and insertion of a number node.
+  CObjectRef AddNumberPieceNode(const CObjectRef& node, CObjectRef& cursor,
+                                const CRefString& info, const CRefString& wordText);
 
   // What the pass and output assembly read.
   const CObjectRef& GetTree() const { return tree_; }

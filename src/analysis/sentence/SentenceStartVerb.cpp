@@ -71,7 +71,7 @@ bool IsVerbLikelyAtSentenceStart(CWordAnalyserServices& analyser, const CSharedW
   return ClosingMark(words) != '\0' && !analyser.LookUp(next, 0, kPosVerb);
 }
 
-bool PutVerbAlternativesFirst(CTransWord& word) {
+bool MayPutVerbAlternativesFirst(const CTransWord& word) {
   if (word.GetSelected() != kTransWordNoSelection || word.GetCount() < 2) return false;
   const uint32_t count = word.GetCount();
   uint32_t firstLive = count;
@@ -79,18 +79,23 @@ bool PutVerbAlternativesFirst(CTransWord& word) {
     if (!word.IsExcluded(i)) firstLive = i;
   }
   if (firstLive == count || !ReadsCapitalisedHeadword(word, firstLive)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!word.IsExcluded(i) && ReadsLowerCaseHeadword(word, i) && ReadsVerb(word, i)) return true;
+  }
+  return false;
+}
+
+bool PutVerbAlternativesFirst(CTransWord& word) {
+  if (!MayPutVerbAlternativesFirst(word)) return false;
+  const uint32_t count = word.GetCount();
   // Every reading of the lower-case spelling goes first, not only its
   // verbs: "Como" before a pronoun is the question word more often than a
   // form of "comer".
   std::vector<uint32_t> order;
   order.reserve(count);
-  bool verb = false;
   for (uint32_t i = 0; i < count; ++i) {
-    if (word.IsExcluded(i) || !ReadsLowerCaseHeadword(word, i)) continue;
-    order.push_back(i);
-    verb = verb || ReadsVerb(word, i);
+    if (!word.IsExcluded(i) && ReadsLowerCaseHeadword(word, i)) order.push_back(i);
   }
-  if (!verb) return false;
   for (uint32_t i = 0; i < count; ++i) {
     if (word.IsExcluded(i) || !ReadsLowerCaseHeadword(word, i)) order.push_back(i);
   }

@@ -29,3 +29,8 @@ bool IsVerbLikelyAtSentenceStart(CWordAnalyserServices& analyser, const CSharedW
 // A word with a selection is left alone. Answers whether it moved any;
 // a word that ran out of memory keeps the status on its handle.
 bool PutVerbAlternativesFirst(CTransWord& word);
+
+// Whether PutVerbAlternativesFirst would move any of the word's
+// alternatives (memory allowing): told from the word alone, so that the
+// neighbours need not be looked up for the many words it leaves alone.
+bool MayPutVerbAlternativesFirst(const CTransWord& word);

@@ -670,15 +670,16 @@ const CTransInfoHandle* PairSide(const CPairRef& alternative, const CObjectPath&
   return &static_cast<const CPair*>(element)->GetSide(path);
 }
 
-// One slot write into several alternatives. Alternatives made from one
-// reading share its body, and the same write into the same body makes the
-// same reading every time: once the write has copied a shared body, the
-// other alternatives that still hold that body take the copy's result
-// instead of copying it again.
+// One write of one or more slots, in order, into several alternatives.
+// Alternatives made from one reading share its body, and the same write
+// into the same body makes the same reading every time: once the write has
+// copied a shared body, the other alternatives that still hold that body
+// take the copy's result instead of copying it again.
 class CSharedSlotWrite {
  public:
-  CSharedSlotWrite(const CObjectPath& path, int32_t slot, const CTaggedValue& value)
-      : path_(path), slot_(slot), value_(value) {}
+  CSharedSlotWrite(const CObjectPath& path, const int32_t* slots, const CTaggedValue* values,
+                   uint32_t count)
+      : path_(path), slots_(slots), values_(values), count_(count) {}
 
   void WriteInto(CPairRef& alternative) {
     const CTransInfoHandle* side = PairSide(alternative, path_);
@@ -692,7 +693,7 @@ class CSharedSlotWrite {
       }
       return;
     }
-    alternative.SetSlotValue(path_, slot_, value_);
+    for (uint32_t k = 0; k < count_; ++k) alternative.SetSlotValue(path_, slots_[k], values_[k]);
     side = PairSide(alternative, path_);
     if (before == nullptr || side == nullptr) return;
     const CInfoBody* after = side->GetBody();
@@ -709,8 +710,9 @@ class CSharedSlotWrite {
 
  private:
   const CObjectPath& path_;
-  int32_t slot_;
-  const CTaggedValue& value_;
+  const int32_t* slots_;
+  const CTaggedValue* values_;
+  uint32_t count_;
   // The shared body the last copying write started from, the reading's
   // status then, and the result. Only bodies made during this write can
   // take the address of one freed meanwhile, and those belong to
@@ -723,9 +725,14 @@ class CSharedSlotWrite {
 }  // namespace
 
 void CTransWord::SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value) {
+  SetSlotValues(path, &slot, &value, 1);
+}
+
+void CTransWord::SetSlotValues(const CObjectPath& path, const int32_t* slots,
+                               const CTaggedValue* values, uint32_t count) {
   CTransWordBody* body = WritableBody();
   if (body == nullptr) return;
-  CSharedSlotWrite write(path, slot, value);
+  CSharedSlotWrite write(path, slots, values, count);
   uint32_t done = kNone;
   if (body->HasSelection()) {
     if (NamesUnselected(*body, path)) return;

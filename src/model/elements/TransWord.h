@@ -159,6 +159,11 @@ class CTransWord {
   // Slots, readings and features of the reached alternatives.
   CTaggedValue GetSlotValue(const CObjectPath& path, int32_t slot) const;
   void SetSlotValue(const CObjectPath& path, int32_t slot, const CTaggedValue& value);
+  // The same as SetSlotValue for each slot in turn, the alternatives a
+  // write copies copied once for all of them. The slots must not be ones
+  // that decide which alternatives the path reaches.
+  void SetSlotValues(const CObjectPath& path, const int32_t* slots, const CTaggedValue* values,
+                     uint32_t count);
   CTransInfoHandle GetInfoHandle(const CObjectPath& path) const;
   // The source side of alternative `alternative` (from 1), as GetInfoHandle
   // reads it: the empty handle for one that is not live or not there.

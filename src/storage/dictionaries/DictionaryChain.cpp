@@ -283,6 +283,14 @@ bool CDictionaryChain::ContainsKey(const CRefString& key) {
   return false;
 }
 
+bool CDictionaryChain::MayBeginMultiWordKey(const CRefString& wordKey) {
+  for (int32_t p = 0; p < PositionCount(); ++p) {
+    const SPosition position = PositionAt(p);
+    if (position.active && position.member->MayBeginMultiWordKey(wordKey)) return true;
+  }
+  return false;
+}
+
 bool CDictionaryChain::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   if (count_ == 0) {
     entry.ClearReadings();

@@ -104,6 +104,8 @@ class CDictionaryChain : public CDictionaryTable {
   CRefString FindNearestKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindNextKey(const CRefString& word, uint8_t& inMain) override;
   CRefString FindPreviousKey(const CRefString& word, uint8_t& inMain) override;
+  // Whether any active member may hold such a key.
+  bool MayBeginMultiWordKey(const CRefString& wordKey) override;
 
   // Inspection.
   CDictionaryTable* GetMember(int32_t index) const {

@@ -63,6 +63,8 @@ bool CDictionaryTable::FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) {
 
 bool CDictionaryTable::ListKeyFilters(CKeyFilterList&) { return false; }
 
+bool CDictionaryTable::MayBeginMultiWordKey(const CRefString&) { return true; }
+
 bool CDictionaryTable::LookUpSecondaryIndex(const CRefString&, CCodedTextArray&) { return false; }
 
 bool CDictionaryTable::SetMemberOrder(const CDictionaryOrder&) { return true; }

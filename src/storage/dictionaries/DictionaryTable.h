@@ -221,6 +221,11 @@ class CDictionaryTable {
   // the list may then hold some of its filters. The answer holds until the
   // look-up generation moves.
   virtual bool ListKeyFilters(CKeyFilterList& filters);
+  // False only when the table holds no key that begins with the word key
+  // (a key as ContainsKey takes it) followed by a blank: no multi-word key
+  // begins with the word, and a search for one may be spared. Reads,
+  // moves and fails nothing. The base always answers true.
+  virtual bool MayBeginMultiWordKey(const CRefString& wordKey);
 
   // Non-virtual: languages, location and state flags.
   int32_t GetFirstLanguage() const { return firstLanguage_; }

@@ -254,6 +254,12 @@ bool CDict700Table::ListKeyFilters(CKeyFilterList& filters) {
   return file_->GetKeyFilter(filter) && filters.Add(filter, GetFirstLanguage(), keptInKeys_);
 }
 
+bool CDict700Table::MayBeginMultiWordKey(const CRefString& wordKey) {
+  // A table that has failed is asked again where a search would meet it.
+  if (HasFailed()) return true;
+  return file_ != nullptr && file_->MayBeginMultiWordKey(KeyOf(wordKey));
+}
+
 bool CDict700Table::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   if (file_ == nullptr) return false;
   CRefString start = entry.GetAnalysisText();

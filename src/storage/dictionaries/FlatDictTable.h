@@ -89,6 +89,8 @@ class CDict700Table : public CDictionaryTable {
   bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
   // The file's key filter once it is made.
   bool ListKeyFilters(CKeyFilterList& filters) override;
+  // Answered from the file's filter of first words once it is made.
+  bool MayBeginMultiWordKey(const CRefString& wordKey) override;
 
   // Inspection, and the cursor's access.
   CFlatDictionaryFile* GetFlatFile() const { return file_.get(); }

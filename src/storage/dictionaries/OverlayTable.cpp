@@ -217,6 +217,11 @@ bool COverlayTable::ListKeyFilters(CKeyFilterList& filters) {
   return user_->ListKeyFilters(filters) && main_->ListKeyFilters(filters);
 }
 
+bool COverlayTable::MayBeginMultiWordKey(const CRefString& wordKey) {
+  if (!HasTables()) return false;
+  return main_->MayBeginMultiWordKey(wordKey) || user_->MayBeginMultiWordKey(wordKey);
+}
+
 bool COverlayTable::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   if (!HasTables()) return false;
   if (main_->StepEntry(direction, categoryFilter, entry)) return true;

@@ -97,6 +97,7 @@ class COverlayTable : public CDictionaryTable {
   bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
   // The filters of both tables.
   bool ListKeyFilters(CKeyFilterList& filters) override;
+  bool MayBeginMultiWordKey(const CRefString& wordKey) override;
 
   // Inspection.
   CDictionaryTable* GetMain() const { return main_; }

@@ -528,6 +528,22 @@ uint64_t CFlatDictionaryFile::HashKey(const uint8_t* data, uint32_t length) {
   return flat_key_hash::Of(data, length);
 }
 
+void CFlatDictionaryFile::SetBitsOfHash(uint64_t* bits, uint64_t bitCount, uint64_t hash) {
+  CFlatKeyFilter::ForEachBitOfHash(hash, bitCount, [bits](uint64_t bit) {
+    bits[bit / 64] |= uint64_t{1} << (bit % 64);
+    return true;
+  });
+}
+
+bool CFlatDictionaryFile::MayBeginMultiWordKey(const CRefString& word) const {
+  if (filter_ != EFilterState::kMade || status_ != 0) return true;
+  for (uint32_t i = 0; i < word.GetLength(); ++i) {
+    if (word.GetAt(i) == ' ') return true;
+  }
+  const CFlatKeyFilter firstWords(firstWordBits_.get(), firstWordBitCount_);
+  return firstWords.MayHold(HashKey(word));
+}
+
 bool CFlatDictionaryFile::MayHoldKey(uint64_t hash) const {
   return CFlatKeyFilter(filterBits_.get(), filterBitCount_).MayHold(hash);
 }
@@ -540,9 +556,16 @@ bool CFlatDictionaryFile::MakeKeyFilter() {
   if (!open_ || entryCount_ == 0 || blockFailure_ != 0) return false;
   const uint64_t bitCount = static_cast<uint64_t>(entryCount_) * kFilterBitsPerKey;
   const uint64_t words = (bitCount + 63) / 64;
+  const uint64_t firstWordBitCount = static_cast<uint64_t>(entryCount_) * kFirstWordBitsPerKey;
   filterBits_.reset(new (std::nothrow) uint64_t[words]());
-  if (filterBits_ == nullptr) return false;
+  firstWordBits_.reset(new (std::nothrow) uint64_t[(firstWordBitCount + 63) / 64]());
+  if (filterBits_ == nullptr || firstWordBits_ == nullptr) {
+    filterBits_.reset();
+    firstWordBits_.reset();
+    return false;
+  }
   filterBitCount_ = bitCount;
+  firstWordBitCount_ = firstWordBitCount;
   const uint32_t blocks = (entryCount_ + blockSize_ - 1) / blockSize_;
   bool whole = true;
   for (uint32_t block = 0; block < blocks && whole; ++block) whole = AddBlockToFilter(block);
@@ -553,6 +576,8 @@ bool CFlatDictionaryFile::MakeKeyFilter() {
   if (!whole) {
     filterBits_.reset();
     filterBitCount_ = 0;
+    firstWordBits_.reset();
+    firstWordBitCount_ = 0;
     // Damage seen is damage seen: the memo of answers stops here too.
     failureSeen_ = true;
   }
@@ -574,10 +599,17 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
   states[0] = flat_key_hash::kStart;
   states[1] = flat_key_hash::Step(flat_key_hash::kStart, kFirstPreviousKey);
   uint32_t previousLength = 1;
+  // Where the key before has its first blank (kNoBlank: none); the first
+  // key shares its beginning with a blank.
+  static_assert(kFirstPreviousKey == ' ');
+  constexpr uint32_t kNoBlank = kMaxKeyLength + 1;
+  uint32_t previousBlank = 0;
   const uint32_t count = BlockEntryCount(block);
   // Held apart from the object: the bits written cannot change them.
   uint64_t* const bits = filterBits_.get();
   const uint64_t bitCount = filterBitCount_;
+  uint64_t* const firstWordBits = firstWordBits_.get();
+  const uint64_t firstWordBitCount = firstWordBitCount_;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* head = reader.Take(2);
     if (head == nullptr) return false;
@@ -590,11 +622,15 @@ bool CFlatDictionaryFile::AddBlockToFilter(uint32_t block) {
       states[at + 1] = flat_key_hash::Step(states[at], own[at - kept]);
     }
     previousLength = keyLength;
-    const uint64_t hash = flat_key_hash::Finish(states[keyLength]);
-    CFlatKeyFilter::ForEachBitOfHash(hash, bitCount, [bits](uint64_t bit) {
-      bits[bit / 64] |= uint64_t{1} << (bit % 64);
-      return true;
-    });
+    uint32_t blank = previousBlank < kept ? previousBlank : kNoBlank;
+    for (uint32_t at = kept; at < keyLength && blank == kNoBlank; ++at) {
+      if (own[at - kept] == ' ') blank = at;
+    }
+    previousBlank = blank;
+    SetBitsOfHash(bits, bitCount, flat_key_hash::Finish(states[keyLength]));
+    if (blank != kNoBlank) {
+      SetBitsOfHash(firstWordBits, firstWordBitCount, flat_key_hash::Finish(states[blank]));
+    }
   }
   return true;
 }

@@ -148,6 +148,11 @@ class CFlatDictionaryFile {
   // The same for a key whose hash (FlatKeyHash.h) the caller has made: a
   // key asked of many files is hashed once.
   [[nodiscard]] bool IsAbsentForCertain(const CRefString& key, uint64_t hash);
+  // False only when the key filter, once made, shows that no key begins
+  // with the word (in stored form, holding no blank) followed by a blank:
+  // no multi-word key begins with it. Moves nothing; true while there is
+  // no filter or a status waits to be taken.
+  bool MayBeginMultiWordKey(const CRefString& word) const;
   static uint64_t HashKey(const CRefString& key) {
     return HashKey(reinterpret_cast<const uint8_t*>(key.GetText()), key.GetLength());
   }
@@ -300,6 +305,8 @@ class CFlatDictionaryFile {
   [[nodiscard]] bool AddBlockToFilter(uint32_t block);
   // False only for a key of that hash the file does not hold.
   bool MayHoldKey(uint64_t hash) const;
+  // Sets a key's bits in a Bloom filter's bits.
+  static void SetBitsOfHash(uint64_t* bits, uint64_t bitCount, uint64_t hash);
   static uint64_t HashKey(const uint8_t* data, uint32_t length);
   // Finds the search position a filtered FindExact left pending.
   void SettlePosition();
@@ -384,6 +391,12 @@ class CFlatDictionaryFile {
   EFilterState filter_ = EFilterState::kNotMade;
   std::unique_ptr<uint64_t[]> filterBits_;
   uint64_t filterBitCount_ = 0;
+  // Made with the key filter: a Bloom filter over the first words (the
+  // part before the first blank) of the keys that hold a blank. Most
+  // dictionaries hold few such keys, so a few bits a key keep it sparse.
+  static constexpr uint32_t kFirstWordBitsPerKey = 4;
+  std::unique_ptr<uint64_t[]> firstWordBits_;
+  uint64_t firstWordBitCount_ = 0;
 
   // Recent FindExact answers, by key hash: running text asks for the same
   // few hundred words again and again, and each answer otherwise costs a

@@ -645,6 +645,60 @@ TEST(TransWordTest, ASlotWriteLeavesTheAlternativesThatSharedAReadingOneCopy) {
   EXPECT_EQ(word.GetSlotValue(Trans(4), 41).GetType(), CTaggedValue::kTypeEmpty);
 }
 
+// Several slots written at once read back as the writes one after the
+// other, on every alternative reached, in one copy per shared reading,
+// with or without a selection; the word's other holders and an excluded
+// alternative keep what they had.
+std::string SlotText(const CTransWord& word, uint32_t alternative, int32_t slot) {
+  return Text(PairAt(word, alternative)->GetSource().GetSlotTable().GetSlot(slot).Format());
+}
+
+TEST(TransWordTest, SlotsWrittenTogetherReadAsWrittenOneByOne) {
+  CTransInfoHandle house;
+  house.SetLiteral(CRefString("house"), kPosNoun, 0, kLanguageEnglish);
+  house.SlotTableRef().SetSlot(41, CTaggedValue(1));
+  CTransWord word;
+  for (const char* target : {"Haus", "Heim", "Bau"}) {
+    CTransInfoHandle german;
+    german.SetLiteral(CRefString(target), kPosNoun, 0, kLanguageGerman);
+    word.AddAlternative(CPairRef(house, german));
+  }
+  house = CTransInfoHandle();
+  ASSERT_NE(word.MakeUnique(), nullptr);
+  word.MakeUnique()->ExcludedRef().ItemAt(2) = 1;
+  const int32_t slots[] = {40, 41, 40};
+  const CTaggedValue values[] = {CTaggedValue(7), CTaggedValue(CRefString("x")),
+                                 CTaggedValue(CRefString())};
+  for (const int32_t selected : {kTransWordNoSelection, 1}) {
+    CTransWord together = word;
+    CTransWord oneByOne = word;
+    ASSERT_NE(together.MakeUnique(), nullptr);
+    ASSERT_NE(oneByOne.MakeUnique(), nullptr);
+    together.MakeUnique()->SetSelected(selected);
+    oneByOne.MakeUnique()->SetSelected(selected);
+    together.SetSlotValues(Trans(0), slots, values, 3);
+    for (uint32_t k = 0; k < 3; ++k) oneByOne.SetSlotValue(Trans(0), slots[k], values[k]);
+    for (uint32_t a = 0; a < 3; ++a) {
+      for (int32_t slot : {40, 41}) {
+        EXPECT_EQ(SlotText(together, a, slot), SlotText(oneByOne, a, slot))
+            << selected << " " << a << " " << slot;
+      }
+    }
+    const uint32_t written = selected == kTransWordNoSelection ? 0 : 1;
+    EXPECT_EQ(SlotText(together, written, 41), Text(values[1].Format()));
+    EXPECT_EQ(PairAt(together, written)->GetSource().GetSlotTable().GetSlot(40).GetType(),
+              CTaggedValue::kTypeText);
+    // The excluded one is not reached; the live ones share one copy.
+    EXPECT_EQ(SlotText(together, 2, 41), SlotText(word, 2, 41));
+    EXPECT_EQ(PairAt(together, 0)->GetSource().GetBody(),
+              PairAt(together, 1)->GetSource().GetBody());
+    // The word they were copied from is untouched.
+    EXPECT_EQ(PairAt(word, 0)->GetSource().GetSlotTable().GetSlot(40).GetType(),
+              CTaggedValue::kTypeEmpty);
+    EXPECT_EQ(PairAt(word, 0)->GetSource().GetSlotTable().GetSlot(41).GetNumber(), 1);
+  }
+}
+
 TEST(TransWordTest, AnAlternativeWhoseSlotWriteFailedIsNoModelForTheOthers) {
   CTransInfoHandle house;
   house.SetLiteral(CRefString("house"), kPosNoun, 0, kLanguageEnglish);
