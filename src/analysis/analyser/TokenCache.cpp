@@ -104,11 +104,17 @@ bool CTokenCache::Insert(const CRefString& token, uint8_t flag, const CTransWord
   return slots->Adopt(token, std::move(entry));
 }
 
+bool MakeCacheSlotsOnce(std::unique_ptr<CLruObjectCache>& cache, bool failedBefore,
+                        uint32_t capacity, uint32_t grownCapacity) {
+  if (cache != nullptr || failedBefore) return true;
+  cache.reset(new (std::nothrow) CLruObjectCache(capacity, grownCapacity));
+  if (cache != nullptr && cache->GetStatus() == 0) return true;
+  cache.reset();
+  return false;
+}
+
 CLruObjectCache* CTokenCache::Slots() {
-  if (cache_ != nullptr || status_ != 0) return cache_.get();
-  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_, grownCapacity_));
-  if (cache_ == nullptr || cache_->GetStatus() != 0) {
-    cache_.reset();
+  if (!MakeCacheSlotsOnce(cache_, status_ != 0, capacity_, grownCapacity_)) {
     status_ = kStatusOutOfMemory;
   }
   return cache_.get();

@@ -30,6 +30,12 @@
 #include "model/EngineContainers.h"
 #include "model/elements/TransWord.h"
 
+// Makes the slots of a cache that makes them at its first store: nothing
+// when they are there or an earlier try failed (`failedBefore`); false
+// only when this try could not make them (the cache then stays empty).
+[[nodiscard]] bool MakeCacheSlotsOnce(std::unique_ptr<CLruObjectCache>& cache, bool failedBefore,
+                                      uint32_t capacity, uint32_t grownCapacity);
+
 class CTokenCache {
  public:
   // The slots made at the first store: a chapter of running text has

@@ -133,10 +133,7 @@ bool CWordCache::InsertKey(const CRefString& key, const CResolvedWordHandle& han
 }
 
 CLruObjectCache* CWordCache::Slots() {
-  if (cache_ != nullptr || status_ != 0) return cache_.get();
-  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_, grownCapacity_));
-  if (cache_ == nullptr || cache_->GetStatus() != 0) {
-    cache_.reset();
+  if (!MakeCacheSlotsOnce(cache_, status_ != 0, capacity_, grownCapacity_)) {
     status_ = kStatusOutOfMemory;
   }
   return cache_.get();
@@ -191,12 +188,7 @@ bool CFormsCache::Insert(const CRefString& text, const CRefString& lookUpKey,
 }
 
 CLruObjectCache* CFormsCache::Slots() {
-  if (cache_ != nullptr || failed_) return cache_.get();
-  cache_.reset(new (std::nothrow) CLruObjectCache(capacity_, grownCapacity_));
-  if (cache_ == nullptr || cache_->GetStatus() != 0) {
-    cache_.reset();
-    failed_ = true;
-  }
+  if (!MakeCacheSlotsOnce(cache_, failed_, capacity_, grownCapacity_)) failed_ = true;
   return cache_.get();
 }
 
