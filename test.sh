@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the suite in two builds. The first runs the unit tests
-# (the subsystems' and the tools') with AddressSanitizer and
+# Builds and runs the suite in two builds. The first, compiled with clang,
+# runs the unit tests (the subsystems' and the tools') with AddressSanitizer and
 # UndefinedBehaviorSanitizer (optimised at -O1, so faults that appear only
 # once the optimiser drops dead stores are caught with their stack); it
 # writes no installation. The second is the optimised build that run.sh
@@ -13,6 +13,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+# The sanitizer build compiles with clang (below); its sanitizer runtimes
+# are a package of their own.
+WB_PACKAGES+=(clang libclang-rt-dev)
 wb_install_missing
 wb_install_freedict
 
@@ -68,8 +71,19 @@ phase() {
 }
 
 phase "Sanitizer build (build-test)"
+# The sanitizer build is compiled with clang: instrumented code, the test
+# programs' above all, took GCC three to four times as long to compile, and
+# the build's compile time was most of the suite's. The optimised build,
+# which run.sh ships, stays with GCC, so every file is compiled warning-free
+# by both. A build folder a different compiler configured is made afresh.
+sanitizer_cxx="$(command -v clang++)"
+if [ -f build-test/CMakeCache.txt ] &&
+   ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$sanitizer_cxx\$" build-test/CMakeCache.txt; then
+  rm -rf build-test
+fi
 # Line tables (-g1) are enough for the stacks of a failure and build faster.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+cmake -S . -B build-test -G Ninja -DCMAKE_CXX_COMPILER="$sanitizer_cxx" \
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DWB_SANITIZE=ON -DWB_WERROR=ON -DWB_TESTS=ON -DWB_BENCHMARKS=OFF \
       -DWB_IMPORT_FREEDICT=OFF -DWB_DEMO_INSTALLATION=OFF "${common[@]}"
 cmake --build build-test -j "$jobs"

@@ -177,7 +177,7 @@ constexpr const char* kClearParticles[] = {
     "herauf", "heraus", "herein",   "herum",  "herunter", "hervor", "hin",   "hinauf",
     "hinaus", "hinein", "hinunter", "hinzu",  "hoch",   "los",     "mit",    "nach",
     "nieder", "statt",  "teil",     "vor",    "voran",  "voraus",  "vorbei", "weg",
-    "weiter", "zu",     "zurecht",  "zur\xFC" "ck", "zusammen",
+    "weiter", "zu",     "zurecht",  ("zur\xFC" "ck"), "zusammen",
 };
 // Verbs that begin with such a particle and yet never split.
 constexpr const char* kUnsplitVerbs[] = {"antworten", "herrschen", "zuckern",   "hinken",
@@ -218,7 +218,7 @@ CRefString ClearParticle(const CRefString& verb) {
 constexpr const char* kSeinBases[] = {
     "gehen",  "kommen",  "fahren",  "laufen",  "fliegen",  "reisen", "rennen",  "springen",
     "steigen", "fallen", "schwimmen", "wandern", "reiten", "klettern", "eilen", "fliehen",
-    "kriechen", "st\xFC" "rzen", "sinken", "rutschen", "bleiben", "sein",  "werden", "folgen",
+    "kriechen", ("st\xFC" "rzen"), "sinken", "rutschen", "bleiben", "sein",  "werden", "folgen",
     "wachsen", "sterben", "geschehen", "passieren", "gelingen", "misslingen", "scheitern",
     "verschwinden", "erscheinen", "entstehen", "begegnen", "gelangen", "geraten",
     "schleichen", "segeln", "joggen", "ertrinken", "erwachen", "verreisen", "entkommen",

@@ -76,7 +76,8 @@ TEST(InterpreterHandleTest, LastHandleReleasedDeletesTheInterpreter) {
     first.Release();
     first.Release();  // a second release of an empty handle does nothing
     EXPECT_TRUE(first.IsNull());
-    assigned = assigned;
+    const auto& sameAssigned = assigned;
+    assigned = sameAssigned;
     EXPECT_FALSE(destroyed);
   }
   EXPECT_TRUE(destroyed);

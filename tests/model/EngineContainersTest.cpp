@@ -82,7 +82,8 @@ TEST_F(EngineContainersTest, CountedRefDestroysItsObjectWithTheLastReference) {
     TCountedRef<SCounted> second = first;
     TCountedRef<SCounted> third;
     third = second;
-    third = third;  // assigning a reference to itself keeps it
+    const TCountedRef<SCounted>& sameThird = third;
+    third = sameThird;  // assigning a reference to itself keeps it
     EXPECT_EQ(first.GetRefCount(), 3);
     EXPECT_EQ(third.Get(), first.Get());
   }

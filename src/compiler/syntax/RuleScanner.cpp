@@ -35,8 +35,8 @@ struct SCharTable {
   ECharKind kind[256] = {};
   int16_t single[256] = {};
   constexpr SCharTable() {
-    kind[' '] = kind['\t'] = kind['\r'] = kBlank;
-    kind['\n'] = kNewline;
+    kind[uint8_t(' ')] = kind[uint8_t('\t')] = kind[uint8_t('\r')] = kBlank;
+    kind[uint8_t('\n')] = kNewline;
     for (int c = '0'; c <= '9'; ++c) kind[c] = kDigit;
     for (int c = 'A'; c <= 'Z'; ++c) kind[c] = kind[c + 'a' - 'A'] = kLetter;
     const struct {

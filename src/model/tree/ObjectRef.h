@@ -34,7 +34,7 @@
 #include "base/strings/RefString.h"
 #include "model/rules/RuleLanguageNumbers.h"
 
-class CObjectPath;
+struct CObjectPath;
 class CParseNode;
 class CReadingOp;
 class CTaggedValue;

@@ -111,19 +111,19 @@ TEST(CharTablesTest, CollationOrderIsAPermutationAndWeightsAreItsInverse) {
 }
 
 TEST(CharTablesTest, CollationPlacesLettersBetweenPunctuation) {
-  EXPECT_EQ(CollationWeights['@'], 0x40);
-  EXPECT_EQ(CollationWeights['a'], 0x41);
-  EXPECT_EQ(CollationWeights['A'], 0x48);
-  EXPECT_LT(CollationWeights['s'], CollationWeights[0xDF]);  // s ß S
-  EXPECT_LT(CollationWeights[0xDF], CollationWeights['S']);
+  EXPECT_EQ(CollationWeights[uint8_t('@')], 0x40);
+  EXPECT_EQ(CollationWeights[uint8_t('a')], 0x41);
+  EXPECT_EQ(CollationWeights[uint8_t('A')], 0x48);
+  EXPECT_LT(CollationWeights[uint8_t('s')], CollationWeights[0xDF]);  // s ß S
+  EXPECT_LT(CollationWeights[0xDF], CollationWeights[uint8_t('S')]);
   EXPECT_LT(CollationWeights[0xE1], CollationWeights[0xE0]);  // á before à
-  EXPECT_LT(CollationWeights['a'], CollationWeights['b']);
+  EXPECT_LT(CollationWeights[uint8_t('a')], CollationWeights[uint8_t('b')]);
   EXPECT_LT(CollationWeights[0xC5], CollationWeights[0xE6]);  // Å before æ
   EXPECT_LT(CollationWeights[0xD8], CollationWeights[0x9C]);  // Ø before œ
   EXPECT_LT(CollationWeights[0x9C], CollationWeights[0x8C]);  // œ before Œ
-  EXPECT_LT(CollationWeights[0x8C], CollationWeights['p']);
-  EXPECT_LT(CollationWeights['Z'], CollationWeights['[']);
-  EXPECT_LT(CollationWeights['`'], CollationWeights['{']);
+  EXPECT_LT(CollationWeights[0x8C], CollationWeights[uint8_t('p')]);
+  EXPECT_LT(CollationWeights[uint8_t('Z')], CollationWeights[uint8_t('[')]);
+  EXPECT_LT(CollationWeights[uint8_t('`')], CollationWeights[uint8_t('{')]);
   EXPECT_EQ(CollationOrder[253], 0xD7);  // × ÷ ÿ close the order
   EXPECT_EQ(CollationOrder[254], 0xF7);
   EXPECT_EQ(CollationOrder[255], 0xFF);

@@ -68,7 +68,7 @@ TEST(RefStringSearchTest, EmptyStringsCompareByEmptinessWhateverTheMode) {
 }
 
 TEST(RefStringSearchTest, CompareTextAndComparePascalAgreeWithCompare) {
-  const char* words[] = {"", "a", "A", "ab", "\xE1", "b", "\xC9t\xE9", "ete", "Stra\xDF" "e"};
+  const char* words[] = {"", "a", "A", "ab", "\xE1", "b", "\xC9t\xE9", "ete", ("Stra\xDF" "e")};
   for (const char* left : words) {
     for (const char* right : words) {
       std::string pascal(1, static_cast<char>(std::string(right).size()));

@@ -146,7 +146,8 @@ TEST_F(WordLinkTest, AssignSharesAndTheLastHandleFreesTheRecord) {
     second = first;
     EXPECT_EQ(first.GetRefCount(), 2);
     EXPECT_EQ(Text(second.GetWord()), "a");
-    second = second;  // self-assignment changes nothing
+    const auto& sameSecond = second;
+    second = sameSecond;  // self-assignment changes nothing
     EXPECT_EQ(first.GetRefCount(), 2);
   }
   EXPECT_EQ(first.GetRefCount(), 1);

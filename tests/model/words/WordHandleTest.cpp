@@ -43,6 +43,13 @@ Handle ThreeReadings() {
   return word;
 }
 
+// The dynamic class of what a handle or a body points at, asked through a
+// reference so that the call that fetched the pointer is not typeid's operand.
+template <typename T>
+const std::type_info& DynamicType(const T* object) {
+  return typeid(*object);
+}
+
 std::vector<std::string> Entries(const CWordHandle& word) {
   std::vector<std::string> texts;
   for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
@@ -102,10 +109,10 @@ TEST_F(WordHandleTest, AChangeOnAnEmptyHandleFirstMakesTheClassesDefaultBody) {
     EXPECT_EQ(word->GetOtherLanguage(), kLanguageNone);
     EXPECT_EQ(RefCount(*word), 1);
   }
-  EXPECT_EQ(typeid(*plain.GetBody()), typeid(CWordBody));
-  EXPECT_EQ(typeid(*analysed.GetBody()), typeid(CAnalysedWordBody));
-  EXPECT_EQ(typeid(*resolved.GetBody()), typeid(CResolvedWordBody));
-  EXPECT_EQ(typeid(*entry.GetBody()), typeid(CEntryWordBody));
+  EXPECT_EQ(DynamicType(plain.GetBody()), typeid(CWordBody));
+  EXPECT_EQ(DynamicType(analysed.GetBody()), typeid(CAnalysedWordBody));
+  EXPECT_EQ(DynamicType(resolved.GetBody()), typeid(CResolvedWordBody));
+  EXPECT_EQ(DynamicType(entry.GetBody()), typeid(CEntryWordBody));
 }
 
 TEST_F(WordHandleTest, CopiesShareTheBodyAndAssignmentMovesTheReference) {
@@ -116,7 +123,8 @@ TEST_F(WordHandleTest, CopiesShareTheBodyAndAssignmentMovesTheReference) {
 
   CEntryWordHandle other = ThreeReadings<CEntryWordHandle>();
   const CWordBodyBase* otherBody = other.GetBody();
-  other = other;
+  const CEntryWordHandle& sameOther = other;
+  other = sameOther;
   EXPECT_EQ(other.GetBody(), otherBody);
   EXPECT_EQ(RefCount(other), 1);
   other = word;
@@ -319,7 +327,7 @@ TEST_F(WordHandleTest, AnOtherWordWithoutABodyCountsAsTheEmptyWord) {
   CResolvedWordHandle target;
   source.CopyReadingsTo(target);
   ASSERT_FALSE(target.IsNull());
-  EXPECT_EQ(typeid(*target.GetBody()), typeid(CResolvedWordBody));
+  EXPECT_EQ(DynamicType(target.GetBody()), typeid(CResolvedWordBody));
   EXPECT_EQ(Entries(target), (std::vector<std::string>{"a", "b", "c"}));
 
   // A source without a body writes nothing and creates nothing.
@@ -390,7 +398,7 @@ TEST_F(WordHandleTest, CloneMakesAHandleOfTheSameClassSharingTheBody) {
   CEntryWordHandle entry = ThreeReadings<CEntryWordHandle>();
   std::unique_ptr<CWordHandleRoot> root(static_cast<const CWordHandleRoot&>(entry).Clone());
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(typeid(*root), typeid(CEntryWordHandle));
+  EXPECT_EQ(DynamicType(root.get()), typeid(CEntryWordHandle));
   EXPECT_EQ(static_cast<CWordHandle&>(*root).GetBody(), entry.GetBody());
   EXPECT_EQ(RefCount(entry), 2);
 
@@ -419,7 +427,7 @@ TEST_F(WordHandleTest, AssignFromWordMakesAResolvedWordOverTheSameReadings) {
   CResolvedWordHandle resolved = ThreeReadings<CResolvedWordHandle>();
   resolved.SelectReading(0);
   resolved.AssignFromWord(word);
-  EXPECT_EQ(typeid(*resolved.GetBody()), typeid(CResolvedWordBody));
+  EXPECT_EQ(DynamicType(resolved.GetBody()), typeid(CResolvedWordBody));
   EXPECT_EQ(RefCount(resolved), 1);
   EXPECT_EQ(resolved.GetLanguage(), kLanguageGerman);
   EXPECT_EQ(resolved.GetOtherLanguage(), kLanguageEnglish);

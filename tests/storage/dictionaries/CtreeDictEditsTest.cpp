@@ -31,7 +31,7 @@ class CtreeDictEditsTest : public CDictionaryTest {
     return texts;
   }
 
-  const CCodedTextArray none_;
+  const CCodedTextArray none_{};
 };
 
 TEST_F(CtreeDictEditsTest, AddingToAUserDictionaryNotYetCreatedCreatesAndIndexesIt) {

@@ -105,8 +105,8 @@ TEST(DecodedEntryCacheTest, AFullCacheGrowsAndKeepsWhatItHeld) {
   // A set full in both sizes, 1 its entry used longest ago: set 37, which
   // none of the 37th ordinals below reaches (they start at the kWays-th).
   constexpr uint32_t kWays = CDecodedEntryCache::kWays;
-  const uint32_t kGrownSets = CDecodedEntryCache::kGrownSlotCount / kWays;
-  const auto shared = [kGrownSets](uint32_t n) { return 37 + n * kGrownSets; };
+  constexpr uint32_t kGrownSets = CDecodedEntryCache::kGrownSlotCount / kWays;
+  const auto shared = [](uint32_t n) { return 37 + n * kGrownSets; };
   for (uint32_t n = 0; n < kWays; ++n) ASSERT_TRUE(cache.Store(shared(n), Entry(name(n).c_str())));
   ASSERT_NE(cache.Find(shared(0)), nullptr);
   for (uint32_t i = kWays; i + 1 < kBefore; ++i) {

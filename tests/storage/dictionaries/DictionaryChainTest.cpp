@@ -80,7 +80,7 @@ class DictionaryChainTest : public CDictionaryTest {
 
   std::unique_ptr<CDictionaryChain> chain_ =
       std::make_unique<CDictionaryChain>(kLanguageGerman, kLanguageEnglish);
-  const CCodedTextArray none_;
+  const CCodedTextArray none_{};
 };
 
 TEST_F(DictionaryChainTest, FindEntryMergesTheActiveMembersInOrderMarkingEachReading) {

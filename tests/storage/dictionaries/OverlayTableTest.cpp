@@ -55,7 +55,7 @@ class OverlayTableTest : public CDictionaryTest {
   std::unique_ptr<CDict700Table> main_;
   std::unique_ptr<CCtreeDictTable> user_;
   std::unique_ptr<COverlayTable> overlay_;
-  const CCodedTextArray none_;
+  const CCodedTextArray none_{};
 };
 
 TEST_F(OverlayTableTest, AUserEntryHidesTheMainEntryAndMarksItsOrigin) {

@@ -259,10 +259,10 @@ TEST_F(DataManagerProcessTest, AChangeWaitsForAnotherProcessToFinishWriting) {
 
 TEST_F(DataManagerProcessTest, AReaderFollowsAFileThatAnotherProcessGrewPastItsMap) {
   // Larger than the map a file starts with, so the writer grows it.
-  const uint32_t kBig = 66u << 20;
+  constexpr uint32_t kBig = 66u << 20;
   CChildProcess child;
   const std::string root = root_;
-  ASSERT_TRUE(child.Start([root, kBig](const CChildChannel& parent) -> int {
+  ASSERT_TRUE(child.Start([root](const CChildChannel& parent) -> int {
     CDataManager dm;
     if (!OpenShared(dm, root)) return kChildSetupFailed;
     char found[kKeyLength];
