@@ -208,6 +208,17 @@ class Oracle:
     def known(self, candidates):
         return [c for c in candidates if self.speller.knows(c)]
 
+    def ask_spellings(self, lemmas):
+        """Asks hunspell at once about every spelling the paradigms of the
+        lemmas may propose: one hunspell start a word took most of the
+        oracle's time."""
+        words = []
+        for lemma in lemmas:
+            words.append(s_form(lemma))
+            for suffix in ("ed", "ing", "er", "est"):
+                words.extend(suffixed(lemma, suffix))
+        self.speller.ask(words)
+
     def noun(self, lemma):
         flags = self.flags.get(lemma, set())
         if lemma in PLURALS:
@@ -287,15 +298,15 @@ def write_cells(lemma_file, output):
     oracle = Oracle()
     rows = []
     with open(lemma_file, encoding="utf-8") as lines:
-        for line in lines:
-            if not line.strip() or line.startswith("#"):
-                continue
-            lemma, word_class = line.rstrip("\n").split("\t")[:2]
-            method = {"Noun": oracle.noun, "Verb": oracle.verb,
-                      "Adjective": oracle.adjective}[word_class]
-            form, cells = method(lemma)
-            for name, forms in cells:
-                rows.append("\t".join([lemma, word_class, form, name, "|".join(forms)]))
+        entries = [line.rstrip("\n").split("\t")[:2] for line in lines
+                   if line.strip() and not line.startswith("#")]
+    oracle.ask_spellings(lemma for lemma, _ in entries)
+    for lemma, word_class in entries:
+        method = {"Noun": oracle.noun, "Verb": oracle.verb,
+                  "Adjective": oracle.adjective}[word_class]
+        form, cells = method(lemma)
+        for name, forms in cells:
+            rows.append("\t".join([lemma, word_class, form, name, "|".join(forms)]))
     with open(output, "w", encoding="utf-8") as out:
         out.write("\n".join(rows) + "\n")
 
