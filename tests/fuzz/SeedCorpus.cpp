@@ -768,6 +768,21 @@ void PivotPairsSeeds(CSeedWriter& seeds) {
   seeds.Add("empty", kPivotPairsMagic);
 }
 
+// A compiled transducer as Apertium's packages ship them (no writer of
+// ours makes one): letters "ab", tags "n" and "vblex", pairs epsilon,
+// a:b, <n>, and two sections, one with two final states.
+void ApertiumTransducerSeeds(CSeedWriter& seeds) {
+  using namespace std::string_literals;
+  const Bytes bytes =
+      "LTTB\0\0\0\0\0\0\0\0\x02\x40\x61\x40\x62\x02\x01\x40\x6E\x05\x40\x76\x40\x62"
+      "\x40\x6C\x40\x65\x40\x78\x03\x02\x02\x40\x63\x40\x64\x01\x01\x02"
+      "\x01\x40\x6DLTTD\0\0\0\0\0\0\0\0\x00\x02\x02\x01\x04\x01\x01\x01\x01\x02\x01"
+      "\x00\x01\x01\x01"
+      "\x01\x40\x72LTTD\0\0\0\0\0\0\0\0\x00\x01\x01\x02\x01\x01\x01\x00"s;
+  seeds.AddWithCuts("handmade", bytes);
+  seeds.Add("empty", "");
+}
+
 // One template in verbiste's layout: each tense's persons, each person's
 // variants separated by '|'.
 Bytes VerbisteTemplate(const std::string& name,
@@ -1100,6 +1115,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   CSeedWriter resources(root, "Resources");
   CSeedWriter lexicons(root, "ClassLexicon");
   CSeedWriter pivotPairs(root, "PivotPairs");
+  CSeedWriter apertium(root, "ApertiumTransducer");
   CSeedWriter names(root, "HunspellNames");
   CSeedWriter paradigmCells(root, "ParadigmCells");
   CSeedWriter verbiste(root, "Verbiste");
@@ -1132,6 +1148,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
   ResourceSeeds(resources, data);
   ClassLexiconSeeds(lexicons);
   PivotPairsSeeds(pivotPairs);
+  ApertiumTransducerSeeds(apertium);
   HunspellNamesSeeds(names);
   ParadigmCellsSeeds(paradigmCells);
   VerbisteSeeds(verbiste);
@@ -1151,7 +1168,7 @@ bool WriteSeedCorpus(const std::filesystem::path& root, const std::filesystem::p
        {&flat, &flatSources, &records, &companion, &tables, &rules, &paradigms, &definitions,
         &options, &optionSources, &placement, &registry, &engine, &dictd, &textTables,
         &textSources, &archives, &parseArchive, &treeArchive, &ruleBases, &resources, &lexicons,
-        &pivotPairs,
+        &pivotPairs, &apertium,
         &names,
         &verbiste, &compiledImages, &ruleRuns, &ruleTexts, &ruleCompiles, &mdfElements,
         &mdfDocuments, &textSplitter, &textSentences,

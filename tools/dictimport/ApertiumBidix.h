@@ -1,9 +1,9 @@
 // The bilingual dictionaries of Apertium's language-pair packages, read
-// as data. A pair ships each direction as a compiled transducer; two
-// lttoolbox programs open it at build time: lt-print writes the whole
-// transducer as text, and lt-proc -b looks lemmas up in it, answering
-// with their translations in the dictionary's own order (its authors put
-// the default sense first).
+// as data. A pair ships each direction as a compiled transducer, opened
+// twice at build time: printed whole as text, as lttoolbox's lt-print
+// prints it (ApertiumTransducer.h does that), and searched by lt-proc -b,
+// which looks lemmas up in it, answering with their translations in the
+// dictionary's own order (its authors put the default sense first).
 //
 // The steps, each a pure function over text:
 //   ApertiumLookupQueries  the lt-print text to the lemmas of the

@@ -58,6 +58,9 @@
 //       language read (PivotPairs.h), so that the directions whose routes
 //       pass through it read them without parsing it again; a --pivot
 //       dictionary whose path ends in ".pairs" is such a file.
+//   dictimport apertium-print <transducer.bin> <transducer.txt>
+//       Writes an Apertium compiled transducer as the text lt-print
+//       writes for it (ApertiumTransducer.h).
 //   dictimport apertium-queries <transducer.txt> <queries.txt>
 //       Writes the lemmas of an Apertium bilingual transducer, as lt-print
 //       writes it, one lookup a line for lt-proc -b (ApertiumBidix.h).
@@ -88,6 +91,7 @@
 #include <vector>
 
 #include "ApertiumBidix.h"
+#include "ApertiumTransducer.h"
 #include "DictdReader.h"
 #include "DirectionImport.h"
 #include "FreeDictEntry.h"
@@ -673,6 +677,21 @@ int RunPairs(int argc, char** argv) {
 
 // ---- Apertium --------------------------------------------------------
 
+int RunApertiumPrint(int argc, char** argv) {
+  if (argc != 4) {
+    return Report(kExitUsage, "usage: dictimport apertium-print <transducer.bin> <transducer.txt>");
+  }
+  std::string bytes;
+  if (!ReadFile(argv[2], bytes)) return Report(kExitFile, std::string("cannot read ") + argv[2]);
+  std::string text;
+  std::string message;
+  if (!PrintApertiumTransducer(bytes, text, message)) {
+    return Report(kExitBadInput, std::string(argv[2]) + ": " + message);
+  }
+  if (!WriteFile(argv[3], text)) return Report(kExitFile, std::string("cannot write ") + argv[3]);
+  return kExitOk;
+}
+
 int RunApertiumQueries(int argc, char** argv) {
   if (argc != 4) {
     return Report(kExitUsage, "usage: dictimport apertium-queries <transducer.txt> <queries.txt>");
@@ -798,8 +817,10 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "pairs") == 0) return RunPairs(argc, argv);
   if (std::strcmp(command, "options") == 0) return RunOptions(argc, argv);
   if (std::strcmp(command, "names") == 0) return RunNames(argc, argv);
+  if (std::strcmp(command, "apertium-print") == 0) return RunApertiumPrint(argc, argv);
   if (std::strcmp(command, "apertium-queries") == 0) return RunApertiumQueries(argc, argv);
   if (std::strcmp(command, "apertium-pairs") == 0) return RunApertiumPairs(argc, argv);
   return Report(kExitUsage,
-                "usage: dictimport lexicons|import|pairs|apertium-queries|apertium-pairs|options|names ...");
+                "usage: dictimport lexicons|import|pairs|apertium-print|apertium-queries|"
+                "apertium-pairs|options|names ...");
 }
