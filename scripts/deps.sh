@@ -52,7 +52,8 @@ unset wb_source wb_target
 # first-ranked source of the eight directions that English-Spanish,
 # Spanish-Portuguese, French-Spanish and Spanish-Italian cover, and routes
 # through Catalan and Galician for the others. lttoolbox reads them
-# (lt-print is in lttoolbox-dev, lt-proc in lttoolbox). The build goes on
+# (lt-proc is in lttoolbox; lt-print, in lttoolbox-dev, is what a test
+# compares our own reader of the transducers with). The build goes on
 # without them where they are absent.
 WB_APERTIUM_PACKAGES=(lttoolbox lttoolbox-dev apertium-eng-spa apertium-es-pt apertium-fr-es
   apertium-spa-ita apertium-eng-cat apertium-fra-cat apertium-por-cat apertium-cat-ita
