@@ -51,6 +51,12 @@ bool IsClosedClass(uint8_t partOfSpeech) {
   }
 }
 
+// A part of speech's bit in a mask of listed classes; none for the
+// unknown class (code 0), which FindListedClass is never asked about.
+uint32_t ClassBit(uint8_t partOfSpeech) {
+  return partOfSpeech != 0 && partOfSpeech < kPartOfSpeechCodeCount ? 1u << partOfSpeech : 0;
+}
+
 }  // namespace
 
 std::string CClassAssignment::Key(const std::string& headword, uint8_t partOfSpeech,
@@ -89,7 +95,11 @@ bool CClassAssignment::AddWordList(const std::string& utf8) {
     }
     const auto value = static_cast<uint8_t>(inflectionClass);
     classes_.emplace(Key(headword, partOfSpeech, false), value);
-    if (language_ != kLanguageGerman) classes_.emplace(Key(headword, partOfSpeech, true), value);
+    writtenClasses_[headword] |= ClassBit(partOfSpeech);
+    if (language_ != kLanguageGerman) {
+      classes_.emplace(Key(headword, partOfSpeech, true), value);
+      foldedClasses_[LowerWindows1252(headword)] |= ClassBit(partOfSpeech);
+    }
     NoteClass(headword, partOfSpeech);
   }
   return true;
@@ -108,9 +118,16 @@ uint8_t CClassAssignment::FindListedClass(const std::string& headword, uint8_t p
 }
 
 uint32_t CClassAssignment::FindListedClasses(const std::string& headword) const {
+  // As FindListedClass for each part of speech: the headword as written,
+  // and where the language folds case, lower-cased (which finds the words
+  // listed in lower case too, as their folded keys are theirs).
   uint32_t classes = 0;
-  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
-    if (FindListedClass(headword, p) != 0) classes |= 1u << p;
+  if (const auto written = writtenClasses_.find(headword); written != writtenClasses_.end()) {
+    classes = written->second;
+  }
+  if (language_ != kLanguageGerman) {
+    const auto folded = foldedClasses_.find(LowerWindows1252(headword));
+    if (folded != foldedClasses_.end()) classes |= folded->second;
   }
   return classes;
 }

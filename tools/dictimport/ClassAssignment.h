@@ -113,6 +113,11 @@ class CClassAssignment {
   std::string message_;
   // Headword '\t' part of speech, as written and folded, to its class.
   std::unordered_map<std::string, uint8_t> classes_;
+  // The parts of speech listed for each headword as written, and for each
+  // folded one (FindListedClasses asks for all of them at once, for every
+  // reading).
+  std::unordered_map<std::string, uint32_t> writtenClasses_;
+  std::unordered_map<std::string, uint32_t> foldedClasses_;
   // Closed-class headwords, and every headword '\t' part of speech the
   // list or the core names (as written).
   std::unordered_map<std::string, bool> closedWords_;  // true: an article
