@@ -59,12 +59,17 @@ uint32_t ClassBit(uint8_t partOfSpeech) {
 
 }  // namespace
 
-std::string CClassAssignment::Key(const std::string& headword, uint8_t partOfSpeech,
-                                  bool folded) const {
-  std::string key = folded ? LowerWindows1252(headword) : headword;
-  key += '\t';
-  key += static_cast<char>(partOfSpeech);
-  return key;
+const std::string& CClassAssignment::Key(const std::string& headword, uint8_t partOfSpeech,
+                                         bool folded) const {
+  key_.clear();
+  if (folded) {
+    AppendLowerWindows1252(headword, key_);
+  } else {
+    key_ += headword;
+  }
+  key_ += '\t';
+  key_ += static_cast<char>(partOfSpeech);
+  return key_;
 }
 
 void CClassAssignment::NoteClass(const std::string& headword, uint8_t partOfSpeech) {
@@ -179,7 +184,9 @@ bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSp
   // sentence, never a word of its own (FreeDict's English "The" translated
   // as the name of The Hague).
   if (partOfSpeech != kPosArticle && closedWords_.count(headword) == 0) {
-    const auto lower = closedWords_.find(LowerWindows1252(headword));
+    key_.clear();
+    AppendLowerWindows1252(headword, key_);
+    const auto lower = closedWords_.find(key_);
     if (lower != closedWords_.end() && lower->first != headword && lower->second) {
       ++contradicted_;
       return true;

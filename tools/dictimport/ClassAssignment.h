@@ -106,7 +106,9 @@ class CClassAssignment {
  private:
   // The key of a headword in a part of speech; lower-cased where the
   // language folds case.
-  std::string Key(const std::string& headword, uint8_t partOfSpeech, bool folded) const;
+  // The key is made in key_, whose buffer the look-ups share (a reading
+  // asks several): valid until the next call.
+  const std::string& Key(const std::string& headword, uint8_t partOfSpeech, bool folded) const;
   void NoteClass(const std::string& headword, uint8_t partOfSpeech);
 
   int32_t language_;
@@ -124,4 +126,5 @@ class CClassAssignment {
   std::unordered_set<std::string> namedClasses_;
   uint32_t counts_[kClassSourceCount] = {};
   uint32_t contradicted_ = 0;
+  mutable std::string key_;  // see Key
 };

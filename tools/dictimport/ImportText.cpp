@@ -102,6 +102,14 @@ uint32_t CountWords(const std::string& text) {
   return words;
 }
 
+void AppendLowerWindows1252(const std::string& text, std::string& out) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i) {
+    out[i] = static_cast<char>(ToLowerChar(static_cast<uint8_t>(out[i])));
+  }
+}
+
 std::string LowerWindows1252(const std::string& text) {
   std::string out = text;
   for (char& c : out) c = static_cast<char>(ToLowerChar(static_cast<uint8_t>(c)));

@@ -184,7 +184,9 @@ void CPivotTranslations::CountTargetWords(const SPivotEntry& entry, bool inverte
 }
 
 uint32_t CPivotTranslations::CountTargetDictionaries(const std::string& word) const {
-  const auto found = targetWords_.find(LowerWindows1252(word));
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  const auto found = targetWords_.find(lower_);
   return found == targetWords_.end() ? 0 : found->second.dictionaries;
 }
 

@@ -223,12 +223,16 @@ void CClassLexicon::Finish() {
 }
 
 const CClassLexicon::SItem* CClassLexicon::Find(const std::string& word) const {
-  const auto found = items_.find(LowerWindows1252(word));
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  const auto found = items_.find(lower_);
   return found == items_.end() || found->second.partsOfSpeech == 0 ? nullptr : &found->second;
 }
 
 uint32_t CClassLexicon::FindGender(const std::string& word) const {
-  const auto found = items_.find(LowerWindows1252(word));
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  const auto found = items_.find(lower_);
   return found == items_.end() ? 0 : found->second.gender;
 }
 

@@ -91,6 +91,9 @@ class CClassLexicon {
   };
   std::unordered_map<std::string, SCounts> counts_;
   std::unordered_map<std::string, SItem> items_;
+  // The lower-cased word a look-up asks for, its buffer kept between the
+  // calls (the import asks several times for every reading).
+  mutable std::string lower_;
 };
 
 // The part of speech a reading takes when its entry names none: the one

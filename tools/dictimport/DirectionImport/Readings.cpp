@@ -116,6 +116,10 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
 void CDirectionImport::ReserveReadings(size_t more) {
   const size_t wanted = readings_.size() + more;
   if (wanted > readings_.capacity()) readings_.reserve(std::max(wanted, 2 * readings_.capacity()));
+  // The tables of the repeats and of the keys grow with the readings: made
+  // large enough at once, they are not rebuilt step by step.
+  seen_.reserve(wanted);
+  keyNumbers_.reserve(wanted);
 }
 
 std::string CDirectionImport::ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech) {
