@@ -300,6 +300,7 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     const std::string& headword, uint8_t partOfSpeech) const {
   std::unordered_map<std::string, uint32_t> counts;
   std::map<std::string, uint32_t> reached;  // the best strength in this route
+  std::string lower;  // a translation lower-cased, its buffer kept
   for (const SRoute& route : routes_) {
     const auto first = route.first.find(headword);
     if (first == route.first.end()) continue;
@@ -314,8 +315,14 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
         if (!HoldsClass(pivot.classes[i], partOfSpeech)) continue;
         const uint32_t strength = 1 + (head.sources[p] == kBoth ? 1 : 0) +
                                   (pivot.sources[i] == kBoth ? 1 : 0);
-        uint32_t& best = reached[LowerWindows1252(pivot.translations[i])];
-        best = std::max(best, strength);
+        lower.clear();
+        AppendLowerWindows1252(pivot.translations[i], lower);
+        const auto at = reached.find(lower);
+        if (at == reached.end()) {
+          reached.emplace(lower, strength);
+        } else {
+          at->second = std::max(at->second, strength);
+        }
       }
     }
     for (const auto& [translation, strength] : reached) counts[translation] += strength;

@@ -27,11 +27,17 @@ size_t CharacterCount(const std::string& text) {
   return count;
 }
 
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
+unsigned char AsciiLower(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Whether `first` comes before `second` with ASCII letters lower-cased,
+// bytes compared as unsigned (as std::string compares them).
+bool AsciiLowerLess(const std::string& first, const std::string& second) {
+  return std::lexicographical_compare(
+      first.begin(), first.end(), second.begin(), second.end(),
+      [](char a, char b) { return AsciiLower(a) < AsciiLower(b); });
 }
 
 // Whether the sense lists at least `shortest` translations in
@@ -40,7 +46,7 @@ std::string AsciiLower(std::string text) {
 bool IsAlphabeticalSense(const std::vector<SFreeDictTerm>& terms, size_t shortest) {
   if (terms.size() < shortest) return false;
   for (size_t i = 1; i < terms.size(); ++i) {
-    if (!(AsciiLower(terms[i - 1].text) < AsciiLower(terms[i].text))) return false;
+    if (!AsciiLowerLess(terms[i - 1].text, terms[i].text)) return false;
   }
   return true;
 }
