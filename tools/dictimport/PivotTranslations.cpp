@@ -284,15 +284,25 @@ void CPivotTranslations::AddLongRouteEntries(int32_t firstPivot, const SLegEntri
 
 std::vector<std::string> CPivotTranslations::Headwords(
     const std::function<bool(const std::string&)>& wanted) const {
-  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
+  // Lower-cased and as written, sorted once: a headword of several routes
+  // stands once.
+  std::vector<std::pair<std::string, const std::string*>> ordered;
   for (const SRoute& route : routes_) {
     for (const auto& [headword, first] : route.first) {
-      if (wanted(headword)) ordered.insert({LowerWindows1252(headword), headword});
+      if (wanted(headword)) ordered.emplace_back(LowerWindows1252(headword), &headword);
     }
   }
+  const auto less = [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+  };
+  const auto same = [](const auto& a, const auto& b) {
+    return a.first == b.first && *a.second == *b.second;
+  };
+  std::sort(ordered.begin(), ordered.end(), less);
+  ordered.erase(std::unique(ordered.begin(), ordered.end(), same), ordered.end());
   std::vector<std::string> headwords;
   headwords.reserve(ordered.size());
-  for (const auto& [lower, headword] : ordered) headwords.push_back(headword);
+  for (const auto& [lower, headword] : ordered) headwords.push_back(*headword);
   return headwords;
 }
 
@@ -336,7 +346,9 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
     struct SFound {
       std::string translation;
       // Pivot language, pivot word, and which chain of dictionaries.
-      std::set<std::tuple<size_t, std::string, uint8_t>> routes;
+      // The pivot word is its entry's key in the route's second leg,
+      // which names it once.
+      std::set<std::tuple<size_t, const std::string*, uint8_t>> routes;
       bool singleSense = false;
       size_t order;
     };
@@ -366,8 +378,8 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
           // dictionary (direct with direct, inverted with inverted).
           const bool twoChains =
               first->second.sources[p] == kBoth && second->second.sources[i] == kBoth;
-          at->second.routes.insert({r, pivot, kDirect});
-          if (twoChains) at->second.routes.insert({r, pivot, kInverted});
+          at->second.routes.insert({r, &pivot, kDirect});
+          if (twoChains) at->second.routes.insert({r, &pivot, kInverted});
           at->second.singleSense = at->second.singleSense || second->second.OfSingleSense(i);
         }
       }
