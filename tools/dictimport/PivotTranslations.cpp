@@ -14,16 +14,19 @@
 
 namespace {
 
-// Adds the text to the list, or marks the dictionary that names it again.
-void AddSource(std::vector<std::string>& list, std::vector<uint8_t>& sources,
-               const std::string& text, uint8_t source) {
+// Adds the text to the list, or marks the dictionary that names it again;
+// its place in the list.
+size_t AddSource(std::vector<std::string>& list, std::vector<uint8_t>& sources,
+                 const std::string& text, uint8_t source) {
   const auto at = std::find(list.begin(), list.end(), text);
+  const auto index = static_cast<size_t>(at - list.begin());
   if (at == list.end()) {
     list.push_back(text);
     sources.push_back(source);
   } else {
-    sources[static_cast<size_t>(at - list.begin())] |= source;
+    sources[index] |= source;
   }
+  return index;
 }
 
 // Whether a term is noted as a proper noun: by its own class, or where it
@@ -95,14 +98,13 @@ void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
   }
   SFirst& first = at->second;
   const size_t before = first.pivots.size();
-  AddSource(first.pivots, first.sources, PivotKey(to, toKind), inverted ? kInverted : kDirect);
+  const size_t index =
+      AddSource(first.pivots, first.sources, PivotKey(to, toKind), inverted ? kInverted : kDirect);
   if (first.pivots.size() > before) {
     first.kinds.push_back(toKind);
     first.classes.push_back(pairClass);
     return;
   }
-  const auto same = std::find(first.pivots.begin(), first.pivots.end(), PivotKey(to, toKind));
-  const auto index = static_cast<size_t>(same - first.pivots.begin());
   if (toKind == EPivotKind::kName) first.kinds[index] = toKind;
   first.classes[index] |= pairClass;
 }
@@ -120,14 +122,13 @@ void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from,
   uint32_t& senses = second.senses[inverted ? 1 : 0];
   if (newSense || senses == 0) ++senses;
   const size_t before = second.translations.size();
-  AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
+  const size_t at =
+      AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
   if (second.translations.size() > before) {
     second.kinds.push_back(toKind);
     second.classes.push_back(pairClass);
     return;
   }
-  const auto same = std::find(second.translations.begin(), second.translations.end(), to);
-  const auto at = static_cast<size_t>(same - second.translations.begin());
   if (toKind == EPivotKind::kName) second.kinds[at] = toKind;
   second.classes[at] |= pairClass;
 }
@@ -176,7 +177,11 @@ void CPivotTranslations::CountTargetWords(const SPivotEntry& entry, bool inverte
   // Read inverted, the dictionary goes from the target language: its
   // headwords are the target's words.
   for (const SPivotTerm& term : inverted ? entry.headwords : entry.translations) {
-    STargetWord& word = targetWords_[LowerWindows1252(term.text)];
+    lower_.clear();
+    AppendLowerWindows1252(term.text, lower_);
+    auto found = targetWords_.find(lower_);
+    if (found == targetWords_.end()) found = targetWords_.emplace(lower_, STargetWord{}).first;
+    STargetWord& word = found->second;
     if (word.last == targetDictionary_) continue;
     word.last = targetDictionary_;
     ++word.dictionaries;
