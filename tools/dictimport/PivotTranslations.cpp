@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -314,7 +315,9 @@ std::vector<std::string> CPivotTranslations::Headwords(
 std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     const std::string& headword, uint8_t partOfSpeech) const {
   std::unordered_map<std::string, uint32_t> counts;
-  std::map<std::string, uint32_t> reached;  // the best strength in this route
+  // The translations this route reaches, by their counts, with the
+  // strength of each chain: a route counts its best chain to a translation.
+  std::vector<std::pair<uint32_t*, uint32_t>> reached;
   std::string lower;  // a translation lower-cased, its buffer kept
   for (const SRoute& route : routes_) {
     const auto first = route.first.find(headword);
@@ -332,15 +335,18 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
                                   (pivot.sources[i] == kBoth ? 1 : 0);
         lower.clear();
         AppendLowerWindows1252(pivot.translations[i], lower);
-        const auto at = reached.find(lower);
-        if (at == reached.end()) {
-          reached.emplace(lower, strength);
-        } else {
-          at->second = std::max(at->second, strength);
-        }
+        auto at = counts.find(lower);
+        if (at == counts.end()) at = counts.emplace(lower, 0).first;
+        reached.emplace_back(&at->second, strength);
       }
     }
-    for (const auto& [translation, strength] : reached) counts[translation] += strength;
+    // Each translation's chains together, the strongest first.
+    std::sort(reached.begin(), reached.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? std::less<>()(a.first, b.first) : a.second > b.second;
+    });
+    for (size_t i = 0; i < reached.size(); ++i) {
+      if (i == 0 || reached[i].first != reached[i - 1].first) *reached[i].first += reached[i].second;
+    }
   }
   return counts;
 }
