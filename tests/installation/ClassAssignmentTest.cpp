@@ -120,6 +120,41 @@ TEST(ClassAssignmentTest, GermanMatchesCaseAsWritten) {
   EXPECT_EQ(classes.FindListedClass("Essen", kPosVerb), 0);
 }
 
+TEST(ClassAssignmentTest, EveryListedClassOfAHeadwordIsFoundAtOnce) {
+  // The mask of listed classes says what asking for each class says: as
+  // written in German, also lower-cased in the other languages.
+  const char* const list = "Noun 42 Haus\nVerb 3 essen\nNoun 7 Essen\nNoun 4 water\n"
+                           "Verb 5 water\nAdj. 6 Green\nNoun 8 Green\n";
+  struct SCase {
+    int32_t language;
+    const char* headword;
+    uint32_t expected;
+  };
+  const SCase cases[] = {
+      {kLanguageGerman, "Haus", 1u << kPosNoun},
+      {kLanguageGerman, "haus", 0},
+      {kLanguageGerman, "essen", 1u << kPosVerb},
+      {kLanguageGerman, "Essen", 1u << kPosNoun},
+      {kLanguageGerman, "green", 0},
+      {kLanguageEnglish, "water", 1u << kPosNoun | 1u << kPosVerb},
+      {kLanguageEnglish, "Water", 1u << kPosNoun | 1u << kPosVerb},
+      {kLanguageEnglish, "ESSEN", 1u << kPosNoun | 1u << kPosVerb},
+      {kLanguageEnglish, "green", 1u << kPosAdjective | 1u << kPosNoun},
+      {kLanguageEnglish, "Green", 1u << kPosAdjective | 1u << kPosNoun},
+      {kLanguageEnglish, "house", 0},
+  };
+  for (const SCase& test : cases) {
+    CClassAssignment classes(test.language);
+    ASSERT_TRUE(classes.AddWordList(list));
+    const uint32_t mask = classes.FindListedClasses(test.headword);
+    EXPECT_EQ(mask, test.expected) << test.headword;
+    for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+      EXPECT_EQ((mask >> p & 1u) != 0, classes.FindListedClass(test.headword, p) != 0)
+          << test.headword << " " << int{p};
+    }
+  }
+}
+
 TEST(ClassAssignmentTest, ClosedClassReadingsInAnOpenClassAreContradicted) {
   CClassAssignment classes(kLanguageEnglish);
   ASSERT_TRUE(classes.AddWordList("Art. 2 the\nPPro 5 it\nDem. 2 that\n"));

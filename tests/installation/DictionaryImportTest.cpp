@@ -1284,6 +1284,11 @@ TEST(TranslationRankingTest, AnAlphabeticalListOfTranslationsIsTakenShortestFirs
       {"animal\ncat, dog, emu\n", {"cat", "dog", "emu"}},
       // Characters count, not bytes.
       {"x\nabcd, abe, ab\xC3\xA9\n", {"abe", "ab\xC3\xA9", "abcd"}},
+      // Bytes compare unsigned: a letter beyond ASCII comes after "z".
+      {"x\nzebra, zz, \xC3\xA9t\xC3\xA9\n", {"zz", "\xC3\xA9t\xC3\xA9", "zebra"}},
+      // A word before the longer words it begins.
+      {"x\nab, abc, abcd\n", {"ab", "abc", "abcd"}},
+      {"x\nabcd, abc, ab\n", {"abcd", "abc", "ab"}},
       // Not in order, or too few to tell: the dictionary's order stays.
       {"x\nsmall, little, diminutive\n", {"small", "little", "diminutive"}},
       {"x\nlittle, small\n", {"little", "small"}},

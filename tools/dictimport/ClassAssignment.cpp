@@ -51,14 +51,25 @@ bool IsClosedClass(uint8_t partOfSpeech) {
   }
 }
 
+// A part of speech's bit in a mask of listed classes; none for the
+// unknown class (code 0), which FindListedClass is never asked about.
+uint32_t ClassBit(uint8_t partOfSpeech) {
+  return partOfSpeech != 0 && partOfSpeech < kPartOfSpeechCodeCount ? 1u << partOfSpeech : 0;
+}
+
 }  // namespace
 
-std::string CClassAssignment::Key(const std::string& headword, uint8_t partOfSpeech,
-                                  bool folded) const {
-  std::string key = folded ? LowerWindows1252(headword) : headword;
-  key += '\t';
-  key += static_cast<char>(partOfSpeech);
-  return key;
+const std::string& CClassAssignment::Key(const std::string& headword, uint8_t partOfSpeech,
+                                         bool folded) const {
+  key_.clear();
+  if (folded) {
+    AppendLowerWindows1252(headword, key_);
+  } else {
+    key_ += headword;
+  }
+  key_ += '\t';
+  key_ += static_cast<char>(partOfSpeech);
+  return key_;
 }
 
 void CClassAssignment::NoteClass(const std::string& headword, uint8_t partOfSpeech) {
@@ -89,7 +100,11 @@ bool CClassAssignment::AddWordList(const std::string& utf8) {
     }
     const auto value = static_cast<uint8_t>(inflectionClass);
     classes_.emplace(Key(headword, partOfSpeech, false), value);
-    if (language_ != kLanguageGerman) classes_.emplace(Key(headword, partOfSpeech, true), value);
+    writtenClasses_[headword] |= ClassBit(partOfSpeech);
+    if (language_ != kLanguageGerman) {
+      classes_.emplace(Key(headword, partOfSpeech, true), value);
+      foldedClasses_[LowerWindows1252(headword)] |= ClassBit(partOfSpeech);
+    }
     NoteClass(headword, partOfSpeech);
   }
   return true;
@@ -108,9 +123,16 @@ uint8_t CClassAssignment::FindListedClass(const std::string& headword, uint8_t p
 }
 
 uint32_t CClassAssignment::FindListedClasses(const std::string& headword) const {
+  // As FindListedClass for each part of speech: the headword as written,
+  // and where the language folds case, lower-cased (which finds the words
+  // listed in lower case too, as their folded keys are theirs).
   uint32_t classes = 0;
-  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
-    if (FindListedClass(headword, p) != 0) classes |= 1u << p;
+  if (const auto written = writtenClasses_.find(headword); written != writtenClasses_.end()) {
+    classes = written->second;
+  }
+  if (language_ != kLanguageGerman) {
+    const auto folded = foldedClasses_.find(LowerWindows1252(headword));
+    if (folded != foldedClasses_.end()) classes |= folded->second;
   }
   return classes;
 }
@@ -162,7 +184,9 @@ bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSp
   // sentence, never a word of its own (FreeDict's English "The" translated
   // as the name of The Hague).
   if (partOfSpeech != kPosArticle && closedWords_.count(headword) == 0) {
-    const auto lower = closedWords_.find(LowerWindows1252(headword));
+    key_.clear();
+    AppendLowerWindows1252(headword, key_);
+    const auto lower = closedWords_.find(key_);
     if (lower != closedWords_.end() && lower->first != headword && lower->second) {
       ++contradicted_;
       return true;

@@ -106,17 +106,25 @@ class CClassAssignment {
  private:
   // The key of a headword in a part of speech; lower-cased where the
   // language folds case.
-  std::string Key(const std::string& headword, uint8_t partOfSpeech, bool folded) const;
+  // The key is made in key_, whose buffer the look-ups share (a reading
+  // asks several): valid until the next call.
+  const std::string& Key(const std::string& headword, uint8_t partOfSpeech, bool folded) const;
   void NoteClass(const std::string& headword, uint8_t partOfSpeech);
 
   int32_t language_;
   std::string message_;
   // Headword '\t' part of speech, as written and folded, to its class.
   std::unordered_map<std::string, uint8_t> classes_;
+  // The parts of speech listed for each headword as written, and for each
+  // folded one (FindListedClasses asks for all of them at once, for every
+  // reading).
+  std::unordered_map<std::string, uint32_t> writtenClasses_;
+  std::unordered_map<std::string, uint32_t> foldedClasses_;
   // Closed-class headwords, and every headword '\t' part of speech the
   // list or the core names (as written).
   std::unordered_map<std::string, bool> closedWords_;  // true: an article
   std::unordered_set<std::string> namedClasses_;
   uint32_t counts_[kClassSourceCount] = {};
   uint32_t contradicted_ = 0;
+  mutable std::string key_;  // see Key
 };

@@ -413,6 +413,7 @@ class CDirectionImport {
 
   // Classification results by headword, class and attribute mask.
   std::unordered_map<std::string, std::pair<std::string, uint8_t>> classified_;
+  std::string classifyKey_;  // Classify's key, its buffer kept
 
   // The dictionary keys of the readings, numbered as they come, and what
   // the core puts under each.

@@ -1,5 +1,6 @@
 #include "ImportText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -50,6 +51,12 @@ std::string ReplaceTypographic(const std::string& utf8) {
 }  // namespace
 
 bool ConvertToWindows1252(const std::string& utf8, std::string& text) {
+  // Most texts are ASCII, which both encodings spell alike and which no
+  // replacement touches.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+    text = utf8;
+    return true;
+  }
   const std::string replaced = ReplaceTypographic(utf8);
   if (!IsWin1252Representable(replaced)) return false;
   text = Utf8ToWin1252(replaced);
@@ -100,6 +107,14 @@ uint32_t CountWords(const std::string& text) {
     inWord = !blank;
   }
   return words;
+}
+
+void AppendLowerWindows1252(const std::string& text, std::string& out) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i) {
+    out[i] = static_cast<char>(ToLowerChar(static_cast<uint8_t>(out[i])));
+  }
 }
 
 std::string LowerWindows1252(const std::string& text) {

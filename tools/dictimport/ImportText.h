@@ -42,3 +42,5 @@ uint32_t CountWords(const std::string& text);
 
 // The text lower-cased through the Windows-1252 case table.
 std::string LowerWindows1252(const std::string& text);
+// Appends the text lower-cased so to `out`.
+void AppendLowerWindows1252(const std::string& text, std::string& out);

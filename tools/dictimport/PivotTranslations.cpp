@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -14,16 +15,19 @@
 
 namespace {
 
-// Adds the text to the list, or marks the dictionary that names it again.
-void AddSource(std::vector<std::string>& list, std::vector<uint8_t>& sources,
-               const std::string& text, uint8_t source) {
+// Adds the text to the list, or marks the dictionary that names it again;
+// its place in the list.
+size_t AddSource(std::vector<std::string>& list, std::vector<uint8_t>& sources,
+                 const std::string& text, uint8_t source) {
   const auto at = std::find(list.begin(), list.end(), text);
+  const auto index = static_cast<size_t>(at - list.begin());
   if (at == list.end()) {
     list.push_back(text);
     sources.push_back(source);
   } else {
-    sources[static_cast<size_t>(at - list.begin())] |= source;
+    sources[index] |= source;
   }
+  return index;
 }
 
 // Whether a term is noted as a proper noun: by its own class, or where it
@@ -95,14 +99,13 @@ void CPivotTranslations::AddFirst(SRoute& route, const std::string& from,
   }
   SFirst& first = at->second;
   const size_t before = first.pivots.size();
-  AddSource(first.pivots, first.sources, PivotKey(to, toKind), inverted ? kInverted : kDirect);
+  const size_t index =
+      AddSource(first.pivots, first.sources, PivotKey(to, toKind), inverted ? kInverted : kDirect);
   if (first.pivots.size() > before) {
     first.kinds.push_back(toKind);
     first.classes.push_back(pairClass);
     return;
   }
-  const auto same = std::find(first.pivots.begin(), first.pivots.end(), PivotKey(to, toKind));
-  const auto index = static_cast<size_t>(same - first.pivots.begin());
   if (toKind == EPivotKind::kName) first.kinds[index] = toKind;
   first.classes[index] |= pairClass;
 }
@@ -120,14 +123,13 @@ void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from,
   uint32_t& senses = second.senses[inverted ? 1 : 0];
   if (newSense || senses == 0) ++senses;
   const size_t before = second.translations.size();
-  AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
+  const size_t at =
+      AddSource(second.translations, second.sources, to, inverted ? kInverted : kDirect);
   if (second.translations.size() > before) {
     second.kinds.push_back(toKind);
     second.classes.push_back(pairClass);
     return;
   }
-  const auto same = std::find(second.translations.begin(), second.translations.end(), to);
-  const auto at = static_cast<size_t>(same - second.translations.begin());
   if (toKind == EPivotKind::kName) second.kinds[at] = toKind;
   second.classes[at] |= pairClass;
 }
@@ -176,7 +178,11 @@ void CPivotTranslations::CountTargetWords(const SPivotEntry& entry, bool inverte
   // Read inverted, the dictionary goes from the target language: its
   // headwords are the target's words.
   for (const SPivotTerm& term : inverted ? entry.headwords : entry.translations) {
-    STargetWord& word = targetWords_[LowerWindows1252(term.text)];
+    lower_.clear();
+    AppendLowerWindows1252(term.text, lower_);
+    auto found = targetWords_.find(lower_);
+    if (found == targetWords_.end()) found = targetWords_.emplace(lower_, STargetWord{}).first;
+    STargetWord& word = found->second;
     if (word.last == targetDictionary_) continue;
     word.last = targetDictionary_;
     ++word.dictionaries;
@@ -184,7 +190,9 @@ void CPivotTranslations::CountTargetWords(const SPivotEntry& entry, bool inverte
 }
 
 uint32_t CPivotTranslations::CountTargetDictionaries(const std::string& word) const {
-  const auto found = targetWords_.find(LowerWindows1252(word));
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  const auto found = targetWords_.find(lower_);
   return found == targetWords_.end() ? 0 : found->second.dictionaries;
 }
 
@@ -282,22 +290,35 @@ void CPivotTranslations::AddLongRouteEntries(int32_t firstPivot, const SLegEntri
 
 std::vector<std::string> CPivotTranslations::Headwords(
     const std::function<bool(const std::string&)>& wanted) const {
-  std::set<std::pair<std::string, std::string>> ordered;  // lower-cased, as written
+  // Lower-cased and as written, sorted once: a headword of several routes
+  // stands once.
+  std::vector<std::pair<std::string, const std::string*>> ordered;
   for (const SRoute& route : routes_) {
     for (const auto& [headword, first] : route.first) {
-      if (wanted(headword)) ordered.insert({LowerWindows1252(headword), headword});
+      if (wanted(headword)) ordered.emplace_back(LowerWindows1252(headword), &headword);
     }
   }
+  const auto less = [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+  };
+  const auto same = [](const auto& a, const auto& b) {
+    return a.first == b.first && *a.second == *b.second;
+  };
+  std::sort(ordered.begin(), ordered.end(), less);
+  ordered.erase(std::unique(ordered.begin(), ordered.end(), same), ordered.end());
   std::vector<std::string> headwords;
   headwords.reserve(ordered.size());
-  for (const auto& [lower, headword] : ordered) headwords.push_back(headword);
+  for (const auto& [lower, headword] : ordered) headwords.push_back(*headword);
   return headwords;
 }
 
 std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
     const std::string& headword, uint8_t partOfSpeech) const {
   std::unordered_map<std::string, uint32_t> counts;
-  std::map<std::string, uint32_t> reached;  // the best strength in this route
+  // The translations this route reaches, by their counts, with the
+  // strength of each chain: a route counts its best chain to a translation.
+  std::vector<std::pair<uint32_t*, uint32_t>> reached;
+  std::string lower;  // a translation lower-cased, its buffer kept
   for (const SRoute& route : routes_) {
     const auto first = route.first.find(headword);
     if (first == route.first.end()) continue;
@@ -312,11 +333,20 @@ std::unordered_map<std::string, uint32_t> CPivotTranslations::CountRoutes(
         if (!HoldsClass(pivot.classes[i], partOfSpeech)) continue;
         const uint32_t strength = 1 + (head.sources[p] == kBoth ? 1 : 0) +
                                   (pivot.sources[i] == kBoth ? 1 : 0);
-        uint32_t& best = reached[LowerWindows1252(pivot.translations[i])];
-        best = std::max(best, strength);
+        lower.clear();
+        AppendLowerWindows1252(pivot.translations[i], lower);
+        auto at = counts.find(lower);
+        if (at == counts.end()) at = counts.emplace(lower, 0).first;
+        reached.emplace_back(&at->second, strength);
       }
     }
-    for (const auto& [translation, strength] : reached) counts[translation] += strength;
+    // Each translation's chains together, the strongest first.
+    std::sort(reached.begin(), reached.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? std::less<>()(a.first, b.first) : a.second > b.second;
+    });
+    for (size_t i = 0; i < reached.size(); ++i) {
+      if (i == 0 || reached[i].first != reached[i - 1].first) *reached[i].first += reached[i].second;
+    }
   }
   return counts;
 }
@@ -327,7 +357,9 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
     struct SFound {
       std::string translation;
       // Pivot language, pivot word, and which chain of dictionaries.
-      std::set<std::tuple<size_t, std::string, uint8_t>> routes;
+      // The pivot word is its entry's key in the route's second leg,
+      // which names it once.
+      std::set<std::tuple<size_t, const std::string*, uint8_t>> routes;
       bool singleSense = false;
       size_t order;
     };
@@ -357,8 +389,8 @@ std::vector<CPivotTranslations::SPivoted> CPivotTranslations::Accept() const {
           // dictionary (direct with direct, inverted with inverted).
           const bool twoChains =
               first->second.sources[p] == kBoth && second->second.sources[i] == kBoth;
-          at->second.routes.insert({r, pivot, kDirect});
-          if (twoChains) at->second.routes.insert({r, pivot, kInverted});
+          at->second.routes.insert({r, &pivot, kDirect});
+          if (twoChains) at->second.routes.insert({r, &pivot, kInverted});
           at->second.singleSense = at->second.singleSense || second->second.OfSingleSense(i);
         }
       }

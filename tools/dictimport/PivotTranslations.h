@@ -264,4 +264,5 @@ class CPivotTranslations {
   std::unordered_map<std::string, STargetWord> targetWords_;  // by lower-cased word
   uint32_t targetDictionary_ = 0;  // the number of the last leg's dictionary being read
   std::vector<SLongRoute> longRoutes_;
+  mutable std::string lower_;  // a look-up's lower-cased word, its buffer kept
 };

@@ -11,8 +11,13 @@
 
 namespace {
 
-std::string PairKey(const std::string& first, const std::string& second) {
-  return LowerWindows1252(first) + '\t' + LowerWindows1252(second);
+// The key of a pair, made in `key` (kept from call to call: the pairs
+// are many, and a key seldom fits a string's own buffer).
+void MakePairKey(const std::string& first, const std::string& second, std::string& key) {
+  key.clear();
+  AppendLowerWindows1252(first, key);
+  key += '\t';
+  AppendLowerWindows1252(second, key);
 }
 
 // Characters of a UTF-8 text.
@@ -22,11 +27,17 @@ size_t CharacterCount(const std::string& text) {
   return count;
 }
 
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
+unsigned char AsciiLower(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Whether `first` comes before `second` with ASCII letters lower-cased,
+// bytes compared as unsigned (as std::string compares them).
+bool AsciiLowerLess(const std::string& first, const std::string& second) {
+  return std::lexicographical_compare(
+      first.begin(), first.end(), second.begin(), second.end(),
+      [](char a, char b) { return AsciiLower(a) < AsciiLower(b); });
 }
 
 // Whether the sense lists at least `shortest` translations in
@@ -35,7 +46,7 @@ std::string AsciiLower(std::string text) {
 bool IsAlphabeticalSense(const std::vector<SFreeDictTerm>& terms, size_t shortest) {
   if (terms.size() < shortest) return false;
   for (size_t i = 1; i < terms.size(); ++i) {
-    if (!(AsciiLower(terms[i - 1].text) < AsciiLower(terms[i].text))) return false;
+    if (!AsciiLowerLess(terms[i - 1].text, terms[i].text)) return false;
   }
   return true;
 }
@@ -47,6 +58,7 @@ void CTranslationConfirmations::AddReverseEntry(const std::string& utf8) {
   SFreeDictEntry entry = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(entry.headwords);
   CleanSenses(entry);
+  std::string key;
   for (const SFreeDictTerm& head : entry.headwords) {
     std::string translation;
     if (!ConvertToWindows1252(head.text, translation)) continue;
@@ -66,7 +78,8 @@ void CTranslationConfirmations::AddReverseEntry(const std::string& utf8) {
         if (ConvertToWindows1252(StripPlaceholders(term.text), headword)) {
           const auto value = static_cast<uint8_t>(
               std::min<uint32_t>(alphabetical ? middle : place, kNotConfirmed - 1));
-          auto [at, added] = places_.try_emplace(PairKey(headword, translation), value);
+          MakePairKey(headword, translation, key);
+          auto [at, added] = places_.try_emplace(key, value);
           if (!added && at->second > value) at->second = value;
         }
         ++place;
@@ -76,6 +89,9 @@ void CTranslationConfirmations::AddReverseEntry(const std::string& utf8) {
 }
 
 bool CTranslationConfirmations::AddReverseDictionary(CDictdReader& reader, std::string& message) {
+  // An entry gives two pairs or so: the table is made about as large as it
+  // will be rather than rebuilt step by step as it grows.
+  places_.reserve(places_.size() + 2 * size_t{reader.GetEntryCount()});
   std::string text;
   for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
     if (!reader.ReadEntry(i, text)) {
@@ -89,7 +105,8 @@ bool CTranslationConfirmations::AddReverseDictionary(CDictdReader& reader, std::
 
 uint32_t CTranslationConfirmations::Place(const std::string& headword,
                                           const std::string& translation) const {
-  const auto found = places_.find(PairKey(headword, translation));
+  MakePairKey(headword, translation, key_);
+  const auto found = places_.find(key_);
   return found == places_.end() ? kNotConfirmed : found->second;
 }
 

@@ -74,6 +74,7 @@ class CTranslationConfirmations {
 
  private:
   std::unordered_map<std::string, uint8_t> places_;  // lower translation '\t' lower headword
+  mutable std::string key_;  // Place's key, its buffer kept between the calls
 };
 
 // Puts the translations of each sense that lists three or more in

@@ -180,14 +180,22 @@ void CClassLexicon::Count(const std::string& word, uint8_t partOfSpeech) {
   if (word.empty() || partOfSpeech >= kPartOfSpeechCodeCount || partOfSpeech == kPosUnknown) {
     return;
   }
-  Increment(counts_[LowerWindows1252(word)].classes[partOfSpeech]);
+  Increment(CountsOf(word).classes[partOfSpeech]);
+}
+
+CClassLexicon::SCounts& CClassLexicon::CountsOf(const std::string& word) {
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  auto found = counts_.find(lower_);
+  if (found == counts_.end()) found = counts_.emplace(lower_, SCounts{}).first;
+  return found->second;
 }
 
 void CClassLexicon::CountGenders(const std::string& word, uint32_t attributes) {
   if (word.empty()) return;
   for (size_t g = 0; g < std::size(kGenderNames); ++g) {
     if ((attributes & NounMask(kGenderNames[g])) != 0) {
-      Increment(counts_[LowerWindows1252(word)].genders[g]);
+      Increment(CountsOf(word).genders[g]);
     }
   }
 }
@@ -223,12 +231,16 @@ void CClassLexicon::Finish() {
 }
 
 const CClassLexicon::SItem* CClassLexicon::Find(const std::string& word) const {
-  const auto found = items_.find(LowerWindows1252(word));
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  const auto found = items_.find(lower_);
   return found == items_.end() || found->second.partsOfSpeech == 0 ? nullptr : &found->second;
 }
 
 uint32_t CClassLexicon::FindGender(const std::string& word) const {
-  const auto found = items_.find(LowerWindows1252(word));
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  const auto found = items_.find(lower_);
   return found == items_.end() ? 0 : found->second.gender;
 }
 

@@ -90,7 +90,12 @@ class CClassLexicon {
     std::array<uint16_t, 3> genders{};  // Masculine, Feminine, Neuter
   };
   std::unordered_map<std::string, SCounts> counts_;
+  // The counts of the lower-cased word, made at its first count.
+  SCounts& CountsOf(const std::string& word);
   std::unordered_map<std::string, SItem> items_;
+  // The lower-cased word a look-up asks for, its buffer kept between the
+  // calls (the import asks several times for every reading).
+  mutable std::string lower_;
 };
 
 // The part of speech a reading takes when its entry names none: the one

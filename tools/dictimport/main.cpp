@@ -117,11 +117,14 @@
 // The importer fills its tables once and ends: the allocator (jemalloc,
 // which the programs link) keeps the pages it frees for the tables that
 // follow instead of handing them back to the system and faulting them in
-// again, which took a fifth of a large import's processor time. jemalloc
-// reads this at its start; in a build without it nothing does.
+// again, which took a fifth of a large import's processor time. It also
+// asks for transparent huge pages where the system grants them on request:
+// the tables take hundreds of megabytes, and a fault per small page was
+// still a tenth of the time. jemalloc reads this at its start; in a build
+// without it nothing does.
 extern "C" {
 extern const char* malloc_conf;
-const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1";
+const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1,thp:always,metadata_thp:always";
 }
 
 namespace {

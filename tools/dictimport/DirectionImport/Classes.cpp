@@ -124,8 +124,13 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
       return;
     }
   }
-  const std::string classKey = reading.headword + '\t' + static_cast<char>(reading.partOfSpeech);
-  const auto core = coreClasses_.find(classKey);
+  // The key of the headword and class, and below of its attributes too,
+  // is made in a buffer kept from reading to reading.
+  std::string& key = classifyKey_;
+  key.assign(reading.headword);
+  key += '\t';
+  key += static_cast<char>(reading.partOfSpeech);
+  const auto core = coreClasses_.find(key);
   if (core != coreClasses_.end() && !reading.closedFromCore) {
     reading.attributes = core->second.attributes;
     reading.pattern = core->second.pattern;
@@ -146,8 +151,9 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
       }
     }
   }
-  const std::string cacheKey = classKey + '\t' + std::to_string(attributes);
-  auto cached = classified_.find(cacheKey);
+  key += '\t';
+  key += std::to_string(attributes);
+  auto cached = classified_.find(key);
   if (cached == classified_.end()) {
     uint8_t pattern = 0;
     if (binding_ != nullptr) {
@@ -163,7 +169,7 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
     }
     cached =
         classified_
-            .emplace(cacheKey, std::make_pair(
+            .emplace(key, std::make_pair(
                                    FormatNounAttributes(reading.partOfSpeech, attributes), pattern))
             .first;
   }

@@ -115,7 +115,13 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
 
 void CDirectionImport::ReserveReadings(size_t more) {
   const size_t wanted = readings_.size() + more;
-  if (wanted > readings_.capacity()) readings_.reserve(std::max(wanted, 2 * readings_.capacity()));
+  if (wanted <= readings_.capacity()) return;
+  const size_t capacity = std::max(wanted, 2 * readings_.capacity());
+  readings_.reserve(capacity);
+  // The tables of the repeats and of the keys grow with the readings: made
+  // as large at once, they are not rebuilt step by step.
+  seen_.reserve(capacity);
+  keyNumbers_.reserve(capacity);
 }
 
 std::string CDirectionImport::ClassKey(const std::string& lowerHeadword, uint8_t partOfSpeech) {

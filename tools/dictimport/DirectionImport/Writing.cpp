@@ -91,6 +91,10 @@ void CDirectionImport::RankReadings() {
   // ("last" -> "ultimo" taken for a noun): such a reading takes every route.
   std::unordered_map<std::string, std::unordered_map<std::string, uint32_t>> routes;
   uint32_t keyClasses = 0;  // a bit per part of speech the key's readings have
+  // The classes the word list gives the last headword asked about: a key's
+  // readings mostly share their headword.
+  const std::string* listedHeadword = nullptr;
+  uint32_t listedClasses = 0;
   for (size_t i = 0; i < order.size(); ++i) {
     SReading& reading = readings_[order[i]];
     if (i == 0 || readings_[order[i - 1]].key != reading.key) {
@@ -127,8 +131,11 @@ void CDirectionImport::RankReadings() {
     // key that has readings in it puts those before the other's. The other
     // classes keep their places: an adjective often stands for its adverb.
     constexpr uint32_t kNounOrVerb = 1u << kPosNoun | 1u << kPosVerb;
-    const uint32_t listed =
-        classes_.FindListedClasses(reading.headword) & keyClasses & kNounOrVerb;
+    if (listedHeadword == nullptr || *listedHeadword != reading.headword) {
+      listedHeadword = &reading.headword;
+      listedClasses = classes_.FindListedClasses(reading.headword);
+    }
+    const uint32_t listed = listedClasses & keyClasses & kNounOrVerb;
     const uint32_t own = ClassBit(reading.partOfSpeech) & kNounOrVerb;
     const bool unlistedClass = own != 0 && listed != 0 && (listed & own) == 0;
     reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
