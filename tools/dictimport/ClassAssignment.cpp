@@ -53,7 +53,7 @@ bool IsClosedClass(uint8_t partOfSpeech) {
 
 // A part of speech's bit in a mask of listed classes; none for the
 // unknown class (code 0), which FindListedClass is never asked about.
-uint32_t ClassBit(uint8_t partOfSpeech) {
+uint32_t ListedClassBit(uint8_t partOfSpeech) {
   return partOfSpeech != 0 && partOfSpeech < kPartOfSpeechCodeCount ? 1u << partOfSpeech : 0;
 }
 
@@ -100,10 +100,10 @@ bool CClassAssignment::AddWordList(const std::string& utf8) {
     }
     const auto value = static_cast<uint8_t>(inflectionClass);
     classes_.emplace(Key(headword, partOfSpeech, false), value);
-    writtenClasses_[headword] |= ClassBit(partOfSpeech);
+    writtenClasses_[headword] |= ListedClassBit(partOfSpeech);
     if (language_ != kLanguageGerman) {
       classes_.emplace(Key(headword, partOfSpeech, true), value);
-      foldedClasses_[LowerWindows1252(headword)] |= ClassBit(partOfSpeech);
+      foldedClasses_[LowerWindows1252(headword)] |= ListedClassBit(partOfSpeech);
     }
     NoteClass(headword, partOfSpeech);
   }
