@@ -1145,7 +1145,7 @@ TEST_F(DirectionImportTest, ADirectionTooLargeForOneFileIsSplitAndReadThroughOne
     fixture.Add({key}, std::string(word) + " <n, fem>\nfruit " + word + "\n");
   }
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
-  ASSERT_TRUE(import.SetCore("@languages G E\nZitrone\tNoun\tlemon\t\t\t\t0\n"));
+  ASSERT_TRUE(import.SetCore("@languages G E\nZitrone\tNoun\tlemon\t+Feminine\t\t\t0\n"));
   // Room for about two entries a part.
   import.SetPartBudget(60);
   Import(import, fixture, false);
@@ -1844,6 +1844,47 @@ TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {
   EXPECT_NE(other.GetMessage().find("core line 2"), std::string::npos) << other.GetMessage();
 }
 
+TEST_F(DirectionImportTest, ACoreNounNeedsAGenderOfItsLanguage) {
+  struct SCase {
+    int32_t source;
+    const char* core;  // after the languages line
+    bool accepted;
+    int refusedLine;  // the line the message names
+  };
+  const SCase cases[] = {
+      {kLanguageSpanish, "casa\tNoun\thouse\t+Feminine\t\t\t1\n", true, 0},
+      {kLanguageSpanish, "Juan\tNoun\tJohn\t+Proper+Masculine\n", true, 0},
+      {kLanguageSpanish, "estudiante\tNoun\tstudent\t+BothGenders\n", true, 0},
+      {kLanguageGerman, "Haus\tNoun\thouse\t+Neuter\n", true, 0},
+      // English nouns have no gender to give.
+      {kLanguageEnglish, "house\tNoun\tcasa\n", true, 0},
+      // Other classes need none.
+      {kLanguageFrench, "dans\tPrep\tin\n", true, 0},
+      {kLanguageSpanish, "casa\tNoun\thouse\t\t\t\t1\n", false, 2},
+      {kLanguageSpanish, "casa\tNoun\thouse\t+Proper\n", false, 2},
+      // A gender the language does not have.
+      {kLanguageSpanish, "casa\tNoun\thouse\t+Neuter\n", false, 2},
+      {kLanguagePortuguese, "casa\tNoun\thouse\t+Feminine+Neuter\n", false, 2},
+      // A further reading of the same headword is checked too.
+      {kLanguageItalian, "cosa\tNoun\tthing\t+Feminine\n\tNoun\tmatter\n", false, 3},
+  };
+  for (const SCase& c : cases) {
+    const int32_t target = c.source == kLanguageEnglish ? kLanguageSpanish : kLanguageEnglish;
+    const std::string languages = std::string("@languages ") + GetLanguageLetter(c.source) +
+                                  " " + GetLanguageLetter(target) + "\n";
+    CDirectionImport import(c.source, target);
+    EXPECT_EQ(import.SetCore(languages + c.core), c.accepted) << c.core;
+    CDirectionImport other(c.source, target);
+    EXPECT_EQ(other.AddLanguageCore(languages + c.core), c.accepted) << c.core;
+    if (!c.accepted) {
+      const std::string line = "core line " + std::to_string(c.refusedLine) + ": the noun";
+      EXPECT_NE(import.GetMessage().find(line), std::string::npos) << import.GetMessage();
+      EXPECT_NE(import.GetMessage().find("needs a gender"), std::string::npos)
+          << import.GetMessage();
+    }
+  }
+}
+
 // ---- Headwords that are forms of another headword ---------------------------
 
 // A Spanish to English import with both languages' tables of the demo
@@ -1977,6 +2018,44 @@ TEST_F(FormHeadwordImportTest, AGenderGuessedFromTheFormsEndingMakesNoWordOfItsO
   // the masculine's.
   EXPECT_EQ(Readings("AMIGA"), (std::vector<SReadingText>{{"amiga", kPosNoun, "friend"}}));
   EXPECT_EQ(Readings("GATA"), (std::vector<SReadingText>{{"gata", kPosNoun, "cat"}}));
+}
+
+TEST_F(FormHeadwordImportTest, ARomanceNounTakesOnlyAGenderOfItsLanguage) {
+  // A second "n" in a note, a "neut" in the notes, or the language's
+  // other dictionaries noting one: none of them names a gender Spanish has,
+  // so the noun takes the next source's, down to its ending's.
+  const uint32_t masculine = FindAttributeMask("Masculine", kPosNoun);
+  const uint32_t feminine = FindAttributeMask("Feminine", kPosNoun);
+  const uint32_t neuter = FindAttributeMask("Neuter", kPosNoun);
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"abaceria"}, "abacer\xC3\xAD" "a <n, n>\ngrocery\n");
+  fixture.Add({"libro"}, "libro <n, neut>\nbook\n");
+  fixture.Add({"gente"}, "gente <n>\npeople\n");
+  fixture.Add({"mesa"}, "mesa <n, n, fem>\ntable\n");
+  CClassLexicon spanish;
+  spanish.CountGenders("gente", neuter);
+  spanish.CountGenders("gente", neuter);
+  spanish.Finish();
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  import.SetLexicons(&spanish, nullptr);
+  Import(import, fixture);
+  struct SCase {
+    const char* key;
+    uint32_t gender;  // 0: whichever the ending gives, but one
+  };
+  const SCase cases[] = {
+      {"ABACERIA", feminine}, {"LIBRO", masculine}, {"GENTE", 0}, {"MESA", feminine}};
+  for (const SCase& c : cases) {
+    CEntryWordHandle entry = NewEntryWord(kLanguageSpanish, kLanguageEnglish);
+    ASSERT_TRUE(table_->FindEntry(c.key, entry)) << c.key;
+    const uint32_t gender = entry.GetReadingAttributes(0).GetMask() & GenderAttributeMask();
+    EXPECT_EQ(gender & neuter, 0u) << c.key;
+    if (c.gender != 0) {
+      EXPECT_EQ(gender, c.gender) << c.key;
+    } else {
+      EXPECT_NE(gender, 0u) << c.key;
+    }
+  }
 }
 
 TEST_F(FormHeadwordImportTest, NamesAndWordsPluralAsAWholeAreNoForms) {

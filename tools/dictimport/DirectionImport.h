@@ -117,12 +117,13 @@ class CDirectionImport {
 
   // ---- Inputs, before the first entry -----------------------------------
   // The core dictionary's readable source (UTF-8). Its @languages must be
-  // the direction's. False (with a message) when a line does not parse.
+  // the direction's. False (with a message) when a line does not parse, or
+  // a noun of a language with genders names none of the language's.
   [[nodiscard]] bool SetCore(const std::string& utf8);
   // Another core dictionary of the source language (UTF-8): the genders of
   // its nouns and the features of its closed-class words (CoreFeatures.h).
-  // False (with a message) when a line does not parse or its source
-  // language is another.
+  // False (with a message) when a line does not parse, a noun names no
+  // gender of the language, or its source language is another.
   [[nodiscard]] bool AddLanguageCore(const std::string& utf8);
   // Lexicons of the source and the target language; either may be null.
   // The source lexicon's genders complete the nouns.

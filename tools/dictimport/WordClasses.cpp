@@ -10,6 +10,7 @@
 #include "TranslationCleaning.h"
 #include "base/strings/RefString.h"
 #include "model/grammar/AttributeTable.h"
+#include "model/grammar/LanguageTable.h"
 
 namespace {
 
@@ -94,6 +95,20 @@ void SetPartOfSpeech(SWordClass& result, uint8_t partOfSpeech) {
 uint32_t GenderAttributeMask() {
   return NounMask("Masculine") | NounMask("Feminine") | NounMask("Neuter") |
          NounMask("BothGenders");
+}
+
+uint32_t LanguageGenderMask(int32_t language) {
+  switch (language) {
+    case kLanguageGerman:
+      return GenderAttributeMask();
+    case kLanguageSpanish:
+    case kLanguageFrench:
+    case kLanguageItalian:
+    case kLanguagePortuguese:
+      return GenderAttributeMask() & ~NounMask("Neuter");
+    default:
+      return 0;
+  }
 }
 
 SWordClass ClassFromGrammar(const std::vector<std::string>& grammar) {

@@ -48,6 +48,10 @@ SWordClass ClassFromGrammar(const std::vector<std::string>& grammar);
 std::string FormatNounAttributes(uint8_t partOfSpeech, uint32_t attributes);
 // The masks of the gender attributes, looked up in the attribute table.
 uint32_t GenderAttributeMask();
+// The genders a noun of the language (1000 to 1005) can have: German's
+// three and BothGenders, the Romance languages' two and BothGenders; none
+// for English. A note's "n" or "neut" on a Romance noun names no gender.
+uint32_t LanguageGenderMask(int32_t language);
 
 class CClassLexicon {
  public:

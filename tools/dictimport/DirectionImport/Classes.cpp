@@ -96,11 +96,15 @@ uint8_t CDirectionImport::GuessClass(const std::string& headword) const {
 
 uint32_t CDirectionImport::KnownGender(const std::string& headword,
                                        EGenderSource& source) const {
-  if (const uint32_t gender = coreFeatures_.FindGender(headword); gender != 0) {
+  // Only the genders the language has count: the other dictionaries'
+  // notes can read a Romance noun's "n" as neuter.
+  const uint32_t genders = LanguageGenderMask(source_);
+  if (const uint32_t gender = coreFeatures_.FindGender(headword) & genders; gender != 0) {
     source = EGenderSource::kCore;
     return gender;
   }
-  if (const uint32_t gender = sourceLexicon_ != nullptr ? sourceLexicon_->FindGender(headword) : 0;
+  if (const uint32_t gender =
+          (sourceLexicon_ != nullptr ? sourceLexicon_->FindGender(headword) : 0) & genders;
       gender != 0) {
     source = EGenderSource::kLexicon;
     return gender;
@@ -141,6 +145,10 @@ void CDirectionImport::Classify(SReading& reading, uint32_t attributes) {
     return;
   }
   if (gendered) {
+    // A gender the language lacks is no gender: a Spanish note "<n, n>"
+    // names a noun twice, not a neuter one.
+    const uint32_t foreign = GenderAttributeMask() & ~LanguageGenderMask(source_);
+    attributes &= ~foreign;
     if ((attributes & GenderAttributeMask()) != 0) {
       reading.gender = EGenderSource::kNote;
     } else {
