@@ -59,6 +59,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$demo" "$work/inst"
+# A placement file an older program left in the installation is not this
+# run's.
+rm -f "$work/inst/Lorin.cfg"
 # An installation whose engine.cfg names a dictionary directory (as the one
 # run.sh builds does) gets one of its own for the copy, made the same way:
 # links to the main dictionaries, and room for the user dictionaries this
@@ -70,6 +73,9 @@ if grep -q -- '-Q' "$work/inst/engine.cfg" 2> /dev/null; then
   done
   printf -- '-Q "%s/"\n' "$work/dictionaries" > "$work/inst/engine.cfg"
 fi
+# The window placement goes to the user's configuration directory.
+export XDG_CONFIG_HOME="$work/config"
+placement="$XDG_CONFIG_HOME/tivorenza/Lorin.cfg"
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
 
@@ -414,14 +420,15 @@ start_program() {
 # writes the window placement.
 end_program() {
   step="end of run $1"
-  rm -f "$work/inst/Lorin.cfg"
+  rm -f "$placement"
   kill -TERM "$pid"
   wait_for "the end of the program after the termination request" "$deadline" process_ended "$pid"
   wait "$pid"
   local status=$?
   pid=""
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  [ -s "$work/inst/Lorin.cfg" ] || fail "Lorin.cfg was not written at the end"
+  [ -s "$placement" ] || fail "Lorin.cfg was not written at the end"
+  [ ! -e "$work/inst/Lorin.cfg" ] || fail "Lorin.cfg was written into the installation"
 }
 
 run_started="$(now)"

@@ -15,8 +15,9 @@ constexpr const char* kKeyNames[] = {"INFL_WIN_SIZE:", "INFL_WIN_POS:", "DICT_WI
                                      "DICT_WIN_POS:"};
 constexpr int kFirstKey = kKeyInflectionSize;
 constexpr int kLastKey = kKeyDictionaryPos;
-// The user's copy lives in a directory of the program's own.
-constexpr const char* kUserSubdirectory = "lorin/";
+// The file lives in a directory of the program's own, beside which the
+// user's dictionaries live under the data directory of the same name.
+constexpr const char* kUserSubdirectory = "tivorenza/";
 
 // Skipped wherever they occur in a number: controls, blanks and every byte
 // with the high bit set (so that an inverted line's bytes never count).
@@ -177,15 +178,9 @@ bool CWindowPlacement::Read() {
 }
 
 bool CWindowPlacement::Write() const {
+  // Never into the installation: it may be read-only, and it may serve
+  // other users, whose windows are placed otherwise.
   const CRefString user = GetPlacementUserPath();
-  if (WriteFile(GetPlacementProgramPath())) {
-    // The program directory holds the current copy again: a stale user
-    // copy would be read in its place.
-    if (!user.IsEmpty() && FileExistsByRole(kRoleAsGiven, user)) {
-      (void)DeleteFileByRole(kRoleAsGiven, user);
-    }
-    return true;
-  }
   if (user.IsEmpty()) return false;
   if (!PlatformMakeDirectories(std::string(user.GetDirectory().GetText()))) return false;
   return WriteFile(user);

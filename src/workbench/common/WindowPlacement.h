@@ -11,10 +11,12 @@
 // without a message; a read error inside the file shows message 15573 and
 // keeps what was read before it.
 //
-// The file lives in the program directory; when that directory cannot be
-// written, the file goes to the user's configuration directory
-// (<config>/lorin/Lorin.cfg), and the reader looks there first. Nothing is
-// reported when the file cannot be written at all.
+// The file is written to the user's configuration directory
+// (<config>/tivorenza/Lorin.cfg, <config> being XDG_CONFIG_HOME or
+// ~/.config), never into the installation, which may be read-only and
+// shared. The reader takes the user's file, else a Lorin.cfg in the
+// program directory (an installation's default placement). Nothing is
+// reported when the file cannot be written.
 //
 // A size counts as saved only when both its width and height are above 0;
 // a position is always used as it is. A plain value.
@@ -44,9 +46,9 @@ class CWindowPlacement {
   // Fills the record from Lorin.cfg (the user's copy first, else the one in
   // the program directory); answers whether a file was found.
   bool Read();
-  // Writes every key to Lorin.cfg in the program directory, or in the
-  // user's configuration directory when the program directory refuses it.
-  // False when neither could be written.
+  // Writes every key to Lorin.cfg in the user's configuration directory,
+  // made when missing. False when it could not be written, or no such
+  // directory is known (neither XDG_CONFIG_HOME nor HOME).
   [[nodiscard]] bool Write() const;
   // The same for an explicit file (a full Windows-1252 path, as the file
   // layer takes it). ReadFile answers false when the file cannot be opened;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,7 +78,36 @@ TEST_F(WindowPlacementTest, WrittenFileReadsBackTheSameEightValues) {
   CWindowPlacement read;
   EXPECT_TRUE(read.Read());
   EXPECT_EQ(read, written);
-  EXPECT_FALSE(scratch_.Exists("config/lorin/Lorin.cfg"));
+}
+
+TEST_F(WindowPlacementTest, TheFileGoesToTheUsersConfigurationNeverIntoTheProgramDirectory) {
+  // Where the configuration directory comes from: XDG_CONFIG_HOME, else
+  // the home's .config.
+  struct SCase {
+    const char* xdg;   // relative to the scratch root; null: unset
+    const char* home;  // the same
+    const char* written;
+  };
+  const SCase cases[] = {
+      {"config", "home", "config/tivorenza/Lorin.cfg"},
+      {nullptr, "home", "home/.config/tivorenza/Lorin.cfg"},
+  };
+  std::string home;
+  const bool hadHome = PlatformGetEnv("HOME", home);
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(PlatformSetEnv("XDG_CONFIG_HOME",
+                               c.xdg == nullptr ? nullptr : (Root() + c.xdg).c_str()));
+    ASSERT_TRUE(PlatformSetEnv("HOME", (Root() + c.home).c_str()));
+    const CWindowPlacement written = Sample();
+    EXPECT_TRUE(written.Write()) << c.written;
+    EXPECT_TRUE(scratch_.Exists(c.written)) << c.written;
+    EXPECT_EQ(GetPlacementUserPath(), CRefString((Root() + c.written).c_str()));
+    EXPECT_FALSE(scratch_.Exists("program/Lorin.cfg")) << c.written;
+    CWindowPlacement read;
+    EXPECT_TRUE(read.Read()) << c.written;
+    EXPECT_EQ(read, written) << c.written;
+  }
+  (void)PlatformSetEnv("HOME", hadHome ? home.c_str() : nullptr);
 }
 
 TEST_F(WindowPlacementTest, EveryLineIsStoredInvertedWithAPlainLineEnd) {
@@ -86,7 +116,7 @@ TEST_F(WindowPlacementTest, EveryLineIsStoredInvertedWithAPlainLineEnd) {
                                Invert("INFL_WIN_POS:-8x1200") + "\r\n" +
                                Invert("DICT_WIN_SIZE:640x480") + "\r\n" +
                                Invert("DICT_WIN_POS:-1920x-32768") + "\r\n";
-  EXPECT_EQ(scratch_.ReadFile("program/Lorin.cfg"), expected);
+  EXPECT_EQ(scratch_.ReadFile("config/tivorenza/Lorin.cfg"), expected);
 }
 
 TEST_F(WindowPlacementTest, PlainAndInvertedLinesAreBothUnderstood) {
@@ -208,35 +238,46 @@ TEST_F(WindowPlacementTest, AReadErrorGivesTheDefaultsAndAMessage) {
   EXPECT_EQ(read, CWindowPlacement());
 }
 
-TEST_F(WindowPlacementTest, AReadOnlyProgramDirectorySendsTheFileToTheUserDirectory) {
+TEST_F(WindowPlacementTest, AReadOnlyProgramDirectoryKeepsItsDefaultUntilTheUserHasAFile) {
   // A program "directory" that is a file: nothing can be created in it.
   ASSERT_TRUE(scratch_.WriteFile("blocked", "x"));
   UseProgramDirectory("blocked/");
   const CWindowPlacement written = Sample();
   ASSERT_TRUE(written.Write());
-  ASSERT_TRUE(scratch_.Exists("config/lorin/Lorin.cfg"));
-  EXPECT_EQ(GetPlacementUserPath(), CRefString((Root() + "config/lorin/Lorin.cfg").c_str()));
   CWindowPlacement read;
   EXPECT_TRUE(read.Read());
   EXPECT_EQ(read, written);
 
-  // Once the program directory takes the file again, the user copy goes.
+  // The installation's own file is a default: the user's file wins over
+  // it, and writing leaves it as it was.
   UseProgramDirectory("program/");
-  CWindowPlacement changed = written;
-  changed.dictionaryWidth = 1024;
-  ASSERT_TRUE(changed.Write());
-  EXPECT_TRUE(scratch_.Exists("program/Lorin.cfg"));
-  EXPECT_FALSE(scratch_.Exists("config/lorin/Lorin.cfg"));
-  CWindowPlacement reread;
-  EXPECT_TRUE(reread.Read());
-  EXPECT_EQ(reread, changed);
+  const std::string installed = "DICT_WIN_SIZE:800x600\r\n";
+  WriteProgramFile(installed);
+  CWindowPlacement user;
+  EXPECT_TRUE(user.Read());
+  EXPECT_EQ(user, written);
+  ASSERT_TRUE(std::filesystem::remove(scratch_.FilePath("config/tivorenza/Lorin.cfg")));
+  CWindowPlacement fallback;
+  EXPECT_TRUE(fallback.Read());
+  EXPECT_EQ(fallback.dictionaryWidth, 800);
+  ASSERT_TRUE(Sample().Write());
+  EXPECT_EQ(scratch_.ReadFile("program/Lorin.cfg"), installed);
 }
 
 TEST_F(WindowPlacementTest, NowhereToWriteAnswersFalse) {
+  // A configuration directory below a file, and none at all: a writable
+  // program directory is not written in its place.
   ASSERT_TRUE(scratch_.WriteFile("blocked", "x"));
-  UseProgramDirectory("blocked/");
   ASSERT_TRUE(PlatformSetEnv("XDG_CONFIG_HOME", (Root() + "blocked/config").c_str()));
   EXPECT_FALSE(Sample().Write());
+  std::string home;
+  const bool hadHome = PlatformGetEnv("HOME", home);
+  ASSERT_TRUE(PlatformSetEnv("XDG_CONFIG_HOME", nullptr));
+  ASSERT_TRUE(PlatformSetEnv("HOME", nullptr));
+  EXPECT_TRUE(GetPlacementUserPath().IsEmpty());
+  EXPECT_FALSE(Sample().Write());
+  (void)PlatformSetEnv("HOME", hadHome ? home.c_str() : nullptr);
+  EXPECT_FALSE(scratch_.Exists("program/Lorin.cfg"));
 }
 
 TEST_F(WindowPlacementTest, KeyNamesAndInversion) {
