@@ -32,8 +32,9 @@ user_dictionaries="${WB_USER_DICTIONARIES:-${XDG_DATA_HOME:-$HOME/.local/share}/
 mkdir -p "$user_dictionaries"
 user_dictionaries="$(cd "$user_dictionaries" && pwd)/"
 
-# The build also links the installation's main dictionaries into the
-# directory of the user dictionaries, where the engine finds them.
+# The installation's engine.cfg names the directory of the user
+# dictionaries; the main dictionaries stay in the installation, so several
+# installations can share it and each stands alone.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWB_WERROR=ON -DWB_TESTS=OFF \
   -DWB_BENCHMARKS=OFF -DWB_IMPORT_FREEDICT="$import" -DWB_USER_DICTIONARY_DIR="$user_dictionaries"
 # The first build imports the dictionaries of the 30 directions (one line

@@ -63,14 +63,11 @@ cp -r "$demo" "$work/inst"
 # run's.
 rm -f "$work/inst/Lorin.cfg"
 # An installation whose engine.cfg names a dictionary directory (as the one
-# run.sh builds does) gets one of its own for the copy, made the same way:
-# links to the main dictionaries, and room for the user dictionaries this
-# run writes, so that no run sees another's edits.
+# run.sh builds does) gets an empty one of its own for the copy, for the
+# user dictionaries this run writes, so that no run sees another's edits;
+# the copy reads its main dictionaries from itself.
 if grep -q -- '-Q' "$work/inst/engine.cfg" 2> /dev/null; then
   mkdir "$work/dictionaries"
-  for main in "$work/inst"/??GEN*.I??; do
-    ln -s "$main" "$work/dictionaries/"
-  done
   printf -- '-Q "%s/"\n' "$work/dictionaries" > "$work/inst/engine.cfg"
 fi
 # The window placement goes to the user's configuration directory.

@@ -228,9 +228,10 @@ TEST_F(EngineStartupTest, SwitchQNamesTheDictionaryDirectory) {
   ASSERT_TRUE(installation.WriteFile("engine.cfg", "/q " + dictionaries + "\r\n"));
   Start(installation);
   EXPECT_EQ(Text(GetDirectoryQ()), Text(CRefString(dictionaries.c_str()).GetUpper()));
-  // English-German's dictionaries stay in the program directory, which is
-  // now no dictionary directory.
-  EXPECT_EQ(Directions(), kEnglishSpanish);
+  // English-German's main dictionaries in the program directory, which is
+  // now no dictionary directory, are the installation's own and still
+  // serve.
+  EXPECT_EQ(Directions(), Joined(kEnglishSpanish, kEnglishGerman));
 }
 
 TEST_F(EngineStartupTest, DictionaryDirectoryWithABlankFromAnLfLine) {
@@ -245,7 +246,7 @@ TEST_F(EngineStartupTest, DictionaryDirectoryWithABlankFromAnLfLine) {
   }
   ASSERT_TRUE(installation.WriteFile("engine.cfg", "-Q \"" + dictionaries + "\"\n"));
   Start(installation);
-  EXPECT_EQ(Directions(), kEnglishSpanish);
+  EXPECT_EQ(Directions(), Joined(kEnglishSpanish, kEnglishGerman));
 }
 
 TEST_F(EngineStartupTest, MissingDirectionIsDescribedWithWhatIsWrongAndWhere) {
@@ -265,10 +266,15 @@ TEST_F(EngineStartupTest, MissingDirectionIsDescribedWithWhatIsWrongAndWhere) {
       {"morphology", {"Spanish.MOD"}, "", 9, 10, "<dir>Spanish.MOD is missing"},
       {"no text table", {"VXWIN.MNU"}, "", 9, 7,
        "the installation directory <dir> holds no installation: <dir>VXWIN.MNU is missing"},
-      {"no such dictionary directory", {}, "-Q \"<dir>no such/\"", 9, 10,
+      {"no such dictionary directory", {"ESGEN.IDD"}, "-Q \"<dir>no such/\"", 9, 10,
        "the dictionary directory <dir>no such/ does not exist"},
-      {"empty dictionary directory", {}, "-Q <dir>texts", 9, 10,
-       "the dictionary directory <dir>texts/ holds no dictionary"},
+      // The installation's own main dictionaries serve beside a dictionary
+      // directory that holds none.
+      {"main dictionaries of the installation", {}, "-Q <dir>texts", 9, 10, ""},
+      {"main dictionary of neither", {"ESGEN.IDD"}, "-Q <dir>texts", 9, 10,
+       "<dir>ESGEN.IDD is missing"},
+      {"no main dictionary anywhere", {"ESGEN.IDD", "SEGEN.IDD", "EGGEN.IDD", "GEGEN.IDD"},
+       "-Q <dir>texts", 9, 10, "the dictionary directory <dir>texts/ holds no dictionary"},
   };
   const auto placed = [](std::string text, const std::string& directory) {
     for (size_t at = text.find("<dir>"); at != std::string::npos; at = text.find("<dir>")) {

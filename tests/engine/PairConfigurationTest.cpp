@@ -372,6 +372,81 @@ TEST_F(CPairConfigurationTest, AUserDictionaryIsCreatedInTheDictionaryDirectoryN
   EXPECT_EQ(Text(entry.GetReadingString(0)), "perro");
 }
 
+TEST_F(CPairConfigurationTest, TheMainDictionaryIsTheInstallationsOwnWhereItHasOne) {
+  // The dictionary directory may be shared by several installations and
+  // hold what an earlier one left there: a copy, or a link into an
+  // installation that is gone. The installation's own main dictionary is
+  // read first; the dictionary directory's serves where it has none.
+  enum class EHeld { kNothing, kFile, kLinkToNothing };
+  struct SCase {
+    const char* name;
+    bool programHolds;
+    EHeld userHolds;
+    const char* expected;  // the translation of "cat"; null: no pair
+  };
+  const SCase cases[] = {
+      {"the program directory's alone", true, EHeld::kNothing, "gato"},
+      {"the program directory's before the other", true, EHeld::kFile, "gato"},
+      {"the dictionary directory's where the program has none", false, EHeld::kFile, "minino"},
+      {"a link to nothing is passed over", true, EHeld::kLinkToNothing, "gato"},
+      {"nowhere", false, EHeld::kNothing, nullptr},
+  };
+  const auto check = [this](const SCase& c) {
+    auto installation = std::make_unique<CEngineInstallation>(
+        Options().Pairs({"ES"}).Omit("ESGEN.IDD").Omit("SEGEN.IDD"));
+    ASSERT_TRUE(installation->IsValid()) << installation->GetError();
+    const std::string user = installation->Directory() + "user/";
+    ASSERT_TRUE(std::filesystem::create_directory(user));
+    if (c.programHolds) {
+      ASSERT_TRUE(installation->WriteFlatDictionary("ESGEN", "ES", {"cat\tNoun\tgato\t"}));
+      ASSERT_TRUE(installation->WriteFlatDictionary("SEGEN", "SE", {"gato\tNoun\tcat\t"}));
+    }
+    if (c.userHolds == EHeld::kFile) {
+      ASSERT_TRUE(installation->WriteFlatDictionary("ESGEN", "ES", {"cat\tNoun\tminino\t"}, user));
+      ASSERT_TRUE(installation->WriteFlatDictionary("SEGEN", "SE", {"minino\tNoun\tcat\t"}, user));
+    } else if (c.userHolds == EHeld::kLinkToNothing) {
+      const std::string gone = installation->Directory() + "gone/";
+      for (const char* name : {"ESGEN.IDD", "SEGEN.IDD"}) {
+        std::filesystem::create_symlink(gone + name, user + name);
+      }
+    }
+    installation_ = std::move(installation);
+    ASSERT_TRUE(installation_->MakeCurrent());
+    SetDirectoryQ(CRefString(user.c_str()));
+    CRecordingMessageHook hook;
+    auto configuration = Reload();
+    if (c.expected == nullptr) {
+      EXPECT_EQ(configuration->GetPairCount(), 0u);
+      // The installation's own file is the one named missing.
+      EXPECT_EQ(Text(configuration->GetPairProblem(kE, kS)),
+                installation_->Directory() + "ESGEN.IDD is missing");
+      return;
+    }
+    ASSERT_EQ(configuration->GetPairCount(), 1u);
+    CDictionaryChain& chain = *configuration->GetPair(0).GetForwardChain();
+    EXPECT_EQ(MemberNames(chain), (std::vector<std::string>{"ESGEN"}));
+    CEntryWordHandle entry = NewEntryWord(kE, kS);
+    ASSERT_TRUE(chain.FindEntry("CAT", entry));
+    EXPECT_EQ(Text(entry.GetReadingString(0)), c.expected);
+    EXPECT_TRUE(hook.Messages().empty()) << hook.Messages().front();
+    // The user dictionary is made in the dictionary directory all the same.
+    EXPECT_EQ(chain.AddReadings(0, "dog", MakeEditorEntry(9, 10, "dog", {"perro"}),
+                                CCodedTextArray()),
+              0);
+    bool userMade = false;
+    for (const auto& file : std::filesystem::directory_iterator(user)) {
+      userMade = userMade || file.path().filename().string().rfind("ESUSER", 0) == 0;
+    }
+    EXPECT_TRUE(userMade);
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    check(c);
+    // The next case's installation starts from a clean file layer.
+    TearDown();
+  }
+}
+
 TEST_F(CPairConfigurationTest, AFoundFileThatIsNoGoodDictionaryIsSkippedWithAMessage) {
   installation_ = std::make_unique<CEngineInstallation>(Options().Pairs({"ES"}));
   ASSERT_TRUE(installation_->IsValid());

@@ -122,7 +122,9 @@ CRefString CTranslationEngine::DescribeMissingDirection(int32_t sourceLangId,
   if (!IsDirectory(dictionaries)) {
     return "the dictionary directory " + dictionaries + " does not exist";
   }
-  if (!HoldsMainDictionary(dictionaries)) {
+  // The main dictionaries are the installation's own, or lie in the
+  // dictionary directory where the installation has none.
+  if (!HoldsMainDictionary(program) && !HoldsMainDictionary(dictionaries)) {
     return "the dictionary directory " + dictionaries + " holds no dictionary";
   }
   const CRefString problem = configuration_->GetPairProblem(source, target);

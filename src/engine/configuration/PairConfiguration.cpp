@@ -333,14 +333,16 @@ bool CPairConfiguration::AddDictionaries(const CRefString& path, const CRefStrin
   // a missing main dictionary then costs no opening of a user set. Both
   // must open either way, and a failure deletes whatever opened.
   std::unique_ptr<CDictionaryTable> main;
+  const CRefString flatDirectory = useShared ? directory : FlatMainDirectory(directory, letters);
+  const CRefString flatName = CRefString::ConcatText(flatDirectory + letters, "GEN");
   if (options_.keyedMainDictionaries) {
     main.reset(new (std::nothrow) CCtreeDictTable(first, second, mainName, mode, ""));
   } else {
-    main.reset(new (std::nothrow) CDict700Table(first, second, mainName));
+    main.reset(new (std::nothrow) CDict700Table(first, second, flatName));
   }
   if (main == nullptr || main->HasFailed()) {
     NoteProblem(options_.keyedMainDictionaries ? mainName + " does not open"
-                                               : FileProblem(mainName + ".IDD"));
+                                               : FileProblem(flatName + ".IDD"));
     return false;
   }
   const CRefString userName = CRefString::ConcatText(directory + letters, "USER");
@@ -352,15 +354,35 @@ bool CPairConfiguration::AddDictionaries(const CRefString& path, const CRefStrin
   }
   std::unique_ptr<CDictionaryTable> overlay(
       new (std::nothrow) COwningOverlayTable(std::move(main), std::move(user)));
-  if (overlay == nullptr || overlay->HasFailed() || !chain.AddMember(overlay, mainName, mode)) {
+  const CRefString memberName = options_.keyedMainDictionaries ? mainName : flatName;
+  if (overlay == nullptr || overlay->HasFailed() || !chain.AddMember(overlay, memberName, mode)) {
     return false;
   }
   CRefString registeredMain = CRefString::ConcatText(letters, "GEN");
   RegisterDictionaryName(registeredMain);
   CRefString registeredUser = CRefString::ConcatText(letters, "USER");
   RegisterDictionaryName(registeredUser);
-  if (!options_.keyedMainDictionaries) AddMainDictionaryParts(directory, letters, chain);
+  if (!options_.keyedMainDictionaries) AddMainDictionaryParts(flatDirectory, letters, chain);
   return true;
+}
+
+CRefString CPairConfiguration::FlatMainDirectory(const CRefString& directory,
+                                                 const CRefString& letters) const {
+  // A main dictionary is part of the installation that reads it, so the
+  // program directory's own is taken first: a dictionary directory shared
+  // by several installations (the user's, which only the user dictionaries
+  // need) then never makes one installation read another's main
+  // dictionaries, nor fail when another is removed. One kept in the
+  // dictionary directory alone still serves.
+  const CRefString program = GetProgramDirectory();
+  const auto holds = [&letters](const CRefString& folder) {
+    return FileExistsByRole(kRoleAsGiven, CRefString::ConcatText(folder + letters, "GEN.IDD"));
+  };
+  if (program.IsEmpty()) return directory;
+  if (holds(program)) return program;
+  if (holds(directory)) return directory;
+  // Missing from both: the installation's is the one to name.
+  return program;
 }
 
 void CPairConfiguration::AddMainDictionaryParts(const CRefString& directory,

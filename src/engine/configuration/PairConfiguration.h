@@ -6,7 +6,9 @@
 //
 // Per pair: a dictionary chain per direction (the main dictionary GEN over
 // the user dictionary USER, then the further dictionaries found in the
-// dictionary and the shared directory), one word analyser per language of
+// dictionary and the shared directory; the flat main dictionary is the
+// program directory's own where it holds one, the user dictionary always
+// lies in the dictionary directory), one word analyser per language of
 // the pair (the source language's over the forward chain, the target
 // language's over the reverse chain), one rule-run driver and one option set
 // per direction, the direction flags of zuna.txt and the dictionary orders
@@ -229,6 +231,10 @@ class CPairConfiguration : public CTableFileProvider {
   // members right after the main one, in order, until a part is missing.
   void AddMainDictionaryParts(const CRefString& directory, const CRefString& letters,
                               CDictionaryChain& chain);
+  // The directory of the pair's flat main dictionary: the program
+  // directory when it holds one, else the dictionary directory when that
+  // does; the program directory when neither does.
+  CRefString FlatMainDirectory(const CRefString& directory, const CRefString& letters) const;
   void AddFoundDictionaries(const CRefString& letters, CDictionaryChain& chain);
   [[nodiscard]] bool MakeAnalysers(CPairRecord& record);
   void CreateRuleRunDrivers(CPairRecord& record);

@@ -45,9 +45,13 @@ class DictionaryWindowTest : public CWorkbenchEngineTest {
 };
 
 TEST_F(DictionaryWindowTest, NoPairMessageNamesTheDirectorySearched) {
-  // A dictionary directory without a single dictionary: no pair loads.
-  ASSERT_NO_FATAL_FAILURE(
-      CInstalledEngineTest::Start(SEngineInstallationOptions().Pairs({"EG"}).EngineCfg("-Q dicts")));
+  // An installation without main dictionaries, and a dictionary directory
+  // without a single one: no pair loads.
+  ASSERT_NO_FATAL_FAILURE(CInstalledEngineTest::Start(SEngineInstallationOptions()
+                                                          .Pairs({"EG"})
+                                                          .Omit("EGGEN.IDD")
+                                                          .Omit("GEGEN.IDD")
+                                                          .EngineCfg("-Q dicts")));
   CEngineList list(new CSingleEngineDirectory(&Engine()));
   EXPECT_EQ(list.CountPairs(), 0);
   const std::string directory = ToUtf8(Engine().GetDictionaryDirectory());
