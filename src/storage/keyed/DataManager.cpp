@@ -23,6 +23,8 @@ constexpr unsigned kMaxReaders = 254;
 constexpr size_t kInitialMapSize = size_t{64} << 20;
 constexpr char kStoreLockSuffix[] = "-lock";  // LMDB's, for a file without a directory
 
+void (*gDiskStepObserver)() = nullptr;
+
 std::vector<SDmStore*>& Stores() {
   static CNeverDestroyed<std::vector<SDmStore*>> stores;
   return stores.Get();
@@ -183,7 +185,9 @@ int LayOutStore(MDB_env* env, int kind, uint32_t keyLength, int keyType) {
     mdb_txn_abort(txn);
     return error;
   }
-  return mdb_txn_commit(txn) == MDB_SUCCESS ? kDmOk : kDmStoreFailed;
+  if (mdb_txn_commit(txn) != MDB_SUCCESS) return kDmStoreFailed;
+  DmNoteDiskStep();
+  return kDmOk;
 }
 
 // Makes the file anew and lays it out: kDmOk, kDmAlreadyExists (when
@@ -193,6 +197,7 @@ int CreateStore(const std::string& path, int kind, uint32_t keyLength, int keyTy
   const ECreateFileStatus created = PlatformCreateNewFile(path);
   if (created == kCreateFileExists) return kDmAlreadyExists;
   if (created != kCreateFileOk) return NotCreated(kind);
+  DmNoteDiskStep();
   MDB_env* env = nullptr;
   int error = OpenEnvironment(path, 0, env) == MDB_SUCCESS ? kDmOk : NotCreated(kind);
   if (error == kDmOk) {
@@ -207,6 +212,17 @@ int CreateStore(const std::string& path, int kind, uint32_t keyLength, int keyTy
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The test seam.
+
+void DmNoteDiskStep() {
+  if (gDiskStepObserver != nullptr) gDiskStepObserver();
+}
+
+void CDataManager::SetDiskStepObserverForTests(void (*observer)()) {
+  gDiskStepObserver = observer;
+}
 
 // ---------------------------------------------------------------------------
 // Names.

@@ -255,6 +255,11 @@ class CDataManager {
   // Test seam: how long a change waits for a file that another data manager
   // is writing.
   void SetBusyTimeoutForTests(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+  // Test seam: called after every step that reaches the disk (a file made
+  // or renamed, a transaction committed) by any data manager of the
+  // process, so that a test's child can stop there as a process killed
+  // between two commits would. Null calls nothing.
+  static void SetDiskStepObserverForTests(void (*observer)());
 
  private:
   enum EFind : int;
