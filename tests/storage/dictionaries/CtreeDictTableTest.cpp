@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -432,22 +433,50 @@ TEST_F(CtreeDictTableTest, HeadwordsMatchExactlyWithinTheirKey) {
   EXPECT_EQ(table->TakeStatus(), 0);
 }
 
-TEST_F(CtreeDictTableTest, AFileLockHeldByAnotherProcessFailsTheLookupsThatTakeIt) {
+TEST_F(CtreeDictTableTest, LookupsReadTheLastCommitWhileAnotherProcessHoldsTheFileLock) {
   MakeDictionary("GEGEN", kGerman);
   auto table = Table("GEGEN", kCtreeDictOpen);
   CDataManager other;
   ASSERT_EQ(other.Initialise(30, kPoolSize, 4), kDmOk);
   CDictRecordStore store(kLanguageGerman, kLanguageEnglish);
   CCtreeKeyedFile holder(other, Name("GEGEN.CDS"), Name("GEGEN.CDD"), Name("GEGEN.CDI"), &store);
+  // The other process changes an entry under its file lock and has not
+  // committed the change yet.
   ASSERT_TRUE(holder.LockFile());
-  CEntryWordHandle entry;
-  EXPECT_FALSE(table->FindEntry("HAUS", entry));
-  EXPECT_EQ(table->TakeStatus(), TBL_DATA_ALREADY_LOCKED);
-  EXPECT_FALSE(table->FindNearest("HAUS", entry));
-  EXPECT_EQ(table->TakeStatus(), TBL_DATA_ALREADY_LOCKED);
-  EXPECT_TRUE(table->ContainsKey("HAUS")) << "a search without the lock";
+  store.SetEntry(EntriesOf({{"Haus", kPosNoun, "building"}}, kLanguageGerman, kLanguageEnglish)[0]);
+  holder.WriteRecord();
+  ASSERT_EQ(holder.TakeStatus(), 0);
+
+  // Each lookup's translation of what it found.
+  const auto found = [](bool answered, const CWordHandle& entry) {
+    return answered ? Translation(entry) : std::string("<not found>");
+  };
+  const std::vector<std::pair<const char*, std::function<std::string()>>> lookups = {
+      {"FindEntry",
+       [&] {
+         CEntryWordHandle entry;
+         return found(table->FindEntry("HAUS", entry), entry);
+       }},
+      {"FindNearest",
+       [&] {
+         CEntryWordHandle entry;
+         return found(table->FindNearest("HAUS", entry), entry);
+       }},
+      {"StepEntry from the word before",
+       [&] {
+         CResolvedWordHandle word = GermanWord("gehen");
+         return found(table->StepEntry(1, 0, word), word);
+       }},
+  };
+  for (const auto& [name, lookup] : lookups) {
+    EXPECT_EQ(lookup(), "house") << name;
+    EXPECT_EQ(table->TakeStatus(), 0) << name;
+  }
+  EXPECT_TRUE(table->ContainsKey("HAUS"));
   holder.UnlockFile();
+  CEntryWordHandle entry;
   EXPECT_TRUE(table->FindEntry("HAUS", entry));
+  EXPECT_EQ(Translation(entry), "building") << "the change is read once committed";
 }
 
 // --- Walking ---
