@@ -320,9 +320,14 @@ int32_t CTranslationEngine::DeleteHeadword(int32_t session, int32_t member,
 
 int32_t CTranslationEngine::ReleaseEntry(int32_t session, int32_t member,
                                          const CWideString& word) {
-  return ChainRequest(
-      session, dictionary_operations::kRequestRefused,
-      [&](CDictionaryTable& chain) { return chain.ReleaseEntry(member, Narrow(word)); });
+  return ChainRequest(session, dictionary_operations::kRequestRefused,
+                      [&](CDictionaryTable& chain) {
+                        const int32_t answer = chain.ReleaseEntry(member, Narrow(word));
+                        // The release answers its code and leaves none in the chain:
+                        // the session status is where the editor looks for it.
+                        if (answer != 0 && !chain.HasFailed()) chain.SetStatus(answer);
+                        return answer;
+                      });
 }
 
 // ---- Neighbouring headwords -----------------------------------------------------

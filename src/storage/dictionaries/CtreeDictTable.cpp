@@ -1,14 +1,19 @@
 #include "storage/dictionaries/CtreeDictTable.h"
 
+#include <chrono>
 #include <compare>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "base/files/FileRoles.h"
 #include "base/files/TextStream.h"
+#include "base/strings/StdString.h"
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/EntryReadings.h"
 #include "model/words/DerivedWordBodies.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/KeyedFile.h"
 
@@ -18,6 +23,12 @@ namespace {
 // keys below the text's first four characters cannot begin the text unless
 // they are shorter than four, and those are looked up directly.
 constexpr uint32_t kPrefixWalkLimit = 4;
+
+// The making of a set: the key whose lock one maker holds at a time, how
+// long another waits for it, and the name the set is made under.
+constexpr char kMakingKey[] = "\x01";
+constexpr int kMakingWaitMs = 5000;
+constexpr char kMakingSuffix[] = "-new";
 
 // Keys in the order of the index: 40-byte blank-padded fields by unsigned
 // bytes. The text compare of strings orders by letters and would disagree
@@ -47,6 +58,7 @@ CCtreeDictTable::CCtreeDictTable(int32_t firstLanguage, int32_t secondLanguage,
                                  const CRefString& description, CDataManager& dataManager)
     : CDictionaryTable(firstLanguage, secondLanguage),
       dm_(dataManager),
+      mode_(mode),
       records_(firstLanguage, secondLanguage),
       baseName_(baseName),
       scratch_(NewEntry()),
@@ -129,6 +141,21 @@ bool CCtreeDictTable::Open(const CRefString& baseName) {
   return true;
 }
 
+bool CCtreeDictTable::CatchUpWithSet(bool now) {
+  if (IsSetOpen() || mode_ != kCtreeDictOpenOrLater || keyed_ == nullptr) return IsSetOpen();
+  const auto moment = std::chrono::steady_clock::now();
+  if (!now && moment - lastLook_ < std::chrono::milliseconds(kLookAgainMs)) return false;
+  lastLook_ = moment;
+  // One look at the name before the whole open: the set is made under
+  // another name and renamed into place whole, so a set there is complete.
+  if (!PlatformPathTaken(ToNativePath(ToStdString(Name(".CDS"))))) return false;
+  const int32_t before = GetStatus();
+  Open(baseName_);
+  // What cannot be opened yet counts as not there, as before the look.
+  SetStatus(before);
+  return IsSetOpen();
+}
+
 void CCtreeDictTable::OpenCompanion(bool create) {
   const int superfile = keyed_->GetSuperfileNumber();
   const int32_t language = GetFirstLanguage();
@@ -148,6 +175,12 @@ void CCtreeDictTable::OpenCompanion(bool create) {
 }
 
 void CCtreeDictTable::ApplyMode(int32_t mode) {
+  // A user set left unfinished by a maker that was killed counts as not
+  // there: the next write makes it again.
+  if (mode != kCtreeDictOpen && GetStatus() != 0 && GetStatus() != TBL_FILE_NOT_FOUND &&
+      DiscardUnfinishedSet()) {
+    Open(baseName_);
+  }
   const bool missing = GetStatus() == TBL_FILE_NOT_FOUND;
   if (mode == kCtreeDictCreate) {
     if (missing) {
@@ -171,12 +204,70 @@ void CCtreeDictTable::ApplyMode(int32_t mode) {
 }
 
 void CCtreeDictTable::CreateSet() {
-  keyed_->Create(Name(".CDS"), Name(".CDD"), Name(".CDI"), false);
-  SetStatus(keyed_->TakeStatus());
-  if (GetStatus() != 0) return;
-  SetEntryCount(0);
-  OpenCompanion(true);
-  SetStatus(companion_ == nullptr ? TBL_MEMORY : companion_->TakeStatus());
+  const int32_t code = MakeSetWhole();
+  if (code != 0) {
+    SetStatus(code);
+    return;
+  }
+  Open(baseName_);
+}
+
+int32_t CCtreeDictTable::MakeSetWhole() {
+  // The lock of a key no headword has (keys are letters) stands for the
+  // making: another maker waits for this one and then finds the set there.
+  const CRefString lockName = KeyLockName();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMakingWaitMs);
+  for (;;) {
+    const int answer = dm_.LockKey(lockName, kDmLockRecordExclusive, kMakingKey, 1);
+    if (answer == kDmOk) break;
+    if (answer != kDmLockHeldElsewhere || std::chrono::steady_clock::now() >= deadline) {
+      return answer == kDmLockHeldElsewhere ? TBL_DATA_ALREADY_LOCKED : TBL_INTERNAL_LOCK_ERROR;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const int32_t code = MakeSetWhileLocked();
+  static_cast<void>(dm_.LockKey(lockName, kDmFreeRecordLock, kMakingKey, 1));
+  return code;
+}
+
+int32_t CCtreeDictTable::MakeSetWhileLocked() {
+  const CRefString setName = Name(".CDS");
+  if (PlatformPathTaken(ToNativePath(ToStdString(setName))) && !DiscardUnfinishedSet()) {
+    return TBL_FILE_ALREADY_EXISTS;
+  }
+  const CRefString made = CRefString::ConcatText(setName, kMakingSuffix);
+  // Whatever a maker killed on the way left there goes first.
+  static_cast<void>(dm_.RemoveClosedFile(made));
+  int32_t code = 0;
+  {
+    CCtreeKeyedFile set(dm_, made, Name(".CDD"), Name(".CDI"), &records_, MakeHeaderRecords());
+    set.TakeStatus();
+    set.Create(made, Name(".CDD"), Name(".CDI"), false);
+    code = set.TakeStatus();
+    if (code == 0) {
+      CRefString member = CRefString::ConcatChar(made, '!');
+      member.Append(baseName_.GetFileName());
+      CSecondaryIndexStore companion(set.GetSuperfileNumber(), member, GetFirstLanguage(), true,
+                                     dm_);
+      code = companion.TakeStatus();
+    }
+  }
+  if (code == 0) code = MapCreateError(dm_.RenameClosedFile(made, setName));
+  if (code != 0) static_cast<void>(dm_.RemoveClosedFile(made));
+  return code;
+}
+
+bool CCtreeDictTable::DiscardUnfinishedSet() {
+  const CRefString setName = Name(".CDS");
+  // This table's own views go first: nothing of the file may stay open.
+  journal_.reset();
+  companion_.reset();
+  if (keyed_ != nullptr && keyed_->IsOpen()) return false;
+  keyed_.reset();
+  const bool unfinished = dm_.IsUnfinished(setName, Name(".CDI").GetFileName()) &&
+                          dm_.RemoveClosedFile(setName) == kDmOk;
+  if (keyed_ == nullptr) Open(baseName_);
+  return unfinished;
 }
 
 void CCtreeDictTable::LoadFrequentEntries() {
@@ -240,13 +331,9 @@ bool CCtreeDictTable::AnswerFromCache(const CRefString& key, CWordHandle& entry)
 
 bool CCtreeDictTable::FindEntry(const CRefString& key, CWordHandle& entry) {
   SetStatus(0);
-  if (IsSetOpen()) {
+  if (CatchUpWithSet(false)) {
     if (AnswerFromCache(key, entry)) return true;
-    if (keyed_->LockFileForReading()) {
-      keyed_->FindExact(key);
-      if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
-      keyed_->UnlockFile();
-    }
+    keyed_->SearchAndRead([&] { keyed_->FindExact(key); });
     if (TakeKeyedStatus(TBL_RECNOTFOUND)) return TakeCurrentEntry(entry);
   }
   // Emptied only here: a found entry replaces the readings anyway, and
@@ -257,12 +344,8 @@ bool CCtreeDictTable::FindEntry(const CRefString& key, CWordHandle& entry) {
 
 bool CCtreeDictTable::SeekEntry(const CRefString& key, CWordHandle& entry) {
   entry.ClearReadings();
-  if (!IsSetOpen()) return false;
-  if (keyed_->LockFileForReading()) {
-    keyed_->FindAtOrBefore(key);
-    if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
-    keyed_->UnlockFile();
-  }
+  if (!CatchUpWithSet(false)) return false;
+  keyed_->SearchAndRead([&] { keyed_->FindAtOrBefore(key); });
   if (!TakeKeyedStatus(TBL_ENDOFTABLE)) return false;
   return TakeCurrentEntry(entry);
 }
@@ -277,7 +360,7 @@ bool CCtreeDictTable::FindNearest(const CRefString& key, CWordHandle& entry) {
 
 bool CCtreeDictTable::ContainsKey(const CRefString& key) {
   SetStatus(0);
-  if (!IsSetOpen()) return false;
+  if (!CatchUpWithSet(false)) return false;
   keyed_->FindExact(key);
   return TakeKeyedStatus(TBL_RECNOTFOUND);
 }
@@ -290,6 +373,8 @@ bool CCtreeDictTable::MayHoldKey(CKeyProbe&) {
 }
 
 bool CCtreeDictTable::ListKeyFilters(CKeyFilterList&) {
+  // A user set made later by another process is found by LookForNewFiles,
+  // whose open moves the look-up generation.
   if (IsSetOpen()) return false;
   // What MayHoldKey does to a table that is not open, done once here.
   SetStatus(0);
@@ -301,15 +386,13 @@ bool CCtreeDictTable::Step(int32_t direction, CWordHandle& entry) {
   entry.ClearReadings();
   do {
     if (!IsSetOpen()) return false;
-    if (keyed_->LockFileForReading()) {
+    keyed_->SearchAndRead([&] {
       if (forward) {
         keyed_->FindNext();
       } else {
         keyed_->FindPrevious();
       }
-      if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
-      keyed_->UnlockFile();
-    }
+    });
     if (!TakeKeyedStatus(forward ? TBL_ENDOFTABLE : TBL_STARTOFTABLE)) return false;
     if (!ReadCurrentEntry(entry)) {
       SetStatus(entry.GetStatus());
@@ -368,7 +451,7 @@ bool CCtreeDictTable::FindShortPrefix(const CRefString& text, uint8_t& length,
 
 bool CCtreeDictTable::StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) {
   SetStatus(0);
-  if (!IsSetOpen()) return false;
+  if (!CatchUpWithSet(false)) return false;
   CRefString start = entry.GetAnalysisText();
   if (start.IsEmpty()) start = entry.GetReadingEntryText(0);
   const CRefString key = MakeDictionaryKey(start, GetFirstLanguage());
@@ -409,6 +492,7 @@ bool CCtreeDictTable::HasHeadword(int32_t, const CRefString& headword) {
 
 void CCtreeDictTable::GetEntry(CDictionaryEntry& entry, int32_t, const CRefString& headword) {
   SetStatus(0);
+  CatchUpWithSet(true);
   entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
                            LanguageIdToLangId(GetSecondLanguage()));
   CEntryWordHandle found = NewEntry();

@@ -44,13 +44,21 @@
 // one of them answers TBL_DATA_ALREADY_LOCKED while another process holds
 // the key.
 //
-// A user set that does not exist yet is created by the first write;
-// deleting from it answers TBL_RECNOTFOUND.
+// Lookups take no file lock: they read the set as last committed (and this
+// process's own edit in progress), so no other process's change, however
+// long, keeps them waiting or makes them miss.
+//
+// A user set that does not exist yet is created by the first write, whole:
+// made under another name and renamed into place, so that no process ever
+// opens it half made; deleting from it answers TBL_RECNOTFOUND. A table
+// made before another process created its set opens it when it next looks
+// (CatchUpWithSet).
 //
 // Owns its keyed file, companion store and journal; not copyable. Cursors
 // point at their table and must not outlive it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -105,6 +113,7 @@ class CCtreeDictTable : public CDictionaryTable {
   bool MayHoldKey(CKeyProbe& probe) override;
   // A table that is not open holds no key; an open one must be asked.
   bool ListKeyFilters(CKeyFilterList& filters) override;
+  void LookForNewFiles() override { CatchUpWithSet(false); }
   bool StepEntry(int32_t direction, uint8_t categoryFilter, CWordHandle& entry) override;
   std::unique_ptr<CDictionaryCursor> CreateCursor() override;
   const CWordSet& GetAbbreviations() const override { return AbbreviationsRef(); }
@@ -135,7 +144,15 @@ class CCtreeDictTable : public CDictionaryTable {
                                     const CCodedTextArray& formsToUnindex) override;
   int32_t DeleteHeadword(int32_t index, const CRefString& headword,
                          const CCodedTextArray& formsToUnindex) override;
+  // Frees the record and key locks this table holds on the headword's key,
+  // without the file lock: no other process keeps them.
   int32_t ReleaseEntry(int32_t index, const CRefString& headword) override;
+  // ReleaseEntry for an entry this table's own writer put under its locks
+  // (an overlay's placeholder): a record of the key that still shows no
+  // reading is removed first. The locks go even when the removal fails
+  // (the file lock stayed with another process: TBL_DATA_ALREADY_LOCKED),
+  // and that failure is the answer.
+  int32_t ReleaseEntryDroppingEmptyRecord(const CRefString& headword);
   // The mode is not looked at.
   CRefString FindNextHeadword(int32_t mode, const CRefString& text) override;
   CRefString FindPreviousHeadword(int32_t mode, const CRefString& text) override;
@@ -172,6 +189,14 @@ class CCtreeDictTable : public CDictionaryTable {
   // set.
   void ForgetCachedEntry(const CRefString& key) { cache_.Forget(key); }
 
+  // A user set that was not there when the table was made may have been
+  // made since by another process: it is opened as soon as it is there.
+  // Every edit asks (`now`); a lookup asks at most every kLookAgainMs, so
+  // a table without its set stays cheap to ask. Answers whether the set is
+  // open. Another mode's table, or one whose set is open, answers at once.
+  bool CatchUpWithSet(bool now);
+  static constexpr int kLookAgainMs = 250;
+
   // Inspection.
   const CRefString& GetBaseName() const { return baseName_; }
   bool IsSetOpen() const { return keyed_ != nullptr && keyed_->IsOpen(); }
@@ -190,6 +215,17 @@ class CCtreeDictTable : public CDictionaryTable {
   // Construction step for the mode, on the status the first open left.
   void ApplyMode(int32_t mode);
   void CreateSet();
+  // Makes the set whole (its header records and companion index included)
+  // under a name of its own and renames it into place, one maker at a
+  // time: a maker killed on the way leaves nothing under the set's name. A
+  // set an older maker left unfinished, holding no entry, is made anew.
+  // 0, TBL_FILE_ALREADY_EXISTS when a set is there, or the failure's code.
+  // Opens nothing.
+  int32_t MakeSetWhole();
+  int32_t MakeSetWhileLocked();
+  // The set's file is one a maker left unfinished: removed, so that the set
+  // counts as not there. False when it is not such a file.
+  bool DiscardUnfinishedSet();
   void LoadFrequentEntries();
   // The base name lies in the shared directory, which is not the
   // dictionary directory (role 6). Exact comparisons: letter case counts.
@@ -230,6 +266,9 @@ class CCtreeDictTable : public CDictionaryTable {
   // Under the file lock: ContainsKey, then UnlockEntry. The status the
   // operation had before is kept.
   void ReleaseIfPresent(const CRefString& key);
+  // The record lock of the key's record, then the key's lock; a failure of
+  // either becomes the status unless one is there already.
+  void FreeLocksOf(const CRefString& key);
 
   // Key locks (CtreeDictTableEdits.cpp), on the data manager's key locks of
   // the set's data file.
@@ -276,6 +315,9 @@ class CCtreeDictTable : public CDictionaryTable {
   CCtreeKeyedFile* CompanionFile() const;
 
   CDataManager& dm_;
+  int32_t mode_;
+  // When a lookup last looked for a set that was not there.
+  std::chrono::steady_clock::time_point lastLook_;
   // The record store outlives the keyed file, which keeps a pointer to it.
   CDictRecordStore records_;
   std::unique_ptr<CCtreeKeyedFile> keyed_;

@@ -40,6 +40,10 @@ class CStatusKeeper {
   int32_t code_;
 };
 
+// How long the removal of a placeholder waits for another process's
+// change to end.
+constexpr int kDropWaitMs = 2000;
+
 }  // namespace
 
 CRefString CCtreeDictTable::KeyOf(const CRefString& headword) const {
@@ -59,15 +63,25 @@ bool CCtreeDictTable::PrepareSet() {
   Open(baseName_);
   if (keyed_ == nullptr) return false;
   if (!IsSetOpen()) {
-    // Nothing there yet: a user dictionary's first write creates it.
+    // Nothing there yet: a user dictionary's first write creates it, whole
+    // or not at all. Another process may make it at the same moment; then
+    // its set is the one written to.
     SetStatus(0);
     keyed_->TakeStatus();
-    keyed_->Create(Name(".CDS"), Name(".CDD"), Name(".CDI"), false);
-    if (!TakeKeyedStatus(0)) return false;
-    SetEntryCount(0);
+    const int32_t code = MakeSetWhole();
+    if (code != 0 && code != TBL_FILE_ALREADY_EXISTS) {
+      SetStatus(code);
+      return false;
+    }
+    Open(baseName_);
+    if (keyed_ == nullptr) return false;
+    if (!IsSetOpen()) {
+      if (GetStatus() == 0) SetStatus(TBL_FILE_NOT_FOUND);
+      return false;
+    }
   }
-  // The companion index is built anew in the dictionary's superfile, which
-  // stays open when the old store goes.
+  // A set made without its companion index gets one, in the dictionary's
+  // superfile, which stays open when the old store goes.
   companion_.reset();
   OpenCompanion(true);
   const int32_t code = companion_ == nullptr ? TBL_MEMORY : companion_->TakeStatus();
@@ -133,10 +147,10 @@ bool CCtreeDictTable::LockEntry(CWordHandle& entry) {
 
 void CCtreeDictTable::UnlockEntry() {
   if (!IsSetOpen()) return;
-  if (keyed_->LockFile()) {
-    keyed_->UnlockRecord();
-    keyed_->UnlockFile();
-  }
+  // A record lock is this process's own and changes nothing in the file:
+  // it is freed without the file lock, so that no other process's change
+  // can keep it.
+  keyed_->UnlockRecord();
   const int32_t code = keyed_->TakeStatus();
   if (!HasFailed()) SetStatus(code);
 }
@@ -251,7 +265,7 @@ bool CCtreeDictTable::StoreEntry(const CWordHandle& entry, const CRefString& key
 
 bool CCtreeDictTable::DeleteEntry(const CRefString& key) {
   SetStatus(0);
-  if (!IsSetOpen()) return false;
+  if (!CatchUpWithSet(true)) return false;
   ForgetCachedEntry(key);
   if (keyed_->LockFile()) {
     keyed_->FindExact(key);
@@ -381,6 +395,7 @@ bool CCtreeDictTable::PlaceRecords(CWordHandle& entry, const CDictionaryEntry& r
 void CCtreeDictTable::GetEntryForEdit(CDictionaryEntry& entry, int32_t,
                                       const CRefString& headword) {
   SetStatus(0);
+  CatchUpWithSet(true);
   entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
                            LanguageIdToLangId(GetSecondLanguage()));
   const CRefString key = KeyOf(headword);
@@ -503,7 +518,7 @@ int32_t CCtreeDictTable::DeleteHeadword(int32_t, const CRefString& headword,
                                         const CCodedTextArray& formsToUnindex) {
   SetStatus(0);
   // A user dictionary never written holds no headword to delete.
-  if (!IsSetOpen()) return TBL_RECNOTFOUND;
+  if (!CatchUpWithSet(true)) return TBL_RECNOTFOUND;
   const CRefString key = KeyOf(headword);
   const int32_t refused = TakeFileLocks();
   if (refused != 0) return refused;
@@ -526,19 +541,44 @@ int32_t CCtreeDictTable::DeleteHeadword(int32_t, const CRefString& headword,
 
 int32_t CCtreeDictTable::ReleaseEntry(int32_t, const CRefString& headword) {
   SetStatus(0);
+  CatchUpWithSet(true);
   const CRefString key = KeyOf(headword);
-  if (IsSetOpen()) {
-    if (keyed_->LockFile()) {
-      if (ContainsKey(key)) UnlockEntry();
+  FreeLocksOf(key);
+  return TakeStatus();
+}
+
+int32_t CCtreeDictTable::ReleaseEntryDroppingEmptyRecord(const CRefString& headword) {
+  SetStatus(0);
+  const CRefString key = KeyOf(headword);
+  if (CatchUpWithSet(true)) {
+    // The record is still under this process's record and key locks, so
+    // nobody else has stored under the key since it was written: a record
+    // that shows no reading is the one this process put there. Removing it
+    // is a change and waits a moment for the file lock.
+    if (keyed_->LockFileWithin(kDropWaitMs)) {
+      CEntryWordHandle found = NewEntry();
+      if (!FindEntry(key, found) && !HasFailed() && ContainsKey(key)) DeleteEntry(key);
       keyed_->UnlockFile();
     }
     const int32_t code = keyed_->TakeStatus();
     if (!HasFailed()) SetStatus(code);
   }
+  // Whatever became of the record, the locks go: they are this process's
+  // own, and a failure above is still the answer.
+  const int32_t failure = TakeStatus();
+  FreeLocksOf(key);
+  const int32_t released = TakeStatus();
+  return failure != 0 ? failure : released;
+}
+
+void CCtreeDictTable::FreeLocksOf(const CRefString& key) {
+  if (IsSetOpen()) {
+    const CStatusKeeper keeper(*this);
+    if (ContainsKey(key)) UnlockEntry();
+  }
   // The key's lock goes after the record's: until then no other process
   // may take the headword.
   FreeKeyLock(key);
-  return TakeStatus();
 }
 
 // ---------------------------------------------------------------------------

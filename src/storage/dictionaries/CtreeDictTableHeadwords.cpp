@@ -1,5 +1,7 @@
 // The read operations of CCtreeDictTable that walk headwords rather than
-// records, and the key searches over the set and its companion index.
+// records, and the key searches over the set and its companion index. Like
+// every read of the table they take no file lock: they see the last commit
+// (and this process's own edit in progress), and never wait for a writer.
 #include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "storage/dictionaries/HeadwordOrder.h"
@@ -55,7 +57,7 @@ CRefString CCtreeDictTable::StepFromKey(const CRefString& text, int32_t directio
 
 CRefString CCtreeDictTable::FindNeighbourHeadword(const CRefString& text, int32_t direction) {
   SetStatus(0);
-  if (!IsSetOpen()) return CRefString();
+  if (!CatchUpWithSet(false)) return CRefString();
   CEntryWordHandle found = NewEntry();
   CRefString key = KeyOf(text);
   FindEntry(key, found);
@@ -91,23 +93,16 @@ CRefString CCtreeDictTable::GetPreviousHeadword(const CRefString& text) {
 
 bool CCtreeDictTable::ContainsWord(const CRefString& word, uint8_t& inMain) {
   SetStatus(0);
-  if (!IsSetOpen()) return false;
+  if (!CatchUpWithSet(false)) return false;
   const CRefString key = KeyOf(word);
-  if (!keyed_->LockFile()) return TakeKeyedStatus(0);
   keyed_->FindExact(key);
-  keyed_->UnlockFile();
   if (TakeKeyedStatus(TBL_RECNOTFOUND)) {
     inMain = 1;
     return true;
   }
   CCtreeKeyedFile* companion = CompanionFile();
   if (HasFailed() || companion == nullptr) return false;
-  if (!companion->LockFile()) {
-    SetStatus(companion->TakeStatus());
-    return false;
-  }
   companion->FindExact(key);
-  companion->UnlockFile();
   const int32_t code = companion->TakeStatus();
   if (code == 0) {
     inMain = 0;
@@ -119,17 +114,14 @@ bool CCtreeDictTable::ContainsWord(const CRefString& word, uint8_t& inMain) {
 
 CRefString CCtreeDictTable::FindNearestKey(const CRefString& word, uint8_t& inMain) {
   SetStatus(0);
-  if (!IsSetOpen()) return CRefString();
+  if (!CatchUpWithSet(false)) return CRefString();
   const CRefString key = KeyOf(word);
   CRefString sides[2];
   CKeyedFile* files[2] = {keyed_.get(), CompanionFile()};
   for (int side = 0; side < 2; ++side) {
     CKeyedFile* file = files[side];
     if (file == nullptr) continue;
-    if (file->LockFile()) {
-      file->FindAtOrBefore(key);
-      file->UnlockFile();
-    }
+    file->FindAtOrBefore(key);
     const int32_t code = file->TakeStatus();
     if (code == 0) {
       sides[side] = file->GetCurrentKey();
@@ -151,10 +143,6 @@ CRefString CCtreeDictTable::FindNearestKey(const CRefString& word, uint8_t& inMa
 bool CCtreeDictTable::NeighbourKey(CKeyedFile& file, const CRefString& key, bool next,
                                    CRefString& found) {
   found = CRefString();
-  if (!file.LockFile()) {
-    SetStatus(file.TakeStatus());
-    return false;
-  }
   file.FindExact(key);
   if (file.GetStatus() == 0 || file.GetStatus() == TBL_RECNOTFOUND) {
     file.TakeStatus();
@@ -164,7 +152,6 @@ bool CCtreeDictTable::NeighbourKey(CKeyedFile& file, const CRefString& key, bool
       file.FindPrevious();
     }
   }
-  file.UnlockFile();
   const int32_t code = file.TakeStatus();
   if (code == 0) {
     found = file.GetCurrentKey();
@@ -177,7 +164,7 @@ bool CCtreeDictTable::NeighbourKey(CKeyedFile& file, const CRefString& key, bool
 
 CRefString CCtreeDictTable::FindNeighbourKey(const CRefString& word, bool next, uint8_t& inMain) {
   SetStatus(0);
-  if (!IsSetOpen()) return CRefString();
+  if (!CatchUpWithSet(false)) return CRefString();
   const CRefString key = KeyOf(word);
   CRefString main;
   CRefString other;

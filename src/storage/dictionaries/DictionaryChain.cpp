@@ -175,7 +175,17 @@ void CDictionaryChain::TakeKeyFilters() {
   keyFilterGeneration_ = generation;
 }
 
+void CDictionaryChain::LookForNewFiles() {
+  for (int32_t m = 0; m < count_; ++m) {
+    CDictionaryTable* const member = GetMember(m);
+    if (member != nullptr) member->LookForNewFiles();
+  }
+}
+
 bool CDictionaryChain::FindEntry(const CRefString& key, CWordHandle& entry) {
+  // A member that opens a new file moves the generation, and the filters
+  // are taken again.
+  LookForNewFiles();
   entry.ClearReadings();
   entry.SetAnalysisText(key);
   // Each member's filter reads the key as the one before it did.

@@ -63,6 +63,8 @@ class CDictionaryChain : public CDictionaryTable {
   bool IsWritable() const override;
   bool IsUserTableWritable() const override;
   bool FindEntry(const CRefString& key, CWordHandle& entry) override;
+  // Every member looks; FindEntry asks before its filters answer.
+  void LookForNewFiles() override;
   bool FindNearest(const CRefString& key, CWordHandle& entry) override;
   bool FindLongestPrefix(const CRefString& text, uint8_t& length, CWordHandle& entry) override;
   bool ContainsKey(const CRefString& key) override;

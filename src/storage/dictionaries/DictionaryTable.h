@@ -226,6 +226,12 @@ class CDictionaryTable {
   // begins with the word, and a search for one may be spared. Reads,
   // moves and fails nothing. The base always answers true.
   virtual bool MayBeginMultiWordKey(const CRefString& wordKey);
+  // A table whose files were not there when it was made (a user dictionary
+  // nobody had written) looks whether another process has made them since,
+  // at most every moment or so, and opens them when they are there, which
+  // moves the look-up generation. Cheap when there is nothing to look for;
+  // the base has nothing to look for.
+  virtual void LookForNewFiles() {}
 
   // Non-virtual: languages, location and state flags.
   int32_t GetFirstLanguage() const { return firstLanguage_; }

@@ -1,5 +1,6 @@
 #include "storage/dictionaries/OverlayTable.h"
 
+#include <cstddef>
 #include <new>
 
 #include "model/grammar/LanguageTable.h"
@@ -217,6 +218,12 @@ bool COverlayTable::ListKeyFilters(CKeyFilterList& filters) {
   return user_->ListKeyFilters(filters) && main_->ListKeyFilters(filters);
 }
 
+void COverlayTable::LookForNewFiles() {
+  if (!HasTables()) return;
+  user_->LookForNewFiles();
+  main_->LookForNewFiles();
+}
+
 bool COverlayTable::MayBeginMultiWordKey(const CRefString& wordKey) {
   if (!HasTables()) return false;
   return main_->MayBeginMultiWordKey(wordKey) || user_->MayBeginMultiWordKey(wordKey);
@@ -309,6 +316,7 @@ bool COverlayTable::HasHeadword(int32_t index, const CRefString& headword) {
 void COverlayTable::GetEntry(CDictionaryEntry& entry, int32_t index, const CRefString& headword) {
   entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
                            LanguageIdToLangId(GetSecondLanguage()));
+  CaughtUpUser();
   CEntryWordHandle found = NewEntry();
   const CRefString key = KeyOf(headword);
   if (!FindEntry(key, found)) return;
@@ -323,6 +331,22 @@ void COverlayTable::GetEntry(CDictionaryEntry& entry, int32_t index, const CRefS
                                                      : kEntryOriginUserOnly);
 }
 
+CCtreeDictTable* COverlayTable::CaughtUpUser() {
+  auto* keyed = dynamic_cast<CCtreeDictTable*>(user_);
+  if (keyed != nullptr) keyed->CatchUpWithSet(true);
+  return keyed;
+}
+
+bool COverlayTable::ForgetPlaceholder(const CRefString& key) {
+  for (size_t i = 0; i < placeholders_.size(); ++i) {
+    if (placeholders_[i].Compare(key, 0) == kCompareEqual) {
+      placeholders_.erase(placeholders_.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
 bool COverlayTable::LockInUser(const CRefString& headword) {
   CEntryWordHandle placeholder = NewEntry();
   const CEntryInfoHandle reading =
@@ -333,14 +357,8 @@ bool COverlayTable::LockInUser(const CRefString& headword) {
     return false;
   }
   auto* keyed = dynamic_cast<CCtreeDictTable*>(user_);
-  if (keyed != nullptr) {
-    // The user table holds nothing of the headword yet: its fetch takes
-    // the key's lock, so no other process writes the key while the
-    // placeholder goes in.
-    CDictionaryEntry none;
-    keyed->GetEntryForEdit(none, 0, headword);
-    if (keyed->HasFailed()) return false;
-  }
+  // A keyed user table holds the key's lock since the fetch began: no
+  // other process writes the key while the placeholder goes in.
   if (!user_->WriteEntry(placeholder) || user_->HasFailed()) {
     if (keyed != nullptr) {
       const int32_t code = keyed->TakeStatus();
@@ -349,6 +367,7 @@ bool COverlayTable::LockInUser(const CRefString& headword) {
     }
     return false;
   }
+  placeholders_.push_back(KeyOf(headword));
   if (keyed != nullptr) {
     // The placeholder shows no reading, so the user's own fetch for editing
     // would give its lock back at once: lock the record directly, and keep
@@ -365,12 +384,27 @@ void COverlayTable::GetEntryForEdit(CDictionaryEntry& entry, int32_t index,
                                     const CRefString& headword) {
   entry = CDictionaryEntry(LanguageIdToLangId(GetFirstLanguage()),
                            LanguageIdToLangId(GetSecondLanguage()));
-  CEntryWordHandle found = NewEntry();
+  if (!HasTables()) return;
   const CRefString key = KeyOf(headword);
+  CEntryWordHandle inMain = NewEntry();
+  auto* keyed = CaughtUpUser();
+  if (keyed != nullptr) {
+    // Locked first, looked up after: under the key's lock no other process
+    // stores under the key until this edit ends.
+    keyed->GetEntryForEdit(entry, index, headword);
+    if (keyed->HasFailed()) return;
+    if (entry.GetReadings().GetCount() != 0) {
+      foundIn_ = kFoundInUser;
+      entry.SetEntryStatus(main_->FindEntry(key, inMain) ? kEntryOriginUserOverMain
+                                                         : kEntryOriginUserOnly);
+      return;
+    }
+  }
+  CEntryWordHandle found = NewEntry();
   if (!FindEntry(key, found)) {
     // A headword neither table holds: the user table, where it would be
     // added, locks its key.
-    if (HasTables() && !HasFailed()) user_->GetEntryForEdit(entry, index, headword);
+    if (keyed == nullptr && !HasFailed()) user_->GetEntryForEdit(entry, index, headword);
     return;
   }
   if (foundIn_ == kFoundInMain) {
@@ -381,9 +415,10 @@ void COverlayTable::GetEntryForEdit(CDictionaryEntry& entry, int32_t index,
     entry.SetEntryStatus(kEntryOriginMainOnly);
     return;
   }
-  user_->GetEntryForEdit(entry, index, headword);
-  if (user_->HasFailed()) return;
-  CEntryWordHandle inMain = NewEntry();
+  if (keyed == nullptr) {
+    user_->GetEntryForEdit(entry, index, headword);
+    if (user_->HasFailed()) return;
+  }
   entry.SetEntryStatus(main_->FindEntry(key, inMain) ? kEntryOriginUserOverMain
                                                      : kEntryOriginUserOnly);
 }
@@ -392,6 +427,7 @@ int32_t COverlayTable::AddReadings(int32_t index, const CRefString& headword,
                                    const CDictionaryEntry& entry,
                                    const CCodedTextArray& formsToIndex) {
   if (!HasTables()) return 0;
+  CaughtUpUser();
   const int32_t result = user_->AddReadings(index, headword, entry, formsToIndex);
   if (result == 0) RebuildAbbreviations();
   return result;
@@ -423,11 +459,16 @@ int32_t COverlayTable::ReplaceReadings(int32_t index, const CRefString& headword
                                        const CCodedTextArray& formsToIndex,
                                        const CCodedTextArray& formsToUnindex) {
   if (!HasTables()) return 0;
+  CaughtUpUser();
   CDictionaryEntry completed = entry;
   CarryMainReadings(headword, KeyOf(headword), completed);
   const int32_t result =
       user_->ReplaceReadings(index, headword, completed, formsToIndex, formsToUnindex);
-  if (result == 0) RebuildAbbreviations();
+  if (result == 0) {
+    // The edited readings stand where the placeholder stood.
+    ForgetPlaceholder(KeyOf(headword));
+    RebuildAbbreviations();
+  }
   return result;
 }
 
@@ -436,10 +477,13 @@ int32_t COverlayTable::ReplaceReadingsAndRelease(int32_t index, const CRefString
                                                  const CCodedTextArray& formsToIndex,
                                                  const CCodedTextArray& formsToUnindex) {
   if (!HasTables()) return 0;
+  CaughtUpUser();
   CDictionaryEntry completed = entry;
   CarryMainReadings(headword, KeyOf(headword), completed);
   const int32_t result =
       user_->ReplaceReadingsAndRelease(index, headword, completed, formsToIndex, formsToUnindex);
+  // The locks are given back whatever the store answered.
+  ForgetPlaceholder(KeyOf(headword));
   if (result == 0) RebuildAbbreviations();
   return result;
 }
@@ -447,17 +491,25 @@ int32_t COverlayTable::ReplaceReadingsAndRelease(int32_t index, const CRefString
 int32_t COverlayTable::DeleteHeadword(int32_t index, const CRefString& headword,
                                       const CCodedTextArray& formsToUnindex) {
   if (!HasTables()) return 0;
+  CaughtUpUser();
   const int32_t result = user_->DeleteHeadword(index, headword, formsToUnindex);
-  if (result == 0) RebuildAbbreviations();
+  if (result == 0) {
+    ForgetPlaceholder(KeyOf(headword));
+    RebuildAbbreviations();
+  }
   return result;
 }
 
 int32_t COverlayTable::ReleaseEntry(int32_t index, const CRefString& headword) {
   if (!HasTables()) return 0;
+  auto* keyed = CaughtUpUser();
+  const CRefString key = KeyOf(headword);
+  // Only a placeholder this overlay put there, and still holds locked, is
+  // removed; whatever else the user dictionary holds under the key stays.
+  if (!ForgetPlaceholder(key)) return user_->ReleaseEntry(index, headword);
+  if (keyed != nullptr) return keyed->ReleaseEntryDroppingEmptyRecord(headword);
   const int32_t result = user_->ReleaseEntry(index, headword);
   const int32_t code = user_->TakeStatus();
-  // A placeholder that was never stored over goes again.
-  const CRefString key = KeyOf(headword);
   CEntryWordHandle found = NewEntry();
   if (!user_->FindEntry(key, found)) user_->DeleteEntry(key);
   user_->SetStatus(code);

@@ -12,8 +12,13 @@
 // only read and never locked. Storing writes the edited readings, with the
 // main entry's readings of other headwords of the key around them in
 // headword order, into the user dictionary; releasing without storing
-// removes the placeholder again. A keyed user table's key lock is taken
-// before the placeholder goes in.
+// removes the placeholder again, and nothing else: a release removes only
+// a placeholder this overlay put there, while its locks still hold.
+//
+// A keyed user table is asked first and locks the key before anything is
+// looked up, so that what the fetch reads of both tables stays true until
+// the edit ends; a user dictionary another process made since this one
+// last looked is opened at that moment.
 //
 // Fetching for editing a headword that neither table holds locks its key in
 // the user dictionary (which need not exist yet), so that another process
@@ -27,10 +32,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/strings/RefString.h"
 #include "model/words/WordHandle.h"
 #include "storage/dictionaries/DictionaryTable.h"
+
+class CCtreeDictTable;
 
 class COverlayTable : public CDictionaryTable {
  public:
@@ -97,6 +105,7 @@ class COverlayTable : public CDictionaryTable {
   bool FindProbedEntry(CKeyProbe& probe, CWordHandle& entry) override;
   // The filters of both tables.
   bool ListKeyFilters(CKeyFilterList& filters) override;
+  void LookForNewFiles() override;
   bool MayBeginMultiWordKey(const CRefString& wordKey) override;
 
   // Inspection.
@@ -124,9 +133,18 @@ class COverlayTable : public CDictionaryTable {
   // smaller, else the greater.
   static CRefString Nearer(const CRefString& mainAnswer, const CRefString& userAnswer, bool after);
 
+  // The user table, when it is a keyed one, with its dictionary caught up
+  // with what other processes made.
+  CCtreeDictTable* CaughtUpUser();
+  // The key carried a placeholder of this overlay's; it no longer does.
+  bool ForgetPlaceholder(const CRefString& key);
+
   CDictionaryTable* main_ = nullptr;
   CDictionaryTable* user_ = nullptr;
   EFoundIn foundIn_ = kFoundNowhere;
+  // The keys under which this overlay stored a placeholder that is still
+  // locked for an edit.
+  std::vector<CRefString> placeholders_;
 };
 
 // The main dictionary over the user dictionary as one chain member. The

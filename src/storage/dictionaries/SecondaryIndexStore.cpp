@@ -119,10 +119,13 @@ bool CSecondaryIndexStore::TakeKeyedStatus() {
 }
 
 bool CSecondaryIndexStore::LookUpLocked(CRefString& word, CCodedTextArray& forms) {
-  keyed_->FindExact(SearchText(word));
+  const CRefString search = SearchText(word);
+  keyed_->SearchAndRead([&] { keyed_->FindExact(search); });
   // Not there, or not searchable: nothing to answer, and no failure.
-  if (keyed_->TakeStatus() != 0) return false;
-  keyed_->ReadCurrent();
+  if (keyed_->GetCurrentPosition() == 0) {
+    keyed_->TakeStatus();
+    return false;
+  }
   if (keyed_->GetStatus() != 0) {
     status_ = keyed_->TakeStatus();
     return false;
@@ -155,28 +158,21 @@ bool CSecondaryIndexStore::LookUp(CRefString& word, CCodedTextArray& forms) {
   if (flat_ != nullptr) return LookUpFlat(word, forms);
   status_ = 0;
   if (keyed_ == nullptr) return false;
-  if (!keyed_->LockFile()) return TakeKeyedStatus();
+  // A read needs no file lock: it sees the last commit.
   const bool found = LookUpLocked(word, forms);
-  keyed_->UnlockFile();
   return TakeKeyedStatus() && found;
 }
 
 bool CSecondaryIndexStore::LookUpNext(const CRefString& word, CRefString& nextKey) {
   status_ = 0;
   if (keyed_ == nullptr) return false;
-  if (!keyed_->LockFile()) return TakeKeyedStatus();
   // The search only places the key buffer; the walk starts from the word
   // whether or not it is there.
   keyed_->FindExact(word);
   keyed_->TakeStatus();
-  keyed_->FindNext();
-  bool found = keyed_->GetStatus() == 0;
-  if (found) {
-    keyed_->ReadCurrent();
-    found = keyed_->GetStatus() == 0;
-    if (found) nextKey = TrimBlanks(keyed_->GetCurrentKey());
-  }
-  keyed_->UnlockFile();
+  keyed_->SearchAndRead([this] { keyed_->FindNext(); });
+  const bool found = keyed_->GetStatus() == 0;
+  if (found) nextKey = TrimBlanks(keyed_->GetCurrentKey());
   // Passing the last key is not finding, which is no failure.
   if (keyed_->GetStatus() == TBL_ENDOFTABLE) keyed_->TakeStatus();
   return TakeKeyedStatus() && found;

@@ -100,6 +100,23 @@ class CCtreeKeyedFile : public CKeyedFile {
   bool CreateNew(int superfileNumber, const CRefString& dataName, const CRefString& indexName,
                  bool keyTypeFlag);
 
+  // A search and the read of the record it found, without the file lock:
+  // the read sees the last commit, and no other process's change keeps it
+  // waiting. A record that another process replaces or deletes between the
+  // search and the read is gone by then (its address is never used again),
+  // so both are made again from the same key buffer. `search` is one of the
+  // finds; the status is the search's or the read's.
+  template <typename Search>
+  void SearchAndRead(Search search) {
+    const CKeyField start = GetKeyBuffer();
+    for (int attempt = 0;; ++attempt) {
+      search();
+      if (GetStatus() == 0) ReadCurrent();
+      if (GetLastAnswer() != kDmRecordGone || attempt == kReadAttempts) return;
+      SetKeyField(start);
+    }
+  }
+
   // The data manager's numbers of the set's files; -1 when not open.
   int GetDataFileNumber() const { return dataFile_; }
   int GetIndexFileNumber() const { return indexFile_; }
@@ -115,6 +132,10 @@ class CCtreeKeyedFile : public CKeyedFile {
   int32_t ReleaseFileLock() override;
 
  private:
+  // How often a read is made again after its record went; each time needs
+  // another process's commit to land in the moment between two calls.
+  static constexpr int kReadAttempts = 16;
+
   // What opening a data file and its index gave.
   enum class EPairOpen { kOpen, kDataNotOpened, kFailed };
 

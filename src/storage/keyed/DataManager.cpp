@@ -23,6 +23,8 @@ constexpr unsigned kMaxReaders = 254;
 constexpr size_t kInitialMapSize = size_t{64} << 20;
 constexpr char kStoreLockSuffix[] = "-lock";  // LMDB's, for a file without a directory
 
+void (*gDiskStepObserver)() = nullptr;
+
 std::vector<SDmStore*>& Stores() {
   static CNeverDestroyed<std::vector<SDmStore*>> stores;
   return stores.Get();
@@ -183,7 +185,9 @@ int LayOutStore(MDB_env* env, int kind, uint32_t keyLength, int keyType) {
     mdb_txn_abort(txn);
     return error;
   }
-  return mdb_txn_commit(txn) == MDB_SUCCESS ? kDmOk : kDmStoreFailed;
+  if (mdb_txn_commit(txn) != MDB_SUCCESS) return kDmStoreFailed;
+  DmNoteDiskStep();
+  return kDmOk;
 }
 
 // Makes the file anew and lays it out: kDmOk, kDmAlreadyExists (when
@@ -193,6 +197,7 @@ int CreateStore(const std::string& path, int kind, uint32_t keyLength, int keyTy
   const ECreateFileStatus created = PlatformCreateNewFile(path);
   if (created == kCreateFileExists) return kDmAlreadyExists;
   if (created != kCreateFileOk) return NotCreated(kind);
+  DmNoteDiskStep();
   MDB_env* env = nullptr;
   int error = OpenEnvironment(path, 0, env) == MDB_SUCCESS ? kDmOk : NotCreated(kind);
   if (error == kDmOk) {
@@ -207,6 +212,17 @@ int CreateStore(const std::string& path, int kind, uint32_t keyLength, int keyTy
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The test seam.
+
+void DmNoteDiskStep() {
+  if (gDiskStepObserver != nullptr) gDiskStepObserver();
+}
+
+void CDataManager::SetDiskStepObserverForTests(void (*observer)()) {
+  gDiskStepObserver = observer;
+}
 
 // ---------------------------------------------------------------------------
 // Names.
@@ -645,6 +661,97 @@ void CDataManager::CloseSlot(int fileNumber) {
   slot = SDmSlot();
   if (member != nullptr) DetachMember(*database, member);
   DetachDatabase(database);
+}
+
+// ---------------------------------------------------------------------------
+// Whole files.
+
+int CDataManager::RenameClosedFile(const CRefString& from, const CRefString& to) {
+  std::string fromPath;
+  std::string toPath;
+  if (!DmCanonicalPath(ToStdString(from), fromPath) || !DmCanonicalPath(ToStdString(to), toPath)) {
+    return SetLastError(kDmCannotOpen);
+  }
+  for (const SDmDatabase* database : databases_) {
+    if (database->store->path == fromPath || database->store->path == toPath) {
+      return SetLastError(kDmFileNumberInUse);
+    }
+  }
+  if (PlatformPathTaken(toPath)) return SetLastError(kDmAlreadyExists);
+  if (!PlatformRenameFile(fromPath, toPath)) return SetLastError(kDmCannotOpen);
+  DmNoteDiskStep();
+  PlatformRemoveFile(fromPath + kStoreLockSuffix);
+  PlatformRemoveFile(fromPath + kDmLockFileSuffix);
+  return SetLastError(kDmOk);
+}
+
+int CDataManager::RemoveClosedFile(const CRefString& name) {
+  std::string path;
+  if (!DmCanonicalPath(ToStdString(name), path)) return SetLastError(kDmCannotOpen);
+  for (const SDmDatabase* database : databases_) {
+    if (database->store->path == path) return SetLastError(kDmFileNumberInUse);
+  }
+  if (!PlatformRemoveFile(path)) return SetLastError(kDmCannotOpen);
+  PlatformRemoveFile(path + kStoreLockSuffix);
+  return SetLastError(kDmOk);
+}
+
+namespace {
+
+// Whether the store, open for reading in the transaction, holds no key of
+// the index member: its marker, catalog or member missing, or an index
+// without keys.
+bool HoldsNoIndexKey(MDB_txn* txn, const std::string& catalogKey) {
+  MDB_dbi main = 0;
+  if (mdb_dbi_open(txn, nullptr, 0, &main) != MDB_SUCCESS) return false;
+  int kind = 0;
+  const int marker = ReadMarker(txn, kind);
+  if (marker == kDmNotOurs) {
+    // Ours only when nothing at all was put in: another program's store
+    // holds something.
+    MDB_stat stat;
+    return mdb_stat(txn, main, &stat) == MDB_SUCCESS && stat.ms_entries == 0;
+  }
+  if (marker != kDmOk || kind != kDmKindSuperfile) return false;
+  MDB_dbi catalog = 0;
+  if (mdb_dbi_open(txn, kDmCatalogName, 0, &catalog) != MDB_SUCCESS) return true;
+  MDB_val key = DmValue(catalogKey);
+  MDB_val value;
+  const int found = mdb_get(txn, catalog, &key, &value);
+  if (found == MDB_NOTFOUND) return true;
+  SDmCatalogRecord record;
+  if (found != MDB_SUCCESS || !DmReadCatalogRecord(value, record)) return false;
+  if (record.kind != kDmKindIndex) return false;
+  MDB_dbi keys = 0;
+  const std::string name = MemberDatabaseName('k', record.id);
+  if (mdb_dbi_open(txn, name.c_str(), 0, &keys) != MDB_SUCCESS) return false;
+  MDB_stat stat;
+  return mdb_stat(txn, keys, &stat) == MDB_SUCCESS && stat.ms_entries == 0;
+}
+
+}  // namespace
+
+bool CDataManager::IsUnfinished(const CRefString& superfileName, const CRefString& indexMember) {
+  std::string path;
+  if (!DmCanonicalPath(ToStdString(superfileName), path)) return false;
+  const SPathFacts facts = PlatformPathFacts(path);
+  if (facts.kind != kPathFile) return false;
+  const uint32_t processId = PlatformProcessId();
+  for (const SDmStore* open : Stores()) {
+    if (open->path == path && open->processId == processId) return false;
+  }
+  if (facts.size == 0) return true;
+  MDB_env* env = nullptr;
+  bool writable = false;
+  if (OpenStoreEnvironment(path, env, writable) != kDmOk) return false;
+  bool unfinished = false;
+  MDB_txn* txn = nullptr;
+  if (mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn) == MDB_SUCCESS) {
+    unfinished = HoldsNoIndexKey(txn, DmCatalogKey(indexMember));
+    mdb_txn_abort(txn);
+  }
+  mdb_env_close(env);
+  return unfinished;
 }
 
 // ---------------------------------------------------------------------------

@@ -182,6 +182,20 @@ class CDataManager {
                                     int keyType, int duplicates, int members, int extension,
                                     int mode);
 
+  // Whole files, which no view of this data manager may have open. Rename
+  // gives the file the new name in one step and removes the lock files of
+  // the old name (kDmAlreadyExists when the new name is taken, kDmCannotOpen
+  // when the file is not there or cannot be renamed). Remove takes the file
+  // and the store's lock file beside it; the lock file of this data
+  // manager's locks stays, for whoever holds a key lock on the name.
+  [[nodiscard]] int RenameClosedFile(const CRefString& from, const CRefString& to);
+  [[nodiscard]] int RemoveClosedFile(const CRefString& name);
+  // Whether the file is one that a maker left unfinished and that holds no
+  // record key: empty, a store with nothing in it (not even its marker), or
+  // a superfile whose index member is missing or holds no key. A file that
+  // any data manager of the process has open is never so.
+  [[nodiscard]] bool IsUnfinished(const CRefString& superfileName, const CRefString& indexMember);
+
   // Resources of a data file: records whose name is the NUL-terminated text
   // from byte 8 (at most 500 bytes), unique by name, kept byte for byte.
   [[nodiscard]] int AddResource(int dataFile, const void* record, uint32_t length);
@@ -255,6 +269,11 @@ class CDataManager {
   // Test seam: how long a change waits for a file that another data manager
   // is writing.
   void SetBusyTimeoutForTests(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+  // Test seam: called after every step that reaches the disk (a file made
+  // or renamed, a transaction committed) by any data manager of the
+  // process, so that a test's child can stop there as a process killed
+  // between two commits would. Null calls nothing.
+  static void SetDiskStepObserverForTests(void (*observer)());
 
  private:
   enum EFind : int;

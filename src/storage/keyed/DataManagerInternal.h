@@ -183,6 +183,11 @@ enum CDataManager::EFind : int {
 };
 
 // ---------------------------------------------------------------------------
+// The test seam's observer (DataManager.cpp): called after each step that
+// reached the disk.
+void DmNoteDiskStep();
+
+// ---------------------------------------------------------------------------
 // Names (DataManager.cpp).
 
 // The name as the absolute, canonical native path that every open of the

@@ -141,6 +141,7 @@ bool DmEndWriteTransaction(SDmDatabase& database, bool commit) {
   bool committed = false;
   if (commit) {
     committed = mdb_txn_commit(txn) == MDB_SUCCESS;
+    if (committed) DmNoteDiskStep();
   } else {
     mdb_txn_abort(txn);
   }

@@ -64,9 +64,8 @@ bool CKeyedFile::LockFile() {
   return true;
 }
 
-bool CKeyedFile::LockFileForReading() {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLockWaitMs);
+bool CKeyedFile::LockFileWithin(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!LockFile()) {
     if (status_ != TBL_DATA_ALREADY_LOCKED || std::chrono::steady_clock::now() >= deadline) {
       return false;

@@ -111,8 +111,11 @@ class CKeyedFile {
   // for one request, so processes that read at the same moment meet on
   // it: a refusal there means "a moment later", never "not found". Not in
   // the slot table.
-  bool LockFileForReading();
+  bool LockFileForReading() { return LockFileWithin(kReadLockWaitMs); }
   static constexpr int kReadLockWaitMs = 2000;
+  // LockFile, tried again while another data manager holds the lock, for
+  // at most timeoutMs.
+  bool LockFileWithin(int timeoutMs);
   // 6: leaves one nesting level; frees the lock at the outermost level.
   // Unlocking at depth 0 reports 34 unless a status is pending.
   virtual void UnlockFile();
@@ -223,6 +226,7 @@ class CKeyedFile {
   // The key of the last search, write or delete; walks start from it.
   const CKeyField& GetKeyBuffer() const { return keyBuffer_; }
   void SetKeyBuffer(const CRefString& text) { keyBuffer_.Set(text); }
+  void SetKeyField(const CKeyField& key) { keyBuffer_ = key; }
 
  private:
   // One step of FindNext or FindPrevious: the search from the key buffer,

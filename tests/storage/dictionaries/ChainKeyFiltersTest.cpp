@@ -6,6 +6,7 @@
 // changed, a member that has failed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "storage/dictionaries/DictionaryChain.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"
+#include "support/ChildOutcome.h"
 
 namespace chain_key_filters_test {
 
@@ -203,6 +205,31 @@ TEST_F(ChainKeyFiltersTest, AsksAUserDictionaryThatIsOpenForEveryKey) {
 // filters keep room for that many positions only, and such an order is
 // asked member by member. A user dictionary not yet written lists no
 // filter, so every one of its positions is gone through.
+TEST_F(ChainKeyFiltersTest, FindsWhatAnotherProcessStoredInAUserDictionaryThatWasNotThere) {
+  // The filters have answered for the user dictionary while nobody had
+  // written it.
+  EXPECT_GT(ExpectChainAnswersAsMembers({0, 1}), 0u);
+  const CRefString userName = Name("GEUSER");
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([userName](const CChildChannel&) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpenOrLater, "",
+                         dm);
+    return user.AddReadings(0, "Fenster", EditorEntry("Fenster", {"window"}), CCodedTextArray()) ==
+                   0
+               ? kChildDone
+               : kChildStepFailed;
+  }));
+  ExpectChildEnds(child);
+  // The chain looks for the new file between look-ups, a moment apart.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  Strings found;
+  while (found.empty() && std::chrono::steady_clock::now() < deadline) found = Found("FENSTER");
+  EXPECT_EQ(found, (Strings{"Fenster=window"}));
+  EXPECT_EQ(chain_.TakeStatus(), 0);
+}
+
 TEST_F(ChainKeyFiltersTest, AsksMemberByMemberAnOrderLongerThanTheMembers) {
   CDictionaryChain chain(kLanguageGerman, kLanguageEnglish);
   std::unique_ptr<CDictionaryTable> user = Keyed("GEMORE", kCtreeDictOpenOrLater);

@@ -4,10 +4,13 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/files/FileRoles.h"
@@ -17,6 +20,7 @@
 #include "model/words/DerivedWordBodies.h"
 #include "storage/TableStatus.h"
 #include "storage/keyed/CtreeKeyedFile.h"
+#include "support/EditorEntries.h"
 #include "support/FileLayerTest.h"
 #include "support/RefStringText.h"
 
@@ -88,6 +92,12 @@ std::vector<std::string> EntryTexts(const CWordHandle& entry) {
     texts.push_back(Text(entry.GetReadingEntryText(i)));
   }
   return texts;
+}
+
+// The editor's German entry of the headword, one record per translation.
+CDictionaryEntry EditorEntry(const char* headword, const std::vector<std::string>& translations) {
+  return MakeEditorEntry(LanguageIdToLangId(kLanguageGerman), LanguageIdToLangId(kLanguageEnglish),
+                         headword, translations, kPosNoun);
 }
 
 std::string Translation(const CWordHandle& entry) {
@@ -222,6 +232,60 @@ TEST_F(CtreeDictTableTest, AMissingUserDictionaryOpensEmptyWithoutErrorAndMakesN
   EXPECT_EQ(Text(table->GetKeyAtPosition(50)), "");
   EXPECT_EQ(table->TakeStatus(), 0);
   EXPECT_FALSE(scratch_.Exists("GEUSER.CDS"));
+}
+
+TEST_F(CtreeDictTableTest, AUserSetLeftUnfinishedIsMadeAnewByTheNextWrite) {
+  // What a maker killed between its steps left, by the data manager's own
+  // steps of making a set.
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"an empty file", [&] { ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", "")); }},
+      {"a superfile without members",
+       [&] {
+         const int number = dm_.FreeFileNumber(1);
+         ASSERT_EQ(dm_.CreateDataFile(number, Name("GEUSER.CDS"), 0, 0, kDmCreateSuperfileMode),
+                   kDmOk);
+         static_cast<void>(dm_.CloseFile(number, 0));
+       }},
+      {"members without their header records",
+       [&] { MakeSetWithHeaders("GEUSER", CFileResourceList()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.leave();
+    ASSERT_TRUE(scratch_.Exists("GEUSER.CDS"));
+    {
+      auto table = Table("GEUSER", kCtreeDictOpenOrLater);
+      EXPECT_EQ(table->TakeStatus(), 0);
+      EXPECT_FALSE(table->IsSetOpen());
+      EXPECT_EQ(table->AddReadings(0, "Haus", EditorEntry("Haus", {"house"}), CCodedTextArray()),
+                0);
+    }
+    auto table = Table("GEUSER", kCtreeDictOpen);
+    EXPECT_EQ(table->TakeStatus(), 0);
+    CEntryWordHandle entry;
+    EXPECT_TRUE(table->FindEntry("HAUS", entry));
+    EXPECT_EQ(Translation(entry), "house");
+    table.reset();
+    std::error_code error;
+    std::filesystem::remove(scratch_.FilePath("GEUSER.CDS"), error);
+  }
+}
+
+TEST_F(CtreeDictTableTest, AUserSetThatHoldsEntriesIsNeverDiscarded) {
+  MakeSetWithHeaders("GEUSER", Headers("Another Dictionary Ver. 2", "", "", ""));
+  WriteEntries("GEUSER", {{"Haus", kPosNoun, "house"}});
+  auto table = Table("GEUSER", kCtreeDictOpenOrLater);
+  EXPECT_EQ(table->TakeStatus(), TBL_BAD_VERSION);
+  EXPECT_EQ(table->AddReadings(0, "Zug", EditorEntry("Zug", {"train"}), CCodedTextArray()),
+            TBL_BAD_VERSION);
+  table.reset();
+  CDictRecordStore store(kLanguageGerman, kLanguageEnglish);
+  CCtreeKeyedFile file(dm_, Name("GEUSER.CDS"), Name("GEUSER.CDD"), Name("GEUSER.CDI"), &store);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.GetRecordCount(), 1) << "the entries stay where they were";
 }
 
 TEST_F(CtreeDictTableTest, OnlyTheExactVersionBannerOpens) {
@@ -432,22 +496,50 @@ TEST_F(CtreeDictTableTest, HeadwordsMatchExactlyWithinTheirKey) {
   EXPECT_EQ(table->TakeStatus(), 0);
 }
 
-TEST_F(CtreeDictTableTest, AFileLockHeldByAnotherProcessFailsTheLookupsThatTakeIt) {
+TEST_F(CtreeDictTableTest, LookupsReadTheLastCommitWhileAnotherProcessHoldsTheFileLock) {
   MakeDictionary("GEGEN", kGerman);
   auto table = Table("GEGEN", kCtreeDictOpen);
   CDataManager other;
   ASSERT_EQ(other.Initialise(30, kPoolSize, 4), kDmOk);
   CDictRecordStore store(kLanguageGerman, kLanguageEnglish);
   CCtreeKeyedFile holder(other, Name("GEGEN.CDS"), Name("GEGEN.CDD"), Name("GEGEN.CDI"), &store);
+  // The other process changes an entry under its file lock and has not
+  // committed the change yet.
   ASSERT_TRUE(holder.LockFile());
-  CEntryWordHandle entry;
-  EXPECT_FALSE(table->FindEntry("HAUS", entry));
-  EXPECT_EQ(table->TakeStatus(), TBL_DATA_ALREADY_LOCKED);
-  EXPECT_FALSE(table->FindNearest("HAUS", entry));
-  EXPECT_EQ(table->TakeStatus(), TBL_DATA_ALREADY_LOCKED);
-  EXPECT_TRUE(table->ContainsKey("HAUS")) << "a search without the lock";
+  store.SetEntry(EntriesOf({{"Haus", kPosNoun, "building"}}, kLanguageGerman, kLanguageEnglish)[0]);
+  holder.WriteRecord();
+  ASSERT_EQ(holder.TakeStatus(), 0);
+
+  // Each lookup's translation of what it found.
+  const auto found = [](bool answered, const CWordHandle& entry) {
+    return answered ? Translation(entry) : std::string("<not found>");
+  };
+  const std::vector<std::pair<const char*, std::function<std::string()>>> lookups = {
+      {"FindEntry",
+       [&] {
+         CEntryWordHandle entry;
+         return found(table->FindEntry("HAUS", entry), entry);
+       }},
+      {"FindNearest",
+       [&] {
+         CEntryWordHandle entry;
+         return found(table->FindNearest("HAUS", entry), entry);
+       }},
+      {"StepEntry from the word before",
+       [&] {
+         CResolvedWordHandle word = GermanWord("gehen");
+         return found(table->StepEntry(1, 0, word), word);
+       }},
+  };
+  for (const auto& [name, lookup] : lookups) {
+    EXPECT_EQ(lookup(), "house") << name;
+    EXPECT_EQ(table->TakeStatus(), 0) << name;
+  }
+  EXPECT_TRUE(table->ContainsKey("HAUS"));
   holder.UnlockFile();
+  CEntryWordHandle entry;
   EXPECT_TRUE(table->FindEntry("HAUS", entry));
+  EXPECT_EQ(Translation(entry), "building") << "the change is read once committed";
 }
 
 // --- Walking ---

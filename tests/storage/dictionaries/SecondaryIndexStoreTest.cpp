@@ -262,25 +262,28 @@ TEST_F(SecondaryIndexStoreTest, LookUpNextAnswersTheFollowingKeyAndNothingAtTheE
   }
 }
 
-TEST_F(SecondaryIndexStoreTest, ALockHeldByAnotherProcessRefusesEveryOperation) {
+TEST_F(SecondaryIndexStoreTest, ALockHeldByAnotherProcessRefusesChangesButNoLookUp) {
   auto store = MakeStore();
   ASSERT_TRUE(store->AddForms("WENT", ListOf({{0, 3, 2, "go"}})));
   CDataManager other;
   ASSERT_EQ(other.Initialise(30, kPoolSize, 4), kDmOk);
   CSecondaryIndexStore holder(Name("forms"), kLanguageEnglish, other);
   ASSERT_TRUE(holder.GetKeyedFile()->LockFile());
+  // A change of the other process's own, not committed yet.
+  ASSERT_TRUE(holder.AddForms("WENT", ListOf({{0, 3, 2, "wend"}})));
 
-  EXPECT_EQ(Look(*store, "WENT"), (std::vector<SForm>{{0, 0, 0, "<35>"}}));
+  EXPECT_EQ(Look(*store, "WENT"), (std::vector<SForm>{{0, 3, 2, "go"}}));
+  CRefString next;
+  EXPECT_TRUE(store->LookUpNext("A", next));
+  EXPECT_EQ(Text(next), "WENT");
+  EXPECT_EQ(store->TakeStatus(), 0);
   EXPECT_FALSE(store->AddForms("GONE", ListOf({{0, 3, 3, "go"}})));
   EXPECT_EQ(store->TakeStatus(), TBL_DATA_ALREADY_LOCKED);
   EXPECT_FALSE(store->RemoveForms("WENT", ListOf({{0, 3, 2, "go"}})));
   EXPECT_EQ(store->TakeStatus(), TBL_DATA_ALREADY_LOCKED);
-  CRefString next;
-  EXPECT_FALSE(store->LookUpNext("A", next));
-  EXPECT_EQ(store->TakeStatus(), TBL_DATA_ALREADY_LOCKED);
 
   holder.GetKeyedFile()->UnlockFile();
-  EXPECT_EQ(Look(*store, "WENT"), (std::vector<SForm>{{0, 3, 2, "go"}}));
+  EXPECT_EQ(Look(*store, "WENT"), (std::vector<SForm>{{0, 3, 2, "go"}, {0, 3, 2, "wend"}}));
   EXPECT_EQ(Look(*store, "GONE"), kNotThere) << "the refused addition changed nothing";
 }
 

@@ -1,0 +1,263 @@
+// A user dictionary laid over a main one, edited from two processes the way
+// two workbenches edit it: a process that started before the user
+// dictionary existed sees what another stored in it, cancelling an edit
+// removes nothing another process stored, a release always gives its locks
+// back, and a first store cut short at any step leaves a dictionary that
+// opens and stores. Each child makes a data manager of its own after the
+// fork and ends with _exit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DictionaryFixtures.h"
+#include "storage/TableStatus.h"
+#include "storage/dictionaries/FlatDictTable.h"
+#include "storage/dictionaries/OverlayTable.h"
+#include "support/ChildOutcome.h"
+
+namespace user_dictionary_process_test {
+
+using namespace dict_fixtures;
+
+using Strings = std::vector<std::string>;
+
+enum : char { kStored = 'S', kHeld = 'H', kGo = 'G', kEnd = 'E' };
+enum : int { kEditFailed = 20, kStillLocked = 21, kCutShort = 22 };
+
+// A main dictionary and a user dictionary over it, as a pair's member.
+struct SPair {
+  SPair(CDataManager& dm, const CRefString& mainName, const CRefString& userName)
+      : main(kLanguageGerman, kLanguageEnglish, mainName),
+        user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpenOrLater, "", dm),
+        overlay(&main, &user) {}
+
+  CDict700Table main;
+  CCtreeDictTable user;
+  COverlayTable overlay;
+};
+
+// The translations of the records, in order.
+Strings TranslationsOf(const CDictionaryEntry& entry) {
+  Strings translations;
+  for (const std::string& record : RecordsOf(entry)) {
+    translations.push_back(record.substr(record.find('=') + 1));
+  }
+  return translations;
+}
+
+class UserDictionaryProcessTest : public CDictionaryTest {
+ protected:
+  void SetUp() override {
+    CDictionaryTest::SetUp();
+    WriteFlatDictionary(Name("GEGEN.IDD"), {{"Bank", kPosNoun, "bench"}});
+  }
+
+  // What a process started now reads of the key in the user dictionary.
+  Strings StoredInUser(const std::string& leaf, const char* key) {
+    auto table = Keyed(leaf, kCtreeDictOpen);
+    CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+    table->FindEntry(key, entry);
+    return ReadingsOf(entry);
+  }
+
+  // A child that stores the headword with the translations through an
+  // overlay of its own, the user dictionary not yet there when the test
+  // began, and then waits to be told to end.
+  static int StoreInChild(const CChildChannel& channel, const CRefString& mainName,
+                          const CRefString& userName, const char* headword,
+                          const Strings& translations) {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    SPair pair(dm, mainName, userName);
+    CDictionaryEntry fetched;
+    pair.overlay.GetEntryForEdit(fetched, 0, headword);
+    const CCodedTextArray none;
+    if (pair.overlay.TakeStatus() != 0 ||
+        pair.overlay.ReplaceReadingsAndRelease(0, headword, EditorEntry(headword, translations),
+                                               none, none) != 0) {
+      return kEditFailed;
+    }
+    channel.Send(kStored);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
+    return kChildDone;
+  }
+};
+
+TEST_F(UserDictionaryProcessTest, AnEditorStartedBeforeTheUserDictionaryKeepsAnothersEntry) {
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  // This editor starts while nobody has written the user dictionary.
+  SPair pair(dm_, mainName, userName);
+  ASSERT_EQ(pair.overlay.TakeStatus(), 0);
+  ASSERT_FALSE(pair.user.IsSetOpen());
+
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel& channel) {
+    return StoreInChild(channel, mainName, userName, "Haus", {"house"});
+  }));
+  char signal = 0;
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with "
+                                                   << ChildExitCode(child);
+  ASSERT_EQ(signal, kStored);
+
+  // The editor fetches the headword, adds a translation and stores what it
+  // has: the other process's translation must be among it.
+  CDictionaryEntry fetched;
+  pair.overlay.GetEntryForEdit(fetched, 0, "Haus");
+  EXPECT_EQ(pair.overlay.TakeStatus(), 0);
+  EXPECT_EQ(RecordsOf(fetched), (Strings{"Haus=house"}));
+  EXPECT_EQ(fetched.GetEntryStatus(), kEntryOriginUserOnly);
+  Strings translations = TranslationsOf(fetched);
+  translations.push_back("home");
+  const CCodedTextArray none;
+  EXPECT_EQ(pair.overlay.ReplaceReadingsAndRelease(0, "Haus", EditorEntry("Haus", translations),
+                                                   none, none),
+            0);
+  ASSERT_TRUE(child.Send(kEnd));
+  ExpectChildEnds(child);
+  EXPECT_EQ(StoredInUser("GEUSER", "HAUS"), (Strings{"Haus=house", "Haus=home"}));
+}
+
+TEST_F(UserDictionaryProcessTest, CancellingAnEditLeavesTheOverrideAnotherProcessStored) {
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  SPair pair(dm_, mainName, userName);
+  ASSERT_EQ(pair.overlay.TakeStatus(), 0);
+
+  // The other process overrides the main dictionary's "Bank".
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel& channel) {
+    return StoreInChild(channel, mainName, userName, "Bank", {"bank"});
+  }));
+  char signal = 0;
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with "
+                                                   << ChildExitCode(child);
+  ASSERT_EQ(signal, kStored);
+
+  // This editor opens the word and cancels.
+  CDictionaryEntry fetched;
+  pair.overlay.GetEntryForEdit(fetched, 0, "Bank");
+  EXPECT_EQ(pair.overlay.TakeStatus(), 0);
+  EXPECT_EQ(RecordsOf(fetched), (Strings{"Bank=bank"}));
+  EXPECT_EQ(fetched.GetEntryStatus(), kEntryOriginUserOverMain);
+  EXPECT_EQ(pair.overlay.ReleaseEntry(0, "Bank"), 0);
+  ASSERT_TRUE(child.Send(kEnd));
+  ExpectChildEnds(child);
+
+  EXPECT_EQ(StoredInUser("GEUSER", "BANK"), (Strings{"Bank=bank"}));
+  CDictionaryEntry seen;
+  pair.overlay.GetEntry(seen, 0, "Bank");
+  EXPECT_EQ(RecordsOf(seen), (Strings{"Bank=bank"}));
+}
+
+TEST_F(UserDictionaryProcessTest, AReleaseMeetingAHeldFileLockFreesItsLocksAndSaysSo) {
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}});
+  const CRefString userName = Name("GEUSER");
+  SPair pair(dm_, Name("GEGEN"), userName);
+  // A main dictionary's word opened for editing: locked in the user
+  // dictionary, where its placeholder stands.
+  CDictionaryEntry fetched;
+  pair.overlay.GetEntryForEdit(fetched, 0, "Bank");
+  ASSERT_EQ(pair.overlay.TakeStatus(), 0);
+  ASSERT_EQ(RecordsOf(fetched), (Strings{"Bank=bench"}));
+
+  // Another process holds the user dictionary's file lock through the
+  // release, then opens the same word for editing itself.
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([userName](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpen, "", dm);
+    if (user.TakeStatus() != 0 || !user.GetKeyedFile()->LockFile()) return kChildSetupFailed;
+    channel.Send(kHeld);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
+    CDictionaryEntry entry;
+    user.GetEntryForEdit(entry, 0, "Bank");
+    if (user.TakeStatus() != 0) return kStillLocked;
+    if (user.ReleaseEntry(0, "Bank") != 0) return kStillLocked;
+    user.GetKeyedFile()->UnlockFile();
+    return kChildDone;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with "
+                                                   << ChildExitCode(child);
+  ASSERT_EQ(signal, kHeld);
+
+  EXPECT_EQ(pair.overlay.ReleaseEntry(0, "Bank"), TBL_DATA_ALREADY_LOCKED);
+  ASSERT_TRUE(child.Send(kGo));
+  EXPECT_EQ(ChildExitCode(child), kChildDone) << "the record or the key stayed locked";
+
+  // Whatever the release could not tidy away hides nothing.
+  CDictionaryEntry seen;
+  pair.overlay.GetEntry(seen, 0, "Bank");
+  EXPECT_EQ(RecordsOf(seen), (Strings{"Bank=bench"}));
+  EXPECT_EQ(seen.GetEntryStatus(), kEntryOriginMainOnly);
+}
+
+// The child counts the steps of its store that reach the disk and stops
+// dead at the one it is given, as a process killed there would.
+int gStopAtStep = 0;
+int gStepsTaken = 0;
+void StopAtChosenStep() {
+  if (++gStepsTaken == gStopAtStep) std::_Exit(kCutShort);
+}
+
+TEST_F(UserDictionaryProcessTest, AFirstStoreCutShortAtAnyStepLeavesADictionaryThatOpensAndStores) {
+  const CRefString mainName = Name("GEGEN");
+  const CCodedTextArray none;
+  int cuts = 0;
+  for (int step = 1;; ++step) {
+    ASSERT_LT(step, 100) << "the first store never ended";
+    const std::string leaf = "GEUSER" + std::to_string(step);
+    const CRefString userName = Name(leaf);
+    CChildProcess child;
+    ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+      CDataManager dm;
+      if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+      SPair pair(dm, mainName, userName);
+      gStopAtStep = step;
+      CDataManager::SetDiskStepObserverForTests(StopAtChosenStep);
+      CDictionaryEntry fetched;
+      pair.overlay.GetEntryForEdit(fetched, 0, "Haus");
+      if (pair.overlay.TakeStatus() != 0 ||
+          pair.overlay.ReplaceReadingsAndRelease(0, "Haus", EditorEntry("Haus", {"house"}), none,
+                                                 none) != 0) {
+        return kEditFailed;
+      }
+      return kChildDone;
+    }));
+    const int outcome = ChildExitCode(child);
+    ASSERT_TRUE(outcome == kCutShort || outcome == kChildDone) << "step " << step << ": "
+                                                               << outcome;
+    SCOPED_TRACE("cut at step " + std::to_string(step));
+
+    // Whatever the cut left, the next process opens the dictionary and
+    // stores in it; the first store is there whole or not at all.
+    {
+      SPair pair(dm_, mainName, userName);
+      EXPECT_EQ(pair.overlay.TakeStatus(), 0);
+      CDictionaryEntry fetched;
+      pair.overlay.GetEntryForEdit(fetched, 0, "Zug");
+      EXPECT_EQ(pair.overlay.TakeStatus(), 0);
+      EXPECT_EQ(pair.overlay.ReplaceReadingsAndRelease(0, "Zug", EditorEntry("Zug", {"train"}),
+                                                       none, none),
+                0);
+    }
+    EXPECT_EQ(StoredInUser(leaf, "ZUG"), (Strings{"Zug=train"}));
+    const Strings first = StoredInUser(leaf, "HAUS");
+    EXPECT_TRUE(first.empty() || first == (Strings{"Haus=house"}));
+    if (outcome == kChildDone) {
+      EXPECT_EQ(first, (Strings{"Haus=house"}));
+      break;
+    }
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 1) << "the first store took a single step";
+}
+
+}  // namespace user_dictionary_process_test
