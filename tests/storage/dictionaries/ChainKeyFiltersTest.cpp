@@ -201,10 +201,8 @@ TEST_F(ChainKeyFiltersTest, AsksAUserDictionaryThatIsOpenForEveryKey) {
   EXPECT_GT(ExpectChainAnswersAsMembers({1}), 0u);
 }
 
-// An order may name a member more often than a chain holds members; the
-// filters keep room for that many positions only, and such an order is
-// asked member by member. A user dictionary not yet written lists no
-// filter, so every one of its positions is gone through.
+// A user dictionary another process makes after the chain was opened is
+// found by the chain's look-ups, though its filters answered for it empty.
 TEST_F(ChainKeyFiltersTest, FindsWhatAnotherProcessStoredInAUserDictionaryThatWasNotThere) {
   // The filters have answered for the user dictionary while nobody had
   // written it.
@@ -230,6 +228,10 @@ TEST_F(ChainKeyFiltersTest, FindsWhatAnotherProcessStoredInAUserDictionaryThatWa
   EXPECT_EQ(chain_.TakeStatus(), 0);
 }
 
+// An order may name a member more often than a chain holds members; the
+// filters keep room for that many positions only, and such an order is
+// asked member by member. A user dictionary not yet written lists no
+// filter, so every one of its positions is gone through.
 TEST_F(ChainKeyFiltersTest, AsksMemberByMemberAnOrderLongerThanTheMembers) {
   CDictionaryChain chain(kLanguageGerman, kLanguageEnglish);
   std::unique_ptr<CDictionaryTable> user = Keyed("GEMORE", kCtreeDictOpenOrLater);
