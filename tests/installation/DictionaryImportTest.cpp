@@ -364,6 +364,18 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
       {"Dollarzeichen <n>\ndollar sign <n>$\n", {"Dollarzeichen"}, {"dollar sign"}, {}},
       // Grammar in front of a word is the word's.
       {"mensile <adj>\n1.  <adj>monatlich, Monat-\n", {"mensile"}, {"monatlich", "Monat-"}, {}},
+      // Slashed alternatives print as their first; a word with digits or
+      // in capitals is a word of its own.
+      {"in which <pron>\nin dem/der, worin <pron>\n", {"in which"}, {"in dem", "worin"}, {}},
+      {"another <adj>\nandere/r/s <adj>\n", {"another"}, {"andere"}, {}},
+      {"Ein-/Ausgabe <n>\nI/O, 24/7 service\n", {"Ein-/Ausgabe"}, {"I/O", "24/7 service"}, {}},
+      // The placeholders of a phrase go off its ends, not from inside it,
+      // and a placeholder alone is no translation.
+      {"essen <v>\nhave/eat sth.\n", {"essen"}, {"have"}, {}},
+      {"kuemmern <v>\njdn. um etw. bitten, sb.\n", {"kuemmern"}, {"um etw. bitten"}, {}},
+      // A frame with a gap to fill is no translation to print.
+      {"never <adv>\nne \xE2\x80\xA6 jamais, jamais\n", {"never"}, {"jamais"}, {}},
+      {"manche <pron>\nsome ..., others\n", {"manche"}, {"others"}, {}},
   };
   for (const SCase& c : cases) {
     SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
