@@ -1804,6 +1804,13 @@ TEST(PivotPairsTest, ThePairsFileGivesTheRoutesWhatTheEntriesGive) {
   EXPECT_EQ(entry.headwords.size(), 1u);
   EXPECT_FALSE(ExtractPivotEntry(first[3], entry));
   EXPECT_FALSE(ExtractPivotEntry(first[5], entry));
+  // A headword is a translation at the other end of a route: it is made
+  // printable as the translations are.
+  ASSERT_TRUE(ExtractPivotEntry("ich/er/sie sagte auf\nI/he/she recited\n", entry));
+  ASSERT_EQ(entry.headwords.size(), 1u);
+  EXPECT_EQ(entry.headwords[0].text, "ich sagte auf");
+  ASSERT_EQ(entry.translations.size(), 1u);
+  EXPECT_EQ(entry.translations[0].text, "I recited");
 }
 
 TEST(PivotPairsTest, BytesThatDoNotFitAreRefusedAtTheFirstThatFails) {

@@ -109,9 +109,8 @@ bool HasEllipsis(const std::string& text) {
   return text.find("\xE2\x80\xA6") != std::string::npos || text.find("...") != std::string::npos;
 }
 
-// The translation as it can be printed: each word of slashed alternatives
-// its first, and the placeholders of a phrase entry ("sth.", "jdn.") off
-// its ends.
+}  // namespace
+
 std::string PrintableTranslation(const std::string& text) {
   std::string out;
   size_t start = 0;
@@ -124,6 +123,8 @@ std::string PrintableTranslation(const std::string& text) {
   }
   return StripPlaceholders(out);
 }
+
+namespace {
 
 void CleanSense(SFreeDictSense& sense, size_t senseCount) {
   std::vector<SFreeDictTerm> kept;
@@ -158,3 +159,4 @@ void CleanSense(SFreeDictSense& sense, size_t senseCount) {
 void CleanSenses(SFreeDictEntry& entry) {
   for (SFreeDictSense& sense : entry.senses) CleanSense(sense, entry.senses.size());
 }
+

@@ -24,3 +24,9 @@
 #include "FreeDictEntry.h"
 
 void CleanSenses(SFreeDictEntry& entry);
+
+// A text as it can be printed as a translation: each word of slashed
+// alternatives its first, the placeholders of a phrase ("sth.", "jdn.")
+// off its ends. For a headword that becomes a translation (an inverted
+// entry, a pivot word), as CleanSenses does for the translations.
+std::string PrintableTranslation(const std::string& text);
