@@ -323,20 +323,44 @@ void ReportAtLine(const SRuleSet& ruleSet, int line, const std::string& message,
   errors.Report(at->file, line - at->firstLine + 2, message);
 }
 
-// The rule text a word list stands for: the word is any of the list's.
-std::string WordTest(const SWordList& list) {
+// The rule text a word list stands for: the pattern, each '%' of it the
+// word, for each word of the list, any of them holding ("Word == \"%\""
+// where the rule gives no pattern of its own).
+std::string WordTest(const SWordList& list, const std::string& pattern) {
   std::string test = "(";
   for (size_t i = 0; i < list.words.size(); ++i) {
     if (i > 0) test += " || ";
-    test += "Word == \"" + list.words[i] + "\"";
+    for (const char c : pattern) {
+      if (c == '%') {
+        test += list.words[i];
+      } else {
+        test += c;
+      }
+    }
   }
   return test + ")";
 }
 
+// The end of the pattern in brackets that starts at `open` (after its
+// closing bracket; brackets inside strings do not count); npos when it is
+// not closed on its line.
+size_t PatternEnd(const std::string& text, size_t open) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = open; i < text.size() && text[i] != '\n'; ++i) {
+    const char c = text[i];
+    if (c == '"') inString = !inString;
+    if (inString) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) return i + 1;
+  }
+  return std::string::npos;
+}
+
 // Writes out every "@<name>" of the rule texts (outside strings and "//"
-// comments) as the test of its word list, so that a list the rules of
-// several directions share is written once; the lines stay where they
-// were. An unknown name is reported at its line.
+// comments), or "@<name>(<pattern>)", as the test of its word list, so
+// that a list the rules of several directions share is written once; the
+// lines stay where they were. An unknown name is reported at its line.
 void ExpandWordLists(SSource& source, SErrors& errors) {
   for (SRuleSet& ruleSet : source.ruleSets) {
     const std::string& text = ruleSet.text;
@@ -359,12 +383,23 @@ void ExpandWordLists(SSource& source, SErrors& errors) {
         size_t end = i + 1;
         while (end < text.size() && IsListNameByte(text[end])) ++end;
         const std::string name = text.substr(i + 1, end - i - 1);
+        std::string pattern = "Word == \"%\"";
+        if (end < text.size() && text[end] == '(') {
+          const size_t close = PatternEnd(text, end);
+          if (close == std::string::npos) {
+            ReportAtLine(ruleSet, line, "the pattern of word list \"" + name + "\" is not closed",
+                         errors);
+          } else {
+            pattern = text.substr(end + 1, close - end - 2);
+            end = close;
+          }
+        }
         const auto list = std::find_if(source.wordLists.begin(), source.wordLists.end(),
                                        [&](const SWordList& item) { return item.name == name; });
         if (list == source.wordLists.end()) {
           ReportAtLine(ruleSet, line, "no word list \"" + name + "\"", errors);
         } else {
-          out += WordTest(*list);
+          out += WordTest(*list, pattern);
         }
         i = end - 1;
         continue;
