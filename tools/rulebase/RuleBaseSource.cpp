@@ -123,11 +123,18 @@ struct SWordList {
   std::string name;
   std::vector<std::string> words;
 };
+// A named text that rule texts write as "$<name>": a target part gives
+// each direction composed with it its own.
+struct SValue {
+  std::string name;
+  std::string text;
+};
 struct SSource {
   bool modifiable = true;
   bool modifiableGiven = false;
   std::vector<SGroup> groups;
   std::vector<SWordList> wordLists;
+  std::vector<SValue> values;
   std::vector<SRuleSet> ruleSets;
   std::vector<SKeyedRule> keyed;
 };
@@ -165,6 +172,7 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
   }
   std::set<std::string> groups;
   std::set<std::string> listNames;
+  std::set<std::string> valueNames;
   bool sawModifiable = false;
   int lineNumber = 0;
   size_t start = 0;
@@ -213,6 +221,19 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
         errors.Report(file, lineNumber, "word list \"" + list.name + "\" given twice");
       } else {
         source.wordLists.push_back(std::move(list));
+      }
+    } else if (word == "value") {
+      SValue value;
+      value.name = TakeWord(line);
+      value.text = line;
+      if (!IsListName(value.name) || value.text.empty() ||
+          value.text.find_first_of("\"\\$") != std::string::npos) {
+        errors.Report(file, lineNumber,
+                      "a value reads: value <name of letters, digits, _> <text without \", \\ or $>");
+      } else if (!valueNames.insert(value.name).second) {
+        errors.Report(file, lineNumber, "value \"" + value.name + "\" given twice");
+      } else {
+        source.values.push_back(std::move(value));
       }
     } else if (word == "key") {
       SKeyedRule keyed;
@@ -359,12 +380,15 @@ size_t PatternEnd(const std::string& text, size_t open) {
 
 // Writes out every "@<name>" of the rule texts (outside strings and "//"
 // comments), or "@<name>(<pattern>)", as the test of its word list, so
-// that a list the rules of several directions share is written once; the
-// lines stay where they were. An unknown name is reported at its line.
-void ExpandWordLists(SSource& source, SErrors& errors) {
+// that a list the rules of several directions share is written once, and
+// every "$<name>" (in a string too) as its value, so that a rule whose
+// words differ by target is written once and each target part gives its
+// words; the lines stay where they were. An unknown name is reported at
+// its line.
+void ExpandListsAndValues(SSource& source, SErrors& errors) {
   for (SRuleSet& ruleSet : source.ruleSets) {
     const std::string& text = ruleSet.text;
-    if (text.find('@') == std::string::npos) continue;
+    if (text.find_first_of("@$") == std::string::npos) continue;
     std::string out;
     out.reserve(text.size());
     int line = 0;
@@ -375,6 +399,19 @@ void ExpandWordLists(SSource& source, SErrors& errors) {
       if (c == '\n') {
         ++line;
         inComment = false;
+      } else if (!inComment && c == '$') {
+        size_t end = i + 1;
+        while (end < text.size() && IsListNameByte(text[end])) ++end;
+        const std::string name = text.substr(i + 1, end - i - 1);
+        const auto value = std::find_if(source.values.begin(), source.values.end(),
+                                        [&](const SValue& item) { return item.name == name; });
+        if (value == source.values.end()) {
+          ReportAtLine(ruleSet, line, "no value \"" + name + "\"", errors);
+        } else {
+          out += value->text;
+        }
+        i = end - 1;
+        continue;
       } else if (!inComment && c == '"') {
         inString = !inString;
       } else if (!inString && !inComment && c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
@@ -508,6 +545,7 @@ void MergeSource(SSource& into, SSource&& part, SErrors& errors) {
   }
   for (SGroup& group : part.groups) ReplaceOrAppend(into.groups, std::move(group));
   for (SWordList& list : part.wordLists) ReplaceOrAppend(into.wordLists, std::move(list));
+  for (SValue& value : part.values) ReplaceOrAppend(into.values, std::move(value));
   for (SRuleSet& ruleSet : part.ruleSets) {
     if (ruleSet.join == EJoin::kReplace) {
       ReplaceOrAppend(into.ruleSets, std::move(ruleSet));
@@ -602,7 +640,7 @@ int BuildRuleBase(const std::vector<fs::path>& sourceDirs, const fs::path& outpu
   SErrors errors;
   ReadSources(sourceDirs, source, errors);
   CheckKeyedRules(source, errors);
-  ExpandWordLists(source, errors);
+  ExpandListsAndValues(source, errors);
   if (errors.count == 0) CompileAll(source, errors);
   if (errors.count != 0) return 1;
 
