@@ -364,6 +364,18 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
       {"Dollarzeichen <n>\ndollar sign <n>$\n", {"Dollarzeichen"}, {"dollar sign"}, {}},
       // Grammar in front of a word is the word's.
       {"mensile <adj>\n1.  <adj>monatlich, Monat-\n", {"mensile"}, {"monatlich", "Monat-"}, {}},
+      // Slashed alternatives print as their first; a word with digits or
+      // in capitals is a word of its own.
+      {"in which <pron>\nin dem/der, worin <pron>\n", {"in which"}, {"in dem", "worin"}, {}},
+      {"another <adj>\nandere/r/s <adj>\n", {"another"}, {"andere"}, {}},
+      {"Ein-/Ausgabe <n>\nI/O, 24/7 service\n", {"Ein-/Ausgabe"}, {"I/O", "24/7 service"}, {}},
+      // The placeholders of a phrase go off its ends, not from inside it,
+      // and a placeholder alone is no translation.
+      {"essen <v>\nhave/eat sth.\n", {"essen"}, {"have"}, {}},
+      {"kuemmern <v>\njdn. um etw. bitten, sb.\n", {"kuemmern"}, {"um etw. bitten"}, {}},
+      // A frame with a gap to fill is no translation to print.
+      {"never <adv>\nne \xE2\x80\xA6 jamais, jamais\n", {"never"}, {"jamais"}, {}},
+      {"manche <pron>\nsome ..., others\n", {"manche"}, {"others"}, {}},
   };
   for (const SCase& c : cases) {
     SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
@@ -1792,6 +1804,13 @@ TEST(PivotPairsTest, ThePairsFileGivesTheRoutesWhatTheEntriesGive) {
   EXPECT_EQ(entry.headwords.size(), 1u);
   EXPECT_FALSE(ExtractPivotEntry(first[3], entry));
   EXPECT_FALSE(ExtractPivotEntry(first[5], entry));
+  // A headword is a translation at the other end of a route: it is made
+  // printable as the translations are.
+  ASSERT_TRUE(ExtractPivotEntry("ich/er/sie sagte auf\nI/he/she recited\n", entry));
+  ASSERT_EQ(entry.headwords.size(), 1u);
+  EXPECT_EQ(entry.headwords[0].text, "ich sagte auf");
+  ASSERT_EQ(entry.translations.size(), 1u);
+  EXPECT_EQ(entry.translations[0].text, "I recited");
 }
 
 TEST(PivotPairsTest, BytesThatDoNotFitAreRefusedAtTheFirstThatFails) {

@@ -53,13 +53,22 @@ std::string Top(const CObjectRef& root) {
   return text;
 }
 
-CAttributeRecordListRef Records(const std::vector<std::pair<const char*, char>>& expressions) {
+// An expression, its base-form flag, and the word class and text of its
+// translation.
+struct SRecord {
+  const char* expression;
+  char baseForm;
+  uint8_t category = kPosNoun;
+  const char* target = "x";
+};
+
+CAttributeRecordListRef Records(const std::vector<SRecord>& expressions) {
   CAttributeRecordListRef list;
   auto* array = new CAttributeRecordArray();
   EXPECT_TRUE(AttachAttributeRecordArray(list, array));
-  for (const auto& [expression, baseForm] : expressions) {
+  for (const auto& [expression, baseForm, category, target] : expressions) {
     CTransWord translation;
-    translation.SetSinglePair(expression, kPosNoun, 0, "x", kLanguageEnglish, kLanguageSpanish);
+    translation.SetSinglePair(expression, category, 0, target, kLanguageEnglish, kLanguageSpanish);
     const CAttributeRecord record(kLanguageEnglish, expression, static_cast<char>(kPosPhrase),
                                   baseForm, CRefString(expression) + CRefString(":"),
                                   translation, 0);
@@ -71,7 +80,7 @@ CAttributeRecordListRef Records(const std::vector<std::pair<const char*, char>>&
 struct SLexicalCase {
   const char* what;
   std::vector<std::string> words;
-  std::vector<std::pair<const char*, char>> records;
+  std::vector<SRecord> records;
   const char* expected;
 };
 
@@ -93,6 +102,15 @@ TEST(LexicalRecordsTest, RunsThatSpellAnExpressionBecomeOneWord) {
        {{"New york", 0}}, "< * now"},
       {"attribute 0 is not a base form", {"<", "ices", "cream", "now"}, {{"ice cream", 0}},
        "< ices cream now"},
+      {"an expression translated as its own words with no word class leaves its words",
+       {"<", "ice", "cream", "now"}, {{"ice cream", 0, kPosUnknown, "ice cream"}},
+       "< ice cream now"},
+      {"and the next record is tried in its place", {"<", "ice", "cream", "now"},
+       {{"ice cream", 0, kPosUnknown, "ice cream"}, {"ice cream", 0}}, "< * now"},
+      {"a translation with no word class but words of its own is one word",
+       {"<", "ice", "cream", "now"}, {{"ice cream", 0, kPosUnknown, "helado"}}, "< * now"},
+      {"as is a translation of the same words with a word class",
+       {"<", "ice", "cream", "now"}, {{"ice cream", 0, kPosNoun, "ice cream"}}, "< * now"},
   };
   for (const SLexicalCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -20,17 +20,6 @@ constexpr std::pair<const char*, const char*> kReplacements[] = {
     {"\xC2\xA0", " "},      // U+00A0 no-break space
 };
 
-// Object placeholders of phrase entries.
-constexpr const char* kPlaceholders[] = {"etw.", "jdn.",  "jdm.",   "jds.", "jd.",  "sb.",
-                                         "sth.", "sb.'s", "sth.'s", "so.",  "s.o.", "s.th."};
-
-bool IsPlaceholder(const std::string& word) {
-  for (const char* placeholder : kPlaceholders) {
-    if (word == placeholder) return true;
-  }
-  return false;
-}
-
 // The longest counted string of a record.
 constexpr size_t kMaxCountedString = 255;
 
@@ -49,6 +38,22 @@ std::string ReplaceTypographic(const std::string& utf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Object placeholders of phrase entries.
+constexpr const char* kPlaceholders[] = {"etw.", "jdn.",  "jdm.",   "jds.", "jd.",  "sb.",
+                                         "sth.", "sb.'s", "sth.'s", "so.",  "s.o.", "s.th."};
+
+}  // namespace
+
+bool IsPlaceholder(const std::string& word) {
+  for (const char* placeholder : kPlaceholders) {
+    if (word == placeholder) return true;
+  }
+  return false;
+}
+
 
 bool ConvertToWindows1252(const std::string& utf8, std::string& text) {
   // Most texts are ASCII, which both encodings spell alike and which no

@@ -36,6 +36,8 @@ bool IsUsableHeadword(const std::string& text);
 // so that the word is found where a text uses it. A headword that would be
 // left empty stays as it is.
 std::string StripPlaceholders(const std::string& headword);
+// Whether the word is one of those placeholders.
+bool IsPlaceholder(const std::string& word);
 
 // The number of blank-separated words.
 uint32_t CountWords(const std::string& text);

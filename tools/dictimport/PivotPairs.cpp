@@ -46,7 +46,10 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry) {
   for (const SFreeDictTerm& head : parsed.headwords) {
     SPivotTerm term;
     term.wordClass = ClassFromGrammar(head.grammar);
-    if (head.variant || term.wordClass.pluralForm || !ToWindows1252(head.text, term.text)) continue;
+    if (head.variant || term.wordClass.pluralForm ||
+        !ToWindows1252(PrintableTranslation(head.text), term.text)) {
+      continue;
+    }
     entry.headwords.push_back(std::move(term));
   }
   if (entry.headwords.empty()) return false;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ImportText.h"
 #include "base/strings/CharTables.h"
 
 namespace {
@@ -73,6 +74,58 @@ size_t TrailingBracket(const std::string& text) {
   return std::string::npos;
 }
 
+
+// Whether the byte is part of a letter: an ASCII letter or any byte of a
+// UTF-8 sequence (the six languages' other letters).
+bool IsLetterByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
+// A word of alternatives the dictionary writes with slashes ("dem/der",
+// "andere/r/s", "have/eat") becomes its first: the text is a translation
+// to print, and only one of them can stand in a sentence. A word with
+// digits or other signs ("24/7", "km/h") and one spelled in capitals
+// ("I/O", "TCP/IP") is a word of its own and stays.
+std::string FirstAlternative(const std::string& word) {
+  const size_t slash = word.find('/');
+  if (slash == std::string::npos || slash == 0) return word;
+  bool lower = false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (c == '/') {
+      if (i + 1 == word.size() || word[i + 1] == '/') return word;
+      continue;
+    }
+    if (!IsLetterByte(c)) return word;
+    if (c >= 'a' && c <= 'z') lower = true;
+  }
+  return lower ? word.substr(0, slash) : word;
+}
+
+// Whether the text marks a gap with an ellipsis ("ne … jamais",
+// "Manche …"): a frame to fill, which cannot be printed as it stands.
+bool HasEllipsis(const std::string& text) {
+  return text.find("\xE2\x80\xA6") != std::string::npos || text.find("...") != std::string::npos;
+}
+
+}  // namespace
+
+std::string PrintableTranslation(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (!out.empty()) out += ' ';
+    out += FirstAlternative(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return StripPlaceholders(out);
+}
+
+namespace {
+
 void CleanSense(SFreeDictSense& sense, size_t senseCount) {
   std::vector<SFreeDictTerm> kept;
   std::vector<std::string> glosses;
@@ -91,7 +144,9 @@ void CleanSense(SFreeDictSense& sense, size_t senseCount) {
       term.text = std::move(rest);
       if (!gloss.empty()) term.labels.push_back(std::move(gloss));
     }
-    if (!term.text.empty()) kept.push_back(std::move(term));
+    if (HasEllipsis(term.text)) continue;
+    term.text = PrintableTranslation(term.text);
+    if (!term.text.empty() && !IsPlaceholder(term.text)) kept.push_back(std::move(term));
   }
   for (SFreeDictTerm& term : kept) {
     for (const std::string& gloss : glosses) term.labels.push_back(gloss);
@@ -104,3 +159,4 @@ void CleanSense(SFreeDictSense& sense, size_t senseCount) {
 void CleanSenses(SFreeDictEntry& entry) {
   for (SFreeDictSense& sense : entry.senses) CleanSense(sense, entry.senses.size());
 }
+

@@ -12,7 +12,11 @@
 //   - drops a translation wholly in brackets and gives its text to the
 //     sense's other translations as a label, which the importer keeps as
 //     the reading's comment;
-//   - takes a bracketed gloss off the end of a translation into a label.
+//   - takes a bracketed gloss off the end of a translation into a label;
+//   - makes the translation printable: a word of slashed alternatives
+//     ("dem/der", "andere/r/s") becomes its first, the placeholders of a
+//     phrase ("sth.", "jdn.") go off its ends, and a translation that is a
+//     frame with a gap ("ne … jamais") or a placeholder alone is dropped.
 // Brackets in front or inside ("(sich) erinnern", "Haus (am See) kaufen")
 // are part of the translation and stay. Nothing fails.
 #pragma once
@@ -20,3 +24,9 @@
 #include "FreeDictEntry.h"
 
 void CleanSenses(SFreeDictEntry& entry);
+
+// A text as it can be printed as a translation: each word of slashed
+// alternatives its first, the placeholders of a phrase ("sth.", "jdn.")
+// off its ends. For a headword that becomes a translation (an inverted
+// entry, a pivot word), as CleanSenses does for the translations.
+std::string PrintableTranslation(const std::string& text);

@@ -118,10 +118,23 @@ struct SKeyedRule {
   int32_t stage = 0;
   int line = 0;
 };
+// A named list of words that rule texts write as "@<name>".
+struct SWordList {
+  std::string name;
+  std::vector<std::string> words;
+};
+// A named text that rule texts write as "$<name>": a target part gives
+// each direction composed with it its own.
+struct SValue {
+  std::string name;
+  std::string text;
+};
 struct SSource {
   bool modifiable = true;
   bool modifiableGiven = false;
   std::vector<SGroup> groups;
+  std::vector<SWordList> wordLists;
+  std::vector<SValue> values;
   std::vector<SRuleSet> ruleSets;
   std::vector<SKeyedRule> keyed;
 };
@@ -135,6 +148,21 @@ struct SErrors {
 };
 
 
+bool IsListNameByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsListName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), IsListNameByte);
+}
+
+// A word of a list stands in a rule text between double quotes.
+bool IsListWords(const std::vector<std::string>& words) {
+  return std::none_of(words.begin(), words.end(), [](const std::string& word) {
+    return word.find_first_of("\"\\") != std::string::npos;
+  });
+}
+
 void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
   const std::string file = (dir / kIndexFile).string();
   std::string bytes;
@@ -143,6 +171,8 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
     return;
   }
   std::set<std::string> groups;
+  std::set<std::string> listNames;
+  std::set<std::string> valueNames;
   bool sawModifiable = false;
   int lineNumber = 0;
   size_t start = 0;
@@ -176,6 +206,34 @@ void ReadIndex(const fs::path& dir, SSource& source, SErrors& errors) {
         errors.Report(file, lineNumber, "group \"" + group.name + "\" given twice");
       } else {
         source.groups.push_back(group);
+      }
+    } else if (word == "words") {
+      SWordList list;
+      list.name = TakeWord(line);
+      for (std::string item = TakeWord(line); !item.empty(); item = TakeWord(line)) {
+        list.words.push_back(item);
+      }
+      const bool named = IsListName(list.name);
+      if (!named || list.words.empty() || !IsListWords(list.words)) {
+        errors.Report(file, lineNumber,
+                      "a word list reads: words <name of letters, digits, _> <word> ...");
+      } else if (!listNames.insert(list.name).second) {
+        errors.Report(file, lineNumber, "word list \"" + list.name + "\" given twice");
+      } else {
+        source.wordLists.push_back(std::move(list));
+      }
+    } else if (word == "value") {
+      SValue value;
+      value.name = TakeWord(line);
+      value.text = line;
+      if (!IsListName(value.name) || value.text.empty() ||
+          value.text.find_first_of("\"\\$") != std::string::npos) {
+        errors.Report(file, lineNumber,
+                      "a value reads: value <name of letters, digits, _> <text without \", \\ or $>");
+      } else if (!valueNames.insert(value.name).second) {
+        errors.Report(file, lineNumber, "value \"" + value.name + "\" given twice");
+      } else {
+        source.values.push_back(std::move(value));
       }
     } else if (word == "key") {
       SKeyedRule keyed;
@@ -286,6 +344,109 @@ void ReportAtLine(const SRuleSet& ruleSet, int line, const std::string& message,
   errors.Report(at->file, line - at->firstLine + 2, message);
 }
 
+// The rule text a word list stands for: the pattern, each '%' of it the
+// word, for each word of the list, any of them holding ("Word == \"%\""
+// where the rule gives no pattern of its own).
+std::string WordTest(const SWordList& list, const std::string& pattern) {
+  std::string test = "(";
+  for (size_t i = 0; i < list.words.size(); ++i) {
+    if (i > 0) test += " || ";
+    for (const char c : pattern) {
+      if (c == '%') {
+        test += list.words[i];
+      } else {
+        test += c;
+      }
+    }
+  }
+  return test + ")";
+}
+
+// The end of the pattern in brackets that starts at `open` (after its
+// closing bracket; brackets inside strings do not count); npos when it is
+// not closed on its line.
+size_t PatternEnd(const std::string& text, size_t open) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = open; i < text.size() && text[i] != '\n'; ++i) {
+    const char c = text[i];
+    if (c == '"') inString = !inString;
+    if (inString) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) return i + 1;
+  }
+  return std::string::npos;
+}
+
+// Writes out every "@<name>" of the rule texts (outside strings and "//"
+// comments), or "@<name>(<pattern>)", as the test of its word list, so
+// that a list the rules of several directions share is written once, and
+// every "$<name>" (in a string too) as its value, so that a rule whose
+// words differ by target is written once and each target part gives its
+// words; the lines stay where they were. An unknown name is reported at
+// its line.
+void ExpandListsAndValues(SSource& source, SErrors& errors) {
+  for (SRuleSet& ruleSet : source.ruleSets) {
+    const std::string& text = ruleSet.text;
+    if (text.find_first_of("@$") == std::string::npos) continue;
+    std::string out;
+    out.reserve(text.size());
+    int line = 0;
+    bool inString = false;
+    bool inComment = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '\n') {
+        ++line;
+        inComment = false;
+      } else if (!inComment && c == '$') {
+        size_t end = i + 1;
+        while (end < text.size() && IsListNameByte(text[end])) ++end;
+        const std::string name = text.substr(i + 1, end - i - 1);
+        const auto value = std::find_if(source.values.begin(), source.values.end(),
+                                        [&](const SValue& item) { return item.name == name; });
+        if (value == source.values.end()) {
+          ReportAtLine(ruleSet, line, "no value \"" + name + "\"", errors);
+        } else {
+          out += value->text;
+        }
+        i = end - 1;
+        continue;
+      } else if (!inComment && c == '"') {
+        inString = !inString;
+      } else if (!inString && !inComment && c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+        inComment = true;
+      } else if (!inString && !inComment && c == '@') {
+        size_t end = i + 1;
+        while (end < text.size() && IsListNameByte(text[end])) ++end;
+        const std::string name = text.substr(i + 1, end - i - 1);
+        std::string pattern = "Word == \"%\"";
+        if (end < text.size() && text[end] == '(') {
+          const size_t close = PatternEnd(text, end);
+          if (close == std::string::npos) {
+            ReportAtLine(ruleSet, line, "the pattern of word list \"" + name + "\" is not closed",
+                         errors);
+          } else {
+            pattern = text.substr(end + 1, close - end - 2);
+            end = close;
+          }
+        }
+        const auto list = std::find_if(source.wordLists.begin(), source.wordLists.end(),
+                                       [&](const SWordList& item) { return item.name == name; });
+        if (list == source.wordLists.end()) {
+          ReportAtLine(ruleSet, line, "no word list \"" + name + "\"", errors);
+        } else {
+          out += WordTest(*list, pattern);
+        }
+        i = end - 1;
+        continue;
+      }
+      out += c;
+    }
+    ruleSet.text = std::move(out);
+  }
+}
+
 // Compiles every rule set with the real compiler; each error at its line
 // in the rule set's file (the text starts on the file's second line).
 void CompileAll(SSource& source, SErrors& errors) {
@@ -383,6 +544,8 @@ void MergeSource(SSource& into, SSource&& part, SErrors& errors) {
     into.modifiableGiven = true;
   }
   for (SGroup& group : part.groups) ReplaceOrAppend(into.groups, std::move(group));
+  for (SWordList& list : part.wordLists) ReplaceOrAppend(into.wordLists, std::move(list));
+  for (SValue& value : part.values) ReplaceOrAppend(into.values, std::move(value));
   for (SRuleSet& ruleSet : part.ruleSets) {
     if (ruleSet.join == EJoin::kReplace) {
       ReplaceOrAppend(into.ruleSets, std::move(ruleSet));
@@ -477,6 +640,7 @@ int BuildRuleBase(const std::vector<fs::path>& sourceDirs, const fs::path& outpu
   SErrors errors;
   ReadSources(sourceDirs, source, errors);
   CheckKeyedRules(source, errors);
+  ExpandListsAndValues(source, errors);
   if (errors.count == 0) CompileAll(source, errors);
   if (errors.count != 0) return 1;
 

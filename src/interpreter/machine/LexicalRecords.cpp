@@ -12,6 +12,7 @@
 #include "model/elements/AttributeRecords.h"
 #include "model/elements/TransWord.h"
 #include "model/grammar/Agreement.h"
+#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
@@ -37,6 +38,25 @@ bool SharesSourceWord(const CObjectRef& node, const CRefString& word) {
 
 uint8_t TranslationCategory(const CTransWord& translation) {
   return translation.GetInfoHandle(CObjectPath()).GetCategory();
+}
+
+// Whether the expression's translation is its own words with no word class:
+// the direction knows the words together but cannot translate them, and
+// one word of them would carry the source text through, where its words
+// keep their own readings.
+bool CarriesItsWordsThrough(const CAttributeRecord& stored) {
+  const CTransWord& translation = stored.GetAlternatives();
+  if (TranslationCategory(translation) != kPosUnknown) return false;
+  CAttributeRecord record = stored;
+  CRefString words;
+  for (uint32_t k = 0; k < record.GetHeadCount(); ++k) {
+    if (!record.NextToken()) return false;
+    if (k > 0) words.AppendChar(' ');
+    words.Append(record.GetToken());
+  }
+  CObjectPath target;
+  target.side = kPathSideTarget;
+  return translation.GetInfoHandle(target).GetEntryText() == words;
 }
 
 }  // namespace lexical_records
@@ -147,6 +167,7 @@ void CRuleMachine::ApplyLexicalRecords(const CAttributeRecordListRef& records) {
   for (;;) {
     bool exhausted = false;
     for (const CAttributeRecord& record : *array) {
+      if (lexical_records::CarriesItsWordsThrough(record)) continue;
       CTreeCursor probe = anchor;
       probe.StepForward();
       if (probe.GetPosition() != kCursorOnNode) return;

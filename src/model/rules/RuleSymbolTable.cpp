@@ -6,6 +6,7 @@
 #include "base/core/MessageHook.h"
 #include "base/core/NeverDestroyed.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/rules/LexicalAttributeKeywords.h"
 #include "model/rules/RuleLanguageNumbers.h"
 
 namespace {
@@ -258,39 +259,6 @@ constexpr const char* kFormNames[] = {
     "AdjFromPresPart",     "AdjFromPastPart",     "Diminutive",
 };
 
-// Lexical attributes in registration order with their bit numbers; each
-// run of names describes its own word class, so the numbers repeat. The
-// table is registered through the single-bit masks.
-constexpr SNamedValue kLexicalAttributes[] = {
-    {"Animate", 0},           {"N_Human", 14},          {"Family", 1},
-    {"Count", 2},             {"Mass", 3},              {"Collective", 4},
-    {"Material", 5},          {"Locative", 6},          {"Masculine", 11},
-    {"Feminine", 12},         {"Neuter", 13},           {"Proper", 20},
-    {"Day", 17},              {"Month", 16},            {"Unit", 31},
-    {"Language", 30},         {"N_Nationality", 27},    {"BothGenders", 24},
-    {"Occupation", 19},       {"Country", 22},          {"N_Time", 18},
-    {"Personal", 5},          {"PronounHuman", 6},      {"PProFirst", 1},
-    {"PProSecond", 2},        {"PProThird", 3},         {"PProFamiliar", 6},
-    {"PProPlural", 0},        {"PProMasculine", 7},     {"PProFeminine", 5},
-    {"Intransitive", 13},     {"Auxiliary", 12},        {"ModalVerb", 11},
-    {"Separable", 6},         {"Reversible", 0},        {"NeedsThat", 2},
-    {"TakesDative", 5},       {"PastIsImperfect", 30},  {"PastIsPreterite", 29},
-    {"TakesIDO", 27},         {"IDOUseTo", 22},         {"IDOUseFor", 23},
-    {"IDOUseOf", 24},         {"IDONoDOReq", 25},       {"IDONoPrepDelete", 26},
-    {"TakesDO", 16},          {"ForceDative", 5},       {"FollowedByInfin", 28},
-    {"FollowedByGerund", 31}, {"SecondAux", 10},        {"Reflexive", 7},
-    {"Impersonal", 1},        {"NoReorder", 4},         {"Linking", 15},
-    {"BeforeNoun", 7},        {"Attr_Superlative", 4},  {"Attr_Comparative", 3},
-    {"Adj_Nationality", 10},  {"ThatClause", 12},       {"ToInfinitive", 11},
-    {"Cardinal", 0},          {"Ordinal", 1},           {"Male", 0},
-    {"Female", 1},            {"Manner", 0},            {"Denomial", 2},
-    {"Sentence", 3},          {"Time", 4},              {"Preverbal", 6},
-    {"LocativeAdv", 7},       {"Continuous", 5},        {"Definite", 0},
-    {"Indefinite", 1},        {"Joining", 2},           {"Coordinate", 0},
-    {"Subordinate", 1},       {"PrepDative", 0},        {"PrepAccusative", 1},
-    {"PrepGenitive", 2},
-};
-
 // Node kinds.
 constexpr SNamedValue kNodeKinds[] = {
     {"WordNode", 50},              {"PunctNode", 52},             {"Start", 53},
@@ -516,10 +484,10 @@ SKeywordRegistrations CRuleSymbolTable::AddKeywords() {
     Insert(CRefString(kFormNames[code]), kTokFormCode, CParseValue(static_cast<int32_t>(code)));
     ++made.rest;
   }
-  for (const SNamedValue& attribute : kLexicalAttributes) {
+  for (const SLexicalAttributeKeyword& attribute : kLexicalAttributeKeywords) {
     // Stored as a bit number: the number of the mask's single bit.
-    const int32_t mask = static_cast<int32_t>(1u << attribute.value);
-    Insert(CRefString(attribute.name), kTokLexicalAttribute,
+    const int32_t mask = static_cast<int32_t>(1u << attribute.bit);
+    Insert(CRefString(attribute.keyword), kTokLexicalAttribute,
            CParseValue(LowestSetBitIndex(mask)));
     ++made.rest;
   }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/grammar/AttributeTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/rules/LexicalAttributeKeywords.h"
 #include "model/rules/ParseValue.h"
 #include "support/RecordingMessageHook.h"
 #include "support/RefStringText.h"
@@ -75,6 +78,38 @@ TEST_F(RuleSymbolTableTest, KeywordsCarryTheirClassAndValue) {
   }
   // Case counts: "If" is no keyword.
   EXPECT_EQ(ClassOf(table, "If"), -1);
+}
+
+// The lexical-attribute keywords and the attribute table give every
+// attribute one bit: a keyword holds the bit of the row it names, a keyword
+// no row lists holds a bit no row of its part of speech has, and a keyword
+// spelled as a row of its own part of speech means that very row.
+TEST_F(RuleSymbolTableTest, LexicalAttributeKeywordsAgreeWithTheAttributeTable) {
+  SKeywordTable keywords;
+  BuildPartOfSpeechAndAttributeTables();
+  for (const SLexicalAttributeKeyword& attribute : kLexicalAttributeKeywords) {
+    SCOPED_TRACE(attribute.keyword);
+    EXPECT_EQ(ClassOf(keywords.table, attribute.keyword), kTokLexicalAttribute);
+    EXPECT_EQ(ValueOf(keywords.table, attribute.keyword), attribute.bit);
+    const uint32_t mask = 1u << attribute.bit;
+    if (attribute.rowName != nullptr) {
+      EXPECT_EQ(FindAttributeMask(attribute.rowName, attribute.partOfSpeech), mask);
+    }
+    for (uint32_t row = 1; row < kAttributeClosingRow; ++row) {
+      const CAttributeInfo& info = GetAttributeInfo(row);
+      if (info.partOfSpeech != attribute.partOfSpeech) continue;
+      if (attribute.rowName == nullptr) EXPECT_NE(info.mask, mask) << Text(info.name);
+      if (Text(info.name) == attribute.keyword) EXPECT_EQ(info.mask, mask) << row;
+    }
+  }
+  // Spot checks of bits that rules depend on, one per part of speech.
+  const struct {
+    const char* keyword;
+    int32_t bit;
+  } known[] = {{"N_Human", 14}, {"PronounHuman", 6}, {"PProThird", 3}, {"TakesDative", 5},
+               {"Adj_Nationality", 10}, {"LocativeAdv", 7}, {"PrepDative", 0},
+               {"Subordinate", 1}, {"Female", 1}, {"Ordinal", 1}, {"Indefinite", 1}};
+  for (const auto& c : known) EXPECT_EQ(ValueOf(keywords.table, c.keyword), c.bit) << c.keyword;
 }
 
 TEST_F(RuleSymbolTableTest, HoldsEveryKeywordOnce) {

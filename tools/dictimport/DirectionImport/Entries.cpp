@@ -80,7 +80,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
     // Inverted: each translation is a headword, the entry's headword its
     // translation; only the translation's own notes describe it. A gender
     // form after the first is no translation of its own.
-    if (term.variant || !ConvertTranslation(term.text, headword)) continue;
+    if (term.variant || !ConvertTranslation(PrintableTranslation(term.text), headword)) continue;
     for (const SFreeDictSense& sense : entry.senses) {
       for (const SFreeDictTerm& translation : sense.translations) {
         // The entry's first translation is its main sense: a headword the
