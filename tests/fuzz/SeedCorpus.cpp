@@ -562,8 +562,9 @@ void WriteEdgeRuleBase(CSeedWriter& seeds) {
 }
 
 // Rule bases the rulebase tool's build makes of the installation's rule
-// sources (the common rules alone, and composed for English to Spanish as
-// the installation builds that direction), and one with the edge cases
+// sources (the common rules alone, and composed for English to Spanish of
+// every part the installation composes that direction of: a source part may
+// name values only its target parts give), and one with the edge cases
 // above, each as the records of its files.
 void RuleBaseSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
   // The rule language names parts of speech as the installation's text
@@ -583,7 +584,9 @@ void RuleBaseSeeds(CSeedWriter& seeds, const std::filesystem::path& data) {
     std::vector<std::filesystem::path> parts;
   } sources[] = {
       {"common", {rules / "common"}},
-      {"english-spanish", {rules / "common", rules / "source" / "English", rules / "direction" / "ES"}},
+      {"english-spanish",
+       {rules / "common", rules / "source" / "English", rules / "target" / "Romance",
+        rules / "target" / "Spanish", rules / "pair" / "Germanic-Romance", rules / "direction" / "ES"}},
   };
   const std::filesystem::path output =
       std::filesystem::path(FuzzEnvironment().NativeDirectory()) / kSeedRuleBase;
