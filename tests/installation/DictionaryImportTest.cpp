@@ -1855,7 +1855,9 @@ TEST(PivotPairsTest, APartOfSpeechPastTheKnownCodesIsRefused) {
     SPivotEntry read;
     EXPECT_EQ(reader.Next(read), c.read) << int{c.code};
     EXPECT_EQ(reader.IsFailed(), !c.read) << int{c.code};
-    if (c.read) EXPECT_EQ(read.headwords[0].wordClass.partOfSpeech, c.code);
+    if (c.read) {
+      EXPECT_EQ(read.headwords[0].wordClass.partOfSpeech, c.code);
+    }
   }
 }
 
