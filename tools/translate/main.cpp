@@ -46,11 +46,13 @@
 #include "RuleTraceRun.h"
 
 #include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
 #include "base/strings/RefString.h"
 #include "base/strings/WideString.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "platform/Path.h"
+#include "platform/Termination.h"
 #include "platform/Text.h"
 
 namespace {
@@ -167,10 +169,13 @@ bool ParseArguments(int argc, char** argv, SArguments& arguments) {
       arguments.files.push_back(argument);
       continue;
     }
-    if (i + 1 >= argc || (argument != "--from" && argument != "--to" &&
-                          argument != "--installation" && argument != "--format" &&
-                          argument != "--trace")) {
+    if (argument != "--from" && argument != "--to" && argument != "--installation" &&
+        argument != "--format" && argument != "--trace") {
       std::cerr << "translate: unexpected argument \"" << argument << "\"\n";
+      return false;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "translate: " << argument << " needs a value\n";
       return false;
     }
     const std::string value = argv[++i];
@@ -251,6 +256,14 @@ int32_t StartSession(const SArguments& arguments, std::unique_ptr<CTranslationEn
   return session;
 }
 
+// The engine's messages while it starts, held until the start's outcome
+// is known: when the direction cannot translate, the reason printed names
+// what is missing, and the messages of the files the start looked for
+// before it would only stand in front of it.
+CNeverDestroyed<std::vector<std::string>> gStartMessages;
+
+void HoldStartMessage(const char* text) { gStartMessages->push_back(text); }
+
 struct SCounts {
   uint64_t lines = 0;
   uint64_t partly = 0;
@@ -278,6 +291,49 @@ std::string TranslateLine(CTranslationEngine& engine, int32_t session, const SEn
   return out;
 }
 
+// The blanks that lay a line out: a run at its start or its end, and one
+// that holds a tab or more than one blank (columns, the wide gap some
+// writers leave between sentences). The text between them is translated
+// piece by piece and they stay as they are.
+struct SLinePiece {
+  std::string_view gap;
+  std::string_view text;
+};
+
+std::vector<SLinePiece> LayoutPieces(std::string_view line) {
+  std::vector<SLinePiece> pieces;
+  size_t at = 0;
+  size_t textStart = std::string_view::npos;
+  std::string_view gap;
+  while (at < line.size()) {
+    const size_t blanks = line.find_first_not_of(" \t", at);
+    const size_t end = blanks == std::string_view::npos ? line.size() : blanks;
+    const std::string_view run = line.substr(at, end - at);
+    const bool layout = !run.empty() && (textStart == std::string_view::npos || end == line.size() ||
+                                         run.size() > 1 || run.find('\t') != std::string_view::npos);
+    if (layout) {
+      if (textStart != std::string_view::npos) {
+        pieces.push_back({gap, line.substr(textStart, at - textStart)});
+        textStart = std::string_view::npos;
+      }
+      gap = run;
+      textStart = end < line.size() ? end : std::string_view::npos;
+    } else if (textStart == std::string_view::npos && end < line.size()) {
+      textStart = end;
+    }
+    if (end == line.size()) break;
+    const size_t next = line.find_first_of(" \t", end);
+    at = next == std::string_view::npos ? line.size() : next;
+  }
+  if (textStart != std::string_view::npos) {
+    pieces.push_back({gap, line.substr(textStart)});
+    gap = std::string_view();
+  }
+  // What follows the last text (blanks at the end) as a piece without text.
+  if (!gap.empty()) pieces.push_back({gap, std::string_view()});
+  return pieces;
+}
+
 // Null `trace`: no trace.
 int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* trace) {
   SCounts counts;
@@ -286,20 +342,37 @@ int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* t
     ++counts.lines;
     std::string_view text = line;
     const bool marked = counts.lines == 1 && text.starts_with(kByteOrderMark);
-    if (marked) text.remove_prefix(kByteOrderMark.size());
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const SEngineLine converted = ToEngineLine(text);
-    if (converted.firstBadByte != 0) {
-      const size_t byte = converted.firstBadByte + (marked ? kByteOrderMark.size() : 0);
+    if (marked) {
+      // The output is in the input's encoding, mark and all.
+      text.remove_prefix(kByteOrderMark.size());
+      std::cout << kByteOrderMark;
+    }
+    const bool crlf = !text.empty() && text.back() == '\r';
+    if (crlf) text.remove_suffix(1);
+    const SEngineLine whole = ToEngineLine(text);
+    if (whole.firstBadByte != 0) {
+      const size_t byte = whole.firstBadByte + (marked ? kByteOrderMark.size() : 0);
       std::cerr << "translate: line " << counts.lines << ": not valid UTF-8 at byte " << byte
                 << ", written as U+FFFD\n";
       ++counts.badBytes;
     }
-    std::cout << TranslateLine(engine, session, converted, counts) << '\n';
+    std::string out;
+    std::vector<std::string> traced;
+    const uint64_t partlyBefore = counts.partly;
+    for (const SLinePiece& piece : LayoutPieces(text)) {
+      out += piece.gap;
+      if (piece.text.empty()) continue;
+      const SEngineLine converted = ToEngineLine(piece.text);
+      out += TranslateLine(engine, session, converted, counts);
+      if (trace != nullptr) traced.push_back(converted.text);
+    }
+    // A line counts once, however many of its pieces were partly done.
+    if (counts.partly > partlyBefore + 1) counts.partly = partlyBefore + 1;
+    std::cout << out << (crlf ? "\r\n" : "\n");
     if (trace != nullptr) {
       // After the line, so that the trace follows the translation it explains.
       std::cout.flush();
-      trace->TraceLine(converted.text, counts.lines, std::cerr);
+      for (const std::string& piece : traced) trace->TraceLine(piece, counts.lines, std::cerr);
     }
   }
   std::cout.flush();
@@ -338,10 +411,13 @@ int main(int argc, char** argv) {
     document.format = DocumentFormatNamed(arguments.format);
     if (const int refused = CheckDocumentRequest(document); refused != kDocumentExitDone) return refused;
   }
-  (void)SetMessageHook(&WriteMessageToStandardError);
+  (void)SetMessageHook(&HoldStartMessage);
   std::unique_ptr<CTranslationEngine> engine;
   const int32_t session = StartSession(arguments, engine);
+  (void)SetMessageHook(&WriteMessageToStandardError);
   if (session < 0) return kExitNoDirection;
+  for (const std::string& message : gStartMessages.Get()) WriteMessageToStandardError(message.c_str());
+  gStartMessages->clear();
   std::unique_ptr<CRuleTraceRun> trace;
   if (!arguments.trace.empty()) {
     trace = std::make_unique<CRuleTraceRun>(*engine, session, arguments.trace);
@@ -349,5 +425,12 @@ int main(int argc, char** argv) {
   const int exitCode = arguments.files.empty() ? TranslateLines(*engine, session, trace.get())
                                                : TranslateDocument(*engine, session, document);
   engine->CloseSession(session);
+  if (exitCode > kDocumentExitStopped) {
+    // The document's files go with the engine; then the run ends as the
+    // signal would have ended it.
+    trace.reset();
+    engine.reset();
+    PlatformEndBySignal(exitCode - kDocumentExitStopped);
+  }
   return exitCode;
 }

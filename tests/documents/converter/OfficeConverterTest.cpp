@@ -429,4 +429,21 @@ TEST_F(OfficeConverterTest, ADamagedSourceMemberIsAnError) {
   }
 }
 
+// A member damaged before the import is the input's fault, found as the
+// document is read, and nothing is written.
+TEST_F(OfficeConverterTest, AMemberDamagedBeforeTheImportIsFoundByTheImport) {
+  const std::string content = office_fixtures::OdtContent("<text:p>Some text to keep whole.</text:p>");
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                 {"content.xml", content, true},
+                                 {"Pictures/p.png", "PNGPICTUREBYTES", true}}));
+  std::string archive = scratch_.ReadFile("in.odt");
+  const size_t at = archive.find("PICTURE");
+  ASSERT_NE(at, std::string::npos);
+  archive[at] = 'X';
+  ASSERT_TRUE(scratch_.WriteFile("in.odt", archive));
+  EXPECT_EQ(Convert("in.odt", "in.mdf"), mdfconv::kMalformed);
+  EXPECT_FALSE(scratch_.Exists("in.mdf"));
+}
+
 }  // namespace office_converter_test

@@ -3,10 +3,17 @@
 // and an outside reader compares the document before and after.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/DocumentOracle.h"
@@ -169,6 +176,108 @@ TEST_F(DocumentModeTest, ALongDocumentReportsItsProgress) {
   const std::string translated = scratch_.ReadFile("long-es.txt");
   EXPECT_EQ(std::count(translated.begin(), translated.end(), '\n'), 300);
   EXPECT_EQ(translated.find("They"), std::string::npos);
+}
+
+// The output that is the input's own file, under whatever name, is
+// refused before anything is read: usage, both names said, the input's
+// bytes as they were and nothing else made.
+TEST_F(DocumentModeTest, TheInputsOwnFileIsNeverTheOutput) {
+  const std::string text = "The house is big.\n";
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", text));
+  std::filesystem::create_hard_link(scratch_.FilePath("in.txt"), scratch_.FilePath("hard.txt"));
+  std::filesystem::create_symlink(scratch_.FilePath("in.txt"), scratch_.FilePath("soft.txt"));
+  ASSERT_TRUE(scratch_.MakeDirectory("sub"));
+  const std::vector<std::string> leaves = Leaves();
+  for (const std::string output : {"in.txt", "./in.txt", "sub/../in.txt", "hard.txt", "soft.txt"}) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(Translate({"in.txt", output}), 2);
+    EXPECT_NE(errors_.find("\"in.txt\" and \"" + output + "\" are the same file"), std::string::npos) << errors_;
+    EXPECT_EQ(scratch_.ReadFile("in.txt"), text);
+    EXPECT_EQ(Leaves(), leaves);
+  }
+}
+
+// An output that is a symbolic link is written through it, as a copy
+// would be: the file it names holds the translation, the link stays. A
+// device is written into; one that is full is a failed write.
+TEST_F(DocumentModeTest, AnOutputLinkIsWrittenThrough) {
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is big.\n"));
+  ASSERT_TRUE(scratch_.WriteFile("real.txt", "what was there"));
+  std::filesystem::create_symlink(scratch_.FilePath("real.txt"), scratch_.FilePath("link.txt"));
+  EXPECT_EQ(Translate({"in.txt", "link.txt"}), 0) << errors_;
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath("link.txt")));
+  EXPECT_NE(scratch_.ReadFile("real.txt").find("casa"), std::string::npos) << scratch_.ReadFile("real.txt");
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.txt", "link.txt", "real.txt"}));
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_EQ(Translate({"in.txt", "/dev/full"}), 4);
+    EXPECT_NE(errors_.find("/dev/full"), std::string::npos) << errors_;
+  }
+}
+
+// An office document with a damaged member is the input's fault: the
+// input's exit code, and the output is not touched.
+TEST_F(DocumentModeTest, ADamagedInputIsReportedAsTheInputs) {
+  ASSERT_TRUE(rich_documents::WriteRichDocument(scratch_.FilePathText("in.odt"), "odt"));
+  std::string archive = scratch_.ReadFile("in.odt");
+  // The last member's bytes (stored members are kept as they are): a byte
+  // in the middle of the archive's data is changed.
+  const size_t directory = archive.rfind(std::string("PK\x01\x02", 4));
+  ASSERT_NE(directory, std::string::npos);
+  const size_t last = archive.rfind(std::string("PK\x03\x04", 4), directory);
+  ASSERT_NE(last, std::string::npos);
+  const size_t at = last + 30 + (directory - last - 30) / 2;
+  archive[at] = static_cast<char>(archive[at] ^ 0x55);
+  ASSERT_TRUE(scratch_.WriteFile("in.odt", archive));
+  ASSERT_TRUE(scratch_.WriteFile("out.odt", "what was there"));
+  EXPECT_EQ(Translate({"in.odt", "out.odt"}), 5) << errors_;
+  EXPECT_NE(errors_.find("in.odt\" is damaged"), std::string::npos) << errors_;
+  EXPECT_EQ(scratch_.ReadFile("out.odt"), "what was there");
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.odt", "out.odt"}));
+}
+
+// A run ended by SIGTERM while it translates removes what it made (the
+// file beside the output, its work directories) and ends by the signal.
+TEST_F(DocumentModeTest, ARunEndedBySignalLeavesNothingBehind) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "They go to Madrid. The house is big.\n";
+  ASSERT_TRUE(scratch_.WriteFile("long.txt", text));
+  const std::string program = WB_TRANSLATE_PROGRAM;
+  const std::string input = scratch_.FilePathText("long.txt");
+  const std::string output = scratch_.FilePathText("long-es.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    execl(program.c_str(), program.c_str(), "--from", "eng", "--to", "spa", "--installation",
+          WB_CORE_INSTALLATION, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The file beside the output shows that the run has begun its work.
+  const std::string part = ".long-es.txt.part" + std::to_string(child) + "-";
+  auto started = [&] {
+    for (const std::string& leaf : Leaves()) {
+      if (leaf.starts_with(part)) return true;
+    }
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!started() && std::chrono::steady_clock::now() < deadline && waitpid(child, nullptr, WNOHANG) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(started()) << "the run never began";
+  ASSERT_EQ(kill(child, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status) << ": ended before the signal";
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(Leaves(), std::vector<std::string>{"long.txt"});
+  const char* temporary = std::getenv("TMPDIR");
+  const std::filesystem::path folder = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+  const std::string own = "mdf" + std::to_string(child) + "-";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(own)) << entry.path();
+  }
 }
 
 }  // namespace
