@@ -35,6 +35,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +46,7 @@
 #include "DocumentRun.h"
 #include "EngineLine.h"
 #include "RuleTraceRun.h"
+#include "Utf16Text.h"
 
 #include "base/core/MessageHook.h"
 #include "base/core/NeverDestroyed.h"
@@ -125,11 +128,14 @@ struct SLanguage {
   const char* code;
   int32_t langId;
   const char* name;
+  // The letter that stands for the language in the installation's file
+  // names (a direction's rule base is <source><target>GEN.RUL).
+  char letter;
 };
 
 constexpr SLanguage kLanguages[] = {
-    {"eng", 9, "English"},  {"deu", 7, "German"},      {"fra", 12, "French"},
-    {"ita", 16, "Italian"}, {"por", 22, "Portuguese"}, {"spa", 10, "Spanish"},
+    {"eng", 9, "English", 'E'},  {"deu", 7, "German", 'G'},      {"fra", 12, "French", 'F'},
+    {"ita", 16, "Italian", 'I'}, {"por", 22, "Portuguese", 'P'}, {"spa", 10, "Spanish", 'S'},
 };
 
 // Byte by byte: the engine's wide text holds Windows-1252 bytes.
@@ -253,6 +259,16 @@ int32_t StartSession(const SArguments& arguments, std::unique_ptr<CTranslationEn
     return -1;
   }
   (void)engine->SetProtectedTextMarkers(session, Wide(kProtectBegin), Wide(kProtectEnd));
+  // Without its rule base a direction still starts, and every sentence
+  // comes out as its source words: the user learns which file is missing
+  // once, not sentence by sentence.
+  if (!engine->HasRuleSet(session, Wide("main"))) {
+    const CRefString directory = GetEngineProgramDirectory(GetEngineProgramPath());
+    std::cerr << "translate: the rules of the direction " << arguments.from->name << " to "
+              << arguments.to->name << " cannot be read: "
+              << Win1252ToUtf8(std::string(directory.GetText(), directory.GetLength())) << arguments.from->letter
+              << arguments.to->letter << "GEN.RUL is missing or damaged; the text comes out untranslated\n";
+  }
   return session;
 }
 
@@ -291,10 +307,22 @@ std::string TranslateLine(CTranslationEngine& engine, int32_t session, const SEn
   return out;
 }
 
-// The blanks that lay a line out: a run at its start or its end, and one
-// that holds a tab or more than one blank (columns, the wide gap some
-// writers leave between sentences). The text between them is translated
-// piece by piece and they stay as they are.
+// Whether the text ends a sentence: a mark that ends one, perhaps inside
+// closing quotes or brackets.
+bool EndsSentence(std::string_view text) {
+  while (!text.empty() && (text.back() == '"' || text.back() == '\'' || text.back() == ')' || text.back() == ']')) {
+    text.remove_suffix(1);
+  }
+  if (text.ends_with("\xE2\x80\xA6") || text.ends_with("\xC2\xBB") || text.ends_with("\xE2\x80\x9D")) return true;
+  return !text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?' || text.back() == ':' ||
+                           text.back() == ';');
+}
+
+// The blanks that lay a line out: a run at its start or its end, one that
+// holds a tab (columns), and more than one blank after the end of a
+// sentence (the wide gap some writers leave between sentences). The text
+// between them is translated piece by piece and they stay as they are;
+// blanks inside a sentence follow the target language.
 struct SLinePiece {
   std::string_view gap;
   std::string_view text;
@@ -310,7 +338,8 @@ std::vector<SLinePiece> LayoutPieces(std::string_view line) {
     const size_t end = blanks == std::string_view::npos ? line.size() : blanks;
     const std::string_view run = line.substr(at, end - at);
     const bool layout = !run.empty() && (textStart == std::string_view::npos || end == line.size() ||
-                                         run.size() > 1 || run.find('\t') != std::string_view::npos);
+                                         run.find('\t') != std::string_view::npos ||
+                                         (run.size() > 1 && EndsSentence(line.substr(0, at))));
     if (layout) {
       if (textStart != std::string_view::npos) {
         pieces.push_back({gap, line.substr(textStart, at - textStart)});
@@ -337,8 +366,20 @@ std::vector<SLinePiece> LayoutPieces(std::string_view line) {
 // Null `trace`: no trace.
 int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* trace) {
   SCounts counts;
+  // UTF-16 behind its mark is read whole and turned into UTF-8; the output
+  // is UTF-16 in the same byte order, behind the same mark.
+  EUtf16Order order = EUtf16Order::kNone;
+  std::istringstream decoded;
+  std::istream* input = &std::cin;
+  if (const int first = std::cin.peek(); first == 0xFF || first == 0xFE) {
+    const std::string all{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    order = Utf16OrderOfMark(all);
+    decoded.str(order == EUtf16Order::kNone ? all : Utf16ToUtf8(std::string_view(all).substr(2), order));
+    input = &decoded;
+    if (order != EUtf16Order::kNone) std::cout << all.substr(0, 2);
+  }
   std::string line;
-  while (std::getline(std::cin, line)) {
+  while (std::getline(*input, line)) {
     ++counts.lines;
     std::string_view text = line;
     const bool marked = counts.lines == 1 && text.starts_with(kByteOrderMark);
@@ -368,7 +409,8 @@ int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* t
     }
     // A line counts once, however many of its pieces were partly done.
     if (counts.partly > partlyBefore + 1) counts.partly = partlyBefore + 1;
-    std::cout << out << (crlf ? "\r\n" : "\n");
+    out += crlf ? "\r\n" : "\n";
+    std::cout << (order == EUtf16Order::kNone ? out : Utf8ToUtf16(out, order));
     if (trace != nullptr) {
       // After the line, so that the trace follows the translation it explains.
       std::cout.flush();

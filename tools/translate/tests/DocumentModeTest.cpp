@@ -235,6 +235,77 @@ TEST_F(DocumentModeTest, ADamagedInputIsReportedAsTheInputs) {
   EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.odt", "out.odt"}));
 }
 
+// Text saved as UTF-16 (with its mark, in either byte order) is read as
+// such, in a document and on standard input, and written back in the same
+// encoding, mark first: the translation, line ends and all.
+TEST_F(DocumentModeTest, Utf16TextComesBackAsUtf16) {
+  const std::string english = "The house is white.\r\nThey go to Madrid \xE2\x86\x92 now.\r\n";
+  auto utf16 = [](const std::string& utf8, bool big) {
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (size_t at = 0; at < utf8.size();) {
+      uint32_t code = static_cast<uint8_t>(utf8[at]);
+      size_t length = 1;
+      if (code >= 0xE0) {
+        code = (code & 0x0F) << 12 | (static_cast<uint8_t>(utf8[at + 1]) & 0x3F) << 6 |
+               (static_cast<uint8_t>(utf8[at + 2]) & 0x3F);
+        length = 3;
+      } else if (code >= 0xC0) {
+        code = (code & 0x1F) << 6 | (static_cast<uint8_t>(utf8[at + 1]) & 0x3F);
+        length = 2;
+      }
+      at += length;
+      const char high = static_cast<char>(code >> 8);
+      const char low = static_cast<char>(code & 0xFF);
+      out += big ? high : low;
+      out += big ? low : high;
+    }
+    return out;
+  };
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    const std::string source = utf16(english, big);
+    ASSERT_TRUE(scratch_.WriteFile("in.txt", source));
+    EXPECT_EQ(Translate({"in.txt", "out.txt"}), 0) << errors_;
+    const std::string document = scratch_.ReadFile("out.txt");
+    ASSERT_TRUE(document.starts_with(source.substr(0, 2)));
+    EXPECT_NE(document.find(utf16("La casa es blanca.\r\n", big).substr(2)), std::string::npos);
+    EXPECT_NE(document.find(utf16(" \xE2\x86\x92 ", big).substr(2)), std::string::npos);
+    EXPECT_EQ(document.find(utf16("house", big).substr(2)), std::string::npos);
+    const std::string command = "'" WB_TRANSLATE_PROGRAM "' --from eng --to spa --installation '" WB_CORE_INSTALLATION
+                                "' < '" + scratch_.FilePathText("in.txt") + "' > '" +
+                                scratch_.FilePathText("piped.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string piped = scratch_.ReadFile("piped.txt");
+    EXPECT_TRUE(piped.starts_with(utf16("La casa es blanca.\r\nEllos van a Madrid \xE2\x86\x92 ", big))) << piped;
+    EXPECT_TRUE(piped.ends_with(utf16(".\r\n", big).substr(2))) << piped;
+    EXPECT_EQ(piped.find(utf16("house", big).substr(2)), std::string::npos);
+    std::filesystem::remove(scratch_.FilePath("out.txt"));
+    std::filesystem::remove(scratch_.FilePath("piped.txt"));
+  }
+}
+
+// A direction whose rule base is missing starts, says which file is
+// missing, and comes out untranslated (translated only in part).
+TEST_F(DocumentModeTest, AMissingRuleBaseIsNamed) {
+  ASSERT_TRUE(scratch_.MakeDirectory("installation"));
+  for (const auto& entry : std::filesystem::directory_iterator(WB_CORE_INSTALLATION)) {
+    const std::string leaf = entry.path().filename().string();
+    if (leaf.starts_with("ESGEN.RUL")) continue;
+    std::filesystem::create_symlink(entry.path(), scratch_.FilePath("installation/" + leaf));
+  }
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is white.\n"));
+  const std::string command = "'" WB_TRANSLATE_PROGRAM "' --from eng --to spa --installation '" +
+                              scratch_.FilePathText("installation") + "' < '" + scratch_.FilePathText("in.txt") +
+                              "' > '" + scratch_.FilePathText("out.txt") + "' 2> '" +
+                              records_.FilePathText("errors") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string errors = records_.ReadFile("errors");
+  EXPECT_NE(errors.find("installation/ESGEN.RUL is missing or damaged"), std::string::npos) << errors;
+  EXPECT_EQ(scratch_.ReadFile("out.txt"), "The house is white.\n");
+}
+
 // A run ended by SIGTERM while it translates removes what it made (the
 // file beside the output, its work directories) and ends by the signal.
 TEST_F(DocumentModeTest, ARunEndedBySignalLeavesNothingBehind) {
