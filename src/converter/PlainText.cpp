@@ -57,10 +57,27 @@ STextFacts Survey(CByteInput& input) {
   return facts;
 }
 
+// The spaces other than the blank and the tab that part words: the
+// no-break ones, the fixed widths, the narrow and the ideographic one.
+bool IsUnicodeSpace(uint32_t code) {
+  return code == 0xA0 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F || code == 0x3000;
+}
+
+// Whether an object's bytes are one such space in UTF-8.
+bool IsSpaceObject(const std::string& bytes) {
+  size_t length = 0;
+  const int32_t code = bytes.empty() ? -1
+                                     : DecodeUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), length);
+  return code >= 0 && length == bytes.size() && IsUnicodeSpace(static_cast<uint32_t>(code));
+}
+
 // A character Windows-1252 lacks, carried as an inline object: its UTF-8
 // bytes, and whether a blank stood on either side of it.
 struct STextObject {
   std::string bytes;
+  // A space of its own kind (no-break, narrow, thin ...) that stands for a
+  // blank of the text: it takes the place of the blank before it.
+  bool space = false;
   bool told = false;
   bool blankBefore = false;
   bool blankAfter = false;
@@ -107,6 +124,7 @@ class CPlainTextWriter final : public IDocumentEvents {
     if (object == nullptr) return;
     object->bytes.append(bytes, length);
     object->told = true;
+    object->space = IsSpaceObject(object->bytes);
   }
   void ObjectBlank(int32_t index, bool after) override {
     STextObject* const object = ObjectAt(index);
@@ -134,7 +152,12 @@ class CPlainTextWriter final : public IDocumentEvents {
   void Place(size_t upTo) {
     for (; placed_ < upTo && placed_ < objects_.size(); ++placed_) {
       const STextObject& object = objects_[placed_];
-      if (object.blankBefore && wroteText_ && !lastBlank_) output_.Put(' ');
+      if (object.space) {
+        heldBlank_ = false;
+      } else {
+        if (object.blankBefore && wroteText_ && !lastBlank_) heldBlank_ = true;
+        FlushBlank();
+      }
       output_.Put(object.bytes);
       wroteText_ = true;
       lastBlank_ = false;
@@ -151,6 +174,7 @@ class CPlainTextWriter final : public IDocumentEvents {
       }
     }
     Place(objects_.size());
+    FlushBlank();
     items_.clear();
     objects_.clear();
     placed_ = 0;
@@ -159,12 +183,22 @@ class CPlainTextWriter final : public IDocumentEvents {
     lastBlank_ = false;
     blankNeeded_ = false;
   }
+  void FlushBlank() {
+    if (heldBlank_) output_.Put(' ');
+    heldBlank_ = false;
+  }
   void Put(const char* bytes, size_t length) {
     if (length == 0) return;
+    FlushBlank();
     if (blankNeeded_ && bytes[0] != ' ') output_.Put(' ');
     blankNeeded_ = false;
     wroteText_ = true;
     lastBlank_ = bytes[length - 1] == ' ';
+    // The last blank waits: a space object after it takes its place.
+    if (lastBlank_) {
+      heldBlank_ = true;
+      --length;
+    }
     if (!utf8_) {
       output_.Put(bytes, length);
       return;
@@ -182,7 +216,10 @@ class CPlainTextWriter final : public IDocumentEvents {
     }
     output_.Put(bytes + start, length - start);
   }
-  void LineEnd() { output_.Put(crlf_ ? "\r\n" : "\n", crlf_ ? 2 : 1); }
+  void LineEnd() {
+    FlushBlank();
+    output_.Put(crlf_ ? "\r\n" : "\n", crlf_ ? 2 : 1);
+  }
 
   CByteOutput& output_;
   bool crlf_ = false;
@@ -198,6 +235,7 @@ class CPlainTextWriter final : public IDocumentEvents {
   bool wroteText_ = false;
   bool lastBlank_ = false;
   bool blankNeeded_ = false;
+  bool heldBlank_ = false;
 };
 
 // The reader's side of the objects: a run of characters Windows-1252 lacks
@@ -223,6 +261,12 @@ class CTextObjects {
     AppendUtf8(code, bytes_);
   }
   bool IsOpen() const { return open_; }
+  // A space of its own kind, after the blank the text holds in its place.
+  void AddSpace(uint32_t code) {
+    Close(false);
+    Add(code, false);
+    Close(false);
+  }
   // Tells the gathered object, now that what follows it is known.
   void Close(bool blankAfter) {
     if (!open_) return;
@@ -298,6 +342,15 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
     if (c >= 0x80 && facts.utf8) {
       const int32_t code = ReadUtf8(c, input);
       const int byte = code >= 0 ? UnicodeToCp1252(static_cast<uint32_t>(code)) : c;
+      if (code >= 0 && IsUnicodeSpace(static_cast<uint32_t>(code))) {
+        // A blank to the words around it, and itself where it stood.
+        objects.Close(false);
+        run += ' ';
+        flush();
+        objects.AddSpace(static_cast<uint32_t>(code));
+        lastBlank = true;
+        continue;
+      }
       if (byte < 0) {
         // Kept as it stood, as an object among the runs.
         if (!objects.IsOpen()) flush();

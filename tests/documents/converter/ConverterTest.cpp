@@ -61,6 +61,7 @@ TEST_F(ConverterTest, PlainTextComesBackByteForByte) {
       "UTF-8: caf\xC3\xA9 \xE2\x82\xAC 5\n",
       "beyond Windows-1252: \"/var/run\" \xE2\x86\x92 \"/run\", \xC5\x81\xC3\xB3" "d\xC5\xBA,\xCE\xB1\xCE\xB2 \xE4\xB8\xAD\xF0\x9F\x98\x80 end\n\xE2\x86\x92 first\n",
       "Windows-1252: caf\xE9 \x80 5\n",
+      "\xC2\xA0no-break\xC2\xA0\xC2\xA0spaces, narrow\xE2\x80\xAF! thin\xE2\x80\x89; \xE2\x80\xAF\n",
       "markup <b> & back\\slash\n",
       "",
   };
@@ -126,6 +127,17 @@ TEST_F(ConverterTest, PlainTextCarriesWhatWindows1252Lacks) {
   EXPECT_EQ(mdf.find('?'), std::string::npos) << mdf;
   EXPECT_NE(mdf.find("\xE2\x86\x92"), std::string::npos) << mdf;
   EXPECT_NE(mdf.find("\xCE\xB1"), std::string::npos) << mdf;
+}
+
+// The spaces of other kinds part the words around them as blanks do (the
+// text holds a blank in their place) and stand as objects where they were.
+TEST_F(ConverterTest, PlainTextSpacesOfOtherKindsAreBlanksToTheText) {
+  const std::string mdf = Import("spaces.txt", "Un\xC2\xA0informe y una\xE2\x80\xAF" "carta.\n");
+  const std::string body = Body(mdf);
+  EXPECT_NE(body.find("Un <"), std::string::npos) << body;
+  EXPECT_NE(body.find("una <"), std::string::npos) << body;
+  EXPECT_NE(body.find("\xC2\xA0"), std::string::npos) << body;
+  EXPECT_NE(body.find("\xE2\x80\xAF"), std::string::npos) << body;
 }
 
 TEST_F(ConverterTest, PlainTextBecomesParagraphsOfEscapedText) {
