@@ -399,6 +399,21 @@ void CHtmlReader::Blank(const char* raw, size_t rawLength) {
 }
 
 void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
+  if (IsUnicodeSpace(code) && paragraph_ && preformatted_ == 0) {
+    // A blank to the words around it, and itself (as it was written) an
+    // object of its own in the blank's place.
+    FlushForeign();
+    if (!waiting_.empty()) ConfirmWaiting();
+    FlushBreak();
+    if (pendingBlank_) Emit(' ', blankFormat_);
+    pendingBlank_ = false;
+    rawBlanks_.clear();
+    lineStart_ = false;
+    Emit(' ', format_);
+    foreign_.assign(raw, rawLength);
+    FlushForeign();
+    return;
+  }
   const int byte = code < 0x110000 && code != 0 ? UnicodeToCp1252(code) : -1;
   if (byte < 0 || (byte < 0x20 && byte != '\t')) {
     // Kept as it stood, as an object among the runs.

@@ -57,12 +57,6 @@ STextFacts Survey(CByteInput& input) {
   return facts;
 }
 
-// The spaces other than the blank and the tab that part words: the
-// no-break ones, the fixed widths, the narrow and the ideographic one.
-bool IsUnicodeSpace(uint32_t code) {
-  return code == 0xA0 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F || code == 0x3000;
-}
-
 // Whether an object's bytes are one such space in UTF-8.
 bool IsSpaceObject(const std::string& bytes) {
   size_t length = 0;

@@ -294,6 +294,9 @@ void CRtfReader::CloseParagraphGroup() {
 void CRtfReader::Character(uint8_t byte, const std::string& raw) {
   if (fallbackLeft_ > 0) {
     --fallbackLeft_;
+    // A table's markup is carried whole: its \u characters keep their
+    // fallbacks for the readers that need them.
+    if (State().destination != kBody) Kept(raw);
     if (!foreign_.empty()) foreign_ += raw;
     if (fallbackLeft_ == 0) FlushForeign();
     return;

@@ -140,6 +140,17 @@ TEST_F(ConverterTest, PlainTextSpacesOfOtherKindsAreBlanksToTheText) {
   EXPECT_NE(body.find("\xE2\x80\xAF"), std::string::npos) << body;
 }
 
+// In HTML too, written as a character or a reference, and it comes back as
+// it was written.
+TEST_F(ConverterTest, HtmlSpacesOfOtherKindsAreBlanksToTheText) {
+  const std::string page = "<p>Un&nbsp;informe y una\xE2\x80\xAF" "carta &#160;!</p>\n";
+  const std::string mdf = Import("spaces.html", page);
+  const std::string body = Body(mdf);
+  EXPECT_NE(body.find("Un <"), std::string::npos) << body;
+  EXPECT_NE(body.find("una <"), std::string::npos) << body;
+  EXPECT_EQ(Export(mdf, "spaces-back.html"), page);
+}
+
 TEST_F(ConverterTest, PlainTextBecomesParagraphsOfEscapedText) {
   const std::string mdf = Import("escapes.txt", "a<b>c\\d\ncaf\xC3\xA9\n");
   EXPECT_EQ(mdf.rfind("<dx0s\"MDF file\"><da0s\"escapes.txt\">", 0), 0u) << mdf;
@@ -323,6 +334,20 @@ TEST_F(ConverterTest, RtfNotesHeadersAndTextBoxesAreTranslated) {
 // A group of formats and text only inside a paragraph needs no braces:
 // its formats are explicit; a group that holds more keeps its braces, so
 // every group the file opens is closed in the output as in the source.
+// In the font table and the style sheet a \u character keeps the
+// fallback after it, which other readers read in its place.
+TEST_F(ConverterTest, RtfTableNamesKeepTheirFallbacks) {
+  const std::vector<std::string> documents = {
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\u233?e Sans;}}\\f0 Text.\\par\n}",
+      "{\\rtf1\\ansi{\\stylesheet{\\s0 Nor\\u233?mal;}}Text.\\par\n}",
+      "{\\rtf1\\ansi\\uc2{\\fonttbl{\\f0 \\u8364\\'80E Sans;}}\\f0 Text.\\par\n}",
+  };
+  for (size_t i = 0; i < documents.size(); ++i) {
+    const std::string mdf = Import("table" + std::to_string(i) + ".rtf", documents[i]);
+    EXPECT_EQ(Export(mdf, "table-back" + std::to_string(i) + ".rtf"), documents[i]) << i;
+  }
+}
+
 TEST_F(ConverterTest, RtfGroupsInsideParagraphsStayBalanced) {
   const std::string mdf = Import("groups.rtf", "{\\rtf1\\pard Some {\\b bold {\\i and} words}, {\\b a {\\*\\x y} b}.\\par}");
   EXPECT_NE(Body(mdf).find("Some <ca1l1>bold <cb1l1>and<cb1l0> words<ca1l0>, "), std::string::npos) << mdf;
