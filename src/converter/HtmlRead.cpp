@@ -659,7 +659,11 @@ void CHtmlReader::BlockTag(const SHtmlToken& token, const SHtmlElement& element,
 
 void CHtmlReader::StartTag(const SHtmlToken& token) {
   const SHtmlElement element = Element(token.name);
-  const bool untranslated = element.role == kRoleProtected || IsMarkedUntranslated(token.raw);
+  // Preformatted text is code, commands or a layout drawn in characters
+  // far more often than prose: a translation would break what its spacing
+  // and its words mean, so it is kept as it stands, like code.
+  const bool untranslated =
+      element.role == kRoleProtected || element.role == kRolePreformatted || IsMarkedUntranslated(token.raw);
   const bool block = element.role != kRoleInline && element.role != kRoleBold && element.role != kRoleItalic &&
                      element.role != kRoleUnderline && element.role != kRoleObject &&
                      element.role != kRoleLineBreak && element.role != kRoleProtected;

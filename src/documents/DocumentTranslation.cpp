@@ -67,6 +67,7 @@ class CTokenWalk {
     beforeBlank.clear();
     blank = false;
     size_t matched = 0;
+    first_ = std::string::npos;
     while (!lost_ && pos_ < body_.size() && matched < token.size()) {
       if (body_[pos_] == '<') {
         const size_t close = body_.find('>', pos_);
@@ -82,6 +83,7 @@ class CTokenWalk {
       size_t length = 1;
       const char c = Decoded(length);
       if (c == token[matched]) {
+        if (matched == 0) first_ = pos_;
         ++matched;
       } else if (matched != 0 || (c != ' ' && c != '\t' && static_cast<uint8_t>(c) >= 0x20)) {
         lost_ = true;
@@ -92,6 +94,11 @@ class CTokenWalk {
     }
     if (!blank) beforeBlank.clear();
     return lost_ ? std::string() : markup;
+  }
+  // The last token's text as the body holds it, its markup inside and its
+  // escapes; empty once the walk lost its way.
+  std::string Raw() const {
+    return lost_ || first_ == std::string::npos || first_ > pos_ ? std::string() : body_.substr(first_, pos_ - first_);
   }
 
  private:
@@ -108,6 +115,7 @@ class CTokenWalk {
 
   const std::string& body_;
   size_t pos_ = 0;
+  size_t first_ = std::string::npos;
   bool lost_ = false;
 };
 
@@ -132,6 +140,8 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   endFormats_ = CMdfElementList();
   blankContexts_.clear();
   changesBeforeBlanks_.clear();
+  wholeTokens_.clear();
+  rawTokens_.clear();
   tokens = CSharedWordList();
   const std::string text = Std(record);
   // The body: from the first character that is neither blank, tab nor part
@@ -210,6 +220,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
         continue;
       }
     }
+    if (!inside.empty()) NoteWholeToken(Std(token), inside, walk.Raw());
     (void)tokens.AppendPair(token, info);
   }
   if (segmenter.GetStatus() != 0) {
@@ -238,6 +249,19 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   suffix_ = Ref(pending + suffix);
 }
 
+void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw) {
+  if (raw.empty() || wholeTokens_.size() >= kMaxWholeTokens) return;
+  SWholeToken whole;
+  std::string other;
+  SplitFormats(ElementsOf(inside), whole.inside, other);
+  // Markup other than formats goes on after the record's text; a word
+  // that held some is written as the translation gives it.
+  if (!other.empty() || whole.inside.GetCount() == 0) return;
+  whole.text = text;
+  whole.raw = raw;
+  wholeTokens_.push_back(std::move(whole));
+}
+
 // An output token without formats of its own (the rules made it, as they
 // do the sentence's final mark) takes those of the same text among the
 // record's tokens, in order; else the formats before it.
@@ -257,6 +281,7 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
   (void)defaults.FromText(tokens.GetDefaultInfo());
   (void)running.Override(defaults);
   std::map<std::string, uint32_t> searched;
+  rawTokens_.clear();
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     CMdfElementList formats;
     if (tokens.GetInfo(i).IsEmpty()) {
@@ -268,6 +293,17 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
     formats.Subtract(running);
     (void)running.Override(formats);
     tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
+    // A word the translation left as it was goes out with the format
+    // changes it held inside (links that touch, a quote that closes a
+    // link), and the formats after it are those it ended in.
+    const std::string text = Std(tokens.GetText(i));
+    for (SWholeToken& whole : wholeTokens_) {
+      if (whole.used || whole.text != text) continue;
+      whole.used = true;
+      rawTokens_[i] = &whole;
+      (void)running.Override(whole.inside);
+      break;
+    }
   }
   CMdfElementList end = endFormats_;
   end.Subtract(running);
@@ -377,7 +413,8 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     const bool unfound = unfoundWords.IsUnfound(i);
     if (previousUnfound && !unfound) out += "<cz1l0>";
-    std::string text = Escaped(Std(tokens.GetText(i)));
+    const auto whole = rawTokens_.find(i);
+    std::string text = whole == rawTokens_.end() ? Escaped(Std(tokens.GetText(i))) : whole->second->raw;
     CMdfElementList changes;
     (void)changes.FromText(tokens.GetInfo(i));
     std::string ending;
@@ -401,6 +438,7 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
       text = Std(markerPrefix) + text + Std(markerSuffix);
     }
     spacing.AppendToken(out, text);
+    if (whole != rawTokens_.end()) (void)running.Override(whole->second->inside);
     previousUnfound = unfound;
   }
   return Ref(Std(prefix_) + out + Std(suffix_));

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,4 +104,21 @@ class CDocumentTranslation : public CMdfDocument {
   bool SwitchGoesBeforeBlank(const CMdfElement& before, const CMdfElement& change, std::string& ending) const;
 
   CMdfElementList FormatsOfNewToken(const CRefString& text, uint32_t& searched) const;
+
+  // A token of the last split with format changes inside it (a word of
+  // two links, a quote that closes a link): its text, its MDF text from its
+  // first character to its last, and the changes inside. A translation
+  // that keeps the word writes it with them, each once.
+  struct SWholeToken {
+    std::string text;
+    std::string raw;
+    CMdfElementList inside;
+    bool used = false;
+  };
+  static constexpr size_t kMaxWholeTokens = 4096;
+  void NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw);
+  std::vector<SWholeToken> wholeTokens_;
+  // The output tokens written as a whole token, by index (into wholeTokens_,
+  // which does not change while they are written).
+  std::map<uint32_t, const SWholeToken*> rawTokens_;
 };

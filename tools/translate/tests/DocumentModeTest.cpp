@@ -306,6 +306,60 @@ TEST_F(DocumentModeTest, AMissingRuleBaseIsNamed) {
   EXPECT_EQ(scratch_.ReadFile("out.txt"), "The house is white.\n");
 }
 
+// What the user gives comes back, per format: characters Windows-1252
+// lacks (no "?" and no "¿" the input lacked), spaces of other kinds where
+// they stood with the words around them translated, the layout of plain
+// text, links that touch each its own, preformatted text as it was, RTF
+// table names with their fallbacks. Each output is read back by the outside
+// reader (the links, words and paragraphs it finds) and its bytes are
+// looked at for what that reader cannot tell.
+TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation) {
+  const std::string arrow = "\xE2\x86\x92";
+  const std::string nbsp = "\xC2\xA0";
+  const std::string narrow = "\xE2\x80\xAF";
+  const struct {
+    const char* name;
+    std::string source;
+    std::vector<std::string> kept;     // byte strings the output holds
+    std::vector<std::string> missing;  // and ones it must not
+    std::vector<std::string> words;    // words the outside reader finds in it
+  } cases[] = {
+      {"chars.txt", "They go to Madrid " + arrow + " \xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80.\n",
+       {arrow, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xF0\x9F\x98\x80"}, {"?", "\xC2\xBF"}, {"Ellos", "van"}},
+      {"spaces.txt", "The house" + nbsp + "is white" + narrow + "!\n", {nbsp, narrow + "!"}, {"house"}, {"casa"}},
+      {"layout.txt", "  The house is white.\r\n\tThey go to Madrid.\tThe house.\r\n",
+       {"  La casa es blanca.\r\n\t", ".\t", "\r\n"}, {"house"}, {"casa", "Madrid"}},
+      {"marked.txt", "\xEF\xBB\xBFThe house is white.\n", {"\xEF\xBB\xBFLa casa"}, {"?"}, {"casa"}},
+      {"chars.html", "<p>They go to Madrid " + arrow + " now&#8239;!</p>\n", {arrow, "&#8239;!"}, {"?"}, {"Ellos"}},
+      {"links.html",
+       "<h2>The house<a class=\"headerlink\" href=\"#h\">\xC2\xB6</a></h2>\n"
+       "<p>Use <a href=\"a\">ext2</a>/<a href=\"b\">ext3</a>/<a href=\"c\">ext4</a> in the house.</p>\n"
+       "<pre>/* the house */\nsearch --no-floppy</pre>\n",
+       {"<a href=\"a\">ext2</a>/<a href=\"b\">ext3</a>/<a href=\"c\">ext4</a>", "href=\"#h\">\xC2\xB6</a>",
+        "<pre>/* the house */\nsearch --no-floppy</pre>"},
+       {}, {"casa"}},
+      {"table.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\u233?e Sans;}}\\f0 The house is white.\\par\n}",
+       {"Caf\\u233?e Sans;"}, {"house"}, {"casa"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = std::string("out-") + c.name;
+    ASSERT_TRUE(scratch_.WriteFile(c.name, c.source));
+    EXPECT_EQ(Translate({c.name, target}), 0) << errors_;
+    const std::string output = scratch_.ReadFile(target);
+    for (const std::string& kept : c.kept) EXPECT_NE(output.find(kept), std::string::npos) << kept << "\n" << output;
+    for (const std::string& gone : c.missing) EXPECT_EQ(output.find(gone), std::string::npos) << gone << "\n" << output;
+    const std::vector<std::string> before = Facts(c.name);
+    const std::vector<std::string> after = Facts(target);
+    EXPECT_EQ(Targets(FactsNamed(after, "link ")), Targets(FactsNamed(before, "link ")));
+    EXPECT_EQ(FactsNamed(after, "paragraphs"), FactsNamed(before, "paragraphs"));
+    const std::vector<std::string> words = FactsNamed(after, "word ");
+    for (const std::string& word : c.words) EXPECT_TRUE(Holds(words, word)) << word << "\n" << output;
+    std::filesystem::remove(scratch_.FilePath(c.name));
+    std::filesystem::remove(scratch_.FilePath(target));
+  }
+}
+
 // A run ended by SIGTERM while it translates removes what it made (the
 // file beside the output, its work directories) and ends by the signal.
 TEST_F(DocumentModeTest, ARunEndedBySignalLeavesNothingBehind) {
