@@ -142,6 +142,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   changesBeforeBlanks_.clear();
   wholeTokens_.clear();
   rawTokens_.clear();
+  spacedMarks_.clear();
   tokens = CSharedWordList();
   const std::string text = Std(record);
   // The body: from the first character that is neither blank, tab nor part
@@ -201,8 +202,16 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   CTokenWalk walk(body);
   std::string beforeBlank;
   bool blank = false;
+  // The mark whose blank after it the next token tells.
+  SSpacedMark* lastMark = nullptr;
   while (segmenter.NextSegment(gap, token, kind)) {
     const std::string inside = walk.MarkupInside(Std(token), beforeBlank, blank);
+    if (lastMark != nullptr) lastMark->after = blank;
+    lastMark = nullptr;
+    if (IsSpacedMark(Std(token)) && spacedMarks_.size() < kMaxWholeTokens) {
+      spacedMarks_.push_back({Std(token), blank, false, false});
+      lastMark = &spacedMarks_.back();
+    }
     if (blank && !gap.IsEmpty()) NoteBlankContexts(beforeBlank, running);
     takeGap();
     const CRefString info = running.ToText();
@@ -247,6 +256,22 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   (void)running.Override(formats);
   formatState = running;
   suffix_ = Ref(pending + suffix);
+}
+
+// The marks the spacing tables set without blanks, which writers also set
+// between blanks: the dashes and the ellipsis. A translation keeps the
+// blanks the source gave them.
+bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
+  return text == "\x85" || text == "\x96" || text == "\x97" || text == "...";
+}
+
+CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const std::string& text) {
+  for (SSpacedMark& mark : spacedMarks_) {
+    if (mark.used || mark.text != text) continue;
+    mark.used = true;
+    return &mark;
+  }
+  return nullptr;
 }
 
 void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw) {
@@ -410,6 +435,9 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
   std::string out;
   CTokenSpacing spacing;
   bool previousUnfound = false;
+  // A blank the source had after a dash or an ellipsis, which the next
+  // token gets back.
+  bool blankAfterMark = false;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     const bool unfound = unfoundWords.IsUnfound(i);
     if (previousUnfound && !unfound) out += "<cz1l0>";
@@ -431,7 +459,11 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     }
     (void)running.Override(changes);
     out += ending;
-    if (spacing.WantsBlankBefore(text)) out += ' ';
+    const std::string own = Std(tokens.GetText(i));
+    SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
+    const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
+    if (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' ')) out += ' ';
+    blankAfterMark = mark != nullptr && mark->after;
     out += beginning;
     if (unfound) {
       if (!previousUnfound) out += "<cz1l1>";

@@ -121,4 +121,17 @@ class CDocumentTranslation : public CMdfDocument {
   // The output tokens written as a whole token, by index (into wholeTokens_,
   // which does not change while they are written).
   std::map<uint32_t, const SWholeToken*> rawTokens_;
+
+  // The dashes and ellipses of the last split in order, with the blanks
+  // they had on either side.
+  struct SSpacedMark {
+    std::string text;
+    bool before = false;
+    bool after = false;
+    bool used = false;
+  };
+  static bool IsSpacedMark(const std::string& text);
+  // The first mark of that text not yet written; null when none is left.
+  SSpacedMark* NextSpacedMark(const std::string& text);
+  std::vector<SSpacedMark> spacedMarks_;
 };

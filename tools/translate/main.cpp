@@ -320,13 +320,17 @@ bool EndsSentence(std::string_view text) {
 
 // The blanks that lay a line out: a run at its start or its end, one that
 // holds a tab (columns), and more than one blank after the end of a
-// sentence (the wide gap some writers leave between sentences). The text
-// between them is translated piece by piece and they stay as they are;
-// blanks inside a sentence follow the target language.
+// sentence (the wide gap some writers leave between sentences), and a dash
+// or an ellipsis between blanks. The text between them is translated piece
+// by piece and they stay as they are; blanks inside a sentence follow the
+// target language.
 struct SLinePiece {
   std::string_view gap;
   std::string_view text;
 };
+
+// The em and en dash and the ellipsis, in UTF-8.
+constexpr std::string_view kSpacedMarks[] = {"\xE2\x80\x94", "\xE2\x80\x93", "\xE2\x80\xA6"};
 
 std::vector<SLinePiece> LayoutPieces(std::string_view line) {
   std::vector<SLinePiece> pieces;
@@ -335,9 +339,21 @@ std::vector<SLinePiece> LayoutPieces(std::string_view line) {
   std::string_view gap;
   while (at < line.size()) {
     const size_t blanks = line.find_first_not_of(" \t", at);
-    const size_t end = blanks == std::string_view::npos ? line.size() : blanks;
+    size_t end = blanks == std::string_view::npos ? line.size() : blanks;
+    // A dash or an ellipsis between blanks stays with its blanks, which
+    // the engine's spacing would take away.
+    bool spacedMark = false;
+    for (const std::string_view mark : kSpacedMarks) {
+      if (end > at && line.substr(end).starts_with(mark) && end + mark.size() < line.size() &&
+          (line[end + mark.size()] == ' ' || line[end + mark.size()] == '\t')) {
+        const size_t after = line.find_first_not_of(" \t", end + mark.size());
+        end = after == std::string_view::npos ? line.size() : after;
+        spacedMark = true;
+        break;
+      }
+    }
     const std::string_view run = line.substr(at, end - at);
-    const bool layout = !run.empty() && (textStart == std::string_view::npos || end == line.size() ||
+    const bool layout = !run.empty() && (spacedMark || textStart == std::string_view::npos || end == line.size() ||
                                          run.find('\t') != std::string_view::npos ||
                                          (run.size() > 1 && EndsSentence(line.substr(0, at))));
     if (layout) {
