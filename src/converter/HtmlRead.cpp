@@ -244,6 +244,13 @@ void CHtmlReader::FlushBreak() {
   if (!pendingBreak_) return;
   FlushRun();
   FlushObject(false);
+  // The objects before the break stay before it: the break is told behind
+  // their anchor.
+  if (sent_.anchor != objects_) {
+    sent_.anchor = objects_;
+    events_.Format(sent_);
+    sentIsCurrent_ = sent_ == format_;
+  }
   events_.LineBreak(breakMarkup_);
   pendingBreak_ = false;
   breakMarkup_.clear();

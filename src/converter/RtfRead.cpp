@@ -223,6 +223,12 @@ void CRtfReader::Out(SRunItem item) {
       for (std::string& text : item.texts) objectTexts_.emplace_back(objects_, std::move(text));
       return;
     case SRunItem::kBreak:
+      // The objects before the break stay before it: the break is told
+      // behind them.
+      if (sent_.anchor != objects_) {
+        sent_.anchor = objects_;
+        events_.Format(sent_);
+      }
       events_.LineBreak(item.bytes);
       return;
   }

@@ -309,8 +309,9 @@ TEST_F(DocumentModeTest, AMissingRuleBaseIsNamed) {
 // What the user gives comes back, per format: characters Windows-1252
 // lacks (no "?" and no "¿" the input lacked), spaces of other kinds where
 // they stood with the words around them translated, the layout of plain
-// text, links that touch each its own, preformatted text as it was, RTF
-// table names with their fallbacks. Each output is read back by the outside
+// text, links that touch each its own, preformatted text as it was, an
+// object before a line break still before it, RTF table names with their
+// fallbacks. Each output is read back by the outside
 // reader (the links, words and paragraphs it finds) and its bytes are
 // looked at for what that reader cannot tell.
 TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation) {
@@ -338,6 +339,10 @@ TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation)
        {"<a href=\"a\">ext2</a>/<a href=\"b\">ext3</a>/<a href=\"c\">ext4</a>", "href=\"#h\">\xC2\xB6</a>",
         "<pre>/* the house */\nsearch --no-floppy</pre>"},
        {}, {"casa"}},
+      {"objects.html", "<p>The house<img src=\"a.png\"><br>is white.</p>\n", {"<img src=\"a.png\"><br>"}, {"house"},
+       {"casa"}},
+      {"objects.rtf", "{\\rtf1\\ansi\\f0 The house\\chftn\\line is white.\\par}", {"\\chftn\\line"}, {"house"},
+       {"casa"}},
       {"table.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\u233?e Sans;}}\\f0 The house is white.\\par\n}",
        {"Caf\\u233?e Sans;"}, {"house"}, {"casa"}},
   };
