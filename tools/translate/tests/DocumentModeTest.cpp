@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "converter/ZipXml.h"
 #include "support/DocumentOracle.h"
 #include "support/RichDocuments.h"
 #include "support/ScratchDir.h"
@@ -59,6 +60,12 @@ class DocumentModeTest : public ::testing::Test {
     EXPECT_TRUE(DescribeDocument(scratch_.FilePathText(leaf), facts, format))
         << leaf << ": " << (facts.empty() ? "" : facts[0]);
     return facts;
+  }
+
+  // The text member of an office document in the scratch directory.
+  int ReadOfficeText(const std::string& leaf, const std::string& format, std::string& member) {
+    mdfconv::CZipReader archive(scratch_.FilePathText(leaf).c_str());
+    return mdfconv::ReadMember(archive, format == "odt" ? "content.xml" : "word/document.xml", member);
   }
 
   CScratchDir scratch_;
@@ -362,6 +369,41 @@ TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation)
     for (const std::string& word : c.words) EXPECT_TRUE(Holds(words, word)) << word << "\n" << output;
     std::filesystem::remove(scratch_.FilePath(c.name));
     std::filesystem::remove(scratch_.FilePath(target));
+  }
+}
+
+// The office formats carry characters Windows-1252 lacks through the
+// translation too (no "?", no "¿" the input lacked), as read back by the
+// outside reader, and the words around them are translated.
+TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
+  const std::string text = "They go to Madrid \xE2\x86\x92 now in \xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80.";
+  const std::string odt =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>" +
+      text + "</text:p></office:text></office:body></office:document-content>";
+  const std::string docx =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
+      "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p></w:body></w:document>";
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                 {"content.xml", odt, false}}));
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+  for (const std::string format : {"odt", "docx"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
+    const std::vector<std::string> words = FactsNamed(Facts("out." + format), "word ");
+    for (const std::string word : {"Ellos", "van", "\xC5\x81\xC3\xB3" "d\xC5\xBA"}) EXPECT_TRUE(Holds(words, word)) << word;
+    std::string member;
+    ASSERT_EQ(ReadOfficeText("out." + format, format, member), 0);
+    for (const std::string kept : {"\xE2\x86\x92", "\xF0\x9F\x98\x80"}) {
+      EXPECT_NE(member.find(kept), std::string::npos) << member;
+    }
+    // The body, past the declaration's "?".
+    const std::string body = member.substr(member.find(format == "odt" ? "<office:body" : "<w:body"));
+    for (const std::string gone : {"?", "\xC2\xBF"}) EXPECT_EQ(body.find(gone), std::string::npos) << body;
   }
 }
 
