@@ -1,5 +1,7 @@
 #include "converter/ZipXml.h"
 
+#include "converter/Formats.h"
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -252,7 +254,12 @@ void Utf8ToCp1252(const char* utf8, size_t length, std::string& out) {
       continue;
     }
     const int byte = UnicodeToCp1252(static_cast<uint32_t>(code));
-    if (byte >= 0 && !IsCodeByte(static_cast<char>(byte))) {
+    if (IsUnicodeSpace(static_cast<uint32_t>(code))) {
+      // A blank to the words on either side, the space itself between.
+      out += ' ';
+      AppendCharacterCode(static_cast<uint32_t>(code), out);
+      out += ' ';
+    } else if (byte >= 0 && !IsCodeByte(static_cast<char>(byte))) {
       out += static_cast<char>(byte);
     } else {
       AppendCharacterCode(static_cast<uint32_t>(code), out);
@@ -326,8 +333,13 @@ void Cp1252ToXml(const char* bytes, size_t length, std::string& out) {
         if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') break;
         uint32_t code = 0;
         if (const size_t coded = ReadCharacterCode(bytes + i, length - i, code); coded != 0) {
+          // A space of another kind takes the place of the blanks the
+          // reader put around it.
+          const bool space = IsUnicodeSpace(code);
+          if (space && !out.empty() && out.back() == ' ') out.pop_back();
           AppendUtf8(code, out);
           i += coded - 1;
+          if (space && i + 1 < length && bytes[i + 1] == ' ') ++i;
           start = i + 1;
           break;
         }

@@ -135,7 +135,9 @@ void AppendCharacterCode(uint32_t code, std::string& out);
 size_t ReadCharacterCode(const char* bytes, size_t length, uint32_t& code);
 
 // Appends UTF-8 text as Windows-1252, coding what it lacks (above); a
-// malformed byte as itself.
+// malformed byte as itself. A space of another kind than the blank
+// (IsUnicodeSpace) is coded between two blanks, so that it parts the words
+// around it; Cp1252ToXml puts it back in their place.
 void Utf8ToCp1252(const char* utf8, size_t length, std::string& out);
 inline void Utf8ToCp1252(const std::string& utf8, std::string& out) { Utf8ToCp1252(utf8.data(), utf8.size(), out); }
 // Appends Windows-1252 bytes as UTF-8 with XML's escapes, each character

@@ -430,8 +430,8 @@ TEST_F(OfficeConverterTest, ADamagedSourceMemberIsAnError) {
 }
 
 // Office text goes to Windows-1252 with a code for each character it
-// lacks (and for the C1 controls whose bytes the codes use), and back to
-// the same UTF-8.
+// lacks (and for the C1 controls whose bytes the codes use, and for the
+// spaces of other kinds, between blanks), and back to the same UTF-8.
 TEST(OfficeTextCodingTest, CharactersWindows1252LacksComeBackWhole) {
   const struct {
     std::string utf8;
@@ -442,6 +442,7 @@ TEST(OfficeTextCodingTest, CharactersWindows1252LacksComeBackWhole) {
       {"\xC5\x81\xC3\xB3" "d", ""},
       {"\xF0\x9F\x98\x80!", ""},
       {"\xC2\x81x", ""},
+      {"Un\xC2\xA0informe, mange\xE2\x80\xAF!", ""},
   };
   for (const auto& c : cases) {
     std::string coded;
