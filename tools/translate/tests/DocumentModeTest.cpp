@@ -62,6 +62,53 @@ class DocumentModeTest : public ::testing::Test {
     return facts;
   }
 
+  // Starts translate on a document of many pages in the scratch directory
+  // ("long.txt" into "long-es.txt"); the child's id, or -1.
+  pid_t StartLongRun() {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "They go to Madrid. The house is big.\n";
+    if (!scratch_.WriteFile("long.txt", text)) return -1;
+    const std::string program = WB_TRANSLATE_PROGRAM;
+    const std::string input = scratch_.FilePathText("long.txt");
+    const std::string output = scratch_.FilePathText("long-es.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, STDERR_FILENO);
+      execl(program.c_str(), program.c_str(), "--from", "eng", "--to", "spa", "--installation",
+            WB_CORE_INSTALLATION, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return child;
+  }
+  // Waits (with a deadline) until the file beside the output shows that
+  // the run has begun its work.
+  bool WaitUntilBegun(pid_t child) {
+    const std::string part = ".long-es.txt.part" + std::to_string(child) + "-";
+    auto begun = [&] {
+      for (const std::string& leaf : Leaves()) {
+        if (leaf.starts_with(part)) return true;
+      }
+      return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!begun() && std::chrono::steady_clock::now() < deadline && waitpid(child, nullptr, WNOHANG) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return begun();
+  }
+  // How many work directories of the process are in the temporary folder.
+  static int WorkDirectoriesOf(pid_t process) {
+    const char* temporary = std::getenv("TMPDIR");
+    const std::filesystem::path folder = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+    const std::string own = "mdf" + std::to_string(process) + "-";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with(own)) ++count;
+    }
+    return count;
+  }
+
   // The text member of an office document in the scratch directory.
   int ReadOfficeText(const std::string& leaf, const std::string& format, std::string& member) {
     mdfconv::CZipReader archive(scratch_.FilePathText(leaf).c_str());
@@ -410,46 +457,33 @@ TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
 // A run ended by SIGTERM while it translates removes what it made (the
 // file beside the output, its work directories) and ends by the signal.
 TEST_F(DocumentModeTest, ARunEndedBySignalLeavesNothingBehind) {
-  std::string text;
-  for (int i = 0; i < 3000; ++i) text += "They go to Madrid. The house is big.\n";
-  ASSERT_TRUE(scratch_.WriteFile("long.txt", text));
-  const std::string program = WB_TRANSLATE_PROGRAM;
-  const std::string input = scratch_.FilePathText("long.txt");
-  const std::string output = scratch_.FilePathText("long-es.txt");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDERR_FILENO);
-    execl(program.c_str(), program.c_str(), "--from", "eng", "--to", "spa", "--installation",
-          WB_CORE_INSTALLATION, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // The file beside the output shows that the run has begun its work.
-  const std::string part = ".long-es.txt.part" + std::to_string(child) + "-";
-  auto started = [&] {
-    for (const std::string& leaf : Leaves()) {
-      if (leaf.starts_with(part)) return true;
-    }
-    return false;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!started() && std::chrono::steady_clock::now() < deadline && waitpid(child, nullptr, WNOHANG) == 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(started()) << "the run never began";
+  const pid_t child = StartLongRun();
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(WaitUntilBegun(child)) << "the run never began";
   ASSERT_EQ(kill(child, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status) << ": ended before the signal";
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_EQ(Leaves(), std::vector<std::string>{"long.txt"});
-  const char* temporary = std::getenv("TMPDIR");
-  const std::filesystem::path folder = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
-  const std::string own = "mdf" + std::to_string(child) + "-";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(own)) << entry.path();
-  }
+  EXPECT_EQ(WorkDirectoriesOf(child), 0);
+}
+
+// What a run killed outright left (it had no say) goes at the next run's
+// start: the file beside the output and the work directories.
+TEST_F(DocumentModeTest, WhatAKilledRunLeftIsClearedByTheNextRun) {
+  const pid_t child = StartLongRun();
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(WaitUntilBegun(child)) << "the run never began";
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(Leaves().size(), 2u) << "the killed run left its file beside the output";
+  ASSERT_GT(WorkDirectoriesOf(child), 0) << "and its work directories";
+  ASSERT_TRUE(scratch_.WriteFile("short.txt", "The house is white.\n"));
+  EXPECT_EQ(Translate({"short.txt", "long-es.txt"}), 0) << errors_;
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"long-es.txt", "long.txt", "short.txt"}));
+  EXPECT_EQ(WorkDirectoriesOf(child), 0);
 }
 
 }  // namespace
