@@ -9,10 +9,14 @@
 // The file mode is DocumentRun.h's; what follows is the text mode.
 //
 // Codes are ISO 639-3: eng deu fra ita por spa. The installation defaults
-// to the directory the program lies in. Input is UTF-8; a byte-order mark
-// at its very start is skipped. Each input line becomes exactly one output
-// line, translated on its own (the engine cuts it into sentences), and
-// every output line ends with a line end, the last one too. Text crosses
+// to the directory the program lies in. Input is UTF-8, with or without a
+// byte-order mark, or UTF-16 behind its mark; the output is in the input's
+// encoding, with its mark. Each input line becomes exactly one output line,
+// translated on its own (the engine cuts it into sentences), and every
+// output line ends with a line end (CR LF where the input line had one),
+// the last one too. The layout stays: blanks at a line's start and end,
+// tabs, the wide gap between two sentences and the blanks around a dash or
+// an ellipsis cut the line into pieces translated one by one. Text crosses
 // into the engine as Windows-1252 and comes back as UTF-8.
 //
 // No line is lost. A character Windows-1252 lacks is carried through the
@@ -86,9 +90,12 @@ constexpr const char* kHelp =
     "Language codes (ISO 639-3): eng English, deu German, fra French, ita Italian,\n"
     "por Portuguese, spa Spanish.\n"
     "\n"
-    "Every input line gives one output line. Characters the engine's character\n"
-    "set lacks are carried through unchanged; bytes that are not UTF-8 are written\n"
-    "as U+FFFD and reported with their line number.\n"
+    "Every input line gives one output line, with its line end, its tabs and the\n"
+    "blanks at its start and end. UTF-8 (with or without a byte-order mark) and\n"
+    "UTF-16 with its mark are read; the output is in the input's encoding.\n"
+    "Characters the engine's character set lacks are carried through unchanged;\n"
+    "bytes that are not UTF-8 are written as U+FFFD and reported with their line\n"
+    "number.\n"
     "\n"
     "A rule trace shows each node on a line of its own, indented below its group:\n"
     "a word as its source word, its target text after =>, its readings as the\n"
@@ -101,9 +108,10 @@ constexpr const char* kHelp =
     "A document keeps its markup, its formatting and everything the converter does\n"
     "not translate (images, links' targets, fields, styles); its text is translated\n"
     "sentence by sentence. The output is written beside its final name and renamed\n"
-    "when it is complete: a failed run leaves no half document and never touches a\n"
-    "file that was there. Documents of more than a few pages report their progress\n"
-    "on standard error.\n"
+    "when it is complete: a failed run, or one ended by Ctrl-C or a signal, leaves\n"
+    "no half document and never touches a file that was there. An output that is\n"
+    "the input's own file under any name is refused; a link is written through.\n"
+    "Documents of more than a few pages report their progress on standard error.\n"
     "\n"
     "Exit codes:\n"
     "  0  every line was translated fully\n"
