@@ -454,6 +454,24 @@ TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
   }
 }
 
+// An object of a DOCX paragraph right before a line break stays before it.
+TEST_F(DocumentModeTest, AnOfficeObjectBeforeALineBreakStaysBeforeIt) {
+  const std::string bookmark = "<w:bookmarkStart w:id=\"1\" w:name=\"x\"/>";
+  const std::string docx =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+      "<w:r><w:t>The house</w:t></w:r>" + bookmark + "<w:r><w:br/><w:t>is white.</w:t></w:r></w:p></w:body></w:document>";
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+  EXPECT_EQ(Translate({"in.docx", "out.docx"}), 0) << errors_;
+  std::string member;
+  ASSERT_EQ(ReadOfficeText("out.docx", "docx", member), 0);
+  const size_t object = member.find(bookmark);
+  ASSERT_NE(object, std::string::npos) << member;
+  EXPECT_LT(object, member.find("<w:br/>")) << member;
+  EXPECT_LT(member.find("casa"), object) << member;
+}
+
 // A run ended by SIGTERM while it translates removes what it made (the
 // file beside the output, its work directories) and ends by the signal.
 TEST_F(DocumentModeTest, ARunEndedBySignalLeavesNothingBehind) {
