@@ -140,6 +140,16 @@ TEST_F(ConverterTest, PlainTextSpacesOfOtherKindsAreBlanksToTheText) {
   EXPECT_NE(body.find("\xE2\x80\xAF"), std::string::npos) << body;
 }
 
+// In RTF the no-break space (\~ or \'a0) is the same.
+TEST_F(ConverterTest, RtfNoBreakSpacesAreBlanksToTheText) {
+  const std::string document = "{\\rtf1\\ansi Un\\~informe y una\\'a0carta \\~!\\par\n}";
+  const std::string mdf = Import("spaces.rtf", document);
+  const std::string body = Body(mdf);
+  EXPECT_NE(body.find("Un <"), std::string::npos) << body;
+  EXPECT_NE(body.find("una <"), std::string::npos) << body;
+  EXPECT_EQ(Export(mdf, "spaces-back.rtf"), document);
+}
+
 // In HTML too, written as a character or a reference, and it comes back as
 // it was written.
 TEST_F(ConverterTest, HtmlSpacesOfOtherKindsAreBlanksToTheText) {

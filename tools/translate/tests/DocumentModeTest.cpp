@@ -397,6 +397,8 @@ TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation)
        {"casa"}},
       {"objects.rtf", "{\\rtf1\\ansi\\f0 The house\\chftn\\line is white.\\par}", {"\\chftn\\line"}, {"house"},
        {"casa"}},
+      {"spaces.html", "<p>The house&nbsp;is white&#8239;!</p>\n", {"&nbsp;", "&#8239;!"}, {"house"}, {"casa"}},
+      {"spaces.rtf", "{\\rtf1\\ansi The house\\~is white.\\par\n}", {"\\~"}, {"house"}, {"casa"}},
       {"table.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\u233?e Sans;}}\\f0 The house is white.\\par\n}",
        {"Caf\\u233?e Sans;"}, {"house"}, {"casa"}},
   };
