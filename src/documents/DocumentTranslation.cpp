@@ -132,6 +132,20 @@ std::string Escaped(const std::string& text) {
 
 }  // namespace
 
+bool CDocumentTranslation::IsPreformattedStyle(const CRefString& name) {
+  // By name or by an office style's id, which leaves the blanks out.
+  static constexpr const char* kNames[] = {"preformattedtext", "htmlpreformatted", "sourcecode", "code"};
+  std::string lower;
+  for (const char c : Std(name)) {
+    if (c == ' ' || c == '_') continue;
+    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (const char* known : kNames) {
+    if (lower == known) return true;
+  }
+  return false;
+}
+
 bool CDocumentTranslation::HasText(const CRefString& text) { return HasVisibleText(AsView(text)); }
 
 void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWords* words, int32_t session,
@@ -181,6 +195,19 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     (void)sheet.GetStyleClass(style);
     running = sheet.ResolveStyle(style, true);
     prefixRest = prefix.substr(close + 1);
+    const int32_t position = sheet.IndexOfNumber(style);
+    if (position >= 0 && IsPreformattedStyle(sheet.GetStyle(static_cast<uint32_t>(position)).name)) {
+      // Preformatted text is code, commands or a layout drawn in
+      // characters far more often than prose: the record is kept as it is.
+      tokens.SetDefaultInfo(running.ToText());
+      startFormats_ = running;
+      endFormats_ = running;
+      prefix_ = record;
+      suffix_ = CRefString();
+      formatState = running;
+      input_ = tokens;
+      return;
+    }
   }
   CMdfElementList formats;
   std::string pending;

@@ -54,6 +54,9 @@ class CDocumentTranslation : public CMdfDocument {
   // Whether a record's text has anything outside markup besides blanks
   // and tabs; a record without is neither counted nor translated.
   static bool HasText(const CRefString& text);
+  // Whether a paragraph style's name is one of preformatted text (code),
+  // whose records are kept as they are, untranslated.
+  static bool IsPreformattedStyle(const CRefString& name);
 
   // Splits the record's text into the token list (emptied first); the
   // known-word test decides whether a word with a full stop is one token.

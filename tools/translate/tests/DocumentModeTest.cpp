@@ -456,6 +456,46 @@ TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
   }
 }
 
+// A paragraph of a preformatted style (code, commands) is kept as it
+// stands, its spacing and its words, in both office formats; the others
+// are translated.
+TEST_F(DocumentModeTest, OfficePreformattedParagraphsStayAsTheyAre) {
+  const std::string code = "/* the  house */ search --no-floppy";
+  const std::string odt =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+      "<text:p>The house is white.</text:p><text:p text:style-name=\"Preformatted_20_Text\">/* the <text:s/>house */ "
+      "search --no-floppy</text:p></office:text></office:body></office:document-content>";
+  const std::string docx =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      "<w:p><w:r><w:t>The house is white.</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"HTMLPreformatted\"/></w:pPr>"
+      "<w:r><w:t xml:space=\"preserve\">" + code + "</w:t></w:r></w:p></w:body></w:document>";
+  const std::string docxStyles =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:style w:type=\"paragraph\" "
+      "w:styleId=\"HTMLPreformatted\"><w:name w:val=\"HTML Preformatted\"/></w:style></w:styles>";
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                 {"content.xml", odt, false}}));
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                {{"[Content_Types].xml", "<Types/>", false},
+                                 {"word/document.xml", docx, false},
+                                 {"word/styles.xml", docxStyles, false}}));
+  for (const std::string format : {"odt", "docx"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
+    std::string before;
+    std::string after;
+    ASSERT_EQ(ReadOfficeText("in." + format, format, before), 0);
+    ASSERT_EQ(ReadOfficeText("out." + format, format, after), 0);
+    const std::string kept = format == "odt" ? "/* the <text:s/>house */ search --no-floppy" : code;
+    EXPECT_NE(after.find(kept), std::string::npos) << after;
+    EXPECT_NE(after.find("La casa es blanca."), std::string::npos) << after;
+  }
+}
+
 // An object of a DOCX paragraph right before a line break stays before it.
 TEST_F(DocumentModeTest, AnOfficeObjectBeforeALineBreakStaysBeforeIt) {
   const std::string bookmark = "<w:bookmarkStart w:id=\"1\" w:name=\"x\"/>";
