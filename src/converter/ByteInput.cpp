@@ -37,11 +37,20 @@ bool CByteInput::Skip(uint64_t n) {
 }
 
 bool CByteInput::Rewind() {
+  if (memory_ != nullptr) {
+    next_ = static_cast<size_t>(start_);
+    return true;
+  }
   next_ = 0;
-  if (memory_ != nullptr) return true;
   if (file_ == nullptr) return false;
   end_ = 0;
-  return std::fseek(file_, 0, SEEK_SET) == 0;
+  return std::fseek(file_, static_cast<long>(start_), SEEK_SET) == 0;
+}
+
+bool CByteInput::SetStart(uint64_t n) {
+  if (memory_ != nullptr && n > end_) return false;
+  start_ = n;
+  return Rewind();
 }
 
 CByteOutput::CByteOutput(const char* path) { file_ = std::fopen(path, "wb"); }
@@ -66,8 +75,25 @@ bool CByteOutput::MoveInto(CByteOutput& target) {
   return Close();
 }
 
+bool CByteOutput::MoveInto(IByteSink& target) {
+  if (file_ == nullptr) return false;
+  Flush();
+  if (failed_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
+  char chunk[16 * 1024];
+  while (!failed_) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, file_);
+    target.Put(chunk, got);
+    if (got < sizeof chunk) {
+      if (std::ferror(file_) != 0) failed_ = true;
+      break;
+    }
+  }
+  return Close();
+}
+
 void CByteOutput::Flush() {
   written_ += used_;
+  if (sink_ != nullptr && used_ != 0) sink_->Put(buffer_, used_);
   if (file_ != nullptr && used_ != 0 && std::fwrite(buffer_, 1, used_, file_) != used_) failed_ = true;
   used_ = 0;
 }

@@ -10,9 +10,18 @@
 
 namespace mdfconv {
 
+// Where bytes go when they are turned into something else on their way.
+class IByteSink {
+ public:
+  virtual ~IByteSink() = default;
+  virtual void Put(const char* bytes, size_t length) = 0;
+};
+
 class CByteInput {
  public:
   explicit CByteInput(const char* path);
+  // Reads an open file from its current place and closes it at the end.
+  explicit CByteInput(std::FILE* owned) : file_(owned) {}
   // Reads the caller's bytes (not copied; they outlive the input).
   CByteInput(const uint8_t* bytes, size_t size);
   ~CByteInput();
@@ -45,8 +54,11 @@ class CByteInput {
   void Take(size_t n) { next_ += n; }
   // Skips up to n bytes; false when the input ended first.
   bool Skip(uint64_t n);
-  // Starts over from the first byte.
+  // Starts over from the first byte (the one SetStart named).
   bool Rewind();
+  // Makes byte n the first, for a reader that must not see a prefix (a
+  // byte-order mark), and starts over from it.
+  bool SetStart(uint64_t n);
 
  private:
   bool Fill();
@@ -55,6 +67,7 @@ class CByteInput {
   const uint8_t* memory_ = nullptr;
   uint8_t buffer_[64 * 1024];
   const uint8_t* window_ = buffer_;
+  uint64_t start_ = 0;
   size_t next_ = 0;
   size_t end_ = 0;
   bool failed_ = false;
@@ -70,11 +83,13 @@ class CByteOutput {
   // that must wait until others are written before them.
   struct STemporary {};
   explicit CByteOutput(STemporary);
+  // Hands what is written to the sink (not owned), a buffer at a time.
+  explicit CByteOutput(IByteSink& sink) : sink_(&sink) {}
   ~CByteOutput();
   CByteOutput(const CByteOutput&) = delete;
   CByteOutput& operator=(const CByteOutput&) = delete;
 
-  bool IsOpen() const { return file_ != nullptr || discard_; }
+  bool IsOpen() const { return file_ != nullptr || discard_ || sink_ != nullptr; }
   bool HasFailed() const { return failed_; }
   uint64_t GetWritten() const { return written_ + used_; }
   void Put(char c) {
@@ -96,12 +111,15 @@ class CByteOutput {
   // Puts every byte written so far into the target, the first first, and
   // closes; false when a read or write failed. Only for a temporary file.
   bool MoveInto(CByteOutput& target);
+  // The same into a sink, which turns the bytes as it takes them.
+  bool MoveInto(IByteSink& target);
 
  private:
   void Flush();
   void PutFallback(const char* bytes, size_t length);
 
   std::FILE* file_ = nullptr;
+  IByteSink* sink_ = nullptr;
   char buffer_[64 * 1024];
   size_t used_ = 0;
   uint64_t written_ = 0;

@@ -6,6 +6,7 @@
 
 #include "converter/Formats.h"
 #include "converter/MdfFormat.h"
+#include "converter/TextEncoding.h"
 
 namespace mdfconv {
 
@@ -62,6 +63,7 @@ class COriginProperty final : public IDocumentEvents {
   void DeclareStyle(int32_t, int32_t, const std::string&) override {}
   void DeclareProperty(char code, int32_t value) override {
     if (code == kPropertyOrigin) origin = value;
+    if (code == kPropertyEncoding) encoding = value;
   }
   void BeginParagraph(int32_t) override { body = true; }
   void Format(const SCharFormat&) override {}
@@ -72,43 +74,68 @@ class COriginProperty final : public IDocumentEvents {
   int End() override { return kOk; }
 
   int32_t origin = kFormatUnknown;
+  int32_t encoding = kEncodingPlain;
   bool body = false;
 };
 
-EFormat OriginOf(CByteInput& input) {
+// The format the document was read from and the encoding it was in.
+EFormat OriginOf(CByteInput& input, ETextEncoding& encoding) {
   COriginProperty header;
   CMdfEventReader reader(input, header);
   while (!header.body && reader.Step()) {
   }
   (void)input.Rewind();
+  encoding = header.encoding >= kEncodingPlain && header.encoding <= kEncodingUtf16Be
+                 ? static_cast<ETextEncoding>(header.encoding)
+                 : kEncodingPlain;
   return header.origin > kFormatUnknown && header.origin <= kFormatDocx ? static_cast<EFormat>(header.origin)
                                                                        : kFormatUnknown;
+}
+
+std::unique_ptr<IDocumentEvents> MakeWriter(EFormat format, CByteOutput& output) {
+  switch (format) {
+    case kFormatText:
+      return MakePlainTextWriter(output);
+    case kFormatHtml:
+      return MakeHtmlWriter(output);
+    default:
+      return MakeRtfWriter(output);
+  }
+}
+
+// A text format written back in the encoding it was read in, its mark
+// first.
+int ExportEncoded(CByteInput& input, EFormat format, ETextEncoding encoding, CByteOutput& output) {
+  if (encoding == kEncodingUtf8Mark) output.Put(kUtf8Mark);
+  if (encoding != kEncodingUtf16Le && encoding != kEncodingUtf16Be) {
+    std::unique_ptr<IDocumentEvents> writer = MakeWriter(format, output);
+    return ReadMdf(input, *writer);
+  }
+  CUtf16Output encoder(output, encoding == kEncodingUtf16Be);
+  CByteOutput front(encoder);
+  std::unique_ptr<IDocumentEvents> writer = MakeWriter(format, front);
+  const int result = ReadMdf(input, *writer);
+  if (result != kOk) return result;
+  const bool encoded = encoder.Finish();
+  return output.Close() && encoded ? kOk : kOutputUnwritable;
 }
 
 // An output whose name's ending says no format gets the format the
 // document came from.
 int Export(CByteInput& input, const std::string& outputPath) {
+  ETextEncoding encoding = kEncodingPlain;
+  const EFormat origin = OriginOf(input, encoding);
   EFormat format = FormatOfExtension(outputPath);
-  if (format == kFormatUnknown) format = OriginOf(input);
+  if (format == kFormatUnknown) format = origin;
   if (format == kFormatUnknown) return kUnknownFormat;
   // The office formats write their archive through the zip library.
   if (format == kFormatOdt) return WriteOdt(input, outputPath.c_str());
   if (format == kFormatDocx) return WriteDocx(input, outputPath.c_str());
   CByteOutput output(outputPath.c_str());
   if (!output.IsOpen()) return kOutputUnwritable;
-  std::unique_ptr<IDocumentEvents> writer;
-  switch (format) {
-    case kFormatText:
-      writer = MakePlainTextWriter(output);
-      break;
-    case kFormatHtml:
-      writer = MakeHtmlWriter(output);
-      break;
-    default:
-      writer = MakeRtfWriter(output);
-      break;
-  }
-  return ReadMdf(input, *writer);
+  // Another format than the origin's is written in its own way.
+  if (format != origin || format == kFormatRtf) encoding = kEncodingPlain;
+  return ExportEncoded(input, format, encoding, output);
 }
 
 int Import(CByteInput& input, const std::string& inputPath, const std::string& outputPath) {
@@ -120,9 +147,27 @@ int Import(CByteInput& input, const std::string& inputPath, const std::string& o
   CMdfWriter writer(output);
   writer.DeclareProperty(kPropertyOrigin, format);
   const std::string name = FileNameOf(inputPath);
+  CByteInput* source = &input;
+  std::unique_ptr<CByteInput> transcoded;
+  if (format == kFormatText || format == kFormatHtml) {
+    const ETextEncoding encoding = EncodingOfMark(input);
+    if (encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be) {
+      int result = kOk;
+      std::FILE* const utf8 = Utf16ToUtf8File(input, encoding == kEncodingUtf16Be, result);
+      if (utf8 == nullptr) return result;
+      transcoded = std::make_unique<CByteInput>(utf8);
+      source = transcoded.get();
+    } else if (encoding == kEncodingUtf8Mark) {
+      if (!input.SetStart(3)) return kInputUnreadable;
+    } else if (HoldsZeroByte(input)) {
+      // UTF-16 without its mark, UTF-32, or no text at all.
+      return kUnknownEncoding;
+    }
+    if (encoding != kEncodingPlain) writer.DeclareProperty(kPropertyEncoding, encoding);
+  }
   switch (format) {
     case kFormatHtml:
-      return ReadHtml(input, name, writer);
+      return ReadHtml(*source, name, writer);
     case kFormatRtf:
       return ReadRtf(input, name, writer);
     case kFormatOdt:
@@ -130,7 +175,7 @@ int Import(CByteInput& input, const std::string& inputPath, const std::string& o
     case kFormatDocx:
       return ReadDocx(inputPath.c_str(), name, writer);
     default:
-      return ReadPlainText(input, name, writer);
+      return ReadPlainText(*source, name, writer);
   }
 }
 

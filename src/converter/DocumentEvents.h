@@ -30,6 +30,7 @@ enum EResult : int {
   kPastLimit = 6,       // nesting, a number or a size beyond what is accepted
   kOutOfMemory = 7,     // an allocation failed
   kInternalFailure = 8, // anything else the standard library threw
+  kUnknownEncoding = 9, // text in a character encoding the readers do not read
 };
 
 // The formats, as the document's origin property names them.

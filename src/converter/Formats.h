@@ -39,6 +39,14 @@ inline void DeclareReadStyles(IDocumentEvents& events) {
   events.DeclareStyle(kReadCell, kReadNormal, kStyleTableCell);
 }
 
+// The spaces other than the blank and the tab that part words: the
+// no-break ones, the fixed widths, the narrow and the ideographic one. A
+// reader tells one as a blank of the text followed by an object of its
+// own, which a writer puts in the place of the blank before it.
+inline bool IsUnicodeSpace(uint32_t code) {
+  return code == 0xA0 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F || code == 0x3000;
+}
+
 // What a writer of carried markup holds of a paragraph while an inline
 // object its runs need has not come: its runs and breaks in order, each in
 // its format.

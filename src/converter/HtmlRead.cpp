@@ -244,6 +244,13 @@ void CHtmlReader::FlushBreak() {
   if (!pendingBreak_) return;
   FlushRun();
   FlushObject(false);
+  // The objects before the break stay before it: the break is told behind
+  // their anchor.
+  if (sent_.anchor != objects_) {
+    sent_.anchor = objects_;
+    events_.Format(sent_);
+    sentIsCurrent_ = sent_ == format_;
+  }
   events_.LineBreak(breakMarkup_);
   pendingBreak_ = false;
   breakMarkup_.clear();
@@ -399,6 +406,21 @@ void CHtmlReader::Blank(const char* raw, size_t rawLength) {
 }
 
 void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
+  if (IsUnicodeSpace(code) && paragraph_ && preformatted_ == 0) {
+    // A blank to the words around it, and itself (as it was written) an
+    // object of its own in the blank's place.
+    FlushForeign();
+    if (!waiting_.empty()) ConfirmWaiting();
+    FlushBreak();
+    if (pendingBlank_) Emit(' ', blankFormat_);
+    pendingBlank_ = false;
+    rawBlanks_.clear();
+    lineStart_ = false;
+    Emit(' ', format_);
+    foreign_.assign(raw, rawLength);
+    FlushForeign();
+    return;
+  }
   const int byte = code < 0x110000 && code != 0 ? UnicodeToCp1252(code) : -1;
   if (byte < 0 || (byte < 0x20 && byte != '\t')) {
     // Kept as it stood, as an object among the runs.
@@ -644,7 +666,11 @@ void CHtmlReader::BlockTag(const SHtmlToken& token, const SHtmlElement& element,
 
 void CHtmlReader::StartTag(const SHtmlToken& token) {
   const SHtmlElement element = Element(token.name);
-  const bool untranslated = element.role == kRoleProtected || IsMarkedUntranslated(token.raw);
+  // Preformatted text is code, commands or a layout drawn in characters
+  // far more often than prose: a translation would break what its spacing
+  // and its words mean, so it is kept as it stands, like code.
+  const bool untranslated =
+      element.role == kRoleProtected || element.role == kRolePreformatted || IsMarkedUntranslated(token.raw);
   const bool block = element.role != kRoleInline && element.role != kRoleBold && element.role != kRoleItalic &&
                      element.role != kRoleUnderline && element.role != kRoleObject &&
                      element.role != kRoleLineBreak && element.role != kRoleProtected;

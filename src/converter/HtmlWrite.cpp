@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/Formats.h"
@@ -20,6 +21,22 @@
 namespace mdfconv {
 
 namespace {
+
+// Whether an object's markup is one space of another kind than the blank
+// (a no-break, narrow or thin one ...), as a character or a reference.
+bool IsHtmlSpace(const std::string& markup) {
+  uint32_t code = 0;
+  if (markup.size() > 2 && markup.front() == '&' && markup.back() == ';') {
+    if (!DecodeHtmlEntity(markup.substr(1, markup.size() - 2), code)) return false;
+  } else {
+    size_t length = 0;
+    const int32_t decoded =
+        markup.empty() ? -1 : DecodeUtf8(reinterpret_cast<const uint8_t*>(markup.data()), markup.size(), length);
+    if (decoded < 0 || length != markup.size()) return false;
+    code = static_cast<uint32_t>(decoded);
+  }
+  return IsUnicodeSpace(code);
+}
 
 // What a carried paragraph holds until its end: its objects by number.
 struct SHtmlObject {
@@ -72,14 +89,14 @@ class CHtmlWriter final : public IDocumentEvents {
   void CloseFormats(const SCharFormat& format);
   void OpenFormats(const SCharFormat& format);
   void OpenTag(const char* tag) {
-    output_.Put('<');
-    output_.Put(tag);
-    output_.Put('>');
+    Out('<');
+    Out(tag);
+    Out('>');
   }
   void CloseTag(const char* tag) {
-    output_.Put("</");
-    output_.Put(tag);
-    output_.Put('>');
+    Out("</");
+    Out(tag);
+    Out('>');
   }
   const char* ParagraphTagOf(int32_t style, EHtmlRole& container) const;
   // Carried HTML.
@@ -107,7 +124,22 @@ class CHtmlWriter final : public IDocumentEvents {
     return RewriteHtmlLanguage(markup, sourceLanguage_, targetLanguage_);
   }
 
+  // Everything goes out through here, after the blank held back.
+  template <typename... Args>
+  void Out(Args&&... args) {
+    FlushBlank();
+    output_.Put(std::forward<Args>(args)...);
+  }
+  void FlushBlank() {
+    if (!heldBlank_) return;
+    heldBlank_ = false;
+    output_.Put(' ');
+  }
+
   CByteOutput& output_;
+  // A carried paragraph's last blank waits: a space object after it takes
+  // its place.
+  bool heldBlank_ = false;
   std::string name_;
   std::vector<SStyle> styles_;
   bool carried_ = false;
@@ -145,54 +177,58 @@ class CHtmlWriter final : public IDocumentEvents {
 void CHtmlWriter::Escaped(uint32_t c, bool attribute) {
   switch (c) {
     case '&':
-      output_.Put("&amp;");
+      Out("&amp;");
       return;
     case '<':
-      output_.Put("&lt;");
+      Out("&lt;");
       return;
     case '>':
-      output_.Put("&gt;");
+      Out("&gt;");
       return;
     case '"':
-      output_.Put(attribute ? "&quot;" : "\"");
+      Out(attribute ? "&quot;" : "\"");
       return;
     case 0xA0:
-      output_.Put("&nbsp;");
+      Out("&nbsp;");
       return;
     default: {
       if (c < 0x80) {
-        output_.Put(static_cast<char>(c));
+        Out(static_cast<char>(c));
         return;
       }
       const int byte = UnicodeToCp1252(c);
       if (!utf8_ && byte >= 0) {
-        output_.Put(static_cast<char>(byte));
+        Out(static_cast<char>(byte));
         return;
       }
       std::string encoded;
       AppendUtf8(c, encoded);
-      output_.Put(encoded);
+      Out(encoded);
     }
   }
 }
 
 void CHtmlWriter::EscapedText(const char* bytes, size_t length, bool attribute) {
+  bool hold = false;
   if (!attribute && length > 0) {
-    if (blankNeeded_ && bytes[0] != ' ') output_.Put(' ');
+    if (blankNeeded_ && bytes[0] != ' ') Out(' ');
     blankNeeded_ = false;
     wroteText_ = true;
     lastBlank_ = bytes[length - 1] == ' ';
+    hold = carried_ && lastBlank_;
+    if (hold) --length;
   }
   static constexpr CByteSet kEscaped("&<>\"", 4, true);
   size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     if (!kEscaped.Has(bytes[i])) [[likely]] continue;
     const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-    output_.Put(bytes + start, i - start);
+    Out(bytes + start, i - start);
     start = i + 1;
     Escaped(Cp1252ToUnicode(byte), attribute);
   }
-  output_.Put(bytes + start, length - start);
+  Out(bytes + start, length - start);
+  if (hold) heldBlank_ = true;
 }
 
 void CHtmlWriter::BeginParagraph(int32_t style) {
@@ -210,7 +246,7 @@ void CHtmlWriter::BeginParagraph(int32_t style) {
     if (container != kRoleNone) OpenTag(HtmlTagOf(container));
     // A table's cells stand in one row; a list's items each on a line.
     if (container == kRoleTable) OpenTag(HtmlTagOf(kRoleRow));
-    if (container == kRoleBulletList || container == kRoleNumberList) output_.Put('\n');
+    if (container == kRoleBulletList || container == kRoleNumberList) Out('\n');
     container_ = container;
   }
   OpenTag(tag);
@@ -250,7 +286,7 @@ void CHtmlWriter::LineBreak(const std::string& markup) {
     if (items_.empty() && arrived_ >= static_cast<size_t>(pending_.anchor)) {
       EnterContext(pending_);
       PlaceObjects(pending_.anchor);
-      output_.Put(Language(bytes));
+      Out(Language(bytes));
     } else {
       items_.push_back({true, pending_, bytes});
     }
@@ -264,9 +300,9 @@ void CHtmlWriter::Markup(const char* bytes, size_t length) {
   if (!carried_) return;
   WriteCarried();
   if (sourceLanguage_.empty()) {
-    output_.Put(bytes, length);
+    Out(bytes, length);
   } else {
-    output_.Put(Language(std::string(bytes, length)));
+    Out(Language(std::string(bytes, length)));
   }
 }
 
@@ -310,8 +346,9 @@ int CHtmlWriter::End() {
     Prologue();
     CloseParagraph();
     CloseContainer();
-    output_.Put("</body>\n</html>\n");
+    Out("</body>\n</html>\n");
   }
+  FlushBlank();
   return output_.Close() ? kOk : kOutputUnwritable;
 }
 
@@ -362,33 +399,40 @@ void CHtmlWriter::EnterContext(const SCharFormat& format) {
     ++shared;
   }
   while (openTags_.size() > shared) {
-    output_.Put(openTags_.back().end);
+    Out(openTags_.back().end);
     openTags_.pop_back();
   }
   for (size_t i = shared; i < wanted_.size(); ++i) {
-    output_.Put(sourceLanguage_.empty() ? wanted_[i]->start : Language(wanted_[i]->start));
+    Out(sourceLanguage_.empty() ? wanted_[i]->start : Language(wanted_[i]->start));
     openTags_.push_back(*wanted_[i]);
   }
 }
 
 void CHtmlWriter::WriteObject(SHtmlObject& object) {
+  if (IsHtmlSpace(object.markup)) {
+    // A space of its own kind stands for the blank before it.
+    heldBlank_ = false;
+    Out(object.markup);
+    lastBlank_ = false;
+    return;
+  }
   // The blanks the object stood between, where the text lost them.
-  if (object.blankBefore && wroteText_ && !lastBlank_) output_.Put(' ');
+  if (object.blankBefore && wroteText_ && !lastBlank_) Out(' ');
   blankNeeded_ = object.blankAfter;
   size_t text = 0;
   size_t start = 0;
   const std::string markup = Language(object.markup);
   for (size_t at = markup.find('\0'); at != std::string::npos; at = markup.find('\0', start)) {
-    output_.Put(markup.data() + start, at - start);
-    output_.Put('"');
+    Out(markup.data() + start, at - start);
+    Out('"');
     if (text < object.texts.size()) {
       const std::string& value = object.texts[text++];
       EscapedText(value.data(), value.size(), true);
     }
-    output_.Put('"');
+    Out('"');
     start = at + 1;
   }
-  output_.Put(markup.data() + start, markup.size() - start);
+  Out(markup.data() + start, markup.size() - start);
   lastBlank_ = false;
 }
 
@@ -404,7 +448,7 @@ void CHtmlWriter::WriteCarried() {
     EnterContext(item.format);
     PlaceObjects(item.format.anchor);
     if (item.lineBreak) {
-      output_.Put(Language(item.bytes));
+      Out(Language(item.bytes));
       continue;
     }
     EscapedText(item.bytes.data(), item.bytes.size(), false);
@@ -444,13 +488,13 @@ const char* CHtmlWriter::ParagraphTagOf(int32_t style, EHtmlRole& container) con
 void CHtmlWriter::Prologue() {
   if (started_) return;
   started_ = true;
-  output_.Put("<!DOCTYPE html>\n<html");
-  if (!targetLanguage_.empty()) output_.Put(" lang=\"" + targetLanguage_ + "\"");
-  output_.Put(">\n<head>\n<meta charset=\"utf-8\">\n");
+  Out("<!DOCTYPE html>\n<html");
+  if (!targetLanguage_.empty()) Out(" lang=\"" + targetLanguage_ + "\"");
+  Out(">\n<head>\n<meta charset=\"utf-8\">\n");
   OpenTag(HtmlTagOf(kRoleTitle));
   EscapedText(name_.data(), name_.size(), false);
   CloseTag(HtmlTagOf(kRoleTitle));
-  output_.Put("\n</head>\n<body>\n");
+  Out("\n</head>\n<body>\n");
 }
 
 void CHtmlWriter::CloseFormats(const SCharFormat& format) {
@@ -470,7 +514,7 @@ void CHtmlWriter::CloseParagraph() {
   CloseFormats(written_);
   written_ = SCharFormat();
   CloseTag(paragraphTag_);
-  output_.Put('\n');
+  Out('\n');
   paragraphTag_ = nullptr;
 }
 
@@ -478,7 +522,7 @@ void CHtmlWriter::CloseContainer() {
   if (container_ == kRoleTable) CloseTag(HtmlTagOf(kRoleRow));
   if (container_ != kRoleNone) {
     CloseTag(HtmlTagOf(container_));
-    output_.Put('\n');
+    Out('\n');
   }
   container_ = kRoleNone;
 }

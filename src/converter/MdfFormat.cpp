@@ -256,6 +256,12 @@ void CMdfWriter::CarriedPieces(const char* name, int32_t number, const char* byt
 
 void CMdfWriter::LineBreak(const std::string& markup) {
   OpenParagraph();
+  // The objects told before the break stand before it: their anchor goes
+  // in front of it (the other formats start with the text after it).
+  if (pending_.anchor != written_.anchor && pending_.anchor >= 0 && pending_.anchor <= 9999) {
+    NumberElement("<co1n", pending_.anchor);
+    written_.anchor = pending_.anchor;
+  }
   CarriedPieces("pL1", -1, markup.data(), std::min(markup.size(), kMaxCarriedPiece), false);
 }
 

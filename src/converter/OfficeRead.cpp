@@ -457,7 +457,13 @@ int ReadOffice(EKind kind, const char* path, const std::string& name, IDocumentE
   for (int64_t i = 0; i < count; ++i) {
     const char* const member = archive.NameAt(static_cast<uint64_t>(i));
     if (member == nullptr) return kMalformed;
-    if (!IsTextMember(kind, member)) continue;
+    // The way back copies every other member unread: one that is damaged
+    // is found now, as the input's fault, not when the translation is
+    // written.
+    if (!IsTextMember(kind, member)) {
+      if (!archive.IsWhole(static_cast<uint64_t>(i))) return kMalformed;
+      continue;
+    }
     if (kind == EKind::kOdt) {
       COdtReader reader(events, names);
       CXmlStream text(archive, member, reader);

@@ -64,6 +64,7 @@ class CRtfReader {
 
   // What stands where: markup between paragraphs, objects inside one.
   void Kept(const std::string& raw);
+  int NoBreakSpace(const std::string& raw);
   void AddObject(const std::string& raw);
   void OpenParagraph();
   void EndParagraph();
@@ -223,6 +224,12 @@ void CRtfReader::Out(SRunItem item) {
       for (std::string& text : item.texts) objectTexts_.emplace_back(objects_, std::move(text));
       return;
     case SRunItem::kBreak:
+      // The objects before the break stay before it: the break is told
+      // behind them.
+      if (sent_.anchor != objects_) {
+        sent_.anchor = objects_;
+        events_.Format(sent_);
+      }
       events_.LineBreak(item.bytes);
       return;
   }
@@ -294,6 +301,9 @@ void CRtfReader::CloseParagraphGroup() {
 void CRtfReader::Character(uint8_t byte, const std::string& raw) {
   if (fallbackLeft_ > 0) {
     --fallbackLeft_;
+    // A table's markup is carried whole: its \u characters keep their
+    // fallbacks for the readers that need them.
+    if (State().destination != kBody) Kept(raw);
     if (!foreign_.empty()) foreign_ += raw;
     if (fallbackLeft_ == 0) FlushForeign();
     return;
@@ -563,6 +573,19 @@ int CRtfReader::BodyWord(const SRtfWord& word, ERtfWord kind, uint8_t special) {
   }
 }
 
+// A no-break space in the body is a blank to the words around it, and
+// itself (as it was written) an object of its own in the blank's place.
+int CRtfReader::NoBreakSpace(const std::string& raw) {
+  if (State().destination != kBody || fallbackLeft_ > 0 || !paragraph_) {
+    Character(0xA0, raw);
+    return kOk;
+  }
+  FlushForeign();
+  Character(' ', " ");
+  AddObject(raw);
+  return kOk;
+}
+
 int CRtfReader::Symbol(const SRtfWord& word) {
   switch (word.symbol) {
     case '\'': {
@@ -574,12 +597,12 @@ int CRtfReader::Symbol(const SRtfWord& word) {
         raw += static_cast<char>(d);
         value = value * 16 + (std::isdigit(d) ? d - '0' : std::tolower(d) - 'a' + 10);
       }
+      if (value == 0xA0) return NoBreakSpace(raw);
       Character(static_cast<uint8_t>(value), raw);
       return kOk;
     }
     case '~':
-      Character(0xA0, word.raw);
-      return kOk;
+      return NoBreakSpace(word.raw);
     case '_':
       Character('-', word.raw);
       return kOk;

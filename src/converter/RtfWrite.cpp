@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/Formats.h"
@@ -130,11 +131,26 @@ class CRtfWriter final : public IDocumentEvents {
   // The paragraph's objects by number (from 1), and how many are out.
   std::vector<SObject> objects_;
   size_t placed_ = 0;
+  // A carried paragraph's last blank waits: a no-break space after it
+  // takes its place.
+  bool heldBlank_ = false;
+
+  // Everything goes out through here, after the blank held back.
+  template <typename... Args>
+  void Out(Args&&... args) {
+    FlushBlank();
+    output_.Put(std::forward<Args>(args)...);
+  }
+  void FlushBlank() {
+    if (!heldBlank_) return;
+    heldBlank_ = false;
+    output_.Put(' ');
+  }
 };
 
 void CRtfWriter::Put(const std::string& bytes) {
   if (bytes.empty()) return;
-  output_.Put(bytes);
+  Out(bytes);
   openWord_ = EndsInOpenWord(bytes);
 }
 
@@ -189,8 +205,10 @@ void CRtfWriter::EnterFormat(const SCharFormat& wanted) {
 void CRtfWriter::EscapedText(const char* bytes, size_t length) {
   if (length == 0) return;
   // Text that would run into a control word gets the word's delimiter.
-  if (openWord_) output_.Put(' ');
+  if (openWord_) Out(' ');
   openWord_ = false;
+  const bool hold = carried_ && bytes[length - 1] == ' ';
+  if (hold) --length;
   static constexpr CByteSet kEscaped("\\{}", 3, true);
   const char hex[] = "0123456789abcdef";
   size_t start = 0;
@@ -198,19 +216,20 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length) {
     const char c = bytes[i];
     if (!kEscaped.Has(c)) [[likely]] continue;
     const uint8_t byte = static_cast<uint8_t>(c);
-    output_.Put(bytes + start, i - start);
+    Out(bytes + start, i - start);
     start = i + 1;
     if (c == '\\' || c == '{' || c == '}') {
       const char escaped[2] = {'\\', c};
-      output_.Put(escaped, 2);
+      Out(escaped, 2);
     } else if (c == '\t') {
-      output_.Put("\\tab ");
+      Out("\\tab ");
     } else {
       const char escaped[4] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
-      output_.Put(escaped, 4);
+      Out(escaped, 4);
     }
   }
-  output_.Put(bytes + start, length - start);
+  Out(bytes + start, length - start);
+  if (hold) heldBlank_ = true;
 }
 
 // ---- Carried RTF ----------------------------------------------------------------
@@ -246,6 +265,7 @@ bool CRtfWriter::ObjectsReady(int32_t upTo) const {
 
 // A group's texts go where its NUL bytes stand, escaped as text.
 void CRtfWriter::WriteObject(const SObject& object) {
+  if (object.raw == "\\~" || object.raw == "\\'a0" || object.raw == "\\'A0") heldBlank_ = false;
   if (object.slots == 0) {
     Put(object.raw);
     return;
@@ -331,11 +351,11 @@ void CRtfWriter::Name(const std::string& name) {
     if (c == '\\' || c == '{' || c == '}' || c == ';') continue;
     if (byte >= 0x80) {
       const char hex[] = "0123456789abcdef";
-      output_.Put("\\'");
-      output_.Put(hex[byte >> 4]);
-      output_.Put(hex[byte & 15]);
+      Out("\\'");
+      Out(hex[byte >> 4]);
+      Out(hex[byte & 15]);
     } else {
-      output_.Put(c);
+      Out(c);
     }
   }
 }
@@ -345,22 +365,22 @@ void CRtfWriter::Header() {
   started_ = true;
   if (fonts_.empty()) fonts_.push_back({0, "Arial"});
   if (styles_.empty()) styles_.push_back({0, 0, kStyleNormal});
-  output_.Put("{\\rtf1\\ansi\\ansicpg1252\\deff" + std::to_string(fonts_.front().index) + "\n{\\fonttbl");
+  Out("{\\rtf1\\ansi\\ansicpg1252\\deff" + std::to_string(fonts_.front().index) + "\n{\\fonttbl");
   for (const SFont& font : fonts_) {
-    output_.Put("{\\f" + std::to_string(font.index) + " ");
+    Out("{\\f" + std::to_string(font.index) + " ");
     Name(font.name);
-    output_.Put(";}");
+    Out(";}");
   }
-  output_.Put("}\n{\\stylesheet");
+  Out("}\n{\\stylesheet");
   for (size_t i = 0; i < styles_.size(); ++i) {
-    output_.Put("{\\s" + std::to_string(i));
+    Out("{\\s" + std::to_string(i));
     const size_t parent = StyleIndex(styles_[i].basedOn);
-    if (styles_[i].basedOn != styles_[i].number) output_.Put("\\sbasedon" + std::to_string(parent));
-    output_.Put(" ");
+    if (styles_[i].basedOn != styles_[i].number) Out("\\sbasedon" + std::to_string(parent));
+    Out(" ");
     Name(styles_[i].name);
-    output_.Put(";}");
+    Out(";}");
   }
-  output_.Put("}\n");
+  Out("}\n");
 }
 
 void CRtfWriter::BeginParagraph(int32_t style) {
@@ -372,8 +392,8 @@ void CRtfWriter::BeginParagraph(int32_t style) {
     return;
   }
   Header();
-  if (paragraphOpen_) output_.Put("\\par\n");
-  output_.Put("\\pard\\plain\\s" + std::to_string(StyleIndex(style)) + " ");
+  if (paragraphOpen_) Out("\\par\n");
+  Out("\\pard\\plain\\s" + std::to_string(StyleIndex(style)) + " ");
   paragraphOpen_ = true;
   state_ = SCharFormat();
   known_ = true;
@@ -409,15 +429,15 @@ void CRtfWriter::LineBreak(const std::string& markup) {
   }
   Header();
   if (!paragraphOpen_) BeginParagraph(styles_.front().number);
-  output_.Put("\\line ");
+  Out("\\line ");
 }
 
 void CRtfWriter::SectionBreak() {
   if (carried_) return;
   Header();
-  if (paragraphOpen_) output_.Put("\\par\n");
+  if (paragraphOpen_) Out("\\par\n");
   paragraphOpen_ = false;
-  output_.Put("\\sect\n");
+  Out("\\sect\n");
 }
 
 int CRtfWriter::End() {
@@ -425,9 +445,10 @@ int CRtfWriter::End() {
     WriteCarried();
   } else {
     Header();
-    if (paragraphOpen_) output_.Put("\\par\n");
-    output_.Put("}\n");
+    if (paragraphOpen_) Out("\\par\n");
+    Out("}\n");
   }
+  FlushBlank();
   return output_.Close() ? kOk : kOutputUnwritable;
 }
 

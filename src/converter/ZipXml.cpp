@@ -1,5 +1,7 @@
 #include "converter/ZipXml.h"
 
+#include "converter/Formats.h"
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -252,9 +254,45 @@ void Utf8ToCp1252(const char* utf8, size_t length, std::string& out) {
       continue;
     }
     const int byte = UnicodeToCp1252(static_cast<uint32_t>(code));
-    out += static_cast<char>(byte >= 0 ? byte : '?');
+    if (IsUnicodeSpace(static_cast<uint32_t>(code))) {
+      // A blank to the words on either side, the space itself between.
+      out += ' ';
+      AppendCharacterCode(static_cast<uint32_t>(code), out);
+      out += ' ';
+    } else if (byte >= 0 && !IsCodeByte(static_cast<char>(byte))) {
+      out += static_cast<char>(byte);
+    } else {
+      AppendCharacterCode(static_cast<uint32_t>(code), out);
+    }
     i += used;
   }
+}
+
+void AppendCharacterCode(uint32_t code, std::string& out) {
+  char digits[16];
+  size_t count = 0;
+  do {
+    digits[count++] = kCodeDigits[code % 4];
+    code /= 4;
+  } while (code != 0 && count < sizeof digits);
+  out += kCodeMark;
+  while (count > 0) out += digits[--count];
+  out += kCodeMark;
+}
+
+size_t ReadCharacterCode(const char* bytes, size_t length, uint32_t& code) {
+  if (length < 3 || bytes[0] != kCodeMark) return 0;
+  code = 0;
+  for (size_t i = 1; i < length && i <= 12; ++i) {
+    if (bytes[i] == kCodeMark) return i > 1 && code <= 0x10FFFF ? i + 1 : 0;
+    int digit = -1;
+    for (int d = 0; d < 4; ++d) {
+      if (bytes[i] == kCodeDigits[d]) digit = d;
+    }
+    if (digit < 0) return 0;
+    code = code * 4 + static_cast<uint32_t>(digit);
+  }
+  return 0;
 }
 
 namespace {
@@ -290,10 +328,23 @@ void Cp1252ToXml(const char* bytes, size_t length, std::string& out) {
       case '"':
         out += "&quot;";
         break;
-      default:
+      default: {
         // XML 1.0 has no place for most control characters.
         if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') break;
+        uint32_t code = 0;
+        if (const size_t coded = ReadCharacterCode(bytes + i, length - i, code); coded != 0) {
+          // A space of another kind takes the place of the blanks the
+          // reader put around it.
+          const bool space = IsUnicodeSpace(code);
+          if (space && !out.empty() && out.back() == ' ') out.pop_back();
+          AppendUtf8(code, out);
+          i += coded - 1;
+          if (space && i + 1 < length && bytes[i + 1] == ' ') ++i;
+          start = i + 1;
+          break;
+        }
         AppendUtf8(Cp1252ToUnicode(byte), out);
+      }
     }
   }
   out.append(bytes + start, length - start);

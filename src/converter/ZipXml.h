@@ -117,12 +117,31 @@ class CXmlOutput {
   bool open_ = false;
 };
 
-// Appends UTF-8 text as Windows-1252 ('?' for what it lacks; a malformed
-// byte as itself).
+// A character Windows-1252 lacks, in the text of an office document: the
+// byte 0x81, the code point in base 4 with the four other bytes
+// Windows-1252 leaves undefined as digits, most significant first, and
+// 0x81 again. No character of the text gives these bytes (the C1 controls
+// that would are coded the same way), so a code is never mistaken for
+// text; to the translation it is a word it does not know, which it keeps.
+inline constexpr char kCodeMark = '\x81';
+inline constexpr char kCodeDigits[4] = {'\x8D', '\x8F', '\x90', '\x9D'};
+inline bool IsCodeByte(char byte) {
+  return byte == kCodeMark || byte == kCodeDigits[0] || byte == kCodeDigits[1] || byte == kCodeDigits[2] ||
+         byte == kCodeDigits[3];
+}
+void AppendCharacterCode(uint32_t code, std::string& out);
+// The code at the start of the bytes: its length, with the code point in
+// `code`; 0 when no whole code starts there.
+size_t ReadCharacterCode(const char* bytes, size_t length, uint32_t& code);
+
+// Appends UTF-8 text as Windows-1252, coding what it lacks (above); a
+// malformed byte as itself. A space of another kind than the blank
+// (IsUnicodeSpace) is coded between two blanks, so that it parts the words
+// around it; Cp1252ToXml puts it back in their place.
 void Utf8ToCp1252(const char* utf8, size_t length, std::string& out);
 inline void Utf8ToCp1252(const std::string& utf8, std::string& out) { Utf8ToCp1252(utf8.data(), utf8.size(), out); }
-// Appends Windows-1252 bytes as UTF-8 with XML's escapes; control
-// characters XML cannot hold are dropped.
+// Appends Windows-1252 bytes as UTF-8 with XML's escapes, each character
+// code as its character; control characters XML cannot hold are dropped.
 void Cp1252ToXml(const char* bytes, size_t length, std::string& out);
 
 // Gives a member's bytes while the archive is written: up to `capacity`

@@ -67,6 +67,7 @@ class CTokenWalk {
     beforeBlank.clear();
     blank = false;
     size_t matched = 0;
+    first_ = std::string::npos;
     while (!lost_ && pos_ < body_.size() && matched < token.size()) {
       if (body_[pos_] == '<') {
         const size_t close = body_.find('>', pos_);
@@ -82,6 +83,7 @@ class CTokenWalk {
       size_t length = 1;
       const char c = Decoded(length);
       if (c == token[matched]) {
+        if (matched == 0) first_ = pos_;
         ++matched;
       } else if (matched != 0 || (c != ' ' && c != '\t' && static_cast<uint8_t>(c) >= 0x20)) {
         lost_ = true;
@@ -92,6 +94,11 @@ class CTokenWalk {
     }
     if (!blank) beforeBlank.clear();
     return lost_ ? std::string() : markup;
+  }
+  // The last token's text as the body holds it, its markup inside and its
+  // escapes; empty once the walk lost its way.
+  std::string Raw() const {
+    return lost_ || first_ == std::string::npos || first_ > pos_ ? std::string() : body_.substr(first_, pos_ - first_);
   }
 
  private:
@@ -108,6 +115,7 @@ class CTokenWalk {
 
   const std::string& body_;
   size_t pos_ = 0;
+  size_t first_ = std::string::npos;
   bool lost_ = false;
 };
 
@@ -124,6 +132,20 @@ std::string Escaped(const std::string& text) {
 
 }  // namespace
 
+bool CDocumentTranslation::IsPreformattedStyle(const CRefString& name) {
+  // By name or by an office style's id, which leaves the blanks out.
+  static constexpr const char* kNames[] = {"preformattedtext", "htmlpreformatted", "sourcecode", "code"};
+  std::string lower;
+  for (const char c : Std(name)) {
+    if (c == ' ' || c == '_') continue;
+    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (const char* known : kNames) {
+    if (lower == known) return true;
+  }
+  return false;
+}
+
 bool CDocumentTranslation::HasText(const CRefString& text) { return HasVisibleText(AsView(text)); }
 
 void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWords* words, int32_t session,
@@ -132,6 +154,9 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   endFormats_ = CMdfElementList();
   blankContexts_.clear();
   changesBeforeBlanks_.clear();
+  wholeTokens_.clear();
+  rawTokens_.clear();
+  spacedMarks_.clear();
   tokens = CSharedWordList();
   const std::string text = Std(record);
   // The body: from the first character that is neither blank, tab nor part
@@ -170,6 +195,19 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     (void)sheet.GetStyleClass(style);
     running = sheet.ResolveStyle(style, true);
     prefixRest = prefix.substr(close + 1);
+    const int32_t position = sheet.IndexOfNumber(style);
+    if (position >= 0 && IsPreformattedStyle(sheet.GetStyle(static_cast<uint32_t>(position)).name)) {
+      // Preformatted text is code, commands or a layout drawn in
+      // characters far more often than prose: the record is kept as it is.
+      tokens.SetDefaultInfo(running.ToText());
+      startFormats_ = running;
+      endFormats_ = running;
+      prefix_ = record;
+      suffix_ = CRefString();
+      formatState = running;
+      input_ = tokens;
+      return;
+    }
   }
   CMdfElementList formats;
   std::string pending;
@@ -191,8 +229,16 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   CTokenWalk walk(body);
   std::string beforeBlank;
   bool blank = false;
+  // The mark whose blank after it the next token tells.
+  SSpacedMark* lastMark = nullptr;
   while (segmenter.NextSegment(gap, token, kind)) {
     const std::string inside = walk.MarkupInside(Std(token), beforeBlank, blank);
+    if (lastMark != nullptr) lastMark->after = blank;
+    lastMark = nullptr;
+    if (IsSpacedMark(Std(token)) && spacedMarks_.size() < kMaxWholeTokens) {
+      spacedMarks_.push_back({Std(token), blank, false, false});
+      lastMark = &spacedMarks_.back();
+    }
     if (blank && !gap.IsEmpty()) NoteBlankContexts(beforeBlank, running);
     takeGap();
     const CRefString info = running.ToText();
@@ -210,6 +256,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
         continue;
       }
     }
+    if (!inside.empty()) NoteWholeToken(Std(token), inside, walk.Raw());
     (void)tokens.AppendPair(token, info);
   }
   if (segmenter.GetStatus() != 0) {
@@ -238,6 +285,35 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   suffix_ = Ref(pending + suffix);
 }
 
+// The marks the spacing tables set without blanks, which writers also set
+// between blanks: the dashes and the ellipsis. A translation keeps the
+// blanks the source gave them.
+bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
+  return text == "\x85" || text == "\x96" || text == "\x97" || text == "...";
+}
+
+CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const std::string& text) {
+  for (SSpacedMark& mark : spacedMarks_) {
+    if (mark.used || mark.text != text) continue;
+    mark.used = true;
+    return &mark;
+  }
+  return nullptr;
+}
+
+void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw) {
+  if (raw.empty() || wholeTokens_.size() >= kMaxWholeTokens) return;
+  SWholeToken whole;
+  std::string other;
+  SplitFormats(ElementsOf(inside), whole.inside, other);
+  // Markup other than formats goes on after the record's text; a word
+  // that held some is written as the translation gives it.
+  if (!other.empty() || whole.inside.GetCount() == 0) return;
+  whole.text = text;
+  whole.raw = raw;
+  wholeTokens_.push_back(std::move(whole));
+}
+
 // An output token without formats of its own (the rules made it, as they
 // do the sentence's final mark) takes those of the same text among the
 // record's tokens, in order; else the formats before it.
@@ -257,6 +333,7 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
   (void)defaults.FromText(tokens.GetDefaultInfo());
   (void)running.Override(defaults);
   std::map<std::string, uint32_t> searched;
+  rawTokens_.clear();
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     CMdfElementList formats;
     if (tokens.GetInfo(i).IsEmpty()) {
@@ -268,6 +345,17 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
     formats.Subtract(running);
     (void)running.Override(formats);
     tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
+    // A word the translation left as it was goes out with the format
+    // changes it held inside (links that touch, a quote that closes a
+    // link), and the formats after it are those it ended in.
+    const std::string text = Std(tokens.GetText(i));
+    for (SWholeToken& whole : wholeTokens_) {
+      if (whole.used || whole.text != text) continue;
+      whole.used = true;
+      rawTokens_[i] = &whole;
+      (void)running.Override(whole.inside);
+      break;
+    }
   }
   CMdfElementList end = endFormats_;
   end.Subtract(running);
@@ -374,10 +462,14 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
   std::string out;
   CTokenSpacing spacing;
   bool previousUnfound = false;
+  // A blank the source had after a dash or an ellipsis, which the next
+  // token gets back.
+  bool blankAfterMark = false;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     const bool unfound = unfoundWords.IsUnfound(i);
     if (previousUnfound && !unfound) out += "<cz1l0>";
-    std::string text = Escaped(Std(tokens.GetText(i)));
+    const auto whole = rawTokens_.find(i);
+    std::string text = whole == rawTokens_.end() ? Escaped(Std(tokens.GetText(i))) : whole->second->raw;
     CMdfElementList changes;
     (void)changes.FromText(tokens.GetInfo(i));
     std::string ending;
@@ -394,13 +486,18 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     }
     (void)running.Override(changes);
     out += ending;
-    if (spacing.WantsBlankBefore(text)) out += ' ';
+    const std::string own = Std(tokens.GetText(i));
+    SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
+    const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
+    if (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' ')) out += ' ';
+    blankAfterMark = mark != nullptr && mark->after;
     out += beginning;
     if (unfound) {
       if (!previousUnfound) out += "<cz1l1>";
       text = Std(markerPrefix) + text + Std(markerSuffix);
     }
     spacing.AppendToken(out, text);
+    if (whole != rawTokens_.end()) (void)running.Override(whole->second->inside);
     previousUnfound = unfound;
   }
   return Ref(Std(prefix_) + out + Std(suffix_));

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class CDocumentTranslation : public CMdfDocument {
   // Whether a record's text has anything outside markup besides blanks
   // and tabs; a record without is neither counted nor translated.
   static bool HasText(const CRefString& text);
+  // Whether a paragraph style's name is one of preformatted text (code),
+  // whose records are kept as they are, untranslated.
+  static bool IsPreformattedStyle(const CRefString& name);
 
   // Splits the record's text into the token list (emptied first); the
   // known-word test decides whether a word with a full stop is one token.
@@ -103,4 +107,34 @@ class CDocumentTranslation : public CMdfDocument {
   bool SwitchGoesBeforeBlank(const CMdfElement& before, const CMdfElement& change, std::string& ending) const;
 
   CMdfElementList FormatsOfNewToken(const CRefString& text, uint32_t& searched) const;
+
+  // A token of the last split with format changes inside it (a word of
+  // two links, a quote that closes a link): its text, its MDF text from its
+  // first character to its last, and the changes inside. A translation
+  // that keeps the word writes it with them, each once.
+  struct SWholeToken {
+    std::string text;
+    std::string raw;
+    CMdfElementList inside;
+    bool used = false;
+  };
+  static constexpr size_t kMaxWholeTokens = 4096;
+  void NoteWholeToken(const std::string& text, const std::string& inside, const std::string& raw);
+  std::vector<SWholeToken> wholeTokens_;
+  // The output tokens written as a whole token, by index (into wholeTokens_,
+  // which does not change while they are written).
+  std::map<uint32_t, const SWholeToken*> rawTokens_;
+
+  // The dashes and ellipses of the last split in order, with the blanks
+  // they had on either side.
+  struct SSpacedMark {
+    std::string text;
+    bool before = false;
+    bool after = false;
+    bool used = false;
+  };
+  static bool IsSpacedMark(const std::string& text);
+  // The first mark of that text not yet written; null when none is left.
+  SSpacedMark* NextSpacedMark(const std::string& text);
+  std::vector<SSpacedMark> spacedMarks_;
 };

@@ -1,5 +1,6 @@
 #include "documents/MdfDocument.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "documents/mdf/MdfSink.h"
 #include "documents/mdf/MdfStatus.h"
 #include "documents/store/TempNames.h"
+#include "platform/DirectorySearch.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 
@@ -19,6 +21,31 @@ constexpr const char* kUnnamedDocument = "M2";
 constexpr const char* kWorkFileName = "mdffile.$$$";
 // Names tried for the file beside the target before giving up.
 constexpr int kReservedNames = 100;
+
+// Removes the files "<stem><process>-<k><ending>" whose process no longer
+// runs: what runs that were killed left beside their targets.
+void ClearAbandonedParts(const std::string& stem, const std::string& ending) {
+  const size_t slash = stem.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
+  CDirectorySearch search;
+  std::string name;
+  for (bool found = search.Start(FromNativePath(stem) + "*", name); found; found = search.Next(name)) {
+    const std::string path = directory + ToNativePath(name);
+    if (path.size() <= stem.size() + ending.size() || path.compare(0, stem.size(), stem) != 0 ||
+        path.compare(path.size() - ending.size(), ending.size(), ending) != 0) {
+      continue;
+    }
+    const std::string middle = path.substr(stem.size(), path.size() - stem.size() - ending.size());
+    const size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 10 ||
+        middle.find_first_not_of("0123456789") != dash ||
+        middle.find_first_not_of("0123456789", dash + 1) != std::string::npos || dash + 1 == middle.size()) {
+      continue;
+    }
+    const uint32_t process = static_cast<uint32_t>(std::stoull(middle.substr(0, dash)));
+    if (!PlatformProcessRuns(process) && PlatformPathFacts(path).kind == kPathFile) (void)PlatformRemoveFile(path);
+  }
+}
 
 // Text of an element made of a name and up to four values.
 CRefString ElementText(const CMdfElement& element) { return element.ToText(); }
@@ -72,19 +99,32 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
     ConverterFailed(kConverterPathTooLong);
     return false;
   }
-  // ".<name>.part<k><ending>": hidden, and ending as the target does, which
-  // is how the converter learns the format to write.
-  const size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+  // A symbolic link is written through, as a copy would: the file it names
+  // gets the translation and the link stays.
+  std::string resolved;
+  if (!PlatformCanonicalPath(target, resolved)) resolved = target;
+  // A device or a pipe is written into once the document is complete; its
+  // directory takes no file of ours.
+  const bool through = PlatformPathFacts(resolved).kind == kPathOther;
+  const size_t slash = resolved.rfind('/');
+  const std::string leaf = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+  std::string directory = slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1);
+  if (through) directory = ToNativePath(std::string(directory_.GetText(), directory_.GetLength()));
+  // ".<name>.part<process>-<k><ending>": hidden, ending as the target
+  // does, which is how the converter learns the format to write, and
+  // naming its process, so that what a killed run left is known as such.
   const size_t dot = leaf.rfind('.');
   const std::string ending = dot == std::string::npos || dot == 0 ? std::string() : leaf.substr(dot);
+  const std::string stem = directory + "." + leaf + ".part";
+  ClearAbandonedParts(stem, ending);
+  const std::string own = stem + std::to_string(PlatformProcessId()) + "-";
   for (int k = 0; k < kReservedNames; ++k) {
-    const std::string candidate = directory + "." + leaf + ".part" + std::to_string(k) + ending;
+    const std::string candidate = own + std::to_string(k) + ending;
     const ECreateFileStatus made = PlatformCreateNewFile(candidate);
     if (made == kCreateFileOk) {
       reserved_ = candidate;
-      reservedFor_ = target;
+      reservedFor_ = resolved;
+      writeThrough_ = through;
       return true;
     }
     if (made != kCreateFileExists) break;
@@ -97,6 +137,7 @@ void CMdfDocument::ReleaseTarget() {
   if (!reserved_.empty()) (void)PlatformRemoveFile(reserved_);
   reserved_.clear();
   reservedFor_.clear();
+  writeThrough_ = false;
 }
 
 int32_t CMdfDocument::TakeConverterError() {
@@ -212,6 +253,12 @@ void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRe
   if (result != 0) {
     ReleaseTarget();
     ConverterFailed(result);
+    return;
+  }
+  if (writeThrough_) {
+    const bool copied = PlatformCopyInto(reserved_, reservedFor_);
+    ReleaseTarget();
+    if (!copied) SetStatus(kDocumentWriteFailed);
     return;
   }
   if (!PlatformRenameFile(reserved_, reservedFor_)) {

@@ -17,6 +17,11 @@
 // the work begins, so that a target that cannot be written fails at once;
 // Export converts into it and renames it to the target at the end. A
 // failed export leaves the target as it was and removes the half document.
+// A target that is a symbolic link is written through it (the file it
+// names is replaced, the link stays); a device or a pipe is written into
+// when the document is complete. The name of the file beside the target
+// holds the process's id: ReserveTarget removes the files that runs no
+// longer running left beside the same target.
 //
 // Statuses (through CRecordBufferList::TakeStatus): 1 no document file at
 // construction; 7 no document file on import or an unreadable work file; 6
@@ -115,4 +120,6 @@ class CMdfDocument : public CSegmentRecordList {
   // path it is renamed to.
   std::string reserved_;
   std::string reservedFor_;
+  // The target is a device or a pipe: written into, never renamed onto.
+  bool writeThrough_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -100,6 +101,54 @@ bool PlatformPathTaken(const std::string& nativePath) {
   return !nativePath.empty() && lstat(nativePath.c_str(), &info) == 0;
 }
 
+bool PlatformSameFile(const std::string& firstNativePath, const std::string& secondNativePath) {
+  struct stat first;
+  struct stat second;
+  return !firstNativePath.empty() && !secondNativePath.empty() && stat(firstNativePath.c_str(), &first) == 0 &&
+         stat(secondNativePath.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+namespace {
+
+bool WriteAll(int handle, const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(handle, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PlatformCopyInto(const std::string& fromNativePath, const std::string& toNativePath) {
+  if (fromNativePath.empty() || toNativePath.empty()) return false;
+  const int from = open(fromNativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return false;
+  int to;
+  do {
+    to = open(toNativePath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  } while (to < 0 && errno == EINTR);
+  bool copied = to >= 0;
+  char buffer[65536];
+  while (copied) {
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    copied = WriteAll(to, buffer, static_cast<size_t>(got));
+  }
+  close(from);
+  // A device reports a failed write only when it is closed, at times.
+  if (to >= 0 && close(to) != 0) copied = false;
+  return copied;
+}
+
 ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath) {
   if (nativePath.empty()) return kCreateFileFailed;
   int handle;
@@ -147,5 +196,10 @@ bool PlatformRemoveEmptyDirectory(const std::string& nativePath) {
 }
 
 uint32_t PlatformProcessId() { return static_cast<uint32_t>(getpid()); }
+
+bool PlatformProcessRuns(uint32_t processId) {
+  if (processId == 0 || processId > static_cast<uint32_t>(INT_MAX)) return false;
+  return kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
+}
 
 bool PlatformStandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -44,6 +44,16 @@ enum ECreateFileStatus : int {
   kCreateFileFailed = 2,  // no such directory, no permission, read-only medium ...
 };
 
+// True when both paths name one file that is there (the same device and
+// node, symbolic links followed): a hard link, a symbolic link to it or
+// another spelling of the path.
+bool PlatformSameFile(const std::string& firstNativePath, const std::string& secondNativePath);
+
+// Writes the bytes of the regular file `from` into what `to` names, opened
+// for writing as it is (a device, a pipe), never made or replaced: false
+// when `to` cannot be opened or a read or a write fails (a full device).
+bool PlatformCopyInto(const std::string& fromNativePath, const std::string& toNativePath);
+
 // Makes a new, empty regular file (readable and writable as the process's
 // file mode mask allows), never touching one that is there already, even one
 // another process makes at the same moment.
@@ -75,6 +85,9 @@ bool PlatformRemoveEmptyDirectory(const std::string& nativePath);
 
 // This process's id: a child made by fork answers its own.
 uint32_t PlatformProcessId();
+// False when no process of that id runs on this machine any more (one
+// that runs as another user counts as running).
+bool PlatformProcessRuns(uint32_t processId);
 
 // Whether the process's standard error goes to a terminal (where a line
 // may be rewritten in place) rather than to a file or a pipe.

@@ -11,9 +11,9 @@ namespace {
 
 int gPipe[2] = {-1, -1};
 
-void OnTerminationSignal(int) {
+void OnTerminationSignal(int signal) {
   const int savedErrno = errno;
-  const char byte = 1;
+  const char byte = static_cast<char>(signal);
   // A full pipe already holds a request: nothing is lost by dropping this.
   (void)!write(gPipe[1], &byte, 1);
   errno = savedErrno;
@@ -45,10 +45,19 @@ int PlatformTerminationDescriptor() {
   return ready ? gPipe[0] : -1;
 }
 
-bool PlatformTakeTerminationRequest() {
-  if (gPipe[0] < 0) return false;
-  bool taken = false;
+bool PlatformTakeTerminationRequest() { return PlatformTakeTerminationSignal() != 0; }
+
+int PlatformTakeTerminationSignal() {
+  if (gPipe[0] < 0) return 0;
+  int signal = 0;
   char buffer[16];
-  while (read(gPipe[0], buffer, sizeof buffer) > 0) taken = true;
-  return taken;
+  for (ssize_t got; (got = read(gPipe[0], buffer, sizeof buffer)) > 0;) signal = buffer[got - 1];
+  return signal;
+}
+
+void PlatformEndBySignal(int signal) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(signal, &action, nullptr) == 0) (void)raise(signal);
 }

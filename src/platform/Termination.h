@@ -11,3 +11,10 @@ int PlatformTerminationDescriptor();
 // Takes the pending requests (bytes) from the descriptor; true when there
 // was at least one.
 bool PlatformTakeTerminationRequest();
+// Takes the pending requests like PlatformTakeTerminationRequest and
+// answers the signal of the last one; 0 when there was none.
+int PlatformTakeTerminationSignal();
+// Ends the process by the signal's default effect, as if no handler had
+// taken it, so that whoever waits for the process learns how it ended;
+// for a program that has torn down what it made after a request.
+void PlatformEndBySignal(int signal);

@@ -1854,6 +1854,32 @@ TEST(PivotPairsTest, BytesThatDoNotFitAreRefusedAtTheFirstThatFails) {
   EXPECT_TRUE(counted.IsFailed());
 }
 
+TEST(PivotPairsTest, APartOfSpeechPastTheKnownCodesIsRefused) {
+  SPivotEntry entry;
+  ASSERT_TRUE(ExtractPivotEntry("Hund <n, masc>\nchien\n", entry));
+  std::string bytes(kPivotPairsMagic);
+  AppendPivotEntry(entry, bytes);
+  // The headword's part-of-speech byte follows the magic, the two counts,
+  // the text's length and the text.
+  const size_t at = 8 + 4 + 2 + entry.headwords[0].text.size();
+  ASSERT_EQ(static_cast<uint8_t>(bytes[at]), kPosNoun);
+  const struct {
+    uint8_t code;
+    bool read;
+  } cases[] = {{kPosNote, true}, {kPartOfSpeechCodeCount, false}, {32, false}, {80, false}, {255, false}};
+  for (const auto& c : cases) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(c.code);
+    CPivotPairReader reader(reinterpret_cast<const uint8_t*>(changed.data()), changed.size());
+    SPivotEntry read;
+    EXPECT_EQ(reader.Next(read), c.read) << int{c.code};
+    EXPECT_EQ(reader.IsFailed(), !c.read) << int{c.code};
+    if (c.read) {
+      EXPECT_EQ(read.headwords[0].wordClass.partOfSpeech, c.code);
+    }
+  }
+}
+
 TEST_F(DirectionImportTest, ACoreOfAnotherDirectionIsRefused) {
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   EXPECT_FALSE(import.SetCore("@languages E G\nHaus\tNoun\thouse\n"));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,6 +133,51 @@ TEST_F(FileSystemTest, AForkedChildHasAProcessIdOfItsOwn) {
   int code = -1;
   ASSERT_TRUE(child.Wait(10000, code));
   EXPECT_EQ(code, 0);
+}
+
+TEST_F(FileSystemTest, AProcessRunsUntilItHasEnded) {
+  EXPECT_TRUE(PlatformProcessRuns(PlatformProcessId()));
+  EXPECT_FALSE(PlatformProcessRuns(0));
+  // A child that has ended and been reaped runs no more.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_FALSE(PlatformProcessRuns(static_cast<uint32_t>(child)));
+}
+
+TEST_F(FileSystemTest, OneFileIsKnownUnderEveryName) {
+  ASSERT_TRUE(scratch_.WriteFile("a.txt", "aaa"));
+  ASSERT_TRUE(scratch_.WriteFile("b.txt", "aaa"));
+  ASSERT_TRUE(scratch_.MakeDirectory("sub"));
+  ASSERT_EQ(link((root_ + "/a.txt").c_str(), (root_ + "/hard.txt").c_str()), 0);
+  ASSERT_TRUE(PlatformMakeSymbolicLink(root_ + "/a.txt", root_ + "/soft.txt"));
+  const struct {
+    std::string other;
+    bool same;
+  } cases[] = {
+      {root_ + "/a.txt", true},        {root_ + "/sub/../a.txt", true}, {root_ + "/hard.txt", true},
+      {root_ + "/soft.txt", true},     {root_ + "/b.txt", false},       {root_ + "/missing.txt", false},
+      {std::string(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlatformSameFile(root_ + "/a.txt", c.other), c.same) << c.other;
+  EXPECT_FALSE(PlatformSameFile(root_ + "/missing.txt", root_ + "/missing.txt"));
+}
+
+TEST_F(FileSystemTest, CopyingIntoWritesThroughWhatIsThere) {
+  ASSERT_TRUE(scratch_.WriteFile("from.txt", "the bytes"));
+  ASSERT_TRUE(scratch_.WriteFile("to.txt", "older and longer bytes"));
+  ASSERT_TRUE(PlatformMakeSymbolicLink(root_ + "/to.txt", root_ + "/link.txt"));
+  EXPECT_TRUE(PlatformCopyInto(root_ + "/from.txt", root_ + "/link.txt"));
+  EXPECT_EQ(scratch_.ReadFile("to.txt"), "the bytes");
+  EXPECT_EQ(PlatformPathFacts(root_ + "/link.txt").kind, kPathFile);
+  EXPECT_FALSE(PlatformCopyInto(root_ + "/from.txt", root_ + "/missing.txt")) << "never made";
+  EXPECT_FALSE(scratch_.Exists("missing.txt"));
+  EXPECT_FALSE(PlatformCopyInto(root_ + "/none.txt", root_ + "/to.txt"));
+  if (PlatformPathFacts("/dev/full").kind == kPathOther) {
+    EXPECT_FALSE(PlatformCopyInto(root_ + "/from.txt", "/dev/full"));
+  }
 }
 
 TEST_F(FileSystemTest, RenamingReplacesWhatTheNewNameNamed) {

@@ -272,6 +272,8 @@ def describe_rtf(path):
                 if match.group(1) == "par" and not (groups and groups[-1][0]):
                     facts.append("paragraphs+")
                     add("\n")
+                elif match.group(1) in ("line", "tab"):
+                    add(" ")
                 i += match.end()
                 continue
         elif c not in "\r\n":

@@ -104,6 +104,9 @@ bool CPivotPairReader::ReadTerm(SPivotTerm& term) {
   pos_ += 2;
   term.text.assign(reinterpret_cast<const char*>(pos_), length);
   pos_ += length;
+  // The class is a bit of 32-bit masks wherever routes compare classes:
+  // a code past the known ones is no class of this file's writer.
+  if (pos_[0] >= kPartOfSpeechCodeCount) return Fail();
   term.wordClass = SWordClass();
   term.wordClass.partOfSpeech = pos_[0];
   term.wordClass.known = (pos_[1] & kFlagKnown) != 0;

@@ -16,8 +16,9 @@
 // (16 bits), its text, its part of speech, a flag byte (bit 0 a part of
 // speech was named, bit 1 the first of its sense) and its noun attributes
 // (32 bits); numbers little-endian (base/ByteCoding.h). The reader checks
-// every length against the end of the bytes and stops at the first that
-// does not fit (a false answer); nothing is thrown.
+// every length against the end of the bytes, and every part of speech
+// against the codes there are, and stops at the first that does not fit
+// (a false answer); nothing is thrown.
 #pragma once
 
 #include <cstdint>

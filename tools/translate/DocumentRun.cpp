@@ -11,6 +11,7 @@
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
+#include "platform/Termination.h"
 #include "platform/Text.h"
 
 namespace {
@@ -72,7 +73,10 @@ std::string ImportFailure(int32_t status) {
     case mdfconv::kUnknownFormat:
       return "is in a format the converter does not know";
     case mdfconv::kMalformed:
-      return "breaks the rules of its format";
+      return "is damaged: it breaks the rules of its format";
+    case mdfconv::kUnknownEncoding:
+      return "is text in a character encoding that cannot be read (UTF-8, UTF-16 with its byte-order mark and "
+             "Windows-1252 are read)";
     case mdfconv::kPastLimit:
       return "nests deeper, or holds a number or a part larger, than the converter accepts";
     case mdfconv::kOutOfMemory:
@@ -194,6 +198,12 @@ int CheckDocumentRequest(SDocumentRequest& request) {
   if (PlatformPathFacts(request.input).kind != kPathFile) {
     return Refuse(kDocumentExitInputUnreadable, "\"" + request.input + "\" is not a file that can be read");
   }
+  // Before anything is read: the output replaces the file it names, and
+  // the input would go with it whatever name the output gives it.
+  if (PlatformSameFile(request.input, request.output)) {
+    return Refuse(kDocumentExitUsage, "\"" + request.input + "\" and \"" + request.output +
+                                          "\" are the same file: the output would destroy the input");
+  }
   if (PlatformPathFacts(DirectoryOf(request.output)).kind != kPathDirectory) {
     return Refuse(kDocumentExitOutputLost, "the output's directory \"" + DirectoryOf(request.output) +
                                                "\" does not exist");
@@ -202,6 +212,10 @@ int CheckDocumentRequest(SDocumentRequest& request) {
 }
 
 int TranslateDocument(CTranslationEngine& engine, int32_t session, const SDocumentRequest& request) {
+  // From here on the run makes files (the link, the work files, the file
+  // beside the output): a request to end is taken between steps, so that
+  // the run removes them on its way out.
+  (void)PlatformTerminationDescriptor();
   CInputLink link;
   const std::string input = link.Make(request.input, request.format);
   if (input.empty()) {
@@ -224,6 +238,12 @@ int TranslateDocument(CTranslationEngine& engine, int32_t session, const SDocume
   CProgressLine progress(LeafOf(request.input), engine.GetDocumentSentenceCount(session));
   bool partly = engine.TakeSessionStatus(session) == kStatusPartly;
   for (;;) {
+    if (const int signal = PlatformTakeTerminationSignal(); signal != 0) {
+      progress.End();
+      std::cerr << "translate: stopped by signal " << signal << "; \"" << request.output
+                << "\" was not written\n";
+      return kDocumentExitStopped + signal;
+    }
     const int32_t step = engine.TranslateDocumentStep(session);
     const int32_t status = engine.TakeSessionStatus(session);
     if (step == kProgressDone) {

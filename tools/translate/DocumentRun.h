@@ -44,7 +44,11 @@ struct SDocumentRequest {
 // request's format is then known.
 int CheckDocumentRequest(SDocumentRequest& request);
 
-// Translates the document in the session; the program's exit code.
+// Translates the document in the session; the program's exit code. A
+// request to end (SIGTERM, SIGINT, SIGHUP) is taken between steps: the run
+// stops and answers kDocumentExitStopped plus the signal's number; the
+// caller then tears the engine down (which removes the document's files)
+// and ends by the signal.
 int TranslateDocument(CTranslationEngine& engine, int32_t session, const SDocumentRequest& request);
 
 // Exit codes of the file mode beside those of the text mode.
@@ -54,4 +58,5 @@ enum : int {
   kDocumentExitUsage = 2,
   kDocumentExitOutputLost = 4,
   kDocumentExitInputUnreadable = 5,
+  kDocumentExitStopped = 128,
 };

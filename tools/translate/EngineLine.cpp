@@ -87,7 +87,7 @@ bool IsNoWord(uint32_t c) {
     uint32_t last;
   };
   static constexpr SRange kNoWords[] = {
-      {0x0000, 0x001F}, {0x007F, 0x009F},   {0x2000, 0x2BFF},   {0x2E00, 0x2E7F},
+      {0x0000, 0x001F}, {0x007F, 0x00A0},   {0x2000, 0x2BFF},   {0x2E00, 0x2E7F},
       {0x3000, 0x303F}, {0xE000, 0xF8FF},   {0xFE00, 0xFE0F},   {0xFE10, 0xFE6F},
       {0xFEFF, 0xFEFF}, {0xFFF0, 0xFFFC},   {0x1F000, 0x1FBFF}, {0xE0000, 0x10FFFF},
   };
@@ -102,6 +102,10 @@ bool IsNoWord(uint32_t c) {
 // bytes 0x80 to 0x9F are either other characters in Windows-1252 or its
 // undefined bytes, which the codes use.
 bool EngineByte(uint32_t c, std::string_view utf8, char& byte) {
+  // The no-break space is a Windows-1252 byte the engine reads as part of
+  // a word: held back like the other spaces, it parts the words it stands
+  // between and comes back where it stood.
+  if (c == 0xA0) return false;
   if (c == '\t' || (c >= 0x20 && c < 0x80) || (c >= 0xA0 && c <= 0xFF)) {
     byte = static_cast<char>(c);
     return true;

@@ -13,6 +13,8 @@
 // usually stands for a letter that lost its bytes) are coded in place: the
 // engine reads the word they stand in as a word it does not know, so that
 // the sentence keeps its shape, and carries it through unchanged.
+// The no-break space, which Windows-1252 has, is held back all the same:
+// the engine would read it as part of the word it stands in.
 // Anything else (symbols, emoji, punctuation and spaces of other scripts,
 // invisible format characters, controls) is no word: its code goes between
 // the protected-text markers kProtectBegin and kProtectEnd, which the

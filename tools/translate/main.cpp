@@ -9,10 +9,14 @@
 // The file mode is DocumentRun.h's; what follows is the text mode.
 //
 // Codes are ISO 639-3: eng deu fra ita por spa. The installation defaults
-// to the directory the program lies in. Input is UTF-8; a byte-order mark
-// at its very start is skipped. Each input line becomes exactly one output
-// line, translated on its own (the engine cuts it into sentences), and
-// every output line ends with a line end, the last one too. Text crosses
+// to the directory the program lies in. Input is UTF-8, with or without a
+// byte-order mark, or UTF-16 behind its mark; the output is in the input's
+// encoding, with its mark. Each input line becomes exactly one output line,
+// translated on its own (the engine cuts it into sentences), and every
+// output line ends with a line end (CR LF where the input line had one),
+// the last one too. The layout stays: blanks at a line's start and end,
+// tabs, the wide gap between two sentences and the blanks around a dash or
+// an ellipsis cut the line into pieces translated one by one. Text crosses
 // into the engine as Windows-1252 and comes back as UTF-8.
 //
 // No line is lost. A character Windows-1252 lacks is carried through the
@@ -35,6 +39,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,13 +50,16 @@
 #include "DocumentRun.h"
 #include "EngineLine.h"
 #include "RuleTraceRun.h"
+#include "Utf16Text.h"
 
 #include "base/core/MessageHook.h"
+#include "base/core/NeverDestroyed.h"
 #include "base/strings/RefString.h"
 #include "base/strings/WideString.h"
 #include "engine/configuration/EngineCommandLine.h"
 #include "engine/TranslationEngine.h"
 #include "platform/Path.h"
+#include "platform/Termination.h"
 #include "platform/Text.h"
 
 namespace {
@@ -81,9 +90,12 @@ constexpr const char* kHelp =
     "Language codes (ISO 639-3): eng English, deu German, fra French, ita Italian,\n"
     "por Portuguese, spa Spanish.\n"
     "\n"
-    "Every input line gives one output line. Characters the engine's character\n"
-    "set lacks are carried through unchanged; bytes that are not UTF-8 are written\n"
-    "as U+FFFD and reported with their line number.\n"
+    "Every input line gives one output line, with its line end, its tabs and the\n"
+    "blanks at its start and end. UTF-8 (with or without a byte-order mark) and\n"
+    "UTF-16 with its mark are read; the output is in the input's encoding.\n"
+    "Characters the engine's character set lacks are carried through unchanged;\n"
+    "bytes that are not UTF-8 are written as U+FFFD and reported with their line\n"
+    "number.\n"
     "\n"
     "A rule trace shows each node on a line of its own, indented below its group:\n"
     "a word as its source word, its target text after =>, its readings as the\n"
@@ -96,9 +108,10 @@ constexpr const char* kHelp =
     "A document keeps its markup, its formatting and everything the converter does\n"
     "not translate (images, links' targets, fields, styles); its text is translated\n"
     "sentence by sentence. The output is written beside its final name and renamed\n"
-    "when it is complete: a failed run leaves no half document and never touches a\n"
-    "file that was there. Documents of more than a few pages report their progress\n"
-    "on standard error.\n"
+    "when it is complete: a failed run, or one ended by Ctrl-C or a signal, leaves\n"
+    "no half document and never touches a file that was there. An output that is\n"
+    "the input's own file under any name is refused; a link is written through.\n"
+    "Documents of more than a few pages report their progress on standard error.\n"
     "\n"
     "Exit codes:\n"
     "  0  every line was translated fully\n"
@@ -123,11 +136,14 @@ struct SLanguage {
   const char* code;
   int32_t langId;
   const char* name;
+  // The letter that stands for the language in the installation's file
+  // names (a direction's rule base is <source><target>GEN.RUL).
+  char letter;
 };
 
 constexpr SLanguage kLanguages[] = {
-    {"eng", 9, "English"},  {"deu", 7, "German"},      {"fra", 12, "French"},
-    {"ita", 16, "Italian"}, {"por", 22, "Portuguese"}, {"spa", 10, "Spanish"},
+    {"eng", 9, "English", 'E'},  {"deu", 7, "German", 'G'},      {"fra", 12, "French", 'F'},
+    {"ita", 16, "Italian", 'I'}, {"por", 22, "Portuguese", 'P'}, {"spa", 10, "Spanish", 'S'},
 };
 
 // Byte by byte: the engine's wide text holds Windows-1252 bytes.
@@ -167,10 +183,13 @@ bool ParseArguments(int argc, char** argv, SArguments& arguments) {
       arguments.files.push_back(argument);
       continue;
     }
-    if (i + 1 >= argc || (argument != "--from" && argument != "--to" &&
-                          argument != "--installation" && argument != "--format" &&
-                          argument != "--trace")) {
+    if (argument != "--from" && argument != "--to" && argument != "--installation" &&
+        argument != "--format" && argument != "--trace") {
       std::cerr << "translate: unexpected argument \"" << argument << "\"\n";
+      return false;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "translate: " << argument << " needs a value\n";
       return false;
     }
     const std::string value = argv[++i];
@@ -248,8 +267,26 @@ int32_t StartSession(const SArguments& arguments, std::unique_ptr<CTranslationEn
     return -1;
   }
   (void)engine->SetProtectedTextMarkers(session, Wide(kProtectBegin), Wide(kProtectEnd));
+  // Without its rule base a direction still starts, and every sentence
+  // comes out as its source words: the user learns which file is missing
+  // once, not sentence by sentence.
+  if (!engine->HasRuleSet(session, Wide("main"))) {
+    const CRefString directory = GetEngineProgramDirectory(GetEngineProgramPath());
+    std::cerr << "translate: the rules of the direction " << arguments.from->name << " to "
+              << arguments.to->name << " cannot be read: "
+              << Win1252ToUtf8(std::string(directory.GetText(), directory.GetLength())) << arguments.from->letter
+              << arguments.to->letter << "GEN.RUL is missing or damaged; the text comes out untranslated\n";
+  }
   return session;
 }
+
+// The engine's messages while it starts, held until the start's outcome
+// is known: when the direction cannot translate, the reason printed names
+// what is missing, and the messages of the files the start looked for
+// before it would only stand in front of it.
+CNeverDestroyed<std::vector<std::string>> gStartMessages;
+
+void HoldStartMessage(const char* text) { gStartMessages->push_back(text); }
 
 struct SCounts {
   uint64_t lines = 0;
@@ -278,28 +315,130 @@ std::string TranslateLine(CTranslationEngine& engine, int32_t session, const SEn
   return out;
 }
 
+// Whether the text ends a sentence: a mark that ends one, perhaps inside
+// closing quotes or brackets.
+bool EndsSentence(std::string_view text) {
+  while (!text.empty() && (text.back() == '"' || text.back() == '\'' || text.back() == ')' || text.back() == ']')) {
+    text.remove_suffix(1);
+  }
+  if (text.ends_with("\xE2\x80\xA6") || text.ends_with("\xC2\xBB") || text.ends_with("\xE2\x80\x9D")) return true;
+  return !text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?' || text.back() == ':' ||
+                           text.back() == ';');
+}
+
+// The blanks that lay a line out: a run at its start or its end, one that
+// holds a tab (columns), and more than one blank after the end of a
+// sentence (the wide gap some writers leave between sentences), and a dash
+// or an ellipsis between blanks. The text between them is translated piece
+// by piece and they stay as they are; blanks inside a sentence follow the
+// target language.
+struct SLinePiece {
+  std::string_view gap;
+  std::string_view text;
+};
+
+// The em and en dash and the ellipsis, in UTF-8.
+constexpr std::string_view kSpacedMarks[] = {"\xE2\x80\x94", "\xE2\x80\x93", "\xE2\x80\xA6"};
+
+std::vector<SLinePiece> LayoutPieces(std::string_view line) {
+  std::vector<SLinePiece> pieces;
+  size_t at = 0;
+  size_t textStart = std::string_view::npos;
+  std::string_view gap;
+  while (at < line.size()) {
+    const size_t blanks = line.find_first_not_of(" \t", at);
+    size_t end = blanks == std::string_view::npos ? line.size() : blanks;
+    // A dash or an ellipsis between blanks stays with its blanks, which
+    // the engine's spacing would take away.
+    bool spacedMark = false;
+    for (const std::string_view mark : kSpacedMarks) {
+      if (end > at && line.substr(end).starts_with(mark) && end + mark.size() < line.size() &&
+          (line[end + mark.size()] == ' ' || line[end + mark.size()] == '\t')) {
+        const size_t after = line.find_first_not_of(" \t", end + mark.size());
+        end = after == std::string_view::npos ? line.size() : after;
+        spacedMark = true;
+        break;
+      }
+    }
+    const std::string_view run = line.substr(at, end - at);
+    const bool layout = !run.empty() && (spacedMark || textStart == std::string_view::npos || end == line.size() ||
+                                         run.find('\t') != std::string_view::npos ||
+                                         (run.size() > 1 && EndsSentence(line.substr(0, at))));
+    if (layout) {
+      if (textStart != std::string_view::npos) {
+        pieces.push_back({gap, line.substr(textStart, at - textStart)});
+        textStart = std::string_view::npos;
+      }
+      gap = run;
+      textStart = end < line.size() ? end : std::string_view::npos;
+    } else if (textStart == std::string_view::npos && end < line.size()) {
+      textStart = end;
+    }
+    if (end == line.size()) break;
+    const size_t next = line.find_first_of(" \t", end);
+    at = next == std::string_view::npos ? line.size() : next;
+  }
+  if (textStart != std::string_view::npos) {
+    pieces.push_back({gap, line.substr(textStart)});
+    gap = std::string_view();
+  }
+  // What follows the last text (blanks at the end) as a piece without text.
+  if (!gap.empty()) pieces.push_back({gap, std::string_view()});
+  return pieces;
+}
+
 // Null `trace`: no trace.
 int TranslateLines(CTranslationEngine& engine, int32_t session, CRuleTraceRun* trace) {
   SCounts counts;
+  // UTF-16 behind its mark is read whole and turned into UTF-8; the output
+  // is UTF-16 in the same byte order, behind the same mark.
+  EUtf16Order order = EUtf16Order::kNone;
+  std::istringstream decoded;
+  std::istream* input = &std::cin;
+  if (const int first = std::cin.peek(); first == 0xFF || first == 0xFE) {
+    const std::string all{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    order = Utf16OrderOfMark(all);
+    decoded.str(order == EUtf16Order::kNone ? all : Utf16ToUtf8(std::string_view(all).substr(2), order));
+    input = &decoded;
+    if (order != EUtf16Order::kNone) std::cout << all.substr(0, 2);
+  }
   std::string line;
-  while (std::getline(std::cin, line)) {
+  while (std::getline(*input, line)) {
     ++counts.lines;
     std::string_view text = line;
     const bool marked = counts.lines == 1 && text.starts_with(kByteOrderMark);
-    if (marked) text.remove_prefix(kByteOrderMark.size());
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const SEngineLine converted = ToEngineLine(text);
-    if (converted.firstBadByte != 0) {
-      const size_t byte = converted.firstBadByte + (marked ? kByteOrderMark.size() : 0);
+    if (marked) {
+      // The output is in the input's encoding, mark and all.
+      text.remove_prefix(kByteOrderMark.size());
+      std::cout << kByteOrderMark;
+    }
+    const bool crlf = !text.empty() && text.back() == '\r';
+    if (crlf) text.remove_suffix(1);
+    const SEngineLine whole = ToEngineLine(text);
+    if (whole.firstBadByte != 0) {
+      const size_t byte = whole.firstBadByte + (marked ? kByteOrderMark.size() : 0);
       std::cerr << "translate: line " << counts.lines << ": not valid UTF-8 at byte " << byte
                 << ", written as U+FFFD\n";
       ++counts.badBytes;
     }
-    std::cout << TranslateLine(engine, session, converted, counts) << '\n';
+    std::string out;
+    std::vector<std::string> traced;
+    const uint64_t partlyBefore = counts.partly;
+    for (const SLinePiece& piece : LayoutPieces(text)) {
+      out += piece.gap;
+      if (piece.text.empty()) continue;
+      const SEngineLine converted = ToEngineLine(piece.text);
+      out += TranslateLine(engine, session, converted, counts);
+      if (trace != nullptr) traced.push_back(converted.text);
+    }
+    // A line counts once, however many of its pieces were partly done.
+    if (counts.partly > partlyBefore + 1) counts.partly = partlyBefore + 1;
+    out += crlf ? "\r\n" : "\n";
+    std::cout << (order == EUtf16Order::kNone ? out : Utf8ToUtf16(out, order));
     if (trace != nullptr) {
       // After the line, so that the trace follows the translation it explains.
       std::cout.flush();
-      trace->TraceLine(converted.text, counts.lines, std::cerr);
+      for (const std::string& piece : traced) trace->TraceLine(piece, counts.lines, std::cerr);
     }
   }
   std::cout.flush();
@@ -338,10 +477,13 @@ int main(int argc, char** argv) {
     document.format = DocumentFormatNamed(arguments.format);
     if (const int refused = CheckDocumentRequest(document); refused != kDocumentExitDone) return refused;
   }
-  (void)SetMessageHook(&WriteMessageToStandardError);
+  (void)SetMessageHook(&HoldStartMessage);
   std::unique_ptr<CTranslationEngine> engine;
   const int32_t session = StartSession(arguments, engine);
+  (void)SetMessageHook(&WriteMessageToStandardError);
   if (session < 0) return kExitNoDirection;
+  for (const std::string& message : gStartMessages.Get()) WriteMessageToStandardError(message.c_str());
+  gStartMessages->clear();
   std::unique_ptr<CRuleTraceRun> trace;
   if (!arguments.trace.empty()) {
     trace = std::make_unique<CRuleTraceRun>(*engine, session, arguments.trace);
@@ -349,5 +491,12 @@ int main(int argc, char** argv) {
   const int exitCode = arguments.files.empty() ? TranslateLines(*engine, session, trace.get())
                                                : TranslateDocument(*engine, session, document);
   engine->CloseSession(session);
+  if (exitCode > kDocumentExitStopped) {
+    // The document's files go with the engine; then the run ends as the
+    // signal would have ended it.
+    trace.reset();
+    engine.reset();
+    PlatformEndBySignal(exitCode - kDocumentExitStopped);
+  }
   return exitCode;
 }

@@ -1,8 +1,10 @@
 #include "documents/store/TempNames.h"
 
+#include <cstdint>
 #include <string>
 
 #include "base/files/FileRoles.h"
+#include "platform/DirectorySearch.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 
@@ -21,6 +23,44 @@ std::string Native(const CRefString& name) {
   CRefString qualified = name;
   QualifyPath(kRoleTemporary, qualified);
   return ToNativePath(std::string(qualified.GetText(), qualified.GetLength()));
+}
+
+// A private directory is "mdf<process>-" and six characters: one whose
+// process no longer runs was left by a run that was killed.
+constexpr const char* kDirectoryPrefix = "mdf";
+
+// The process id of a private directory's name; 0 for another name.
+uint32_t ProcessOfDirectory(const std::string& name) {
+  const size_t digits = name.find('-');
+  if (name.compare(0, 3, kDirectoryPrefix) != 0 || digits == std::string::npos || digits <= 3 ||
+      digits > 13 || name.size() != digits + 7 || name.find_first_not_of("0123456789", 3) != digits) {
+    return 0;
+  }
+  const uint64_t process = std::stoull(name.substr(3, digits - 3));
+  return process <= UINT32_MAX ? static_cast<uint32_t>(process) : 0;
+}
+
+// Removes the private directories (and the files in them) of processes
+// that no longer run.
+void ClearAbandonedDirectories(const std::string& nativeParent) {
+  std::string parent = nativeParent;
+  if (parent.empty()) return;
+  if (parent.back() != '/') parent += '/';
+  CDirectorySearch search;
+  std::string name;
+  for (bool found = search.Start(FromNativePath(parent) + kDirectoryPrefix + "*", name); found;
+       found = search.Next(name)) {
+    const uint32_t process = ProcessOfDirectory(name);
+    if (process == 0 || PlatformProcessRuns(process)) continue;
+    const std::string directory = parent + ToNativePath(name) + "/";
+    if (PlatformPathFacts(directory).kind != kPathDirectory) continue;
+    CDirectorySearch files;
+    std::string file;
+    for (bool more = files.Start(FromNativePath(directory) + "*", file); more; more = files.Next(file)) {
+      (void)PlatformRemoveFile(directory + ToNativePath(file));
+    }
+    (void)PlatformRemoveEmptyDirectory(directory);
+  }
 }
 
 }  // namespace
@@ -56,7 +96,11 @@ CRefString MakePrivateTempDirectory() {
   std::string made;
   const CRefString parent = GetRoleDirectory(kRoleTemporary);
   const std::string native = ToNativePath(std::string(parent.GetText(), parent.GetLength()));
-  if (!PlatformMakePrivateDirectory(native, "mdf", made)) return CRefString();
+  // Once a process: what killed runs left in this temporary directory.
+  static const bool cleared = (ClearAbandonedDirectories(native), true);
+  (void)cleared;
+  const std::string prefix = kDirectoryPrefix + std::to_string(PlatformProcessId()) + "-";
+  if (!PlatformMakePrivateDirectory(native, prefix, made)) return CRefString();
   return CRefString(FromNativePath(made).c_str());
 }
 

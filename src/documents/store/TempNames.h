@@ -21,6 +21,8 @@ CRefString MakeFreeTempFileName(const CRefString& base);
 // A directory of the process's own inside the temporary directory (role
 // 5), readable by the user only, removed with RemovePrivateTempDirectory
 // once the files the caller made in it are gone. Empty when none could be
-// made.
+// made. Its name holds the process's id; the first call of a process
+// removes the directories (and their files) of processes that no longer
+// run, which a killed run leaves behind.
 CRefString MakePrivateTempDirectory();
 void RemovePrivateTempDirectory(const CRefString& directory);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,9 @@ TEST_F(ConverterTest, PlainTextComesBackByteForByte) {
       "Windows lines\r\nkeep their ends\r\n\r\nand blank ones\r\n",
       "no final line end\n\nafter a blank line",
       "UTF-8: caf\xC3\xA9 \xE2\x82\xAC 5\n",
+      "beyond Windows-1252: \"/var/run\" \xE2\x86\x92 \"/run\", \xC5\x81\xC3\xB3" "d\xC5\xBA,\xCE\xB1\xCE\xB2 \xE4\xB8\xAD\xF0\x9F\x98\x80 end\n\xE2\x86\x92 first\n",
       "Windows-1252: caf\xE9 \x80 5\n",
+      "\xC2\xA0no-break\xC2\xA0\xC2\xA0spaces, narrow\xE2\x80\xAF! thin\xE2\x80\x89; \xE2\x80\xAF\n",
       "markup <b> & back\\slash\n",
       "",
   };
@@ -66,6 +69,96 @@ TEST_F(ConverterTest, PlainTextComesBackByteForByte) {
     const std::string mdf = Import("plain" + std::to_string(i) + ".txt", texts[i]);
     EXPECT_EQ(Export(mdf, "back" + std::to_string(i) + ".txt"), texts[i]) << i;
   }
+}
+
+// UTF-16 in either byte order (behind its mark) and UTF-8 behind its mark:
+// the text reaches the document as the same characters as plain UTF-8, and
+// comes back in its encoding, mark first, byte for byte.
+TEST_F(ConverterTest, MarkedTextComesBackInItsEncoding) {
+  const std::string text = "caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80 ok\r\nsecond\r\n";
+  // The same text as UTF-16 code units, an emoji as a pair of halves.
+  auto utf16 = [](bool big) {
+    std::string out = big ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
+    for (const uint32_t unit : {0x63u, 0x61u, 0x66u, 0xE9u, 0x20u, 0x2192u, 0x20u, 0xD83Du, 0xDE00u, 0x20u,
+                                0x6Fu, 0x6Bu, 0x0Du, 0x0Au, 0x73u, 0x65u, 0x63u, 0x6Fu, 0x6Eu, 0x64u, 0x0Du, 0x0Au}) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      out += big ? high : low;
+      out += big ? low : high;
+    }
+    return out;
+  };
+  const std::string plain = Import("plain.txt", text);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"mark8", "\xEF\xBB\xBF" + text},
+      {"little", utf16(false)},
+      {"big", utf16(true)},
+  };
+  for (const auto& c : cases) {
+    const std::string mdf = Import(std::string(c.name) + ".txt", c.bytes);
+    EXPECT_EQ(Body(mdf), Body(plain)) << c.name;
+    EXPECT_EQ(Export(mdf, std::string(c.name) + "-back.txt"), c.bytes) << c.name;
+  }
+  // HTML the same way.
+  const std::string page = "<p>caf\xC3\xA9 \xE2\x86\x92</p>\n";
+  const std::string marked = "\xEF\xBB\xBF" + page;
+  EXPECT_EQ(Export(Import("page.html", marked), "page-back.html"), marked);
+}
+
+// Text with zero bytes and no mark (UTF-16 without it, UTF-32) cannot be
+// read as text: refused, nothing written.
+TEST_F(ConverterTest, TextInAnEncodingThatCannotBeReadIsRefused) {
+  for (const std::string& bytes : {std::string("h\0i\0\n\0", 6), std::string("\0\0\xFE\xFFx", 5)}) {
+    ASSERT_TRUE(scratch_.WriteFile("odd.txt", bytes));
+    std::string out;
+    EXPECT_EQ(Run("odd.txt", "odd.mdf", out), mdfconv::kUnknownEncoding);
+    EXPECT_FALSE(scratch_.Exists("odd.mdf"));
+  }
+}
+
+// A character Windows-1252 lacks is no "?" in the document: it is carried
+// as an object of its line, with the blanks around it, and the text around
+// it is the line's text.
+TEST_F(ConverterTest, PlainTextCarriesWhatWindows1252Lacks) {
+  const std::string mdf = Import("arrows.txt", "a \xE2\x86\x92 b\xCE\xB1\n");
+  EXPECT_EQ(mdf.find('?'), std::string::npos) << mdf;
+  EXPECT_NE(mdf.find("\xE2\x86\x92"), std::string::npos) << mdf;
+  EXPECT_NE(mdf.find("\xCE\xB1"), std::string::npos) << mdf;
+}
+
+// The spaces of other kinds part the words around them as blanks do (the
+// text holds a blank in their place) and stand as objects where they were.
+TEST_F(ConverterTest, PlainTextSpacesOfOtherKindsAreBlanksToTheText) {
+  const std::string mdf = Import("spaces.txt", "Un\xC2\xA0informe y una\xE2\x80\xAF" "carta.\n");
+  const std::string body = Body(mdf);
+  EXPECT_NE(body.find("Un <"), std::string::npos) << body;
+  EXPECT_NE(body.find("una <"), std::string::npos) << body;
+  EXPECT_NE(body.find("\xC2\xA0"), std::string::npos) << body;
+  EXPECT_NE(body.find("\xE2\x80\xAF"), std::string::npos) << body;
+}
+
+// In RTF the no-break space (\~ or \'a0) is the same.
+TEST_F(ConverterTest, RtfNoBreakSpacesAreBlanksToTheText) {
+  const std::string document = "{\\rtf1\\ansi Un\\~informe y una\\'a0carta \\~!\\par\n}";
+  const std::string mdf = Import("spaces.rtf", document);
+  const std::string body = Body(mdf);
+  EXPECT_NE(body.find("Un <"), std::string::npos) << body;
+  EXPECT_NE(body.find("una <"), std::string::npos) << body;
+  EXPECT_EQ(Export(mdf, "spaces-back.rtf"), document);
+}
+
+// In HTML too, written as a character or a reference, and it comes back as
+// it was written.
+TEST_F(ConverterTest, HtmlSpacesOfOtherKindsAreBlanksToTheText) {
+  const std::string page = "<p>Un&nbsp;informe y una\xE2\x80\xAF" "carta &#160;!</p>\n";
+  const std::string mdf = Import("spaces.html", page);
+  const std::string body = Body(mdf);
+  EXPECT_NE(body.find("Un <"), std::string::npos) << body;
+  EXPECT_NE(body.find("una <"), std::string::npos) << body;
+  EXPECT_EQ(Export(mdf, "spaces-back.html"), page);
 }
 
 TEST_F(ConverterTest, PlainTextBecomesParagraphsOfEscapedText) {
@@ -251,6 +344,20 @@ TEST_F(ConverterTest, RtfNotesHeadersAndTextBoxesAreTranslated) {
 // A group of formats and text only inside a paragraph needs no braces:
 // its formats are explicit; a group that holds more keeps its braces, so
 // every group the file opens is closed in the output as in the source.
+// In the font table and the style sheet a \u character keeps the
+// fallback after it, which other readers read in its place.
+TEST_F(ConverterTest, RtfTableNamesKeepTheirFallbacks) {
+  const std::vector<std::string> documents = {
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\u233?e Sans;}}\\f0 Text.\\par\n}",
+      "{\\rtf1\\ansi{\\stylesheet{\\s0 Nor\\u233?mal;}}Text.\\par\n}",
+      "{\\rtf1\\ansi\\uc2{\\fonttbl{\\f0 \\u8364\\'80E Sans;}}\\f0 Text.\\par\n}",
+  };
+  for (size_t i = 0; i < documents.size(); ++i) {
+    const std::string mdf = Import("table" + std::to_string(i) + ".rtf", documents[i]);
+    EXPECT_EQ(Export(mdf, "table-back" + std::to_string(i) + ".rtf"), documents[i]) << i;
+  }
+}
+
 TEST_F(ConverterTest, RtfGroupsInsideParagraphsStayBalanced) {
   const std::string mdf = Import("groups.rtf", "{\\rtf1\\pard Some {\\b bold {\\i and} words}, {\\b a {\\*\\x y} b}.\\par}");
   EXPECT_NE(Body(mdf).find("Some <ca1l1>bold <cb1l1>and<cb1l0> words<ca1l0>, "), std::string::npos) << mdf;

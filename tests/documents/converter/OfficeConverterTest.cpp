@@ -429,4 +429,49 @@ TEST_F(OfficeConverterTest, ADamagedSourceMemberIsAnError) {
   }
 }
 
+// Office text goes to Windows-1252 with a code for each character it
+// lacks (and for the C1 controls whose bytes the codes use, and for the
+// spaces of other kinds, between blanks), and back to the same UTF-8.
+TEST(OfficeTextCodingTest, CharactersWindows1252LacksComeBackWhole) {
+  const struct {
+    std::string utf8;
+    std::string cp1252;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},
+      {"\xE2\x86\x92", "\x81\x90\x8D\x8F\x90\x8F\x8D\x90\x81"},  // U+2192 in base 4: 2 0 1 2 1 0 2
+      {"\xC5\x81\xC3\xB3" "d", ""},
+      {"\xF0\x9F\x98\x80!", ""},
+      {"\xC2\x81x", ""},
+      {"Un\xC2\xA0informe, mange\xE2\x80\xAF!", ""},
+  };
+  for (const auto& c : cases) {
+    std::string coded;
+    mdfconv::Utf8ToCp1252(c.utf8, coded);
+    if (!c.cp1252.empty()) {
+      EXPECT_EQ(coded, c.cp1252) << c.utf8;
+    }
+    EXPECT_EQ(coded.find('?'), std::string::npos) << c.utf8;
+    std::string back;
+    mdfconv::Cp1252ToXml(coded.data(), coded.size(), back);
+    EXPECT_EQ(back, c.utf8) << c.utf8;
+  }
+}
+
+// A member damaged before the import is the input's fault, found as the
+// document is read, and nothing is written.
+TEST_F(OfficeConverterTest, AMemberDamagedBeforeTheImportIsFoundByTheImport) {
+  const std::string content = office_fixtures::OdtContent("<text:p>Some text to keep whole.</text:p>");
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                 {"content.xml", content, true},
+                                 {"Pictures/p.png", "PNGPICTUREBYTES", true}}));
+  std::string archive = scratch_.ReadFile("in.odt");
+  const size_t at = archive.find("PICTURE");
+  ASSERT_NE(at, std::string::npos);
+  archive[at] = 'X';
+  ASSERT_TRUE(scratch_.WriteFile("in.odt", archive));
+  EXPECT_EQ(Convert("in.odt", "in.mdf"), mdfconv::kMalformed);
+  EXPECT_FALSE(scratch_.Exists("in.mdf"));
+}
+
 }  // namespace office_converter_test

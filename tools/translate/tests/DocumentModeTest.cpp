@@ -3,12 +3,20 @@
 // and an outside reader compares the document before and after.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "converter/ZipXml.h"
 #include "support/DocumentOracle.h"
 #include "support/RichDocuments.h"
 #include "support/ScratchDir.h"
@@ -52,6 +60,59 @@ class DocumentModeTest : public ::testing::Test {
     EXPECT_TRUE(DescribeDocument(scratch_.FilePathText(leaf), facts, format))
         << leaf << ": " << (facts.empty() ? "" : facts[0]);
     return facts;
+  }
+
+  // Starts translate on a document of many pages in the scratch directory
+  // ("long.txt" into "long-es.txt"); the child's id, or -1.
+  pid_t StartLongRun() {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "They go to Madrid. The house is big.\n";
+    if (!scratch_.WriteFile("long.txt", text)) return -1;
+    const std::string program = WB_TRANSLATE_PROGRAM;
+    const std::string input = scratch_.FilePathText("long.txt");
+    const std::string output = scratch_.FilePathText("long-es.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, STDERR_FILENO);
+      execl(program.c_str(), program.c_str(), "--from", "eng", "--to", "spa", "--installation",
+            WB_CORE_INSTALLATION, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return child;
+  }
+  // Waits (with a deadline) until the file beside the output shows that
+  // the run has begun its work.
+  bool WaitUntilBegun(pid_t child) {
+    const std::string part = ".long-es.txt.part" + std::to_string(child) + "-";
+    auto begun = [&] {
+      for (const std::string& leaf : Leaves()) {
+        if (leaf.starts_with(part)) return true;
+      }
+      return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!begun() && std::chrono::steady_clock::now() < deadline && waitpid(child, nullptr, WNOHANG) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return begun();
+  }
+  // How many work directories of the process are in the temporary folder.
+  static int WorkDirectoriesOf(pid_t process) {
+    const char* temporary = std::getenv("TMPDIR");
+    const std::filesystem::path folder = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+    const std::string own = "mdf" + std::to_string(process) + "-";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with(own)) ++count;
+    }
+    return count;
+  }
+
+  // The text member of an office document in the scratch directory.
+  int ReadOfficeText(const std::string& leaf, const std::string& format, std::string& member) {
+    mdfconv::CZipReader archive(scratch_.FilePathText(leaf).c_str());
+    return mdfconv::ReadMember(archive, format == "odt" ? "content.xml" : "word/document.xml", member);
   }
 
   CScratchDir scratch_;
@@ -169,6 +230,320 @@ TEST_F(DocumentModeTest, ALongDocumentReportsItsProgress) {
   const std::string translated = scratch_.ReadFile("long-es.txt");
   EXPECT_EQ(std::count(translated.begin(), translated.end(), '\n'), 300);
   EXPECT_EQ(translated.find("They"), std::string::npos);
+}
+
+// The output that is the input's own file, under whatever name, is
+// refused before anything is read: usage, both names said, the input's
+// bytes as they were and nothing else made.
+TEST_F(DocumentModeTest, TheInputsOwnFileIsNeverTheOutput) {
+  const std::string text = "The house is big.\n";
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", text));
+  std::filesystem::create_hard_link(scratch_.FilePath("in.txt"), scratch_.FilePath("hard.txt"));
+  std::filesystem::create_symlink(scratch_.FilePath("in.txt"), scratch_.FilePath("soft.txt"));
+  ASSERT_TRUE(scratch_.MakeDirectory("sub"));
+  const std::vector<std::string> leaves = Leaves();
+  for (const std::string output : {"in.txt", "./in.txt", "sub/../in.txt", "hard.txt", "soft.txt"}) {
+    SCOPED_TRACE(output);
+    EXPECT_EQ(Translate({"in.txt", output}), 2);
+    EXPECT_NE(errors_.find("\"in.txt\" and \"" + output + "\" are the same file"), std::string::npos) << errors_;
+    EXPECT_EQ(scratch_.ReadFile("in.txt"), text);
+    EXPECT_EQ(Leaves(), leaves);
+  }
+}
+
+// An output that is a symbolic link is written through it, as a copy
+// would be: the file it names holds the translation, the link stays. A
+// device is written into; one that is full is a failed write.
+TEST_F(DocumentModeTest, AnOutputLinkIsWrittenThrough) {
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is big.\n"));
+  ASSERT_TRUE(scratch_.WriteFile("real.txt", "what was there"));
+  std::filesystem::create_symlink(scratch_.FilePath("real.txt"), scratch_.FilePath("link.txt"));
+  EXPECT_EQ(Translate({"in.txt", "link.txt"}), 0) << errors_;
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath("link.txt")));
+  EXPECT_NE(scratch_.ReadFile("real.txt").find("casa"), std::string::npos) << scratch_.ReadFile("real.txt");
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.txt", "link.txt", "real.txt"}));
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_EQ(Translate({"in.txt", "/dev/full"}), 4);
+    EXPECT_NE(errors_.find("/dev/full"), std::string::npos) << errors_;
+  }
+}
+
+// An office document with a damaged member is the input's fault: the
+// input's exit code, and the output is not touched.
+TEST_F(DocumentModeTest, ADamagedInputIsReportedAsTheInputs) {
+  ASSERT_TRUE(rich_documents::WriteRichDocument(scratch_.FilePathText("in.odt"), "odt"));
+  std::string archive = scratch_.ReadFile("in.odt");
+  // The last member's bytes (stored members are kept as they are): a byte
+  // in the middle of the archive's data is changed.
+  const size_t directory = archive.rfind(std::string("PK\x01\x02", 4));
+  ASSERT_NE(directory, std::string::npos);
+  const size_t last = archive.rfind(std::string("PK\x03\x04", 4), directory);
+  ASSERT_NE(last, std::string::npos);
+  const size_t at = last + 30 + (directory - last - 30) / 2;
+  archive[at] = static_cast<char>(archive[at] ^ 0x55);
+  ASSERT_TRUE(scratch_.WriteFile("in.odt", archive));
+  ASSERT_TRUE(scratch_.WriteFile("out.odt", "what was there"));
+  EXPECT_EQ(Translate({"in.odt", "out.odt"}), 5) << errors_;
+  EXPECT_NE(errors_.find("in.odt\" is damaged"), std::string::npos) << errors_;
+  EXPECT_EQ(scratch_.ReadFile("out.odt"), "what was there");
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.odt", "out.odt"}));
+}
+
+// Text saved as UTF-16 (with its mark, in either byte order) is read as
+// such, in a document and on standard input, and written back in the same
+// encoding, mark first: the translation, line ends and all.
+TEST_F(DocumentModeTest, Utf16TextComesBackAsUtf16) {
+  const std::string english = "The house is white.\r\nThey go to Madrid \xE2\x86\x92 now.\r\n";
+  auto utf16 = [](const std::string& utf8, bool big) {
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (size_t at = 0; at < utf8.size();) {
+      uint32_t code = static_cast<uint8_t>(utf8[at]);
+      size_t length = 1;
+      if (code >= 0xE0) {
+        code = (code & 0x0F) << 12 | (static_cast<uint8_t>(utf8[at + 1]) & 0x3F) << 6 |
+               (static_cast<uint8_t>(utf8[at + 2]) & 0x3F);
+        length = 3;
+      } else if (code >= 0xC0) {
+        code = (code & 0x1F) << 6 | (static_cast<uint8_t>(utf8[at + 1]) & 0x3F);
+        length = 2;
+      }
+      at += length;
+      const char high = static_cast<char>(code >> 8);
+      const char low = static_cast<char>(code & 0xFF);
+      out += big ? high : low;
+      out += big ? low : high;
+    }
+    return out;
+  };
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    const std::string source = utf16(english, big);
+    ASSERT_TRUE(scratch_.WriteFile("in.txt", source));
+    EXPECT_EQ(Translate({"in.txt", "out.txt"}), 0) << errors_;
+    const std::string document = scratch_.ReadFile("out.txt");
+    ASSERT_TRUE(document.starts_with(source.substr(0, 2)));
+    EXPECT_NE(document.find(utf16("La casa es blanca.\r\n", big).substr(2)), std::string::npos);
+    EXPECT_NE(document.find(utf16(" \xE2\x86\x92 ", big).substr(2)), std::string::npos);
+    EXPECT_EQ(document.find(utf16("house", big).substr(2)), std::string::npos);
+    const std::string command = "'" WB_TRANSLATE_PROGRAM "' --from eng --to spa --installation '" WB_CORE_INSTALLATION
+                                "' < '" + scratch_.FilePathText("in.txt") + "' > '" +
+                                scratch_.FilePathText("piped.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string piped = scratch_.ReadFile("piped.txt");
+    EXPECT_TRUE(piped.starts_with(utf16("La casa es blanca.\r\nEllos van a Madrid \xE2\x86\x92 ", big))) << piped;
+    EXPECT_TRUE(piped.ends_with(utf16(".\r\n", big).substr(2))) << piped;
+    EXPECT_EQ(piped.find(utf16("house", big).substr(2)), std::string::npos);
+    std::filesystem::remove(scratch_.FilePath("out.txt"));
+    std::filesystem::remove(scratch_.FilePath("piped.txt"));
+  }
+}
+
+// A direction whose rule base is missing starts, says which file is
+// missing, and comes out untranslated (translated only in part).
+TEST_F(DocumentModeTest, AMissingRuleBaseIsNamed) {
+  ASSERT_TRUE(scratch_.MakeDirectory("installation"));
+  for (const auto& entry : std::filesystem::directory_iterator(WB_CORE_INSTALLATION)) {
+    const std::string leaf = entry.path().filename().string();
+    if (leaf.starts_with("ESGEN.RUL")) continue;
+    std::filesystem::create_symlink(entry.path(), scratch_.FilePath("installation/" + leaf));
+  }
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is white.\n"));
+  const std::string command = "'" WB_TRANSLATE_PROGRAM "' --from eng --to spa --installation '" +
+                              scratch_.FilePathText("installation") + "' < '" + scratch_.FilePathText("in.txt") +
+                              "' > '" + scratch_.FilePathText("out.txt") + "' 2> '" +
+                              records_.FilePathText("errors") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string errors = records_.ReadFile("errors");
+  EXPECT_NE(errors.find("installation/ESGEN.RUL is missing or damaged"), std::string::npos) << errors;
+  EXPECT_EQ(scratch_.ReadFile("out.txt"), "The house is white.\n");
+}
+
+// What the user gives comes back, per format: characters Windows-1252
+// lacks (no "?" and no "¿" the input lacked), spaces of other kinds where
+// they stood with the words around them translated, the layout of plain
+// text, links that touch each its own, preformatted text as it was, an
+// object before a line break still before it, RTF table names with their
+// fallbacks. Each output is read back by the outside
+// reader (the links, words and paragraphs it finds) and its bytes are
+// looked at for what that reader cannot tell.
+TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation) {
+  const std::string arrow = "\xE2\x86\x92";
+  const std::string nbsp = "\xC2\xA0";
+  const std::string narrow = "\xE2\x80\xAF";
+  const struct {
+    const char* name;
+    std::string source;
+    std::vector<std::string> kept;     // byte strings the output holds
+    std::vector<std::string> missing;  // and ones it must not
+    std::vector<std::string> words;    // words the outside reader finds in it
+  } cases[] = {
+      {"chars.txt", "They go to Madrid " + arrow + " \xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80.\n",
+       {arrow, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xF0\x9F\x98\x80"}, {"?", "\xC2\xBF"}, {"Ellos", "van"}},
+      {"spaces.txt", "The house" + nbsp + "is white" + narrow + "!\n", {nbsp, narrow + "!"}, {"house"}, {"casa"}},
+      {"layout.txt", "  The house is white.\r\n\tThey go to Madrid.\tThe house.\r\nThe house \xE2\x80\x94 white.\r\n",
+       {"  La casa es blanca.\r\n\t", ".\t", "\r\n", " \xE2\x80\x94 "}, {"house"}, {"casa", "Madrid"}},
+      {"marked.txt", "\xEF\xBB\xBFThe house is white.\n", {"\xEF\xBB\xBFLa casa"}, {"?"}, {"casa"}},
+      {"chars.html", "<p>They go to Madrid " + arrow + " now&#8239;!</p>\n", {arrow, "&#8239;!"}, {"?"}, {"Ellos"}},
+      {"links.html",
+       "<h2>The house<a class=\"headerlink\" href=\"#h\">\xC2\xB6</a></h2>\n"
+       "<p>Use <a href=\"a\">ext2</a>/<a href=\"b\">ext3</a>/<a href=\"c\">ext4</a> in the house.</p>\n"
+       "<pre>/* the house */\nsearch --no-floppy</pre>\n",
+       {"<a href=\"a\">ext2</a>/<a href=\"b\">ext3</a>/<a href=\"c\">ext4</a>", "href=\"#h\">\xC2\xB6</a>",
+        "<pre>/* the house */\nsearch --no-floppy</pre>"},
+       {}, {"casa"}},
+      {"objects.html", "<p>The house<img src=\"a.png\"><br>is white.</p>\n", {"<img src=\"a.png\"><br>"}, {"house"},
+       {"casa"}},
+      {"objects.rtf", "{\\rtf1\\ansi\\f0 The house\\chftn\\line is white.\\par}", {"\\chftn\\line"}, {"house"},
+       {"casa"}},
+      {"spaces.html", "<p>The house&nbsp;is white&#8239;!</p>\n", {"&nbsp;", "&#8239;!"}, {"house"}, {"casa"}},
+      {"spaces.rtf", "{\\rtf1\\ansi The house\\~is white.\\par\n}", {"\\~"}, {"house"}, {"casa"}},
+      {"table.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\u233?e Sans;}}\\f0 The house is white.\\par\n}",
+       {"Caf\\u233?e Sans;"}, {"house"}, {"casa"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = std::string("out-") + c.name;
+    ASSERT_TRUE(scratch_.WriteFile(c.name, c.source));
+    EXPECT_EQ(Translate({c.name, target}), 0) << errors_;
+    const std::string output = scratch_.ReadFile(target);
+    for (const std::string& kept : c.kept) EXPECT_NE(output.find(kept), std::string::npos) << kept << "\n" << output;
+    for (const std::string& gone : c.missing) EXPECT_EQ(output.find(gone), std::string::npos) << gone << "\n" << output;
+    const std::vector<std::string> before = Facts(c.name);
+    const std::vector<std::string> after = Facts(target);
+    EXPECT_EQ(Targets(FactsNamed(after, "link ")), Targets(FactsNamed(before, "link ")));
+    EXPECT_EQ(FactsNamed(after, "paragraphs"), FactsNamed(before, "paragraphs"));
+    const std::vector<std::string> words = FactsNamed(after, "word ");
+    for (const std::string& word : c.words) EXPECT_TRUE(Holds(words, word)) << word << "\n" << output;
+    std::filesystem::remove(scratch_.FilePath(c.name));
+    std::filesystem::remove(scratch_.FilePath(target));
+  }
+}
+
+// The office formats carry characters Windows-1252 lacks through the
+// translation too (no "?", no "¿" the input lacked), as read back by the
+// outside reader, and the words around them are translated.
+TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
+  const std::string text = "They go to Madrid \xE2\x86\x92 now in \xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80.";
+  const std::string odt =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>" +
+      text + "</text:p></office:text></office:body></office:document-content>";
+  const std::string docx =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
+      "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p></w:body></w:document>";
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                 {"content.xml", odt, false}}));
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+  for (const std::string format : {"odt", "docx"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
+    const std::vector<std::string> words = FactsNamed(Facts("out." + format), "word ");
+    for (const std::string word : {"Ellos", "van", "\xC5\x81\xC3\xB3" "d\xC5\xBA"}) EXPECT_TRUE(Holds(words, word)) << word;
+    std::string member;
+    ASSERT_EQ(ReadOfficeText("out." + format, format, member), 0);
+    for (const std::string kept : {"\xE2\x86\x92", "\xF0\x9F\x98\x80"}) {
+      EXPECT_NE(member.find(kept), std::string::npos) << member;
+    }
+    // The body, past the declaration's "?".
+    const std::string body = member.substr(member.find(format == "odt" ? "<office:body" : "<w:body"));
+    for (const std::string gone : {"?", "\xC2\xBF"}) EXPECT_EQ(body.find(gone), std::string::npos) << body;
+  }
+}
+
+// A paragraph of a preformatted style (code, commands) is kept as it
+// stands, its spacing and its words, in both office formats; the others
+// are translated.
+TEST_F(DocumentModeTest, OfficePreformattedParagraphsStayAsTheyAre) {
+  const std::string code = "/* the  house */ search --no-floppy";
+  const std::string odt =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+      "<text:p>The house is white.</text:p><text:p text:style-name=\"Preformatted_20_Text\">/* the <text:s/>house */ "
+      "search --no-floppy</text:p></office:text></office:body></office:document-content>";
+  const std::string docx =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      "<w:p><w:r><w:t>The house is white.</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"HTMLPreformatted\"/></w:pPr>"
+      "<w:r><w:t xml:space=\"preserve\">" + code + "</w:t></w:r></w:p></w:body></w:document>";
+  const std::string docxStyles =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:style w:type=\"paragraph\" "
+      "w:styleId=\"HTMLPreformatted\"><w:name w:val=\"HTML Preformatted\"/></w:style></w:styles>";
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                 {"content.xml", odt, false}}));
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                {{"[Content_Types].xml", "<Types/>", false},
+                                 {"word/document.xml", docx, false},
+                                 {"word/styles.xml", docxStyles, false}}));
+  for (const std::string format : {"odt", "docx"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
+    std::string before;
+    std::string after;
+    ASSERT_EQ(ReadOfficeText("in." + format, format, before), 0);
+    ASSERT_EQ(ReadOfficeText("out." + format, format, after), 0);
+    const std::string kept = format == "odt" ? "/* the <text:s/>house */ search --no-floppy" : code;
+    EXPECT_NE(after.find(kept), std::string::npos) << after;
+    EXPECT_NE(after.find("La casa es blanca."), std::string::npos) << after;
+  }
+}
+
+// An object of a DOCX paragraph right before a line break stays before it.
+TEST_F(DocumentModeTest, AnOfficeObjectBeforeALineBreakStaysBeforeIt) {
+  const std::string bookmark = "<w:bookmarkStart w:id=\"1\" w:name=\"x\"/>";
+  const std::string docx =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+      "<w:r><w:t>The house</w:t></w:r>" + bookmark + "<w:r><w:br/><w:t>is white.</w:t></w:r></w:p></w:body></w:document>";
+  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+  EXPECT_EQ(Translate({"in.docx", "out.docx"}), 0) << errors_;
+  std::string member;
+  ASSERT_EQ(ReadOfficeText("out.docx", "docx", member), 0);
+  const size_t object = member.find(bookmark);
+  ASSERT_NE(object, std::string::npos) << member;
+  EXPECT_LT(object, member.find("<w:br/>")) << member;
+  EXPECT_LT(member.find("casa"), object) << member;
+}
+
+// A run ended by SIGTERM while it translates removes what it made (the
+// file beside the output, its work directories) and ends by the signal.
+TEST_F(DocumentModeTest, ARunEndedBySignalLeavesNothingBehind) {
+  const pid_t child = StartLongRun();
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(WaitUntilBegun(child)) << "the run never began";
+  ASSERT_EQ(kill(child, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status) << ": ended before the signal";
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(Leaves(), std::vector<std::string>{"long.txt"});
+  EXPECT_EQ(WorkDirectoriesOf(child), 0);
+}
+
+// What a run killed outright left (it had no say) goes at the next run's
+// start: the file beside the output and the work directories.
+TEST_F(DocumentModeTest, WhatAKilledRunLeftIsClearedByTheNextRun) {
+  const pid_t child = StartLongRun();
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(WaitUntilBegun(child)) << "the run never began";
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(Leaves().size(), 2u) << "the killed run left its file beside the output";
+  ASSERT_GT(WorkDirectoriesOf(child), 0) << "and its work directories";
+  ASSERT_TRUE(scratch_.WriteFile("short.txt", "The house is white.\n"));
+  EXPECT_EQ(Translate({"short.txt", "long-es.txt"}), 0) << errors_;
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"long-es.txt", "long.txt", "short.txt"}));
+  EXPECT_EQ(WorkDirectoriesOf(child), 0);
 }
 
 }  // namespace

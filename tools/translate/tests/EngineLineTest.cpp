@@ -45,6 +45,8 @@ TEST(EngineLineTest, LettersAreHeldInTheirWordAndOtherCharactersAsProtectedStret
       {"\xE6\x97\xA5\xE6\x9C\xAC!", {{"\xE6\x97\xA5\xE6\x9C\xAC", false}}},
       {"a\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD b", {{"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", true}}},
       {"a\xE2\x80\x8B" "b", {{"\xE2\x80\x8B", true}}},  // a zero-width space
+      {"Un\xC2\xA0informe", {{"\xC2\xA0", true}}},       // a no-break space parts two words
+      {"mange\xE2\x80\xAF!", {{"\xE2\x80\xAF", true}}},  // a narrow one before a mark
       {"x\xCC\x81\xF0\x9F\x98\x80", {{"\xCC\x81", false}, {"\xF0\x9F\x98\x80", true}}},
       {"a\x01" "b", {{"\x01", true}}},
       // A zero would end the engine's text.

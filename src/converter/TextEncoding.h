@@ -1,0 +1,65 @@
+// The character encodings of the text formats (plain text and HTML) beside
+// the 8-bit ones their readers tell apart themselves: UTF-8 behind a
+// byte-order mark, and UTF-16 in either byte order, which is read only
+// behind its mark (without one it cannot be told from other bytes). A
+// document read in one of them declares it (kPropertyEncoding) and is
+// written back in it, with its mark. UTF-16 is turned into UTF-8 on its way
+// in, through an unnamed temporary file, and back on its way out; the mark
+// of UTF-8 is stepped over. Nothing here holds more than a buffer of the
+// text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "converter/ByteInput.h"
+
+namespace mdfconv {
+
+inline constexpr char kPropertyEncoding = 'e';
+
+enum ETextEncoding : int32_t {
+  kEncodingPlain = 0,     // no mark: UTF-8 or Windows-1252, as the reader finds
+  kEncodingUtf8Mark = 1,  // UTF-8 behind its mark
+  kEncodingUtf16Le = 2,
+  kEncodingUtf16Be = 3,
+};
+
+inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// The encoding the input's first bytes mark; the input starts over.
+ETextEncoding EncodingOfMark(CByteInput& input);
+
+// Whether a byte no text of the encodings above holds (a zero) stands in
+// the input, as it does in UTF-16 without its mark or in UTF-32; the input
+// starts over.
+bool HoldsZeroByte(CByteInput& input);
+
+// UTF-16 behind its mark, the mark left out, as UTF-8 into a new unnamed
+// temporary file, which the caller closes; a pair of halves is one code
+// point, a half without its partner U+FFFD. Null (kMalformed in `result`)
+// for an odd number of bytes, or when the file cannot be written
+// (kOutputUnwritable).
+std::FILE* Utf16ToUtf8File(CByteInput& input, bool bigEndian, int& result);
+
+// Writes UTF-8 bytes as UTF-16 in the byte order, its mark first; bytes
+// that are not UTF-8 are taken as Windows-1252. A sequence may be cut
+// between two calls of Put.
+class CUtf16Output final : public IByteSink {
+ public:
+  CUtf16Output(CByteOutput& output, bool bigEndian);
+  void Put(const char* bytes, size_t length) override;
+  // Ends a cut sequence as its bytes; true when nothing failed.
+  bool Finish();
+
+ private:
+  void Unit(uint32_t unit);
+  void CodePoint(uint32_t code);
+
+  CByteOutput& output_;
+  bool bigEndian_;
+  uint8_t pending_[4] = {};
+  size_t pendingLength_ = 0;
+};
+
+}  // namespace mdfconv
