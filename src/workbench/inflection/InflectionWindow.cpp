@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "model/grammar/LanguageTable.h"
-#include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
 #include "workbench/common/BaseApplication.h"
@@ -43,10 +41,8 @@ enum : uint16_t {
   kBmpHelp = 588,
 };
 
-constexpr int32_t kUiEnglish = 9;
-constexpr int32_t kPrimaryLangMask = 0x3FF;
-// Help opened at its contents.
-constexpr uint32_t kHelpContents = 0xFFFFFFFF;
+// The help's page of this window.
+constexpr uint32_t kHelpInflectionWindow = 12;
 // The status an engine session reports when its analysers could not do
 // the work asked of them.
 constexpr int32_t kStatusAnalyserFailed = 11;
@@ -446,22 +442,12 @@ long CInflectionWindow::OnSwitchLanguage(CBitmapButton* button) {
 }
 
 long CInflectionWindow::OnHelp(CBitmapButton*) {
+  // The workbench's own help, in the interface language, at this window's
+  // page: no grammar help of the languages is installed.
   CBaseApplication* app = GetBaseApp();
   if (app == nullptr) return 0;
-  if ((session_.GetUiLanguage() & kPrimaryLangMask) != kUiEnglish) {
-    app->SetDictionaryHelp();
-    app->StartHelp(kHelpContents);
-    return 0;
-  }
-  app->SetGrammarHelp(GetLanguageCode(LangIdToLanguageId(session_.GetSourceLanguage())));
-  const CRefString keyword = lastPartOfSpeech_ == kPosVerb
-                                 ? formsList_.GetSelectEntry()
-                                 : session_.GetWordClassName(lastPartOfSpeech_);
-  if (keyword.IsEmpty()) {
-    app->StartHelp(kHelpContents);
-  } else {
-    app->StartHelp(keyword);
-  }
+  app->SetDictionaryHelp();
+  app->StartHelp(kHelpInflectionWindow);
   return 0;
 }
 

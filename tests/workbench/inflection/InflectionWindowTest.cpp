@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,19 +166,27 @@ TEST_F(InflectionWindowTest, AGermanNounShowsItsCasesGroupedByGenderAndNumber) {
   }
 }
 
-TEST_F(InflectionWindowTest, F1AsksTheGrammarHelpOfTheSourceLanguageForTheWordClass) {
+TEST_F(InflectionWindowTest, F1AndTheHelpButtonOpenTheWindowsOwnHelpPage) {
+  ASSERT_TRUE(Installation().WriteFile("LEXWORKS.HLP", ShippedHelpText()));
   CInflectionWindow* window = Open(OpenPair("GE"), "Tisch");
-  TestApp().GetHelp().ClearRequests();
   CMessBoxRecorder boxes;
-  EXPECT_TRUE(window->ExecuteCommand(5008));
-  // No grammar help is installed beside the tests: the user is told so.
-  const auto& requests = TestApp().GetHelp().GetRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_TRUE(requests[0].file.EndsWith("GRAM.HLP", 0));
-  EXPECT_TRUE(requests[0].byKeyword);
-  EXPECT_EQ(ToUtf8(requests[0].keyword), "Noun");
-  ASSERT_EQ(boxes.Texts().size(), 1u);
-  EXPECT_NE(boxes.Texts()[0].find("GRAM.HLP"), std::string::npos) << boxes.Texts()[0];
+  // The key and the button; the resources of the tests speak German.
+  const std::function<void()> ways[] = {[&] { EXPECT_TRUE(window->ExecuteCommand(5008)); },
+                                        [&] { window->GetHelpButton().Click(); }};
+  for (const auto& open : ways) {
+    TestApp().GetHelp().ClearRequests();
+    open();
+    const auto& requests = TestApp().GetHelp().GetRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].file.EndsWith("LEXWORKS.HLP", 0));
+    EXPECT_FALSE(requests[0].byKeyword);
+    const sv::SHelpWindowState state = sv::GetHelpWindowState();
+    EXPECT_TRUE(state.open);
+    EXPECT_EQ(state.pageId, requests[0].id);
+    EXPECT_EQ(ToUtf8(state.title), "Hilfe zum Wörterbuch: Das Beugungsfenster");
+    sv::CloseHelpWindow();
+  }
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(InflectionWindowTest, TheRowOfTheSearchedWordIsDrawnBoldAndSelected) {
