@@ -17,6 +17,7 @@
 #include "support/ChildProcess.h"
 #include "workbench/editor/EntryValidation.h"
 #include "workbench/editor/NameLists.h"
+#include "workbench/ui/Resources.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
@@ -331,6 +332,41 @@ TEST_F(EntryEditorTest, TabLeavesThePaneOnlyFromTheLastRow) {
   EXPECT_EQ(editor_->GetOwnerState(), kEditorStateBackTabOut);
   EXPECT_TRUE(editor_->ExecuteCommand(kEditorCmdLastRow));
   EXPECT_EQ(editor_->GetCurrentRow(), 3);
+}
+
+TEST_F(EntryEditorTest, EveryRowsButtonsStandLeftOfTheScrollBarAtTheWindowsSize) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Edit("quark");
+  ASSERT_EQ(Shape(), "hwthwt");
+  const struct {
+    int32_t row;
+    const sv::Window* last;
+  } kRows[] = {
+      {0, &editor_->GetHeadwordRow().GetNewLineButton()},
+      {1, &editor_->GetWordClassRow().GetNewLineButton()},
+      {2, &editor_->GetTranslationRow().GetNewLineButton()},
+  };
+  // The dictionary list grows with the user dictionary's name: the room
+  // it needs in the interface language that names it longest is kept.
+  const CNameListBox& list = editor_->GetHeadwordRow().GetDictionaryList();
+  const int32_t shown = list.GetTextSize(GetResString(kStrUserDictionary)).width;
+  int32_t longest = shown;
+  for (const char* letter : {"E", "S", "F", "I", "P"}) {
+    sv::CResourceSet texts;
+    ASSERT_TRUE(texts.LoadDirectory(WB_WORKBENCH_RESOURCES)) << texts.GetError();
+    ASSERT_TRUE(texts.LoadTranslationNamed(letter)) << texts.GetError();
+    CRefString name;
+    ASSERT_TRUE(texts.GetString(kStrUserDictionary, name));
+    longest = std::max(longest, list.GetTextSize(name).width);
+  }
+  const int32_t barLeft = bar_->GetPosPixel().x;
+  for (const auto& r : kRows) {
+    editor_->SelectRow(r.row, true, false);
+    ASSERT_TRUE(r.last->IsVisible()) << r.row;
+    int32_t right = editor_->GetPosPixel().x + r.last->GetPosPixel().x + r.last->GetSizePixel().width;
+    if (r.row == 0) right += longest - shown;
+    EXPECT_LE(right, barLeft) << "row " << r.row;
+  }
 }
 
 TEST_F(EntryEditorTest, ThePaneShowsInAScreenshot) {
