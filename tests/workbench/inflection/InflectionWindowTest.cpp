@@ -358,16 +358,28 @@ TEST_F(InflectionWindowTest, WithoutARememberedSizeTheWindowOpensBesideTheOtherW
   }
 }
 
-TEST_F(InflectionWindowTest, EscapeClosesTheWindow) {
-  CInflectionWindow* window = Open(OpenPair("GE"), "kaufen");
-  window->Show();
-  window->GetSearchPanel().GetSearchField().GrabFocus();
-  sv::SendKey(window->GetSearchPanel().GetSearchField(), sv::KeyCode(sv::KEY_ESCAPE, 0));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (GetInflectionWindowCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-    sv::GetpApp()->Reschedule();
+TEST_F(InflectionWindowTest, EscapeClosesTheWindowFromEachOfItsControls) {
+  // The search field, the forms list and the table, which takes the keys
+  // it moves by and hands the others on.
+  const std::function<sv::Window&(CInflectionWindow&)> controls[] = {
+      [](CInflectionWindow& w) -> sv::Window& { return w.GetSearchPanel().GetSearchField(); },
+      [](CInflectionWindow& w) -> sv::Window& { return w.GetFormsList(); },
+      [](CInflectionWindow& w) -> sv::Window& { return w.GetPane(); },
+  };
+  for (size_t i = 0; i < std::size(controls); ++i) {
+    SCOPED_TRACE(i);
+    CInflectionWindow* window = Open(OpenPair("GE"), "kaufen");
+    window->Show();
+    sv::Window& control = controls[i](*window);
+    control.GrabFocus();
+    sv::SendKey(control, sv::KeyCode(sv::KEY_ESCAPE, 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (GetInflectionWindowCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+      sv::GetpApp()->Reschedule();
+    }
+    EXPECT_EQ(GetInflectionWindowCount(), 0u);
+    while (GetInflectionWindowCount() > 0) delete GetInflectionWindow(0);
   }
-  EXPECT_EQ(GetInflectionWindowCount(), 0u);
 }
 
 TEST_F(InflectionWindowTest, RowsBelowThePanesEdgeScrollIntoView) {
