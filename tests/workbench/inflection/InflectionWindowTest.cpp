@@ -166,6 +166,23 @@ TEST_F(InflectionWindowTest, AGermanNounShowsItsCasesGroupedByGenderAndNumber) {
   }
 }
 
+TEST_F(InflectionWindowTest, ANounOfOneGenderListsOnlyTheFormsOfItsGender) {
+  const struct {
+    const char* word;
+    std::vector<std::string> forms;
+  } kCases[] = {
+      {"Tisch", {"Masculine singular", "Masculine plural"}},
+      {"Handtuch", {"Neuter singular", "Neuter plural"}},
+  };
+  for (const auto& c : kCases) {
+    CInflectionWindow* window = Open(OpenPair("GE"), c.word);
+    EXPECT_EQ(Forms(*window), c.forms) << c.word;
+    // The searched word's row is found in its own gender's forms.
+    EXPECT_EQ(window->GetFormsList().GetSelectEntryPos(), 0) << c.word;
+    EXPECT_EQ(Rows(*window).front(), c.word);
+  }
+}
+
 TEST_F(InflectionWindowTest, F1AndTheHelpButtonOpenTheWindowsOwnHelpPage) {
   ASSERT_TRUE(Installation().WriteFile("LEXWORKS.HLP", ShippedHelpText()));
   CInflectionWindow* window = Open(OpenPair("GE"), "Tisch");
