@@ -18,7 +18,11 @@
 #      of run.sh): the pair dialog's and the dictionary window's
 #      titles, and the help window at the dictionary window's page, opened
 #      with F1 in run 4 and with the toolbar's Help button in run 5, its
-#      title in the interface language.
+#      title in the interface language; the inflection window's F1 opening
+#      its own page, Escape closing that window from its table, and a new
+#      noun tabbed through without a gender refused and given up;
+#   and before them, the program started without a display, which says
+#   how to start it under xvfb-run and ends with status 1.
 # Screenshots of every window are kept as artifacts; a failure adds one of
 # the whole screen, the focused window's name and the program's output.
 #
@@ -430,6 +434,14 @@ end_program() {
 
 run_started="$(now)"
 
+# ---- without a display ------------------------------------------------------
+step="start without a display"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$work/inst/workbench" > "$work/no-display.log" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "without a display the program ended with status $status: $(cat "$work/no-display.log")"
+grep -q "xvfb-run" "$work/no-display.log" ||
+  fail "without a display the program did not say how to start it: $(cat "$work/no-display.log")"
+
 # ---- run 1 ----------------------------------------------------------------
 start_program 1
 shot "$window" dictionary-first
@@ -528,14 +540,18 @@ search_word "$new_word"
 expect_translation "$new_translation" "after the cancelled delete, '$new_word'"
 
 # Delete it: the Delete button works while editing; the question is
-# answered yes (Return). The editor then shows a neighbouring headword;
-# the Edit button, handled after the deletion, ends the editing, and the
-# picture is taken of the window as it is then.
+# answered yes (Return). The word is gone, and so is the editing of it:
+# the editor closes by itself (the Edit button is no longer latched), and
+# the picture is taken of the window as it is then.
 step="delete the added word"
 click_editing_button "$button_edit" "the editor opened"
 click_on "${toolbar[$button_delete]}"
+wait_for "the question of the Delete button" "$deadline" message_box
+import -window "${toolbar[$button_edit]}" "$work/edit-button.png" 2> /dev/null ||
+  fail "no picture of the Edit button"
 answer_box delete-question Return
-click_editing_button "$button_edit" "the editor closed"
+wait_for "the end of the editing after the delete" "$deadline" \
+  picture_differs "${toolbar[$button_edit]}" "$work/edit-button.png"
 shot "$window" after-delete
 
 # A word pasted into the search field is looked up at once (no pause as
@@ -564,8 +580,46 @@ end_program 3
 # The installation's language letter chooses the interface language; the
 # titles are found by their texts. The help window opens at the page of the
 # dictionary window, titled in the same language; Escape closes it.
+
+# A text of the interface language's translations (texts/<letter>.res),
+# its first line, as a message box shows it.
+translated_text() {
+  sed -n "s/^String $2 \"\(.*\)\"\$/\1/p" "$repository/data/workbench/texts/$1.res" | sed 's/\\n.*//'
+}
+
+# The help window of the page, titled in the interface language: it opens
+# with the keys (or a click on the window given), Escape closes it, and no
+# message box opens on the way.
+expect_help_page() {
+  local title="$1" picture="$2"
+  shift 2
+  wait_for "the help window '$title'" "$deadline" window_named "$title"
+  local help="$found"
+  shot "$help" "$picture"
+  focus_window "$help"
+  xdotool key Escape
+  wait_for "the end of the help window" "$deadline" no_window_named "$title"
+  wait_for "no message box" "$deadline" no_message_box
+}
+
+# The text of the open message box, as its Ctrl+C copies it, in $copied;
+# the box is then answered with the key.
+box_text_then() {
+  wait_for "a message box" "$deadline" message_box
+  local box="$found"
+  focus_window "$box"
+  shot "$box" "$1"
+  offer "(nothing copied yet)"
+  xdotool key ctrl+c
+  wait_for "the message box's copy" "$deadline" process_ended "$offer_pid"
+  copied="$(timeout 10 xclip -o -selection clipboard 2> /dev/null)"
+  xdotool key "$2"
+  wait_for "the end of the message box" "$deadline" no_message_box
+}
+
 interface_run() {
-  local run="$1" letter="$2" help_title="$5" open_help="$6"
+  local run="$1" letter="$2" help_title="$5" open_help="$6" inflection_title="$7"
+  local inflection_help="$8"
   dialog_title="$3"
   window_title="$4"
   start_program "$run"
@@ -576,14 +630,65 @@ interface_run() {
   else
     click_on "${toolbar[$button_help]}"
   fi
-  wait_for "the help window at the dictionary window's page" "$deadline" window_named "$help_title"
-  local help="$found"
-  shot "$help" "help-$letter"
-  focus_window "$help"
-  xdotool key Escape
-  wait_for "the end of the help window" "$deadline" no_window_named "$help_title"
-  wait_for "no message box" "$deadline" no_message_box
+  expect_help_page "$help_title" "help-$letter"
   focus_window "$window"
+
+  # The inflection window's F1 opens its own page of the help, in the
+  # interface language; Escape closes the window also from its table of
+  # forms, the last of its controls (Tab from the search field: the
+  # headword list, the forms, the table).
+  step="the inflection window's help in run $run"
+  search_word "gehen"
+  xdotool key shift+Tab
+  click_on "${toolbar[$button_inflect]}"
+  wait_for "the inflection window" "$deadline" window_named "$inflection_title"
+  local inflection="$found"
+  shot "$inflection" "inflection-$letter"
+  focus_window "$inflection"
+  xdotool key F1
+  expect_help_page "$inflection_help" "inflection-help-$letter"
+  step="Escape in the inflection window in run $run"
+  focus_window "$inflection"
+  xdotool key Tab Tab Tab Escape
+  wait_for "the end of the inflection window after Escape" "$deadline" no_window_named "$inflection_title"
+  focus_window "$window"
+
+  # A new German noun tabbed through without a gender is refused: its
+  # gender box starts with nothing chosen, and storing asks for one. The
+  # word given up (Alt+S, the question answered yes) ends the editing.
+  step="a new noun without a gender in run $run"
+  local gender_message
+  gender_message="$(translated_text "$letter" 4355)"
+  [ -n "$gender_message" ] || fail "no text of the gender question in texts/$letter.res"
+  click_editing_button "$button_add" "the editor opened for a new word"
+  xdotool type --delay 60 "Wulpenmoos"
+  xdotool key Tab Tab Tab Tab
+  xdotool type --delay 60 "wulp moss"
+  expect_copied "wulp moss" "the new noun's translation row" ctrl+a ctrl+c
+  shot "$window" "editor-noun-without-gender-$letter"
+  xdotool key alt+i
+  local asked=""
+  for box in 1 2 3; do
+    box_text_then "refused-noun-$letter-$box" Return
+    case "$copied" in
+      *"$gender_message"*) asked=yes; break ;;
+    esac
+    last_seen="a message box saying '$copied'"
+  done
+  [ -n "$asked" ] || fail "storing a noun without a gender did not ask for one"
+  last_seen=""
+  focus_window "$window"
+  import -window "${toolbar[$button_edit]}" "$work/edit-button.png" 2> /dev/null ||
+    fail "no picture of the Edit button"
+  xdotool key alt+s
+  box_text_then "give-up-noun-$letter" Return
+  wait_for "the end of the editing after the word was given up" "$deadline" \
+    picture_differs "${toolbar[$button_edit]}" "$work/edit-button.png"
+  step="the refused noun is not stored in run $run"
+  search_word "Wulpenmoos"
+  xdotool key shift+Tab
+  copy_with "(nothing copied yet)" ctrl+c
+  [ "$copied" != "wulp moss" ] || fail "the refused noun was stored"
   end_program "$run"
 }
 # Run 4 has its letter written into the installation; run 5 starts as a
@@ -591,13 +696,15 @@ interface_run() {
 # Spanish locale, from which run.sh's choice takes the letter.
 printf 'String 15312 "E"\n' > "$work/inst/language.res"
 interface_run 4 E "Choose translator" "Dictionary German / English" \
-  "Workbench Help: The dictionary window" key
+  "Workbench Help: The dictionary window" key "German / English Inflections" \
+  "Workbench Help: The inflection window"
 source "$repository/scripts/language.sh"
 cp "$repository/data/workbench/language.res" "$work/inst/language.res"
 LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8 WB_LANGUAGE= \
   wb_choose_language "$work/inst" "$repository/data/workbench/language.res" 2> /dev/null ||
   fail "no interface language chosen for the Spanish locale"
 interface_run 5 S "Elegir traductor" "Diccionario alem.+n / ingl.+s" \
-  "Ayuda del diccionario: La ventana del diccionario" button
+  "Ayuda del diccionario: La ventana del diccionario" button "alem.+n / ingl.+s Flexiones" \
+  "Ayuda del diccionario: La ventana de flexi.+n"
 
 echo "end-to-end run passed in $(elapsed "$run_started" "$(now)") s; screenshots in $artifacts"

@@ -17,7 +17,7 @@ constexpr uint16_t kAcceleratorResources[3] = {kAcceleratorResourceMain, kAccele
 }  // namespace
 
 CDictionaryEditorApp::CDictionaryEditorApp() {
-  previousHook_ = SetMessageHook(&ShowErrorText);
+  previousHook_ = SetMessageHook(&ShowEngineMessage);
   (void)InstallTableErrorReporter();
 }
 

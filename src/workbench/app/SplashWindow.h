@@ -1,6 +1,7 @@
 // CSplashWindow: the picture shown while the engine starts. A window from
 // resource 256 ("Lädt...") exactly the size of the splash picture (bitmap
-// resource 257), which it paints at its origin.
+// resource 257), which it paints at its origin, with the program's name and
+// the window's text written on it in the interface language.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ class CSplashWindow : public sv::WorkWindow {
   CSplashWindow();
   void Paint(const sv::Rectangle& rect) override;
   const sv::Bitmap& GetBitmap() const { return bitmap_; }
+  // The two lines written on the picture.
+  CRefString GetTitleText() const;
+  CRefString GetNoticeText() const;
 
  private:
   sv::Bitmap bitmap_;

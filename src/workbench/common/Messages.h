@@ -1,8 +1,9 @@
 // The workbench's messages to the user: every message box opens here, over
 // the application window or an explicit parent, and waits until it is
-// closed. ShowErrorText (the C-text form) is the program-wide message hook
-// that the application installs, so the engine's and the base library's
-// messages end here too.
+// closed. ShowEngineMessage is the program-wide message hook that the
+// application installs, so the engine's and the base library's messages
+// end here too, said in the interface language where the string table
+// knows them.
 //
 // Placeholders: '%' stands for the word and '#' for the dictionary name;
 // ReplacePlaceholder replaces only the first occurrence of one of them,
@@ -37,6 +38,12 @@ enum : uint32_t {
 CRefString GetResString(EStringId id);
 
 void ShowErrorText(const char* text);
+// A message of the engine (or of a library below it) in the interface
+// language: a known one's string with its file name or word in place of
+// '%'; any other text as it is.
+CRefString TranslateEngineMessage(const CRefString& text);
+// The message hook: the translated message in an error box.
+void ShowEngineMessage(const char* text);
 void ShowErrorText(const CRefString& text, sv::Window* parent = nullptr);
 void ShowMessage(EStringId id, sv::Window* parent = nullptr);
 // The string's first '%' replaced by the argument.

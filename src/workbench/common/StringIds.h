@@ -28,8 +28,26 @@
   X(kStrWordOfSeveralWords, 1318)                                                             \
   X(kStrOnlyWhileEditing, 1319)                                                               \
   X(kStrUserDictionary, 1320)      /* the user's own table of a pair, in the editor's header */ \
-  X(kStrMainDictionary, 1321)      /* the installation's main table of a pair */               \
+  X(kStrMainDictionary, 1321)      /* the installation's table of a pair, read-only */        \
+  X(kStrInstalledEntryKept, 1323)                                                             \
+  X(kStrNewWordNothingToDelete, 1324)                                                         \
   X(kStrFormOfHeadword, 1313)   /* the mark for a form: "%" the form, the headword follows */  \
+  X(kStrEngineCannotOpen, 1330)                                                               \
+  X(kStrEngineCannotRead, 1331)                                                               \
+  X(kStrEngineFileErrorIn, 1332)                                                              \
+  X(kStrEngineFileError, 1333)                                                                \
+  X(kStrEngineTableVersion, 1334)                                                             \
+  X(kStrEnginePartSkipped, 1335)                                                              \
+  X(kStrEngineNotAFile, 1336)                                                                 \
+  X(kStrEngineDictionarySkipped, 1337)                                                        \
+  X(kStrEngineDamagedTables, 1338)                                                            \
+  X(kStrEngineStartFailed, 1339)                                                              \
+  X(kStrEngineErrorReading, 1340)                                                             \
+  X(kStrEngineWrongVersion, 1341)                                                             \
+  X(kStrEngineDamaged, 1342)                                                                  \
+  X(kStrEngineRulesetMissing, 1343)                                                           \
+  X(kStrEngineRulesetUnreadable, 1344)                                                        \
+  X(kStrEngineMemoryLow, 1345)                                                                \
   X(kStrNoInflections, 3201)                                                                  \
   X(kStrStatusOriginal, 4301)                                                                 \
   X(kStrStatusChanged, 4302)                                                                  \

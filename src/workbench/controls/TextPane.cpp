@@ -75,7 +75,6 @@ void CTextPane::MouseButtonUp(const sv::MouseEvent& event) {
 
 void CTextPane::KeyInput(const sv::KeyEvent& event) {
   const uint16_t count = GetItemCount();
-  if (count == 0) return;
   const bool none = selected_ == kNoItem || selected_ >= count;
   uint16_t next = selected_;
   switch (event.GetKeyCode().GetCode()) {
@@ -100,7 +99,11 @@ void CTextPane::KeyInput(const sv::KeyEvent& event) {
       next = uint16_t(count - 1);
       break;
     default:
+      // Keys the pane does not move by (Escape, the window's accelerators)
+      // go on to the window it lies in.
+      CScrollControl::KeyInput(event);
       return;
   }
+  if (count == 0) return;
   SelectItem(next, false);
 }

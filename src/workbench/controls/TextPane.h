@@ -58,7 +58,7 @@ class CTextPane : public CScrollControl {
   void MouseButtonUp(const sv::MouseEvent& event) override;
   // Down and Right: next item; Up and Left: previous; Home and Page Up:
   // the first; End and Page Down: the last. From no selection, Down and
-  // Right go to the first item. Other keys are ignored and go nowhere.
+  // Right go to the first item. Other keys go on to the window the pane lies in.
   void KeyInput(const sv::KeyEvent& event) override;
 
  protected:

@@ -1,5 +1,6 @@
 // The headword row of the entry editor.
 
+#include "workbench/common/Messages.h"
 #include "workbench/common/PairSession.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/editor/EditorRows.h"
@@ -71,8 +72,15 @@ void CHeadwordRow::ShowAt(int32_t y) {
   // through where the edit and the list would stand.
   edit_->Show(IsAddMode());
   dictionaries_->Show(IsAddMode());
-  const bool canDelete = copy_->GetEntryStatus() != kEntryStatusOriginal && !IsAddMode();
-  deleteEntry_->SetState(canDelete ? kBitmapButtonNormal : kBitmapButtonDisabled);
+  // A grey button says in its tooltip why it is grey.
+  EStringId whyNot = EStringId(0);
+  if (IsAddMode()) {
+    whyNot = kStrNewWordNothingToDelete;
+  } else if (copy_->GetEntryStatus() == kEntryStatusOriginal) {
+    whyNot = kStrInstalledEntryKept;
+  }
+  deleteEntry_->SetState(whyNot == 0 ? kBitmapButtonNormal : kBitmapButtonDisabled);
+  deleteEntry_->SetDisabledReason(whyNot == 0 ? sv::String() : GetResString(whyNot));
   deleteEntry_->Invalidate();
 }
 
@@ -96,14 +104,17 @@ bool CHeadwordRow::HandleCommand(uint16_t commandId) {
 }
 
 CRowLinePieces CHeadwordRow::GetLinePieces(const CHeadwordSection& section) const {
-  CRefString name = dictionaries_->GetDictionaryName(section.GetDictionaryIndex());
-  if (name.IsEmpty() && session_ != nullptr && section.GetDictionaryIndex() >= 0) {
-    name = session_->GetDictionaryTitle(section.GetDictionaryIndex());
-  }
   // The entry's own status: a section the row never loaded has no copy yet.
+  const int32_t status = section.GetEntry().GetEntryStatus();
+  CRefString name;
+  if (session_ != nullptr && section.GetDictionaryIndex() >= 0 && !section.IsAddMode()) {
+    name = GetEntryDictionaryTitle(*session_, section.GetDictionaryIndex(), status);
+  } else {
+    name = dictionaries_->GetDictionaryName(section.GetDictionaryIndex());
+  }
   return {
       {kRowFontHeadword, GetControlX(*edit_), section.GetText()},
-      {kRowFontEntryStatus, GetControlX(*status_), GetEntryStatusName(section.GetEntry().GetEntryStatus())},
+      {kRowFontEntryStatus, GetControlX(*status_), GetEntryStatusName(status)},
       {kRowFontDictionary, GetControlX(*dictionaries_), name},
   };
 }

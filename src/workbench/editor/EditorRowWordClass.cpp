@@ -7,10 +7,18 @@
 #include "workbench/editor/NameLists.h"
 #include "workbench/ui/Link.h"
 
+namespace editor_row_word_class {
+
+// Room between the gender label's text and the list it names.
+constexpr int32_t kLabelPadding = 4;
+
+}  // namespace editor_row_word_class
+
 CWordClassRow::CWordClassRow(sv::Window& pane, const sv::Font* fonts)
     : CEditorRow(pane, fonts, kRowIdWordClassMark, kPictureDiamond),
       spin_(std::make_unique<sv::SpinButton>(&pane, kRowIdWordClassSpin)),
       classes_(std::make_unique<CWordClassListBox>(&pane, kRowIdWordClassList)),
+      genderLabel_(std::make_unique<sv::FixedText>(&pane, kRowIdGenderLabel)),
       genders_(std::make_unique<CGenderListBox>(&pane, kRowIdGenderList)),
       morphology_(MakeButton(kRowIdMorphology, kRowBitmapsMorphology)),
       attributes_(MakeButton(kRowIdWordClassAttributes, kRowBitmapsAttributes)),
@@ -20,6 +28,11 @@ CWordClassRow::CWordClassRow(sv::Window& pane, const sv::Font* fonts)
       copy_(std::make_unique<CWordClassSection>(nullptr)) {
   AddBeforeMark(*spin_);
   AddAfter(*classes_);
+  // The label takes the width its text needs in the interface language.
+  const int32_t labelWidth =
+      genderLabel_->GetTextSize(genderLabel_->GetText()).width + editor_row_word_class::kLabelPadding;
+  genderLabel_->ChangeSizePixel(sv::Size(labelWidth, genderLabel_->GetSizePixel().height));
+  AddAfter(*genderLabel_);
   AddAfter(*genders_);
   AddAfter(*morphology_);
   AddAfter(*attributes_);
@@ -44,13 +57,17 @@ void CWordClassRow::SetSession(CPairSession* session) {
 void CWordClassRow::ShowGenderList(uint8_t wordClass, int32_t gender) {
   genderShown_ = wordClass == kWordClassNoun && SourceMarksGender(session_);
   if (!genderShown_) {
+    genderLabel_->Hide();
     genders_->Hide();
     return;
   }
   if (session_ != nullptr) genders_->Fill(*session_);
   genders_->SelectGender(gender);
   // A row that is not placed shows its controls when it is placed.
-  if (placed_) genders_->Show();
+  if (placed_) {
+    genderLabel_->Show();
+    genders_->Show();
+  }
 }
 
 void CWordClassRow::Load(CWordClassSection& section) {
@@ -74,11 +91,12 @@ long CWordClassRow::OnClassSelect(sv::ListBox*) {
   const uint8_t wordClass = classes_->GetSelectedClass();
   if (wordClass == copy_->GetWordClass()) return 0;
   // Another class (or gender, below) makes the inflection pattern unchosen:
-  // the next save asks for the morphology again.
+  // the next save asks for the morphology again. A noun's gender is the
+  // user's to choose: none is put in unasked, and the save asks for it.
   copy_->SetWordClass(wordClass);
   copy_->SetPattern(kPatternNotChosen);
-  copy_->SetGender(kGenderMasculine);
-  ShowGenderList(wordClass, kGenderMasculine);
+  copy_->SetGender(kGenderNone);
+  ShowGenderList(wordClass, kGenderNone);
   return 0;
 }
 
@@ -96,6 +114,7 @@ void CWordClassRow::ShowAt(int32_t y) {
   GetMark().Show();
   spin_->Show();
   classes_->Show();
+  genderLabel_->Show(genderShown_);
   genders_->Show(genderShown_);
   morphology_->Show();
   attributes_->Show();
@@ -125,7 +144,8 @@ CRowLinePieces CWordClassRow::GetLinePieces(const CWordClassSection& section) co
   if (name.IsEmpty() && session_ != nullptr) name = session_->GetWordClassName(wordClass);
   CRowLinePieces pieces{{kRowFontTranslation, GetControlX(*classes_), name}};
   constexpr int32_t after = SRowLinePiece::kAfterPrevious;
-  if (wordClass == kWordClassNoun && SourceMarksGender(session_)) {
+  // A noun without a gender yet shows none; the save asks for it.
+  if (wordClass == kWordClassNoun && SourceMarksGender(session_) && section.GetGender() != kGenderNone) {
     CRefString gender(" (");
     gender.Append(GetGenderName(section.GetGender()));
     gender.AppendChar(')');

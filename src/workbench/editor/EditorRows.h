@@ -59,6 +59,7 @@ enum : uint16_t {
   kRowIdTranslationNewLine = 225,
   kRowIdTranslationEdit = 226,
   kRowIdTranslationSpin = 227,
+  kRowIdGenderLabel = 228,
 
   kPictureSquare = 654,
   kPictureDiamond = 655,
@@ -250,8 +251,9 @@ class CHeadwordRow final : public CEditorRow {
   std::unique_ptr<CHeadwordSection> copy_;
 };
 
-// The word-class row: spin button, mark, class list, gender list (shown
-// only for nouns of a language that marks gender) and five buttons
+// The word-class row: spin button, mark, class list, gender list under its
+// label (both shown only for nouns of a language that marks gender) and
+// five buttons
 // (morphology, attributes, delete section, new section, new line). A new
 // class or gender makes the inflection pattern unchosen (0) again.
 class CWordClassRow final : public CEditorRow {
@@ -285,6 +287,7 @@ class CWordClassRow final : public CEditorRow {
   sv::SpinButton& GetSpinButton() const { return *spin_; }
   CWordClassListBox& GetClassList() const { return *classes_; }
   CGenderListBox& GetGenderList() const { return *genders_; }
+  sv::FixedText& GetGenderLabel() const { return *genderLabel_; }
   CBitmapButton& GetMorphologyButton() const { return *morphology_; }
   CBitmapButton& GetAttributesButton() const { return *attributes_; }
   CBitmapButton& GetDeleteButton() const { return *delete_; }
@@ -296,6 +299,7 @@ class CWordClassRow final : public CEditorRow {
 
   std::unique_ptr<sv::SpinButton> spin_;
   std::unique_ptr<CWordClassListBox> classes_;
+  std::unique_ptr<sv::FixedText> genderLabel_;
   std::unique_ptr<CGenderListBox> genders_;
   std::unique_ptr<CBitmapButton> morphology_;
   std::unique_ptr<CBitmapButton> attributes_;

@@ -55,7 +55,8 @@ bool CEntryEditor::Save() {
   if (session_ == nullptr) return false;
   CommitRow(true);
   loading_ = true;
-  const bool stored = CollectEntries(store_.EntriesToSave()) && ValidateAll(false) &&
+  // Every way to a store runs the checks, and a refused one says why.
+  const bool stored = CollectEntries(store_.EntriesToSave()) && ValidateAll(true) &&
                       (!addMode_ || LockNewTargets()) && SaveStepWent(store_.CheckTargets()) &&
                       SaveStepWent(store_.StoreChanged());
   if (stored) {
@@ -199,10 +200,14 @@ void CEntryEditor::Reject() {
   if (!AskYesNo(kStrAskDropChanges, true, this)) return;
   RemoveAccelerator();
   if (addMode_) {
-    ReloadAfterSave();
-  } else {
-    Reload();
+    // A new word given up leaves nothing to edit: the editing ends, and the
+    // window shows again what it showed before, not a neighbour of the
+    // word that was never stored.
+    modified_ = false;
+    SetState(kEditorStateDone);
+    return;
   }
+  Reload();
 }
 
 bool CEntryEditor::ValidateAll(bool show) {
@@ -223,7 +228,10 @@ CRefString CEntryEditor::FormatMessage(const CRefString& text) const {
   CHeadwordSection* headword = currentSection_ != nullptr ? currentSection_->GetHeadwordSection() : nullptr;
   if (headword != nullptr) {
     word = headword->GetText();
-    if (session_ != nullptr) dictionary = session_->GetDictionaryTitle(headword->GetDictionaryIndex());
+    if (session_ != nullptr) {
+      dictionary = GetEntryDictionaryTitle(*session_, headword->GetDictionaryIndex(),
+                                           headword->GetEntry().GetEntryStatus());
+    }
   }
   CRefString message = text;
   ReplacePlaceholder(message, '%', word);
@@ -255,7 +263,16 @@ void CEntryEditor::DeleteWord() {
   if (deleted.stop == EEntryStoreStop::kLockedElsewhere) ShowMessage(kStrCannotDeleteLocked, this);
   ReleaseEntries();
   RefreshHeadword();
-  EditWord(currentWord_);
+  if (deleted.stop != EEntryStoreStop::kNone) {
+    EditWord(currentWord_);
+    SetState(kEditorStateReloaded);
+    return;
+  }
+  // The word is gone, and with it what was being edited: the editing ends,
+  // and the window shows the headword that now stands in its place, as a
+  // search for the deleted word would.
+  modified_ = false;
+  SetState(kEditorStateDone);
   SetState(kEditorStateReloaded);
 }
 

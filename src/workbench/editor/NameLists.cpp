@@ -226,10 +226,20 @@ void CGenderListBox::Fill(const CPairSession& session) {
 void CGenderListBox::SelectGender(int32_t code) { SelectCoded(*this, listed_, code); }
 
 int32_t CGenderListBox::GetSelectedGender() const {
-  return SelectedCode<int32_t>(*this, listed_, kGenderMasculine);
+  // Nothing chosen is no gender: a default here would store one unasked.
+  return SelectedCode<int32_t>(*this, listed_, kGenderNone);
 }
 
 // ---------------------------------------------------------------- dictionaries
+
+CRefString GetEntryDictionaryTitle(const CPairSession& session, int32_t item, int32_t entryStatus) {
+  if (entryStatus == kEntryStatusOriginal && item > 0 &&
+      session.GetDictionaryMember(item - 1) == session.GetDictionaryMember(item) &&
+      !session.IsDictionaryWritable(item - 1)) {
+    return session.GetDictionaryTitle(item - 1);
+  }
+  return session.GetDictionaryTitle(item);
+}
 
 CNameListBox::CNameListBox(sv::Window* parent, const sv::ResId& resId)
     : sv::ListBox(parent, resId) {}

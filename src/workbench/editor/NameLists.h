@@ -97,7 +97,7 @@ class CWordClassListBox : public sv::ListBox {
   void Fill(const CPairSession& session, bool withoutVerbs = false);
   // Selects the entry of the code; no selection when the box lacks it.
   void SelectClass(uint8_t code);
-  // The code of the selected entry; 1 when nothing is selected.
+  // The code of the selected entry; 0 (no gender) when nothing is selected.
   uint8_t GetSelectedClass() const;
   // The cached name of a code; empty when it has none or is not cached.
   CRefString GetClassName(uint8_t code) const;
@@ -129,7 +129,7 @@ class CGenderListBox : public sv::ListBox {
   // Selects the entry of the code (1 to 4); no selection when the box
   // lacks it.
   void SelectGender(int32_t code);
-  // The code of the selected entry; 1 when nothing is selected.
+  // The code of the selected entry; 0 (no gender) when nothing is selected.
   int32_t GetSelectedGender() const;
   const std::vector<int32_t>& GetListedGenders() const { return listed_; }
 
@@ -137,6 +137,12 @@ class CGenderListBox : public sv::ListBox {
   std::vector<int32_t> listed_;  // the code of each entry
   bool filledForGerman_ = false;
 };
+
+// The title of the dictionary an entry shown under item i comes from. An
+// entry the user never touched (original) under the user table that lies
+// over a main table is the installation's, and is named so; any other
+// entry takes the item's own title.
+CRefString GetEntryDictionaryTitle(const CPairSession& session, int32_t item, int32_t entryStatus);
 
 // The dictionaries of the session that take stores.
 class CNameListBox : public sv::ListBox {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/WindowPlacement.h"
@@ -43,10 +44,8 @@ enum : uint16_t {
   kBmpHelp = 588,
 };
 
-constexpr int32_t kUiEnglish = 9;
-constexpr int32_t kPrimaryLangMask = 0x3FF;
-// Help opened at its contents.
-constexpr uint32_t kHelpContents = 0xFFFFFFFF;
+// The help's page of this window.
+constexpr uint32_t kHelpInflectionWindow = 12;
 // The status an engine session reports when its analysers could not do
 // the work asked of them.
 constexpr int32_t kStatusAnalyserFailed = 11;
@@ -274,11 +273,35 @@ CRefString CInflectionWindow::GetInflectionName(int32_t form, int32_t inflection
   return session_.GetInflectionName(GetPartOfSpeech(), form, inflection);
 }
 
+int32_t CInflectionWindow::GetOwnGenderValue() const {
+  const uint8_t category = GetPartOfSpeech();
+  if (category != kPosNoun) return 0;
+  CObjectPath path;
+  path.transIndex = alternative_;
+  path.side = kPathSideSource;
+  auto has = [&](const char* gender) {
+    return word_.TestOpEx(path, CReadingOp(ReadingOpFeatureSpec, category, CTaggedValue(CRefString(gender))));
+  };
+  // A noun of both genders has the rows of each.
+  if (has("BothGenders")) return 0;
+  if (has("Masculine")) return kValueGenMasculine;
+  if (has("Feminine")) return kValueGenFeminine;
+  if (has("Neuter")) return kValueGenNeuter;
+  return 0;
+}
+
 CWideString CInflectionWindow::GetInflectedForm(int32_t form, int32_t inflection) const {
   if (session_.IsEmpty()) return CWideString();
   const uint8_t category = GetPartOfSpeech();
   CTransWord word = ShownReading();
   session_.FillDefaultAttributes(&word, category, form, inflection);
+  // A noun of one gender has no forms of another: a row the language
+  // defines for another gender is not the word's.
+  const int32_t own = GetOwnGenderValue();
+  if (own != 0) {
+    const int32_t rowGender = word.GetSlotValue(CObjectPath(), kSlotGender).GetNumber();
+    if (rowGender >= kValueGenFeminine && rowGender <= kValueGenNeuter && rowGender != own) return CWideString();
+  }
   CWideString text = session_.InflectEntry(word);
   const int32_t status = session_.TakeStatus();
   if (text.GetLength() != 0 || status != kStatusAnalyserFailed) return text;
@@ -446,22 +469,12 @@ long CInflectionWindow::OnSwitchLanguage(CBitmapButton* button) {
 }
 
 long CInflectionWindow::OnHelp(CBitmapButton*) {
+  // The workbench's own help, in the interface language, at this window's
+  // page: no grammar help of the languages is installed.
   CBaseApplication* app = GetBaseApp();
   if (app == nullptr) return 0;
-  if ((session_.GetUiLanguage() & kPrimaryLangMask) != kUiEnglish) {
-    app->SetDictionaryHelp();
-    app->StartHelp(kHelpContents);
-    return 0;
-  }
-  app->SetGrammarHelp(GetLanguageCode(LangIdToLanguageId(session_.GetSourceLanguage())));
-  const CRefString keyword = lastPartOfSpeech_ == kPosVerb
-                                 ? formsList_.GetSelectEntry()
-                                 : session_.GetWordClassName(lastPartOfSpeech_);
-  if (keyword.IsEmpty()) {
-    app->StartHelp(kHelpContents);
-  } else {
-    app->StartHelp(keyword);
-  }
+  app->SetDictionaryHelp();
+  app->StartHelp(kHelpInflectionWindow);
   return 0;
 }
 

@@ -152,6 +152,9 @@ class CInflectionWindow : public CBaseWorkWindow, public CInflectionSource {
   CTransInfoHandle SideOf(int32_t side) const;
   // The word narrowed to the alternative the window shows.
   CTransWord ShownReading() const;
+  // The rule language's value of the noun's own gender (masculine,
+  // feminine or neuter); 0 for a word of no single gender.
+  int32_t GetOwnGenderValue() const;
   void RedrawButton(CBitmapButton& button, int state);
 
   CBitmapToggleButton searchToggle_;

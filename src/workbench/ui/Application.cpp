@@ -11,9 +11,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "base/core/MessageHook.h"
 #include "base/core/NeverDestroyed.h"
+#include "platform/Environment.h"
 #include "platform/Termination.h"
 #include "workbench/ui/Accelerator.h"
 #include "workbench/ui/Services.h"
@@ -258,10 +262,74 @@ void Application::Wait(bool on) {
   }
 }
 
+// ---- Without a display -----------------------------------------------------
+
+namespace no_display {
+
+// The program's name as the user started it, for the advice.
+std::string gProgram;
+QtMessageHandler gPreviousHandler = nullptr;
+
+[[noreturn]] void ExitWithAdvice() {
+  std::fprintf(stderr,
+               "The workbench needs a graphical display, and none could be opened.\n"
+               "Start it on a desktop, or where there is none under a virtual display:\n"
+               "  xvfb-run -a %s\n",
+               gProgram.empty() ? "workbench" : gProgram.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// While the toolkit starts, its only fatal message is a window system that
+// could not be opened; the user then learns what to do instead of seeing
+// the toolkit abort.
+void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) ExitWithAdvice();
+  if (gPreviousHandler != nullptr) gPreviousHandler(type, context, message);
+}
+
+// The window system the toolkit will open: the -platform argument, else
+// the environment's choice; empty for the toolkit's default.
+std::string RequestedPlatform(int argc, char** argv) {
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "-platform" && i + 1 < argc && argv[i + 1] != nullptr) return argv[i + 1];
+    if (argument.starts_with("-platform=")) return argument.substr(10);
+  }
+  std::string platform;
+  return PlatformGetEnv("QT_QPA_PLATFORM", platform) ? platform : std::string();
+}
+
+bool IsSet(const char* variable) {
+  std::string value;
+  return PlatformGetEnv(variable, value) && !value.empty();
+}
+
+// False when the window system asked for is an X or Wayland one and the
+// environment names no display of it.
+bool DisplayNamed(int argc, char** argv) {
+  const std::string platform = RequestedPlatform(argc, argv);
+  if (platform.empty()) return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+  if (platform.starts_with("xcb")) return IsSet("DISPLAY");
+  return true;
+}
+
+QApplication* StartToolkit(int& argc, char** argv) {
+  gProgram = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  if (!DisplayNamed(argc, argv)) ExitWithAdvice();
+  gPreviousHandler = qInstallMessageHandler(&StartUpMessageHandler);
+  auto* application = new QApplication(argc, argv);
+  (void)qInstallMessageHandler(gPreviousHandler);
+  gPreviousHandler = nullptr;
+  return application;
+}
+
+}  // namespace no_display
+
 // ---- CToolkit --------------------------------------------------------------
 
 CToolkit::CToolkit(int& argc, char** argv)
-    : application_(std::make_unique<QApplication>(argc, argv)), filter_(std::make_unique<CInputFilter>()) {
+    : application_(no_display::StartToolkit(argc, argv)), filter_(std::make_unique<CInputFilter>()) {
   assert(gFilter == nullptr);
   QApplication::setQuitOnLastWindowClosed(false);
   application_->installEventFilter(filter_.get());

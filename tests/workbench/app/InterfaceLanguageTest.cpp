@@ -15,6 +15,7 @@
 #include "model/grammar/PartOfSpeech.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/common/StringIds.h"
+#include "workbench/ui/Accelerator.h"
 #include "workbench/ui/Resources.h"
 
 namespace interface_language_test {
@@ -118,6 +119,37 @@ TEST(InterfaceLanguageTest, TheLanguageLetterChoosesTheTranslation) {
     const SResource* edit = CResourceSet::FindChild(*window, sv::RSC_PUSHBUTTON, 5);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(ToUtf8(edit->text), c.editTooltip) << c.letter;
+  }
+}
+
+TEST(InterfaceLanguageTest, TheNewLineAndSectionTooltipsNameTheKeyTheEditorBindsInEveryLanguage) {
+  // The editor's accelerator gives the new line (or section) Ctrl+Return.
+  const sv::Accelerator accelerator(sv::ResId(1293));
+  ASSERT_TRUE(accelerator.IsValid());
+  EXPECT_EQ(accelerator.GetItemId(sv::KeyCode(sv::KEY_RETURN, sv::KEY_MOD1)), 5027);
+  // The key's name as the keyboards of each language label it.
+  const struct {
+    const char* letter;
+    const char* key;
+  } kCases[] = {{"G", "<Strg-Eingabe>"}, {"E", "<Ctrl-Enter>"}, {"S", "<Ctrl-Intro>"},
+                {"F", "<Ctrl-Entrée>"},  {"I", "<Ctrl-Invio>"}, {"P", "<Ctrl-Enter>"}};
+  for (const auto& c : kCases) {
+    CResourceSet set;
+    ASSERT_TRUE(set.LoadDirectory(WB_WORKBENCH_RESOURCES)) << set.GetError();
+    ASSERT_TRUE(set.LoadTranslation("String 15312 \"" + std::string(c.letter) + "\"", "letter"));
+    (void)LoadInterfaceTexts(set);
+    const SResource* window = set.Find(sv::RSC_WORKWINDOW, 1293);
+    ASSERT_NE(window, nullptr);
+    const SResource* pane = CResourceSet::FindChild(*window, sv::RSC_CONTROL, 201);
+    ASSERT_NE(pane, nullptr);
+    // New section from the headword and word-class rows, new line from a
+    // translation row: the buttons whose command the key also gives.
+    for (uint16_t button : {209, 220, 225}) {
+      const SResource* found = CResourceSet::FindChild(*pane, sv::RSC_PUSHBUTTON, button);
+      ASSERT_NE(found, nullptr) << button;
+      const std::string text = ToUtf8(found->text);
+      EXPECT_TRUE(text.ends_with(c.key)) << c.letter << " " << button << ": " << text;
+    }
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/core/MessageHook.h"
+#include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 
 namespace {
@@ -53,12 +55,81 @@ TEST(MessagesTest, ShowMessageWithArgumentFillsTheWordIntoAnErrorBox) {
   EXPECT_EQ(recorder.Boxes()[0].style, 528u);
 }
 
-TEST(MessagesTest, TheMessageHookShowsAnErrorBox) {
+TEST(MessagesTest, TheMessageHookShowsAnErrorBoxInTheInterfaceLanguage) {
+  TestApp();
   CMessBoxRecorder recorder;
   WarnMemoryLow();
   CallMessageHook("Gr\xFC\xDF" "e");
-  EXPECT_EQ(recorder.Texts(),
-            (Texts{"Memory is dangerously low.  Save all work and close some windows", "Grüße"}));
+  // A message the workbench knows is said in the interface language (the
+  // tests' resources speak German); any other text stands as it is.
+  EXPECT_EQ(recorder.Texts(), (Texts{ToUtf8(GetResString(kStrEngineMemoryLow)), "Grüße"}));
+  EXPECT_NE(recorder.Texts()[0], "Memory is dangerously low.  Save all work and close some windows");
+}
+
+TEST(MessagesTest, TheEnginesMessagesTakeTheInterfaceLanguageAroundTheirFileNames) {
+  struct SCase {
+    const char* message;  // as the engine writes it
+    int id;               // the string that says it, 0 for none
+    const char* argument;
+  };
+  const SCase cases[] = {
+      {"Couldn't open /opt/lorin/Spanish.VER", kStrEngineCannotOpen, "/opt/lorin/Spanish.VER"},
+      {"Couldn't read /opt/lorin/German.MOD", kStrEngineCannotRead, "/opt/lorin/German.MOD"},
+      {"File I/O error: German.MOD", kStrEngineFileErrorIn, "German.MOD"},
+      {"File I/O error", kStrEngineFileError, ""},
+      {"Table Version mismatch!", kStrEngineTableVersion, ""},
+      {"Dictionary skipped, it does not open: SEUSER", kStrEngineDictionarySkipped, "SEUSER"},
+      {"Dictionary part skipped, it does not open: SEGEN2", kStrEnginePartSkipped, "SEGEN2"},
+      {"Error reading ESGEN.IDD", kStrEngineErrorReading, "ESGEN.IDD"},
+      {"ESGEN.IDD is wrong version", kStrEngineWrongVersion, "ESGEN.IDD"},
+      {"ESGEN.IDD is damaged", kStrEngineDamaged, "ESGEN.IDD"},
+      {"Ruleset not found: SE.bop", kStrEngineRulesetMissing, "SE.bop"},
+      {"Engine initialization failed", kStrEngineStartFailed, ""},
+      // Without the text around it, or with nothing in the place of the
+      // name, a message is not one of them.
+      {"Couldn't open ", 0, ""},
+      {"is damaged", 0, ""},
+      {"File I/O error!", 0, ""},
+      {"Das Wörterbuch ist voll.", 0, ""},
+  };
+  for (const SCase& c : cases) {
+    const CRefString message = FromUtf8(c.message);
+    std::string expected = c.message;
+    if (c.id != 0) {
+      CRefString text = GetResString(EStringId(c.id));
+      ASSERT_FALSE(text.IsEmpty()) << c.id;
+      ReplacePlaceholder(text, '%', FromUtf8(c.argument));
+      expected = ToUtf8(text);
+      EXPECT_NE(expected, c.message);
+    }
+    EXPECT_EQ(ToUtf8(TranslateEngineMessage(message)), expected) << c.message;
+  }
+}
+
+class EngineMessagesTest : public CWorkbenchEngineTest {};
+
+TEST_F(EngineMessagesTest, AFileTheEngineCannotOpenIsNamedInTheInterfaceLanguage) {
+  TestApp();
+  CMessBoxRecorder recorder;
+  // The engine asks for the Spanish tables while it counts its pairs.
+  ASSERT_NO_FATAL_FAILURE(
+      CInstalledEngineTest::Start(SEngineInstallationOptions().Pairs({"ES"}).Omit("Spanish.VER")));
+  CEngineList list(new CSingleEngineDirectory(engine_.get()));
+  (void)list.CountPairs();
+  // The string of the interface language around the file's path, which
+  // names the installation's folder.
+  const std::string pattern = ToUtf8(GetResString(kStrEngineCannotOpen));
+  const size_t mark = pattern.find('%');
+  ASSERT_NE(mark, std::string::npos);
+  const std::string before = pattern.substr(0, mark);
+  const std::string after = "Spanish.VER" + pattern.substr(mark + 1);
+  const Texts texts = recorder.Texts();
+  const auto said = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) {
+    return text.starts_with(before) && text.ends_with(after) &&
+           text.find(Installation().Directory()) != std::string::npos;
+  });
+  EXPECT_NE(said, texts.end()) << (texts.empty() ? std::string("no message") : texts.front());
+  for (const std::string& text : texts) EXPECT_EQ(text.find("Couldn't"), std::string::npos) << text;
 }
 
 TEST(MessagesTest, QuestionsUseTheirStylesAndAnswerYesOnlyForYes) {

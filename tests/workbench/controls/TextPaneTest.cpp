@@ -102,7 +102,9 @@ TEST_F(TextPaneTest, CursorKeysMoveTheSelectionWithinTheItems) {
     EXPECT_EQ(pane.GetSelectedItem(), c.expected) << c.from << " key " << c.key;
     EXPECT_EQ(pane.events, c.expected != c.from ? "S" : "") << c.from << " key " << c.key;
   }
-  EXPECT_TRUE(host_.keys.empty());  // keys the pane ignores go nowhere
+  // A key the pane does not move by goes on to the window it lies in
+  // (Escape closes the inflection window from its table).
+  EXPECT_EQ(host_.keys, std::vector<uint16_t>{sv::KEY_A});
 }
 
 TEST_F(TextPaneTest, AnEmptyPaneIgnoresClicksAndKeys) {

@@ -15,6 +15,7 @@
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "workbench/common/CommandLine.h"
+#include "workbench/common/Messages.h"
 #include "workbench/controls/BitmapButton.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntrySections.h"
@@ -202,13 +203,16 @@ TEST_F(EditorRowsTest, HeadwordEditAndListShowOnlyInAddModeAndDeleteFollowsTheSt
     int32_t status;
     bool addMode;
     int deleteState;
+    int reason;  // the string its tooltip adds, 0 for none
   };
   const SCase cases[] = {
-      {kEntryStatusAdded, false, kBitmapButtonNormal},
-      {kEntryStatusChanged, false, kBitmapButtonNormal},
-      {kEntryStatusOriginal, false, kBitmapButtonDisabled},
-      {kEntryStatusAdded, true, kBitmapButtonDisabled},
+      {kEntryStatusAdded, false, kBitmapButtonNormal, 0},
+      {kEntryStatusChanged, false, kBitmapButtonNormal, 0},
+      {kEntryStatusOriginal, false, kBitmapButtonDisabled, kStrInstalledEntryKept},
+      {kEntryStatusAdded, true, kBitmapButtonDisabled, kStrNewWordNothingToDelete},
   };
+  const std::string tooltip = ToUtf8(headwordRow_->GetDeleteEntryButton().GetTooltipText());
+  ASSERT_FALSE(tooltip.empty());
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "status " << c.status << " add " << c.addMode);
     auto section = Headword("house", c.status, c.addMode);
@@ -219,6 +223,10 @@ TEST_F(EditorRowsTest, HeadwordEditAndListShowOnlyInAddModeAndDeleteFollowsTheSt
     EXPECT_EQ(headwordRow_->GetDictionaryList().IsVisible(), c.addMode);
     EXPECT_TRUE(headwordRow_->GetStatusText().IsVisible());
     EXPECT_EQ(headwordRow_->GetDeleteEntryButton().GetState(), c.deleteState);
+    // A grey button says why in its tooltip; a usable one only what it does.
+    const std::string expected =
+        c.reason == 0 ? tooltip : tooltip + " (" + ToUtf8(GetResString(EStringId(c.reason))) + ")";
+    EXPECT_EQ(ToUtf8(headwordRow_->GetDeleteEntryButton().GetShownTooltipText()), expected);
   }
   headwordRow_->Unplace();
   EXPECT_FALSE(headwordRow_->IsPlaced());
@@ -282,14 +290,53 @@ TEST_F(EditorRowsTest, ChangingANounToAnotherClassHidesGenderAndResetsGenderAndP
 
   EXPECT_TRUE(wordClassRow_->Store(*noun));
   EXPECT_EQ(noun->GetWordClass(), kWordClassVerb);
-  EXPECT_EQ(noun->GetGender(), kGenderMasculine);
+  EXPECT_EQ(noun->GetGender(), kGenderNone);
   EXPECT_EQ(noun->GetPattern(), kPatternNotChosen);
 
-  // And back to a noun: the gender list comes back with masculine.
+  // And back to a noun: the gender list comes back with none chosen, and
+  // none is stored until the user chooses one.
   const uint16_t nounPosition = PositionOf(classes.GetListedClasses(), kWordClassNoun);
   UserSelects(classes, nounPosition);
   EXPECT_TRUE(wordClassRow_->GetGenderList().IsVisible());
-  EXPECT_EQ(wordClassRow_->GetGenderList().GetSelectedGender(), kGenderMasculine);
+  EXPECT_EQ(wordClassRow_->GetGenderList().GetSelectEntryPos(), sv::LISTBOX_ENTRY_NOTFOUND);
+  EXPECT_EQ(wordClassRow_->GetGenderList().GetSelectedGender(), kGenderNone);
+  EXPECT_TRUE(wordClassRow_->Store(*noun));
+  EXPECT_EQ(noun->GetWordClass(), kWordClassNoun);
+  EXPECT_EQ(noun->GetGender(), kGenderNone);
+}
+
+TEST_F(EditorRowsTest, ANounWithoutAGenderKeepsNoneThroughTheRowAndItsBoxIsLabelled) {
+  // A language with two genders and one with three.
+  for (const char* pair : {"SE", "GE"}) {
+    SCOPED_TRACE(pair);
+    UsePair(pair);
+    ASSERT_TRUE(SourceMarksGender(&*session_));
+    auto noun = WordClass(kWordClassNoun, kGenderNone, 0);
+    wordClassRow_->Load(*noun);
+    wordClassRow_->ShowAt(0);
+    const sv::FixedText& label = wordClassRow_->GetGenderLabel();
+    const CGenderListBox& genders = wordClassRow_->GetGenderList();
+    EXPECT_TRUE(label.IsVisible());
+    EXPECT_FALSE(ToUtf8(label.GetText()).empty());
+    // The label stands right before the box it names, its text wholly shown.
+    EXPECT_EQ(label.GetPosPixel().x + label.GetSizePixel().width + 5, genders.GetPosPixel().x);
+    EXPECT_GE(label.GetSizePixel().width, label.GetTextSize(label.GetText()).width);
+    // Tabbed through, the box with nothing chosen gives no gender.
+    wordClassRow_->Focus();
+    EXPECT_TRUE(wordClassRow_->HandleCommand(CEditorRow::kCommandNextControl));
+    EXPECT_TRUE(genders.HasFocus());
+    EXPECT_FALSE(wordClassRow_->Store(*noun));
+    EXPECT_EQ(noun->GetGender(), kGenderNone);
+    // Its line names no gender it does not have.
+    EXPECT_EQ(Joined(wordClassRow_->GetLinePieces(*noun)), ToUtf8(session_->GetWordClassName(kWordClassNoun)));
+  }
+  // Where nouns have no gender, neither box nor label shows.
+  UsePair("EG");
+  auto noun = WordClass(kWordClassNoun, kGenderNone, 0);
+  wordClassRow_->Load(*noun);
+  wordClassRow_->ShowAt(0);
+  EXPECT_FALSE(wordClassRow_->GetGenderLabel().IsVisible());
+  EXPECT_FALSE(wordClassRow_->GetGenderList().IsVisible());
 }
 
 TEST_F(EditorRowsTest, ChangingTheGenderOfANounResetsItsPattern) {
@@ -509,8 +556,22 @@ TEST_F(EditorRowsTest, LinesShowTheirTextsAtTheirControlsColumns) {
   EXPECT_EQ(Text(head[1]), "Original");
   EXPECT_EQ(head[1].font, kRowFontEntryStatus);
   EXPECT_EQ(head[1].x, headwordRow_->GetControlX(headwordRow_->GetStatusText()));
-  EXPECT_EQ(ToUtf8(head[2].text), ToUtf8(session_->GetDictionaryTitle(UserItem())));
   EXPECT_EQ(head[2].font, kRowFontDictionary);
+  // An entry the user never touched is the installation's, and the header
+  // says so; one the user added or changed is in the user's dictionary.
+  ASSERT_GT(UserItem(), 0);
+  const struct {
+    int32_t status;
+    std::string dictionary;
+  } kDictionaries[] = {
+      {kEntryStatusOriginal, ToUtf8(GetResString(kStrMainDictionary))},
+      {kEntryStatusChanged, ToUtf8(GetResString(kStrUserDictionary))},
+      {kEntryStatusAdded, ToUtf8(GetResString(kStrUserDictionary))},
+  };
+  for (const auto& c : kDictionaries) {
+    EXPECT_EQ(Text(headwordRow_->GetLinePieces(*Headword("house", c.status, false))[2]), c.dictionary)
+        << c.status;
+  }
 
   auto line = Line("go home", "Weg", "ins Haus* gehen", kNoon2026March5);
   const CRowLinePieces pieces = translationRow_->GetLinePieces(*line);

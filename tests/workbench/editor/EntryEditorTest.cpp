@@ -5,6 +5,7 @@
 // the lock messages when a second process holds an entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "support/ChildProcess.h"
 #include "workbench/editor/EntryValidation.h"
 #include "workbench/editor/NameLists.h"
+#include "workbench/ui/Resources.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/SyntheticInput.h"
 
@@ -24,6 +26,10 @@ namespace entry_editor_test {
 using Strings = std::vector<std::string>;
 
 std::string Message(EStringId id) { return ToUtf8(GetResString(id)); }
+
+int CountOf(const Strings& texts, const std::string& text) {
+  return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
 
 class EntryEditorTest : public CEditorTest {};
 
@@ -229,7 +235,19 @@ TEST_F(EntryEditorTest, DeletingAUserWordAsksAndTakesItOut) {
   expected.replace(expected.find('#'), 1, Message(kStrUserDictionary));
   EXPECT_EQ(boxes.Texts(), Strings{expected});
   EXPECT_FALSE(session_.HasHeadword(kMemberOverlay, Wide("yak")));
-  EXPECT_EQ(editor_->GetOwnerState(), kEditorStateReloaded);
+  // The editing of the deleted word ends; the window is then told the
+  // headword that stands in its place, as a search for "yak" shows it.
+  ASSERT_GE(states_.size(), 2u);
+  EXPECT_EQ(states_[states_.size() - 2], kEditorStateDone);
+  EXPECT_EQ(states_.back(), kEditorStateReloaded);
+  const CTransWordArray found = session_.FindEntries(Wide("yak"));
+  EXPECT_EQ(found.GetCount(), 0u);
+  CWideString next = session_.GetNextHeadword(Wide("yak"));
+  if (next.GetLength() == 0) next = session_.GetPreviousHeadword(Wide("yak"));
+  const std::string neighbour = ToUtf8(CRefString::FromWide(next));
+  ASSERT_FALSE(neighbour.empty());
+  EXPECT_EQ(ToUtf8(CRefString::FromWide(editor_->GetCurrentHeadword())), neighbour);
+  EXPECT_FALSE(editor_->IsModified());
 }
 
 TEST_F(EntryEditorTest, AnOriginalWordCannotBeDeletedAndTheEngineIsNotAsked) {
@@ -237,9 +255,10 @@ TEST_F(EntryEditorTest, AnOriginalWordCannotBeDeletedAndTheEngineIsNotAsked) {
   CMessBoxRecorder boxes;
   Edit("quiet");
   editor_->DeleteWord();
+  // The word is the installation's, and the message names that dictionary.
   std::string expected = Message(kStrCannotDeleteOriginal);
   expected.replace(expected.find('%'), 1, "quiet");
-  expected.replace(expected.find('#'), 1, Message(kStrUserDictionary));
+  expected.replace(expected.find('#'), 1, Message(kStrMainDictionary));
   EXPECT_EQ(boxes.Texts(), Strings{expected});
   EXPECT_EQ(Lines(kMemberOverlay, "quiet"), Strings{"ruhig"});
 }
@@ -313,6 +332,41 @@ TEST_F(EntryEditorTest, TabLeavesThePaneOnlyFromTheLastRow) {
   EXPECT_EQ(editor_->GetOwnerState(), kEditorStateBackTabOut);
   EXPECT_TRUE(editor_->ExecuteCommand(kEditorCmdLastRow));
   EXPECT_EQ(editor_->GetCurrentRow(), 3);
+}
+
+TEST_F(EntryEditorTest, EveryRowsButtonsStandLeftOfTheScrollBarAtTheWindowsSize) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Edit("quark");
+  ASSERT_EQ(Shape(), "hwthwt");
+  const struct {
+    int32_t row;
+    const sv::Window* last;
+  } kRows[] = {
+      {0, &editor_->GetHeadwordRow().GetNewLineButton()},
+      {1, &editor_->GetWordClassRow().GetNewLineButton()},
+      {2, &editor_->GetTranslationRow().GetNewLineButton()},
+  };
+  // The dictionary list grows with the user dictionary's name: the room
+  // it needs in the interface language that names it longest is kept.
+  const CNameListBox& list = editor_->GetHeadwordRow().GetDictionaryList();
+  const int32_t shown = list.GetTextSize(GetResString(kStrUserDictionary)).width;
+  int32_t longest = shown;
+  for (const char* letter : {"E", "S", "F", "I", "P"}) {
+    sv::CResourceSet texts;
+    ASSERT_TRUE(texts.LoadDirectory(WB_WORKBENCH_RESOURCES)) << texts.GetError();
+    ASSERT_TRUE(texts.LoadTranslationNamed(letter)) << texts.GetError();
+    CRefString name;
+    ASSERT_TRUE(texts.GetString(kStrUserDictionary, name));
+    longest = std::max(longest, list.GetTextSize(name).width);
+  }
+  const int32_t barLeft = bar_->GetPosPixel().x;
+  for (const auto& r : kRows) {
+    editor_->SelectRow(r.row, true, false);
+    ASSERT_TRUE(r.last->IsVisible()) << r.row;
+    int32_t right = editor_->GetPosPixel().x + r.last->GetPosPixel().x + r.last->GetSizePixel().width;
+    if (r.row == 0) right += longest - shown;
+    EXPECT_LE(right, barLeft) << "row " << r.row;
+  }
 }
 
 TEST_F(EntryEditorTest, ThePaneShowsInAScreenshot) {
@@ -465,6 +519,91 @@ TEST_F(EntryEditorTest, ANewWordAnotherProcessHoldsCannotBeSavedUntilItLetsGo) {
   EXPECT_EQ(Lines(kMemberOverlay, "yak"), Strings{"Grunzochse"});
   EXPECT_FALSE(editor_->IsAddMode());
   EXPECT_TRUE(editor_->IsEditable());
+}
+
+// ---- a source language whose nouns have genders -----------------------------
+
+class GenderedEntryEditorTest : public CEditorTest {
+ protected:
+  void StartSpanish() {
+    ASSERT_NO_FATAL_FAILURE(CInstalledEngineTest::Install(
+        SEngineInstallationOptions().Pairs({"ES"}).Entries("SE", {"casa\tNoun\thouse\t+Feminine"})));
+    ASSERT_NO_FATAL_FAILURE(StartEditor(kLangSpanish, kLangEnglish, 2));
+  }
+
+  // Tab, as the editor's accelerator gives it, until the row is current.
+  void TabToRow(int32_t row) {
+    for (int step = 0; step < 8 && editor_->GetCurrentRow() != row; ++step) {
+      ASSERT_TRUE(editor_->ExecuteCommand(kEditorCmdNextControl));
+    }
+    ASSERT_EQ(editor_->GetCurrentRow(), row);
+  }
+
+  CWordClassSection& WordClassAt(int32_t row) {
+    CEntrySection* section = editor_->GetSectionAt(row);
+    EXPECT_EQ(section->GetKind(), kSectionWordClass);
+    return *static_cast<CWordClassSection*>(section);
+  }
+};
+
+TEST_F(GenderedEntryEditorTest, ANewNounTabbedThroughWithoutAGenderIsRefusedUntilOneIsChosen) {
+  ASSERT_NO_FATAL_FAILURE(StartSpanish());
+  CMessBoxRecorder boxes;
+  editor_->AddWord();
+  ASSERT_EQ(Shape(), "hwt");
+  editor_->GetHeadwordRow().GetEdit().SetText(FromUtf8("ciberestafa"));
+  // Through the headword row, the word class (a noun) and the gender box
+  // with nothing chosen, to the translation.
+  ASSERT_NO_FATAL_FAILURE(TabToRow(1));
+  EXPECT_EQ(editor_->GetWordClassRow().GetClassList().GetSelectedClass(), kWordClassNoun);
+  ASSERT_TRUE(editor_->ExecuteCommand(kEditorCmdNextControl));
+  EXPECT_TRUE(editor_->GetWordClassRow().GetGenderList().HasFocus());
+  ASSERT_NO_FATAL_FAILURE(TabToRow(2));
+  EXPECT_EQ(WordClassAt(1).GetGender(), kGenderNone);
+  TypeLine(2, "cyberscam");
+  ChoosePattern(1, kPatternNone);
+
+  // Neither Accept nor the question before another word stores it.
+  editor_->Accept();
+  EXPECT_EQ(CountOf(boxes.Texts(), Message(kStrNounWithoutGender)), 1);
+  EXPECT_FALSE(session_.HasHeadword(kMemberOverlay, Wide("ciberestafa")));
+  EXPECT_TRUE(editor_->IsAddMode());
+  EXPECT_EQ(editor_->GetCurrentRow(), 1);
+  boxes.QueueAnswer(sv::RET_YES);
+  EXPECT_FALSE(editor_->QuerySaveChanges(true));
+  EXPECT_EQ(CountOf(boxes.Texts(), Message(kStrNounWithoutGender)), 2);
+  EXPECT_FALSE(session_.HasHeadword(kMemberOverlay, Wide("ciberestafa")));
+
+  // The gender chosen, the word is stored with it.
+  CGenderListBox& genders = editor_->GetWordClassRow().GetGenderList();
+  const std::vector<int32_t>& listed = genders.GetListedGenders();
+  const auto feminine = std::find(listed.begin(), listed.end(), kGenderFeminine);
+  ASSERT_NE(feminine, listed.end());
+  genders.SelectEntryPos(static_cast<uint16_t>(feminine - listed.begin()));
+  genders.Select();
+  editor_->SelectRow(2, false, true);
+  ChoosePattern(1, kPatternNone);
+  const size_t before = boxes.Texts().size();
+  editor_->Accept();
+  EXPECT_EQ(boxes.Texts().size(), before) << boxes.Texts().back();
+  EXPECT_TRUE(session_.HasHeadword(kMemberOverlay, Wide("ciberestafa")));
+  EXPECT_FALSE(editor_->IsAddMode());
+  EXPECT_EQ(WordClassAt(1).GetGender(), kGenderFeminine);
+}
+
+TEST_F(GenderedEntryEditorTest, ANewWordGivenUpEndsTheEditingWithoutShowingANeighbour) {
+  ASSERT_NO_FATAL_FAILURE(StartSpanish());
+  CMessBoxRecorder boxes;
+  editor_->AddWord();
+  editor_->GetHeadwordRow().GetEdit().SetText(FromUtf8("casb"));
+  TypeLine(2, "something");
+  states_.clear();
+  boxes.QueueAnswer(sv::RET_YES);
+  editor_->Reject();
+  EXPECT_EQ(boxes.Texts(), Strings{Message(kStrAskDropChanges)});
+  EXPECT_EQ(states_, (std::vector<int32_t>{kEditorStateDone}));
+  EXPECT_FALSE(editor_->IsModified());
+  EXPECT_FALSE(session_.HasHeadword(kMemberOverlay, Wide("casb")));
 }
 
 }  // namespace entry_editor_test

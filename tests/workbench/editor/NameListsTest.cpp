@@ -211,14 +211,15 @@ TEST_F(NameListBoxTest, GendersAreThreeForFrenchAndFourForGerman) {
   ASSERT_FALSE(german.IsEmpty());
 
   CGenderListBox box(Parent());
-  EXPECT_EQ(box.GetSelectedGender(), kGenderMasculine);
+  // Nothing chosen is no gender, never a default one.
+  EXPECT_EQ(box.GetSelectedGender(), kGenderNone);
   box.Fill(french);
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"Maskulin", "Feminin", "M/F"}));
   box.SelectGender(kGenderBoth);
   EXPECT_EQ(box.GetSelectedGender(), kGenderBoth);
   EXPECT_EQ(ToUtf8(box.GetSelectEntry()), "M/F");
   box.SelectGender(kGenderNeuter);
-  EXPECT_EQ(box.GetSelectedGender(), kGenderMasculine);
+  EXPECT_EQ(box.GetSelectedGender(), kGenderNone);
 
   box.Fill(german);
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"Maskulin", "Feminin", "Neutrum", "M/F"}));

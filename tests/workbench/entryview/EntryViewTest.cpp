@@ -9,6 +9,7 @@
 #include "EntryViewFixture.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/common/BaseApplication.h"
+#include "workbench/common/Messages.h"
 #include "workbench/controls/AttachLayout.h"
 #include "workbench/editor/EntryEditorPane.h"
 #include "workbench/ui/Screenshot.h"
@@ -198,8 +199,8 @@ TEST_F(EntryViewTest, ALayoutThatCannotBeAllocatedLeavesTheViewUnwiredWithAMessa
                                        kHorizontalBarId, kVerticalBarId, false);
   CAllocationFailures::Arm(kConstraintBlockAllocations, 0);
   EXPECT_FALSE(view_->IsWired());
-  EXPECT_EQ(boxes.Texts(),
-            (Strings{"Memory is dangerously low.  Save all work and close some windows"}));
+  // The memory warning, in the interface language.
+  EXPECT_EQ(boxes.Texts(), (Strings{ToUtf8(GetResString(kStrEngineMemoryLow))}));
   // Unwired: the body pane is not coupled to the bar and nothing is shown
   // through the layouts, but nothing fails either.
   EXPECT_EQ(Body().GetVerticalBar(), nullptr);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,19 +166,44 @@ TEST_F(InflectionWindowTest, AGermanNounShowsItsCasesGroupedByGenderAndNumber) {
   }
 }
 
-TEST_F(InflectionWindowTest, F1AsksTheGrammarHelpOfTheSourceLanguageForTheWordClass) {
+TEST_F(InflectionWindowTest, ANounOfOneGenderListsOnlyTheFormsOfItsGender) {
+  const struct {
+    const char* word;
+    std::vector<std::string> forms;
+  } kCases[] = {
+      {"Tisch", {"Masculine singular", "Masculine plural"}},
+      {"Handtuch", {"Neuter singular", "Neuter plural"}},
+  };
+  for (const auto& c : kCases) {
+    CInflectionWindow* window = Open(OpenPair("GE"), c.word);
+    EXPECT_EQ(Forms(*window), c.forms) << c.word;
+    // The searched word's row is found in its own gender's forms.
+    EXPECT_EQ(window->GetFormsList().GetSelectEntryPos(), 0) << c.word;
+    EXPECT_EQ(Rows(*window).front(), c.word);
+  }
+}
+
+TEST_F(InflectionWindowTest, F1AndTheHelpButtonOpenTheWindowsOwnHelpPage) {
+  ASSERT_TRUE(Installation().WriteFile("LEXWORKS.HLP", ShippedHelpText()));
   CInflectionWindow* window = Open(OpenPair("GE"), "Tisch");
-  TestApp().GetHelp().ClearRequests();
   CMessBoxRecorder boxes;
-  EXPECT_TRUE(window->ExecuteCommand(5008));
-  // No grammar help is installed beside the tests: the user is told so.
-  const auto& requests = TestApp().GetHelp().GetRequests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_TRUE(requests[0].file.EndsWith("GRAM.HLP", 0));
-  EXPECT_TRUE(requests[0].byKeyword);
-  EXPECT_EQ(ToUtf8(requests[0].keyword), "Noun");
-  ASSERT_EQ(boxes.Texts().size(), 1u);
-  EXPECT_NE(boxes.Texts()[0].find("GRAM.HLP"), std::string::npos) << boxes.Texts()[0];
+  // The key and the button; the resources of the tests speak German.
+  const std::function<void()> ways[] = {[&] { EXPECT_TRUE(window->ExecuteCommand(5008)); },
+                                        [&] { window->GetHelpButton().Click(); }};
+  for (const auto& open : ways) {
+    TestApp().GetHelp().ClearRequests();
+    open();
+    const auto& requests = TestApp().GetHelp().GetRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].file.EndsWith("LEXWORKS.HLP", 0));
+    EXPECT_FALSE(requests[0].byKeyword);
+    const sv::SHelpWindowState state = sv::GetHelpWindowState();
+    EXPECT_TRUE(state.open);
+    EXPECT_EQ(state.pageId, requests[0].id);
+    EXPECT_EQ(ToUtf8(state.title), "Hilfe zum Wörterbuch: Das Beugungsfenster");
+    sv::CloseHelpWindow();
+  }
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(InflectionWindowTest, TheRowOfTheSearchedWordIsDrawnBoldAndSelected) {
@@ -349,16 +375,28 @@ TEST_F(InflectionWindowTest, WithoutARememberedSizeTheWindowOpensBesideTheOtherW
   }
 }
 
-TEST_F(InflectionWindowTest, EscapeClosesTheWindow) {
-  CInflectionWindow* window = Open(OpenPair("GE"), "kaufen");
-  window->Show();
-  window->GetSearchPanel().GetSearchField().GrabFocus();
-  sv::SendKey(window->GetSearchPanel().GetSearchField(), sv::KeyCode(sv::KEY_ESCAPE, 0));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (GetInflectionWindowCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-    sv::GetpApp()->Reschedule();
+TEST_F(InflectionWindowTest, EscapeClosesTheWindowFromEachOfItsControls) {
+  // The search field, the forms list and the table, which takes the keys
+  // it moves by and hands the others on.
+  const std::function<sv::Window&(CInflectionWindow&)> controls[] = {
+      [](CInflectionWindow& w) -> sv::Window& { return w.GetSearchPanel().GetSearchField(); },
+      [](CInflectionWindow& w) -> sv::Window& { return w.GetFormsList(); },
+      [](CInflectionWindow& w) -> sv::Window& { return w.GetPane(); },
+  };
+  for (size_t i = 0; i < std::size(controls); ++i) {
+    SCOPED_TRACE(i);
+    CInflectionWindow* window = Open(OpenPair("GE"), "kaufen");
+    window->Show();
+    sv::Window& control = controls[i](*window);
+    control.GrabFocus();
+    sv::SendKey(control, sv::KeyCode(sv::KEY_ESCAPE, 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (GetInflectionWindowCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+      sv::GetpApp()->Reschedule();
+    }
+    EXPECT_EQ(GetInflectionWindowCount(), 0u);
+    while (GetInflectionWindowCount() > 0) delete GetInflectionWindow(0);
   }
-  EXPECT_EQ(GetInflectionWindowCount(), 0u);
 }
 
 TEST_F(InflectionWindowTest, RowsBelowThePanesEdgeScrollIntoView) {
