@@ -17,6 +17,7 @@
 
 #include "ClassAssignment.h"
 #include "DirectionImport.h"
+#include "ImportText.h"
 #include "base/files/FileRoles.h"
 #include "base/strings/RefString.h"
 #include "model/elements/TransElement.h"
@@ -96,8 +97,19 @@ TEST(ClassAssignmentTest, AVerbAfterAPrefixTakesTheListedVerbsClass) {
   ASSERT_TRUE(german.AddWordList("Verb 42 kommen\nVerb 65 stehen\nVerb 43 haben\n"));
   EXPECT_EQ(german.FindPrefixedClass("bekommen"), 42);
   EXPECT_EQ(german.FindPrefixedClass("verstehen"), 65);
-  // A separable prefix needs the dictionary's attribute: not taken.
-  EXPECT_EQ(german.FindPrefixedClass("ankommen"), 0);
+  // Separable and two-way prefixes leave the conjugation alone too; a
+  // longer prefix is tried before one it begins with.
+  const struct {
+    const char* verb;
+    uint8_t expected;
+  } prefixed[] = {{"ankommen", 42},      {"mitkommen", 42},  {"zurückkommen", 42},
+                  {"hinterstehen", 65},  {"aufstehen", 65},  {"\xC3\xBC" "berstehen", 65},
+                  {"ankaufen", 0},       {"umkommen", 42}};
+  for (const auto& c : prefixed) {
+    std::string verb;
+    ASSERT_TRUE(ConvertToWindows1252(c.verb, verb)) << c.verb;
+    EXPECT_EQ(german.FindPrefixedClass(verb), c.expected) << c.verb;
+  }
   EXPECT_EQ(german.Assign("bekommen", kPosVerb, 1, 1), 42);
   EXPECT_EQ(german.GetCount(EClassSource::kPrefixed), 1u);
   CClassAssignment spanish(kLanguageSpanish);
