@@ -488,11 +488,13 @@ TEST_F(ImportedParadigmTest, Italian) {
             {"bambine", "bambino/1"},
             {"chiesto", "chiedere/3"},
             {"richiesta", "richiedere/3"},
-            {"dipeso", "dipendere/3"}};
+            {"dipeso", "dipendere/3"},
+            {"mogli", "moglie/1"}};
   CheckParadigms(
       kItalianData,
       {"cadere <v>\nfall\n", "dire <v>\nsay\n", "bambino <n, m>\nchild\n", "venire <v>\ncome\n",
-       "chiedere <v>\nask\n", "richiedere <v>\nrequire\n", "dipendere <v>\ndepend\n"},
+       "chiedere <v>\nask\n", "richiedere <v>\nrequire\n", "dipendere <v>\ndepend\n",
+       "moglie <n, f>\nwife\n", "paio <n, m>\npair\n", "champagne <n, m>\nchampagne\n"},
       {{"chiedere", kPosVerb, {"chiesto", "chiesta", "chiesi", "chiese", "chiediamo"},
         {"chieduta", "chieso", "chiesa"}},
        {"richiedere", kPosVerb, {"richiesto", "richiesero"}, {"richieso"}},
@@ -501,6 +503,10 @@ TEST_F(ImportedParadigmTest, Italian) {
        {"venire", kPosVerb, {"viene", "venuto"}, {}},
        // Every verb in -pendere as appendere.
        {"dipendere", kPosVerb, {"dipeso", "dipesi"}, {"dipenduto"}},
+       // Nouns whose plural no ending tells, from the word list.
+       {"moglie", kPosNoun, {"mogli"}, {"moglii"}},
+       {"paio", kPosNoun, {"paia"}, {"pai"}},
+       {"champagne", kPosNoun, {"champagne"}, {"champagni"}},
        {"bambino", kPosNoun, {"bambini", "bambina", "bambine"}, {}}});
 }
 
