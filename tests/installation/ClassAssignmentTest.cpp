@@ -552,7 +552,7 @@ TEST_F(ImportedParadigmTest, Portuguese) {
 TEST_F(ImportedParadigmTest, German) {
   forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"},
             {"l\xC3\xA4ngere", "lang/4"}, {"\xC3\x84pfel", "Apfel/1"}, {"W\xC3\xBCrmer", "Wurm/1"},
-            {"err\xC3\xA4t", "erraten/3"}};
+            {"err\xC3\xA4t", "erraten/3"}, {"Anf\xC3\xA4nge", "Anfang/1"}};
   CheckParadigms(
       kGermanData,
       {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
@@ -560,7 +560,8 @@ TEST_F(ImportedParadigmTest, German) {
        "helfen <v>\nhelp\n", "\xC3\xBC" "berleben <v>\nsurvive\n", "Leute <n, pl>\npeople\n",
        "Kaffee <n, masc>\ncoffee\n", "l\xC3\xBCgen <v>\nlie\n", "entscheiden <v>\ndecide\n",
        "lang <adj>\nlong\n", "ankommen <v>\narrive\n", "erraten <v>\nguess\n",
-       "Geist <n, masc>\nspirit\n", "Wurm <n, masc>\nworm\n", "Apfel <n, masc>\napple\n"},
+       "Geist <n, masc>\nspirit\n", "Wurm <n, masc>\nworm\n", "Apfel <n, masc>\napple\n",
+       "Anfang <n, masc>\nbeginning\n"},
       {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
        {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
        {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
@@ -580,7 +581,8 @@ TEST_F(ImportedParadigmTest, German) {
        {"erraten", kPosVerb, {"err\xC3\xA4t", "erriet", "erraten"}, {"erratete", "geerraten"}},
        {"Geist", kPosNoun, {"Geister"}, {"Geisten"}},
        {"Wurm", kPosNoun, {"W\xC3\xBCrmer"}, {"Wurme"}},
-       {"Apfel", kPosNoun, {"\xC3\x84pfel"}, {"Apfeln", "Apfele"}}});
+       {"Apfel", kPosNoun, {"\xC3\x84pfel"}, {"Apfeln", "Apfele"}},
+       {"Anfang", kPosNoun, {"Anf\xC3\xA4nge", "Anfanges"}, {"Anfange", "\xC3\x84nfange"}}});
 }
 
 }  // namespace class_assignment_test
