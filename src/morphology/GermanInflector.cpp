@@ -323,14 +323,25 @@ uint8_t CGermanInflector::CountSyllables(const CRefString& word) const {
   return static_cast<uint8_t>(count < 255 ? count : 255);
 }
 
+namespace {
+
+// Prefixes that, still in front of the stem, never separate ("hinter",
+// "miss") or did not here: a separable one ("umkommen") has been cut off
+// before the question is asked, so one still there is inseparable
+// ("umarmen", "wiederholen", "übersetzen"). Folded as FoldUpper folds.
+constexpr const char* kInseparablePrefixes[] = {"VER",   "BE",    "GE",     "ZE",   "HINTER",
+                                               "MISS",  "UEBER", "UNTER",  "DURCH", "WIDER",
+                                               "WIEDER", "UM",   "VOLL"};
+
+}  // namespace
+
 bool CGermanInflector::TakesGePrefix(const CRefString& word, const CRefString& form) const {
   const CRefString foldedWord = FoldUpper(word, kLanguageGerman);
   const CRefString foldedForm = FoldUpper(form, kLanguageGerman);
-  const bool inseparable = EndsWithText(foldedWord, "IEREN") ||
-                           StartsWithText(foldedForm, "VER") ||
-                           StartsWithText(foldedForm, "BE") ||
-                           StartsWithText(foldedForm, "GE") ||
-                           StartsWithText(foldedForm, "ZE") || foldedForm.GetAt(0) == 'E';
+  bool inseparable = EndsWithText(foldedWord, "IEREN") || foldedForm.GetAt(0) == 'E';
+  for (const char* prefix : kInseparablePrefixes) {
+    inseparable = inseparable || StartsWithText(foldedForm, prefix);
+  }
   return !(inseparable && CountSyllables(foldedForm) > 2);
 }
 

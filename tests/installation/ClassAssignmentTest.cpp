@@ -17,6 +17,7 @@
 
 #include "ClassAssignment.h"
 #include "DirectionImport.h"
+#include "ImportText.h"
 #include "base/files/FileRoles.h"
 #include "base/strings/RefString.h"
 #include "model/elements/TransElement.h"
@@ -96,8 +97,19 @@ TEST(ClassAssignmentTest, AVerbAfterAPrefixTakesTheListedVerbsClass) {
   ASSERT_TRUE(german.AddWordList("Verb 42 kommen\nVerb 65 stehen\nVerb 43 haben\n"));
   EXPECT_EQ(german.FindPrefixedClass("bekommen"), 42);
   EXPECT_EQ(german.FindPrefixedClass("verstehen"), 65);
-  // A separable prefix needs the dictionary's attribute: not taken.
-  EXPECT_EQ(german.FindPrefixedClass("ankommen"), 0);
+  // Separable and two-way prefixes leave the conjugation alone too; a
+  // longer prefix is tried before one it begins with.
+  const struct {
+    const char* verb;
+    uint8_t expected;
+  } prefixed[] = {{"ankommen", 42},      {"mitkommen", 42},  {"zurückkommen", 42},
+                  {"hinterstehen", 65},  {"aufstehen", 65},  {"\xC3\xBC" "berstehen", 65},
+                  {"ankaufen", 0},       {"umkommen", 42}};
+  for (const auto& c : prefixed) {
+    std::string verb;
+    ASSERT_TRUE(ConvertToWindows1252(c.verb, verb)) << c.verb;
+    EXPECT_EQ(german.FindPrefixedClass(verb), c.expected) << c.verb;
+  }
   EXPECT_EQ(german.Assign("bekommen", kPosVerb, 1, 1), 42);
   EXPECT_EQ(german.GetCount(EClassSource::kPrefixed), 1u);
   CClassAssignment spanish(kLanguageSpanish);
@@ -444,10 +456,13 @@ TEST_F(ImportedParadigmTest, Spanish) {
             {"pondr\xC3\xA1n", "poner/3"},
             {"dieron", "dar/3"},
             {"amigas", "amigo/1"},
-            {"hija", "hijo/1"}};
+            {"hija", "hijo/1"},
+            {"tiende", "tender/3"},
+            {"llueve", "llover/3"}};
   CheckParadigms(
       kSpanishData,
-      {"caer <v>\nfall\n", "poner <v>\nput\n", "dar <v>\ngive\n", "descubrir <v>\ndiscover\n",
+      {"caer <v>\nfall\n", "poner <v>\nput\n", "dar <v>\ngive\n", "descubrir <v>\ndiscover\n", "tender <v>\ntend\n",
+       "acrecentar <v>\nincrease\n", "llover <v>\nrain\n",
        "amigo <n, m>\nfriend\n", "hijo <n, m>\nson\n", "mantener <v>\nkeep\n",
        "componer <v>\ncompose\n", "requerir <v>\nrequire\n", "advertir <v>\nwarn\n"},
       {{"caer", kPosVerb, {"cae", "cay\xC3\xB3", "cayendo"}, {"caan", "cai\xC3\xB3", "caiendo"}},
@@ -460,7 +475,11 @@ TEST_F(ImportedParadigmTest, Spanish) {
        {"componer", kPosVerb, {"compondrán", "compuesto"}, {"componerán"}},
        // The stem's e of a verb in -erir or -ertir, as ending rules tell it.
        {"requerir", kPosVerb, {"requiere", "requirió", "requiriendo"}, {"requere", "requerió"}},
-       {"advertir", kPosVerb, {"advierte", "advirtió"}, {"adverte", "advertió"}}});
+       {"advertir", kPosVerb, {"advierte", "advirtió"}, {"adverte", "advertió"}},
+       // Stem-changing verbs the word list names: no ending tells them.
+       {"tender", kPosVerb, {"tiende", "tendió"}, {"tende"}},
+       {"acrecentar", kPosVerb, {"acrecienta"}, {"acrecenta"}},
+       {"llover", kPosVerb, {"llueve"}, {"llove"}}});
 }
 
 TEST_F(ImportedParadigmTest, Italian) {
@@ -468,27 +487,39 @@ TEST_F(ImportedParadigmTest, Italian) {
             {"dice", "dire/3"},
             {"bambine", "bambino/1"},
             {"chiesto", "chiedere/3"},
-            {"richiesta", "richiedere/3"}};
+            {"richiesta", "richiedere/3"},
+            {"dipeso", "dipendere/3"},
+            {"mogli", "moglie/1"}};
   CheckParadigms(
       kItalianData,
       {"cadere <v>\nfall\n", "dire <v>\nsay\n", "bambino <n, m>\nchild\n", "venire <v>\ncome\n",
-       "chiedere <v>\nask\n", "richiedere <v>\nrequire\n"},
+       "chiedere <v>\nask\n", "richiedere <v>\nrequire\n", "dipendere <v>\ndepend\n",
+       "moglie <n, f>\nwife\n", "paio <n, m>\npair\n", "champagne <n, m>\nchampagne\n"},
       {{"chiedere", kPosVerb, {"chiesto", "chiesta", "chiesi", "chiese", "chiediamo"},
         {"chieduta", "chieso", "chiesa"}},
        {"richiedere", kPosVerb, {"richiesto", "richiesero"}, {"richieso"}},
        {"cadere", kPosVerb, {"caddi", "cadr\xC3\xB2"}, {"cadetti", "cader\xC3\xB2"}},
        {"dire", kPosVerb, {"dico", "detto"}, {"disco"}},
        {"venire", kPosVerb, {"viene", "venuto"}, {}},
+       // Every verb in -pendere as appendere.
+       {"dipendere", kPosVerb, {"dipeso", "dipesi"}, {"dipenduto"}},
+       // Nouns whose plural no ending tells, from the word list.
+       {"moglie", kPosNoun, {"mogli"}, {"moglii"}},
+       {"paio", kPosNoun, {"paia"}, {"pai"}},
+       {"champagne", kPosNoun, {"champagne"}, {"champagni"}},
        {"bambino", kPosNoun, {"bambini", "bambina", "bambine"}, {}}});
 }
 
 TEST_F(ImportedParadigmTest, French) {
   forms_ = {{"envoie", "envoyer/3"}, {"voit", "voir/3"}, {"partait", "partir/3"},
-            {"inqui\xC3\xA8te", "inqui\xC3\xA9ter/3"}};
+            {"inqui\xC3\xA8te", "inqui\xC3\xA9ter/3"}, {"d\xC3\xA9tails", "d\xC3\xA9tail/1"},
+            {"compl\xC3\xA8te", "complet/4"}};
   CheckParadigms(
       kFrenchData,
       {"inclure <v>\ninclude\n", "envoyer <v>\nsend\n", "partir <v>\nleave\n", "voir <v>\nsee\n",
-       "inqui\xC3\xA9ter <v>\nworry\n", "homme <n, masc>\nman\n", "heureux <adj>\nhappy\n"},
+       "inqui\xC3\xA9ter <v>\nworry\n", "homme <n, masc>\nman\n", "heureux <adj>\nhappy\n",
+       "d\xC3\xA9tail <n, masc>\ndetail\n", "travail <n, masc>\nwork\n", "complet <adj>\ncomplete\n",
+       "muet <adj>\nmute\n"},
       {{"inclure", kPosVerb, {"inclut", "inclus"}, {}},
        {"envoyer", kPosVerb, {"enverra", "envoie"}, {"envoiera"}},
        {"partir", kPosVerb, {"partait", "pars"}, {"partissait"}},
@@ -497,7 +528,13 @@ TEST_F(ImportedParadigmTest, French) {
        {"inqui\xC3\xA9ter", kPosVerb, {"inqui\xC3\xA8te", "inqui\xC3\xA8tent"}, {"inqui\xC3\xA9te"}},
        // The mark of a mute h that elision needs is no letter of the form.
        {"homme", kPosNoun, {"homme", "hommes"}, {"`homme", "`hommes"}},
-       {"heureux", kPosAdjective, {"heureux", "heureuse", "heureuses"}, {"`heureuse"}}});
+       {"heureux", kPosAdjective, {"heureux", "heureuse", "heureuses"}, {"`heureuse"}},
+       // Nouns in -ail take -s but for the few in -aux; adjectives in -et
+       // double the t but for those in -plet, -cret, -quiet.
+       {"d\xC3\xA9tail", kPosNoun, {"d\xC3\xA9tails"}, {"d\xC3\xA9taux"}},
+       {"travail", kPosNoun, {"travaux"}, {"travails"}},
+       {"complet", kPosAdjective, {"compl\xC3\xA8te", "compl\xC3\xA8tes"}, {"complete", "complette"}},
+       {"muet", kPosAdjective, {"muette", "muettes"}, {"muete"}}});
 }
 
 TEST_F(ImportedParadigmTest, Portuguese) {
@@ -514,14 +551,17 @@ TEST_F(ImportedParadigmTest, Portuguese) {
 
 TEST_F(ImportedParadigmTest, German) {
   forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"},
-            {"l\xC3\xA4ngere", "lang/4"}};
+            {"l\xC3\xA4ngere", "lang/4"}, {"\xC3\x84pfel", "Apfel/1"}, {"W\xC3\xBCrmer", "Wurm/1"},
+            {"err\xC3\xA4t", "erraten/3"}, {"Anf\xC3\xA4nge", "Anfang/1"}};
   CheckParadigms(
       kGermanData,
       {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
        "Vater <n, masc>\nfather\n", "bekommen <v>\nget\n", "verstehen <v>\nunderstand\n",
        "helfen <v>\nhelp\n", "\xC3\xBC" "berleben <v>\nsurvive\n", "Leute <n, pl>\npeople\n",
        "Kaffee <n, masc>\ncoffee\n", "l\xC3\xBCgen <v>\nlie\n", "entscheiden <v>\ndecide\n",
-       "lang <adj>\nlong\n"},
+       "lang <adj>\nlong\n", "ankommen <v>\narrive\n", "erraten <v>\nguess\n",
+       "Geist <n, masc>\nspirit\n", "Wurm <n, masc>\nworm\n", "Apfel <n, masc>\napple\n",
+       "Anfang <n, masc>\nbeginning\n"},
       {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
        {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
        {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
@@ -535,7 +575,14 @@ TEST_F(ImportedParadigmTest, German) {
        {"l\xC3\xBCgen", kPosVerb, {"log", "gelogen", "l\xC3\xB6ge"}, {"l\xC3\xBCgte", "gel\xC3\xBCgt"}},
        {"entscheiden", kPosVerb, {"entschied", "entschieden", "entschiedest"},
         {"entscheidete", "geentschieden"}},
-       {"lang", kPosAdjective, {"l\xC3\xA4ngere", "l\xC3\xA4ngsten"}, {"langere"}}});
+       {"lang", kPosAdjective, {"l\xC3\xA4ngere", "l\xC3\xA4ngsten"}, {"langere"}},
+       // A separable or inseparable prefix leaves the verb's class alone.
+       {"ankommen", kPosVerb, {"angekommen"}, {"angekommt", "ankommte"}},
+       {"erraten", kPosVerb, {"err\xC3\xA4t", "erriet", "erraten"}, {"erratete", "geerraten"}},
+       {"Geist", kPosNoun, {"Geister"}, {"Geisten"}},
+       {"Wurm", kPosNoun, {"W\xC3\xBCrmer"}, {"Wurme"}},
+       {"Apfel", kPosNoun, {"\xC3\x84pfel"}, {"Apfeln", "Apfele"}},
+       {"Anfang", kPosNoun, {"Anf\xC3\xA4nge", "Anfanges"}, {"Anfange", "\xC3\x84nfange"}}});
 }
 
 }  // namespace class_assignment_test

@@ -1958,14 +1958,22 @@ class FormHeadwordImportTest : public ::testing::Test {
 
   // Imports the fixture, then `pooled` as the language's other words, into
   // <scratch>/SEGEN.IDD and opens it.
+  // With `reverse`, that dictionary (English to Spanish) read inverted
+  // gives the headwords the fixture lacks.
   void Import(CDirectionImport& import, const SDictdFixture& fixture,
-              const CClassLexicon* pooled = nullptr) {
+              const CClassLexicon* pooled = nullptr, const SDictdFixture* reverse = nullptr) {
     CDictdReader reader;
     ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
     import.SetBinding(&spanishRules_);
     import.SetTargetBinding(&englishRules_);
     import.SetSourceName("freedict-test", false);
     ASSERT_TRUE(import.AddDictionary(reader, false)) << import.GetMessage();
+    if (reverse != nullptr) {
+      CDictdReader inverted;
+      ASSERT_TRUE(inverted.OpenBytes(reverse->index, Dictzip(reverse->text, 48)))
+          << inverted.GetMessage();
+      ASSERT_TRUE(import.AddInvertedFill(inverted)) << import.GetMessage();
+    }
     if (pooled != nullptr) import.AddLexiconWords(*pooled);
     ASSERT_TRUE(import.Write(scratch_.FilePathText("SEGEN.IDD"))) << import.GetMessage();
     const std::string base = FromNativePath(scratch_.FilePathText("SEGEN"));
@@ -2039,6 +2047,23 @@ TEST_F(FormHeadwordImportTest, APluralBesideItsSingularBecomesItsFormAndKeepsWha
                          "dropped)"),
             std::string::npos)
       << summary;
+}
+
+TEST_F(FormHeadwordImportTest, AFormTakesNoSenseOfItsOwnFromTheReverseDictionary) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"persona"}, "persona <n, fem>\nperson\n");
+  SDictdFixture reverse = WithDatabaseEntry();
+  // Inverted, these give "personas" a translation the lemma's readings do
+  // not cover, and "ventana" one where it is no form of anything.
+  reverse.Add({"folks"}, "folks <n>\npersonas <n, fem>\n");
+  reverse.Add({"window"}, "window <n>\nventana <n, fem>\n");
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  Import(import, fixture, nullptr, &reverse);
+
+  EXPECT_TRUE(Readings("PERSONAS").empty());
+  EXPECT_EQ(Readings("PERSONA"), (std::vector<SReadingText>{{"persona", kPosNoun, "person"}}));
+  EXPECT_EQ(Readings("VENTANA"), (std::vector<SReadingText>{{"ventana", kPosNoun, "window"}}));
+  EXPECT_EQ(import.GetCounts().formHeadwordsFolded, 1u);
 }
 
 TEST_F(FormHeadwordImportTest, AGenderGuessedFromTheFormsEndingMakesNoWordOfItsOwn) {

@@ -311,6 +311,11 @@ TEST_F(CGermanTest, TakesGePrefixUnlessInseparableAndLong) {
       {"vorbereiten", "bereiten", false}, {"bellen", "bellen", true},
       {"erzählen", "erzählen", false},   {"essen", "essen", true},
       {"zerbrechen", "zerbrechen", false}, {"gehören", "gehören", false},
+      // A prefix that may separate and is still in front did not.
+      {"umarmen", "umarmen", false},     {"wiederholen", "wiederholen", false},
+      {"hinterlassen", "hinterlassen", false}, {"überraschen", "überraschen", false},
+      {"unterrichten", "unterrichten", false}, {"missbrauchen", "missbrauchen", false},
+      {"umkommen", "kommen", true},      {"wiederkommen", "kommen", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(german_->TakesGePrefix(Cp(c.word), Cp(c.form)), c.expected) << c.word;

@@ -16,11 +16,19 @@ namespace {
 // per language, longest first where one begins another.
 struct SVerbPrefixes {
   int32_t language;
-  const char* prefixes[26];
+  const char* prefixes[52];
 };
 constexpr SVerbPrefixes kVerbPrefixes[] = {
     {kLanguageEnglish, {"under", "over", "with", "fore", "out", "mis", "re"}},
-    {kLanguageGerman, {"miss", "zer", "ver", "ent", "emp", "be", "ge", "er"}},
+    // German separable prefixes change where "ge" and "zu" go, never the
+    // conjugation: "ankommen" is conjugated as "kommen" whether or not the
+    // dictionary says that its prefix separates.
+    {kLanguageGerman,
+     {"zusammen", "herunter", "hinunter", "zurück", "heraus", "herein", "hinaus", "hinein",
+      "herauf", "hinauf", "hinter", "vorbei", "voran", "weiter", "wieder", "wider", "durch",
+      "unter", "über", "miss", "fort", "nach", "fest", "zer", "ver", "ent", "emp", "auf", "aus",
+      "bei", "ein", "mit", "vor", "weg", "dar", "los", "her", "hin", "be", "ge", "er", "ab",
+      "an", "um", "zu"}},
     {kLanguageSpanish,
      {"contra", "entre", "sobre", "super", "retro", "tras", "sos", "sub", "com", "con", "des",
       "dis",    "man",   "pre",   "pro",   "pos",   "de",   "ex",  "ob",  "op",  "re",  "su"}},

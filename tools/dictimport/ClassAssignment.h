@@ -10,10 +10,11 @@
 //                more that the headword is after a prefix of the language
 //                that leaves the verb's conjugation alone (German
 //                "bekommen" as "kommen", Spanish "mantener" as "tener");
-//                German takes its inseparable prefixes only, since a
-//                separable one needs the dictionary's Separable attribute,
-//                and shorter verbs are left out because some of their
-//                tables replace the whole word ("have", "ser")
+//                German takes its separable prefixes as well ("ankommen"
+//                as "kommen": where the prefix goes is the dictionary's
+//                Separable attribute, apart from the class), and shorter
+//                verbs are left out because some of their tables replace
+//                the whole word ("have", "ser")
 //   ending rule  the class the ending rules proposed (the caller's guess)
 //   regular      the language's regular class of the part of speech
 //                (RegularInflectionClass), so that an English noun no

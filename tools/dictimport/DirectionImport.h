@@ -344,7 +344,8 @@ class CDirectionImport {
   // Whether the reading of a form of `lemmas` says nothing their readings
   // do not: its translation is the form itself passed through, or one of a
   // lemma's translations, or a form of one in the target language ("leyes"
-  // -> "leis" beside "ley" -> "lei").
+  // -> "leis" beside "ley" -> "lei"), or it came through a third language
+  // or the reverse dictionary, which list no sense of the form's own.
   bool CoveredByLemmas(const SReading& reading, const std::vector<std::string>& lemmas,
                        const SLemmaTranslations& translations,
                        CTranslationForms& targetForms) const;

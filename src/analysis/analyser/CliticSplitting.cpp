@@ -6,6 +6,7 @@
 // Romance languages with a reading of the right kind) is taken.
 #include "analysis/analyser/WordAnalyser.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -391,8 +392,23 @@ EAttempt TrySpanishHost(CSourceWordAnalyser& analyser, uint32_t row, CRefString&
   return attempt;
 }
 
+// The host as the folding left it, with the word's own "ñ" and "ü" back:
+// folding takes off the written accent that the attachment puts on the
+// verb (enseña + le: enséñale), and with it these two, which are letters
+// of their own ("ensenar" is another verb than "enseñar").
+CRefString WithSpanishLettersOf(const CRefString& host, const CRefString& written) {
+  CRefString restored = host;
+  const uint32_t count = std::min(host.GetLength(), written.GetLength());
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto c = static_cast<uint8_t>(written.GetAt(i));
+    if (c == 0xD1 || c == 0xF1) restored.SetAt(i, '\321');       // Ñ ñ
+    else if (c == 0xDC || c == 0xFC) restored.SetAt(i, '\334');  // Ü ü
+  }
+  return restored;
+}
+
 bool SplitSpanishClitics(CSourceWordAnalyser& analyser, const CRefString& folded,
-                         CWordHandle& handle, SCliticSplit& split) {
+                         const CRefString& written, CWordHandle& handle, SCliticSplit& split) {
   for (uint32_t r = SelectSpanishRow(folded); r < std::size(kSpanishCliticTable);
        r = kSpanishCliticTable[r].next) {
     const SChainedCliticRow& row = kSpanishCliticTable[r];
@@ -401,7 +417,7 @@ bool SplitSpanishClitics(CSourceWordAnalyser& analyser, const CRefString& folded
     CRefString host = folded.Left(folded.GetLength() - count);
     switch (TrySpanishHost(analyser, r, host, handle)) {
       case EAttempt::kAccepted:
-        split = {host, row.expansion};
+        split = {WithSpanishLettersOf(host, written), row.expansion};
         return true;
       case EAttempt::kFailed:
         return false;
@@ -624,7 +640,8 @@ bool CSourceWordAnalyser::TrySplitInfinitiveClitics(const CLangString& folded, C
   if (GetLanguage() != kLanguageSpanish || folded.GetText().GetLength() < 4) return false;
   if (!HasOnlyVerbReadings(handle)) return false;
   SCliticSplit split;
-  if (SplitSpanishClitics(*this, folded.GetText(), handle, split) && EndsInInfinitive(split.host)) {
+  if (SplitSpanishClitics(*this, folded.GetText(), word.GetText(), handle, split) &&
+      EndsInInfinitive(split.host)) {
     word.SetText(split.host);
     clitic = CLangString(split.clitic, word.GetLanguage());
     return true;
@@ -650,7 +667,7 @@ bool CSourceWordAnalyser::SplitClitics(CWordHandle& handle, CLangString& word,
       found = SplitItalianClitics(*this, folded, handle, split);
       break;
     case kLanguageSpanish:
-      found = SplitSpanishClitics(*this, folded, handle, split);
+      found = SplitSpanishClitics(*this, folded, word.GetText(), handle, split);
       break;
     case kLanguagePortuguese:
       found = SplitPortugueseClitics(*this, CLangString(word.GetText(), language), handle, split);

@@ -109,6 +109,13 @@ class CliticSplittingTest : public CAnalysisTest {
                    "par\tVerb\tpair\t\t\t\t1", "verse\tVerb\tlook\t\t\t\t255"});
     MakeAnalyser();
   }
+  // Two regular verbs that differ only by "ñ" against "n".
+  void MakeSpanishTilde() {
+    InstallInstallationMorphology(kLanguageSpanish);
+    AddDictionary(kLanguageSpanish, kLanguageEnglish,
+                  {"enseñar\tVerb\tteach\t\t\t\t1", "ensenar\tVerb\tembay\t\t\t\t1"});
+    MakeAnalyser();
+  }
   // DictionaryAnalysis on a UTF-8 Spanish word: the word it leaves and the
   // clitics it keeps, or "-" when the word is not found.
   SSplit Analyse(const std::string& text) {
@@ -341,6 +348,28 @@ TEST_F(CliticSplittingTest, SpanishInfinitiveWithCliticsWinsOverAnotherVerbsForm
   // A word that is not split keeps its own readings.
   Analyse("vertemos");
   EXPECT_EQ(LiveReadings(), (Strings{"verter/3"}));
+}
+
+TEST_F(CliticSplittingTest, SpanishHostKeepsItsTildeWhileLosingTheStressAccent) {
+  MakeSpanishTilde();
+  struct SCase {
+    const char* word;
+    const char* left;
+    const char* clitic;
+  } const cases[] = {
+      // The host the word is left as is what the readings are then
+      // selected by: its "ñ" keeps "enseñar" and drops "ensenar".
+      {"enséñale", "ENSEÑA", "le"},
+      {"enseñarlo", "ENSEÑAR", "lo"},
+      {"enseñándonos", "ENSEÑANDO", "nos"},
+      {"ensénale", "ENSENA", "le"},
+      {"ensenarlo", "ENSENAR", "lo"},
+  };
+  for (const SCase& c : cases) {
+    const SSplit result = Analyse(c.word);
+    EXPECT_EQ(result.word, c.left) << c.word;
+    EXPECT_EQ(result.clitic, c.clitic) << c.word;
+  }
 }
 
 TEST_F(CliticSplittingTest, PortugueseHyphenatedPronounsRestoreTheVerb) {

@@ -198,6 +198,14 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
   // The language's other words pass through untranslated; a translation
   // spelled as its headword may still be one ("mente" mind in Spanish).
   if (reading.entry == kLexiconEntry) return true;
+  // A form gives a sense of its own only where a dictionary lists it so:
+  // a translation found through a third language, or by turning the
+  // reverse dictionary round, is the lemma's sense spelled for the form
+  // ("pessoas" -> "peoples", "Worte" -> "words").
+  if (reading.entry == kPivotEntry || reading.entry == kLongPivotEntry ||
+      reading.entry == kFillEntry) {
+    return true;
+  }
   for (const std::string& lemma : lemmas) {
     const auto found = translations.find(ClassKey(lemma, reading.partOfSpeech));
     if (found == translations.end()) continue;
