@@ -14,8 +14,9 @@
 #   3. the new word still there, then deleted and no longer found, the
 #      inflection window of a German verb, and a clean end;
 #   4. and 5. the interface in English (the installation's language
-#      letter) and in Spanish (chosen from the locale, as at a first start
-#      of run.sh): the pair dialog's and the dictionary window's
+#      letter) and in Spanish (the shipped language.res, which chooses no
+#      language, and a Spanish locale: the program's own choice when it is
+#      started directly): the pair dialog's and the dictionary window's
 #      titles, and the help window at the dictionary window's page, opened
 #      with F1 in run 4 and with the toolbar's Help button in run 5, its
 #      title in the interface language; the inflection window's F1 opening
@@ -39,7 +40,7 @@ set -uo pipefail
 
 demo="$1"
 artifacts="$2"
-# The sources: the shipped resources and run.sh's choice of the language.
+# The sources: the shipped resources and their translations.
 repository="$(cd "$(dirname "$0")/../.." && pwd)"
 for tool in xdotool xwininfo import identify compare xclip python3 timeout; do
   if ! command -v "$tool" > /dev/null; then
@@ -63,6 +64,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$demo" "$work/inst"
+# Runs 1 to 3 read the German texts, whatever the locale the run has: the
+# copy's letter says so, as a letter the user chose would.
+printf 'String 15312 "G"\n' > "$work/inst/language.res"
 # A placement file an older program left in the installation is not this
 # run's.
 rm -f "$work/inst/Lorin.cfg"
@@ -691,18 +695,17 @@ interface_run() {
   [ "$copied" != "wulp moss" ] || fail "the refused noun was stored"
   end_program "$run"
 }
-# Run 4 has its letter written into the installation; run 5 starts as a
-# first start does, with the shipped letter (no language chosen) and a
-# Spanish locale, from which run.sh's choice takes the letter.
+# Run 4 has its letter written into the installation, in a locale of
+# another language; run 5 starts the program directly as on a fresh
+# installation, with the shipped language.res (no language chosen) and a
+# Spanish locale, from which the program takes its language.
 printf 'String 15312 "E"\n' > "$work/inst/language.res"
+export LC_ALL= LC_MESSAGES= LANG=fr_FR.UTF-8
 interface_run 4 E "Choose translator" "Dictionary German / English" \
   "Workbench Help: The dictionary window" key "German / English Inflections" \
   "Workbench Help: The inflection window"
-source "$repository/scripts/language.sh"
 cp "$repository/data/workbench/language.res" "$work/inst/language.res"
-LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8 WB_LANGUAGE= \
-  wb_choose_language "$work/inst" "$repository/data/workbench/language.res" 2> /dev/null ||
-  fail "no interface language chosen for the Spanish locale"
+export LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8
 interface_run 5 S "Elegir traductor" "Diccionario alem.+n / ingl.+s" \
   "Ayuda del diccionario: La ventana del diccionario" button "alem.+n / ingl.+s Flexiones" \
   "Ayuda del diccionario: La ventana de flexi.+n"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/core/MessageHook.h"
+#include "platform/Environment.h"
 
 #include "model/grammar/LanguageTable.h"
 #include "workbench/app/DictionaryEditorApp.h"
@@ -24,9 +25,43 @@ int32_t UiLanguageFromLetter(const CRefString& letter) {
   return language == kLanguageNone ? kLangIdEnglish : LanguageIdToLangId(language);
 }
 
+CRefString InterfaceLetterOfLocale(const std::string& locale) {
+  // The language is what stands before the territory, the code set and
+  // the modifier: "pt" of "pt_BR.UTF-8", "de" of "de@euro".
+  const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+  static const struct {
+    const char* code;
+    const char* letter;
+  } kSpoken[] = {{"en", "E"}, {"es", "S"}, {"de", "G"}, {"fr", "F"}, {"it", "I"}, {"pt", "P"}};
+  for (const auto& spoken : kSpoken) {
+    if (language == spoken.code) return CRefString(spoken.letter);
+  }
+  return CRefString("E");
+}
+
+CRefString LocaleInterfaceLetter() {
+  // The locale of messages as the C library chooses it: the first of the
+  // three that is set and not empty.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::string value;
+    if (PlatformGetEnv(name, value) && !value.empty()) return InterfaceLetterOfLocale(value);
+  }
+  return CRefString("E");
+}
+
 int32_t LoadInterfaceTexts(sv::CResourceSet& resources) {
   CRefString letterText;
   (void)resources.GetString(kStrUiLanguageLetter, letterText);
+  if (letterText.IsEmpty()) {
+    // The installation names no language of its own: the user's locale
+    // chooses, and the choice is written into the set, so that whoever
+    // reads the letter later (the help, the engine's texts) reads the same.
+    letterText = LocaleInterfaceLetter();
+    const std::string line = "String " + std::to_string(kStrUiLanguageLetter) + " \"" +
+                             std::string(letterText.GetText()) + "\"\n";
+    (void)(resources.HasString(kStrUiLanguageLetter) ? resources.LoadTranslation(line, "locale")
+                                                     : resources.LoadText(line, "locale"));
+  }
   const int32_t uiLanguage = UiLanguageFromLetter(letterText);
   if (uiLanguage == kLangIdGerman) return uiLanguage;
   const char letter = GetLanguageLetter(LangIdToLanguageId(uiLanguage));

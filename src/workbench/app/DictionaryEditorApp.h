@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/core/MessageHook.h"
 #include "base/strings/RefString.h"
@@ -120,7 +121,17 @@ class CDictionaryEditorApp : public CBaseApplication {
 // E 9, S 10, G 7, F 12, I 16, P 22; English for anything else.
 int32_t UiLanguageFromLetter(const CRefString& letter);
 
-// Brings the resources into the interface language of their string 15312:
+// The interface-language letter of a locale's name ("es_ES.UTF-8" S,
+// "de_AT@euro" G): the letter of its language when the workbench speaks
+// it, E (English) for any other and for "C" or "POSIX".
+CRefString InterfaceLetterOfLocale(const std::string& locale);
+// The letter of the user's locale of messages: LC_ALL, else LC_MESSAGES,
+// else LANG (the first one set and not empty); E when none is.
+CRefString LocaleInterfaceLetter();
+
+// Brings the resources into the interface language of their string 15312
+// (an empty letter, the installation's "not chosen", takes the user's
+// locale's and is written into the set):
 // the shipped texts are German, every other language replaces them with
 // its translation (`texts/<letter>.res` beside the resources). A missing or
 // refused translation leaves the German texts; a refused one is reported

@@ -13,6 +13,7 @@
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "platform/Environment.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/common/StringIds.h"
 #include "workbench/ui/Accelerator.h"
@@ -211,6 +212,104 @@ TEST(InterfaceLanguageTest, WithoutATranslationTheShippedTextsStaySilently) {
   CRefString text;
   ASSERT_TRUE(set.GetString(1300, text));
   EXPECT_EQ(ToUtf8(text), "Wörterbuch");
+}
+
+// Sets the three locale variables for one case (nullptr: not set) and puts
+// back what the process had when it ends.
+class LocaleScope {
+ public:
+  LocaleScope(const char* all, const char* messages, const char* lang) {
+    const char* values[] = {all, messages, lang};
+    for (int i = 0; i < 3; ++i) {
+      had_[i] = PlatformGetEnv(kNames[i], saved_[i]);
+      (void)PlatformSetEnv(kNames[i], values[i]);
+    }
+  }
+  ~LocaleScope() {
+    for (int i = 0; i < 3; ++i) (void)PlatformSetEnv(kNames[i], had_[i] ? saved_[i].c_str() : nullptr);
+  }
+  LocaleScope(const LocaleScope&) = delete;
+  LocaleScope& operator=(const LocaleScope&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::string saved_[3];
+  bool had_[3] = {};
+};
+
+std::string LetterOf(const CResourceSet& set) {
+  CRefString letter;
+  return set.GetString(kStrUiLanguageLetter, letter) ? ToUtf8(letter) : "(none)";
+}
+
+TEST(InterfaceLanguageTest, AnInstallationAsShippedSpeaksTheLanguageOfTheLocale) {
+  const struct {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    int32_t langId;
+    const char* letter;
+    const char* dictionary;  // string 1300
+  } kCases[] = {
+      {nullptr, nullptr, "es_ES.UTF-8", 10, "S", "Diccionario"},
+      {nullptr, nullptr, "en_GB.UTF-8", 9, "E", "Dictionary"},
+      {nullptr, nullptr, "de_AT@euro", 7, "G", "Wörterbuch"},
+      {nullptr, nullptr, "fr_CA", 12, "F", "Dictionnaire"},
+      {nullptr, nullptr, "it", 16, "I", "Dizionario"},
+      {nullptr, nullptr, "pt_BR.UTF-8", 22, "P", "Dicionário"},
+      // A language the workbench does not speak, and no locale at all,
+      // read as English, never as the German of the shipped texts.
+      {nullptr, nullptr, "nl_NL.UTF-8", 9, "E", "Dictionary"},
+      {nullptr, nullptr, "esperanto", 9, "E", "Dictionary"},
+      {nullptr, nullptr, "C.UTF-8", 9, "E", "Dictionary"},
+      {nullptr, nullptr, "POSIX", 9, "E", "Dictionary"},
+      {nullptr, nullptr, nullptr, 9, "E", "Dictionary"},
+      // LC_ALL before LC_MESSAGES before LANG; one set empty counts as unset.
+      {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", 12, "F", "Dictionnaire"},
+      {"it_IT.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", 16, "I", "Dizionario"},
+      {"", "", "es_MX", 10, "S", "Diccionario"},
+  };
+  for (const auto& c : kCases) {
+    const std::string name = std::string(c.all ? c.all : "-") + " " +
+                             (c.messages ? c.messages : "-") + " " + (c.lang ? c.lang : "-");
+    const LocaleScope locale(c.all, c.messages, c.lang);
+    CResourceSet set;
+    ASSERT_TRUE(set.LoadDirectory(WB_WORKBENCH_RESOURCES)) << set.GetError();
+    EXPECT_EQ(LetterOf(set), "") << "the shipped language.res chooses no language";
+    EXPECT_EQ(LoadInterfaceTexts(set), c.langId) << name;
+    EXPECT_TRUE(set.GetError().empty()) << name << ": " << set.GetError();
+    // Whoever reads the letter afterwards (the help, the engine's texts)
+    // reads the locale's choice.
+    EXPECT_EQ(LetterOf(set), c.letter) << name;
+    CRefString text;
+    ASSERT_TRUE(set.GetString(kStrDictionaryWindowName, text));
+    EXPECT_EQ(ToUtf8(text), c.dictionary) << name;
+  }
+}
+
+TEST(InterfaceLanguageTest, AChosenLetterOutweighsTheLocale) {
+  const struct {
+    const char* letter;
+    const char* lang;
+    int32_t langId;
+    const char* dictionary;
+  } kCases[] = {
+      {"G", "es_ES.UTF-8", 7, "Wörterbuch"},
+      {"E", "de_DE.UTF-8", 9, "Dictionary"},
+      {"P", "fr_FR.UTF-8", 22, "Dicionário"},
+      {"S", nullptr, 10, "Diccionario"},
+  };
+  for (const auto& c : kCases) {
+    const LocaleScope locale(nullptr, nullptr, c.lang);
+    CResourceSet set;
+    ASSERT_TRUE(set.LoadDirectory(WB_WORKBENCH_RESOURCES)) << set.GetError();
+    ASSERT_TRUE(set.LoadTranslation("String 15312 \"" + std::string(c.letter) + "\"", "letter"));
+    EXPECT_EQ(LoadInterfaceTexts(set), c.langId) << c.letter;
+    EXPECT_EQ(LetterOf(set), c.letter);
+    CRefString text;
+    ASSERT_TRUE(set.GetString(kStrDictionaryWindowName, text));
+    EXPECT_EQ(ToUtf8(text), c.dictionary) << c.letter;
+  }
 }
 
 // The engine's side of the interface: word classes and attributes are
