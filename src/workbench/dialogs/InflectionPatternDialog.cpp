@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "model/grammar/PartOfSpeech.h"
+#include "model/reading/ReadingHandles.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/CommandLine.h"
 #include "workbench/common/Messages.h"
@@ -335,13 +336,104 @@ void CInflectionPatternDialog::ShowPattern(uint16_t index) {
   const CWideString word = word_.ToWide();
   const int32_t count =
       session_.GetInflectedFormCount(word, partOfSpeech_, currentPattern_.code, &attributes_);
-  CRefString text;
+  CRefStringArray forms;
   for (int32_t i = 0; i < count; ++i) {
-    if (i > 0) text.AppendText(", ");
-    text.Append(CRefString::FromWide(
-        session_.GetInflectedForm(word, partOfSpeech_, currentPattern_.code, &attributes_, i)));
+    if (!forms.Add(CRefString::FromWide(session_.GetInflectedForm(
+            word, partOfSpeech_, currentPattern_.code, &attributes_, i)))) {
+      break;
+    }
   }
-  preview_.SetText(text);
+  const CInflectionPreviewRowArray rows = NameForms(forms);
+  preview_.SetText(rows.GetCount() != 0 || forms.GetCount() == 0 ? FormatPreview(rows)
+                                                                 : JoinForms(forms));
+}
+
+namespace {
+
+// Whether a form of the tables is the list's form: the tables put a
+// separable prefix after the form and a blank ("kauft ein"), the list
+// before it ("einkauft").
+bool IsSameForm(const CRefString& fromTables, const CRefString& listed) {
+  if (fromTables == listed) return true;
+  const char* text = fromTables.GetText();
+  const uint32_t length = fromTables.GetLength();
+  uint32_t blank = 0;
+  while (blank < length && text[blank] != ' ') ++blank;
+  if (blank == 0 || blank + 1 >= length) return false;
+  const CRefString prefix = fromTables.Mid(blank + 1, length);
+  for (uint32_t i = 0; i < prefix.GetLength(); ++i) {
+    if (prefix.GetText()[i] == ' ') return false;
+  }
+  return prefix + fromTables.Left(blank) == listed;
+}
+
+}  // namespace
+
+// The engine lists a pattern's forms cell by cell of its inflection tables,
+// group after group, leaving out the cells the pattern has no form for;
+// the language definition names group g as its form g and a group's cell c
+// as that form's inflection c, as the inflection window shows them. The
+// cells are walked in the list's order, each asked for its form for a
+// reading of the word with the pattern and the set: the list's next form
+// is the first cell that gives it. A cell the list does not hold (past the
+// count of its group) gives another form and is passed by.
+CInflectionPreviewRowArray CInflectionPatternDialog::NameForms(const CRefStringArray& forms) const {
+  CInflectionPreviewRowArray rows;
+  CWordInfoHandle reading;
+  reading.EntryTextRef() = word_;
+  reading.CategoryRef() = partOfSpeech_;
+  reading.MarkRef() = currentPattern_.code;
+  reading.FeatureSpecsRef() = attributes_;
+  uint32_t next = 0;
+  for (int32_t group = 0; group < kTableGroupCount && next < forms.GetCount(); ++group) {
+    for (int32_t cell = 0; cell < kTableCellCount && next < forms.GetCount(); ++cell) {
+      const CRefString fromTables =
+          CRefString::FromWide(session_.GenerateFormFromTables(reading, group, cell));
+      if (fromTables.IsEmpty() || !IsSameForm(fromTables, forms.GetAt(next))) continue;
+      const CRefString& form = forms.GetAt(next++);
+      // A cell the language definition does not name is a variant the
+      // inflection window does not show either.
+      const CRefString name = session_.GetInflectionName(partOfSpeech_, group, cell);
+      if (name.IsEmpty()) continue;
+      if (!rows.Add(SInflectionPreviewRow{group, cell, session_.GetFormName(partOfSpeech_, group),
+                                          name, form})) {
+        return CInflectionPreviewRowArray();
+      }
+    }
+  }
+  // A form no cell gave: the tables and the list disagree (the set holds
+  // attributes that change the forms), and no name is sure.
+  if (next != forms.GetCount()) return CInflectionPreviewRowArray();
+  return rows;
+}
+
+// One line per form of the language definition: its name, then each
+// inflection's name before the inflected form ("Neuter plural: Nom
+// Häuser; Acc Häuser; ..."). Names may hold commas ("él, ella, usted"),
+// so the inflections part at semicolons.
+CRefString FormatPreview(const CInflectionPreviewRowArray& rows) {
+  CRefString text;
+  for (uint32_t i = 0; i < rows.GetCount(); ++i) {
+    const SInflectionPreviewRow& row = rows.GetAt(i);
+    const bool newForm = i == 0 || rows.GetAt(i - 1).formIndex != row.formIndex;
+    if (newForm) {
+      if (i > 0) text.AppendText("\n");
+      if (!row.formName.IsEmpty()) text = text + row.formName + ": ";
+    } else {
+      text.AppendText("; ");
+    }
+    text = text + row.inflectionName + " " + row.form;
+  }
+  return text;
+}
+
+CRefString JoinForms(const CRefStringArray& forms) {
+  CRefString text;
+  for (uint32_t i = 0; i < forms.GetCount(); ++i) {
+    if (i > 0) text.AppendText(", ");
+    text.Append(forms.GetAt(i));
+  }
+  return text;
 }
 
 void CInflectionPatternDialog::SizeControls() {

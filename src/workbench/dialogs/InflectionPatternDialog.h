@@ -32,6 +32,11 @@
 
 enum : uint16_t { kInflectionPatternDialogResource = 3200 };
 
+// The most groups and cells a group that the engine's inflection tables
+// address: the preview asks each of them whether the pattern gives a form.
+inline constexpr int32_t kTableGroupCount = 24;
+inline constexpr int32_t kTableCellCount = 6;
+
 // The code of "no pattern".
 inline constexpr uint8_t kNoPatternCode = 255;
 
@@ -107,6 +112,24 @@ class CSplitPointControl : public sv::Window {
   bool prefixMode_ = false;
 };
 
+// One form of the preview under the names the language definition gives
+// it: the form (a group of the inflection tables, "Neuter plural") and the
+// inflection within it ("Dat"), in the interface language.
+struct SInflectionPreviewRow {
+  int32_t formIndex = 0;
+  int32_t inflectionIndex = 0;
+  CRefString formName;
+  CRefString inflectionName;
+  CRefString form;
+};
+class CInflectionPreviewRowArray : public CGrowableArray<SInflectionPreviewRow> {};
+
+// The preview's text: a line per form name, its inflections' names each
+// before its inflected form, parted by semicolons.
+CRefString FormatPreview(const CInflectionPreviewRowArray& rows);
+// The forms parted by commas, for forms the dialog cannot name.
+CRefString JoinForms(const CRefStringArray& forms);
+
 class CInflectionPatternDialog : public CBaseDialog {
  public:
   // genderRequest is 1 to 4; patternCode is the reading's current code and
@@ -126,6 +149,10 @@ class CInflectionPatternDialog : public CBaseDialog {
   int32_t GetPatternCount() const { return patternCount_; }
   uint16_t GetSelectedIndex() const { return selectedIndex_; }
   const CStringBytePair& GetCurrentPattern() const { return currentPattern_; }
+  // The engine's forms of the current pattern (in its order), each with
+  // its names; empty when the language definition and the tables disagree
+  // on the forms, in which case the preview lists them unnamed.
+  CInflectionPreviewRowArray NameForms(const CRefStringArray& forms) const;
   bool IsGermanNoun() const { return germanNoun_; }
   bool IsGermanVerb() const { return germanVerb_; }
 

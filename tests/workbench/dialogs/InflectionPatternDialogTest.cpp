@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "fixtures/WorkbenchTestSupport.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/common/CommandLine.h"
+#include "model/rules/ObjectPath.h"
 #include "workbench/common/Messages.h"
+#include "workbench/inflection/InflectionWindow.h"
 #include "workbench/ui/Application.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
@@ -212,14 +216,41 @@ TEST_F(SplitPointControlTest, DraggingReportsEveryMoveAndTheReleaseButNotThePres
 
 // --- The dialog -------------------------------------------------------------------------------
 
+// An installation's language definition, as the build writes it:
+// Windows-1252 with CR LF line ends.
+std::string DefinitionFile(const std::string& folder, const std::string& name) {
+  std::ifstream in(std::string(WB_DATA_DIR) + "/morphology/" + folder + "/" + name + ".idf",
+                   std::ios::binary);
+  std::string out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const CRefString converted = FromUtf8(line);
+    out += std::string(converted.GetText(), converted.GetLength()) + "\r\n";
+  }
+  return out;
+}
+
 class InflectionPatternDialogTest : public CWorkbenchEngineTest {
  protected:
   void SetUp() override {
     TestApp();
-    Start();
+    Start(Options());
+    // The names of the forms, which the preview puts before them.
+    const struct {
+      const char* folder;
+      const char* name;
+    } kDefinitions[] = {{"english", "English"}, {"german", "German"},     {"spanish", "Spanish"},
+                        {"french", "French"},   {"italian", "Italian"},   {"portuguese", "Portug"}};
+    for (const auto& definition : kDefinitions) {
+      const std::string text = DefinitionFile(definition.folder, definition.name);
+      ASSERT_FALSE(text.empty()) << definition.name;
+      ASSERT_TRUE(Installation().WriteFile(std::string(definition.name) + ".idf", text));
+    }
     german_ = OpenPair("GE");
     ASSERT_FALSE(german_.IsEmpty());
   }
+  virtual SEngineInstallationOptions Options() const { return SEngineInstallationOptions(); }
   void TearDown() override {
     german_ = CPairSession();
     CWorkbenchEngineTest::TearDown();
@@ -233,20 +264,22 @@ class InflectionPatternDialogTest : public CWorkbenchEngineTest {
         nullptr, kInflectionPatternDialogResource, session ? *session : german_,
         FromUtf8(word), partOfSpeech, kMasculine, code, Set(attributes));
   }
-  // The forms the engine gives for the dialog's current pattern and set.
+  // The forms the engine gives for the dialog's current pattern and set,
+  // under their names as the preview shows them.
   std::string EngineForms(CInflectionPatternDialog& dialog, const char* word,
                           uint8_t partOfSpeech) {
     const CWideString wide = FromUtf8(word).ToWide();
     const uint8_t code = dialog.GetCurrentPattern().code;
     const int32_t count =
         german_.GetInflectedFormCount(wide, partOfSpeech, code, &dialog.GetAttributes());
-    std::string forms;
+    CRefStringArray forms;
     for (int32_t i = 0; i < count; ++i) {
-      if (i > 0) forms += ", ";
-      forms += U(CRefString::FromWide(
-          german_.GetInflectedForm(wide, partOfSpeech, code, &dialog.GetAttributes(), i)));
+      EXPECT_TRUE(forms.Add(CRefString::FromWide(
+          german_.GetInflectedForm(wide, partOfSpeech, code, &dialog.GetAttributes(), i))));
     }
-    return forms;
+    const CInflectionPreviewRowArray rows = dialog.NameForms(forms);
+    EXPECT_GT(rows.GetCount(), 0u) << word;
+    return U(FormatPreview(rows));
   }
   static bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -308,6 +341,165 @@ TEST_F(InflectionPatternDialogTest, PatternsTheEndingRuleProposesComeFirst) {
   EXPECT_NE(U(dialog->GetPreview().GetText()), preview);
   dialog->OnOK(nullptr);
   EXPECT_EQ(dialog->GetPatternCode(), dialog->GetPatterns().GetAt(other).code);
+}
+
+// The preview's line of one form name ("Neuter plural: ...").
+std::string PreviewLine(const std::string& preview, const std::string& formName) {
+  size_t start = 0;
+  while (start <= preview.size()) {
+    size_t end = preview.find('\n', start);
+    if (end == std::string::npos) end = preview.size();
+    const std::string line = preview.substr(start, end - start);
+    if (line.rfind(formName + ": ", 0) == 0) return line;
+    start = end + 1;
+  }
+  return "(no line of " + formName + ")";
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size()) {
+    parts.push_back(text.substr(start, at - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// Words of four source languages.
+class InflectionPatternPreviewTest : public InflectionPatternDialogTest {
+ protected:
+  SEngineInstallationOptions Options() const override {
+    // Headword, class, translation, attributes, comment, phrase, pattern.
+    return SEngineInstallationOptions()
+        .Pairs({"EG", "ES", "SP", "EF"})
+        .Entries("GE", {"machen\tVerb\tmake\t\t\t\t1"})
+        .Entries("SP", {"hablar\tVerb\tfalar\t\t\t\t1", "casa\tNoun\tcasa\t+Feminine\t\t\t1"})
+        .Entries("FE", {"maison\tNoun\thouse\t+Feminine\t\t\t1"});
+  }
+};
+
+TEST_F(InflectionPatternPreviewTest, EachPreviewFormStandsUnderItsNamesInTheInterfaceLanguage) {
+  const struct {
+    const char* pair;
+    const char* word;
+    uint8_t partOfSpeech;
+    uint8_t code;  // the dictionary's pattern of the word
+    int32_t uiLanguage;
+    const char* formName;
+    const char* named;  // one inflection's name and form on that line
+  } kCases[] = {
+      {"GE", "Haus", kNoun, kHausPattern, 9, "Neuter plural", "Dat Häusern"},
+      {"GE", "Haus", kNoun, kHausPattern, 9, "Neuter singular", "Nom Haus"},
+      {"GE", "Haus", kNoun, kHausPattern, 7, "Neutrum Plural", "Dat Häusern"},
+      {"GE", "machen", kVerb, 1, 7, "Präsens", "er, sie, es macht"},
+      {"GE", "machen", kVerb, 1, 9, "Present", "wir machen"},
+      {"SP", "hablar", kVerb, 1, 10, "Presente", "él, ella, usted habla"},
+      {"SP", "hablar", kVerb, 1, 9, "Present", "nosotros hablamos"},
+      {"SP", "casa", kNoun, 1, 10, "Género y número", "Femenino plural casas"},
+      {"FE", "maison", kNoun, 1, 12, "Genre et nombre", "Féminin pluriel maisons"},
+      {"EG", "house", kNoun, 1, 9, "Number and case", "Plural houses"},
+  };
+  for (const auto& c : kCases) {
+    const std::string name = std::string(c.pair) + " " + c.word + " " + std::to_string(c.uiLanguage);
+    CPairSession session = OpenPair(c.pair);
+    ASSERT_FALSE(session.IsEmpty()) << name;
+    session.SetUiLanguage(c.uiLanguage);
+    auto dialog = Make(c.word, c.partOfSpeech, c.code, "", &session);
+    ASSERT_EQ(dialog->GetCurrentPattern().code, c.code) << name;
+    const std::string preview = U(dialog->GetPreview().GetText());
+    const std::string line = PreviewLine(preview, c.formName);
+    const std::vector<std::string> named = Split(line.substr(line.find(": ") + 2), "; ");
+    EXPECT_NE(std::find(named.begin(), named.end(), c.named), named.end())
+        << name << ": " << preview;
+
+    // Every form the engine lists for the pattern is named, and in its
+    // order, unless the language definition gives its cell no name.
+    const CWideString wide = FromUtf8(c.word).ToWide();
+    const int32_t count =
+        session.GetInflectedFormCount(wide, c.partOfSpeech, c.code, &dialog->GetAttributes());
+    CRefStringArray forms;
+    for (int32_t i = 0; i < count; ++i) {
+      ASSERT_TRUE(forms.Add(CRefString::FromWide(
+          session.GetInflectedForm(wide, c.partOfSpeech, c.code, &dialog->GetAttributes(), i))));
+    }
+    const CInflectionPreviewRowArray rows = dialog->NameForms(forms);
+    ASSERT_GT(rows.GetCount(), 0u) << name;
+    EXPECT_EQ(U(dialog->GetPreview().GetText()), U(FormatPreview(rows))) << name;
+    uint32_t next = 0;
+    for (uint32_t r = 0; r < rows.GetCount(); ++r) {
+      while (next < forms.GetCount() && !(forms.GetAt(next) == rows.GetAt(r).form)) ++next;
+      EXPECT_LT(next, forms.GetCount()) << name << ": " << U(rows.GetAt(r).form) << " out of order";
+      ++next;
+    }
+  }
+}
+
+// The inflection window shows a dictionary word's forms by the language
+// definition's rows; the preview of the word's own pattern puts each form
+// under the same names as that window.
+TEST_F(InflectionPatternPreviewTest, ThePreviewNamesAFormAsTheInflectionWindowDoes) {
+  const struct {
+    const char* pair;
+    const char* word;
+    uint8_t partOfSpeech;
+  } kCases[] = {
+      {"GE", "Haus", kNoun}, {"GE", "machen", kVerb}, {"SP", "hablar", kVerb},
+      {"SP", "casa", kNoun}, {"FE", "maison", kNoun},
+  };
+  for (const auto& c : kCases) {
+    const std::string name = std::string(c.pair) + " " + c.word;
+    CPairSession session = OpenPair(c.pair);
+    ASSERT_FALSE(session.IsEmpty()) << name;
+    const CTransWordArray readings = session.FindEntries(FromUtf8(c.word).ToWide());
+    ASSERT_GT(readings.GetCount(), 0u) << name;
+    // The first reading with a pattern, which the window inflects by.
+    CObjectPath path;
+    path.transIndex = 1;
+    path.side = kPathSideSource;
+    uint32_t index = 0;
+    while (index + 1 < readings.GetCount() &&
+           readings.GetAt(index).GetInfoHandle(path).GetMark() == kNoPatternCode) {
+      ++index;
+    }
+    const CTransWord& reading = readings.GetAt(index);
+    const uint8_t code = reading.GetInfoHandle(path).GetMark();
+    auto dialog = Make(c.word, c.partOfSpeech, code, "", &session);
+    ASSERT_EQ(dialog->GetCurrentPattern().code, code) << name;
+    const CWideString wide = FromUtf8(c.word).ToWide();
+    const int32_t count = session.GetInflectedFormCount(wide, c.partOfSpeech, code, &dialog->GetAttributes());
+    CRefStringArray forms;
+    for (int32_t i = 0; i < count; ++i) {
+      ASSERT_TRUE(forms.Add(CRefString::FromWide(
+          session.GetInflectedForm(wide, c.partOfSpeech, code, &dialog->GetAttributes(), i))));
+    }
+    const CInflectionPreviewRowArray rows = dialog->NameForms(forms);
+    ASSERT_GT(rows.GetCount(), 0u) << name;
+    // The window of the word's reading: a row it shows has the form the
+    // preview puts under that row's names.
+    CInflectionWindow* window = OpenInflectionWindow(session, reading, 1);
+    ASSERT_NE(window, nullptr) << name;
+    uint32_t compared = 0;
+    for (uint32_t r = 0; r < rows.GetCount(); ++r) {
+      const SInflectionPreviewRow& row = rows.GetAt(r);
+      EXPECT_EQ(U(row.formName), U(session.GetFormName(c.partOfSpeech, row.formIndex))) << name;
+      EXPECT_EQ(U(row.inflectionName), U(window->GetInflectionName(row.formIndex, row.inflectionIndex)))
+          << name;
+      const CRefString shown =
+          CRefString::FromWide(window->GetInflectedForm(row.formIndex, row.inflectionIndex));
+      if (shown.IsEmpty()) continue;  // a row of another gender, which the window leaves out
+      ++compared;
+      // The window writes a negative imperative with its negation ("no
+      // hables"), the pattern's list the verb's form alone.
+      const std::string form = U(row.form);
+      const std::string window = U(shown);
+      EXPECT_TRUE(window == form || window.ends_with(" " + form))
+          << name << ": " << U(row.formName) << " / " << U(row.inflectionName) << ": " << form
+          << " in the preview, " << window << " in the window";
+    }
+    EXPECT_GT(compared, 0u) << name;
+    delete window;
+  }
 }
 
 TEST_F(InflectionPatternDialogTest, OnlyGermanNounsAndVerbsShowTheirGroups) {
