@@ -16,7 +16,7 @@ TEST(ApplicationMainTest, TheInterfaceLetterChoosesTheLanguage) {
   } cases[] = {{"E", 9}, {"S", 10}, {"G", 7}, {"F", 12}, {"I", 16}, {"P", 22},
                {"", 9},  {"GE", 9}, {"g", 9}, {"X", 9}};
   for (const auto& c : cases) EXPECT_EQ(UiLanguageFromLetter(CRefString(c.letter)), c.language) << c.letter;
-  // The shipped resources speak German.
+  // The tests' installation has German chosen.
   EXPECT_EQ(UiLanguageFromLetter(GetResString(kStrUiLanguageLetter)), 7);
 }
 

@@ -18,6 +18,8 @@ TEST(ResourcesTest, EveryStringIdTheCodeUsesIsInTheShippedResources) {
   for (const EStringId id : kAllStringIds) {
     CRefString text;
     EXPECT_TRUE(shipped.GetString(id, text)) << "string " << id << " is missing";
+    // The interface-language letter is empty as shipped: no language chosen.
+    if (id == kStrUiLanguageLetter) continue;
     EXPECT_FALSE(text.IsEmpty()) << "string " << id << " is empty";
   }
 }
@@ -32,8 +34,10 @@ TEST(ResourcesTest, ShippedTextsAreTheGermanOnesInWindows1252) {
   EXPECT_EQ(ToUtf8(text), "Die Übersetzung \"%\" löschen?");
   ASSERT_TRUE(shipped.GetString(kStrAskSaveChanges, text));
   EXPECT_EQ(ToUtf8(text), "Möchten Sie Änderungen speichern,\nbevor Sie fortfahren?");
+  // The installation as shipped chooses no interface language: the
+  // user's locale does.
   ASSERT_TRUE(shipped.GetString(kStrUiLanguageLetter, text));
-  EXPECT_EQ(ToUtf8(text), "G");
+  EXPECT_EQ(ToUtf8(text), "");
 }
 
 TEST(ResourcesTest, ChildrenAreFoundByTypeAndIdWhereIdsRepeat) {
