@@ -5,7 +5,10 @@
 #include <initializer_list>
 
 #include "model/grammar/PartOfSpeech.h"
+#include "model/elements/TransWord.h"
 #include "model/reading/ReadingHandles.h"
+#include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "workbench/common/BaseApplication.h"
 #include "workbench/common/CommandLine.h"
 #include "workbench/common/Messages.h"
@@ -394,7 +397,7 @@ CInflectionPreviewRowArray CInflectionPatternDialog::NameForms(const CRefStringA
       // A cell the language definition does not name is a variant the
       // inflection window does not show either.
       const CRefString name = session_.GetInflectionName(partOfSpeech_, group, cell);
-      if (name.IsEmpty()) continue;
+      if (name.IsEmpty() || !IsOwnGender(group, cell)) continue;
       if (!rows.Add(SInflectionPreviewRow{group, cell, session_.GetFormName(partOfSpeech_, group),
                                           name, form})) {
         return CInflectionPreviewRowArray();
@@ -405,6 +408,25 @@ CInflectionPreviewRowArray CInflectionPatternDialog::NameForms(const CRefStringA
   // attributes that change the forms), and no name is sure.
   if (next != forms.GetCount()) return CInflectionPreviewRowArray();
   return rows;
+}
+
+// A noun of one gender has no forms of another: a cell the language
+// definition gives another gender is left out, as the inflection window
+// leaves its row out. The gender is the one the dialog was asked for.
+bool CInflectionPatternDialog::IsOwnGender(int32_t form, int32_t inflection) const {
+  if (partOfSpeech_ != kPosNoun) return true;
+  int32_t own = 0;
+  switch (genderRequest_) {
+    case 1: own = kValueGenMasculine; break;
+    case 2: own = kValueGenFeminine; break;
+    case 3: own = kValueGenNeuter; break;
+    default: return true;  // both genders, or none asked for
+  }
+  CTransWord word;
+  word.SetSinglePair(word_, partOfSpeech_, 0, word_, 0, 0);
+  session_.FillDefaultAttributes(&word, partOfSpeech_, form, inflection);
+  const int32_t gender = word.GetSlotValue(CObjectPath(), kSlotGender).GetNumber();
+  return gender < kValueGenFeminine || gender > kValueGenNeuter || gender == own;
 }
 
 // One line per form of the language definition: its name, then each

@@ -194,6 +194,9 @@ class CInflectionPatternDialog : public CBaseDialog {
   // list.
   bool StorePattern(const CStringBytePair& pattern, bool first);
   void ShowPattern(uint16_t index);
+  // Whether the language definition's cell is of the asked noun gender (or
+  // of none).
+  bool IsOwnGender(int32_t form, int32_t inflection) const;
   void SizeControls();
   void LayOut();
   void HideNounGroup();

@@ -259,10 +259,11 @@ class InflectionPatternDialogTest : public CWorkbenchEngineTest {
   std::unique_ptr<CInflectionPatternDialog> Make(const char* word, uint8_t partOfSpeech,
                                                  uint8_t code = kNoPatternCode,
                                                  const char* attributes = "",
-                                                 const CPairSession* session = nullptr) {
+                                                 const CPairSession* session = nullptr,
+                                                 int32_t gender = kMasculine) {
     return std::make_unique<CInflectionPatternDialog>(
         nullptr, kInflectionPatternDialogResource, session ? *session : german_,
-        FromUtf8(word), partOfSpeech, kMasculine, code, Set(attributes));
+        FromUtf8(word), partOfSpeech, gender, code, Set(attributes));
   }
   // The forms the engine gives for the dialog's current pattern and set,
   // under their names as the preview shows them.
@@ -385,33 +386,45 @@ TEST_F(InflectionPatternPreviewTest, EachPreviewFormStandsUnderItsNamesInTheInte
     const char* word;
     uint8_t partOfSpeech;
     uint8_t code;  // the dictionary's pattern of the word
+    int32_t gender;  // the gender asked for: 1 masculine, 2 feminine, 3 neuter, 4 both
     int32_t uiLanguage;
     const char* formName;
     const char* named;  // one inflection's name and form on that line
+    const char* absent;  // a form name of another gender, not shown ("" none)
   } kCases[] = {
-      {"GE", "Haus", kNoun, kHausPattern, 9, "Neuter plural", "Dat Häusern"},
-      {"GE", "Haus", kNoun, kHausPattern, 9, "Neuter singular", "Nom Haus"},
-      {"GE", "Haus", kNoun, kHausPattern, 7, "Neutrum Plural", "Dat Häusern"},
-      {"GE", "machen", kVerb, 1, 7, "Präsens", "er, sie, es macht"},
-      {"GE", "machen", kVerb, 1, 9, "Present", "wir machen"},
-      {"SP", "hablar", kVerb, 1, 10, "Presente", "él, ella, usted habla"},
-      {"SP", "hablar", kVerb, 1, 9, "Present", "nosotros hablamos"},
-      {"SP", "casa", kNoun, 1, 10, "Género y número", "Femenino plural casas"},
-      {"FE", "maison", kNoun, 1, 12, "Genre et nombre", "Féminin pluriel maisons"},
-      {"EG", "house", kNoun, 1, 9, "Number and case", "Plural houses"},
+      {"GE", "Haus", kNoun, kHausPattern, 1, 9, "Masculine plural", "Dat Häusern", "Neuter plural"},
+      {"GE", "Haus", kNoun, kHausPattern, 1, 9, "Masculine singular", "Gen Hauses", "Feminine singular"},
+      {"GE", "Haus", kNoun, kHausPattern, 1, 7, "Maskulinum Plural", "Dat Häusern", "Neutrum Plural"},
+      {"GE", "machen", kVerb, 1, 1, 7, "Präsens", "er, sie, es macht", ""},
+      {"GE", "machen", kVerb, 1, 1, 9, "Present", "wir machen", ""},
+      {"SP", "hablar", kVerb, 1, 1, 10, "Presente", "él, ella, usted habla", ""},
+      {"SP", "hablar", kVerb, 1, 1, 9, "Present", "nosotros hablamos", ""},
+      {"SP", "casa", kNoun, 1, 2, 10, "Género y número", "Femenino plural casas", ""},
+      {"FE", "maison", kNoun, 1, 2, 12, "Genre et nombre", "Féminin pluriel maisons", ""},
+      {"EG", "house", kNoun, 1, 1, 9, "Number and case", "Plural houses", ""},
   };
   for (const auto& c : kCases) {
     const std::string name = std::string(c.pair) + " " + c.word + " " + std::to_string(c.uiLanguage);
     CPairSession session = OpenPair(c.pair);
     ASSERT_FALSE(session.IsEmpty()) << name;
     session.SetUiLanguage(c.uiLanguage);
-    auto dialog = Make(c.word, c.partOfSpeech, c.code, "", &session);
+    auto dialog = Make(c.word, c.partOfSpeech, c.code, "", &session, c.gender);
     ASSERT_EQ(dialog->GetCurrentPattern().code, c.code) << name;
     const std::string preview = U(dialog->GetPreview().GetText());
     const std::string line = PreviewLine(preview, c.formName);
     const std::vector<std::string> named = Split(line.substr(line.find(": ") + 2), "; ");
     EXPECT_NE(std::find(named.begin(), named.end(), c.named), named.end())
         << name << ": " << preview;
+    if (*c.absent != '\0') {
+      EXPECT_EQ(PreviewLine(preview, c.absent), "(no line of " + std::string(c.absent) + ")")
+          << name << ": " << preview;
+    }
+    // Within a language's names: Spanish "Femenino plural casas" on
+    // the line of "Género y número" shows the feminine forms of a
+    // feminine noun only.
+    if (std::string(c.word) == "casa") {
+      EXPECT_EQ(line.find("Masculino"), std::string::npos) << line;
+    }
 
     // Every form the engine lists for the pattern is named, and in its
     // order, unless the language definition gives its cell no name.
@@ -443,9 +456,10 @@ TEST_F(InflectionPatternPreviewTest, ThePreviewNamesAFormAsTheInflectionWindowDo
     const char* pair;
     const char* word;
     uint8_t partOfSpeech;
+    int32_t gender;  // the entry's, as the editor asks for it
   } kCases[] = {
-      {"GE", "Haus", kNoun}, {"GE", "machen", kVerb}, {"SP", "hablar", kVerb},
-      {"SP", "casa", kNoun}, {"FE", "maison", kNoun},
+      {"GE", "Haus", kNoun, 3}, {"GE", "machen", kVerb, 1}, {"SP", "hablar", kVerb, 1},
+      {"SP", "casa", kNoun, 2}, {"FE", "maison", kNoun, 2},
   };
   for (const auto& c : kCases) {
     const std::string name = std::string(c.pair) + " " + c.word;
@@ -464,7 +478,7 @@ TEST_F(InflectionPatternPreviewTest, ThePreviewNamesAFormAsTheInflectionWindowDo
     }
     const CTransWord& reading = readings.GetAt(index);
     const uint8_t code = reading.GetInfoHandle(path).GetMark();
-    auto dialog = Make(c.word, c.partOfSpeech, code, "", &session);
+    auto dialog = Make(c.word, c.partOfSpeech, code, "", &session, c.gender);
     ASSERT_EQ(dialog->GetCurrentPattern().code, code) << name;
     const CWideString wide = FromUtf8(c.word).ToWide();
     const int32_t count = session.GetInflectedFormCount(wide, c.partOfSpeech, code, &dialog->GetAttributes());
@@ -485,9 +499,11 @@ TEST_F(InflectionPatternPreviewTest, ThePreviewNamesAFormAsTheInflectionWindowDo
       EXPECT_EQ(U(row.formName), U(session.GetFormName(c.partOfSpeech, row.formIndex))) << name;
       EXPECT_EQ(U(row.inflectionName), U(window->GetInflectionName(row.formIndex, row.inflectionIndex)))
           << name;
+      // The window shows every row the preview names: of the entry's gender.
       const CRefString shown =
           CRefString::FromWide(window->GetInflectedForm(row.formIndex, row.inflectionIndex));
-      if (shown.IsEmpty()) continue;  // a row of another gender, which the window leaves out
+      EXPECT_FALSE(shown.IsEmpty()) << name << ": " << U(row.formName) << " / "
+                                    << U(row.inflectionName) << " is no row of the window";
       ++compared;
       // The window writes a negative imperative with its negation ("no
       // hables"), the pattern's list the verb's form alone.
