@@ -1,9 +1,10 @@
 # The workbench's interface language at the first start of an installation
 # (sourced by run.sh). The installation's language.res holds one letter;
-# as the build ships it, it names no choice of the user's, and the first
-# start replaces it by the user's language: WB_LANGUAGE when set, else the
-# locale's. A language.res that differs from the shipped one is the user's
-# and stays.
+# as the build ships it, it is empty and names no choice (a workbench
+# started directly then takes the locale's language at every start), and
+# the first start through run.sh replaces it by the user's language:
+# WB_LANGUAGE when set, else the locale's. A language.res that differs from
+# the shipped one is the user's and stays.
 
 # wb_locale_letter: the interface-language letter of the user's locale, as
 # the C library chooses the locale of messages (LC_ALL before LC_MESSAGES
