@@ -9,12 +9,15 @@
 // of a headword, a plural form, a translation with a label, or a text past
 // 65,535 bytes. Each keeps the class its grammar note names, and a
 // translation whether it is the first such of its sense. Every headword of
-// the entry pairs with every translation.
+// the entry pairs with every translation. A term some label calls vulgar
+// or offensive is flagged so; such a translation is kept, flagged, for
+// that word's sake alone and pairs with nothing.
 //
 // The file: the eight bytes "WBPAIRS1", then per entry the number of
 // headwords and of translations (16 bits each), then each term: its length
 // (16 bits), its text, its part of speech, a flag byte (bit 0 a part of
-// speech was named, bit 1 the first of its sense) and its noun attributes
+// speech was named, bit 1 the first of its sense, bit 2 labelled vulgar
+// or offensive) and its noun attributes
 // (32 bits); numbers little-endian (base/ByteCoding.h). The reader checks
 // every length against the end of the bytes and stops at the first that
 // does not fit (a false answer); nothing is thrown.
@@ -31,11 +34,16 @@ struct SPivotTerm {
   std::string text;  // Windows-1252
   SWordClass wordClass;
   bool firstOfSense = false;  // a translation's: the first of its sense
+  bool offensive = false;     // the dictionary labels it vulgar or offensive
 };
 
 struct SPivotEntry {
   std::vector<SPivotTerm> headwords;
   std::vector<SPivotTerm> translations;
+  // The translations the dictionary labels vulgar or offensive: they pair
+  // with nothing (a labelled sense is no route), but they tell which words
+  // of their language some dictionary holds to be vulgar.
+  std::vector<SPivotTerm> offensiveTranslations;
 };
 
 // The pairs of one entry (UTF-8); false when it gives none.
