@@ -487,6 +487,42 @@ TEST(WordClassTest, LexiconsCountTranslationsWithoutSenseNumbersOrGlosses) {
   EXPECT_EQ(italian.GetWordCount(), 2u);
 }
 
+// A curated dictionary notes a gender on every noun of both its sides,
+// where FreeDict's leave many unnoted: "problema" would be guessed
+// feminine by its ending.
+TEST(WordClassTest, ACuratedPairsFileGivesTheGendersOfItsNounsOnBothSides) {
+  const uint32_t masculine = FindAttributeMask("Masculine", kPosNoun);
+  const uint32_t feminine = FindAttributeMask("Feminine", kPosNoun);
+  std::string bytes(kPivotPairsMagic);
+  for (const SPivotEntry& entry : ParseApertiumLookups(
+           "^problema<n><m>/problema<n><m>$\n"
+           "^mesa<n><f>/tavola<n><f>/tavolo<n><m>$\n"
+           "^pa\xC3\xADs<n><m>/paese<n><m>$\n"
+           "^comer<vblex>/mangiare<vblex>$\n")) {
+    AppendPivotEntry(entry, bytes);
+  }
+  CClassLexicon spanish;
+  CClassLexicon italian;
+  ASSERT_TRUE(CountPairGenders(bytes, &spanish, &italian));
+  // A side of a language the lexicons do not hold (Catalan) counts nowhere.
+  ASSERT_TRUE(CountPairGenders(bytes, nullptr, &italian));
+  spanish.Finish();
+  italian.Finish();
+  const struct {
+    const CClassLexicon* lexicon;
+    const char* word;  // Windows-1252
+    uint32_t gender;
+  } cases[] = {{&spanish, "problema", masculine}, {&spanish, "mesa", feminine},
+               {&spanish, "pa\xEDs", masculine},   {&italian, "problema", masculine},
+               {&italian, "tavola", feminine},     {&italian, "tavolo", masculine},
+               {&italian, "paese", masculine},     {&italian, "mangiare", 0},
+               {&spanish, "comer", 0}};
+  for (const auto& c : cases) EXPECT_EQ(c.lexicon->FindGender(c.word), c.gender) << c.word;
+  // Bytes cut short are refused.
+  CClassLexicon cut;
+  EXPECT_FALSE(CountPairGenders(bytes.substr(0, bytes.size() - 3), &cut, nullptr));
+}
+
 TEST(WordClassTest, NounNotesOfBothSidesGiveTheGenderNamedMostOften) {
   const uint32_t masculine = FindAttributeMask("Masculine", kPosNoun);
   const uint32_t feminine = FindAttributeMask("Feminine", kPosNoun);

@@ -11,6 +11,7 @@
 #include "TranslationCleaning.h"
 #include "UsageLabels.h"
 #include "base/strings/ByteCoding.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 
@@ -98,6 +99,25 @@ bool EncodePivotPairs(CDictdReader& reader, std::string& bytes, std::string& mes
   bytes.assign(kPivotPairsMagic, kMagicLength);
   return ForEachPivotEntry(reader, message,
                            [&](const SPivotEntry& entry) { AppendPivotEntry(entry, bytes); });
+}
+
+bool CountPairGenders(const std::string& bytes, CClassLexicon* headwords,
+                      CClassLexicon* translations) {
+  const auto count = [](CClassLexicon* lexicon, const std::vector<SPivotTerm>& terms) {
+    if (lexicon == nullptr) return;
+    for (const SPivotTerm& term : terms) {
+      if (term.wordClass.known && term.wordClass.partOfSpeech == kPosNoun) {
+        lexicon->CountGenders(term.text, term.wordClass.attributes);
+      }
+    }
+  };
+  CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  SPivotEntry entry;
+  while (reader.Next(entry)) {
+    count(headwords, entry.headwords);
+    count(translations, entry.translations);
+  }
+  return !reader.IsFailed();
 }
 
 CPivotPairReader::CPivotPairReader(const uint8_t* data, size_t size)

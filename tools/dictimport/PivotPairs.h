@@ -74,6 +74,13 @@ bool ForEachPivotEntry(CDictdReader& reader, std::string& message, Visit visit) 
 void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes);
 inline constexpr char kPivotPairsMagic[] = "WBPAIRS1";
 
+// Counts in the lexicons the genders a pairs file's nouns are noted with,
+// its headwords' in `headwords`, its translations' in `translations`
+// (either may be null: a language the lexicons do not hold). False when
+// the bytes do not read to the end (what came before is counted).
+[[nodiscard]] bool CountPairGenders(const std::string& bytes, CClassLexicon* headwords,
+                                    CClassLexicon* translations);
+
 // Reads the entries of a file's bytes in order. Not copyable; the bytes
 // must outlive it.
 class CPivotPairReader {
