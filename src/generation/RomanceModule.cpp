@@ -112,13 +112,15 @@ bool RomanceFeminineEnding(std::string_view noun, int32_t language) {
   }
 }
 
-// The gender a word takes from its agreement node: the node's own when it
-// has one, else the one its noun's reading marks, else the one the noun's
-// ending suggests. Nouns often come without a marked gender, and an
-// article or adjective of the wrong gender is a visible fault.
+// The gender a word takes from its agreement node. A noun's target
+// reading, read from the target language's dictionary, marks the gender
+// the noun has in that language, which comes first: the node's own gender
+// is often the source noun's ("la mesa" is "il tavolo"). Then the node's
+// own, then the one the noun's ending suggests. Nouns often come without
+// a marked gender, and an article or adjective of the wrong gender is a
+// visible fault.
 int32_t AgreementGender(const module_nodes::CNodeAttributes& agreement, int32_t language) {
   const int32_t gender = agreement.Number(kSlotGender);
-  if (gender == kValueGenFeminine || gender == kValueGenMasculine) return gender;
   const CTransInfoHandle& noun = agreement.Reading();
   if (noun.IsNull() || noun.GetCategory() != kPosNoun) return gender;
   const int32_t feminine = kValueGenFeminine;
@@ -128,6 +130,8 @@ int32_t AgreementGender(const module_nodes::CNodeAttributes& agreement, int32_t 
   if (feminineName != masculineName) return feminineName ? feminine : masculine;
   const uint32_t bits = noun.GetAttributes().GetMask();
   if ((bits & kFeminineBit) != 0 && (bits & kMasculineBit) == 0) return feminine;
+  if ((bits & kMasculineBit) != 0 && (bits & kFeminineBit) == 0) return masculine;
+  if (gender == feminine || gender == masculine) return gender;
   if ((bits & kMasculineBit) != 0) return masculine;
   const CRefString entry = noun.GetEntryText();
   const std::string_view text(entry.GetText(), entry.GetLength());

@@ -549,6 +549,36 @@ TEST_F(ItalianModuleTest, ANounWithoutAgreementGenderGoesByItsNamedFeatures) {
   EXPECT_EQ(Attr(word, kSlotTargetWord), "ragazzo");
 }
 
+// The node's gender is often the source noun's ("la mesa"); the target
+// noun's reading marks the gender it has in the target language.
+TEST_F(ItalianModuleTest, WordsAgreeWithTheTargetNounsOwnGenderBeforeTheNodes) {
+  const struct {
+    const char* noun;
+    const char* features;  // of the noun's target reading
+    int32_t nodeGender;
+    const char* lemma;
+    uint8_t partOfSpeech;
+    const char* expected;
+  } cases[] = {
+      {"tavolo", "+Masculine", kValueGenFeminine, "il", kPosArticle, "il"},
+      {"tavolo", "+Masculine", kValueGenFeminine, "rosso", kPosAdjective, "rosso"},
+      {"tavola", "+Feminine", kValueGenMasculine, "il", kPosArticle, "la"},
+      {"tavola", "+Feminine", kValueGenMasculine, "rosso", kPosAdjective, "rossa"},
+      // No gender of its own, or both: the node's decides.
+      {"tavolo", "", kValueGenFeminine, "il", kPosArticle, "la"},
+      {"cantante", "+Masculine+Feminine", kValueGenFeminine, "il", kPosArticle, "la"},
+      {"cantante", "+Masculine+Feminine", kValueGenMasculine, "il", kPosArticle, "il"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef noun = AddWordWithFeatures(c.noun, kPosNoun, 1, c.features);
+    Set(noun, {{kSlotGender, c.nodeGender}});
+    const CObjectRef word =
+        AddWord(c.lemma, c.partOfSpeech, 1, {{kSlotAgreeWith, NumberOf(noun)}});
+    InflectWord(word);
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.noun << " " << c.features;
+  }
+}
+
 TEST_F(ItalianModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {
   auto* words = new romance_fixtures::CListAnalyser(kLanguageItalian);
   words->Add("casa", {{kPosVerb, kParlare, "casare"}, {kPosNoun, 2, "casa"}});

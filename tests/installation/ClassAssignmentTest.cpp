@@ -264,6 +264,33 @@ TEST(ClassAssignmentTest, CoreWordsOfTheWordListsCarryTheirListedClass) {
   EXPECT_GT(checked, 20u);
 }
 
+// The articles and demonstratives agree with their noun: every core
+// dictionary gives each of their headwords its inflection class (the
+// forms, listed as headwords of their own, 255), or the target word stays
+// in the form of its lemma ("este casas").
+TEST(ClassAssignmentTest, CoreArticlesAndDemonstrativesCarryTheirClass) {
+  const char letters[] = "ESGFIP";
+  uint32_t checked = 0;
+  for (const char source : std::string(letters)) {
+    for (const char target : std::string(letters)) {
+      if (target == source) continue;
+      const std::string name = std::string(1, source) + target + ".txt";
+      std::ifstream in(std::string(WB_CORE_DICTIONARY_DIR) + name, std::ios::binary);
+      ASSERT_TRUE(in) << name;
+      for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (fields.size() < 3 || line[0] == '#' || line[0] == '@') continue;
+        if (fields[1] != "Art." && fields[1] != "Dem.") continue;
+        ++checked;
+        EXPECT_TRUE(fields.size() > 6 && !fields[6].empty()) << name << ": " << fields[0];
+      }
+    }
+  }
+  EXPECT_GT(checked, 100u);
+}
+
 // ---- Imported entries read through the engine ---------------------------------
 
 struct SLanguage {

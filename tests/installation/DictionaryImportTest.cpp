@@ -26,6 +26,7 @@
 #include "PivotTranslations.h"
 #include "TranslationCleaning.h"
 #include "TranslationRanking.h"
+#include "UsageLabels.h"
 #include "WordClasses.h"
 #include "base/files/FileRoles.h"
 #include "base/strings/RefString.h"
@@ -484,6 +485,42 @@ TEST(WordClassTest, LexiconsCountTranslationsWithoutSenseNumbersOrGlosses) {
   EXPECT_NE(italian.Find("tonno"), nullptr);
   EXPECT_EQ(italian.Find("(eine thunfischart)"), nullptr);
   EXPECT_EQ(italian.GetWordCount(), 2u);
+}
+
+// A curated dictionary notes a gender on every noun of both its sides,
+// where FreeDict's leave many unnoted: "problema" would be guessed
+// feminine by its ending.
+TEST(WordClassTest, ACuratedPairsFileGivesTheGendersOfItsNounsOnBothSides) {
+  const uint32_t masculine = FindAttributeMask("Masculine", kPosNoun);
+  const uint32_t feminine = FindAttributeMask("Feminine", kPosNoun);
+  std::string bytes(kPivotPairsMagic);
+  for (const SPivotEntry& entry : ParseApertiumLookups(
+           "^problema<n><m>/problema<n><m>$\n"
+           "^mesa<n><f>/tavola<n><f>/tavolo<n><m>$\n"
+           "^pa\xC3\xADs<n><m>/paese<n><m>$\n"
+           "^comer<vblex>/mangiare<vblex>$\n")) {
+    AppendPivotEntry(entry, bytes);
+  }
+  CClassLexicon spanish;
+  CClassLexicon italian;
+  ASSERT_TRUE(CountPairGenders(bytes, &spanish, &italian));
+  // A side of a language the lexicons do not hold (Catalan) counts nowhere.
+  ASSERT_TRUE(CountPairGenders(bytes, nullptr, &italian));
+  spanish.Finish();
+  italian.Finish();
+  const struct {
+    const CClassLexicon* lexicon;
+    const char* word;  // Windows-1252
+    uint32_t gender;
+  } cases[] = {{&spanish, "problema", masculine}, {&spanish, "mesa", feminine},
+               {&spanish, "pa\xEDs", masculine},   {&italian, "problema", masculine},
+               {&italian, "tavola", feminine},     {&italian, "tavolo", masculine},
+               {&italian, "paese", masculine},     {&italian, "mangiare", 0},
+               {&spanish, "comer", 0}};
+  for (const auto& c : cases) EXPECT_EQ(c.lexicon->FindGender(c.word), c.gender) << c.word;
+  // Bytes cut short are refused.
+  CClassLexicon cut;
+  EXPECT_FALSE(CountPairGenders(bytes.substr(0, bytes.size() - 3), &cut, nullptr));
 }
 
 TEST(WordClassTest, NounNotesOfBothSidesGiveTheGenderNamedMostOften) {
@@ -1368,6 +1405,53 @@ TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
                                                            {"Wasser", kPosNoun, "irrigate"}}));
 }
 
+// One dictionary's label is enough: the others give the vulgar word
+// unlabelled beside the neutral one, and their routes confirm it as often.
+TEST_F(DirectionImportTest, AWordSomeDictionaryLabelsVulgarOrOffensiveComesAfterTheNeutralOnes) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"busen"}, "Busen <n, masc>\ntits, bosom\n");
+  fixture.Add({"weib"}, "Weib <n, neut>\nbroad, woman\n");
+  // The direction's own dictionary labels "broad" in another entry.
+  fixture.Add({"schlampe"}, "Schlampe <n, fem>\nbroad [pej.]\n");
+  CPivotTranslations routes;
+  routes.BeginRoute();
+  routes.AddLegEntries({"Busen <n, masc>\nseins, nichons\n", "Kopf <n, masc>\nt\xC3\xAAte\n"},
+                       true, false);
+  // A last leg read as it stands labels the translation; one read inverted
+  // labels its headword ("noddle" is only humorous: no offensive label).
+  routes.AddLegEntries({"nichons\ntits\n", "seins\nbosom, tits [vulg.]\n",
+                        "t\xC3\xAAte\nnoddle [humor.], head\n"},
+                       false, false);
+  routes.AddLegEntries({"tits [vulg.]\nnichons\n"}, false, true);
+  // Unlabelled, the routes confirm the vulgar word more than the neutral one.
+  EXPECT_GT(routes.CountRoutes("Busen").at("tits"), routes.CountRoutes("Busen").at("bosom"));
+  EXPECT_TRUE(routes.IsOffensiveTarget("Tits"));
+  EXPECT_FALSE(routes.IsOffensiveTarget("bosom"));
+  EXPECT_FALSE(routes.IsOffensiveTarget("noddle"));
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("BUSEN"), (std::vector<SReadingText>{{"Busen", kPosNoun, "bosom"},
+                                                          {"Busen", kPosNoun, "tits"}}));
+  EXPECT_EQ(Readings("WEIB"), (std::vector<SReadingText>{{"Weib", kPosNoun, "woman"},
+                                                         {"Weib", kPosNoun, "broad"}}));
+}
+
+TEST(UsageLabelsTest, VulgarAndOffensiveLabelsInEveryLanguagesSpelling) {
+  const struct {
+    const char* label;  // UTF-8
+    bool offensive;
+  } cases[] = {
+      {"vulg.", true},       {"volg.", true},     {"vulg\xC3\xA4r", true}, {"pej.", true},
+      {"p\xC3\xA9j.", true}, {"despect.", true},  {"spreg.", true},      {"abwertend", true},
+      {"oft pej.", true},    {"sometimes pej.", true}, {"coll.", false}, {"ugs.", false},
+      {"humor.", false},     {"slang", false},    {"med.", false},       {"English", false},
+      {"pejorative sense", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOffensiveLabel(c.label), c.offensive) << c.label;
+}
+
 TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWordsOwnSenses) {
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"essen"}, "Essen <n, neut>\nfood\n");
@@ -1804,6 +1888,32 @@ TEST(PivotPairsTest, ThePairsFileGivesTheRoutesWhatTheEntriesGive) {
   EXPECT_EQ(entry.headwords.size(), 1u);
   EXPECT_FALSE(ExtractPivotEntry(first[3], entry));
   EXPECT_FALSE(ExtractPivotEntry(first[5], entry));
+  // A translation labelled vulgar or offensive pairs with nothing, but it
+  // goes into the file flagged, as a labelled headword is.
+  ASSERT_TRUE(ExtractPivotEntry("seins <n> [vulg.]\nbosom, tits [vulg.], knockers [slang]\n",
+                                entry));
+  ASSERT_EQ(entry.translations.size(), 1u);
+  EXPECT_EQ(entry.translations[0].text, "bosom");
+  ASSERT_EQ(entry.offensiveTranslations.size(), 1u);
+  EXPECT_EQ(entry.offensiveTranslations[0].text, "tits");
+  EXPECT_TRUE(entry.headwords[0].offensive);
+  {
+    std::string bytes(kPivotPairsMagic);
+    AppendPivotEntry(entry, bytes);
+    CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    SPivotEntry read;
+    ASSERT_TRUE(reader.Next(read));
+    EXPECT_TRUE(read.headwords[0].offensive);
+    ASSERT_EQ(read.translations.size(), 1u);
+    EXPECT_FALSE(read.translations[0].offensive);
+    ASSERT_EQ(read.offensiveTranslations.size(), 1u);
+    EXPECT_EQ(read.offensiveTranslations[0].text, "tits");
+    EXPECT_FALSE(reader.Next(read));
+  }
+  // An entry whose every translation is labelled so is kept for them.
+  ASSERT_TRUE(ExtractPivotEntry("Busen <n, masc>\ntits [vulg.]\n", entry));
+  EXPECT_TRUE(entry.translations.empty());
+  EXPECT_EQ(entry.offensiveTranslations.size(), 1u);
   // A headword is a translation at the other end of a route: it is made
   // printable as the translations are.
   ASSERT_TRUE(ExtractPivotEntry("ich/er/sie sagte auf\nI/he/she recited\n", entry));

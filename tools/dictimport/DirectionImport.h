@@ -270,6 +270,11 @@ class CDirectionImport {
   // entry's notes, or of the lexicons, or guessed.
   void AddTermReadings(const SFreeDictEntry& entry, const SWordClass& termClass,
                        const std::string& headword, ESkip& skip);
+  // Keeps the target words the entry labels vulgar or offensive: its
+  // translations, or read inverted its headwords.
+  void NoteOffensiveTargets(const SFreeDictEntry& entry, bool inverted);
+  // Whether a dictionary read labels the target word vulgar or offensive.
+  bool IsOffensiveTarget(const std::string& translation) const;
 
   // ---- Readings (DirectionImport/Readings.cpp) ----------------------------
   // Room for `more` readings beyond those there, so that a large
@@ -397,6 +402,9 @@ class CDirectionImport {
   bool pooling_ = false;   // readings come from AddLexiconWords
   // What the fill and the pivots leave alone (CoveredHeadwords).
   std::unordered_set<std::string> fillCovered_;
+  // The target words a dictionary of the direction labels vulgar or
+  // offensive, lower-cased Windows-1252 (NoteOffensiveTargets).
+  std::unordered_set<std::string> offensiveTargets_;
   const CClassLexicon* sourceLexicon_ = nullptr;
   const CClassLexicon* targetLexicon_ = nullptr;
   const CInflectorBinding* binding_ = nullptr;

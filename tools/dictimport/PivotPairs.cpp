@@ -9,11 +9,13 @@
 #include "HeadwordVariants.h"
 #include "ImportText.h"
 #include "TranslationCleaning.h"
+#include "UsageLabels.h"
 #include "base/strings/ByteCoding.h"
+#include "model/grammar/PartOfSpeech.h"
 
 namespace {
 
-enum : uint8_t { kFlagKnown = 1, kFlagFirstOfSense = 2 };
+enum : uint8_t { kFlagKnown = 1, kFlagFirstOfSense = 2, kFlagOffensive = 4 };
 constexpr size_t kMagicLength = sizeof kPivotPairsMagic - 1;
 // Count (2) + length (2) bytes before a term's text, part of speech, flags
 // and attributes (6) after it.
@@ -31,7 +33,8 @@ void AppendTerm(const SPivotTerm& term, std::string& bytes) {
   bytes += term.text;
   bytes += static_cast<char>(term.wordClass.partOfSpeech);
   bytes += static_cast<char>((term.wordClass.known ? kFlagKnown : 0) |
-                             (term.firstOfSense ? kFlagFirstOfSense : 0));
+                             (term.firstOfSense ? kFlagFirstOfSense : 0) |
+                             (term.offensive ? kFlagOffensive : 0));
   AppendUInt32(bytes, term.wordClass.attributes);
 }
 
@@ -40,12 +43,14 @@ void AppendTerm(const SPivotTerm& term, std::string& bytes) {
 bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry) {
   entry.headwords.clear();
   entry.translations.clear();
+  entry.offensiveTranslations.clear();
   SFreeDictEntry parsed = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(parsed.headwords);
   CleanSenses(parsed);
   for (const SFreeDictTerm& head : parsed.headwords) {
     SPivotTerm term;
     term.wordClass = ClassFromGrammar(head.grammar);
+    term.offensive = HasOffensiveLabel(head);
     if (head.variant || term.wordClass.pluralForm ||
         !ToWindows1252(PrintableTranslation(head.text), term.text)) {
       continue;
@@ -58,32 +63,61 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry) {
     for (const SFreeDictTerm& translation : sense.translations) {
       SPivotTerm term;
       term.wordClass = ClassFromGrammar(translation.grammar);
-      if (term.wordClass.pluralForm || !translation.labels.empty() ||
-          !ToWindows1252(translation.text, term.text)) {
+      if (!ToWindows1252(translation.text, term.text)) continue;
+      if (HasOffensiveLabel(translation)) {
+        term.offensive = true;
+        entry.offensiveTranslations.push_back(std::move(term));
         continue;
       }
+      if (term.wordClass.pluralForm || !translation.labels.empty()) continue;
       term.firstOfSense = firstOfSense;
       firstOfSense = false;
       entry.translations.push_back(std::move(term));
     }
   }
-  return !entry.translations.empty();
+  return !entry.translations.empty() || !entry.offensiveTranslations.empty();
 }
 
 void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
   constexpr size_t kMostTerms = std::numeric_limits<uint16_t>::max();
   const size_t headwords = std::min(entry.headwords.size(), kMostTerms);
   const size_t translations = std::min(entry.translations.size(), kMostTerms);
+  const size_t offensive =
+      std::min(entry.offensiveTranslations.size(), kMostTerms - translations);
   AppendUInt16(bytes, static_cast<uint16_t>(headwords));
-  AppendUInt16(bytes, static_cast<uint16_t>(translations));
+  AppendUInt16(bytes, static_cast<uint16_t>(translations + offensive));
   for (size_t i = 0; i < headwords; ++i) AppendTerm(entry.headwords[i], bytes);
   for (size_t i = 0; i < translations; ++i) AppendTerm(entry.translations[i], bytes);
+  for (size_t i = 0; i < offensive; ++i) {
+    SPivotTerm term = entry.offensiveTranslations[i];
+    term.offensive = true;
+    AppendTerm(term, bytes);
+  }
 }
 
 bool EncodePivotPairs(CDictdReader& reader, std::string& bytes, std::string& message) {
   bytes.assign(kPivotPairsMagic, kMagicLength);
   return ForEachPivotEntry(reader, message,
                            [&](const SPivotEntry& entry) { AppendPivotEntry(entry, bytes); });
+}
+
+bool CountPairGenders(const std::string& bytes, CClassLexicon* headwords,
+                      CClassLexicon* translations) {
+  const auto count = [](CClassLexicon* lexicon, const std::vector<SPivotTerm>& terms) {
+    if (lexicon == nullptr) return;
+    for (const SPivotTerm& term : terms) {
+      if (term.wordClass.known && term.wordClass.partOfSpeech == kPosNoun) {
+        lexicon->CountGenders(term.text, term.wordClass.attributes);
+      }
+    }
+  };
+  CPivotPairReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  SPivotEntry entry;
+  while (reader.Next(entry)) {
+    count(headwords, entry.headwords);
+    count(translations, entry.translations);
+  }
+  return !reader.IsFailed();
 }
 
 CPivotPairReader::CPivotPairReader(const uint8_t* data, size_t size)
@@ -111,6 +145,7 @@ bool CPivotPairReader::ReadTerm(SPivotTerm& term) {
   term.wordClass.partOfSpeech = pos_[0];
   term.wordClass.known = (pos_[1] & kFlagKnown) != 0;
   term.firstOfSense = (pos_[1] & kFlagFirstOfSense) != 0;
+  term.offensive = (pos_[1] & kFlagOffensive) != 0;
   term.wordClass.attributes = GetUInt32Unchecked(pos_ + 2);
   pos_ += 6;
   return true;
@@ -128,12 +163,15 @@ bool CPivotPairReader::Next(SPivotEntry& entry) {
     return Fail();
   }
   entry.headwords.resize(headwords);
-  entry.translations.resize(translations);
+  entry.translations.clear();
+  entry.offensiveTranslations.clear();
   for (SPivotTerm& term : entry.headwords) {
     if (!ReadTerm(term)) return false;
   }
-  for (SPivotTerm& term : entry.translations) {
+  SPivotTerm term;
+  for (uint16_t i = 0; i < translations; ++i) {
     if (!ReadTerm(term)) return false;
+    (term.offensive ? entry.offensiveTranslations : entry.translations).push_back(term);
   }
   return true;
 }

@@ -9,12 +9,15 @@
 // of a headword, a plural form, a translation with a label, or a text past
 // 65,535 bytes. Each keeps the class its grammar note names, and a
 // translation whether it is the first such of its sense. Every headword of
-// the entry pairs with every translation.
+// the entry pairs with every translation. A term some label calls vulgar
+// or offensive is flagged so; such a translation is kept, flagged, for
+// that word's sake alone and pairs with nothing.
 //
 // The file: the eight bytes "WBPAIRS1", then per entry the number of
 // headwords and of translations (16 bits each), then each term: its length
 // (16 bits), its text, its part of speech, a flag byte (bit 0 a part of
-// speech was named, bit 1 the first of its sense) and its noun attributes
+// speech was named, bit 1 the first of its sense, bit 2 labelled vulgar
+// or offensive) and its noun attributes
 // (32 bits); numbers little-endian (base/ByteCoding.h). The reader checks
 // every length against the end of the bytes, and every part of speech
 // against the codes there are, and stops at the first that does not fit
@@ -32,11 +35,16 @@ struct SPivotTerm {
   std::string text;  // Windows-1252
   SWordClass wordClass;
   bool firstOfSense = false;  // a translation's: the first of its sense
+  bool offensive = false;     // the dictionary labels it vulgar or offensive
 };
 
 struct SPivotEntry {
   std::vector<SPivotTerm> headwords;
   std::vector<SPivotTerm> translations;
+  // The translations the dictionary labels vulgar or offensive: they pair
+  // with nothing (a labelled sense is no route), but they tell which words
+  // of their language some dictionary holds to be vulgar.
+  std::vector<SPivotTerm> offensiveTranslations;
 };
 
 // The pairs of one entry (UTF-8); false when it gives none.
@@ -66,6 +74,13 @@ bool ForEachPivotEntry(CDictdReader& reader, std::string& message, Visit visit) 
 // Appends one entry's coding (a file's bytes begin with kPivotPairsMagic).
 void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes);
 inline constexpr char kPivotPairsMagic[] = "WBPAIRS1";
+
+// Counts in the lexicons the genders a pairs file's nouns are noted with,
+// its headwords' in `headwords`, its translations' in `translations`
+// (either may be null: a language the lexicons do not hold). False when
+// the bytes do not read to the end (what came before is counted).
+[[nodiscard]] bool CountPairGenders(const std::string& bytes, CClassLexicon* headwords,
+                                    CClassLexicon* translations);
 
 // Reads the entries of a file's bytes in order. Not copyable; the bytes
 // must outlive it.

@@ -137,6 +137,8 @@ void CPivotTranslations::AddSecond(SecondLeg& leg, const std::string& from,
 void CPivotTranslations::AddEntry(SRoute& route, const SPivotEntry& entry, bool firstLeg,
                                   bool inverted) {
   if (!firstLeg) {
+    NoteOffensiveTargets(entry, inverted);
+    if (entry.translations.empty()) return;
     AddSecondEntry(route.second, entry, inverted);
     CountTargetWords(entry, inverted);
     return;
@@ -187,6 +189,24 @@ void CPivotTranslations::CountTargetWords(const SPivotEntry& entry, bool inverte
     word.last = targetDictionary_;
     ++word.dictionaries;
   }
+}
+
+void CPivotTranslations::NoteOffensiveTargets(const SPivotEntry& entry, bool inverted) {
+  const auto note = [this](const SPivotTerm& term) {
+    if (term.offensive) offensiveTargets_.insert(LowerWindows1252(term.text));
+  };
+  if (inverted) {
+    for (const SPivotTerm& term : entry.headwords) note(term);
+  } else {
+    for (const SPivotTerm& term : entry.offensiveTranslations) note(term);
+  }
+}
+
+bool CPivotTranslations::IsOffensiveTarget(const std::string& word) const {
+  if (offensiveTargets_.empty()) return false;
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  return offensiveTargets_.count(lower_) != 0;
 }
 
 uint32_t CPivotTranslations::CountTargetDictionaries(const std::string& word) const {

@@ -56,6 +56,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "DictdReader.h"
@@ -168,6 +169,11 @@ class CPivotTranslations {
   // ("infant", "bairn") is missing from some. A dictionary read for two
   // routes counts for each.
   uint32_t CountTargetDictionaries(const std::string& word) const;
+  // Whether a dictionary of the routes' last legs labels the target word
+  // (Windows-1252, any case) vulgar or offensive, as a headword or as a
+  // translation: one dictionary's label is enough, as the others often
+  // give the word unlabelled beside a neutral one ("tits" and "breasts").
+  bool IsOffensiveTarget(const std::string& word) const;
 
  private:
   // Which of a leg's two dictionaries name a pair: read as it stands,
@@ -254,6 +260,8 @@ class CPivotTranslations {
   void CountTargetWords(const SPivotEntry& entry, bool inverted);
   // A last leg's next dictionary begins.
   void BeginTargetDictionary() { ++targetDictionary_; }
+  // Keeps the target words the last leg's entry labels vulgar or offensive.
+  void NoteOffensiveTargets(const SPivotEntry& entry, bool inverted);
   struct STargetWord {
     uint32_t dictionaries = 0;
     uint32_t last = 0;  // the dictionary that counted it last
@@ -262,6 +270,7 @@ class CPivotTranslations {
   std::vector<SRoute> routes_;
   std::vector<SecondLeg> middles_;
   std::unordered_map<std::string, STargetWord> targetWords_;  // by lower-cased word
+  std::unordered_set<std::string> offensiveTargets_;          // lower-cased
   uint32_t targetDictionary_ = 0;  // the number of the last leg's dictionary being read
   std::vector<SLongRoute> longRoutes_;
   mutable std::string lower_;  // a look-up's lower-cased word, its buffer kept

@@ -126,13 +126,14 @@ namespace {
 constexpr uint64_t kMostConfirmations = 0xFF;
 constexpr int kConfirmedShift = 24;
 constexpr int kCloseOrderShift = 17;
+constexpr int kOffensiveShift = 33;
 
 }  // namespace
 
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass,
-                         bool unlistedClass) {
+                         bool unlistedClass, bool offensive) {
   // A phrase for a single word is a paraphrase or a narrower sense; a
   // label (a domain, a register, a gloss) narrows it further.
   const uint32_t tier = !comment.empty()                                ? 2
@@ -145,10 +146,13 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                           : place != CTranslationConfirmations::kNotConfirmed ? 1
                                                                                : 0),
       kMostConfirmations);
-  return uint64_t{unlistedClass ? 1u : 0u} << 32 |
+  return uint64_t{offensive ? 1u : 0u} << kOffensiveShift |
+         uint64_t{unlistedClass ? 1u : 0u} << 32 |
          (kMostConfirmations - confirmed) << kConfirmedShift |
          uint64_t{otherClass ? 1u : 0u} << 16 | uint64_t{tier} << 8 | uint64_t{place};
 }
+
+bool IsOffensiveRank(uint64_t rank) { return (rank >> kOffensiveShift & 1u) != 0; }
 
 uint32_t RankConfirmations(uint64_t rank) {
   return static_cast<uint32_t>(kMostConfirmations -
@@ -161,14 +165,17 @@ void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings) {
   // for "a"), while the nouns they know are the everyday ones.
   uint32_t best = 0;
   for (const SRankedReading& reading : readings) {
-    if (reading.partOfSpeech == kPosNoun) best = std::max(best, RankConfirmations(reading.rank));
+    // An offensive word stays behind the neutral ones, close or not.
+    if (reading.partOfSpeech == kPosNoun && !IsOffensiveRank(reading.rank)) {
+      best = std::max(best, RankConfirmations(reading.rank));
+    }
   }
   // Within an eighth of the best, a route more or less is chance: a word
   // of many senses gathers routes through each of them.
   std::vector<size_t> close;
   for (size_t i = 0; i < readings.size(); ++i) {
     const SRankedReading& reading = readings[i];
-    if (reading.partOfSpeech == kPosNoun &&
+    if (reading.partOfSpeech == kPosNoun && !IsOffensiveRank(reading.rank) &&
         uint64_t{RankConfirmations(reading.rank)} * 8 >= uint64_t{best} * 7) {
       close.push_back(i);
     }

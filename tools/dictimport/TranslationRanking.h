@@ -2,7 +2,11 @@
 // order its sources had them, so a rare sense often comes first (house:
 // "Geschlecht" before "Haus"), and some dictionaries give every sense an
 // entry of its own, so no entry's order says which sense is the main one.
-// The ranking is general, never a list of words:
+// The ranking is general, never a list of words. Before every step, a
+// translation that some dictionary read labels vulgar or offensive comes
+// after every one that none labels so: routes through dictionaries that
+// give the word unlabelled ("Titten" for "tits" beside "Brust") would
+// otherwise confirm it as often as the neutral word.
 //   0. of a noun and a verb of one key, first the class the language's
 //      word list gives the headword where it gives one of them: the list
 //      names the class the word is used in most often ("water" the noun,
@@ -88,11 +92,15 @@ void OrderAlphabeticalSenses(SFreeDictEntry& entry);
 // the reading's class; `otherClass`: the target language's lexicon knows
 // the translation, but never in the reading's class; `unlistedClass`: a noun
 // or verb reading where the word list gives the headword the key's other
-// of the two classes only (step 0); `confirmations` may be null (no reverse dictionary).
+// of the two classes only (step 0); `offensive`: a dictionary labels the
+// translation vulgar or offensive (before step 0); `confirmations` may be
+// null (no reverse dictionary).
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass,
-                         bool unlistedClass = false);
+                         bool unlistedClass = false, bool offensive = false);
+// Whether the rank is that of a translation labelled vulgar or offensive.
+bool IsOffensiveRank(uint64_t rank);
 
 // The confirmations (step 1) a rank holds.
 uint32_t RankConfirmations(uint64_t rank);

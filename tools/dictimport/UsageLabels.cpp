@@ -75,7 +75,7 @@ constexpr SOtherSpelling kOtherSpellings[] = {
     {"Physik", "phys."},     {"Pflanze", "bot."},        {"Pflanzen", "bot."},
     {"Politik", "pol."},     {"Sport", "sport"},         {"tech", "techn."},
     {"Telekommunikation", "telco."},                     {"Tiere", "zool."},
-    {"Wetter", "meteo."},    {"Zoologie", "zool."},
+    {"Wetter", "meteo."},    {"Zoologie", "zool."},      {"vulgär", "vulg."},
 };
 
 // The six languages' names in each of them: a converter's leftover that
@@ -135,6 +135,22 @@ std::string NormaliseUsageLabel(const std::string& label, int32_t language) {
   const SLabelMeaning& meaning = kLabelMeanings[found->second];
   const char* spelling = meaning.spellings[static_cast<size_t>(language - kLanguageEnglish)];
   return spelling != nullptr ? spelling : meaning.spellings[0];
+}
+
+bool IsOffensiveLabel(const std::string& label) {
+  // A qualifier goes before the label it qualifies: "oft pej.".
+  const size_t blank = label.find_last_of(' ');
+  const std::string last = blank == std::string::npos ? label : label.substr(blank + 1);
+  const auto& index = LabelIndex();
+  const auto found = index.find(last);
+  if (found == index.end() || found->second == kLanguageNameRow) return false;
+  static const size_t vulgar = index.at("vulg.");
+  static const size_t pejorative = index.at("pej.");
+  return found->second == vulgar || found->second == pejorative;
+}
+
+bool HasOffensiveLabel(const SFreeDictTerm& term) {
+  return std::any_of(term.labels.begin(), term.labels.end(), IsOffensiveLabel);
 }
 
 void NormaliseUsageLabels(SFreeDictEntry& entry, int32_t language) {

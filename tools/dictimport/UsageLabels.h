@@ -24,6 +24,12 @@
 // language is none of the six.
 std::string NormaliseUsageLabel(const std::string& label, int32_t language);
 
+// Whether the label marks a vulgar or offensive sense: the label of either
+// meaning in any language's spelling ("vulg.", "volg.", "pej.",
+// "despect.", "abwertend"), also qualified ("oft pej.").
+bool IsOffensiveLabel(const std::string& label);
+bool HasOffensiveLabel(const SFreeDictTerm& term);
+
 // Every label of the entry's headwords and translations normalised; those
 // dropped are left out, and a label a term already has is not repeated.
 void NormaliseUsageLabels(SFreeDictEntry& entry, int32_t language);

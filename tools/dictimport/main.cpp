@@ -2,11 +2,15 @@
 //
 //   dictimport lexicons <output folder> [<dictd base>:<ST> ...]
 //                       [--genders <hunspell base>:<L> ...]
+//                       [--pairs <pairs file>:<XY> ...]
 //       Reads every named dictd dictionary (<base>.index, <base>.dict.dz;
 //       <ST> its direction by language letters, E S G F I P) and writes a
 //       lexicon of parts of speech and noun genders per language,
 //       <folder>/<Language>.classes. Each --genders names a hunspell
-//       dictionary of language L whose noun genders count too.
+//       dictionary of language L whose noun genders count too; each
+//       --pairs a curated dictionary's pairs file (apertium-pairs) of the
+//       languages X and Y (C and L: Catalan and Galician) whose noun
+//       genders count too.
 //   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
 //              [--language-core <core.txt> ...]
 //              [--dictd <base> [--inverted]] [--tables <folder>]
@@ -210,11 +214,36 @@ int CountHunspellGenders(const std::string& spec, CClassLexicon* lexicons[]) {
   return kExitOk;
 }
 
+// "<pairs file>:<XY>": the genders a curated dictionary's pairs file notes
+// for its nouns count in the lexicons of X and Y (where they are two of
+// the six: a pair through Catalan or Galician counts on one side). Its
+// dictionaries note a gender on every noun, where FreeDict's often note
+// none and the import would guess one by the ending ("problema", "paese").
+int CountPairGenders(const std::string& spec, CClassLexicon* lexicons[]) {
+  const size_t colon = spec.rfind(':');
+  if (colon == std::string::npos || colon + 3 != spec.size()) {
+    return Report(kExitUsage, spec + ": a pairs file is <file>:<XY>");
+  }
+  const int32_t first = LanguageIdFromLetter(spec[colon + 1]);
+  const int32_t second = LanguageIdFromLetter(spec[colon + 2]);
+  std::string bytes;
+  if (!ReadFile(spec.substr(0, colon), bytes)) {
+    return Report(kExitFile, "cannot read " + spec.substr(0, colon));
+  }
+  const auto lexicon = [lexicons](int32_t language) {
+    return language == kLanguageNone ? nullptr : lexicons[language - kLanguageEnglish];
+  };
+  if (!CountPairGenders(bytes, lexicon(first), lexicon(second))) {
+    return Report(kExitBadInput, spec + ": the pairs do not read to the end");
+  }
+  return kExitOk;
+}
+
 int RunLexicons(int argc, char** argv) {
   if (argc < 3) {
     return Report(kExitUsage,
                   "usage: dictimport lexicons <folder> [<base>:<ST> ...] "
-                  "[--genders <hunspell base>:<L> ...]");
+                  "[--genders <hunspell base>:<L> ...] [--pairs <pairs file>:<XY> ...]");
   }
   const std::string folder = argv[2];
   std::unique_ptr<CClassLexicon> owned[6];
@@ -226,6 +255,11 @@ int RunLexicons(int argc, char** argv) {
   for (int a = 3; a < argc; ++a) {
     if (std::strcmp(argv[a], "--genders") == 0) {
       const int result = a + 1 < argc ? CountHunspellGenders(argv[++a], lexicons) : kExitUsage;
+      if (result != kExitOk) return result;
+      continue;
+    }
+    if (std::strcmp(argv[a], "--pairs") == 0) {
+      const int result = a + 1 < argc ? CountPairGenders(argv[++a], lexicons) : kExitUsage;
       if (result != kExitOk) return result;
       continue;
     }

@@ -163,8 +163,26 @@ bool HasFeminineEnding(const CRefString& word, int32_t language) {
     case kLanguageSpanish:
       return last == 'n' || last == 'a' || last == 'd';
     case kLanguageFrench:
-    case kLanguageItalian:
       return last == 'n' || last == 'a' || last == 'd' || last == 'e';
+    case kLanguageItalian:
+      // Nouns in -a are feminine but for the Greek -ema and -oma words
+      // (problema, sistema, diploma) and the -ista ones, of both genders;
+      // those in an accented -ta or -tu are. Nouns in -e are of both genders:
+      // masculine by their suffix (paese, colore, giornale, studente,
+      // nome, pesce, pane), -ione feminine, the others ("notte",
+      // "chiave") counted feminine. Any other ending is a loan word's,
+      // masculine.
+      if (last == 'a') {
+        return !EndsWith(word, "ema") && !EndsWith(word, "oma") && !EndsWith(word, "ista");
+      }
+      if (EndsWith(word, "t\xE0") || EndsWith(word, "t\xF9")) return true;
+      if (last != 'e') return false;
+      if (EndsWith(word, "one")) return EndsWith(word, "ione");
+      for (const char* ending : {"ore", "ale", "ile", "ese", "ente", "ante", "ume", "ame", "ere",
+                                 "sce", "ome", "ane"}) {
+        if (EndsWith(word, ending)) return false;
+      }
+      return true;
     case kLanguagePortuguese:
       for (const char* ending : {"a", "dade", "\xE1", "gem", "\xE7\xE3o", "s\xE3o"}) {
         if (EndsWith(word, ending)) return true;

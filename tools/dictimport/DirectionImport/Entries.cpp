@@ -59,6 +59,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   SplitHeadwordVariants(entry.headwords);
   CleanSenses(entry);
   NormaliseUsageLabels(entry, source_);
+  NoteOffensiveTargets(entry, inverted);
   OrderAlphabeticalSenses(entry);
   // The reason stays until the first reading is added.
   if (!filling_) entrySkips_.push_back(ESkip::kNoTranslation);
@@ -122,6 +123,27 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   if (!filling_ && entrySkips_.back() != ESkip::kNone && skip != ESkip::kNone) {
     entrySkips_.back() = skip;
   }
+}
+
+void CDirectionImport::NoteOffensiveTargets(const SFreeDictEntry& entry, bool inverted) {
+  const auto note = [this](const SFreeDictTerm& term) {
+    std::string text;
+    if (HasOffensiveLabel(term) && ConvertTranslation(PrintableTranslation(term.text), text)) {
+      offensiveTargets_.insert(LowerWindows1252(text));
+    }
+  };
+  if (inverted) {
+    for (const SFreeDictTerm& term : entry.headwords) note(term);
+    return;
+  }
+  for (const SFreeDictSense& sense : entry.senses) {
+    for (const SFreeDictTerm& term : sense.translations) note(term);
+  }
+}
+
+bool CDirectionImport::IsOffensiveTarget(const std::string& translation) const {
+  if (routes_ != nullptr && routes_->IsOffensiveTarget(translation)) return true;
+  return !offensiveTargets_.empty() && offensiveTargets_.count(LowerWindows1252(translation)) != 0;
 }
 
 void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordClass& termClass,

@@ -141,7 +141,8 @@ void CDirectionImport::RankReadings() {
     reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
                                    reading.comment,
                                    routeCount + (curatedFurther ? kCuratedAgreement : 0),
-                                   otherClass, unlistedClass);
+                                   otherClass, unlistedClass,
+                                   IsOffensiveTarget(reading.translation));
   }
   RankCloseCalls(order);
   PlaceCuratedFirst(order);
@@ -188,7 +189,8 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // dictionary's own agreement counted) come to no more than two thirds
   // of the class's best keeps its own rank: the curated dictionary then
   // chose a narrower sense ("niño" -> "boy", where the other dictionaries
-  // agree on "child").
+  // agree on "child"). A curated translation that a dictionary labels
+  // vulgar or offensive keeps its own rank too.
   struct SClassPlace {
     uint64_t best = UINT64_MAX;
     uint32_t firstOther = UINT16_MAX;  // the first reading of another source
@@ -214,7 +216,7 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
       SReading& reading = readings_[order[i]];
       const SClassPlace& place = classes[reading.partOfSpeech];
       const bool curated = reading.entry == kCuratedEntry;
-      const bool first = curated && reading.curatedPlace == 0 &&
+      const bool first = curated && reading.curatedPlace == 0 && !IsOffensiveRank(reading.rank) &&
                          uint64_t{RankConfirmations(reading.rank) + kCuratedAgreement} * 3 >
                              uint64_t{place.confirmed} * 2;
       const uint64_t rank = first ? place.best * 2 : reading.rank * 2 + 1;
