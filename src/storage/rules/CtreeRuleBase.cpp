@@ -221,9 +221,12 @@ void CCtreeRuleBase::SearchAndRead(CCtreeKeyedFile* file, const std::function<vo
 }
 
 bool CCtreeRuleBase::FindAndRead(CCtreeKeyedFile* file, const CRefString& name) {
-  // A record whose key only begins with the name is a stranger's: it is
-  // read all the same (the search and the read go together), and refused
-  // by its key, which the read keeps.
+  // A name no record can be filed under would find a stranger's record
+  // whose key the index cut or padded to the same field.
+  if (!IsStorableName(name)) {
+    SetStatus(TBL_RECNOTFOUND);
+    return false;
+  }
   SearchAndRead(file, [&] { file->FindExact(name); });
   if (GetStatus() == 0 && file->GetCurrentKey().Compare(name, 0) != kCompareEqual) {
     SetStatus(TBL_RECNOTFOUND);
