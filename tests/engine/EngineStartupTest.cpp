@@ -2,6 +2,7 @@
 // small installations made in the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -292,6 +293,28 @@ TEST_F(EngineStartupTest, MissingDirectionIsDescribedWithWhatIsWrongAndWhere) {
     Start(installation);
     EXPECT_EQ(Text(engine_->DescribeMissingDirection(c.source, c.target)),
               placed(c.expected, directory));
+    engine_.reset();
+  }
+}
+
+// A user dictionary that does not open keeps its direction out, which is
+// described by the user's file as it lies on disk: never a direction that
+// translates without the user's entries.
+TEST_F(EngineStartupTest, AUserDictionaryThatDoesNotOpenKeepsItsDirectionOutAndIsNamed) {
+  const struct {
+    const char* what;
+    bool directory;  // else a file of bytes that are no keyed file
+  } cases[] = {{"bytes of no keyed file", false}, {"a directory in its place", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CEngineInstallation installation(Options({"EG", "ES"}));
+    ASSERT_TRUE(c.directory ? installation.Scratch().MakeDirectory("ESUSER.CDS")
+                            : installation.WriteFile("ESUSER.CDS", std::string(20000, 'x')));
+    Start(installation);
+    const DirectionList directions = Directions();
+    EXPECT_EQ(std::count(directions.begin(), directions.end(), std::make_pair(9, 10)), 0);
+    EXPECT_EQ(Text(engine_->DescribeMissingDirection(9, 10)),
+              Text(installation.DirectoryName()) + "ESUSER.CDS does not open");
     engine_.reset();
   }
 }

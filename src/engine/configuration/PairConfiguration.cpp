@@ -82,12 +82,13 @@ bool IsRegularFile(const CRefString& path) {
   return PlatformPathFacts(ToNativePath(path.GetText())).kind == kPathFile;
 }
 
-// What is wrong with a file a pair needs: missing, or there but unusable.
-// The path is shown as the file system spells it (the dictionary directory
-// is kept upper-cased).
+// What is wrong with a file a pair needs: missing, or there but unusable
+// (a damaged file, or a directory of its name). The path is shown as the
+// file system spells it (the dictionary directory is kept upper-cased).
 CRefString FileProblem(const CRefString& path) {
-  const CRefString shown(FromNativePath(ToNativePath(path.GetText())).c_str());
-  return shown + (FileExistsByRole(kRoleAsGiven, path) ? " does not open" : " is missing");
+  const std::string native = ToNativePath(path.GetText());
+  const CRefString shown(FromNativePath(native).c_str());
+  return shown + (PlatformPathFacts(native).kind != kPathMissing ? " does not open" : " is missing");
 }
 
 }  // namespace
@@ -349,7 +350,8 @@ bool CPairConfiguration::AddDictionaries(const CRefString& path, const CRefStrin
   std::unique_ptr<CDictionaryTable> user(new (std::nothrow) CCtreeDictTable(
       first, second, userName, kCtreeDictOpenOrLater, "Customization"));
   if (user == nullptr || user->HasFailed()) {
-    NoteProblem(userName + " does not open");
+    // The user's own file, named as the user finds it on disk.
+    NoteProblem(FileProblem(CRefString::ConcatText(userName, ".CDS")));
     return false;
   }
   std::unique_ptr<CDictionaryTable> overlay(

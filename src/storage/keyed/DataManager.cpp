@@ -97,9 +97,24 @@ int ReadFileHeader(SDmStore& store) {
   return error;
 }
 
+// Whether the file holds every page its last commit names. A store cut
+// short (copied in part, restored from a broken backup) opens, and its
+// first read of a page past the end would kill the process.
+bool HoldsItsPages(MDB_env* env, const std::string& path) {
+  MDB_envinfo info;
+  MDB_stat stat;
+  if (mdb_env_info(env, &info) != MDB_SUCCESS || mdb_env_stat(env, &stat) != MDB_SUCCESS ||
+      stat.ms_psize == 0) {
+    return false;
+  }
+  const SPathFacts facts = PlatformPathFacts(path);
+  return facts.kind == kPathFile && facts.size / stat.ms_psize > info.me_last_pgno;
+}
+
 // Opens the file's environment: read-write where the file allows it, else
 // read-only, else (where the store's lock file can be neither made nor
-// written, on read-only media) read-only without it.
+// written, on read-only media) read-only without it. A store that lacks
+// pages of its last commit is kDmDamaged and stays closed.
 int OpenStoreEnvironment(const std::string& path, MDB_env*& env, bool& writable) {
   const bool lockFileWasThere = PlatformPathTaken(path + kStoreLockSuffix);
   static const unsigned kAttempts[] = {0, MDB_RDONLY, MDB_RDONLY | MDB_NOLOCK};
@@ -107,6 +122,11 @@ int OpenStoreEnvironment(const std::string& path, MDB_env*& env, bool& writable)
   for (const unsigned flags : kAttempts) {
     result = OpenEnvironment(path, flags, env);
     if (result == MDB_SUCCESS) {
+      if (!HoldsItsPages(env, path)) {
+        mdb_env_close(env);
+        env = nullptr;
+        return kDmDamaged;
+      }
       writable = flags == 0;
       return kDmOk;
     }
@@ -258,7 +278,10 @@ int DmAttachStore(const std::string& path, SDmStore*& store) {
     return kDmOk;
   }
   const SPathFacts facts = PlatformPathFacts(path);
-  if (facts.kind != kPathFile) return kDmCannotOpen;
+  if (facts.kind == kPathMissing) return kDmCannotOpen;
+  // Something else of the name (a directory, a device) is no store of
+  // ours, and no room for one either.
+  if (facts.kind != kPathFile) return kDmNotOurs;
   // The store would lay out an empty file as a new one.
   if (facts.size == 0) return kDmNotOurs;
   MDB_env* env = nullptr;

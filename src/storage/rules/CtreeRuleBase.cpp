@@ -164,7 +164,7 @@ bool CCtreeRuleBase::IsStorableName(const CRefString& name) {
 
 // The protocol.
 
-bool CCtreeRuleBase::Lock(CKeyedFile* file) {
+bool CCtreeRuleBase::LockWaiting(CKeyedFile* file) {
   if (file == nullptr || !file->IsOpen()) return false;
   if (file->LockFileForReading()) return true;
   Take(file);
@@ -215,16 +215,22 @@ void CCtreeRuleBase::EndWalk(bool endOnly) {
   if (status == TBL_ENDOFTABLE || (!endOnly && status == TBL_RECNOTFOUND)) SetStatus(0);
 }
 
-bool CCtreeRuleBase::FindAndRead(CKeyedFile* file, const CRefString& name) {
-  file->FindExact(name);
+void CCtreeRuleBase::SearchAndRead(CCtreeKeyedFile* file, const std::function<void()>& search) {
+  file->SearchAndRead(search);
   Take(file);
-  if (HasFailed()) return false;
-  if (file->GetCurrentKey().Compare(name, 0) != kCompareEqual) {
+}
+
+bool CCtreeRuleBase::FindAndRead(CCtreeKeyedFile* file, const CRefString& name) {
+  // A name no record can be filed under would find a stranger's record
+  // whose key the index cut or padded to the same field.
+  if (!IsStorableName(name)) {
     SetStatus(TBL_RECNOTFOUND);
     return false;
   }
-  file->ReadCurrent();
-  Take(file);
+  SearchAndRead(file, [&] { file->FindExact(name); });
+  if (GetStatus() == 0 && file->GetCurrentKey().Compare(name, 0) != kCompareEqual) {
+    SetStatus(TBL_RECNOTFOUND);
+  }
   return !HasFailed();
 }
 
@@ -268,7 +274,7 @@ int32_t CCtreeRuleBase::AddRuleGroup(const CRefString& group, const CRefString& 
   if (groupFile_ == nullptr || !groupFile_->IsOpen()) {
     if (CreateFiles() != 0) return GetStatus();
   }
-  if (!Lock(groupFile_.get())) return GetStatus();
+  if (!LockWaiting(groupFile_.get())) return GetStatus();
   groupCodec_.SetKey(group);
   groupCodec_.SetText(text);
   ++changeCount_;
@@ -310,49 +316,39 @@ int32_t CCtreeRuleBase::DeleteRuleGroup(const CRefString& group) {
 CRefString CCtreeRuleBase::GetFirstRuleGroup() {
   SetStatus(0);
   CRefString answer;
-  if (!Lock(groupFile_.get())) return answer;
+  if (!CanRead(groupFile_.get())) return answer;
   StartSearch(groupFile_.get());
   Take(groupFile_.get());
   if (!HasFailed()) answer = groupFile_->GetCurrentKey();
   EndWalk(true);
-  Unlock(groupFile_.get());
   return answer;
 }
 
 CRefString CCtreeRuleBase::GetNextRuleGroup(const CRefString& after) {
   SetStatus(0);
   CRefString answer;
-  if (!Lock(groupFile_.get())) return answer;
+  if (!CanRead(groupFile_.get())) return answer;
   SearchAfter(groupFile_.get(), after);
   Take(groupFile_.get());
   if (!HasFailed()) answer = groupFile_->GetCurrentKey();
   EndWalk();
-  Unlock(groupFile_.get());
   return answer;
 }
 
 CRefString CCtreeRuleBase::GetRuleGroupText(const CRefString& group) {
   SetStatus(0);
-  CRefString answer;
-  if (!Lock(groupFile_.get())) return answer;
-  groupFile_->FindExact(group);
-  Take(groupFile_.get());
-  if (!HasFailed()) {
-    groupFile_->ReadCurrent();
-    Take(groupFile_.get());
-    if (!HasFailed()) answer = groupCodec_.GetText();
-  }
-  Unlock(groupFile_.get());
-  return answer;
+  if (!CanRead(groupFile_.get())) return CRefString();
+  CCtreeKeyedFile* file = groupFile_.get();
+  SearchAndRead(file, [&] { file->FindExact(group); });
+  return HasFailed() ? CRefString() : groupCodec_.GetText();
 }
 
 int32_t CCtreeRuleBase::HasRuleGroup(const CRefString& group) {
   SetStatus(0);
-  if (!Lock(groupFile_.get())) return 0;
+  if (!CanRead(groupFile_.get())) return 0;
   groupFile_->FindExact(group);
   Take(groupFile_.get());
   const bool found = !HasFailed();
   if (GetStatus() == TBL_RECNOTFOUND) SetStatus(0);
-  Unlock(groupFile_.get());
   return found && !HasFailed() ? 1 : 0;
 }

@@ -10,9 +10,14 @@
 // file (in the program directory). A stored "version" other than ours
 // fails the open with TBL_BAD_VERSION.
 //
-// Every operation that answers a status resets the status first, holds the
-// file lock of the file it works on for its whole work, and takes the
-// file's status after each step that matters. Walks turn the end of the
+// Every operation that answers a status resets the status first and takes
+// the file's status after each step that matters. A change holds the file
+// lock of the file it works on for its whole work. A look-up takes no lock:
+// it reads the file as last committed (and this process's own change under
+// its file lock), so another process's change, however long it holds the
+// file, neither keeps it waiting nor makes it miss; a record that another
+// process replaces between a look-up's search and its read is searched for
+// again. Walks turn the end of the
 // file into status 0 and an empty answer; exact look-ups of a missing name
 // answer empty and leave TBL_RECNOTFOUND. Rule-set and body records are
 // read only when the key found is the asked name byte for byte (keys are
@@ -33,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/strings/BlockDyn.h"
@@ -150,10 +156,15 @@ class CCtreeRuleBase : public CRuleBase {
   static bool IsStorableName(const CRefString& name);
 
   // The shared protocol.
-  // A read's lock (CKeyedFile::LockFileForReading, which waits a moment for
-  // another process's request); false when the file is not open (status 0)
-  // or the lock was still refused (the file's status).
-  bool Lock(CKeyedFile* file);
+  // Whether a look-up can read the file: it is open. A file that is not
+  // open answers every look-up empty with status 0.
+  static bool CanRead(const CKeyedFile* file) { return file != nullptr && file->IsOpen(); }
+  // The lock of a change made on the way of another operation (a body
+  // dropped with its text, keys cleared of a rule set, a group of a new
+  // rule base), which waits a moment for another process's request
+  // (CKeyedFile::LockFileForReading); false when the file is not open
+  // (status 0) or the lock was still refused (the file's status).
+  bool LockWaiting(CKeyedFile* file);
   // The rule base's status becomes the file's, which is cleared.
   void Take(CKeyedFile* file);
   void Unlock(CKeyedFile* file);
@@ -167,9 +178,14 @@ class CCtreeRuleBase : public CRuleBase {
   static void SkipNotAfter(CKeyedFile* file, const CRefString& after);
   // Status 2 and 3 (and 3 alone when `endOnly`) become 0.
   void EndWalk(bool endOnly = false);
-  // Under the held lock: exact search and, when the key found is the name,
-  // a read. False with TBL_RECNOTFOUND when the name is not there.
-  bool FindAndRead(CKeyedFile* file, const CRefString& name);
+  // Exact search and, when the key found is the name, a read, made again
+  // when the record went in between. False with TBL_RECNOTFOUND when the
+  // name is not there.
+  bool FindAndRead(CCtreeKeyedFile* file, const CRefString& name);
+  // The search, then the read of the record it lands on; both made again
+  // from the same place when another process's commit took the record in
+  // between. The file's status is taken.
+  void SearchAndRead(CCtreeKeyedFile* file, const std::function<void()>& search);
   // Reads the rule-set record into the rule-set codec; false when missing
   // or failed.
   bool ReadRuleSet(const CRefString& name);
@@ -182,11 +198,11 @@ class CCtreeRuleBase : public CRuleBase {
   void DropBodyKeepingStatus(const CRefString& name);
   int32_t StoreRuleSet(const CRefString& group, const CRefString& name, const CRefString& text,
                        int32_t kind);
-  // Under the held lock, from the current record on: the first rule set of
-  // the group (of any group for an empty name) that answers a name greater
-  // than `after` when given; the file's statuses in `status`.
-  CRefString FirstRuleSetOfGroupFromHere(const CRefString& group, const CRefString* after,
-                                         int32_t& status);
+  // From where `start` positions the rule-set file on: the first rule set
+  // of the group (of any group for an empty name) that answers a name
+  // greater than `after` when given. The file's statuses are taken.
+  CRefString FirstRuleSetOfGroupFrom(const std::function<void()>& start, const CRefString& group,
+                                     const CRefString* after);
 
   // Compiled bodies.
   CBlockDyn Compile(const CRefString& text, int32_t kind, bool listing);

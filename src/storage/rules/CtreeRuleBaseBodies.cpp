@@ -68,22 +68,16 @@ int32_t CCtreeRuleBase::CompileRuleSetText(const CRefString& name, const CRefStr
 
 int32_t CCtreeRuleBase::GetCompileState(const CRefString& name) {
   SetStatus(0);
-  if (bodyFile_ == nullptr || !bodyFile_->IsOpen()) return kNoCompiledBody;
-  if (!Lock(bodyFile_.get())) return kCompileStateFailed;
-  int32_t answer = kCompileStateFailed;
-  if (FindAndRead(bodyFile_.get(), name)) {
-    answer = bodyCodec_.GetCompileState();
-  } else if (GetStatus() == TBL_RECNOTFOUND) {
-    SetStatus(0);
-    answer = kNoCompiledBody;
-  }
-  Unlock(bodyFile_.get());
-  return answer;
+  if (!CanRead(bodyFile_.get())) return kNoCompiledBody;
+  if (FindAndRead(bodyFile_.get(), name)) return bodyCodec_.GetCompileState();
+  if (GetStatus() != TBL_RECNOTFOUND) return kCompileStateFailed;
+  SetStatus(0);
+  return kNoCompiledBody;
 }
 
 int32_t CCtreeRuleBase::DeleteCompiledBody(const CRefString& name) {
   SetStatus(0);
-  if (!Lock(bodyFile_.get())) return HasFailed() ? GetStatus() : TBL_RECNOTFOUND;
+  if (!LockWaiting(bodyFile_.get())) return HasFailed() ? GetStatus() : TBL_RECNOTFOUND;
   bodyFile_->FindExact(name);
   Take(bodyFile_.get());
   if (!HasFailed() && bodyFile_->GetCurrentKey().Compare(name, 0) != kCompareEqual) {
@@ -101,33 +95,26 @@ int32_t CCtreeRuleBase::DeleteCompiledBody(const CRefString& name) {
 
 bool CCtreeRuleBase::IsCompiled() {
   SetStatus(0);
-  if (!Lock(ruleSetFile_.get())) return !HasFailed();
+  if (!CanRead(ruleSetFile_.get())) return true;
   StartSearch(ruleSetFile_.get());
   Take(ruleSetFile_.get());
   while (!HasFailed()) {
     const CRefString name = ruleSetFile_->GetCurrentKey();
     const int32_t state = GetCompileState(name);
-    if (state == kNoCompiledBody || state == kCompileStateFailed) {
-      Unlock(ruleSetFile_.get());
-      return false;
-    }
+    if (state == kNoCompiledBody || state == kCompileStateFailed) return false;
     ruleSetFile_->FindNext();
     Take(ruleSetFile_.get());
   }
   EndWalk();
-  Unlock(ruleSetFile_.get());
   return !HasFailed();
 }
 
 CBlockDyn CCtreeRuleBase::GetCompiledBody(const CRefString& name) {
   SetStatus(0);
-  CBlockDyn image;
-  if (!Lock(bodyFile_.get())) {
-    if (!HasFailed()) SetStatus(TBL_RECNOTFOUND);
-    return image;
+  if (!CanRead(bodyFile_.get())) {
+    SetStatus(TBL_RECNOTFOUND);
+    return CBlockDyn();
   }
-  if (FindAndRead(bodyFile_.get(), name)) image = bodyCodec_.GetImage();
-  Unlock(bodyFile_.get());
-  if (HasFailed() || image.IsEmpty()) return CBlockDyn();
-  return image;
+  if (!FindAndRead(bodyFile_.get(), name) || bodyCodec_.GetImage().IsEmpty()) return CBlockDyn();
+  return bodyCodec_.GetImage();
 }

@@ -40,24 +40,22 @@ uint32_t FindItem(const CNumberedNameList& items, const CRefString& name) {
 CRefString CCtreeRuleBase::GetFirstRuleKey() {
   SetStatus(0);
   CRefString answer;
-  if (!Lock(keyFile_.get())) return answer;
+  if (!CanRead(keyFile_.get())) return answer;
   StartSearch(keyFile_.get());
   Take(keyFile_.get());
   if (!HasFailed()) answer = keyFile_->GetCurrentKey();
   EndWalk();
-  Unlock(keyFile_.get());
   return answer;
 }
 
 CRefString CCtreeRuleBase::GetNextRuleKey(const CRefString& after) {
   SetStatus(0);
   CRefString answer;
-  if (!Lock(keyFile_.get())) return answer;
+  if (!CanRead(keyFile_.get())) return answer;
   SearchAfter(keyFile_.get(), after);
   Take(keyFile_.get());
   if (!HasFailed()) answer = keyFile_->GetCurrentKey();
   EndWalk();
-  Unlock(keyFile_.get());
   return answer;
 }
 
@@ -82,28 +80,29 @@ CRefString CCtreeRuleBase::WalkKeys(EKeyMatch match, const CRefString& wanted,
                                     const CRefString* after) {
   SetStatus(0);
   CRefString answer;
-  if (!Lock(keyFile_.get())) return answer;
-  if (after == nullptr) {
-    StartSearch(keyFile_.get());
-  } else {
-    SearchAfter(keyFile_.get(), *after);
-  }
-  Take(keyFile_.get());
-  while (!HasFailed()) {
-    keyFile_->ReadCurrent();
-    Take(keyFile_.get());
+  if (!CanRead(keyFile_.get())) return answer;
+  CCtreeKeyedFile* file = keyFile_.get();
+  // Each step's search goes with its read, so a list another process
+  // rewrites on the way is searched for again.
+  for (bool first = true; !HasFailed(); first = false) {
+    SearchAndRead(file, [&] {
+      if (!first) {
+        file->FindNext();
+      } else if (after == nullptr) {
+        StartSearch(file);
+      } else {
+        file->FindAtOrBefore(*after);
+      }
+      if (after != nullptr && file->GetStatus() == 0) SkipNotAfter(file, *after);
+    });
     keyListValid_ = !HasFailed();
     if (HasFailed()) break;
     if (ListMatches(match, wanted)) {
-      answer = keyFile_->GetCurrentKey();
+      answer = file->GetCurrentKey();
       break;
     }
-    keyFile_->FindNext();
-    if (after != nullptr) SkipNotAfter(keyFile_.get(), *after);
-    Take(keyFile_.get());
   }
   EndWalk();
-  Unlock(keyFile_.get());
   return answer;
 }
 
@@ -126,19 +125,14 @@ CRefString CCtreeRuleBase::GetNextKeyOfRuleSet(const CRefString& name, const CRe
 bool CCtreeRuleBase::LoadKey(const CRefString& key) {
   if (keyListValid_ && keyCodec_.GetKey().Compare(key, 0) == kCompareEqual) return true;
   keyListValid_ = false;
-  if (!Lock(keyFile_.get())) {
-    if (!HasFailed()) SetStatus(TBL_RECNOTFOUND);
+  if (!CanRead(keyFile_.get())) {
+    SetStatus(TBL_RECNOTFOUND);
     return false;
   }
-  keyFile_->FindExact(key);
-  Take(keyFile_.get());
-  if (!HasFailed()) {
-    keyFile_->ReadCurrent();
-    Take(keyFile_.get());
-    keyListValid_ = !HasFailed();
-  }
-  Unlock(keyFile_.get());
-  return keyListValid_ && !HasFailed();
+  CCtreeKeyedFile* file = keyFile_.get();
+  SearchAndRead(file, [&] { file->FindExact(key); });
+  keyListValid_ = !HasFailed();
+  return keyListValid_;
 }
 
 CCtreeRuleBase::SKeyWalk* CCtreeRuleBase::FindKeyWalk(const CRefString& key, bool make) {
@@ -269,7 +263,7 @@ int32_t CCtreeRuleBase::RemoveRuleSetFromKey(const CRefString& name, const CRefS
 int32_t CCtreeRuleBase::RemoveRuleSetFromKeys(const CRefString& name) {
   SetStatus(0);
   keyListValid_ = false;
-  if (!Lock(keyFile_.get())) return GetStatus();
+  if (!LockWaiting(keyFile_.get())) return GetStatus();
   StartSearch(keyFile_.get());
   Take(keyFile_.get());
   if (!HasFailed()) ++changeCount_;

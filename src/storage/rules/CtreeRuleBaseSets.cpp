@@ -6,24 +6,21 @@
 #include "storage/rules/CtreeRuleBase.h"
 
 bool CCtreeRuleBase::ReadRuleSet(const CRefString& name) {
-  if (!Lock(ruleSetFile_.get())) {
-    if (!HasFailed()) SetStatus(TBL_RECNOTFOUND);
+  if (!CanRead(ruleSetFile_.get())) {
+    SetStatus(TBL_RECNOTFOUND);
     return false;
   }
-  const bool read = FindAndRead(ruleSetFile_.get(), name);
-  Unlock(ruleSetFile_.get());
-  return read && !HasFailed();
+  return FindAndRead(ruleSetFile_.get(), name);
 }
 
 int32_t CCtreeRuleBase::HasRuleSet(const CRefString& name) {
   SetStatus(0);
-  if (!Lock(ruleSetFile_.get())) return 0;
+  if (!CanRead(ruleSetFile_.get())) return 0;
   ruleSetFile_->FindExact(name);
   Take(ruleSetFile_.get());
   bool found = !HasFailed();
   if (found && ruleSetFile_->GetCurrentKey().Compare(name, 0) != kCompareEqual) found = false;
   if (GetStatus() == TBL_RECNOTFOUND) SetStatus(0);
-  Unlock(ruleSetFile_.get());
   return found && !HasFailed() ? 1 : 0;
 }
 
@@ -167,53 +164,43 @@ int32_t CCtreeRuleBase::UnlockRuleSet(const CRefString& name) {
   return GetStatus();
 }
 
-// Under the held lock, from the current record on: the first record of
-// the group (any record for an empty group name) whose key answers a name
-// greater than `after`, when given.
-CRefString CCtreeRuleBase::FirstRuleSetOfGroupFromHere(const CRefString& group,
-                                                      const CRefString* after, int32_t& status) {
-  CKeyedFile* file = ruleSetFile_.get();
-  while (status == 0) {
-    if (after != nullptr) {
-      SkipNotAfter(file, *after);
-      status = file->TakeStatus();
-      if (status != 0) break;
-    }
-    file->ReadCurrent();
-    status = file->TakeStatus();
-    if (status != 0) break;
+// The first record, from where `start` lands on, of the group (any record
+// for an empty group name) whose key answers a name greater than `after`,
+// when given. Each step's search goes with its read, so a record another
+// process replaces on the way is searched for again.
+CRefString CCtreeRuleBase::FirstRuleSetOfGroupFrom(const std::function<void()>& start,
+                                                   const CRefString& group,
+                                                   const CRefString* after) {
+  CCtreeKeyedFile* file = ruleSetFile_.get();
+  const std::function<void()> next = [file] { file->FindNext(); };
+  for (const std::function<void()>* step = &start;; step = &next) {
+    SearchAndRead(file, [&] {
+      (*step)();
+      if (after != nullptr && file->GetStatus() == 0) SkipNotAfter(file, *after);
+    });
+    if (HasFailed()) return CRefString();
     if (group.IsEmpty() || ruleSetCodec_.GetGroup().Compare(group, 0) == kCompareEqual) {
       return file->GetCurrentKey();
     }
-    file->FindNext();
-    status = file->TakeStatus();
   }
-  return CRefString();
 }
 
 CRefString CCtreeRuleBase::GetFirstRuleSetOfGroup(const CRefString& group) {
   SetStatus(0);
   ruleSetCodec_.Clear();
-  if (!Lock(ruleSetFile_.get())) return CRefString();
-  StartSearch(ruleSetFile_.get());
-  int32_t status = ruleSetFile_->TakeStatus();
-  const CRefString answer = FirstRuleSetOfGroupFromHere(group, nullptr, status);
-  SetStatus(status);
+  if (!CanRead(ruleSetFile_.get())) return CRefString();
+  const CRefString answer =
+      FirstRuleSetOfGroupFrom([this] { StartSearch(ruleSetFile_.get()); }, group, nullptr);
   EndWalk();
-  Unlock(ruleSetFile_.get());
   return answer;
 }
 
 CRefString CCtreeRuleBase::GetNextRuleSetOfGroup(const CRefString& group, const CRefString& after) {
   SetStatus(0);
-  if (!Lock(ruleSetFile_.get())) return CRefString();
-  CRefString answer;
-  ruleSetFile_->FindExact(after);
-  int32_t status = ruleSetFile_->TakeStatus();
-  if (status == 0) answer = FirstRuleSetOfGroupFromHere(group, &after, status);
-  SetStatus(status);
+  if (!CanRead(ruleSetFile_.get())) return CRefString();
+  const CRefString answer =
+      FirstRuleSetOfGroupFrom([&] { ruleSetFile_->FindExact(after); }, group, &after);
   EndWalk();
-  Unlock(ruleSetFile_.get());
   return answer;
 }
 

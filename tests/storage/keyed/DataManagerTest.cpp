@@ -602,7 +602,20 @@ TEST_F(DataManagerTest, OpeningTellsMissingForeignAndDamagedFilesApart) {
     ASSERT_EQ(maker.Initialise(30, 10, 4), kDmOk);
     ASSERT_EQ(maker.CreateDataFile(0, Name("damaged.dat"), 0, 0, kDmCreateDataMode), kDmOk);
     ASSERT_NE(StoreRecord(maker, 0, std::string(3000, 'r')), 0u);
+    ASSERT_EQ(maker.CreateDataFile(1, Name("short.dat"), 0, 0, kDmCreateDataMode), kDmOk);
+    for (int i = 0; i < 16; ++i) ASSERT_NE(StoreRecord(maker, 1, std::string(3000, 'r')), 0u);
   }
+  // A store cut short, its header pages whole: the pages of its last
+  // commit lie past its end, where a read would kill the process.
+  {
+    const auto pageSize = static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
+    const std::filesystem::path path = scratch_.FilePath("short.dat");
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    ASSERT_GT(size, 8 * pageSize);
+    std::filesystem::resize_file(path, size / 2);
+  }
+  // Something of the name that is no file at all.
+  ASSERT_TRUE(scratch_.MakeDirectory("folder.dat"));
   {
     // The two header pages stay; every page of the file's trees becomes
     // zeros. The store's pages are the system's.
@@ -627,6 +640,8 @@ TEST_F(DataManagerTest, OpeningTellsMissingForeignAndDamagedFilesApart) {
       {"text.dat", kDmNotOurs},
       {"empty.dat", kDmNotOurs},
       {"damaged.dat", kDmDamaged},
+      {"short.dat", kDmDamaged},
+      {"folder.dat", kDmNotOurs},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dm_.OpenFile(0, Name(c.leaf), kDmOpenShared), c.expected) << c.leaf;
