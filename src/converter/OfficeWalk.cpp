@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "converter/Formats.h"
+
 namespace mdfconv {
 
 const char* TextMember(EKind kind) { return kind == EKind::kOdt ? "content.xml" : "word/document.xml"; }
@@ -236,14 +238,43 @@ void COfficeWalk::Characters(const char* utf8, size_t length) {
   }
   const EUnit unit = frames_.back().unit;
   if (unit == EUnit::kText) {
-    Text(utf8, length);
+    TextWithSpaces(utf8, length);
   } else if (unit == EUnit::kSkip) {
   } else if (unit != EUnit::kNone) {
     UnitCharacters(unit, utf8, length);
   } else if (kind_ == EKind::kOdt) {
     // DOCX holds its text in text elements only; between them is layout.
-    Text(utf8, length);
+    TextWithSpaces(utf8, length);
   }
+}
+
+void COfficeWalk::TextWithSpaces(const char* utf8, size_t length) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8);
+  size_t start = 0;
+  size_t i = 0;
+  while (i < length) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t used = 1;
+    const int32_t code = DecodeUtf8(bytes + i, length - i, used);
+    if (code < 0 || used == 0) used = 1;
+    if (code < 0 || !IsUnicodeSpace(static_cast<uint32_t>(code))) {
+      i += used;
+      continue;
+    }
+    if (i > start) Text(utf8 + start, i - start);
+    BlankBeforeSpace();
+    SFrame& frame = frames_.back();
+    ++frame.objects;
+    ObjectBegins();
+    SpaceObject(utf8 + i, used);
+    ObjectEnds();
+    i += used;
+    start = i;
+  }
+  if (start < length) Text(utf8 + start, length - start);
 }
 
 void COfficeWalk::Other(const std::string& markup) {

@@ -5,7 +5,10 @@
 // hyperlinks, simple fields and tracked insertions), their runs and text
 // (text, tabs, blanks, line breaks) and their inline objects (everything
 // else in a paragraph: images, frames, fields' codes, bookmarks, notes),
-// each object kept whole and counted from 1 in its paragraph. A paragraph
+// each object kept whole and counted from 1 in its paragraph. A space of
+// another kind than the blank in the text (IsUnicodeSpace) is an object of
+// its own: the words see a blank there, and the writer puts the space back
+// in that blank's place. A paragraph
 // inside an object (a text box's, a note's, a caption's) is a paragraph of
 // its own, told between the object's nodes, and so is the content of an
 // OOXML content control among the runs (w:sdt's w:sdtContent). The readers and the writer that
@@ -78,6 +81,11 @@ class COfficeWalk : public IXmlEvents {
   virtual void RunStart(const SXmlElement&) {}
   virtual void RunEnd() {}
   virtual void Text(const char*, size_t) {}
+  // A space of another kind in the text: the blank the words see is told
+  // first, then the space as an object (its UTF-8 between ObjectBegins and
+  // ObjectEnds).
+  virtual void BlankBeforeSpace() {}
+  virtual void SpaceObject(const char*, size_t) {}
   virtual void Spaces(int32_t) {}
   virtual void Tab() {}
   virtual void LineBreak() {}
@@ -120,6 +128,7 @@ class COfficeWalk : public IXmlEvents {
   void StartInObject(const SXmlElement& element);
   void StartInOdtParagraph(const SXmlElement& element);
   void StartInDocxParagraph(const SXmlElement& element);
+  void TextWithSpaces(const char* utf8, size_t length);
 
   EKind kind_;
   int depth_ = 0;

@@ -29,6 +29,13 @@ struct SPiece {
   bool hasText = false;
   bool startsBlank = false;
   bool endsBlank = false;
+  // Where the markup of the text's first and last blank stand (npos: the
+  // text does not begin or end in one), for a space of another kind that
+  // takes a blank's place.
+  size_t startBlankAt = std::string::npos;
+  size_t startBlankLength = 0;
+  size_t endBlankAt = std::string::npos;
+  size_t endBlankLength = 0;
 };
 
 struct SParagraph {
@@ -89,14 +96,16 @@ class CParagraphMarkup {
   void Format(const SCharFormat& format) { pending_ = format; }
   void Text(const char* bytes, size_t length) {
     std::string& out = Piece();
+    SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
+    const bool first = !piece.hasText;
     if (length > 0) {
-      SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
-      if (!piece.hasText) piece.startsBlank = bytes[0] == ' ';
+      if (first) piece.startsBlank = bytes[0] == ' ';
       piece.hasText = true;
       piece.endsBlank = bytes[length - 1] == ' ';
+      piece.endBlankAt = std::string::npos;
     }
     if (kind_ == EKind::kDocx) {
-      DocxRun(bytes, length, out);
+      DocxRun(bytes, length, first, out);
       return;
     }
     OdtContext(out);
@@ -104,17 +113,21 @@ class CParagraphMarkup {
     for (size_t i = 0; i < length; ++i) {
       const char c = bytes[i];
       const bool special = c == '\t' || (c == ' ' && (previousSpace_ || (atStart_ && i == 0)));
+      const bool edge = IsEdgeBlank(bytes, length, i, first);
       previousSpace_ = c == ' ';
-      if (!special) continue;
+      if (!special && !edge) continue;
       Cp1252ToXml(bytes + start, i - start, out);
       start = i + 1;
-      out += c == '\t' ? "<text:tab/>" : "<text:s/>";
+      const size_t at = out.size();
+      out += c == '\t' ? "<text:tab/>" : special ? "<text:s/>" : " ";
+      if (edge) NoteBlank(piece, i == 0 && first, i + 1 == length, at, out.size() - at);
     }
     Cp1252ToXml(bytes + start, length - start, out);
     if (length > 0) atStart_ = false;
   }
   void LineBreak() {
     std::string& out = Piece();
+    paragraph_->pieces[paragraph_->used - 1].endBlankAt = std::string::npos;
     if (kind_ == EKind::kDocx) {
       DocxWrappers(out);
       AppendRunStart(out);
@@ -150,6 +163,20 @@ class CParagraphMarkup {
   static void AppendSpanStyleName(int code, std::string& out) {
     out += "MdfT";
     out += static_cast<char>('0' + code);
+  }
+  // Whether bytes[i] is a blank that begins the piece's text or ends it.
+  static bool IsEdgeBlank(const char* bytes, size_t length, size_t i, bool first) {
+    return bytes[i] == ' ' && ((i == 0 && first) || i + 1 == length);
+  }
+  static void NoteBlank(SPiece& piece, bool atStart, bool atEnd, size_t at, size_t length) {
+    if (atStart) {
+      piece.startBlankAt = at;
+      piece.startBlankLength = length;
+    }
+    if (atEnd) {
+      piece.endBlankAt = at;
+      piece.endBlankLength = length;
+    }
   }
   static int Code(const SCharFormat& format) {
     return (format.bold ? 1 : 0) | (format.italic ? 2 : 0) | (format.underline ? 4 : 0);
@@ -246,19 +273,28 @@ class CParagraphMarkup {
       pieces[used].hasText = false;
       pieces[used].startsBlank = false;
       pieces[used].endsBlank = false;
+      pieces[used].startBlankAt = std::string::npos;
+      pieces[used].endBlankAt = std::string::npos;
       ++used;
     }
     return pieces[used - 1].markup;
   }
-  void DocxRun(const char* bytes, size_t length, std::string& out) {
+  void DocxRun(const char* bytes, size_t length, bool first, std::string& out) {
     DocxWrappers(out);
     AppendRunStart(out);
     out += "<w:t xml:space=\"preserve\">";
+    SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
-      if (bytes[i] != '\t') continue;
+      const bool edge = IsEdgeBlank(bytes, length, i, first);
+      if (bytes[i] != '\t' && !edge) continue;
       Cp1252ToXml(bytes + start, i - start, out);
       start = i + 1;
+      if (edge) {
+        NoteBlank(piece, i == 0 && first, i + 1 == length, out.size(), 1);
+        out += ' ';
+        continue;
+      }
       out += "</w:t><w:tab/><w:t xml:space=\"preserve\">";
     }
     Cp1252ToXml(bytes + start, length - start, out);
@@ -537,6 +573,12 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     bool sourceBlank = false;
     bool afterObject = false;
     bool blankNeeded = false;
+    // A space of another kind was written where the translation has no
+    // blank before it: the blank that begins the text after it goes.
+    bool dropBlank = false;
+    // The start tags of the ODT spans open around the text (empty for
+    // the other wrappers).
+    std::vector<std::string> spans{};
   };
 
   bool More() override {
@@ -578,20 +620,61 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   }
   // The translated pieces that come before object `index`, with the blank
   // the source had after the last object where the text has none.
-  void PiecesBefore(int32_t index) {
+  // Before a space of another kind, the blank the translation has in its
+  // place goes: the one that ends the text before it, else the one that
+  // begins the text after it.
+  void PiecesBefore(int32_t index, bool space = false) {
     if (open_.empty() || open_.back().paragraph == nullptr) return;
     SOpen& open = open_.back();
     const std::vector<SPiece>& pieces = open.paragraph->pieces;
+    bool placed = false;
     while (open.next < open.paragraph->used && pieces[open.next].anchor < index) {
       const SPiece& piece = pieces[open.next++];
-      if (piece.hasText && open.blankNeeded && !piece.startsBlank && !open.lastBlank) WriteBlank();
-      if (piece.hasText) {
-        open.blankNeeded = false;
-        open.wroteText = true;
-        open.lastBlank = piece.endsBlank;
+      const bool last = open.next == open.paragraph->used || pieces[open.next].anchor >= index;
+      bool startsBlank = piece.startsBlank;
+      bool endsBlank = piece.endsBlank;
+      size_t dropAt = std::string::npos;
+      size_t dropLength = 0;
+      if (piece.hasText && open.dropBlank && piece.startBlankAt != std::string::npos) {
+        dropAt = piece.startBlankAt;
+        dropLength = piece.startBlankLength;
+        startsBlank = false;
+        if (piece.endBlankAt == dropAt) endsBlank = false;
       }
-      out_.Raw(piece.markup);
+      if (piece.hasText) open.dropBlank = false;
+      if (space && last && piece.hasText && endsBlank && piece.endBlankAt != std::string::npos) {
+        dropAt = std::min(dropAt, piece.endBlankAt);
+        if (dropAt != piece.endBlankAt) {
+          // Both blanks go: the later first, so that the earlier stays where it was.
+          std::string markup = piece.markup;
+          markup.erase(piece.endBlankAt, piece.endBlankLength);
+          markup.erase(dropAt, dropLength);
+          WritePiece(open, piece, markup, startsBlank, false);
+          placed = true;
+          continue;
+        }
+        dropLength = piece.endBlankLength;
+        endsBlank = false;
+        placed = true;
+      }
+      if (dropAt == std::string::npos) {
+        WritePiece(open, piece, piece.markup, startsBlank, endsBlank);
+      } else {
+        std::string markup = piece.markup;
+        markup.erase(dropAt, dropLength);
+        WritePiece(open, piece, markup, startsBlank, endsBlank);
+      }
     }
+    if (space && !placed) open.dropBlank = true;
+  }
+  void WritePiece(SOpen& open, const SPiece& piece, const std::string& markup, bool startsBlank, bool endsBlank) {
+    if (piece.hasText && open.blankNeeded && !startsBlank && !open.lastBlank) WriteBlank();
+    if (piece.hasText) {
+      open.blankNeeded = false;
+      open.wroteText = true;
+      open.lastBlank = endsBlank;
+    }
+    out_.Raw(markup);
   }
   void WriteBlank() { out_.Raw(Kind() == EKind::kDocx ? "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>" : " "); }
   // The source's text, for the blanks around its objects.
@@ -612,8 +695,39 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     (void)start.Text();
     properties_.Clear();
   }
+  void BlankBeforeSpace() override { spaceNext_ = true; }
+  // The space in its own run (DOCX) with the properties of the run it
+  // stood in; in ODT inside the spans it stood in.
+  void SpaceObject(const char* utf8, size_t length) override {
+    if (Kind() == EKind::kDocx) out_.Raw("<w:t xml:space=\"preserve\">");
+    size_t spans = 0;
+    if (!open_.empty()) {
+      for (const std::string& span : open_.back().spans) {
+        if (span.empty()) continue;
+        out_.Raw(span);
+        ++spans;
+      }
+    }
+    out_.Characters(utf8, length);
+    for (; spans > 0; --spans) out_.Raw("</text:span>");
+    if (Kind() == EKind::kDocx) out_.Raw("</w:t>");
+  }
+  void WrapperStart(const SXmlElement& element) override {
+    if (open_.empty()) return;
+    std::vector<std::string>& spans = open_.back().spans;
+    spans.emplace_back();
+    if (Kind() != EKind::kOdt || !element.Is("text", "span")) return;
+    CXmlOutput tag(spans.back());
+    tag.Start(element);
+    (void)tag.Text();
+  }
+  void WrapperEnd() override {
+    if (!open_.empty() && !open_.back().spans.empty()) open_.back().spans.pop_back();
+  }
   void ObjectBegins() override {
-    PiecesBefore(Objects());
+    const bool space = spaceNext_;
+    spaceNext_ = false;
+    PiecesBefore(Objects(), space);
     if (!open_.empty()) {
       SOpen& open = open_.back();
       if (open.sourceBlank && open.wroteText && !open.lastBlank) WriteBlank();
@@ -648,6 +762,9 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   bool last_;
   std::vector<SOpen> open_;
   std::string runStart_;
+  // The object that begins next is a space of another kind.
+  bool spaceNext_ = false;
+
   std::string runProperties_;
   CXmlOutput properties_{runProperties_};
   bool started_ = false;

@@ -274,6 +274,86 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
   }
 }
 
+// The member's paragraph text: its body with the markup left out.
+std::string MemberText(const std::string& member) {
+  const size_t body = member.find("body>");
+  std::string text;
+  bool inTag = false;
+  for (size_t i = body == std::string::npos ? 0 : body + 5; i < member.size(); ++i) {
+    if (member[i] == '<') inTag = true;
+    if (!inTag) text += member[i];
+    if (member[i] == '>') inTag = false;
+  }
+  return text;
+}
+
+// A space of another kind is a blank to the words around it (the MDF
+// holds a blank and an anchor there, no word of its own), and the archive
+// written back has the space in that blank's place, also when the
+// translation moved the blank to the other side of the anchor or doubled
+// the spaces.
+TEST_F(OfficeConverterTest, SpacesOfOtherKindsAreBlanksToTheWordsAndStandWhereTheyStood) {
+  const std::string nbsp = "\xC2\xA0";
+  const std::string narrow = "\xE2\x80\xAF";
+  const std::string text = "Un" + nbsp + "informe y una" + narrow + "carta" + nbsp + nbsp + "!";
+  struct SCase {
+    std::string leaf;
+    const char* member;
+    std::string document;
+  };
+  const std::vector<SCase> cases = {
+      {"spaces.odt", "content.xml",
+       office_fixtures::OdtContent("<text:p><text:span text:style-name=\"T1\">" + text + "</text:span></text:p>")},
+      {"spaces.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + text +
+                                     "</w:t></w:r></w:p>")},
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    std::string written;
+  } moves[] = {
+      {"Un <co1n0001>informe y una <co1n0002>carta", "A <co1n0001>report and a <co1n0002>letter",
+       "A" + nbsp + "report and a" + narrow + "letter" + nbsp + nbsp + "!"},
+      {"Un <co1n0001>informe y una <co1n0002>carta", "A<co1n0001> report and a<co1n0002> letter",
+       "A" + nbsp + "report and a" + narrow + "letter" + nbsp + nbsp + "!"},
+      {"Un <co1n0001>informe y una <co1n0002>carta", "<co1n0002>Letter and a <co1n0001>report",
+       nbsp + narrow + "Letter and a report" + nbsp + nbsp + "!"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    if (c.leaf == "spaces.odt") {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(c.leaf).c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {c.member, c.document, false}}));
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText(c.leaf), c.document));
+    }
+    const std::string body = Body(c.leaf);
+    EXPECT_NE(body.find("Un <co1n0001>informe y una <co1n0002>carta <co1n0003> <co1n0004>!"), std::string::npos)
+        << body;
+    ASSERT_EQ(Convert(c.leaf + ".mdf", "back-" + c.leaf), 0);
+    EXPECT_EQ(MemberText(TextMember(scratch_.FilePathText("back-" + c.leaf), c.member)), text);
+    EXPECT_EQ(Body("back-" + c.leaf), body);
+    for (const auto& move : moves) {
+      SCOPED_TRACE(move.to);
+      std::string mdf = scratch_.ReadFile(c.leaf + ".mdf");
+      ASSERT_NE(mdf.find(move.from), std::string::npos) << mdf;
+      mdf.replace(mdf.find(move.from), std::string(move.from).size(), move.to);
+      ASSERT_TRUE(scratch_.WriteFile("moved-" + c.leaf + ".mdf", mdf));
+      ASSERT_EQ(Convert("moved-" + c.leaf + ".mdf", "moved-" + c.leaf), 0);
+      const std::string member = TextMember(scratch_.FilePathText("moved-" + c.leaf), c.member);
+      EXPECT_EQ(MemberText(member), move.written) << member;
+      // A DOCX space keeps the properties of the run it stood in.
+      if (c.leaf == "spaces.docx") {
+        EXPECT_NE(member.find("<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + narrow + "</w:t>"),
+                  std::string::npos)
+            << member;
+      }
+    }
+  }
+}
+
 }  // namespace office_converter_test
 
 namespace office_converter_test {

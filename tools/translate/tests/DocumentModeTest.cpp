@@ -456,6 +456,86 @@ TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
   }
 }
 
+// The text of an office member's body: its markup left out.
+std::string OfficeBodyText(const std::string& member) {
+  const size_t body = member.find("body>");
+  std::string text;
+  bool inTag = false;
+  for (size_t i = body == std::string::npos ? 0 : body + 5; i < member.size(); ++i) {
+    if (member[i] == '<') inTag = true;
+    if (!inTag) text += member[i];
+    if (member[i] == '>') inTag = false;
+  }
+  return text;
+}
+
+// In the office formats a space of another kind is a blank to the words,
+// as in plain text: a document with no-break and narrow spaces between
+// its words translates as the one with blanks there, and each space comes
+// back between the same translated words, in the run it stood in.
+TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
+  const std::string nbsp = "\xC2\xA0";
+  const std::string narrow = "\xE2\x80\xAF";
+  const std::vector<std::string> sentences = {"The white house is big.", "They go to Madrid with the big dog.",
+                                              "The house is white and the dog is big."};
+  for (const std::string format : {"odt", "docx"}) {
+    for (const std::string& sentence : sentences) {
+      SCOPED_TRACE(format + ": " + sentence);
+      // Each blank but the first becomes a space of another kind.
+      std::string spaced;
+      size_t blanks = 0;
+      for (const char c : sentence) {
+        if (c == ' ' && blanks++ > 0) {
+          spaced += blanks % 2 == 0 ? nbsp : narrow;
+        } else {
+          spaced += c;
+        }
+      }
+      for (const auto& [leaf, text] : {std::pair{std::string("plain"), sentence}, std::pair{std::string("spaced"), spaced}}) {
+        const std::string odt =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>" +
+            text + "</text:p></office:text></office:body></office:document-content>";
+        const std::string docx =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+            "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
+            "<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p></w:body></w:document>";
+        const std::string in = leaf + "." + format;
+        if (format == "odt") {
+          ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(in).c_str(),
+                                        {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                         {"content.xml", odt, false}}));
+        } else {
+          ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(in).c_str(),
+                                        {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+        }
+        std::filesystem::remove(scratch_.FilePath("out-" + in));
+        EXPECT_EQ(Translate({in, "out-" + in}), 0) << errors_;
+      }
+      EXPECT_EQ(FactsNamed(Facts("out-spaced." + format), "word "), FactsNamed(Facts("out-plain." + format), "word "));
+      std::string plain;
+      std::string spacedOut;
+      ASSERT_EQ(ReadOfficeText("out-plain." + format, format, plain), 0);
+      ASSERT_EQ(ReadOfficeText("out-spaced." + format, format, spacedOut), 0);
+      std::string text = OfficeBodyText(spacedOut);
+      size_t spaces = 0;
+      for (const std::string& space : {nbsp, narrow}) {
+        for (size_t at = text.find(space); at != std::string::npos; at = text.find(space)) {
+          text.replace(at, space.size(), " ");
+          ++spaces;
+        }
+      }
+      EXPECT_EQ(spaces, blanks - 1) << spacedOut;
+      EXPECT_EQ(text, OfficeBodyText(plain)) << spacedOut;
+      if (format == "docx") {
+        EXPECT_NE(spacedOut.find("<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + nbsp), std::string::npos)
+            << spacedOut;
+      }
+    }
+  }
+}
+
 // A paragraph of a preformatted style (code, commands) is kept as it
 // stands, its spacing and its words, in both office formats; the others
 // are translated.
