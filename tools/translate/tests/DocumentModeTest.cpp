@@ -252,16 +252,41 @@ TEST_F(DocumentModeTest, TheInputsOwnFileIsNeverTheOutput) {
 }
 
 // An output that is a symbolic link is written through it, as a copy
-// would be: the file it names holds the translation, the link stays. A
-// device is written into; one that is full is a failed write.
+// would be: the file it names holds the translation (made when it is
+// missing, through a chain of links too), the link stays. A device is
+// written into; one that is full is a failed write.
 TEST_F(DocumentModeTest, AnOutputLinkIsWrittenThrough) {
   ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is big.\n"));
-  ASSERT_TRUE(scratch_.WriteFile("real.txt", "what was there"));
-  std::filesystem::create_symlink(scratch_.FilePath("real.txt"), scratch_.FilePath("link.txt"));
-  EXPECT_EQ(Translate({"in.txt", "link.txt"}), 0) << errors_;
-  EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath("link.txt")));
-  EXPECT_NE(scratch_.ReadFile("real.txt").find("casa"), std::string::npos) << scratch_.ReadFile("real.txt");
-  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.txt", "link.txt", "real.txt"}));
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+    bool targetThere;
+  } cases[] = {
+      {"to a file", {{"link.txt", "real.txt"}}, true},
+      {"to a missing file", {{"link.txt", "real.txt"}}, false},
+      {"to a missing file, absolute", {{"link.txt", scratch_.FilePathText("real.txt")}}, false},
+      {"to a link to a missing file", {{"link.txt", "middle.txt"}, {"middle.txt", "real.txt"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.targetThere) {
+      ASSERT_TRUE(scratch_.WriteFile("real.txt", "what was there"));
+    }
+    std::vector<std::string> leaves = {"in.txt", "real.txt"};
+    for (const auto& [link, named] : c.links) {
+      std::filesystem::create_symlink(named, scratch_.FilePath(link));
+      leaves.push_back(link);
+    }
+    std::sort(leaves.begin(), leaves.end());
+    EXPECT_EQ(Translate({"in.txt", "link.txt"}), 0) << errors_;
+    for (const auto& [link, named] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath(link))) << link;
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch_.FilePath("real.txt")));
+    EXPECT_NE(scratch_.ReadFile("real.txt").find("casa"), std::string::npos) << scratch_.ReadFile("real.txt");
+    EXPECT_EQ(Leaves(), leaves);
+    for (const std::string& leaf : leaves) {
+      if (leaf != "in.txt") std::filesystem::remove(scratch_.FilePath(leaf));
+    }
+  }
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_EQ(Translate({"in.txt", "/dev/full"}), 4);
     EXPECT_NE(errors_.find("/dev/full"), std::string::npos) << errors_;
