@@ -354,6 +354,72 @@ TEST_F(OfficeConverterTest, SpacesOfOtherKindsAreBlanksToTheWordsAndStandWhereTh
   }
 }
 
+// A run of a character style of code (by its name or, in ODF, by an
+// automatic style's parent) is an object kept as it stands: its text is no
+// part of the MDF, an anchor takes its place, and the archive written back
+// has it whole where it stood, also when the text around it moved. A run
+// of another style is text.
+TEST_F(OfficeConverterTest, RunsOfCodeStylesAreKeptAsTheyStand) {
+  std::string automatic = office_fixtures::OdtContent(
+      "<text:p>Run <text:span text:style-name=\"T9\">ls  -l</text:span> now.</text:p>");
+  automatic.replace(automatic.find("</office:automatic-styles>"), 0,
+                    "<style:style style:name=\"T9\" style:family=\"text\" "
+                    "style:parent-style-name=\"Source_20_Text\"/>");
+  const struct {
+    const char* leaf;
+    const char* member;
+    std::string document;
+    std::string kept;  // the code run as the member written back holds it
+  } cases[] = {
+      {"named.odt", "content.xml",
+       office_fixtures::OdtContent(
+           "<text:p>Run <text:span text:style-name=\"Source_20_Text\">ls  -l</text:span> now.</text:p>"),
+       "<text:span text:style-name=\"Source_20_Text\">ls  -l</text:span>"},
+      {"automatic.odt", "content.xml", automatic, "<text:span text:style-name=\"T9\">ls  -l</text:span>"},
+      {"code.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">Run </w:t></w:r>"
+                                     "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr>"
+                                     "<w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"
+                                     "<w:r><w:t xml:space=\"preserve\"> now.</w:t></w:r></w:p>"),
+       "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"},
+      {"verbatim.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">Run </w:t></w:r>"
+                                     "<w:r><w:rPr><w:rStyle w:val=\"VerbatimChar\"/><w:b/></w:rPr>"
+                                     "<w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"
+                                     "<w:r><w:t xml:space=\"preserve\"> now.</w:t></w:r></w:p>"),
+       "<w:rStyle w:val=\"VerbatimChar\"/><w:b/></w:rPr><w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    const std::string leaf = c.leaf;
+    if (leaf.ends_with(".odt")) {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(leaf).c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {c.member, c.document, false}}));
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText(leaf), c.document));
+    }
+    const std::string body = Body(leaf);
+    EXPECT_EQ(body.find("ls"), std::string::npos) << body;
+    EXPECT_NE(body.find("Run <co1n0001> now."), std::string::npos) << body;
+    // The words around the code moved over it.
+    std::string mdf = scratch_.ReadFile(leaf + ".mdf");
+    ASSERT_NE(mdf.find("Run "), std::string::npos) << mdf;
+    mdf.replace(mdf.find("Run "), 4, "Now run ");
+    mdf.replace(mdf.find(" now."), 5, ".");
+    ASSERT_TRUE(scratch_.WriteFile("moved-" + leaf + ".mdf", mdf));
+    ASSERT_EQ(Convert("moved-" + leaf + ".mdf", "moved-" + leaf), 0);
+    const std::string member = TextMember(scratch_.FilePathText("moved-" + leaf), c.member);
+    for (const size_t at : PlacesInOrder(member, {"Now run ", c.kept, "."})) EXPECT_NE(at, std::string::npos) << member;
+  }
+  // Another character style is text to translate.
+  ASSERT_TRUE(office_fixtures::WriteDocx(
+      scratch_.FilePathText("emphasis.docx"),
+      office_fixtures::DocxDocument("<w:p><w:r><w:rPr><w:rStyle w:val=\"Emphasis\"/></w:rPr>"
+                                    "<w:t>ls -l</w:t></w:r></w:p>")));
+  EXPECT_NE(Body("emphasis.docx").find("ls -l"), std::string::npos);
+}
+
 }  // namespace office_converter_test
 
 namespace office_converter_test {

@@ -601,6 +601,53 @@ TEST_F(DocumentModeTest, OfficePreformattedParagraphsStayAsTheyAre) {
   }
 }
 
+// A run of a code character style inside a paragraph is kept as it
+// stands, its spacing and its words, as HTML's code is; the words around
+// it are translated.
+TEST_F(DocumentModeTest, OfficeCodeRunsStayAsTheyAre) {
+  const std::string code = "the  house --no-floppy";
+  const struct {
+    const char* format;
+    std::string member;
+    std::string kept;
+  } cases[] = {
+      {"odt",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+       "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+       "<text:p>The house is white and <text:span text:style-name=\"Source_20_Text\">the <text:s/>house "
+       "--no-floppy</text:span> is big.</text:p></office:text></office:body></office:document-content>",
+       "<text:span text:style-name=\"Source_20_Text\">the <text:s/>house --no-floppy</text:span>"},
+      {"docx",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+       "<w:r><w:t xml:space=\"preserve\">The house is white and </w:t></w:r>"
+       "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">" + code + "</w:t></w:r>"
+       "<w:r><w:t xml:space=\"preserve\"> is big.</w:t></w:r></w:p></w:body></w:document>",
+       "<w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">" + code + "</w:t>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string format = c.format;
+    if (format == "odt") {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {"content.xml", c.member, false}}));
+    } else {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                    {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", c.member, false}}));
+    }
+    EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
+    std::string after;
+    ASSERT_EQ(ReadOfficeText("out." + format, format, after), 0);
+    EXPECT_NE(after.find(c.kept), std::string::npos) << after;
+    EXPECT_NE(after.find("La casa es blanca"), std::string::npos) << after;
+    const std::vector<std::string> words = FactsNamed(Facts("out." + format), "word ");
+    for (const std::string word : {"house", "casa"}) EXPECT_TRUE(Holds(words, word)) << word;
+    EXPECT_EQ(after.find("flexible"), std::string::npos) << after;
+  }
+}
+
 // An object of a DOCX paragraph right before a line break stays before it.
 TEST_F(DocumentModeTest, AnOfficeObjectBeforeALineBreakStaysBeforeIt) {
   const std::string bookmark = "<w:bookmarkStart w:id=\"1\" w:name=\"x\"/>";
