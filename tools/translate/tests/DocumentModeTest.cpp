@@ -418,6 +418,13 @@ TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation)
        {"<a href=\"a\">ext2</a>/<a href=\"b\">ext3</a>/<a href=\"c\">ext4</a>", "href=\"#h\">\xC2\xB6</a>",
         "<pre>/* the house */\nsearch --no-floppy</pre>"},
        {}, {"casa"}},
+      // The full stop the target puts before the closing quote stays
+      // outside neither: the link stays one; a comma that stood between
+      // two bold words stays outside them.
+      {"quoted.html",
+       "<p>Read <a href=\"x\">\xE2\x80\x9CThe house is white\xE2\x80\x9D</a>.</p>\n"
+       "<p><b>The house</b>, <b>the dog</b>.</p>\n",
+       {"</b>, <b>"}, {"</a>.<a"}, {"casa"}},
       {"objects.html", "<p>The house<img src=\"a.png\"><br>is white.</p>\n", {"<img src=\"a.png\"><br>"}, {"house"},
        {"casa"}},
       {"objects.rtf", "{\\rtf1\\ansi\\f0 The house\\chftn\\line is white.\\par}", {"\\chftn\\line"}, {"house"},
