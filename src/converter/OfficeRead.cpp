@@ -238,7 +238,7 @@ class COfficeReader : public COfficeWalk {
 
   // The blank the words see where a space of another kind stands; the
   // space is an object of its own after it.
-  void BlankBeforeSpace() override { Text(" ", 1); }
+  void BlankBeforeSpace(const char*, size_t) override { Text(" ", 1); }
 
   // Something the runs' formats depend on changed since the last Use.
   void Changed() { changed_ = true; }

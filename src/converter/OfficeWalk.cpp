@@ -300,7 +300,7 @@ void COfficeWalk::TextWithSpaces(const char* utf8, size_t length) {
       continue;
     }
     if (i > start) Text(utf8 + start, i - start);
-    BlankBeforeSpace();
+    BlankBeforeSpace(utf8 + i, used);
     SFrame& frame = frames_.back();
     ++frame.objects;
     ObjectBegins();

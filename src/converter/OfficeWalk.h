@@ -91,7 +91,7 @@ class COfficeWalk : public IXmlEvents {
   // A space of another kind in the text: the blank the words see is told
   // first, then the space as an object (its UTF-8 between ObjectBegins and
   // ObjectEnds).
-  virtual void BlankBeforeSpace() {}
+  virtual void BlankBeforeSpace(const char*, size_t) {}
   virtual void SpaceObject(const char*, size_t) {}
   virtual void Spaces(int32_t) {}
   virtual void Tab() {}

@@ -36,6 +36,13 @@ struct SPiece {
   size_t startBlankLength = 0;
   size_t endBlankAt = std::string::npos;
   size_t endBlankLength = 0;
+  // The wrappers' start tags the piece opens first (at its start) and
+  // closes last (their end tags its last `closeLength` bytes), so that two
+  // pieces with nothing between them join inside one link or span.
+  std::string opened;
+  size_t openLength = 0;
+  std::string closed;
+  size_t closeLength = 0;
 };
 
 struct SParagraph {
@@ -140,7 +147,7 @@ class CParagraphMarkup {
     previousSpace_ = false;
   }
   void Finish() {
-    if (paragraph_ != nullptr && paragraph_->used != 0) CloseAll(paragraph_->pieces[paragraph_->used - 1].markup);
+    if (paragraph_ != nullptr && paragraph_->used != 0) ClosePiece(paragraph_->pieces[paragraph_->used - 1]);
     paragraph_ = nullptr;
   }
 
@@ -231,10 +238,16 @@ class CParagraphMarkup {
     size_t shared = 0;
     while (shared < wanted.tags.size() && shared < open_ && wanted.tags[shared] == openTags_[shared]) ++shared;
     while (open_ > shared) out += openTags_[--open_].second;
+    const bool first = out.empty() && paragraph_ != nullptr && paragraph_->used != 0;
     for (size_t i = shared; i < wanted.tags.size(); ++i) {
       out += wanted.tags[i].first;
       if (open_ == openTags_.size()) openTags_.emplace_back();
       openTags_[open_++] = wanted.tags[i];
+    }
+    if (first) {
+      SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
+      piece.opened = out;
+      piece.openLength = out.size();
     }
     written_ = pending_;
     entered_ = true;
@@ -245,6 +258,13 @@ class CParagraphMarkup {
   void CloseAll(std::string& out) {
     entered_ = false;
     while (open_ > 0) out += openTags_[--open_].second;
+  }
+  void ClosePiece(SPiece& piece) {
+    piece.closed.clear();
+    for (size_t i = 0; i < open_; ++i) piece.closed += openTags_[i].first;
+    const size_t before = piece.markup.size();
+    CloseAll(piece.markup);
+    piece.closeLength = piece.markup.size() - before;
   }
   // A DOCX run's start tag and properties: the carried ones, else those
   // of its formats (the reader carries none where they are these).
@@ -266,7 +286,7 @@ class CParagraphMarkup {
     std::vector<SPiece>& pieces = paragraph_->pieces;
     size_t& used = paragraph_->used;
     if (used == 0 || pieces[used - 1].anchor != pending_.anchor) {
-      if (used != 0) CloseAll(pieces[used - 1].markup);
+      if (used != 0) ClosePiece(pieces[used - 1]);
       if (used == pieces.size()) pieces.emplace_back();
       pieces[used].anchor = pending_.anchor;
       pieces[used].markup.clear();
@@ -274,6 +294,10 @@ class CParagraphMarkup {
       pieces[used].startsBlank = false;
       pieces[used].endsBlank = false;
       pieces[used].startBlankAt = std::string::npos;
+      pieces[used].opened.clear();
+      pieces[used].openLength = 0;
+      pieces[used].closed.clear();
+      pieces[used].closeLength = 0;
       pieces[used].endBlankAt = std::string::npos;
       ++used;
     }
@@ -607,6 +631,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   void OutsideOther(const std::string& markup) override { out_.Raw(markup); }
 
   void ParagraphStart(const SXmlElement& element) override {
+    Release();
     out_.Start(element);
     SParagraph* const paragraph = feed_.Next();
     if (paragraph == nullptr) Fail();
@@ -614,6 +639,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   }
   void ParagraphEnd(const char* prefix, const char* local) override {
     PiecesBefore(INT32_MAX);
+    Release();
     out_.End(prefix, local);
     if (!open_.empty() && open_.back().paragraph != nullptr) feed_.Done();
     if (!open_.empty()) open_.pop_back();
@@ -621,8 +647,10 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   // The translated pieces that come before object `index`, with the blank
   // the source had after the last object where the text has none.
   // Before a space of another kind, the blank the translation has in its
-  // place goes: the one that ends the text before it, else the one that
-  // begins the text after it.
+  // place becomes the space, inside the translated run (and the link or
+  // span around it): the blank that ends the text before it. Where there
+  // is none, the space goes in a run of its own and the blank that begins
+  // the text after it goes.
   void PiecesBefore(int32_t index, bool space = false) {
     if (open_.empty() || open_.back().paragraph == nullptr) return;
     SOpen& open = open_.back();
@@ -643,19 +671,24 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
       }
       if (piece.hasText) open.dropBlank = false;
       if (space && last && piece.hasText && endsBlank && piece.endBlankAt != std::string::npos) {
-        dropAt = std::min(dropAt, piece.endBlankAt);
-        if (dropAt != piece.endBlankAt) {
-          // Both blanks go: the later first, so that the earlier stays where it was.
-          std::string markup = piece.markup;
-          markup.erase(piece.endBlankAt, piece.endBlankLength);
-          markup.erase(dropAt, dropLength);
-          WritePiece(open, piece, markup, startsBlank, false);
-          placed = true;
-          continue;
+        // The later change first, so that the earlier stays where it was.
+        std::string markup = piece.markup;
+        if (dropAt == piece.endBlankAt) dropAt = std::string::npos;
+        markup.replace(piece.endBlankAt, piece.endBlankLength, pendingSpace_);
+        if (dropAt != std::string::npos) markup.erase(dropAt, dropLength);
+        // The wrappers stay open for the piece after the space, which
+        // joins them when it opens the same.
+        std::string tail;
+        if (last && !piece.closed.empty() && piece.closeLength <= markup.size()) {
+          tail = markup.substr(markup.size() - piece.closeLength);
+          markup.resize(markup.size() - piece.closeLength);
         }
-        dropLength = piece.endBlankLength;
-        endsBlank = false;
+        WritePiece(open, piece, markup, startsBlank, false);
+        heldClose_ = tail;
+        heldOpened_ = tail.empty() ? std::string() : piece.closed;
         placed = true;
+        spacePlaced_ = true;
+        continue;
       }
       if (dropAt == std::string::npos) {
         WritePiece(open, piece, piece.markup, startsBlank, endsBlank);
@@ -674,9 +707,27 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
       open.wroteText = true;
       open.lastBlank = endsBlank;
     }
+    // Right after a space that kept the wrappers open, a piece that opens
+    // the same goes on inside them.
+    if (!heldClose_.empty() && piece.openLength != 0 && piece.opened == heldOpened_ &&
+        piece.openLength <= markup.size()) {
+      heldClose_.clear();
+      out_.Raw(markup.substr(piece.openLength));
+      return;
+    }
+    Release();
     out_.Raw(markup);
   }
-  void WriteBlank() { out_.Raw(Kind() == EKind::kDocx ? "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>" : " "); }
+  void WriteBlank() {
+    Release();
+    out_.Raw(Kind() == EKind::kDocx ? "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>" : " ");
+  }
+  // Closes the wrappers a space kept open, before anything else is written.
+  void Release() {
+    if (heldClose_.empty()) return;
+    out_.Raw(heldClose_);
+    heldClose_.clear();
+  }
   // The source's text, for the blanks around its objects.
   void Text(const char* utf8, size_t length) override { SourceText(length > 0 && utf8[0] == ' ', length > 0 && utf8[length - 1] == ' '); }
   void Spaces(int32_t) override { SourceText(true, true); }
@@ -695,10 +746,14 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     (void)start.Text();
     properties_.Clear();
   }
-  void BlankBeforeSpace() override { spaceNext_ = true; }
+  void BlankBeforeSpace(const char* utf8, size_t length) override {
+    spaceNext_ = true;
+    pendingSpace_.assign(utf8, length);
+  }
   // The space in its own run (DOCX) with the properties of the run it
   // stood in; in ODT inside the spans it stood in.
   void SpaceObject(const char* utf8, size_t length) override {
+    if (spacePlaced_) return;
     if (Kind() == EKind::kDocx) out_.Raw("<w:t xml:space=\"preserve\">");
     size_t spans = 0;
     if (!open_.empty()) {
@@ -727,7 +782,13 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   void ObjectBegins() override {
     const bool space = spaceNext_;
     spaceNext_ = false;
+    spacePlaced_ = false;
     PiecesBefore(Objects(), space);
+    if (spacePlaced_) {
+      if (!open_.empty()) open_.back().sourceBlank = false;
+      return;
+    }
+    Release();
     if (!open_.empty()) {
       SOpen& open = open_.back();
       if (open.sourceBlank && open.wroteText && !open.lastBlank) WriteBlank();
@@ -740,19 +801,24 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     if (InRun()) out_.Raw(runStart_ + properties_.Text());
   }
   void ObjectEnds() override {
-    if (InRun()) out_.Raw("</w:r>");
+    if (InRun() && !spacePlaced_) out_.Raw("</w:r>");
+    spacePlaced_ = false;
     if (!open_.empty()) open_.back().afterObject = true;
   }
   void UnitStart(EUnit unit, const SXmlElement& element) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Start(element);
   }
   void UnitEnd(EUnit unit, const char* prefix, const char* local) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).End(prefix, local);
   }
   void UnitCharacters(EUnit unit, const char* utf8, size_t length) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Characters(utf8, length);
   }
   void UnitOther(EUnit unit, const std::string& markup) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Raw(markup);
   }
 
@@ -764,6 +830,12 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   std::string runStart_;
   // The object that begins next is a space of another kind.
   bool spaceNext_ = false;
+  // That space, and whether it took the place of a translated blank.
+  std::string pendingSpace_;
+  bool spacePlaced_ = false;
+  // The end tags of the wrappers a space kept open, and their start tags.
+  std::string heldClose_;
+  std::string heldOpened_;
 
   std::string runProperties_;
   CXmlOutput properties_{runProperties_};

@@ -287,6 +287,46 @@ std::string MemberText(const std::string& member) {
   return text;
 }
 
+// A space of another kind inside a link comes back inside it: the link
+// stays one.
+TEST_F(OfficeConverterTest, ASpaceOfAnotherKindInALinkLeavesTheLinkWhole) {
+  const std::string text = "Figure\xC2\xA0" "1 and table\xE2\x80\xAF" "2";
+  const struct {
+    std::string leaf;
+    const char* member;
+    std::string document;
+    const char* link;
+  } cases[] = {
+      {"link.odt", "content.xml",
+       office_fixtures::OdtContent("<text:p>See <text:a xlink:href=\"#f\">" + text + "</text:a>.</text:p>"),
+       "<text:a "},
+      {"link.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">See </w:t></w:r>"
+                                     "<w:hyperlink w:anchor=\"f\"><w:r><w:t xml:space=\"preserve\">" + text +
+                                     "</w:t></w:r></w:hyperlink><w:r><w:t>.</w:t></w:r></w:p>"),
+       "<w:hyperlink "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    std::string document = c.document;
+    if (c.leaf == "link.odt") {
+      document.replace(document.find("xmlns:fo="), 9, "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:fo=");
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(c.leaf).c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {c.member, document, false}}));
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText(c.leaf), document));
+    }
+    ASSERT_EQ(Convert(c.leaf, c.leaf + ".mdf"), 0);
+    ASSERT_EQ(Convert(c.leaf + ".mdf", "back-" + c.leaf), 0);
+    const std::string member = TextMember(scratch_.FilePathText("back-" + c.leaf), c.member);
+    size_t links = 0;
+    for (size_t at = member.find(c.link); at != std::string::npos; at = member.find(c.link, at + 1)) ++links;
+    EXPECT_EQ(links, 1u) << member;
+    EXPECT_EQ(MemberText(member), "See " + text + ".") << member;
+  }
+}
+
 // A space of another kind is a blank to the words around it (the MDF
 // holds a blank and an anchor there, no word of its own), and the archive
 // written back has the space in that blank's place, also when the
@@ -344,11 +384,12 @@ TEST_F(OfficeConverterTest, SpacesOfOtherKindsAreBlanksToTheWordsAndStandWhereTh
       ASSERT_EQ(Convert("moved-" + c.leaf + ".mdf", "moved-" + c.leaf), 0);
       const std::string member = TextMember(scratch_.FilePathText("moved-" + c.leaf), c.member);
       EXPECT_EQ(MemberText(member), move.written) << member;
-      // A DOCX space keeps the properties of the run it stood in.
+      // Every DOCX run, the spaces' too, keeps the properties of the runs
+      // they stood in.
       if (c.leaf == "spaces.docx") {
-        EXPECT_NE(member.find("<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + narrow + "</w:t>"),
-                  std::string::npos)
-            << member;
+        for (size_t at = member.find("<w:r>"); at != std::string::npos; at = member.find("<w:r>", at + 1)) {
+          EXPECT_EQ(member.compare(at, 26, "<w:r><w:rPr><w:i/></w:rPr>"), 0) << member.substr(at);
+        }
       }
     }
   }
