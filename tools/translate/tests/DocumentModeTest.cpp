@@ -504,7 +504,8 @@ std::string OfficeBodyText(const std::string& member) {
 // In the office formats a space of another kind is a blank to the words,
 // as in plain text: a document with no-break and narrow spaces between
 // its words translates as the one with blanks there, and each space comes
-// back between the same translated words, in the run it stood in.
+// back between the same translated words, in the format of the run it
+// stood in.
 TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
   const std::string nbsp = "\xC2\xA0";
   const std::string narrow = "\xE2\x80\xAF";
@@ -561,8 +562,9 @@ TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
       EXPECT_EQ(spaces, blanks - 1) << spacedOut;
       EXPECT_EQ(text, OfficeBodyText(plain)) << spacedOut;
       if (format == "docx") {
-        EXPECT_NE(spacedOut.find("<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + nbsp), std::string::npos)
-            << spacedOut;
+        for (size_t at = spacedOut.find("<w:r>"); at != std::string::npos; at = spacedOut.find("<w:r>", at + 1)) {
+          EXPECT_EQ(spacedOut.compare(at, 26, "<w:r><w:rPr><w:i/></w:rPr>"), 0) << spacedOut.substr(at);
+        }
       }
     }
   }
