@@ -236,6 +236,10 @@ class COfficeReader : public COfficeWalk {
     return paragraph.wrapperCount == 0 ? kNone : paragraph.wrapperFormats[paragraph.wrapperCount - 1];
   }
 
+  // The blank the words see where a space of another kind stands; the
+  // space is an object of its own after it.
+  void BlankBeforeSpace(const char*, size_t) override { Text(" ", 1); }
+
   // Something the runs' formats depend on changed since the last Use.
   void Changed() { changed_ = true; }
   bool IsChanged() const { return changed_ || Anchor() != usedAnchor_; }

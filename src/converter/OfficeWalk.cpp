@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "converter/Formats.h"
+
 namespace mdfconv {
 
 const char* TextMember(EKind kind) { return kind == EKind::kOdt ? "content.xml" : "word/document.xml"; }
@@ -71,6 +73,21 @@ std::string FingerprintOf(EKind kind, const CZipReader& archive) {
   return fingerprint;
 }
 
+bool IsCodeCharacterStyle(const std::string& name) {
+  static constexpr const char* kNames[] = {"code",         "codechar",    "inlinecode",     "htmlcode",
+                                           "htmlkeyboard", "htmlsample",  "htmltypewriter", "htmlvariable",
+                                           "sourcetext",   "verbatimchar", "teletype"};
+  std::string lower;
+  for (const char c : DecodeOdfName(name)) {
+    if (c == ' ' || c == '_') continue;
+    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (const char* known : kNames) {
+    if (lower == known) return true;
+  }
+  return false;
+}
+
 bool COfficeWalk::IsWrapper(const SXmlElement& element) const {
   if (kind_ == EKind::kOdt) return element.Is("text", "span") || element.Is("text", "a") || element.Is("text", "meta");
   return element.Is("w", "hyperlink") || element.Is("w", "fldSimple") || element.Is("w", "smartTag") ||
@@ -111,6 +128,15 @@ void COfficeWalk::StartInObject(const SXmlElement& element) {
 }
 
 void COfficeWalk::StartInOdtParagraph(const SXmlElement& element) {
+  if (element.Is("text", "span")) {
+    const std::string style = element.Attribute("text", "style-name");
+    bool code = IsCodeCharacterStyle(style);
+    for (const std::string& known : codeStyles_) code = code || known == style;
+    if (code) {
+      BeginUnit(EUnit::kObject, element);
+      return;
+    }
+  }
   if (IsWrapper(element)) {
     frames_.back().wrapperDepths.push_back(depth_);
     WrapperStart(element);
@@ -142,6 +168,7 @@ void COfficeWalk::StartInDocxParagraph(const SXmlElement& element) {
       BeginUnit(EUnit::kHead, element);
     } else if (element.Is("w", "r")) {
       frame.runDepth = depth_;
+      frame.codeRun = false;
       RunStart(element);
     } else if (IsWrapper(element)) {
       frame.wrapperDepths.push_back(depth_);
@@ -155,9 +182,10 @@ void COfficeWalk::StartInDocxParagraph(const SXmlElement& element) {
     BeginUnit(EUnit::kRunProperties, element);
     return;
   }
-  // A field's result is text; its code (instrText) and marks are objects.
+  // A field's result is text; its code (instrText) and marks are objects,
+  // and so is the text of a run of code.
   if (element.Is("w", "t")) {
-    BeginUnit(EUnit::kText, element);
+    BeginUnit(frame.codeRun ? EUnit::kObject : EUnit::kText, element);
     return;
   }
   if (element.Is("w", "tab")) {
@@ -182,6 +210,11 @@ void COfficeWalk::Start(const SXmlElement& element) {
     if (IsParagraph(element)) {
       BeginParagraph(element);
     } else {
+      if (kind_ == EKind::kOdt && element.Is("style", "style") &&
+          element.Attribute("style", "family") == "text" &&
+          IsCodeCharacterStyle(element.Attribute("style", "parent-style-name")) && codeStyles_.size() < 1000) {
+        codeStyles_.push_back(element.Attribute("style", "name"));
+      }
       OutsideStart(element);
     }
     return;
@@ -190,6 +223,10 @@ void COfficeWalk::Start(const SXmlElement& element) {
   if (unit == EUnit::kObject) {
     StartInObject(element);
   } else if (unit != EUnit::kNone) {
+    if (unit == EUnit::kRunProperties && element.Is("w", "rStyle") &&
+        IsCodeCharacterStyle(element.Attribute("w", "val"))) {
+      frames_.back().codeRun = true;
+    }
     if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
   } else if (kind_ == EKind::kOdt) {
     StartInOdtParagraph(element);
@@ -236,14 +273,43 @@ void COfficeWalk::Characters(const char* utf8, size_t length) {
   }
   const EUnit unit = frames_.back().unit;
   if (unit == EUnit::kText) {
-    Text(utf8, length);
+    TextWithSpaces(utf8, length);
   } else if (unit == EUnit::kSkip) {
   } else if (unit != EUnit::kNone) {
     UnitCharacters(unit, utf8, length);
   } else if (kind_ == EKind::kOdt) {
     // DOCX holds its text in text elements only; between them is layout.
-    Text(utf8, length);
+    TextWithSpaces(utf8, length);
   }
+}
+
+void COfficeWalk::TextWithSpaces(const char* utf8, size_t length) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8);
+  size_t start = 0;
+  size_t i = 0;
+  while (i < length) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t used = 1;
+    const int32_t code = DecodeUtf8(bytes + i, length - i, used);
+    if (code < 0 || used == 0) used = 1;
+    if (code < 0 || !IsUnicodeSpace(static_cast<uint32_t>(code))) {
+      i += used;
+      continue;
+    }
+    if (i > start) Text(utf8 + start, i - start);
+    BlankBeforeSpace(utf8 + i, used);
+    SFrame& frame = frames_.back();
+    ++frame.objects;
+    ObjectBegins();
+    SpaceObject(utf8 + i, used);
+    ObjectEnds();
+    i += used;
+    start = i;
+  }
+  if (start < length) Text(utf8 + start, length - start);
 }
 
 void COfficeWalk::Other(const std::string& markup) {

@@ -5,7 +5,12 @@
 // hyperlinks, simple fields and tracked insertions), their runs and text
 // (text, tabs, blanks, line breaks) and their inline objects (everything
 // else in a paragraph: images, frames, fields' codes, bookmarks, notes),
-// each object kept whole and counted from 1 in its paragraph. A paragraph
+// each object kept whole and counted from 1 in its paragraph. A space of
+// another kind than the blank in the text (IsUnicodeSpace) is an object of
+// its own: the words see a blank there, and the writer puts the space back
+// in that blank's place. A run of a character style of code
+// (IsCodeCharacterStyle: an ODF span, the text of an OOXML run) is an
+// object too, kept as it stands, as preformatted paragraphs are. A paragraph
 // inside an object (a text box's, a note's, a caption's) is a paragraph of
 // its own, told between the object's nodes, and so is the content of an
 // OOXML content control among the runs (w:sdt's w:sdtContent). The readers and the writer that
@@ -36,6 +41,11 @@ bool IsTextMember(EKind kind, const char* member);
 // ODF writes a blank in a style name as "_20_".
 std::string DecodeOdfName(std::string name);
 std::string EncodeOdfName(std::string name);
+
+// Whether a character style (by name, or by an office style's id, which
+// leaves the blanks out) is one of code: commands, names and text of a
+// program, kept as they stand.
+bool IsCodeCharacterStyle(const std::string& name);
 
 // The run start tag and properties a writer gives a DOCX run of these
 // formats where the run's own markup is not carried.
@@ -78,6 +88,11 @@ class COfficeWalk : public IXmlEvents {
   virtual void RunStart(const SXmlElement&) {}
   virtual void RunEnd() {}
   virtual void Text(const char*, size_t) {}
+  // A space of another kind in the text: the blank the words see is told
+  // first, then the space as an object (its UTF-8 between ObjectBegins and
+  // ObjectEnds).
+  virtual void BlankBeforeSpace(const char*, size_t) {}
+  virtual void SpaceObject(const char*, size_t) {}
   virtual void Spaces(int32_t) {}
   virtual void Tab() {}
   virtual void LineBreak() {}
@@ -106,6 +121,8 @@ class COfficeWalk : public IXmlEvents {
     EUnit unit = EUnit::kNone;
     // Whether the object being read is a DOCX content control (w:sdt).
     bool control = false;
+    // Whether the DOCX run being read has a character style of code.
+    bool codeRun = false;
     int32_t objects = 0;
     std::vector<int> wrapperDepths;
   };
@@ -120,10 +137,13 @@ class COfficeWalk : public IXmlEvents {
   void StartInObject(const SXmlElement& element);
   void StartInOdtParagraph(const SXmlElement& element);
   void StartInDocxParagraph(const SXmlElement& element);
+  void TextWithSpaces(const char* utf8, size_t length);
 
   EKind kind_;
   int depth_ = 0;
   std::vector<SFrame> frames_;
+  // The ODF automatic text styles that are code by their parent.
+  std::vector<std::string> codeStyles_;
 };
 
 }  // namespace mdfconv

@@ -29,6 +29,20 @@ struct SPiece {
   bool hasText = false;
   bool startsBlank = false;
   bool endsBlank = false;
+  // Where the markup of the text's first and last blank stand (npos: the
+  // text does not begin or end in one), for a space of another kind that
+  // takes a blank's place.
+  size_t startBlankAt = std::string::npos;
+  size_t startBlankLength = 0;
+  size_t endBlankAt = std::string::npos;
+  size_t endBlankLength = 0;
+  // The wrappers' start tags the piece opens first (at its start) and
+  // closes last (their end tags its last `closeLength` bytes), so that two
+  // pieces with nothing between them join inside one link or span.
+  std::string opened;
+  size_t openLength = 0;
+  std::string closed;
+  size_t closeLength = 0;
 };
 
 struct SParagraph {
@@ -89,14 +103,16 @@ class CParagraphMarkup {
   void Format(const SCharFormat& format) { pending_ = format; }
   void Text(const char* bytes, size_t length) {
     std::string& out = Piece();
+    SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
+    const bool first = !piece.hasText;
     if (length > 0) {
-      SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
-      if (!piece.hasText) piece.startsBlank = bytes[0] == ' ';
+      if (first) piece.startsBlank = bytes[0] == ' ';
       piece.hasText = true;
       piece.endsBlank = bytes[length - 1] == ' ';
+      piece.endBlankAt = std::string::npos;
     }
     if (kind_ == EKind::kDocx) {
-      DocxRun(bytes, length, out);
+      DocxRun(bytes, length, first, out);
       return;
     }
     OdtContext(out);
@@ -104,17 +120,21 @@ class CParagraphMarkup {
     for (size_t i = 0; i < length; ++i) {
       const char c = bytes[i];
       const bool special = c == '\t' || (c == ' ' && (previousSpace_ || (atStart_ && i == 0)));
+      const bool edge = IsEdgeBlank(bytes, length, i, first);
       previousSpace_ = c == ' ';
-      if (!special) continue;
+      if (!special && !edge) continue;
       Cp1252ToXml(bytes + start, i - start, out);
       start = i + 1;
-      out += c == '\t' ? "<text:tab/>" : "<text:s/>";
+      const size_t at = out.size();
+      out += c == '\t' ? "<text:tab/>" : special ? "<text:s/>" : " ";
+      if (edge) NoteBlank(piece, i == 0 && first, i + 1 == length, at, out.size() - at);
     }
     Cp1252ToXml(bytes + start, length - start, out);
     if (length > 0) atStart_ = false;
   }
   void LineBreak() {
     std::string& out = Piece();
+    paragraph_->pieces[paragraph_->used - 1].endBlankAt = std::string::npos;
     if (kind_ == EKind::kDocx) {
       DocxWrappers(out);
       AppendRunStart(out);
@@ -127,7 +147,7 @@ class CParagraphMarkup {
     previousSpace_ = false;
   }
   void Finish() {
-    if (paragraph_ != nullptr && paragraph_->used != 0) CloseAll(paragraph_->pieces[paragraph_->used - 1].markup);
+    if (paragraph_ != nullptr && paragraph_->used != 0) ClosePiece(paragraph_->pieces[paragraph_->used - 1]);
     paragraph_ = nullptr;
   }
 
@@ -150,6 +170,20 @@ class CParagraphMarkup {
   static void AppendSpanStyleName(int code, std::string& out) {
     out += "MdfT";
     out += static_cast<char>('0' + code);
+  }
+  // Whether bytes[i] is a blank that begins the piece's text or ends it.
+  static bool IsEdgeBlank(const char* bytes, size_t length, size_t i, bool first) {
+    return bytes[i] == ' ' && ((i == 0 && first) || i + 1 == length);
+  }
+  static void NoteBlank(SPiece& piece, bool atStart, bool atEnd, size_t at, size_t length) {
+    if (atStart) {
+      piece.startBlankAt = at;
+      piece.startBlankLength = length;
+    }
+    if (atEnd) {
+      piece.endBlankAt = at;
+      piece.endBlankLength = length;
+    }
   }
   static int Code(const SCharFormat& format) {
     return (format.bold ? 1 : 0) | (format.italic ? 2 : 0) | (format.underline ? 4 : 0);
@@ -204,10 +238,16 @@ class CParagraphMarkup {
     size_t shared = 0;
     while (shared < wanted.tags.size() && shared < open_ && wanted.tags[shared] == openTags_[shared]) ++shared;
     while (open_ > shared) out += openTags_[--open_].second;
+    const bool first = out.empty() && paragraph_ != nullptr && paragraph_->used != 0;
     for (size_t i = shared; i < wanted.tags.size(); ++i) {
       out += wanted.tags[i].first;
       if (open_ == openTags_.size()) openTags_.emplace_back();
       openTags_[open_++] = wanted.tags[i];
+    }
+    if (first) {
+      SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
+      piece.opened = out;
+      piece.openLength = out.size();
     }
     written_ = pending_;
     entered_ = true;
@@ -218,6 +258,13 @@ class CParagraphMarkup {
   void CloseAll(std::string& out) {
     entered_ = false;
     while (open_ > 0) out += openTags_[--open_].second;
+  }
+  void ClosePiece(SPiece& piece) {
+    piece.closed.clear();
+    for (size_t i = 0; i < open_; ++i) piece.closed += openTags_[i].first;
+    const size_t before = piece.markup.size();
+    CloseAll(piece.markup);
+    piece.closeLength = piece.markup.size() - before;
   }
   // A DOCX run's start tag and properties: the carried ones, else those
   // of its formats (the reader carries none where they are these).
@@ -239,26 +286,39 @@ class CParagraphMarkup {
     std::vector<SPiece>& pieces = paragraph_->pieces;
     size_t& used = paragraph_->used;
     if (used == 0 || pieces[used - 1].anchor != pending_.anchor) {
-      if (used != 0) CloseAll(pieces[used - 1].markup);
+      if (used != 0) ClosePiece(pieces[used - 1]);
       if (used == pieces.size()) pieces.emplace_back();
       pieces[used].anchor = pending_.anchor;
       pieces[used].markup.clear();
       pieces[used].hasText = false;
       pieces[used].startsBlank = false;
       pieces[used].endsBlank = false;
+      pieces[used].startBlankAt = std::string::npos;
+      pieces[used].opened.clear();
+      pieces[used].openLength = 0;
+      pieces[used].closed.clear();
+      pieces[used].closeLength = 0;
+      pieces[used].endBlankAt = std::string::npos;
       ++used;
     }
     return pieces[used - 1].markup;
   }
-  void DocxRun(const char* bytes, size_t length, std::string& out) {
+  void DocxRun(const char* bytes, size_t length, bool first, std::string& out) {
     DocxWrappers(out);
     AppendRunStart(out);
     out += "<w:t xml:space=\"preserve\">";
+    SPiece& piece = paragraph_->pieces[paragraph_->used - 1];
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
-      if (bytes[i] != '\t') continue;
+      const bool edge = IsEdgeBlank(bytes, length, i, first);
+      if (bytes[i] != '\t' && !edge) continue;
       Cp1252ToXml(bytes + start, i - start, out);
       start = i + 1;
+      if (edge) {
+        NoteBlank(piece, i == 0 && first, i + 1 == length, out.size(), 1);
+        out += ' ';
+        continue;
+      }
       out += "</w:t><w:tab/><w:t xml:space=\"preserve\">";
     }
     Cp1252ToXml(bytes + start, length - start, out);
@@ -537,6 +597,12 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     bool sourceBlank = false;
     bool afterObject = false;
     bool blankNeeded = false;
+    // A space of another kind was written where the translation has no
+    // blank before it: the blank that begins the text after it goes.
+    bool dropBlank = false;
+    // The start tags of the ODT spans open around the text (empty for
+    // the other wrappers).
+    std::vector<std::string> spans{};
   };
 
   bool More() override {
@@ -565,6 +631,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   void OutsideOther(const std::string& markup) override { out_.Raw(markup); }
 
   void ParagraphStart(const SXmlElement& element) override {
+    Release();
     out_.Start(element);
     SParagraph* const paragraph = feed_.Next();
     if (paragraph == nullptr) Fail();
@@ -572,28 +639,95 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   }
   void ParagraphEnd(const char* prefix, const char* local) override {
     PiecesBefore(INT32_MAX);
+    Release();
     out_.End(prefix, local);
     if (!open_.empty() && open_.back().paragraph != nullptr) feed_.Done();
     if (!open_.empty()) open_.pop_back();
   }
   // The translated pieces that come before object `index`, with the blank
   // the source had after the last object where the text has none.
-  void PiecesBefore(int32_t index) {
+  // Before a space of another kind, the blank the translation has in its
+  // place becomes the space, inside the translated run (and the link or
+  // span around it): the blank that ends the text before it. Where there
+  // is none, the space goes in a run of its own and the blank that begins
+  // the text after it goes.
+  void PiecesBefore(int32_t index, bool space = false) {
     if (open_.empty() || open_.back().paragraph == nullptr) return;
     SOpen& open = open_.back();
     const std::vector<SPiece>& pieces = open.paragraph->pieces;
+    bool placed = false;
     while (open.next < open.paragraph->used && pieces[open.next].anchor < index) {
       const SPiece& piece = pieces[open.next++];
-      if (piece.hasText && open.blankNeeded && !piece.startsBlank && !open.lastBlank) WriteBlank();
-      if (piece.hasText) {
-        open.blankNeeded = false;
-        open.wroteText = true;
-        open.lastBlank = piece.endsBlank;
+      const bool last = open.next == open.paragraph->used || pieces[open.next].anchor >= index;
+      bool startsBlank = piece.startsBlank;
+      bool endsBlank = piece.endsBlank;
+      size_t dropAt = std::string::npos;
+      size_t dropLength = 0;
+      if (piece.hasText && open.dropBlank && piece.startBlankAt != std::string::npos) {
+        dropAt = piece.startBlankAt;
+        dropLength = piece.startBlankLength;
+        startsBlank = false;
+        if (piece.endBlankAt == dropAt) endsBlank = false;
       }
-      out_.Raw(piece.markup);
+      if (piece.hasText) open.dropBlank = false;
+      if (space && last && piece.hasText && endsBlank && piece.endBlankAt != std::string::npos) {
+        // The later change first, so that the earlier stays where it was.
+        std::string markup = piece.markup;
+        if (dropAt == piece.endBlankAt) dropAt = std::string::npos;
+        markup.replace(piece.endBlankAt, piece.endBlankLength, pendingSpace_);
+        if (dropAt != std::string::npos) markup.erase(dropAt, dropLength);
+        // The wrappers stay open for the piece after the space, which
+        // joins them when it opens the same.
+        std::string tail;
+        if (last && !piece.closed.empty() && piece.closeLength <= markup.size()) {
+          tail = markup.substr(markup.size() - piece.closeLength);
+          markup.resize(markup.size() - piece.closeLength);
+        }
+        WritePiece(open, piece, markup, startsBlank, false);
+        heldClose_ = tail;
+        heldOpened_ = tail.empty() ? std::string() : piece.closed;
+        placed = true;
+        spacePlaced_ = true;
+        continue;
+      }
+      if (dropAt == std::string::npos) {
+        WritePiece(open, piece, piece.markup, startsBlank, endsBlank);
+      } else {
+        std::string markup = piece.markup;
+        markup.erase(dropAt, dropLength);
+        WritePiece(open, piece, markup, startsBlank, endsBlank);
+      }
     }
+    if (space && !placed) open.dropBlank = true;
   }
-  void WriteBlank() { out_.Raw(Kind() == EKind::kDocx ? "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>" : " "); }
+  void WritePiece(SOpen& open, const SPiece& piece, const std::string& markup, bool startsBlank, bool endsBlank) {
+    if (piece.hasText && open.blankNeeded && !startsBlank && !open.lastBlank) WriteBlank();
+    if (piece.hasText) {
+      open.blankNeeded = false;
+      open.wroteText = true;
+      open.lastBlank = endsBlank;
+    }
+    // Right after a space that kept the wrappers open, a piece that opens
+    // the same goes on inside them.
+    if (!heldClose_.empty() && piece.openLength != 0 && piece.opened == heldOpened_ &&
+        piece.openLength <= markup.size()) {
+      heldClose_.clear();
+      out_.Raw(markup.substr(piece.openLength));
+      return;
+    }
+    Release();
+    out_.Raw(markup);
+  }
+  void WriteBlank() {
+    Release();
+    out_.Raw(Kind() == EKind::kDocx ? "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>" : " ");
+  }
+  // Closes the wrappers a space kept open, before anything else is written.
+  void Release() {
+    if (heldClose_.empty()) return;
+    out_.Raw(heldClose_);
+    heldClose_.clear();
+  }
   // The source's text, for the blanks around its objects.
   void Text(const char* utf8, size_t length) override { SourceText(length > 0 && utf8[0] == ' ', length > 0 && utf8[length - 1] == ' '); }
   void Spaces(int32_t) override { SourceText(true, true); }
@@ -612,8 +746,49 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     (void)start.Text();
     properties_.Clear();
   }
+  void BlankBeforeSpace(const char* utf8, size_t length) override {
+    spaceNext_ = true;
+    pendingSpace_.assign(utf8, length);
+  }
+  // The space in its own run (DOCX) with the properties of the run it
+  // stood in; in ODT inside the spans it stood in.
+  void SpaceObject(const char* utf8, size_t length) override {
+    if (spacePlaced_) return;
+    if (Kind() == EKind::kDocx) out_.Raw("<w:t xml:space=\"preserve\">");
+    size_t spans = 0;
+    if (!open_.empty()) {
+      for (const std::string& span : open_.back().spans) {
+        if (span.empty()) continue;
+        out_.Raw(span);
+        ++spans;
+      }
+    }
+    out_.Characters(utf8, length);
+    for (; spans > 0; --spans) out_.Raw("</text:span>");
+    if (Kind() == EKind::kDocx) out_.Raw("</w:t>");
+  }
+  void WrapperStart(const SXmlElement& element) override {
+    if (open_.empty()) return;
+    std::vector<std::string>& spans = open_.back().spans;
+    spans.emplace_back();
+    if (Kind() != EKind::kOdt || !element.Is("text", "span")) return;
+    CXmlOutput tag(spans.back());
+    tag.Start(element);
+    (void)tag.Text();
+  }
+  void WrapperEnd() override {
+    if (!open_.empty() && !open_.back().spans.empty()) open_.back().spans.pop_back();
+  }
   void ObjectBegins() override {
-    PiecesBefore(Objects());
+    const bool space = spaceNext_;
+    spaceNext_ = false;
+    spacePlaced_ = false;
+    PiecesBefore(Objects(), space);
+    if (spacePlaced_) {
+      if (!open_.empty()) open_.back().sourceBlank = false;
+      return;
+    }
+    Release();
     if (!open_.empty()) {
       SOpen& open = open_.back();
       if (open.sourceBlank && open.wroteText && !open.lastBlank) WriteBlank();
@@ -626,19 +801,24 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     if (InRun()) out_.Raw(runStart_ + properties_.Text());
   }
   void ObjectEnds() override {
-    if (InRun()) out_.Raw("</w:r>");
+    if (InRun() && !spacePlaced_) out_.Raw("</w:r>");
+    spacePlaced_ = false;
     if (!open_.empty()) open_.back().afterObject = true;
   }
   void UnitStart(EUnit unit, const SXmlElement& element) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Start(element);
   }
   void UnitEnd(EUnit unit, const char* prefix, const char* local) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).End(prefix, local);
   }
   void UnitCharacters(EUnit unit, const char* utf8, size_t length) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Characters(utf8, length);
   }
   void UnitOther(EUnit unit, const std::string& markup) override {
+    if (unit != EUnit::kRunProperties) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Raw(markup);
   }
 
@@ -648,6 +828,15 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   bool last_;
   std::vector<SOpen> open_;
   std::string runStart_;
+  // The object that begins next is a space of another kind.
+  bool spaceNext_ = false;
+  // That space, and whether it took the place of a translated blank.
+  std::string pendingSpace_;
+  bool spacePlaced_ = false;
+  // The end tags of the wrappers a space kept open, and their start tags.
+  std::string heldClose_;
+  std::string heldOpened_;
+
   std::string runProperties_;
   CXmlOutput properties_{runProperties_};
   bool started_ = false;

@@ -327,7 +327,55 @@ CMdfElementList CDocumentTranslation::FormatsOfNewToken(const CRefString& text, 
   return formats;
 }
 
+namespace {
+
+// Whether the token is a mark: no letter and no digit in it.
+bool IsMarkToken(const CRefString& text) {
+  if (text.IsEmpty()) return false;
+  for (uint32_t i = 0; i < text.GetLength(); ++i) {
+    const uint8_t base = BaseLetter(static_cast<uint8_t>(text.GetText()[i]));
+    if ((base >= 'a' && base <= 'z') || (base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Whether the mark stood among the record's tokens between two in the
+// formats given and was itself outside them.
+bool CDocumentTranslation::StoodBetween(const CRefString& mark, const CRefString& formats) const {
+  for (uint32_t i = 1; i + 1 < input_.GetCount(); ++i) {
+    if (input_.GetText(i) == mark && input_.GetInfo(i - 1) == formats && input_.GetInfo(i + 1) == formats &&
+        input_.GetInfo(i) != formats) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A mark the rules moved between two tokens in one format (a full stop
+// put in front of a closing quote inside a link) takes that format, so
+// that the rules' order does not cut the link or the format in two. A
+// mark that stood so in the record keeps its own.
+void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) const {
+  std::map<std::string, uint32_t> searched;
+  for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+    if (!tokens.GetInfo(i).IsEmpty()) continue;
+    const CMdfElementList formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
+    if (formats.GetCount() != 0) tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
+  }
+  for (uint32_t i = 1; i + 1 < tokens.GetCount(); ++i) {
+    const CRefString before = tokens.GetInfo(i - 1);
+    if (before.IsEmpty() || before != tokens.GetInfo(i + 1) || before == tokens.GetInfo(i) ||
+        tokens.GetInfo(i).IsEmpty() || !IsMarkToken(tokens.GetText(i)) || StoodBetween(tokens.GetText(i), before)) {
+      continue;
+    }
+    tokens.SetEntry(i, tokens.GetText(i), before);
+  }
+}
+
 void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
+  JoinFormatsAroundMovedMarks(tokens);
   CMdfElementList running = startFormats_;
   CMdfElementList defaults;
   (void)defaults.FromText(tokens.GetDefaultInfo());

@@ -64,6 +64,8 @@ class CDocumentTranslation : public CMdfDocument {
                       CMdfElementList& formatState, const CRefString& text);
   // Replaces each token's info by the formats that change at that token.
   void ReduceWordFormats(CSharedWordList& tokens);
+  void JoinFormatsAroundMovedMarks(CSharedWordList& tokens) const;
+  bool StoodBetween(const CRefString& mark, const CRefString& formats) const;
   // Whether output token i stands for a source word the look-up did not
   // find.
   static bool IsUnfoundWord(uint32_t index, const CSentenceContextRef& context);

@@ -21,6 +21,9 @@ constexpr const char* kUnnamedDocument = "M2";
 constexpr const char* kWorkFileName = "mdffile.$$$";
 // Names tried for the file beside the target before giving up.
 constexpr int kReservedNames = 100;
+// How many symbolic links a target path is followed through, as the system
+// itself follows at most so many.
+constexpr int kMaxLinkHops = 40;
 
 // Removes the files "<stem><process>-<k><ending>" whose process no longer
 // runs: what runs that were killed left beside their targets.
@@ -103,6 +106,15 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
   // gets the translation and the link stays.
   std::string resolved;
   if (!PlatformCanonicalPath(target, resolved)) resolved = target;
+  // A link to a file yet to be made (the canonical path stops at the
+  // link) makes that file: the link's target, followed link by link.
+  std::string named;
+  for (int hops = 0; hops < kMaxLinkHops && PlatformReadSymbolicLink(resolved, named); ++hops) {
+    if (named.front() != '/') named = resolved.substr(0, resolved.rfind('/') + 1) + named;
+    std::string next;
+    if (!PlatformCanonicalPath(named, next)) break;
+    resolved = next;
+  }
   // A device or a pipe is written into once the document is complete; its
   // directory takes no file of ours.
   const bool through = PlatformPathFacts(resolved).kind == kPathOther;

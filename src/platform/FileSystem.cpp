@@ -174,6 +174,17 @@ bool PlatformMakeSymbolicLink(const std::string& targetNativePath, const std::st
          symlink(targetNativePath.c_str(), linkNativePath.c_str()) == 0;
 }
 
+bool PlatformReadSymbolicLink(const std::string& linkNativePath, std::string& target) {
+  target.clear();
+  struct stat info;
+  if (linkNativePath.empty() || lstat(linkNativePath.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink(linkNativePath.c_str(), buffer, sizeof buffer);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return false;
+  target.assign(buffer, static_cast<size_t>(length));
+  return true;
+}
+
 size_t PlatformMaxPathLength() { return PATH_MAX - 1; }
 
 bool PlatformMakePrivateDirectory(const std::string& nativeParent, const std::string& prefix,

@@ -72,6 +72,11 @@ bool PlatformRenameFile(const std::string& fromNativePath, const std::string& to
 // false when something is there already or the link cannot be made.
 bool PlatformMakeSymbolicLink(const std::string& targetNativePath, const std::string& linkNativePath);
 
+// The path a symbolic link names, as it was written (relative to the
+// link's directory unless absolute); false when the path is no symbolic
+// link or cannot be read.
+bool PlatformReadSymbolicLink(const std::string& linkNativePath, std::string& target);
+
 // The longest path the system opens, in bytes.
 size_t PlatformMaxPathLength();
 

@@ -204,6 +204,34 @@ TEST_F(FileSystemTest, ALinkIsMadeOnlyWhereNothingIs) {
   EXPECT_FALSE(PlatformMakeSymbolicLink(root_ + "/five.dat", ""));
 }
 
+// A link's target reads back as it was written, whether it is there or
+// not; a path that is no link reads as none.
+TEST_F(FileSystemTest, ALinksTargetReadsAsWritten) {
+  ASSERT_TRUE(scratch_.WriteFile("there.dat", "x"));
+  const struct {
+    const char* link;
+    std::string target;  // empty: the path is no link
+  } cases[] = {
+      {"relative.lnk", "there.dat"},
+      {"missing.lnk", "not/yet/there.dat"},
+      {"absolute.lnk", root_ + "/there.dat"},
+      {"there.dat", ""},
+      {"nothing.lnk", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    const std::string path = root_ + "/" + c.link;
+    if (!c.target.empty()) {
+      ASSERT_TRUE(PlatformMakeSymbolicLink(c.target, path));
+    }
+    std::string target = "left over";
+    EXPECT_EQ(PlatformReadSymbolicLink(path, target), !c.target.empty());
+    EXPECT_EQ(target, c.target);
+  }
+  std::string target;
+  EXPECT_FALSE(PlatformReadSymbolicLink("", target));
+}
+
 // A path exactly as long as the limit is opened; one byte more is not.
 TEST_F(FileSystemTest, PathsGoUpToTheSystemsLimit) {
   const size_t limit = PlatformMaxPathLength();

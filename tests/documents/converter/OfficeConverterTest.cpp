@@ -274,6 +274,193 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
   }
 }
 
+// The member's paragraph text: its body with the markup left out.
+std::string MemberText(const std::string& member) {
+  const size_t body = member.find("body>");
+  std::string text;
+  bool inTag = false;
+  for (size_t i = body == std::string::npos ? 0 : body + 5; i < member.size(); ++i) {
+    if (member[i] == '<') inTag = true;
+    if (!inTag) text += member[i];
+    if (member[i] == '>') inTag = false;
+  }
+  return text;
+}
+
+// A space of another kind inside a link comes back inside it: the link
+// stays one.
+TEST_F(OfficeConverterTest, ASpaceOfAnotherKindInALinkLeavesTheLinkWhole) {
+  const std::string text = "Figure\xC2\xA0" "1 and table\xE2\x80\xAF" "2";
+  const struct {
+    std::string leaf;
+    const char* member;
+    std::string document;
+    const char* link;
+  } cases[] = {
+      {"link.odt", "content.xml",
+       office_fixtures::OdtContent("<text:p>See <text:a xlink:href=\"#f\">" + text + "</text:a>.</text:p>"),
+       "<text:a "},
+      {"link.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">See </w:t></w:r>"
+                                     "<w:hyperlink w:anchor=\"f\"><w:r><w:t xml:space=\"preserve\">" + text +
+                                     "</w:t></w:r></w:hyperlink><w:r><w:t>.</w:t></w:r></w:p>"),
+       "<w:hyperlink "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    std::string document = c.document;
+    if (c.leaf == "link.odt") {
+      document.replace(document.find("xmlns:fo="), 9, "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:fo=");
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(c.leaf).c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {c.member, document, false}}));
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText(c.leaf), document));
+    }
+    ASSERT_EQ(Convert(c.leaf, c.leaf + ".mdf"), 0);
+    ASSERT_EQ(Convert(c.leaf + ".mdf", "back-" + c.leaf), 0);
+    const std::string member = TextMember(scratch_.FilePathText("back-" + c.leaf), c.member);
+    size_t links = 0;
+    for (size_t at = member.find(c.link); at != std::string::npos; at = member.find(c.link, at + 1)) ++links;
+    EXPECT_EQ(links, 1u) << member;
+    EXPECT_EQ(MemberText(member), "See " + text + ".") << member;
+  }
+}
+
+// A space of another kind is a blank to the words around it (the MDF
+// holds a blank and an anchor there, no word of its own), and the archive
+// written back has the space in that blank's place, also when the
+// translation moved the blank to the other side of the anchor or doubled
+// the spaces.
+TEST_F(OfficeConverterTest, SpacesOfOtherKindsAreBlanksToTheWordsAndStandWhereTheyStood) {
+  const std::string nbsp = "\xC2\xA0";
+  const std::string narrow = "\xE2\x80\xAF";
+  const std::string text = "Un" + nbsp + "informe y una" + narrow + "carta" + nbsp + nbsp + "!";
+  struct SCase {
+    std::string leaf;
+    const char* member;
+    std::string document;
+  };
+  const std::vector<SCase> cases = {
+      {"spaces.odt", "content.xml",
+       office_fixtures::OdtContent("<text:p><text:span text:style-name=\"T1\">" + text + "</text:span></text:p>")},
+      {"spaces.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + text +
+                                     "</w:t></w:r></w:p>")},
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    std::string written;
+  } moves[] = {
+      {"Un <co1n0001>informe y una <co1n0002>carta", "A <co1n0001>report and a <co1n0002>letter",
+       "A" + nbsp + "report and a" + narrow + "letter" + nbsp + nbsp + "!"},
+      {"Un <co1n0001>informe y una <co1n0002>carta", "A<co1n0001> report and a<co1n0002> letter",
+       "A" + nbsp + "report and a" + narrow + "letter" + nbsp + nbsp + "!"},
+      {"Un <co1n0001>informe y una <co1n0002>carta", "<co1n0002>Letter and a <co1n0001>report",
+       nbsp + narrow + "Letter and a report" + nbsp + nbsp + "!"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    if (c.leaf == "spaces.odt") {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(c.leaf).c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {c.member, c.document, false}}));
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText(c.leaf), c.document));
+    }
+    const std::string body = Body(c.leaf);
+    EXPECT_NE(body.find("Un <co1n0001>informe y una <co1n0002>carta <co1n0003> <co1n0004>!"), std::string::npos)
+        << body;
+    ASSERT_EQ(Convert(c.leaf + ".mdf", "back-" + c.leaf), 0);
+    EXPECT_EQ(MemberText(TextMember(scratch_.FilePathText("back-" + c.leaf), c.member)), text);
+    EXPECT_EQ(Body("back-" + c.leaf), body);
+    for (const auto& move : moves) {
+      SCOPED_TRACE(move.to);
+      std::string mdf = scratch_.ReadFile(c.leaf + ".mdf");
+      ASSERT_NE(mdf.find(move.from), std::string::npos) << mdf;
+      mdf.replace(mdf.find(move.from), std::string(move.from).size(), move.to);
+      ASSERT_TRUE(scratch_.WriteFile("moved-" + c.leaf + ".mdf", mdf));
+      ASSERT_EQ(Convert("moved-" + c.leaf + ".mdf", "moved-" + c.leaf), 0);
+      const std::string member = TextMember(scratch_.FilePathText("moved-" + c.leaf), c.member);
+      EXPECT_EQ(MemberText(member), move.written) << member;
+      // Every DOCX run, the spaces' too, keeps the properties of the runs
+      // they stood in.
+      if (c.leaf == "spaces.docx") {
+        for (size_t at = member.find("<w:r>"); at != std::string::npos; at = member.find("<w:r>", at + 1)) {
+          EXPECT_EQ(member.compare(at, 26, "<w:r><w:rPr><w:i/></w:rPr>"), 0) << member.substr(at);
+        }
+      }
+    }
+  }
+}
+
+// A run of a character style of code (by its name or, in ODF, by an
+// automatic style's parent) is an object kept as it stands: its text is no
+// part of the MDF, an anchor takes its place, and the archive written back
+// has it whole where it stood, also when the text around it moved. A run
+// of another style is text.
+TEST_F(OfficeConverterTest, RunsOfCodeStylesAreKeptAsTheyStand) {
+  std::string automatic = office_fixtures::OdtContent(
+      "<text:p>Run <text:span text:style-name=\"T9\">ls  -l</text:span> now.</text:p>");
+  automatic.replace(automatic.find("</office:automatic-styles>"), 0,
+                    "<style:style style:name=\"T9\" style:family=\"text\" "
+                    "style:parent-style-name=\"Source_20_Text\"/>");
+  const struct {
+    const char* leaf;
+    const char* member;
+    std::string document;
+    std::string kept;  // the code run as the member written back holds it
+  } cases[] = {
+      {"named.odt", "content.xml",
+       office_fixtures::OdtContent(
+           "<text:p>Run <text:span text:style-name=\"Source_20_Text\">ls  -l</text:span> now.</text:p>"),
+       "<text:span text:style-name=\"Source_20_Text\">ls  -l</text:span>"},
+      {"automatic.odt", "content.xml", automatic, "<text:span text:style-name=\"T9\">ls  -l</text:span>"},
+      {"code.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">Run </w:t></w:r>"
+                                     "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr>"
+                                     "<w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"
+                                     "<w:r><w:t xml:space=\"preserve\"> now.</w:t></w:r></w:p>"),
+       "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"},
+      {"verbatim.docx", "word/document.xml",
+       office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">Run </w:t></w:r>"
+                                     "<w:r><w:rPr><w:rStyle w:val=\"VerbatimChar\"/><w:b/></w:rPr>"
+                                     "<w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"
+                                     "<w:r><w:t xml:space=\"preserve\"> now.</w:t></w:r></w:p>"),
+       "<w:rStyle w:val=\"VerbatimChar\"/><w:b/></w:rPr><w:t xml:space=\"preserve\">ls  -l</w:t></w:r>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    const std::string leaf = c.leaf;
+    if (leaf.ends_with(".odt")) {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(leaf).c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {c.member, c.document, false}}));
+    } else {
+      ASSERT_TRUE(office_fixtures::WriteDocx(scratch_.FilePathText(leaf), c.document));
+    }
+    const std::string body = Body(leaf);
+    EXPECT_EQ(body.find("ls"), std::string::npos) << body;
+    EXPECT_NE(body.find("Run <co1n0001> now."), std::string::npos) << body;
+    // The words around the code moved over it.
+    std::string mdf = scratch_.ReadFile(leaf + ".mdf");
+    ASSERT_NE(mdf.find("Run "), std::string::npos) << mdf;
+    mdf.replace(mdf.find("Run "), 4, "Now run ");
+    mdf.replace(mdf.find(" now."), 5, ".");
+    ASSERT_TRUE(scratch_.WriteFile("moved-" + leaf + ".mdf", mdf));
+    ASSERT_EQ(Convert("moved-" + leaf + ".mdf", "moved-" + leaf), 0);
+    const std::string member = TextMember(scratch_.FilePathText("moved-" + leaf), c.member);
+    for (const size_t at : PlacesInOrder(member, {"Now run ", c.kept, "."})) EXPECT_NE(at, std::string::npos) << member;
+  }
+  // Another character style is text to translate.
+  ASSERT_TRUE(office_fixtures::WriteDocx(
+      scratch_.FilePathText("emphasis.docx"),
+      office_fixtures::DocxDocument("<w:p><w:r><w:rPr><w:rStyle w:val=\"Emphasis\"/></w:rPr>"
+                                    "<w:t>ls -l</w:t></w:r></w:p>")));
+  EXPECT_NE(Body("emphasis.docx").find("ls -l"), std::string::npos);
+}
+
 }  // namespace office_converter_test
 
 namespace office_converter_test {

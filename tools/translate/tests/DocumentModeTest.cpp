@@ -252,16 +252,41 @@ TEST_F(DocumentModeTest, TheInputsOwnFileIsNeverTheOutput) {
 }
 
 // An output that is a symbolic link is written through it, as a copy
-// would be: the file it names holds the translation, the link stays. A
-// device is written into; one that is full is a failed write.
+// would be: the file it names holds the translation (made when it is
+// missing, through a chain of links too), the link stays. A device is
+// written into; one that is full is a failed write.
 TEST_F(DocumentModeTest, AnOutputLinkIsWrittenThrough) {
   ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is big.\n"));
-  ASSERT_TRUE(scratch_.WriteFile("real.txt", "what was there"));
-  std::filesystem::create_symlink(scratch_.FilePath("real.txt"), scratch_.FilePath("link.txt"));
-  EXPECT_EQ(Translate({"in.txt", "link.txt"}), 0) << errors_;
-  EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath("link.txt")));
-  EXPECT_NE(scratch_.ReadFile("real.txt").find("casa"), std::string::npos) << scratch_.ReadFile("real.txt");
-  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.txt", "link.txt", "real.txt"}));
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+    bool targetThere;
+  } cases[] = {
+      {"to a file", {{"link.txt", "real.txt"}}, true},
+      {"to a missing file", {{"link.txt", "real.txt"}}, false},
+      {"to a missing file, absolute", {{"link.txt", scratch_.FilePathText("real.txt")}}, false},
+      {"to a link to a missing file", {{"link.txt", "middle.txt"}, {"middle.txt", "real.txt"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.targetThere) {
+      ASSERT_TRUE(scratch_.WriteFile("real.txt", "what was there"));
+    }
+    std::vector<std::string> leaves = {"in.txt", "real.txt"};
+    for (const auto& [link, named] : c.links) {
+      std::filesystem::create_symlink(named, scratch_.FilePath(link));
+      leaves.push_back(link);
+    }
+    std::sort(leaves.begin(), leaves.end());
+    EXPECT_EQ(Translate({"in.txt", "link.txt"}), 0) << errors_;
+    for (const auto& [link, named] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath(link))) << link;
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch_.FilePath("real.txt")));
+    EXPECT_NE(scratch_.ReadFile("real.txt").find("casa"), std::string::npos) << scratch_.ReadFile("real.txt");
+    EXPECT_EQ(Leaves(), leaves);
+    for (const std::string& leaf : leaves) {
+      if (leaf != "in.txt") std::filesystem::remove(scratch_.FilePath(leaf));
+    }
+  }
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_EQ(Translate({"in.txt", "/dev/full"}), 4);
     EXPECT_NE(errors_.find("/dev/full"), std::string::npos) << errors_;
@@ -393,6 +418,13 @@ TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation)
        {"<a href=\"a\">ext2</a>/<a href=\"b\">ext3</a>/<a href=\"c\">ext4</a>", "href=\"#h\">\xC2\xB6</a>",
         "<pre>/* the house */\nsearch --no-floppy</pre>"},
        {}, {"casa"}},
+      // The full stop the target puts before the closing quote stays
+      // outside neither: the link stays one; a comma that stood between
+      // two bold words stays outside them.
+      {"quoted.html",
+       "<p>Read <a href=\"x\">\xE2\x80\x9CThe house is white\xE2\x80\x9D</a>.</p>\n"
+       "<p><b>The house</b>, <b>the dog</b>.</p>\n",
+       {"</b>, <b>"}, {"</a>.<a"}, {"casa"}},
       {"objects.html", "<p>The house<img src=\"a.png\"><br>is white.</p>\n", {"<img src=\"a.png\"><br>"}, {"house"},
        {"casa"}},
       {"objects.rtf", "{\\rtf1\\ansi\\f0 The house\\chftn\\line is white.\\par}", {"\\chftn\\line"}, {"house"},
@@ -456,6 +488,88 @@ TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
   }
 }
 
+// The text of an office member's body: its markup left out.
+std::string OfficeBodyText(const std::string& member) {
+  const size_t body = member.find("body>");
+  std::string text;
+  bool inTag = false;
+  for (size_t i = body == std::string::npos ? 0 : body + 5; i < member.size(); ++i) {
+    if (member[i] == '<') inTag = true;
+    if (!inTag) text += member[i];
+    if (member[i] == '>') inTag = false;
+  }
+  return text;
+}
+
+// In the office formats a space of another kind is a blank to the words,
+// as in plain text: a document with no-break and narrow spaces between
+// its words translates as the one with blanks there, and each space comes
+// back between the same translated words, in the format of the run it
+// stood in.
+TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
+  const std::string nbsp = "\xC2\xA0";
+  const std::string narrow = "\xE2\x80\xAF";
+  const std::vector<std::string> sentences = {"The white house is big.", "They go to Madrid with the big dog.",
+                                              "The house is white and the dog is big."};
+  for (const std::string format : {"odt", "docx"}) {
+    for (const std::string& sentence : sentences) {
+      SCOPED_TRACE(format + ": " + sentence);
+      // Each blank but the first becomes a space of another kind.
+      std::string spaced;
+      size_t blanks = 0;
+      for (const char c : sentence) {
+        if (c == ' ' && blanks++ > 0) {
+          spaced += blanks % 2 == 0 ? nbsp : narrow;
+        } else {
+          spaced += c;
+        }
+      }
+      for (const auto& [leaf, text] : {std::pair{std::string("plain"), sentence}, std::pair{std::string("spaced"), spaced}}) {
+        const std::string odt =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>" +
+            text + "</text:p></office:text></office:body></office:document-content>";
+        const std::string docx =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+            "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
+            "<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p></w:body></w:document>";
+        const std::string in = leaf + "." + format;
+        if (format == "odt") {
+          ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(in).c_str(),
+                                        {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                         {"content.xml", odt, false}}));
+        } else {
+          ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(in).c_str(),
+                                        {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+        }
+        std::filesystem::remove(scratch_.FilePath("out-" + in));
+        EXPECT_EQ(Translate({in, "out-" + in}), 0) << errors_;
+      }
+      EXPECT_EQ(FactsNamed(Facts("out-spaced." + format), "word "), FactsNamed(Facts("out-plain." + format), "word "));
+      std::string plain;
+      std::string spacedOut;
+      ASSERT_EQ(ReadOfficeText("out-plain." + format, format, plain), 0);
+      ASSERT_EQ(ReadOfficeText("out-spaced." + format, format, spacedOut), 0);
+      std::string text = OfficeBodyText(spacedOut);
+      size_t spaces = 0;
+      for (const std::string& space : {nbsp, narrow}) {
+        for (size_t at = text.find(space); at != std::string::npos; at = text.find(space)) {
+          text.replace(at, space.size(), " ");
+          ++spaces;
+        }
+      }
+      EXPECT_EQ(spaces, blanks - 1) << spacedOut;
+      EXPECT_EQ(text, OfficeBodyText(plain)) << spacedOut;
+      if (format == "docx") {
+        for (size_t at = spacedOut.find("<w:r>"); at != std::string::npos; at = spacedOut.find("<w:r>", at + 1)) {
+          EXPECT_EQ(spacedOut.compare(at, 26, "<w:r><w:rPr><w:i/></w:rPr>"), 0) << spacedOut.substr(at);
+        }
+      }
+    }
+  }
+}
+
 // A paragraph of a preformatted style (code, commands) is kept as it
 // stands, its spacing and its words, in both office formats; the others
 // are translated.
@@ -493,6 +607,53 @@ TEST_F(DocumentModeTest, OfficePreformattedParagraphsStayAsTheyAre) {
     const std::string kept = format == "odt" ? "/* the <text:s/>house */ search --no-floppy" : code;
     EXPECT_NE(after.find(kept), std::string::npos) << after;
     EXPECT_NE(after.find("La casa es blanca."), std::string::npos) << after;
+  }
+}
+
+// A run of a code character style inside a paragraph is kept as it
+// stands, its spacing and its words, as HTML's code is; the words around
+// it are translated.
+TEST_F(DocumentModeTest, OfficeCodeRunsStayAsTheyAre) {
+  const std::string code = "the  house --no-floppy";
+  const struct {
+    const char* format;
+    std::string member;
+    std::string kept;
+  } cases[] = {
+      {"odt",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+       "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+       "<text:p>The house is white and <text:span text:style-name=\"Source_20_Text\">the <text:s/>house "
+       "--no-floppy</text:span> is big.</text:p></office:text></office:body></office:document-content>",
+       "<text:span text:style-name=\"Source_20_Text\">the <text:s/>house --no-floppy</text:span>"},
+      {"docx",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+       "<w:r><w:t xml:space=\"preserve\">The house is white and </w:t></w:r>"
+       "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">" + code + "</w:t></w:r>"
+       "<w:r><w:t xml:space=\"preserve\"> is big.</w:t></w:r></w:p></w:body></w:document>",
+       "<w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">" + code + "</w:t>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string format = c.format;
+    if (format == "odt") {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
+                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                     {"content.xml", c.member, false}}));
+    } else {
+      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
+                                    {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", c.member, false}}));
+    }
+    EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
+    std::string after;
+    ASSERT_EQ(ReadOfficeText("out." + format, format, after), 0);
+    EXPECT_NE(after.find(c.kept), std::string::npos) << after;
+    EXPECT_NE(after.find("La casa es blanca"), std::string::npos) << after;
+    const std::vector<std::string> words = FactsNamed(Facts("out." + format), "word ");
+    for (const std::string word : {"house", "casa"}) EXPECT_TRUE(Holds(words, word)) << word;
+    EXPECT_EQ(after.find("flexible"), std::string::npos) << after;
   }
 }
 
