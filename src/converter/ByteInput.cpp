@@ -75,22 +75,6 @@ bool CByteOutput::MoveInto(CByteOutput& target) {
   return Close();
 }
 
-bool CByteOutput::MoveInto(IByteSink& target) {
-  if (file_ == nullptr) return false;
-  Flush();
-  if (failed_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
-  char chunk[16 * 1024];
-  while (!failed_) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file_);
-    target.Put(chunk, got);
-    if (got < sizeof chunk) {
-      if (std::ferror(file_) != 0) failed_ = true;
-      break;
-    }
-  }
-  return Close();
-}
-
 void CByteOutput::Flush() {
   written_ += used_;
   if (sink_ != nullptr && used_ != 0) sink_->Put(buffer_, used_);

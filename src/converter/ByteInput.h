@@ -111,8 +111,6 @@ class CByteOutput {
   // Puts every byte written so far into the target, the first first, and
   // closes; false when a read or write failed. Only for a temporary file.
   bool MoveInto(CByteOutput& target);
-  // The same into a sink, which turns the bytes as it takes them.
-  bool MoveInto(IByteSink& target);
 
  private:
   void Flush();
