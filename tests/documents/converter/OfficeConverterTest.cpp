@@ -8,6 +8,7 @@
 #include "converter/DocumentEvents.h"
 #include "converter/ZipXml.h"
 #include "OfficeFixtures.h"
+#include "support/RichDocuments.h"
 #include "support/ScratchDir.h"
 
 namespace office_converter_test {
@@ -274,19 +275,6 @@ TEST_F(OfficeConverterTest, InlineObjectsKeepTheirPlaceAmongTheRuns) {
   }
 }
 
-// The member's paragraph text: its body with the markup left out.
-std::string MemberText(const std::string& member) {
-  const size_t body = member.find("body>");
-  std::string text;
-  bool inTag = false;
-  for (size_t i = body == std::string::npos ? 0 : body + 5; i < member.size(); ++i) {
-    if (member[i] == '<') inTag = true;
-    if (!inTag) text += member[i];
-    if (member[i] == '>') inTag = false;
-  }
-  return text;
-}
-
 // A space of another kind inside a link comes back inside it: the link
 // stays one.
 TEST_F(OfficeConverterTest, ASpaceOfAnotherKindInALinkLeavesTheLinkWhole) {
@@ -323,7 +311,7 @@ TEST_F(OfficeConverterTest, ASpaceOfAnotherKindInALinkLeavesTheLinkWhole) {
     size_t links = 0;
     for (size_t at = member.find(c.link); at != std::string::npos; at = member.find(c.link, at + 1)) ++links;
     EXPECT_EQ(links, 1u) << member;
-    EXPECT_EQ(MemberText(member), "See " + text + ".") << member;
+    EXPECT_EQ(rich_documents::OfficeBodyText(member), "See " + text + ".") << member;
   }
 }
 
@@ -373,7 +361,7 @@ TEST_F(OfficeConverterTest, SpacesOfOtherKindsAreBlanksToTheWordsAndStandWhereTh
     EXPECT_NE(body.find("Un <co1n0001>informe y una <co1n0002>carta <co1n0003> <co1n0004>!"), std::string::npos)
         << body;
     ASSERT_EQ(Convert(c.leaf + ".mdf", "back-" + c.leaf), 0);
-    EXPECT_EQ(MemberText(TextMember(scratch_.FilePathText("back-" + c.leaf), c.member)), text);
+    EXPECT_EQ(rich_documents::OfficeBodyText(TextMember(scratch_.FilePathText("back-" + c.leaf), c.member)), text);
     EXPECT_EQ(Body("back-" + c.leaf), body);
     for (const auto& move : moves) {
       SCOPED_TRACE(move.to);
@@ -383,7 +371,7 @@ TEST_F(OfficeConverterTest, SpacesOfOtherKindsAreBlanksToTheWordsAndStandWhereTh
       ASSERT_TRUE(scratch_.WriteFile("moved-" + c.leaf + ".mdf", mdf));
       ASSERT_EQ(Convert("moved-" + c.leaf + ".mdf", "moved-" + c.leaf), 0);
       const std::string member = TextMember(scratch_.FilePathText("moved-" + c.leaf), c.member);
-      EXPECT_EQ(MemberText(member), move.written) << member;
+      EXPECT_EQ(rich_documents::OfficeBodyText(member), move.written) << member;
       // Every DOCX run, the spaces' too, keeps the properties of the runs
       // they stood in.
       if (c.leaf == "spaces.docx") {

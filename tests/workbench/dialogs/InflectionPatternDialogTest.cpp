@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,21 +215,6 @@ TEST_F(SplitPointControlTest, DraggingReportsEveryMoveAndTheReleaseButNotThePres
 
 // --- The dialog -------------------------------------------------------------------------------
 
-// An installation's language definition, as the build writes it:
-// Windows-1252 with CR LF line ends.
-std::string DefinitionFile(const std::string& folder, const std::string& name) {
-  std::ifstream in(std::string(WB_DATA_DIR) + "/morphology/" + folder + "/" + name + ".idf",
-                   std::ios::binary);
-  std::string out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const CRefString converted = FromUtf8(line);
-    out += std::string(converted.GetText(), converted.GetLength()) + "\r\n";
-  }
-  return out;
-}
-
 class InflectionPatternDialogTest : public CWorkbenchEngineTest {
  protected:
   void SetUp() override {
@@ -243,7 +227,7 @@ class InflectionPatternDialogTest : public CWorkbenchEngineTest {
     } kDefinitions[] = {{"english", "English"}, {"german", "German"},     {"spanish", "Spanish"},
                         {"french", "French"},   {"italian", "Italian"},   {"portuguese", "Portug"}};
     for (const auto& definition : kDefinitions) {
-      const std::string text = DefinitionFile(definition.folder, definition.name);
+      const std::string text = ShippedLanguageDefinition(definition.folder, definition.name);
       ASSERT_FALSE(text.empty()) << definition.name;
       ASSERT_TRUE(Installation().WriteFile(std::string(definition.name) + ".idf", text));
     }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,21 +26,6 @@ namespace inflection_window_test {
 std::string U(const CWideString& text) { return ToUtf8(CRefString::FromWide(text)); }
 CWideString W(const char* utf8) { return FromUtf8(utf8).ToWide(); }
 
-// The installation's language definitions, as the engine reads them:
-// Windows-1252 with CR LF line ends.
-std::string DefinitionFile(const std::string& folder, const std::string& name) {
-  std::ifstream in(std::string(WB_DATA_DIR) + "/morphology/" + folder + "/" + name + ".idf",
-                   std::ios::binary);
-  std::string out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const CRefString converted = FromUtf8(line);
-    out += std::string(converted.GetText(), converted.GetLength()) + "\r\n";
-  }
-  return out;
-}
-
 class InflectionWindowTest : public CWorkbenchEngineTest {
  protected:
   void SetUp() override {
@@ -50,8 +34,8 @@ class InflectionWindowTest : public CWorkbenchEngineTest {
               .Pairs({"EG"})
               .Entries("GE", {"kaufen\tVerb\tbuy\t", "Tisch\tNoun\ttable\t+Masculine",
                               "Handtuch\tNoun\tbath towel\t+Neuter"}));
-    ASSERT_TRUE(Installation().WriteFile("German.idf", DefinitionFile("german", "German")));
-    ASSERT_TRUE(Installation().WriteFile("English.idf", DefinitionFile("english", "English")));
+    ASSERT_TRUE(Installation().WriteFile("German.idf", ShippedLanguageDefinition("german", "German")));
+    ASSERT_TRUE(Installation().WriteFile("English.idf", ShippedLanguageDefinition("english", "English")));
   }
 
   void TearDown() override {

@@ -488,19 +488,6 @@ TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
   }
 }
 
-// The text of an office member's body: its markup left out.
-std::string OfficeBodyText(const std::string& member) {
-  const size_t body = member.find("body>");
-  std::string text;
-  bool inTag = false;
-  for (size_t i = body == std::string::npos ? 0 : body + 5; i < member.size(); ++i) {
-    if (member[i] == '<') inTag = true;
-    if (!inTag) text += member[i];
-    if (member[i] == '>') inTag = false;
-  }
-  return text;
-}
-
 // In the office formats a space of another kind is a blank to the words,
 // as in plain text: a document with no-break and narrow spaces between
 // its words translates as the one with blanks there, and each space comes
@@ -551,7 +538,7 @@ TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
       std::string spacedOut;
       ASSERT_EQ(ReadOfficeText("out-plain." + format, format, plain), 0);
       ASSERT_EQ(ReadOfficeText("out-spaced." + format, format, spacedOut), 0);
-      std::string text = OfficeBodyText(spacedOut);
+      std::string text = rich_documents::OfficeBodyText(spacedOut);
       size_t spaces = 0;
       for (const std::string& space : {nbsp, narrow}) {
         for (size_t at = text.find(space); at != std::string::npos; at = text.find(space)) {
@@ -560,7 +547,7 @@ TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
         }
       }
       EXPECT_EQ(spaces, blanks - 1) << spacedOut;
-      EXPECT_EQ(text, OfficeBodyText(plain)) << spacedOut;
+      EXPECT_EQ(text, rich_documents::OfficeBodyText(plain)) << spacedOut;
       if (format == "docx") {
         for (size_t at = spacedOut.find("<w:r>"); at != std::string::npos; at = spacedOut.find("<w:r>", at + 1)) {
           EXPECT_EQ(spacedOut.compare(at, 26, "<w:r><w:rPr><w:i/></w:rPr>"), 0) << spacedOut.substr(at);

@@ -14,6 +14,20 @@
 
 namespace rich_documents {
 
+// The text of an office member's body (ODT's content.xml, DOCX's
+// document.xml): its characters with the markup left out.
+inline std::string OfficeBodyText(const std::string& member) {
+  const size_t body = member.find("body>");
+  std::string text;
+  bool inTag = false;
+  for (size_t i = body == std::string::npos ? 0 : body + 5; i < member.size(); ++i) {
+    if (member[i] == '<') inTag = true;
+    if (!inTag) text += member[i];
+    if (member[i] == '>') inTag = false;
+  }
+  return text;
+}
+
 inline const char kText[] =
     "A house\n\nSee the red house and a red house here.\nNext line with words, a span.\n";
 
