@@ -1,0 +1,75 @@
+#include "analysis/sentence/NeighbourReadings.h"
+
+#include "model/grammar/PartOfSpeech.h"
+#include "model/rules/ObjectPath.h"
+
+namespace {
+
+// The source category of alternative `index`, live or excluded.
+uint8_t SourceCategory(const CTransWord& word, uint32_t index) {
+  CObjectPath path;
+  path.side = kPathSideSource;
+  return word.GetAlternative(index).GetCategory(path);
+}
+
+// The category of the word's first live alternative (unknown without one).
+uint8_t FirstLiveCategory(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) return SourceCategory(word, i);
+  }
+  return kPosUnknown;
+}
+
+bool IsPersonalPronoun(uint8_t category) {
+  return category == kPosPersonalPronoun || category == kPosPronoun;
+}
+
+// Parts of speech that never follow an article: a word read only as such
+// is no word the article could introduce.
+bool NeverAfterArticle(uint8_t category) {
+  return category == kPosVerb || category == kPosPreposition || category == kPosConjunction ||
+         category == kPosArticle || IsPersonalPronoun(category);
+}
+
+bool OnlyLiveNeverAfterArticle(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i) && !NeverAfterArticle(SourceCategory(word, i))) return false;
+  }
+  return true;
+}
+
+bool HasExcludedNoun(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i) && SourceCategory(word, i) == kPosNoun) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previous,
+                               const CTransWord& word) {
+  return word.GetSelected() == kTransWordNoSelection && HasExcludedNoun(word) &&
+         OnlyLiveNeverAfterArticle(word) && FirstLiveCategory(previous) == kPosArticle &&
+         !IsPersonalPronoun(FirstLiveCategory(before));
+}
+
+bool ArticleMayBePronoun(const CTransWord& previous) {
+  for (uint32_t i = 0; i < previous.GetCount(); ++i) {
+    if (!previous.IsExcluded(i) && IsPersonalPronoun(SourceCategory(previous, i))) return true;
+  }
+  return false;
+}
+
+bool ChooseNounAfterArticle(CTransWord& word) {
+  const uint32_t count = word.GetCount();
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  bool revived = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const bool keeps = body->ExcludedRef().GetAt(i) != 0 && SourceCategory(word, i) == kPosNoun;
+    body->ExcludedRef().ItemAt(i) = keeps ? 0 : 1;
+    revived = revived || keeps;
+  }
+  return revived;
+}

@@ -1,0 +1,29 @@
+// Readings a word's neighbour chooses. Word analysis holds back the
+// readings its spelling alone does not settle (the noun "estado" beside
+// the participle of "estar", the east beside "est" of "être"): they come
+// as excluded alternatives, which the rules never see. Here a word's left
+// neighbour revives them where it shows what the word is.
+#pragma once
+
+#include "model/elements/TransWord.h"
+
+// Whether the word may be read as a noun after its left neighbours: it
+// was freshly analysed, has an excluded noun alternative and is read live
+// only as parts of speech that never follow an article (verbs,
+// prepositions, conjunctions, articles, personal pronouns); `previous`
+// reads first as an article; and `before`, the word in front of that, does
+// not read first as a personal pronoun, which would make the article an
+// object pronoun ("il l'est").
+bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previous,
+                               const CTransWord& word);
+
+// Whether the article also reads as a personal pronoun ("l'", "la", "lo"):
+// then the word is a verb where a verb follows it ("la he visto", "l'a
+// fait"), which the caller tells from the next word.
+bool ArticleMayBePronoun(const CTransWord& previous);
+
+// Reads the word as a noun: its excluded nouns come alive and every other
+// alternative is excluded. Answers whether a noun came alive; a word that
+// ran out of memory is left alone and keeps the status on its handle.
+// REQUIRES: MayChooseNounAfterArticle held for the word.
+bool ChooseNounAfterArticle(CTransWord& word);
