@@ -215,6 +215,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
         !(ArticleMayBePronoun(previous) && j + 1 == count && IsVerbNext(word))) {
       (void)ChooseNounAfterArticle(pieces.ItemAt(j));
     }
+    (void)ChooseParticipleAfterAuxiliary(previous, pieces.ItemAt(j));
   }
   beforeWord_ = count > 1 ? pieces.GetAt(count - 2) : count == 1 ? previousWord_ : CTransWord();
   previousWord_ = count != 0 ? pieces.GetAt(count - 1) : CTransWord();

@@ -1,6 +1,10 @@
 #include "analysis/sentence/NeighbourReadings.h"
 
+#include "base/core/NeverDestroyed.h"
+#include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
 #include "model/rules/ObjectPath.h"
 
 namespace {
@@ -11,6 +15,7 @@ uint8_t SourceCategory(const CTransWord& word, uint32_t index) {
   path.side = kPathSideSource;
   return word.GetAlternative(index).GetCategory(path);
 }
+
 
 // The category of the word's first live alternative (unknown without one).
 uint8_t FirstLiveCategory(const CTransWord& word) {
@@ -45,7 +50,53 @@ bool HasExcludedNoun(const CTransWord& word) {
   return false;
 }
 
+CObjectPath SourcePath() {
+  CObjectPath path;
+  path.side = kPathSideSource;
+  return path;
+}
+
+// Whether the word's first live alternative is a form of an auxiliary.
+bool ReadsFirstAsAuxiliary(const CTransWord& word) {
+  static const CNeverDestroyed<CRefString> kAuxiliary("Auxiliary");
+  const CObjectPath path = SourcePath();
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i)) continue;
+    const CTransInfoHandle source = word.GetAlternative(i).GetSideHandle(path);
+    return source.GetCategory() == kPosVerb &&
+           source.PeekFeatureSpecs().Contains(kAuxiliary.Get());
+  }
+  return false;
+}
+
+bool IsPastParticiple(const CTransWord& word, uint32_t index) {
+  static const CReadingOp kPastParticiple(ReadingOpForm, kPosVerb, CTaggedValue(kFormPastPart));
+  return word.GetAlternative(index).TestOp(SourcePath(), kPastParticiple);
+}
+
 }  // namespace
+
+bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection) return false;
+  const uint32_t count = word.GetCount();
+  bool participle = false;
+  bool noun = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (word.IsExcluded(i)) continue;
+    participle = participle || IsPastParticiple(word, i);
+    noun = noun || SourceCategory(word, i) == kPosNoun;
+  }
+  if (!participle || !noun || !ReadsFirstAsAuxiliary(previous)) return false;
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t category = SourceCategory(word, i);
+    const bool goes =
+        category == kPosNoun || (category == kPosVerb && !IsPastParticiple(word, i));
+    if (goes) body->ExcludedRef().ItemAt(i) = 1;
+  }
+  return true;
+}
 
 bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previous,
                                const CTransWord& word) {

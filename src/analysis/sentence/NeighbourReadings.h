@@ -27,3 +27,11 @@ bool ArticleMayBePronoun(const CTransWord& previous);
 // ran out of memory is left alone and keeps the status on its handle.
 // REQUIRES: MayChooseNounAfterArticle held for the word.
 bool ChooseNounAfterArticle(CTransWord& word);
+
+// After a word read first as a form of an auxiliary, a word read live both
+// as a noun and as a past participle is the participle ("he visto": not
+// the noun "visto" nor "vestir"): its nouns and its verb alternatives
+// that are no past participle are excluded. Answers whether the word
+// changed; a word with a selection is left alone, and so is one that ran
+// out of memory.
+bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word);

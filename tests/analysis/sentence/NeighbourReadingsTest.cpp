@@ -9,29 +9,50 @@
 #include <vector>
 
 #include "model/elements/TransWord.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
 
 namespace neighbour_readings_test {
 
-// One alternative: its source part of speech, and whether it is excluded.
+// One alternative: its source part of speech, whether it is excluded, and
+// for a verb whether it is a past participle and whether it is a form of
+// an auxiliary.
 struct SAlternative {
   uint8_t category;
   bool excluded = false;
+  bool participle = false;
+  bool auxiliary = false;
 };
 using Alternatives = std::vector<SAlternative>;
+
+// English readings: byte 1, bit 2 of an English verb's forms is its past
+// participle; the third singular of the present stands for any other form.
+CTransInfoHandle MakeSource(const SAlternative& a) {
+  CFeatureVector forms;
+  if (a.category == kPosVerb) a.participle ? forms.OrMask(1, 0x2) : forms.OrMask(3, 0x4);
+  CEntryInfoHandle entry = MakeEntryInfoHandle(CRefString("w"), a.category, 1, forms,
+                                               CAttributeSet(), CRefString("w"), CRefString(),
+                                               CRefString());
+  if (a.auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
+  CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageEnglish);
+  source.FeaturesRef() = forms;
+  return source;
+}
 
 CTransWord MakeWord(const Alternatives& alternatives) {
   CTransWord word;
   for (const SAlternative& a : alternatives) {
-    CTransInfoHandle source;
-    source.TextRef() = CRefString("w");
-    source.EntryTextRef() = CRefString("w");
-    source.CategoryRef() = a.category;
-    CTransInfoHandle target = source;
-    word.AddAlternative(CPairRef(source, target));
+    const CTransInfoHandle source = MakeSource(a);
+    EXPECT_EQ(source.GetStatus(), 0);
+    word.AddAlternative(CPairRef(source, source));
   }
+  if (alternatives.empty()) return word;
   CTransWordBody* const body = word.MakeUnique();
   EXPECT_NE(body, nullptr);
   if (body == nullptr) return word;
@@ -127,6 +148,52 @@ TEST(NeighbourReadingsTest, AnArticleMayBeAPronounWhereItHasALivePronounReading)
   };
   for (const SPronounCase& c : cases) {
     EXPECT_EQ(ArticleMayBePronoun(MakeWord(c.previous)), c.pronoun) << c.previous.size();
+  }
+}
+
+// The fixture's forms are what the tests take them for.
+TEST(NeighbourReadingsTest, TheFixturesParticipleIsOneAndItsOtherVerbIsNot) {
+  const CReadingOp pastParticiple(ReadingOpForm, kPosVerb, CTaggedValue(kFormPastPart));
+  CObjectPath path;
+  path.side = kPathSideSource;
+  const CTransWord word = MakeWord({{kVerb, false, true}, {kVerb}});
+  EXPECT_TRUE(word.GetAlternative(0).TestOp(path, pastParticiple));
+  EXPECT_FALSE(word.GetAlternative(1).TestOp(path, pastParticiple));
+}
+
+TEST(NeighbourReadingsTest, AfterAnAuxiliaryAWordReadAsNounAndParticipleIsTheParticiple) {
+  struct SParticipleCase {
+    const char* name;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  const SAlternative participle{kVerb, false, true};
+  const SAlternative auxiliary{kVerb, false, false, true};
+  // clang-format off
+  const SParticipleCase cases[] = {
+      {"the noun and the other verb go",
+       {auxiliary}, {{kNoun}, {kVerb}, participle}, true, {kVerb}},
+      {"an adjective stays beside the participle",
+       {auxiliary, {kNoun}}, {{kNoun}, {kPosAdjective}, participle}, true,
+       {kPosAdjective, kVerb}},
+      {"a word without a noun is left to the rules",
+       {auxiliary}, {{kVerb}, participle}, false, {kVerb, kVerb}},
+      {"a word without a live participle keeps its noun",
+       {auxiliary}, {{kNoun}, {kVerb, true, true}}, false, {kNoun}},
+      {"after a verb that is no auxiliary",
+       {{kVerb, false, false}}, {{kNoun}, participle}, false, {kNoun, kVerb}},
+      {"after a word read first as a noun",
+       {{kNoun}, auxiliary}, {{kNoun}, participle}, false, {kNoun, kVerb}},
+      {"after an excluded auxiliary",
+       {{kVerb, true, false, true}, {kNoun}}, {{kNoun}, participle}, false, {kNoun, kVerb}},
+  };
+  // clang-format on
+  for (const SParticipleCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseParticipleAfterAuxiliary(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
   }
 }
 
