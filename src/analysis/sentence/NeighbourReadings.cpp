@@ -1,5 +1,7 @@
 #include "analysis/sentence/NeighbourReadings.h"
 
+#include <vector>
+
 #include "base/core/NeverDestroyed.h"
 #include "model/grammar/LanguageGrammar.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -27,6 +29,12 @@ uint8_t FirstLiveCategory(const CTransWord& word) {
 
 bool IsPersonalPronoun(uint8_t category) {
   return category == kPosPersonalPronoun || category == kPosPronoun;
+}
+
+// The parts of speech of a word that says how or where, never what is
+// done: a word read live only as these is no verb of its own.
+bool SaysHowOrWhere(uint8_t category) {
+  return category == kPosPreposition || category == kPosConjunction || category == kPosAdverb;
 }
 
 // Parts of speech that never follow an article: a word read only as such
@@ -74,6 +82,19 @@ bool IsPastParticiple(const CTransWord& word, uint32_t index) {
   return word.GetAlternative(index).TestOp(SourcePath(), kPastParticiple);
 }
 
+// Whether a pronoun alternative is a subject's form: "yo", not "moi".
+bool IsSubjectForm(const CTransWord& word, uint32_t index) {
+  const CObjectPath path = SourcePath();
+  const uint8_t category = SourceCategory(word, index);
+  for (const int32_t form : {kFormSubjectPro, kFormNominative}) {
+    if (word.GetAlternative(index).TestOp(path, CReadingOp(ReadingOpForm, category,
+                                                           CTaggedValue(form)))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word) {
@@ -95,6 +116,41 @@ bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word
         category == kPosNoun || (category == kPosVerb && !IsPastParticiple(word, i));
     if (goes) body->ExcludedRef().ItemAt(i) = 1;
   }
+  return true;
+}
+
+bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection) return false;
+  const CObjectPath path = SourcePath();
+  uint32_t subject = previous.GetCount();
+  for (uint32_t i = 0; i < previous.GetCount() && subject == previous.GetCount(); ++i) {
+    if (!previous.IsExcluded(i)) subject = i;
+  }
+  if (subject == previous.GetCount() || !IsPersonalPronoun(SourceCategory(previous, subject)) ||
+      !IsSubjectForm(previous, subject)) {
+    return false;
+  }
+  const CFeatureVector person = previous.GetAlternative(subject).GetPersonFeatures(path);
+  if (person.IsEmpty()) return false;
+  const uint32_t count = word.GetCount();
+  std::vector<bool> agrees(count, false);
+  bool any = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t category = SourceCategory(word, i);
+    if (!word.IsExcluded(i)) {
+      if (!SaysHowOrWhere(category)) return false;
+      continue;
+    }
+    if (category != kPosVerb) continue;
+    CFeatureVector shared = word.GetAlternative(i).GetPersonFeatures(path);
+    shared.IntersectWith(person);
+    agrees[i] = !shared.IsEmpty();
+    any = any || agrees[i];
+  }
+  if (!any) return false;
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) body->ExcludedRef().ItemAt(i) = agrees[i] ? 0 : 1;
   return true;
 }
 

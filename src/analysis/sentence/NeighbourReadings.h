@@ -2,7 +2,9 @@
 // readings its spelling alone does not settle (the noun "estado" beside
 // the participle of "estar", the east beside "est" of "être"): they come
 // as excluded alternatives, which the rules never see. Here a word's left
-// neighbour revives them where it shows what the word is.
+// neighbours revive them where they show what the word is, and narrow a
+// word whose live readings they contradict. Each step changes a private
+// copy of the word: the analyser's cache shares it.
 #pragma once
 
 #include "model/elements/TransWord.h"
@@ -35,3 +37,11 @@ bool ChooseNounAfterArticle(CTransWord& word);
 // changed; a word with a selection is left alone, and so is one that ran
 // out of memory.
 bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word);
+
+// After a word read first as a personal pronoun, a word read live only as
+// a preposition, a conjunction or an adverb is a verb where it has an
+// excluded verb alternative that agrees with the pronoun in person ("yo
+// como": a form of "comer", not "as"): those alternatives come alive and
+// every other is excluded. Answers whether the word changed; a word with a
+// selection is left alone, and so is one that ran out of memory.
+bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word);

@@ -1,6 +1,8 @@
-// The readings a word's left neighbours choose: a word read only as parts
-// of speech no article introduces, after an article, takes the noun that
-// analysis held back; an article that may be an object pronoun says so.
+// The readings a word's left neighbours choose: after an article, a word
+// read only as parts of speech no article introduces takes the noun that
+// analysis held back; after an auxiliary, a noun that is also a participle
+// is the participle; after a subject pronoun, a particle is the verb that
+// agrees with it.
 #include "analysis/sentence/NeighbourReadings.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +30,29 @@ struct SAlternative {
   bool excluded = false;
   bool participle = false;
   bool auxiliary = false;
+  uint8_t person = 0;    // the bits of the first byte of its person vector
+  bool subject = false;  // a personal pronoun in its subject's form
 };
+
+// The byte and bit of the English personal pronouns' nominative, as the
+// grammar names it.
+CFeatureVector NominativePronoun() {
+  for (uint32_t byte = 0; byte < CFeatureVector::kFormBytes; ++byte) {
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+      CFeatureVector forms;
+      forms.OrMask(byte, static_cast<uint8_t>(1u << bit));
+      if (forms.HasForm(kPosPersonalPronoun, kFormNominative, kLanguageEnglish)) return forms;
+    }
+  }
+  ADD_FAILURE() << "no nominative in the English pronoun forms";
+  return CFeatureVector();
+}
 using Alternatives = std::vector<SAlternative>;
 
 // English readings: byte 1, bit 2 of an English verb's forms is its past
 // participle; the third singular of the present stands for any other form.
 CTransInfoHandle MakeSource(const SAlternative& a) {
-  CFeatureVector forms;
+  CFeatureVector forms = a.subject ? NominativePronoun() : CFeatureVector();
   if (a.category == kPosVerb) a.participle ? forms.OrMask(1, 0x2) : forms.OrMask(3, 0x4);
   CEntryInfoHandle entry = MakeEntryInfoHandle(CRefString("w"), a.category, 1, forms,
                                                CAttributeSet(), CRefString("w"), CRefString(),
@@ -42,6 +60,11 @@ CTransInfoHandle MakeSource(const SAlternative& a) {
   if (a.auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
   CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageEnglish);
   source.FeaturesRef() = forms;
+  if (a.person != 0) {
+    CFeatureVector person;
+    person.OrMask(0, a.person);
+    source.PersonFeaturesRef() = person;
+  }
   return source;
 }
 
@@ -193,6 +216,42 @@ TEST(NeighbourReadingsTest, AfterAnAuxiliaryAWordReadAsNounAndParticipleIsThePar
   for (const SParticipleCase& c : cases) {
     CTransWord word = MakeWord(c.word);
     EXPECT_EQ(ChooseParticipleAfterAuxiliary(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AfterASubjectPronounAParticleIsTheVerbThatAgreesWithIt) {
+  struct SSubjectCase {
+    const char* name;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  const SAlternative first{kPronoun, false, false, false, 0x1, true};
+  const SAlternative firstVerb{kVerb, true, false, false, 0x1};
+  const SAlternative thirdVerb{kVerb, true, false, false, 0x4};
+  // clang-format off
+  const SSubjectCase cases[] = {
+      {"the agreeing verb comes alive, the particles go",
+       {first}, {{kPosAdverb}, {kPosConjunction}, thirdVerb, firstVerb, {kPosPreposition}}, true,
+       {kVerb}},
+      {"a verb of another person stays excluded",
+       {first}, {{kPosAdverb}, thirdVerb}, false, {kPosAdverb}},
+      {"a pronoun in another form is no subject",
+       {{kPronoun, false, false, false, 0x1}}, {{kPosAdverb}, firstVerb}, false, {kPosAdverb}},
+      {"a word with a live noun is left alone",
+       {first}, {{kPosAdverb}, {kNoun}, firstVerb}, false, {kPosAdverb, kNoun}},
+      {"after a word read first as another part of speech",
+       {{kNoun}, first}, {{kPosAdverb}, firstVerb}, false, {kPosAdverb}},
+      {"an excluded pronoun says nothing",
+       {{kPronoun, true, false, false, 0x1, true}, {kNoun}}, {{kPosAdverb}, firstVerb}, false,
+       {kPosAdverb}},
+  };
+  // clang-format on
+  for (const SSubjectCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseVerbAfterSubject(MakeWord(c.previous), word), c.changed) << c.name;
     EXPECT_EQ(Live(word), c.live) << c.name;
   }
 }
