@@ -217,6 +217,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     }
     (void)ChooseParticipleAfterAuxiliary(previous, pieces.ItemAt(j));
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
+    (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
   }
   beforeWord_ = count > 1 ? pieces.GetAt(count - 2) : count == 1 ? previousWord_ : CTransWord();
   previousWord_ = count != 0 ? pieces.GetAt(count - 1) : CTransWord();

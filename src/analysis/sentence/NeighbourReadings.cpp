@@ -64,22 +64,37 @@ CObjectPath SourcePath() {
   return path;
 }
 
+bool IsAuxiliary(const CTransWord& word, uint32_t index) {
+  static const CNeverDestroyed<CRefString> kAuxiliary("Auxiliary");
+  const CTransInfoHandle source = word.GetAlternative(index).GetSideHandle(SourcePath());
+  return source.GetCategory() == kPosVerb && source.PeekFeatureSpecs().Contains(kAuxiliary.Get());
+}
+
 // Whether the word's first live alternative is a form of an auxiliary.
 bool ReadsFirstAsAuxiliary(const CTransWord& word) {
-  static const CNeverDestroyed<CRefString> kAuxiliary("Auxiliary");
-  const CObjectPath path = SourcePath();
   for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (word.IsExcluded(i)) continue;
-    const CTransInfoHandle source = word.GetAlternative(i).GetSideHandle(path);
-    return source.GetCategory() == kPosVerb &&
-           source.PeekFeatureSpecs().Contains(kAuxiliary.Get());
+    if (!word.IsExcluded(i)) return IsAuxiliary(word, i);
   }
   return false;
 }
 
+bool HasVerbForm(const CTransWord& word, uint32_t index, int32_t form) {
+  return word.GetAlternative(index).TestOp(SourcePath(),
+                                           CReadingOp(ReadingOpForm, kPosVerb, CTaggedValue(form)));
+}
+
 bool IsPastParticiple(const CTransWord& word, uint32_t index) {
-  static const CReadingOp kPastParticiple(ReadingOpForm, kPosVerb, CTaggedValue(kFormPastPart));
-  return word.GetAlternative(index).TestOp(SourcePath(), kPastParticiple);
+  return HasVerbForm(word, index, kFormPastPart);
+}
+
+// A form of an auxiliary that is none of its infinitive, gerund and
+// participles: a verb with a person of its own.
+bool IsFiniteAuxiliary(const CTransWord& word, uint32_t index) {
+  if (!IsAuxiliary(word, index)) return false;
+  for (const int32_t form : {kFormPastPart, kFormInfinitive, kFormGerund, kFormPresentPart}) {
+    if (HasVerbForm(word, index, form)) return false;
+  }
+  return true;
 }
 
 // Whether a pronoun alternative is a subject's form: "yo", not "moi".
@@ -151,6 +166,32 @@ bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word) {
   CTransWordBody* const body = word.MakeUnique();
   if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
   for (uint32_t i = 0; i < count; ++i) body->ExcludedRef().ItemAt(i) = agrees[i] ? 0 : 1;
+  return true;
+}
+
+bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection || FirstLiveCategory(previous) != kPosVerb) {
+    return false;
+  }
+  const uint32_t count = word.GetCount();
+  bool adjective = false;
+  bool live = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (word.IsExcluded(i)) {
+      adjective = adjective || SourceCategory(word, i) == kPosAdjective;
+    } else if (!IsFiniteAuxiliary(word, i)) {
+      return false;
+    } else {
+      live = true;
+    }
+  }
+  if (!adjective || !live) return false;
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const bool keeps = body->ExcludedRef().GetAt(i) != 0 && SourceCategory(word, i) == kPosAdjective;
+    body->ExcludedRef().ItemAt(i) = keeps ? 0 : 1;
+  }
   return true;
 }
 

@@ -45,3 +45,11 @@ bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word
 // every other is excluded. Answers whether the word changed; a word with a
 // selection is left alone, and so is one that ran out of memory.
 bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word);
+
+// After a word read first as a verb, a word read live only as finite
+// forms of auxiliaries (two such verbs do not follow each other) is the
+// adjective analysis held back ("é são": healthy, not "are"): its excluded
+// adjectives come alive and every other alternative is excluded. Answers
+// whether the word changed; a word with a selection is left alone, and so
+// is one that ran out of memory.
+bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word);

@@ -2,7 +2,8 @@
 // read only as parts of speech no article introduces takes the noun that
 // analysis held back; after an auxiliary, a noun that is also a participle
 // is the participle; after a subject pronoun, a particle is the verb that
-// agrees with it.
+// agrees with it; after a verb, a finite auxiliary is the adjective held
+// back.
 #include "analysis/sentence/NeighbourReadings.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,39 @@ TEST(NeighbourReadingsTest, AfterASubjectPronounAParticleIsTheVerbThatAgreesWith
   for (const SSubjectCase& c : cases) {
     CTransWord word = MakeWord(c.word);
     EXPECT_EQ(ChooseVerbAfterSubject(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AfterAVerbAFiniteAuxiliaryIsTheAdjectiveHeldBack) {
+  struct SAdjectiveCase {
+    const char* name;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  const SAlternative auxiliary{kVerb, false, false, true};
+  const SAlternative heldAdjective{kPosAdjective, true};
+  // clang-format off
+  const SAdjectiveCase cases[] = {
+      {"the adjective comes alive, the auxiliary goes",
+       {auxiliary}, {auxiliary, {kNoun, true}, heldAdjective}, true, {kPosAdjective}},
+      {"after any verb", {{kVerb}}, {auxiliary, heldAdjective}, true, {kPosAdjective}},
+      {"a participle of an auxiliary stays",
+       {auxiliary}, {{kVerb, false, true, true}, heldAdjective}, false, {kVerb}},
+      {"a form of a verb that is no auxiliary stays",
+       {auxiliary}, {{kVerb}, heldAdjective}, false, {kVerb}},
+      {"a word with a live noun stays",
+       {auxiliary}, {auxiliary, {kNoun}, heldAdjective}, false, {kVerb, kNoun}},
+      {"a word with nothing held back stays", {auxiliary}, {auxiliary}, false, {kVerb}},
+      {"after a word read first as a pronoun",
+       {{kPronoun}, auxiliary}, {auxiliary, heldAdjective}, false, {kVerb}},
+  };
+  // clang-format on
+  for (const SAdjectiveCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseAdjectiveAfterVerb(MakeWord(c.previous), word), c.changed) << c.name;
     EXPECT_EQ(Live(word), c.live) << c.name;
   }
 }
