@@ -219,6 +219,10 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
   }
+  // The cursor is the node of the word token just before, if any.
+  if (count != 0 && previousWord_.GetCount() != 0) {
+    (void)ChooseFirstSingularBeforeParticiple(previousWord_, cursor, pieces.GetAt(0));
+  }
   beforeWord_ = count > 1 ? pieces.GetAt(count - 2) : count == 1 ? previousWord_ : CTransWord();
   previousWord_ = count != 0 ? pieces.GetAt(count - 1) : CTransWord();
   if (count == 0) {

@@ -195,6 +195,26 @@ bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word) {
   return true;
 }
 
+bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
+                                         const CObjectRef& previousNode, const CTransWord& word) {
+  if (previousNode.IsEmpty() || !ReadsFirstAsAuxiliary(previous)) return false;
+  uint32_t first = word.GetCount();
+  for (uint32_t i = 0; i < word.GetCount() && first == word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) first = i;
+  }
+  if (first == word.GetCount() || !IsPastParticiple(word, first) ||
+      !HasVerbForm(word, first, kFormSingular) || HasVerbForm(word, first, kFormPlural)) {
+    return false;
+  }
+  const CObjectPath path;
+  const auto passes = [&](int32_t form) {
+    return previousNode.TestOpExAt(path, CReadingOp(ReadingOpForm, kPosVerb, CTaggedValue(form)));
+  };
+  if (!passes(kFormFirstSingular) || !passes(kFormThirdPlural)) return false;
+  previousNode.ApplyOpAt(path, CReadingOp(ReadingOpForm, kPosVerb, CTaggedValue(kFormThirdPlural)));
+  return true;
+}
+
 bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previous,
                                const CTransWord& word) {
   return word.GetSelected() == kTransWordNoSelection && HasExcludedNoun(word) &&

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/elements/TransWord.h"
+#include "model/tree/ObjectRef.h"
 
 // Whether the word may be read as a noun after its left neighbours: it
 // was freshly analysed, has an excluded noun alternative and is read live
@@ -53,3 +54,13 @@ bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word);
 // whether the word changed; a word with a selection is left alone, and so
 // is one that ran out of memory.
 bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word);
+
+// A form of an auxiliary that is both the first person singular and the
+// third plural ("sono") is the singular before a singular past participle,
+// with which the plural would agree in number ("sono andato": I went):
+// the third plural is cleared from the node made of `previous`, the word
+// just before. Answers whether it was; nothing changes where the word
+// does not read first as a past participle singular only, or where the
+// node lacks either form.
+bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
+                                         const CObjectRef& previousNode, const CTransWord& word);

@@ -3,11 +3,12 @@
 // analysis held back; after an auxiliary, a noun that is also a participle
 // is the participle; after a subject pronoun, a particle is the verb that
 // agrees with it; after a verb, a finite auxiliary is the adjective held
-// back.
+// back; before a singular participle, an auxiliary is no third plural.
 #include "analysis/sentence/NeighbourReadings.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "model/reading/ReadingOp.h"
 #include "model/reading/ReadingHandles.h"
 #include "model/rules/ObjectPath.h"
+#include "model/tree/WordNode.h"
 
 namespace neighbour_readings_test {
 
@@ -287,6 +289,85 @@ TEST(NeighbourReadingsTest, AfterAVerbAFiniteAuxiliaryIsTheAdjectiveHeldBack) {
     CTransWord word = MakeWord(c.word);
     EXPECT_EQ(ChooseAdjectiveAfterVerb(MakeWord(c.previous), word), c.changed) << c.name;
     EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+// The Italian verb forms one bit of a reading's vector stands for, as the
+// grammar names them: the first bit whose forms pass the test.
+CFeatureVector ItalianVerbBit(const std::function<bool(const CFeatureVector&)>& fits) {
+  for (uint32_t byte = 0; byte < CFeatureVector::kFormBytes; ++byte) {
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+      CFeatureVector forms;
+      forms.OrMask(byte, static_cast<uint8_t>(1u << bit));
+      if (fits(forms)) return forms;
+    }
+  }
+  ADD_FAILURE() << "no such bit in the Italian verb forms";
+  return CFeatureVector();
+}
+
+bool Has(const CFeatureVector& forms, int32_t form) {
+  return forms.HasForm(kPosVerb, form, kLanguageItalian);
+}
+
+// An Italian verb alternative of the forms given.
+CTransWord ItalianVerb(const CFeatureVector& forms, bool auxiliary) {
+  CEntryInfoHandle entry = MakeEntryInfoHandle(CRefString("w"), kPosVerb, 1, forms,
+                                               CAttributeSet(), CRefString("w"), CRefString(),
+                                               CRefString());
+  if (auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
+  CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageItalian);
+  source.FeaturesRef() = forms;
+  CTransWord word;
+  word.AddAlternative(CPairRef(source, source));
+  return word;
+}
+
+TEST(NeighbourReadingsTest, BeforeASingularParticipleAnAuxiliaryIsNoThirdPlural) {
+  const auto finite = [](const CFeatureVector& f) { return !Has(f, kFormPastPart); };
+  CFeatureVector firstSingular = ItalianVerbBit(
+      [&](const CFeatureVector& f) { return finite(f) && Has(f, kFormFirstSingular); });
+  const CFeatureVector thirdPlural = ItalianVerbBit([&](const CFeatureVector& f) {
+    return finite(f) && Has(f, kFormThirdPlural) && !Has(f, kFormFirstSingular);
+  });
+  CFeatureVector both = firstSingular;
+  for (uint32_t b = 0; b < CFeatureVector::kFormBytes; ++b) {
+    both.OrMask(b, static_cast<uint8_t>(thirdPlural.GetByte(b)));
+  }
+  const CFeatureVector singular = ItalianVerbBit([](const CFeatureVector& f) {
+    return Has(f, kFormPastPart) && Has(f, kFormSingular) && !Has(f, kFormPlural);
+  });
+  const CFeatureVector plural = ItalianVerbBit([](const CFeatureVector& f) {
+    return Has(f, kFormPastPart) && Has(f, kFormPlural) && !Has(f, kFormSingular);
+  });
+  struct SCase {
+    const char* name;
+    CFeatureVector auxiliaryForms;
+    bool auxiliary;
+    CFeatureVector participle;
+    bool changed;
+  };
+  const SCase cases[] = {
+      {"a singular participle makes the auxiliary singular", both, true, singular, true},
+      {"a plural participle leaves it alone", both, true, plural, false},
+      {"an auxiliary of one person is left alone", firstSingular, true, singular, false},
+      {"a verb that is no auxiliary is left alone", both, false, singular, false},
+  };
+  const CReadingOp thirdPluralOp(ReadingOpForm, kPosVerb, CTaggedValue(kFormThirdPlural));
+  const CReadingOp firstSingularOp(ReadingOpForm, kPosVerb, CTaggedValue(kFormFirstSingular));
+  for (const SCase& c : cases) {
+    const CTransWord previous = ItalianVerb(c.auxiliaryForms, c.auxiliary);
+    const CObjectRef node = MakeWordNode(previous);
+    ASSERT_FALSE(node.IsEmpty()) << c.name;
+    const bool hadPlural = node.TestOpExAt(CObjectPath(), thirdPluralOp);
+    EXPECT_EQ(ChooseFirstSingularBeforeParticiple(previous, node,
+                                                  ItalianVerb(c.participle, false)),
+              c.changed)
+        << c.name;
+    EXPECT_EQ(node.TestOpExAt(CObjectPath(), thirdPluralOp), hadPlural && !c.changed) << c.name;
+    EXPECT_EQ(node.TestOpExAt(CObjectPath(), firstSingularOp),
+              Has(c.auxiliaryForms, kFormFirstSingular))
+        << c.name;
   }
 }
 
