@@ -687,6 +687,27 @@ bool IsAuxiliaryVerb(const CEntryInfoHandle& reading, uint8_t category) {
 
 }  // namespace
 
+namespace {
+
+// The held-back readings after all others, each part in its order: a
+// reader of the word's first reading meets a live one.
+void PutHeldBackReadingsLast(CWordHandle& handle) {
+  const uint8_t count = handle.GetReadingCount();
+  std::vector<CEntryInfoHandle> order;
+  order.reserve(count);
+  for (const bool held : {false, true}) {
+    for (uint8_t i = 0; i < count; ++i) {
+      const CEntryInfoHandle& reading = handle.GetReading(i);
+      if ((reading.GetState() == kReadingHeldBack) == held) order.push_back(reading);
+    }
+  }
+  for (uint8_t i = 0; i < count; ++i) {
+    if (!handle.SetReading(i, order[i])) return;
+  }
+}
+
+}  // namespace
+
 void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                                       CWordHandle& handle) {
   if (handle.GetPairCount() != 0 || handle.HasAnalysisText2()) return;
@@ -733,10 +754,16 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     fact.uninflected = mark == 0 || mark == 255;
   }
   bool dropped = false;
+  bool heldBack = false;
   const auto drop = [&](uint8_t i) {
-    handle.SetReadingState(i, 1);
+    handle.SetReadingState(i, kReadingExcluded);
     facts[i].live = false;
     dropped = true;
+  };
+  const auto holdBack = [&](uint8_t i) {
+    handle.SetReadingState(i, kReadingHeldBack);
+    facts[i].live = false;
+    heldBack = true;
   };
   // The closed classes (auxiliaries among them) in which the tables make
   // the word a form of another lemma, and those in which it is a lemma of
@@ -799,7 +826,14 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
         (IsOpenClass(family) && (fact.uninflected || (formOfOther & overrulesOpen) != 0)) ||
         ((formOfOther & contradicting) != 0 && fact.uninflected);
     if (!own && formOfOther != 0 && contradicted) {
-      drop(i);
+      // A headword of an open class is a word of its own all the same
+      // ("estado" the state beside the participle of "estar", "est" the
+      // east): only a neighbour can tell it.
+      if (IsOpenClass(family)) {
+        holdBack(i);
+      } else {
+        drop(i);
+      }
     } else if (IsClosedClass(family)) {
       closedHeadword = true;
       particleHeadword = particleHeadword || IsParticle(family);
@@ -821,7 +855,14 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
       const SReadingFacts& fact = facts[i];
       if (!fact.live || !fact.recognised || fact.own) continue;
       const bool verb = fact.category == kPosVerb && particle && !fact.auxiliary;
-      if (fact.category == kPosNoun || verb) drop(i);
+      // The verb form is one all the same ("como" of "comer"), held back
+      // for a neighbour to choose; the noun form is an ending rule's
+      // accident.
+      if (verb) {
+        holdBack(i);
+      } else if (fact.category == kPosNoun) {
+        drop(i);
+      }
     }
   }
   // A possessive adjective of its own with an inflection class ("mio",
@@ -838,6 +879,7 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
     }
   }
   if (dropped) RemoveOwnExcludedReadings(handle);
+  if (heldBack) PutHeldBackReadingsLast(handle);
 }
 
 // --- Readings an accident of spelling gives ----------------------------------------------

@@ -79,22 +79,25 @@ bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& wor
 // the feminine of "el", "him" a pronoun beside the object form of "he").
 // Once the tables recognise the word as a form of another lemma of a
 // closed class (article, pronoun, determiner, preposition, conjunction,
-// auxiliary verb), its own headword readings of an open class, and those
-// of that closed class that carry no inflection class, only repeat or
-// garble that analysis and go. A class in which the tables know the word
+// auxiliary verb), its own headword readings of that closed class that
+// carry no inflection class only repeat or garble that analysis and go;
+// those of an open class are held back (state kReadingHeldBack, after the
+// live readings): the word is seldom that headword ("estado" beside the
+// participle of "estar", "est" beside "être"), but its neighbours in a
+// sentence may still show it is. A class in which the tables know the word
 // as a lemma of its own ("ihr" is a form of "sie" and a pronoun of its
 // own) keeps its readings; a pronoun headword without an inflection class
 // goes beside a form of any closed-class lemma ("den" beside the article
 // "der"). A word that stays a closed-class headword loses its readings as
 // the inflected form of some noun ("di" as a plural of "do"), and a
 // preposition, article or possessive, as a headword or as a form of
-// another, also those as a form of a verb other than an auxiliary ("di" of
-// "dire", "para" of "parar", "una" of "unir", "sua" of "suar"). In the Romance languages
+// another, has its readings as a form of a verb other than an auxiliary
+// held back ("di" of "dire", "como" of "comer", "una" of "unir"). In the Romance languages
 // a possessive adjective with an inflection class of its own ("mio") is no
 // longer read as the possessive form of a personal pronoun ("io"). A German noun headword in lower case ("kam", "gekommen") goes when
 // the word has readings of another kind. Words in reading groups or with
 // split-off clitics are left alone; the dropped readings are removed from
-// the handle.
+// the handle, the held-back ones stay.
 void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
                                       CWordHandle& handle);
 

@@ -25,7 +25,6 @@
 namespace trans_alternatives {
 
 constexpr bool kPhrasesAs11 = true;
-constexpr uint8_t kReadingLive = 0;
 
 bool WordFailed(const CTransWord& word) {
   return word.GetStatus() != 0 || (word.GetBody() != nullptr && word.GetBody()->GetStatus() != 0);
@@ -255,6 +254,25 @@ CTransWord CAlternativesBuilder::MakeUngroupedWord(CAttributeRecordListRef* reco
     // slot phrases are the rules' business, not records.
     if (own == kPosVerb || own == kPosPhrase || records == nullptr) continue;
     AppendPhraseRecord(i, *records);
+  }
+  // The held-back readings follow as excluded alternatives, for the
+  // sentence to choose by the word's neighbours; a word with no live
+  // alternative takes them as they are.
+  const uint32_t live = result.GetCount();
+  for (uint8_t i = 0; i < count; ++i) {
+    const CEntryInfoHandle& reading = word_.GetReading(i);
+    if (reading.GetState() != kReadingHeldBack || IsPhraseReading(reading)) continue;
+    if (reading.GetCategory() == kPosNote || reading.GetExtraText().IsEmpty()) continue;
+    AddPairing(reading, result);
+    added = true;
+  }
+  if (live != 0 && result.GetCount() > live) {
+    CTransWordBody* const body = result.MakeUnique();
+    if (body == nullptr) {
+      Fail();
+      return result;
+    }
+    for (uint32_t i = live; i < body->GetCount(); ++i) body->ExcludedRef().ItemAt(i) = 1;
   }
   if (!added) {
     const CRefString text = word_.GetAnalysisText();

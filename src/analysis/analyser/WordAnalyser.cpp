@@ -73,7 +73,9 @@ bool IsWrittenInCapitals(const CRefString& word) {
 
 bool HasReadingOfCategory(const CWordHandle& word, uint8_t category) {
   for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
-    if (word.GetReadingCategory(i, true) == category) return true;
+    if (word.GetReadingState(i) != kReadingHeldBack && word.GetReadingCategory(i, true) == category) {
+      return true;
+    }
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "analysis/analyser/AnalysisServices.h"
+#include "analysis/sentence/NeighbourReadings.h"
 #include "analysis/sentence/SentenceStartVerb.h"
 #include "analysis/text/CharacterUtilities.h"
 #include "analysis/text/TextSplitter.h"
@@ -127,6 +128,7 @@ void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
   entryNodes_.RemoveAll();
   allCapitals_ = 1;
   pendingMark_ = CRefString();
+  previousWord_ = beforeWord_ = CTransWord();
   CObjectRef cursor = MakeMarkerNode(1);
   tree_.AppendChild(cursor);
   if (cursor.GetParent().IsEmpty()) cursor.Release();
@@ -137,6 +139,7 @@ void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
     if (!pendingMark_.IsEmpty() && !SameText(text, kClosingQuoteToken)) {
       FlushPendingMark(cursor);
     }
+    if (ClassifyToken(text) != kTokenClassWord) previousWord_ = beforeWord_ = CTransWord();
     switch (ClassifyToken(text)) {
       case kTokenClassNumber: {
         NoteEntryNode(InsertTextNode(MakeNumberNode(text, GetAnalyserLanguage()), cursor, info));
@@ -205,6 +208,23 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
       IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
     (void)PutVerbAlternativesFirst(pieces.ItemAt(0));
   }
+  for (uint32_t j = 0; j < count; ++j) {
+    const CTransWord& before = j > 1 ? pieces.GetAt(j - 2) : j == 1 ? previousWord_ : beforeWord_;
+    const CTransWord& previous = j == 0 ? previousWord_ : pieces.GetAt(j - 1);
+    if (MayChooseNounAfterArticle(before, previous, pieces.GetAt(j)) &&
+        !(ArticleMayBePronoun(previous) && j + 1 == count && IsVerbNext(word))) {
+      (void)ChooseNounAfterArticle(pieces.ItemAt(j));
+    }
+    (void)ChooseParticipleAfterAuxiliary(previous, pieces.ItemAt(j));
+    (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
+    (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
+  }
+  // The cursor is the node of the word token just before, if any.
+  if (count != 0 && previousWord_.GetCount() != 0) {
+    (void)ChooseFirstSingularBeforeParticiple(previousWord_, cursor, pieces.GetAt(0));
+  }
+  beforeWord_ = count > 1 ? pieces.GetAt(count - 2) : count == 1 ? previousWord_ : CTransWord();
+  previousWord_ = count != 0 ? pieces.GetAt(count - 1) : CTransWord();
   if (count == 0) {
     NoteEntryNode(CObjectRef());
     return;
@@ -221,6 +241,13 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     // A word the map could not split keeps one entry: the first piece's.
     if (split || j == 0) NoteEntryNode(node);
   }
+}
+
+bool CInputSentence::IsVerbNext(uint32_t word) {
+  if (services_ == nullptr || word + 1 >= words_.GetCount()) return false;
+  const CRefString& next = words_.GetText(word + 1);
+  return ClassifyToken(next) == kTokenClassWord &&
+         services_->LookUp(StraightApostrophes(next), 0, kPosVerb);
 }
 
 void CInputSentence::AddPunctuationToken(uint32_t entry, const CRefString& text,

@@ -124,6 +124,9 @@ class CInputSentence final : public CCountedBody {
   // Splits the word's map entry in proportion to the pieces' texts; false
   // when the map refused (the word keeps one entry).
   bool SplitEntry(uint32_t word, const CRefString& text, const CTransWordArray& pieces);
+  // Whether the token after token `word` is a word the analyser reads as
+  // a verb (among its readings).
+  bool IsVerbNext(uint32_t word);
   // Remembers the node of the next entry.
   void NoteEntryNode(const CObjectRef& node);
 
@@ -144,6 +147,11 @@ class CInputSentence final : public CCountedBody {
   CRefString pendingMark_;
   CRefString pendingInfo_;
   uint32_t pendingEntry_ = 0;
+  // The last two pieces of the word tokens just before (none across any
+  // other token), the left neighbours that may choose the next word's
+  // readings: previousWord_ the nearer.
+  CTransWord previousWord_;
+  CTransWord beforeWord_;
 };
 
 // The handle the pass holds. Copies share the sentence; the last one to go

@@ -239,7 +239,7 @@ bool CWordBody::ReadingMatchesAttributes(uint8_t index, const CAttributeSet& att
 void CWordBody::RemoveExcludedReadings() {
   uint32_t kept = 0;
   for (uint8_t i = 0; i < GetReadingCount(); ++i) {
-    if (GetReadingState(i) != 0) continue;
+    if (GetReadingState(i) == kReadingExcluded) continue;
     MoveReadingDown(i, kept++);
   }
   TruncateReadings(kept);

@@ -38,6 +38,12 @@
 #include "model/grammar/LanguageTable.h"
 #include "model/reading/ReadingHandles.h"
 
+// A reading's state: live; excluded (RemoveExcludedReadings takes it out);
+// or held back, a reading the word's spelling alone does not settle: it is
+// no live reading, and stays with the word so that its neighbours in a
+// sentence may still choose it.
+enum : uint8_t { kReadingLive = 0, kReadingExcluded = 1, kReadingHeldBack = 2 };
+
 // Where word bodies and word handles are allocated (creation, Clone), for
 // the allocation seam.
 inline constexpr CAllocationSite kWordAllocations{"word bodies and handles"};

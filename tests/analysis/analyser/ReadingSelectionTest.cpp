@@ -648,14 +648,31 @@ struct SContradictionCase {
   const char* word;  // UTF-8
   std::vector<SLexReading> readings;
   Strings expected;
+  // The readings held back for the sentence to choose, after the live ones.
+  Strings heldBack = {};
 };
+
+// The held-back readings, as Readings describes the live ones; each must
+// come after every live reading.
+Strings HeldBackReadings(const CWordHandle& word) {
+  Strings readings;
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (word.GetReadingState(i) != kReadingHeldBack) {
+      EXPECT_TRUE(readings.empty()) << "a live reading after a held-back one";
+      continue;
+    }
+    readings.push_back(Utf8(word.GetReadingEntryText(i)) + "/" +
+                       std::to_string(word.GetReadingCategory(i, false)));
+  }
+  return readings;
+}
 
 TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsOwnLemmas) {
   // clang-format off
   const SContradictionCase cases[] = {
       {"a form of an auxiliary is no noun",
        kLanguageEnglish, "is", {{"is", 1, 1, false}, {"be", 3, 32, true, "+Auxiliary"}},
-       {"be/3"}},
+       {"be/3"}, {"is/1"}},
       {"an article and a pronoun filed under other lemmas lose their doubles",
        kLanguageSpanish, "la",
        {{"la", 9, 255, false}, {"la", 14, 255, false}, {"el", 9, 1, true}, {"ella", 14, 4, true}},
@@ -675,17 +692,18 @@ TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsO
       {"a preposition is no noun plural, nor a form of a verb",
        kLanguageItalian, "di",
        {{"di", 6, 255, false}, {"do", 1, 1, true}, {"dire", 3, 5, true}},
-       {"di/6"}},
+       {"di/6"}, {"dire/3"}},
       {"... nor of another verb",
        kLanguagePortuguese, "para",
        {{"para", 6, 255, false}, {"parar", 3, 1, true}, {"parir", 3, 3, true}},
-       {"para/6"}},
+       {"para/6"}, {"parar/3", "parir/3"}},
       {"a form of an article is no form of a verb",
        kLanguageSpanish, "una",
        {{"una", 9, 255, false}, {"un", 9, 2, true}, {"unir", 3, 1, true}},
-       {"un/9"}},
+       {"un/9"}, {"unir/3"}},
       {"... nor is a form of a possessive",
-       kLanguagePortuguese, "sua", {{"seu", 12, 2, true}, {"suar", 3, 1, true}}, {"seu/12"}},
+       kLanguagePortuguese, "sua", {{"seu", 12, 2, true}, {"suar", 3, 1, true}}, {"seu/12"},
+       {"suar/3"}},
       {"a form of a pronoun may be one of a verb",
        kLanguageSpanish, "vosotros",
        {{"vosotros", 14, 8, true}, {"vosotrar", 3, 1, true}},
@@ -744,13 +762,22 @@ TEST(DropContradictedHeadwordReadingsTest, DropsWhatTheTablesContradictAndKeepsO
        {"meinen/3", "mein/12"}},
       {"a verb without a class goes beside the determiner it spells",
        kLanguageGerman, "meinen", {{"meinen", 3, 255, false}, {"mein", 12, 1, true}},
-       {"mein/12"}},
+       {"mein/12"}, {"meinen/3"}},
+      {"a noun headword is held back behind the auxiliary's form it spells, wherever it stood",
+       kLanguageSpanish, "estado",
+       {{"estado", 1, 1, false}, {"estar", 3, 49, true, "+Auxiliary"}, {"estado", 4, 1, false}},
+       {"estar/3"}, {"estado/1", "estado/4"}},
+      {"a form of a verb is held back beside a conjunction and a preposition",
+       kLanguageSpanish, "como",
+       {{"comer", 3, 1, true}, {"como", 7, 255, false}, {"como", 6, 255, false}},
+       {"como/7", "como/6"}, {"comer/3"}},
   };
   // clang-format on
   for (const SContradictionCase& c : cases) {
     CResolvedWordHandle word = MakeLexWord(c.language, c.readings);
     DropContradictedHeadwordReadings(c.language, Cp(c.word), word);
     EXPECT_EQ(Readings(word), c.expected) << c.name;
+    EXPECT_EQ(HeldBackReadings(word), c.heldBack) << c.name;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AnalysisFixtures.h"
 #include "analysis/analyser/CompoundSplitting.h"
@@ -87,6 +88,46 @@ TEST_F(TransAlternativesTest, UsableReadingsWithTranslationsBecomePairings) {
 
   const CTransWordArray words = analyser_->MakeTransWords(CRefString("Bank"), 1, nullptr);
   EXPECT_EQ(DescribeWords(words), "Bank=bank/1|Bank=bench/1");
+}
+
+TEST_F(TransAlternativesTest, HeldBackReadingsFollowAsExcludedAlternatives) {
+  struct SCase {
+    const char* name;
+    std::vector<uint8_t> states;  // of readings "bank", "bench", "shoal"
+    std::vector<bool> excluded;   // of the alternatives made, in order
+    const char* description;      // of the word
+  };
+  // clang-format off
+  const SCase cases[] = {
+      {"held back behind the live ones, wherever they stood",
+       {kReadingHeldBack, kReadingLive, kReadingLive}, {false, false, true},
+       "Bank=bench/1|Bank=shoal/4|Bank=bank/1"},
+      {"an excluded reading gives none",
+       {kReadingLive, kReadingExcluded, kReadingHeldBack}, {false, true},
+       "Bank=bank/1|Bank=shoal/4"},
+      {"without a live one the held-back readings are the word's",
+       {kReadingHeldBack, kReadingExcluded, kReadingHeldBack}, {false, false},
+       "Bank=bank/1|Bank=shoal/4"},
+  };
+  // clang-format on
+  for (const SCase& c : cases) {
+    Make(kLanguageGerman, kLanguageEnglish);
+    AddReading("Bank", 1, "bank");
+    AddReading("Bank", 1, "bench");
+    AddReading("Bank", 4, "shoal");
+    for (uint8_t i = 0; i < 3; ++i) Word().SetReadingState(i, c.states[i]);
+    CTransWord word = analyser_->MakeTransWord(nullptr);
+    ASSERT_EQ(word.GetCount(), c.excluded.size()) << c.name;
+    for (uint32_t i = 0; i < word.GetCount(); ++i) {
+      EXPECT_EQ(word.IsExcluded(i), c.excluded[i]) << c.name << " " << i;
+    }
+    // Revived, an excluded alternative shows what it was made from.
+    CTransWordBody* body = word.MakeUnique();
+    ASSERT_NE(body, nullptr);
+    for (uint32_t i = 0; i < word.GetCount(); ++i) body->ExcludedRef().ItemAt(i) = 0;
+    EXPECT_EQ(DescribeWord(word, kDescription), c.description) << c.name;
+    EXPECT_EQ(analyser_->GetStatus(), 0) << c.name;
+  }
 }
 
 TEST_F(TransAlternativesTest, NeighbouringReadingsOfOneEntryShareTheirSourceUntilOneChanges) {

@@ -187,6 +187,15 @@ TEST_F(WordBodyTest, RemoveExcludedReadingsKeepsTheLiveOnesInOrder) {
   Fill(allGone, {Excluded("a", kPosNoun), Excluded("b", kPosNoun)});
   allGone.RemoveExcludedReadings();
   EXPECT_EQ(allGone.GetReadingCount(), 0);
+
+  // A held-back reading is no excluded one: it stays, held back.
+  CWordBody held;
+  Fill(held, {Excluded("gone", kPosNoun), Reading("held", kPosNoun), Reading("kept", kPosVerb)});
+  held.SetReadingState(1, kReadingHeldBack);
+  held.RemoveExcludedReadings();
+  EXPECT_EQ(Entries(held), (std::vector<std::string>{"held", "kept"}));
+  EXPECT_EQ(held.GetReadingState(0), kReadingHeldBack);
+  EXPECT_EQ(held.GetReadingState(1), kReadingLive);
 }
 
 TEST_F(WordBodyTest, ReadingMatchesAttributesTreatsTheAllOnesSetAsAWildcard) {

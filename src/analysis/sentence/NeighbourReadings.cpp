@@ -1,0 +1,243 @@
+#include "analysis/sentence/NeighbourReadings.h"
+
+#include <vector>
+
+#include "base/core/NeverDestroyed.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
+#include "model/rules/ObjectPath.h"
+
+namespace {
+
+// The source category of alternative `index`, live or excluded.
+uint8_t SourceCategory(const CTransWord& word, uint32_t index) {
+  CObjectPath path;
+  path.side = kPathSideSource;
+  return word.GetAlternative(index).GetCategory(path);
+}
+
+
+// The category of the word's first live alternative (unknown without one).
+uint8_t FirstLiveCategory(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) return SourceCategory(word, i);
+  }
+  return kPosUnknown;
+}
+
+bool IsPersonalPronoun(uint8_t category) {
+  return category == kPosPersonalPronoun || category == kPosPronoun;
+}
+
+// The parts of speech of a word that says how or where, never what is
+// done: a word read live only as these is no verb of its own.
+bool SaysHowOrWhere(uint8_t category) {
+  return category == kPosPreposition || category == kPosConjunction || category == kPosAdverb;
+}
+
+// Parts of speech that never follow an article: a word read only as such
+// is no word the article could introduce.
+bool NeverAfterArticle(uint8_t category) {
+  return category == kPosVerb || category == kPosPreposition || category == kPosConjunction ||
+         category == kPosArticle || IsPersonalPronoun(category);
+}
+
+bool OnlyLiveNeverAfterArticle(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i) && !NeverAfterArticle(SourceCategory(word, i))) return false;
+  }
+  return true;
+}
+
+bool HasExcludedNoun(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i) && SourceCategory(word, i) == kPosNoun) return true;
+  }
+  return false;
+}
+
+CObjectPath SourcePath() {
+  CObjectPath path;
+  path.side = kPathSideSource;
+  return path;
+}
+
+bool IsAuxiliary(const CTransWord& word, uint32_t index) {
+  static const CNeverDestroyed<CRefString> kAuxiliary("Auxiliary");
+  const CTransInfoHandle source = word.GetAlternative(index).GetSideHandle(SourcePath());
+  return source.GetCategory() == kPosVerb && source.PeekFeatureSpecs().Contains(kAuxiliary.Get());
+}
+
+// Whether the word's first live alternative is a form of an auxiliary.
+bool ReadsFirstAsAuxiliary(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) return IsAuxiliary(word, i);
+  }
+  return false;
+}
+
+bool HasVerbForm(const CTransWord& word, uint32_t index, int32_t form) {
+  return word.GetAlternative(index).TestOp(SourcePath(),
+                                           CReadingOp(ReadingOpForm, kPosVerb, CTaggedValue(form)));
+}
+
+bool IsPastParticiple(const CTransWord& word, uint32_t index) {
+  return HasVerbForm(word, index, kFormPastPart);
+}
+
+// A form of an auxiliary that is none of its infinitive, gerund and
+// participles: a verb with a person of its own.
+bool IsFiniteAuxiliary(const CTransWord& word, uint32_t index) {
+  if (!IsAuxiliary(word, index)) return false;
+  for (const int32_t form : {kFormPastPart, kFormInfinitive, kFormGerund, kFormPresentPart}) {
+    if (HasVerbForm(word, index, form)) return false;
+  }
+  return true;
+}
+
+// Whether a pronoun alternative is a subject's form: "yo", not "moi".
+bool IsSubjectForm(const CTransWord& word, uint32_t index) {
+  const CObjectPath path = SourcePath();
+  const uint8_t category = SourceCategory(word, index);
+  for (const int32_t form : {kFormSubjectPro, kFormNominative}) {
+    if (word.GetAlternative(index).TestOp(path, CReadingOp(ReadingOpForm, category,
+                                                           CTaggedValue(form)))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection) return false;
+  const uint32_t count = word.GetCount();
+  bool participle = false;
+  bool noun = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (word.IsExcluded(i)) continue;
+    participle = participle || IsPastParticiple(word, i);
+    noun = noun || SourceCategory(word, i) == kPosNoun;
+  }
+  if (!participle || !noun || !ReadsFirstAsAuxiliary(previous)) return false;
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t category = SourceCategory(word, i);
+    const bool goes =
+        category == kPosNoun || (category == kPosVerb && !IsPastParticiple(word, i));
+    if (goes) body->ExcludedRef().ItemAt(i) = 1;
+  }
+  return true;
+}
+
+bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection) return false;
+  const CObjectPath path = SourcePath();
+  uint32_t subject = previous.GetCount();
+  for (uint32_t i = 0; i < previous.GetCount() && subject == previous.GetCount(); ++i) {
+    if (!previous.IsExcluded(i)) subject = i;
+  }
+  if (subject == previous.GetCount() || !IsPersonalPronoun(SourceCategory(previous, subject)) ||
+      !IsSubjectForm(previous, subject)) {
+    return false;
+  }
+  const CFeatureVector person = previous.GetAlternative(subject).GetPersonFeatures(path);
+  if (person.IsEmpty()) return false;
+  const uint32_t count = word.GetCount();
+  std::vector<bool> agrees(count, false);
+  bool any = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t category = SourceCategory(word, i);
+    if (!word.IsExcluded(i)) {
+      if (!SaysHowOrWhere(category)) return false;
+      continue;
+    }
+    if (category != kPosVerb) continue;
+    CFeatureVector shared = word.GetAlternative(i).GetPersonFeatures(path);
+    shared.IntersectWith(person);
+    agrees[i] = !shared.IsEmpty();
+    any = any || agrees[i];
+  }
+  if (!any) return false;
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) body->ExcludedRef().ItemAt(i) = agrees[i] ? 0 : 1;
+  return true;
+}
+
+bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection || FirstLiveCategory(previous) != kPosVerb) {
+    return false;
+  }
+  const uint32_t count = word.GetCount();
+  bool adjective = false;
+  bool live = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (word.IsExcluded(i)) {
+      adjective = adjective || SourceCategory(word, i) == kPosAdjective;
+    } else if (!IsFiniteAuxiliary(word, i)) {
+      return false;
+    } else {
+      live = true;
+    }
+  }
+  if (!adjective || !live) return false;
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const bool keeps = body->ExcludedRef().GetAt(i) != 0 && SourceCategory(word, i) == kPosAdjective;
+    body->ExcludedRef().ItemAt(i) = keeps ? 0 : 1;
+  }
+  return true;
+}
+
+bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
+                                         const CObjectRef& previousNode, const CTransWord& word) {
+  if (previousNode.IsEmpty() || !ReadsFirstAsAuxiliary(previous)) return false;
+  uint32_t first = word.GetCount();
+  for (uint32_t i = 0; i < word.GetCount() && first == word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) first = i;
+  }
+  if (first == word.GetCount() || !IsPastParticiple(word, first) ||
+      !HasVerbForm(word, first, kFormSingular) || HasVerbForm(word, first, kFormPlural)) {
+    return false;
+  }
+  const CObjectPath path;
+  const auto passes = [&](int32_t form) {
+    return previousNode.TestOpExAt(path, CReadingOp(ReadingOpForm, kPosVerb, CTaggedValue(form)));
+  };
+  if (!passes(kFormFirstSingular) || !passes(kFormThirdPlural)) return false;
+  previousNode.ApplyOpAt(path, CReadingOp(ReadingOpForm, kPosVerb, CTaggedValue(kFormThirdPlural)));
+  return true;
+}
+
+bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previous,
+                               const CTransWord& word) {
+  return word.GetSelected() == kTransWordNoSelection && HasExcludedNoun(word) &&
+         OnlyLiveNeverAfterArticle(word) && FirstLiveCategory(previous) == kPosArticle &&
+         !IsPersonalPronoun(FirstLiveCategory(before));
+}
+
+bool ArticleMayBePronoun(const CTransWord& previous) {
+  for (uint32_t i = 0; i < previous.GetCount(); ++i) {
+    if (!previous.IsExcluded(i) && IsPersonalPronoun(SourceCategory(previous, i))) return true;
+  }
+  return false;
+}
+
+bool ChooseNounAfterArticle(CTransWord& word) {
+  const uint32_t count = word.GetCount();
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  bool revived = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const bool keeps = body->ExcludedRef().GetAt(i) != 0 && SourceCategory(word, i) == kPosNoun;
+    body->ExcludedRef().ItemAt(i) = keeps ? 0 : 1;
+    revived = revived || keeps;
+  }
+  return revived;
+}

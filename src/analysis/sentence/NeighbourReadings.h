@@ -1,0 +1,66 @@
+// Readings a word's neighbour chooses. Word analysis holds back the
+// readings its spelling alone does not settle (the noun "estado" beside
+// the participle of "estar", the east beside "est" of "être"): they come
+// as excluded alternatives, which the rules never see. Here a word's left
+// neighbours revive them where they show what the word is, and narrow a
+// word whose live readings they contradict. Each step changes a private
+// copy of the word: the analyser's cache shares it.
+#pragma once
+
+#include "model/elements/TransWord.h"
+#include "model/tree/ObjectRef.h"
+
+// Whether the word may be read as a noun after its left neighbours: it
+// was freshly analysed, has an excluded noun alternative and is read live
+// only as parts of speech that never follow an article (verbs,
+// prepositions, conjunctions, articles, personal pronouns); `previous`
+// reads first as an article; and `before`, the word in front of that, does
+// not read first as a personal pronoun, which would make the article an
+// object pronoun ("il l'est").
+bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previous,
+                               const CTransWord& word);
+
+// Whether the article also reads as a personal pronoun ("l'", "la", "lo"):
+// then the word is a verb where a verb follows it ("la he visto", "l'a
+// fait"), which the caller tells from the next word.
+bool ArticleMayBePronoun(const CTransWord& previous);
+
+// Reads the word as a noun: its excluded nouns come alive and every other
+// alternative is excluded. Answers whether a noun came alive; a word that
+// ran out of memory is left alone and keeps the status on its handle.
+// REQUIRES: MayChooseNounAfterArticle held for the word.
+bool ChooseNounAfterArticle(CTransWord& word);
+
+// After a word read first as a form of an auxiliary, a word read live both
+// as a noun and as a past participle is the participle ("he visto": not
+// the noun "visto" nor "vestir"): its nouns and its verb alternatives
+// that are no past participle are excluded. Answers whether the word
+// changed; a word with a selection is left alone, and so is one that ran
+// out of memory.
+bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word);
+
+// After a word read first as a personal pronoun, a word read live only as
+// a preposition, a conjunction or an adverb is a verb where it has an
+// excluded verb alternative that agrees with the pronoun in person ("yo
+// como": a form of "comer", not "as"): those alternatives come alive and
+// every other is excluded. Answers whether the word changed; a word with a
+// selection is left alone, and so is one that ran out of memory.
+bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word);
+
+// After a word read first as a verb, a word read live only as finite
+// forms of auxiliaries (two such verbs do not follow each other) is the
+// adjective analysis held back ("é são": healthy, not "are"): its excluded
+// adjectives come alive and every other alternative is excluded. Answers
+// whether the word changed; a word with a selection is left alone, and so
+// is one that ran out of memory.
+bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word);
+
+// A form of an auxiliary that is both the first person singular and the
+// third plural ("sono") is the singular before a singular past participle,
+// with which the plural would agree in number ("sono andato": I went):
+// the third plural is cleared from the node made of `previous`, the word
+// just before. Answers whether it was; nothing changes where the word
+// does not read first as a past participle singular only, or where the
+// node lacks either form.
+bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
+                                         const CObjectRef& previousNode, const CTransWord& word);

@@ -1,0 +1,374 @@
+// The readings a word's left neighbours choose: after an article, a word
+// read only as parts of speech no article introduces takes the noun that
+// analysis held back; after an auxiliary, a noun that is also a participle
+// is the participle; after a subject pronoun, a particle is the verb that
+// agrees with it; after a verb, a finite auxiliary is the adjective held
+// back; before a singular participle, an auxiliary is no third plural.
+#include "analysis/sentence/NeighbourReadings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/elements/TransWord.h"
+#include "model/grammar/ByteVector.h"
+#include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
+#include "model/grammar/PartOfSpeech.h"
+#include "model/grammar/TaggedValue.h"
+#include "model/reading/ReadingOp.h"
+#include "model/reading/ReadingHandles.h"
+#include "model/rules/ObjectPath.h"
+#include "model/tree/WordNode.h"
+
+namespace neighbour_readings_test {
+
+// One alternative: its source part of speech, whether it is excluded, and
+// for a verb whether it is a past participle and whether it is a form of
+// an auxiliary.
+struct SAlternative {
+  uint8_t category;
+  bool excluded = false;
+  bool participle = false;
+  bool auxiliary = false;
+  uint8_t person = 0;    // the bits of the first byte of its person vector
+  bool subject = false;  // a personal pronoun in its subject's form
+};
+
+// The byte and bit of the English personal pronouns' nominative, as the
+// grammar names it.
+CFeatureVector NominativePronoun() {
+  for (uint32_t byte = 0; byte < CFeatureVector::kFormBytes; ++byte) {
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+      CFeatureVector forms;
+      forms.OrMask(byte, static_cast<uint8_t>(1u << bit));
+      if (forms.HasForm(kPosPersonalPronoun, kFormNominative, kLanguageEnglish)) return forms;
+    }
+  }
+  ADD_FAILURE() << "no nominative in the English pronoun forms";
+  return CFeatureVector();
+}
+using Alternatives = std::vector<SAlternative>;
+
+// English readings: byte 1, bit 2 of an English verb's forms is its past
+// participle; the third singular of the present stands for any other form.
+CTransInfoHandle MakeSource(const SAlternative& a) {
+  CFeatureVector forms = a.subject ? NominativePronoun() : CFeatureVector();
+  if (a.category == kPosVerb) a.participle ? forms.OrMask(1, 0x2) : forms.OrMask(3, 0x4);
+  CEntryInfoHandle entry = MakeEntryInfoHandle(CRefString("w"), a.category, 1, forms,
+                                               CAttributeSet(), CRefString("w"), CRefString(),
+                                               CRefString());
+  if (a.auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
+  CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageEnglish);
+  source.FeaturesRef() = forms;
+  if (a.person != 0) {
+    CFeatureVector person;
+    person.OrMask(0, a.person);
+    source.PersonFeaturesRef() = person;
+  }
+  return source;
+}
+
+CTransWord MakeWord(const Alternatives& alternatives) {
+  CTransWord word;
+  for (const SAlternative& a : alternatives) {
+    const CTransInfoHandle source = MakeSource(a);
+    EXPECT_EQ(source.GetStatus(), 0);
+    word.AddAlternative(CPairRef(source, source));
+  }
+  if (alternatives.empty()) return word;
+  CTransWordBody* const body = word.MakeUnique();
+  EXPECT_NE(body, nullptr);
+  if (body == nullptr) return word;
+  for (uint32_t i = 0; i < alternatives.size(); ++i) {
+    body->ExcludedRef().ItemAt(i) = alternatives[i].excluded ? 1 : 0;
+  }
+  return word;
+}
+
+// The live alternatives' parts of speech, in order.
+std::vector<int> Live(const CTransWord& word) {
+  std::vector<int> live;
+  CObjectPath path;
+  path.side = kPathSideSource;
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) live.push_back(word.GetAlternative(i).GetCategory(path));
+  }
+  return live;
+}
+
+constexpr uint8_t kNoun = kPosNoun;
+constexpr uint8_t kVerb = kPosVerb;
+constexpr uint8_t kArticle = kPosArticle;
+constexpr uint8_t kPronoun = kPosPersonalPronoun;
+
+struct SCase {
+  const char* name;
+  Alternatives before;
+  Alternatives previous;
+  Alternatives word;
+  bool chosen;
+  std::vector<int> live;  // the word's live parts of speech afterwards
+};
+
+TEST(NeighbourReadingsTest, AnArticleRevivesTheHeldBackNounOfAWordNoArticleIntroduces) {
+  // clang-format off
+  const SCase cases[] = {
+      {"an auxiliary's form after an article is the noun",
+       {}, {{kArticle}}, {{kVerb}, {kVerb}, {kNoun, true}}, true, {kNoun}},
+      {"... after an article that may be a pronoun too",
+       {{kPosPreposition}}, {{kArticle}, {kPronoun}}, {{kVerb}, {kNoun, true}}, true, {kNoun}},
+      {"a conjunction and a preposition after an article",
+       {}, {{kArticle}}, {{kPosConjunction}, {kPosPreposition}, {kVerb, true}, {kNoun, true}},
+       true, {kNoun}},
+      {"a possessive after an article stays what it is",
+       {}, {{kArticle}}, {{kPosPossessiveAdjective}, {kNoun, true}}, false,
+       {kPosPossessiveAdjective}},
+      {"a word with a live adjective is left alone",
+       {}, {{kArticle}}, {{kVerb}, {kPosAdjective}, {kNoun, true}}, false,
+       {kVerb, kPosAdjective}},
+      {"a word with nothing held back is left alone",
+       {}, {{kArticle}}, {{kVerb}, {kVerb, true}}, false, {kVerb}},
+      {"after a word read first as a pronoun the word stays a verb",
+       {}, {{kPronoun}, {kArticle}}, {{kVerb}, {kNoun, true}}, false, {kVerb}},
+      {"an article behind a subject pronoun is an object pronoun",
+       {{kPronoun}}, {{kArticle}, {kPronoun}}, {{kVerb}, {kNoun, true}}, false, {kVerb}},
+      {"no neighbour chooses nothing", {}, {}, {{kVerb}, {kNoun, true}}, false, {kVerb}},
+  };
+  // clang-format on
+  for (const SCase& c : cases) {
+    const CTransWord before = MakeWord(c.before);
+    const CTransWord previous = MakeWord(c.previous);
+    CTransWord word = MakeWord(c.word);
+    const bool may = MayChooseNounAfterArticle(before, previous, word);
+    EXPECT_EQ(may, c.chosen) << c.name;
+    if (may) EXPECT_TRUE(ChooseNounAfterArticle(word)) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+    EXPECT_EQ(word.GetStatus(), 0) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, ChoosingTheNounLeavesTheSharedWordAsItWas) {
+  // The analyser's cache shares the word: a sentence's choice is its own.
+  const CTransWord cached = MakeWord({{kVerb}, {kNoun, true}});
+  CTransWord word = cached;
+  ASSERT_TRUE(MayChooseNounAfterArticle(CTransWord(), MakeWord({{kArticle}}), word));
+  EXPECT_TRUE(ChooseNounAfterArticle(word));
+  EXPECT_EQ(Live(word), (std::vector<int>{kNoun}));
+  EXPECT_EQ(Live(cached), (std::vector<int>{kVerb}));
+}
+
+TEST(NeighbourReadingsTest, AnArticleMayBeAPronounWhereItHasALivePronounReading) {
+  struct SPronounCase {
+    Alternatives previous;
+    bool pronoun;
+  };
+  const SPronounCase cases[] = {
+      {{{kArticle}}, false},
+      {{{kArticle}, {kPronoun}}, true},
+      {{{kArticle}, {kPosPronoun}}, true},
+      {{{kArticle}, {kPronoun, true}}, false},
+      {{}, false},
+  };
+  for (const SPronounCase& c : cases) {
+    EXPECT_EQ(ArticleMayBePronoun(MakeWord(c.previous)), c.pronoun) << c.previous.size();
+  }
+}
+
+// The fixture's forms are what the tests take them for.
+TEST(NeighbourReadingsTest, TheFixturesParticipleIsOneAndItsOtherVerbIsNot) {
+  const CReadingOp pastParticiple(ReadingOpForm, kPosVerb, CTaggedValue(kFormPastPart));
+  CObjectPath path;
+  path.side = kPathSideSource;
+  const CTransWord word = MakeWord({{kVerb, false, true}, {kVerb}});
+  EXPECT_TRUE(word.GetAlternative(0).TestOp(path, pastParticiple));
+  EXPECT_FALSE(word.GetAlternative(1).TestOp(path, pastParticiple));
+}
+
+TEST(NeighbourReadingsTest, AfterAnAuxiliaryAWordReadAsNounAndParticipleIsTheParticiple) {
+  struct SParticipleCase {
+    const char* name;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  const SAlternative participle{kVerb, false, true};
+  const SAlternative auxiliary{kVerb, false, false, true};
+  // clang-format off
+  const SParticipleCase cases[] = {
+      {"the noun and the other verb go",
+       {auxiliary}, {{kNoun}, {kVerb}, participle}, true, {kVerb}},
+      {"an adjective stays beside the participle",
+       {auxiliary, {kNoun}}, {{kNoun}, {kPosAdjective}, participle}, true,
+       {kPosAdjective, kVerb}},
+      {"a word without a noun is left to the rules",
+       {auxiliary}, {{kVerb}, participle}, false, {kVerb, kVerb}},
+      {"a word without a live participle keeps its noun",
+       {auxiliary}, {{kNoun}, {kVerb, true, true}}, false, {kNoun}},
+      {"after a verb that is no auxiliary",
+       {{kVerb, false, false}}, {{kNoun}, participle}, false, {kNoun, kVerb}},
+      {"after a word read first as a noun",
+       {{kNoun}, auxiliary}, {{kNoun}, participle}, false, {kNoun, kVerb}},
+      {"after an excluded auxiliary",
+       {{kVerb, true, false, true}, {kNoun}}, {{kNoun}, participle}, false, {kNoun, kVerb}},
+  };
+  // clang-format on
+  for (const SParticipleCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseParticipleAfterAuxiliary(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AfterASubjectPronounAParticleIsTheVerbThatAgreesWithIt) {
+  struct SSubjectCase {
+    const char* name;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  const SAlternative first{kPronoun, false, false, false, 0x1, true};
+  const SAlternative firstVerb{kVerb, true, false, false, 0x1};
+  const SAlternative thirdVerb{kVerb, true, false, false, 0x4};
+  // clang-format off
+  const SSubjectCase cases[] = {
+      {"the agreeing verb comes alive, the particles go",
+       {first}, {{kPosAdverb}, {kPosConjunction}, thirdVerb, firstVerb, {kPosPreposition}}, true,
+       {kVerb}},
+      {"a verb of another person stays excluded",
+       {first}, {{kPosAdverb}, thirdVerb}, false, {kPosAdverb}},
+      {"a pronoun in another form is no subject",
+       {{kPronoun, false, false, false, 0x1}}, {{kPosAdverb}, firstVerb}, false, {kPosAdverb}},
+      {"a word with a live noun is left alone",
+       {first}, {{kPosAdverb}, {kNoun}, firstVerb}, false, {kPosAdverb, kNoun}},
+      {"after a word read first as another part of speech",
+       {{kNoun}, first}, {{kPosAdverb}, firstVerb}, false, {kPosAdverb}},
+      {"an excluded pronoun says nothing",
+       {{kPronoun, true, false, false, 0x1, true}, {kNoun}}, {{kPosAdverb}, firstVerb}, false,
+       {kPosAdverb}},
+  };
+  // clang-format on
+  for (const SSubjectCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseVerbAfterSubject(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AfterAVerbAFiniteAuxiliaryIsTheAdjectiveHeldBack) {
+  struct SAdjectiveCase {
+    const char* name;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  const SAlternative auxiliary{kVerb, false, false, true};
+  const SAlternative heldAdjective{kPosAdjective, true};
+  // clang-format off
+  const SAdjectiveCase cases[] = {
+      {"the adjective comes alive, the auxiliary goes",
+       {auxiliary}, {auxiliary, {kNoun, true}, heldAdjective}, true, {kPosAdjective}},
+      {"after any verb", {{kVerb}}, {auxiliary, heldAdjective}, true, {kPosAdjective}},
+      {"a participle of an auxiliary stays",
+       {auxiliary}, {{kVerb, false, true, true}, heldAdjective}, false, {kVerb}},
+      {"a form of a verb that is no auxiliary stays",
+       {auxiliary}, {{kVerb}, heldAdjective}, false, {kVerb}},
+      {"a word with a live noun stays",
+       {auxiliary}, {auxiliary, {kNoun}, heldAdjective}, false, {kVerb, kNoun}},
+      {"a word with nothing held back stays", {auxiliary}, {auxiliary}, false, {kVerb}},
+      {"after a word read first as a pronoun",
+       {{kPronoun}, auxiliary}, {auxiliary, heldAdjective}, false, {kVerb}},
+  };
+  // clang-format on
+  for (const SAdjectiveCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseAdjectiveAfterVerb(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+// The Italian verb forms one bit of a reading's vector stands for, as the
+// grammar names them: the first bit whose forms pass the test.
+CFeatureVector ItalianVerbBit(const std::function<bool(const CFeatureVector&)>& fits) {
+  for (uint32_t byte = 0; byte < CFeatureVector::kFormBytes; ++byte) {
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+      CFeatureVector forms;
+      forms.OrMask(byte, static_cast<uint8_t>(1u << bit));
+      if (fits(forms)) return forms;
+    }
+  }
+  ADD_FAILURE() << "no such bit in the Italian verb forms";
+  return CFeatureVector();
+}
+
+bool Has(const CFeatureVector& forms, int32_t form) {
+  return forms.HasForm(kPosVerb, form, kLanguageItalian);
+}
+
+// An Italian verb alternative of the forms given.
+CTransWord ItalianVerb(const CFeatureVector& forms, bool auxiliary) {
+  CEntryInfoHandle entry = MakeEntryInfoHandle(CRefString("w"), kPosVerb, 1, forms,
+                                               CAttributeSet(), CRefString("w"), CRefString(),
+                                               CRefString());
+  if (auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
+  CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageItalian);
+  source.FeaturesRef() = forms;
+  CTransWord word;
+  word.AddAlternative(CPairRef(source, source));
+  return word;
+}
+
+TEST(NeighbourReadingsTest, BeforeASingularParticipleAnAuxiliaryIsNoThirdPlural) {
+  const auto finite = [](const CFeatureVector& f) { return !Has(f, kFormPastPart); };
+  CFeatureVector firstSingular = ItalianVerbBit(
+      [&](const CFeatureVector& f) { return finite(f) && Has(f, kFormFirstSingular); });
+  const CFeatureVector thirdPlural = ItalianVerbBit([&](const CFeatureVector& f) {
+    return finite(f) && Has(f, kFormThirdPlural) && !Has(f, kFormFirstSingular);
+  });
+  CFeatureVector both = firstSingular;
+  for (uint32_t b = 0; b < CFeatureVector::kFormBytes; ++b) {
+    both.OrMask(b, static_cast<uint8_t>(thirdPlural.GetByte(b)));
+  }
+  const CFeatureVector singular = ItalianVerbBit([](const CFeatureVector& f) {
+    return Has(f, kFormPastPart) && Has(f, kFormSingular) && !Has(f, kFormPlural);
+  });
+  const CFeatureVector plural = ItalianVerbBit([](const CFeatureVector& f) {
+    return Has(f, kFormPastPart) && Has(f, kFormPlural) && !Has(f, kFormSingular);
+  });
+  struct SCase {
+    const char* name;
+    CFeatureVector auxiliaryForms;
+    bool auxiliary;
+    CFeatureVector participle;
+    bool changed;
+  };
+  const SCase cases[] = {
+      {"a singular participle makes the auxiliary singular", both, true, singular, true},
+      {"a plural participle leaves it alone", both, true, plural, false},
+      {"an auxiliary of one person is left alone", firstSingular, true, singular, false},
+      {"a verb that is no auxiliary is left alone", both, false, singular, false},
+  };
+  const CReadingOp thirdPluralOp(ReadingOpForm, kPosVerb, CTaggedValue(kFormThirdPlural));
+  const CReadingOp firstSingularOp(ReadingOpForm, kPosVerb, CTaggedValue(kFormFirstSingular));
+  for (const SCase& c : cases) {
+    const CTransWord previous = ItalianVerb(c.auxiliaryForms, c.auxiliary);
+    const CObjectRef node = MakeWordNode(previous);
+    ASSERT_FALSE(node.IsEmpty()) << c.name;
+    const bool hadPlural = node.TestOpExAt(CObjectPath(), thirdPluralOp);
+    EXPECT_EQ(ChooseFirstSingularBeforeParticiple(previous, node,
+                                                  ItalianVerb(c.participle, false)),
+              c.changed)
+        << c.name;
+    EXPECT_EQ(node.TestOpExAt(CObjectPath(), thirdPluralOp), hadPlural && !c.changed) << c.name;
+    EXPECT_EQ(node.TestOpExAt(CObjectPath(), firstSingularOp),
+              Has(c.auxiliaryForms, kFormFirstSingular))
+        << c.name;
+  }
+}
+
+}  // namespace neighbour_readings_test
