@@ -24,6 +24,7 @@
 #include "OptionFiles.h"
 #include "PivotPairs.h"
 #include "PivotTranslations.h"
+#include "SpellerWords.h"
 #include "TranslationCleaning.h"
 #include "TranslationRanking.h"
 #include "UsageLabels.h"
@@ -850,6 +851,68 @@ TEST_F(DirectionImportTest, TheLanguagesOtherWordsJoinUntranslatedInTheirCommone
   EXPECT_EQ(import.GetCounts().nameReadings, 1u);
   const std::string summary = import.FormatSummary(0.5);
   EXPECT_NE(summary.find("common words of the language's other dictionaries passed through: 2"),
+            std::string::npos)
+      << summary;
+}
+
+TEST_F(DirectionImportTest, APivotedOrPooledVerbTheSpellerDoesNotKnowIsLeftOut) {
+  CClassLexicon pooled;
+  for (const char* word : {"kaufen", "tisch", "gesetze", "sagte", "frosch", "gehre", "zeugs"}) {
+    pooled.Count(word, kPosNoun);
+  }
+  pooled.Count("kaufen", kPosVerb);
+  pooled.Count("kaufen", kPosVerb);
+  pooled.Count("gehre", kPosVerb);
+  pooled.Count("gehre", kPosVerb);
+  pooled.Finish();
+  // The speller's answers as the build writes them: a word with its stems,
+  // one without (unknown), a word asked twice that the second answer
+  // knows, a line without a tab; "Frosch" was never asked.
+  CSpellerWords speller;
+  speller.Add(
+      "kaufen\tkaufen\nTisch\tTisch\nGesetze\tgesetz Gesetz\r\ngehre\t\nSagte\t \n"
+      "Sagte\tsagen\nTisch\t\nwirr\nZeugs\t\nfahren\tfahren\ngehren\t\n");
+  EXPECT_FALSE(speller.IsUnknown("kaufen"));
+  EXPECT_FALSE(speller.IsUnknown("Tisch"));
+  EXPECT_FALSE(speller.IsUnknown("Sagte"));
+  EXPECT_TRUE(speller.IsUnknown("gehre"));
+  EXPECT_FALSE(speller.IsUnknown("Frosch"));
+  EXPECT_FALSE(speller.IsUnknown("wirr"));
+  EXPECT_TRUE(speller.IsUnknown("Zeugs"));
+  EXPECT_EQ(speller.GetAskedCount(), 8u);
+  // Two verbs through French, each by a pivot word of one sense.
+  CPivotTranslations pivots;
+  pivots.AddRouteEntries({"fahren <v>\nrouler\n", "gehren <v>\nmarcher\n"}, false,
+                         {"rouler\ndrive\n", "marcher\nwalk\n"}, false);
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetSpellerWords(&speller);
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, GermanEnglishFixture(), false));
+  import.AddPivoted(pivots);
+  import.AddLexiconWords(pooled);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+  // A verb the speller does not know goes; a noun it does not know
+  // ("Zeugs") stays, as does every word it knows or was not asked about.
+  struct SCase {
+    const char* key;
+    std::vector<SReadingText> readings;
+  };
+  const SCase cases[] = {
+      {"FAHREN", {{"fahren", kPosVerb, "drive"}}},
+      {"GEHREN", {}},
+      {"KAUFEN", {{"kaufen", kPosVerb, "kaufen"}}},
+      {"TISCH", {{"Tisch", kPosNoun, "Tisch"}}},
+      {"GESETZE", {{"Gesetze", kPosNoun, "Gesetze"}}},
+      {"SAGTE", {{"Sagte", kPosNoun, "Sagte"}}},
+      {"FROSCH", {{"Frosch", kPosNoun, "Frosch"}}},
+      {"GEHRE", {}},
+      {"ZEUGS", {{"Zeugs", kPosNoun, "Zeugs"}}},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(Readings(c.key), c.readings) << c.key;
+  EXPECT_EQ(import.GetCounts().lexiconReadings, 6u);
+  EXPECT_EQ(import.GetCounts().unspelledVerbs, 2u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("pivoted and pooled verbs the language's speller does not know left "
+                         "out: 2"),
             std::string::npos)
       << summary;
 }

@@ -66,7 +66,9 @@
 //             ("gafas" glasses beside "gafa" hook) stays the form's own.
 //             A noun of another gender than its lemma ("amie" beside
 //             "ami") and a noun spelled as a verb of the dictionary
-//             ("Abbauen" beside "abbauen") are words of their own
+//             ("Abbauen" beside "abbauen") are words of their own;
+//             pivoted and pooled readings of a verb the language's speller
+//             does not know ("cosare", UnspelledVerb)
 // Headword variants ("nuevo, nueva") are split and translation texts
 // cleaned first (HeadwordVariants.h, TranslationCleaning.h); each key's
 // readings are written in the order of their rank (TranslationRanking.h).
@@ -99,6 +101,7 @@
 #include "FreeDictEntry.h"
 #include "ImportCounts.h"
 #include "PivotTranslations.h"
+#include "SpellerWords.h"
 #include "TranslationRanking.h"
 #include "WordClasses.h"
 #include "morphology/EndingRules.h"
@@ -198,8 +201,13 @@ class CDirectionImport {
   // (noun, verb, adjective, adverb), in the class the lexicon sees most
   // often, that translate as themselves, so that the analysis knows them
   // even where this direction cannot translate them. German nouns take
-  // their capital. After AddPivoted.
+  // their capital. A verb the language's speller was asked about and does
+  // not know is left out (UnspelledVerb). After AddPivoted.
   void AddLexiconWords(const CClassLexicon& lexicon);
+  // What the source language's speller knows (SpellerWords.h), for the
+  // verbs that AddPivoted, AddLongPivoted and AddLexiconWords would add;
+  // may be null (all are taken). It must outlive them.
+  void SetSpellerWords(const CSpellerWords* words) { speller_ = words; }
 
   // ---- Output -------------------------------------------------------------
   // Writes the flat main dictionary (native path), in parts when one file
@@ -329,12 +337,22 @@ class CDirectionImport {
   // ---- Pivots (DirectionImport/Pivots.cpp) --------------------------------
   // A pivoted reading in the direction's spelling, with its class: the one
   // the first dictionary names, else the lexicons', else a guess. False
-  // for a headword or translation that cannot be written, and for a
-  // reading of a closed-class word no note names (UnnotedClosedReading).
+  // for a headword or translation that cannot be written, for a reading
+  // of a closed-class word no note names (UnnotedClosedReading), and for a
+  // verb the speller does not know (UnspelledVerb).
   bool ConvertPivoted(const CPivotTranslations::SPivoted& pivoted, std::string& headword,
                       std::string& translation, uint8_t& partOfSpeech, ESkip& skip);
 
   // ---- Passing through (DirectionImport/PassThrough.cpp) -------------------
+  // Whether a reading is one of a verb the source language's speller was
+  // asked about and does not know (counted). No dictionary of the
+  // direction lists it: a route through a third language or the pooled
+  // words bring it, and such a verb is mostly an infinitive some
+  // dictionary guessed from a form, whose paradigm would read common words
+  // wrongly ("cosa" as a form of "cosare", "quero" of "querir"). A noun or
+  // adjective the speller does not know is mostly a word of another
+  // spelling or a rare one, which reads no other word, and stays.
+  bool UnspelledVerb(const std::string& headword, uint8_t partOfSpeech);
   // Whether a key has readings already or was tried before (noted in
   // `tried`): a word passes through only where nothing else covers it.
   bool IsCoveredKey(const std::string& key, std::unordered_set<std::string>& tried) const;
@@ -409,6 +427,7 @@ class CDirectionImport {
   const CClassLexicon* targetLexicon_ = nullptr;
   const CInflectorBinding* binding_ = nullptr;
   const CInflectorBinding* targetBinding_ = nullptr;
+  const CSpellerWords* speller_ = nullptr;
   CClassAssignment classes_;
   const CTranslationConfirmations* confirmations_ = nullptr;
   const CPivotTranslations* routes_ = nullptr;

@@ -60,6 +60,8 @@ struct SImportCounts {
   uint32_t curatedHeadwords = 0;
   uint32_t nameReadings = 0;     // proper names passed through (AddNames)
   uint32_t lexiconReadings = 0;  // common words passed through (AddLexiconWords)
+  uint32_t unspelledVerbs = 0;   // pivoted and pooled verbs the speller does not know
+
   uint32_t coreReadings = 0;
   uint32_t importedReadings = 0;
   uint32_t keys = 0;

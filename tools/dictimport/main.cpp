@@ -21,6 +21,7 @@
 //              [--long-route <base>:<XY>[,...] <base>:<XY>[,...] <base>:<XY>[,...] ...]
 //              [--names <hunspell base> ...] [--pool] [--pivot-rank-only]
 //              [--source-text <file.txt>] [--curated <file.pairs>]
+//              [--speller-words <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the curated dictionary
 //       (--curated, a pairs file of the direction), ranked first, then
@@ -54,7 +55,10 @@
 //       --names names a hunspell dictionary (<base>.dic, <base>.aff) whose
 //       proper names the direction still lacks become names passed
 //       through untranslated. --pool adds the source lexicon's common
-//       words that the direction still lacks, passed through as well. A
+//       words that the direction still lacks, passed through as well.
+//       --speller-words names what the source language's speller knows
+//       (SpellerWords.h): the pivoted and pooled verbs it does not know are
+//       left out. A
 //       dictionary too large for one flat file is written
 //       in parts beside it (<file>2.IDD ...). Prints one summary line.
 //   dictimport pairs <dictd base> <output.pairs>
@@ -310,6 +314,7 @@ struct SImportArguments {
   bool pivotRankOnly = false;
   std::string sourceText;
   std::string curated;  // a pairs file
+  std::string spellerWords;  // what the source language's speller knows
 };
 
 bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
@@ -372,6 +377,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.sourceText = value;
     } else if (option == "--names") {
       arguments.names.push_back(value);
+    } else if (option == "--speller-words") {
+      arguments.spellerWords = value;
     } else {
       return false;
     }
@@ -608,6 +615,15 @@ int RunImport(int argc, char** argv) {
     if (!sourceLexicon.Read(sourcePath)) return Report(kExitFile, "cannot read " + sourcePath);
     if (!targetLexicon.Read(targetPath)) return Report(kExitFile, "cannot read " + targetPath);
     import.SetLexicons(&sourceLexicon, &targetLexicon);
+  }
+  CSpellerWords spellerWords;
+  if (!arguments.spellerWords.empty()) {
+    std::string text;
+    if (!ReadFile(arguments.spellerWords, text)) {
+      return Report(kExitFile, "cannot read " + arguments.spellerWords);
+    }
+    spellerWords.Add(text);
+    import.SetSpellerWords(&spellerWords);
   }
   CTranslationConfirmations confirmations;
   if (!arguments.reverse.empty()) {

@@ -78,6 +78,11 @@ class CTokenAnalysis {
   [[nodiscard]] bool AnalyseParts(const CRefString (&parts)[kPartCount],
                                   const uint8_t (&hints)[kPartCount]);
   [[nodiscard]] bool AnalyseWhole();
+  // A hyphen-joined token that a headword spells whole ("c'est-à-dire"),
+  // letter case aside: an expression of the dictionary, found before the
+  // contraction rules cut it at its apostrophe and the compound look-up at
+  // its hyphens. False too when a failure is pending.
+  bool IsHyphenJoinedHeadword();
 
   // The words made, handed over: the analysis is done with them.
   CTransWordArray TakeResult() { return std::move(result_); }
@@ -299,6 +304,20 @@ bool CTokenAnalysis::AnalyseWhole() {
   return !Failed();
 }
 
+bool CTokenAnalysis::IsHyphenJoinedHeadword() {
+  if (!token_.ContainsChar('-', 0, 0)) return false;
+  analyser_.ClearCurrentWord();
+  if (!analyser_.LookUp(token_, flag_, 0) || Failed()) return false;
+  const CResolvedWordHandle& word = analyser_.GetCurrentWord();
+  const CRefString folded = token_.GetLower();
+  for (uint8_t i = 0; i < word.GetReadingCount(); ++i) {
+    if (word.GetReadingState(i) == 0 && word.GetReadingEntryText(i).GetLower() == folded) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CTokenAnalysis::AppendCliticWords() {
   CRefString rest = analyser_.GetCurrentWord().GetAnalysisText2();
   // What the host's split says of its clitics; each clitic's own look-up
@@ -383,7 +402,8 @@ CTransWordArray CSourceWordAnalyser::AnalyseTokenAfresh(const CRefString& word, 
   CRefString parts[kPartCount];
   uint8_t hints[kPartCount] = {0, 0, 0};
   const bool split =
-      SplitContractions(word, parts[0], parts[1], parts[2], hints[0], hints[1], hints[2]);
+      SplitContractions(word, parts[0], parts[1], parts[2], hints[0], hints[1], hints[2]) &&
+      !analysis.IsHyphenJoinedHeadword();
   const bool done = split ? analysis.AnalyseParts(parts, hints) : analysis.AnalyseWhole();
   if (!done) return CTransWordArray();
   return analysis.TakeResult();

@@ -154,7 +154,8 @@ const SLanguageTable kTables[] = {
      kLanguageEnglish,
      {"l'\tArt.\tthe", "homme\tNoun\tman", "de\tPrep\tof", "à\tPrep\tto", "les\tArt.\tthe",
       "va\tVerb\tgoes", "il\tPPro\the", "porte\tNoun\tdoor", "monnaie\tNoun\tchange",
-      "donne\tVerb\tgive", "moi\tPPro\tme", "moi\tNoun\tself"},
+      "donne\tVerb\tgive", "moi\tPPro\tme", "moi\tNoun\tself", "ce\tPron\tit",
+      "est\tVerb\tis", "dire\tVerb\tsay", "c'est-à-dire\tAdv.\tthat is"},
      {
          {"l'homme", {"l'=the/9 [61=l']", "homme=man/1 [61=homme]"}},
          // Only the first part comes back in capitals.
@@ -168,6 +169,16 @@ const SLanguageTable kTables[] = {
          // personal-pronoun reading and without the token's text.
          {"donne-moi", {"donne=give/3 [61=donne-moi]", "moi=me/14|~moi=self/1 []"}},
          {"DONNE-MOI", {"donne=give/3 [11 61=DONNE-MOI]", "moi=me/14|~moi=self/1 [11]"}},
+         // A hyphen-joined expression the dictionary lists stays one word,
+         // whatever its capitals; where none is listed the elision and the
+         // hyphens still cut it.
+         {"c'est-à-dire", {"c'est-à-dire=that is/5 [61=c'est-à-dire]"}},
+         {"C'est-à-dire", {"c'est-à-dire=that is/5 [61=C'est-à-dire]"}},
+         {"C'EST-À-DIRE", {"c'est-à-dire=that is/5 [11 61=C'EST-À-DIRE]"}},
+         {"c'est", {"ce=it/2 [61=ce]", "est=is/3 [61=est]"}},
+         {"c'est-à-vous",
+          {"ce=it/2 [61=ce]", "est=is/3 [61=est-à-vous 64]", "à=to/6 [61=est-à-vous 64]",
+           "vous=vous/1 [60 61=est-à-vous 64]"}},
      }},
     {"Italian",
      kLanguageItalian,

@@ -35,6 +35,14 @@ bool IsPlainWord(const std::string& word) {
 
 }  // namespace
 
+bool CDirectionImport::UnspelledVerb(const std::string& headword, uint8_t partOfSpeech) {
+  if (partOfSpeech != kPosVerb || speller_ == nullptr || !speller_->IsUnknown(headword)) {
+    return false;
+  }
+  ++counts_.unspelledVerbs;
+  return true;
+}
+
 bool CDirectionImport::IsCoveredKey(const std::string& key,
                                     std::unordered_set<std::string>& tried) const {
   // The keys with readings are looked up where they are kept rather than
@@ -79,6 +87,14 @@ void CDirectionImport::AddLexiconWords(const CClassLexicon& lexicon) {
     }
     const std::string key = KeyOf(headword, source_);
     if (key.empty() || key.size() > 40 || IsCoveredKey(key, tried)) continue;
+    // Nothing translates a pooled word, so it is there only for the
+    // analysis to read the language's words by. A verb the speller does
+    // not know is mostly an infinitive some dictionary guessed from a
+    // form, and its paradigm would read common words wrongly ("cosa" as a
+    // form of "cosare", "quero" of "querir"). A noun or adjective it does
+    // not know is mostly a word of another spelling or a rare one, which
+    // reads no other word.
+    if (UnspelledVerb(headword, partOfSpeech)) continue;
     ESkip skip = ESkip::kNone;
     (void)AddReading(headword, partOfSpeech, 0, headword, std::string(), skip);
   }

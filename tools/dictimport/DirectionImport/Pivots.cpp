@@ -60,10 +60,12 @@ bool CDirectionImport::ConvertPivoted(const CPivotTranslations::SPivoted& pivote
     return false;
   }
   partOfSpeech = pivoted.headClass.partOfSpeech;
-  if (pivoted.headClass.known) return true;
-  partOfSpeech = LexiconClass(headword, translation);
-  if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
-  return !UnnotedClosedReading(headword, partOfSpeech);
+  if (!pivoted.headClass.known) {
+    partOfSpeech = LexiconClass(headword, translation);
+    if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
+    if (UnnotedClosedReading(headword, partOfSpeech)) return false;
+  }
+  return !UnspelledVerb(headword, partOfSpeech);
 }
 
 void CDirectionImport::AddLongPivoted(const CPivotTranslations& pivots) {

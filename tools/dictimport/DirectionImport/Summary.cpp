@@ -193,6 +193,10 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
     text += "; common words of the language's other dictionaries passed through: " +
             std::to_string(c.lexiconReadings);
   }
+  if (c.unspelledVerbs != 0) {
+    text += "; pivoted and pooled verbs the language's speller does not know left out: " +
+            std::to_string(c.unspelledVerbs);
+  }
   if (c.nameReadings != 0) {
     text += "; proper names passed through: " + std::to_string(c.nameReadings);
   }
