@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace mdfconv {
 
@@ -123,6 +124,41 @@ class CByteOutput {
   uint64_t written_ = 0;
   bool discard_ = false;
   bool failed_ = false;
+};
+
+// A writer's output that can hold one blank back: a paragraph's last blank
+// waits, so that a space of another kind written next (a no-break space)
+// takes its place instead of following it. Anything else written puts the
+// held blank out first.
+class CHeldBlankOutput {
+ public:
+  explicit CHeldBlankOutput(CByteOutput& output) : output_(output) {}
+  CHeldBlankOutput(const CHeldBlankOutput&) = delete;
+  CHeldBlankOutput& operator=(const CHeldBlankOutput&) = delete;
+
+  template <typename... Args>
+  void Put(Args&&... args) {
+    FlushBlank();
+    output_.Put(std::forward<Args>(args)...);
+  }
+  void HoldBlank() { held_ = true; }
+  // The blank held back is dropped: what comes next stands for it.
+  void DropBlank() { held_ = false; }
+  // Puts the held blank out, flushes and closes; false when any write failed.
+  bool Close() {
+    FlushBlank();
+    return output_.Close();
+  }
+
+ private:
+  void FlushBlank() {
+    if (!held_) return;
+    held_ = false;
+    output_.Put(' ');
+  }
+
+  CByteOutput& output_;
+  bool held_ = false;
 };
 
 // A set of bytes looked up in one step: the bytes a writer escapes. The

@@ -127,19 +127,12 @@ class CHtmlWriter final : public IDocumentEvents {
   // Everything goes out through here, after the blank held back.
   template <typename... Args>
   void Out(Args&&... args) {
-    FlushBlank();
     output_.Put(std::forward<Args>(args)...);
   }
-  void FlushBlank() {
-    if (!heldBlank_) return;
-    heldBlank_ = false;
-    output_.Put(' ');
-  }
 
-  CByteOutput& output_;
   // A carried paragraph's last blank waits: a space object after it takes
   // its place.
-  bool heldBlank_ = false;
+  CHeldBlankOutput output_;
   std::string name_;
   std::vector<SStyle> styles_;
   bool carried_ = false;
@@ -228,7 +221,7 @@ void CHtmlWriter::EscapedText(const char* bytes, size_t length, bool attribute) 
     Escaped(Cp1252ToUnicode(byte), attribute);
   }
   Out(bytes + start, length - start);
-  if (hold) heldBlank_ = true;
+  if (hold) output_.HoldBlank();
 }
 
 void CHtmlWriter::BeginParagraph(int32_t style) {
@@ -348,7 +341,6 @@ int CHtmlWriter::End() {
     CloseContainer();
     Out("</body>\n</html>\n");
   }
-  FlushBlank();
   return output_.Close() ? kOk : kOutputUnwritable;
 }
 
@@ -411,7 +403,7 @@ void CHtmlWriter::EnterContext(const SCharFormat& format) {
 void CHtmlWriter::WriteObject(SHtmlObject& object) {
   if (IsHtmlSpace(object.markup)) {
     // A space of its own kind stands for the blank before it.
-    heldBlank_ = false;
+    output_.DropBlank();
     Out(object.markup);
     lastBlank_ = false;
     return;

@@ -110,7 +110,9 @@ class CRtfWriter final : public IDocumentEvents {
   // Whether the objects up to `upTo` have come with all their texts.
   bool ObjectsReady(int32_t upTo) const;
 
-  CByteOutput& output_;
+  // A carried paragraph's last blank waits: a no-break space after it
+  // takes its place.
+  CHeldBlankOutput output_;
   std::vector<SFont> fonts_;
   std::vector<SStyle> styles_;
   bool carried_ = false;
@@ -131,20 +133,11 @@ class CRtfWriter final : public IDocumentEvents {
   // The paragraph's objects by number (from 1), and how many are out.
   std::vector<SObject> objects_;
   size_t placed_ = 0;
-  // A carried paragraph's last blank waits: a no-break space after it
-  // takes its place.
-  bool heldBlank_ = false;
 
   // Everything goes out through here, after the blank held back.
   template <typename... Args>
   void Out(Args&&... args) {
-    FlushBlank();
     output_.Put(std::forward<Args>(args)...);
-  }
-  void FlushBlank() {
-    if (!heldBlank_) return;
-    heldBlank_ = false;
-    output_.Put(' ');
   }
 };
 
@@ -229,7 +222,7 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length) {
     }
   }
   Out(bytes + start, length - start);
-  if (hold) heldBlank_ = true;
+  if (hold) output_.HoldBlank();
 }
 
 // ---- Carried RTF ----------------------------------------------------------------
@@ -265,7 +258,7 @@ bool CRtfWriter::ObjectsReady(int32_t upTo) const {
 
 // A group's texts go where its NUL bytes stand, escaped as text.
 void CRtfWriter::WriteObject(const SObject& object) {
-  if (object.raw == "\\~" || object.raw == "\\'a0" || object.raw == "\\'A0") heldBlank_ = false;
+  if (object.raw == "\\~" || object.raw == "\\'a0" || object.raw == "\\'A0") output_.DropBlank();
   if (object.slots == 0) {
     Put(object.raw);
     return;
@@ -448,7 +441,6 @@ int CRtfWriter::End() {
     if (paragraphOpen_) Out("\\par\n");
     Out("}\n");
   }
-  FlushBlank();
   return output_.Close() ? kOk : kOutputUnwritable;
 }
 
