@@ -20,11 +20,11 @@
 #include "model/sentence/TokenSourceMap.h"
 #include "model/sentence/WordLink.h"
 #include "platform/FileSystem.h"
-#include "converter/OfficeFixtures.h"
 #include "converter/ZipXml.h"
 #include "support/DocumentOracle.h"
 #include "support/EmptyRuleBase.h"
 #include "support/InstalledEngineTest.h"
+#include "support/OfficeFixtures.h"
 #include "support/OptionFileText.h"
 #include "support/RichDocuments.h"
 

@@ -7,7 +7,7 @@
 #include "converter/Convert.h"
 #include "converter/DocumentEvents.h"
 #include "converter/ZipXml.h"
-#include "OfficeFixtures.h"
+#include "support/OfficeFixtures.h"
 #include "support/RichDocuments.h"
 #include "support/ScratchDir.h"
 

@@ -85,6 +85,20 @@ class UserDictionaryProcessTest : public CDictionaryTest {
     if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
     return kChildDone;
   }
+
+  // Starts a child storing the headword (see StoreInChild) and waits until
+  // it has.
+  void StartStoringChild(CChildProcess& child, const CRefString& mainName,
+                         const CRefString& userName, const char* headword,
+                         const Strings& translations) {
+    ASSERT_TRUE(child.Start([&](const CChildChannel& channel) {
+      return StoreInChild(channel, mainName, userName, headword, translations);
+    }));
+    char signal = 0;
+    ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with "
+                                                     << ChildExitCode(child);
+    ASSERT_EQ(signal, kStored);
+  }
 };
 
 TEST_F(UserDictionaryProcessTest, AnEditorStartedBeforeTheUserDictionaryKeepsAnothersEntry) {
@@ -96,13 +110,7 @@ TEST_F(UserDictionaryProcessTest, AnEditorStartedBeforeTheUserDictionaryKeepsAno
   ASSERT_FALSE(pair.user.IsSetOpen());
 
   CChildProcess child;
-  ASSERT_TRUE(child.Start([&](const CChildChannel& channel) {
-    return StoreInChild(channel, mainName, userName, "Haus", {"house"});
-  }));
-  char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with "
-                                                   << ChildExitCode(child);
-  ASSERT_EQ(signal, kStored);
+  ASSERT_NO_FATAL_FAILURE(StartStoringChild(child, mainName, userName, "Haus", {"house"}));
 
   // The editor fetches the headword, adds a translation and stores what it
   // has: the other process's translation must be among it.
@@ -130,13 +138,7 @@ TEST_F(UserDictionaryProcessTest, CancellingAnEditLeavesTheOverrideAnotherProces
 
   // The other process overrides the main dictionary's "Bank".
   CChildProcess child;
-  ASSERT_TRUE(child.Start([&](const CChildChannel& channel) {
-    return StoreInChild(channel, mainName, userName, "Bank", {"bank"});
-  }));
-  char signal = 0;
-  ASSERT_TRUE(child.Receive(signal, kChildWaitMs)) << "the child ended with "
-                                                   << ChildExitCode(child);
-  ASSERT_EQ(signal, kStored);
+  ASSERT_NO_FATAL_FAILURE(StartStoringChild(child, mainName, userName, "Bank", {"bank"}));
 
   // This editor opens the word and cancels.
   CDictionaryEntry fetched;

@@ -18,6 +18,7 @@
 
 #include "converter/ZipXml.h"
 #include "support/DocumentOracle.h"
+#include "support/OfficeFixtures.h"
 #include "support/RichDocuments.h"
 #include "support/ScratchDir.h"
 
@@ -458,20 +459,11 @@ TEST_F(DocumentModeTest, WhatTheUserGivesComesBackUnchangedAroundTheTranslation)
 // outside reader, and the words around them are translated.
 TEST_F(DocumentModeTest, OfficeDocumentsKeepWhatWindows1252Lacks) {
   const std::string text = "They go to Madrid \xE2\x86\x92 now in \xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80.";
-  const std::string odt =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>" +
-      text + "</text:p></office:text></office:body></office:document-content>";
-  const std::string docx =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
-      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
-      "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p></w:body></w:document>";
-  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
-                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                 {"content.xml", odt, false}}));
-  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
-                                {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+  ASSERT_TRUE(office_fixtures::WriteOffice(
+      scratch_.FilePathText("in.odt"), "odt", office_fixtures::OdtContent("<text:p>" + text + "</text:p>")));
+  ASSERT_TRUE(office_fixtures::WriteOffice(
+      scratch_.FilePathText("in.docx"), "docx",
+      office_fixtures::DocxDocument("<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>")));
   for (const std::string format : {"odt", "docx"}) {
     SCOPED_TRACE(format);
     EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
@@ -512,24 +504,13 @@ TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
         }
       }
       for (const auto& [leaf, text] : {std::pair{std::string("plain"), sentence}, std::pair{std::string("spaced"), spaced}}) {
-        const std::string odt =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>" +
-            text + "</text:p></office:text></office:body></office:document-content>";
-        const std::string docx =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
-            "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
-            "<w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p></w:body></w:document>";
+        const std::string member =
+            format == "odt" ? office_fixtures::OdtContent("<text:p>" + text + "</text:p>")
+                            : office_fixtures::DocxDocument(
+                                  "<w:p><w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\">" + text +
+                                  "</w:t></w:r></w:p>");
         const std::string in = leaf + "." + format;
-        if (format == "odt") {
-          ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(in).c_str(),
-                                        {{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                         {"content.xml", odt, false}}));
-        } else {
-          ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText(in).c_str(),
-                                        {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
-        }
+        ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText(in), format, member));
         std::filesystem::remove(scratch_.FilePath("out-" + in));
         EXPECT_EQ(Translate({in, "out-" + in}), 0) << errors_;
       }
@@ -562,28 +543,18 @@ TEST_F(DocumentModeTest, OfficeSpacesOfOtherKindsTranslateAsBlanks) {
 // are translated.
 TEST_F(DocumentModeTest, OfficePreformattedParagraphsStayAsTheyAre) {
   const std::string code = "/* the  house */ search --no-floppy";
-  const std::string odt =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+  const std::string odt = office_fixtures::OdtContent(
       "<text:p>The house is white.</text:p><text:p text:style-name=\"Preformatted_20_Text\">/* the <text:s/>house */ "
-      "search --no-floppy</text:p></office:text></office:body></office:document-content>";
-  const std::string docx =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
-      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      "search --no-floppy</text:p>");
+  const std::string docx = office_fixtures::DocxDocument(
       "<w:p><w:r><w:t>The house is white.</w:t></w:r></w:p><w:p><w:pPr><w:pStyle w:val=\"HTMLPreformatted\"/></w:pPr>"
-      "<w:r><w:t xml:space=\"preserve\">" + code + "</w:t></w:r></w:p></w:body></w:document>";
+      "<w:r><w:t xml:space=\"preserve\">" + code + "</w:t></w:r></w:p>");
   const std::string docxStyles =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles "
       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:style w:type=\"paragraph\" "
       "w:styleId=\"HTMLPreformatted\"><w:name w:val=\"HTML Preformatted\"/></w:style></w:styles>";
-  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
-                                {{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                 {"content.xml", odt, false}}));
-  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
-                                {{"[Content_Types].xml", "<Types/>", false},
-                                 {"word/document.xml", docx, false},
-                                 {"word/styles.xml", docxStyles, false}}));
+  ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText("in.odt"), "odt", odt));
+  ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText("in.docx"), "docx", docx, docxStyles));
   for (const std::string format : {"odt", "docx"}) {
     SCOPED_TRACE(format);
     EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
@@ -608,31 +579,21 @@ TEST_F(DocumentModeTest, OfficeCodeRunsStayAsTheyAre) {
     std::string kept;
   } cases[] = {
       {"odt",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-       "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
-       "<text:p>The house is white and <text:span text:style-name=\"Source_20_Text\">the <text:s/>house "
-       "--no-floppy</text:span> is big.</text:p></office:text></office:body></office:document-content>",
+       office_fixtures::OdtContent(
+           "<text:p>The house is white and <text:span text:style-name=\"Source_20_Text\">the <text:s/>house "
+           "--no-floppy</text:span> is big.</text:p>"),
        "<text:span text:style-name=\"Source_20_Text\">the <text:s/>house --no-floppy</text:span>"},
       {"docx",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
-       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
-       "<w:r><w:t xml:space=\"preserve\">The house is white and </w:t></w:r>"
-       "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">" + code + "</w:t></w:r>"
-       "<w:r><w:t xml:space=\"preserve\"> is big.</w:t></w:r></w:p></w:body></w:document>",
+       office_fixtures::DocxDocument(
+           "<w:p><w:r><w:t xml:space=\"preserve\">The house is white and </w:t></w:r>"
+           "<w:r><w:rPr><w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">" + code + "</w:t></w:r>"
+           "<w:r><w:t xml:space=\"preserve\"> is big.</w:t></w:r></w:p>"),
        "<w:rStyle w:val=\"HTMLCode\"/></w:rPr><w:t xml:space=\"preserve\">" + code + "</w:t>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     const std::string format = c.format;
-    if (format == "odt") {
-      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.odt").c_str(),
-                                    {{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                     {"content.xml", c.member, false}}));
-    } else {
-      ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
-                                    {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", c.member, false}}));
-    }
+    ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText("in." + format), format, c.member));
     EXPECT_EQ(Translate({"in." + format, "out." + format}), 0) << errors_;
     std::string after;
     ASSERT_EQ(ReadOfficeText("out." + format, format, after), 0);
@@ -647,12 +608,10 @@ TEST_F(DocumentModeTest, OfficeCodeRunsStayAsTheyAre) {
 // An object of a DOCX paragraph right before a line break stays before it.
 TEST_F(DocumentModeTest, AnOfficeObjectBeforeALineBreakStaysBeforeIt) {
   const std::string bookmark = "<w:bookmarkStart w:id=\"1\" w:name=\"x\"/>";
-  const std::string docx =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
-      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
-      "<w:r><w:t>The house</w:t></w:r>" + bookmark + "<w:r><w:br/><w:t>is white.</w:t></w:r></w:p></w:body></w:document>";
-  ASSERT_TRUE(mdfconv::WriteZip(scratch_.FilePathText("in.docx").c_str(),
-                                {{"[Content_Types].xml", "<Types/>", false}, {"word/document.xml", docx, false}}));
+  ASSERT_TRUE(office_fixtures::WriteOffice(
+      scratch_.FilePathText("in.docx"), "docx",
+      office_fixtures::DocxDocument("<w:p><w:r><w:t>The house</w:t></w:r>" + bookmark +
+                                          "<w:r><w:br/><w:t>is white.</w:t></w:r></w:p>")));
   EXPECT_EQ(Translate({"in.docx", "out.docx"}), 0) << errors_;
   std::string member;
   ASSERT_EQ(ReadOfficeText("out.docx", "docx", member), 0);

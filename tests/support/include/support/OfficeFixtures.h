@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "converter/ZipXml.h"
 
@@ -49,6 +50,21 @@ inline bool WriteOdt(const std::string& path, const std::string& body) {
 inline bool WriteDocx(const std::string& path, const std::string& document) {
   return mdfconv::WriteZip(path.c_str(), {{"[Content_Types].xml", "<Types/>", false},
                                           {"word/document.xml", document, false}});
+}
+
+// Writes an archive of the format ("odt" or "docx") around its main
+// member as given (content.xml or word/document.xml), with DOCX's style
+// member when one is given.
+inline bool WriteOffice(const std::string& path, const std::string& format, const std::string& member,
+                        const std::string& docxStyles = "") {
+  if (format == "odt") {
+    return mdfconv::WriteZip(path.c_str(), {{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                            {"content.xml", member, false}});
+  }
+  std::vector<mdfconv::SZipMember> members = {{"[Content_Types].xml", "<Types/>", false},
+                                              {"word/document.xml", member, false}};
+  if (!docxStyles.empty()) members.push_back({"word/styles.xml", docxStyles, false});
+  return mdfconv::WriteZip(path.c_str(), members);
 }
 
 // A heading, a paragraph of a named style with bold and italic runs, tabs,
