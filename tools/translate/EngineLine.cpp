@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "Utf8Codec.h"
 #include "platform/Text.h"
 
 namespace {
@@ -33,49 +34,6 @@ void AppendCode(std::string& out, size_t number) {
   out += kCodeMark;
   out += digits;
   out += kCodeMark;
-}
-
-constexpr uint32_t kReplacement = 0xFFFD;
-
-// The UTF-8 character at `at` (REQUIRES: at < text.size()): its code point
-// and its length. A malformed sequence gives U+FFFD, `valid` false, and the
-// length of its longest part that could have begun a character (at least
-// one byte), so that the next byte is read anew.
-size_t DecodeUtf8(std::string_view text, size_t at, uint32_t& codePoint, bool& valid) {
-  const auto lead = static_cast<uint8_t>(text[at]);
-  valid = true;
-  codePoint = lead;
-  if (lead < 0x80) return 1;
-  size_t length = 0;
-  uint8_t low = 0x80;
-  uint8_t high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong below
-    if (lead == 0xED) high = 0x9F;  // surrogates above
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong below
-    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF above
-  }
-  size_t taken = 1;
-  while (taken < length && at + taken < text.size()) {
-    const auto next = static_cast<uint8_t>(text[at + taken]);
-    if (next < low || next > high) break;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-    low = 0x80;
-    high = 0xBF;
-    ++taken;
-  }
-  if (length != 0 && taken == length) return length;
-  valid = false;
-  codePoint = kReplacement;
-  return taken;
 }
 
 // Neither letters nor marks that belong to one: punctuation and spaces of
@@ -110,7 +68,7 @@ bool EngineByte(uint32_t c, std::string_view utf8, char& byte) {
     byte = static_cast<char>(c);
     return true;
   }
-  if (c < 0x100 || c == kReplacement) return false;
+  if (c < 0x100 || c == utf8_codec::kReplacement) return false;
   const std::string character(utf8);
   if (!IsWin1252Representable(character)) return false;
   const std::string converted = Utf8ToWin1252(character);
@@ -257,7 +215,7 @@ SEngineLine ToEngineLine(std::string_view utf8) {
   for (size_t at = 0; at < utf8.size();) {
     uint32_t c = 0;
     bool valid = true;
-    const size_t length = DecodeUtf8(utf8, at, c, valid);
+    const size_t length = utf8_codec::DecodeUtf8(utf8, at, c, valid);
     if (!valid && line.firstBadByte == 0) line.firstBadByte = at + 1;
     const std::string_view character = valid ? utf8.substr(at, length) : kReplacementUtf8;
     at += length;
