@@ -371,10 +371,14 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
       {"in which <pron>\nin dem/der, worin <pron>\n", {"in which"}, {"in dem", "worin"}, {}},
       {"another <adj>\nandere/r/s <adj>\n", {"another"}, {"andere"}, {}},
       {"Ein-/Ausgabe <n>\nI/O, 24/7 service\n", {"Ein-/Ausgabe"}, {"I/O", "24/7 service"}, {}},
-      // The placeholders of a phrase go off its ends, not from inside it,
-      // and a placeholder alone is no translation.
+      // The placeholders of a phrase go off its ends, slashed ones too, and
+      // a placeholder alone is no translation; a phrase with one inside is
+      // a frame, which goes beside a plain translation and otherwise
+      // loses its placeholders.
       {"essen <v>\nhave/eat sth.\n", {"essen"}, {"have"}, {}},
-      {"kuemmern <v>\njdn. um etw. bitten, sb.\n", {"kuemmern"}, {"um etw. bitten"}, {}},
+      {"kuemmern <v>\njdn. um etw. bitten, sb.\n", {"kuemmern"}, {"um bitten"}, {}},
+      {"bringen <v>\nbring sth. to sb./sth., bring\n", {"bringen"}, {"bring"}, {}},
+      {"zuhoeren <v>\nlisten to sb./sth.\n", {"zuhoeren"}, {"listen to"}, {}},
       // A frame with a gap to fill is no translation to print.
       {"never <adv>\nne \xE2\x80\xA6 jamais, jamais\n", {"never"}, {"jamais"}, {}},
       {"manche <pron>\nsome ..., others\n", {"manche"}, {"others"}, {}},

@@ -83,10 +83,11 @@ bool IsLetterByte(char c) {
 }
 
 // A word of alternatives the dictionary writes with slashes ("dem/der",
-// "andere/r/s", "have/eat") becomes its first: the text is a translation
-// to print, and only one of them can stand in a sentence. A word with
-// digits or other signs ("24/7", "km/h") and one spelled in capitals
-// ("I/O", "TCP/IP") is a word of its own and stays.
+// "andere/r/s", "have/eat", the placeholders "sb./sth.") becomes its
+// first: the text is a translation to print, and only one of them can
+// stand in a sentence. A word with digits or other signs ("24/7", "km/h")
+// and one spelled in capitals ("I/O", "TCP/IP") is a word of its own and
+// stays.
 std::string FirstAlternative(const std::string& word) {
   const size_t slash = word.find('/');
   if (slash == std::string::npos || slash == 0) return word;
@@ -97,10 +98,40 @@ std::string FirstAlternative(const std::string& word) {
       if (i + 1 == word.size() || word[i + 1] == '/') return word;
       continue;
     }
+    // An abbreviation's point ends an alternative.
+    const bool abbreviationEnd = c == '.' && i > 0 && IsLetterByte(word[i - 1]) &&
+                                 (i + 1 == word.size() || word[i + 1] == '/');
+    if (abbreviationEnd) continue;
     if (!IsLetterByte(c)) return word;
     if (c >= 'a' && c <= 'z') lower = true;
   }
   return lower ? word.substr(0, slash) : word;
+}
+
+// Whether any word of the text is a placeholder ("sth.", "jdn.").
+bool HasPlaceholderWord(const std::string& text) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (IsPlaceholder(text.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The text without its placeholder words ("um etw. bitten": "um bitten").
+std::string WithoutPlaceholderWords(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!IsPlaceholder(word)) out += (out.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out;
 }
 
 // Whether the text marks a gap with an ellipsis ("ne … jamais",
@@ -128,6 +159,7 @@ namespace {
 
 void CleanSense(SFreeDictSense& sense, size_t senseCount) {
   std::vector<SFreeDictTerm> kept;
+  std::vector<SFreeDictTerm> frames;
   std::vector<std::string> glosses;
   for (SFreeDictTerm& term : sense.translations) {
     StripSenseNumbers(term.text, senseCount);
@@ -146,7 +178,18 @@ void CleanSense(SFreeDictSense& sense, size_t senseCount) {
     }
     if (HasEllipsis(term.text)) continue;
     term.text = PrintableTranslation(term.text);
-    if (!term.text.empty() && !IsPlaceholder(term.text)) kept.push_back(std::move(term));
+    if (term.text.empty() || IsPlaceholder(term.text)) continue;
+    // A placeholder left inside ("bring sth. to") marks a gap as an
+    // ellipsis does: a frame to fill, not a text to print. It goes where
+    // the sense has a plain translation; as the sense's only one, its
+    // words are kept without the placeholder.
+    (HasPlaceholderWord(term.text) ? frames : kept).push_back(std::move(term));
+  }
+  if (kept.empty()) {
+    for (SFreeDictTerm& frame : frames) {
+      frame.text = WithoutPlaceholderWords(frame.text);
+      kept.push_back(std::move(frame));
+    }
   }
   for (SFreeDictTerm& term : kept) {
     for (const std::string& gloss : glosses) term.labels.push_back(gloss);

@@ -16,7 +16,8 @@
 //   - makes the translation printable: a word of slashed alternatives
 //     ("dem/der", "andere/r/s") becomes its first, the placeholders of a
 //     phrase ("sth.", "jdn.") go off its ends, and a translation that is a
-//     frame with a gap ("ne … jamais") or a placeholder alone is dropped.
+//     frame with a gap ("ne … jamais", "bring sth. to") or a placeholder
+//     alone is dropped.
 // Brackets in front or inside ("(sich) erinnern", "Haus (am See) kaufen")
 // are part of the translation and stay. Nothing fails.
 #pragma once
