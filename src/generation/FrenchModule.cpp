@@ -232,6 +232,7 @@ void CFrenchModule::InflectWord(const CObjectRef& node, const CObjectRef& contex
         result.unknown = true;
       }
     }
+    result.text = WithDegree(result.text, reading, attributes);
     const CRefString live = node.GetFirstLiveValue();
     if (!live.IsEmpty()) result.text = CRefString::Concat(live, result.text);
     result.text = module_nodes::TrimBlanks(result.text);

@@ -454,11 +454,28 @@ void CRomanceModule::InflectRomanceWord(const CObjectRef& node, const CObjectRef
         result.unknown = true;
       }
     }
+    result.text = WithDegree(result.text, reading, attributes);
     const CRefString live = node.GetFirstLiveValue();
     if (!live.IsEmpty()) result.text = CRefString::Concat(live, result.text);
     result.text = module_nodes::TrimBlanks(result.text);
   }
   WriteWordResult(node, result);
+}
+
+CRefString CRomanceModule::WithDegree(const CRefString& form, const CWordInfoHandle& reading,
+                                      const module_nodes::CNodeAttributes& attributes) const {
+  const int32_t comparison = attributes.Number(kSlotComparison);
+  if (comparison != kValueSxComparative && comparison != kValueSxSuperlative) return form;
+  if (reading.GetCategory() != kPosAdjective && reading.GetCategory() != kPosAdverb) return form;
+  const char* more = nullptr;
+  switch (GetLanguage()) {
+    case kLanguageSpanish: more = "m\xE1s "; break;
+    case kLanguageFrench: more = "plus "; break;
+    case kLanguageItalian: more = "pi\xF9 "; break;
+    case kLanguagePortuguese: more = "mais "; break;
+    default: return form;
+  }
+  return CRefString::Concat(CRefString(more), form);
 }
 
 CRefString CRomanceModule::InflectHeadWords(const CRefString& text, char separator,

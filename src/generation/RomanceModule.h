@@ -223,6 +223,13 @@ class CRomanceModule : public CLanguageModule {
   // node. REQUIRES: a word node.
   void InflectRomanceWord(const CObjectRef& node, const CObjectRef& context,
                           CWordAnalyserRef* analyser, CWordAnalyserRef* otherAnalyser);
+  // An adjective or adverb of a comparative or superlative degree (a
+  // source's "bigger", "biggest", "größer") with the language's word for
+  // "more" before its form: the Romance languages say both degrees so
+  // (más grande, la casa más grande), their article saying the
+  // superlative. Any other word's form stays.
+  CRefString WithDegree(const CRefString& form, const CWordInfoHandle& reading,
+                        const module_nodes::CNodeAttributes& attributes) const;
   // The form of a single word that agrees with the agreement node;
   // SelectWordForm unless a module knows better.
   virtual CRefString SelectSingleWordForm(const CRefString& text, const CWordInfoHandle& reading,
