@@ -161,6 +161,36 @@ TEST(ApertiumBidixTest, AFeminineEntryUnderAMasculineLemmaInOIsLeftOut) {
                                              "capital capital city"}));
 }
 
+TEST(ApertiumBidixTest, AFeminineEntryThatOnlyRepeatsItsMasculineIsLeftOut) {
+  // A feminine entry that gives no more than its masculine is the woman of
+  // the word (a Spaniard), no sense of its own.
+  const std::string answers =
+      "^espa\xC3\xB1ol<n><f>/Spaniard<n>$\n"
+      "^espa\xC3\xB1ol<n><m>/Spaniard<n>/Spanish<n>$\n"
+      "^profesor<n><m>/teacher<n>$\n"
+      "^profesor<n><f>/teacher<n>/schoolmistress<n>$\n"
+      "^canci\xC3\xB3n<n><f>/song<n>$\n";
+  const uint32_t masculine = ClassFromGrammar({"n", "masc"}).attributes;
+  struct SExpected {
+    const char* headword;
+    const char* translation;
+    bool masculine;
+  };
+  const std::vector<SExpected> expected = {{"espa\xF1ol", "Spaniard", true},
+                                           {"profesor", "teacher", true},
+                                           {"profesor", "teacher", false},
+                                           {"canci\xF3n", "song", false}};
+  const std::vector<SPivotEntry> entries = ParseApertiumLookups(answers);
+  ASSERT_EQ(entries.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(entries[i].headwords[0].text, expected[i].headword);
+    EXPECT_EQ(entries[i].translations[0].text, expected[i].translation);
+    EXPECT_EQ((entries[i].headwords[0].wordClass.attributes & masculine) != 0,
+              expected[i].masculine)
+        << expected[i].headword;
+  }
+}
+
 TEST(ApertiumBidixTest, ThePairsFileOfTheAnswersReadsBackAsTheyWere) {
   std::string bytes = kPivotPairsMagic;
   SPivotEntry written;

@@ -25,6 +25,7 @@
 #include "PivotPairs.h"
 #include "PivotTranslations.h"
 #include "SpellerWords.h"
+#include "SpellingMends.h"
 #include "TranslationCleaning.h"
 #include "TranslationRanking.h"
 #include "UsageLabels.h"
@@ -401,6 +402,50 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
     ASSERT_FALSE(entry.senses.empty()) << c.entry;
     ASSERT_FALSE(entry.senses[0].translations.empty()) << c.entry;
     EXPECT_EQ(entry.senses[0].translations[0].labels, c.firstLabels) << c.entry;
+  }
+}
+
+TEST(FreeDictEntryTest, APhraseCutIntoItsWordsLosesThemAndKeepsItsPhrases) {
+  // The cores of the translations' language: three pronouns and an article.
+  CCoreFeatures closed;
+  closed.Note("je", kPosPersonalPronoun, "+First+Singular", 0);
+  closed.Note("te", kPosPersonalPronoun, "+Second+Singular", 0);
+  closed.Note("moi", kPosPersonalPronoun, "+First+Singular", 0);
+  closed.Note("la", kPosArticle, "+Feminine", 0);
+  struct SCase {
+    const char* entry;
+    std::vector<std::string> translations;  // of every sense, in order
+    uint32_t cut;
+  };
+  const SCase cases[] = {
+      // "je te dis ..." listed word by word beside the sense's phrases.
+      {"toi, toi, toi <interjection>\n1. bon courage, bonne chance, dis, je, te\n"
+       "2. toucher du bois\n",
+       {"bon courage", "bonne chance", "toucher du bois"},
+       1},
+      // A sense of single words alone goes whole.
+      {"kl\xC3\xA4ren <v>\n1. clarifier, la, situation\n2. \xC3\xA9" "claircir\n",
+       {"\xC3\xA9" "claircir"},
+       1},
+      // Closed-class words alone, open ones alone, or two translations:
+      // no phrase was cut.
+      {"du <pron>\ntu, te, toi\n", {"tu", "te", "toi"}, 0},
+      {"ich\nje, te, moi\n", {"je", "te", "moi"}, 0},
+      {"Haus <n>\nmaison, demeure, foyer\n", {"maison", "demeure", "foyer"}, 0},
+      {"sie <pron>\nla, elle\n", {"la", "elle"}, 0},
+      {"die\nla, chose\n", {"la", "chose"}, 0},
+      // An entry noted in a closed class lists such words as its own.
+      {"dich <pron>\nte, toi, vous autres, soi\n", {"te", "toi", "vous autres", "soi"}, 0},
+  };
+  for (const SCase& c : cases) {
+    SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
+    CleanSenses(entry);
+    EXPECT_EQ(DropCutPhraseWords(entry, closed), c.cut) << c.entry;
+    std::vector<std::string> translations;
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& term : sense.translations) translations.push_back(term.text);
+    }
+    EXPECT_EQ(translations, c.translations) << c.entry;
   }
 }
 
@@ -1230,6 +1275,34 @@ TEST_F(DirectionImportTest, VariantsNumbersAndGlossesBecomeHeadwordsAndComments)
   EXPECT_NE(source_.find("Bonito\tNoun\tbonito\t+Masculine\ta kind of tuna\t"),
             std::string::npos)
       << source_;
+}
+
+TEST_F(DirectionImportTest, TranslationsAndHeadwordsTakeTheSpellersMends) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"spanisch"}, "Spanisch <n>\n1. Spanishlanguage\n2. Castilian, Spanishlanguage\n");
+  fixture.Add({"muhle"}, "Muhle <n, fem>\nmill\n");
+  CSpellingMends mends;
+  mends.Add("Spanishlanguage\tSpanish language\n");
+  CSpellingMends sourceMends;
+  sourceMends.Add("Muhle\tM\xC3\xBChle\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetSpellingMends(&mends);
+  import.SetSourceSpellingMends(&sourceMends);
+  Import(import, fixture, false);
+  // The repeat of a mended translation is a repeat as any other; the
+  // ranking orders the rest.
+  EXPECT_EQ(Readings("SPANISCH"),
+            (std::vector<SReadingText>{{"Spanisch", kPosNoun, "Castilian"},
+                                       {"Spanisch", kPosNoun, "Spanish language"}}));
+  EXPECT_NE(source_.find("\nM\xC3\xBChle\tNoun\tmill\t"), std::string::npos) << source_;
+  EXPECT_EQ(source_.find("\nMuhle\t"), std::string::npos) << source_;
+  EXPECT_EQ(import.GetCounts().translationsMended, 2u);
+  EXPECT_EQ(import.GetCounts().headwordsMended, 1u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("words the speller's mends split or respelled: in 2 translations, 1 "
+                         "headwords"),
+            std::string::npos)
+      << summary;
 }
 
 TEST_F(DirectionImportTest, LabelsOfEitherLanguageReadAsTheSourceLanguagesOwn) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -339,21 +340,28 @@ std::vector<SPivotEntry> ParseApertiumLookups(const std::string& text) {
   }
   const uint32_t masculine = NounGender(true);
   const uint32_t feminine = NounGender(false);
-  std::set<std::string> masculineNouns;
+  // Each masculine noun lemma's translations.
+  std::map<std::string, std::set<std::string>> masculineNouns;
   for (const SPivotEntry& e : entries) {
     const SWordClass& head = e.headwords.front().wordClass;
     if (head.partOfSpeech == kPosNoun && (head.attributes & masculine) != 0) {
-      masculineNouns.insert(e.headwords.front().text);
+      std::set<std::string>& translations = masculineNouns[e.headwords.front().text];
+      for (const SPivotTerm& term : e.translations) translations.insert(term.text);
     }
   }
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [&](const SPivotEntry& e) {
-                                 const SPivotTerm& head = e.headwords.front();
-                                 return head.wordClass.partOfSpeech == kPosNoun &&
-                                        (head.wordClass.attributes & feminine) != 0 &&
-                                        head.text.back() == 'o' &&
-                                        masculineNouns.count(head.text) != 0;
-                               }),
-                entries.end());
+  const auto isFeminineForm = [&](const SPivotEntry& e) {
+    const SPivotTerm& head = e.headwords.front();
+    if (head.wordClass.partOfSpeech != kPosNoun || (head.wordClass.attributes & feminine) == 0) {
+      return false;
+    }
+    const auto found = masculineNouns.find(head.text);
+    if (found == masculineNouns.end()) return false;
+    if (head.text.back() == 'o') return true;
+    // "español<n><f>" (española) says what the masculine says: the same
+    // person of the other sex, no sense of the lemma's own.
+    return std::all_of(e.translations.begin(), e.translations.end(),
+                       [&](const SPivotTerm& term) { return found->second.count(term.text) != 0; });
+  };
+  entries.erase(std::remove_if(entries.begin(), entries.end(), isFeminineForm), entries.end());
   return entries;
 }

@@ -50,7 +50,11 @@ bool ParseApertiumLookup(const std::string& line, SPivotEntry& entry);
 
 // Every answer of lt-proc -b's output, in order. A Romance dictionary
 // files a feminine noun under its masculine lemma ("niño<n><f>" is
-// "niña", girl): the feminine entries of a lemma in -o that has a
-// masculine entry too are left out, as our headword is the feminine word
-// itself. A feminine lemma of its own ("mano<n><f>") stays.
+// "niña", girl): the feminine entries of a lemma that has a masculine
+// entry too are left out where the lemma ends in -o or the masculine
+// entry gives every translation of the feminine one ("español<n><f>",
+// española, a Spaniard), as our headword is the feminine word itself. A
+// feminine lemma of its own ("mano<n><f>"), and one with a translation
+// the masculine entry lacks ("orden<n><f>", order as a command, beside
+// the masculine's arrangement), stay.
 std::vector<SPivotEntry> ParseApertiumLookups(const std::string& text);

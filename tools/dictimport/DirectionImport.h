@@ -69,9 +69,13 @@
 //             ("Abbauen" beside "abbauen") are words of their own;
 //             pivoted and pooled readings of a verb the language's speller
 //             does not know ("cosare", UnspelledVerb)
-// Headword variants ("nuevo, nueva") are split and translation texts
-// cleaned first (HeadwordVariants.h, TranslationCleaning.h); each key's
-// readings are written in the order of their rank (TranslationRanking.h).
+// Headword variants ("nuevo, nueva") are split, the single words of a
+// phrase that a converter cut up dropped (DropCutPhraseWords) and
+// translation texts cleaned first (HeadwordVariants.h,
+// TranslationCleaning.h); every translation's words that the target
+// language's speller finds run together or misspelled are mended as it is
+// converted (SpellingMends.h); each key's readings are written in the
+// order of their rank (TranslationRanking.h).
 // Nothing is left out for size: records past one flat file's 24-bit
 // offsets go to further parts (DictionaryParts.h).
 //
@@ -102,9 +106,16 @@
 #include "ImportCounts.h"
 #include "PivotTranslations.h"
 #include "SpellerWords.h"
+#include "SpellingMends.h"
 #include "TranslationRanking.h"
 #include "WordClasses.h"
 #include "morphology/EndingRules.h"
+
+// Notes the readings of a core dictionary of the language (UTF-8; its
+// @languages must begin with the language) in `cores`. False, with the
+// message, as CDirectionImport::AddLanguageCore.
+[[nodiscard]] bool ReadLanguageCore(const std::string& utf8, int32_t language,
+                                    CCoreFeatures& cores, std::string& message);
 
 class CDirectionImport {
  public:
@@ -128,6 +139,11 @@ class CDirectionImport {
   // False (with a message) when a line does not parse, a noun names no
   // gender of the language, or its source language is another.
   [[nodiscard]] bool AddLanguageCore(const std::string& utf8);
+  // A core dictionary of the target language (UTF-8): its closed-class
+  // words tell the phrases a converter cut into words in the entries'
+  // senses (DropCutPhraseWords; an inverted entry's senses are told by
+  // the source cores). False (with a message) as AddLanguageCore.
+  [[nodiscard]] bool AddTargetCore(const std::string& utf8);
   // Lexicons of the source and the target language; either may be null.
   // The source lexicon's genders complete the nouns.
   void SetLexicons(const CClassLexicon* source, const CClassLexicon* target);
@@ -208,6 +224,13 @@ class CDirectionImport {
   // verbs that AddPivoted, AddLongPivoted and AddLexiconWords would add;
   // may be null (all are taken). It must outlive them.
   void SetSpellerWords(const CSpellerWords* words) { speller_ = words; }
+  // The target language's spelling mends (SpellingMends.h), which every
+  // translation takes as it is converted, and the source language's, which
+  // every headword takes (an inverted entry's, a pivoted one's come from
+  // translations); either may be null (none). They must outlive the
+  // readings' adding.
+  void SetSpellingMends(const CSpellingMends* mends) { mends_ = mends; }
+  void SetSourceSpellingMends(const CSpellingMends* mends) { sourceMends_ = mends; }
 
   // ---- Output -------------------------------------------------------------
   // Writes the flat main dictionary (native path), in parts when one file
@@ -428,6 +451,9 @@ class CDirectionImport {
   const CInflectorBinding* binding_ = nullptr;
   const CInflectorBinding* targetBinding_ = nullptr;
   const CSpellerWords* speller_ = nullptr;
+  const CSpellingMends* mends_ = nullptr;
+  const CSpellingMends* sourceMends_ = nullptr;
+  CCoreFeatures targetCores_;  // the target language's closed-class words
   CClassAssignment classes_;
   const CTranslationConfirmations* confirmations_ = nullptr;
   const CPivotTranslations* routes_ = nullptr;

@@ -23,6 +23,13 @@ struct SImportCounts {
   uint32_t translationsNotWindows1252 = 0;
   uint32_t translationsReserved = 0;
   uint32_t translationsTooLong = 0;
+  // Senses whose one-word translations were a phrase cut into its words
+  // (DropCutPhraseWords), dropped.
+  uint32_t cutPhraseSenses = 0;
+  // Translations and headwords whose words the spelling mends split or
+  // respelled.
+  uint32_t translationsMended = 0;
+  uint32_t headwordsMended = 0;
   uint32_t readingsRepeated = 0;
   uint32_t readingsOverEntryLimit = 0;
   // Headwords that are regular forms of another headword of their class;

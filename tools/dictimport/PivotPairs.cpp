@@ -40,13 +40,15 @@ void AppendTerm(const SPivotTerm& term, std::string& bytes) {
 
 }  // namespace
 
-bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry) {
+bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
+                       const CCoreFeatures* closed) {
   entry.headwords.clear();
   entry.translations.clear();
   entry.offensiveTranslations.clear();
   SFreeDictEntry parsed = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(parsed.headwords);
   CleanSenses(parsed);
+  if (closed != nullptr) DropCutPhraseWords(parsed, *closed);
   for (const SFreeDictTerm& head : parsed.headwords) {
     SPivotTerm term;
     term.wordClass = ClassFromGrammar(head.grammar);
@@ -95,10 +97,11 @@ void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
   }
 }
 
-bool EncodePivotPairs(CDictdReader& reader, std::string& bytes, std::string& message) {
+bool EncodePivotPairs(CDictdReader& reader, std::string& bytes, std::string& message,
+                      const CCoreFeatures* closed) {
   bytes.assign(kPivotPairsMagic, kMagicLength);
-  return ForEachPivotEntry(reader, message,
-                           [&](const SPivotEntry& entry) { AppendPivotEntry(entry, bytes); });
+  return ForEachPivotEntry(
+      reader, message, [&](const SPivotEntry& entry) { AppendPivotEntry(entry, bytes); }, closed);
 }
 
 bool CountPairGenders(const std::string& bytes, CClassLexicon* headwords,

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreFeatures.h"
 #include "DictdReader.h"
 #include "WordClasses.h"
 
@@ -47,14 +48,18 @@ struct SPivotEntry {
   std::vector<SPivotTerm> offensiveTranslations;
 };
 
-// The pairs of one entry (UTF-8); false when it gives none.
-bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry);
+// The pairs of one entry (UTF-8); false when it gives none. `closed`, the
+// cores of the translations' language, tells the phrases a converter cut
+// into words (DropCutPhraseWords); null leaves every sense whole.
+bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
+                       const CCoreFeatures* closed = nullptr);
 
 // Calls visit(entry) for each entry of the reader that gives usable pairs,
 // in file order; false, with the reader's message, at an entry that cannot
 // be read (the entries before it were visited).
 template <typename Visit>
-bool ForEachPivotEntry(CDictdReader& reader, std::string& message, Visit visit) {
+bool ForEachPivotEntry(CDictdReader& reader, std::string& message, Visit visit,
+                       const CCoreFeatures* closed = nullptr) {
   std::string text;
   SPivotEntry entry;
   for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
@@ -62,15 +67,15 @@ bool ForEachPivotEntry(CDictdReader& reader, std::string& message, Visit visit) 
       message = reader.GetMessage();
       return false;
     }
-    if (ExtractPivotEntry(text, entry)) visit(entry);
+    if (ExtractPivotEntry(text, entry, closed)) visit(entry);
   }
   return true;
 }
 
 // Codes the pairs of every entry of the reader; false (with the reader's
-// message) when an entry cannot be read.
+// message) when an entry cannot be read. `closed` as ExtractPivotEntry's.
 [[nodiscard]] bool EncodePivotPairs(CDictdReader& reader, std::string& bytes,
-                                    std::string& message);
+                                    std::string& message, const CCoreFeatures* closed = nullptr);
 // Appends one entry's coding (a file's bytes begin with kPivotPairsMagic).
 void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes);
 inline constexpr char kPivotPairsMagic[] = "WBPAIRS1";

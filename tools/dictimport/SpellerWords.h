@@ -30,6 +30,8 @@ class CSpellerWords {
   bool IsUnknown(const std::string& word) const {
     return unknown_.count(word) != 0 && known_.count(word) == 0;
   }
+  // Whether the speller was asked about the word and knows it.
+  bool IsKnown(const std::string& word) const { return known_.count(word) != 0; }
   size_t GetAskedCount() const { return unknown_.size() + known_.size(); }
 
  private:

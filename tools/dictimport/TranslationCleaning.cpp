@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ImportText.h"
+#include "WordClasses.h"
 #include "base/strings/CharTables.h"
 
 namespace {
@@ -203,3 +204,42 @@ void CleanSenses(SFreeDictEntry& entry) {
   for (SFreeDictSense& sense : entry.senses) CleanSense(sense, entry.senses.size());
 }
 
+
+namespace {
+
+// Whether the sense is a phrase cut into its words (DropCutPhraseWords).
+bool IsCutPhrase(const SFreeDictSense& sense, const CCoreFeatures& closed) {
+  if (sense.translations.size() < 3) return false;
+  bool closedWord = false;
+  bool openWord = false;
+  std::string word;
+  for (const SFreeDictTerm& term : sense.translations) {
+    if (term.text.find(' ') != std::string::npos || !ConvertToWindows1252(term.text, word)) {
+      continue;
+    }
+    (closed.HoldsClosed(word) ? closedWord : openWord) = true;
+  }
+  return closedWord && openWord;
+}
+
+}  // namespace
+
+uint32_t DropCutPhraseWords(SFreeDictEntry& entry, const CCoreFeatures& closed) {
+  for (const SFreeDictTerm& headword : entry.headwords) {
+    if (CCoreFeatures::IsClosedClass(ClassFromGrammar(headword.grammar).partOfSpeech)) return 0;
+  }
+  uint32_t cut = 0;
+  std::vector<SFreeDictSense> kept;
+  for (SFreeDictSense& sense : entry.senses) {
+    if (IsCutPhrase(sense, closed)) {
+      ++cut;
+      std::erase_if(sense.translations, [](const SFreeDictTerm& term) {
+        return term.text.find(' ') == std::string::npos;
+      });
+      if (sense.translations.empty()) continue;
+    }
+    kept.push_back(std::move(sense));
+  }
+  entry.senses = std::move(kept);
+  return cut;
+}

@@ -22,9 +22,23 @@
 // are part of the translation and stay. Nothing fails.
 #pragma once
 
+#include "CoreFeatures.h"
 #include "FreeDictEntry.h"
 
 void CleanSenses(SFreeDictEntry& entry);
+
+// Some dictionaries' converters cut a phrase of a sense into its words and
+// list each as a translation of its own ("Toi, toi, toi!" -> "bon courage,
+// bonne chance, cinq lettres, dis, je, te": "je te dis ..." cut up), so
+// that "dis" alone would stand for the whole phrase. A sense of three
+// translations or more whose one-word translations hold both a word the
+// language's cores fix in a closed class (an article or a pronoun: "je",
+// "la") and a word they do not is such a cut phrase: its one-word
+// translations go, its phrases stay, and a sense left empty goes. An
+// entry noted in a closed class ("ich <pron>" -> "je, moi, me") lists such
+// words as its own translations and is left whole. `closed` holds the
+// cores of the translations' language. Answers the senses cut.
+uint32_t DropCutPhraseWords(SFreeDictEntry& entry, const CCoreFeatures& closed);
 
 // A text as it can be printed as a translation: each word of slashed
 // alternatives its first, the placeholders of a phrase ("sth.", "jdn.")

@@ -10,9 +10,17 @@
 //       dictionary of language L whose noun genders count too; each
 //       --pairs a curated dictionary's pairs file (apertium-pairs) of the
 //       languages X and Y (C and L: Catalan and Galician) whose noun
-//       genders count too.
+//       genders count too. Writes too the words of each language's
+//       headwords and translations with their counts,
+//       <folder>/<Language>.words, for its speller to be asked about
+//       (SpellingMends.h).
+//   dictimport spelling-mends <words> <speller words> <output> [--no-splits]
+//       Writes the mends of the words (a <Language>.words file) that the
+//       speller's answers about them (speller_words.py) give: runs of words
+//       split, accents put right (SpellingMends.h); --no-splits for a
+//       language that writes its compounds as one word. Prints the counts.
 //   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
-//              [--language-core <core.txt> ...]
+//              [--language-core <core.txt> ...] [--target-core <core.txt> ...]
 //              [--dictd <base> [--inverted]] [--tables <folder>]
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
@@ -21,14 +29,17 @@
 //              [--long-route <base>:<XY>[,...] <base>:<XY>[,...] <base>:<XY>[,...] ...]
 //              [--names <hunspell base> ...] [--pool] [--pivot-rank-only]
 //              [--source-text <file.txt>] [--curated <file.pairs>]
-//              [--speller-words <file.txt>]
+//              [--speller-words <file.txt>] [--mends <file.txt>]
+//              [--source-mends <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the curated dictionary
 //       (--curated, a pairs file of the direction), ranked first, then
 //       those of the dictd dictionary (of the
 //       reverse direction with --inverted). Each --language-core names
 //       another core dictionary of the source language, whose noun genders
-//       and closed-class words' features the readings take too. The
+//       and closed-class words' features the readings take too; each
+//       --target-core one of the target language, whose closed-class
+//       words tell the phrases a converter cut into words. The
 //       lexicons give the nouns the genders the language's dictionaries
 //       note for them. --words names the source
 //       language's list of common words with their inflection classes,
@@ -58,14 +69,19 @@
 //       words that the direction still lacks, passed through as well.
 //       --speller-words names what the source language's speller knows
 //       (SpellerWords.h): the pivoted and pooled verbs it does not know are
-//       left out. A
+//       left out. --mends names the target language's spelling mends
+//       (spelling-mends): each translation's words are mended;
+//       --source-mends the source language's, for the headwords. A
 //       dictionary too large for one flat file is written
 //       in parts beside it (<file>2.IDD ...). Prints one summary line.
-//   dictimport pairs <dictd base> <output.pairs>
+//   dictimport pairs <dictd base> <output.pairs> [--closed-core <core.txt>:<L> ...]
 //       Writes the pairs of the dictionary that the routes through a third
 //       language read (PivotPairs.h), so that the directions whose routes
 //       pass through it read them without parsing it again; a --pivot
-//       dictionary whose path ends in ".pairs" is such a file.
+//       dictionary whose path ends in ".pairs" is such a file. Each
+//       --closed-core names a core dictionary of the translations'
+//       language L, whose closed-class words tell the phrases the
+//       dictionary's converter cut into words (DropCutPhraseWords).
 //   dictimport apertium-print <transducer.bin> <transducer.txt>
 //       Writes an Apertium compiled transducer as the text lt-print
 //       writes for it (ApertiumTransducer.h).
@@ -108,6 +124,7 @@
 #include "LanguageNames.h"
 #include "NameLists.h"
 #include "OptionFiles.h"
+#include "SpellingMends.h"
 #include "PivotPairs.h"
 #include "PivotTranslations.h"
 #include "TranslationRanking.h"
@@ -252,6 +269,8 @@ int RunLexicons(int argc, char** argv) {
   const std::string folder = argv[2];
   std::unique_ptr<CClassLexicon> owned[6];
   CClassLexicon* lexicons[6];
+  std::unique_ptr<CWordCounts> words[6];
+  for (auto& counts : words) counts = std::make_unique<CWordCounts>();
   for (int i = 0; i < 6; ++i) {
     owned[i] = std::make_unique<CClassLexicon>();
     lexicons[i] = owned[i].get();
@@ -279,14 +298,20 @@ int RunLexicons(int argc, char** argv) {
     std::string text;
     for (uint32_t i = 0; i < reader.GetEntryCount(); ++i) {
       if (!reader.ReadEntry(i, text)) return Report(kExitBadInput, reader.GetMessage());
-      CountEntryClasses(ParseFreeDictEntry(text), *lexicons[source - kLanguageEnglish],
+      const SFreeDictEntry entry = ParseFreeDictEntry(text);
+      CountEntryClasses(entry, *lexicons[source - kLanguageEnglish],
                         *lexicons[target - kLanguageEnglish]);
+      CountEntryWords(entry, *words[source - kLanguageEnglish], *words[target - kLanguageEnglish]);
     }
   }
   for (int i = 0; i < 6; ++i) {
     lexicons[i]->Finish();
     const std::string path = LexiconPath(folder, kLanguageEnglish + i);
     if (!lexicons[i]->Write(path)) return Report(kExitFile, "cannot write " + path);
+    const std::string wordsPath = folder + "/" + LanguageName(kLanguageEnglish + i) + ".words";
+    if (!WriteFile(wordsPath, words[i]->Write())) {
+      return Report(kExitFile, "cannot write " + wordsPath);
+    }
   }
   return kExitOk;
 }
@@ -299,6 +324,7 @@ struct SImportArguments {
   std::string output;
   std::string core;
   std::vector<std::string> languageCores;
+  std::vector<std::string> targetCores;
   std::string dictd;
   bool inverted = false;
   std::string tables;
@@ -315,6 +341,8 @@ struct SImportArguments {
   std::string sourceText;
   std::string curated;  // a pairs file
   std::string spellerWords;  // what the source language's speller knows
+  std::string mends;         // the target language's spelling mends
+  std::string sourceMends;   // the source language's
 };
 
 bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
@@ -359,6 +387,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.core = value;
     } else if (option == "--language-core") {
       arguments.languageCores.push_back(value);
+    } else if (option == "--target-core") {
+      arguments.targetCores.push_back(value);
     } else if (option == "--dictd") {
       arguments.dictd = value;
     } else if (option == "--tables") {
@@ -379,6 +409,10 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.names.push_back(value);
     } else if (option == "--speller-words") {
       arguments.spellerWords = value;
+    } else if (option == "--mends") {
+      arguments.mends = value;
+    } else if (option == "--source-mends") {
+      arguments.sourceMends = value;
     } else {
       return false;
     }
@@ -625,6 +659,17 @@ int RunImport(int argc, char** argv) {
     spellerWords.Add(text);
     import.SetSpellerWords(&spellerWords);
   }
+  CSpellingMends mends;
+  CSpellingMends sourceMends;
+  for (const auto& [path, table] : {std::pair{&arguments.mends, &mends},
+                                    std::pair{&arguments.sourceMends, &sourceMends}}) {
+    std::string text;
+    if (path->empty()) continue;
+    if (!ReadFile(*path, text)) return Report(kExitFile, "cannot read " + *path);
+    table->Add(text);
+  }
+  if (mends.GetCount() != 0) import.SetSpellingMends(&mends);
+  if (sourceMends.GetCount() != 0) import.SetSourceSpellingMends(&sourceMends);
   CTranslationConfirmations confirmations;
   if (!arguments.reverse.empty()) {
     CDictdReader reader;
@@ -645,6 +690,13 @@ int RunImport(int argc, char** argv) {
     std::string core;
     if (!ReadFile(path, core)) return Report(kExitFile, "cannot read " + path);
     if (!import.AddLanguageCore(core)) {
+      return Report(kExitBadInput, path + ": " + import.GetMessage());
+    }
+  }
+  for (const std::string& path : arguments.targetCores) {
+    std::string core;
+    if (!ReadFile(path, core)) return Report(kExitFile, "cannot read " + path);
+    if (!import.AddTargetCore(core)) {
       return Report(kExitBadInput, path + ": " + import.GetMessage());
     }
   }
@@ -716,12 +768,32 @@ int RunImport(int argc, char** argv) {
 // ---- pairs --------------------------------------------------------------
 
 int RunPairs(int argc, char** argv) {
-  if (argc != 4) return Report(kExitUsage, "usage: dictimport pairs <dictd base> <output.pairs>");
+  if (argc < 4) {
+    return Report(kExitUsage,
+                  "usage: dictimport pairs <dictd base> <output.pairs> "
+                  "[--closed-core <core>:<L> ...]");
+  }
+  CCoreFeatures closed;
+  for (int a = 4; a < argc; ++a) {
+    const std::string spec = a + 1 < argc ? argv[a + 1] : "";
+    const size_t colon = spec.rfind(':');
+    if (std::strcmp(argv[a], "--closed-core") != 0 || colon == std::string::npos ||
+        colon + 2 != spec.size() || LanguageIdFromLetter(spec.back()) == kLanguageNone) {
+      return Report(kExitUsage, std::string(argv[a]) + ": a core is --closed-core <core>:<L>");
+    }
+    ++a;
+    std::string core;
+    std::string message;
+    if (!ReadFile(spec.substr(0, colon), core)) return Report(kExitFile, "cannot read " + spec);
+    if (!ReadLanguageCore(core, LanguageIdFromLetter(spec.back()), closed, message)) {
+      return Report(kExitBadInput, spec + ": " + message);
+    }
+  }
   CDictdReader reader;
   if (!reader.Open(argv[2])) return Report(kExitFile, reader.GetMessage());
   std::string bytes;
   std::string message;
-  if (!EncodePivotPairs(reader, bytes, message)) {
+  if (!EncodePivotPairs(reader, bytes, message, &closed)) {
     return Report(kExitBadInput, std::string(argv[2]) + ": " + message);
   }
   if (!WriteFile(argv[3], bytes)) return Report(kExitFile, std::string("cannot write ") + argv[3]);
@@ -860,6 +932,36 @@ int RunNames(int argc, char** argv) {
   return kExitOk;
 }
 
+// ---- spelling-mends -----------------------------------------------------
+
+int RunSpellingMends(int argc, char** argv) {
+  const bool splits = !(argc == 6 && std::strcmp(argv[5], "--no-splits") == 0);
+  if (argc != 5 && splits) {
+    return Report(kExitUsage,
+                  "usage: dictimport spelling-mends <words> <speller words> <output> "
+                  "[--no-splits]");
+  }
+  std::string text;
+  CWordCounts words;
+  if (!ReadFile(argv[2], text)) return Report(kExitFile, std::string("cannot read ") + argv[2]);
+  if (!words.Read(text)) {
+    return Report(kExitBadInput, std::string(argv[2]) + ": a line does not read");
+  }
+  CSpellerWords speller;
+  if (!ReadFile(argv[3], text)) return Report(kExitFile, std::string("cannot read ") + argv[3]);
+  speller.Add(text);
+  const std::vector<SSpellingMend> mends = FindSpellingMends(words, speller, splits);
+  if (!WriteFile(argv[4], FormatSpellingMends(mends))) {
+    return Report(kExitFile, std::string("cannot write ") + argv[4]);
+  }
+  size_t split = 0;
+  for (const SSpellingMend& mend : mends) split += mend.split ? 1 : 0;
+  std::printf("%s: %zu words, %zu the speller was asked about; %zu split, %zu respelled\n",
+              argv[2], words.GetWords().size(), speller.GetAskedCount(), split,
+              mends.size() - split);
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -870,10 +972,11 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "pairs") == 0) return RunPairs(argc, argv);
   if (std::strcmp(command, "options") == 0) return RunOptions(argc, argv);
   if (std::strcmp(command, "names") == 0) return RunNames(argc, argv);
+  if (std::strcmp(command, "spelling-mends") == 0) return RunSpellingMends(argc, argv);
   if (std::strcmp(command, "apertium-print") == 0) return RunApertiumPrint(argc, argv);
   if (std::strcmp(command, "apertium-queries") == 0) return RunApertiumQueries(argc, argv);
   if (std::strcmp(command, "apertium-pairs") == 0) return RunApertiumPairs(argc, argv);
   return Report(kExitUsage,
                 "usage: dictimport lexicons|import|pairs|apertium-print|apertium-queries|"
-                "apertium-pairs|options|names ...");
+                "apertium-pairs|options|names|spelling-mends ...");
 }

@@ -58,6 +58,8 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   SFreeDictEntry entry = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(entry.headwords);
   CleanSenses(entry);
+  // An inverted entry's senses are of the source language.
+  counts_.cutPhraseSenses += DropCutPhraseWords(entry, inverted ? coreFeatures_ : targetCores_);
   NormaliseUsageLabels(entry, source_);
   NoteOffensiveTargets(entry, inverted);
   OrderAlphabeticalSenses(entry);

@@ -202,6 +202,21 @@ bool CDirectionImport::SetCore(const std::string& utf8) {
   return ForEachCoreLine(core_, source_, target_, message, take) || Fail(message);
 }
 
+bool ReadLanguageCore(const std::string& utf8, int32_t language, CCoreFeatures& cores,
+                      std::string& message) {
+  using namespace flat_source;
+  const auto take = [&cores](const SCoreLine& line) {
+    cores.Note(line.fields[kHeadwordField], line.partOfSpeech, line.fields[kAttributesField],
+               line.pattern);
+  };
+  return ForEachCoreLine(utf8, language, kLanguageNone, message, take);
+}
+
+bool CDirectionImport::AddTargetCore(const std::string& utf8) {
+  std::string message;
+  return ReadLanguageCore(utf8, target_, targetCores_, message) || Fail(message);
+}
+
 bool CDirectionImport::AddLanguageCore(const std::string& utf8) {
   using namespace flat_source;
   std::string message;

@@ -19,6 +19,7 @@ bool CDirectionImport::ConvertHeadword(const std::string& utf8, std::string& hea
     return false;
   }
   headword = StripPlaceholders(headword);
+  if (sourceMends_ != nullptr && sourceMends_->Apply(headword)) ++counts_.headwordsMended;
   if (!IsUsableHeadword(headword)) {
     NoteSkip(skip, ESkip::kNoHeadword);
     return false;
@@ -40,6 +41,7 @@ bool CDirectionImport::ConvertTranslation(const std::string& utf8, std::string& 
   // "etw. sehen" for "see": the object placeholders would come out in a
   // translated sentence as they stand.
   translation = StripPlaceholders(translation);
+  if (mends_ != nullptr && mends_->Apply(translation)) ++counts_.translationsMended;
   switch (CheckTranslation(translation)) {
     case ETranslationCheck::kFits:
       return true;

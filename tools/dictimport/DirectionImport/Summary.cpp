@@ -166,6 +166,15 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
     lost += (lost.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
   }
   if (!lost.empty()) text += "; translations dropped: " + lost;
+  if (c.cutPhraseSenses != 0) {
+    text += "; senses whose words were a phrase cut up, their single words dropped: " +
+            std::to_string(c.cutPhraseSenses);
+  }
+  if (c.translationsMended + c.headwordsMended != 0) {
+    text += "; words the speller's mends split or respelled: in " +
+            std::to_string(c.translationsMended) + " translations, " +
+            std::to_string(c.headwordsMended) + " headwords";
+  }
   if (c.curatedReadings != 0) {
     text += "; from the curated dictionary, ranked first: " + std::to_string(c.curatedReadings) +
             " readings for " + std::to_string(c.curatedHeadwords) + " headwords";
