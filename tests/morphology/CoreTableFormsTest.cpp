@@ -104,6 +104,16 @@ const SCoreForm kCoreForms[] = {
     {kLanguageSpanish, "averiguar", kPosVerb, 72, 7, 1, "averigüe"},
     {kLanguageSpanish, "averiguar", kPosVerb, 72, 3, 1, "averigüé"},
     {kLanguageSpanish, "averiguar", kPosVerb, 72, 2, 1, "averiguo"},
+    // Spanish adquirir: the stressed i opens to ie, the unstressed one
+    // stays.
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 2, 3, "adquiere"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 2, 6, "adquieren"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 2, 4, "adquirimos"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 7, 1, "adquiera"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 7, 4, "adquiramos"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 9, 2, "adquiere"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 3, 3, "adquirió"},
+    {kLanguageSpanish, "inquirir", kPosVerb, 73, 1, 1, "inquiriendo"},
     {kLanguagePortuguese, "erguer", kPosVerb, 66, 2, 1, "ergo"},
     {kLanguagePortuguese, "erguer", kPosVerb, 66, 7, 3, "erga"},
     {kLanguagePortuguese, "erguer", kPosVerb, 66, 2, 2, "ergues"},
@@ -217,6 +227,9 @@ const SCoreProposal kCoreProposals[] = {
     {kLanguageSpanish, "poseer", kPosVerb, 28},
     {kLanguageSpanish, "averiguar", kPosVerb, 72},
     {kLanguageSpanish, "actuar", kPosVerb, 19},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73},
+    {kLanguageSpanish, "inquirir", kPosVerb, 73},
+    {kLanguageSpanish, "requerir", kPosVerb, 9},
     {kLanguagePortuguese, "erguer", kPosVerb, 66},
     // Italian strong -ere verbs take the class of a listed verb they end
     // like: decidere as accludere, scendere as appendere, eleggere as
