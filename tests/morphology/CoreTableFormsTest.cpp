@@ -169,6 +169,16 @@ const SCoreForm kCoreForms[] = {
     {kLanguageItalian, "tacere", kPosVerb, 29, 2, 1, "taccio", true},
     {kLanguageItalian, "tacere", kPosVerb, 29, 3, 1, "tacqui", true},
     {kLanguageItalian, "nascondere", kPosVerb, 24, 1, 2, "nascosto", true},
+    // French verbs without a direct object: the participle never agrees.
+    // devoir and taire (elles se sont tues) keep their agreeing forms.
+    {kLanguageFrench, "pouvoir", kPosVerb, 43, 1, 3, "pu", true},
+    {kLanguageFrench, "pouvoir", kPosVerb, 43, 1, 5, "pu", true},
+    {kLanguageFrench, "plaire", kPosVerb, 63, 1, 3, "plu", true},
+    {kLanguageFrench, "pleuvoir", kPosVerb, 45, 1, 4, "plu", true},
+    {kLanguageFrench, "sourire", kPosVerb, 59, 1, 3, "souri", true},
+    {kLanguageFrench, "suffire", kPosVerb, 58, 1, 5, "suffi", true},
+    {kLanguageFrench, "devoir", kPosVerb, 42, 1, 3, "due", true},
+    {kLanguageFrench, "taire", kPosVerb, 64, 1, 3, "tue", true},
     // German: the short imperative of du beside the long one; brennen a
     // mixed verb.
     {kLanguageGerman, "kommen", kPosVerb, 42, 6, 1, "komm"},
