@@ -245,7 +245,7 @@ struct SStrongForm {
 };
 
 // Strong and mixed classes the word list leaves out, because hunspell's
-// de_DE lacks their past subjunctive (rennte, träte, bände, stöhle) or
+// de_DE lacks their past subjunctive (rennte, träte, bände, stöhle, wüchse) or
 // their declined participle (gerannte), though the forms are German.
 TEST_F(CGermanDataTest, ClassesOutsideTheWordListGiveTheirFormsAndLeadBack) {
   const SStrongForm cases[] = {
@@ -263,6 +263,12 @@ TEST_F(CGermanDataTest, ClassesOutsideTheWordListGiveTheirFormsAndLeadBack) {
       {"brechen", 21, 1, 2, "gebrochen"}, {"schlagen", 31, 2, 2, "schlägst"},
       {"schlagen", 31, 5, 1, "schlug"},   {"schlagen", 31, 8, 4, "schlagendem"},
       {"wissen", 15, 7, 1, "gewusste"},   {"sein", 139, 8, 5, "seiendes"},
+      // An s stem with the umlaut merges -st into -t in du and er; a sch
+      // stem keeps it.
+      {"wachsen", 75, 2, 2, "wächst"},    {"wachsen", 75, 2, 3, "wächst"},
+      {"wachsen", 75, 2, 5, "wachst"},    {"wachsen", 75, 5, 1, "wuchs"},
+      {"wachsen", 75, 4, 1, "wüchse"},    {"wachsen", 75, 1, 2, "gewachsen"},
+      {"waschen", 74, 2, 2, "wäschst"},   {"waschen", 74, 2, 3, "wäscht"},
   };
   CAttributeDictionary dictionary;
   std::set<std::string> added;
@@ -313,6 +319,7 @@ TEST_F(CGermanDataTest, EndingRulesProposeTheClassOfANewWord) {
       {"sammeln", kPosVerb, 0, 4},           {"tanzen", kPosVerb, 0, 3},
       {"kaufen", kPosVerb, 0, 1},            {"dunkel", kPosAdjective, 0, 4},
       {"laut", kPosAdjective, 0, 2},         {"klein", kPosAdjective, 0, 1},
+      {"wachsen", kPosVerb, 0, 75},          {"heranwachsen", kPosVerb, 0, 75},
   };
   for (const SProposal& c : cases) {
     EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet(c.gender)),
