@@ -88,8 +88,35 @@ TEST(ClassAssignmentTest, AListedWordBeatsTheRuleAndARegularClassFillsWhereNoRul
   EXPECT_EQ(classes.GetCount(EClassSource::kNotInflected), 2u);
   EXPECT_EQ(classes.FormatCounts(),
             "classes: 0 from the core, 3 from the word list, 0 from a listed verb after a prefix, "
-            "1 by ending rules, 3 regular by default, 2 not inflected; 0 closed-class readings "
-            "dropped");
+            "0 from the speller, 1 by ending rules, 3 regular by default, 2 not inflected; 0 "
+            "closed-class readings dropped");
+}
+
+TEST(ClassAssignmentTest, TheSpellersClassRanksBelowAListedVerbAndAboveTheRules) {
+  CClassAssignment spanish(kLanguageSpanish);
+  ASSERT_TRUE(spanish.AddWordList("Verb 31 tener\nVerb 36 querer\n")) << spanish.GetMessage();
+  ASSERT_TRUE(spanish.AddSpellerClasses("# shown by the speller\nVerb 7 acertar\nVerb 8 "
+                                        "querer\nVerb 8 sostener\nVerb 44 negar\n"))
+      << spanish.GetMessage();
+  const struct {
+    const char* headword;
+    uint8_t partOfSpeech;
+    uint8_t ruleClass;
+    uint8_t expected;
+  } cases[] = {
+      {"acertar", kPosVerb, 1, 7},    // the speller over the ending rule
+      {"negar", kPosVerb, 5, 44},     // and over a spelling-change rule
+      {"querer", kPosVerb, 2, 36},    // the word list over the speller
+      {"sostener", kPosVerb, 2, 31},  // a listed verb after a prefix too
+      {"acertar", kPosNoun, 1, 1},    // a verb's class only
+      {"pensar", kPosVerb, 1, 1},     // the speller shows nothing
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(spanish.Assign(c.headword, c.partOfSpeech, 1, c.ruleClass), c.expected)
+        << c.headword;
+  }
+  EXPECT_EQ(spanish.GetCount(EClassSource::kSpeller), 2u);
+  EXPECT_FALSE(spanish.AddSpellerClasses("Verb x acertar\n"));
 }
 
 TEST(ClassAssignmentTest, AVerbAfterAPrefixTakesTheListedVerbsClass) {

@@ -21,7 +21,7 @@
 //              [--long-route <base>:<XY>[,...] <base>:<XY>[,...] <base>:<XY>[,...] ...]
 //              [--names <hunspell base> ...] [--pool] [--pivot-rank-only]
 //              [--source-text <file.txt>] [--curated <file.pairs>]
-//              [--speller-words <file.txt>]
+//              [--speller-words <file.txt>] [--speller-classes <words.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the curated dictionary
 //       (--curated, a pairs file of the direction), ranked first, then
@@ -58,7 +58,9 @@
 //       words that the direction still lacks, passed through as well.
 //       --speller-words names what the source language's speller knows
 //       (SpellerWords.h): the pivoted and pooled verbs it does not know are
-//       left out. A
+//       left out. --speller-classes names the verbs whose class the
+//       source language's speller shows (stem_changes.py), in the format of
+//       --words; they rank below a listed verb after a prefix. A
 //       dictionary too large for one flat file is written
 //       in parts beside it (<file>2.IDD ...). Prints one summary line.
 //   dictimport pairs <dictd base> <output.pairs>
@@ -315,6 +317,7 @@ struct SImportArguments {
   std::string sourceText;
   std::string curated;  // a pairs file
   std::string spellerWords;  // what the source language's speller knows
+  std::string spellerClasses;  // a word list of the classes the speller shows
 };
 
 bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
@@ -379,6 +382,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.names.push_back(value);
     } else if (option == "--speller-words") {
       arguments.spellerWords = value;
+    } else if (option == "--speller-classes") {
+      arguments.spellerClasses = value;
     } else {
       return false;
     }
@@ -583,7 +588,8 @@ int RunImport(int argc, char** argv) {
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
                   "[--headword-aim <count>] [--long-route <leg> <leg> <leg> ...] "
                   "[--names <hunspell base> ...] [--pool] [--source-text <file.txt>] "
-                  "[--curated <file.pairs>]");
+                  "[--curated <file.pairs>] [--speller-words <file.txt>] "
+                  "[--speller-classes <words.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
   CDirectionImport import(arguments.source, arguments.target);
@@ -605,6 +611,15 @@ int RunImport(int argc, char** argv) {
     }
     if (!import.AddWordList(words)) {
       return Report(kExitBadInput, arguments.words + ": " + import.GetMessage());
+    }
+  }
+  if (!arguments.spellerClasses.empty()) {
+    std::string words;
+    if (!ReadFile(arguments.spellerClasses, words)) {
+      return Report(kExitFile, "cannot read " + arguments.spellerClasses);
+    }
+    if (!import.AddSpellerClasses(words)) {
+      return Report(kExitBadInput, arguments.spellerClasses + ": " + import.GetMessage());
     }
   }
   CClassLexicon sourceLexicon;
