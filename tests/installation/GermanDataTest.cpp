@@ -277,7 +277,8 @@ TEST_F(CGermanDataTest, ClassesOutsideTheWordListGiveTheirFormsAndLeadBack) {
       {"biegen", 57, 5, 1, "bog"},        {"biegen", 57, 1, 2, "gebogen"},
       {"werfen", 27, 2, 3, "wirft"},      {"werfen", 27, 5, 1, "warf"},
       {"befehlen", 29, 2, 3, "befiehlt"}, {"befehlen", 29, 5, 1, "befahl"},
-      {"empfehlen", 29, 1, 2, "empfohlen"},
+      {"empfehlen", 29, 1, 2, "empfohlen"}, {"geschehen", 76, 2, 3, "geschieht"},
+      {"geschehen", 76, 5, 1, "geschah"},
   };
   CAttributeDictionary dictionary;
   std::set<std::string> added;
@@ -338,6 +339,7 @@ TEST_F(CGermanDataTest, EndingRulesProposeTheClassOfANewWord) {
       {"verbinden", kPosVerb, 0, 50},        {"unterbrechen", kPosVerb, 0, 21},
       {"auftreten", kPosVerb, 0, 26},        {"stehlen", kPosVerb, 0, 22},
       {"befehlen", kPosVerb, 0, 29},         {"empfehlen", kPosVerb, 0, 29},
+      {"geschehen", kPosVerb, 0, 76},
   };
   for (const SProposal& c : cases) {
     EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet(c.gender)),
