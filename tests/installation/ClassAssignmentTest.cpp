@@ -88,8 +88,35 @@ TEST(ClassAssignmentTest, AListedWordBeatsTheRuleAndARegularClassFillsWhereNoRul
   EXPECT_EQ(classes.GetCount(EClassSource::kNotInflected), 2u);
   EXPECT_EQ(classes.FormatCounts(),
             "classes: 0 from the core, 3 from the word list, 0 from a listed verb after a prefix, "
-            "1 by ending rules, 3 regular by default, 2 not inflected; 0 closed-class readings "
-            "dropped");
+            "0 from the speller, 1 by ending rules, 3 regular by default, 2 not inflected; 0 "
+            "closed-class readings dropped");
+}
+
+TEST(ClassAssignmentTest, TheSpellersClassRanksBelowAListedVerbAndAboveTheRules) {
+  CClassAssignment spanish(kLanguageSpanish);
+  ASSERT_TRUE(spanish.AddWordList("Verb 31 tener\nVerb 36 querer\n")) << spanish.GetMessage();
+  ASSERT_TRUE(spanish.AddSpellerClasses("# shown by the speller\nVerb 7 acertar\nVerb 8 "
+                                        "querer\nVerb 8 sostener\nVerb 44 negar\n"))
+      << spanish.GetMessage();
+  const struct {
+    const char* headword;
+    uint8_t partOfSpeech;
+    uint8_t ruleClass;
+    uint8_t expected;
+  } cases[] = {
+      {"acertar", kPosVerb, 1, 7},    // the speller over the ending rule
+      {"negar", kPosVerb, 5, 44},     // and over a spelling-change rule
+      {"querer", kPosVerb, 2, 36},    // the word list over the speller
+      {"sostener", kPosVerb, 2, 31},  // a listed verb after a prefix too
+      {"acertar", kPosNoun, 1, 1},    // a verb's class only
+      {"pensar", kPosVerb, 1, 1},     // the speller shows nothing
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(spanish.Assign(c.headword, c.partOfSpeech, 1, c.ruleClass), c.expected)
+        << c.headword;
+  }
+  EXPECT_EQ(spanish.GetCount(EClassSource::kSpeller), 2u);
+  EXPECT_FALSE(spanish.AddSpellerClasses("Verb x acertar\n"));
 }
 
 TEST(ClassAssignmentTest, AVerbAfterAPrefixTakesTheListedVerbsClass) {
@@ -485,13 +512,15 @@ TEST_F(ImportedParadigmTest, Spanish) {
             {"amigas", "amigo/1"},
             {"hija", "hijo/1"},
             {"tiende", "tender/3"},
-            {"llueve", "llover/3"}};
+            {"llueve", "llover/3"},
+            {"adquiere", "adquirir/3"}};
   CheckParadigms(
       kSpanishData,
       {"caer <v>\nfall\n", "poner <v>\nput\n", "dar <v>\ngive\n", "descubrir <v>\ndiscover\n", "tender <v>\ntend\n",
        "acrecentar <v>\nincrease\n", "llover <v>\nrain\n",
        "amigo <n, m>\nfriend\n", "hijo <n, m>\nson\n", "mantener <v>\nkeep\n",
-       "componer <v>\ncompose\n", "requerir <v>\nrequire\n", "advertir <v>\nwarn\n"},
+       "componer <v>\ncompose\n", "requerir <v>\nrequire\n", "advertir <v>\nwarn\n",
+       "adquirir <v>\nacquire\n"},
       {{"caer", kPosVerb, {"cae", "cay\xC3\xB3", "cayendo"}, {"caan", "cai\xC3\xB3", "caiendo"}},
        {"poner", kPosVerb, {"pondr\xC3\xA1n", "puesto"}, {"poner\xC3\xA1n", "ponido"}},
        {"dar", kPosVerb, {"doy", "dieron"}, {"do", "daron"}},
@@ -503,6 +532,9 @@ TEST_F(ImportedParadigmTest, Spanish) {
        // The stem's e of a verb in -erir or -ertir, as ending rules tell it.
        {"requerir", kPosVerb, {"requiere", "requirió", "requiriendo"}, {"requere", "requerió"}},
        {"advertir", kPosVerb, {"advierte", "advirtió"}, {"adverte", "advertió"}},
+       // The stressed i of a verb in -quirir opens to ie; unstressed it stays.
+       {"adquirir", kPosVerb, {"adquiere", "adquirimos", "adquirió"},
+        {"adquire", "adquierimos", "adquierió"}},
        // Stem-changing verbs the word list names: no ending tells them.
        {"tender", kPosVerb, {"tiende", "tendió"}, {"tende"}},
        {"acrecentar", kPosVerb, {"acrecienta"}, {"acrecenta"}},
@@ -516,12 +548,14 @@ TEST_F(ImportedParadigmTest, Italian) {
             {"chiesto", "chiedere/3"},
             {"richiesta", "richiedere/3"},
             {"dipeso", "dipendere/3"},
-            {"mogli", "moglie/1"}};
+            {"mogli", "moglie/1"},
+            {"ali", "ala/1"}};
   CheckParadigms(
       kItalianData,
       {"cadere <v>\nfall\n", "dire <v>\nsay\n", "bambino <n, m>\nchild\n", "venire <v>\ncome\n",
        "chiedere <v>\nask\n", "richiedere <v>\nrequire\n", "dipendere <v>\ndepend\n",
-       "moglie <n, f>\nwife\n", "paio <n, m>\npair\n", "champagne <n, m>\nchampagne\n"},
+       "moglie <n, f>\nwife\n", "paio <n, m>\npair\n", "champagne <n, m>\nchampagne\n",
+       "ala <n, f>\nwing\n", "re <n, m>\nking\n"},
       {{"chiedere", kPosVerb, {"chiesto", "chiesta", "chiesi", "chiese", "chiediamo"},
         {"chieduta", "chieso", "chiesa"}},
        {"richiedere", kPosVerb, {"richiesto", "richiesero"}, {"richieso"}},
@@ -534,6 +568,8 @@ TEST_F(ImportedParadigmTest, Italian) {
        {"moglie", kPosNoun, {"mogli"}, {"moglii"}},
        {"paio", kPosNoun, {"paia"}, {"pai"}},
        {"champagne", kPosNoun, {"champagne"}, {"champagni"}},
+       {"ala", kPosNoun, {"ali"}, {"ale"}},
+       {"re", kPosNoun, {"re"}, {"ri"}},
        {"bambino", kPosNoun, {"bambini", "bambina", "bambine"}, {}}});
 }
 
@@ -546,7 +582,7 @@ TEST_F(ImportedParadigmTest, French) {
       {"inclure <v>\ninclude\n", "envoyer <v>\nsend\n", "partir <v>\nleave\n", "voir <v>\nsee\n",
        "inqui\xC3\xA9ter <v>\nworry\n", "homme <n, masc>\nman\n", "heureux <adj>\nhappy\n",
        "d\xC3\xA9tail <n, masc>\ndetail\n", "travail <n, masc>\nwork\n", "complet <adj>\ncomplete\n",
-       "muet <adj>\nmute\n"},
+       "muet <adj>\nmute\n", "pouvoir <v>\nbe able\n"},
       {{"inclure", kPosVerb, {"inclut", "inclus"}, {}},
        {"envoyer", kPosVerb, {"enverra", "envoie"}, {"envoiera"}},
        {"partir", kPosVerb, {"partait", "pars"}, {"partissait"}},
@@ -561,7 +597,9 @@ TEST_F(ImportedParadigmTest, French) {
        {"d\xC3\xA9tail", kPosNoun, {"d\xC3\xA9tails"}, {"d\xC3\xA9taux"}},
        {"travail", kPosNoun, {"travaux"}, {"travails"}},
        {"complet", kPosAdjective, {"compl\xC3\xA8te", "compl\xC3\xA8tes"}, {"complete", "complette"}},
-       {"muet", kPosAdjective, {"muette", "muettes"}, {"muete"}}});
+       {"muet", kPosAdjective, {"muette", "muettes"}, {"muete"}},
+       // A verb that takes no direct object: its participle never agrees.
+       {"pouvoir", kPosVerb, {"pu", "peut"}, {"pue", "pues"}}});
 }
 
 TEST_F(ImportedParadigmTest, Portuguese) {
@@ -579,7 +617,8 @@ TEST_F(ImportedParadigmTest, Portuguese) {
 TEST_F(ImportedParadigmTest, German) {
   forms_ = {{"L\xC3\xA4nder", "Land/1"}, {"Kinder", "Kind/1"}, {"M\xC3\xA4nner", "Mann/1"},
             {"l\xC3\xA4ngere", "lang/4"}, {"\xC3\x84pfel", "Apfel/1"}, {"W\xC3\xBCrmer", "Wurm/1"},
-            {"err\xC3\xA4t", "erraten/3"}, {"Anf\xC3\xA4nge", "Anfang/1"}};
+            {"err\xC3\xA4t", "erraten/3"}, {"Anf\xC3\xA4nge", "Anfang/1"},
+            {"w\xC3\xA4" "chst", "wachsen/3"}};
   CheckParadigms(
       kGermanData,
       {"Land <n, neut>\ncountry\n", "Kind <n, neut>\nchild\n", "Mann <n, masc>\nman\n",
@@ -588,7 +627,7 @@ TEST_F(ImportedParadigmTest, German) {
        "Kaffee <n, masc>\ncoffee\n", "l\xC3\xBCgen <v>\nlie\n", "entscheiden <v>\ndecide\n",
        "lang <adj>\nlong\n", "ankommen <v>\narrive\n", "erraten <v>\nguess\n",
        "Geist <n, masc>\nspirit\n", "Wurm <n, masc>\nworm\n", "Apfel <n, masc>\napple\n",
-       "Anfang <n, masc>\nbeginning\n"},
+       "Anfang <n, masc>\nbeginning\n", "wachsen <v>\ngrow\n"},
       {{"Land", kPosNoun, {"L\xC3\xA4nder", "L\xC3\xA4ndern"}, {}},
        {"Vater", kPosNoun, {"V\xC3\xA4ter"}, {}},
        {"bekommen", kPosVerb, {"bekam", "bekommen"}, {"bekommte", "gebekommen"}},
@@ -609,7 +648,10 @@ TEST_F(ImportedParadigmTest, German) {
        {"Geist", kPosNoun, {"Geister"}, {"Geisten"}},
        {"Wurm", kPosNoun, {"W\xC3\xBCrmer"}, {"Wurme"}},
        {"Apfel", kPosNoun, {"\xC3\x84pfel"}, {"Apfeln", "Apfele"}},
-       {"Anfang", kPosNoun, {"Anf\xC3\xA4nge", "Anfanges"}, {"Anfange", "\xC3\x84nfange"}}});
+       {"Anfang", kPosNoun, {"Anf\xC3\xA4nge", "Anfanges"}, {"Anfange", "\xC3\x84nfange"}},
+       // An umlauted s stem merges -st into -t.
+       {"wachsen", kPosVerb, {"w\xC3\xA4" "chst", "wuchs", "gewachsen"},
+        {"w\xC3\xA4" "chsst", "wachste"}}});
 }
 
 }  // namespace class_assignment_test

@@ -245,7 +245,7 @@ struct SStrongForm {
 };
 
 // Strong and mixed classes the word list leaves out, because hunspell's
-// de_DE lacks their past subjunctive (rennte, träte, bände, stöhle) or
+// de_DE lacks their past subjunctive (rennte, träte, bände, stöhle, wüchse) or
 // their declined participle (gerannte), though the forms are German.
 TEST_F(CGermanDataTest, ClassesOutsideTheWordListGiveTheirFormsAndLeadBack) {
   const SStrongForm cases[] = {
@@ -263,6 +263,22 @@ TEST_F(CGermanDataTest, ClassesOutsideTheWordListGiveTheirFormsAndLeadBack) {
       {"brechen", 21, 1, 2, "gebrochen"}, {"schlagen", 31, 2, 2, "schlägst"},
       {"schlagen", 31, 5, 1, "schlug"},   {"schlagen", 31, 8, 4, "schlagendem"},
       {"wissen", 15, 7, 1, "gewusste"},   {"sein", 139, 8, 5, "seiendes"},
+      // An s stem with the umlaut merges -st into -t in du and er; a sch
+      // stem keeps it.
+      {"wachsen", 75, 2, 2, "wächst"},    {"wachsen", 75, 2, 3, "wächst"},
+      {"wachsen", 75, 2, 5, "wachst"},    {"wachsen", 75, 5, 1, "wuchs"},
+      {"wachsen", 75, 4, 1, "wüchse"},    {"wachsen", 75, 1, 2, "gewachsen"},
+      {"waschen", 74, 2, 2, "wäschst"},   {"waschen", 74, 2, 3, "wäscht"},
+      // Families that take a strong class by their ending.
+      {"treiben", 44, 5, 1, "trieb"},     {"treiben", 44, 1, 2, "getrieben"},
+      {"gießen", 61, 5, 1, "goss"},       {"fließen", 61, 1, 2, "geflossen"},
+      {"pfeifen", 45, 5, 3, "pfiff"},     {"pfeifen", 45, 1, 2, "gepfiffen"},
+      {"singen", 52, 5, 6, "sangen"},     {"singen", 52, 1, 2, "gesungen"},
+      {"biegen", 57, 5, 1, "bog"},        {"biegen", 57, 1, 2, "gebogen"},
+      {"werfen", 27, 2, 3, "wirft"},      {"werfen", 27, 5, 1, "warf"},
+      {"befehlen", 29, 2, 3, "befiehlt"}, {"befehlen", 29, 5, 1, "befahl"},
+      {"empfehlen", 29, 1, 2, "empfohlen"}, {"geschehen", 76, 2, 3, "geschieht"},
+      {"geschehen", 76, 5, 1, "geschah"},
   };
   CAttributeDictionary dictionary;
   std::set<std::string> added;
@@ -313,6 +329,17 @@ TEST_F(CGermanDataTest, EndingRulesProposeTheClassOfANewWord) {
       {"sammeln", kPosVerb, 0, 4},           {"tanzen", kPosVerb, 0, 3},
       {"kaufen", kPosVerb, 0, 1},            {"dunkel", kPosAdjective, 0, 4},
       {"laut", kPosAdjective, 0, 2},         {"klein", kPosAdjective, 0, 1},
+      {"wachsen", kPosVerb, 0, 75},          {"heranwachsen", kPosVerb, 0, 75},
+      {"treiben", kPosVerb, 0, 44},          {"reiben", kPosVerb, 0, 44},
+      {"gießen", kPosVerb, 0, 61},           {"genießen", kPosVerb, 0, 61},
+      {"aufspießen", kPosVerb, 0, 3},        {"pfeifen", kPosVerb, 0, 45},
+      {"angreifen", kPosVerb, 0, 45},        {"streifen", kPosVerb, 0, 1},
+      {"reifen", kPosVerb, 0, 1},            {"singen", kPosVerb, 0, 52},
+      {"biegen", kPosVerb, 0, 57},           {"werfen", kPosVerb, 0, 27},
+      {"verbinden", kPosVerb, 0, 50},        {"unterbrechen", kPosVerb, 0, 21},
+      {"auftreten", kPosVerb, 0, 26},        {"stehlen", kPosVerb, 0, 22},
+      {"befehlen", kPosVerb, 0, 29},         {"empfehlen", kPosVerb, 0, 29},
+      {"geschehen", kPosVerb, 0, 76},
   };
   for (const SProposal& c : cases) {
     EXPECT_EQ(binding.MatchEndingRules(FromUtf8(c.word), c.partOfSpeech, CAttributeSet(c.gender)),

@@ -104,6 +104,16 @@ const SCoreForm kCoreForms[] = {
     {kLanguageSpanish, "averiguar", kPosVerb, 72, 7, 1, "averigüe"},
     {kLanguageSpanish, "averiguar", kPosVerb, 72, 3, 1, "averigüé"},
     {kLanguageSpanish, "averiguar", kPosVerb, 72, 2, 1, "averiguo"},
+    // Spanish adquirir: the stressed i opens to ie, the unstressed one
+    // stays.
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 2, 3, "adquiere"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 2, 6, "adquieren"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 2, 4, "adquirimos"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 7, 1, "adquiera"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 7, 4, "adquiramos"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 9, 2, "adquiere"},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73, 3, 3, "adquirió"},
+    {kLanguageSpanish, "inquirir", kPosVerb, 73, 1, 1, "inquiriendo"},
     {kLanguagePortuguese, "erguer", kPosVerb, 66, 2, 1, "ergo"},
     {kLanguagePortuguese, "erguer", kPosVerb, 66, 7, 3, "erga"},
     {kLanguagePortuguese, "erguer", kPosVerb, 66, 2, 2, "ergues"},
@@ -159,6 +169,16 @@ const SCoreForm kCoreForms[] = {
     {kLanguageItalian, "tacere", kPosVerb, 29, 2, 1, "taccio", true},
     {kLanguageItalian, "tacere", kPosVerb, 29, 3, 1, "tacqui", true},
     {kLanguageItalian, "nascondere", kPosVerb, 24, 1, 2, "nascosto", true},
+    // French verbs without a direct object: the participle never agrees.
+    // devoir and taire (elles se sont tues) keep their agreeing forms.
+    {kLanguageFrench, "pouvoir", kPosVerb, 43, 1, 3, "pu", true},
+    {kLanguageFrench, "pouvoir", kPosVerb, 43, 1, 5, "pu", true},
+    {kLanguageFrench, "plaire", kPosVerb, 63, 1, 3, "plu", true},
+    {kLanguageFrench, "pleuvoir", kPosVerb, 45, 1, 4, "plu", true},
+    {kLanguageFrench, "sourire", kPosVerb, 59, 1, 3, "souri", true},
+    {kLanguageFrench, "suffire", kPosVerb, 58, 1, 5, "suffi", true},
+    {kLanguageFrench, "devoir", kPosVerb, 42, 1, 3, "due", true},
+    {kLanguageFrench, "taire", kPosVerb, 64, 1, 3, "tue", true},
     // German: the short imperative of du beside the long one; brennen a
     // mixed verb.
     {kLanguageGerman, "kommen", kPosVerb, 42, 6, 1, "komm"},
@@ -217,6 +237,9 @@ const SCoreProposal kCoreProposals[] = {
     {kLanguageSpanish, "poseer", kPosVerb, 28},
     {kLanguageSpanish, "averiguar", kPosVerb, 72},
     {kLanguageSpanish, "actuar", kPosVerb, 19},
+    {kLanguageSpanish, "adquirir", kPosVerb, 73},
+    {kLanguageSpanish, "inquirir", kPosVerb, 73},
+    {kLanguageSpanish, "requerir", kPosVerb, 9},
     {kLanguagePortuguese, "erguer", kPosVerb, 66},
     // Italian strong -ere verbs take the class of a listed verb they end
     // like: decidere as accludere, scendere as appendere, eleggere as

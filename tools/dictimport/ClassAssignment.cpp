@@ -85,7 +85,13 @@ void CClassAssignment::NoteClass(const std::string& headword, uint8_t partOfSpee
   if (IsClosedClass(partOfSpeech)) closedWords_[headword] |= partOfSpeech == kPosArticle;
 }
 
-bool CClassAssignment::AddWordList(const std::string& utf8) {
+bool CClassAssignment::AddWordList(const std::string& utf8) { return ParseWordList(utf8, false); }
+
+bool CClassAssignment::AddSpellerClasses(const std::string& utf8) {
+  return ParseWordList(utf8, true);
+}
+
+bool CClassAssignment::ParseWordList(const std::string& utf8, bool speller) {
   std::istringstream in(utf8);
   std::string line;
   for (uint32_t number = 1; std::getline(in, line); ++number) {
@@ -107,6 +113,10 @@ bool CClassAssignment::AddWordList(const std::string& utf8) {
       return false;
     }
     const auto value = static_cast<uint8_t>(inflectionClass);
+    if (speller) {
+      spellerClasses_.emplace(Key(headword, partOfSpeech, false), value);
+      continue;
+    }
     classes_.emplace(Key(headword, partOfSpeech, false), value);
     writtenClasses_[headword] |= ListedClassBit(partOfSpeech);
     if (language_ != kLanguageGerman) {
@@ -128,6 +138,12 @@ uint8_t CClassAssignment::FindListedClass(const std::string& headword, uint8_t p
     found = classes_.find(Key(headword, partOfSpeech, true));
   }
   return found != classes_.end() ? found->second : 0;
+}
+
+uint8_t CClassAssignment::FindSpellerClass(const std::string& headword,
+                                           uint8_t partOfSpeech) const {
+  const auto found = spellerClasses_.find(Key(headword, partOfSpeech, false));
+  return found != spellerClasses_.end() ? found->second : 0;
 }
 
 uint32_t CClassAssignment::FindListedClasses(const std::string& headword) const {
@@ -177,6 +193,9 @@ uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpee
     } else if (prefixed != 0) {
       result = prefixed;
       source = EClassSource::kPrefixed;
+    } else if (const uint8_t spelled = FindSpellerClass(headword, partOfSpeech); spelled != 0) {
+      result = spelled;
+      source = EClassSource::kSpeller;
     } else if (const uint8_t regular = RegularInflectionClass(language_, partOfSpeech);
                !ruleFits && regular != 0) {
       result = regular;
@@ -216,8 +235,9 @@ bool CClassAssignment::Contradicts(const std::string& headword, uint8_t partOfSp
 
 std::string CClassAssignment::FormatCounts() const {
   static constexpr const char* kNames[] = {
-      "from the core",   "from the word list", "from a listed verb after a prefix",
-      "by ending rules", "regular by default", "not inflected"};
+      "from the core",      "from the word list", "from a listed verb after a prefix",
+      "from the speller",   "by ending rules",    "regular by default",
+      "not inflected"};
   static_assert(std::size(kNames) == kClassSourceCount);
   std::string text = "classes:";
   for (uint32_t i = 0; i < kClassSourceCount; ++i) {

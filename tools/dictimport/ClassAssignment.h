@@ -15,6 +15,11 @@
 //                Separable attribute, apart from the class), and shorter
 //                verbs are left out because some of their tables replace
 //                the whole word ("have", "ser")
+//   speller      the class of the speller's list (AddSpellerClasses): a
+//                verb whose regular forms the language's spelling
+//                dictionary rejects and whose forms with a stem change it
+//                accepts (Spanish "acertar", "acierta"), below the
+//                prefixed class so that "sostener" stays with "tener"
 //   ending rule  the class the ending rules proposed (the caller's guess)
 //   regular      the language's regular class of the part of speech
 //                (RegularInflectionClass), so that an English noun no
@@ -52,11 +57,12 @@ enum class EClassSource : uint8_t {
   kCore,
   kWordList,
   kPrefixed,
+  kSpeller,
   kEndingRule,
   kRegular,
   kNotInflected
 };
-constexpr uint32_t kClassSourceCount = 6;
+constexpr uint32_t kClassSourceCount = 7;
 
 class CClassAssignment {
  public:
@@ -69,6 +75,10 @@ class CClassAssignment {
   // Adds the words of a word list (UTF-8); false, with a message, on the
   // first line that does not parse (the lines before it stay added).
   [[nodiscard]] bool AddWordList(const std::string& utf8);
+  // Adds the classes that the language's speller shows (a word list in the
+  // same format), which rank below a prefixed listed verb's; false, with a
+  // message, as AddWordList.
+  [[nodiscard]] bool AddSpellerClasses(const std::string& utf8);
   // Notes a headword (Windows-1252) and class that the core dictionary holds.
   void NoteCoreReading(const std::string& headword, uint8_t partOfSpeech);
   const std::string& GetMessage() const { return message_; }
@@ -111,11 +121,17 @@ class CClassAssignment {
   // asks several): valid until the next call.
   const std::string& Key(const std::string& headword, uint8_t partOfSpeech, bool folded) const;
   void NoteClass(const std::string& headword, uint8_t partOfSpeech);
+  // Parses a word list into the list's classes, or the speller's.
+  bool ParseWordList(const std::string& utf8, bool speller);
+  // The class the speller's list gives the headword; 0 when none.
+  uint8_t FindSpellerClass(const std::string& headword, uint8_t partOfSpeech) const;
 
   int32_t language_;
   std::string message_;
   // Headword '\t' part of speech, as written and folded, to its class.
   std::unordered_map<std::string, uint8_t> classes_;
+  // The same for the speller's classes.
+  std::unordered_map<std::string, uint8_t> spellerClasses_;
   // The parts of speech listed for each headword as written, and for each
   // folded one (FindListedClasses asks for all of them at once, for every
   // reading).

@@ -157,6 +157,9 @@ class CDirectionImport {
   // classes (UTF-8, see ClassAssignment.h); false, with a message, when a
   // line does not parse.
   [[nodiscard]] bool AddWordList(const std::string& utf8);
+  // The classes the source language's speller shows (a word list, see
+  // ClassAssignment.h); false, with a message, when a line does not parse.
+  [[nodiscard]] bool AddSpellerClasses(const std::string& utf8);
   // The reverse direction's pairs that rank the translations; may be null.
   void SetConfirmations(const CTranslationConfirmations* confirmations) {
     confirmations_ = confirmations;

@@ -29,8 +29,8 @@
 //              [--long-route <base>:<XY>[,...] <base>:<XY>[,...] <base>:<XY>[,...] ...]
 //              [--names <hunspell base> ...] [--pool] [--pivot-rank-only]
 //              [--source-text <file.txt>] [--curated <file.pairs>]
-//              [--speller-words <file.txt>] [--mends <file.txt>]
-//              [--source-mends <file.txt>]
+//              [--speller-words <file.txt>] [--speller-classes <words.txt>]
+//              [--mends <file.txt>] [--source-mends <file.txt>]
 //       Writes the flat main dictionary of the direction: the core
 //       dictionary's readings, then those of the curated dictionary
 //       (--curated, a pairs file of the direction), ranked first, then
@@ -69,7 +69,10 @@
 //       words that the direction still lacks, passed through as well.
 //       --speller-words names what the source language's speller knows
 //       (SpellerWords.h): the pivoted and pooled verbs it does not know are
-//       left out. --mends names the target language's spelling mends
+//       left out. --speller-classes names the verbs whose class the
+//       source language's speller shows (stem_changes.py), in the format of
+//       --words; they rank below a listed verb after a prefix.
+//       --mends names the target language's spelling mends
 //       (spelling-mends): each translation's words are mended;
 //       --source-mends the source language's, for the headwords. A
 //       dictionary too large for one flat file is written
@@ -343,6 +346,7 @@ struct SImportArguments {
   std::string spellerWords;  // what the source language's speller knows
   std::string mends;         // the target language's spelling mends
   std::string sourceMends;   // the source language's
+  std::string spellerClasses;  // a word list of the classes the speller shows
 };
 
 bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
@@ -413,6 +417,8 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       arguments.mends = value;
     } else if (option == "--source-mends") {
       arguments.sourceMends = value;
+    } else if (option == "--speller-classes") {
+      arguments.spellerClasses = value;
     } else {
       return false;
     }
@@ -617,7 +623,8 @@ int RunImport(int argc, char** argv) {
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
                   "[--headword-aim <count>] [--long-route <leg> <leg> <leg> ...] "
                   "[--names <hunspell base> ...] [--pool] [--source-text <file.txt>] "
-                  "[--curated <file.pairs>]");
+                  "[--curated <file.pairs>] [--speller-words <file.txt>] "
+                  "[--speller-classes <words.txt>] [--mends <file.txt>] [--source-mends <file.txt>]");
   }
   const auto started = std::chrono::steady_clock::now();
   CDirectionImport import(arguments.source, arguments.target);
@@ -639,6 +646,15 @@ int RunImport(int argc, char** argv) {
     }
     if (!import.AddWordList(words)) {
       return Report(kExitBadInput, arguments.words + ": " + import.GetMessage());
+    }
+  }
+  if (!arguments.spellerClasses.empty()) {
+    std::string words;
+    if (!ReadFile(arguments.spellerClasses, words)) {
+      return Report(kExitFile, "cannot read " + arguments.spellerClasses);
+    }
+    if (!import.AddSpellerClasses(words)) {
+      return Report(kExitBadInput, arguments.spellerClasses + ": " + import.GetMessage());
     }
   }
   CClassLexicon sourceLexicon;

@@ -164,6 +164,10 @@ bool CDirectionImport::AddWordList(const std::string& utf8) {
   return classes_.AddWordList(utf8) || Fail(classes_.GetMessage());
 }
 
+bool CDirectionImport::AddSpellerClasses(const std::string& utf8) {
+  return classes_.AddSpellerClasses(utf8) || Fail(classes_.GetMessage());
+}
+
 bool CDirectionImport::Fail(const std::string& message) {
   if (message_.empty()) message_ = message;
   return false;
