@@ -150,6 +150,46 @@ TEST(ClassAssignmentTest, AVerbAfterAPrefixTakesTheListedVerbsClass) {
   EXPECT_EQ(spanish.Assign("detener", kPosVerb, 1, 2), 7);
 }
 
+TEST(ClassAssignmentTest, AShortVerbAfterAPrefixTakesTheClassOfAListedVerbOfAnotherPrefixOnIt) {
+  // "vir" spells whole words; "convir" conjugates as every verb on "vir".
+  CClassAssignment portuguese(kLanguagePortuguese);
+  ASSERT_TRUE(portuguese.AddWordList("Verb 39 vir\nVerb 40 convir\nVerb 9 ver\n"));
+  const struct {
+    const char* verb;
+    uint8_t expected;
+  } cases[] = {
+      {"devir", 40},     // "deve" is "dever"'s, not a regular "devir"'s
+      {"provir", 40},    // another prefix on the same verb
+      {"convir", 0},     // the listed verb itself is no prefixed one
+      {"vir", 0},        // no prefix
+      {"prever", 0},     // no listed verb of another prefix on "ver"
+      {"desconvir", 40}, // a longer donor after the prefix
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(portuguese.FindPrefixedClass(c.verb), c.expected) << c.verb;
+  }
+  EXPECT_EQ(portuguese.Assign("devir", kPosVerb, 1, 3), 40);
+}
+
+TEST(ClassAssignmentTest, AHeadwordOfOneLetterDoesNotInflectUnlessTheListSaysSo) {
+  CClassAssignment spanish(kLanguageSpanish);
+  ASSERT_TRUE(spanish.AddWordList("Noun 4 a\n"));
+  const struct {
+    const char* headword;
+    uint8_t ruleClass;
+    uint8_t expected;
+  } cases[] = {
+      {"e", 3, kNoRuleClass},    // no plural "es" of the letter
+      {"o", 255, kNoRuleClass},  // nor a regular class where no rule fits
+      {"a", 3, 4},               // the list's class stands
+      {"es", 3, 3},              // two letters take their rule
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(spanish.Assign(c.headword, kPosNoun, 1, c.ruleClass), c.expected) << c.headword;
+  }
+  EXPECT_EQ(spanish.GetCount(EClassSource::kNotInflected), 2u);
+}
+
 TEST(ClassAssignmentTest, GermanMatchesCaseAsWritten) {
   CClassAssignment classes(kLanguageGerman);
   ASSERT_TRUE(classes.AddWordList("Noun 42 Haus\nVerb 3 essen\n"));

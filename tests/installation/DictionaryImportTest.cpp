@@ -2420,6 +2420,121 @@ TEST_F(FormHeadwordImportTest, FormsOfTheCoresFunctionWordsStayAsTheDictionaryGi
   EXPECT_TRUE(Readings("NUEVOS").empty());
 }
 
+TEST_F(FormHeadwordImportTest, AReadingOfNoNamedClassThatIsAFormOfAWordOfAnotherClassGoes) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"mirar"}, "mirar <v>\nlook\n");
+  fixture.Add({"afiliar"}, "afiliar <v>\naffiliate\n");
+  fixture.Add({"curar"}, "curar <v>\ncure\n");
+  fixture.Add({"pasar"}, "pasar <v>\npass\n");
+  fixture.Add({"paso"}, "paso <n, masc>\npass\n");
+  // No note names these entries' classes: each headword is guessed a noun.
+  fixture.Add({"miraba"}, "miraba\nlooked\n");
+  fixture.Add({"miras"}, "miras\nlook\n");
+  fixture.Add({"afiliado"}, "afiliado\nmember\n");
+  fixture.Add({"cura"}, "cura\ncure\n");
+  fixture.Add({"pasas"}, "pasas\nraisins\n");
+  // The language's dictionaries note "cura" as a noun.
+  CClassLexicon spanish;
+  spanish.Count("cura", kPosNoun);
+  spanish.Finish();
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  import.SetLexicons(&spanish, nullptr);
+  Import(import, fixture);
+  const struct {
+    const char* key;
+    std::vector<SReadingText> expected;
+  } cases[] = {
+      // The verb's sense spelled for its form, as written or inflected.
+      {"MIRABA", {}},
+      {"MIRAS", {}},
+      // A sense no lemma gives, a class the language's dictionaries note,
+      // and a class the entry notes stay.
+      {"AFILIADO", {{"afiliado", kPosNoun, "member"}}},
+      {"CURA", {{"cura", kPosNoun, "cure"}}},
+      {"PASAS", {{"pasas", kPosNoun, "raisins"}}},
+      {"PASO", {{"paso", kPosNoun, "pass"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Readings(c.key), c.expected) << c.key;
+  EXPECT_EQ(import.GetCounts().otherClassFormReadings, 2u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("readings of no named class that are forms of a word of another class "
+                         "dropped: 2"),
+            std::string::npos)
+      << summary;
+}
+
+TEST_F(FormHeadwordImportTest, APluralTheReverseDictionaryNotesIsTheFormOfItsSingular) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"cosa"}, "cosa <n, fem>\nthing\n");
+  fixture.Add({"gemelo"}, "gemelo <n, masc>\ntwin\n");
+  fixture.Add({"gemelos"}, "gemelos <n, masc, pl>\ntwins\n");
+  SDictdFixture reverse = WithDatabaseEntry();
+  // Read inverted, the note marks "cosas" as one plural among the
+  // translations, not as a word plural as a whole; "pertenencias" is the
+  // form of no headword and stays.
+  reverse.Add({"belongings"}, "belongings\npertenencias <noun, pl>, cosas <noun, pl>\n");
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  Import(import, fixture, nullptr, &reverse);
+  EXPECT_TRUE(Readings("COSAS").empty());
+  EXPECT_EQ(Readings("PERTENENCIAS"),
+            (std::vector<SReadingText>{{"pertenencias", kPosNoun, "belongings"}}));
+  // The direction's own entry still makes a word plural as a whole.
+  EXPECT_EQ(Readings("GEMELOS"), (std::vector<SReadingText>{{"gemelos", kPosNoun, "twins"}}));
+}
+
+TEST_F(FormHeadwordImportTest, AVerbsFormIsNoFunctionWordsWhereTheCoreHoldsItsLemmaInBoth) {
+  // German "sein" is the verb and the possessive; "seien" is the verb's.
+  CInflectorRef german(&provider_, nullptr, kLanguageGerman);
+  ASSERT_EQ(german.GetStatus(), 0) << "German.VER of the demo installation does not load";
+  CInflectorBinding germanRules;
+  germanRules.Assign(german);
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"seien"}, "seien <v>\nbe\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\nsein\tVerb\tbe\t+Auxiliary\t\t\t139\n"
+                             "sein\tPAdj\this\t\t\t\t1\n"))
+      << import.GetMessage();
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
+  import.SetBinding(&germanRules);
+  import.SetTargetBinding(&englishRules_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false)) << import.GetMessage();
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"))) << import.GetMessage();
+  const std::string base = FromNativePath(scratch_.FilePathText("GEGEN"));
+  CDict700Table table(kLanguageGerman, kLanguageEnglish, CRefString(base.c_str()));
+  ASSERT_EQ(table.TakeStatus(), 0);
+  EXPECT_TRUE(ReadingsUnder(table, kLanguageGerman, "SEIEN").empty());
+  EXPECT_EQ(import.GetCounts().formReadings, 1u);
+}
+
+TEST_F(FormHeadwordImportTest, AClassNotedForTheOtherLanguagesWordIsNoneOfACoreWordsOwn) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  SDictdFixture reverse = WithDatabaseEntry();
+  // Read inverted, the adjective's note names the class of "prohibido";
+  // "no" is a fragment of the list, which the core holds as an adverb.
+  reverse.Add({"forbidden"}, "forbidden <adj>\nprohibido, no\n");
+  // "este" is a demonstrative of the core and a noun the language's
+  // dictionaries note most often: east.
+  reverse.Add({"east"}, "east <n>\neste\n");
+  CClassLexicon spanish;
+  spanish.Count("no", kPosAdverb);
+  spanish.Count("no", kPosAdverb);
+  spanish.Count("no", kPosAdjective);
+  spanish.Count("este", kPosNoun);
+  spanish.Finish();
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages S E\nno\tAdv.\tnot\neste\tDem.\tthis\t\t\t\t1\n"))
+      << import.GetMessage();
+  import.SetLexicons(&spanish, nullptr);
+  Import(import, fixture, nullptr, &reverse);
+  EXPECT_EQ(Readings("NO"), (std::vector<SReadingText>{{"no", kPosAdverb, "not"}}));
+  EXPECT_EQ(Readings("PROHIBIDO"),
+            (std::vector<SReadingText>{{"prohibido", kPosAdjective, "forbidden"}}));
+  EXPECT_EQ(Readings("ESTE"), (std::vector<SReadingText>{{"este", kPosDemonstrative, "this"},
+                                                         {"este", kPosNoun, "east"}}));
+}
+
 // ---- Option files -----------------------------------------------------------
 
 TEST(OptionFilesTest, EveryOptionAndValueNeedsAllSixNamesAndADefault) {

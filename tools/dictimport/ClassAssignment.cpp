@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ImportText.h"
 #include "WordClasses.h"
@@ -162,21 +164,46 @@ uint32_t CClassAssignment::FindListedClasses(const std::string& headword) const 
 }
 
 uint8_t CClassAssignment::FindPrefixedClass(const std::string& headword) const {
-  for (const SVerbPrefixes& row : kVerbPrefixes) {
-    if (row.language != language_) continue;
-    for (const char* prefix : row.prefixes) {
-      if (prefix == nullptr) break;
-      std::string converted;
-      if (!ConvertToWindows1252(prefix, converted)) continue;
-      if (headword.size() < converted.size() + kMinimumDonorLength ||
-          LowerWindows1252(headword.substr(0, converted.size())) != converted) {
-        continue;
-      }
-      const uint8_t listed = FindListedClass(headword.substr(converted.size()), kPosVerb);
+  const std::vector<std::string>& prefixes = prefixes_;
+  for (const std::string& prefix : prefixes) {
+    if (headword.size() < prefix.size() + kMinimumDonorLength ||
+        LowerWindows1252(headword.substr(0, prefix.size())) != prefix) {
+      continue;
+    }
+    const uint8_t listed = FindListedClass(headword.substr(prefix.size()), kPosVerb);
+    if (listed != 0) return listed;
+  }
+  // A short verb's own table may spell whole words ("vir", "ver"), but a
+  // listed verb of another prefix before it conjugates as any verb of that
+  // stem does: "devir" as "convir", not as a regular verb in -ir whose
+  // "deve" would read the present of "dever".
+  for (const std::string& prefix : prefixes) {
+    if (headword.size() <= prefix.size() ||
+        headword.size() >= prefix.size() + kMinimumDonorLength ||
+        LowerWindows1252(headword.substr(0, prefix.size())) != prefix) {
+      continue;
+    }
+    const std::string stem = headword.substr(prefix.size());
+    for (const std::string& other : prefixes) {
+      if (other == prefix || other.size() + stem.size() < kMinimumDonorLength) continue;
+      const uint8_t listed = FindListedClass(other + stem, kPosVerb);
       if (listed != 0) return listed;
     }
   }
   return 0;
+}
+
+std::vector<std::string> CClassAssignment::VerbPrefixes(int32_t language) {
+  std::vector<std::string> prefixes;
+  for (const SVerbPrefixes& row : kVerbPrefixes) {
+    if (row.language != language) continue;
+    for (const char* prefix : row.prefixes) {
+      if (prefix == nullptr) break;
+      std::string converted;
+      if (ConvertToWindows1252(prefix, converted)) prefixes.push_back(std::move(converted));
+    }
+  }
+  return prefixes;
 }
 
 uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpeech, uint32_t words,
@@ -190,6 +217,9 @@ uint8_t CClassAssignment::Assign(const std::string& headword, uint8_t partOfSpee
     if (const uint8_t listed = FindListedClass(headword, partOfSpeech); listed != 0) {
       result = listed;
       source = EClassSource::kWordList;
+    } else if (headword.size() == 1) {
+      result = kNoRuleClass;
+      source = EClassSource::kNotInflected;
     } else if (prefixed != 0) {
       result = prefixed;
       source = EClassSource::kPrefixed;

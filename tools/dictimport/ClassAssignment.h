@@ -6,6 +6,10 @@
 //                same headword and part of speech (German matches case as
 //                written, since its nouns are capitalised; the other
 //                languages also match lower-cased)
+//   one letter   none: a headword of one letter is a letter's name, a
+//                symbol or a function word, and the endings of its class
+//                would read common short words as its forms (Spanish "es"
+//                the plural of the letter "e")
 //   prefixed     for a verb, the class of a listed verb of five letters or
 //                more that the headword is after a prefix of the language
 //                that leaves the verb's conjugation alone (German
@@ -14,7 +18,9 @@
 //                as "kommen": where the prefix goes is the dictionary's
 //                Separable attribute, apart from the class), and shorter
 //                verbs are left out because some of their tables replace
-//                the whole word ("have", "ser")
+//                the whole word ("have", "ser"); a verb of a prefix before
+//                such a short verb takes the class of a listed verb of
+//                another prefix before it ("devir" as "convir")
 //   speller      the class of the speller's list (AddSpellerClasses): a
 //                verb whose regular forms the language's spelling
 //                dictionary rejects and whose forms with a stem change it
@@ -51,6 +57,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // Where a reading's class came from.
 enum class EClassSource : uint8_t {
@@ -67,7 +74,8 @@ constexpr uint32_t kClassSourceCount = 7;
 class CClassAssignment {
  public:
   // The language by its code (1000 to 1005).
-  explicit CClassAssignment(int32_t language) : language_(language) {}
+  explicit CClassAssignment(int32_t language)
+      : language_(language), prefixes_(VerbPrefixes(language)) {}
   CClassAssignment(const CClassAssignment&) = delete;
   CClassAssignment& operator=(const CClassAssignment&) = delete;
 
@@ -91,7 +99,8 @@ class CClassAssignment {
   // Every part of speech the word list gives the headword (Windows-1252),
   // as a mask with bit p for code p; 0 when it does not list it.
   uint32_t FindListedClasses(const std::string& headword) const;
-  // The class a verb takes from a listed verb after a prefix; 0 when none.
+  // The class a verb takes from a listed verb after a prefix, else from a
+  // listed verb of another prefix before the same short verb; 0 when none.
   uint8_t FindPrefixedClass(const std::string& headword) const;
   // The class a reading takes from the word list, a prefixed listed verb,
   // the ending rules' `ruleClass` (0 or 255 when none fits) or the regular
@@ -115,6 +124,8 @@ class CClassAssignment {
   std::string FormatCounts() const;
 
  private:
+  // The language's verb prefixes (Windows-1252), longest first.
+  static std::vector<std::string> VerbPrefixes(int32_t language);
   // The key of a headword in a part of speech; lower-cased where the
   // language folds case.
   // The key is made in key_, whose buffer the look-ups share (a reading
@@ -127,6 +138,7 @@ class CClassAssignment {
   uint8_t FindSpellerClass(const std::string& headword, uint8_t partOfSpeech) const;
 
   int32_t language_;
+  std::vector<std::string> prefixes_;  // VerbPrefixes
   std::string message_;
   // Headword '\t' part of speech, as written and folded, to its class.
   std::unordered_map<std::string, uint8_t> classes_;

@@ -68,7 +68,14 @@
 //             "ami") and a noun spelled as a verb of the dictionary
 //             ("Abbauen" beside "abbauen") are words of their own;
 //             pivoted and pooled readings of a verb the language's speller
-//             does not know ("cosare", UnspelledVerb)
+//             does not know ("cosare", UnspelledVerb); readings whose class
+//             no dictionary names (neither a note nor the source lexicon),
+//             of a headword that is a form of a word of another class, that
+//             say that word's sense ("took" guessed a noun -> "dauerte"
+//             beside the verb "take" -> "dauern"), an adjective aside;
+//             read inverted, a class the other language's note names for
+//             a word the core holds in other classes only ("no" an
+//             adjective from "interdit" <adj> -> "prohibido, no")
 // Headword variants ("nuevo, nueva") are split, the single words of a
 // phrase that a converter cut up dropped (DropCutPhraseWords) and
 // translation texts cleaned first (HeadwordVariants.h,
@@ -353,6 +360,11 @@ class CDirectionImport {
   // The class of a headword nothing describes: a verb for an infinitive
   // ending, a noun for another single word, unknown for a phrase.
   uint8_t GuessClass(const std::string& headword) const;
+  // Whether the direction's core holds the headword, but not in the class,
+  // and the source lexicon knows it in another class most often (it counts
+  // the classes such notes give, so it may know the class as well).
+  bool CoreHoldsInOtherClassesOnly(const std::string& headword, uint8_t partOfSpeech) const;
+
   // Pattern and attributes from the core, or from the ending rules; a
   // noun's gender from the places named at the top.
   void Classify(SReading& reading, uint32_t attributes);
@@ -398,6 +410,21 @@ class CDirectionImport {
   bool CoveredByLemmas(const SReading& reading, const std::vector<std::string>& lemmas,
                        const SLemmaTranslations& translations,
                        CTranslationForms& targetForms) const;
+
+  // The lemmas of other classes than the reading's whose form its headword
+  // is, where no dictionary names the reading's class (not a note, nor the
+  // source lexicon): such a reading may be the form taken for a word of its
+  // own ("took" guessed a noun beside the verb "take"). Empty otherwise.
+  std::vector<CFormHeadwords::SClassLemma> LemmasOfOtherClasses(
+      const SReading& reading, uint32_t attributes, const CFormHeadwords& forms) const;
+  // Whether such a reading's translation is one of a lemma's translations
+  // in the lemma's class, or a form of one in the target language ("took"
+  // -> "dauerte" beside "take" -> "dauern"): the reading says the lemma's
+  // sense spelled for the form, which the analysis finds from the lemma.
+  bool CoveredByOtherClasses(const SReading& reading,
+                             const std::vector<CFormHeadwords::SClassLemma>& lemmas,
+                             const SLemmaTranslations& translations,
+                             CTranslationForms& targetForms) const;
 
   // ---- Writing (DirectionImport/Writing.cpp) ------------------------------
   // What became of each reading.

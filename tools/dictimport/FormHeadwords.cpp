@@ -37,6 +37,7 @@ void CFormHeadwords::AddHeadword(const std::string& headword, uint8_t partOfSpee
   if (headword.empty() || CountWords(headword) != 1) return;
   if (capitalNames_ && IsCapital(headword[0])) return;
   headwords_.try_emplace(Key(headword, partOfSpeech));
+  anyClassLemmas_.try_emplace(headword);
   if (!Inflects(inflectionClass)) return;
   std::string seen = headword;
   seen += '\t';
@@ -49,6 +50,7 @@ void CFormHeadwords::AddHeadword(const std::string& headword, uint8_t partOfSpee
 
 void CFormHeadwords::Reserve(size_t headwords) {
   headwords_.reserve(headwords);
+  anyClassLemmas_.reserve(headwords);
   lemmaSeen_.reserve(headwords);
   lemmas_.reserve(headwords);
 }
@@ -81,6 +83,14 @@ void CFormHeadwords::GenerateCells(const SLemma& lemma) {
   std::string key;
   const auto note = [&](const std::string& form) {
     if (form == lemma.headword) return;
+    if (const auto written = anyClassLemmas_.find(form); written != anyClassLemmas_.end()) {
+      std::vector<SClassLemma>& lemmas = written->second;
+      if (std::none_of(lemmas.begin(), lemmas.end(), [&](const SClassLemma& known) {
+            return known.partOfSpeech == lemma.partOfSpeech && known.headword == lemma.headword;
+          })) {
+        lemmas.push_back({lemma.headword, lemma.partOfSpeech});
+      }
+    }
     SetKey(key, form, lemma.partOfSpeech);
     const auto found = headwords_.find(key);
     if (found == headwords_.end()) return;
@@ -145,6 +155,12 @@ bool CTranslationForms::IsFormOf(const std::string& form, const std::string& wor
     }
   }
   return found->second.count(LowerWindows1252(form)) != 0;
+}
+
+const std::vector<CFormHeadwords::SClassLemma>* CFormHeadwords::FindLemmasOfAnyClass(
+    const std::string& headword) const {
+  const auto found = anyClassLemmas_.find(headword);
+  return found == anyClassLemmas_.end() || found->second.empty() ? nullptr : &found->second;
 }
 
 const std::vector<std::string>* CFormHeadwords::FindLemmas(const std::string& headword,

@@ -17,6 +17,11 @@
 // language writes its nouns small, a capitalised headword is a name
 // ("Honduras", "Carlos") whatever its class says, and no lemma either.
 //
+// A headword may also be a form of a lemma of another class ("took" of the
+// verb "take" beside a noun "took"); Find notes the classes of such
+// lemmas too, so that a reading whose class no dictionary names can be
+// told for the form it is.
+//
 // Each lemma's cells are generated once, in Find; forms that no headword
 // spells are not kept. The inflector must outlive Find and is used by it
 // alone meanwhile (it selects classes). Not copyable.
@@ -63,6 +68,14 @@ class CFormHeadwords {
   // after Find; null when it is none's.
   const std::vector<std::string>* FindLemmas(const std::string& headword,
                                              uint8_t partOfSpeech) const;
+  // A lemma and its class.
+  struct SClassLemma {
+    std::string headword;
+    uint8_t partOfSpeech;
+  };
+  // The lemmas of every class, other than the headword itself, whose cells
+  // spell the headword as written, after Find; null when none does.
+  const std::vector<SClassLemma>* FindLemmasOfAnyClass(const std::string& headword) const;
   // The headwords found to be forms, each counted once per class.
   uint32_t GetFormCount() const { return formCount_; }
 
@@ -83,6 +96,8 @@ class CFormHeadwords {
   std::unordered_set<std::string> lemmaSeen_;  // headword, classes and attributes
   // Headword '\t' class: the lemmas it is a form of.
   std::unordered_map<std::string, std::vector<std::string>> headwords_;
+  // Headword as written: the lemmas of any class that spell it.
+  std::unordered_map<std::string, std::vector<SClassLemma>> anyClassLemmas_;
   uint32_t formCount_ = 0;
 };
 

@@ -38,6 +38,9 @@ struct SImportCounts {
   uint32_t formHeadwords = 0;
   uint32_t formHeadwordsFolded = 0;
   uint32_t formReadings = 0;
+  // Readings whose class no dictionary names, of forms of a lemma of
+  // another class (dropped).
+  uint32_t otherClassFormReadings = 0;
   // Classes that no grammar note gave.
   uint32_t classesFromLexicon = 0;
   uint32_t classesGuessed = 0;

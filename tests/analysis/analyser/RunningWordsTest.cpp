@@ -173,6 +173,11 @@ const SLanguageTable kTables[] = {
         {"finissons", {"finir/3"}}, {"choisi", {"choisi/4"}}, {"mis", {"mis/4"}},
         {"connaît", {"connaître/3"}}, {"reçu", {"reçu/4"}}, {"nouvelles", {"nouveau/4"}},
         {"vieilles", {"vieux/4"}}, {"travaux", {"travail/1"}}, {"appelle", {"appeler/3"}},
+        // Il a plu, et cela suffit: the participle of a verb without a
+        // direct object never agrees, so no plural of "plu" or "suffi"
+        // reads "plus" (je plus, of plaire) or "suffis".
+        {"plu", {"plu/4"}}, {"plus", {"plaire/3"}, {"plu/4"}},
+        {"suffis", {"suffire/3"}, {"suffi/4"}},
     }},
     {"Italian", kLanguageItalian, kLanguageEnglish, {
         // La casa in cui molti amici, tranne alcune, neanche ciascuna; siccome

@@ -81,6 +81,24 @@ bool CDirectionImport::KnownInOtherClassOnly(const std::string& translation,
          (known->partsOfSpeech & (1u << partOfSpeech)) == 0;
 }
 
+bool CDirectionImport::CoreHoldsInOtherClassesOnly(const std::string& headword,
+                                                   uint8_t partOfSpeech) const {
+  const CClassLexicon::SItem* known =
+      sourceLexicon_ != nullptr ? sourceLexicon_->Find(headword) : nullptr;
+  if (known != nullptr && known->mostFrequent == partOfSpeech) return false;
+  bool held = false;
+  std::string key;
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    key.assign(headword);
+    key += '\t';
+    key += static_cast<char>(p);
+    if (coreClasses_.count(key) == 0) continue;
+    if (p == partOfSpeech) return false;
+    held = true;
+  }
+  return held;
+}
+
 bool CDirectionImport::UnnotedClosedReading(const std::string& headword, uint8_t partOfSpeech) {
   if (!CCoreFeatures::IsClosedClass(partOfSpeech) || !coreFeatures_.HoldsClosed(headword)) {
     return false;

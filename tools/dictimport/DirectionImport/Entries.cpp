@@ -103,6 +103,11 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
         if (!translationClass.known) {
           attributes = 0;
           partOfSpeech = termClass.partOfSpeech;
+          // The note describes the other language's word: a word the core
+          // holds in other classes, which the language's dictionaries note
+          // in another most often, is a fragment of a list ("interdit"
+          // <adj> -> "prohibido, no"), not an adjective "no".
+          if (termClass.known && CoreHoldsInOtherClassesOnly(other, partOfSpeech)) continue;
           if (!termClass.known) {
             partOfSpeech = LexiconClass(other, headword);
             origin = &counts_.classesFromLexicon;

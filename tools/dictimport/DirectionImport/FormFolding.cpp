@@ -64,14 +64,27 @@ void CDirectionImport::FoldFormHeadwords() {
   }
   std::vector<const std::vector<std::string>*> lemmas(readings_.size(), nullptr);
   std::vector<uint32_t> masks(readings_.size());
+  // A Plural note that the reverse dictionary or a third language gives
+  // marks the translation there as one plural among others ("legislation"
+  // -> "Gesetze" <pl>), not a word plural as a whole: only the direction's
+  // own entries say that. The gender guessed for such a plural, or for a
+  // word passed through as it stands, makes no word of its own.
+  static const uint32_t kPlural = FindAttributeMask(CRefString("Plural"), kPosNoun);
+  std::vector<bool> guessedGender(readings_.size(), false);
   for (size_t i = 0; i < readings_.size(); ++i) {
     const SReading& reading = readings_[i];
     masks[i] = AttributeMaskOf(reading.attributes, reading.partOfSpeech);
+    const bool borrowedPlural =
+        reading.partOfSpeech == kPosNoun && (masks[i] & kPlural) != 0 &&
+        (reading.entry == kFillEntry || reading.entry == kPivotEntry ||
+         reading.entry == kLongPivotEntry);
+    if (borrowedPlural) masks[i] &= ~kPlural;
+    guessedGender[i] = (borrowedPlural || reading.entry == kLexiconEntry) &&
+                       reading.gender == EGenderSource::kGuessed;
     if (IsWordOfItsOwn(reading.partOfSpeech, masks[i])) continue;
     forms.AddHeadword(reading.headword, reading.partOfSpeech, reading.pattern, masks[i]);
   }
   forms.Find();
-  if (forms.GetFormCount() == 0) return;
   // A noun spelled as a verb of the dictionary is the verb made a noun
   // (German "Abbauen" beside "abbauen"), not a case of another noun
   // ("Abbau").
@@ -115,7 +128,11 @@ void CDirectionImport::FoldFormHeadwords() {
       quantifiers.insert(LowerWindows1252(classKey.substr(0, tab)));
     }
   }
-  const auto ofFunctionWord = [&](const std::vector<std::string>& lemmas) {
+  // No closed class has verbs: a verb's form is never a function word's,
+  // though a core may hold its lemma in a closed class too ("seien" of the
+  // verb "sein" beside the possessive "sein").
+  const auto ofFunctionWord = [&](const std::vector<std::string>& lemmas, uint8_t partOfSpeech) {
+    if (partOfSpeech == kPosVerb) return false;
     return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
       return quantifiers.count(LowerWindows1252(lemma)) != 0 || coreFeatures_.HoldsClosed(lemma);
     });
@@ -129,11 +146,11 @@ void CDirectionImport::FoldFormHeadwords() {
     }
     lemmas[i] = forms.FindLemmas(reading.headword, reading.partOfSpeech);
     if (lemmas[i] == nullptr) continue;
-    if (ofFunctionWord(*lemmas[i])) {
+    if (ofFunctionWord(*lemmas[i], reading.partOfSpeech)) {
       lemmas[i] = nullptr;
       continue;
     }
-    if (reading.partOfSpeech == kPosNoun) {
+    if (reading.partOfSpeech == kPosNoun && !guessedGender[i]) {
       // A form that only adds an ending to its lemma (a plural: "cosas" of
       // "cosa") keeps the lemma's gender, whatever a guess from that ending
       // says; one that changes the ending ("gatta" of "gatto") may well be
@@ -155,6 +172,13 @@ void CDirectionImport::FoldFormHeadwords() {
       translations.try_emplace(ClassKey(lemma, reading.partOfSpeech));
     }
   }
+  std::vector<std::vector<CFormHeadwords::SClassLemma>> otherLemmas(readings_.size());
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    otherLemmas[i] = LemmasOfOtherClasses(readings_[i], masks[i], forms);
+    for (const CFormHeadwords::SClassLemma& lemma : otherLemmas[i]) {
+      translations.try_emplace(ClassKey(lemma.headword, lemma.partOfSpeech));
+    }
+  }
   // Every reading that was offered names a lemma's translation, the core's
   // and the repeats included.
   std::string lemmaClass;  // reused: most readings offered are of no lemma
@@ -171,9 +195,12 @@ void CDirectionImport::FoldFormHeadwords() {
   size_t kept = 0;
   for (size_t i = 0; i < readings_.size(); ++i) {
     SReading& reading = readings_[i];
-    const bool covered = lemmas[i] != nullptr &&
-                         CoveredByLemmas(reading, *lemmas[i], translations, targetForms);
-    if (lemmas[i] != nullptr) {
+    const bool otherClass = !otherLemmas[i].empty() &&
+                            CoveredByOtherClasses(reading, otherLemmas[i], translations, targetForms);
+    const bool covered =
+        otherClass ||
+        (lemmas[i] != nullptr && CoveredByLemmas(reading, *lemmas[i], translations, targetForms));
+    if (lemmas[i] != nullptr && !otherClass) {
       ownReadings[ClassKey(reading.headword, reading.partOfSpeech)] |= !covered;
     }
     if (!covered) {
@@ -181,7 +208,7 @@ void CDirectionImport::FoldFormHeadwords() {
       ++kept;
       continue;
     }
-    ++counts_.formReadings;
+    ++(otherClass ? counts_.otherClassFormReadings : counts_.formReadings);
     if (reading.entry < entrySkips_.size()) entrySkips_[reading.entry] = ESkip::kFormHeadword;
   }
   readings_.erase(readings_.begin() + static_cast<std::ptrdiff_t>(kept), readings_.end());
@@ -212,6 +239,47 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
     for (const std::string& translation : found->second) {
       if (translation == reading.translation ||
           targetForms.IsFormOf(reading.translation, translation, reading.partOfSpeech)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::vector<CFormHeadwords::SClassLemma> CDirectionImport::LemmasOfOtherClasses(
+    const SReading& reading, uint32_t attributes, const CFormHeadwords& forms) const {
+  std::vector<CFormHeadwords::SClassLemma> other;
+  // A participle read as an adjective ("tired", "elegido") is a word of
+  // its own in every language here: the analysis reads the form as the
+  // verb's, not as the adjective the entry gives.
+  if (reading.classNoted || reading.partOfSpeech == kPosAdjective ||
+      IsWordOfItsOwn(reading.partOfSpeech, attributes)) {
+    return other;
+  }
+  const std::vector<CFormHeadwords::SClassLemma>* lemmas =
+      forms.FindLemmasOfAnyClass(reading.headword);
+  if (lemmas == nullptr) return other;
+  // A class some dictionary of the language notes for the word stands.
+  const CClassLexicon::SItem* known =
+      sourceLexicon_ != nullptr ? sourceLexicon_->Find(reading.headword) : nullptr;
+  if (known != nullptr && (known->partsOfSpeech & (1u << reading.partOfSpeech)) != 0) {
+    return other;
+  }
+  for (const CFormHeadwords::SClassLemma& lemma : *lemmas) {
+    if (lemma.partOfSpeech != reading.partOfSpeech) other.push_back(lemma);
+  }
+  return other;
+}
+
+bool CDirectionImport::CoveredByOtherClasses(
+    const SReading& reading, const std::vector<CFormHeadwords::SClassLemma>& lemmas,
+    const SLemmaTranslations& translations, CTranslationForms& targetForms) const {
+  for (const CFormHeadwords::SClassLemma& lemma : lemmas) {
+    const auto found = translations.find(ClassKey(lemma.headword, lemma.partOfSpeech));
+    if (found == translations.end()) continue;
+    for (const std::string& translation : found->second) {
+      if (translation == reading.translation ||
+          targetForms.IsFormOf(reading.translation, translation, lemma.partOfSpeech)) {
         return true;
       }
     }

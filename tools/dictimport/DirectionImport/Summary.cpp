@@ -198,6 +198,10 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
             " of them now its forms alone (" + std::to_string(c.formReadings) +
             " readings their lemmas cover dropped)";
   }
+  if (c.otherClassFormReadings != 0) {
+    text += "; readings of no named class that are forms of a word of another class dropped: " +
+            std::to_string(c.otherClassFormReadings);
+  }
   if (c.lexiconReadings != 0) {
     text += "; common words of the language's other dictionaries passed through: " +
             std::to_string(c.lexiconReadings);
