@@ -203,6 +203,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   text = StraightApostrophes(text);
   const bool start = sentenceStart_ != 0;
   CTransWordArray pieces = AddWordNode(text);
+  if (pieces.GetCount() > 1) ChooseUnsplitToken(text, start, pieces);
   const uint32_t count = pieces.GetCount();
   if (start && count == 1 && services_ != nullptr && MayPutVerbAlternativesFirst(pieces.GetAt(0)) &&
       IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
@@ -215,9 +216,12 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
         !(ArticleMayBePronoun(previous) && j + 1 == count && IsVerbNext(word))) {
       (void)ChooseNounAfterArticle(pieces.ItemAt(j));
     }
-    (void)ChooseParticipleAfterAuxiliary(previous, pieces.ItemAt(j));
+    (void)ChooseParticipleAfterAuxiliary(before, previous, pieces.ItemAt(j));
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
+  }
+  if (count == 1 && MayBeHeldBackVerb(pieces.GetAt(0)) && IsOnlyPossibleVerb(word)) {
+    (void)ChooseHeldBackVerb(pieces.ItemAt(0));
   }
   // The cursor is the node of the word token just before, if any.
   if (count != 0 && previousWord_.GetCount() != 0) {
@@ -241,6 +245,29 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     // A word the map could not split keeps one entry: the first piece's.
     if (split || j == 0) NoteEntryNode(node);
   }
+}
+
+void CInputSentence::ChooseUnsplitToken(const CRefString& text, bool start,
+                                        CTransWordArray& pieces) {
+  if (services_ == nullptr || !MayChooseUnsplitReading(previousWord_)) return;
+  CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
+  if (whole.GetCount() != 1 || !ChooseUnsplitReading(beforeWord_, previousWord_, whole.ItemAt(0))) {
+    return;
+  }
+  pieces = std::move(whole);
+}
+
+bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
+  if (services_ == nullptr) return false;
+  bool after = false;
+  for (uint32_t k = 0; k < words_.GetCount(); ++k) {
+    const CRefString& text = words_.GetText(k);
+    if (k == word || ClassifyToken(text) != kTokenClassWord) continue;
+    after = after || k > word;
+    if (services_->LookUp(StraightApostrophes(text), 0, kPosVerb)) return false;
+  }
+  // A word that ends the sentence has nothing it could act on ("Como?").
+  return after;
 }
 
 bool CInputSentence::IsVerbNext(uint32_t word) {

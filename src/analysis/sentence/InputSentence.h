@@ -127,6 +127,13 @@ class CInputSentence final : public CCountedBody {
   // Whether the token after token `word` is a word the analyser reads as
   // a verb (among its readings).
   bool IsVerbNext(uint32_t word);
+  // A token the contraction rules split, whose whole spelling the
+  // dictionaries know, becomes that one word where its left neighbours
+  // choose it (ChooseUnsplitReading): `pieces` are then replaced.
+  void ChooseUnsplitToken(const CRefString& text, bool start, CTransWordArray& pieces);
+  // Whether no word token of the sentence but token `word` has a verb
+  // reading, and some word follows it.
+  bool IsOnlyPossibleVerb(uint32_t word);
   // Remembers the node of the next entry.
   void NoteEntryNode(const CObjectRef& node);
 
