@@ -202,8 +202,11 @@ bool ChooseParticipleAfterAuxiliary(const CTransWord& before, const CTransWord& 
     noun = noun || SourceCategory(word, i) == kPosNoun;
   }
   if (!participle || !noun || !ReadsFirstAsAuxiliary(previous)) return false;
-  const bool nounWins =
-      agreedOnly && ReadsFirstAsObjectAuxiliary(previous) && !HasLivePersonalPronoun(before);
+  // An article right in front of the auxiliary is its object pronoun
+  // ("l'aveva scelta"): no article comes before a verb.
+  const bool objectPronoun =
+      HasLivePersonalPronoun(before) || FirstLiveCategory(before) == kPosArticle;
+  const bool nounWins = agreedOnly && ReadsFirstAsObjectAuxiliary(previous) && !objectPronoun;
   CTransWordBody* const body = word.MakeUnique();
   if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
   for (uint32_t i = 0; i < count; ++i) {

@@ -39,8 +39,9 @@ bool ChooseNounAfterArticle(CTransWord& word);
 // out of memory.
 // The participle of an auxiliary that takes a direct object ("avere",
 // "avoir") agrees only with an object pronoun in front of the auxiliary
-// ("l'aveva scelta"); without one, before the word `before` that precedes
-// the auxiliary, a word whose live participles all agree in gender or
+// ("l'aveva scelta"); where `before`, the word in front of the auxiliary,
+// reads live as no personal pronoun and first as no article (which there
+// is the pronoun), a word whose live participles all agree in gender or
 // number is the noun ("non aveva scelta": no choice): its verbs are
 // excluded instead.
 bool ChooseParticipleAfterAuxiliary(const CTransWord& before, const CTransWord& previous,

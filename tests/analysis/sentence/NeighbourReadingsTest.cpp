@@ -425,6 +425,8 @@ TEST(NeighbourReadingsTest, AnAgreedParticipleAfterAnObjectAuxiliaryWithoutAnObj
       {"at the sentence's start", {}, have, feminine, {kNoun, kPosAdjective}},
       {"an object pronoun before the auxiliary licenses the agreement",
        {{kPronoun, CFeatureVector()}}, have, feminine, {kPosAdjective, kVerb}},
+      {"... and so does an article there, which is that pronoun",
+       {{kArticle, CFeatureVector()}}, have, feminine, {kPosAdjective, kVerb}},
       {"a subject agrees with the participle of an auxiliary without an object",
        {}, be, feminine, {kPosAdjective, kVerb}},
       {"a participle that does not agree is the participle", {}, have, plain,
