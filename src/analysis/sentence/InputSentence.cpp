@@ -251,7 +251,8 @@ void CInputSentence::ChooseUnsplitToken(const CRefString& text, bool start,
                                         CTransWordArray& pieces) {
   if (services_ == nullptr || !MayChooseUnsplitReading(previousWord_)) return;
   CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
-  if (whole.GetCount() != 1 || !ChooseUnsplitReading(beforeWord_, previousWord_, whole.ItemAt(0))) {
+  if (whole.GetCount() != 1 ||
+      !ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0))) {
     return;
   }
   pieces = std::move(whole);

@@ -141,6 +141,13 @@ bool ReadsFirstAsObjectAuxiliary(const CTransWord& word) {
   return false;
 }
 
+bool HasLiveVerb(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i) && SourceCategory(word, i) == kPosVerb) return true;
+  }
+  return false;
+}
+
 bool HasLivePersonalPronoun(const CTransWord& word) {
   for (uint32_t i = 0; i < word.GetCount(); ++i) {
     if (!word.IsExcluded(i) && IsPersonalPronoun(SourceCategory(word, i))) return true;
@@ -310,15 +317,18 @@ bool ChooseNounAfterArticle(CTransWord& word) {
 }
 
 bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
-                          CTransWord& whole) {
+                          const CTransWord& first, CTransWord& whole) {
   if (whole.GetSelected() != kTransWordNoSelection) return false;
   const uint32_t count = whole.GetCount();
   std::vector<bool> keep(count, false);
-  if (FirstLiveCategory(previous) == kPosArticle) {
+  if (FirstLiveCategory(previous) == kPosArticle && OnlyLiveNeverAfterArticle(first)) {
     for (uint32_t i = 0; i < count; ++i) keep[i] = SourceCategory(whole, i) == kPosNoun;
     if (KeepOnly(whole, keep)) return true;
   }
-  if (!HasLivePersonalPronoun(previous) || FirstLiveCategory(before) == kPosVerb) return false;
+  if (!HasLivePersonalPronoun(previous) || FirstLiveCategory(before) == kPosVerb ||
+      HasLiveVerb(first)) {
+    return false;
+  }
   CFeatureVector person;
   const bool subject = FindSubject(previous, person) != previous.GetCount();
   for (uint32_t i = 0; i < count; ++i) {

@@ -75,18 +75,21 @@ bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
 
 // A contracted token whose whole spelling is also a word of its own ("dei"
 // di + i and the gods, "dai" da + i and you give, "pelo" por + o and hair)
-// is that word where its left neighbour says so: `previous`, the word
-// before it, reads first as an article (no preposition follows one) and
-// the whole word has a noun; or `previous` reads live as a personal
-// pronoun and the whole word has a finite verb form that agrees with it in
-// person where the pronoun is a subject's ("tu dai", "eu pelo"; an object
+// is that word where its left neighbour says so and the token's first
+// piece `first` cannot be what the neighbour asks for: `previous`, the
+// word before it, reads first as an article, `first` is read live only as
+// parts of speech no article introduces, and the whole word has a noun
+// ("the man's car" keeps its genitive); or `previous` reads live as a
+// personal pronoun, `first` has no live verb ("I can't" stays can + not),
+// and the whole word has a finite verb form that agrees with the pronoun
+// in person where it is a subject's ("tu dai", "eu pelo"; an object
 // pronoun right behind a verb, which `before` then reads first as, is that
-// verb's). `whole` is the token's analysis unsplit: the
-// chosen alternatives come alive and every other is excluded. Answers
-// whether the whole word was chosen; a word with a selection is left
-// alone, and so is one that ran out of memory.
+// verb's). `whole` is the token's analysis unsplit: the chosen
+// alternatives come alive and every other is excluded. Answers whether
+// the whole word was chosen; a word with a selection is left alone, and so
+// is one that ran out of memory.
 bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
-                          CTransWord& whole);
+                          const CTransWord& first, CTransWord& whole);
 
 // Whether ChooseUnsplitReading may choose anything after `previous`: it
 // reads first as an article or live as a personal pronoun. Told from the

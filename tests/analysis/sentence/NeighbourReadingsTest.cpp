@@ -448,10 +448,12 @@ TEST(NeighbourReadingsTest, AfterAnArticleOrAPronounAContractedTokenIsTheWholeWo
   const SAlternative third{kPronoun, false, false, false, 0x4, true};
   const SAlternative secondVerb{kVerb, false, false, false, 0x2};
   const SAlternative secondParticiple{kVerb, false, true, false, 0x2};
+  const Alternatives preposition = {{kPosPreposition}};
   struct SCase {
     const char* name;
     Alternatives before;
     Alternatives previous;
+    Alternatives first;  // the token's first piece
     Alternatives whole;
     bool may;
     bool chosen;
@@ -460,30 +462,37 @@ TEST(NeighbourReadingsTest, AfterAnArticleOrAPronounAContractedTokenIsTheWholeWo
   // clang-format off
   const SCase cases[] = {
       {"gli dei: the noun after an article",
-       {}, {{kArticle}, {kPronoun}}, {{kPosPreposition}, {kNoun, true}, secondVerb}, true, true,
-       {kNoun}},
+       {}, {{kArticle}, {kPronoun}}, preposition, {{kPosPreposition}, {kNoun, true}, secondVerb},
+       true, true, {kNoun}},
       {"gli dai: no noun, the article is the pronoun before the verb",
-       {}, {{kArticle}, {kPronoun}}, {{kPosPreposition}, secondVerb}, true, true, {kVerb}},
+       {}, {{kArticle}, {kPronoun}}, preposition, {{kPosPreposition}, secondVerb}, true, true,
+       {kVerb}},
       {"tu dai: the verb agrees with the subject",
-       {}, {second}, {{kPosPreposition}, secondVerb}, true, true, {kVerb}},
+       {}, {second}, preposition, {{kPosPreposition}, secondVerb}, true, true, {kVerb}},
+      {"the man's: a first piece an article introduces stays",
+       {}, {{kArticle}}, {{kNoun}}, {{kNoun}}, true, false, {kNoun}},
+      {"I can't: a first piece that is a verb stays",
+       {}, {second}, {{kVerb}}, {secondVerb}, true, false, {kVerb}},
       {"lei dai: a verb of another person",
-       {{kPosPreposition}}, {third}, {{kPosPreposition}, secondVerb}, true, false,
+       {{kPosPreposition}}, {third}, preposition, {{kPosPreposition}, secondVerb}, true, false,
        {kPosPreposition, kVerb}},
       {"an object pronoun behind a verb is the verb's",
-       {{kVerb}}, {{kPronoun}}, {{kPosPreposition}, secondVerb}, true, false,
+       {{kVerb}}, {{kPronoun}}, preposition, {{kPosPreposition}, secondVerb}, true, false,
        {kPosPreposition, kVerb}},
       {"a participle is no verb a pronoun stands before",
-       {}, {second}, {{kPosPreposition}, secondParticiple}, true, false,
+       {}, {second}, preposition, {{kPosPreposition}, secondParticiple}, true, false,
        {kPosPreposition, kVerb}},
       {"after a noun the token stays split",
-       {}, {{kNoun}}, {{kNoun}}, false, false, {kNoun}},
+       {}, {{kNoun}}, preposition, {{kNoun}}, false, false, {kNoun}},
   };
   // clang-format on
   for (const SCase& c : cases) {
     const CTransWord previous = MakeWord(c.previous);
     CTransWord whole = MakeWord(c.whole);
     EXPECT_EQ(MayChooseUnsplitReading(previous), c.may) << c.name;
-    EXPECT_EQ(ChooseUnsplitReading(MakeWord(c.before), previous, whole), c.chosen) << c.name;
+    EXPECT_EQ(ChooseUnsplitReading(MakeWord(c.before), previous, MakeWord(c.first), whole),
+              c.chosen)
+        << c.name;
     EXPECT_EQ(Live(whole), c.live) << c.name;
   }
 }
