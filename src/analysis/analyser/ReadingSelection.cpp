@@ -855,11 +855,17 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
       const SReadingFacts& fact = facts[i];
       if (!fact.live || !fact.recognised || fact.own) continue;
       const bool verb = fact.category == kPosVerb && particle && !fact.auxiliary;
-      // The verb form is one all the same ("como" of "comer"), and so is
-      // the noun form, mostly an ending rule's accident but now and then
-      // a noun's own ("dei" the gods beside the article "dei"): both are
-      // held back for a neighbour to choose.
-      if (verb || fact.category == kPosNoun) holdBack(i);
+      // The verb form is one all the same ("como" of "comer"), held back
+      // for a neighbour to choose. Beside a closed-class headword of the
+      // word itself the noun form is an ending rule's accident ("di" of
+      // "do"); beside a form of another closed-class lemma alone it may be
+      // a noun's own ("dei" of "dio" beside the plural of "un") and is
+      // held back too.
+      if (verb || (fact.category == kPosNoun && !closedHeadword)) {
+        holdBack(i);
+      } else if (fact.category == kPosNoun) {
+        drop(i);
+      }
     }
   }
   // A possessive adjective of its own with an inflection class ("mio",

@@ -166,6 +166,7 @@ void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
 }
 
 void CInputSentence::AddPhraseRecords() {
+  phraseTokens_.assign(words_.GetCount(), false);
   if (services_ == nullptr) return;
   const uint32_t count = words_.GetCount();
   // The runs of neighbouring positions overlap: each token is classified
@@ -194,6 +195,7 @@ void CInputSentence::AddPhraseRecords() {
       if (isWord.GetAt(j) == 0 || !run.Add(texts.GetAt(j))) break;
     }
     const uint32_t taken = run.GetCount() < 2 ? 0 : services_->AnalysePhrase(run, flag, &records_);
+    for (uint32_t j = i; taken >= 2 && j < i + taken && j < count; ++j) phraseTokens_[j] = true;
     i += taken >= 2 ? taken : 1;
   }
 }
@@ -220,7 +222,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
   }
-  if (count == 1 && MayBeHeldBackVerb(pieces.GetAt(0)) && IsOnlyPossibleVerb(word)) {
+  if (start && count == 1 && MayBeHeldBackVerb(pieces.GetAt(0)) && IsOnlyPossibleVerb(word)) {
     (void)ChooseHeldBackVerb(pieces.ItemAt(0));
   }
   // The cursor is the node of the word token just before, if any.
@@ -259,7 +261,8 @@ void CInputSentence::ChooseUnsplitToken(const CRefString& text, bool start,
 }
 
 bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
-  if (services_ == nullptr) return false;
+  // A word of an expression is the expression's ("Hace calor").
+  if (services_ == nullptr || (word < phraseTokens_.size() && phraseTokens_[word])) return false;
   bool after = false;
   for (uint32_t k = 0; k < words_.GetCount(); ++k) {
     const CRefString& text = words_.GetText(k);

@@ -141,6 +141,19 @@ bool ReadsFirstAsObjectAuxiliary(const CTransWord& word) {
   return false;
 }
 
+// An indefinite article is also the pronoun or numeral "one", which a
+// preposition follows ("uno dei", "um dos"); a definite one is not.
+bool ReadsFirstAsDefiniteArticle(const CTransWord& word) {
+  static const CNeverDestroyed<CRefString> kDefinite("Definite");
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i)) continue;
+    const CTransInfoHandle source = word.GetAlternative(i).GetSideHandle(SourcePath());
+    return source.GetCategory() == kPosArticle &&
+           source.PeekFeatureSpecs().Contains(kDefinite.Get());
+  }
+  return false;
+}
+
 bool HasLiveVerb(const CTransWord& word) {
   for (uint32_t i = 0; i < word.GetCount(); ++i) {
     if (!word.IsExcluded(i) && SourceCategory(word, i) == kPosVerb) return true;
@@ -321,7 +334,7 @@ bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
   if (whole.GetSelected() != kTransWordNoSelection) return false;
   const uint32_t count = whole.GetCount();
   std::vector<bool> keep(count, false);
-  if (FirstLiveCategory(previous) == kPosArticle && OnlyLiveNeverAfterArticle(first)) {
+  if (ReadsFirstAsDefiniteArticle(previous) && OnlyLiveNeverAfterArticle(first)) {
     for (uint32_t i = 0; i < count; ++i) keep[i] = SourceCategory(whole, i) == kPosNoun;
     if (KeepOnly(whole, keep)) return true;
   }
@@ -338,7 +351,7 @@ bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
 }
 
 bool MayChooseUnsplitReading(const CTransWord& previous) {
-  return FirstLiveCategory(previous) == kPosArticle || HasLivePersonalPronoun(previous);
+  return ReadsFirstAsDefiniteArticle(previous) || HasLivePersonalPronoun(previous);
 }
 
 bool MayBeHeldBackVerb(const CTransWord& word) {

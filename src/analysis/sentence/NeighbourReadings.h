@@ -77,7 +77,9 @@ bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
 // di + i and the gods, "dai" da + i and you give, "pelo" por + o and hair)
 // is that word where its left neighbour says so and the token's first
 // piece `first` cannot be what the neighbour asks for: `previous`, the
-// word before it, reads first as an article, `first` is read live only as
+// word before it, reads first as a definite article (an indefinite one is
+// also "one", which a preposition follows: "uno dei"), `first` is read
+// live only as
 // parts of speech no article introduces, and the whole word has a noun
 // ("the man's car" keeps its genitive); or `previous` reads live as a
 // personal pronoun, `first` has no live verb ("I can't" stays can + not),
@@ -92,13 +94,14 @@ bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
                           const CTransWord& first, CTransWord& whole);
 
 // Whether ChooseUnsplitReading may choose anything after `previous`: it
-// reads first as an article or live as a personal pronoun. Told from the
+// reads first as a definite article or live as a personal pronoun. Told from the
 // neighbour alone, so that the whole token is analysed only where it may.
 bool MayChooseUnsplitReading(const CTransWord& previous);
 
 // Whether the word is read live only as a preposition, a conjunction or an
 // adverb and analysis held back a finite verb form of it ("como" of
-// "comer"): a sentence in which no other word may be a verb then has it.
+// "comer"): a sentence that opens with it and in which no other word may
+// be a verb then has it.
 bool MayBeHeldBackVerb(const CTransWord& word);
 
 // Reads the word as its held-back finite verb forms: they come alive and

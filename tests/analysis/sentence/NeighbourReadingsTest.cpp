@@ -38,6 +38,7 @@ struct SAlternative {
   bool auxiliary = false;
   uint8_t person = 0;    // the bits of the first byte of its person vector
   bool subject = false;  // a personal pronoun in its subject's form
+  bool definite = false;  // a definite article
 };
 
 // The byte and bit of the English personal pronouns' nominative, as the
@@ -64,6 +65,7 @@ CTransInfoHandle MakeSource(const SAlternative& a) {
                                                CAttributeSet(), CRefString("w"), CRefString(),
                                                CRefString());
   if (a.auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
+  if (a.definite) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Definite"));
   CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageEnglish);
   source.FeaturesRef() = forms;
   if (a.person != 0) {
@@ -449,6 +451,7 @@ TEST(NeighbourReadingsTest, AfterAnArticleOrAPronounAContractedTokenIsTheWholeWo
   const SAlternative secondVerb{kVerb, false, false, false, 0x2};
   const SAlternative secondParticiple{kVerb, false, true, false, 0x2};
   const Alternatives preposition = {{kPosPreposition}};
+  const SAlternative the{kArticle, false, false, false, 0, false, true};
   struct SCase {
     const char* name;
     Alternatives before;
@@ -461,16 +464,19 @@ TEST(NeighbourReadingsTest, AfterAnArticleOrAPronounAContractedTokenIsTheWholeWo
   };
   // clang-format off
   const SCase cases[] = {
-      {"gli dei: the noun after an article",
-       {}, {{kArticle}, {kPronoun}}, preposition, {{kPosPreposition}, {kNoun, true}, secondVerb},
+      {"gli dei: the noun after a definite article",
+       {}, {the, {kPronoun}}, preposition, {{kPosPreposition}, {kNoun, true}, secondVerb},
        true, true, {kNoun}},
       {"gli dai: no noun, the article is the pronoun before the verb",
-       {}, {{kArticle}, {kPronoun}}, preposition, {{kPosPreposition}, secondVerb}, true, true,
+       {}, {the, {kPronoun}}, preposition, {{kPosPreposition}, secondVerb}, true, true,
        {kVerb}},
+      {"uno dei: an indefinite article is also the pronoun a preposition follows",
+       {}, {{kArticle}}, preposition, {{kPosPreposition}, {kNoun, true}}, false, false,
+       {kPosPreposition}},
       {"tu dai: the verb agrees with the subject",
        {}, {second}, preposition, {{kPosPreposition}, secondVerb}, true, true, {kVerb}},
       {"the man's: a first piece an article introduces stays",
-       {}, {{kArticle}}, {{kNoun}}, {{kNoun}}, true, false, {kNoun}},
+       {}, {the}, {{kNoun}}, {{kNoun}}, true, false, {kNoun}},
       {"I can't: a first piece that is a verb stays",
        {}, {second}, {{kVerb}}, {secondVerb}, true, false, {kVerb}},
       {"lei dai: a verb of another person",
