@@ -62,6 +62,15 @@ class CWordAnalyserServices : public CWordAnalyser {
                                                CAttributeRecordListRef* records) {
     return AnalyseToken(word, flag, records);
   }
+  // The readings of a token of running text that the contraction rules
+  // split, read whole as the dictionaries know it ("dei" the gods beside
+  // di + i), for the sentence to choose: empty where no dictionary knows
+  // the whole token. The base answers nothing.
+  virtual CTransWordArray AnalyseUnsplitToken(const CRefString& word, uint8_t flag) {
+    (void)word;
+    (void)flag;
+    return CTransWordArray();
+  }
   // The readings of one word.
   virtual CTransWord AnalyseWord(const CRefString& word, uint8_t flag,
                                  CAttributeRecordListRef* records) = 0;

@@ -400,7 +400,10 @@ void SplitEuphonicT(const CRefString& word, SContractionParts& parts) {
 }
 
 void SplitFrench(const CRefString& word, SContractionParts& parts) {
-  if (StartsWith(word, "L'", true)) return SetParts(parts, "l'", From(word, 2));
+  // The elided article and object pronoun are read as their full form:
+  // "le" is the headword of both, and the noun after the article brings
+  // its own gender ("l'eau").
+  if (StartsWith(word, "L'", true)) return SetParts(parts, "le", From(word, 2));
   if (StartsWith(word, "D'", true)) {
     SetParts(parts, "de", From(word, 2));
     if (Equals(parts.second, "au")) {
@@ -442,7 +445,9 @@ struct STextPair {
 };
 
 // Contraction -> expansion, the expansion's first blank dividing the first
-// part from the second. Where a contraction stands twice the first row
+// part from the second. The elided article "l'" is read as "lo", the
+// headword of the article and of the object pronoun; the noun behind it
+// brings its own gender. Where a contraction stands twice the first row
 // wins. Rows with text behind an apostrophe ("l'i", "c'\350") never match:
 // the apostrophe cut has moved that text into the third part before the
 // table is read. "gliw", "tutt_" and "quest_" are passed on as they stand.
@@ -450,20 +455,20 @@ constexpr STextPair kItalianContractionTable[] = {
     {"l'i", "le i"},       {"glielo", "gliw lo"},  {"gliela", "gliw la"}, {"glieli", "gliw li"},
     {"gliele", "gliw le"}, {"gliel'", "gliw l'"},  {"gliene", "gliw ne"}, {"gl'i", "gli i"},
     {"c'\350", "ci \350"}, {"n'\350", "ne \350"},
-    {"al", "a il"},        {"allo", "a lo"},       {"all'", "a l'"},      {"ai", "a i"},
+    {"al", "a il"},        {"allo", "a lo"},       {"all'", "a lo"},      {"ai", "a i"},
     {"agli", "a gli"},     {"agli'", "a gli"},     {"alla", "a la"},      {"all'", "a il"},
     {"alle", "a le"},
-    {"dal", "da il"},      {"dallo", "da lo"},     {"dall'", "da l'"},    {"dai", "da i"},
-    {"dagli", "da gli"},   {"dagli'", "da gli"},   {"dalla", "da la"},    {"dall'", "da l'"},
+    {"dal", "da il"},      {"dallo", "da lo"},     {"dall'", "da lo"},    {"dai", "da i"},
+    {"dagli", "da gli"},   {"dagli'", "da gli"},   {"dalla", "da la"},    {"dall'", "da lo"},
     {"dalle", "da le"},
-    {"sul", "su il"},      {"sullo", "su lo"},     {"sull'", "su l'"},    {"sui", "su i"},
-    {"sugli", "su gli"},   {"sugli'", "su gli"},   {"sulla", "su la"},    {"sull'", "su l'"},
+    {"sul", "su il"},      {"sullo", "su lo"},     {"sull'", "su lo"},    {"sui", "su i"},
+    {"sugli", "su gli"},   {"sugli'", "su gli"},   {"sulla", "su la"},    {"sull'", "su lo"},
     {"sulle", "su le"},
-    {"del", "di il"},      {"dello", "di lo"},     {"dell'", "di l'"},    {"dei", "di i"},
+    {"del", "di il"},      {"dello", "di lo"},     {"dell'", "di lo"},    {"dei", "di i"},
     {"degli", "di gli"},   {"degli'", "di gli"},   {"della", "di la"},    {"delle", "di le"},
     {"nel", "in il"},      {"nello", "in lo"},     {"nei", "in i"},       {"negli", "in gli"},
-    {"negli'", "in gli"},  {"nella", "in la"},     {"nell'", "in l'"},    {"nelle", "in le"},
-    {"col", "con il"},     {"coi", "con i"},       {"un'", "un'"},        {"l'", "l'"},
+    {"negli'", "in gli"},  {"nella", "in la"},     {"nell'", "in lo"},    {"nelle", "in le"},
+    {"col", "con il"},     {"coi", "con i"},       {"un'", "un'"},        {"l'", "lo"},
     {"dov'", "dove"},      {"com'", "come"},       {"quand'", "quando"},  {"cos'", "cosa"},
     {"tutt'", "tutt_"},    {"senz'", "senza"},     {"quest'", "quest_"},
     // The euphonic forms of "a", "e" and "o" before a vowel.

@@ -856,9 +856,12 @@ void DropContradictedHeadwordReadings(int32_t language, const CRefString& word,
       if (!fact.live || !fact.recognised || fact.own) continue;
       const bool verb = fact.category == kPosVerb && particle && !fact.auxiliary;
       // The verb form is one all the same ("como" of "comer"), held back
-      // for a neighbour to choose; the noun form is an ending rule's
-      // accident.
-      if (verb) {
+      // for a neighbour to choose. Beside a closed-class headword of the
+      // word itself the noun form is an ending rule's accident ("di" of
+      // "do"); beside a form of another closed-class lemma alone it may be
+      // a noun's own ("dei" of "dio" beside the plural of "un") and is
+      // held back too.
+      if (verb || (fact.category == kPosNoun && !closedHeadword)) {
         holdBack(i);
       } else if (fact.category == kPosNoun) {
         drop(i);

@@ -89,10 +89,12 @@ bool SelectReadingsByCase(int32_t language, uint8_t flag, const CLangString& wor
 // own) keeps its readings; a pronoun headword without an inflection class
 // goes beside a form of any closed-class lemma ("den" beside the article
 // "der"). A word that stays a closed-class headword loses its readings as
-// the inflected form of some noun ("di" as a plural of "do"), and a
-// preposition, article or possessive, as a headword or as a form of
-// another, has its readings as a form of a verb other than an auxiliary
-// held back ("di" of "dire", "como" of "comer", "una" of "unir"). In the Romance languages
+// the inflected form of some noun ("di" as a plural of "do"); one that is
+// only a form of another closed-class lemma has them held back ("dei" of
+// "dio" beside the plural of "un", "nos" of "no"). A preposition, article
+// or possessive, as a headword or as a form of another, has its readings
+// as a form of a verb other than an auxiliary held back ("di" of "dire",
+// "como" of "comer", "una" of "unir"). In the Romance languages
 // a possessive adjective with an inflection class of its own ("mio") is no
 // longer read as the possessive form of a personal pronoun ("io"). A German noun headword in lower case ("kam", "gekommen") goes when
 // the word has readings of another kind. Words in reading groups or with

@@ -78,6 +78,10 @@ class CTokenAnalysis {
   [[nodiscard]] bool AnalyseParts(const CRefString (&parts)[kPartCount],
                                   const uint8_t (&hints)[kPartCount]);
   [[nodiscard]] bool AnalyseWhole();
+  // The whole token's words where a dictionary knows it, its clitics
+  // aside; false (nothing appended) where none does, and when a failure
+  // is pending.
+  [[nodiscard]] bool AnalyseKnownWhole();
   // A hyphen-joined token that a headword spells whole ("c'est-à-dire"),
   // letter case aside: an expression of the dictionary, found before the
   // contraction rules cut it at its apostrophe and the compound look-up at
@@ -267,23 +271,26 @@ void CTokenAnalysis::CompareCapitalWithHeadword() {
   if (headword.GetLength() == 1) allCapitals_ = false;
 }
 
-bool CTokenAnalysis::AnalyseWhole() {
+bool CTokenAnalysis::AnalyseKnownWhole() {
   const bool found = analyser_.LookUp(token_, flag_, 0);
+  if (Failed() || !found) return false;
+  CTransWordArray words = analyser_.BuildWords(token_, flag_, records_);
   if (Failed()) return false;
-  if (found) {
-    CTransWordArray words = analyser_.BuildWords(token_, flag_, records_);
-    if (Failed()) return false;
-    for (uint32_t i = 0; i < words.GetCount(); ++i) {
-      CTransWord word = TakeWord(words, i);
-      CompareCapitalWithHeadword();
-      SetSlot(word, kSlotLiteralWord, CTaggedValue(token_));
-      if (word.GetAlternative(0).IsCompound()) SetSlot(word, kSlotWord, CTaggedValue(token_));
-      if (capitalInitial_) SetTrue(word, kSlotCapitalized);
-      if (allCapitals_) SetTrue(word, kSlotAllCaps);
-      Append(word);
-    }
-    if (Failed()) return false;
+  for (uint32_t i = 0; i < words.GetCount(); ++i) {
+    CTransWord word = TakeWord(words, i);
+    CompareCapitalWithHeadword();
+    SetSlot(word, kSlotLiteralWord, CTaggedValue(token_));
+    if (word.GetAlternative(0).IsCompound()) SetSlot(word, kSlotWord, CTaggedValue(token_));
+    if (capitalInitial_) SetTrue(word, kSlotCapitalized);
+    if (allCapitals_) SetTrue(word, kSlotAllCaps);
+    Append(word);
   }
+  return !Failed();
+}
+
+bool CTokenAnalysis::AnalyseWhole() {
+  const bool found = AnalyseKnownWhole();
+  if (Failed()) return false;
   // The clitics of a look-up that found no host are still words of the
   // token.
   if (!AppendCliticWords()) return false;
@@ -406,5 +413,12 @@ CTransWordArray CSourceWordAnalyser::AnalyseTokenAfresh(const CRefString& word, 
       !analysis.IsHyphenJoinedHeadword();
   const bool done = split ? analysis.AnalyseParts(parts, hints) : analysis.AnalyseWhole();
   if (!done) return CTransWordArray();
+  return analysis.TakeResult();
+}
+
+CTransWordArray CSourceWordAnalyser::AnalyseUnsplitToken(const CRefString& word, uint8_t flag) {
+  if (GetStatus() != 0) return CTransWordArray();
+  CTokenAnalysis analysis(*this, word, flag, nullptr);
+  if (!analysis.AnalyseKnownWhole()) return CTransWordArray();
   return analysis.TakeResult();
 }

@@ -186,6 +186,9 @@ class CSourceWordAnalyser final : public CWordAnalyserServices {
   // list knows read as that name (ProperNames.cpp).
   CTransWordArray AnalyseSentenceToken(const CRefString& word, uint8_t flag,
                                        CAttributeRecordListRef* records) override;
+  // Not kept in the token cache: the sentence asks it only where a
+  // neighbour may choose the whole word.
+  CTransWordArray AnalyseUnsplitToken(const CRefString& word, uint8_t flag) override;
   uint32_t AnalysePhrase(const CRefStringArray& words, uint8_t flag,
                          CAttributeRecordListRef* records) override;
   // Told from the words' characters and the dictionaries' first words of

@@ -166,6 +166,7 @@ void CInputSentence::BuildSourceNodes(const CSharedWordList& words) {
 }
 
 void CInputSentence::AddPhraseRecords() {
+  phraseTokens_.assign(words_.GetCount(), false);
   if (services_ == nullptr) return;
   const uint32_t count = words_.GetCount();
   // The runs of neighbouring positions overlap: each token is classified
@@ -194,6 +195,7 @@ void CInputSentence::AddPhraseRecords() {
       if (isWord.GetAt(j) == 0 || !run.Add(texts.GetAt(j))) break;
     }
     const uint32_t taken = run.GetCount() < 2 ? 0 : services_->AnalysePhrase(run, flag, &records_);
+    for (uint32_t j = i; taken >= 2 && j < i + taken && j < count; ++j) phraseTokens_[j] = true;
     i += taken >= 2 ? taken : 1;
   }
 }
@@ -203,6 +205,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   text = StraightApostrophes(text);
   const bool start = sentenceStart_ != 0;
   CTransWordArray pieces = AddWordNode(text);
+  if (pieces.GetCount() > 1) ChooseUnsplitToken(text, start, pieces);
   const uint32_t count = pieces.GetCount();
   if (start && count == 1 && services_ != nullptr && MayPutVerbAlternativesFirst(pieces.GetAt(0)) &&
       IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
@@ -215,9 +218,12 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
         !(ArticleMayBePronoun(previous) && j + 1 == count && IsVerbNext(word))) {
       (void)ChooseNounAfterArticle(pieces.ItemAt(j));
     }
-    (void)ChooseParticipleAfterAuxiliary(previous, pieces.ItemAt(j));
+    (void)ChooseParticipleAfterAuxiliary(before, previous, pieces.ItemAt(j));
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
+  }
+  if (start && count == 1 && MayBeHeldBackVerb(pieces.GetAt(0)) && IsOnlyPossibleVerb(word)) {
+    (void)ChooseHeldBackVerb(pieces.ItemAt(0));
   }
   // The cursor is the node of the word token just before, if any.
   if (count != 0 && previousWord_.GetCount() != 0) {
@@ -241,6 +247,31 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     // A word the map could not split keeps one entry: the first piece's.
     if (split || j == 0) NoteEntryNode(node);
   }
+}
+
+void CInputSentence::ChooseUnsplitToken(const CRefString& text, bool start,
+                                        CTransWordArray& pieces) {
+  if (services_ == nullptr || !MayChooseUnsplitReading(previousWord_)) return;
+  CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
+  if (whole.GetCount() != 1 ||
+      !ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0))) {
+    return;
+  }
+  pieces = std::move(whole);
+}
+
+bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
+  // A word of an expression is the expression's ("Hace calor").
+  if (services_ == nullptr || (word < phraseTokens_.size() && phraseTokens_[word])) return false;
+  bool after = false;
+  for (uint32_t k = 0; k < words_.GetCount(); ++k) {
+    const CRefString& text = words_.GetText(k);
+    if (k == word || ClassifyToken(text) != kTokenClassWord) continue;
+    after = after || k > word;
+    if (services_->LookUp(StraightApostrophes(text), 0, kPosVerb)) return false;
+  }
+  // A word that ends the sentence has nothing it could act on ("Como?").
+  return after;
 }
 
 bool CInputSentence::IsVerbNext(uint32_t word) {

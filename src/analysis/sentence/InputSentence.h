@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "analysis/sentence/WordLinks.h"
 #include "base/containers/Arrays.h"
@@ -127,6 +128,14 @@ class CInputSentence final : public CCountedBody {
   // Whether the token after token `word` is a word the analyser reads as
   // a verb (among its readings).
   bool IsVerbNext(uint32_t word);
+  // A token the contraction rules split, whose whole spelling the
+  // dictionaries know, becomes that one word where its left neighbours
+  // choose it (ChooseUnsplitReading): `pieces` are then replaced.
+  void ChooseUnsplitToken(const CRefString& text, bool start, CTransWordArray& pieces);
+  // Whether token `word` opens the sentence, belongs to no multi-word
+  // headword, some word follows it, and no other word token of the
+  // sentence has a verb reading.
+  bool IsOnlyPossibleVerb(uint32_t word);
   // Remembers the node of the next entry.
   void NoteEntryNode(const CObjectRef& node);
 
@@ -137,6 +146,8 @@ class CInputSentence final : public CCountedBody {
   CWordAnalyserRef analyser_;
   CWordAnalyserServices* services_ = nullptr;
   CAttributeRecordListRef records_;
+  // Which tokens a multi-word headword of the phrase records takes.
+  std::vector<bool> phraseTokens_;
   CSentenceContextRef* context_;
   CSharedWordList words_;
   CTokenSourceMap sourceMap_;

@@ -87,16 +87,6 @@ bool IsPastParticiple(const CTransWord& word, uint32_t index) {
   return HasVerbForm(word, index, kFormPastPart);
 }
 
-// A form of an auxiliary that is none of its infinitive, gerund and
-// participles: a verb with a person of its own.
-bool IsFiniteAuxiliary(const CTransWord& word, uint32_t index) {
-  if (!IsAuxiliary(word, index)) return false;
-  for (const int32_t form : {kFormPastPart, kFormInfinitive, kFormGerund, kFormPresentPart}) {
-    if (HasVerbForm(word, index, form)) return false;
-  }
-  return true;
-}
-
 // Whether a pronoun alternative is a subject's form: "yo", not "moi".
 bool IsSubjectForm(const CTransWord& word, uint32_t index) {
   const CObjectPath path = SourcePath();
@@ -110,25 +100,140 @@ bool IsSubjectForm(const CTransWord& word, uint32_t index) {
   return false;
 }
 
+// A finite form of a verb: none of its infinitive, gerund and participles.
+bool IsFiniteVerb(const CTransWord& word, uint32_t index) {
+  if (SourceCategory(word, index) != kPosVerb) return false;
+  for (const int32_t form : {kFormPastPart, kFormInfinitive, kFormGerund, kFormPresentPart}) {
+    if (HasVerbForm(word, index, form)) return false;
+  }
+  return true;
+}
+
+// A form of an auxiliary that is none of its infinitive, gerund and
+// participles: a verb with a person of its own.
+bool IsFiniteAuxiliary(const CTransWord& word, uint32_t index) {
+  return IsAuxiliary(word, index) && IsFiniteVerb(word, index);
+}
+
+// A past participle that agrees in gender or number: no masculine
+// singular, the form an auxiliary takes when nothing is agreed with. The
+// languages whose participles do not agree mark none of these forms.
+bool IsAgreedParticiple(const CTransWord& word, uint32_t index) {
+  if (!IsPastParticiple(word, index)) return false;
+  const bool agreed = HasVerbForm(word, index, kFormFeminineParticiple) ||
+                      HasVerbForm(word, index, kFormPluralParticiple);
+  const bool plain = HasVerbForm(word, index, kFormMasculineParticiple) &&
+                     HasVerbForm(word, index, kFormSingularParticiple);
+  return agreed && !plain;
+}
+
+// Whether the word's first live alternative is an auxiliary that takes a
+// direct object ("avere", not "essere").
+bool ReadsFirstAsObjectAuxiliary(const CTransWord& word) {
+  static const CNeverDestroyed<CRefString> kTakesObject("TakesDO");
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i)) continue;
+    return IsAuxiliary(word, i) && word.GetAlternative(i)
+                                       .GetSideHandle(SourcePath())
+                                       .PeekFeatureSpecs()
+                                       .Contains(kTakesObject.Get());
+  }
+  return false;
+}
+
+// An indefinite article is also the pronoun or numeral "one", which a
+// preposition follows ("uno dei", "um dos"); a definite one is not.
+bool ReadsFirstAsDefiniteArticle(const CTransWord& word) {
+  static const CNeverDestroyed<CRefString> kDefinite("Definite");
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i)) continue;
+    const CTransInfoHandle source = word.GetAlternative(i).GetSideHandle(SourcePath());
+    return source.GetCategory() == kPosArticle &&
+           source.PeekFeatureSpecs().Contains(kDefinite.Get());
+  }
+  return false;
+}
+
+bool HasLiveVerb(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i) && SourceCategory(word, i) == kPosVerb) return true;
+  }
+  return false;
+}
+
+bool HasLivePersonalPronoun(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i) && IsPersonalPronoun(SourceCategory(word, i))) return true;
+  }
+  return false;
+}
+
+// The first live alternative of the word when it is a personal pronoun in
+// its subject's form with a person, and that person; the word's count
+// otherwise.
+uint32_t FindSubject(const CTransWord& word, CFeatureVector& person) {
+  uint32_t subject = word.GetCount();
+  for (uint32_t i = 0; i < word.GetCount() && subject == word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) subject = i;
+  }
+  if (subject == word.GetCount() || !IsPersonalPronoun(SourceCategory(word, subject)) ||
+      !IsSubjectForm(word, subject)) {
+    return word.GetCount();
+  }
+  person = word.GetAlternative(subject).GetPersonFeatures(SourcePath());
+  return person.IsEmpty() ? word.GetCount() : subject;
+}
+
+// Whether alternative `index`, a verb, agrees in person with `person`.
+bool AgreesInPerson(const CTransWord& word, uint32_t index, const CFeatureVector& person) {
+  CFeatureVector shared = word.GetAlternative(index).GetPersonFeatures(SourcePath());
+  shared.IntersectWith(person);
+  return !shared.IsEmpty();
+}
+
+// Leaves alive exactly the alternatives `keep` marks; false when none is
+// marked or the word could not be changed.
+bool KeepOnly(CTransWord& word, const std::vector<bool>& keep) {
+  const uint32_t count = word.GetCount();
+  bool any = false;
+  for (uint32_t i = 0; i < count; ++i) any = any || keep[i];
+  if (!any) return false;
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) body->ExcludedRef().ItemAt(i) = keep[i] ? 0 : 1;
+  return true;
+}
+
 }  // namespace
 
-bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word) {
+bool ChooseParticipleAfterAuxiliary(const CTransWord& before, const CTransWord& previous,
+                                    CTransWord& word) {
   if (word.GetSelected() != kTransWordNoSelection) return false;
   const uint32_t count = word.GetCount();
   bool participle = false;
+  bool agreedOnly = true;
   bool noun = false;
   for (uint32_t i = 0; i < count; ++i) {
     if (word.IsExcluded(i)) continue;
-    participle = participle || IsPastParticiple(word, i);
+    if (IsPastParticiple(word, i)) {
+      participle = true;
+      agreedOnly = agreedOnly && IsAgreedParticiple(word, i);
+    }
     noun = noun || SourceCategory(word, i) == kPosNoun;
   }
   if (!participle || !noun || !ReadsFirstAsAuxiliary(previous)) return false;
+  // An article right in front of the auxiliary is its object pronoun
+  // ("l'aveva scelta"): no article comes before a verb.
+  const bool objectPronoun =
+      HasLivePersonalPronoun(before) || FirstLiveCategory(before) == kPosArticle;
+  const bool nounWins = agreedOnly && ReadsFirstAsObjectAuxiliary(previous) && !objectPronoun;
   CTransWordBody* const body = word.MakeUnique();
   if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t category = SourceCategory(word, i);
-    const bool goes =
-        category == kPosNoun || (category == kPosVerb && !IsPastParticiple(word, i));
+    const bool goes = nounWins ? category == kPosVerb
+                               : category == kPosNoun ||
+                                     (category == kPosVerb && !IsPastParticiple(word, i));
     if (goes) body->ExcludedRef().ItemAt(i) = 1;
   }
   return true;
@@ -136,37 +241,19 @@ bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word
 
 bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word) {
   if (word.GetSelected() != kTransWordNoSelection) return false;
-  const CObjectPath path = SourcePath();
-  uint32_t subject = previous.GetCount();
-  for (uint32_t i = 0; i < previous.GetCount() && subject == previous.GetCount(); ++i) {
-    if (!previous.IsExcluded(i)) subject = i;
-  }
-  if (subject == previous.GetCount() || !IsPersonalPronoun(SourceCategory(previous, subject)) ||
-      !IsSubjectForm(previous, subject)) {
-    return false;
-  }
-  const CFeatureVector person = previous.GetAlternative(subject).GetPersonFeatures(path);
-  if (person.IsEmpty()) return false;
+  CFeatureVector person;
+  if (FindSubject(previous, person) == previous.GetCount()) return false;
   const uint32_t count = word.GetCount();
   std::vector<bool> agrees(count, false);
-  bool any = false;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t category = SourceCategory(word, i);
     if (!word.IsExcluded(i)) {
       if (!SaysHowOrWhere(category)) return false;
       continue;
     }
-    if (category != kPosVerb) continue;
-    CFeatureVector shared = word.GetAlternative(i).GetPersonFeatures(path);
-    shared.IntersectWith(person);
-    agrees[i] = !shared.IsEmpty();
-    any = any || agrees[i];
+    agrees[i] = category == kPosVerb && AgreesInPerson(word, i, person);
   }
-  if (!any) return false;
-  CTransWordBody* const body = word.MakeUnique();
-  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
-  for (uint32_t i = 0; i < count; ++i) body->ExcludedRef().ItemAt(i) = agrees[i] ? 0 : 1;
-  return true;
+  return KeepOnly(word, agrees);
 }
 
 bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word) {
@@ -240,4 +327,50 @@ bool ChooseNounAfterArticle(CTransWord& word) {
     revived = revived || keeps;
   }
   return revived;
+}
+
+bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
+                          const CTransWord& first, CTransWord& whole) {
+  if (whole.GetSelected() != kTransWordNoSelection) return false;
+  const uint32_t count = whole.GetCount();
+  std::vector<bool> keep(count, false);
+  if (ReadsFirstAsDefiniteArticle(previous) && OnlyLiveNeverAfterArticle(first)) {
+    for (uint32_t i = 0; i < count; ++i) keep[i] = SourceCategory(whole, i) == kPosNoun;
+    if (KeepOnly(whole, keep)) return true;
+  }
+  if (!HasLivePersonalPronoun(previous) || FirstLiveCategory(before) == kPosVerb ||
+      HasLiveVerb(first)) {
+    return false;
+  }
+  CFeatureVector person;
+  const bool subject = FindSubject(previous, person) != previous.GetCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    keep[i] = IsFiniteVerb(whole, i) && (!subject || AgreesInPerson(whole, i, person));
+  }
+  return KeepOnly(whole, keep);
+}
+
+bool MayChooseUnsplitReading(const CTransWord& previous) {
+  return ReadsFirstAsDefiniteArticle(previous) || HasLivePersonalPronoun(previous);
+}
+
+bool MayBeHeldBackVerb(const CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection) return false;
+  bool verb = false;
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) {
+      if (!SaysHowOrWhere(SourceCategory(word, i))) return false;
+    } else {
+      verb = verb || IsFiniteVerb(word, i);
+    }
+  }
+  return verb;
+}
+
+bool ChooseHeldBackVerb(CTransWord& word) {
+  std::vector<bool> keep(word.GetCount(), false);
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    keep[i] = word.IsExcluded(i) && IsFiniteVerb(word, i);
+  }
+  return KeepOnly(word, keep);
 }

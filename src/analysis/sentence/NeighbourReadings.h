@@ -37,7 +37,15 @@ bool ChooseNounAfterArticle(CTransWord& word);
 // that are no past participle are excluded. Answers whether the word
 // changed; a word with a selection is left alone, and so is one that ran
 // out of memory.
-bool ChooseParticipleAfterAuxiliary(const CTransWord& previous, CTransWord& word);
+// The participle of an auxiliary that takes a direct object ("avere",
+// "avoir") agrees only with an object pronoun in front of the auxiliary
+// ("l'aveva scelta"); where `before`, the word in front of the auxiliary,
+// reads live as no personal pronoun and first as no article (which there
+// is the pronoun), a word whose live participles all agree in gender or
+// number is the noun ("non aveva scelta": no choice): its verbs are
+// excluded instead.
+bool ChooseParticipleAfterAuxiliary(const CTransWord& before, const CTransWord& previous,
+                                    CTransWord& word);
 
 // After a word read first as a personal pronoun, a word read live only as
 // a preposition, a conjunction or an adverb is a verb where it has an
@@ -64,3 +72,40 @@ bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word);
 // node lacks either form.
 bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
                                          const CObjectRef& previousNode, const CTransWord& word);
+
+// A contracted token whose whole spelling is also a word of its own ("dei"
+// di + i and the gods, "dai" da + i and you give, "pelo" por + o and hair)
+// is that word where its left neighbour says so and the token's first
+// piece `first` cannot be what the neighbour asks for: `previous`, the
+// word before it, reads first as a definite article (an indefinite one is
+// also "one", which a preposition follows: "uno dei"), `first` is read
+// live only as
+// parts of speech no article introduces, and the whole word has a noun
+// ("the man's car" keeps its genitive); or `previous` reads live as a
+// personal pronoun, `first` has no live verb ("I can't" stays can + not),
+// and the whole word has a finite verb form that agrees with the pronoun
+// in person where it is a subject's ("tu dai", "eu pelo"; an object
+// pronoun right behind a verb, which `before` then reads first as, is that
+// verb's). `whole` is the token's analysis unsplit: the chosen
+// alternatives come alive and every other is excluded. Answers whether
+// the whole word was chosen; a word with a selection is left alone, and so
+// is one that ran out of memory.
+bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
+                          const CTransWord& first, CTransWord& whole);
+
+// Whether ChooseUnsplitReading may choose anything after `previous`: it
+// reads first as a definite article or live as a personal pronoun. Told from the
+// neighbour alone, so that the whole token is analysed only where it may.
+bool MayChooseUnsplitReading(const CTransWord& previous);
+
+// Whether the word is read live only as a preposition, a conjunction or an
+// adverb and analysis held back a finite verb form of it ("como" of
+// "comer"): a sentence that opens with it and in which no other word may
+// be a verb then has it.
+bool MayBeHeldBackVerb(const CTransWord& word);
+
+// Reads the word as its held-back finite verb forms: they come alive and
+// every other alternative is excluded. Answers whether one did; a word
+// that ran out of memory is left alone.
+// REQUIRES: MayBeHeldBackVerb held for the word.
+bool ChooseHeldBackVerb(CTransWord& word);

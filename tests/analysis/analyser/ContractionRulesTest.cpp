@@ -154,8 +154,8 @@ TEST(ContractionRules, GermanSplitsArticlesPronounAdverbsDeterminersAndZuInfinit
 
 TEST(ContractionRules, FrenchSplitsElisionsArticlesAndEuphonicT) {
   const SSplitCase cases[] = {
-      {"l'homme", true, "l'", "homme", "", 0, 0},
-      {"L'homme", true, "L'", "homme", "", 0, 0},
+      {"l'homme", true, "le", "homme", "", 0, 0},
+      {"L'homme", true, "Le", "homme", "", 0, 0},
       {"d'aux", true, "de", "à", "les", 0, 0},
       {"d'au", true, "de", "à", "le", 0, 0},
       {"d'abord", true, "de", "abord", "", 0, 0},
@@ -183,8 +183,8 @@ TEST(ContractionRules, FrenchSplitsElisionsArticlesAndEuphonicT) {
 
 TEST(ContractionRules, ItalianSplitsArticlesElisionsAndPronouns) {
   const SSplitCase cases[] = {
-      {"all'amico", true, "a", "l'", "amico", 0, 0},
-      {"Dell'anno", true, "Di", "l'", "anno", 0, 0},
+      {"all'amico", true, "a", "lo", "amico", kPrep, kArt},
+      {"Dell'anno", true, "Di", "lo", "anno", kPrep, kArt},
       {"del", true, "di", "il", "", kPrep, kArt},
       {"negli", true, "in", "gli", "", kPrep, kArt},
       {"glielo", true, "gliw", "lo", "", 0, 0},
@@ -252,7 +252,7 @@ TEST(ContractionRules, WordsInCapitalsAndTheLongestRowsSplitAsInLowerCase) {
        {{"AU", true, "À", "le", "", kPrep, kArt},
         {"DES", true, "DE", "les", "", kPrep, kArt},
         {"Du", true, "De", "le", "", kPrep, kArt},
-        {"L'HOMME", true, "L'", "homme", "", 0, 0},
+        {"L'HOMME", true, "LE", "homme", "", 0, 0},
         {"JOUR-LÀ", true, "JOUR", "là", "", 0, 0},
         {"VA-T-IL", true, "VA", "", "il", 0, 0},
         {"MAISON", false, "", "", "", 0, 0}}},
@@ -260,18 +260,18 @@ TEST(ContractionRules, WordsInCapitalsAndTheLongestRowsSplitAsInLowerCase) {
        {{"DELLA", true, "DI", "la", "", kPrep, kArt},
         {"Nel", true, "In", "il", "", kPrep, kArt},
         {"CIASCUN", true, "CIASCUNO", "", "", 0, 0},
-        {"DELL'ANNO", true, "DI", "l'", "anno", 0, 0}}},
+        {"DELL'ANNO", true, "DI", "lo", "anno", kPrep, kArt}}},
   };
   for (const SLanguageCases& table : tables) ExpectSplits(table.language, table.cases);
 }
 
 TEST(ContractionRules, DuplicateRowsKeepTheFirst) {
-  // "all'" stands twice in the Italian table, first as "a l'", then as
+  // "all'" stands twice in the Italian table, first as "a lo", then as
   // "a il"; the first row decides.
   SContractionParts parts;
   ASSERT_TRUE(SplitContractions(kLanguageItalian, "all'", parts));
   EXPECT_EQ(Text(parts.first), "a");
-  EXPECT_EQ(Text(parts.second), "l'");
+  EXPECT_EQ(Text(parts.second), "lo");
 }
 
 TEST(ContractionRules, AWordIsSplitOnlyByTheRulesOfItsLanguage) {

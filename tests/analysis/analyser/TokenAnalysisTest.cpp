@@ -152,14 +152,15 @@ const SLanguageTable kTables[] = {
     {"French",
      kLanguageFrench,
      kLanguageEnglish,
-     {"l'\tArt.\tthe", "homme\tNoun\tman", "de\tPrep\tof", "à\tPrep\tto", "les\tArt.\tthe",
+     {"le\tArt.\tthe", "homme\tNoun\tman", "de\tPrep\tof", "à\tPrep\tto", "les\tArt.\tthe",
       "va\tVerb\tgoes", "il\tPPro\the", "porte\tNoun\tdoor", "monnaie\tNoun\tchange",
       "donne\tVerb\tgive", "moi\tPPro\tme", "moi\tNoun\tself", "ce\tPron\tit",
       "est\tVerb\tis", "dire\tVerb\tsay", "c'est-à-dire\tAdv.\tthat is"},
      {
-         {"l'homme", {"l'=the/9 [61=l']", "homme=man/1 [61=homme]"}},
+         // The elided article is read as its full form.
+         {"l'homme", {"le=the/9 [61=le]", "homme=man/1 [61=homme]"}},
          // Only the first part comes back in capitals.
-         {"L'HOMME", {"l'=the/9 [11 61=L']", "homme=man/1 [11 61=homme]"}},
+         {"L'HOMME", {"le=the/9 [11 61=LE]", "homme=man/1 [11 61=homme]"}},
          {"d'aux", {"de=of/6 [61=de]", "à=to/6 [61=à]", "les=the/9 [61=les]"}},
          {"va-t-il", {"va=goes/3 [61=va]", "il=he/14 [61=il]"}},
          // A hyphenated word: every part a word of its own.
@@ -183,11 +184,11 @@ const SLanguageTable kTables[] = {
     {"Italian",
      kLanguageItalian,
      kLanguageEnglish,
-     {"di\tPrep\tof", "l'\tArt.\tthe", "anno\tNoun\tyear", "a\tPrep\tto", "amico\tNoun\tfriend",
+     {"di\tPrep\tof", "lo\tArt.\tthe", "anno\tNoun\tyear", "a\tPrep\tto", "amico\tNoun\tfriend",
       "cento\tAdj.\thundred", "anni\tNoun\tyears", "parlare\tVerb\tspeak", "mi\tPPro\tme"},
      {
-         {"dell'anno", {"di=of/6 [61=di]", "l'=the/9 [61=l']", "anno=year/1 [61=anno]"}},
-         {"all'amico", {"a=to/6 [61=a]", "l'=the/9 [61=l']", "amico=friend/1 [61=amico]"}},
+         {"dell'anno", {"di=of/6 [61=di]", "lo=the/9 [61=lo]", "anno=year/1 [61=anno]"}},
+         {"all'amico", {"a=to/6 [61=a]", "lo=the/9 [61=lo]", "amico=friend/1 [61=amico]"}},
          {"cent'anni", {"cento=hundred/4 [61=cento]", "anni=years/1 [61=anni]"}},
          {"Amico", {"amico=friend/1 [61=Amico]"}},
          {"parlarmi", {"parlare=speak/3 [61=parlarmi]", "mi=me/14 []"}},

@@ -2,7 +2,8 @@
 // step 1 builds from a segmented word list, written as dumps for a table of
 // word lists over a small English dictionary; the pieces of a word the
 // analyser cuts into many; the readings of a capitalised first word; and
-// the token classes.
+// the token classes; a contracted token read whole where the word before
+// it says so.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -303,3 +304,48 @@ TEST_P(SentenceStartVerbTest, NeighboursDecideWhetherTheLowerCaseReadingsGoFirst
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstWords, SentenceStartVerbTest, ::testing::ValuesIn(kStartCases));
+
+namespace input_sentence_test {
+
+// "cannot", which the contraction rules cut into "can" and "not", is a
+// noun of its own here, and "can" is only a verb: after a definite article
+// the sentence reads the token whole.
+const Strings kWholeToken = {
+    "cannot\tNoun\tnonpouvoir", "can\tVerb\tpouvoir", "not\tAdv.\tne pas",
+    "the\tArt.\tle\t+Definite", "a\tArt.\tun",       "is\tVerb\test",
+};
+
+struct SWholeCase {
+  const char* name;
+  Strings tokens;
+  Strings nodes;
+};
+
+void PrintTo(const SWholeCase& c, std::ostream* out) { *out << c.name; }
+
+const SWholeCase kWholeCases[] = {
+    {"after a definite article the noun",
+     {"the", "cannot", "is"},
+     {"START", "Word the 45=1", "Word cannot 45=2", "Word is 45=3", "END"}},
+    {"after an indefinite article the pieces",
+     {"a", "cannot", "is"},
+     {"START", "Word a 45=1", "Word can 45=2 65=cannot", "Word not 45=3 65=cannot",
+      "Word is 45=4", "END"}},
+    {"at the start the pieces",
+     {"cannot", "is"},
+     {"START", "Word can 45=1 65=cannot", "Word not 45=2 65=cannot", "Word is 45=3", "END"}},
+};
+
+class WholeTokenTest : public CSentenceTest, public ::testing::WithParamInterface<SWholeCase> {};
+
+}  // namespace input_sentence_test
+
+TEST_P(WholeTokenTest, TheWordBeforeAContractedTokenChoosesTheWholeWordOrItsPieces) {
+  const SWholeCase& c = GetParam();
+  AddDictionary(kLanguageEnglish, kLanguageFrench, kWholeToken);
+  CInputSentence& sentence = Build(c.tokens);
+  EXPECT_EQ(DumpNodes(sentence.GetTree()), c.nodes);
+  EXPECT_EQ(context_.GetWordLinkCount(), sentence.GetSourceTokenMap().GetEntryCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, WholeTokenTest, ::testing::ValuesIn(kWholeCases));

@@ -1,9 +1,12 @@
 // The readings a word's left neighbours choose: after an article, a word
 // read only as parts of speech no article introduces takes the noun that
 // analysis held back; after an auxiliary, a noun that is also a participle
-// is the participle; after a subject pronoun, a particle is the verb that
-// agrees with it; after a verb, a finite auxiliary is the adjective held
-// back; before a singular participle, an auxiliary is no third plural.
+// is the participle, unless the participle agrees where nothing licenses
+// it; after a subject pronoun, a particle is the verb that agrees with it;
+// after a verb, a finite auxiliary is the adjective held back; before a
+// singular participle, an auxiliary is no third plural; after an article
+// or a pronoun, a contracted token is the whole word it also spells; a
+// particle is the held-back verb a sentence without another verb needs.
 #include "analysis/sentence/NeighbourReadings.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,7 @@ struct SAlternative {
   bool auxiliary = false;
   uint8_t person = 0;    // the bits of the first byte of its person vector
   bool subject = false;  // a personal pronoun in its subject's form
+  bool definite = false;  // a definite article
 };
 
 // The byte and bit of the English personal pronouns' nominative, as the
@@ -61,6 +65,7 @@ CTransInfoHandle MakeSource(const SAlternative& a) {
                                                CAttributeSet(), CRefString("w"), CRefString(),
                                                CRefString());
   if (a.auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
+  if (a.definite) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Definite"));
   CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageEnglish);
   source.FeaturesRef() = forms;
   if (a.person != 0) {
@@ -220,7 +225,8 @@ TEST(NeighbourReadingsTest, AfterAnAuxiliaryAWordReadAsNounAndParticipleIsThePar
   // clang-format on
   for (const SParticipleCase& c : cases) {
     CTransWord word = MakeWord(c.word);
-    EXPECT_EQ(ChooseParticipleAfterAuxiliary(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(ChooseParticipleAfterAuxiliary(CTransWord(), MakeWord(c.previous), word), c.changed)
+        << c.name;
     EXPECT_EQ(Live(word), c.live) << c.name;
   }
 }
@@ -370,6 +376,158 @@ TEST(NeighbourReadingsTest, BeforeASingularParticipleAnAuxiliaryIsNoThirdPlural)
     EXPECT_EQ(node.TestOpExAt(CObjectPath(), firstSingularOp),
               Has(c.auxiliaryForms, kFormFirstSingular))
         << c.name;
+  }
+}
+
+// An Italian alternative: its part of speech, its forms and its
+// specifications ("+Auxiliary+TakesDO").
+struct SItalianAlternative {
+  uint8_t category;
+  CFeatureVector forms;
+  const char* specs = "";
+};
+
+CTransWord ItalianWord(const std::vector<SItalianAlternative>& alternatives) {
+  CTransWord word;
+  for (const SItalianAlternative& a : alternatives) {
+    CEntryInfoHandle entry = MakeEntryInfoHandle(CRefString("w"), a.category, 1, a.forms,
+                                                 CAttributeSet(), CRefString("w"), CRefString(),
+                                                 CRefString());
+    entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString(a.specs));
+    CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageItalian);
+    source.FeaturesRef() = a.forms;
+    word.AddAlternative(CPairRef(source, source));
+  }
+  return word;
+}
+
+TEST(NeighbourReadingsTest, AnAgreedParticipleAfterAnObjectAuxiliaryWithoutAnObjectPronounIsTheNoun) {
+  const CFeatureVector finite = ItalianVerbBit(
+      [](const CFeatureVector& f) { return !Has(f, kFormPastPart) && Has(f, kFormThirdSingular); });
+  const CFeatureVector feminine = ItalianVerbBit([](const CFeatureVector& f) {
+    return Has(f, kFormPastPart) && Has(f, kFormFeminineParticiple);
+  });
+  const CFeatureVector plain = ItalianVerbBit([](const CFeatureVector& f) {
+    return Has(f, kFormPastPart) && Has(f, kFormMasculineParticiple) &&
+           Has(f, kFormSingularParticiple);
+  });
+  const SItalianAlternative have{kVerb, finite, "+Auxiliary+TakesDO"};
+  const SItalianAlternative be{kVerb, finite, "+Auxiliary"};
+  struct SCase {
+    const char* name;
+    std::vector<SItalianAlternative> before;
+    SItalianAlternative auxiliary;
+    CFeatureVector participle;
+    std::vector<int> live;
+  };
+  // clang-format off
+  const SCase cases[] = {
+      {"non aveva scelta: the noun", {{kPosAdverb, CFeatureVector()}}, have, feminine,
+       {kNoun, kPosAdjective}},
+      {"at the sentence's start", {}, have, feminine, {kNoun, kPosAdjective}},
+      {"an object pronoun before the auxiliary licenses the agreement",
+       {{kPronoun, CFeatureVector()}}, have, feminine, {kPosAdjective, kVerb}},
+      {"... and so does an article there, which is that pronoun",
+       {{kArticle, CFeatureVector()}}, have, feminine, {kPosAdjective, kVerb}},
+      {"a subject agrees with the participle of an auxiliary without an object",
+       {}, be, feminine, {kPosAdjective, kVerb}},
+      {"a participle that does not agree is the participle", {}, have, plain,
+       {kPosAdjective, kVerb}},
+  };
+  // clang-format on
+  for (const SCase& c : cases) {
+    CTransWord word = ItalianWord(
+        {{kNoun, CFeatureVector()}, {kPosAdjective, CFeatureVector()}, {kVerb, c.participle}});
+    EXPECT_TRUE(ChooseParticipleAfterAuxiliary(ItalianWord(c.before), ItalianWord({c.auxiliary}),
+                                               word))
+        << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AfterAnArticleOrAPronounAContractedTokenIsTheWholeWordItSpells) {
+  const SAlternative second{kPronoun, false, false, false, 0x2, true};
+  const SAlternative third{kPronoun, false, false, false, 0x4, true};
+  const SAlternative secondVerb{kVerb, false, false, false, 0x2};
+  const SAlternative secondParticiple{kVerb, false, true, false, 0x2};
+  const Alternatives preposition = {{kPosPreposition}};
+  const SAlternative the{kArticle, false, false, false, 0, false, true};
+  struct SCase {
+    const char* name;
+    Alternatives before;
+    Alternatives previous;
+    Alternatives first;  // the token's first piece
+    Alternatives whole;
+    bool may;
+    bool chosen;
+    std::vector<int> live;
+  };
+  // clang-format off
+  const SCase cases[] = {
+      {"gli dei: the noun after a definite article",
+       {}, {the, {kPronoun}}, preposition, {{kPosPreposition}, {kNoun, true}, secondVerb},
+       true, true, {kNoun}},
+      {"gli dai: no noun, the article is the pronoun before the verb",
+       {}, {the, {kPronoun}}, preposition, {{kPosPreposition}, secondVerb}, true, true,
+       {kVerb}},
+      {"uno dei: an indefinite article is also the pronoun a preposition follows",
+       {}, {{kArticle}}, preposition, {{kPosPreposition}, {kNoun, true}}, false, false,
+       {kPosPreposition}},
+      {"tu dai: the verb agrees with the subject",
+       {}, {second}, preposition, {{kPosPreposition}, secondVerb}, true, true, {kVerb}},
+      {"the man's: a first piece an article introduces stays",
+       {}, {the}, {{kNoun}}, {{kNoun}}, true, false, {kNoun}},
+      {"I can't: a first piece that is a verb stays",
+       {}, {second}, {{kVerb}}, {secondVerb}, true, false, {kVerb}},
+      {"lei dai: a verb of another person",
+       {{kPosPreposition}}, {third}, preposition, {{kPosPreposition}, secondVerb}, true, false,
+       {kPosPreposition, kVerb}},
+      {"an object pronoun behind a verb is the verb's",
+       {{kVerb}}, {{kPronoun}}, preposition, {{kPosPreposition}, secondVerb}, true, false,
+       {kPosPreposition, kVerb}},
+      {"a participle is no verb a pronoun stands before",
+       {}, {second}, preposition, {{kPosPreposition}, secondParticiple}, true, false,
+       {kPosPreposition, kVerb}},
+      {"after a noun the token stays split",
+       {}, {{kNoun}}, preposition, {{kNoun}}, false, false, {kNoun}},
+  };
+  // clang-format on
+  for (const SCase& c : cases) {
+    const CTransWord previous = MakeWord(c.previous);
+    CTransWord whole = MakeWord(c.whole);
+    EXPECT_EQ(MayChooseUnsplitReading(previous), c.may) << c.name;
+    EXPECT_EQ(ChooseUnsplitReading(MakeWord(c.before), previous, MakeWord(c.first), whole),
+              c.chosen)
+        << c.name;
+    EXPECT_EQ(Live(whole), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AParticleWithAHeldBackFiniteVerbMayBeTheSentencesVerb) {
+  struct SCase {
+    const char* name;
+    Alternatives word;
+    bool may;
+    std::vector<int> live;
+  };
+  // clang-format off
+  const SCase cases[] = {
+      {"como: the verb comes alive, the particles go",
+       {{kPosConjunction}, {kPosAdverb}, {kVerb, true}}, true, {kVerb}},
+      {"a word with a live noun", {{kPosAdverb}, {kNoun}, {kVerb, true}}, false,
+       {kPosAdverb, kNoun}},
+      {"a held-back participle is no finite verb",
+       {{kPosAdverb}, {kVerb, true, true}}, false, {kPosAdverb}},
+      {"nothing held back", {{kPosAdverb}}, false, {kPosAdverb}},
+  };
+  // clang-format on
+  for (const SCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(MayBeHeldBackVerb(word), c.may) << c.name;
+    if (c.may) {
+      EXPECT_TRUE(ChooseHeldBackVerb(word)) << c.name;
+    }
+    EXPECT_EQ(Live(word), c.live) << c.name;
   }
 }
 
