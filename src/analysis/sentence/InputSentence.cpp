@@ -218,6 +218,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     (void)ChooseParticipleAfterAuxiliary(previous, pieces.ItemAt(j));
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
+    (void)ChooseAdjectiveAfterModified(GetAnalyserLanguage(), previous, pieces.ItemAt(j));
   }
   // The cursor is the node of the word token just before, if any.
   if (count != 0 && previousWord_.GetCount() != 0) {
