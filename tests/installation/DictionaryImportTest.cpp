@@ -1091,6 +1091,38 @@ TEST_F(DirectionImportTest, ClosedClassWordsTakeTheCoresClassAndTheFeaturesItsRe
   EXPECT_NE(other.GetMessage().find("core line 1"), std::string::npos) << other.GetMessage();
 }
 
+// A function word of the core takes no reading in a class that only the
+// lexicons' votes gave it where its translation is a function word of its
+// own class ("nach" -> "after" as an adjective) or no word of that class;
+// a translation of that class stays.
+TEST_F(DirectionImportTest, ACoreFunctionWordKeepsNoUnnotedReadingOfAnotherClass) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"nach"}, "nach\n1. after\n2. late\n3. thereupon\n");
+  fixture.Add({"schnell"}, "schnell\nquick\n");
+  CClassLexicon german;
+  german.Count("nach", kPosAdjective);
+  german.Count("schnell", kPosAdjective);
+  german.Finish();
+  CClassLexicon english;
+  english.Count("late", kPosAdjective);
+  english.Count("quick", kPosAdjective);
+  english.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(&german, &english);
+  ASSERT_TRUE(import.SetCore("@languages G E\nnach\tPrep\tafter\t\t\t\t0\n"))
+      << import.GetMessage();
+  Import(import, fixture, false);
+
+  EXPECT_EQ(Readings("NACH"), (std::vector<SReadingText>{{"nach", kPosPreposition, "after"},
+                                                         {"nach", kPosAdjective, "late"}}));
+  EXPECT_EQ(Readings("SCHNELL"),
+            (std::vector<SReadingText>{{"schnell", kPosAdjective, "quick"}}));
+  EXPECT_EQ(import.GetCounts().functionWordsMisclassed, 2u);
+  EXPECT_NE(import.FormatSummary(0).find("function-word readings in a class no note names "
+                                         "dropped: 2"),
+            std::string::npos);
+}
+
 TEST_F(DirectionImportTest, ANounSpelledAsAVerbIsTheVerbMadeANounNotACaseForm) {
   SDictdFixture fixture = WithDatabaseEntry();
   // The dative plural of "Tisch", nothing else.

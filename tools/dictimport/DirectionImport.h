@@ -341,6 +341,18 @@ class CDirectionImport {
   // The class the lexicons give a headword and its translation;
   // kPosUnknown when they know neither.
   uint8_t LexiconClass(const std::string& headword, const std::string& translation) const;
+  // Whether a reading whose class no note names is a function word of the
+  // direction's core in a class the core does not give it, which the
+  // lexicons' pooled votes, tipped by a few entries, made up: the core
+  // holds the headword as a preposition, conjunction, determiner or
+  // pronoun only, and the translation is a function word of that class too
+  // (given so by the core, or known so mostly by the target lexicon: "en"
+  // -> "dans", "sur" as an adjective), or no word the target lexicon knows
+  // in the reading's class ("et" -> "mais" as a verb). A translation of
+  // the reading's class stays ("sobre" -> "enveloppe", "bajo" -> "bas").
+  // Such a reading goes, and is counted.
+  bool UnnotedFunctionWordReading(const std::string& headword, const std::string& translation,
+                                  uint8_t partOfSpeech);
   // The class of an unnoted translation of a headword the word list
   // names in `listed` (a mask): the translation's usual class, else the
   // lexicons' choice, where the list names it; else the first listed class
@@ -350,6 +362,8 @@ class CDirectionImport {
                       const std::string& translation) const;
   // Nouns, verbs and adjectives.
   static bool IsContentWordClass(uint8_t partOfSpeech);
+  // Prepositions, conjunctions and the closed classes of the cores.
+  static bool IsFunctionWordClass(uint8_t partOfSpeech);
   // Whether the target lexicon knows the translation, but never in the
   // class.
   bool KnownInOtherClassOnly(const std::string& translation, uint8_t partOfSpeech) const;
@@ -491,6 +505,10 @@ class CDirectionImport {
 
   std::string core_;                                           // the core's text, as given
   std::unordered_map<std::string, SCoreClass> coreClasses_;    // headword '\t' class
+  // The classes (bit p for code p) in which the core holds each headword,
+  // and in which it gives each translation.
+  std::unordered_map<std::string, uint32_t> coreHeadwordClasses_;
+  std::unordered_map<std::string, uint32_t> coreTranslationClasses_;
   CCoreFeatures coreFeatures_;  // of every core of the source language
   std::unordered_map<std::string, uint32_t> coreKeyReadings_;  // readings per key
   std::unordered_map<std::string, uint32_t> coreKeyBytes_;

@@ -53,6 +53,9 @@ struct SImportCounts {
   // that only the lexicons or a guess gave (FreeDict's "the" for "the
   // Netherlands", a headword that lost its noun): dropped.
   uint32_t closedWithoutNote = 0;
+  // Readings of a core's function word, in another class that only the
+  // lexicons or a guess gave, translated by a function word: dropped.
+  uint32_t functionWordsMisclassed = 0;
   // What was written.
   uint32_t parts = 0;  // flat files written
   // From the reverse direction's dictionary inverted, and through a third

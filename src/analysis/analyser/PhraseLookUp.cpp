@@ -15,15 +15,20 @@
 // (the entry's translation has lost the determiner the target needs; "a
 // lot of", "un po'" keep theirs), one whose words hold a verb form while
 // the headword is no verb (the rules need the verb's own tense, person and
-// negation), and a verb or adjective headword.
+// negation), and a verb or adjective headword. German writes its nouns with
+// a capital and its verb forms without: a capitalised word inside a German
+// expression is no verb form, whatever else its spelling reads as ("nach
+// Hause", "zu Hause": the dative of Haus, not a form of hausen).
 //
 // The expression found is analysed as one word (its readings, ranked and
 // resolved as any word's are) and filed as an attribute record spelled with
 // the words as the sentence wrote them, which the rules' lexical stage
 // matches against the word nodes' own texts.
 #include "analysis/analyser/WordAnalyser.h"
+#include "analysis/text/CharacterUtilities.h"
 #include "base/core/Status.h"
 #include "model/elements/AttributeRecords.h"
+#include "model/grammar/LanguageCodes.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/reading/EntryReadings.h"
 #include "model/rules/ObjectPath.h"
@@ -51,6 +56,17 @@ bool IsPhraseWord(const CRefString& word) {
     }
   }
   return true;
+}
+
+// Whether a word after an expression's first is written as a German noun:
+// with a capital letter and lower-case letters after it.
+bool IsGermanNounSpelling(int32_t language, const CRefString& word) {
+  if (language != kLanguageGerman) return false;
+  uint8_t caseClass = 0;
+  bool hasAccent = false;
+  CRefString pattern;
+  ClassifyWordCaseAndAccents(CLangString(word, language), caseClass, hasAccent, pattern);
+  return caseClass == kCaseCapitalInitial;
 }
 
 CRefString JoinWords(const CRefStringArray& words, uint32_t count) {
@@ -206,6 +222,7 @@ bool CSourceWordAnalyser::IsPhraseAcrossGrammar(const CRefStringArray& words, ui
   // rules translate better word by word ("be late", "make noise").
   if (category == kPosVerb || category == kPosAdjective) return true;
   for (uint32_t k = 0; k < count; ++k) {
+    if (k != 0 && phrase_look_up::IsGermanNounSpelling(GetLanguage(), words.GetAt(k))) continue;
     if (ReadPhraseToken(words.GetAt(k), k == 0).verbFirst) return true;
   }
   return false;

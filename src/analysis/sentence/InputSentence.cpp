@@ -221,6 +221,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     (void)ChooseParticipleAfterAuxiliary(before, previous, pieces.ItemAt(j));
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
+    (void)ChooseAdjectiveAfterModified(GetAnalyserLanguage(), previous, pieces.ItemAt(j));
   }
   if (start && count == 1 && MayBeHeldBackVerb(pieces.GetAt(0)) && IsOnlyPossibleVerb(word)) {
     (void)ChooseHeldBackVerb(pieces.ItemAt(0));

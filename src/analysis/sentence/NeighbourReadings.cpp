@@ -4,6 +4,7 @@
 
 #include "base/core/NeverDestroyed.h"
 #include "model/grammar/LanguageGrammar.h"
+#include "model/grammar/LanguageTable.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/grammar/TaggedValue.h"
 #include "model/reading/ReadingOp.h"
@@ -204,7 +205,48 @@ bool KeepOnly(CTransWord& word, const std::vector<bool>& keep) {
   return true;
 }
 
+bool HasLive(const CTransWord& word, uint8_t category) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i) && SourceCategory(word, i) == category) return true;
+  }
+  return false;
+}
+
+// Whether the first live alternative is a finite form of an auxiliary.
+bool ReadsFirstAsFiniteAuxiliary(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) return IsFiniteAuxiliary(word, i);
+  }
+  return false;
+}
+
+// Whether the word leaves no place for a noun after it, only for an
+// adjective: an adverb, the copula's kind of verb, or in a Romance
+// language a noun, which its adjective follows. A noun that may be a verb
+// form first ("casas") is left to the rules, which link an adjective to a
+// word read first as a noun only.
+bool ModifiesNextAsAdjective(int32_t language, const CTransWord& previous) {
+  const uint8_t first = FirstLiveCategory(previous);
+  if (first == kPosAdverb || ReadsFirstAsFiniteAuxiliary(previous)) return true;
+  return IsRomanceLanguage(language) && first == kPosNoun && !HasLive(previous, kPosAdjective);
+}
+
 }  // namespace
+
+bool ChooseAdjectiveAfterModified(int32_t language, const CTransWord& previous,
+                                  CTransWord& word) {
+  if (word.GetSelected() != kTransWordNoSelection || !HasLive(word, kPosNoun) ||
+      !HasLive(word, kPosAdjective) || !ModifiesNextAsAdjective(language, previous)) {
+    return false;
+  }
+  const uint32_t count = word.GetCount();
+  CTransWordBody* const body = word.MakeUnique();
+  if (body == nullptr || body->ExcludedRef().GetCount() != count) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (SourceCategory(word, i) == kPosNoun) body->ExcludedRef().ItemAt(i) = 1;
+  }
+  return true;
+}
 
 bool ChooseParticipleAfterAuxiliary(const CTransWord& before, const CTransWord& previous,
                                     CTransWord& word) {

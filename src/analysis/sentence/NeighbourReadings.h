@@ -63,6 +63,17 @@ bool ChooseVerbAfterSubject(const CTransWord& previous, CTransWord& word);
 // is one that ran out of memory.
 bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word);
 
+// A word read live both as a noun and as an adjective ("vieja": a hag, and
+// old) is the adjective where its left neighbour leaves no place for a
+// noun: after a word read first as an adverb ("muy vieja") or as a finite
+// form of an auxiliary ("es vieja"), and, in a Romance language, whose
+// adjectives follow their noun, after a word read first as a noun and not
+// live as an adjective ("mujer vieja"). Its nouns are excluded. Answers whether
+// the word changed; a word with a selection is left alone, and so is one
+// that ran out of memory.
+bool ChooseAdjectiveAfterModified(int32_t language, const CTransWord& previous,
+                                  CTransWord& word);
+
 // A form of an auxiliary that is both the first person singular and the
 // third plural ("sono") is the singular before a singular past participle,
 // with which the plural would agree in number ("sono andato": I went):

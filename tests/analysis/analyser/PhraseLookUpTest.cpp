@@ -87,6 +87,8 @@ TEST_F(PhraseLookUpTest, LongestHeadwordEndingAtAWordEndIsFiled) {
       {{"mi", "casa"}, 0, "", ""},
       {{"en", "la", "casa"}, 0, "", ""},
       {{"no", "es", "casa"}, 0, "", ""},
+      // Outside German a capital says nothing of the part of speech.
+      {{"no", "Es", "casa"}, 0, "", ""},
       {{"hace", "frío", "hoy"}, 0, "", ""},
   };
   AddDictionary(kLanguageSpanish, kLanguageEnglish, kSpanish);
@@ -147,6 +149,32 @@ TEST_F(PhraseLookUpTest, FoldedWordsFindTheHeadwordOfAnyMember) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words.front());
+    CAttributeRecordListRef records;
+    EXPECT_EQ(analyser.AnalysePhrase(Words(c.words), 0, &records), c.taken);
+    EXPECT_EQ(analyser.GetStatus(), 0);
+  }
+}
+
+// German writes nouns, and no verb form, with a capital: inside a German
+// expression a capitalised word that also spells a verb form is the noun
+// ("nach Hause": the dative of Haus, not a form of hausen), while the same
+// word in lower case still cuts the expression across.
+TEST_F(PhraseLookUpTest, AGermanCapitalisedWordInsideAnExpressionIsNoVerbForm) {
+  AddDictionary(kLanguageGerman, kLanguageEnglish,
+                {"nach Hause\tAdv.\thome", "nach\tPrep\tafter", "hause\tVerb\tdwell",
+                 "zu\tPrep\tto", "zu Hause\tAdv.\tat home"});
+  CSourceWordAnalyser& analyser = MakeAnalyser();
+  const struct {
+    std::vector<const char*> words;
+    uint32_t taken;
+  } cases[] = {
+      {{"nach", "Hause", "gegangen"}, 2},
+      {{"zu", "Hause"}, 2},
+      {{"nach", "hause"}, 0},
+      {{"Nach", "hause"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.words.front()) + " " + c.words[1]);
     CAttributeRecordListRef records;
     EXPECT_EQ(analyser.AnalysePhrase(Words(c.words), 0, &records), c.taken);
     EXPECT_EQ(analyser.GetStatus(), 0);

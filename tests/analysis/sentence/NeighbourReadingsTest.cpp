@@ -3,10 +3,12 @@
 // analysis held back; after an auxiliary, a noun that is also a participle
 // is the participle, unless the participle agrees where nothing licenses
 // it; after a subject pronoun, a particle is the verb that agrees with it;
-// after a verb, a finite auxiliary is the adjective held back; before a
-// singular participle, an auxiliary is no third plural; after an article
-// or a pronoun, a contracted token is the whole word it also spells; a
-// particle is the held-back verb a sentence without another verb needs.
+// after a verb, a finite auxiliary is the adjective held back; a word read
+// as noun and adjective is the adjective after an adverb, an auxiliary or a
+// Romance noun; before a singular participle, an auxiliary is no third
+// plural; after an article or a pronoun, a contracted token is the whole
+// word it also spells; a particle is the held-back verb a sentence without
+// another verb needs.
 #include "analysis/sentence/NeighbourReadings.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +298,52 @@ TEST(NeighbourReadingsTest, AfterAVerbAFiniteAuxiliaryIsTheAdjectiveHeldBack) {
   for (const SAdjectiveCase& c : cases) {
     CTransWord word = MakeWord(c.word);
     EXPECT_EQ(ChooseAdjectiveAfterVerb(MakeWord(c.previous), word), c.changed) << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AWordReadAsNounAndAdjectiveIsTheAdjectiveWhereNoNounFits) {
+  struct SModifiedCase {
+    const char* name;
+    int32_t language;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  const SAlternative auxiliary{kVerb, false, false, true};
+  const SAlternative adjective{kPosAdjective};
+  const int32_t spanish = kLanguageSpanish;
+  const int32_t english = kLanguageEnglish;
+  // clang-format off
+  const SModifiedCase cases[] = {
+      {"after an adverb (muy vieja)",
+       english, {{kPosAdverb}}, {{kNoun}, {kNoun}, adjective}, true, {kPosAdjective}},
+      {"after a finite auxiliary (es vieja)",
+       spanish, {auxiliary}, {{kNoun}, adjective}, true, {kPosAdjective}},
+      {"after a Romance noun (mujeres viejas)",
+       spanish, {{kNoun}, {kVerb}}, {{kNoun}, adjective}, true, {kPosAdjective}},
+      {"after a word read first as a verb, then as a noun",
+       spanish, {{kVerb}, {kNoun}}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+      {"an English noun before another makes a compound",
+       english, {{kNoun}}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+      {"after a word that may itself be the adjective",
+       spanish, {{kNoun}, adjective}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+      {"after an article the noun stays (la vieja)",
+       spanish, {{kArticle}}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+      {"after a participle of an auxiliary",
+       spanish, {{kVerb, false, true, true}}, {{kNoun}, adjective}, false,
+       {kNoun, kPosAdjective}},
+      {"a word without a live adjective stays",
+       spanish, {auxiliary}, {{kNoun}, {kPosAdjective, true}}, false, {kNoun}},
+      {"a word without a live noun stays",
+       spanish, {auxiliary}, {{kVerb}, adjective}, false, {kVerb, kPosAdjective}},
+  };
+  // clang-format on
+  for (const SModifiedCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseAdjectiveAfterModified(c.language, MakeWord(c.previous), word), c.changed)
+        << c.name;
     EXPECT_EQ(Live(word), c.live) << c.name;
   }
 }

@@ -52,6 +52,37 @@ uint8_t CDirectionImport::LexiconClass(const std::string& headword,
   return ChooseClassFromLexicons(fromSource, fromTarget);
 }
 
+bool CDirectionImport::UnnotedFunctionWordReading(const std::string& headword,
+                                                  const std::string& translation,
+                                                  uint8_t partOfSpeech) {
+  const auto held = coreHeadwordClasses_.find(headword);
+  if (held == coreHeadwordClasses_.end()) return false;
+  uint32_t function = 0;
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    if ((held->second & (1u << p)) != 0 && IsFunctionWordClass(p)) function |= 1u << p;
+  }
+  if (function == 0 || held->second != function || (function & (1u << partOfSpeech)) != 0) {
+    return false;
+  }
+  uint32_t given = 0;
+  if (const auto found = coreTranslationClasses_.find(translation);
+      found != coreTranslationClasses_.end()) {
+    given = found->second;
+  }
+  const CClassLexicon::SItem* known =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  if (known != nullptr && known->mostFrequent != kPosUnknown) given |= 1u << known->mostFrequent;
+  const bool knownInClass = known != nullptr && (known->partsOfSpeech & (1u << partOfSpeech)) != 0;
+  if ((function & given) == 0 && knownInClass) return false;
+  ++counts_.functionWordsMisclassed;
+  return true;
+}
+
+bool CDirectionImport::IsFunctionWordClass(uint8_t partOfSpeech) {
+  return partOfSpeech == kPosPreposition || partOfSpeech == kPosConjunction ||
+         CCoreFeatures::IsClosedClass(partOfSpeech);
+}
+
 uint8_t CDirectionImport::ListedClass(uint32_t listed, const std::string& headword,
                                       const std::string& translation) const {
   const CClassLexicon::SItem* fromTarget =

@@ -117,7 +117,10 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
             }
           }
         }
-        if (origin != nullptr && UnnotedClosedReading(other, partOfSpeech)) continue;
+        if (origin != nullptr && (UnnotedClosedReading(other, partOfSpeech) ||
+                                  UnnotedFunctionWordReading(other, headword, partOfSpeech))) {
+          continue;
+        }
         unnotedClass_ = origin != nullptr;
         const bool added = AddReading(std::move(other), partOfSpeech, attributes, headword,
                                       CommentOf(translation.labels), skip);
@@ -225,7 +228,11 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
       }
     }
     const bool noted = candidate.origin == EOrigin::kNotes;
-    if (!noted && UnnotedClosedReading(headword, candidate.partOfSpeech)) continue;
+    if (!noted && (UnnotedClosedReading(headword, candidate.partOfSpeech) ||
+                   UnnotedFunctionWordReading(headword, candidate.translation,
+                                              candidate.partOfSpeech))) {
+      continue;
+    }
     unnotedClass_ = !noted;
     const bool added = AddReading(headword, candidate.partOfSpeech, termClass.attributes,
                                   std::move(candidate.translation),

@@ -193,6 +193,8 @@ bool CDirectionImport::SetCore(const std::string& utf8) {
     const std::string& translation = line.fields[kTranslationField];
     const std::string classKey = headword + '\t' + static_cast<char>(line.partOfSpeech);
     coreClasses_.emplace(classKey, SCoreClass{line.fields[kAttributesField], line.pattern});
+    coreHeadwordClasses_[headword] |= 1u << line.partOfSpeech;
+    coreTranslationClasses_[translation] |= 1u << line.partOfSpeech;
     coreFeatures_.Note(headword, line.partOfSpeech, line.fields[kAttributesField], line.pattern);
     classes_.NoteCoreReading(headword, line.partOfSpeech);
     seen_.insert(classKey + '\t' + translation);

@@ -63,7 +63,10 @@ bool CDirectionImport::ConvertPivoted(const CPivotTranslations::SPivoted& pivote
   if (!pivoted.headClass.known) {
     partOfSpeech = LexiconClass(headword, translation);
     if (partOfSpeech == kPosUnknown) partOfSpeech = GuessClass(headword);
-    if (UnnotedClosedReading(headword, partOfSpeech)) return false;
+    if (UnnotedClosedReading(headword, partOfSpeech) ||
+        UnnotedFunctionWordReading(headword, translation, partOfSpeech)) {
+      return false;
+    }
   }
   return !UnspelledVerb(headword, partOfSpeech);
 }

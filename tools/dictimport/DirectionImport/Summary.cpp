@@ -231,6 +231,10 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
   if (c.closedWithoutNote != 0) {
     text += "; closed-class readings no note names dropped: " + std::to_string(c.closedWithoutNote);
   }
+  if (c.functionWordsMisclassed != 0) {
+    text += "; function-word readings in a class no note names dropped: " +
+            std::to_string(c.functionWordsMisclassed);
+  }
   text += "; " + classes_.FormatCounts();
   char tail[80];
   std::snprintf(tail, sizeof tail, "; %.1f MB in %u file%s, %.1f s",
