@@ -220,14 +220,28 @@ bool ReadsFirstAsFiniteAuxiliary(const CTransWord& word) {
   return false;
 }
 
+// Whether a neighbour ruled out the word's reading as a past participle.
+bool HasExcludedPastParticiple(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i) && IsPastParticiple(word, i)) return true;
+  }
+  return false;
+}
+
 // Whether the word leaves no place for a noun after it, only for an
 // adjective: an adverb, the copula's kind of verb, or in a Romance
-// language a noun, which its adjective follows. A noun that may be a verb
+// language a noun, which its adjective follows. After the auxiliary that
+// takes an object, a word whose participle its neighbours ruled out is
+// that object ("aveva scelta"); any other is read as the participle or
+// its adjective ("a invité"). A noun that may be a verb
 // form first ("casas") is left to the rules, which link an adjective to a
 // word read first as a noun only.
-bool ModifiesNextAsAdjective(int32_t language, const CTransWord& previous) {
+bool ModifiesNextAsAdjective(int32_t language, const CTransWord& previous, const CTransWord& word) {
   const uint8_t first = FirstLiveCategory(previous);
-  if (first == kPosAdverb || ReadsFirstAsFiniteAuxiliary(previous)) return true;
+  if (first == kPosAdverb) return true;
+  if (ReadsFirstAsFiniteAuxiliary(previous)) {
+    return !ReadsFirstAsObjectAuxiliary(previous) || !HasExcludedPastParticiple(word);
+  }
   return IsRomanceLanguage(language) && first == kPosNoun && !HasLive(previous, kPosAdjective);
 }
 
@@ -236,7 +250,7 @@ bool ModifiesNextAsAdjective(int32_t language, const CTransWord& previous) {
 bool ChooseAdjectiveAfterModified(int32_t language, const CTransWord& previous,
                                   CTransWord& word) {
   if (word.GetSelected() != kTransWordNoSelection || !HasLive(word, kPosNoun) ||
-      !HasLive(word, kPosAdjective) || !ModifiesNextAsAdjective(language, previous)) {
+      !HasLive(word, kPosAdjective) || !ModifiesNextAsAdjective(language, previous, word)) {
     return false;
   }
   const uint32_t count = word.GetCount();

@@ -493,6 +493,44 @@ TEST(NeighbourReadingsTest, AnAgreedParticipleAfterAnObjectAuxiliaryWithoutAnObj
   }
 }
 
+// After an auxiliary that takes an object, a word read as noun and
+// adjective is the adjective (the participle's, "a invité") unless its
+// neighbours ruled its participle out ("aveva scelta"): then it is the
+// object and keeps its noun. After an auxiliary without an object ("è
+// vecchia"), the adjective is taken.
+TEST(NeighbourReadingsTest, AfterAnAuxiliaryThatTakesAnObjectTheNounStaysUnlessItIsTheParticiple) {
+  const CFeatureVector finite = ItalianVerbBit(
+      [](const CFeatureVector& f) { return !Has(f, kFormPastPart) && Has(f, kFormThirdSingular); });
+  const CFeatureVector participle =
+      ItalianVerbBit([](const CFeatureVector& f) { return Has(f, kFormPastPart); });
+  const struct {
+    const char* name;
+    const char* specs;
+    bool participleLive;
+    bool changed;
+    std::vector<int> live;
+  } cases[] = {
+      {"aveva scelta: the participle ruled out", "+Auxiliary+TakesDO", false, false,
+       {kNoun, kPosAdjective}},
+      {"ha invitato: still the participle", "+Auxiliary+TakesDO", true, true, {kPosAdjective, kVerb}},
+      {"è vecchia", "+Auxiliary", false, true, {kPosAdjective}},
+  };
+  for (const auto& c : cases) {
+    CTransWord word = ItalianWord(
+        {{kNoun, CFeatureVector()}, {kPosAdjective, CFeatureVector()}, {kVerb, participle}});
+    if (!c.participleLive) {
+      CTransWordBody* const body = word.MakeUnique();
+      ASSERT_NE(body, nullptr);
+      body->ExcludedRef().ItemAt(2) = 1;
+    }
+    EXPECT_EQ(ChooseAdjectiveAfterModified(kLanguageItalian, ItalianWord({{kVerb, finite, c.specs}}),
+                                           word),
+              c.changed)
+        << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
 TEST(NeighbourReadingsTest, AfterAnArticleOrAPronounAContractedTokenIsTheWholeWordItSpells) {
   const SAlternative second{kPronoun, false, false, false, 0x2, true};
   const SAlternative third{kPronoun, false, false, false, 0x4, true};
