@@ -98,8 +98,12 @@ TEST_F(RuleSymbolTableTest, LexicalAttributeKeywordsAgreeWithTheAttributeTable) 
     for (uint32_t row = 1; row < kAttributeClosingRow; ++row) {
       const CAttributeInfo& info = GetAttributeInfo(row);
       if (info.partOfSpeech != attribute.partOfSpeech) continue;
-      if (attribute.rowName == nullptr) EXPECT_NE(info.mask, mask) << Text(info.name);
-      if (Text(info.name) == attribute.keyword) EXPECT_EQ(info.mask, mask) << row;
+      if (attribute.rowName == nullptr) {
+        EXPECT_NE(info.mask, mask) << Text(info.name);
+      }
+      if (Text(info.name) == attribute.keyword) {
+        EXPECT_EQ(info.mask, mask) << row;
+      }
     }
   }
   // Spot checks of bits that rules depend on, one per part of speech.
