@@ -144,7 +144,9 @@ TEST(NeighbourReadingsTest, AnArticleRevivesTheHeldBackNounOfAWordNoArticleIntro
     CTransWord word = MakeWord(c.word);
     const bool may = MayChooseNounAfterArticle(before, previous, word);
     EXPECT_EQ(may, c.chosen) << c.name;
-    if (may) EXPECT_TRUE(ChooseNounAfterArticle(word)) << c.name;
+    if (may) {
+      EXPECT_TRUE(ChooseNounAfterArticle(word)) << c.name;
+    }
     EXPECT_EQ(Live(word), c.live) << c.name;
     EXPECT_EQ(word.GetStatus(), 0) << c.name;
   }
