@@ -88,6 +88,15 @@ class CTargetResolver {
     return analyser != nullptr && analyser->SplitCompound(text, word_, nonHeadword);
   }
   bool WordHasCategory(uint8_t category) const;
+  // A pronominal infinitive written as one word ("levantarse", "alzarsi",
+  // "levantar-se") whose plain verb the target knows is that verb with its
+  // reflexive pronoun, even where the lexicon knows the form as written
+  // too: read as written it would be a verb of its own (or the infinitive
+  // with an enclitic) that no conjugation inflects. True, with the head and
+  // the local word the plain verb's, when it is one; else the word is the
+  // head's again.
+  // REQUIRES: the head was just looked up and found.
+  bool PreferPronominalVerb();
   // Splits `work` into before, head and after when it has a blank at or
   // after `blank`.
   void SplitAtBlanks(const CRefString& work, uint32_t blank);
@@ -114,6 +123,22 @@ bool CTargetResolver::WordHasCategory(uint8_t category) const {
   for (uint8_t i = 0; i < count; ++i) {
     if (word_.GetReadingCategory(i, kPhrasesAs11) == category) return true;
   }
+  return false;
+}
+
+bool CTargetResolver::PreferPronominalVerb() {
+  // A reflexive pronoun written apart ("se lever", "sich setzen") is read
+  // with its verb as one headword whose readings are the verb's own.
+  uint32_t blank = 0;
+  if (FindBlank(head_, 0, blank)) return false;
+  CRefString plain = head_;
+  if (!StripReflexiveForm(language_, plain)) return false;
+  if (LookUp(plain, 0) && WordHasCategory(kPosVerb)) {
+    head_ = plain;
+    return true;
+  }
+  CRefString written = head_;
+  (void)LookUp(written, nonHeadword_);
   return false;
 }
 
@@ -182,7 +207,7 @@ void CTargetResolver::Run() {
     marked_ = true;
   }
   bool found = LookUp(head_, nonHeadword_);
-  bool reflexive = false;
+  bool reflexive = found && source_.GetCategory() == kPosVerb && PreferPronominalVerb();
   if (!found && source_.GetCategory() == kPosVerb && StripReflexiveForm(language_, head_)) {
     found = LookUp(head_, 0);
     reflexive = true;

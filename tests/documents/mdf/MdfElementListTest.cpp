@@ -68,9 +68,13 @@ TEST(MdfElementListTest, SetOperations) {
   for (const Case& c : cases) {
     CMdfElementList left = List(c.left);
     const std::string op = c.op;
-    if (op == "subtract") left.Subtract(List(c.right));
-    else if (op == "override") EXPECT_TRUE(left.Override(List(c.right)));
-    else EXPECT_TRUE(left.AddMissing(List(c.right)));
+    if (op == "subtract") {
+      left.Subtract(List(c.right));
+    } else if (op == "override") {
+      EXPECT_TRUE(left.Override(List(c.right)));
+    } else {
+      EXPECT_TRUE(left.AddMissing(List(c.right)));
+    }
     EXPECT_EQ(Text(left.ToText()), c.result) << op << " " << c.left << " " << c.right;
   }
 }

@@ -420,6 +420,39 @@ TEST_F(ReflexiveResolveTest, AVerbFoundDirectlyIsMarkedNotReflexive) {
             kValueFalse);
 }
 
+// A pronominal infinitive that the lexicon knows as written too ("levantarse"
+// filed as a headword of its own) is still its plain verb with the reflexive
+// pronoun, which the generator conjugates; where the plain form is no verb,
+// the word stays as written.
+TEST_F(ReflexiveResolveTest, AKnownPronominalInfinitiveIsItsPlainVerbWhereThatIsAVerb) {
+  const struct {
+    const char* plainCategory;  // "verb", "noun" or "" (unknown)
+    int32_t reflexive;
+    const char* head;
+  } cases[] = {
+      {"verb", kValueTrue, "levantar"},
+      {"noun", kValueFalse, "levantarse"},
+      {"", kValueFalse, "levantarse"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plainCategory);
+    SetUp();
+    analyser_->Add("levantarse", LexiconReading("levantarse", kPosVerb));
+    if (std::string(c.plainCategory) == "verb") {
+      analyser_->Add("levantar", LexiconReading("levantar", kPosVerb));
+    } else if (std::string(c.plainCategory) == "noun") {
+      analyser_->Add("levantar", LexiconReading("levantar", kPosNoun));
+    }
+    CPair pair = VerbPairing("levantarse");
+    pair.ResolveTarget(ref_);
+    EXPECT_EQ(pair.GetTarget().GetSlotTable().GetSlot(kSlotVerbReflexive).GetNumber(),
+              c.reflexive);
+    EXPECT_EQ(Text(pair.GetTarget().GetEntryText()), c.head);
+    EXPECT_EQ(pair.GetTarget().GetCategory(), kPosVerb);
+    EXPECT_EQ(Text(pair.GetTarget().GetText()), "levantarse");
+  }
+}
+
 TEST_F(ReflexiveResolveTest, ANonVerbGetsNoReflexiveSlot) {
   analyser_->Add("casa", LexiconReading("casa", kPosNoun));
   CPair pair(Literal("house", kPosNoun, kLanguageEnglish),
