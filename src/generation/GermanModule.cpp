@@ -357,6 +357,14 @@ CRefString CGermanModule::ConjugateVerb(const CRefString& word, const CTransInfo
                                         int32_t personNumber, bool* exists) {
   if (exists != nullptr) *exists = true;
   if (reading.IsNull()) return CRefString();
+  // A reflexive verb's "sich" that no verb group put in its place stays in
+  // front; only the verb is conjugated ("sich unterhalten", not "gesich
+  // unterhaltet").
+  CRefString verb = word;
+  if (StripReflexive(verb)) {
+    return CRefString::Concat(CRefString("sich "),
+                              ConjugateVerb(verb, reading, tenseIndex, moodIndex, personNumber, exists));
+  }
   // A word of no inflection class is not inflected; for a word of a class,
   // a form its tables lack does not exist.
   const uint8_t inflectionClass = reading.GetMark();
@@ -378,6 +386,11 @@ CRefString CGermanModule::ConjugateVerb(const CRefString& word, const CTransInfo
 
 CRefString CGermanModule::MakeParticiple(const CRefString& word, const CTransInfoHandle& reading,
                                          int32_t tenseIndex) {
+  // A reflexive verb's "sich" stands before its participle, as above.
+  CRefString verb = word;
+  if (StripReflexive(verb)) {
+    return CRefString::Concat(CRefString("sich "), MakeParticiple(verb, reading, tenseIndex));
+  }
   CRefString form = word;
   CRefString prefix;
   if (!GenerateWordForm(GetInflector(), form, reading, 1, tenseIndex == 29 ? 3 : 2, prefix)) {

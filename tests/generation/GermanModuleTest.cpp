@@ -173,6 +173,8 @@ const SGermanVerbCase kVerbCases[] = {
      "kann mich", "", "freuen"},
     {"reflexive infinitive keeps sich", "sich freuen", kWeak, 0, {kInfinitive}, "sich freuen", "",
      ""},
+    {"reflexive participle keeps sich before the verb's form", "sich freuen", kWeak, 0,
+     {Tense(kValueTnsPastParticiple)}, "sich gefreut", "", ""},
     // Passive, perfect and a modal, negative: the longest German group.
     {"the longest group", "kaufen", kWeak, 0,
      {kPresent, kPassive, kPerfect, kNegative, Modal(kValueModalCan)}, "kann", "",
