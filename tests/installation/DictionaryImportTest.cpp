@@ -2348,6 +2348,22 @@ TEST_F(FormHeadwordImportTest, AFormTakesNoSenseOfItsOwnFromTheReverseDictionary
   EXPECT_EQ(import.GetCounts().formHeadwordsFolded, 1u);
 }
 
+// A lemma only passed through as the language's word has no sense to give
+// its form: the form keeps the one the reverse dictionary gives it.
+TEST_F(FormHeadwordImportTest, AFormKeepsItsSenseWhereItsLemmaIsOnlyPassedThrough) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"ventana"}, "ventana <n, fem>\nwindow\n");
+  SDictdFixture reverse = WithDatabaseEntry();
+  reverse.Add({"folks"}, "folks <n>\npersonas <n, fem>\n");
+  CClassLexicon pooled;
+  pooled.Count("persona", kPosNoun);
+  pooled.Finish();
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  Import(import, fixture, &pooled, &reverse);
+
+  EXPECT_EQ(Readings("PERSONAS"), (std::vector<SReadingText>{{"personas", kPosNoun, "folks"}}));
+}
+
 TEST_F(FormHeadwordImportTest, AGenderGuessedFromTheFormsEndingMakesNoWordOfItsOwn) {
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"cosa"}, "cosa <n, fem>\nthing\n");

@@ -229,9 +229,17 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
   // a translation found through a third language, or by turning the
   // reverse dictionary round, is the lemma's sense spelled for the form
   // ("pessoas" -> "peoples", "Worte" -> "words").
+  // That holds while a lemma has a sense to give: one only passed through
+  // as it stands (a German "Leut" of the language's word list) leaves the
+  // form's senses to the form ("Leute" -> "gente").
   if (reading.entry == kPivotEntry || reading.entry == kLongPivotEntry ||
       reading.entry == kFillEntry) {
-    return true;
+    return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
+      const auto found = translations.find(ClassKey(lemma, reading.partOfSpeech));
+      return found != translations.end() &&
+             std::any_of(found->second.begin(), found->second.end(),
+                         [&](const std::string& translation) { return translation != lemma; });
+    });
   }
   for (const std::string& lemma : lemmas) {
     const auto found = translations.find(ClassKey(lemma, reading.partOfSpeech));
