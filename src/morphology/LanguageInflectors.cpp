@@ -167,19 +167,13 @@ bool HasPastParticiple(const CCodedTextArray& forms) {
   return false;
 }
 
-// The first past participle of the forms, or null; the forms that are no
-// past participle go to `others`. Good while `forms` lives unchanged.
-const CCodedText* SplitOffParticiple(const CCodedTextArray& forms, CCodedTextArray& others) {
-  const CCodedText* participle = nullptr;
+// The first past participle of the forms, or null. Good while `forms`
+// lives unchanged.
+const CCodedText* FirstParticiple(const CCodedTextArray& forms) {
   for (uint32_t i = 0; i < forms.GetCount(); ++i) {
-    const CCodedText& form = forms.GetAt(i);
-    if (!IsPastParticiple(form)) {
-      others.Append(form);
-    } else if (participle == nullptr) {
-      participle = &form;
-    }
+    if (IsPastParticiple(forms.GetAt(i))) return &forms.GetAt(i);
   }
-  return participle;
+  return nullptr;
 }
 
 }  // namespace
@@ -218,25 +212,19 @@ bool CFrenchInflector::AddDerivedEntries(CLangString& word, CWordHandle& result,
     // there is nothing to change.
     if (surface.IsFolded() && !HasPastParticiple(matched)) continue;
     const CCodedTextArray spelled = FormsSpelledAs(matched, surface);
-    CCodedTextArray others;
-    const CCodedText* participle = SplitOffParticiple(spelled, others);
-    if (participle == nullptr) {
-      // A surface written otherwise keeps only the forms spelled like it.
-      if (spelled.GetCount() != matched.GetCount()) SetReadingForms(result, r, others);
-      continue;
-    }
+    // A surface written otherwise keeps only the forms spelled like it.
+    if (spelled.GetCount() != matched.GetCount()) SetReadingForms(result, r, spelled);
+    const CCodedText* participle = FirstParticiple(spelled);
+    if (participle == nullptr) continue;
     CEntryInfoHandle adjective = result.GetReading(r);
     CRefString headword;
     if (!MakeDerivedAdjective(adjective, *participle, headword)) continue;
-    // A surface that is another form of the verb as well (il trouve,
-    // tu aimes) keeps the verb reading beside the adjective; the
-    // participle itself is read by the adjective.
-    if (others.GetCount() == 0) {
-      result.SetReading(r, adjective);
-    } else {
-      SetReadingForms(result, r, others);
-      result.AppendReading(adjective);
-    }
+    // The verb reading stays beside the adjective with every form the
+    // surface is, its participle among them: after an auxiliary the
+    // participle is the verb's (il a pu, elle est venue), and only the
+    // verb carries the infinitive and the class that the perfect of the
+    // target is made from.
+    result.AppendReading(adjective);
     word.SetText(headword);
   }
   return true;

@@ -173,16 +173,21 @@ struct SDerivedCase {
 };
 
 // Recognition receives folded spellings: AIME may be "aime" or "aimé".
-// Where the surface is only a participle the verb reading becomes the
-// adjective; where it may also be another form of the verb (il aime, tu
-// aimes) the verb reading stays, without the participle, beside it.
-TEST_F(CFrenchTest, AFoldedParticipleReadsAsAnAdjectiveAndKeepsTheVerbWhereItMayBeOne) {
+// The verb reading keeps every form the surface is, its participle among
+// them, so that after an auxiliary it is still the verb (il a aimé); the
+// adjective made from the participle stands beside it.
+TEST_F(CFrenchTest, AFoldedParticipleReadsAsTheVerbsParticipleAndAsAnAdjective) {
   const SDerivedCase cases[] = {
-      {"aimée", {"aimé/4"}, {}, 3, "aimée", "aimé"},
-      {"aimées", {"aimé/4"}, {}, 5, "aimées", "aimé"},
-      {"aimé", {"aimer/3", "aimé/4"}, {"2.1:aime", "2.3:aime"}, 2, "aimé", "aimé"},
-      {"aimés", {"aimer/3", "aimé/4"}, {"2.2:aimes"}, 4, "aimés", "aimé"},
-      {"trouve", {"trouver/3", "trouvé/4"}, {"2.1:trouve", "2.3:trouve"}, 2, "trouvé", "trouvé"},
+      {"aimée", {"aimer/3", "aimé/4"}, {"1.3:aimée"}, 3, "aimée", "aimé"},
+      {"aimées", {"aimer/3", "aimé/4"}, {"1.5:aimées"}, 5, "aimées", "aimé"},
+      {"aimé", {"aimer/3", "aimé/4"}, {"1.2:aimé", "2.1:aime", "2.3:aime"}, 2, "aimé", "aimé"},
+      {"aimés", {"aimer/3", "aimé/4"}, {"1.4:aimés", "2.2:aimes"}, 4, "aimés", "aimé"},
+      {"trouve",
+       {"trouver/3", "trouvé/4"},
+       {"1.2:trouvé", "2.1:trouve", "2.3:trouve"},
+       2,
+       "trouvé",
+       "trouvé"},
   };
   for (const SDerivedCase& c : cases) {
     SCOPED_TRACE(c.surface);
@@ -200,19 +205,25 @@ TEST_F(CFrenchTest, AFoldedParticipleReadsAsAnAdjectiveAndKeepsTheVerbWhereItMay
 }
 
 // A surface that shows its accents tells the participle from the other
-// forms: "trouve" is the verb alone, "trouvé" the adjective alone.
+// forms: "trouve" is the verb alone, "trouvé" the verb's participle and
+// the adjective.
 TEST_F(CFrenchTest, ASurfaceWrittenWithItsAccentsDecidesBetweenVerbAndParticiple) {
   const SDerivedCase cases[] = {
       {"trouve", {"trouver/3"}, {"2.1:trouve", "2.3:trouve"}, 0, "", "trouve"},
       {"trouves", {"trouver/3"}, {"2.2:trouves"}, 0, "", "trouves"},
-      {"trouvé", {"trouvé/4"}, {}, 2, "trouvé", "trouvé"},
-      {"TROUVÉ", {"trouvé/4"}, {}, 2, "trouvé", "trouvé"},
-      {"trouvée", {"trouvé/4"}, {}, 3, "trouvée", "trouvé"},
-      {"trouvés", {"trouvé/4"}, {}, 4, "trouvés", "trouvé"},
+      {"trouvé", {"trouver/3", "trouvé/4"}, {"1.2:trouvé"}, 2, "trouvé", "trouvé"},
+      {"TROUVÉ", {"trouver/3", "trouvé/4"}, {"1.2:trouvé"}, 2, "trouvé", "trouvé"},
+      {"trouvée", {"trouver/3", "trouvé/4"}, {"1.3:trouvée"}, 3, "trouvée", "trouvé"},
+      {"trouvés", {"trouver/3", "trouvé/4"}, {"1.4:trouvés"}, 4, "trouvés", "trouvé"},
       // No form is spelled so: the accents are taken as missing.
-      {"trouvee", {"trouvé/4"}, {}, 3, "trouvée", "trouvé"},
-      // Plain capitals show no accents: both readings.
-      {"TROUVE", {"trouver/3", "trouvé/4"}, {"2.1:trouve", "2.3:trouve"}, 2, "trouvé", "trouvé"},
+      {"trouvee", {"trouver/3", "trouvé/4"}, {"1.3:trouvée"}, 3, "trouvée", "trouvé"},
+      // Plain capitals show no accents: every form.
+      {"TROUVE",
+       {"trouver/3", "trouvé/4"},
+       {"1.2:trouvé", "2.1:trouve", "2.3:trouve"},
+       2,
+       "trouvé",
+       "trouvé"},
   };
   for (const SDerivedCase& c : cases) {
     SCOPED_TRACE(c.surface);

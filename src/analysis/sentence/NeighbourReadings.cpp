@@ -45,13 +45,6 @@ bool NeverAfterArticle(uint8_t category) {
          category == kPosArticle || IsPersonalPronoun(category);
 }
 
-bool OnlyLiveNeverAfterArticle(const CTransWord& word) {
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (!word.IsExcluded(i) && !NeverAfterArticle(SourceCategory(word, i))) return false;
-  }
-  return true;
-}
-
 bool HasExcludedNoun(const CTransWord& word) {
   for (uint32_t i = 0; i < word.GetCount(); ++i) {
     if (word.IsExcluded(i) && SourceCategory(word, i) == kPosNoun) return true;
@@ -63,6 +56,24 @@ CObjectPath SourcePath() {
   CObjectPath path;
   path.side = kPathSideSource;
   return path;
+}
+
+// An adjective the analysis made from a verb's participle (French "été"
+// of "être") is that verb's form read as an adjective: beside a noun of
+// the same spelling it is no word an article introduces either.
+bool IsParticipleAdjective(const CTransWord& word, uint32_t index) {
+  static const CNeverDestroyed<CRefString> kFromParticiple("FrenAdjFromPastPart");
+  const CTransInfoHandle source = word.GetAlternative(index).GetSideHandle(SourcePath());
+  return source.GetCategory() == kPosAdjective &&
+         source.PeekFeatureSpecs().Contains(kFromParticiple.Get());
+}
+
+bool OnlyLiveNeverAfterArticle(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (word.IsExcluded(i) || NeverAfterArticle(SourceCategory(word, i))) continue;
+    if (!IsParticipleAdjective(word, i)) return false;
+  }
+  return true;
 }
 
 bool IsAuxiliary(const CTransWord& word, uint32_t index) {

@@ -560,8 +560,10 @@ const SAccentedWordTable kAccentedWordTables[] = {
     {"French", kLanguageFrench, kLanguageSpanish, {
         {"où", {"où/5"}}, {"ou", {"ou/7"}}, {"à", {"à/6"}}, {"a", {"avoir/3 2.3"}},
         {"là", {"là/5"}}, {"la", {"le/9 1.2", "elle/14 1.2"}},
-        {"dû", {"dû/4 1.1"}}, {"du", {"du/9"}},
-        {"mange", {"manger/3 1.2 2.1 2.3 7.1 7.3 9.1 9.2 9.3"}},
+        // A participle is its verb's form beside the adjective made from
+        // it; the unaccented spelling is no participle.
+        {"dû", {"devoir/3 1.2", "dû/4 1.1"}}, {"du", {"du/9"}},
+        {"mange", {"manger/3 2.1 2.3 7.1 7.3 9.1 9.2 9.3"}},
     }},
     {"Italian", kLanguageItalian, kLanguageSpanish, {
         {"è", {"essere/3 2.3"}}, {"e", {"e/7"}},

@@ -41,6 +41,7 @@ struct SAlternative {
   uint8_t person = 0;    // the bits of the first byte of its person vector
   bool subject = false;  // a personal pronoun in its subject's form
   bool definite = false;  // a definite article
+  bool fromParticiple = false;  // an adjective made from a verb's participle
 };
 
 // The byte and bit of the English personal pronouns' nominative, as the
@@ -68,6 +69,9 @@ CTransInfoHandle MakeSource(const SAlternative& a) {
                                                CRefString());
   if (a.auxiliary) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Auxiliary"));
   if (a.definite) entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+Definite"));
+  if (a.fromParticiple) {
+    entry.FeatureSpecsRef() = CFeatureSpecSet(CRefString("+FrenAdjFromPastPart+TPofS=Verb"));
+  }
   CTransInfoHandle source = CTransInfoHandle::MadeFrom(entry, 1, kLanguageEnglish);
   source.FeaturesRef() = forms;
   if (a.person != 0) {
@@ -133,6 +137,11 @@ TEST(NeighbourReadingsTest, AnArticleRevivesTheHeldBackNounOfAWordNoArticleIntro
       {"a possessive after an article stays what it is",
        {}, {{kArticle}}, {{kPosPossessiveAdjective}, {kNoun, true}}, false,
        {kPosPossessiveAdjective}},
+      {"an auxiliary's participle and the adjective made from it after an article is the noun",
+       {}, {{kArticle}},
+       {{kVerb, false, true, true}, {kPosAdjective, false, false, false, 0, false, false, true},
+        {kNoun, true}},
+       true, {kNoun}},
       {"a word with a live adjective is left alone",
        {}, {{kArticle}}, {{kVerb}, {kPosAdjective}, {kNoun, true}}, false,
        {kVerb, kPosAdjective}},
