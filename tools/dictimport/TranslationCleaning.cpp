@@ -1,5 +1,6 @@
 #include "TranslationCleaning.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,28 +110,32 @@ std::string FirstAlternative(const std::string& word) {
   return lower ? word.substr(0, slash) : word;
 }
 
-// Whether any word of the text is a placeholder ("sth.", "jdn.").
-bool HasPlaceholderWord(const std::string& text) {
+// The text's words between single blanks, empty ones included, so that
+// joining them with blanks gives the text back.
+std::vector<std::string> WordsAtBlanks(const std::string& text) {
+  std::vector<std::string> words;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
-    if (IsPlaceholder(text.substr(start, end - start))) return true;
+    words.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  return false;
+  return words;
+}
+
+// Whether any word of the text is a placeholder ("sth.", "jdn.").
+bool HasPlaceholderWord(const std::string& text) {
+  const std::vector<std::string> words = WordsAtBlanks(text);
+  return std::any_of(words.begin(), words.end(),
+                     [](const std::string& word) { return IsPlaceholder(word); });
 }
 
 // The text without its placeholder words ("um etw. bitten": "um bitten").
 std::string WithoutPlaceholderWords(const std::string& text) {
   std::string out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
+  for (const std::string& word : WordsAtBlanks(text)) {
     if (!IsPlaceholder(word)) out += (out.empty() ? "" : " ") + word;
-    start = end + 1;
   }
   return out;
 }
@@ -145,13 +150,9 @@ bool HasEllipsis(const std::string& text) {
 
 std::string PrintableTranslation(const std::string& text) {
   std::string out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
+  for (const std::string& word : WordsAtBlanks(text)) {
     if (!out.empty()) out += ' ';
-    out += FirstAlternative(text.substr(start, end - start));
-    start = end + 1;
+    out += FirstAlternative(word);
   }
   return StripPlaceholders(out);
 }
