@@ -101,9 +101,10 @@ class CGermanDataTest : public ::testing::Test {
   // The form and the prefix handed back apart, as the module receives them.
   static std::pair<std::string, std::string> Generate(CInflectorRef& engine, const char* word,
                                                       uint8_t inflectionClass, uint32_t mask,
-                                                      uint8_t group, uint8_t form) {
+                                                      uint8_t group, uint8_t form,
+                                                      uint8_t partOfSpeech = kPosVerb) {
     const CEntryInfoHandle reading =
-        MakeEntryInfoHandle(FromUtf8(word), kPosVerb, inflectionClass, GetZeroFeatureVector(),
+        MakeEntryInfoHandle(FromUtf8(word), partOfSpeech, inflectionClass, GetZeroFeatureVector(),
                             CAttributeSet(mask), CRefString(), CRefString(), CRefString());
     CRefString text = FromUtf8(word);
     CRefString prefix;
@@ -233,6 +234,49 @@ TEST_F(CGermanDataTest, ADeclinedParticipleIsReadAsItsAdjective) {
     ASSERT_EQ(result.GetReadingCount(), 1) << surface;
     EXPECT_EQ(result.GetReadingCategory(0, false), kPosAdjective) << surface;
     EXPECT_EQ(ToUtf8(result.GetReadingEntryText(0)), adjective) << surface;
+  }
+}
+
+struct STwoPlurals {
+  const char* noun;
+  uint8_t inflectionClass;
+  uint8_t ownPluralGroup;  // the plural group of the noun's gender
+  const char* usual;
+  const char* usualDative;
+  const char* other;
+  const char* otherDative;
+};
+
+// A noun with two plurals is read in both, and generation, which asks for
+// the noun's own gender, gives the usual one.
+TEST_F(CGermanDataTest, NounsWithTwoPluralsAreReadInBothAndGiveTheUsualOne) {
+  const STwoPlurals cases[] = {
+      {"Wort", 63, 6, "Wörter", "Wörtern", "Worte", "Worten"},
+      {"Mutter", 64, 4, "Mütter", "Müttern", "Muttern", "Muttern"},
+      {"Bank", 65, 4, "Banken", "Banken", "Bänke", "Bänken"},
+  };
+  CAttributeDictionary dictionary;
+  for (const STwoPlurals& c : cases) {
+    const uint32_t gender = c.ownPluralGroup == 6 ? kNeuter : kFeminine;
+    dictionary.Add(c.noun, kPosNoun, c.inflectionClass, gender);
+  }
+  CInflectorRef engine(&provider_, &dictionary, kLanguageGerman);
+  ASSERT_EQ(engine.GetStatus(), 0);
+  for (const STwoPlurals& c : cases) {
+    EXPECT_EQ(Generate(engine, c.noun, c.inflectionClass, 0, c.ownPluralGroup, 1, kPosNoun).first,
+              c.usual);
+    EXPECT_EQ(Generate(engine, c.noun, c.inflectionClass, 0, c.ownPluralGroup, 3, kPosNoun).first,
+              c.usualDative);
+    for (const char* plural : {c.usual, c.usualDative, c.other, c.otherDative}) {
+      CLangString surface(FoldUpper(FromUtf8(plural), kLanguageGerman), kLanguageGerman);
+      CResolvedWordHandle result;
+      ASSERT_TRUE(engine.Get()->RecogniseWord(surface, result)) << plural;
+      bool found = false;
+      for (uint8_t r = 0; r < result.GetReadingCount(); ++r) {
+        found = found || ToUtf8(result.GetReadingEntryText(r)) == c.noun;
+      }
+      EXPECT_TRUE(found) << plural << " does not lead back to " << c.noun;
+    }
   }
 }
 
