@@ -215,7 +215,8 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     const CTransWord& before = j > 1 ? pieces.GetAt(j - 2) : j == 1 ? previousWord_ : beforeWord_;
     const CTransWord& previous = j == 0 ? previousWord_ : pieces.GetAt(j - 1);
     if (MayChooseNounAfterArticle(before, previous, pieces.GetAt(j)) &&
-        !(ArticleMayBePronoun(previous) && j + 1 == count && IsVerbNext(word))) {
+        !(ArticleMayBePronoun(previous) && MayBeFiniteVerb(pieces.GetAt(j)) && j + 1 == count &&
+          IsVerbNext(word))) {
       (void)ChooseNounAfterArticle(pieces.ItemAt(j));
     }
     (void)ChooseParticipleAfterAuxiliary(before, previous, pieces.ItemAt(j));

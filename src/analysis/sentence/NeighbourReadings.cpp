@@ -383,6 +383,13 @@ bool ArticleMayBePronoun(const CTransWord& previous) {
   return false;
 }
 
+bool MayBeFiniteVerb(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i) && IsFiniteVerb(word, i)) return true;
+  }
+  return false;
+}
+
 bool ChooseNounAfterArticle(CTransWord& word) {
   const uint32_t count = word.GetCount();
   CTransWordBody* const body = word.MakeUnique();

@@ -24,6 +24,10 @@ bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previ
 // then the word is a verb where a verb follows it ("la he visto", "l'a
 // fait"), which the caller tells from the next word.
 bool ArticleMayBePronoun(const CTransWord& previous);
+// Whether the word has a live finite verb reading: only such a verb can
+// stand right after a clitic pronoun ("l'a fait"); a bare participle
+// cannot ("L'été est chaud": the article and the noun).
+bool MayBeFiniteVerb(const CTransWord& word);
 
 // Reads the word as a noun: its excluded nouns come alive and every other
 // alternative is excluded. Answers whether a noun came alive; a word that

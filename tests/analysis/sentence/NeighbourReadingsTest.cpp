@@ -195,6 +195,20 @@ TEST(NeighbourReadingsTest, AnArticleMayBeAPronounWhereItHasALivePronounReading)
   }
 }
 
+TEST(NeighbourReadingsTest, OnlyALiveFiniteVerbMayFollowAClitic) {
+  const struct {
+    const char* name;
+    Alternatives word;
+    bool finite;
+  } cases[] = {
+      {"a finite form", {{kNoun, true}, {kVerb}}, true},
+      {"a participle alone", {{kNoun, true}, {kVerb, false, true}}, false},
+      {"an excluded finite form", {{kNoun}, {kVerb, true}}, false},
+      {"no verb", {{kNoun}}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MayBeFiniteVerb(MakeWord(c.word)), c.finite) << c.name;
+}
+
 // The fixture's forms are what the tests take them for.
 TEST(NeighbourReadingsTest, TheFixturesParticipleIsOneAndItsOtherVerbIsNot) {
   const CReadingOp pastParticiple(ReadingOpForm, kPosVerb, CTaggedValue(kFormPastPart));
