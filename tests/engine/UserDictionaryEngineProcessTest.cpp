@@ -51,11 +51,21 @@ int32_t OpenSession(CTranslationEngine& engine) {
   return session;
 }
 
-// The English-German user dictionary as another process opens it.
-std::unique_ptr<CCtreeDictTable> UserTable(CDataManager& dm) {
-  return std::make_unique<CCtreeDictTable>(kLanguageEnglish, kLanguageGerman,
-                                           CRefString::ConcatText(GetDirectoryQ(), "EGUSER"),
-                                           kCtreeDictOpen, "", dm);
+// In a child process, once the parent says go: the direction's user
+// dictionary opened as another process opens it, its file lock held;
+// null, with the child's exit code in `failure`, where that fails.
+std::unique_ptr<CCtreeDictTable> LockedUserTable(const CChildChannel& channel, CDataManager& dm,
+                                                 int32_t source, int32_t target, const char* name,
+                                                 int& failure) {
+  char signal = 0;
+  failure = kChildNoGo;
+  if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return nullptr;
+  failure = kChildSetupFailed;
+  if (dm.Initialise(30, 1000, 4) != kDmOk) return nullptr;
+  auto user = std::make_unique<CCtreeDictTable>(
+      source, target, CRefString::ConcatText(GetDirectoryQ(), name), kCtreeDictOpen, "", dm);
+  if (user->TakeStatus() != 0 || !user->GetKeyedFile()->LockFile()) return nullptr;
+  return user;
 }
 
 class UserDictionaryEngineProcessTest : public CInstalledEngineTest {
@@ -70,13 +80,12 @@ TEST_F(UserDictionaryEngineProcessTest, AReleaseThatMeetsAHeldFileLockSaysSoAndF
   ASSERT_NO_FATAL_FAILURE(Install());
   CChildProcess child;
   ASSERT_TRUE(child.Start([](const CChildChannel& channel) -> int {
-    char signal = 0;
-    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     CDataManager dm;
-    if (dm.Initialise(30, 1000, 4) != kDmOk) return kChildSetupFailed;
-    auto user = UserTable(dm);
-    if (user->TakeStatus() != 0 || !user->GetKeyedFile()->LockFile()) return kChildSetupFailed;
+    int failure = 0;
+    auto user = LockedUserTable(channel, dm, kLanguageEnglish, kLanguageGerman, "EGUSER", failure);
+    if (user == nullptr) return failure;
     channel.Send(kHeld);
+    char signal = 0;
     if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     // The entry the other engine released is free for this process.
     CDictionaryEntry entry;
@@ -156,20 +165,17 @@ TEST_F(UserDictionaryTranslationProcessTest, ATranslationReadsTheCommittedUserEn
   ASSERT_NO_FATAL_FAILURE(Install());
   CChildProcess child;
   ASSERT_TRUE(child.Start([](const CChildChannel& channel) -> int {
-    char signal = 0;
-    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
     CDataManager dm;
-    if (dm.Initialise(30, 1000, 4) != kDmOk) return kChildSetupFailed;
-    CCtreeDictTable user(kLanguageEnglish, kLanguageSpanish,
-                         CRefString::ConcatText(GetDirectoryQ(), "ESUSER"), kCtreeDictOpen, "",
-                         dm);
-    if (user.TakeStatus() != 0 || !user.GetKeyedFile()->LockFile()) return kChildSetupFailed;
+    int failure = 0;
+    auto user = LockedUserTable(channel, dm, kLanguageEnglish, kLanguageSpanish, "ESUSER", failure);
+    if (user == nullptr) return failure;
     // A change of its own, under the file lock and never committed.
     const CCodedTextArray none;
-    if (user.ReplaceReadings(0, "house", SpanishEntry("house", {"choza"}), none, none) != 0) {
+    if (user->ReplaceReadings(0, "house", SpanishEntry("house", {"choza"}), none, none) != 0) {
       return kChangeFailed;
     }
     channel.Send(kHeld);
+    char signal = 0;
     if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
     return kChildDone;
   }));

@@ -45,11 +45,18 @@ bool NeverAfterArticle(uint8_t category) {
          category == kPosArticle || IsPersonalPronoun(category);
 }
 
-bool HasExcludedNoun(const CTransWord& word) {
+// Whether some live (or, with `live` false, some excluded) alternative of
+// the word passes the test of its index.
+template <typename Test>
+bool AnyAlternative(const CTransWord& word, bool live, Test test) {
   for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (word.IsExcluded(i) && SourceCategory(word, i) == kPosNoun) return true;
+    if (word.IsExcluded(i) != live && test(i)) return true;
   }
   return false;
+}
+
+bool HasExcludedNoun(const CTransWord& word) {
+  return AnyAlternative(word, false, [&](uint32_t i) { return SourceCategory(word, i) == kPosNoun; });
 }
 
 CObjectPath SourcePath() {
@@ -166,18 +173,13 @@ bool ReadsFirstAsDefiniteArticle(const CTransWord& word) {
   return false;
 }
 
-bool HasLiveVerb(const CTransWord& word) {
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (!word.IsExcluded(i) && SourceCategory(word, i) == kPosVerb) return true;
-  }
-  return false;
+bool HasLive(const CTransWord& word, uint8_t category) {
+  return AnyAlternative(word, true, [&](uint32_t i) { return SourceCategory(word, i) == category; });
 }
 
 bool HasLivePersonalPronoun(const CTransWord& word) {
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (!word.IsExcluded(i) && IsPersonalPronoun(SourceCategory(word, i))) return true;
-  }
-  return false;
+  return AnyAlternative(word, true,
+                        [&](uint32_t i) { return IsPersonalPronoun(SourceCategory(word, i)); });
 }
 
 // The first live alternative of the word when it is a personal pronoun in
@@ -216,13 +218,6 @@ bool KeepOnly(CTransWord& word, const std::vector<bool>& keep) {
   return true;
 }
 
-bool HasLive(const CTransWord& word, uint8_t category) {
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (!word.IsExcluded(i) && SourceCategory(word, i) == category) return true;
-  }
-  return false;
-}
-
 // Whether the first live alternative is a finite form of an auxiliary.
 bool ReadsFirstAsFiniteAuxiliary(const CTransWord& word) {
   for (uint32_t i = 0; i < word.GetCount(); ++i) {
@@ -233,10 +228,7 @@ bool ReadsFirstAsFiniteAuxiliary(const CTransWord& word) {
 
 // Whether a neighbour ruled out the word's reading as a past participle.
 bool HasExcludedPastParticiple(const CTransWord& word) {
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (word.IsExcluded(i) && IsPastParticiple(word, i)) return true;
-  }
-  return false;
+  return AnyAlternative(word, false, [&](uint32_t i) { return IsPastParticiple(word, i); });
 }
 
 // Whether the word leaves no place for a noun after it, only for an
@@ -376,18 +368,10 @@ bool MayChooseNounAfterArticle(const CTransWord& before, const CTransWord& previ
          !IsPersonalPronoun(FirstLiveCategory(before));
 }
 
-bool ArticleMayBePronoun(const CTransWord& previous) {
-  for (uint32_t i = 0; i < previous.GetCount(); ++i) {
-    if (!previous.IsExcluded(i) && IsPersonalPronoun(SourceCategory(previous, i))) return true;
-  }
-  return false;
-}
+bool ArticleMayBePronoun(const CTransWord& previous) { return HasLivePersonalPronoun(previous); }
 
 bool MayBeFiniteVerb(const CTransWord& word) {
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    if (!word.IsExcluded(i) && IsFiniteVerb(word, i)) return true;
-  }
-  return false;
+  return AnyAlternative(word, true, [&](uint32_t i) { return IsFiniteVerb(word, i); });
 }
 
 bool ChooseNounAfterArticle(CTransWord& word) {
@@ -413,7 +397,7 @@ bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
     if (KeepOnly(whole, keep)) return true;
   }
   if (!HasLivePersonalPronoun(previous) || FirstLiveCategory(before) == kPosVerb ||
-      HasLiveVerb(first)) {
+      HasLive(first, kPosVerb)) {
     return false;
   }
   CFeatureVector person;
