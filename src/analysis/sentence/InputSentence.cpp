@@ -205,7 +205,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   text = StraightApostrophes(text);
   const bool start = sentenceStart_ != 0;
   CTransWordArray pieces = AddWordNode(text);
-  if (pieces.GetCount() > 1) ChooseUnsplitToken(text, start, pieces);
+  if (pieces.GetCount() > 1) ChooseUnsplitToken(word, text, start, pieces);
   const uint32_t count = pieces.GetCount();
   if (start && count == 1 && services_ != nullptr && MayPutVerbAlternativesFirst(pieces.GetAt(0)) &&
       IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
@@ -251,15 +251,18 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   }
 }
 
-void CInputSentence::ChooseUnsplitToken(const CRefString& text, bool start,
+void CInputSentence::ChooseUnsplitToken(uint32_t word, const CRefString& text, bool start,
                                         CTransWordArray& pieces) {
-  if (services_ == nullptr || !MayChooseUnsplitReading(previousWord_)) return;
+  if (services_ == nullptr) return;
+  const bool beforeArticle =
+      EndsInArticle(pieces.GetAt(pieces.GetCount() - 1)) && IsArticleNext(word);
+  if (!beforeArticle && !MayChooseUnsplitReading(previousWord_)) return;
   CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
-  if (whole.GetCount() != 1 ||
-      !ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0))) {
-    return;
+  if (whole.GetCount() != 1) return;
+  if (ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0)) ||
+      (beforeArticle && ChooseUnsplitBeforeArticle(whole.ItemAt(0)))) {
+    pieces = std::move(whole);
   }
-  pieces = std::move(whole);
 }
 
 bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
@@ -274,6 +277,13 @@ bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
   }
   // A word that ends the sentence has nothing it could act on ("Como?").
   return after;
+}
+
+bool CInputSentence::IsArticleNext(uint32_t word) {
+  if (services_ == nullptr || word + 1 >= words_.GetCount()) return false;
+  const CRefString& next = words_.GetText(word + 1);
+  return ClassifyToken(next) == kTokenClassWord &&
+         services_->LookUp(StraightApostrophes(next), 0, kPosArticle);
 }
 
 bool CInputSentence::IsVerbNext(uint32_t word) {

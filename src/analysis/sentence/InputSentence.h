@@ -130,8 +130,14 @@ class CInputSentence final : public CCountedBody {
   bool IsVerbNext(uint32_t word);
   // A token the contraction rules split, whose whole spelling the
   // dictionaries know, becomes that one word where its left neighbours
-  // choose it (ChooseUnsplitReading): `pieces` are then replaced.
-  void ChooseUnsplitToken(const CRefString& text, bool start, CTransWordArray& pieces);
+  // choose it (ChooseUnsplitReading), or where it ends in an article and
+  // the token after it, token `word` + 1, reads as an article too
+  // (ChooseUnsplitBeforeArticle): `pieces` are then replaced.
+  void ChooseUnsplitToken(uint32_t word, const CRefString& text, bool start,
+                          CTransWordArray& pieces);
+  // Whether the token after token `word` is a word the analyser reads as
+  // an article (among its readings).
+  bool IsArticleNext(uint32_t word);
   // Whether token `word` opens the sentence, belongs to no multi-word
   // headword, some word follows it, and no other word token of the
   // sentence has a verb reading.

@@ -412,6 +412,24 @@ bool MayChooseUnsplitReading(const CTransWord& previous) {
   return ReadsFirstAsDefiniteArticle(previous) || HasLivePersonalPronoun(previous);
 }
 
+bool EndsInArticle(const CTransWord& last) {
+  const auto other = [&](uint32_t i) { return SourceCategory(last, i) != kPosArticle; };
+  return HasLive(last, kPosArticle) && !AnyAlternative(last, true, other);
+}
+
+bool ChooseUnsplitBeforeArticle(CTransWord& whole) {
+  if (whole.GetSelected() != kTransWordNoSelection) return false;
+  const uint32_t count = whole.GetCount();
+  std::vector<bool> keep(count, false);
+  for (uint32_t i = 0; i < count; ++i) keep[i] = IsFiniteVerb(whole, i);
+  if (KeepOnly(whole, keep)) return true;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t category = SourceCategory(whole, i);
+    keep[i] = category != kPosArticle && category != kPosPreposition;
+  }
+  return KeepOnly(whole, keep);
+}
+
 bool MayBeHeldBackVerb(const CTransWord& word) {
   if (word.GetSelected() != kTransWordNoSelection) return false;
   bool verb = false;

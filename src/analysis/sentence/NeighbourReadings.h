@@ -113,6 +113,21 @@ bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
 // neighbour alone, so that the whole token is analysed only where it may.
 bool MayChooseUnsplitReading(const CTransWord& previous);
 
+// A contraction that ends in an article ("dai" da + i, "del" de + el) is
+// never followed by another article: where the next word reads as one, the
+// token is the word its whole spelling spells ("Dai il libro": you give).
+// Whether `last`, the token's last piece, is read live only as an article.
+bool EndsInArticle(const CTransWord& last);
+
+// Reads the token as the whole word before an article: its finite verb
+// forms, which take the article's noun as their object, or where it has
+// none, its readings that are no article or preposition, the pieces' own.
+// `whole` is the token's analysis unsplit; the chosen alternatives come
+// alive and every other is excluded. Answers whether any was chosen; a
+// word with a selection is left alone, and so is one that ran out of
+// memory.
+bool ChooseUnsplitBeforeArticle(CTransWord& whole);
+
 // Whether the word is read live only as a preposition, a conjunction or an
 // adverb and analysis held back a finite verb form of it ("como" of
 // "comer"): a sentence that opens with it and in which no other word may

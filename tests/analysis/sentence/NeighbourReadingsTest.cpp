@@ -612,6 +612,42 @@ TEST(NeighbourReadingsTest, AfterAnArticleOrAPronounAContractedTokenIsTheWholeWo
   }
 }
 
+TEST(NeighbourReadingsTest, BeforeAnArticleAContractionEndingInAnArticleIsTheWholeWord) {
+  const SAlternative secondVerb{kVerb, false, false, false, 0x2};
+  const SAlternative participle{kVerb, false, true};
+  struct SCase {
+    const char* name;
+    Alternatives last;  // the token's last piece
+    Alternatives whole;
+    bool endsInArticle;
+    bool chosen;
+    std::vector<int> live;
+  };
+  // clang-format off
+  const SCase cases[] = {
+      {"dai il: the finite verb, even one held back",
+       {{kArticle}}, {{kPosPreposition}, {kVerb, true, false, false, 0x2}}, true, true, {kVerb}},
+      {"the finite verb before the noun",
+       {{kArticle}}, {{kNoun}, secondVerb}, true, true, {kVerb}},
+      {"no finite verb: every reading but an article or a preposition",
+       {{kArticle}}, {participle, {kNoun, true}, {kArticle}}, true, true, {kVerb, kNoun}},
+      {"a last piece that may be a pronoun is no sure article",
+       {{kArticle}, {kPronoun}}, {secondVerb}, false, true, {kVerb}},
+      {"a last piece with no article",
+       {{kPronoun}}, {secondVerb}, false, true, {kVerb}},
+      {"a whole word that is only the pieces' kinds stays split",
+       {{kArticle}}, {{kPosPreposition}, {kArticle}}, true, false,
+       {kPosPreposition, kArticle}},
+  };
+  // clang-format on
+  for (const SCase& c : cases) {
+    CTransWord whole = MakeWord(c.whole);
+    EXPECT_EQ(EndsInArticle(MakeWord(c.last)), c.endsInArticle) << c.name;
+    EXPECT_EQ(ChooseUnsplitBeforeArticle(whole), c.chosen) << c.name;
+    EXPECT_EQ(Live(whole), c.live) << c.name;
+  }
+}
+
 TEST(NeighbourReadingsTest, AParticleWithAHeldBackFiniteVerbMayBeTheSentencesVerb) {
   struct SCase {
     const char* name;
