@@ -349,3 +349,44 @@ TEST_P(WholeTokenTest, TheWordBeforeAContractedTokenChoosesTheWholeWordOrItsPiec
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, WholeTokenTest, ::testing::ValuesIn(kWholeCases));
+
+namespace input_sentence_test {
+
+// "dai", which the contraction rules cut into "da" and the article "i", is
+// also a verb of its own here: no article follows another, so before one
+// the sentence reads the token whole.
+const Strings kItalianContraction = {
+    "dai\tVerb\tdonner", "da\tPrep\tde",     "i\tArt.\tles\t+Definite",
+    "il\tArt.\tle\t+Definite", "libro\tNoun\tlivre", "libri\tNoun\tlivres",
+};
+
+const SWholeCase kArticleCases[] = {
+    {"before an article the verb",
+     {"dai", "il", "libro"},
+     {"START", "Word dai 45=1", "Word il 45=2", "Word libro 45=3", "END"}},
+    {"at the start too, read in lower case",
+     {"Dai", "il", "libro"},
+     {"START", "Word dai 45=1", "Word il 45=2", "Word libro 45=3", "END"}},
+    {"before a noun the pieces",
+     {"dai", "libri"},
+     {"START", "Word da 45=1 65=dai", "Word i 45=2 65=dai", "Word libri 45=3", "END"}},
+    {"at the sentence's end the pieces",
+     {"dai"},
+     {"START", "Word da 45=1 65=dai", "Word i 45=2 65=dai", "END"}},
+};
+
+class ArticleAfterContractionTest : public CSentenceTest,
+                                    public ::testing::WithParamInterface<SWholeCase> {};
+
+}  // namespace input_sentence_test
+
+TEST_P(ArticleAfterContractionTest, AContractionEndingInAnArticleBeforeAnotherIsTheWholeWord) {
+  const SWholeCase& c = GetParam();
+  AddDictionary(kLanguageItalian, kLanguageFrench, kItalianContraction);
+  CInputSentence& sentence = Build(c.tokens);
+  EXPECT_EQ(DumpNodes(sentence.GetTree()), c.nodes);
+  EXPECT_EQ(context_.GetWordLinkCount(), sentence.GetSourceTokenMap().GetEntryCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, ArticleAfterContractionTest,
+                         ::testing::ValuesIn(kArticleCases));
