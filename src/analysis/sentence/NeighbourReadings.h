@@ -2,8 +2,9 @@
 // readings its spelling alone does not settle (the noun "estado" beside
 // the participle of "estar", the east beside "est" of "être"): they come
 // as excluded alternatives, which the rules never see. Here a word's left
-// neighbours revive them where they show what the word is, and narrow a
-// word whose live readings they contradict. Each step changes a private
+// neighbours (for a contracted token, also the word after it) revive them
+// where they show what the word is, and narrow a word whose live readings
+// they contradict. Each step changes a private
 // copy of the word: the analyser's cache shares it.
 #pragma once
 
