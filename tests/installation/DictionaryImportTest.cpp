@@ -2742,6 +2742,45 @@ TEST_F(DirectionImportTest, OfTwoTranslationsCloseInRoutesTheOneMoreDictionaries
   }
 }
 
+TEST_F(DirectionImportTest, OnlyADictionaryOfTheDirectionOutweighsTheCuratedFirstTranslation) {
+  // The curated dictionary gives "tend", which no route spells; three
+  // pivot languages lead to "nurse".
+  struct SCase {
+    const char* what;
+    const char* ownEntry;  // the direction's own dictionary's, if any
+    std::vector<SReadingText> readings;
+  };
+  const SCase cases[] = {
+      {"the routes alone bring the other: the curated word first", nullptr,
+       {{"pflegen", kPosVerb, "tend"}, {"pflegen", kPosVerb, "nurse"}}},
+      {"the direction's own dictionary names the other too: it comes first",
+       "pflegen <v>\nnurse\n",
+       {{"pflegen", kPosVerb, "nurse"}, {"pflegen", kPosVerb, "tend"}}},
+  };
+  for (const SCase& c : cases) {
+    SDictdFixture fixture = WithDatabaseEntry();
+    if (c.ownEntry != nullptr) fixture.Add({"pflegen"}, c.ownEntry);
+    CPivotTranslations pivots;
+    for (const char* pivot : {"soigner", "cuidar", "curare"}) {
+      const std::string word = pivot;
+      pivots.AddRouteEntries({"pflegen <v>\n" + word + "\n"}, false,
+                             {word + " <v>\nnurse\n"}, false);
+    }
+    ASSERT_EQ(pivots.CountRoutes("pflegen", kPosVerb).at("nurse"), 3u) << c.what;
+    std::string curated = kPivotPairsMagic;
+    SPivotEntry entry;
+    ASSERT_TRUE(ParseApertiumLookup("^pflegen<vblex>/tend<vblex>$", entry));
+    AppendPivotEntry(entry, curated);
+    CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+    ASSERT_TRUE(import.AddCurated(curated)) << import.GetMessage();
+    ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+    import.AddPivoted(pivots);
+    import.SetRoutes(&pivots);
+    ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+    EXPECT_EQ(Readings("PFLEGEN"), c.readings) << c.what;
+  }
+}
+
 TEST_F(DirectionImportTest, ACuratedFirstTranslationTheOthersBarelyConfirmKeepsItsOwnRank) {
   // Four pivot languages lead to "child", which the curated dictionary
   // gives second (two more: six); some of them to "boy" too, its first
