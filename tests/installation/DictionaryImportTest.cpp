@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -1247,6 +1248,30 @@ TEST(TranslationRankingTest, AnAlphabeticalReverseListConfirmsItsWordsOnlyAtItsM
   EXPECT_EQ(confirmations.Place("casa", "Haus"), 0u);
   EXPECT_LT(RankTranslation(&confirmations, "hand", "main", "", 7, false),
             RankTranslation(&confirmations, "hand", "ouvrier", "", 7, false));
+}
+
+TEST(TranslationRankingTest, AtEqualConfirmationsTheTranslationMoreRoutesLeadToComesFirst) {
+  // The reverse dictionary gives every sense an entry of its own, and
+  // names "nehmen" for "take" nowhere.
+  CTranslationConfirmations confirmations;
+  confirmations.AddReverseEntry("einnehmen <v>\ntake\n");
+  confirmations.AddReverseEntry("ergreifen <v>\nseize, take\n");
+  struct SCase {
+    const char* translation;
+    uint32_t routes;
+  };
+  // In the order they rank: twelve confirmations each but the last, the
+  // unnamed one first, then the earlier place; fewer confirmations after.
+  const SCase cases[] = {
+      {"nehmen", 12}, {"einnehmen", 10}, {"ergreifen", 11}, {"fassen", 11},
+  };
+  for (size_t i = 1; i < std::size(cases); ++i) {
+    EXPECT_LT(RankTranslation(&confirmations, "take", cases[i - 1].translation, "",
+                              cases[i - 1].routes, false),
+              RankTranslation(&confirmations, "take", cases[i].translation, "", cases[i].routes,
+                              false))
+        << cases[i - 1].translation << " before " << cases[i].translation;
+  }
 }
 
 TEST(TranslationRankingTest, TheReverseDictionarysFirstTranslationCountsMoreThanALaterOne) {
