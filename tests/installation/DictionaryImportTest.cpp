@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -1247,6 +1248,30 @@ TEST(TranslationRankingTest, AnAlphabeticalReverseListConfirmsItsWordsOnlyAtItsM
   EXPECT_EQ(confirmations.Place("casa", "Haus"), 0u);
   EXPECT_LT(RankTranslation(&confirmations, "hand", "main", "", 7, false),
             RankTranslation(&confirmations, "hand", "ouvrier", "", 7, false));
+}
+
+TEST(TranslationRankingTest, AtEqualConfirmationsTheTranslationMoreRoutesLeadToComesFirst) {
+  // The reverse dictionary gives every sense an entry of its own, and
+  // names "nehmen" for "take" nowhere.
+  CTranslationConfirmations confirmations;
+  confirmations.AddReverseEntry("einnehmen <v>\ntake\n");
+  confirmations.AddReverseEntry("ergreifen <v>\nseize, take\n");
+  struct SCase {
+    const char* translation;
+    uint32_t routes;
+  };
+  // In the order they rank: twelve confirmations each but the last, the
+  // unnamed one first, then the earlier place; fewer confirmations after.
+  const SCase cases[] = {
+      {"nehmen", 12}, {"einnehmen", 10}, {"ergreifen", 11}, {"fassen", 11},
+  };
+  for (size_t i = 1; i < std::size(cases); ++i) {
+    EXPECT_LT(RankTranslation(&confirmations, "take", cases[i - 1].translation, "",
+                              cases[i - 1].routes, false),
+              RankTranslation(&confirmations, "take", cases[i].translation, "", cases[i].routes,
+                              false))
+        << cases[i - 1].translation << " before " << cases[i].translation;
+  }
 }
 
 TEST(TranslationRankingTest, TheReverseDictionarysFirstTranslationCountsMoreThanALaterOne) {
@@ -2739,6 +2764,45 @@ TEST_F(DirectionImportTest, OfTwoTranslationsCloseInRoutesTheOneMoreDictionaries
     import.SetRoutes(&routes);
     ASSERT_NO_FATAL_FAILURE(Import(import, fixture, false));
     EXPECT_EQ(Readings("KIND"), c.readings) << c.what;
+  }
+}
+
+TEST_F(DirectionImportTest, OnlyADictionaryOfTheDirectionOutweighsTheCuratedFirstTranslation) {
+  // The curated dictionary gives "tend", which no route spells; three
+  // pivot languages lead to "nurse".
+  struct SCase {
+    const char* what;
+    const char* ownEntry;  // the direction's own dictionary's, if any
+    std::vector<SReadingText> readings;
+  };
+  const SCase cases[] = {
+      {"the routes alone bring the other: the curated word first", nullptr,
+       {{"pflegen", kPosVerb, "tend"}, {"pflegen", kPosVerb, "nurse"}}},
+      {"the direction's own dictionary names the other too: it comes first",
+       "pflegen <v>\nnurse\n",
+       {{"pflegen", kPosVerb, "nurse"}, {"pflegen", kPosVerb, "tend"}}},
+  };
+  for (const SCase& c : cases) {
+    SDictdFixture fixture = WithDatabaseEntry();
+    if (c.ownEntry != nullptr) fixture.Add({"pflegen"}, c.ownEntry);
+    CPivotTranslations pivots;
+    for (const char* pivot : {"soigner", "cuidar", "curare"}) {
+      const std::string word = pivot;
+      pivots.AddRouteEntries({"pflegen <v>\n" + word + "\n"}, false,
+                             {word + " <v>\nnurse\n"}, false);
+    }
+    ASSERT_EQ(pivots.CountRoutes("pflegen", kPosVerb).at("nurse"), 3u) << c.what;
+    std::string curated = kPivotPairsMagic;
+    SPivotEntry entry;
+    ASSERT_TRUE(ParseApertiumLookup("^pflegen<vblex>/tend<vblex>$", entry));
+    AppendPivotEntry(entry, curated);
+    CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+    ASSERT_TRUE(import.AddCurated(curated)) << import.GetMessage();
+    ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+    import.AddPivoted(pivots);
+    import.SetRoutes(&pivots);
+    ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+    EXPECT_EQ(Readings("PFLEGEN"), c.readings) << c.what;
   }
 }
 

@@ -455,6 +455,11 @@ class CDirectionImport {
   // Moves each curated first translation to the head of its class among
   // its key's readings (`order`: the readings by key).
   void PlaceCuratedFirst(const std::vector<uint32_t>& order);
+  // Whether a dictionary of the direction names the reading: its own
+  // entries, the curated ones, the reverse direction's; not a route
+  // through third languages that the reverse dictionary does not confirm,
+  // nor a word passed through.
+  bool NamedByDirection(const SReading& reading) const;
   // The nibbles each byte will take in the records, from a code table
   // chosen as the writer chooses it.
   void EstimateCodes();

@@ -146,10 +146,19 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                           : place != CTranslationConfirmations::kNotConfirmed ? 1
                                                                                : 0),
       kMostConfirmations);
+  // At equal confirmations, a translation the reverse dictionary does not
+  // name has one or two routes more than one it names, whose lead that
+  // dictionary's one entry makes up: more languages agree on it, and a
+  // dictionary that gives each sense an entry of its own names a narrow
+  // sense first in its entry as readily as a main one ("einnehmen": "take"
+  // beside "nehmen", which more routes lead to). It goes first; then the
+  // earlier place.
+  const uint32_t order =
+      place == CTranslationConfirmations::kNotConfirmed ? 0 : std::min<uint32_t>(place + 1, 0xFF);
   return uint64_t{offensive ? 1u : 0u} << kOffensiveShift |
          uint64_t{unlistedClass ? 1u : 0u} << 32 |
          (kMostConfirmations - confirmed) << kConfirmedShift |
-         uint64_t{otherClass ? 1u : 0u} << 16 | uint64_t{tier} << 8 | uint64_t{place};
+         uint64_t{otherClass ? 1u : 0u} << 16 | uint64_t{tier} << 8 | uint64_t{order};
 }
 
 bool IsOffensiveRank(uint64_t rank) { return (rank >> kOffensiveShift & 1u) != 0; }

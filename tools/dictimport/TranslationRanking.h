@@ -32,7 +32,9 @@
 //   3. then plain translations first, then phrases of more words than the
 //      headword, then those with a label (a domain, a register: "ugs.",
 //      "slang", "Bot.", or a gloss);
-//   4. then the earlier place among the confirming reverse entry's
+//   4. then a translation the reverse dictionary does not name, whose
+//      equal confirmations are all routes, before those it names; among
+//      these the earlier place among the confirming reverse entry's
 //      translations: a main sense is named first there too (each word of
 //      an alphabetical list of four or more takes the list's middle
 //      place, as its order says nothing: "ouvrier" lists "hand" first);

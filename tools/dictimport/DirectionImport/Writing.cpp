@@ -189,12 +189,16 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // dictionary's own agreement counted) come to no more than two thirds
   // of the class's best keeps its own rank: the curated dictionary then
   // chose a narrower sense ("niño" -> "boy", where the other dictionaries
-  // agree on "child"). A curated translation that a dictionary labels
-  // vulgar or offensive keeps its own rank too.
+  // agree on "child"). Only a reading that a dictionary of the direction
+  // names weighs against it: one that routes through third languages
+  // alone brought has no dictionary of the direction behind it, and the
+  // curated word is often a phrase, which such routes seldom spell
+  // ("soler": "be used to" before "accustom"). A curated translation that
+  // a dictionary labels vulgar or offensive keeps its own rank too.
   struct SClassPlace {
     uint64_t best = UINT64_MAX;
     uint32_t firstOther = UINT16_MAX;  // the first reading of another source
-    uint32_t confirmed = 0;            // the best confirmations of the class
+    uint32_t confirmed = 0;  // the best confirmations of the class's named readings
   };
   std::unordered_map<uint8_t, SClassPlace> classes;
   size_t begin = 0;
@@ -206,7 +210,9 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
       const SReading& reading = readings_[order[end]];
       SClassPlace& place = classes[reading.partOfSpeech];
       place.best = std::min(place.best, reading.rank);
-      place.confirmed = std::max(place.confirmed, RankConfirmations(reading.rank));
+      if (NamedByDirection(reading)) {
+        place.confirmed = std::max(place.confirmed, RankConfirmations(reading.rank));
+      }
       if (reading.entry != kCuratedEntry) {
         place.firstOther = std::min<uint32_t>(place.firstOther,
                                               static_cast<uint32_t>(std::min<size_t>(end - begin, UINT16_MAX - 1)));
@@ -229,6 +235,15 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
     }
     begin = end;
   }
+}
+
+bool CDirectionImport::NamedByDirection(const SReading& reading) const {
+  const bool routed = reading.entry == kPivotEntry || reading.entry == kLongPivotEntry;
+  const bool passed = reading.entry == kLexiconEntry || reading.entry == kNameEntry;
+  if (passed) return false;
+  return !routed || (confirmations_ != nullptr &&
+                     confirmations_->Place(reading.headword, reading.translation) !=
+                         CTranslationConfirmations::kNotConfirmed);
 }
 
 void CDirectionImport::EstimateCodes() {
