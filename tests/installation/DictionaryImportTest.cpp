@@ -2556,6 +2556,48 @@ TEST_F(FormHeadwordImportTest, AVerbsFormIsNoFunctionWordsWhereTheCoreHoldsItsLe
   EXPECT_EQ(import.GetCounts().formReadings, 1u);
 }
 
+TEST_F(FormHeadwordImportTest, AnEnglishVerbsFormIsNoWordOfItsOwnUnlessADictionaryNotesIt) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"tell"}, "tell <v>\ndecir\n");
+  fixture.Add({"talk"}, "talk <v>\nhablar\n");
+  fixture.Add({"find"}, "find <v>\nencontrar\n");
+  fixture.Add({"swim"}, "swim <v>\nnadar\n");
+  // Entries for forms, with no note: a sense of another headword ("be able
+  // to tell") spelled for the past, guessed a verb of its own; the past
+  // guessed a noun; the gerund, a noun English does make of its verbs.
+  fixture.Add({"told"}, "told\ndistinguido\n");
+  fixture.Add({"talked"}, "talked\nconversado\n");
+  fixture.Add({"swimming"}, "swimming\nnataci\xC3\xB3n\n");
+  // "found" is a verb of its own, as the language's dictionaries note.
+  fixture.Add({"found"}, "found\nfundar\n");
+  CClassLexicon english;
+  english.Count("tell", kPosVerb);
+  english.Count("talk", kPosVerb);
+  english.Count("find", kPosVerb);
+  english.Count("swim", kPosVerb);
+  english.Count("found", kPosVerb);
+  english.Finish();
+  CDirectionImport import(kLanguageEnglish, kLanguageSpanish);
+  import.SetLexicons(&english, nullptr);
+  // The word list's class of "tell", whose past is "told".
+  ASSERT_TRUE(import.AddWordList("Verb 28 tell\n")) << import.GetMessage();
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
+  import.SetBinding(&englishRules_);
+  import.SetTargetBinding(&spanishRules_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false)) << import.GetMessage();
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("ESGEN.IDD"))) << import.GetMessage();
+  const std::string base = FromNativePath(scratch_.FilePathText("ESGEN"));
+  CDict700Table table(kLanguageEnglish, kLanguageSpanish, CRefString(base.c_str()));
+  ASSERT_EQ(table.TakeStatus(), 0);
+  const auto readings = [&](const char* key) { return ReadingsUnder(table, kLanguageEnglish, key); };
+  EXPECT_TRUE(readings("TALKED").empty());
+  EXPECT_EQ(readings("FOUND"), (std::vector<SReadingText>{{"found", kPosVerb, "fundar"}}));
+  EXPECT_FALSE(readings("SWIMMING").empty());
+  EXPECT_TRUE(readings("TOLD").empty());
+}
+
 TEST_F(FormHeadwordImportTest, AClassNotedForTheOtherLanguagesWordIsNoneOfACoreWordsOwn) {
   SDictdFixture fixture = WithDatabaseEntry();
   SDictdFixture reverse = WithDatabaseEntry();
