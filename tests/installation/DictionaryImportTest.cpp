@@ -1099,27 +1099,39 @@ TEST_F(DirectionImportTest, ACoreFunctionWordKeepsNoUnnotedReadingOfAnotherClass
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"nach"}, "nach\n1. after\n2. late\n3. thereupon\n");
   fixture.Add({"schnell"}, "schnell\nquick\n");
+  // "was" is a verb in one note of the language and "like" in one of the
+  // other's: the class the two share, which neither word mostly is.
+  fixture.Add({"was"}, "was\nlike\n");
   CClassLexicon german;
   german.Count("nach", kPosAdjective);
   german.Count("schnell", kPosAdjective);
+  german.Count("was", kPosPronoun);
+  german.Count("was", kPosPronoun);
+  german.Count("was", kPosVerb);
   german.Finish();
   CClassLexicon english;
   english.Count("late", kPosAdjective);
   english.Count("quick", kPosAdjective);
+  english.Count("like", kPosPreposition);
+  english.Count("like", kPosPreposition);
+  english.Count("like", kPosVerb);
   english.Finish();
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   import.SetLexicons(&german, &english);
-  ASSERT_TRUE(import.SetCore("@languages G E\nnach\tPrep\tafter\t\t\t\t0\n"))
+  ASSERT_TRUE(import.SetCore("@languages G E\nnach\tPrep\tafter\t\t\t\t0\n"
+                             "was\tIntr\twhat\n"))
       << import.GetMessage();
   Import(import, fixture, false);
+
+  EXPECT_EQ(Readings("WAS"), (std::vector<SReadingText>{{"was", kPosInterrogative, "what"}}));
 
   EXPECT_EQ(Readings("NACH"), (std::vector<SReadingText>{{"nach", kPosPreposition, "after"},
                                                          {"nach", kPosAdjective, "late"}}));
   EXPECT_EQ(Readings("SCHNELL"),
             (std::vector<SReadingText>{{"schnell", kPosAdjective, "quick"}}));
-  EXPECT_EQ(import.GetCounts().functionWordsMisclassed, 2u);
+  EXPECT_EQ(import.GetCounts().functionWordsMisclassed, 3u);
   EXPECT_NE(import.FormatSummary(0).find("function-word readings in a class no note names "
-                                         "dropped: 2"),
+                                         "dropped: 3"),
             std::string::npos);
 }
 
@@ -1668,6 +1680,28 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   });
   EXPECT_EQ(blubb, (std::vector<SReadingText>{{"blubb", kPosVerb, "bloop"},
                                               {"blubb", kPosAdjective, "bloopy"}}));
+}
+
+TEST_F(DirectionImportTest, APivotsNotedClassGivesACoreFunctionWordNoReadingItIsNot) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"haus"}, "Haus <n, neut>\nhouse\n");
+  CPivotTranslations pivots;
+  pivots.BeginRoute();
+  // The German to French dictionary notes "was" a verb, by mistake.
+  pivots.AddLegEntries({"was <v>\nquoi\n", "laufen <v>\ncourir\n"}, true, false);
+  pivots.AddLegEntries({"quoi\nwas\n"}, true, true);
+  pivots.AddLegEntries({"quoi\nwhat\n", "courir\nrun\n"}, false, false);
+  pivots.AddLegEntries({"what\nquoi\n"}, false, true);
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\nwas\tIntr\twhat\n")) << import.GetMessage();
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+  import.AddPivoted(pivots);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+
+  EXPECT_EQ(Readings("WAS"), (std::vector<SReadingText>{{"was", kPosInterrogative, "what"}}));
+  // A verb no core holds keeps the class the pivot notes.
+  EXPECT_EQ(Readings("LAUFEN"), (std::vector<SReadingText>{{"laufen", kPosVerb, "run"}}));
 }
 
 // The translations AcceptLong gives every headword of the routes.
