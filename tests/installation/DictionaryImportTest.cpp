@@ -1100,27 +1100,39 @@ TEST_F(DirectionImportTest, ACoreFunctionWordKeepsNoUnnotedReadingOfAnotherClass
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"nach"}, "nach\n1. after\n2. late\n3. thereupon\n");
   fixture.Add({"schnell"}, "schnell\nquick\n");
+  // "was" is a verb in one note of the language and "like" in one of the
+  // other's: the class the two share, which neither word mostly is.
+  fixture.Add({"was"}, "was\nlike\n");
   CClassLexicon german;
   german.Count("nach", kPosAdjective);
   german.Count("schnell", kPosAdjective);
+  german.Count("was", kPosPronoun);
+  german.Count("was", kPosPronoun);
+  german.Count("was", kPosVerb);
   german.Finish();
   CClassLexicon english;
   english.Count("late", kPosAdjective);
   english.Count("quick", kPosAdjective);
+  english.Count("like", kPosPreposition);
+  english.Count("like", kPosPreposition);
+  english.Count("like", kPosVerb);
   english.Finish();
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   import.SetLexicons(&german, &english);
-  ASSERT_TRUE(import.SetCore("@languages G E\nnach\tPrep\tafter\t\t\t\t0\n"))
+  ASSERT_TRUE(import.SetCore("@languages G E\nnach\tPrep\tafter\t\t\t\t0\n"
+                             "was\tIntr\twhat\n"))
       << import.GetMessage();
   Import(import, fixture, false);
+
+  EXPECT_EQ(Readings("WAS"), (std::vector<SReadingText>{{"was", kPosInterrogative, "what"}}));
 
   EXPECT_EQ(Readings("NACH"), (std::vector<SReadingText>{{"nach", kPosPreposition, "after"},
                                                          {"nach", kPosAdjective, "late"}}));
   EXPECT_EQ(Readings("SCHNELL"),
             (std::vector<SReadingText>{{"schnell", kPosAdjective, "quick"}}));
-  EXPECT_EQ(import.GetCounts().functionWordsMisclassed, 2u);
+  EXPECT_EQ(import.GetCounts().functionWordsMisclassed, 3u);
   EXPECT_NE(import.FormatSummary(0).find("function-word readings in a class no note names "
-                                         "dropped: 2"),
+                                         "dropped: 3"),
             std::string::npos);
 }
 
@@ -1693,6 +1705,28 @@ TEST_F(DirectionImportTest, PivotsTakeTwoChainsOfOtherDictionariesAndThePivotWor
   });
   EXPECT_EQ(blubb, (std::vector<SReadingText>{{"blubb", kPosVerb, "bloop"},
                                               {"blubb", kPosAdjective, "bloopy"}}));
+}
+
+TEST_F(DirectionImportTest, APivotsNotedClassGivesACoreFunctionWordNoReadingItIsNot) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"haus"}, "Haus <n, neut>\nhouse\n");
+  CPivotTranslations pivots;
+  pivots.BeginRoute();
+  // The German to French dictionary notes "was" a verb, by mistake.
+  pivots.AddLegEntries({"was <v>\nquoi\n", "laufen <v>\ncourir\n"}, true, false);
+  pivots.AddLegEntries({"quoi\nwas\n"}, true, true);
+  pivots.AddLegEntries({"quoi\nwhat\n", "courir\nrun\n"}, false, false);
+  pivots.AddLegEntries({"what\nquoi\n"}, false, true);
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\nwas\tIntr\twhat\n")) << import.GetMessage();
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+  import.AddPivoted(pivots);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+
+  EXPECT_EQ(Readings("WAS"), (std::vector<SReadingText>{{"was", kPosInterrogative, "what"}}));
+  // A verb no core holds keeps the class the pivot notes.
+  EXPECT_EQ(Readings("LAUFEN"), (std::vector<SReadingText>{{"laufen", kPosVerb, "run"}}));
 }
 
 // The translations AcceptLong gives every headword of the routes.
@@ -2579,6 +2613,48 @@ TEST_F(FormHeadwordImportTest, AVerbsFormIsNoFunctionWordsWhereTheCoreHoldsItsLe
   ASSERT_EQ(table.TakeStatus(), 0);
   EXPECT_TRUE(ReadingsUnder(table, kLanguageGerman, "SEIEN").empty());
   EXPECT_EQ(import.GetCounts().formReadings, 1u);
+}
+
+TEST_F(FormHeadwordImportTest, AnEnglishVerbsFormIsNoWordOfItsOwnUnlessADictionaryNotesIt) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"tell"}, "tell <v>\ndecir\n");
+  fixture.Add({"talk"}, "talk <v>\nhablar\n");
+  fixture.Add({"find"}, "find <v>\nencontrar\n");
+  fixture.Add({"swim"}, "swim <v>\nnadar\n");
+  // Entries for forms, with no note: a sense of another headword ("be able
+  // to tell") spelled for the past, guessed a verb of its own; the past
+  // guessed a noun; the gerund, a noun English does make of its verbs.
+  fixture.Add({"told"}, "told\ndistinguido\n");
+  fixture.Add({"talked"}, "talked\nconversado\n");
+  fixture.Add({"swimming"}, "swimming\nnataci\xC3\xB3n\n");
+  // "found" is a verb of its own, as the language's dictionaries note.
+  fixture.Add({"found"}, "found\nfundar\n");
+  CClassLexicon english;
+  english.Count("tell", kPosVerb);
+  english.Count("talk", kPosVerb);
+  english.Count("find", kPosVerb);
+  english.Count("swim", kPosVerb);
+  english.Count("found", kPosVerb);
+  english.Finish();
+  CDirectionImport import(kLanguageEnglish, kLanguageSpanish);
+  import.SetLexicons(&english, nullptr);
+  // The word list's class of "tell", whose past is "told".
+  ASSERT_TRUE(import.AddWordList("Verb 28 tell\n")) << import.GetMessage();
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
+  import.SetBinding(&englishRules_);
+  import.SetTargetBinding(&spanishRules_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false)) << import.GetMessage();
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("ESGEN.IDD"))) << import.GetMessage();
+  const std::string base = FromNativePath(scratch_.FilePathText("ESGEN"));
+  CDict700Table table(kLanguageEnglish, kLanguageSpanish, CRefString(base.c_str()));
+  ASSERT_EQ(table.TakeStatus(), 0);
+  const auto readings = [&](const char* key) { return ReadingsUnder(table, kLanguageEnglish, key); };
+  EXPECT_TRUE(readings("TALKED").empty());
+  EXPECT_EQ(readings("FOUND"), (std::vector<SReadingText>{{"found", kPosVerb, "fundar"}}));
+  EXPECT_FALSE(readings("SWIMMING").empty());
+  EXPECT_TRUE(readings("TOLD").empty());
 }
 
 TEST_F(FormHeadwordImportTest, AClassNotedForTheOtherLanguagesWordIsNoneOfACoreWordsOwn) {

@@ -420,7 +420,8 @@ class CDirectionImport {
   // do not: its translation is the form itself passed through, or one of a
   // lemma's translations, or a form of one in the target language ("leyes"
   // -> "leis" beside "ley" -> "lei"), or it came through a third language
-  // or the reverse dictionary, which list no sense of the form's own.
+  // or the reverse dictionary, which list no sense of the form's own; or
+  // it is a verb no dictionary of the language notes as one.
   bool CoveredByLemmas(const SReading& reading, const std::vector<std::string>& lemmas,
                        const SLemmaTranslations& translations,
                        CTranslationForms& targetForms) const;
@@ -431,10 +432,14 @@ class CDirectionImport {
   // own ("took" guessed a noun beside the verb "take"). Empty otherwise.
   std::vector<CFormHeadwords::SClassLemma> LemmasOfOtherClasses(
       const SReading& reading, uint32_t attributes, const CFormHeadwords& forms) const;
+  // Whether a dictionary of the source language notes the reading's
+  // headword in the reading's class (the source lexicon).
+  bool NotedAs(const SReading& reading) const;
   // Whether such a reading's translation is one of a lemma's translations
   // in the lemma's class, or a form of one in the target language ("took"
   // -> "dauerte" beside "take" -> "dauern"): the reading says the lemma's
   // sense spelled for the form, which the analysis finds from the lemma.
+  // A form of a verb always is.
   bool CoveredByOtherClasses(const SReading& reading,
                              const std::vector<CFormHeadwords::SClassLemma>& lemmas,
                              const SLemmaTranslations& translations,

@@ -73,7 +73,14 @@ bool CDirectionImport::UnnotedFunctionWordReading(const std::string& headword,
       targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
   if (known != nullptr && known->mostFrequent != kPosUnknown) given |= 1u << known->mostFrequent;
   const bool knownInClass = known != nullptr && (known->partsOfSpeech & (1u << partOfSpeech)) != 0;
-  if ((function & given) == 0 && knownInClass) return false;
+  // The reading's class must also be what one side's word mostly is: two
+  // rare classes that merely meet ("what" noted a verb once, "como" a form
+  // of "comer") make no verb "what" -> "como".
+  const CClassLexicon::SItem* source =
+      sourceLexicon_ != nullptr ? sourceLexicon_->Find(headword) : nullptr;
+  const bool mostly = (known != nullptr && known->mostFrequent == partOfSpeech) ||
+                      (source != nullptr && source->mostFrequent == partOfSpeech);
+  if ((function & given) == 0 && knownInClass && mostly) return false;
   ++counts_.functionWordsMisclassed;
   return true;
 }

@@ -225,6 +225,12 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
   // The language's other words pass through untranslated; a translation
   // spelled as its headword may still be one ("mente" mind in Spanish).
   if (reading.entry == kLexiconEntry) return true;
+  // A verb's form that no dictionary of the language notes as a verb of its
+  // own is no infinitive: an entry for it ("told" -> "ersehen", a sense of
+  // "be able to tell" spelled for the past) would read the form as a lemma
+  // and put the sense before its verb's ("I have told you" -> "ersehen").
+  // A noted verb stands ("found" -> "gründen" beside "find").
+  if (reading.partOfSpeech == kPosVerb && !reading.classNoted && !NotedAs(reading)) return true;
   // A form gives a sense of its own only where a dictionary lists it so:
   // a translation found through a third language, or by turning the
   // reverse dictionary round, is the lemma's sense spelled for the form
@@ -254,6 +260,12 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
   return false;
 }
 
+bool CDirectionImport::NotedAs(const SReading& reading) const {
+  const CClassLexicon::SItem* known =
+      sourceLexicon_ != nullptr ? sourceLexicon_->Find(reading.headword) : nullptr;
+  return known != nullptr && (known->partsOfSpeech & (1u << reading.partOfSpeech)) != 0;
+}
+
 std::vector<CFormHeadwords::SClassLemma> CDirectionImport::LemmasOfOtherClasses(
     const SReading& reading, uint32_t attributes, const CFormHeadwords& forms) const {
   std::vector<CFormHeadwords::SClassLemma> other;
@@ -268,11 +280,7 @@ std::vector<CFormHeadwords::SClassLemma> CDirectionImport::LemmasOfOtherClasses(
       forms.FindLemmasOfAnyClass(reading.headword);
   if (lemmas == nullptr) return other;
   // A class some dictionary of the language notes for the word stands.
-  const CClassLexicon::SItem* known =
-      sourceLexicon_ != nullptr ? sourceLexicon_->Find(reading.headword) : nullptr;
-  if (known != nullptr && (known->partsOfSpeech & (1u << reading.partOfSpeech)) != 0) {
-    return other;
-  }
+  if (NotedAs(reading)) return other;
   for (const CFormHeadwords::SClassLemma& lemma : *lemmas) {
     if (lemma.partOfSpeech != reading.partOfSpeech) other.push_back(lemma);
   }
@@ -282,6 +290,17 @@ std::vector<CFormHeadwords::SClassLemma> CDirectionImport::LemmasOfOtherClasses(
 bool CDirectionImport::CoveredByOtherClasses(
     const SReading& reading, const std::vector<CFormHeadwords::SClassLemma>& lemmas,
     const SLemmaTranslations& translations, CTranslationForms& targetForms) const {
+  // English makes no noun of a verb's form but its gerund: an English
+  // verb's other form that no dictionary names a class is the verb's, its
+  // entry the verb's sense spelled for the form ("talked" -> "unterhielt
+  // sich"), which the analysis finds from the verb however the target
+  // spells it. (A Romance participle is often a noun of its own:
+  // "afiliado".)
+  if (source_ == kLanguageEnglish && !reading.headword.ends_with("ing")) {
+    for (const CFormHeadwords::SClassLemma& lemma : lemmas) {
+      if (lemma.partOfSpeech == kPosVerb) return true;
+    }
+  }
   for (const CFormHeadwords::SClassLemma& lemma : lemmas) {
     const auto found = translations.find(ClassKey(lemma.headword, lemma.partOfSpeech));
     if (found == translations.end()) continue;

@@ -68,6 +68,14 @@ bool CDirectionImport::ConvertPivoted(const CPivotTranslations::SPivoted& pivote
       return false;
     }
   }
+  // A class the pivot's own dictionary notes is no note of this direction's:
+  // a core function word is a verb only as the unnoted readings are ("what"
+  // noted a verb in one dictionary gives no verb "what" -> "como", which
+  // would open a clause of its own). Its other classes stand as noted.
+  if (pivoted.headClass.known && partOfSpeech == kPosVerb &&
+      UnnotedFunctionWordReading(headword, translation, partOfSpeech)) {
+    return false;
+  }
   return !UnspelledVerb(headword, partOfSpeech);
 }
 
