@@ -2348,6 +2348,31 @@ TEST_F(FormHeadwordImportTest, AFormTakesNoSenseOfItsOwnFromTheReverseDictionary
   EXPECT_EQ(import.GetCounts().formHeadwordsFolded, 1u);
 }
 
+// An entry that notes no class for a form of a lemma (a participle left
+// from a phrase cut down to it) takes the lemma's reading; a form whose
+// entry notes its class keeps the sense it gives.
+TEST_F(FormHeadwordImportTest, AFormWhoseEntryNotesNoClassIsItsLemmasForm) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"hablar"}, "hablar <v>\nspeak\n");
+  fixture.Add({"hablado"}, "hablado\ntalked about\n");
+  fixture.Add({"libro"}, "libro <n, masc>\nbook\n");
+  fixture.Add({"libros"}, "libros\nvolumes\n");
+  fixture.Add({"mesa"}, "mesa <n, fem>\ntable\n");
+  fixture.Add({"mesas"}, "mesas <n, fem>\ndesks\n");
+  CClassLexicon spanish;
+  spanish.Count("hablado", kPosVerb);
+  spanish.Count("libros", kPosNoun);
+  spanish.Finish();
+  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
+  import.SetLexicons(&spanish, nullptr);
+  Import(import, fixture);
+
+  EXPECT_TRUE(Readings("HABLADO").empty());
+  EXPECT_TRUE(Readings("LIBROS").empty());
+  EXPECT_EQ(Readings("HABLAR"), (std::vector<SReadingText>{{"hablar", kPosVerb, "speak"}}));
+  EXPECT_EQ(Readings("MESAS"), (std::vector<SReadingText>{{"mesas", kPosNoun, "desks"}}));
+}
+
 // A lemma only passed through as the language's word has no sense to give
 // its form: the form keeps the one the reverse dictionary gives it.
 TEST_F(FormHeadwordImportTest, AFormKeepsItsSenseWhereItsLemmaIsOnlyPassedThrough) {
