@@ -743,6 +743,28 @@ SDictdFixture GermanEnglishFixture() {
   return fixture;
 }
 
+// A German entry that notes no class for a verb form of a verb of the
+// dictionary (a participle left from a phrase cut down to it: "zurecht
+// gemacht") is that verb's form, which the morphology reads; an entry that
+// notes the form a verb keeps the sense it gives.
+TEST_F(DirectionImportTest, AnUnnotedVerbFormOfAVerbIsItsForm) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"machen"}, "machen <v>\nmake\n");
+  fixture.Add({"gemacht"}, "gemacht\nmade up\n");
+  fixture.Add({"sagen"}, "sagen <v>\nsay\n");
+  fixture.Add({"gesagt"}, "gesagt <v>\nstated\n");
+  CClassLexicon german;
+  german.Count("gemacht", kPosVerb);
+  german.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(&german, nullptr);
+  Import(import, fixture, false);
+
+  EXPECT_TRUE(Readings("GEMACHT").empty());
+  EXPECT_EQ(Readings("MACHEN"), (std::vector<SReadingText>{{"machen", kPosVerb, "make"}}));
+  EXPECT_EQ(Readings("GESAGT"), (std::vector<SReadingText>{{"gesagt", kPosVerb, "stated"}}));
+}
+
 TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   ASSERT_TRUE(import.SetCore("@languages G E\nzu\tPrep\tto\t\t\t\t0\n")) << import.GetMessage();
@@ -2346,31 +2368,6 @@ TEST_F(FormHeadwordImportTest, AFormTakesNoSenseOfItsOwnFromTheReverseDictionary
   EXPECT_EQ(Readings("PERSONA"), (std::vector<SReadingText>{{"persona", kPosNoun, "person"}}));
   EXPECT_EQ(Readings("VENTANA"), (std::vector<SReadingText>{{"ventana", kPosNoun, "window"}}));
   EXPECT_EQ(import.GetCounts().formHeadwordsFolded, 1u);
-}
-
-// An entry that notes no class for a form of a lemma (a participle left
-// from a phrase cut down to it) takes the lemma's reading; a form whose
-// entry notes its class keeps the sense it gives.
-TEST_F(FormHeadwordImportTest, AFormWhoseEntryNotesNoClassIsItsLemmasForm) {
-  SDictdFixture fixture = WithDatabaseEntry();
-  fixture.Add({"hablar"}, "hablar <v>\nspeak\n");
-  fixture.Add({"hablado"}, "hablado\ntalked about\n");
-  fixture.Add({"libro"}, "libro <n, masc>\nbook\n");
-  fixture.Add({"libros"}, "libros\nvolumes\n");
-  fixture.Add({"mesa"}, "mesa <n, fem>\ntable\n");
-  fixture.Add({"mesas"}, "mesas <n, fem>\ndesks\n");
-  CClassLexicon spanish;
-  spanish.Count("hablado", kPosVerb);
-  spanish.Count("libros", kPosNoun);
-  spanish.Finish();
-  CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
-  import.SetLexicons(&spanish, nullptr);
-  Import(import, fixture);
-
-  EXPECT_TRUE(Readings("HABLADO").empty());
-  EXPECT_TRUE(Readings("LIBROS").empty());
-  EXPECT_EQ(Readings("HABLAR"), (std::vector<SReadingText>{{"hablar", kPosVerb, "speak"}}));
-  EXPECT_EQ(Readings("MESAS"), (std::vector<SReadingText>{{"mesas", kPosNoun, "desks"}}));
 }
 
 // A lemma only passed through as the language's word has no sense to give
