@@ -744,6 +744,28 @@ SDictdFixture GermanEnglishFixture() {
   return fixture;
 }
 
+// A German entry that notes no class for a verb form of a verb of the
+// dictionary (a participle left from a phrase cut down to it: "zurecht
+// gemacht") is that verb's form, which the morphology reads; an entry that
+// notes the form a verb keeps the sense it gives.
+TEST_F(DirectionImportTest, AnUnnotedVerbFormOfAVerbIsItsForm) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"machen"}, "machen <v>\nmake\n");
+  fixture.Add({"gemacht"}, "gemacht\nmade up\n");
+  fixture.Add({"sagen"}, "sagen <v>\nsay\n");
+  fixture.Add({"gesagt"}, "gesagt <v>\nstated\n");
+  CClassLexicon german;
+  german.Count("gemacht", kPosVerb);
+  german.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(&german, nullptr);
+  Import(import, fixture, false);
+
+  EXPECT_TRUE(Readings("GEMACHT").empty());
+  EXPECT_EQ(Readings("MACHEN"), (std::vector<SReadingText>{{"machen", kPosVerb, "make"}}));
+  EXPECT_EQ(Readings("GESAGT"), (std::vector<SReadingText>{{"gesagt", kPosVerb, "stated"}}));
+}
+
 TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   ASSERT_TRUE(import.SetCore("@languages G E\nzu\tPrep\tto\t\t\t\t0\n")) << import.GetMessage();

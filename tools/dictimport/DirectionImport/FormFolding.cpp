@@ -238,8 +238,19 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
   // That holds while a lemma has a sense to give: one only passed through
   // as it stands (a German "Leut" of the language's word list) leaves the
   // form's senses to the form ("Leute" -> "gente").
+  // So does a German entry of the direction that notes no class for a verb
+  // form: its class is a guess, and the form it spells is the lemma's. Such
+  // entries are mostly a phrase cut down to its inflected word ("zustande
+  // gekommen" -> "come about" filed under "gekommen"), which would read
+  // every "gekommen" as a verb of its own before the participle of
+  // "kommen". The German morphology reads every form of its verbs, the
+  // strong ones included; the Romance analyses leave irregular forms to
+  // the dictionaries' own headwords ("venho" of "vir"), and their nouns'
+  // forms often have senses of their own ("pais": parents, "senhora").
+  const bool unnotedGermanVerb =
+      !reading.classNoted && reading.partOfSpeech == kPosVerb && source_ == kLanguageGerman;
   if (reading.entry == kPivotEntry || reading.entry == kLongPivotEntry ||
-      reading.entry == kFillEntry) {
+      reading.entry == kFillEntry || unnotedGermanVerb) {
     return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
       const auto found = translations.find(ClassKey(lemma, reading.partOfSpeech));
       return found != translations.end() &&
