@@ -223,6 +223,11 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterModified(GetAnalyserLanguage(), previous, pieces.ItemAt(j));
+    if (MayChooseAdjectiveBeforeNoun(GetAnalyserLanguage(), previous, pieces.GetAt(j)) &&
+        j + 1 == count && IsNounNext(word)) {
+      (void)ChooseAdjectiveBeforeNoun(pieces.ItemAt(j));
+    }
+    (void)ChooseNounAfterDeterminer(GetAnalyserLanguage(), before, previous, pieces.ItemAt(j));
   }
   if (start && count == 1 && MayBeHeldBackVerb(pieces.GetAt(0)) && IsOnlyPossibleVerb(word)) {
     (void)ChooseHeldBackVerb(pieces.ItemAt(0));
@@ -281,6 +286,26 @@ bool CInputSentence::IsVerbNext(uint32_t word) {
   const CRefString& next = words_.GetText(word + 1);
   return ClassifyToken(next) == kTokenClassWord &&
          services_->LookUp(StraightApostrophes(next), 0, kPosVerb);
+}
+
+bool CInputSentence::IsNounNext(uint32_t word) {
+  if (services_ == nullptr || word + 1 >= words_.GetCount()) return false;
+  const CRefString& next = words_.GetText(word + 1);
+  if (ClassifyToken(next) != kTokenClassWord) return false;
+  // The look-up answers only for a noun among the readings; the whole
+  // analysis, which the analyser's cache keeps for the next step, tells
+  // which comes first.
+  const CRefString text = StraightApostrophes(next);
+  if (!services_->LookUp(text, 0, kPosNoun)) return false;
+  const CTransWordArray pieces = services_->AnalyseSentenceToken(text, 0, nullptr);
+  if (pieces.GetCount() != 1) return false;
+  const CTransWord& piece = pieces.GetAt(0);
+  CObjectPath path;
+  path.side = kPathSideSource;
+  for (uint32_t i = 0; i < piece.GetCount(); ++i) {
+    if (!piece.IsExcluded(i)) return piece.GetAlternative(i).GetCategory(path) == kPosNoun;
+  }
+  return false;
 }
 
 void CInputSentence::AddPunctuationToken(uint32_t entry, const CRefString& text,

@@ -128,6 +128,9 @@ class CInputSentence final : public CCountedBody {
   // Whether the token after token `word` is a word the analyser reads as
   // a verb (among its readings).
   bool IsVerbNext(uint32_t word);
+  // Whether the token after token `word` is a word whose first reading
+  // is a noun.
+  bool IsNounNext(uint32_t word);
   // A token the contraction rules split, whose whole spelling the
   // dictionaries know, becomes that one word where its left neighbours
   // choose it (ChooseUnsplitReading): `pieces` are then replaced.
