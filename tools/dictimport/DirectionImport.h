@@ -353,6 +353,14 @@ class CDirectionImport {
   // Such a reading goes, and is counted.
   bool UnnotedFunctionWordReading(const std::string& headword, const std::string& translation,
                                   uint8_t partOfSpeech);
+  // Whether a reading whose class no note names, a noun, verb or
+  // adjective, says only function words of the target: each word of the
+  // translation is one the target's cores hold in a closed class or one the
+  // target lexicon knows mostly as a function word. Such a translation is
+  // the sense of another word of the same spelling, a contraction most
+  // often ("pelo", por + o, -> "by the", filed under the noun "pelo",
+  // hair). Such a reading goes, and is counted.
+  bool UnnotedFunctionWordSense(const std::string& translation, uint8_t partOfSpeech);
   // The class of an unnoted translation of a headword the word list
   // names in `listed` (a mask): the translation's usual class, else the
   // lexicons' choice, where the list names it; else the first listed class
