@@ -205,7 +205,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   text = StraightApostrophes(text);
   const bool start = sentenceStart_ != 0;
   CTransWordArray pieces = AddWordNode(text);
-  if (pieces.GetCount() > 1) ChooseUnsplitToken(text, start, pieces);
+  if (pieces.GetCount() > 1) ChooseUnsplitToken(word, text, start, pieces);
   const uint32_t count = pieces.GetCount();
   if (start && count == 1 && services_ != nullptr && MayPutVerbAlternativesFirst(pieces.GetAt(0)) &&
       IsVerbLikelyAtSentenceStart(*services_, words_, word)) {
@@ -256,15 +256,20 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
   }
 }
 
-void CInputSentence::ChooseUnsplitToken(const CRefString& text, bool start,
+void CInputSentence::ChooseUnsplitToken(uint32_t word, const CRefString& text, bool start,
                                         CTransWordArray& pieces) {
-  if (services_ == nullptr || !MayChooseUnsplitReading(previousWord_)) return;
-  CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
-  if (whole.GetCount() != 1 ||
-      !ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0))) {
+  if (services_ == nullptr) return;
+  const bool byLeft = MayChooseUnsplitReading(previousWord_);
+  if (!byLeft && !MayChooseUnsplitNoun(pieces.GetAt(pieces.GetCount() - 1), AnalyseNextWord(word),
+                                       MayBeNoun(word + 2))) {
     return;
   }
-  pieces = std::move(whole);
+  CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
+  if (whole.GetCount() != 1) return;
+  const bool chosen =
+      byLeft ? ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0))
+             : ChooseUnsplitNoun(whole.ItemAt(0));
+  if (chosen) pieces = std::move(whole);
 }
 
 bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
@@ -288,22 +293,32 @@ bool CInputSentence::IsVerbNext(uint32_t word) {
          services_->LookUp(StraightApostrophes(next), 0, kPosVerb);
 }
 
-bool CInputSentence::IsNounNext(uint32_t word) {
-  if (services_ == nullptr || word + 1 >= words_.GetCount()) return false;
+CTransWord CInputSentence::AnalyseNextWord(uint32_t word) {
+  if (services_ == nullptr || word + 1 >= words_.GetCount()) return CTransWord();
   const CRefString& next = words_.GetText(word + 1);
-  if (ClassifyToken(next) != kTokenClassWord) return false;
+  if (ClassifyToken(next) != kTokenClassWord) return CTransWord();
+  // The analyser's cache keeps the analysis for the next token's own step.
+  const CTransWordArray pieces =
+      services_->AnalyseSentenceToken(StraightApostrophes(next), 0, nullptr);
+  return pieces.GetCount() == 1 ? pieces.GetAt(0) : CTransWord();
+}
+
+bool CInputSentence::MayBeNoun(uint32_t word) {
+  if (services_ == nullptr || word >= words_.GetCount()) return false;
+  const CRefString& text = words_.GetText(word);
+  return ClassifyToken(text) == kTokenClassWord &&
+         services_->LookUp(StraightApostrophes(text), 0, kPosNoun);
+}
+
+bool CInputSentence::IsNounNext(uint32_t word) {
   // The look-up answers only for a noun among the readings; the whole
-  // analysis, which the analyser's cache keeps for the next step, tells
-  // which comes first.
-  const CRefString text = StraightApostrophes(next);
-  if (!services_->LookUp(text, 0, kPosNoun)) return false;
-  const CTransWordArray pieces = services_->AnalyseSentenceToken(text, 0, nullptr);
-  if (pieces.GetCount() != 1) return false;
-  const CTransWord& piece = pieces.GetAt(0);
+  // analysis tells which comes first.
+  if (!MayBeNoun(word + 1)) return false;
+  const CTransWord next = AnalyseNextWord(word);
   CObjectPath path;
   path.side = kPathSideSource;
-  for (uint32_t i = 0; i < piece.GetCount(); ++i) {
-    if (!piece.IsExcluded(i)) return piece.GetAlternative(i).GetCategory(path) == kPosNoun;
+  for (uint32_t i = 0; i < next.GetCount(); ++i) {
+    if (!next.IsExcluded(i)) return next.GetAlternative(i).GetCategory(path) == kPosNoun;
   }
   return false;
 }

@@ -128,13 +128,23 @@ class CInputSentence final : public CCountedBody {
   // Whether the token after token `word` is a word the analyser reads as
   // a verb (among its readings).
   bool IsVerbNext(uint32_t word);
-  // Whether the token after token `word` is a word whose first reading
-  // is a noun.
+  // Whether token `word` is a word the analyser reads as a noun (among its
+  // readings); false past the last token.
+  bool MayBeNoun(uint32_t word);
+  // Whether the token after token `word` is a word whose first live
+  // reading is a noun.
   bool IsNounNext(uint32_t word);
   // A token the contraction rules split, whose whole spelling the
   // dictionaries know, becomes that one word where its left neighbours
   // choose it (ChooseUnsplitReading): `pieces` are then replaced.
-  void ChooseUnsplitToken(const CRefString& text, bool start, CTransWordArray& pieces);
+  // `word` is the token's number; a token whose right neighbour leaves its
+  // last piece, an article, no noun is the noun it also spells
+  // (ChooseUnsplitNoun).
+  void ChooseUnsplitToken(uint32_t word, const CRefString& text, bool start,
+                          CTransWordArray& pieces);
+  // The analysis of the word token after token `word`, when it is a word
+  // the analyser reads as one piece; empty otherwise.
+  CTransWord AnalyseNextWord(uint32_t word);
   // Whether token `word` opens the sentence, belongs to no multi-word
   // headword, some word follows it, and no other word token of the
   // sentence has a verb reading.

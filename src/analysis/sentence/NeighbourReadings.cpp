@@ -497,3 +497,14 @@ bool ChooseNounAfterDeterminer(int32_t language, const CTransWord& before,
   }
   return changed && KeepOnly(word, keep);
 }
+
+bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool nounAfter) {
+  return !nounAfter && FirstLiveCategory(last) == kPosArticle && OnlyLiveAdjectives(next);
+}
+
+bool ChooseUnsplitNoun(CTransWord& whole) {
+  if (whole.GetSelected() != kTransWordNoSelection) return false;
+  std::vector<bool> keep(whole.GetCount(), false);
+  for (uint32_t i = 0; i < whole.GetCount(); ++i) keep[i] = SourceCategory(whole, i) == kPosNoun;
+  return KeepOnly(whole, keep);
+}

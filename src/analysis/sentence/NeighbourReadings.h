@@ -136,6 +136,20 @@ bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
 bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
                           const CTransWord& first, CTransWord& whole);
 
+// Whether a contracted token whose last piece is `last` may be the noun
+// its whole spelling also is, told from its right neighbours: `last` reads
+// first as an article, `next`, the word after the token, is read live only
+// as adjectives, and no noun follows them (`nounAfter` false), so that
+// the article is left no noun ("tem pelo branco.": white hair, not by the
+// white; "des grands arbres" keeps its article).
+bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool nounAfter);
+
+// Reads the unsplit token as its nouns: they come alive and every other
+// alternative is excluded. Answers whether a noun did; a word with a
+// selection is left alone, and so is one that ran out of memory.
+// REQUIRES: MayChooseUnsplitNoun held for the token's pieces.
+bool ChooseUnsplitNoun(CTransWord& whole);
+
 // Whether ChooseUnsplitReading may choose anything after `previous`: it
 // reads first as a definite article or live as a personal pronoun. Told from the
 // neighbour alone, so that the whole token is analysed only where it may.

@@ -8,8 +8,9 @@
 // Romance noun, and before a noun after a Romance determiner; where only a
 // noun fits, a Romance word read as noun and verb is the noun; before a
 // singular participle, an auxiliary is no third plural; after an article
-// or a pronoun, a contracted token is the whole word it also spells; a
-// particle is the held-back verb a sentence without another verb needs.
+// or a pronoun, or before an adjective alone, a contracted token is the
+// whole word it also spells; a particle is the held-back verb a sentence
+// without another verb needs.
 #include "analysis/sentence/NeighbourReadings.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,39 @@ TEST(NeighbourReadingsTest, WhereOnlyANounFitsAWordReadAsNounAndVerbIsTheNoun) {
         << c.name;
     EXPECT_EQ(Live(word), c.live) << c.name;
   }
+}
+
+TEST(NeighbourReadingsTest, AContractionEndingInAnArticleBeforeAnAdjectiveAloneIsItsNoun) {
+  const SAlternative adjective{kPosAdjective};
+  struct SUnsplitNounCase {
+    const char* name;
+    Alternatives last;  // the contraction's last piece
+    Alternatives next;  // the word after the token
+    bool nounAfter;     // whether a noun may follow that word
+    bool may;
+  };
+  // clang-format off
+  const SUnsplitNounCase cases[] = {
+      {"an article before an adjective (pelo branco.)",
+       {{kArticle}}, {adjective, adjective}, false, true},
+      {"an article before an adjective and its noun (des grands arbres)",
+       {{kArticle}}, {adjective}, true, false},
+      {"an article before a noun (pelo parque)", {{kArticle}}, {{kNoun}}, false, false},
+      {"before a word also read as a noun", {{kArticle}}, {adjective, {kNoun}}, false, false},
+      {"a last piece that is no article", {{kPosPreposition}}, {adjective}, false, false},
+      {"no word after the token", {{kArticle}}, {}, false, false},
+  };
+  // clang-format on
+  for (const SUnsplitNounCase& c : cases) {
+    EXPECT_EQ(MayChooseUnsplitNoun(MakeWord(c.last), MakeWord(c.next), c.nounAfter), c.may)
+        << c.name;
+  }
+  CTransWord whole = MakeWord({{kPosPreposition}, {kNoun, true}, {kNoun}, {kVerb}});
+  EXPECT_TRUE(ChooseUnsplitNoun(whole));
+  EXPECT_EQ(Live(whole), (std::vector<int>{kNoun, kNoun}));
+  CTransWord withoutNoun = MakeWord({{kPosPreposition}, {kVerb}});
+  EXPECT_FALSE(ChooseUnsplitNoun(withoutNoun));
+  EXPECT_EQ(Live(withoutNoun), (std::vector<int>{kPosPreposition, kVerb}));
 }
 
 // The Italian verb forms one bit of a reading's vector stands for, as the
