@@ -75,7 +75,10 @@
 //             beside the verb "take" -> "dauern"), an adjective aside;
 //             read inverted, a class the other language's note names for
 //             a word the core holds in other classes only ("no" an
-//             adjective from "interdit" <adj> -> "prohibido, no")
+//             adjective from "interdit" <adj> -> "prohibido, no");
+//             readings of a noun, verb or adjective no note names whose
+//             translation is function words of the target alone ("pelo"
+//             -> "by the", the contraction's sense)
 // Headword variants ("nuevo, nueva") are split, the single words of a
 // phrase that a converter cut up dropped (DropCutPhraseWords) and
 // translation texts cleaned first (HeadwordVariants.h,
