@@ -1158,6 +1158,53 @@ TEST_F(DirectionImportTest, ACoreFunctionWordKeepsNoUnnotedReadingOfAnotherClass
             std::string::npos);
 }
 
+TEST_F(DirectionImportTest, AnUnnotedContentWordTakesNoTranslationOfFunctionWordsOnly) {
+  // "beim" is bei + dem: its translation says the contraction's sense,
+  // which a class guessed for the spelling would give a noun.
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"beim"}, "beim\n1. at the\n2. by\n3. bakery\n");
+  // A noted class is the dictionary's word, and stays.
+  fixture.Add({"vorbei"}, "vorbei <adj>\nby\n");
+  // Inverted: "at the" names "am" as its translation.
+  SDictdFixture reverse = WithDatabaseEntry();
+  reverse.Add({"at the"}, "at the\nam\n");
+  reverse.Add({"at home"}, "at home\nheim\n");
+  CClassLexicon german;
+  german.Count("beim", kPosNoun);
+  german.Count("am", kPosNoun);
+  german.Count("heim", kPosNoun);
+  german.Finish();
+  CClassLexicon english;
+  english.Count("by", kPosPreposition);
+  english.Count("by", kPosPreposition);
+  english.Count("by", kPosAdverb);
+  english.Count("at", kPosPreposition);
+  english.Count("bakery", kPosNoun);
+  english.Count("home", kPosNoun);
+  english.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(&german, &english);
+  ASSERT_TRUE(import.AddTargetCore("@languages E G\nthe\tArt.\tder\t+Definite\t\t\t1\n"))
+      << import.GetMessage();
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(reverse.index, Dictzip(reverse.text, 48))) << reader.GetMessage();
+  ASSERT_TRUE(import.AddInvertedFill(reader)) << import.GetMessage();
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+
+  const struct {
+    const char* key;
+    std::vector<SReadingText> readings;
+  } cases[] = {
+      {"BEIM", {{"beim", kPosNoun, "bakery"}}},
+      {"VORBEI", {{"vorbei", kPosAdjective, "by"}}},
+      {"AM", {}},
+      {"HEIM", {{"heim", kPosNoun, "at home"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Readings(c.key), c.readings) << c.key;
+  EXPECT_EQ(import.GetCounts().functionWordsMisclassed, 3u);
+}
+
 TEST_F(DirectionImportTest, ANounSpelledAsAVerbIsTheVerbMadeANounNotACaseForm) {
   SDictdFixture fixture = WithDatabaseEntry();
   // The dative plural of "Tisch", nothing else.

@@ -75,7 +75,10 @@
 //             beside the verb "take" -> "dauern"), an adjective aside;
 //             read inverted, a class the other language's note names for
 //             a word the core holds in other classes only ("no" an
-//             adjective from "interdit" <adj> -> "prohibido, no")
+//             adjective from "interdit" <adj> -> "prohibido, no");
+//             readings of a noun, verb or adjective no note names whose
+//             translation is function words of the target alone ("pelo"
+//             -> "by the", the contraction's sense)
 // Headword variants ("nuevo, nueva") are split, the single words of a
 // phrase that a converter cut up dropped (DropCutPhraseWords) and
 // translation texts cleaned first (HeadwordVariants.h,
@@ -353,6 +356,14 @@ class CDirectionImport {
   // Such a reading goes, and is counted.
   bool UnnotedFunctionWordReading(const std::string& headword, const std::string& translation,
                                   uint8_t partOfSpeech);
+  // Whether a reading whose class no note names, a noun, verb or
+  // adjective, says only function words of the target: each word of the
+  // translation is one the target's cores hold in a closed class or one the
+  // target lexicon knows mostly as a function word. Such a translation is
+  // the sense of another word of the same spelling, a contraction most
+  // often ("pelo", por + o, -> "by the", filed under the noun "pelo",
+  // hair). Such a reading goes, and is counted.
+  bool UnnotedFunctionWordSense(const std::string& translation, uint8_t partOfSpeech);
   // The class of an unnoted translation of a headword the word list
   // names in `listed` (a mask): the translation's usual class, else the
   // lexicons' choice, where the list names it; else the first listed class

@@ -223,6 +223,11 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     (void)ChooseVerbAfterSubject(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterVerb(previous, pieces.ItemAt(j));
     (void)ChooseAdjectiveAfterModified(GetAnalyserLanguage(), previous, pieces.ItemAt(j));
+    if (MayChooseAdjectiveBeforeNoun(GetAnalyserLanguage(), previous, pieces.GetAt(j)) &&
+        j + 1 == count && IsNounNext(word)) {
+      (void)ChooseAdjectiveBeforeNoun(pieces.ItemAt(j));
+    }
+    (void)ChooseNounAfterDeterminer(GetAnalyserLanguage(), before, previous, pieces.ItemAt(j));
   }
   if (start && count == 1 && MayBeHeldBackVerb(pieces.GetAt(0)) && IsOnlyPossibleVerb(word)) {
     (void)ChooseHeldBackVerb(pieces.ItemAt(0));
@@ -254,15 +259,19 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
 void CInputSentence::ChooseUnsplitToken(uint32_t word, const CRefString& text, bool start,
                                         CTransWordArray& pieces) {
   if (services_ == nullptr) return;
-  const bool beforeArticle =
-      EndsInArticle(pieces.GetAt(pieces.GetCount() - 1)) && IsArticleNext(word);
-  if (!beforeArticle && !MayChooseUnsplitReading(previousWord_)) return;
+  const CTransWord& last = pieces.GetAt(pieces.GetCount() - 1);
+  const bool byLeft = MayChooseUnsplitReading(previousWord_);
+  const bool beforeArticle = EndsInArticle(last) && IsArticleNext(word);
+  const bool asNoun = !byLeft && !beforeArticle &&
+                      MayChooseUnsplitNoun(last, AnalyseNextWord(word), MayBeNoun(word + 2));
+  if (!byLeft && !beforeArticle && !asNoun) return;
   CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
   if (whole.GetCount() != 1) return;
-  if (ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0)) ||
-      (beforeArticle && ChooseUnsplitBeforeArticle(whole.ItemAt(0)))) {
-    pieces = std::move(whole);
-  }
+  bool chosen =
+      byLeft && ChooseUnsplitReading(beforeWord_, previousWord_, pieces.GetAt(0), whole.ItemAt(0));
+  if (!chosen && beforeArticle) chosen = ChooseUnsplitBeforeArticle(whole.ItemAt(0));
+  if (!chosen && asNoun) chosen = ChooseUnsplitNoun(whole.ItemAt(0));
+  if (chosen) pieces = std::move(whole);
 }
 
 bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
@@ -291,6 +300,36 @@ bool CInputSentence::IsVerbNext(uint32_t word) {
   const CRefString& next = words_.GetText(word + 1);
   return ClassifyToken(next) == kTokenClassWord &&
          services_->LookUp(StraightApostrophes(next), 0, kPosVerb);
+}
+
+CTransWord CInputSentence::AnalyseNextWord(uint32_t word) {
+  if (services_ == nullptr || word + 1 >= words_.GetCount()) return CTransWord();
+  const CRefString& next = words_.GetText(word + 1);
+  if (ClassifyToken(next) != kTokenClassWord) return CTransWord();
+  // The analyser's cache keeps the analysis for the next token's own step.
+  const CTransWordArray pieces =
+      services_->AnalyseSentenceToken(StraightApostrophes(next), 0, nullptr);
+  return pieces.GetCount() == 1 ? pieces.GetAt(0) : CTransWord();
+}
+
+bool CInputSentence::MayBeNoun(uint32_t word) {
+  if (services_ == nullptr || word >= words_.GetCount()) return false;
+  const CRefString& text = words_.GetText(word);
+  return ClassifyToken(text) == kTokenClassWord &&
+         services_->LookUp(StraightApostrophes(text), 0, kPosNoun);
+}
+
+bool CInputSentence::IsNounNext(uint32_t word) {
+  // The look-up answers only for a noun among the readings; the whole
+  // analysis tells which comes first.
+  if (!MayBeNoun(word + 1)) return false;
+  const CTransWord next = AnalyseNextWord(word);
+  CObjectPath path;
+  path.side = kPathSideSource;
+  for (uint32_t i = 0; i < next.GetCount(); ++i) {
+    if (!next.IsExcluded(i)) return next.GetAlternative(i).GetCategory(path) == kPosNoun;
+  }
+  return false;
 }
 
 void CInputSentence::AddPunctuationToken(uint32_t entry, const CRefString& text,

@@ -128,16 +128,28 @@ class CInputSentence final : public CCountedBody {
   // Whether the token after token `word` is a word the analyser reads as
   // a verb (among its readings).
   bool IsVerbNext(uint32_t word);
+  // Whether token `word` is a word the analyser reads as a noun (among its
+  // readings); false past the last token.
+  bool MayBeNoun(uint32_t word);
+  // Whether the token after token `word` is a word whose first live
+  // reading is a noun.
+  bool IsNounNext(uint32_t word);
   // A token the contraction rules split, whose whole spelling the
   // dictionaries know, becomes that one word where its left neighbours
-  // choose it (ChooseUnsplitReading), or where it ends in an article and
-  // the token after it, token `word` + 1, reads as an article too
-  // (ChooseUnsplitBeforeArticle): `pieces` are then replaced.
+  // choose it (ChooseUnsplitReading), where it ends in an article and the
+  // token after it, token `word` + 1, reads as an article too
+  // (ChooseUnsplitBeforeArticle), or where its right neighbour leaves its
+  // last piece, an article, no noun, so that it is the noun it also spells
+  // (ChooseUnsplitNoun): `pieces` are then replaced. `word` is the token's
+  // number.
   void ChooseUnsplitToken(uint32_t word, const CRefString& text, bool start,
                           CTransWordArray& pieces);
   // Whether the token after token `word` is a word the analyser reads as
   // an article (among its readings).
   bool IsArticleNext(uint32_t word);
+  // The analysis of the word token after token `word`, when it is a word
+  // the analyser reads as one piece; empty otherwise.
+  CTransWord AnalyseNextWord(uint32_t word);
   // Whether token `word` opens the sentence, belongs to no multi-word
   // headword, some word follows it, and no other word token of the
   // sentence has a verb reading.

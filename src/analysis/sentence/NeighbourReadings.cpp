@@ -248,6 +248,33 @@ bool ModifiesNextAsAdjective(int32_t language, const CTransWord& previous, const
   return IsRomanceLanguage(language) && first == kPosNoun && !HasLive(previous, kPosAdjective);
 }
 
+// The words that open a noun phrase and say which of its things are
+// meant: what follows them is the phrase's noun, or an adjective before it.
+bool IsDeterminer(uint8_t category) {
+  return category == kPosArticle || category == kPosDemonstrative ||
+         category == kPosPossessiveAdjective;
+}
+
+// A determiner that cannot be an object pronoun ("la" may be "her").
+bool ReadsFirstAsDeterminerOnly(const CTransWord& word) {
+  return IsDeterminer(FirstLiveCategory(word)) && !HasLivePersonalPronoun(word);
+}
+
+// Whether every live alternative of the word is an adjective.
+bool OnlyLiveAdjectives(const CTransWord& word) {
+  return HasLive(word, kPosAdjective) &&
+         !AnyAlternative(word, true,
+                         [&](uint32_t i) { return SourceCategory(word, i) != kPosAdjective; });
+}
+
+// Whether the first live alternative is a finite verb.
+bool ReadsFirstAsFiniteVerb(const CTransWord& word) {
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    if (!word.IsExcluded(i)) return IsFiniteVerb(word, i);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ChooseAdjectiveAfterModified(int32_t language, const CTransWord& previous,
@@ -449,4 +476,53 @@ bool ChooseHeldBackVerb(CTransWord& word) {
     keep[i] = word.IsExcluded(i) && IsFiniteVerb(word, i);
   }
   return KeepOnly(word, keep);
+}
+
+bool MayChooseAdjectiveBeforeNoun(int32_t language, const CTransWord& previous,
+                                  const CTransWord& word) {
+  return IsRomanceLanguage(language) && word.GetSelected() == kTransWordNoSelection &&
+         HasLive(word, kPosNoun) && HasLive(word, kPosAdjective) &&
+         ReadsFirstAsDeterminerOnly(previous);
+}
+
+bool ChooseAdjectiveBeforeNoun(CTransWord& word) {
+  std::vector<bool> keep(word.GetCount(), false);
+  for (uint32_t i = 0; i < word.GetCount(); ++i) {
+    keep[i] = !word.IsExcluded(i) && SourceCategory(word, i) != kPosNoun;
+  }
+  return KeepOnly(word, keep);
+}
+
+bool ChooseNounAfterDeterminer(int32_t language, const CTransWord& before,
+                               const CTransWord& previous, CTransWord& word) {
+  if (!IsRomanceLanguage(language) || word.GetSelected() != kTransWordNoSelection ||
+      !HasLive(word, kPosNoun)) {
+    return false;
+  }
+  const bool afterAdjective = OnlyLiveAdjectives(previous) && ReadsFirstAsDeterminerOnly(before);
+  if (!afterAdjective && !ReadsFirstAsDeterminerOnly(previous) &&
+      !ReadsFirstAsFiniteVerb(previous)) {
+    return false;
+  }
+  const uint32_t count = word.GetCount();
+  std::vector<bool> keep(count, false);
+  bool changed = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const bool goes = IsFiniteVerb(word, i) ||
+                      (afterAdjective && SourceCategory(word, i) == kPosAdjective);
+    keep[i] = !word.IsExcluded(i) && !goes;
+    changed = changed || (!word.IsExcluded(i) && goes);
+  }
+  return changed && KeepOnly(word, keep);
+}
+
+bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool nounAfter) {
+  return !nounAfter && FirstLiveCategory(last) == kPosArticle && OnlyLiveAdjectives(next);
+}
+
+bool ChooseUnsplitNoun(CTransWord& whole) {
+  if (whole.GetSelected() != kTransWordNoSelection) return false;
+  std::vector<bool> keep(whole.GetCount(), false);
+  for (uint32_t i = 0; i < whole.GetCount(); ++i) keep[i] = SourceCategory(whole, i) == kPosNoun;
+  return KeepOnly(whole, keep);
 }

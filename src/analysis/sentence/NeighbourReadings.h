@@ -79,6 +79,34 @@ bool ChooseAdjectiveAfterVerb(const CTransWord& previous, CTransWord& word);
 bool ChooseAdjectiveAfterModified(int32_t language, const CTransWord& previous,
                                   CTransWord& word);
 
+// Whether the word may be the adjective that stands in front of its noun
+// in a Romance language: it is read live both as a noun and as an
+// adjective, and `previous` reads first as a determiner (an article, a
+// demonstrative, a possessive) and live as no personal pronoun. The caller
+// then asks whether the next word reads first as a noun.
+bool MayChooseAdjectiveBeforeNoun(int32_t language, const CTransWord& previous,
+                                  const CTransWord& word);
+
+// Reads the word as the adjective in front of its noun ("una vieja
+// amiga": an old friend, not a hag and a fellow): its nouns are excluded.
+// Answers whether the word changed; one that ran out of memory is left
+// alone.
+// REQUIRES: MayChooseAdjectiveBeforeNoun held for the word, and the next
+// word reads first as a noun.
+bool ChooseAdjectiveBeforeNoun(CTransWord& word);
+
+// In a Romance language, a word read live as a noun and also as a finite
+// verb or an adjective is the noun where its left neighbours leave a place
+// only for a noun: after a word read first as a determiner and live as no
+// personal pronoun ("las casas"), or first as a finite verb, which no
+// second finite verb follows ("hay casas": not "casar"), its finite verbs
+// are excluded; after a word read live only as adjectives, which `before`
+// introduces as a determiner ("una vieja amiga"), its adjectives too.
+// Answers whether the word changed; a word with a selection is left alone,
+// and so is one that ran out of memory.
+bool ChooseNounAfterDeterminer(int32_t language, const CTransWord& before,
+                               const CTransWord& previous, CTransWord& word);
+
 // A form of an auxiliary that is both the first person singular and the
 // third plural ("sono") is the singular before a singular past participle,
 // with which the plural would agree in number ("sono andato": I went):
@@ -108,6 +136,20 @@ bool ChooseFirstSingularBeforeParticiple(const CTransWord& previous,
 // is one that ran out of memory.
 bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
                           const CTransWord& first, CTransWord& whole);
+
+// Whether a contracted token whose last piece is `last` may be the noun
+// its whole spelling also is, told from its right neighbours: `last` reads
+// first as an article, `next`, the word after the token, is read live only
+// as adjectives, and no noun follows them (`nounAfter` false), so that
+// the article is left no noun ("tem pelo branco.": white hair, not by the
+// white; "des grands arbres" keeps its article).
+bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool nounAfter);
+
+// Reads the unsplit token as its nouns: they come alive and every other
+// alternative is excluded. Answers whether a noun did; a word with a
+// selection is left alone, and so is one that ran out of memory.
+// REQUIRES: MayChooseUnsplitNoun held for the token's pieces.
+bool ChooseUnsplitNoun(CTransWord& whole);
 
 // Whether ChooseUnsplitReading may choose anything after `previous`: it
 // reads first as a definite article or live as a personal pronoun. Told from the

@@ -5,10 +5,12 @@
 // it; after a subject pronoun, a particle is the verb that agrees with it;
 // after a verb, a finite auxiliary is the adjective held back; a word read
 // as noun and adjective is the adjective after an adverb, an auxiliary or a
-// Romance noun; before a singular participle, an auxiliary is no third
-// plural; after an article or a pronoun, a contracted token is the whole
-// word it also spells; a particle is the held-back verb a sentence without
-// another verb needs.
+// Romance noun, and before a noun after a Romance determiner; where only a
+// noun fits, a Romance word read as noun and verb is the noun; before a
+// singular participle, an auxiliary is no third plural; after an article
+// or a pronoun, or before an adjective alone, a contracted token is the
+// whole word it also spells; a particle is the held-back verb a sentence
+// without another verb needs.
 #include "analysis/sentence/NeighbourReadings.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +371,125 @@ TEST(NeighbourReadingsTest, AWordReadAsNounAndAdjectiveIsTheAdjectiveWhereNoNoun
         << c.name;
     EXPECT_EQ(Live(word), c.live) << c.name;
   }
+}
+
+TEST(NeighbourReadingsTest, AfterADeterminerANounAndAdjectiveBeforeANounIsTheAdjective) {
+  struct SBeforeNounCase {
+    const char* name;
+    int32_t language;
+    Alternatives previous;
+    Alternatives word;
+    bool may;
+    std::vector<int> live;  // after the choice, where it may be made
+  };
+  const SAlternative adjective{kPosAdjective};
+  const int32_t spanish = kLanguageSpanish;
+  // clang-format off
+  const SBeforeNounCase cases[] = {
+      {"after an article (una vieja amiga)",
+       spanish, {{kArticle}}, {{kNoun}, {kNoun}, adjective}, true, {kPosAdjective}},
+      {"after a demonstrative",
+       spanish, {{kPosDemonstrative}}, {{kNoun}, adjective}, true, {kPosAdjective}},
+      {"after a possessive",
+       spanish, {{kPosPossessiveAdjective}}, {{kNoun}, adjective, {kVerb}}, true,
+       {kPosAdjective, kVerb}},
+      {"an article that may be an object pronoun",
+       spanish, {{kArticle}, {kPronoun}}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+      {"after a word read first as a noun",
+       spanish, {{kNoun}, {kArticle}}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+      {"a word without a live adjective",
+       spanish, {{kArticle}}, {{kNoun}, {kPosAdjective, true}}, false, {kNoun}},
+      {"English puts no adjective first by this",
+       kLanguageEnglish, {{kArticle}}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+  };
+  // clang-format on
+  for (const SBeforeNounCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    const bool may = MayChooseAdjectiveBeforeNoun(c.language, MakeWord(c.previous), word);
+    EXPECT_EQ(may, c.may) << c.name;
+    if (may) {
+      EXPECT_TRUE(ChooseAdjectiveBeforeNoun(word)) << c.name;
+    }
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, WhereOnlyANounFitsAWordReadAsNounAndVerbIsTheNoun) {
+  const SAlternative adjective{kPosAdjective};
+  const SAlternative participle{kVerb, false, true};
+  const int32_t spanish = kLanguageSpanish;
+  struct SNounCase {
+    const char* name;
+    int32_t language;
+    Alternatives before;
+    Alternatives previous;
+    Alternatives word;
+    bool changed;
+    std::vector<int> live;
+  };
+  // clang-format off
+  const SNounCase cases[] = {
+      {"after a finite verb (hay casas)",
+       spanish, {}, {{kVerb}, {kNoun}}, {{kNoun}, {kVerb}}, true, {kNoun}},
+      {"after an article (las casas)",
+       spanish, {}, {{kArticle}}, {{kNoun}, {kVerb}, adjective}, true, {kNoun, kPosAdjective}},
+      {"after a determiner and an adjective (una vieja amiga)",
+       spanish, {{kArticle}}, {adjective}, {{kNoun}, adjective, {kVerb}}, true, {kNoun}},
+      {"a participle stays beside the noun",
+       spanish, {}, {{kVerb}}, {{kNoun}, participle}, false, {kNoun, kVerb}},
+      {"after an article that may be an object pronoun (la llama)",
+       spanish, {}, {{kArticle}, {kPronoun}}, {{kNoun}, {kVerb}}, false, {kNoun, kVerb}},
+      {"after a word read first as a noun",
+       spanish, {}, {{kNoun}, {kVerb}}, {{kNoun}, {kVerb}}, false, {kNoun, kVerb}},
+      {"after an adjective that no determiner introduces",
+       spanish, {{kNoun}}, {adjective}, {{kNoun}, adjective}, false, {kNoun, kPosAdjective}},
+      {"a word without a live noun",
+       spanish, {}, {{kVerb}}, {{kNoun, true}, {kVerb}}, false, {kVerb}},
+      {"an English modal before a verb (will go)",
+       kLanguageEnglish, {}, {{kVerb}}, {{kNoun}, {kVerb}}, false, {kNoun, kVerb}},
+  };
+  // clang-format on
+  for (const SNounCase& c : cases) {
+    CTransWord word = MakeWord(c.word);
+    EXPECT_EQ(ChooseNounAfterDeterminer(c.language, MakeWord(c.before), MakeWord(c.previous),
+                                        word),
+              c.changed)
+        << c.name;
+    EXPECT_EQ(Live(word), c.live) << c.name;
+  }
+}
+
+TEST(NeighbourReadingsTest, AContractionEndingInAnArticleBeforeAnAdjectiveAloneIsItsNoun) {
+  const SAlternative adjective{kPosAdjective};
+  struct SUnsplitNounCase {
+    const char* name;
+    Alternatives last;  // the contraction's last piece
+    Alternatives next;  // the word after the token
+    bool nounAfter;     // whether a noun may follow that word
+    bool may;
+  };
+  // clang-format off
+  const SUnsplitNounCase cases[] = {
+      {"an article before an adjective (pelo branco.)",
+       {{kArticle}}, {adjective, adjective}, false, true},
+      {"an article before an adjective and its noun (des grands arbres)",
+       {{kArticle}}, {adjective}, true, false},
+      {"an article before a noun (pelo parque)", {{kArticle}}, {{kNoun}}, false, false},
+      {"before a word also read as a noun", {{kArticle}}, {adjective, {kNoun}}, false, false},
+      {"a last piece that is no article", {{kPosPreposition}}, {adjective}, false, false},
+      {"no word after the token", {{kArticle}}, {}, false, false},
+  };
+  // clang-format on
+  for (const SUnsplitNounCase& c : cases) {
+    EXPECT_EQ(MayChooseUnsplitNoun(MakeWord(c.last), MakeWord(c.next), c.nounAfter), c.may)
+        << c.name;
+  }
+  CTransWord whole = MakeWord({{kPosPreposition}, {kNoun, true}, {kNoun}, {kVerb}});
+  EXPECT_TRUE(ChooseUnsplitNoun(whole));
+  EXPECT_EQ(Live(whole), (std::vector<int>{kNoun, kNoun}));
+  CTransWord withoutNoun = MakeWord({{kPosPreposition}, {kVerb}});
+  EXPECT_FALSE(ChooseUnsplitNoun(withoutNoun));
+  EXPECT_EQ(Live(withoutNoun), (std::vector<int>{kPosPreposition, kVerb}));
 }
 
 // The Italian verb forms one bit of a reading's vector stands for, as the

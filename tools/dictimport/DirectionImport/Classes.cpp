@@ -85,6 +85,27 @@ bool CDirectionImport::UnnotedFunctionWordReading(const std::string& headword,
   return true;
 }
 
+bool CDirectionImport::UnnotedFunctionWordSense(const std::string& translation,
+                                                uint8_t partOfSpeech) {
+  if (!IsContentWordClass(partOfSpeech) || targetLexicon_ == nullptr) return false;
+  size_t start = 0;
+  bool any = false;
+  while (start < translation.size()) {
+    size_t end = translation.find(' ', start);
+    if (end == std::string::npos) end = translation.size();
+    const std::string word = translation.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const CClassLexicon::SItem* known = targetLexicon_->Find(word);
+    const bool function = targetCores_.HoldsClosed(word) ||
+                          (known != nullptr && IsFunctionWordClass(known->mostFrequent));
+    if (!function) return false;
+    any = true;
+  }
+  if (any) ++counts_.functionWordsMisclassed;
+  return any;
+}
+
 bool CDirectionImport::IsFunctionWordClass(uint8_t partOfSpeech) {
   return partOfSpeech == kPosPreposition || partOfSpeech == kPosConjunction ||
          CCoreFeatures::IsClosedClass(partOfSpeech);

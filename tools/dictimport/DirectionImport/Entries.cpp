@@ -118,7 +118,8 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
           }
         }
         if (origin != nullptr && (UnnotedClosedReading(other, partOfSpeech) ||
-                                  UnnotedFunctionWordReading(other, headword, partOfSpeech))) {
+                                  UnnotedFunctionWordReading(other, headword, partOfSpeech) ||
+                                  UnnotedFunctionWordSense(headword, partOfSpeech))) {
           continue;
         }
         unnotedClass_ = origin != nullptr;
@@ -230,7 +231,8 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
     const bool noted = candidate.origin == EOrigin::kNotes;
     if (!noted && (UnnotedClosedReading(headword, candidate.partOfSpeech) ||
                    UnnotedFunctionWordReading(headword, candidate.translation,
-                                              candidate.partOfSpeech))) {
+                                              candidate.partOfSpeech) ||
+                   UnnotedFunctionWordSense(candidate.translation, candidate.partOfSpeech))) {
       continue;
     }
     unnotedClass_ = !noted;

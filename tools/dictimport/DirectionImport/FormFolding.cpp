@@ -225,12 +225,16 @@ bool CDirectionImport::CoveredByLemmas(const SReading& reading,
   // The language's other words pass through untranslated; a translation
   // spelled as its headword may still be one ("mente" mind in Spanish).
   if (reading.entry == kLexiconEntry) return true;
-  // A verb's form that no dictionary of the language notes as a verb of its
-  // own is no infinitive: an entry for it ("told" -> "ersehen", a sense of
-  // "be able to tell" spelled for the past) would read the form as a lemma
-  // and put the sense before its verb's ("I have told you" -> "ersehen").
-  // A noted verb stands ("found" -> "gründen" beside "find").
-  if (reading.partOfSpeech == kPosVerb && !reading.classNoted && !NotedAs(reading)) return true;
+  // An English verb's form that no dictionary of the language notes as a
+  // verb of its own is no infinitive: an entry for it ("told" -> "ersehen",
+  // a sense of "be able to tell" spelled for the past) would read the form
+  // as a lemma and put the sense before its verb's ("I have told you" ->
+  // "ersehen"). A noted verb stands ("found" -> "gründen" beside "find").
+  // The English morphology reads every form of its verbs (German below).
+  if (source_ == kLanguageEnglish && reading.partOfSpeech == kPosVerb && !reading.classNoted &&
+      !NotedAs(reading)) {
+    return true;
+  }
   // A form gives a sense of its own only where a dictionary lists it so:
   // a translation found through a third language, or by turning the
   // reverse dictionary round, is the lemma's sense spelled for the form
