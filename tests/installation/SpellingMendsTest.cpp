@@ -84,6 +84,13 @@ const SWordFixture kWords[] = {
     {"pardela", 48, "pardela\t"},
     // An elision is left whole.
     {"d'um", 2, "d'um\t"},
+    // A capital lost: the speller knows the word only capitalised, as the
+    // dictionaries also write it; a word it knows small stays small, and
+    // one the dictionaries never write capitalised ("Monday") is not guessed.
+    {"spanish", 80, "spanish\t"},
+    {"monday", 4, "monday\t"},
+    {"bill", 20, "bill\tbill"},
+    {"Bill", 5, "Bill\tBill"},
     // Inner capitals: a name, left whole.
     {"McDonald", 3, "McDonald\t"},
     {"Mc", 9, "Mc\tMc"},
@@ -119,6 +126,7 @@ TEST_F(SpellingMendsTest, UnknownWordsSplitIntoCommonKnownWordsOrTakeTheirAccent
       {"buenosd\xED" "as", "buenos d\xED" "as", true},
       {"cafe", "caf\xE9", false},
       {"canc\xEDon", "canci\xF3n", false},
+      {"spanish", "Spanish", false},
       {"umgranden\xFAmerode", "um grande n\xFAmero de", true},
       {"yvolver", "y volver", true},
   };
@@ -132,16 +140,18 @@ TEST_F(SpellingMendsTest, UnknownWordsSplitIntoCommonKnownWordsOrTakeTheirAccent
 
 TEST_F(SpellingMendsTest, ALanguageThatWritesCompoundsAsOneWordIsOnlyRespelled) {
   const std::vector<SSpellingMend> mends = FindSpellingMends(words_, speller_, false);
-  ASSERT_EQ(mends.size(), 2u);
+  ASSERT_EQ(mends.size(), 3u);
   EXPECT_EQ(mends[0].wrong, "cafe");
   EXPECT_EQ(mends[1].wrong, "canc\xEDon");
   EXPECT_EQ(mends[1].right, "canci\xF3n");
+  EXPECT_EQ(mends[2].wrong, "spanish");
+  EXPECT_EQ(mends[2].right, "Spanish");
 }
 
 TEST_F(SpellingMendsTest, TheMendsFileReadsBackAndMendsWholeWordsOfATranslation) {
   CSpellingMends mends;
   mends.Add(FormatSpellingMends(FindSpellingMends(words_, speller_, true)) + "no tab\n\tx\n");
-  EXPECT_EQ(mends.GetCount(), 6u);
+  EXPECT_EQ(mends.GetCount(), 7u);
   struct SCase {
     const char* text;
     const char* mended;  // null: unchanged
@@ -151,6 +161,7 @@ TEST_F(SpellingMendsTest, TheMendsFileReadsBackAndMendsWholeWordsOfATranslation)
       {"\xA1" "buenosd\xED" "as, se\xF1or!", "\xA1" "buenos d\xED" "as, se\xF1or!"},
       {"Spanishlanguage (the)", "Spanish language (the)"},
       {"canc\xEDon de autor", "canci\xF3n de autor"},
+      {"the spanish language", "the Spanish language"},
       {"una canc\xEDonx", nullptr},
       {"buenos d\xED" "as", nullptr},
       {"", nullptr},

@@ -238,6 +238,16 @@ std::vector<SSpellingMend> FindSpellingMends(const CWordCounts& words,
       mends.push_back({word, spelled->second, false});
       continue;
     }
+    // A word the speller knows only capitalised, which the dictionaries
+    // also write so: a name, a nationality, a day written small ("spanish",
+    // "monday"; German nouns too). A letter alone is a letter.
+    std::string capital = word;
+    capital[0] = static_cast<char>(ToUpperChar(static_cast<uint8_t>(word[0])));
+    if (word.size() > 1 && capital != word && speller.IsKnown(capital) &&
+        words.GetCount(capital) != 0) {
+      mends.push_back({word, std::move(capital), false});
+      continue;
+    }
     if (!splits || count > kMaxRunCount || word.size() < kMinRunLength || IsWholeWord(word)) {
       continue;
     }

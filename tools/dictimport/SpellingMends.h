@@ -11,7 +11,10 @@
 //   - an accent in the wrong place or left out ("cancíon"): the word the
 //     dictionaries write with the same letters, accents aside, and the
 //     speller knows; an accent is never taken away, and a name (a capital)
-//     keeps its spelling.
+//     keeps its spelling;
+//   - a capital lost ("spanish", "monday", German "haus"): the word as the
+//     speller knows it only capitalised, where the dictionaries write that
+//     spelling too.
 // A word the speller knows, or was not asked about, is never mended.
 //
 // CWordCounts counts the words (runs of letters, an apostrophe between
