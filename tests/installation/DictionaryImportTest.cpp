@@ -2603,12 +2603,20 @@ TEST_F(FormHeadwordImportTest, FormsOfTheCoresFunctionWordsStayAsTheDictionaryGi
   fixture.Add({"todos"}, "todos <adj>\nwhole\n");
   fixture.Add({"nuevo"}, "nuevo <adj>\nnew\n");
   fixture.Add({"nuevos"}, "nuevos <adj>\nnew\n");
+  // Only passed through as the language's words: the quantifier's form
+  // says nothing its core reading does not, the other word is no form.
+  CClassLexicon pooled;
+  pooled.Count("todas", kPosAdjective);
+  pooled.Count("tonta", kPosAdjective);
+  pooled.Finish();
   CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
   ASSERT_TRUE(import.SetCore("@languages S E\ntodo\tQnt.\tall\t\t\t\t1\n"))
       << import.GetMessage();
-  Import(import, fixture);
+  Import(import, fixture, &pooled);
   EXPECT_EQ(Readings("TODOS"), (std::vector<SReadingText>{{"todos", kPosAdjective, "whole"}}));
   EXPECT_TRUE(Readings("NUEVOS").empty());
+  EXPECT_TRUE(Readings("TODAS").empty());
+  EXPECT_EQ(Readings("TONTA"), (std::vector<SReadingText>{{"tonta", kPosAdjective, "tonta"}}));
 }
 
 TEST_F(FormHeadwordImportTest, AReadingOfNoNamedClassThatIsAFormOfAWordOfAnotherClassGoes) {

@@ -211,6 +211,19 @@ void CDirectionImport::FoldFormHeadwords() {
     if (found != translations.end()) found->second.push_back(seen.substr(tab + 3));
   }
   CTranslationForms targetForms(targetBinding_, target_);
+  // A word only passed through as it stands that is a quantifier's form
+  // ("todas" of "todo") says nothing: the analysis reads the form as the
+  // quantifier's, in its number and gender, and the quantifier has a
+  // translation. (The dictionaries' own senses of such forms stay, above.)
+  const auto passedQuantifierForm = [&](const SReading& reading) {
+    if (reading.entry != kLexiconEntry) return false;
+    const std::vector<CFormHeadwords::SClassLemma>* lemmas =
+        forms.FindLemmasOfAnyClass(reading.headword);
+    return lemmas != nullptr &&
+           std::any_of(lemmas->begin(), lemmas->end(), [](const CFormHeadwords::SClassLemma& lemma) {
+             return lemma.partOfSpeech == kPosQuantifier;
+           });
+  };
   // Each form headword (and class): whether a reading of its own stays.
   std::unordered_map<std::string, bool> ownReadings;
   // Of them, the noted plurals: whether their singular names them.
@@ -222,7 +235,7 @@ void CDirectionImport::FoldFormHeadwords() {
     const bool otherClass = !otherLemmas[i].empty() &&
                             CoveredByOtherClasses(reading, otherLemmas[i], translations, targetForms);
     const bool covered =
-        otherClass || namedPlural[i] ||
+        otherClass || namedPlural[i] || passedQuantifierForm(reading) ||
         (lemmas[i] != nullptr && CoveredByLemmas(reading, *lemmas[i], translations, targetForms));
     if (lemmas[i] != nullptr && !otherClass) {
       const std::string key = ClassKey(reading.headword, reading.partOfSpeech);
