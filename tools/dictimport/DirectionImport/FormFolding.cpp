@@ -219,10 +219,10 @@ void CDirectionImport::FoldFormHeadwords() {
     if (reading.entry != kLexiconEntry) return false;
     const std::vector<CFormHeadwords::SClassLemma>* lemmas =
         forms.FindLemmasOfAnyClass(reading.headword);
-    return lemmas != nullptr &&
-           std::any_of(lemmas->begin(), lemmas->end(), [](const CFormHeadwords::SClassLemma& lemma) {
-             return lemma.partOfSpeech == kPosQuantifier;
-           });
+    const auto isQuantifier = [](const CFormHeadwords::SClassLemma& lemma) {
+      return lemma.partOfSpeech == kPosQuantifier;
+    };
+    return lemmas != nullptr && std::any_of(lemmas->begin(), lemmas->end(), isQuantifier);
   };
   // Each form headword (and class): whether a reading of its own stays.
   std::unordered_map<std::string, bool> ownReadings;
