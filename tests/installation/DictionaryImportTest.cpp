@@ -276,6 +276,19 @@ TEST(FreeDictEntryTest, TakesHeadwordVariantsGrammarAndNumberedSenses) {
             "Flaschen\xC3\xB6"
             "ffner (f\xC3\xBCr Bier)");
   EXPECT_EQ(entry.senses[1].translations[1].text, "Korkenzieher");
+  EXPECT_TRUE(entry.references.empty());
+}
+
+TEST(FreeDictEntryTest, KeepsTheEntriesItsSeeLinesNameAndNoSenseOfThem) {
+  const SFreeDictEntry entry = ParseFreeDictEntry(
+      "Gesetz /g/ <neut, n, sg>\n"
+      " [jur.] law <n>, statute <n>\n"
+      "      \"ein Gesetz brechen\"  - break a law\n"
+      "   Synonym: {Recht}\n"
+      " see: {Gesetze}, { das Gesetz  brechen }, {}\n");
+  ASSERT_EQ(entry.senses.size(), 1u);
+  EXPECT_EQ(entry.senses[0].translations.size(), 2u);
+  EXPECT_EQ(entry.references, (std::vector<std::string>{"Gesetze", "das Gesetz brechen"}));
 }
 
 TEST(FreeDictEntryTest, ReadsTheShapesOfTheOtherConverters) {
@@ -2566,7 +2579,8 @@ TEST_F(FormHeadwordImportTest, NamesAndWordsPluralAsAWholeAreNoForms) {
   fixture.Add({"marco"}, "marco <n, masc>\nframe\n");
   fixture.Add({"marcos"}, "Marcos <pn>\nMark\n");
   fixture.Add({"gemelo"}, "gemelo <n, masc>\ntwin\n");
-  fixture.Add({"gemelos"}, "gemelos <n, masc, pl>\ntwins\n");
+  // A plural as a word with a sense of its own, no form of the singular's.
+  fixture.Add({"gemelos"}, "gemelos <n, masc, pl>\ncufflinks\n");
   // An article's forms are the cores' and the analysis's to tell.
   fixture.Add({"los"}, "los <art>\nthe\n");
   CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
@@ -2578,7 +2592,8 @@ TEST_F(FormHeadwordImportTest, NamesAndWordsPluralAsAWholeAreNoForms) {
             (std::vector<SReadingText>{{"Honduras", kPosNoun, "Honduras"}}));
   EXPECT_EQ(Readings("CARLOS"), (std::vector<SReadingText>{{"Carlos", kPosNoun, "Carlos"}}));
   EXPECT_EQ(Readings("MARCOS"), (std::vector<SReadingText>{{"Marcos", kPosNoun, "Mark"}}));
-  EXPECT_EQ(Readings("GEMELOS"), (std::vector<SReadingText>{{"gemelos", kPosNoun, "twins"}}));
+  EXPECT_EQ(Readings("GEMELOS"),
+            (std::vector<SReadingText>{{"gemelos", kPosNoun, "cufflinks"}}));
   EXPECT_EQ(import.GetCounts().formHeadwords, 0u);
 }
 
@@ -2588,12 +2603,20 @@ TEST_F(FormHeadwordImportTest, FormsOfTheCoresFunctionWordsStayAsTheDictionaryGi
   fixture.Add({"todos"}, "todos <adj>\nwhole\n");
   fixture.Add({"nuevo"}, "nuevo <adj>\nnew\n");
   fixture.Add({"nuevos"}, "nuevos <adj>\nnew\n");
+  // Only passed through as the language's words: the quantifier's form
+  // says nothing its core reading does not, the other word is no form.
+  CClassLexicon pooled;
+  pooled.Count("todas", kPosAdjective);
+  pooled.Count("tonta", kPosAdjective);
+  pooled.Finish();
   CDirectionImport import(kLanguageSpanish, kLanguageEnglish);
   ASSERT_TRUE(import.SetCore("@languages S E\ntodo\tQnt.\tall\t\t\t\t1\n"))
       << import.GetMessage();
-  Import(import, fixture);
+  Import(import, fixture, &pooled);
   EXPECT_EQ(Readings("TODOS"), (std::vector<SReadingText>{{"todos", kPosAdjective, "whole"}}));
   EXPECT_TRUE(Readings("NUEVOS").empty());
+  EXPECT_TRUE(Readings("TODAS").empty());
+  EXPECT_EQ(Readings("TONTA"), (std::vector<SReadingText>{{"tonta", kPosAdjective, "tonta"}}));
 }
 
 TEST_F(FormHeadwordImportTest, AReadingOfNoNamedClassThatIsAFormOfAWordOfAnotherClassGoes) {
@@ -2643,7 +2666,7 @@ TEST_F(FormHeadwordImportTest, APluralTheReverseDictionaryNotesIsTheFormOfItsSin
   SDictdFixture fixture = WithDatabaseEntry();
   fixture.Add({"cosa"}, "cosa <n, fem>\nthing\n");
   fixture.Add({"gemelo"}, "gemelo <n, masc>\ntwin\n");
-  fixture.Add({"gemelos"}, "gemelos <n, masc, pl>\ntwins\n");
+  fixture.Add({"gemelos"}, "gemelos <n, masc, pl>\ncufflinks\n");
   SDictdFixture reverse = WithDatabaseEntry();
   // Read inverted, the note marks "cosas" as one plural among the
   // translations, not as a word plural as a whole; "pertenencias" is the
@@ -2654,8 +2677,10 @@ TEST_F(FormHeadwordImportTest, APluralTheReverseDictionaryNotesIsTheFormOfItsSin
   EXPECT_TRUE(Readings("COSAS").empty());
   EXPECT_EQ(Readings("PERTENENCIAS"),
             (std::vector<SReadingText>{{"pertenencias", kPosNoun, "belongings"}}));
-  // The direction's own entry still makes a word plural as a whole.
-  EXPECT_EQ(Readings("GEMELOS"), (std::vector<SReadingText>{{"gemelos", kPosNoun, "twins"}}));
+  // The direction's own entry still makes a word plural as a whole, where
+  // its sense is its own.
+  EXPECT_EQ(Readings("GEMELOS"),
+            (std::vector<SReadingText>{{"gemelos", kPosNoun, "cufflinks"}}));
 }
 
 TEST_F(FormHeadwordImportTest, AVerbsFormIsNoFunctionWordsWhereTheCoreHoldsItsLemmaInBoth) {
@@ -2682,6 +2707,67 @@ TEST_F(FormHeadwordImportTest, AVerbsFormIsNoFunctionWordsWhereTheCoreHoldsItsLe
   ASSERT_EQ(table.TakeStatus(), 0);
   EXPECT_TRUE(ReadingsUnder(table, kLanguageGerman, "SEIEN").empty());
   EXPECT_EQ(import.GetCounts().formReadings, 1u);
+}
+
+// Some dictionaries note every plural they file as plural as a word; a
+// German one of them with the language's tables.
+TEST_F(FormHeadwordImportTest, ANotedPluralIsItsSingularsFormWhereTheSingularNamesOrCoversIt) {
+  CInflectorRef german(&provider_, nullptr, kLanguageGerman);
+  ASSERT_EQ(german.GetStatus(), 0) << "German.VER of the demo installation does not load";
+  CInflectorBinding germanRules;
+  germanRules.Assign(german);
+  SDictdFixture fixture = WithDatabaseEntry();
+  // The singular's entry names its plural, whose sense is the singular's
+  // in the plural ("legislation" of "laws").
+  fixture.Add({"gesetz"}, "Gesetz /g/ <neut, n, sg>\nlaw <n>, statute <n>\n see: {Gesetze}\n");
+  fixture.Add({"gesetze"}, "Gesetze /g/ <pl, n>\nlegislation <n>\n");
+  // The singular's readings cover the plural's.
+  fixture.Add({"tisch"}, "Tisch /t/ <masc, n, sg>\ntable <n>\n");
+  fixture.Add({"tische"}, "Tische /t/ <pl, n>\ntables <n>\n");
+  // A singular of another sense that says nothing of the plural, and a
+  // plural with no singular, leave the plural a word of its own; so does
+  // an entry that names a word that is no form of it.
+  fixture.Add({"kost"}, "Kost /k/ <fem, n, sg>\ndiet <n>\n see: {Kostbarkeit}\n");
+  fixture.Add({"kosten"}, "Kosten /k/ <pl, n>\ncost <n>\n");
+  fixture.Add({"ferien"}, "Ferien /f/ <pl, n>\nholidays <n>\n");
+  fixture.Add({"leute"}, "Leute /l/ <pl, n>\npeople <n>\n");
+  fixture.Add({"leiter"}, "Leiter /l/ <fem, n, sg>\nladder <n>\n see: {Leute}\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  CDictdReader reader;
+  ASSERT_TRUE(reader.OpenBytes(fixture.index, Dictzip(fixture.text, 48))) << reader.GetMessage();
+  import.SetBinding(&germanRules);
+  import.SetTargetBinding(&englishRules_);
+  import.SetSourceName("freedict-test", false);
+  ASSERT_TRUE(import.AddDictionary(reader, false)) << import.GetMessage();
+  ASSERT_TRUE(import.Write(scratch_.FilePathText("GEGEN.IDD"))) << import.GetMessage();
+  const std::string base = FromNativePath(scratch_.FilePathText("GEGEN"));
+  CDict700Table table(kLanguageGerman, kLanguageEnglish, CRefString(base.c_str()));
+  ASSERT_EQ(table.TakeStatus(), 0);
+  const struct {
+    const char* key;
+    std::vector<SReadingText> expected;
+  } cases[] = {
+      {"GESETZE", {}},
+      {"TISCHE", {}},
+      {"GESETZ", {{"Gesetz", kPosNoun, "law"}, {"Gesetz", kPosNoun, "statute"}}},
+      {"KOSTEN", {{"Kosten", kPosNoun, "cost"}}},
+      {"FERIEN", {{"Ferien", kPosNoun, "holidays"}}},
+      {"LEUTE", {{"Leute", kPosNoun, "people"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadingsUnder(table, kLanguageGerman, c.key), c.expected) << c.key;
+  }
+  const SImportCounts& counts = import.GetCounts();
+  // "Kosten" stays a word of its own, no form headword.
+  EXPECT_EQ(counts.formHeadwords, 2u);
+  EXPECT_EQ(counts.formHeadwordsFolded, 2u);
+  EXPECT_EQ(counts.pluralsNamedBySingular, 1u);
+  EXPECT_EQ(counts.pluralsCoveredBySingular, 1u);
+  const std::string summary = import.FormatSummary(0.5);
+  EXPECT_NE(summary.find("nouns noted plural that are their singular's forms: 1 named by its "
+                         "entry, 1 covered by its readings"),
+            std::string::npos)
+      << summary;
 }
 
 TEST_F(FormHeadwordImportTest, AnEnglishVerbsFormIsNoWordOfItsOwnUnlessADictionaryNotesIt) {

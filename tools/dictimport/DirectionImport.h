@@ -193,6 +193,10 @@ class CDirectionImport {
   // One FreeDict entry (UTF-8); `inverted`: an entry of the reverse
   // direction, whose translations become headwords.
   void AddEntry(const std::string& utf8, bool inverted);
+  // Notes the one-word entries a noun entry of the direction names in its
+  // "see:" lines (nounReferences_).
+  void NoteNounReferences(const SFreeDictEntry& entry, const SWordClass& termClass,
+                          const std::string& headword);
   // Every entry of the reader; false when one cannot be read.
   [[nodiscard]] bool AddDictionary(CDictdReader& reader, bool inverted);
   // The reverse direction's dictionary read inverted, for the headwords
@@ -425,6 +429,10 @@ class CDirectionImport {
   // another headword of its class where the lemma's entry covers them
   // (FormHeadwords.h): the analysis reads the form as the lemma's.
   void FoldFormHeadwords();
+  // Whether a lemma's own entry names the headword, a plural noun of the
+  // direction's entries that is a form of it ("Gesetz" naming "Gesetze"):
+  // the plural is then the lemma's, its senses the lemma's in the plural.
+  bool NamedByLemma(const std::string& headword, const std::vector<std::string>& lemmas) const;
   // Lemma '\t' class: the translations offered for it.
   using SLemmaTranslations = std::unordered_map<std::string, std::vector<std::string>>;
   // Whether the reading of a form of `lemmas` says nothing their readings
@@ -534,6 +542,9 @@ class CDirectionImport {
   std::unordered_map<std::string, uint32_t> coreKeyReadings_;  // readings per key
   std::unordered_map<std::string, uint32_t> coreKeyBytes_;
   std::unordered_set<std::string> seen_;  // headword, class, translation
+  // A noun headword of the direction's entries '\t' a one-word entry it
+  // names in a "see:" line (its plural, often).
+  std::unordered_set<std::string> nounReferences_;
 
   // Classification results by headword, class and attribute mask.
   std::unordered_map<std::string, std::pair<std::string, uint8_t>> classified_;

@@ -48,6 +48,12 @@ void CFormHeadwords::AddHeadword(const std::string& headword, uint8_t partOfSpee
   lemmas_.push_back({headword, partOfSpeech, inflectionClass, attributes});
 }
 
+void CFormHeadwords::AskHeadword(const std::string& headword, uint8_t partOfSpeech) {
+  if (headword.empty() || CountWords(headword) != 1) return;
+  if (capitalNames_ && IsCapital(headword[0])) return;
+  headwords_.try_emplace(Key(headword, partOfSpeech));
+}
+
 void CFormHeadwords::Reserve(size_t headwords) {
   headwords_.reserve(headwords);
   anyClassLemmas_.reserve(headwords);

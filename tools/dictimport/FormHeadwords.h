@@ -12,10 +12,11 @@
 // is asked about. A headword is a form of a lemma of its class when one of
 // the lemma's cells, with its prefix, spells it as written and it is not
 // the lemma itself; two headwords that each generate the other are two
-// spellings of one word and stay. A proper name and a noun that is plural
-// as a word ("Plural") are no forms: the caller leaves them out. Where the
-// language writes its nouns small, a capitalised headword is a name
-// ("Honduras", "Carlos") whatever its class says, and no lemma either.
+// spellings of one word and stay. A proper name is no form: the caller
+// leaves it out, and asks about a noun that is plural as a word ("Plural")
+// without making it a lemma (AskHeadword). Where the language writes its
+// nouns small, a capitalised headword is a name ("Honduras", "Carlos")
+// whatever its class says, and no lemma either.
 //
 // A headword may also be a form of a lemma of another class ("took" of the
 // verb "take" beside a noun "took"); Find notes the classes of such
@@ -60,6 +61,10 @@ class CFormHeadwords {
   // several readings.
   void AddHeadword(const std::string& headword, uint8_t partOfSpeech, uint8_t inflectionClass,
                    uint32_t attributes);
+  // A headword asked about but no lemma: a noun plural as a word ("Kosten"
+  // beside "Kost") may still turn out its singular's form. A phrase, and a
+  // name where names are capitalised, are left out.
+  void AskHeadword(const std::string& headword, uint8_t partOfSpeech);
   // Room for about as many headwords, before the first is added.
   void Reserve(size_t headwords);
   // Generates the lemmas' cells and notes which headwords they spell.

@@ -190,6 +190,22 @@ size_t SkipGluedAbbreviations(const std::string& line, size_t i) {
   return i;
 }
 
+// The names in braces of a " see: {a}, {b c}" line, added to `names`;
+// false for a line of another kind.
+bool TakeReferences(const std::string& line, std::vector<std::string>& names) {
+  const size_t start = SkipBlanks(line, 0);
+  if (start == 0 || line.compare(start, 4, "see:") != 0) return false;
+  size_t open = line.find('{', start);
+  while (open != std::string::npos) {
+    const size_t close = line.find('}', open);
+    if (close == std::string::npos) break;
+    std::string name = Tidy(line.substr(open + 1, close - open - 1));
+    if (!name.empty()) names.push_back(std::move(name));
+    open = line.find('{', close);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<SFreeDictTerm> SplitTranslations(const std::string& line) {
@@ -257,6 +273,7 @@ SFreeDictEntry ParseFreeDictEntry(const std::string& text) {
     // A line that opens with a label after one blank (" [jur.] section")
     // is a sense's line; further indented lines are notes and examples.
     if (line.compare(0, 2, " [") == 0) line.erase(0, 1);
+    if (TakeReferences(line, entry.references)) continue;
     if (line.empty() || IsBlank(line[0])) continue;
     std::string rest;
     if (TakeSenseNumber(line, rest)) {

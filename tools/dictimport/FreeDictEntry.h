@@ -15,8 +15,10 @@
 //   translations    separated by commas or semicolons outside brackets,
 //                   each with its own grammar and labels: "Kipper <masc>
 //                   [auto]"
-//   other lines     indented lines (notes, examples, synonyms, "see:"
-//                   references) belong to no sense and are skipped.
+//   references      an indented "see: {Gesetze}, {das Gesetz brechen}"
+//                   line names related entries; their names are kept
+//   other lines     indented lines (notes, examples, synonyms) belong to
+//                   no sense and are skipped.
 //
 // ParseFreeDictEntry never fails: an entry it cannot read has no headword
 // or no senses, and the importer counts it as skipped.
@@ -41,6 +43,7 @@ struct SFreeDictSense {
 struct SFreeDictEntry {
   std::vector<SFreeDictTerm> headwords;
   std::vector<SFreeDictSense> senses;
+  std::vector<std::string> references;  // the entries its "see:" lines name
 };
 
 SFreeDictEntry ParseFreeDictEntry(const std::string& text);

@@ -32,12 +32,19 @@ struct SImportCounts {
   uint32_t headwordsMended = 0;
   uint32_t readingsRepeated = 0;
   uint32_t readingsOverEntryLimit = 0;
-  // Headwords that are regular forms of another headword of their class;
+  // Headwords that are regular forms of another headword of their class
+  // (a noun noted plural as a word only where it loses its readings);
   // those of them left without a reading of the class, the lemma's forms
   // alone; and their readings that the lemmas cover (dropped).
   uint32_t formHeadwords = 0;
   uint32_t formHeadwordsFolded = 0;
   uint32_t formReadings = 0;
+  // Of the form headwords, the nouns the entries note plural as a word:
+  // those that their singular's entry names (every reading dropped), and
+  // those left without a reading of their own because the singular's
+  // readings cover theirs.
+  uint32_t pluralsNamedBySingular = 0;
+  uint32_t pluralsCoveredBySingular = 0;
   // Readings whose class no dictionary names, of forms of a lemma of
   // another class (dropped).
   uint32_t otherClassFormReadings = 0;

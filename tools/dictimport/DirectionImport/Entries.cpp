@@ -76,6 +76,7 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
     std::string headword;
     if (!inverted) {
       if (ConvertHeadword(term.text, headword, skip)) {
+        NoteNounReferences(entry, termClass, headword);
         AddTermReadings(entry, termClass, headword, skip);
       }
       continue;
@@ -133,6 +134,17 @@ void CDirectionImport::AddEntry(const std::string& utf8, bool inverted) {
   fillMainSense_ = false;
   if (!filling_ && entrySkips_.back() != ESkip::kNone && skip != ESkip::kNone) {
     entrySkips_.back() = skip;
+  }
+}
+
+void CDirectionImport::NoteNounReferences(const SFreeDictEntry& entry,
+                                          const SWordClass& termClass,
+                                          const std::string& headword) {
+  if (termClass.partOfSpeech != kPosNoun || CountWords(headword) != 1) return;
+  std::string name;
+  for (const std::string& reference : entry.references) {
+    if (!ConvertToWindows1252(reference, name) || CountWords(name) != 1) continue;
+    nounReferences_.insert(headword + '\t' + name);
   }
 }
 

@@ -44,6 +44,18 @@ bool IsWordOfItsOwn(uint8_t partOfSpeech, uint32_t attributes) {
   return (attributes & kOwn) != 0;
 }
 
+// A common noun the entry notes plural as a word. Some dictionaries note
+// every plural they file so ("Gesetze" <pl, n> beside "Gesetz"), the
+// plurals of their singulars as well as the words that have no singular
+// or a singular of another sense ("Eltern", "Kosten" beside "Kost"); it is
+// a word of its own only where its singular says nothing of it.
+bool IsNotedPlural(uint8_t partOfSpeech, uint32_t attributes) {
+  if (partOfSpeech != kPosNoun) return false;
+  static const uint32_t kPlural = FindAttributeMask(CRefString("Plural"), kPosNoun);
+  static const uint32_t kProper = FindAttributeMask(CRefString("Proper"), kPosNoun);
+  return (attributes & kPlural) != 0 && (attributes & kProper) == 0;
+}
+
 // Whether the form is the lemma with letters added after it.
 bool AddsAnEnding(const std::string& form, const std::string& lemma) {
   return form.size() > lemma.size() && form.compare(0, lemma.size(), lemma) == 0;
@@ -81,6 +93,10 @@ void CDirectionImport::FoldFormHeadwords() {
     if (borrowedPlural) masks[i] &= ~kPlural;
     guessedGender[i] = (borrowedPlural || reading.entry == kLexiconEntry) &&
                        reading.gender == EGenderSource::kGuessed;
+    if (IsNotedPlural(reading.partOfSpeech, masks[i])) {
+      forms.AskHeadword(reading.headword, reading.partOfSpeech);
+      continue;
+    }
     if (IsWordOfItsOwn(reading.partOfSpeech, masks[i])) continue;
     forms.AddHeadword(reading.headword, reading.partOfSpeech, reading.pattern, masks[i]);
   }
@@ -138,9 +154,12 @@ void CDirectionImport::FoldFormHeadwords() {
     });
   };
   SLemmaTranslations translations;
+  // The noted plurals whose singular's entry names them.
+  std::vector<bool> namedPlural(readings_.size(), false);
   for (size_t i = 0; i < readings_.size(); ++i) {
     const SReading& reading = readings_[i];
-    if (IsWordOfItsOwn(reading.partOfSpeech, masks[i])) continue;
+    const bool notedPlural = IsNotedPlural(reading.partOfSpeech, masks[i]);
+    if (!notedPlural && IsWordOfItsOwn(reading.partOfSpeech, masks[i])) continue;
     if (reading.partOfSpeech == kPosNoun && verbs.count(LowerWindows1252(reading.headword)) != 0) {
       continue;
     }
@@ -150,7 +169,10 @@ void CDirectionImport::FoldFormHeadwords() {
       lemmas[i] = nullptr;
       continue;
     }
-    if (reading.partOfSpeech == kPosNoun && !guessedGender[i]) {
+    // A plural has no gender of its own to tell it from its singular by.
+    if (notedPlural) {
+      namedPlural[i] = NamedByLemma(reading.headword, *lemmas[i]);
+    } else if (reading.partOfSpeech == kPosNoun && !guessedGender[i]) {
       // A form that only adds an ending to its lemma (a plural: "cosas" of
       // "cosa") keeps the lemma's gender, whatever a guess from that ending
       // says; one that changes the ending ("gatta" of "gatto") may well be
@@ -189,8 +211,23 @@ void CDirectionImport::FoldFormHeadwords() {
     if (found != translations.end()) found->second.push_back(seen.substr(tab + 3));
   }
   CTranslationForms targetForms(targetBinding_, target_);
+  // A word only passed through as it stands that is a quantifier's form
+  // ("todas" of "todo") says nothing: the analysis reads the form as the
+  // quantifier's, in its number and gender, and the quantifier has a
+  // translation. (The dictionaries' own senses of such forms stay, above.)
+  const auto passedQuantifierForm = [&](const SReading& reading) {
+    if (reading.entry != kLexiconEntry) return false;
+    const std::vector<CFormHeadwords::SClassLemma>* lemmas =
+        forms.FindLemmasOfAnyClass(reading.headword);
+    const auto isQuantifier = [](const CFormHeadwords::SClassLemma& lemma) {
+      return lemma.partOfSpeech == kPosQuantifier;
+    };
+    return lemmas != nullptr && std::any_of(lemmas->begin(), lemmas->end(), isQuantifier);
+  };
   // Each form headword (and class): whether a reading of its own stays.
   std::unordered_map<std::string, bool> ownReadings;
+  // Of them, the noted plurals: whether their singular names them.
+  std::unordered_map<std::string, bool> plurals;
   // The readings kept close up in place, in their order.
   size_t kept = 0;
   for (size_t i = 0; i < readings_.size(); ++i) {
@@ -198,10 +235,12 @@ void CDirectionImport::FoldFormHeadwords() {
     const bool otherClass = !otherLemmas[i].empty() &&
                             CoveredByOtherClasses(reading, otherLemmas[i], translations, targetForms);
     const bool covered =
-        otherClass ||
+        otherClass || namedPlural[i] || passedQuantifierForm(reading) ||
         (lemmas[i] != nullptr && CoveredByLemmas(reading, *lemmas[i], translations, targetForms));
     if (lemmas[i] != nullptr && !otherClass) {
-      ownReadings[ClassKey(reading.headword, reading.partOfSpeech)] |= !covered;
+      const std::string key = ClassKey(reading.headword, reading.partOfSpeech);
+      ownReadings[key] |= !covered;
+      if (IsNotedPlural(reading.partOfSpeech, masks[i])) plurals[key] |= namedPlural[i];
     }
     if (!covered) {
       if (kept != i) readings_[kept] = std::move(reading);
@@ -216,6 +255,23 @@ void CDirectionImport::FoldFormHeadwords() {
   counts_.formHeadwordsFolded = static_cast<uint32_t>(
       std::count_if(ownReadings.begin(), ownReadings.end(),
                     [](const auto& headword) { return !headword.second; }));
+  // A noted plural that keeps a reading stays the word of its own it was.
+  for (const auto& [key, named] : plurals) {
+    if (named) {
+      ++counts_.pluralsNamedBySingular;
+    } else if (!ownReadings[key]) {
+      ++counts_.pluralsCoveredBySingular;
+    } else {
+      --counts_.formHeadwords;
+    }
+  }
+}
+
+bool CDirectionImport::NamedByLemma(const std::string& headword,
+                                    const std::vector<std::string>& lemmas) const {
+  return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
+    return nounReferences_.count(lemma + '\t' + headword) != 0;
+  });
 }
 
 bool CDirectionImport::CoveredByLemmas(const SReading& reading,

@@ -198,6 +198,11 @@ std::string CDirectionImport::FormatSummary(double seconds) const {
             " of them now its forms alone (" + std::to_string(c.formReadings) +
             " readings their lemmas cover dropped)";
   }
+  if (c.pluralsNamedBySingular + c.pluralsCoveredBySingular != 0) {
+    text += "; nouns noted plural that are their singular's forms: " +
+            std::to_string(c.pluralsNamedBySingular) + " named by its entry, " +
+            std::to_string(c.pluralsCoveredBySingular) + " covered by its readings";
+  }
   if (c.otherClassFormReadings != 0) {
     text += "; readings of no named class that are forms of a word of another class dropped: " +
             std::to_string(c.otherClassFormReadings);
