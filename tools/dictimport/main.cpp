@@ -612,6 +612,17 @@ int ReadLongRoutes(const SImportArguments& arguments, CPivotTranslations& pivots
   return kExitOk;
 }
 
+// Reads the file at `path` and gives its bytes to `add`, a method of the
+// import; a file that does not read, or bytes the import refuses, end the
+// run with the code Report gives. kExitOk otherwise.
+int AddFile(const std::string& path, CDirectionImport& import,
+            bool (CDirectionImport::*add)(const std::string&)) {
+  std::string bytes;
+  if (!ReadFile(path, bytes)) return Report(kExitFile, "cannot read " + path);
+  if (!(import.*add)(bytes)) return Report(kExitBadInput, path + ": " + import.GetMessage());
+  return kExitOk;
+}
+
 int RunImport(int argc, char** argv) {
   SImportArguments arguments;
   if (!ParseImportArguments(argc, argv, arguments)) {
@@ -640,22 +651,13 @@ int RunImport(int argc, char** argv) {
     import.SetTargetBinding(&rules.GetTargetBinding());
   }
   if (!arguments.words.empty()) {
-    std::string words;
-    if (!ReadFile(arguments.words, words)) {
-      return Report(kExitFile, "cannot read " + arguments.words);
-    }
-    if (!import.AddWordList(words)) {
-      return Report(kExitBadInput, arguments.words + ": " + import.GetMessage());
-    }
+    const int result = AddFile(arguments.words, import, &CDirectionImport::AddWordList);
+    if (result != kExitOk) return result;
   }
   if (!arguments.spellerClasses.empty()) {
-    std::string words;
-    if (!ReadFile(arguments.spellerClasses, words)) {
-      return Report(kExitFile, "cannot read " + arguments.spellerClasses);
-    }
-    if (!import.AddSpellerClasses(words)) {
-      return Report(kExitBadInput, arguments.spellerClasses + ": " + import.GetMessage());
-    }
+    const int result =
+        AddFile(arguments.spellerClasses, import, &CDirectionImport::AddSpellerClasses);
+    if (result != kExitOk) return result;
   }
   CClassLexicon sourceLexicon;
   CClassLexicon targetLexicon;
@@ -697,33 +699,20 @@ int RunImport(int argc, char** argv) {
     import.SetConfirmations(&confirmations);
   }
   if (!arguments.core.empty()) {
-    std::string core;
-    if (!ReadFile(arguments.core, core)) return Report(kExitFile, "cannot read " + arguments.core);
-    if (!import.SetCore(core))
-      return Report(kExitBadInput, arguments.core + ": " + import.GetMessage());
+    const int result = AddFile(arguments.core, import, &CDirectionImport::SetCore);
+    if (result != kExitOk) return result;
   }
   for (const std::string& path : arguments.languageCores) {
-    std::string core;
-    if (!ReadFile(path, core)) return Report(kExitFile, "cannot read " + path);
-    if (!import.AddLanguageCore(core)) {
-      return Report(kExitBadInput, path + ": " + import.GetMessage());
-    }
+    const int result = AddFile(path, import, &CDirectionImport::AddLanguageCore);
+    if (result != kExitOk) return result;
   }
   for (const std::string& path : arguments.targetCores) {
-    std::string core;
-    if (!ReadFile(path, core)) return Report(kExitFile, "cannot read " + path);
-    if (!import.AddTargetCore(core)) {
-      return Report(kExitBadInput, path + ": " + import.GetMessage());
-    }
+    const int result = AddFile(path, import, &CDirectionImport::AddTargetCore);
+    if (result != kExitOk) return result;
   }
   if (!arguments.curated.empty()) {
-    std::string pairs;
-    if (!ReadFile(arguments.curated, pairs)) {
-      return Report(kExitFile, "cannot read " + arguments.curated);
-    }
-    if (!import.AddCurated(pairs)) {
-      return Report(kExitBadInput, arguments.curated + ": " + import.GetMessage());
-    }
+    const int result = AddFile(arguments.curated, import, &CDirectionImport::AddCurated);
+    if (result != kExitOk) return result;
   }
   if (!arguments.dictd.empty()) {
     CDictdReader reader;

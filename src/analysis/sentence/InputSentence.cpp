@@ -216,7 +216,7 @@ void CInputSentence::AddWordToken(uint32_t word, CRefString text, const CRefStri
     const CTransWord& previous = j == 0 ? previousWord_ : pieces.GetAt(j - 1);
     if (MayChooseNounAfterArticle(before, previous, pieces.GetAt(j)) &&
         !(ArticleMayBePronoun(previous) && MayBeFiniteVerb(pieces.GetAt(j)) && j + 1 == count &&
-          IsVerbNext(word))) {
+          MayBe(word + 1, kPosVerb))) {
       (void)ChooseNounAfterArticle(pieces.ItemAt(j));
     }
     (void)ChooseParticipleAfterAuxiliary(before, previous, pieces.ItemAt(j));
@@ -261,9 +261,9 @@ void CInputSentence::ChooseUnsplitToken(uint32_t word, const CRefString& text, b
   if (services_ == nullptr) return;
   const CTransWord& last = pieces.GetAt(pieces.GetCount() - 1);
   const bool byLeft = MayChooseUnsplitReading(previousWord_);
-  const bool beforeArticle = EndsInArticle(last) && IsArticleNext(word);
+  const bool beforeArticle = EndsInArticle(last) && MayBe(word + 1, kPosArticle);
   const bool asNoun = !byLeft && !beforeArticle &&
-                      MayChooseUnsplitNoun(last, AnalyseNextWord(word), MayBeNoun(word + 2));
+                      MayChooseUnsplitNoun(last, AnalyseNextWord(word), MayBe(word + 2, kPosNoun));
   if (!byLeft && !beforeArticle && !asNoun) return;
   CTransWordArray whole = services_->AnalyseUnsplitToken(text, start ? 1 : 0);
   if (whole.GetCount() != 1) return;
@@ -288,20 +288,6 @@ bool CInputSentence::IsOnlyPossibleVerb(uint32_t word) {
   return after;
 }
 
-bool CInputSentence::IsArticleNext(uint32_t word) {
-  if (services_ == nullptr || word + 1 >= words_.GetCount()) return false;
-  const CRefString& next = words_.GetText(word + 1);
-  return ClassifyToken(next) == kTokenClassWord &&
-         services_->LookUp(StraightApostrophes(next), 0, kPosArticle);
-}
-
-bool CInputSentence::IsVerbNext(uint32_t word) {
-  if (services_ == nullptr || word + 1 >= words_.GetCount()) return false;
-  const CRefString& next = words_.GetText(word + 1);
-  return ClassifyToken(next) == kTokenClassWord &&
-         services_->LookUp(StraightApostrophes(next), 0, kPosVerb);
-}
-
 CTransWord CInputSentence::AnalyseNextWord(uint32_t word) {
   if (services_ == nullptr || word + 1 >= words_.GetCount()) return CTransWord();
   const CRefString& next = words_.GetText(word + 1);
@@ -312,17 +298,17 @@ CTransWord CInputSentence::AnalyseNextWord(uint32_t word) {
   return pieces.GetCount() == 1 ? pieces.GetAt(0) : CTransWord();
 }
 
-bool CInputSentence::MayBeNoun(uint32_t word) {
+bool CInputSentence::MayBe(uint32_t word, uint8_t category) {
   if (services_ == nullptr || word >= words_.GetCount()) return false;
   const CRefString& text = words_.GetText(word);
   return ClassifyToken(text) == kTokenClassWord &&
-         services_->LookUp(StraightApostrophes(text), 0, kPosNoun);
+         services_->LookUp(StraightApostrophes(text), 0, category);
 }
 
 bool CInputSentence::IsNounNext(uint32_t word) {
   // The look-up answers only for a noun among the readings; the whole
   // analysis tells which comes first.
-  if (!MayBeNoun(word + 1)) return false;
+  if (!MayBe(word + 1, kPosNoun)) return false;
   const CTransWord next = AnalyseNextWord(word);
   CObjectPath path;
   path.side = kPathSideSource;

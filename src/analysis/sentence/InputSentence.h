@@ -125,12 +125,9 @@ class CInputSentence final : public CCountedBody {
   // Splits the word's map entry in proportion to the pieces' texts; false
   // when the map refused (the word keeps one entry).
   bool SplitEntry(uint32_t word, const CRefString& text, const CTransWordArray& pieces);
-  // Whether the token after token `word` is a word the analyser reads as
-  // a verb (among its readings).
-  bool IsVerbNext(uint32_t word);
-  // Whether token `word` is a word the analyser reads as a noun (among its
-  // readings); false past the last token.
-  bool MayBeNoun(uint32_t word);
+  // Whether token `word` is a word the analyser reads in the part of
+  // speech `category` (among its readings); false past the last token.
+  bool MayBe(uint32_t word, uint8_t category);
   // Whether the token after token `word` is a word whose first live
   // reading is a noun.
   bool IsNounNext(uint32_t word);
@@ -144,9 +141,6 @@ class CInputSentence final : public CCountedBody {
   // number.
   void ChooseUnsplitToken(uint32_t word, const CRefString& text, bool start,
                           CTransWordArray& pieces);
-  // Whether the token after token `word` is a word the analyser reads as
-  // an article (among its readings).
-  bool IsArticleNext(uint32_t word);
   // The analysis of the word token after token `word`, when it is a word
   // the analyser reads as one piece; empty otherwise.
   CTransWord AnalyseNextWord(uint32_t word);

@@ -218,6 +218,14 @@ bool KeepOnly(CTransWord& word, const std::vector<bool>& keep) {
   return true;
 }
 
+// KeepOnly the alternatives i for which keeps(i) holds.
+template <typename Keeps>
+bool KeepWhere(CTransWord& word, const Keeps& keeps) {
+  std::vector<bool> keep(word.GetCount(), false);
+  for (uint32_t i = 0; i < word.GetCount(); ++i) keep[i] = keeps(i);
+  return KeepOnly(word, keep);
+}
+
 // Whether the first live alternative is a finite form of an auxiliary.
 bool ReadsFirstAsFiniteAuxiliary(const CTransWord& word) {
   for (uint32_t i = 0; i < word.GetCount(); ++i) {
@@ -417,11 +425,9 @@ bool ChooseNounAfterArticle(CTransWord& word) {
 bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
                           const CTransWord& first, CTransWord& whole) {
   if (whole.GetSelected() != kTransWordNoSelection) return false;
-  const uint32_t count = whole.GetCount();
-  std::vector<bool> keep(count, false);
-  if (ReadsFirstAsDefiniteArticle(previous) && OnlyLiveNeverAfterArticle(first)) {
-    for (uint32_t i = 0; i < count; ++i) keep[i] = SourceCategory(whole, i) == kPosNoun;
-    if (KeepOnly(whole, keep)) return true;
+  if (ReadsFirstAsDefiniteArticle(previous) && OnlyLiveNeverAfterArticle(first) &&
+      KeepWhere(whole, [&](uint32_t i) { return SourceCategory(whole, i) == kPosNoun; })) {
+    return true;
   }
   if (!HasLivePersonalPronoun(previous) || FirstLiveCategory(before) == kPosVerb ||
       HasLive(first, kPosVerb)) {
@@ -429,10 +435,9 @@ bool ChooseUnsplitReading(const CTransWord& before, const CTransWord& previous,
   }
   CFeatureVector person;
   const bool subject = FindSubject(previous, person) != previous.GetCount();
-  for (uint32_t i = 0; i < count; ++i) {
-    keep[i] = IsFiniteVerb(whole, i) && (!subject || AgreesInPerson(whole, i, person));
-  }
-  return KeepOnly(whole, keep);
+  return KeepWhere(whole, [&](uint32_t i) {
+    return IsFiniteVerb(whole, i) && (!subject || AgreesInPerson(whole, i, person));
+  });
 }
 
 bool MayChooseUnsplitReading(const CTransWord& previous) {
@@ -446,15 +451,11 @@ bool EndsInArticle(const CTransWord& last) {
 
 bool ChooseUnsplitBeforeArticle(CTransWord& whole) {
   if (whole.GetSelected() != kTransWordNoSelection) return false;
-  const uint32_t count = whole.GetCount();
-  std::vector<bool> keep(count, false);
-  for (uint32_t i = 0; i < count; ++i) keep[i] = IsFiniteVerb(whole, i);
-  if (KeepOnly(whole, keep)) return true;
-  for (uint32_t i = 0; i < count; ++i) {
+  if (KeepWhere(whole, [&](uint32_t i) { return IsFiniteVerb(whole, i); })) return true;
+  return KeepWhere(whole, [&](uint32_t i) {
     const uint8_t category = SourceCategory(whole, i);
-    keep[i] = category != kPosArticle && category != kPosPreposition;
-  }
-  return KeepOnly(whole, keep);
+    return category != kPosArticle && category != kPosPreposition;
+  });
 }
 
 bool MayBeHeldBackVerb(const CTransWord& word) {
@@ -471,11 +472,7 @@ bool MayBeHeldBackVerb(const CTransWord& word) {
 }
 
 bool ChooseHeldBackVerb(CTransWord& word) {
-  std::vector<bool> keep(word.GetCount(), false);
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    keep[i] = word.IsExcluded(i) && IsFiniteVerb(word, i);
-  }
-  return KeepOnly(word, keep);
+  return KeepWhere(word, [&](uint32_t i) { return word.IsExcluded(i) && IsFiniteVerb(word, i); });
 }
 
 bool MayChooseAdjectiveBeforeNoun(int32_t language, const CTransWord& previous,
@@ -486,11 +483,9 @@ bool MayChooseAdjectiveBeforeNoun(int32_t language, const CTransWord& previous,
 }
 
 bool ChooseAdjectiveBeforeNoun(CTransWord& word) {
-  std::vector<bool> keep(word.GetCount(), false);
-  for (uint32_t i = 0; i < word.GetCount(); ++i) {
-    keep[i] = !word.IsExcluded(i) && SourceCategory(word, i) != kPosNoun;
-  }
-  return KeepOnly(word, keep);
+  return KeepWhere(word, [&](uint32_t i) {
+    return !word.IsExcluded(i) && SourceCategory(word, i) != kPosNoun;
+  });
 }
 
 bool ChooseNounAfterDeterminer(int32_t language, const CTransWord& before,
@@ -522,7 +517,5 @@ bool MayChooseUnsplitNoun(const CTransWord& last, const CTransWord& next, bool n
 
 bool ChooseUnsplitNoun(CTransWord& whole) {
   if (whole.GetSelected() != kTransWordNoSelection) return false;
-  std::vector<bool> keep(whole.GetCount(), false);
-  for (uint32_t i = 0; i < whole.GetCount(); ++i) keep[i] = SourceCategory(whole, i) == kPosNoun;
-  return KeepOnly(whole, keep);
+  return KeepWhere(whole, [&](uint32_t i) { return SourceCategory(whole, i) == kPosNoun; });
 }
