@@ -84,6 +84,7 @@
   X(kStrCannotSaveLocked, 4348)                                                               \
   X(kStrCombinationInVerb, 4349)                                                              \
   X(kStrNounWithoutGender, 4355)                                                              \
+  X(kStrChangeInstalledWord, 4356) /* follows 4314 for the installation's word: '#' the user's */ \
   X(kStrSaveRefused, 4354)        /* the save wrote nothing: dictionary '#' refused '%' */      \
   X(kStrInflectionTitle, 4352)                                                                \
   X(kStrInflectionWindowName, 4353)                                                           \

@@ -8,6 +8,7 @@
 #include "workbench/common/PairSession.h"
 #include "workbench/editor/EditorRows.h"
 #include "workbench/editor/EntryValidation.h"
+#include "workbench/editor/NameLists.h"
 
 namespace {
 
@@ -34,18 +35,25 @@ T* As(CEntrySection* section, int32_t kind) {
 // Which message the add-mode look-up picked, if any.
 enum class EHeadwordHit { kNone, kOwn, kOther, kEvery };
 
+struct SHeadwordHit {
+  EHeadwordHit kind = EHeadwordHit::kNone;
+  // For a hit in the own chain member: the item whose table holds the word
+  // (the main table's under a user table for the installation's word).
+  int32_t holdingItem = -1;
+};
+
 // Looks the headword up in every chain member of the session once (an
 // overlay's two items are one member) and picks the message: a hit in the
 // section's own member wins over one elsewhere; a hit in every member, when
 // there are several, wins over both.
-EHeadwordHit FindHeadwordElsewhere(const CPairSession& session, int32_t ownItem,
+SHeadwordHit FindHeadwordElsewhere(const CPairSession& session, int32_t ownItem,
                                    const CRefString& headword) {
   const CWideString word = headword.ToWide();
   const int32_t ownMember = session.GetDictionaryMember(ownItem);
   const int32_t count = session.GetDictionaryCount();
   std::vector<int32_t> asked;
   int32_t hits = 0;
-  EHeadwordHit picked = EHeadwordHit::kNone;
+  SHeadwordHit picked;
   for (int32_t item = 0; item < count; ++item) {
     const int32_t member = session.GetDictionaryMember(item);
     if (member < 0) continue;
@@ -56,15 +64,41 @@ EHeadwordHit FindHeadwordElsewhere(const CPairSession& session, int32_t ownItem,
     if (!session.HasHeadword(member, word)) continue;
     ++hits;
     if (member == ownMember) {
-      picked = EHeadwordHit::kOwn;
-    } else if (picked == EHeadwordHit::kNone) {
-      picked = EHeadwordHit::kOther;
+      picked.kind = EHeadwordHit::kOwn;
+      picked.holdingItem = GetItemHoldingHeadword(session, ownItem, word);
+    } else if (picked.kind == EHeadwordHit::kNone) {
+      picked.kind = EHeadwordHit::kOther;
     }
   }
   if (hits > 0 && hits == static_cast<int32_t>(asked.size()) && asked.size() > 1) {
-    picked = EHeadwordHit::kEvery;
+    picked.kind = EHeadwordHit::kEvery;
   }
   return picked;
+}
+
+// The message for a headword that is being added but is there already.
+// Found in the table it would be added to, it names that dictionary; found
+// in the installation's table under it, it names the installation's and
+// says how the word is changed instead: editing it stores the user's
+// version over the installation's.
+CRefString HeadwordHitMessage(const CPairSession& session, const SHeadwordHit& hit, int32_t ownItem,
+                              const CRefString& headword) {
+  EStringId id = kStrHeadwordInOwnDictionary;
+  if (hit.kind == EHeadwordHit::kOther) id = kStrHeadwordInOtherDictionary;
+  if (hit.kind == EHeadwordHit::kEvery) id = kStrHeadwordInEveryDictionary;
+  const bool installationsWord =
+      hit.kind == EHeadwordHit::kOwn && hit.holdingItem >= 0 && hit.holdingItem != ownItem;
+  CRefString message = GetResString(id);
+  ReplacePlaceholder(message, '%', headword);
+  ReplacePlaceholder(message, '#',
+                     session.GetDictionaryTitle(installationsWord ? hit.holdingItem : ownItem));
+  if (installationsWord) {
+    CRefString hint = GetResString(kStrChangeInstalledWord);
+    ReplacePlaceholder(hint, '#', session.GetDictionaryTitle(ownItem));
+    message += "\n\n";
+    message += hint;
+  }
+  return message;
 }
 
 }  // namespace
@@ -157,15 +191,10 @@ bool CHeadwordSection::Validate(bool show) {
 
   const CPairSession* session = GetSession();
   if (addMode_ && ok && session != nullptr) {
-    const EHeadwordHit hit = FindHeadwordElsewhere(*session, dictionaryIndex_, text);
-    EStringId id = kStrHeadwordInOwnDictionary;
-    if (hit == EHeadwordHit::kOther) id = kStrHeadwordInOtherDictionary;
-    if (hit == EHeadwordHit::kEvery) id = kStrHeadwordInEveryDictionary;
-    if (hit != EHeadwordHit::kNone) {
-      CRefString message = GetResString(id);
-      ReplacePlaceholder(message, '%', text);
-      ReplacePlaceholder(message, '#', session->GetDictionaryTitle(dictionaryIndex_));
-      if (hit == EHeadwordHit::kOther) {
+    const SHeadwordHit hit = FindHeadwordElsewhere(*session, dictionaryIndex_, text);
+    if (hit.kind != EHeadwordHit::kNone) {
+      const CRefString message = HeadwordHitMessage(*session, hit, dictionaryIndex_, text);
+      if (hit.kind == EHeadwordHit::kOther) {
         // Adding beside another dictionary's entry is allowed once asked.
         if (show) ok = AskYesNo(message, true);
       } else {

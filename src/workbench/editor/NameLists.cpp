@@ -15,6 +15,9 @@ const char* const kGenderSpecNames[] = {"Masculine", "Feminine", "Neuter", "Both
 // Windows primary language id of German.
 constexpr int32_t kGermanLangId = 7;
 
+// What a list box adds to its widest entry (the row sizer's measure).
+constexpr int32_t kNameBoxTextMargin = 32;
+
 void SizeForLines(sv::ListBox& box) {
   CRowSizer sizer;
   sizer.Start(kSizeKindListBox, kSizeKindListBox);
@@ -232,13 +235,27 @@ int32_t CGenderListBox::GetSelectedGender() const {
 
 // ---------------------------------------------------------------- dictionaries
 
+bool LiesOverMainTable(const CPairSession& session, int32_t item) {
+  return item > 0 && session.GetDictionaryMember(item) >= 0 &&
+         session.GetDictionaryMember(item - 1) == session.GetDictionaryMember(item) &&
+         !session.IsDictionaryWritable(item - 1);
+}
+
 CRefString GetEntryDictionaryTitle(const CPairSession& session, int32_t item, int32_t entryStatus) {
-  if (entryStatus == kEntryStatusOriginal && item > 0 &&
-      session.GetDictionaryMember(item - 1) == session.GetDictionaryMember(item) &&
-      !session.IsDictionaryWritable(item - 1)) {
+  if (entryStatus == kEntryStatusOriginal && LiesOverMainTable(session, item)) {
     return session.GetDictionaryTitle(item - 1);
   }
   return session.GetDictionaryTitle(item);
+}
+
+int32_t GetItemHoldingHeadword(const CPairSession& session, int32_t item, const CWideString& headword) {
+  const int32_t member = session.GetDictionaryMember(item);
+  if (member < 0 || !session.HasHeadword(member, headword)) return -1;
+  if (!LiesOverMainTable(session, item)) return item;
+  // The member answers for both tables; the entry's status says whose the
+  // word is.
+  const int32_t status = session.GetEntry(member, headword).GetEntryStatus();
+  return status == kEntryStatusOriginal ? item - 1 : item;
 }
 
 CNameListBox::CNameListBox(sv::Window* parent, const sv::ResId& resId)
@@ -305,22 +322,27 @@ void CNameListBox::FillDictionaries(const CPairSession& session, const CRefStrin
     listed_.clear();
     const bool leaveOutHolders = addMode && !headword.IsEmpty();
     const CWideString word = headword.ToWide();
-    std::vector<int32_t> holding;  // members known to hold the headword
-    std::vector<int32_t> asked;
     for (size_t item = 0; item < names_.size(); ++item) {
       if (storeItems_[item] != static_cast<int32_t>(item)) continue;
-      const int32_t member = members_[item];
-      if (leaveOutHolders) {
-        if (std::find(asked.begin(), asked.end(), member) == asked.end()) {
-          asked.push_back(member);
-          if (session.HasHeadword(member, word)) holding.push_back(member);
-        }
-        if (std::find(holding.begin(), holding.end(), member) != holding.end()) continue;
-      }
-      InsertCoded(*this, listed_, names_[item], static_cast<int32_t>(item));
+      // A user table over the installation's word may still take it (as a
+      // change of that word): only a table that holds the word itself is
+      // no place to add it.
+      const int32_t at = static_cast<int32_t>(item);
+      if (leaveOutHolders && GetItemHoldingHeadword(session, at, word) == at) continue;
+      InsertCoded(*this, listed_, names_[item], at);
     }
   }
   SizeForLines(*this);
+  // The box stands over the painted name of the row's dictionary: left with
+  // fewer entries (none, when every dictionary holds the word) it must
+  // still cover that name.
+  int32_t width = 0;
+  for (size_t item = 0; item < names_.size(); ++item) {
+    if (storeItems_[item] != static_cast<int32_t>(item)) continue;
+    width = std::max(width, LogicToPixel(GetCtrlTextSize(names_[item])).width + kNameBoxTextMargin);
+  }
+  const sv::Size size = GetSizePixel();
+  if (size.width < width) ChangeSizePixel(sv::Size(width, size.height));
 }
 
 void CNameListBox::SelectIndex(int32_t item) {

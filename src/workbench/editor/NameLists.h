@@ -144,6 +144,17 @@ class CGenderListBox : public sv::ListBox {
 // entry takes the item's own title.
 CRefString GetEntryDictionaryTitle(const CPairSession& session, int32_t item, int32_t entryStatus);
 
+// Whether item i is a user table laid over a main table (the item before
+// it, of the same chain member and read-only).
+bool LiesOverMainTable(const CPairSession& session, int32_t item);
+
+// The item of the table that holds the headword among the tables of item
+// i's chain member: i itself, except for a word that only the main table
+// under a user table holds (the installation's word, which the user has
+// not changed), which is the main table's; -1 when the member does not
+// hold the word. The member's look-ups leave their status in the session.
+int32_t GetItemHoldingHeadword(const CPairSession& session, int32_t item, const CWideString& headword);
+
 // The dictionaries of the session that take stores.
 class CNameListBox : public sv::ListBox {
  public:
@@ -154,8 +165,10 @@ class CNameListBox : public sv::ListBox {
   // engine or direction, another number of dictionaries). Refills unless
   // the headword, not empty, and the mode (not add) are those of the last
   // fill and the cache stands: every writable dictionary in item order,
-  // leaving out, in add mode with a headword, the dictionaries whose chain
-  // member already holds it. Sized for 7 lines.
+  // leaving out, in add mode with a headword, the dictionaries that
+  // already hold it themselves (a user table whose main table alone holds
+  // it stays). Sized for 7 lines, and as wide as its widest writable
+  // dictionary's name also when some are left out.
   void FillDictionaries(const CPairSession& session, const CRefString& headword, bool addMode);
   // Selects the entry of dictionary item i, or, for a read-only item, the
   // entry of its member's store item; no selection when the box lacks both.

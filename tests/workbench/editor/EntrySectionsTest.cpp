@@ -292,17 +292,17 @@ class HeadwordCheckTest : public CWorkbenchEngineTest {
   CPairSession session_;
 };
 
-TEST_F(HeadwordCheckTest, AddingAWordTheOwnDictionaryHoldsIsRefused) {
+TEST_F(HeadwordCheckTest, AddingAWordTheOwnDictionaryHoldsIsRefusedNamingIt) {
   AddMine();
-  ASSERT_TRUE(session_.HasHeadword(0, Wide("house")));
+  ASSERT_EQ(session_.StoreEntry(0, Wide("yak"), OneTranslation("yak", "Jak")), 0);
   CMessBoxRecorder recorder;
   STree tree(&session_);
   tree.headword->SetAddMode(true);
-  tree.headword->SetDictionaryIndex(1);  // USER, over GEN that holds it
-  tree.headword->SetText("house");
+  tree.headword->SetDictionaryIndex(1);  // USER, which holds it
+  tree.headword->SetText("yak");
   EXPECT_FALSE(tree.headword->Validate(true));
   ASSERT_EQ(recorder.Boxes().size(), 1u);
-  EXPECT_EQ(recorder.Texts()[0], Message(kStrHeadwordInOwnDictionary, "house", 1));
+  EXPECT_EQ(recorder.Texts()[0], Message(kStrHeadwordInOwnDictionary, "yak", 1));
   EXPECT_EQ(recorder.Boxes()[0].style, kStyleErrorOk);
   EXPECT_FALSE(tree.headword->Validate(false));
   EXPECT_EQ(recorder.Boxes().size(), 1u);
@@ -311,6 +311,36 @@ TEST_F(HeadwordCheckTest, AddingAWordTheOwnDictionaryHoldsIsRefused) {
   tree.headword->SetAddMode(false);
   EXPECT_TRUE(tree.headword->Validate(true));
   EXPECT_EQ(recorder.Boxes().size(), 1u);
+}
+
+TEST_F(HeadwordCheckTest, AddingTheInstallationsWordNamesItsDictionaryAndHowToChangeIt) {
+  // "house" is GEN's only: the user's dictionary over it does not hold it.
+  // The message names the installation's dictionary, then says that the
+  // word is changed by editing it, into the user's dictionary.
+  const CRefString installations = session_.GetDictionaryTitle(0);
+  const CRefString users = session_.GetDictionaryTitle(1);
+  ASSERT_NE(ToUtf8(installations), ToUtf8(users));
+  CRefString hint = GetResString(kStrChangeInstalledWord);
+  ReplacePlaceholder(hint, '#', users);
+  const std::string expected =
+      Message(kStrHeadwordInOwnDictionary, "house", 0) + "\n\n" + ToUtf8(hint);
+  EXPECT_NE(expected.find(ToUtf8(installations)), std::string::npos);
+
+  CMessBoxRecorder recorder;
+  STree tree(&session_);
+  tree.headword->SetAddMode(true);
+  tree.headword->SetDictionaryIndex(1);
+  tree.headword->SetText("house");
+  EXPECT_FALSE(tree.headword->Validate(true));
+  ASSERT_EQ(recorder.Boxes().size(), 1u);
+  EXPECT_EQ(recorder.Texts()[0], expected);
+  EXPECT_EQ(recorder.Boxes()[0].style, kStyleErrorOk);
+
+  // Once the user has changed the word, it is the user's dictionary's.
+  ASSERT_EQ(session_.StoreEntry(0, Wide("house"), OneTranslation("house", "Heim")), 0);
+  EXPECT_FALSE(tree.headword->Validate(true));
+  ASSERT_EQ(recorder.Boxes().size(), 2u);
+  EXPECT_EQ(recorder.Texts()[1], Message(kStrHeadwordInOwnDictionary, "house", 1));
 }
 
 TEST_F(HeadwordCheckTest, AddingAWordAnotherDictionaryHoldsIsAsked) {
@@ -357,7 +387,7 @@ TEST_F(HeadwordCheckTest, WithOneChainMemberTheOwnHitIsNotEveryDictionary) {
   tree.headword->SetText("house");
   EXPECT_FALSE(tree.headword->Validate(true));
   ASSERT_EQ(recorder.Boxes().size(), 1u);
-  EXPECT_EQ(recorder.Texts()[0], Message(kStrHeadwordInOwnDictionary, "house", 1));
+  EXPECT_EQ(recorder.Texts()[0].find(Message(kStrHeadwordInOwnDictionary, "house", 0)), 0u);
 
   tree.headword->SetText("qqqzzx");
   EXPECT_TRUE(tree.headword->Validate(true));

@@ -267,13 +267,15 @@ TEST_F(NameListBoxTest, AddModeLeavesOutTheDictionariesHoldingTheHeadword) {
   ASSERT_EQ(session.StoreEntry(1, Wide("gnu"), OneTranslation("gnu", "Gnu")), 0);
 
   CNameListBox box(Parent());
+  // The installation's "house" is not the user table's own: the user table
+  // stays (the word added there would be a change of the installation's).
   box.FillDictionaries(session, "house", true);
-  EXPECT_EQ(Entries(box), std::vector<std::string>{"Mine"});
-  // The section's dictionary was left out: no selection.
-  box.SelectIndex(1);
-  EXPECT_EQ(box.GetSelectEntryPos(), sv::LISTBOX_ENTRY_NOTFOUND);
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{User(), "Mine"}));
   box.FillDictionaries(session, "gnu", true);
   EXPECT_EQ(Entries(box), std::vector<std::string>{User()});
+  // The section's dictionary was left out: no selection.
+  box.SelectIndex(2);
+  EXPECT_EQ(box.GetSelectEntryPos(), sv::LISTBOX_ENTRY_NOTFOUND);
   box.FillDictionaries(session, "qqqzzx", true);
   EXPECT_EQ(Entries(box), (std::vector<std::string>{User(), "Mine"}));
   // Editing an existing word offers every store target.
@@ -286,6 +288,26 @@ TEST_F(NameListBoxTest, AddModeLeavesOutTheDictionariesHoldingTheHeadword) {
   ASSERT_EQ(session.StoreEntry(1, Wide("yak"), OneTranslation("yak", "Yak")), 0);
   box.FillDictionaries(session, "yak", true);
   EXPECT_EQ(Entries(box), std::vector<std::string>{User()});
+  // The user's change of the installation's word is the user table's own.
+  ASSERT_EQ(session.StoreEntry(0, Wide("house"), OneTranslation("house", "Heim")), 0);
+  box.FillDictionaries(session, "house", true);
+  EXPECT_EQ(Entries(box), std::vector<std::string>{"Mine"});
+}
+
+TEST_F(NameListBoxTest, ABoxLeftWithoutEntriesStillCoversTheDictionarysName) {
+  // The box stands over the painted name of the row's dictionary; a word
+  // that every dictionary holds leaves it empty, not narrow.
+  Start();
+  CPairSession session = OpenPair("EG");
+  ASSERT_EQ(session.StoreEntry(0, Wide("gnu"), OneTranslation("gnu", "Gnu")), 0);
+  CNameListBox box(Parent());
+  box.FillDictionaries(session, CRefString(), false);
+  ASSERT_EQ(Entries(box), std::vector<std::string>{User()});
+  const int32_t width = box.GetSizePixel().width;
+  EXPECT_GE(width, box.LogicToPixel(box.GetCtrlTextSize(GetResString(kStrUserDictionary))).width);
+  box.FillDictionaries(session, "gnu", true);
+  EXPECT_EQ(box.GetEntryCount(), 0);
+  EXPECT_EQ(box.GetSizePixel().width, width);
 }
 
 TEST_F(NameListBoxTest, StoresGoToTheChainMemberOfTheChosenDictionary) {
