@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "workbench/ui/CharSets.h"
+#include "workbench/ui/Services.h"
 #include "workbench/ui/WindowData.h"
 
 namespace sv {
@@ -273,12 +274,21 @@ void Button::Wire() {
 
 void Button::Click() { clickHdl_.Call(static_cast<Button*>(this)); }
 
+// A dialog's OK and Cancel buttons without a text of their own read as the
+// message boxes' buttons do, in the language of the installation's
+// resources (so that the help, which names them, names what they show).
 OKButton::OKButton(Window* parent, const ResId& resId) : PushButton(parent, RSC_OKBUTTON, resId) {
-  if (GetText().IsEmpty()) SetText("OK");
+  if (GetText().IsEmpty()) {
+    const String label = GetMessBoxButtonLabel(RET_OK);
+    SetText(label.IsEmpty() ? String("OK") : label);
+  }
 }
 
 CancelButton::CancelButton(Window* parent, const ResId& resId) : PushButton(parent, RSC_CANCELBUTTON, resId) {
-  if (GetText().IsEmpty()) SetText("Abbrechen");
+  if (GetText().IsEmpty()) {
+    const String label = GetMessBoxButtonLabel(RET_CANCEL);
+    SetText(label.IsEmpty() ? String("Abbrechen") : label);
+  }
 }
 
 void OKButton::Click() {

@@ -2,6 +2,7 @@
 // contents on the left, the page on the right, its links followed in
 // place. One window serves every request of the process; the toolkit's end
 // takes it down, as nothing else owns it.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
@@ -45,6 +46,7 @@ class CHelpWindow final : public QWidget {
     contents_->clear();
     for (const SHelpPage& p : language_->pages) contents_->addItem(QString::fromStdString(p.title));
     ShowPage(pageId);
+    TakeModalityOfTheMoment();
     show();
     raise();
     activateWindow();
@@ -70,6 +72,21 @@ class CHelpWindow final : public QWidget {
     setWindowTitle(QString::fromStdString(language_->title + ": " + page->title));
     const QSignalBlocker blocker(contents_);
     contents_->setCurrentRow(int(page - language_->pages.data()));
+  }
+
+  // A modal dialog blocks every window that was there before it, and its
+  // help would neither take a click nor a key until the dialog ended.
+  // Asked for while a dialog runs, the help is modal itself, over the
+  // dialog, which answers again once the help is closed; asked for
+  // without one, it stands beside the windows as usual. The modality
+  // changes only while the window is hidden.
+  void TakeModalityOfTheMoment() {
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted =
+        modal != nullptr && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() == wanted) return;
+    hide();
+    setWindowModality(wanted);
   }
 
   void ShowRow(int row) {
@@ -143,6 +160,9 @@ SHelpWindowState GetHelpWindowState() {
   state.open = true;
   state.pageId = window->GetPageId();
   state.title = FromQString(window->windowTitle());
+  const QWidget* modal = QApplication::activeModalWidget();
+  state.answers = modal == nullptr || modal == window;
+  state.modal = window->windowModality() != Qt::NonModal;
   return state;
 }
 

@@ -70,6 +70,11 @@ struct SHelpWindowState {
   bool open = false;
   uint32_t pageId = 0;
   String title;
+  // The window takes clicks and keys: no modal window other than itself
+  // stands over it.
+  bool answers = false;
+  // It holds the other windows itself (asked for while a dialog ran).
+  bool modal = false;
 };
 SHelpWindowState GetHelpWindowState();
 void CloseHelpWindow();

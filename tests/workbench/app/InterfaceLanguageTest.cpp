@@ -154,6 +154,91 @@ TEST(InterfaceLanguageTest, TheNewLineAndSectionTooltipsNameTheKeyTheEditorBinds
   }
 }
 
+// The body of a help page: the lines after "@page <id>" up to the next page.
+std::string HelpPage(const std::string& letter, uint32_t id) {
+  std::istringstream file(ReadFile(std::string(WB_WORKBENCH_RESOURCES) + "/help/" + letter + ".txt"));
+  std::string line;
+  std::string body;
+  bool inPage = false;
+  const std::string start = "@page " + std::to_string(id) + " ";
+  while (std::getline(file, line)) {
+    if (line.starts_with("@page ")) inPage = line.starts_with(start);
+    if (inPage) body += line + "\n";
+  }
+  return body;
+}
+
+// What a control's label reads: without the mnemonic's mark.
+std::string Label(const CRefString& text) {
+  std::string label = ToUtf8(text);
+  std::erase(label, '~');
+  return label;
+}
+
+TEST(InterfaceLanguageTest, EveryDialogsHelpNamesItsButtonsAsTheyRead) {
+  // The pair dialog, the inflection-pattern dialog and the attribute
+  // dialog, with the help page each opens. An OK or Cancel button without
+  // a text of its own reads as the message boxes' button does.
+  const struct {
+    uint16_t dialog;
+    uint32_t page;
+  } kDialogs[] = {{290, 1}, {3200, 9}, {3650, 24}};
+  const char* const kAll[] = {"G", "E", "S", "F", "I", "P"};
+  for (const char* letter : kAll) {
+    CResourceSet set;
+    ASSERT_TRUE(set.LoadDirectory(WB_WORKBENCH_RESOURCES)) << set.GetError();
+    ASSERT_TRUE(set.LoadTranslation("String 15312 \"" + std::string(letter) + "\"", "letter"));
+    (void)LoadInterfaceTexts(set);
+    for (const auto& d : kDialogs) {
+      const SResource* dialog = set.Find(sv::RSC_MODALDIALOG, d.dialog);
+      ASSERT_NE(dialog, nullptr) << d.dialog;
+      std::set<std::string> buttons;
+      for (const SResource& child : dialog->children) {
+        CRefString text = child.text;
+        if (text.IsEmpty() && child.type == sv::RSC_OKBUTTON) (void)set.GetString(65001, text);
+        if (text.IsEmpty() && child.type == sv::RSC_CANCELBUTTON) (void)set.GetString(65002, text);
+        if (child.type == sv::RSC_PUSHBUTTON || child.type == sv::RSC_OKBUTTON ||
+            child.type == sv::RSC_CANCELBUTTON) {
+          buttons.insert(Label(text));
+        }
+      }
+      const std::string page = HelpPage(letter, d.page);
+      ASSERT_FALSE(page.empty()) << letter << " " << d.page;
+      // Every {label} of the page that names neither a key nor a toolbar
+      // button of the window is one of the dialog's buttons.
+      int named = 0;
+      for (size_t open = page.find('{'); open != std::string::npos; open = page.find('{', open + 1)) {
+        const size_t close = page.find('}', open);
+        ASSERT_NE(close, std::string::npos);
+        const std::string label = page.substr(open + 1, close - open - 1);
+        EXPECT_EQ(buttons.count(label), 1u)
+            << letter << ": the help of dialog " << d.dialog << " names {" << label << "}";
+        ++named;
+      }
+      EXPECT_GE(named, 2) << letter << " " << d.page;
+    }
+  }
+}
+
+TEST(InterfaceLanguageTest, TheWayToChangeAnInstalledWordNamesTheEditButtonAsItReads) {
+  const char* const kAll[] = {"G", "E", "S", "F", "I", "P"};
+  for (const char* letter : kAll) {
+    CResourceSet set;
+    ASSERT_TRUE(set.LoadDirectory(WB_WORKBENCH_RESOURCES)) << set.GetError();
+    ASSERT_TRUE(set.LoadTranslation("String 15312 \"" + std::string(letter) + "\"", "letter"));
+    (void)LoadInterfaceTexts(set);
+    const SResource* window = set.Find(sv::RSC_WORKWINDOW, 1293);
+    ASSERT_NE(window, nullptr);
+    const SResource* edit = CResourceSet::FindChild(*window, sv::RSC_PUSHBUTTON, 5);
+    ASSERT_NE(edit, nullptr);
+    CRefString hint;
+    ASSERT_TRUE(set.GetString(kStrChangeInstalledWord, hint)) << letter;
+    const std::string text = ToUtf8(hint);
+    EXPECT_NE(text.find("\"" + Label(edit->text) + "\""), std::string::npos) << letter << ": " << text;
+    EXPECT_EQ(Count(text, '#'), 1u) << letter;
+  }
+}
+
 TEST(InterfaceLanguageTest, ATranslationReplacesTextsAndKeepsEverythingElse) {
   CResourceSet set;
   ASSERT_TRUE(set.LoadText("String 1 \"Eins\"\n"

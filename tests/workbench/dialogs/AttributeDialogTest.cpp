@@ -20,6 +20,7 @@
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
 #include "workbench/app/DictionaryEditorApp.h"
+#include "workbench/ui/Resources.h"
 #include "workbench/ui/Screenshot.h"
 #include "workbench/ui/Services.h"
 
@@ -253,6 +254,46 @@ TEST_F(AttributeDialogTest, CancelEndsWithZeroAndLeavesBothSets) {
   dialog->GetHelpButton().Click();
   ASSERT_EQ(help.GetRequests().size(), 1u);
   EXPECT_EQ(help.GetRequests()[0].id, 24u);
+}
+
+TEST_F(AttributeDialogTest, HelpAskedForWhileTheDialogRunsAnswersOverIt) {
+  ASSERT_TRUE(Installation().WriteFile("LEXWORKS.HLP", ShippedHelpText()));
+  TestApp().SetDictionaryHelp();
+  auto dialog = Make("+Family", "+Animate");
+  sv::SHelpWindowState during;
+  EXPECT_EQ(ExecuteAndAct(*dialog,
+                          [&] {
+                            dialog->GetHelpButton().Click();
+                            during = sv::GetHelpWindowState();
+                            sv::CloseHelpWindow();
+                            dialog->GetCancelButton().Click();
+                          }),
+            0);
+  EXPECT_TRUE(during.open);
+  EXPECT_EQ(during.pageId, 24u);
+  // A dialog blocks the windows that were there before it: the help stands
+  // over the dialog instead of under it.
+  EXPECT_TRUE(during.answers);
+  EXPECT_TRUE(during.modal);
+
+  // Without a dialog the help stands beside the windows and holds none.
+  TestApp().StartHelp(24);
+  const sv::SHelpWindowState after = sv::GetHelpWindowState();
+  EXPECT_TRUE(after.open);
+  EXPECT_TRUE(after.answers);
+  EXPECT_FALSE(after.modal);
+  sv::CloseHelpWindow();
+}
+
+TEST_F(AttributeDialogTest, TheOkButtonReadsAsTheMessageBoxesOkOfTheInterfaceLanguage) {
+  // The dialog's OK button has no text of its own: it reads as the message
+  // boxes' OK of the resources (Spanish "Aceptar", as the help names it),
+  // here a text no language has.
+  sv::CResourceSet& resources = sv::GetResources();
+  ASSERT_TRUE(resources.LoadTranslation("String 65001 \"Annehmen\"\n", "test"));
+  auto dialog = Make("+Family", "+Animate");
+  ASSERT_TRUE(resources.LoadTranslation("String 65001 \"OK\"\n", "test"));
+  EXPECT_EQ(ToUtf8(dialog->GetOkButton().GetText()), "Annehmen");
 }
 
 TEST_F(AttributeDialogTest, TheScrollBarMovesTheBoxesByWholeRows) {
