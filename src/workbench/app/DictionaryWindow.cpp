@@ -554,6 +554,9 @@ long CDictionaryWindow::OnEditorNotify(CEntryEditor* editor) {
       break;
     case 2:
       SetCurrentWord(text, true);
+      // After a delete the editing has ended already, and what the window
+      // showed was the deleted word: the headword in its place is shown.
+      if (!editing_) (void)ShowEntry(false);
       break;
     case 3:
       panel_.GetSearchField().AddToHistory(text);

@@ -8,6 +8,7 @@
 
 #include "fixtures/EngineFixture.h"
 #include "fixtures/WorkbenchTestSupport.h"
+#include "support/EditorEntries.h"
 #include "workbench/app/DictionaryEditorApp.h"
 #include "workbench/app/DictionaryWindow.h"
 #include "workbench/common/EngineList.h"
@@ -148,6 +149,40 @@ TEST_F(DictionaryWindowTest, HelpOpensAtThePageOfBrowsingOrEditing) {
   EXPECT_EQ(ToUtf8(state.title), "Hilfe zum Wörterbuch: Einen Eintrag bearbeiten");
   EXPECT_TRUE(boxes.Texts().empty());
   sv::CloseHelpWindow();
+}
+
+TEST_F(DictionaryWindowTest, AfterADeleteTheWindowShowsTheNeighbourInItsPlaceWithItsEntry) {
+  StartWith(EnglishGerman());
+  {
+    CPairSession session = Pair();
+    ASSERT_FALSE(session.HasHeadword(0, CWideString::FromText("gnu")));
+    ASSERT_EQ(session.StoreEntry(0, CWideString::FromText("gnu"),
+                                 MakeEditorEntry(kLangEnglish, kLangGerman, "gnu", {"Gnu"})),
+              0);
+  }
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("gnu"), false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(window->GetEntries().GetCount(), 0u);
+  // The list stood elsewhere before: the word shown afterwards must come
+  // from the deleted word, not from where the list last was.
+  ASSERT_TRUE(window->LookUpWord(FromUtf8("ice cream"), false));
+  ASSERT_TRUE(window->LookUpWord(FromUtf8("gnu"), false));
+  const std::string neighbour = U(Pair().GetNextHeadword(CWideString::FromText("gnu")));
+  ASSERT_FALSE(neighbour.empty());
+  ASSERT_NE(neighbour, "gnu");
+
+  window->GetButton(4).Click();
+  ASSERT_TRUE(window->IsEditing());
+  CMessBoxRecorder boxes;
+  boxes.QueueAnswer(sv::RET_YES);
+  window->GetButton(6).Click();
+  ASSERT_EQ(boxes.Texts().size(), 1u) << "the question";
+  ASSERT_FALSE(Pair().HasHeadword(0, CWideString::FromText("gnu")));
+  ASSERT_EQ(Pair().FindEntries(CWideString::FromText("gnu")).GetCount(), 0u);
+  EXPECT_FALSE(window->IsEditing());
+  EXPECT_EQ(ToUtf8(window->GetCurrentWord()), neighbour);
+  EXPECT_EQ(ToUtf8(window->GetSearchPanel().GetSearchField().GetText()), neighbour);
+  EXPECT_GT(window->GetEntries().GetCount(), 0u) << "the neighbour's entry is shown";
 }
 
 TEST_F(DictionaryWindowTest, OnePairBothWaysAllowsFourWindowsAndNotAFifth) {
