@@ -46,6 +46,7 @@ CSearchPanel::CSearchPanel(sv::Window& owner, const CWideString& text, uint16_t 
       reject_(&owner, sv::ResId(rejectId)),
       layout_(owner, 10) {
   labelText_ = label_.GetText();
+  mark_ = labelText_;
   SizeControls();
   field_.SetText(CRefString::FromWide(text));
   AddConstraints();
@@ -190,14 +191,28 @@ void CSearchPanel::UpdateMark(bool typed) {
     ReplacePlaceholder(form, '%', CRefString::FromWide(FieldText()));
     mark = form + CRefString::FromWide(list_.GetCurrentHeadword());
   }
-  if (label_.GetText() == mark) return;
+  if (mark_ == mark) return;
+  mark_ = mark;
   label_.SetText(mark);
   SizeToText(label_);
-  // The mark stays above the field: a longer one is cut at the field's
-  // right edge rather than running into the list's label.
+  // The mark stays above the field rather than running into the list's
+  // label. A longer one loses whole characters at its start, behind an
+  // ellipsis: its end is the word it names, which must stay whole. (Cut
+  // at the field's edge, the word lost its end, and a letter cut in half
+  // read as another, an "o" as a "c".)
   const int32_t room = field_.GetPosPixel().x + field_.GetSizePixel().width - label_.GetPosPixel().x;
+  if (room <= 0 || label_.GetSizePixel().width <= room) return;
+  const auto fits = [&](const sv::String& text) {
+    return label_.LogicToPixel(label_.GetCtrlTextSize(text)).width <= room;
+  };
+  const sv::String ellipsis("\x85");  // the ellipsis of Windows-1252
+  sv::String shortened = mark;
+  while (shortened.GetLength() > 0 && !fits(ellipsis + shortened)) {
+    shortened = shortened.Mid(1, shortened.GetLength() - 1);
+  }
+  label_.SetText(ellipsis + shortened);
   const sv::Size size = label_.GetSizePixel();
-  if (room > 0 && size.width > room) label_.ChangeSizePixel(sv::Size(room, size.height));
+  label_.ChangeSizePixel(sv::Size(room, size.height));
 }
 
 bool CSearchPanel::IsFormOfHeadword() const {

@@ -90,6 +90,8 @@ class CSearchPanel {
   CSearchPanelFrame& GetFrame() { return frame_; }
   sv::FixedText& GetLabel() { return label_; }
   sv::FixedText& GetListLabel() { return listLabel_; }
+  // The mark over the field whole, also when the label shows it shortened.
+  const sv::String& GetMark() const { return mark_; }
   const CAttachLayout& GetLayout() const { return layout_; }
 
   // Handlers of the controls' Links.
@@ -146,6 +148,9 @@ class CSearchPanel {
   sv::Link changeHdl_;
   CWideString currentWord_;
   sv::String labelText_;
+  // The whole mark over the field; the label shows it shortened when it
+  // is wider than the field.
+  sv::String mark_;
   bool exact_ = true;
   bool noNeighbour_ = false;
   bool buttonsShown_ = false;

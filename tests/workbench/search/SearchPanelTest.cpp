@@ -170,12 +170,50 @@ TEST_F(SearchPanelTest, TextOutsideTheDictionarysAlphabetHasNoNeighbour) {
   EXPECT_TRUE(panel_->HasNoNeighbour());
   EXPECT_FALSE(panel_->IsExact());
   EXPECT_EQ(Current(), "");
-  EXPECT_EQ(ToUtf8(panel_->GetLabel().GetText()),
-            "Dieser Text hat keine Nachbarn im Alphabet des Wörterbuchs.");
+  EXPECT_EQ(ToUtf8(panel_->GetMark()), "Dieser Text hat keine Nachbarn im Alphabet des Wörterbuchs.");
   for (int i = 0; i < 3; ++i) sv::SendKey(Field(), sv::KeyCode(sv::KEY_BACKSPACE, 0));
   Type("cat");
   EXPECT_FALSE(panel_->HasNoNeighbour());
   EXPECT_EQ(Current(), "cat");
+}
+
+TEST_F(SearchPanelTest, AMarkWiderThanTheFieldKeepsItsEndWholeBehindAnEllipsis) {
+  // The label stays above the field: a mark that does not fit loses whole
+  // characters at its start, never a letter cut in half or the end of the
+  // word it names, and says so.
+  MakePanel(session_);
+  const struct {
+    const char* typed;
+    const char* mark;
+    const char* end;  // what the label keeps whole
+  } kCases[] = {
+      {"cax", "Nicht im Wörterbuch. Gezeigt wird: chair", " chair"},
+      {"дом", "Dieser Text hat keine Nachbarn im Alphabet des Wörterbuchs.", " Wörterbuchs."},
+  };
+  for (const int32_t width : {632, 400}) {
+    panel_->GetFrame().ChangeSizePixel(sv::Size(width, panel_->GetFrame().GetSizePixel().height));
+    for (const auto& c : kCases) {
+      Field().SetText(CRefString());
+      sv::SendText(Field(), c.typed);
+      EXPECT_EQ(ToUtf8(panel_->GetMark()), c.mark) << c.typed;
+      sv::FixedText& label = panel_->GetLabel();
+      const std::string shown = ToUtf8(label.GetText());
+      const int32_t room = Field().GetPosPixel().x + Field().GetSizePixel().width - label.GetPosPixel().x;
+      const int32_t needed = label.LogicToPixel(label.GetCtrlTextSize(label.GetText())).width;
+      EXPECT_LE(label.GetSizePixel().width, room) << width << " " << c.typed;
+      EXPECT_LE(needed, label.GetSizePixel().width) << width << " " << shown;
+      EXPECT_TRUE(shown.ends_with(c.end)) << width << " " << shown;
+      if (shown != c.mark) {
+        const std::string ellipsis = "…";
+        ASSERT_TRUE(shown.starts_with(ellipsis)) << shown;
+        const std::string kept = shown.substr(ellipsis.size());
+        EXPECT_FALSE(kept.empty());
+        EXPECT_TRUE(std::string(c.mark).ends_with(kept)) << width << " " << shown;
+      }
+    }
+  }
+  // At 400 pixels neither mark fits whole.
+  EXPECT_NE(ToUtf8(panel_->GetLabel().GetText()), kCases[1].mark);
 }
 
 TEST_F(SearchPanelTest, UpAndDownInTheFieldMoveTheFocusIntoTheList) {
