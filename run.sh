@@ -50,9 +50,9 @@ wb_choose_language build/demo data/workbench/language.res || exit 1
 echo "Your dictionaries (<S><T>USER): $user_dictionaries"
 program=build/demo/workbench
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "There is no display to show the workbench on. Start it on a virtual one with:"
-  echo "    xvfb-run -a -s '-screen 0 1280x1024x24' $program"
-  echo "or from a desktop session as $program."
+  # In the interface language the installation speaks, as the workbench
+  # itself would say it; the virtual screen large enough for its windows.
+  wb_no_display_advice build/demo "-s '-screen 0 1280x1024x24' $program"
   exit 0
 fi
 exec "$program" "$@"

@@ -49,3 +49,51 @@ wb_choose_language() {
   } > "$installed"
   echo "Interface language: $letter (change it with WB_LANGUAGE=E|S|G|F|I|P ./run.sh)"
 }
+
+# wb_interface_letter <installation>: the interface language the workbench
+# of the installation speaks: the letter its language.res holds, the
+# locale's while none is chosen (an empty letter), English for any other
+# text, as the workbench itself reads it.
+wb_interface_letter() {
+  local letter
+  letter="$(sed -n 's/^String 15312 "\(.*\)"$/\1/p' "$1/language.res" 2> /dev/null | head -1)"
+  case "$letter" in
+    E | S | G | F | I | P) echo "$letter" ;;
+    "") wb_locale_letter ;;
+    *) echo E ;;
+  esac
+}
+
+# wb_interface_text <installation> <string id>: the text of the string
+# resource in the installation's interface language, its "\n" as line
+# ends: from the translation texts/<letter>.res, or from the shipped
+# (German) resources for G and for a text the translation lacks. Empty
+# when the installation has none.
+wb_interface_text() {
+  local installation="$1" id="$2" letter text=""
+  local pattern="s/^String $id \"\\(.*\\)\"\$/\\1/p"
+  letter="$(wb_interface_letter "$installation")"
+  if [ "$letter" != G ] && [ -f "$installation/texts/$letter.res" ]; then
+    text="$(sed -n "$pattern" "$installation/texts/$letter.res" | head -1)"
+  fi
+  if [ -z "$text" ]; then
+    text="$(cat "$installation"/*.res 2> /dev/null | sed -n "$pattern" | head -1)"
+  fi
+  text="${text//\\n/$'\n'}"
+  text="${text//\\\"/\"}"
+  printf '%s' "$text"
+}
+
+# wb_no_display_advice <installation> <program>: what to do without a
+# display, as the installation's workbench says it (string 65005, '%' the
+# command that starts it); the English text when the installation has none.
+wb_no_display_advice() {
+  local advice
+  advice="$(wb_interface_text "$1" 65005)"
+  if [ -z "$advice" ]; then
+    advice="The workbench needs a graphical display, and none could be opened.
+Start it on a desktop, or where there is none under a virtual display:
+  xvfb-run -a %"
+  fi
+  printf '%s\n' "${advice/\%/"$2"}"
+}

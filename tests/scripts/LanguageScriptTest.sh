@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The interface language that run.sh gives an installation at its first
 # start: the locale's letter for a table of locales, WB_LANGUAGE before it,
-# and a letter once chosen kept.
-# Usage: LanguageScriptTest.sh <scripts directory>
+# and a letter once chosen kept; and the texts run.sh says in the language
+# an installation speaks (its advice without a display).
+# Usage: LanguageScriptTest.sh <scripts directory> <workbench resources>
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Checks.sh"
 source "$1/language.sh"
@@ -55,5 +56,49 @@ check "the letter after a refused WB_LANGUAGE" "$(letter_of)" G
 rm "$work/inst/language.res"
 LC_ALL= LC_MESSAGES= LANG= WB_LANGUAGE= wb_choose_language "$work/inst" "$shipped" > /dev/null
 check "no language.res and no locale" "$(letter_of)" E
+
+
+# The language an installation speaks: its letter, the locale's while none
+# is chosen, English for a letter the workbench does not know.
+while IFS='|' read -r content lang letter; do
+  printf '%s\n' "$content" > "$work/inst/language.res"
+  got="$(LC_ALL= LC_MESSAGES= LANG="$lang" wb_interface_letter "$work/inst")"
+  check "language.res '$content' in LANG='$lang'" "$got" "$letter"
+done <<'TABLE'
+String 15312 "S"|de_DE.UTF-8|S
+String 15312 "G"|es_ES.UTF-8|G
+String 15312 ""|pt_BR.UTF-8|P
+String 15312 ""||E
+String 15312 "x"|es_ES.UTF-8|E
+TABLE
+
+# The advice without a display follows that language, with the program's
+# command in place of '%'; a translation that lacks it gives the shipped
+# text, and an installation without resources the English one.
+resources="$2"
+mkdir "$work/inst/texts"
+cp "$resources"/*.res "$work/inst/"
+cp "$resources"/texts/*.res "$work/inst/texts/"
+advice_of() {
+  printf 'String 15312 "%s"\n' "$1" > "$work/inst/language.res"
+  LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 wb_no_display_advice "$work/inst" "-s 'a & b' bin/wb"
+}
+for letter in E S G F I P; do
+  advice="$(advice_of "$letter")"
+  case "$letter" in
+    G) file="$work/inst/library.res" ;;
+    *) file="$work/inst/texts/$letter.res" ;;
+  esac
+  first="$(sed -n 's/^String 65005 "\([^\\]*\)\\n.*$/\1/p' "$file")"
+  check "the advice in $letter starts as the workbench's" "${advice%%$'\n'*}" "$first"
+  check "the advice in $letter ends in the command" "${advice##*$'\n'}" "  xvfb-run -a -s 'a & b' bin/wb"
+done
+check "Spanish advice" "$(advice_of S | head -1)" \
+  "El banco de trabajo necesita una pantalla gráfica y no se pudo abrir ninguna."
+sed -i '/^String 65005 /d' "$work/inst/texts/F.res"
+check "a translation without the advice" "$(advice_of F | head -1)" "$(advice_of G | head -1)"
+rm "$work/inst"/*.res "$work/inst"/texts/*.res
+check "no resources" "$(advice_of S | head -1)" \
+  "The workbench needs a graphical display, and none could be opened."
 
 checks_end

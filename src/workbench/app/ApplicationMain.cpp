@@ -49,7 +49,7 @@ CRefString LocaleInterfaceLetter() {
   return CRefString("E");
 }
 
-int32_t LoadInterfaceTexts(sv::CResourceSet& resources) {
+int32_t LoadInterfaceTexts(sv::CResourceSet& resources, std::string* error) {
   CRefString letterText;
   (void)resources.GetString(kStrUiLanguageLetter, letterText);
   if (letterText.IsEmpty()) {
@@ -66,9 +66,20 @@ int32_t LoadInterfaceTexts(sv::CResourceSet& resources) {
   if (uiLanguage == kLangIdGerman) return uiLanguage;
   const char letter = GetLanguageLetter(LangIdToLanguageId(uiLanguage));
   if (!resources.LoadTranslationNamed(std::string(1, letter)) && !resources.GetError().empty()) {
-    CallMessageHook(resources.GetError().c_str());
+    if (error != nullptr) {
+      *error = resources.GetError();
+    } else {
+      CallMessageHook(resources.GetError().c_str());
+    }
   }
   return uiLanguage;
+}
+
+void CDictionaryEditorApp::PrepareTexts() {
+  textsError_.clear();
+  (void)LoadInterfaceTexts(sv::GetResources(), &textsError_);
+  SetAppName(GetResString(kStrApplicationTitle));
+  textsPrepared_ = true;
 }
 
 CRefString NoEnginesMessage(CEngineList& engines) {
@@ -123,7 +134,9 @@ int CDictionaryEditorApp::Main(int argc, char** argv) {
   activeWindow_ = nullptr;
   SetCommandLine(nullptr);
   // The splash's title is already in the interface language.
-  (void)LoadInterfaceTexts(sv::GetResources());
+  if (!textsPrepared_) PrepareTexts();
+  textsPrepared_ = false;
+  if (!textsError_.empty()) CallMessageHook(textsError_.c_str());
   ShowSplash();
   if (!Initialize()) {
     ShowMessage(kStrCannotInitialize);

@@ -49,6 +49,11 @@ class CDictionaryEditorApp : public CBaseApplication {
   // the tear-down. Start-up that stops early (no engine, no pair, the
   // dialog cancelled) ends without writing the placement file.
   int Main(int argc, char** argv) override;
+  // The texts of the interface language (LoadInterfaceTexts) and the
+  // application's title in it; a refused translation is reported by Main,
+  // once the toolkit can show it. Main prepares them itself when the run
+  // did not.
+  void PrepareTexts() override;
 
   // The document window that is active, or null; the document windows set
   // themselves when activated and null when deactivated or destroyed.
@@ -115,6 +120,8 @@ class CDictionaryEditorApp : public CBaseApplication {
   std::unique_ptr<CWindowPlacement> placement_;
   std::unique_ptr<CCommandLine> commandLine_;
   std::unique_ptr<CSplashWindow> splash_;
+  bool textsPrepared_ = false;
+  std::string textsError_;
 };
 
 // The Windows language id of the interface-language letter (string 15312):
@@ -135,8 +142,9 @@ CRefString LocaleInterfaceLetter();
 // the shipped texts are German, every other language replaces them with
 // its translation (`texts/<letter>.res` beside the resources). A missing or
 // refused translation leaves the German texts; a refused one is reported
-// through the message hook. Answers the Windows language id.
-int32_t LoadInterfaceTexts(sv::CResourceSet& resources);
+// in *error when given, else through the message hook. Answers the Windows
+// language id.
+int32_t LoadInterfaceTexts(sv::CResourceSet& resources, std::string* error = nullptr);
 
 // The message of a start-up that found no language pair: the text of
 // string 15546, then the directory the engine searched on a line of its

@@ -17,6 +17,7 @@
   X(kStrWordCombinations, 1298)                                                               \
   X(kStrWordNotFound, 1299)                                                                   \
   X(kStrDictionaryWindowName, 1300)                                                           \
+  X(kStrApplicationTitle, 1301)  /* the title of the message boxes */                         \
   X(kStrTooManyDictionaryWindows, 1302)                                                       \
   X(kStrNotInDictionary, 1310)  /* the search label's mark, followed by the word shown */    \
   X(kStrHelpNotInstalled, 1311)                                                               \
@@ -84,7 +85,7 @@
   X(kStrCannotSaveLocked, 4348)                                                               \
   X(kStrCombinationInVerb, 4349)                                                              \
   X(kStrNounWithoutGender, 4355)                                                              \
-  X(kStrChangeInstalledWord, 4356) /* follows 4314 for the installation's word: '#' the user's */ \
+  X(kStrChangeInstalledWord, 4356) /* after 4314 for the installation's word */               \
   X(kStrSaveRefused, 4354)        /* the save wrote nothing: dictionary '#' refused '%' */      \
   X(kStrInflectionTitle, 4352)                                                                \
   X(kStrInflectionWindowName, 4353)                                                           \

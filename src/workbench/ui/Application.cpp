@@ -20,6 +20,8 @@
 #include "platform/Environment.h"
 #include "platform/Termination.h"
 #include "workbench/ui/Accelerator.h"
+#include "workbench/ui/QtBridge.h"
+#include "workbench/ui/Resources.h"
 #include "workbench/ui/Services.h"
 #include "workbench/ui/WindowData.h"
 
@@ -270,12 +272,25 @@ namespace no_display {
 std::string gProgram;
 QtMessageHandler gPreviousHandler = nullptr;
 
+// The advice in the language of the resources (read before the toolkit
+// starts), or in English when they lack it.
+std::string Advice() {
+  const std::string program = gProgram.empty() ? std::string("workbench") : gProgram;
+  String text;
+  if (GetResources().GetString(kSvStrNoDisplay, text) && !text.IsEmpty()) {
+    std::string advice = ToQString(text).toStdString();
+    const size_t at = advice.find('%');
+    if (at != std::string::npos) advice.replace(at, 1, program);
+    return advice + "\n";
+  }
+  return "The workbench needs a graphical display, and none could be opened.\n"
+         "Start it on a desktop, or where there is none under a virtual display:\n"
+         "  xvfb-run -a " + program + "\n";
+}
+
 [[noreturn]] void ExitWithAdvice() {
-  std::fprintf(stderr,
-               "The workbench needs a graphical display, and none could be opened.\n"
-               "Start it on a desktop, or where there is none under a virtual display:\n"
-               "  xvfb-run -a %s\n",
-               gProgram.empty() ? "workbench" : gProgram.c_str());
+  const std::string advice = Advice();
+  std::fputs(advice.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -364,6 +379,10 @@ void CancelModalDialogs() {
 bool IsTerminationRequested() { return gTerminationRequested; }
 
 int RunApplication(int argc, char** argv, const std::string& resourceDirectory) {
+  // The resources come before the toolkit: a program that finds no display
+  // says so in the interface language.
+  const bool resourcesRead = GetResources().LoadDirectory(resourceDirectory);
+  if (resourcesRead && GetpApp() != nullptr) GetpApp()->PrepareTexts();
   CToolkit toolkit(argc, argv);
   // A request to terminate ends the event loop; the application then tears
   // down as after its last window closed.
@@ -378,7 +397,7 @@ int RunApplication(int argc, char** argv, const std::string& resourceDirectory) 
       GetpApp()->Quit();
     });
   }
-  if (!GetResources().LoadDirectory(resourceDirectory)) {
+  if (!resourcesRead) {
     CallMessageHook(GetResources().GetError().c_str());
     return 2;
   }

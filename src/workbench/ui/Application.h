@@ -42,6 +42,16 @@ class Application {
 
   // The program's life; the answer is its exit code.
   virtual int Main(int argc, char** argv);
+  // Called by RunApplication once the resources are read and before the
+  // toolkit starts (so before any window, box or message can be shown):
+  // the place to choose the texts of the interface language, which even
+  // the advice without a display speaks.
+  virtual void PrepareTexts() {}
+
+  // The application's title: message boxes carry it (empty: the toolkit's
+  // own, the program's file name).
+  void SetAppName(const String& name) { appName_ = name; }
+  const String& GetAppName() const { return appName_; }
 
   void Execute();
   void Quit();
@@ -80,6 +90,7 @@ class Application {
   void EndLoopWhenNoWindowIsOpen();
 
   Window* appWindow_ = nullptr;
+  String appName_;
   std::vector<Accelerator*> accelerators_;  // front first
   bool waiting_ = false;
   bool loopRunning_ = false;
@@ -109,10 +120,13 @@ class CToolkit {
 // nothing holds the end back waiting for the user.
 bool IsTerminationRequested();
 
-// Starts the toolkit, reads the resources of the directory (UTF-8 path) and
-// runs the application's Main. A termination request cancels the modal
-// boxes and dialogs that are open and ends the event loop. A resource error goes to the message hook
-// and ends the program with 2; without an application the answer is 1.
+// Reads the resources of the directory (UTF-8 path), lets the application
+// prepare its texts, starts the toolkit and runs the application's Main.
+// Without a display the program ends with 1 and advice on standard error,
+// in the language the resources give it (string kSvStrNoDisplay, '%' the
+// program). A termination request cancels the modal boxes and dialogs that
+// are open and ends the event loop. A resource error goes to the message
+// hook and ends the program with 2; without an application the answer is 1.
 int RunApplication(int argc, char** argv, const std::string& resourceDirectory);
 
 }  // namespace sv

@@ -131,12 +131,16 @@ void LabelButtons(QMessageBox& box) {
 }  // namespace
 
 short MessBox::Execute() {
+  // The application's title in the interface language, not the toolkit's
+  // default (the program file's name).
+  const String title = GetpApp() != nullptr ? GetpApp()->GetAppName() : String();
   if (gMessBoxHook != nullptr) {
     SMessBoxRecord record;
     record.kind = kind_;
     record.style = style_;
     record.text = text_;
     record.hasParent = parent_ != nullptr;
+    record.title = title;
     return gMessBoxHook->Answer(record);
   }
   if (IsTerminationRequested()) return RET_CANCEL;
@@ -150,6 +154,7 @@ short MessBox::Execute() {
     case EMessBoxKind::kMessage: box.setIcon(QMessageBox::NoIcon); break;
   }
   box.setText(ToQString(text_));
+  if (!title.IsEmpty()) box.setWindowTitle(ToQString(title));
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   if (style_ & WB_OK_CANCEL) buttons = QMessageBox::Ok | QMessageBox::Cancel;
   if (style_ & WB_YES_NO) buttons = QMessageBox::Yes | QMessageBox::No;

@@ -127,6 +127,8 @@ struct SMessBoxRecord {
   uint32_t style = 0;
   String text;
   bool hasParent = false;
+  // The box's title: the application's (empty: the toolkit's default).
+  String title;
 };
 
 // Answers message boxes in place of the user.
@@ -141,12 +143,14 @@ IMessBoxHook* SetMessBoxHook(IMessBoxHook* hook);
 
 // The window library's own texts: the labels of a message box's buttons,
 // in the language of the installation's resources ('~' marks the
-// mnemonic). A label the resources lack is the toolkit's own.
+// mnemonic); a label the resources lack is the toolkit's own. And the
+// advice of a program started without a display ('%' the program).
 enum : uint16_t {
   kSvStrButtonOk = 65001,
   kSvStrButtonCancel = 65002,
   kSvStrButtonYes = 65003,
   kSvStrButtonNo = 65004,
+  kSvStrNoDisplay = 65005,
 };
 // The label of the button that gives the answer (RET_*); empty when the
 // resources do not name it.

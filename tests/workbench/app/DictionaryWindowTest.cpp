@@ -185,6 +185,17 @@ TEST_F(DictionaryWindowTest, AfterADeleteTheWindowShowsTheNeighbourInItsPlaceWit
   EXPECT_GT(window->GetEntries().GetCount(), 0u) << "the neighbour's entry is shown";
 }
 
+TEST_F(DictionaryWindowTest, MessageBoxesCarryTheApplicationsTitle) {
+  StartWith(EnglishGerman());
+  TestApp().PrepareTexts();
+  CDictionaryWindow* window = OpenDictionaryWindow(Pair(), FromUtf8("cat"), false);
+  ASSERT_NE(window, nullptr);
+  CMessBoxRecorder boxes;
+  EXPECT_FALSE(window->LookUpWord(FromUtf8("zzzq"), true));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(ToUtf8(boxes.Boxes()[0].title), "Wörterbuch-Werkbank");
+}
+
 TEST_F(DictionaryWindowTest, OnePairBothWaysAllowsFourWindowsAndNotAFifth) {
   StartWith(EnglishGerman());
   for (int i = 0; i < 4; ++i) ASSERT_NE(OpenDictionaryWindow(Pair(), FromUtf8("dog"), false), nullptr);
