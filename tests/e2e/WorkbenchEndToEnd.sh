@@ -20,10 +20,16 @@
 #      titles, and the help window at the dictionary window's page, opened
 #      with F1 in run 4 and with the toolbar's Help button in run 5, its
 #      title in the interface language; the inflection window's F1 opening
-#      its own page, Escape closing that window from its table, and a new
-#      noun tabbed through without a gender refused and given up;
+#      its own page, Escape closing that window from its table, the help
+#      of the attribute dialog (F6 in the editor) opened over the dialog
+#      and closed with Escape while the dialog runs, a word of the
+#      installation's dictionary added anew and refused with a message
+#      that names that dictionary and says how to change the word, and a
+#      new noun tabbed through without a gender refused and given up;
 #   and before them, the program started without a display, which says
-#   how to start it under xvfb-run and ends with status 1.
+#   how to start it under xvfb-run, in the interface language, and ends
+#   with status 1. Message boxes are known by their title, the
+#   application's in the interface language.
 # Screenshots of every window are kept as artifacts; a failure adds one of
 # the whole screen, the focused window's name and the program's output.
 #
@@ -137,13 +143,28 @@ window_named() {
 }
 no_window_named() { ! window_named "$1"; }
 
-# The visible message box: its title is the program's name (as the
+# A text of the interface language's resources (the shipped German ones
+# for G, else the translation texts/<letter>.res), its first line, as a
+# message box shows it.
+translated_text() {
+  local files=("$repository/data/workbench/texts/$1.res")
+  [ "$1" = G ] && files=("$repository"/data/workbench/*.res)
+  sed -n "s/^String $2 \"\(.*\)\"\$/\1/p" "${files[@]}" | head -1 | sed 's/\\n.*//; s/\\"/"/g'
+}
+
+# The interface language of the run (its letter), and the title its
+# message boxes carry: the application's.
+letter=G
+box_title() { translated_text "$letter" 1301; }
+
+# The visible message box: its title is the application's (as the
 # window's UTF-8 name only, which search patterns do not match reliably,
 # so the names are compared); its id in $found.
 message_box() {
-  local id
+  local id title
+  title="$(box_title)"
   for id in $(xdotool search --maxdepth 1 --onlyvisible --name "" 2> /dev/null); do
-    if [ "$(xdotool getwindowname "$id" 2> /dev/null)" = "workbench" ]; then
+    if [ "$(xdotool getwindowname "$id" 2> /dev/null)" = "$title" ]; then
       found="$id"
       return 0
     fi
@@ -445,6 +466,9 @@ status=$?
 [ "$status" -eq 1 ] || fail "without a display the program ended with status $status: $(cat "$work/no-display.log")"
 grep -q "xvfb-run" "$work/no-display.log" ||
   fail "without a display the program did not say how to start it: $(cat "$work/no-display.log")"
+# In the language of the installation (the copy's letter), not in English.
+[ "$(head -1 "$work/no-display.log")" = "$(translated_text G 65005)" ] ||
+  fail "without a display the program did not speak the installation's language: $(cat "$work/no-display.log")"
 
 # ---- run 1 ----------------------------------------------------------------
 start_program 1
@@ -585,12 +609,6 @@ end_program 3
 # titles are found by their texts. The help window opens at the page of the
 # dictionary window, titled in the same language; Escape closes it.
 
-# A text of the interface language's translations (texts/<letter>.res),
-# its first line, as a message box shows it.
-translated_text() {
-  sed -n "s/^String $2 \"\(.*\)\"\$/\1/p" "$repository/data/workbench/texts/$1.res" | sed 's/\\n.*//'
-}
-
 # The help window of the page, titled in the interface language: it opens
 # with the keys (or a click on the window given), Escape closes it, and no
 # message box opens on the way.
@@ -623,7 +641,7 @@ box_text_then() {
 
 interface_run() {
   local run="$1" letter="$2" help_title="$5" open_help="$6" inflection_title="$7"
-  local inflection_help="$8"
+  local inflection_help="$8" attributes_title="$9" attributes_help_key="${10}" attributes_help="${11}"
   dialog_title="$3"
   window_title="$4"
   start_program "$run"
@@ -655,6 +673,70 @@ interface_run() {
   focus_window "$inflection"
   xdotool key Tab Tab Tab Escape
   wait_for "the end of the inflection window after Escape" "$deadline" no_window_named "$inflection_title"
+  focus_window "$window"
+
+  # The attribute dialog (F6 on the editor's translation row) runs modally;
+  # its Help button opens the help at the dialog's page over it, where
+  # Escape closes the help, and then the dialog, which answers again.
+  step="the attribute dialog's help in run $run"
+  click_editing_button "$button_edit" "the editor opened"
+  focus_window "$window"
+  xdotool key F6
+  wait_for "the attribute dialog" "$deadline" window_named "^$attributes_title\$"
+  local attributes="$found"
+  focus_window "$attributes"
+  shot "$attributes" "attributes-$letter"
+  xdotool key "$attributes_help_key"
+  expect_help_page "$attributes_help" "attributes-help-$letter"
+  step="Escape in the attribute dialog after its help in run $run"
+  focus_window "$attributes"
+  xdotool key Escape
+  wait_for "the end of the attribute dialog" "$deadline" no_window_named "^$attributes_title\$"
+  focus_window "$window"
+  click_editing_button "$button_edit" "the editor closed"
+
+  # A word of the installation's dictionary added anew is refused: the
+  # message names the installation's dictionary, which holds the word, and
+  # says how to change it instead (the user's dictionary does not hold it).
+  # The word given up (Alt+S, the question answered yes) ends the editing.
+  step="a word of the installation added anew in run $run"
+  local exists_message installation_name hint_message
+  exists_message="$(translated_text "$letter" 4314)"
+  exists_message="${exists_message/\%/Haus}"
+  installation_name="$(translated_text "$letter" 1321)"
+  hint_message="$(translated_text "$letter" 4356)"
+  [ -n "$exists_message" ] && [ -n "$installation_name" ] && [ -n "$hint_message" ] ||
+    fail "no texts of the message for a word that exists in texts/$letter.res"
+  click_editing_button "$button_add" "the editor opened for a new word"
+  xdotool type --delay 60 "Haus"
+  xdotool key Tab Tab Tab Down Down Down Tab
+  xdotool type --delay 60 "house"
+  expect_copied "house" "the added word's translation row" ctrl+a ctrl+c
+  shot "$window" "editor-installed-word-$letter"
+  xdotool key alt+i
+  local refused=""
+  for box in 1 2 3; do
+    box_text_then "installed-word-$letter-$box" Return
+    case "$copied" in
+      *"$exists_message"*)
+        case "$copied" in
+          *"\"$installation_name\""*"$hint_message"*) refused=yes; break ;;
+        esac
+        ;;
+    esac
+    last_seen="a message box saying '$copied'"
+  done
+  [ -n "$refused" ] ||
+    fail "adding the installation's 'Haus' did not name its dictionary and how to change the word"
+  last_seen=""
+  focus_window "$window"
+  shot "$window" "installed-word-refused-$letter"
+  import -window "${toolbar[$button_edit]}" "$work/edit-button.png" 2> /dev/null ||
+    fail "no picture of the Edit button"
+  xdotool key alt+s
+  box_text_then "give-up-installed-word-$letter" Return
+  wait_for "the end of the editing after the word was given up" "$deadline" \
+    picture_differs "${toolbar[$button_edit]}" "$work/edit-button.png"
   focus_window "$window"
 
   # A new German noun tabbed through without a gender is refused: its
@@ -703,11 +785,11 @@ printf 'String 15312 "E"\n' > "$work/inst/language.res"
 export LC_ALL= LC_MESSAGES= LANG=fr_FR.UTF-8
 interface_run 4 E "Choose translator" "Dictionary German / English" \
   "Workbench Help: The dictionary window" key "German / English Inflections" \
-  "Workbench Help: The inflection window"
+  "Workbench Help: The inflection window" Attributes alt+h "Workbench Help: Attributes"
 cp "$repository/data/workbench/language.res" "$work/inst/language.res"
 export LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8
 interface_run 5 S "Elegir traductor" "Diccionario alem.+n / ingl.+s" \
   "Ayuda del diccionario: La ventana del diccionario" button "alem.+n / ingl.+s Flexiones" \
-  "Ayuda del diccionario: La ventana de flexi.+n"
+  "Ayuda del diccionario: La ventana de flexi.+n" Atributos alt+y "Ayuda del diccionario: Atributos"
 
 echo "end-to-end run passed in $(elapsed "$run_started" "$(now)") s; screenshots in $artifacts"
