@@ -3,9 +3,15 @@
 // dictionary existed sees what another stored in it, cancelling an edit
 // removes nothing another process stored, a release always gives its locks
 // back, and a first store cut short at any step leaves a dictionary that
-// opens and stores. Each child makes a data manager of its own after the
+// opens and stores. Two processes that make the dictionary at once keep
+// every store of both, a store goes to the file under the dictionary's
+// name, a reader of a dictionary that does not open changes nothing, and
+// a store waits out another process's commit and builds on one whose
+// writer died in it. Each child makes a data manager of its own after the
 // fork and ends with _exit.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -203,6 +209,9 @@ TEST_F(UserDictionaryProcessTest, AReleaseMeetingAHeldFileLockFreesItsLocksAndSa
   EXPECT_EQ(RecordsOf(seen), (Strings{"Bank=bench"}));
   EXPECT_EQ(seen.GetEntryStatus(), kEntryOriginMainOnly);
 }
+
+// Set in a child: it dies right after a commit reached the file (below).
+bool gDieAfterCommitRecord = false;
 
 // The child counts the steps of its store that reach the disk and stops
 // dead at the one it is given, as a process killed there would.
@@ -520,4 +529,49 @@ TEST_F(UserDictionaryProcessTest, AStoreMeetingAnotherProcesssCommitGoesOnOnceIt
   EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=train", "Zug=move"}));
 }
 
+TEST_F(UserDictionaryProcessTest, AStoreRightAfterAWriterDiedInItsCommitGoesThrough) {
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  // This process keeps the dictionary open throughout, as a running
+  // workbench does: the store's record of who read what stays.
+  SPair pair(dm_, Name("GEGEN"), Name("GEUSER"));
+  ASSERT_EQ(pair.overlay.TakeStatus(), 0);
+  ASSERT_TRUE(pair.user.IsSetOpen());
+
+  const CRefString userName = Name("GEUSER");
+  CChildProcess writer;
+  ASSERT_TRUE(writer.Start([userName](const CChildChannel&) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpen, "", dm);
+    if (user.TakeStatus() != 0) return kChildSetupFailed;
+    gDieAfterCommitRecord = true;
+    const CCodedTextArray none;
+    static_cast<void>(
+        user.ReplaceReadingsAndRelease(0, "Zug", EditorEntry("Zug", {"move"}), none, none));
+    return kChildStepFailed;
+  }));
+  ASSERT_EQ(ChildExitCode(writer), kCutShort) << "the writer did not die in its commit";
+
+  // The dead writer's change is whole in the file; a store of the same
+  // headword builds on it.
+  EXPECT_TRUE(StoreAll(pair.overlay, {"Zug"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=word"}));
+}
+
 }  // namespace user_dictionary_process_test
+
+// The seam of the test above: a child that sets the flag dies right after
+// the store wrote the record of a commit (a write into the file's first two
+// pages, where the store keeps it) and before the store could tell other
+// processes' readers. Unarmed, every write goes through as it is.
+extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t offset) {
+  using Write = ssize_t (*)(int, const void*, size_t, off_t);
+  static const Write write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite"));
+  static const off_t page = static_cast<off_t>(sysconf(_SC_PAGESIZE));
+  const ssize_t written = write(descriptor, bytes, count, offset);
+  if (user_dictionary_process_test::gDieAfterCommitRecord && offset < 2 * page &&
+      static_cast<off_t>(count) < page) {
+    std::_Exit(user_dictionary_process_test::kCutShort);
+  }
+  return written;
+}
