@@ -279,8 +279,8 @@ bool CCtreeDictTable::ClearUnfinishedSet() {
   keyed_.reset();
   bool whole = false;
   {
-    // A set that opens is whole, however empty: it was renamed into place
-    // made, and another process may be writing to it now.
+    // A set that opens is whole, however empty: it was made in full before
+    // it was renamed into place, and another process may be writing to it.
     const CCtreeKeyedFile set(dm_, setName, Name(".CDD"), Name(".CDI"), &records_,
                               MakeHeaderRecords());
     whole = set.IsOpen();

@@ -94,7 +94,7 @@ int32_t CCtreeDictTable::LockSetForChange() {
   // another process's doing all over, and is left to the next change.
   for (bool reopened = false;; reopened = true) {
     if (!keyed_->LockFileForChange()) return keyed_->TakeStatus();
-    if (reopened || keyed_->GetLockDepth() > 1 ||
+    if (reopened || !keyed_->IsOpen() || keyed_->GetLockDepth() > 1 ||
         dm_.IsStillNamed(keyed_->GetDataFileNumber())) {
       return 0;
     }
