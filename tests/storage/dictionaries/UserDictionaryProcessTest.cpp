@@ -428,10 +428,9 @@ TEST_F(UserDictionaryProcessTest, AReaderOnAUserDictionaryThatDoesNotOpenChanges
   namespace fs = std::filesystem;
   KeyedWith("GEUSER", {{"Haus", kPosNoun, "house"}}).reset();
   ASSERT_TRUE(scratch_.WriteFile("GEEMPTY.CDS", ""));
-  // Only its owner (root, where the tests run as root) may read it.
+  // Nobody but root may read it; the reader is an ordinary user.
   std::error_code error;
-  fs::permissions(scratch_.FilePath("GEUSER.CDS"), fs::perms::owner_read | fs::perms::owner_write,
-                  error);
+  fs::permissions(scratch_.FilePath("GEUSER.CDS"), fs::perms::none, error);
   fs::permissions(scratch_.Path(), fs::perms::all, error);
   ASSERT_FALSE(error) << error.message();
   const auto listing = [this] {
