@@ -109,6 +109,14 @@ bool PlatformSameFile(const std::string& firstNativePath, const std::string& sec
          first.st_ino == second.st_ino;
 }
 
+bool PlatformDescriptorIsPath(int descriptor, const std::string& nativePath) {
+  struct stat opened;
+  struct stat named;
+  return descriptor >= 0 && !nativePath.empty() && fstat(descriptor, &opened) == 0 &&
+         stat(nativePath.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
 namespace {
 
 bool WriteAll(int handle, const char* bytes, size_t length) {

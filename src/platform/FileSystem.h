@@ -48,6 +48,10 @@ enum ECreateFileStatus : int {
 // node, symbolic links followed): a hard link, a symbolic link to it or
 // another spelling of the path.
 bool PlatformSameFile(const std::string& firstNativePath, const std::string& secondNativePath);
+// True when the file open on the descriptor is the one the path names now
+// (the same device and node, symbolic links followed): false once it was
+// removed, or another file was put under its name.
+bool PlatformDescriptorIsPath(int descriptor, const std::string& nativePath);
 
 // Writes the bytes of the regular file `from` into what `to` names, opened
 // for writing as it is (a device, a pipe), never made or replaced: false

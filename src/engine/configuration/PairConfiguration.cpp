@@ -25,6 +25,7 @@
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
+#include "storage/TableStatus.h"
 #include "storage/dictionaries/CtreeDictTable.h"
 #include "storage/dictionaries/FlatDictTable.h"
 #include "storage/dictionaries/OverlayTable.h"
@@ -89,6 +90,17 @@ CRefString FileProblem(const CRefString& path) {
   const std::string native = ToNativePath(path.GetText());
   const CRefString shown(FromNativePath(native).c_str());
   return shown + (PlatformPathFacts(native).kind != kPathMissing ? " does not open" : " is missing");
+}
+
+// FileProblem for a user's dictionary, with the reason where the user can
+// act on it: the table's status tells a file the user may not read, the
+// file an empty one.
+CRefString UserFileProblem(const CRefString& path, int32_t status) {
+  const CRefString problem = FileProblem(path);
+  if (status == TBL_CANT_OPEN) return problem + ": no permission to read it";
+  const SPathFacts facts = PlatformPathFacts(ToNativePath(path.GetText()));
+  if (facts.kind == kPathFile && facts.size == 0) return problem + ": the file is empty";
+  return problem;
 }
 
 }  // namespace
@@ -350,8 +362,11 @@ bool CPairConfiguration::AddDictionaries(const CRefString& path, const CRefStrin
   std::unique_ptr<CDictionaryTable> user(new (std::nothrow) CCtreeDictTable(
       first, second, userName, kCtreeDictOpenOrLater, "Customization"));
   if (user == nullptr || user->HasFailed()) {
-    // The user's own file, named as the user finds it on disk.
-    NoteProblem(FileProblem(CRefString::ConcatText(userName, ".CDS")));
+    // The user's own file, named as the user finds it on disk: a user
+    // dictionary that cannot be read stops the direction, never leaves its
+    // entries out of the translations without a word.
+    NoteProblem(UserFileProblem(CRefString::ConcatText(userName, ".CDS"),
+                                user == nullptr ? TBL_MEMORY : user->GetStatus()));
     return false;
   }
   std::unique_ptr<CDictionaryTable> overlay(

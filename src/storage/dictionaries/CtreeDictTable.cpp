@@ -17,6 +17,13 @@
 #include "storage/TableStatus.h"
 #include "storage/keyed/KeyedFile.h"
 
+namespace ctree_dict_table {
+
+// Test seam: called when a maker first finds another one making the set.
+void (*gMakerWaitObserver)() = nullptr;
+
+}  // namespace ctree_dict_table
+
 namespace {
 
 // The characters of a text that FindLongestPrefix walks back to at most:
@@ -175,15 +182,14 @@ void CCtreeDictTable::OpenCompanion(bool create) {
 }
 
 void CCtreeDictTable::ApplyMode(int32_t mode) {
-  // A user set left unfinished by a maker that was killed counts as not
-  // there: the next write makes it again.
-  if (mode != kCtreeDictOpen && GetStatus() != 0 && GetStatus() != TBL_FILE_NOT_FOUND &&
-      DiscardUnfinishedSet()) {
-    Open(baseName_);
-  }
+  // Opening changes nothing on disk: a file under the set's name that does
+  // not open (empty, damaged, unreadable) is the table's failure, for the
+  // owner to report. Only making a set clears such a file, under the
+  // making's lock (MakeSetWhole).
   const bool missing = GetStatus() == TBL_FILE_NOT_FOUND;
   if (mode == kCtreeDictCreate) {
-    if (missing) {
+    // A set that opened exists; one that did not may be what a maker left.
+    if (missing || (GetStatus() != 0 && keyed_ != nullptr)) {
       CreateSet();
     } else {
       SetStatus(TBL_FILE_ALREADY_EXISTS);
@@ -212,16 +218,23 @@ void CCtreeDictTable::CreateSet() {
   Open(baseName_);
 }
 
+void CCtreeDictTable::SetMakerWaitObserverForTests(void (*observer)()) {
+  ctree_dict_table::gMakerWaitObserver = observer;
+}
+
 int32_t CCtreeDictTable::MakeSetWhole() {
   // The lock of a key no headword has (keys are letters) stands for the
   // making: another maker waits for this one and then finds the set there.
   const CRefString lockName = KeyLockName();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMakingWaitMs);
-  for (;;) {
+  for (bool waited = false;; waited = true) {
     const int answer = dm_.LockKey(lockName, kDmLockRecordExclusive, kMakingKey, 1);
     if (answer == kDmOk) break;
     if (answer != kDmLockHeldElsewhere || std::chrono::steady_clock::now() >= deadline) {
       return answer == kDmLockHeldElsewhere ? TBL_DATA_ALREADY_LOCKED : TBL_INTERNAL_LOCK_ERROR;
+    }
+    if (!waited && ctree_dict_table::gMakerWaitObserver != nullptr) {
+      ctree_dict_table::gMakerWaitObserver();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -232,7 +245,7 @@ int32_t CCtreeDictTable::MakeSetWhole() {
 
 int32_t CCtreeDictTable::MakeSetWhileLocked() {
   const CRefString setName = Name(".CDS");
-  if (PlatformPathTaken(ToNativePath(ToStdString(setName))) && !DiscardUnfinishedSet()) {
+  if (PlatformPathTaken(ToNativePath(ToStdString(setName))) && !ClearUnfinishedSet()) {
     return TBL_FILE_ALREADY_EXISTS;
   }
   const CRefString made = CRefString::ConcatText(setName, kMakingSuffix);
@@ -257,17 +270,25 @@ int32_t CCtreeDictTable::MakeSetWhileLocked() {
   return code;
 }
 
-bool CCtreeDictTable::DiscardUnfinishedSet() {
+bool CCtreeDictTable::ClearUnfinishedSet() {
   const CRefString setName = Name(".CDS");
+  if (IsSetOpen()) return false;
   // This table's own views go first: nothing of the file may stay open.
   journal_.reset();
   companion_.reset();
-  if (keyed_ != nullptr && keyed_->IsOpen()) return false;
   keyed_.reset();
-  const bool unfinished = dm_.IsUnfinished(setName, Name(".CDI").GetFileName()) &&
-                          dm_.RemoveClosedFile(setName) == kDmOk;
-  if (keyed_ == nullptr) Open(baseName_);
-  return unfinished;
+  bool whole = false;
+  {
+    // A set that opens is whole, however empty: it was made in full before
+    // it was renamed into place, and another process may be writing to it.
+    const CCtreeKeyedFile set(dm_, setName, Name(".CDD"), Name(".CDI"), &records_,
+                              MakeHeaderRecords());
+    whole = set.IsOpen();
+  }
+  const bool cleared = !whole && dm_.IsUnfinished(setName, Name(".CDI").GetFileName()) &&
+                       dm_.RemoveClosedFile(setName) == kDmOk;
+  Open(baseName_);
+  return cleared;
 }
 
 void CCtreeDictTable::LoadFrequentEntries() {

@@ -17,7 +17,10 @@
 // user dictionary that may not exist yet (status 0, nothing open, the
 // first write creates it); 3 creates a new one (TBL_FILE_ALREADY_EXISTS
 // when it exists). The outcome is the table's status, which the owner
-// takes. A table whose set is not open finds nothing, with status 0.
+// takes: a file under the set's name that does not open (empty, damaged,
+// or one this process may not read: TBL_CANT_OPEN) is a failure in every
+// mode, and opening never changes it. A table whose set is not open finds
+// nothing, with status 0.
 //
 // Every read moves the set's one current position; a cursor has no
 // position of its own. Entries of the frequent-words file (base.frq, one
@@ -52,7 +55,13 @@
 // made under another name and renamed into place, so that no process ever
 // opens it half made; deleting from it answers TBL_RECNOTFOUND. A table
 // made before another process created its set opens it when it next looks
-// (CatchUpWithSet).
+// (CatchUpWithSet). A set that opens is never removed, however empty.
+//
+// Every change takes the set's file lock, waiting a bounded moment while
+// another process commits (a record lock held elsewhere is refused at
+// once), and then makes sure that the file it has open is still the one
+// under the set's name: when another file was put there, or the set was
+// removed, the table opens (or makes) the set there now and writes to it.
 //
 // Owns its keyed file, companion store and journal; not copyable. Cursors
 // point at their table and must not outlive it.
@@ -197,6 +206,10 @@ class CCtreeDictTable : public CDictionaryTable {
   bool CatchUpWithSet(bool now);
   static constexpr int kLookAgainMs = 250;
 
+  // Test seam: called when a maker of the set first finds another process
+  // making it, before it waits for that one.
+  static void SetMakerWaitObserverForTests(void (*observer)());
+
   // Inspection.
   const CRefString& GetBaseName() const { return baseName_; }
   bool IsSetOpen() const { return keyed_ != nullptr && keyed_->IsOpen(); }
@@ -218,14 +231,16 @@ class CCtreeDictTable : public CDictionaryTable {
   // Makes the set whole (its header records and companion index included)
   // under a name of its own and renames it into place, one maker at a
   // time: a maker killed on the way leaves nothing under the set's name. A
-  // set an older maker left unfinished, holding no entry, is made anew.
-  // 0, TBL_FILE_ALREADY_EXISTS when a set is there, or the failure's code.
-  // Opens nothing.
+  // file there that does not open as a set and holds no entry (what makers
+  // of older versions left, an empty file) is made anew; a set that opens
+  // is never touched. 0, TBL_FILE_ALREADY_EXISTS when a set (or a file
+  // that holds entries) is there, or the failure's code. Opens nothing.
   int32_t MakeSetWhole();
   int32_t MakeSetWhileLocked();
-  // The set's file is one a maker left unfinished: removed, so that the set
-  // counts as not there. False when it is not such a file.
-  bool DiscardUnfinishedSet();
+  // Under the making's lock: the file under the set's name, which does not
+  // open as a set and holds no entry, is removed. False when it is not
+  // such a file. The table's own views are opened again.
+  bool ClearUnfinishedSet();
   void LoadFrequentEntries();
   // The base name lies in the shared directory, which is not the
   // dictionary directory (role 6). Exact comparisons: letter case counts.
@@ -257,6 +272,11 @@ class CCtreeDictTable : public CDictionaryTable {
   // The set's file lock and the companion's; 0 or the refusal's code (the
   // main lock is given back when the companion's is refused).
   int32_t TakeFileLocks();
+  // The set's file lock for a change (see the header): waits out another
+  // process's commit, and at the outermost level opens the set under the
+  // base name again when the file open here is no longer the one there.
+  // 0 or the refusal's code; the status is left alone.
+  int32_t LockSetForChange();
   // Gives both back; a code of theirs becomes the status when there is no
   // failure yet. Answers the status, taken.
   int32_t ReleaseFileLocks();

@@ -89,10 +89,35 @@ bool CCtreeDictTable::PrepareSet() {
   return code == 0;
 }
 
+int32_t CCtreeDictTable::LockSetForChange() {
+  // Once: a file put under the name again while this one reopened would be
+  // another process's doing all over, and is left to the next change.
+  for (bool reopened = false;; reopened = true) {
+    if (!keyed_->LockFileForChange()) return keyed_->TakeStatus();
+    if (reopened || !keyed_->IsOpen() || keyed_->GetLockDepth() > 1 ||
+        dm_.IsStillNamed(keyed_->GetDataFileNumber())) {
+      return 0;
+    }
+    // Whatever is written to a file no longer under the set's name is lost
+    // with it: the set there now (made anew when there is none) is the one.
+    keyed_->UnlockFile();
+    keyed_->TakeStatus();
+    const int32_t before = GetStatus();
+    SetStatus(0);
+    Open(baseName_);
+    if (keyed_ == nullptr) return TBL_MEMORY;
+    const bool ready = PrepareSet();
+    const int32_t code = TakeStatus();
+    SetStatus(before);
+    if (!ready) return code != 0 ? code : TBL_FILE_NOT_FOUND;
+  }
+}
+
 int32_t CCtreeDictTable::TakeFileLocks() {
-  if (!keyed_->LockFile()) return keyed_->TakeStatus();
+  const int32_t refused = LockSetForChange();
+  if (refused != 0) return refused;
   CCtreeKeyedFile* companion = CompanionFile();
-  if (companion != nullptr && !companion->LockFile()) {
+  if (companion != nullptr && !companion->LockFileForChange()) {
     keyed_->UnlockFile();
     keyed_->TakeStatus();
     return companion->TakeStatus();
@@ -121,7 +146,7 @@ bool CCtreeDictTable::FindAndLockEntry(const CRefString& key, CWordHandle& entry
     SetStatus(TBL_RECNOTFOUND);
     return false;
   }
-  if (keyed_->LockFile()) {
+  if (keyed_->LockFileForChange()) {
     keyed_->FindExact(key);
     if (keyed_->GetStatus() == 0) keyed_->LockRecord();
     keyed_->UnlockFile();
@@ -136,7 +161,7 @@ bool CCtreeDictTable::FindAndLockEntry(const CRefString& key, CWordHandle& entry
 bool CCtreeDictTable::LockEntry(CWordHandle& entry) {
   if (!IsSetOpen()) return false;
   const CRefString key = entry.GetEntryKey();
-  if (keyed_->LockFile()) {
+  if (keyed_->LockFileForChange()) {
     keyed_->FindExact(key);
     if (keyed_->GetStatus() == 0) keyed_->LockRecord();
     keyed_->UnlockFile();
@@ -157,7 +182,7 @@ void CCtreeDictTable::UnlockEntry() {
 
 void CCtreeDictTable::ReleaseIfPresent(const CRefString& key) {
   const CStatusKeeper keeper(*this);
-  if (!IsSetOpen() || !keyed_->LockFile()) {
+  if (!IsSetOpen() || !keyed_->LockFileForChange()) {
     keyed_->TakeStatus();
     return;
   }
@@ -234,8 +259,9 @@ bool CCtreeDictTable::StoreEntry(const CWordHandle& entry, const CRefString& key
     return false;
   }
   if (!PrepareSet()) return false;
-  if (!keyed_->LockFile()) {
-    SetStatus(keyed_->TakeStatus());
+  const int32_t refused = LockSetForChange();
+  if (refused != 0) {
+    SetStatus(refused);
     return false;
   }
   CEntryWordHandle stored = NewEntry();
@@ -267,7 +293,8 @@ bool CCtreeDictTable::DeleteEntry(const CRefString& key) {
   SetStatus(0);
   if (!CatchUpWithSet(true)) return false;
   ForgetCachedEntry(key);
-  if (keyed_->LockFile()) {
+  const int32_t refused = LockSetForChange();
+  if (refused == 0) {
     keyed_->FindExact(key);
     if (keyed_->GetStatus() == 0) keyed_->ReadCurrent();
     if (keyed_->GetStatus() == 0) {
@@ -285,7 +312,7 @@ bool CCtreeDictTable::DeleteEntry(const CRefString& key) {
     }
     keyed_->UnlockFile();
   }
-  const int32_t code = keyed_->TakeStatus();
+  const int32_t code = refused != 0 ? refused : keyed_->TakeStatus();
   if (code != 0) SetStatus(code);
   return !HasFailed();
 }

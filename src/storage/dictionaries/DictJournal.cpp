@@ -72,7 +72,7 @@ bool CDictJournalStore::AddEntry(const CEntryWordHandle& entry) {
     status_ = file_->TakeStatus();
     if (status_ != 0) return false;
   }
-  if (!file_->LockFile()) {
+  if (!file_->LockFileForChange()) {
     status_ = file_->TakeStatus();
     return false;
   }

@@ -182,7 +182,7 @@ bool CSecondaryIndexStore::AddForms(const CRefString& word, const CCodedTextArra
   status_ = flat_ != nullptr ? TBL_CANT_ADD : 0;
   if (keyed_ == nullptr) return false;
   if (forms.IsEmpty()) return true;
-  if (!keyed_->LockFile()) return TakeKeyedStatus();
+  if (!keyed_->LockFileForChange()) return TakeKeyedStatus();
   CRefString key = word;
   CCodedTextArray present;
   LookUpLocked(key, present);
@@ -203,7 +203,7 @@ bool CSecondaryIndexStore::AddForms(const CRefString& word, const CCodedTextArra
 bool CSecondaryIndexStore::RemoveForms(const CRefString& word, const CCodedTextArray& forms) {
   status_ = flat_ != nullptr ? TBL_CANT_DELETE : 0;
   if (keyed_ == nullptr) return false;
-  if (!keyed_->LockFile()) return TakeKeyedStatus();
+  if (!keyed_->LockFileForChange()) return TakeKeyedStatus();
   CRefString key = word;
   CCodedTextArray present;
   const bool found = LookUpLocked(key, present);

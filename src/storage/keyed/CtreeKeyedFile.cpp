@@ -159,6 +159,8 @@ int32_t MapOpenError(int error) {
       return 0;
     case kDmCannotOpen:
       return TBL_FILE_NOT_FOUND;
+    case kDmNoAccess:
+      return TBL_CANT_OPEN;
     case kDmNotOurs:
       return TBL_NOT_CTREE_FILE;
     case kDmDamaged:

@@ -7,8 +7,8 @@
 // read-only flag is set), then the superfile read-write or read only with
 // its members named superfile "!" and the last component of each file
 // name. A set that opens nowhere stays not open with the reason in its
-// status (25 when none of its files exists); the owner may create it on
-// the same object.
+// status (25 when none of its files exists, 7 when one is there that this
+// process may not read); the owner may create it on the same object.
 //
 // Promises beyond the interface:
 // - Every failure of a data-manager call leaves a TBL code in the status:
@@ -23,7 +23,7 @@
 // - A set is never reopened per operation: its files stay open until the
 //   object goes.
 //
-// Statuses: the opening codes (15, 16, 17, 18, 20, 22, 23, 24, 25, 26, 27),
+// Statuses: the opening codes (7, 15, 16, 17, 18, 20, 22, 23, 24, 25, 26, 27),
 // the create codes (20, 21, 22, 27, 29, 36, 37, 38, 39), and those of reads
 // (15, 27, 28, 30, 32, 40), writes (27, 29, 35, 41, 42, 43, 44, 45, 46, 47),
 // locks (33, 34, 35) and finds (2, 3, 4); any of them may instead carry a

@@ -132,6 +132,9 @@ int OpenStoreEnvironment(const std::string& path, MDB_env*& env, bool& writable)
     }
     if (result == MDB_INVALID || result == MDB_VERSION_MISMATCH || result == ENOENT) break;
   }
+  // A file this process may not read is there all the same: taking it for
+  // a missing one would pass its entries over without a word.
+  if (result == EACCES || result == EPERM) return kDmNoAccess;
   if (result != MDB_INVALID && result != MDB_VERSION_MISMATCH) return kDmCannotOpen;
   // A file that is no store keeps no lock file of the store beside it.
   if (!lockFileWasThere) PlatformRemoveFile(path + kStoreLockSuffix);
@@ -722,8 +725,8 @@ int CDataManager::RemoveClosedFile(const CRefString& name) {
 namespace {
 
 // Whether the store, open for reading in the transaction, holds no key of
-// the index member: its marker, catalog or member missing, or an index
-// without keys.
+// the index member nor of any other index: its marker, catalog or member
+// missing, or indexes without keys.
 bool HoldsNoIndexKey(MDB_txn* txn, const std::string& catalogKey) {
   MDB_dbi main = 0;
   if (mdb_dbi_open(txn, nullptr, 0, &main) != MDB_SUCCESS) return false;
@@ -741,15 +744,31 @@ bool HoldsNoIndexKey(MDB_txn* txn, const std::string& catalogKey) {
   MDB_val key = DmValue(catalogKey);
   MDB_val value;
   const int found = mdb_get(txn, catalog, &key, &value);
-  if (found == MDB_NOTFOUND) return true;
   SDmCatalogRecord record;
-  if (found != MDB_SUCCESS || !DmReadCatalogRecord(value, record)) return false;
-  if (record.kind != kDmKindIndex) return false;
-  MDB_dbi keys = 0;
-  const std::string name = MemberDatabaseName('k', record.id);
-  if (mdb_dbi_open(txn, name.c_str(), 0, &keys) != MDB_SUCCESS) return false;
-  MDB_stat stat;
-  return mdb_stat(txn, keys, &stat) == MDB_SUCCESS && stat.ms_entries == 0;
+  if (found == MDB_SUCCESS && (!DmReadCatalogRecord(value, record) || record.kind != kDmKindIndex)) {
+    return false;
+  }
+  if (found != MDB_SUCCESS && found != MDB_NOTFOUND) return false;
+  // Every index of the file, whatever its name: a set made under another
+  // name and put here holds its keys in members of that name.
+  MDB_cursor* cursor = nullptr;
+  if (mdb_cursor_open(txn, catalog, &cursor) != MDB_SUCCESS) return false;
+  bool empty = true;
+  MDB_val name;
+  int step = mdb_cursor_get(cursor, &name, &value, MDB_FIRST);
+  for (; step == MDB_SUCCESS && empty; step = mdb_cursor_get(cursor, &name, &value, MDB_NEXT)) {
+    if (!DmReadCatalogRecord(value, record)) {
+      empty = false;
+    } else if (record.kind == kDmKindIndex) {
+      MDB_dbi keys = 0;
+      MDB_stat stat;
+      const std::string database = MemberDatabaseName('k', record.id);
+      empty = mdb_dbi_open(txn, database.c_str(), 0, &keys) == MDB_SUCCESS &&
+              mdb_stat(txn, keys, &stat) == MDB_SUCCESS && stat.ms_entries == 0;
+    }
+  }
+  mdb_cursor_close(cursor);
+  return empty && step == MDB_NOTFOUND;
 }
 
 }  // namespace
@@ -775,6 +794,20 @@ bool CDataManager::IsUnfinished(const CRefString& superfileName, const CRefStrin
   }
   mdb_env_close(env);
   return unfinished;
+}
+
+bool CDataManager::IsStillNamed(int fileNumber) {
+  SDmSlot* slot = nullptr;
+  const int error = CheckSlot(fileNumber, slot);
+  if (error != kDmOk) {
+    SetLastError(error);
+    return false;
+  }
+  SetLastError(kDmOk);
+  const SDmStore& store = *slot->database->store;
+  mdb_filehandle_t descriptor = -1;
+  return mdb_env_get_fd(store.env, &descriptor) == MDB_SUCCESS &&
+         PlatformDescriptorIsPath(descriptor, store.path);
 }
 
 // ---------------------------------------------------------------------------

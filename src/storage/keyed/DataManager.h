@@ -91,6 +91,7 @@ enum EDataManagerError : int {
   kDmFileNumberInUse = 46,        // open or create on a number that is open
   kDmNoFreeFileNumber = 46,
   kDmNotInitialised = 47,
+  kDmNoAccess = 49,               // the file is there, but this process may not read it
   kDmBadMode = 48,                // unknown mode, wrong kind of file, or a change to a read-only open
   kDmLockFailed = 86,             // the system refused a lock for another reason
   kDmAlreadyInitialised = 90,
@@ -192,9 +193,14 @@ class CDataManager {
   [[nodiscard]] int RemoveClosedFile(const CRefString& name);
   // Whether the file is one that a maker left unfinished and that holds no
   // record key: empty, a store with nothing in it (not even its marker), or
-  // a superfile whose index member is missing or holds no key. A file that
-  // any data manager of the process has open is never so.
+  // a superfile whose index member is missing or holds no key, and none of
+  // whose other indexes holds one. A file that any data manager of the
+  // process has open is never so.
   [[nodiscard]] bool IsUnfinished(const CRefString& superfileName, const CRefString& indexMember);
+  // Whether the file open on the number is still the one its name names:
+  // false once another process removed it or put another file under the
+  // name, so that what is written here would be lost with it.
+  [[nodiscard]] bool IsStillNamed(int fileNumber);
 
   // Resources of a data file: records whose name is the NUL-terminated text
   // from byte 8 (at most 500 bytes), unique by name, kept byte for byte.
@@ -332,6 +338,10 @@ class CDataManager {
   uint32_t FindKey(int indexFile, EFind find, const char* target, uint32_t targetLength,
                    char* found, uint32_t foundCapacity);
   int TakeFileLock(SDmSlot& slot);
+  // Takes in a commit that a writer of another process wrote whole but
+  // died before announcing to readers, which only the next writer does:
+  // the reads under a file lock must see what its changes will change.
+  void CatchUpWithLastCommit(SDmDatabase& database);
   int GiveFileLockBack(SDmSlot& slot);
   int FreeRecordLock(SDmDatabase& database, SDmMember& member, uint32_t address);
   // The key-lock view of the file's lock file, opened on first use; null

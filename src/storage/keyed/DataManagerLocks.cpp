@@ -279,12 +279,33 @@ int CDataManager::TakeFileLock(SDmSlot& slot) {
     if (!stillHeld && database.lockFileOpen) {
       const ERangeLockStatus status = database.locks.Lock(member.LockBase(), 1);
       if (status != kRangeLockOk) return LockError(status);
+      CatchUpWithLastCommit(database);
     }
   }
   ++member.fileLockHolders;
   slot.holdsFileLock = true;
   ++fileLocksHeld_;
   return kDmOk;
+}
+
+void CDataManager::CatchUpWithLastCommit(SDmDatabase& database) {
+  SDmStore& store = *database.store;
+  // A write transaction of this view already reads the latest commit.
+  if (!store.writable || database.writer != nullptr) return;
+  MDB_envinfo info;
+  if (mdb_env_info(store.env, &info) != MDB_SUCCESS) return;
+  size_t seen = 0;
+  {
+    const CDmReadView view(database);
+    if (view.Txn() == nullptr || !view.IsReader()) return;
+    seen = mdb_txn_id(view.Txn());
+  }
+  // The file's newest commit is the one readers read: nothing to take in.
+  if (info.me_last_txnid <= seen) return;
+  // A writer's start announces the newest commit; nothing is written.
+  if (StartChange(database) != kDmOk) return;
+  DmEndWriteTransaction(database, false);
+  if (database.inSpan) LeaveSpan(database);
 }
 
 int CDataManager::GiveFileLockBack(SDmSlot& slot) {

@@ -113,6 +113,11 @@ class CKeyedFile {
   // the slot table.
   bool LockFileForReading() { return LockFileWithin(kReadLockWaitMs); }
   static constexpr int kReadLockWaitMs = 2000;
+  // The file lock for a change: as LockFileForReading, with the same bound.
+  // Another process holds the file lock only while it commits a change, so
+  // a change that meets it goes on once that commit is in; record locks,
+  // which an editor holds for as long as it edits, are not waited for.
+  bool LockFileForChange() { return LockFileWithin(kReadLockWaitMs); }
   // LockFile, tried again while another data manager holds the lock, for
   // at most timeoutMs.
   bool LockFileWithin(int timeoutMs);

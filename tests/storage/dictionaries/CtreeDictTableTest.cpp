@@ -236,21 +236,27 @@ TEST_F(CtreeDictTableTest, AMissingUserDictionaryOpensEmptyWithoutErrorAndMakesN
 
 TEST_F(CtreeDictTableTest, AUserSetLeftUnfinishedIsMadeAnewByTheNextWrite) {
   // What a maker killed between its steps left, by the data manager's own
-  // steps of making a set.
+  // steps of making a set. Opening it changes nothing: a file that does
+  // not open as a set is the table's failure (a superfile that holds no
+  // member is no set at all); only the write, about to make the set,
+  // clears it.
   const struct {
     const char* name;
     std::function<void()> leave;
+    int32_t opened;
   } cases[] = {
-      {"an empty file", [&] { ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", "")); }},
+      {"an empty file", [&] { ASSERT_TRUE(scratch_.WriteFile("GEUSER.CDS", "")); },
+       TBL_NOT_CTREE_FILE},
       {"a superfile without members",
        [&] {
          const int number = dm_.FreeFileNumber(1);
          ASSERT_EQ(dm_.CreateDataFile(number, Name("GEUSER.CDS"), 0, 0, kDmCreateSuperfileMode),
                    kDmOk);
          static_cast<void>(dm_.CloseFile(number, 0));
-       }},
+       },
+       0},
       {"members without their header records",
-       [&] { MakeSetWithHeaders("GEUSER", CFileResourceList()); }},
+       [&] { MakeSetWithHeaders("GEUSER", CFileResourceList()); }, TBL_BAD_VERSION},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,8 +264,9 @@ TEST_F(CtreeDictTableTest, AUserSetLeftUnfinishedIsMadeAnewByTheNextWrite) {
     ASSERT_TRUE(scratch_.Exists("GEUSER.CDS"));
     {
       auto table = Table("GEUSER", kCtreeDictOpenOrLater);
-      EXPECT_EQ(table->TakeStatus(), 0);
+      EXPECT_EQ(table->TakeStatus(), c.opened);
       EXPECT_FALSE(table->IsSetOpen());
+      EXPECT_TRUE(scratch_.Exists("GEUSER.CDS"));
       EXPECT_EQ(table->AddReadings(0, "Haus", EditorEntry("Haus", {"house"}), CCodedTextArray()),
                 0);
     }

@@ -3,11 +3,20 @@
 // dictionary existed sees what another stored in it, cancelling an edit
 // removes nothing another process stored, a release always gives its locks
 // back, and a first store cut short at any step leaves a dictionary that
-// opens and stores. Each child makes a data manager of its own after the
+// opens and stores. Two processes that make the dictionary at once keep
+// every store of both, a store goes to the file under the dictionary's
+// name, a reader of a dictionary that does not open changes nothing, and
+// a store waits out another process's commit and builds on one whose
+// writer died in it. Each child makes a data manager of its own after the
 // fork and ends with _exit.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +210,9 @@ TEST_F(UserDictionaryProcessTest, AReleaseMeetingAHeldFileLockFreesItsLocksAndSa
   EXPECT_EQ(seen.GetEntryStatus(), kEntryOriginMainOnly);
 }
 
+// Set in a child: it dies right after a commit reached the file (below).
+bool gDieAfterCommitRecord = false;
+
 // The child counts the steps of its store that reach the disk and stops
 // dead at the one it is given, as a process killed there would.
 int gStopAtStep = 0;
@@ -262,4 +274,303 @@ TEST_F(UserDictionaryProcessTest, AFirstStoreCutShortAtAnyStepLeavesADictionaryT
   EXPECT_GT(cuts, 1) << "the first store took a single step";
 }
 
+// Headwords of a writer: its letter and a number, so that each writer's
+// stores can be told apart.
+Strings HeadwordsOf(char writer, int count) {
+  Strings headwords;
+  for (int i = 0; i < count; ++i) headwords.push_back(std::string("Wort") + writer + std::to_string(i));
+  return headwords;
+}
+
+// Stores each headword through the table's editor operations; false at
+// the first that is not answered 0.
+bool StoreAll(CDictionaryTable& table, const Strings& headwords) {
+  const CCodedTextArray none;
+  for (const std::string& headword : headwords) {
+    CDictionaryEntry fetched;
+    table.GetEntryForEdit(fetched, 0, headword.c_str());
+    if (table.TakeStatus() != 0 ||
+        table.ReplaceReadingsAndRelease(0, headword.c_str(),
+                                        EditorEntry(headword.c_str(), {"word"}), none,
+                                        none) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The child's channel and its signal for a seam that has only a function
+// pointer to call.
+const CChildChannel* gSeamChannel = nullptr;
+char gSeamSignal = 0;
+// Tells the parent once, and then waits for its go.
+void SignalAndWaitForGo() {
+  if (gSeamChannel == nullptr) return;
+  const CChildChannel* channel = gSeamChannel;
+  gSeamChannel = nullptr;
+  channel->Send(gSeamSignal);
+  char signal = 0;
+  if (!channel->Receive(signal, kParentWaitMs) || signal != kGo) std::_Exit(kChildNoGo);
+}
+// Tells the parent once, without waiting.
+void SignalOnce() {
+  if (gSeamChannel == nullptr) return;
+  gSeamChannel->Send(gSeamSignal);
+  gSeamChannel = nullptr;
+}
+
+TEST_F(UserDictionaryProcessTest, TwoProcessesMakingTheUserDictionaryAtOnceKeepEveryStore) {
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  enum : char { kMaking = 'M', kWaiting = 'W', kMade = 'R', kDone = 'D' };
+  constexpr int kStores = 20;
+
+  // The maker: stopped at its first step on the disk, the making's lock
+  // held; once let go it makes the dictionary and holds it open, empty,
+  // until it is told to store its words.
+  CChildProcess maker;
+  ASSERT_TRUE(maker.Start([&](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    gSeamChannel = &channel;
+    gSeamSignal = kMaking;
+    CDataManager::SetDiskStepObserverForTests(SignalAndWaitForGo);
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictCreate, "", dm);
+    CDataManager::SetDiskStepObserverForTests(nullptr);
+    if (user.TakeStatus() != 0 || !user.IsSetOpen()) return kEditFailed;
+    channel.Send(kMade);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kGo) return kChildNoGo;
+    if (!StoreAll(user, HeadwordsOf('A', kStores))) return kEditFailed;
+    channel.Send(kDone);
+    return kChildDone;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(maker.Receive(signal, kChildWaitMs)) << "the maker ended with "
+                                                   << ChildExitCode(maker);
+  ASSERT_EQ(signal, kMaking);
+
+  // The other writer starts before the dictionary is there and stores
+  // through the user dictionary over the main one, as the engine does: it
+  // finds the maker at work and waits for it.
+  CChildProcess writer;
+  ASSERT_TRUE(writer.Start([&](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    SPair pair(dm, mainName, userName);
+    if (pair.overlay.TakeStatus() != 0 || pair.user.IsSetOpen()) return kChildSetupFailed;
+    gSeamChannel = &channel;
+    gSeamSignal = kWaiting;
+    CCtreeDictTable::SetMakerWaitObserverForTests(SignalOnce);
+    if (!StoreAll(pair.overlay, HeadwordsOf('B', kStores))) return kEditFailed;
+    channel.Send(kDone);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
+    return kChildDone;
+  }));
+  ASSERT_TRUE(writer.Receive(signal, kChildWaitMs)) << "the writer ended with "
+                                                    << ChildExitCode(writer);
+  ASSERT_EQ(signal, kWaiting);
+
+  // The maker finishes while the writer waits; the writer stores all its
+  // words into what it finds, and only then does the maker store its own.
+  ASSERT_TRUE(maker.Send(kGo));
+  ASSERT_TRUE(maker.Receive(signal, kChildWaitMs)) << "the maker ended with "
+                                                   << ChildExitCode(maker);
+  ASSERT_EQ(signal, kMade);
+  ASSERT_TRUE(writer.Receive(signal, kChildWaitMs)) << "the writer ended with "
+                                                    << ChildExitCode(writer);
+  ASSERT_EQ(signal, kDone);
+  ASSERT_TRUE(maker.Send(kGo));
+  ASSERT_TRUE(maker.Receive(signal, kChildWaitMs)) << "the maker ended with "
+                                                   << ChildExitCode(maker);
+  ASSERT_EQ(signal, kDone);
+  ExpectChildEnds(maker);
+  ASSERT_TRUE(writer.Send(kEnd));
+  ExpectChildEnds(writer);
+
+  auto user = Keyed("GEUSER", kCtreeDictOpen);
+  ASSERT_EQ(user->TakeStatus(), 0);
+  Strings missing;
+  for (const char who : {'A', 'B'}) {
+    for (const std::string& headword : HeadwordsOf(who, kStores)) {
+      std::string key = headword;
+      for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      CEntryWordHandle entry = NewEntryWord(kLanguageGerman, kLanguageEnglish);
+      if (!user->FindEntry(key.c_str(), entry)) missing.push_back(headword);
+    }
+  }
+  EXPECT_EQ(missing, Strings{}) << "stores lost";
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreGoesToTheFileUnderTheNameWhenAnotherWasPutThere) {
+  const CRefString mainName = Name("GEGEN");
+  SPair pair(dm_, mainName, Name("GEUSER"));
+  ASSERT_TRUE(StoreAll(pair.overlay, {"Haus"}));
+  // Someone puts another user dictionary in its place while this one is
+  // open.
+  ASSERT_TRUE(scratch_.MakeDirectory("other"));
+  KeyedWith("other/GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  std::error_code error;
+  std::filesystem::rename(scratch_.FilePath("other/GEUSER.CDS"), scratch_.FilePath("GEUSER.CDS"),
+                          error);
+  ASSERT_FALSE(error) << error.message();
+
+  ASSERT_TRUE(StoreAll(pair.overlay, {"Baum"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "BAUM"), (Strings{"Baum=word"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=train"}));
+}
+
+// The ways a user dictionary may be there and not open for a process that
+// only reads: it opens nothing of it, changes nothing, and fails with the
+// reason, never as a dictionary that holds nothing.
+TEST_F(UserDictionaryProcessTest, AReaderOnAUserDictionaryThatDoesNotOpenChangesNothing) {
+  namespace fs = std::filesystem;
+  KeyedWith("GEUSER", {{"Haus", kPosNoun, "house"}}).reset();
+  ASSERT_TRUE(scratch_.WriteFile("GEEMPTY.CDS", ""));
+  // Nobody but root may read it; the reader is an ordinary user.
+  std::error_code error;
+  fs::permissions(scratch_.FilePath("GEUSER.CDS"), fs::perms::none, error);
+  fs::permissions(scratch_.Path(), fs::perms::all, error);
+  ASSERT_FALSE(error) << error.message();
+  const auto listing = [this] {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& file : fs::directory_iterator(scratch_.Path())) {
+      files.push_back(file.path().filename().string() + " " +
+                      std::to_string(file.is_regular_file() ? file.file_size() : 0));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const std::vector<std::string> before = listing();
+
+  enum : int { kOpened = 23, kWrongStatus = 24 };
+  const struct {
+    const char* leaf;
+    bool asOrdinaryUser;
+    int32_t status;
+  } cases[] = {
+      {"GEEMPTY", false, TBL_NOT_CTREE_FILE},
+      {"GEUSER", true, TBL_CANT_OPEN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    const CRefString userName = Name(c.leaf);
+    CChildProcess reader;
+    ASSERT_TRUE(reader.Start([&](const CChildChannel&) -> int {
+      if (c.asOrdinaryUser && !RunAsOrdinaryUser()) return kChildNoUser;
+      CDataManager dm;
+      if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+      SPair pair(dm, Name("GEGEN"), userName);
+      if (pair.user.IsSetOpen()) return kOpened;
+      if (pair.user.TakeStatus() != c.status) return kWrongStatus;
+      return kChildDone;
+    }));
+    const int code = ChildExitCode(reader);
+    if (code == kChildNoUser) GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(code, kChildDone);
+    EXPECT_EQ(listing(), before);
+  }
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreMeetingAnotherProcesssCommitGoesOnOnceItEnds) {
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  const CRefString mainName = Name("GEGEN");
+  const CRefString userName = Name("GEUSER");
+  enum : char { kMet = 'T' };
+  enum : int { kNotHeld = 23 };
+
+  // Another process in the middle of a change: the user dictionary's file
+  // lock held over a store not yet committed.
+  CChildProcess holder;
+  ASSERT_TRUE(holder.Start([userName](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpen, "", dm);
+    if (user.TakeStatus() != 0 || !user.GetKeyedFile()->LockFile()) return kChildSetupFailed;
+    const CCodedTextArray none;
+    if (user.ReplaceReadings(0, "Zug", EditorEntry("Zug", {"train", "move"}), none, none) != 0) {
+      return kEditFailed;
+    }
+    channel.Send(kHeld);
+    char signal = 0;
+    if (!channel.Receive(signal, kParentWaitMs) || signal != kEnd) return kChildNoGo;
+    user.GetKeyedFile()->UnlockFile();
+    if (user.GetKeyedFile()->TakeStatus() != 0) return kEditFailed;
+    return kChildDone;
+  }));
+  char signal = 0;
+  ASSERT_TRUE(holder.Receive(signal, kChildWaitMs)) << "the holder ended with "
+                                                    << ChildExitCode(holder);
+  ASSERT_EQ(signal, kHeld);
+
+  // A writer meets the held lock, says so, and stores; the holder commits
+  // meanwhile.
+  CChildProcess writer;
+  ASSERT_TRUE(writer.Start([&](const CChildChannel& channel) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    SPair pair(dm, mainName, userName);
+    if (pair.overlay.TakeStatus() != 0 || !pair.user.IsSetOpen()) return kChildSetupFailed;
+    if (pair.user.GetKeyedFile()->LockFile()) return kNotHeld;
+    pair.user.GetKeyedFile()->TakeStatus();
+    channel.Send(kMet);
+    if (!StoreAll(pair.overlay, {"Haus"})) return kEditFailed;
+    return kChildDone;
+  }));
+  ASSERT_TRUE(writer.Receive(signal, kChildWaitMs)) << "the writer ended with "
+                                                    << ChildExitCode(writer);
+  ASSERT_EQ(signal, kMet);
+  ASSERT_TRUE(holder.Send(kEnd));
+  ExpectChildEnds(holder);
+  EXPECT_EQ(ChildExitCode(writer), kChildDone) << "the store was refused";
+  EXPECT_EQ(StoredInUser("GEUSER", "HAUS"), (Strings{"Haus=word"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=train", "Zug=move"}));
+}
+
+TEST_F(UserDictionaryProcessTest, AStoreRightAfterAWriterDiedInItsCommitGoesThrough) {
+  KeyedWith("GEUSER", {{"Zug", kPosNoun, "train"}}).reset();
+  // This process keeps the dictionary open throughout, as a running
+  // workbench does: the store's record of who read what stays.
+  SPair pair(dm_, Name("GEGEN"), Name("GEUSER"));
+  ASSERT_EQ(pair.overlay.TakeStatus(), 0);
+  ASSERT_TRUE(pair.user.IsSetOpen());
+
+  const CRefString userName = Name("GEUSER");
+  CChildProcess writer;
+  ASSERT_TRUE(writer.Start([userName](const CChildChannel&) -> int {
+    CDataManager dm;
+    if (dm.Initialise(30, kPoolSize, 4) != kDmOk) return kChildSetupFailed;
+    CCtreeDictTable user(kLanguageGerman, kLanguageEnglish, userName, kCtreeDictOpen, "", dm);
+    if (user.TakeStatus() != 0) return kChildSetupFailed;
+    gDieAfterCommitRecord = true;
+    const CCodedTextArray none;
+    static_cast<void>(
+        user.ReplaceReadingsAndRelease(0, "Zug", EditorEntry("Zug", {"move"}), none, none));
+    return kChildStepFailed;
+  }));
+  ASSERT_EQ(ChildExitCode(writer), kCutShort) << "the writer did not die in its commit";
+
+  // The dead writer's change is whole in the file; a store of the same
+  // headword builds on it.
+  EXPECT_TRUE(StoreAll(pair.overlay, {"Zug"}));
+  EXPECT_EQ(StoredInUser("GEUSER", "ZUG"), (Strings{"Zug=word"}));
+}
+
 }  // namespace user_dictionary_process_test
+
+// The seam of the test above: a child that sets the flag dies right after
+// the store wrote the record of a commit (a write into the file's first two
+// pages, where the store keeps it) and before the store could tell other
+// processes' readers. Unarmed, every write goes through as it is.
+extern "C" ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t offset) {
+  using Write = ssize_t (*)(int, const void*, size_t, off_t);
+  static const Write write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite"));
+  static const off_t page = static_cast<off_t>(sysconf(_SC_PAGESIZE));
+  const ssize_t written = write(descriptor, bytes, count, offset);
+  if (user_dictionary_process_test::gDieAfterCommitRecord && offset < 2 * page &&
+      static_cast<off_t>(count) < page) {
+    std::_Exit(user_dictionary_process_test::kCutShort);
+  }
+  return written;
+}

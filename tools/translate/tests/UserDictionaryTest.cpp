@@ -4,7 +4,8 @@
 // entry the user stored through the engine, as the workbench stores it,
 // is translated while another process holds the dictionary's file lock
 // over a change it never commits; a user dictionary that cannot be read
-// stops the run with the reason, never a translation without it.
+// (damaged, empty, or one the user may not read) stops the run with the
+// reason, never a translation without it, and is left as it was.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,11 +79,12 @@ class TranslateUserDictionaryTest : public ::testing::Test {
   }
   std::string UserFile() const { return scratch_.FilePathText("user dictionaries/ESUSER.CDS"); }
 
-  // translate English to Spanish on the copy, the text on standard input.
-  SRun Translate(const std::string& text) {
+  // translate English to Spanish on the copy, the text on standard input;
+  // the build's program unless another is named.
+  SRun Translate(const std::string& text, const std::string& program = WB_TRANSLATE_PROGRAM) {
     SRun run;
     if (!records_.WriteFile("in", text)) return run;
-    const std::string command = "'" WB_TRANSLATE_PROGRAM "' --from eng --to spa --installation '" +
+    const std::string command = "'" + program + "' --from eng --to spa --installation '" +
                                 Installation() + "' < '" + records_.FilePathText("in") + "' > '" +
                                 records_.FilePathText("out") + "' 2> '" +
                                 records_.FilePathText("errors") + "'; echo $? > '" +
@@ -175,11 +177,23 @@ TEST_F(TranslateUserDictionaryTest, TheCommittedEntryIsTranslatedWhileAnotherPro
 
 // Ways a user dictionary cannot be read: each makes the damage in place
 // of the file, from the bytes of a whole one. translate names the file
-// and stops, with nothing on standard output.
+// (with the reason where there is one the user can act on) and stops, with
+// nothing on standard output, and leaves the file as it found it.
 struct SDamage {
   const char* what;
   std::function<bool(const std::filesystem::path& file, const std::string& whole)> make;
+  const char* reason;
 };
+
+// What is under the name: its kind and its bytes.
+std::string Contents(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) return "a directory";
+  if (!std::filesystem::exists(file, error)) return "nothing";
+  std::ifstream stream(file, std::ios::binary);
+  return "a file of " + std::string(std::istreambuf_iterator<char>(stream),
+                                    std::istreambuf_iterator<char>());
+}
 
 bool WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream stream(file, std::ios::binary | std::ios::trunc);
@@ -200,26 +214,70 @@ TEST_F(TranslateUserDictionaryTest, AUserDictionaryThatCannotBeReadStopsTheRunWi
       {"bytes of no keyed file",
        [](const std::filesystem::path& at, const std::string& bytes) {
          return WriteBytes(at, std::string(bytes.size(), 'x'));
-       }},
+       },
+       ""},
       {"cut short",
        [](const std::filesystem::path& at, const std::string& bytes) {
          return WriteBytes(at, bytes.substr(0, bytes.size() / 2));
-       }},
+       },
+       ""},
       {"a directory in its place",
        [](const std::filesystem::path& at, const std::string&) {
          return std::filesystem::create_directory(at);
-       }},
+       },
+       ""},
+      {"empty", [](const std::filesystem::path& at, const std::string&) { return WriteBytes(at, ""); },
+       ": the file is empty"},
   };
   for (const SDamage& damage : damages) {
     std::error_code error;
     std::filesystem::remove_all(file, error);
     ASSERT_TRUE(damage.make(file, whole)) << damage.what;
+    const std::string before = Contents(file);
     const SRun run = Translate("The house is big.\n");
-    EXPECT_NE(run.exitCode, 0) << damage.what;
-    EXPECT_NE(run.errors.find(file.string() + " does not open"), std::string::npos)
+    EXPECT_EQ(run.exitCode, 3) << damage.what;
+    EXPECT_NE(run.errors.find(file.string() + " does not open" + damage.reason), std::string::npos)
         << damage.what << ": " << run.errors;
     EXPECT_EQ(run.out, "") << damage.what;
+    EXPECT_EQ(Contents(file), before) << damage.what << ": the run changed the user's file";
   }
+}
+
+TEST_F(TranslateUserDictionaryTest, AUserDictionaryTheUserMayNotReadStopsTheRunWithTheReason) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(StoreOverride("house", kOverride));
+  const fs::path file = UserFile();
+  // Nobody but root may read the dictionary; the run is an ordinary
+  // user's, who may read the installation and write the records.
+  std::error_code error;
+  fs::permissions(file, fs::perms::none, error);
+  for (const fs::path& folder : {scratch_.Path(), records_.Path()}) {
+    fs::permissions(folder, fs::perms::all, error);
+  }
+  ASSERT_FALSE(error) << error.message();
+  const std::string before = Contents(file);
+
+  SRun run;
+  CChildProcess child;
+  ASSERT_TRUE(child.Start([&](const CChildChannel&) -> int {
+    if (!RunAsOrdinaryUser()) return kChildNoUser;
+    run = Translate("The house is big.\n", Installation() + "/translate");
+    return run.exitCode == -1 ? kChildStepFailed : kChildDone;
+  }));
+  const int code = ChildExitCode(child);
+  if (code == kChildNoUser) GTEST_SKIP() << "no ordinary user to run as";
+  ASSERT_EQ(code, kChildDone);
+  // The child's records, read back here.
+  run.exitCode = std::atoi(records_.ReadFile("code").c_str());
+  run.out = records_.ReadFile("out");
+  run.errors = records_.ReadFile("errors");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.errors.find(file.string() + " does not open: no permission to read it"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.out, "");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, error);
+  EXPECT_EQ(Contents(file), before);
 }
 
 }  // namespace translate_user_dictionary_test
