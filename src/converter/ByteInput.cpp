@@ -1,6 +1,7 @@
 #include "converter/ByteInput.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "converter/DocumentEvents.h"
 
@@ -53,6 +54,18 @@ bool CByteInput::SetStart(uint64_t n) {
   return Rewind();
 }
 
+namespace {
+thread_local bool gWriteFailedForSpace = false;
+}  // namespace
+
+void ClearWriteFailure() { gWriteFailedForSpace = false; }
+
+void NoteWriteFailure() {
+  if (errno == ENOSPC || errno == EDQUOT) gWriteFailedForSpace = true;
+}
+
+bool WriteFailedForSpace() { return gWriteFailedForSpace; }
+
 CByteOutput::CByteOutput(const char* path) { file_ = std::fopen(path, "wb"); }
 
 CByteOutput::CByteOutput(STemporary) { file_ = std::tmpfile(); }
@@ -62,7 +75,11 @@ CByteOutput::~CByteOutput() { (void)Close(); }
 bool CByteOutput::MoveInto(CByteOutput& target) {
   if (file_ == nullptr) return false;
   Flush();
-  if (failed_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
+  if (!failed_ && std::fflush(file_) != 0) {
+    NoteWriteFailure();
+    failed_ = true;
+  }
+  if (failed_ || std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
   char chunk[16 * 1024];
   while (!failed_) {
     const size_t got = std::fread(chunk, 1, sizeof chunk, file_);
@@ -78,7 +95,10 @@ bool CByteOutput::MoveInto(CByteOutput& target) {
 void CByteOutput::Flush() {
   written_ += used_;
   if (sink_ != nullptr && used_ != 0) sink_->Put(buffer_, used_);
-  if (file_ != nullptr && used_ != 0 && std::fwrite(buffer_, 1, used_, file_) != used_) failed_ = true;
+  if (file_ != nullptr && used_ != 0 && std::fwrite(buffer_, 1, used_, file_) != used_) {
+    NoteWriteFailure();
+    failed_ = true;
+  }
   used_ = 0;
 }
 
@@ -99,7 +119,10 @@ bool CByteOutput::Close() {
     return !failed_;
   }
   Flush();
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (std::fclose(file_) != 0) {
+    NoteWriteFailure();
+    failed_ = true;
+  }
   file_ = nullptr;
   return !failed_;
 }

@@ -74,6 +74,15 @@ class CByteInput {
   bool failed_ = false;
 };
 
+// Whether a write of this thread's conversion failed because the disk was
+// full (ENOSPC, or the user's quota spent), so that the conversion can say
+// so rather than only that its output could not be written. Cleared at the
+// start of each conversion.
+void ClearWriteFailure();
+// After a failed write or close, while errno still tells its cause.
+void NoteWriteFailure();
+bool WriteFailedForSpace();
+
 class CByteOutput {
  public:
   // Creates or truncates the file.

@@ -188,12 +188,14 @@ bool PathsAccepted(const char* inputPath, const char* outputPath) {
 
 int Convert(const char* inputPath, const char* outputPath) {
   if (!PathsAccepted(inputPath, outputPath)) return kPathRefused;
+  ClearWriteFailure();
   int result = kOk;
   {
     CByteInput input(inputPath);
     if (!input.IsOpen()) return kInputUnreadable;
     result = LooksLikeMdf(input) ? Export(input, outputPath) : Import(input, inputPath, outputPath);
   }
+  if (result == kOutputUnwritable && WriteFailedForSpace()) result = kOutputNoSpace;
   return result == kOk ? kOk : DiscardOutput(inputPath, outputPath, result);
 }
 

@@ -31,6 +31,7 @@ enum EResult : int {
   kOutOfMemory = 7,     // an allocation failed
   kInternalFailure = 8, // anything else the standard library threw
   kUnknownEncoding = 9, // text in a character encoding the readers do not read
+  kOutputNoSpace = 10,  // the output could not be written: its disk is full
 };
 
 // The formats, as the document's origin property names them.

@@ -2,6 +2,7 @@
 
 #include "converter/Formats.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -485,6 +486,10 @@ int CZipWriter::ThrownResult() const {
 bool CZipWriter::Close() {
   if (zip_ == nullptr) return false;
   if (zip_close(zip_) != 0) {
+    // The system's reason, where the library's error has one.
+    zip_error_t* const error = zip_get_error(zip_);
+    if (zip_error_system_type(error) == ZIP_ET_SYS) errno = zip_error_code_system(error);
+    NoteWriteFailure();
     Discard();
     return false;
   }

@@ -32,5 +32,5 @@ int32_t RunMdfConverter(const CRefString& from, const CRefString& to) {
   }
   const int32_t result = convert(in.c_str(), out.c_str());
   PlatformFreeLibrary(handle);
-  return result;
+  return result == kConverterResultNoSpace ? kConverterDiskFull : result;
 }

@@ -21,7 +21,14 @@ enum : int32_t {
   kConverterNoEntry = 564,           // the library has no MDFConvert
   kConverterPathTooLong = 565,       // a path cannot be passed whole
   kConverterTargetUnwritable = 566,  // no file can be made beside the target
+  kConverterDiskFull = 567,          // a file could not be written: its disk is full
+  kConverterTargetLoop = 568,        // the target is a loop of symbolic links
 };
+
+// The converter's own result for an output whose disk is full; the run
+// answers kConverterDiskFull for it, as for every full disk of the
+// document's files.
+inline constexpr int32_t kConverterResultNoSpace = 10;
 
 // The native spelling of an engine path as the converter receives it;
 // false when it is empty or longer than the system takes.

@@ -24,6 +24,11 @@ constexpr int kReservedNames = 100;
 // How many symbolic links a target path is followed through, as the system
 // itself follows at most so many.
 constexpr int kMaxLinkHops = 40;
+// The longest target ending the file beside it keeps: every format's
+// ending is far shorter.
+constexpr size_t kMaxPartEnding = 16;
+// What the archive writer adds to a name for its own file beside it.
+constexpr size_t kArchiveSuffix = 7;
 
 // Removes the files "<stem><process>-<k><ending>" whose process no longer
 // runs: what runs that were killed left beside their targets.
@@ -33,7 +38,7 @@ void ClearAbandonedParts(const std::string& stem, const std::string& ending) {
   CDirectorySearch search;
   std::string name;
   for (bool found = search.Start(FromNativePath(stem) + "*", name); found; found = search.Next(name)) {
-    const std::string path = directory + ToNativePath(name);
+    const std::string path = directory + NativeSpelling(name);
     if (path.size() <= stem.size() + ending.size() || path.compare(0, stem.size(), stem) != 0 ||
         path.compare(path.size() - ending.size(), ending.size(), ending) != 0) {
       continue;
@@ -48,6 +53,42 @@ void ClearAbandonedParts(const std::string& stem, const std::string& ending) {
     const uint32_t process = static_cast<uint32_t>(std::stoull(middle.substr(0, dash)));
     if (!PlatformProcessRuns(process) && PlatformPathFacts(path).kind == kPathFile) (void)PlatformRemoveFile(path);
   }
+}
+
+// Follows the target's symbolic links, as a copy onto it would, to the
+// file that is to be replaced (or made: a link to a file yet to be made
+// stops the canonical path at the link). False for links that never end.
+bool FollowLinks(const std::string& target, std::string& resolved) {
+  if (!PlatformCanonicalPath(target, resolved)) resolved = target;
+  std::string named;
+  for (int hops = 0; hops < kMaxLinkHops && PlatformReadSymbolicLink(resolved, named); ++hops) {
+    if (named.front() != '/') named = resolved.substr(0, resolved.rfind('/') + 1) + named;
+    std::string next;
+    if (!PlatformCanonicalPath(named, next)) break;
+    resolved = next;
+  }
+  return !PlatformReadSymbolicLink(resolved, named);
+}
+
+// The name of the file beside a target: ".<leaf>.part<process>-<k><ending>",
+// hidden, ending as the target does, which is how the converter learns the
+// format to write (without it, it writes the document's own), and naming
+// its process, so that what a killed run left is known as such. Any name
+// the system takes as a target gives one it takes too, with room for the
+// name the archive writer gives its own file beside it ("<name>.XXXXXX"):
+// a long leaf is cut (at a character's start), a long ending dropped.
+void PartName(const std::string& leaf, std::string& stem, std::string& ending) {
+  const size_t dot = leaf.rfind('.');
+  ending = dot == std::string::npos || dot == 0 ? std::string() : leaf.substr(dot);
+  if (ending.size() > kMaxPartEnding) ending.clear();
+  constexpr size_t kFixed = 1 + 5 + 10 + 1 + 2 + kArchiveSuffix;  // ".", ".part", process, "-", k
+  const size_t limit = PlatformMaxNameLength();
+  size_t kept = leaf.size();
+  if (kFixed + ending.size() + kept > limit) {
+    kept = limit - kFixed - ending.size();
+    while (kept > 0 && (static_cast<unsigned char>(leaf[kept]) & 0xC0) == 0x80) --kept;
+  }
+  stem = "." + leaf.substr(0, kept) + ".part";
 }
 
 // Text of an element made of a name and up to four values.
@@ -102,32 +143,29 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
     ConverterFailed(kConverterPathTooLong);
     return false;
   }
-  // A symbolic link is written through, as a copy would: the file it names
-  // gets the translation and the link stays.
-  std::string resolved;
-  if (!PlatformCanonicalPath(target, resolved)) resolved = target;
-  // A link to a file yet to be made (the canonical path stops at the
-  // link) makes that file: the link's target, followed link by link.
-  std::string named;
-  for (int hops = 0; hops < kMaxLinkHops && PlatformReadSymbolicLink(resolved, named); ++hops) {
-    if (named.front() != '/') named = resolved.substr(0, resolved.rfind('/') + 1) + named;
-    std::string next;
-    if (!PlatformCanonicalPath(named, next)) break;
-    resolved = next;
+  const EPathKind kind = PlatformPathFacts(target).kind;
+  if (kind == kPathLinkLoop) {
+    ConverterFailed(kConverterTargetLoop);
+    return false;
   }
-  // A device or a pipe is written into once the document is complete; its
+  // A device or a pipe is written into once the document is complete,
+  // under the name given: /dev/stdout and its kin name one of the process's
+  // own descriptors, and the text of their link is no path to follow. Its
   // directory takes no file of ours.
-  const bool through = PlatformPathFacts(resolved).kind == kPathOther;
+  const bool through = kind == kPathOther;
+  std::string resolved = target;
+  if (!through && !FollowLinks(target, resolved)) {
+    ConverterFailed(kConverterTargetLoop);
+    return false;
+  }
   const size_t slash = resolved.rfind('/');
   const std::string leaf = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
   std::string directory = slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1);
   if (through) directory = ToNativePath(std::string(directory_.GetText(), directory_.GetLength()));
-  // ".<name>.part<process>-<k><ending>": hidden, ending as the target
-  // does, which is how the converter learns the format to write, and
-  // naming its process, so that what a killed run left is known as such.
-  const size_t dot = leaf.rfind('.');
-  const std::string ending = dot == std::string::npos || dot == 0 ? std::string() : leaf.substr(dot);
-  const std::string stem = directory + "." + leaf + ".part";
+  std::string stem;
+  std::string ending;
+  PartName(leaf, stem, ending);
+  stem = directory + stem;
   ClearAbandonedParts(stem, ending);
   const std::string own = stem + std::to_string(PlatformProcessId()) + "-";
   for (int k = 0; k < kReservedNames; ++k) {
@@ -135,8 +173,16 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
     const ECreateFileStatus made = PlatformCreateNewFile(candidate);
     if (made == kCreateFileOk) {
       reserved_ = candidate;
-      reservedFor_ = resolved;
+      reservedFor_ = through ? target : resolved;
       writeThrough_ = through;
+      // The file that is replaced lends its permissions and owner from the
+      // start: a private document's translation is never readable by
+      // others, not even while it is written.
+      if (!through) (void)PlatformKeepFileIdentity(reservedFor_, reserved_);
+      // A run killed outright leaves this file where no later run of
+      // another target looks: the work directory names it, and goes with
+      // it when a later process clears what killed runs left.
+      if (!through && candidate.front() == '/') (void)TieToPrivateTempDirectory(directory_, candidate);
       return true;
     }
     if (made != kCreateFileExists) break;
@@ -146,7 +192,10 @@ bool CMdfDocument::ReserveTarget(const CRefString& targetPath) {
 }
 
 void CMdfDocument::ReleaseTarget() {
-  if (!reserved_.empty()) (void)PlatformRemoveFile(reserved_);
+  if (!reserved_.empty()) {
+    (void)PlatformRemoveFile(reserved_);
+    UntieFromPrivateTempDirectory(directory_);
+  }
   reserved_.clear();
   reservedFor_.clear();
   writeThrough_ = false;
@@ -268,16 +317,24 @@ void CMdfDocument::Export(int32_t field, const CRefString& targetPath, const CRe
     return;
   }
   if (writeThrough_) {
-    const bool copied = PlatformCopyInto(reserved_, reservedFor_);
+    const ECopyStatus copied = PlatformCopyInto(reserved_, reservedFor_);
     ReleaseTarget();
-    if (!copied) SetStatus(kDocumentWriteFailed);
+    if (copied == kCopyNoSpace) {
+      ConverterFailed(kConverterDiskFull);
+    } else if (copied != kCopyOk) {
+      SetStatus(kDocumentWriteFailed);
+    }
     return;
   }
+  // Again, as the converter may have made the file anew (an archive is
+  // written beside and renamed).
+  (void)PlatformKeepFileIdentity(reservedFor_, reserved_);
   if (!PlatformRenameFile(reserved_, reservedFor_)) {
     ReleaseTarget();
     SetStatus(kDocumentWriteFailed);
     return;
   }
+  UntieFromPrivateTempDirectory(directory_);
   reserved_.clear();
   reservedFor_.clear();
 }

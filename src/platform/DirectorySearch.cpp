@@ -77,7 +77,7 @@ bool CDirectorySearch::Start(const std::string& pattern, std::string& name) {
   while (const dirent* entry = readdir(dir)) {
     const std::string native = entry->d_name;
     if (native == "." || native == "..") continue;
-    const std::string text = Utf8ToWin1252(native);
+    const std::string text = FromNativePath(native);
     if (MatchesWildcard(component, text)) matches_.push_back(text);
   }
   closedir(dir);

@@ -4,7 +4,8 @@
 // The pattern is a 1252 name whose last component may hold '*' (any run of
 // characters, also none) and '?' (exactly one character); "*.*" matches
 // every name. Matching ignores case; the directory part is resolved as
-// ToNativePath does. Names come back without their directory, in 1252,
+// ToNativePath does. Names come back without their directory, spelled as
+// FromNativePath spells them,
 // files and directories alike, never "." or "..", in a stable order
 // (case-folded, then byte order). The directory is read once when the search
 // starts, so a search holds no handle while it runs. Owns its state; not

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/Path.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ bool PlatformGetEnv(const char* name, std::string& value) {
   if (name == nullptr) return false;
   const char* raw = getenv(name);
   if (raw == nullptr) return false;
-  value = Utf8ToWin1252(raw);
+  value = FromNativePath(raw);
   return true;
 }
 
 bool PlatformSetEnv(const char* name, const char* value) {
   if (name == nullptr || *name == '\0') return false;
   if (value == nullptr) return unsetenv(name) == 0;
-  return setenv(name, Win1252ToUtf8(value).c_str(), 1) == 0;
+  return setenv(name, NativeSpelling(value).c_str(), 1) == 0;
 }
 
 std::string PlatformModulePath() {
@@ -42,7 +42,7 @@ std::string PlatformModulePath() {
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length < 0) return std::string();
     if (static_cast<size_t>(length) < buffer.size()) {
-      return Utf8ToWin1252(std::string(buffer.data(), static_cast<size_t>(length)));
+      return FromNativePath(std::string(buffer.data(), static_cast<size_t>(length)));
     }
     buffer.resize(buffer.size() * 2);  // the path may have been cut: try a larger buffer
   }
@@ -57,7 +57,7 @@ bool PlatformGetCurrentDirectory(std::string& directory) {
     if (errno != ERANGE) return false;
     buffer.resize(buffer.size() * 2);
   }
-  directory = Utf8ToWin1252(buffer.data());
+  directory = FromNativePath(buffer.data());
   AppendSlash(directory);
   return true;
 }
@@ -88,7 +88,7 @@ std::string PlatformUserConfigDirectory() {
 }
 
 bool PlatformMakeDirectories(const std::string& directory) {
-  const std::string path = Win1252ToUtf8(directory);
+  const std::string path = NativeSpelling(directory);
   if (path.empty()) return false;
   // Each prefix that ends before a separator, then the whole path.
   for (size_t i = 1; i <= path.size(); ++i) {

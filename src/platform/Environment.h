@@ -1,6 +1,8 @@
 // The process environment as the engine sees it: environment variables, the
 // program's own path, the current directory and the temporary directory,
-// all handed out as Windows-1252 text (converted from the system's UTF-8).
+// all handed out as the engine's Windows-1252 text: a value is spelled as
+// FromNativePath spells a path (Path.h), so that a path the system gave
+// finds its way back to the same bytes.
 //
 // Directories come back ending in a separator ('/' added unless the text
 // already ends in '/' or '\'). Nothing here changes state except

@@ -86,7 +86,11 @@ bool PlatformCanonicalPath(const std::string& nativePath, std::string& canonical
 SPathFacts PlatformPathFacts(const std::string& nativePath) {
   SPathFacts facts;
   struct stat info;
-  if (nativePath.empty() || stat(nativePath.c_str(), &info) != 0) return facts;
+  if (nativePath.empty()) return facts;
+  if (stat(nativePath.c_str(), &info) != 0) {
+    if (errno == ELOOP) facts.kind = kPathLinkLoop;
+    return facts;
+  }
   if (S_ISREG(info.st_mode)) {
     facts.kind = kPathFile;
     facts.size = static_cast<uint64_t>(info.st_size);
@@ -119,42 +123,64 @@ bool PlatformDescriptorIsPath(int descriptor, const std::string& nativePath) {
 
 namespace {
 
-bool WriteAll(int handle, const char* bytes, size_t length) {
+// Writes every byte; 0, or the errno of the write that failed.
+int WriteAll(int handle, const char* bytes, size_t length) {
   while (length > 0) {
     const ssize_t written = write(handle, bytes, length);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
     bytes += written;
     length -= static_cast<size_t>(written);
   }
-  return true;
+  return 0;
 }
+
+bool IsNoSpace(int error) { return error == ENOSPC || error == EDQUOT; }
 
 }  // namespace
 
-bool PlatformCopyInto(const std::string& fromNativePath, const std::string& toNativePath) {
-  if (fromNativePath.empty() || toNativePath.empty()) return false;
+ECopyStatus PlatformCopyInto(const std::string& fromNativePath, const std::string& toNativePath) {
+  if (fromNativePath.empty() || toNativePath.empty()) return kCopyFailed;
   const int from = open(fromNativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) return false;
+  if (from < 0) return kCopyFailed;
   int to;
   do {
     to = open(toNativePath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   } while (to < 0 && errno == EINTR);
-  bool copied = to >= 0;
+  int error = to >= 0 ? 0 : EBADF;
   char buffer[65536];
-  while (copied) {
+  while (error == 0) {
     const ssize_t got = read(from, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      copied = got == 0;
+      if (got < 0) error = EIO;
       break;
     }
-    copied = WriteAll(to, buffer, static_cast<size_t>(got));
+    error = WriteAll(to, buffer, static_cast<size_t>(got));
   }
   close(from);
   // A device reports a failed write only when it is closed, at times.
-  if (to >= 0 && close(to) != 0) copied = false;
-  return copied;
+  if (to >= 0 && close(to) != 0 && error == 0) error = errno;
+  if (error == 0) return kCopyOk;
+  return IsNoSpace(error) ? kCopyNoSpace : kCopyFailed;
+}
+
+bool PlatformKeepFileIdentity(const std::string& fromNativePath, const std::string& toNativePath) {
+  struct stat from;
+  if (fromNativePath.empty() || toNativePath.empty() || stat(fromNativePath.c_str(), &from) != 0 ||
+      !S_ISREG(from.st_mode)) {
+    return false;
+  }
+  struct stat to;
+  if (stat(toNativePath.c_str(), &to) != 0) return false;
+  if ((to.st_uid != from.st_uid || to.st_gid != from.st_gid) &&
+      chown(toNativePath.c_str(), from.st_uid, from.st_gid) != 0) {
+    // Only the superuser gives a file away; the group alone may still be
+    // one the process belongs to.
+    (void)chown(toNativePath.c_str(), static_cast<uid_t>(-1), from.st_gid);
+  }
+  return chmod(toNativePath.c_str(), from.st_mode & 07777) == 0;
 }
 
 ECreateFileStatus PlatformCreateNewFile(const std::string& nativePath) {
@@ -194,6 +220,8 @@ bool PlatformReadSymbolicLink(const std::string& linkNativePath, std::string& ta
 }
 
 size_t PlatformMaxPathLength() { return PATH_MAX - 1; }
+
+size_t PlatformMaxNameLength() { return NAME_MAX; }
 
 bool PlatformMakePrivateDirectory(const std::string& nativeParent, const std::string& prefix,
                                   std::string& made) {

@@ -26,6 +26,7 @@ enum EPathKind : int {
   kPathFile = 1,     // a regular file
   kPathDirectory = 2,
   kPathOther = 3,  // a device, pipe, socket ...
+  kPathLinkLoop = 4,  // symbolic links that never end in anything (a loop)
 };
 
 struct SPathFacts {
@@ -53,10 +54,23 @@ bool PlatformSameFile(const std::string& firstNativePath, const std::string& sec
 // removed, or another file was put under its name.
 bool PlatformDescriptorIsPath(int descriptor, const std::string& nativePath);
 
+enum ECopyStatus : int {
+  kCopyOk = 0,
+  kCopyFailed = 1,   // `to` cannot be opened, or a read or a write failed
+  kCopyNoSpace = 2,  // a write failed: the device or the disk is full
+};
+
 // Writes the bytes of the regular file `from` into what `to` names, opened
-// for writing as it is (a device, a pipe), never made or replaced: false
-// when `to` cannot be opened or a read or a write fails (a full device).
-bool PlatformCopyInto(const std::string& fromNativePath, const std::string& toNativePath);
+// for writing as it is (a device, a pipe), never made or replaced.
+[[nodiscard]] ECopyStatus PlatformCopyInto(const std::string& fromNativePath, const std::string& toNativePath);
+
+// Gives the file `to` the permissions, the owner and the group of the
+// regular file `from`, as an editor that saves over a file keeps them: the
+// owner and the group as far as the process may give them (another user's
+// file keeps its group where the process belongs to it), then the
+// permissions (a change of owner clears the set-user-id bit). False when
+// `from` is no regular file or the permissions could not be given.
+bool PlatformKeepFileIdentity(const std::string& fromNativePath, const std::string& toNativePath);
 
 // Makes a new, empty regular file (readable and writable as the process's
 // file mode mask allows), never touching one that is there already, even one
@@ -83,6 +97,8 @@ bool PlatformReadSymbolicLink(const std::string& linkNativePath, std::string& ta
 
 // The longest path the system opens, in bytes.
 size_t PlatformMaxPathLength();
+// The longest name of one directory entry, in bytes.
+size_t PlatformMaxNameLength();
 
 // Makes a new directory inside the parent, named the prefix and six
 // characters no other directory there has, readable by the user only;

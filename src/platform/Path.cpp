@@ -12,6 +12,47 @@
 
 namespace {
 
+// The engine's mark of a system byte that it spells in hexadecimal.
+constexpr char kByteEscape = '\x81';
+
+char HexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+void AppendEscaped(std::string& out, const std::string& bytes) {
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    out += kByteEscape;
+    out += HexDigit(value >> 4);
+    out += HexDigit(value);
+  }
+}
+
+// The length of the character (or of the malformed sequence) at path[i],
+// as the UTF-8 reading of Utf8ToWin1252 takes it: at least 1.
+size_t CharacterLength(const std::string& path, size_t i) {
+  const auto lead = static_cast<unsigned char>(path[i]);
+  size_t length = 1;
+  if (lead >= 0xF0 && lead < 0xF8) {
+    length = 4;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3;
+  } else if (lead >= 0xC0 && lead < 0xE0) {
+    length = 2;
+  }
+  size_t taken = 1;
+  while (taken < length && i + taken < path.size() &&
+         (static_cast<unsigned char>(path[i + taken]) & 0xC0) == 0x80) {
+    ++taken;
+  }
+  return taken;
+}
+
 bool NativeExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
@@ -45,10 +86,10 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
-// A directory's entries that have a 1252 spelling, as (spelling, native
-// name), read once and kept while the directory is unchanged. Engines ask
-// for upper-cased names (SPUSER.RUL), so a missing or differently spelled
-// file would otherwise read the whole directory on every request.
+// A directory's entries as (the engine's spelling, native name), read once
+// and kept while the directory is unchanged. Engines ask for upper-cased
+// names (SPUSER.RUL), so a missing or differently spelled file would
+// otherwise read the whole directory on every request.
 struct SListing {
   timespec modified{};
   ino_t inode = 0;
@@ -70,8 +111,8 @@ bool ReadListing(const std::string& directory, SListing& listing) {
   listing.entries.clear();
   while (const dirent* entry = readdir(dir)) {
     const std::string native = entry->d_name;
-    if (native == "." || native == ".." || !IsWin1252Representable(native)) continue;
-    listing.entries.emplace_back(Utf8ToWin1252(native), native);
+    if (native == "." || native == "..") continue;
+    listing.entries.emplace_back(FromNativePath(native), native);
   }
   closedir(dir);
   return true;
@@ -124,7 +165,7 @@ std::string FindSpelling(const std::string& directory, const std::string& compon
 
 std::string ToNativePath(const std::string& name) {
   const std::string text = WithPosixSeparators(name);
-  const std::string exact = Win1252ToUtf8(text);
+  const std::string exact = NativeSpelling(text);
   if (exact.empty() || NativeExists(exact)) return exact;
 
   const std::lock_guard<std::mutex> lock(g_cacheLock);
@@ -139,7 +180,7 @@ std::string ToNativePath(const std::string& name) {
     }
     const std::string& part = parts[i];
     requested += part;
-    const std::string written = Win1252ToUtf8(part);
+    const std::string written = NativeSpelling(part);
     if (!searching || part.empty() || part == "." || part == "..") {
       resolved += written;
       continue;
@@ -173,4 +214,49 @@ std::string ToNativePath(const std::string& name) {
   return resolved;
 }
 
-std::string FromNativePath(const std::string& nativePath) { return Utf8ToWin1252(nativePath); }
+std::string FromNativePath(const std::string& nativePath) {
+  std::string text;
+  text.reserve(nativePath.size());
+  for (size_t i = 0; i < nativePath.size();) {
+    if (static_cast<unsigned char>(nativePath[i]) < 0x80) {
+      text += nativePath[i++];
+      continue;
+    }
+    const size_t length = CharacterLength(nativePath, i);
+    const std::string character = nativePath.substr(i, length);
+    i += length;
+    // A character is the engine's only when its 1252 byte converts back to
+    // exactly these bytes: malformed bytes, characters 1252 lacks and the
+    // escape's own character are spelled byte by byte.
+    const std::string converted = Utf8ToWin1252(character);
+    if (converted.size() != 1 || converted[0] == kByteEscape ||
+        Win1252ToUtf8(converted) != character) {
+      AppendEscaped(text, character);
+    } else {
+      text += converted;
+    }
+  }
+  return text;
+}
+
+std::string NativeSpelling(const std::string& text) {
+  std::string native;
+  native.reserve(text.size());
+  size_t plain = 0;  // start of the text not yet converted
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != kByteEscape || i + 2 >= text.size()) continue;
+    const int high = HexValue(text[i + 1]);
+    const int low = HexValue(text[i + 2]);
+    if (high < 0 || low < 0) continue;
+    native += Win1252ToUtf8(text.substr(plain, i - plain));
+    native += static_cast<char>(high * 16 + low);
+    i += 2;
+    plain = i + 1;
+  }
+  native += Win1252ToUtf8(text.substr(plain));
+  return native;
+}
+
+std::string FromWrittenPath(const std::string& written) {
+  return IsWellFormedUtf8(written) ? FromNativePath(written) : written;
+}

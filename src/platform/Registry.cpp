@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/Text.h"
 
 namespace {
@@ -79,7 +80,9 @@ ERegistryStatus PlatformReadRegistryDefault(const std::string& settingsFile,
   if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     utf8.remove_prefix(kByteOrderMark.size());
   }
-  const std::string text = Utf8ToWin1252(std::string(utf8));
+  // The keys name the program's directory: the engine's spelling of a path
+  // (Path.h), which for text is the 1252 conversion.
+  const std::string text = FromNativePath(std::string(utf8));
   const ERegistryStatus status = FindDefaultValue(text, keyPath, value);
   if (status != kRegistryOk) return status;
   // The value and its terminating zero must fit the caller's buffer.

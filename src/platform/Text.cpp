@@ -102,6 +102,17 @@ std::string Utf8ToWin1252(const std::string& text) {
   return out;
 }
 
+bool IsWellFormedUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    uint32_t codePoint = 0;
+    bool ok = true;
+    i += DecodeUtf8(text, i, codePoint, ok);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 bool IsWin1252Representable(const std::string& utf8) {
   return Win1252ToUtf8(Utf8ToWin1252(utf8)) == utf8;
 }

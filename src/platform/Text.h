@@ -13,6 +13,9 @@
 std::string Win1252ToUtf8(const std::string& text);
 std::string Utf8ToWin1252(const std::string& text);
 
+// True when the text is well-formed UTF-8 (ASCII is).
+bool IsWellFormedUtf8(const std::string& text);
+
 // True when the UTF-8 text converts to 1252 and back unchanged, that is, when
 // a 1252 name can spell it.
 bool IsWin1252Representable(const std::string& utf8);

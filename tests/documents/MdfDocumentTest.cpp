@@ -212,6 +212,81 @@ TEST_F(MdfDocumentTest, ATargetIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(scratch_.ReadFile("out.txt"), kText);
 }
 
+// A target of any name the system takes is written, in a folder of any
+// name: a leaf up to the longest name (whose file beside it must be
+// shorter), a long ending, letters outside Windows-1252. A file that was
+// there keeps its permissions; nothing stays beside the target.
+TEST_F(MdfDocumentTest, AnyTargetTheSystemTakesIsWrittenKeepingWhatItWas) {
+  Install(WB_CONVERTER_LIBRARY);
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", kText));
+  const std::string polish = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  const size_t longest = PlatformMaxNameLength();
+  const struct {
+    std::string leaf;  // native, below the scratch directory
+    bool there;        // a file of mode 0600 is there before
+  } cases[] = {
+      {std::string(longest - 4, 'n') + ".txt", false},
+      {std::string(longest - 4, 'o') + ".txt", true},
+      {std::string(longest - 4, 'p') + ".odt", false},
+      {std::string(longest - 100, 'q') + "." + std::string(99, 'e'), false},
+      // Two-byte letters where the name beside it must be cut.
+      {std::string(longest - 31, 'r') + "\xC5\x81\xC5\x81" + std::string(23, 's') + ".txt", false},
+      {"\xD0\x94\xD0\xBE/" + polish + ".txt", true},
+      {"\xD0\x94\xD0\xBE/" + polish + ".docx", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf.substr(0, 12) + "... (" + std::to_string(c.leaf.size()) + " bytes)");
+    ASSERT_LE(c.leaf.size() - c.leaf.rfind('/') - 1, longest);
+    const std::filesystem::path target = scratch_.FilePath(c.leaf);
+    std::filesystem::create_directories(target.parent_path());
+    if (c.there) {
+      ASSERT_TRUE(scratch_.WriteFile(c.leaf, "what was there\n"));
+      std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    CMdfDocument document;
+    document.Import(Path("in.txt"));
+    ASSERT_FALSE(document.HasFailed());
+    document.Export(0, Path(FromNativePath(c.leaf)), CRefString());
+    ASSERT_FALSE(document.HasFailed()) << document.TakeConverterError();
+    const std::string ending = c.leaf.substr(c.leaf.rfind('.'));
+    if (ending == ".odt" || ending == ".docx") {
+      std::filesystem::copy_file(target, scratch_.FilePath("check" + ending));
+      EXPECT_NE(BodyOf("check" + ending).find("Second sentence."), std::string::npos);
+      std::filesystem::remove(scratch_.FilePath("check" + ending));
+    } else {
+      EXPECT_EQ(scratch_.ReadFile(c.leaf), kText);
+    }
+    if (c.there) {
+      EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+    }
+    std::filesystem::remove(target);
+  }
+}
+
+// A target that is a loop of symbolic links names no file: it is refused
+// and the links stay. A full device is a full disk, said as such.
+TEST_F(MdfDocumentTest, ALoopOfLinksIsNoTargetAndAFullDiskIsSaid) {
+  Install(WB_CONVERTER_LIBRARY);
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", kText));
+  std::filesystem::create_symlink("loop-b.txt", scratch_.FilePath("loop-a.txt"));
+  std::filesystem::create_symlink("loop-a.txt", scratch_.FilePath("loop-b.txt"));
+  CMdfDocument looped;
+  EXPECT_FALSE(looped.ReserveTarget(Path("loop-a.txt")));
+  EXPECT_EQ(looped.TakeConverterError(), kConverterTargetLoop);
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath("loop-a.txt")));
+  if (PlatformPathFacts("/dev/full").kind == kPathOther) {
+    CMdfDocument full;
+    full.Import(Path("in.txt"));
+    ASSERT_FALSE(full.HasFailed());
+    full.Export(0, CRefString("/dev/full"), CRefString());
+    EXPECT_EQ(full.TakeConverterError(), kConverterDiskFull);
+  }
+}
+
 // Definitions that come after the body has begun are the document's all
 // the same: the import keeps the body whole and the export writes them in
 // the header.

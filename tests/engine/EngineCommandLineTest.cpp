@@ -181,6 +181,31 @@ TEST_F(EngineCommandLineTest, FirstLineIsReadWhateverItsLineEnd) {
   EXPECT_TRUE(messages_.Messages().empty());
 }
 
+// The build writes a directory into engine.cfg as the system's bytes (a
+// home folder in any letters): the engine finds that directory again. A
+// line in Windows-1252 (no UTF-8) still spells its directory as it did.
+TEST_F(EngineCommandLineTest, ADirectoryTheBuildWroteIsFoundWhateverItsLetters) {
+  const struct {
+    std::string written;  // below the scratch directory, as the file holds it
+    std::string native;   // the directory on disk
+  } cases[] = {
+      {"\xC5\x81ukasz/j\xC3\xBCrgen", "\xC5\x81ukasz/j\xC3\xBCrgen"},
+      {"\xD0\x94\xD0\xBE \xE6\x9D\xB1", "\xD0\x94\xD0\xBE \xE6\x9D\xB1"},
+      {"j\xFCrgen", "j\xC3\xBCrgen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.native);
+    ASSERT_TRUE(scratch_.MakeDirectory(c.native));
+    CEngineCommandLine commandLine;
+    ASSERT_TRUE(scratch_.WriteFile("engine.cfg", "-Q \"" + scratch_.PathText() + c.written + "\"\n"));
+    EXPECT_TRUE(commandLine.Configure());
+    const std::string value = Text(commandLine.GetValue(kEngineDictionaryDirectory));
+    EXPECT_EQ(ToNativePath(value), scratch_.PathText() + c.native + "/");
+    EXPECT_EQ(ToNativePath(Text(GetDirectoryQ())), scratch_.PathText() + c.native + "/");
+  }
+  EXPECT_TRUE(messages_.Messages().empty());
+}
+
 TEST_F(EngineCommandLineTest, DriveLetterPathsAreKeptAsGiven) {
   EXPECT_TRUE(ConfigureWith("-D c:\\Dict"));
   EXPECT_EQ(Value(kEngineSecondDataDirectory), "c:\\Dict");

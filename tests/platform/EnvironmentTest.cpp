@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 
 namespace {
 
@@ -48,6 +49,28 @@ TEST(EnvironmentTest, TemporaryDirectoryTriesTempThenTmpThenTmpdir) {
     PlatformSetEnv("TMPDIR", c.tmpdir);
     EXPECT_EQ(PlatformTempDirectory(), c.expected);
   }
+}
+
+// The directories the system names, in a folder whose name has letters
+// outside Windows-1252: the engine's spelling leads back to the same bytes.
+TEST(EnvironmentTest, DirectoriesNamedOutside1252ComeBackWhole) {
+  CSavedVariable temp("TEMP");
+  CSavedVariable tmp("TMP");
+  CSavedVariable tmpdir("TMPDIR");
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  const std::filesystem::path folder = base / "\xC5\x81tmp \xD0\x94\xF0\x9F\x98\x80";
+  std::filesystem::create_directories(folder);
+  PlatformSetEnv("TEMP", nullptr);
+  PlatformSetEnv("TMP", nullptr);
+  ASSERT_EQ(setenv("TMPDIR", folder.c_str(), 1), 0);
+  EXPECT_EQ(ToNativePath(PlatformTempDirectory()), folder.string() + "/");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  std::string current;
+  EXPECT_TRUE(PlatformGetCurrentDirectory(current));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(ToNativePath(current), std::filesystem::canonical(folder).string() + "/");
+  std::filesystem::remove(folder);
 }
 
 TEST(EnvironmentTest, ValuesCrossTheBoundaryAs1252) {

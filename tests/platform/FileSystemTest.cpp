@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,9 @@ TEST_F(FileSystemTest, PathFactsTellWhatIsThere) {
   ASSERT_TRUE(scratch_.MakeDirectory("dir"));
   std::filesystem::create_symlink(root_ + "/five.dat", root_ + "/to-five");
   std::filesystem::create_symlink(root_ + "/gone.dat", root_ + "/dangling");
+  std::filesystem::create_symlink("loop-b", root_ + "/loop-a");
+  std::filesystem::create_symlink("loop-a", root_ + "/loop-b");
+  std::filesystem::create_symlink("self", root_ + "/self");
   struct Case {
     const char* leaf;
     EPathKind kind;
@@ -83,7 +87,8 @@ TEST_F(FileSystemTest, PathFactsTellWhatIsThere) {
   const Case cases[] = {
       {"five.dat", kPathFile, 5, true},     {"dir", kPathDirectory, 0, true},
       {"to-five", kPathFile, 5, true},      {"dangling", kPathMissing, 0, true},
-      {"nothing", kPathMissing, 0, false},
+      {"nothing", kPathMissing, 0, false}, {"loop-a", kPathLinkLoop, 0, true},
+      {"self", kPathLinkLoop, 0, true},
   };
   for (const Case& c : cases) {
     const std::string path = root_ + "/" + c.leaf;
@@ -169,15 +174,42 @@ TEST_F(FileSystemTest, CopyingIntoWritesThroughWhatIsThere) {
   ASSERT_TRUE(scratch_.WriteFile("from.txt", "the bytes"));
   ASSERT_TRUE(scratch_.WriteFile("to.txt", "older and longer bytes"));
   ASSERT_TRUE(PlatformMakeSymbolicLink(root_ + "/to.txt", root_ + "/link.txt"));
-  EXPECT_TRUE(PlatformCopyInto(root_ + "/from.txt", root_ + "/link.txt"));
+  EXPECT_EQ(PlatformCopyInto(root_ + "/from.txt", root_ + "/link.txt"), kCopyOk);
   EXPECT_EQ(scratch_.ReadFile("to.txt"), "the bytes");
   EXPECT_EQ(PlatformPathFacts(root_ + "/link.txt").kind, kPathFile);
-  EXPECT_FALSE(PlatformCopyInto(root_ + "/from.txt", root_ + "/missing.txt")) << "never made";
+  EXPECT_EQ(PlatformCopyInto(root_ + "/from.txt", root_ + "/missing.txt"), kCopyFailed) << "never made";
   EXPECT_FALSE(scratch_.Exists("missing.txt"));
-  EXPECT_FALSE(PlatformCopyInto(root_ + "/none.txt", root_ + "/to.txt"));
+  EXPECT_EQ(PlatformCopyInto(root_ + "/none.txt", root_ + "/to.txt"), kCopyFailed);
+  // A full device says so: the caller tells the user the disk is full.
   if (PlatformPathFacts("/dev/full").kind == kPathOther) {
-    EXPECT_FALSE(PlatformCopyInto(root_ + "/from.txt", "/dev/full"));
+    EXPECT_EQ(PlatformCopyInto(root_ + "/from.txt", "/dev/full"), kCopyNoSpace);
   }
+}
+
+// A file made to replace another takes its permissions and, where the
+// process may give them (the superuser), its owner and group.
+TEST_F(FileSystemTest, AReplacementKeepsTheReplacedFilesIdentity) {
+  ASSERT_TRUE(scratch_.WriteFile("old.txt", "private"));
+  ASSERT_TRUE(scratch_.WriteFile("new.txt", "replacement"));
+  const std::string from = root_ + "/old.txt";
+  const std::string to = root_ + "/new.txt";
+  struct stat facts {};
+  for (const mode_t mode : {0600, 0640, 0755, 0444}) {
+    ASSERT_EQ(chmod(from.c_str(), mode), 0);
+    ASSERT_EQ(chmod(to.c_str(), 0666), 0);
+    EXPECT_TRUE(PlatformKeepFileIdentity(from, to));
+    ASSERT_EQ(stat(to.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 07777, mode);
+  }
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(from.c_str(), 4321, 8765), 0);
+    EXPECT_TRUE(PlatformKeepFileIdentity(from, to));
+    ASSERT_EQ(stat(to.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_uid, 4321u);
+    EXPECT_EQ(facts.st_gid, 8765u);
+  }
+  EXPECT_FALSE(PlatformKeepFileIdentity(root_ + "/missing.txt", to));
+  EXPECT_FALSE(PlatformKeepFileIdentity(root_, to)) << "a directory lends nothing";
 }
 
 TEST_F(FileSystemTest, RenamingReplacesWhatTheNewNameNamed) {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/DirectorySearch.h"
+#include "platform/File.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -77,6 +79,64 @@ TEST_F(PathTest, RenamedFilesAndFoldersAreFoundAgain) {
 TEST(PathConversionTest, NativePathsComeBackAs1252) {
   EXPECT_EQ(FromNativePath("dir/M\xC3\xBCller"), "dir/M\xFCller");
   EXPECT_EQ(ToNativePath(""), "");
+}
+
+// Every path the system gives comes back to the same bytes: what 1252 has
+// is its 1252 byte, everything else the escape 0x81 and two hex digits.
+TEST(PathConversionTest, EveryPathComesBackToItsOwnBytes) {
+  const struct {
+    const char* name;
+    std::string native;
+    std::string engine;
+  } cases[] = {
+      {"1252 letters and the euro", "/h/M\xC3\xBCller/\xE2\x82\xAC", "/h/M\xFCller/\x80"},
+      {"Polish", "/home/\xC5\x81ukasz/demo", "/home/\x81" "C5\x81" "81ukasz/demo"},
+      {"Cyrillic",
+       "\xD0\x94\xD0\xBE/b.txt", "\x81" "D0\x81" "94\x81" "D0\x81" "BE/b.txt"},
+      {"an emoji", "a\xF0\x9F\x98\x80", "a\x81" "F0\x81" "9F\x81" "98\x81" "80"},
+      {"bytes that are no UTF-8", "x\xFF\xC3y", "x\x81" "FF\x81" "C3y"},
+      {"an overlong slash", "a\xC0\xAF", "a\x81" "C0\x81" "AF"},
+      {"the escape's own character", "\xC2\x81" "C5", "\x81" "C2\x81" "81C5"},
+      {"an undefined code 1252 keeps", "\xC2\x8D", "\x8D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FromNativePath(c.native), c.engine);
+    EXPECT_EQ(NativeSpelling(c.engine), c.native);
+    EXPECT_EQ(ToNativePath(c.engine), c.native);
+  }
+  // Case folding does the escape no harm; a 0x81 without two hex digits is
+  // 1252 text, as before.
+  EXPECT_EQ(NativeSpelling("\x81" "c5\x81" "81"), "\xC5\x81");
+  EXPECT_EQ(NativeSpelling("a\x81zz\x81"), "a\xC2\x81zz\xC2\x81");
+}
+
+// A folder whose name has letters outside Windows-1252: its files are
+// found under the engine's spelling, whatever the case of the letters 1252
+// has, listed by the directory search, opened, and made.
+TEST_F(PathTest, AFolderNamedOutside1252IsFoundAndListed) {
+  const std::string folder = "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";  // Dokumenty
+  const std::string file = "\xC5\x81\xC3\xB3" "d\xC5\xBA.txt";  // Lodz with its marks
+  ASSERT_TRUE(scratch_.WriteFile(folder + "/" + file, "z"));
+  const std::string engineFolder = FromNativePath(scratch_.PathText() + folder);
+  const std::string engineFile = FromNativePath(file);
+  EXPECT_EQ(ToNativePath(engineFolder + "/" + engineFile), scratch_.PathText() + folder + "/" + file);
+  // "\xD3" is the capital of 1252's "\xF3"; TXT folds to txt.
+  std::string shouted = engineFile;
+  shouted.replace(shouted.find('\xF3'), 1, "\xD3");
+  shouted.replace(shouted.size() - 3, 3, "TXT");
+  EXPECT_EQ(ToNativePath(engineFolder + "\\" + shouted), scratch_.PathText() + folder + "/" + file);
+  CDirectorySearch search;
+  std::string found;
+  ASSERT_TRUE(search.Start(engineFolder + "/*.txt", found));
+  EXPECT_EQ(found, engineFile);
+  const int32_t handle = PlatformOpenFile(engineFolder + "/" + engineFile, kFileRead);
+  ASSERT_GE(handle, 0);
+  EXPECT_TRUE(PlatformCloseFile(handle));
+  const int32_t made = PlatformOpenFile(engineFolder + "/" + FromNativePath("\xE6\x9D\xB1.txt"), kFileWrite | kFileCreate);
+  ASSERT_GE(made, 0);
+  EXPECT_TRUE(PlatformCloseFile(made));
+  EXPECT_TRUE(scratch_.Exists(folder + "/\xE6\x9D\xB1.txt"));
 }
 
 }  // namespace

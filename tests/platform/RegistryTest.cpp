@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Path.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -74,6 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         SSettingsCase{"LimitCountsWindows1252Bytes", kSection + "@=" + Repeat("\xC3\xA9", 255) + "\n",
                       kRegistryOk, std::string(255, '\xE9')}),
     [](const ::testing::TestParamInfo<SSettingsCase>& info) { return info.param.name; });
+
+// An installation in a folder named in letters Windows-1252 lacks: the
+// key the build wrote with the folder's bytes is the one the engine asks
+// for in its spelling of them.
+TEST(RegistryFileTest, AKeyNamingAFolderOutside1252IsFound) {
+  CScratchDir dir;
+  const std::string folder = "/home/\xC5\x81ukasz/\xD0\x94\xD0\xBE/";
+  ASSERT_TRUE(dir.WriteFile("registry.ini", "[LXAPI\\Servers\\" + folder + "tivorenza\\SharedPath]\n@=v\n"));
+  const std::string key = "LXAPI\\Servers\\" + FromNativePath(folder) + "tivorenza\\SharedPath";
+  std::string value;
+  EXPECT_EQ(PlatformReadRegistryDefault(dir.FilePathText("registry.ini"), key, kCapacity, value), kRegistryOk);
+  EXPECT_EQ(value, "v");
+}
 
 TEST(RegistryFileTest, MissingFileReadsNothing) {
   CScratchDir dir;

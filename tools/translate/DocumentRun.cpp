@@ -189,12 +189,6 @@ int CheckDocumentRequest(SDocumentRequest& request) {
                                           DocumentFormatEnding(request.format) +
                                           ": a translation keeps its document's format");
   }
-  for (const std::string* path : {&request.input, &request.output}) {
-    if (!IsWin1252Representable(*path)) {
-      return Refuse(path == &request.input ? kDocumentExitInputUnreadable : kDocumentExitOutputLost,
-                    "the engine cannot spell the name \"" + *path + "\" (it holds characters outside Windows-1252)");
-    }
-  }
   if (PlatformPathFacts(request.input).kind != kPathFile) {
     return Refuse(kDocumentExitInputUnreadable, "\"" + request.input + "\" is not a file that can be read");
   }
@@ -203,6 +197,12 @@ int CheckDocumentRequest(SDocumentRequest& request) {
   if (PlatformSameFile(request.input, request.output)) {
     return Refuse(kDocumentExitUsage, "\"" + request.input + "\" and \"" + request.output +
                                           "\" are the same file: the output would destroy the input");
+  }
+  // Replacing a link of a loop by a file would lose the links and write
+  // the translation nowhere the user named.
+  if (PlatformPathFacts(request.output).kind == kPathLinkLoop) {
+    return Refuse(kDocumentExitOutputLost, "the output \"" + request.output +
+                                               "\" is a loop of symbolic links: it names no file to write");
   }
   if (PlatformPathFacts(DirectoryOf(request.output)).kind != kPathDirectory) {
     return Refuse(kDocumentExitOutputLost, "the output's directory \"" + DirectoryOf(request.output) +
@@ -233,6 +233,16 @@ int TranslateDocument(CTranslationEngine& engine, int32_t session, const SDocume
     if (status == kConverterTargetUnwritable) {
       return Refuse(kDocumentExitOutputLost, "no file can be written in the directory of \"" + request.output + "\"");
     }
+    if (status == kConverterTargetLoop) {
+      return Refuse(kDocumentExitOutputLost, "the output \"" + request.output +
+                                                 "\" is a loop of symbolic links: it names no file to write");
+    }
+    if (status == kConverterDiskFull) {
+      // The input's conversion writes into the temporary directory only.
+      return Refuse(kDocumentExitOutputLost, "\"" + request.input +
+                                                 "\" could not be read into the engine: the disk of the temporary "
+                                                 "directory is full");
+    }
     return Refuse(kDocumentExitInputUnreadable, "\"" + request.input + "\" " + ImportFailure(status));
   }
   CProgressLine progress(LeafOf(request.input), engine.GetDocumentSentenceCount(session));
@@ -252,8 +262,10 @@ int TranslateDocument(CTranslationEngine& engine, int32_t session, const SDocume
     }
     if (step < kProgressStart || step > kProgressDone) {
       progress.End();
-      return Refuse(kDocumentExitOutputLost,
-                    "\"" + request.output + "\" could not be written (status " + std::to_string(status) + ")");
+      return Refuse(kDocumentExitOutputLost, "\"" + request.output + "\" could not be written" +
+                                                 (status == kConverterDiskFull
+                                                      ? std::string(": the disk is full")
+                                                      : " (status " + std::to_string(status) + ")"));
     }
     partly = partly || status == kStatusPartly;
     progress.Show(step);

@@ -7,10 +7,16 @@
 // names another format is refused, since a translation keeps its
 // document's format. An input whose ending does not say the format is read
 // through a link whose name does, in a directory of the run's own. The
-// output's directory is checked before anything is translated; the engine
-// writes the output beside it under a name of its own and renames it into
-// place at the end, so a failed run leaves no half document and never
-// touches a file that was there before.
+// output's directory is checked before anything is translated, and an
+// output that is a loop of symbolic links refused; the engine writes the
+// output beside it under a name of its own and renames it into place at
+// the end, so a failed run leaves no half document and never touches a
+// file that was there before (a file it replaces keeps its permissions and
+// owner; its other hard links keep the file that was there, since writing
+// into it in place would break that promise; a device or a pipe,
+// /dev/stdout too, is written into). Paths are
+// the system's bytes, in whatever letters, from the arguments to the
+// engine and back (platform/Path.h); a full disk is said as such.
 //
 // Documents longer than a few pages report their progress on standard
 // error: one line rewritten in place on a terminal, a line per tenth
@@ -33,7 +39,7 @@ EDocumentFormat DocumentFormatOfPath(const std::string& path);
 const char* DocumentFormatEnding(EDocumentFormat format);
 
 struct SDocumentRequest {
-  std::string input;   // native (UTF-8) paths as the user gave them
+  std::string input;   // native paths (the system's bytes) as the user gave them
   std::string output;
   EDocumentFormat format = EDocumentFormat::kUnknown;  // kUnknown: by the input's name
 };

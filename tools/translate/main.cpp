@@ -111,8 +111,10 @@ constexpr const char* kHelp =
     "not translate (images, links' targets, fields, styles); its text is translated\n"
     "sentence by sentence. The output is written beside its final name and renamed\n"
     "when it is complete: a failed run, or one ended by Ctrl-C or a signal, leaves\n"
-    "no half document and never touches a file that was there. An output that is\n"
-    "the input's own file under any name is refused; a link is written through.\n"
+    "no half document and never touches a file that was there; a file it replaces\n"
+    "keeps its permissions and owner. An output that is the input's own file under\n"
+    "any name is refused, and so is a loop of links; a link is written through, a\n"
+    "device or a pipe (/dev/stdout) written into.\n"
     "Documents of more than a few pages report their progress on standard error.\n"
     "\n"
     "Exit codes:\n"
@@ -263,8 +265,7 @@ int32_t StartSession(const SArguments& arguments, std::unique_ptr<CTranslationEn
     std::cerr << "translate: the direction " << arguments.from->name << " to "
               << arguments.to->name << " is not installed"
               << (reason.IsEmpty() ? std::string()
-                                   : ": " + Win1252ToUtf8(std::string(reason.GetText(),
-                                                                      reason.GetLength())))
+                                   : ": " + NativeSpelling(std::string(reason.GetText(), reason.GetLength())))
               << "\n";
     return -1;
   }
@@ -276,7 +277,7 @@ int32_t StartSession(const SArguments& arguments, std::unique_ptr<CTranslationEn
     const CRefString directory = GetEngineProgramDirectory(GetEngineProgramPath());
     std::cerr << "translate: the rules of the direction " << arguments.from->name << " to "
               << arguments.to->name << " cannot be read: "
-              << Win1252ToUtf8(std::string(directory.GetText(), directory.GetLength())) << arguments.from->letter
+              << NativeSpelling(std::string(directory.GetText(), directory.GetLength())) << arguments.from->letter
               << arguments.to->letter << "GEN.RUL is missing or damaged; the text comes out untranslated\n";
   }
   return session;

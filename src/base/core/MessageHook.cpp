@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Text.h"
+#include "platform/Path.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ void WriteMessageToStandardError(const char* text) {
   if (ascii) {
     std::fputs(text, stderr);
   } else {
-    std::fputs(Win1252ToUtf8(text).c_str(), stderr);
+    // A message may name a file: its path goes out as the system's bytes.
+    std::fputs(NativeSpelling(text).c_str(), stderr);
   }
   std::fputc('\n', stderr);
   std::fflush(stderr);

@@ -40,8 +40,23 @@ uint32_t ProcessOfDirectory(const std::string& name) {
   return process <= UINT32_MAX ? static_cast<uint32_t>(process) : 0;
 }
 
-// Removes the private directories (and the files in them) of processes
-// that no longer run.
+// The link in a private directory that names the file tied to it.
+constexpr const char* kTieName = "tied";
+
+// Removes the file the directory's tie names, when its name holds the
+// process's id as a tied file's name does.
+void RemoveTiedFile(const std::string& directory, uint32_t process) {
+  std::string tied;
+  if (!PlatformReadSymbolicLink(directory + kTieName, tied) || tied.empty() || tied.front() != '/') return;
+  const std::string leaf = tied.substr(tied.rfind('/') + 1);
+  const std::string mark = std::to_string(process) + "-";
+  const size_t at = leaf.find(mark);
+  const bool owned = at != std::string::npos && (at == 0 || leaf[at - 1] < '0' || leaf[at - 1] > '9');
+  if (owned && PlatformPathFacts(tied).kind == kPathFile) (void)PlatformRemoveFile(tied);
+}
+
+// Removes the private directories (and the files in them, and the files
+// tied to them) of processes that no longer run.
 void ClearAbandonedDirectories(const std::string& nativeParent) {
   std::string parent = nativeParent;
   if (parent.empty()) return;
@@ -52,12 +67,13 @@ void ClearAbandonedDirectories(const std::string& nativeParent) {
        found = search.Next(name)) {
     const uint32_t process = ProcessOfDirectory(name);
     if (process == 0 || PlatformProcessRuns(process)) continue;
-    const std::string directory = parent + ToNativePath(name) + "/";
+    const std::string directory = parent + NativeSpelling(name) + "/";
     if (PlatformPathFacts(directory).kind != kPathDirectory) continue;
+    RemoveTiedFile(directory, process);
     CDirectorySearch files;
     std::string file;
     for (bool more = files.Start(FromNativePath(directory) + "*", file); more; more = files.Next(file)) {
-      (void)PlatformRemoveFile(directory + ToNativePath(file));
+      (void)PlatformRemoveFile(directory + NativeSpelling(file));
     }
     (void)PlatformRemoveEmptyDirectory(directory);
   }
@@ -107,4 +123,16 @@ CRefString MakePrivateTempDirectory() {
 void RemovePrivateTempDirectory(const CRefString& directory) {
   if (directory.IsEmpty()) return;
   (void)PlatformRemoveEmptyDirectory(ToNativePath(std::string(directory.GetText(), directory.GetLength())));
+}
+
+bool TieToPrivateTempDirectory(const CRefString& directory, const std::string& nativeFile) {
+  if (directory.IsEmpty() || nativeFile.empty() || nativeFile.front() != '/') return false;
+  const std::string link = ToNativePath(std::string(directory.GetText(), directory.GetLength())) + kTieName;
+  (void)PlatformRemoveFile(link);
+  return PlatformMakeSymbolicLink(nativeFile, link);
+}
+
+void UntieFromPrivateTempDirectory(const CRefString& directory) {
+  if (directory.IsEmpty()) return;
+  (void)PlatformRemoveFile(ToNativePath(std::string(directory.GetText(), directory.GetLength())) + kTieName);
 }

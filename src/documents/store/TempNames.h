@@ -8,6 +8,8 @@
 // fails when every candidate is taken or the directory refuses.
 #pragma once
 
+#include <string>
+
 #include "base/strings/RefString.h"
 
 // The candidate names in turn; the first one no file has (role 5), or
@@ -26,3 +28,13 @@ CRefString MakeFreeTempFileName(const CRefString& base);
 // run, which a killed run leaves behind.
 CRefString MakePrivateTempDirectory();
 void RemovePrivateTempDirectory(const CRefString& directory);
+
+// Ties a file outside the private directory to it, one at a time: when a
+// later process clears the directory as one a killed run left, the file
+// goes too (the file a document is written to beside its target). The
+// file's name must hold the directory's process id and a '-' behind it,
+// which the clearing checks, so that no link can make it remove another
+// file. REQUIRES: nativeFile is absolute.
+bool TieToPrivateTempDirectory(const CRefString& directory, const std::string& nativeFile);
+// Unties the file again (it was renamed or removed by its own process).
+void UntieFromPrivateTempDirectory(const CRefString& directory);

@@ -9,6 +9,7 @@
 #include "base/core/NeverDestroyed.h"
 #include "base/files/TextStream.h"
 #include "platform/Environment.h"
+#include "platform/Path.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ bool ReadFirstConfigLine(const CRefString& directory, CRefString& line) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A directory or file the line names, in the engine's spelling: the build
+// writes the system's bytes there (a home folder in any letters).
+CRefString PathWord(const CRefString& word) {
+  const std::string spelled = FromWrittenPath(std::string(word.GetText(), word.GetLength()));
+  return CRefString::FromBytes(spelled.data(), static_cast<uint32_t>(spelled.size()));
+}
 
 // The line without the blanks and tabs around it.
 CRefString TrimBlanksAndTabs(const CRefString& line) {
@@ -171,11 +179,11 @@ bool CEngineCommandLine::ParseArgument(int32_t count, const CRefString* words,
                             : letter == 'D' ? kEngineSecondDataDirectory
                             : letter == 'P' ? kEngineProgramDirectory
                                             : kEngineDictionaryDirectory;
-        SetValue(key, words[position++].MakeAbsolutePath());
+        SetValue(key, PathWord(words[position++]).MakeAbsolutePath());
         return true;
       }
       case 'I':
-        SetValue(kEngineImportPath, words[position++].MakeAbsolutePath());
+        SetValue(kEngineImportPath, PathWord(words[position++]).MakeAbsolutePath());
         if (position < count) {
           SetValue(kEngineImportPair, words[position++].GetUpper());
         } else {

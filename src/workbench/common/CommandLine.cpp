@@ -7,7 +7,7 @@
 #include "base/files/FileRoles.h"
 #include "base/core/MessageHook.h"
 #include "engine/configuration/EngineCommandLine.h"
-#include "platform/Text.h"
+#include "platform/Path.h"
 #include "workbench/common/Messages.h"
 #include "workbench/common/StringIds.h"
 
@@ -66,7 +66,8 @@ bool CCommandLine::Parse(int argc, const char* const* argv) {
   std::vector<CRefString> arguments;
   arguments.reserve(static_cast<size_t>(argc));
   for (int i = 0; i < argc; ++i) {
-    const std::string text = Utf8ToWin1252(argv[i] != nullptr ? argv[i] : "");
+    // Arguments are paths and switches: a path keeps the system's bytes.
+    const std::string text = FromNativePath(argv[i] != nullptr ? argv[i] : "");
     arguments.push_back(CRefString::FromBytes(text.data(), static_cast<uint32_t>(text.size())));
   }
   return Parse(static_cast<int32_t>(arguments.size()), arguments.data());

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -651,6 +652,157 @@ TEST_F(DocumentModeTest, WhatAKilledRunLeftIsClearedByTheNextRun) {
   EXPECT_EQ(Translate({"short.txt", "long-es.txt"}), 0) << errors_;
   EXPECT_EQ(Leaves(), (std::vector<std::string>{"long-es.txt", "long.txt", "short.txt"}));
   EXPECT_EQ(WorkDirectoriesOf(child), 0);
+}
+
+// What a run killed outright left beside its output goes with its work
+// directory at the next run's start, whatever that run writes.
+TEST_F(DocumentModeTest, WhatAKilledRunLeftBesideItsOutputGoesWhateverTheNextRunWrites) {
+  const pid_t child = StartLongRun();
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(WaitUntilBegun(child)) << "the run never began";
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(Leaves().size(), 2u) << "the killed run left its file beside the output";
+  ASSERT_TRUE(records_.WriteFile("short.txt", "The house is white.\n"));
+  EXPECT_EQ(Translate({records_.FilePathText("short.txt"), records_.FilePathText("short-es.txt")}), 0) << errors_;
+  EXPECT_EQ(Leaves(), std::vector<std::string>{"long.txt"});
+  EXPECT_EQ(WorkDirectoriesOf(child), 0);
+}
+
+// Paths are the system's bytes: an installation, a working folder, a
+// temporary folder and documents named in letters Windows-1252 lacks are
+// used as they are, by the program's own installation and a named one, in
+// both modes.
+TEST_F(DocumentModeTest, FoldersAndFilesNamedOutside1252AreUsedAsTheyAre) {
+  const std::string installation = scratch_.FilePathText("\xC5\x81ukasz/demo");
+  const std::string working = "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B";
+  const std::string temporary = scratch_.FilePathText("\xC5\x81tmp \xE6\x9D\xB1");
+  const std::string input = "\xC5\x81\xC3\xB3" "d\xC5\xBA.txt";
+  ASSERT_TRUE(scratch_.MakeDirectory("\xC5\x81ukasz/demo"));
+  ASSERT_TRUE(scratch_.MakeDirectory("\xC5\x81tmp \xE6\x9D\xB1"));
+  // The program's own directory is the installation: a copy of the
+  // program beside links to the core installation's files.
+  for (const auto& entry : std::filesystem::directory_iterator(WB_CORE_INSTALLATION)) {
+    std::filesystem::create_symlink(entry.path(), installation + "/" + entry.path().filename().string());
+  }
+  const std::string program = installation + "/translate";
+  std::filesystem::remove(program);
+  std::filesystem::copy_file(WB_TRANSLATE_PROGRAM, program);
+  ASSERT_TRUE(scratch_.WriteFile(working + "/" + input, "The house is white.\n"));
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "a named installation" : "the program's own installation");
+    const std::string command = "cd '" + scratch_.FilePathText(working) + "' && TMPDIR='" + temporary +
+                                "' TEMP= TMP= '" + program + "' --from eng --to spa" +
+                                (named ? " --installation '" + installation + "'" : std::string()) + " '" + input +
+                                "' w\xC3\xBDnik-\xC5\x81.txt 2> '" + records_.FilePathText("errors") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << records_.ReadFile("errors");
+    EXPECT_EQ(records_.ReadFile("errors"), "");
+    EXPECT_EQ(scratch_.ReadFile(working + "/w\xC3\xBDnik-\xC5\x81.txt"), "La casa es blanca.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the work directories go";
+    std::filesystem::remove(scratch_.FilePath(working + "/w\xC3\xBDnik-\xC5\x81.txt"));
+  }
+  const std::string text = "cd '" + scratch_.FilePathText(working) + "' && TMPDIR='" + temporary + "' '" + program +
+                           "' --from eng --to spa < '" + input + "' > '" + records_.FilePathText("piped.txt") + "'";
+  EXPECT_EQ(std::system(text.c_str()), 0);
+  EXPECT_EQ(records_.ReadFile("piped.txt"), "La casa es blanca.\n");
+  // What cannot be found is named as the system spells it.
+  const std::string missing = "'" + program + "' --from eng --to spa --installation '" + installation +
+                              "/gone' < /dev/null 2> '" + records_.FilePathText("errors") + "'";
+  EXPECT_EQ(WEXITSTATUS(std::system(missing.c_str())), 3);
+  EXPECT_NE(records_.ReadFile("errors").find(installation + "/gone/ does not exist"), std::string::npos)
+      << records_.ReadFile("errors");
+}
+
+// An output that replaces a file keeps that file's permissions and, as the
+// superuser writes it, its owner and group.
+TEST_F(DocumentModeTest, AReplacedOutputKeepsItsPermissionsAndOwner) {
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is white.\n"));
+  for (const std::string format : {"txt", "odt"}) {
+    SCOPED_TRACE(format);
+    const std::string source = format == "txt" ? "in.txt" : "in.odt";
+    if (format == "odt") {
+      ASSERT_TRUE(office_fixtures::WriteOffice(scratch_.FilePathText(source), "odt",
+                                               office_fixtures::OdtContent("<text:p>The house is white.</text:p>")));
+    }
+    const std::string output = "private." + format;
+    ASSERT_TRUE(scratch_.WriteFile(output, "what was there"));
+    const std::string path = scratch_.FilePathText(output);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), 4321, 8765), 0);
+    }
+    EXPECT_EQ(Translate({source, output}), 0) << errors_;
+    struct stat facts {};
+    ASSERT_EQ(stat(path.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 07777, 0600u);
+    if (root) {
+      EXPECT_EQ(facts.st_uid, 4321u);
+      EXPECT_EQ(facts.st_gid, 8765u);
+    }
+    EXPECT_TRUE(Holds(FactsNamed(Facts(output), "word "), "casa"));
+  }
+}
+
+// Outputs that are no plain name: a loop of symbolic links is refused and
+// stays; standard output is written into, a pipe or a file; a name as long
+// as the system takes is written; a full device is a full disk.
+TEST_F(DocumentModeTest, OutputsThatAreNoPlainNameAreWrittenOrRefusedForWhatTheyAre) {
+  ASSERT_TRUE(scratch_.WriteFile("in.txt", "The house is white.\n"));
+  std::filesystem::create_symlink("loop-b.txt", scratch_.FilePath("loop-a.txt"));
+  std::filesystem::create_symlink("loop-a.txt", scratch_.FilePath("loop-b.txt"));
+  EXPECT_EQ(Translate({"in.txt", "loop-a.txt"}), 4);
+  EXPECT_NE(errors_.find("\"loop-a.txt\" is a loop of symbolic links"), std::string::npos) << errors_;
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch_.FilePath("loop-a.txt")));
+  EXPECT_EQ(Leaves(), (std::vector<std::string>{"in.txt", "loop-a.txt", "loop-b.txt"}));
+
+  for (const char* into : {" | cat > ", " > "}) {
+    SCOPED_TRACE(into);
+    const std::string command = "cd '" + scratch_.PathText() + "' && '" WB_TRANSLATE_PROGRAM
+                                "' --from eng --to spa --installation '" WB_CORE_INSTALLATION
+                                "' in.txt /dev/stdout 2> '" + records_.FilePathText("errors") + "'" + into + "'" +
+                                records_.FilePathText("out.txt") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << records_.ReadFile("errors");
+    EXPECT_EQ(records_.ReadFile("out.txt"), "La casa es blanca.\n");
+  }
+
+  const std::string longest = std::string(255 - 4, 'x') + ".txt";
+  EXPECT_EQ(Translate({"in.txt", longest}), 0) << errors_;
+  EXPECT_EQ(scratch_.ReadFile(longest), "La casa es blanca.\n");
+
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_EQ(Translate({"in.txt", "/dev/full"}), 4);
+    EXPECT_NE(errors_.find("\"/dev/full\" could not be written: the disk is full"), std::string::npos) << errors_;
+  }
+}
+
+// A full disk is named as such: the output's, where a small file system
+// can be mounted for the test (it takes the superuser), and the one of
+// the temporary folder.
+TEST_F(DocumentModeTest, AFullDiskIsNamed) {
+  ASSERT_TRUE(scratch_.MakeDirectory("small"));
+  const std::string small = scratch_.FilePathText("small");
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + small + "' 2> /dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no small file system can be mounted here";
+  }
+  struct SUnmount {
+    std::string path;
+    ~SUnmount() { (void)std::system(("umount '" + path + "'").c_str()); }
+  } unmount{small};
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "They go to Madrid. The house is big.\n";
+  ASSERT_TRUE(scratch_.WriteFile("long.txt", text));
+  EXPECT_EQ(Translate({"long.txt", "small/long-es.txt"}), 4);
+  EXPECT_NE(errors_.find("\"small/long-es.txt\" could not be written: the disk is full"), std::string::npos)
+      << errors_;
+  EXPECT_TRUE(std::filesystem::is_empty(small)) << "no half document";
+  const std::string full = "cd '" + scratch_.PathText() + "' && TMPDIR='" + small + "' TEMP= TMP= '" WB_TRANSLATE_PROGRAM
+                           "' --from eng --to spa --installation '" WB_CORE_INSTALLATION
+                           "' long.txt long-es.txt 2> '" + records_.FilePathText("errors") + "'";
+  EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 4);
+  EXPECT_NE(records_.ReadFile("errors").find("the disk of the temporary directory is full"), std::string::npos)
+      << records_.ReadFile("errors");
 }
 
 }  // namespace
