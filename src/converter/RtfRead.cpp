@@ -22,6 +22,8 @@
 
 #include "converter/Formats.h"
 #include "converter/RtfMarkup.h"
+#include "converter/TextEncoding.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
@@ -53,6 +55,10 @@ class CRtfReader {
   bool FormatWord(const SRtfWord& word, ERtfWord kind);
   int Symbol(const SRtfWord& word);
   void Character(uint8_t byte, const std::string& raw);
+  // The paragraph and the run's format ready for a character of the body.
+  void PrepareRun();
+  // A character as its code (ZipXml.h), whole in one run.
+  void CodedCharacter(uint32_t code);
   void EntryCharacter(uint8_t byte);
   // A group the converter does not read, from its "{" on, kept whole.
   int CaptureGroup(std::string& raw);
@@ -313,6 +319,18 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
     Kept(raw);
     return;
   }
+  PrepareRun();
+  // A byte codes are made of is coded itself, so that no code is read
+  // where the file had none.
+  if (IsCodeByte(static_cast<char>(byte))) {
+    CodedCharacter(Cp1252ToUnicode(byte));
+    return;
+  }
+  run_ += static_cast<char>(byte);
+  if (run_.size() >= 4096) FlushRun();
+}
+
+void CRtfReader::PrepareRun() {
   OpenParagraph();
   FlushBreak();
   if (!currentKnown_) {
@@ -324,8 +342,13 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
     }
     currentKnown_ = true;
   }
-  run_ += static_cast<char>(byte);
-  if (run_.size() >= 4096) FlushRun();
+}
+
+void CRtfReader::CodedCharacter(uint32_t code) {
+  std::string bytes;
+  AppendCharacterCode(code, bytes);
+  if (run_.size() + bytes.size() >= 4096) FlushRun();
+  run_ += bytes;
 }
 
 void CRtfReader::TakePlainRun() {
@@ -335,7 +358,10 @@ void CRtfReader::TakePlainRun() {
   size_t plain = 0;
   while (plain < available) {
     const uint8_t byte = bytes[plain];
-    if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n') break;
+    if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n' || byte == 0xA0 ||
+        IsCodeByte(static_cast<char>(byte))) {
+      break;
+    }
     ++plain;
   }
   run_.append(reinterpret_cast<const char*>(bytes), plain);
@@ -649,8 +675,18 @@ int CRtfReader::Word(const SRtfWord& word) {
     const int byte = UnicodeToCp1252(code);
     FlushForeign();
     fallbackLeft_ = 0;
-    if (byte >= 0 || State().destination != kBody) {
+    const bool body = State().destination == kBody;
+    if (body && paragraph_ && IsUnicodeSpace(code)) {
+      // As \~: a blank to the words around it, and itself (with its
+      // fallback) an object in the blank's place.
+      Character(' ', " ");
+      foreign_ = word.raw;
+    } else if (byte >= 0 || !body) {
       Character(static_cast<uint8_t>(byte >= 0 ? byte : '?'), word.raw);
+    } else if (IsWordCharacter(code)) {
+      // A letter stays in its word; its fallback goes.
+      PrepareRun();
+      CodedCharacter(code);
     } else {
       OpenParagraph();
       foreign_ = word.raw;
@@ -698,6 +734,8 @@ int CRtfReader::Run(const std::string& name) {
     } else if (c == '\r' || c == '\n') {
       // Line ends are no text; inside a paragraph they go.
       if (!paragraph_) Kept(std::string(1, static_cast<char>(c)));
+    } else if (c == 0xA0 && State().destination == kBody) {
+      result = NoBreakSpace(std::string(1, static_cast<char>(c)));
     } else {
       Character(static_cast<uint8_t>(c), std::string(1, static_cast<char>(c)));
       if (State().destination == kBody) TakePlainRun();

@@ -17,6 +17,7 @@
 
 #include "converter/Formats.h"
 #include "converter/RtfMarkup.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
@@ -51,6 +52,47 @@ bool EndsInOpenWord(const std::string& bytes) {
   size_t backslashes = 0;
   while (at > backslashes && bytes[at - 1 - backslashes] == '\\') ++backslashes;
   return backslashes % 2 == 1;
+}
+
+// Whether a kept object is one no-break or other space of its own kind
+// (\~, the byte A0 as itself or escaped, or \u with its fallback), which
+// stands for the blank before it.
+bool IsRtfSpaceObject(const std::string& raw) {
+  if (raw == "\\~" || raw == "\\'a0" || raw == "\\'A0" || raw == "\xA0") return true;
+  if (raw.rfind("\\u", 0) != 0) return false;
+  size_t at = 2;
+  const bool negative = at < raw.size() && raw[at] == '-';
+  if (negative) ++at;
+  int32_t value = 0;
+  const size_t digits = at;
+  while (at < raw.size() && at - digits < 6 && std::isdigit(static_cast<unsigned char>(raw[at]))) {
+    value = value * 10 + (raw[at++] - '0');
+  }
+  if (at == digits) return false;
+  return IsUnicodeSpace(static_cast<uint32_t>(negative ? 65536 - value : value));
+}
+
+// A character as RTF writes it: its Windows-1252 byte escaped, else \u
+// with "?" for readers without Unicode (halves of a pair beyond 16 bits,
+// values past 32767 negative, as RTF has them).
+void AppendRtfCharacter(uint32_t code, std::string& out) {
+  const char hex[] = "0123456789abcdef";
+  if (const int byte = UnicodeToCp1252(code); byte >= 0) {
+    out += "\\'";
+    out += hex[byte >> 4];
+    out += hex[byte & 15];
+    return;
+  }
+  auto unit = [&out](uint32_t value) {
+    out += "\\u" + std::to_string(value > 32767 ? static_cast<int32_t>(value) - 65536 : static_cast<int32_t>(value));
+    out += '?';
+  };
+  if (code >= 0x10000) {
+    unit(0xD800 + ((code - 0x10000) >> 10));
+    unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+  } else {
+    unit(code);
+  }
 }
 
 class CRtfWriter final : public IDocumentEvents {
@@ -216,6 +258,12 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length) {
       Out(escaped, 2);
     } else if (c == '\t') {
       Out("\\tab ");
+    } else if (uint32_t code = 0; const size_t coded = ReadCharacterCode(bytes + i, length - i, code)) {
+      std::string character;
+      AppendRtfCharacter(code, character);
+      Out(character);
+      i += coded - 1;
+      start = i + 1;
     } else {
       const char escaped[4] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
       Out(escaped, 4);
@@ -258,7 +306,7 @@ bool CRtfWriter::ObjectsReady(int32_t upTo) const {
 
 // A group's texts go where its NUL bytes stand, escaped as text.
 void CRtfWriter::WriteObject(const SObject& object) {
-  if (object.raw == "\\~" || object.raw == "\\'a0" || object.raw == "\\'A0") output_.DropBlank();
+  if (IsRtfSpaceObject(object.raw)) output_.DropBlank();
   if (object.slots == 0) {
     Put(object.raw);
     return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "converter/DocumentEvents.h"
+#include "converter/ZipXml.h"
 #include "support/ScratchDir.h"
 
 namespace converter_test {
@@ -119,14 +120,16 @@ TEST_F(ConverterTest, TextInAnEncodingThatCannotBeReadIsRefused) {
   }
 }
 
-// A character Windows-1252 lacks is no "?" in the document: it is carried
-// as an object of its line, with the blanks around it, and the text around
-// it is the line's text.
+// A character Windows-1252 lacks is no "?" in the document: a symbol is
+// carried as an object of its line, with the blanks around it; a letter is
+// coded into its word, which the text holds whole.
 TEST_F(ConverterTest, PlainTextCarriesWhatWindows1252Lacks) {
-  const std::string mdf = Import("arrows.txt", "a \xE2\x86\x92 b\xCE\xB1\n");
+  const std::string mdf = Import("arrows.txt", "a \xE2\x86\x92 b\xCE\xB1" "c\n");
   EXPECT_EQ(mdf.find('?'), std::string::npos) << mdf;
   EXPECT_NE(mdf.find("\xE2\x86\x92"), std::string::npos) << mdf;
-  EXPECT_NE(mdf.find("\xCE\xB1"), std::string::npos) << mdf;
+  std::string word = "b";
+  mdfconv::AppendCharacterCode(0x3B1, word);
+  EXPECT_NE(mdf.find(word + "c"), std::string::npos) << mdf;
 }
 
 // The spaces of other kinds part the words around them as blanks do (the
@@ -208,7 +211,7 @@ TEST_F(ConverterTest, HtmlComesBackByteForByte) {
 TEST_F(ConverterTest, HtmlBlanksAndEntitiesComeBackAsTheyShow) {
   const std::string written =
       RoundTrip("html", "blanks", "<p>The  two\n   lines &amp; caf&eacute; &lt;tag&gt; &nbsp;x &#8364; &#x4E2D;</p>");
-  EXPECT_EQ(written, "<p>The two lines &amp; caf\xC3\xA9 &lt;tag&gt; &nbsp;x \xE2\x82\xAC &#x4E2D;</p>");
+  EXPECT_EQ(written, "<p>The two lines &amp; caf\xC3\xA9 &lt;tag&gt; &nbsp;x \xE2\x82\xAC \xE4\xB8\xAD</p>");
 }
 
 // What the reader maps: paragraphs by their blocks' styles, the inline
