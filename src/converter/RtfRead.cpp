@@ -78,6 +78,7 @@ class CRtfReader {
   SCharFormat CurrentFormat() const;
   void FlushRun();
   void FlushForeign();
+  void BlankAfterForeign();
   void FlushBreak();
   void FlushMarkup();
   SGroupState& State() { return stack_.back(); }
@@ -95,6 +96,10 @@ class CRtfReader {
     std::string bytes;
     // An object's texts, for its NUL bytes in order.
     std::vector<std::string> texts = {};
+    // A character Windows-1252 lacks: whether a blank stood before and
+    // after it, which the writer puts back where the translation has none.
+    bool blankBefore = false;
+    bool blankAfter = false;
   };
   struct SGroupItems {
     bool pure = true;
@@ -132,6 +137,12 @@ class CRtfReader {
   // A \u character Windows-1252 lacks, with its fallback as it comes.
   std::string foreign_;
   int32_t fallbackLeft_ = 0;
+  // Whether the last character of the paragraph was a blank, the one
+  // before the character being gathered was, and the last thing told was
+  // such a character (whose blank after it the next character tells).
+  bool lastBlank_ = false;
+  bool foreignBlankBefore_ = false;
+  bool afterForeign_ = false;
   // The style sheet's or font table's entry being read.
   std::string entryName_;
   int32_t entryNumber_ = 0;
@@ -184,6 +195,8 @@ void CRtfReader::OpenParagraph() {
   paragraph_ = true;
   paragraphDepth_ = stack_.size();
   objects_ = 0;
+  lastBlank_ = false;
+  afterForeign_ = false;
   sent_ = CurrentFormat();
   sent_.anchor = 0;
   runFormat_ = sent_;
@@ -214,6 +227,7 @@ void CRtfReader::EndParagraph() {
 // A run, an object or a break of the paragraph: told at once, or kept in
 // the innermost group that is still open inside the paragraph.
 void CRtfReader::Out(SRunItem item) {
+  afterForeign_ = false;
   if (!pending_.empty()) {
     if (item.kind == SRunItem::kObject) pending_.back().pure = false;
     pending_.back().items.push_back(std::move(item));
@@ -228,6 +242,8 @@ void CRtfReader::Out(SRunItem item) {
       if (objects_ < 9999) ++objects_;
       events_.Object(objects_, item.bytes.data(), item.bytes.size());
       for (std::string& text : item.texts) objectTexts_.emplace_back(objects_, std::move(text));
+      if (item.blankBefore) events_.ObjectBlank(objects_, false);
+      if (item.blankAfter) events_.ObjectBlank(objects_, true);
       return;
     case SRunItem::kBreak:
       // The objects before the break stay before it: the break is told
@@ -278,7 +294,23 @@ void CRtfReader::FlushForeign() {
   std::string raw = std::move(foreign_);
   foreign_.clear();
   fallbackLeft_ = 0;
-  AddObject(raw);
+  FlushBreak();
+  FlushRun();
+  SRunItem object{SRunItem::kObject, SCharFormat(), std::move(raw)};
+  object.blankBefore = foreignBlankBefore_;
+  Out(std::move(object));
+  afterForeign_ = true;
+  lastBlank_ = false;
+}
+
+// A blank right after a character Windows-1252 lacks.
+void CRtfReader::BlankAfterForeign() {
+  afterForeign_ = false;
+  if (pending_.empty()) {
+    events_.ObjectBlank(objects_, true);
+  } else if (!pending_.back().items.empty() && pending_.back().items.back().kind == SRunItem::kObject) {
+    pending_.back().items.back().blankAfter = true;
+  }
 }
 
 void CRtfReader::AddObject(const std::string& raw) {
@@ -320,12 +352,15 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
     return;
   }
   PrepareRun();
+  if (afterForeign_ && byte == ' ') BlankAfterForeign();
+  afterForeign_ = false;
   // A byte codes are made of is coded itself, so that no code is read
   // where the file had none.
   if (IsCodeByte(static_cast<char>(byte))) {
     CodedCharacter(Cp1252ToUnicode(byte));
     return;
   }
+  lastBlank_ = byte == ' ';
   run_ += static_cast<char>(byte);
   if (run_.size() >= 4096) FlushRun();
 }
@@ -349,6 +384,8 @@ void CRtfReader::CodedCharacter(uint32_t code) {
   AppendCharacterCode(code, bytes);
   if (run_.size() + bytes.size() >= 4096) FlushRun();
   run_ += bytes;
+  lastBlank_ = false;
+  afterForeign_ = false;
 }
 
 void CRtfReader::TakePlainRun() {
@@ -364,7 +401,10 @@ void CRtfReader::TakePlainRun() {
     }
     ++plain;
   }
+  if (plain > 0 && afterForeign_ && bytes[0] == ' ') BlankAfterForeign();
+  if (plain > 0) afterForeign_ = false;
   run_.append(reinterpret_cast<const char*>(bytes), plain);
+  if (plain > 0) lastBlank_ = bytes[plain - 1] == ' ';
   input_.Take(plain);
   if (run_.size() >= 4096) FlushRun();
 }
@@ -681,6 +721,7 @@ int CRtfReader::Word(const SRtfWord& word) {
       // fallback) an object in the blank's place.
       Character(' ', " ");
       foreign_ = word.raw;
+      foreignBlankBefore_ = false;
     } else if (byte >= 0 || !body) {
       Character(static_cast<uint8_t>(byte >= 0 ? byte : '?'), word.raw);
     } else if (IsWordCharacter(code)) {
@@ -690,6 +731,7 @@ int CRtfReader::Word(const SRtfWord& word) {
     } else {
       OpenParagraph();
       foreign_ = word.raw;
+      foreignBlankBefore_ = lastBlank_;
     }
     fallbackLeft_ = State().unicodeSkip;
     if (fallbackLeft_ == 0) FlushForeign();

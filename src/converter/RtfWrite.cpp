@@ -118,6 +118,7 @@ class CRtfWriter final : public IDocumentEvents {
   void Markup(const char* bytes, size_t length) override;
   void Object(int32_t index, const char* bytes, size_t length) override;
   void ObjectText(int32_t index, const std::string& text) override;
+  void ObjectBlank(int32_t index, bool after) override;
   int End() override;
 
  private:
@@ -137,6 +138,8 @@ class CRtfWriter final : public IDocumentEvents {
     std::vector<std::string> texts;
     bool group = false;
     size_t slots = 0;
+    bool blankBefore = false;
+    bool blankAfter = false;
     bool Ready() const { return texts.size() >= slots; }
   };
   void Header();
@@ -175,6 +178,11 @@ class CRtfWriter final : public IDocumentEvents {
   // The paragraph's objects by number (from 1), and how many are out.
   std::vector<SObject> objects_;
   size_t placed_ = 0;
+  // The paragraph's text so far: any, and whether it ends in a blank; and
+  // whether the next text wants one (the last object had one after it).
+  bool wroteText_ = false;
+  bool lastBlank_ = false;
+  bool blankNeeded_ = false;
 
   // Everything goes out through here, after the blank held back.
   template <typename... Args>
@@ -242,6 +250,10 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length) {
   // Text that would run into a control word gets the word's delimiter.
   if (openWord_) Out(' ');
   openWord_ = false;
+  if (blankNeeded_ && bytes[0] != ' ') Out(' ');
+  blankNeeded_ = false;
+  wroteText_ = true;
+  lastBlank_ = bytes[length - 1] == ' ';
   const bool hold = carried_ && bytes[length - 1] == ' ';
   if (hold) --length;
   static constexpr CByteSet kEscaped("\\{}", 3, true);
@@ -291,6 +303,13 @@ void CRtfWriter::Object(int32_t index, const char* bytes, size_t length) {
   object.raw.append(bytes, length);
 }
 
+void CRtfWriter::ObjectBlank(int32_t index, bool after) {
+  if (!carried_ || index < 1) return;
+  if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
+  SObject& object = objects_[static_cast<size_t>(index) - 1];
+  (after ? object.blankAfter : object.blankBefore) = true;
+}
+
 void CRtfWriter::ObjectText(int32_t index, const std::string& text) {
   if (!carried_ || index < 1 || objects_.size() < static_cast<size_t>(index)) return;
   objects_[static_cast<size_t>(index) - 1].texts.push_back(text);
@@ -306,7 +325,14 @@ bool CRtfWriter::ObjectsReady(int32_t upTo) const {
 
 // A group's texts go where its NUL bytes stand, escaped as text.
 void CRtfWriter::WriteObject(const SObject& object) {
-  if (IsRtfSpaceObject(object.raw)) output_.DropBlank();
+  if (IsRtfSpaceObject(object.raw)) {
+    output_.DropBlank();
+  } else {
+    // The blanks the object stood between, where the text lost them.
+    if (object.blankBefore && wroteText_ && !lastBlank_) Out(' ');
+    blankNeeded_ = object.blankAfter;
+  }
+  lastBlank_ = false;
   if (object.slots == 0) {
     Put(object.raw);
     return;
@@ -375,6 +401,9 @@ void CRtfWriter::WriteCarried() {
   placed_ = 0;
   groups_.clear();
   inParagraph_ = false;
+  wroteText_ = false;
+  lastBlank_ = false;
+  blankNeeded_ = false;
 }
 
 // ---- Both ------------------------------------------------------------------------
