@@ -316,7 +316,14 @@ void CRtfReader::BlankAfterForeign() {
 void CRtfReader::AddObject(const std::string& raw) {
   FlushBreak();
   FlushRun();
-  Out({SRunItem::kObject, SCharFormat(), raw});
+  // A whole group (a bookmark, a field, a picture) stands between the
+  // words as a character does: the blanks around it are put back.
+  const bool group = raw.size() > 1 && raw.front() == '{' && raw.back() == '}';
+  SRunItem object{SRunItem::kObject, SCharFormat(), raw};
+  object.blankBefore = group && lastBlank_;
+  Out(std::move(object));
+  afterForeign_ = group;
+  lastBlank_ = false;
 }
 
 // A group inside a paragraph whose end comes in it: one of formats and
@@ -475,7 +482,10 @@ void CRtfReader::KeptGroup(const std::string& raw) {
     }
     FlushBreak();
     FlushRun();
+    object.blankBefore = lastBlank_;
     Out(std::move(object));
+    afterForeign_ = true;
+    lastBlank_ = false;
     return;
   }
   for (SRtfPiece& piece : pieces_) {
@@ -758,6 +768,9 @@ int CRtfReader::Run(const std::string& name) {
   }
   (void)input_.Rewind();
   events_.DocumentName(name);
+  // The style sheet may come after text (or after markup the receiver
+  // writes out before it): every style is declared once it is read.
+  events_.StylesFollow();
   bool ended = false;
   for (int c = input_.Get(); c >= 0; c = input_.Get()) {
     int result = kOk;

@@ -325,16 +325,18 @@ bool CRtfWriter::ObjectsReady(int32_t upTo) const {
 
 // A group's texts go where its NUL bytes stand, escaped as text.
 void CRtfWriter::WriteObject(const SObject& object) {
-  if (IsRtfSpaceObject(object.raw)) {
+  const bool space = IsRtfSpaceObject(object.raw);
+  if (space) {
     output_.DropBlank();
-  } else {
+  } else if (object.blankBefore && wroteText_ && !lastBlank_) {
     // The blanks the object stood between, where the text lost them.
-    if (object.blankBefore && wroteText_ && !lastBlank_) Out(' ');
-    blankNeeded_ = object.blankAfter;
+    Out(' ');
   }
+  blankNeeded_ = false;
   lastBlank_ = false;
   if (object.slots == 0) {
     Put(object.raw);
+    blankNeeded_ = !space && object.blankAfter;
     return;
   }
   size_t start = 0;
@@ -348,6 +350,8 @@ void CRtfWriter::WriteObject(const SObject& object) {
     start = at + 1;
   }
   Put(object.raw.substr(start));
+  lastBlank_ = false;
+  blankNeeded_ = !space && object.blankAfter;
 }
 
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
