@@ -507,7 +507,7 @@ TEST_F(EngineDocumentTest, AnUnchangedTranslationGivesEveryCharacterAndBlankBack
                      "Open \"~/.bashrc\" now.\nUse --no-floppy and /var/run or http://x.org/a?b=c now.\n"},
       {"quotes.html", "<p>See \xE2\x80\x98the dog\xE2\x80\x99 now. Open \"~/.bashrc\" now.</p>\n"},
       // Blanks beside control words stay blanks of the text.
-      {"words.rtf", "{\\rtf1\\ansi The \\cf1 dog sleeps.\\par The\\cf1  dog\\cf2  sleeps.\\par The \\foo dog\\bar  "
+      {"words.rtf", "{\\rtf1\\ansi The \\cf1 dog sleeps.\\par The\\b  dog\\b0  sleeps.\\par The \\foo dog\\bar  "
                     "sleeps.\\par The {\\*\\bkmkstart x} dog sleeps.\\par The dog \\line sleeps.\\par}"},
       // Line ends: each line its own.
       {"cr.txt", "The house is big.\rThe dog sleeps.\r"},
