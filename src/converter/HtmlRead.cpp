@@ -9,7 +9,8 @@
 // runs' anchors keep; an image's alt text is the object's text, translated
 // on its own. Line breaks keep their markup; blanks collapse as a browser
 // shows them (in pre elements they count, and a line end is a line break).
-// Characters Windows-1252 lacks are inline objects too, so none is lost.
+// A letter Windows-1252 lacks goes into its word as a code (ZipXml.h); any
+// other character it lacks is an inline object too, so none is lost.
 //
 // Whether an inline element holds text is known only when text comes or
 // the element ends: until then its markup waits (bounded by kMaxTentative).

@@ -266,8 +266,8 @@ class CPlainTextWriter final : public IDocumentEvents {
 };
 
 // The reader's side of the objects: a run of characters Windows-1252 lacks
-// becomes one object of the line, and the runs after it are anchored
-// behind it.
+// that are no letters (a letter goes into its word as a code) becomes one
+// object of the line, and the runs after it are anchored behind it.
 class CTextObjects {
  public:
   explicit CTextObjects(IDocumentEvents& events) : events_(events) {}

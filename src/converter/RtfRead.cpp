@@ -11,8 +11,10 @@
 // read (a field's instruction, a picture, a note, a bookmark), \line's
 // markup, and any other control word are kept where they stood - braces
 // and words as inline objects among the runs, so every group the file
-// opens is closed where it was. Characters Windows-1252 lacks (\u) are
-// objects too. The text in a kept group's notes, headers and footers,
+// opens is closed where it was. A letter Windows-1252 lacks (\u) goes into
+// its word as a code (ZipXml.h); any other character it lacks is an object
+// too, and a space of another kind (\u160, \u8239, the byte A0) parts the
+// words around it as \~ does. The text in a kept group's notes, headers and footers,
 // comments and text boxes is the document's: inside a paragraph the group
 // is an object whose texts are translated on their own; between
 // paragraphs each of its texts is a paragraph among the group's markup.
@@ -78,7 +80,7 @@ class CRtfReader {
   SCharFormat CurrentFormat() const;
   void FlushRun();
   void FlushForeign();
-  void BlankAfterForeign();
+  void BlankAfterObject();
   void FlushBreak();
   void FlushMarkup();
   SGroupState& State() { return stack_.back(); }
@@ -96,8 +98,9 @@ class CRtfReader {
     std::string bytes;
     // An object's texts, for its NUL bytes in order.
     std::vector<std::string> texts = {};
-    // A character Windows-1252 lacks: whether a blank stood before and
-    // after it, which the writer puts back where the translation has none.
+    // An object that stands between words (a character Windows-1252 lacks,
+    // a whole group): whether a blank stood before and after it, which the
+    // writer puts back where the translation has none.
     bool blankBefore = false;
     bool blankAfter = false;
   };
@@ -139,10 +142,11 @@ class CRtfReader {
   int32_t fallbackLeft_ = 0;
   // Whether the last character of the paragraph was a blank, the one
   // before the character being gathered was, and the last thing told was
-  // such a character (whose blank after it the next character tells).
+  // an object that stands between words (whose blank after it the next
+  // character tells).
   bool lastBlank_ = false;
   bool foreignBlankBefore_ = false;
-  bool afterForeign_ = false;
+  bool afterObject_ = false;
   // The style sheet's or font table's entry being read.
   std::string entryName_;
   int32_t entryNumber_ = 0;
@@ -196,7 +200,7 @@ void CRtfReader::OpenParagraph() {
   paragraphDepth_ = stack_.size();
   objects_ = 0;
   lastBlank_ = false;
-  afterForeign_ = false;
+  afterObject_ = false;
   sent_ = CurrentFormat();
   sent_.anchor = 0;
   runFormat_ = sent_;
@@ -227,7 +231,7 @@ void CRtfReader::EndParagraph() {
 // A run, an object or a break of the paragraph: told at once, or kept in
 // the innermost group that is still open inside the paragraph.
 void CRtfReader::Out(SRunItem item) {
-  afterForeign_ = false;
+  afterObject_ = false;
   if (!pending_.empty()) {
     if (item.kind == SRunItem::kObject) pending_.back().pure = false;
     pending_.back().items.push_back(std::move(item));
@@ -299,13 +303,13 @@ void CRtfReader::FlushForeign() {
   SRunItem object{SRunItem::kObject, SCharFormat(), std::move(raw)};
   object.blankBefore = foreignBlankBefore_;
   Out(std::move(object));
-  afterForeign_ = true;
+  afterObject_ = true;
   lastBlank_ = false;
 }
 
-// A blank right after a character Windows-1252 lacks.
-void CRtfReader::BlankAfterForeign() {
-  afterForeign_ = false;
+// A blank right after an object that stands between words.
+void CRtfReader::BlankAfterObject() {
+  afterObject_ = false;
   if (pending_.empty()) {
     events_.ObjectBlank(objects_, true);
   } else if (!pending_.back().items.empty() && pending_.back().items.back().kind == SRunItem::kObject) {
@@ -322,7 +326,7 @@ void CRtfReader::AddObject(const std::string& raw) {
   SRunItem object{SRunItem::kObject, SCharFormat(), raw};
   object.blankBefore = group && lastBlank_;
   Out(std::move(object));
-  afterForeign_ = group;
+  afterObject_ = group;
   lastBlank_ = false;
 }
 
@@ -359,8 +363,8 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
     return;
   }
   PrepareRun();
-  if (afterForeign_ && byte == ' ') BlankAfterForeign();
-  afterForeign_ = false;
+  if (afterObject_ && byte == ' ') BlankAfterObject();
+  afterObject_ = false;
   // A byte codes are made of is coded itself, so that no code is read
   // where the file had none.
   if (IsCodeByte(static_cast<char>(byte))) {
@@ -392,7 +396,7 @@ void CRtfReader::CodedCharacter(uint32_t code) {
   if (run_.size() + bytes.size() >= 4096) FlushRun();
   run_ += bytes;
   lastBlank_ = false;
-  afterForeign_ = false;
+  afterObject_ = false;
 }
 
 void CRtfReader::TakePlainRun() {
@@ -408,8 +412,8 @@ void CRtfReader::TakePlainRun() {
     }
     ++plain;
   }
-  if (plain > 0 && afterForeign_ && bytes[0] == ' ') BlankAfterForeign();
-  if (plain > 0) afterForeign_ = false;
+  if (plain > 0 && afterObject_ && bytes[0] == ' ') BlankAfterObject();
+  if (plain > 0) afterObject_ = false;
   run_.append(reinterpret_cast<const char*>(bytes), plain);
   if (plain > 0) lastBlank_ = bytes[plain - 1] == ' ';
   input_.Take(plain);
@@ -484,7 +488,7 @@ void CRtfReader::KeptGroup(const std::string& raw) {
     FlushRun();
     object.blankBefore = lastBlank_;
     Out(std::move(object));
-    afterForeign_ = true;
+    afterObject_ = true;
     lastBlank_ = false;
     return;
   }
