@@ -383,7 +383,8 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
         lastBlank = true;
         continue;
       }
-      if ((byte < 0 && IsWordCharacter(static_cast<uint32_t>(code))) || (byte >= 0 && IsCodeByte(static_cast<char>(byte)))) {
+      const bool letter = byte < 0 && IsWordCharacter(static_cast<uint32_t>(code));
+      if (letter || (byte >= 0 && IsCodeByte(static_cast<char>(byte)))) {
         // A letter goes into its word as a code the way back turns into
         // it again; so does a character whose byte a code is made of.
         objects.Close(false);
