@@ -151,6 +151,7 @@ int Import(CByteInput& input, const std::string& inputPath, const std::string& o
   std::unique_ptr<CByteInput> transcoded;
   if (format == kFormatText || format == kFormatHtml) {
     const ETextEncoding encoding = EncodingOfMark(input);
+    if (encoding == kEncodingUtf32) return kUnknownEncoding;
     if (encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be) {
       int result = kOk;
       std::FILE* const utf8 = Utf16ToUtf8File(input, encoding == kEncodingUtf16Be, result);

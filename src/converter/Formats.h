@@ -66,9 +66,10 @@ inline void AddWaitingText(std::vector<SWaitingItem>& items, const SCharFormat& 
   }
 }
 
-// Plain text: a line is a paragraph; the line ends (LF or CR LF), the code
-// page (UTF-8 when the whole file is valid UTF-8, else Windows-1252) and a
-// final line end are kept as properties for the way back.
+// Plain text: a line is a paragraph; the line ends (LF, CR LF or CR: the
+// first line's as a property, a line that ends otherwise with its own end
+// as markup after it), the code page (UTF-8 when the whole file is valid
+// UTF-8, else Windows-1252) and a final line end are kept for the way back.
 int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& events);
 std::unique_ptr<IDocumentEvents> MakePlainTextWriter(CByteOutput& output);
 

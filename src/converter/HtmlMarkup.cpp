@@ -121,26 +121,6 @@ std::string ValueText(const std::string& tag, const SAttributeSpan& span) {
   return tag.substr(begin, end - begin);
 }
 
-struct SEntity {
-  const char* name;
-  uint16_t code;
-};
-
-constexpr SEntity kEntities[] = {
-    {"amp", '&'},     {"lt", '<'},      {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
-    {"nbsp", 0xA0},   {"copy", 0xA9},   {"reg", 0xAE},     {"deg", 0xB0},     {"laquo", 0xAB},
-    {"raquo", 0xBB},  {"iexcl", 0xA1},  {"iquest", 0xBF},  {"szlig", 0xDF},   {"auml", 0xE4},
-    {"ouml", 0xF6},   {"uuml", 0xFC},   {"Auml", 0xC4},    {"Ouml", 0xD6},    {"Uuml", 0xDC},
-    {"aacute", 0xE1}, {"eacute", 0xE9}, {"iacute", 0xED},  {"oacute", 0xF3},  {"uacute", 0xFA},
-    {"Aacute", 0xC1}, {"Eacute", 0xC9}, {"Iacute", 0xCD},  {"Oacute", 0xD3},  {"Uacute", 0xDA},
-    {"agrave", 0xE0}, {"egrave", 0xE8}, {"igrave", 0xEC},  {"ograve", 0xF2},  {"ugrave", 0xF9},
-    {"Agrave", 0xC0}, {"Egrave", 0xC8}, {"acirc", 0xE2},   {"ecirc", 0xEA},   {"icirc", 0xEE},
-    {"ocirc", 0xF4},  {"ucirc", 0xFB},  {"ccedil", 0xE7},  {"Ccedil", 0xC7},  {"ntilde", 0xF1},
-    {"Ntilde", 0xD1}, {"atilde", 0xE3}, {"otilde", 0xF5},  {"euml", 0xEB},    {"iuml", 0xEF},
-    {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},
-    {"rdquo", 0x201D}, {"hellip", 0x2026}, {"euro", 0x20AC}, {"bull", 0x2022}, {"trade", 0x2122},
-};
-
 }  // namespace
 
 namespace {
@@ -494,13 +474,7 @@ bool DecodeHtmlEntity(const std::string& name, uint32_t& codePoint) {
     codePoint = value;
     return true;
   }
-  for (const SEntity& entity : kEntities) {
-    if (name == entity.name) {
-      codePoint = entity.code;
-      return true;
-    }
-  }
-  return false;
+  return FindNamedHtmlEntity(name, codePoint);
 }
 
 }  // namespace mdfconv

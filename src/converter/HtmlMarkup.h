@@ -123,7 +123,13 @@ std::string RewriteHtmlLanguage(const std::string& markup, const std::string& fr
 
 // Decodes an entity's name (what stands between '&' and ';') to its code
 // point; false for a name it does not know. A number out of Unicode's
-// range answers true with the code point 0x110000.
+// range answers true with the code point 0x110000, and so does a name that
+// stands for two characters (kHtmlEntityOfTwo): no one character is the
+// entity, which a reader keeps as it stood.
 bool DecodeHtmlEntity(const std::string& name, uint32_t& codePoint);
+inline constexpr uint32_t kHtmlEntityOfTwo = 0x110000;
+// The code point of a name of HTML's list of named references
+// (HtmlEntities.cpp); false for a name the list lacks.
+bool FindNamedHtmlEntity(const std::string& name, uint32_t& codePoint);
 
 }  // namespace mdfconv

@@ -9,7 +9,8 @@
 // runs' anchors keep; an image's alt text is the object's text, translated
 // on its own. Line breaks keep their markup; blanks collapse as a browser
 // shows them (in pre elements they count, and a line end is a line break).
-// Characters Windows-1252 lacks are inline objects too, so none is lost.
+// A letter Windows-1252 lacks goes into its word as a code (ZipXml.h); any
+// other character it lacks is an inline object too, so none is lost.
 //
 // Whether an inline element holds text is known only when text comes or
 // the element ends: until then its markup waits (bounded by kMaxTentative).
@@ -19,6 +20,8 @@
 
 #include "converter/Formats.h"
 #include "converter/HtmlMarkup.h"
+#include "converter/TextEncoding.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
@@ -93,6 +96,7 @@ class CHtmlReader {
   void OpenParagraph();
   void EndParagraph();
   void AddObject(const std::string& raw);
+  std::string AttributeText(const std::string& value) const;
   void FlushObject(bool blankAfter);
   void PushContext(const std::string& name, const std::string& tag);
   void PopContext(size_t depth);
@@ -307,6 +311,37 @@ void CHtmlReader::RebuildFormat() {
   }
 }
 
+// An attribute's value in the page's encoding as text: Windows-1252, with
+// what it lacks coded (the text is translated on its own: nothing in it is
+// an object).
+std::string CHtmlReader::AttributeText(const std::string& value) const {
+  std::string text;
+  for (size_t i = 0; i < value.size();) {
+    const uint8_t c = static_cast<uint8_t>(value[i]);
+    size_t length = 1;
+    uint32_t code = c;
+    if (c == '&') {
+      const size_t semicolon = value.find(';', i);
+      if (semicolon != std::string::npos && semicolon - i <= 32 &&
+          DecodeHtmlEntity(value.substr(i + 1, semicolon - i - 1), code) && code < 0x110000 && code != 0) {
+        length = semicolon + 1 - i;
+      } else {
+        code = '&';
+      }
+    } else if (c >= 0x80) {
+      code = utf8_ ? DecodeUtf8At(value, i, length) : Cp1252ToUnicode(c);
+    }
+    i += length;
+    const int byte = UnicodeToCp1252(code);
+    if (byte >= 0 && !IsCodeByte(static_cast<char>(byte))) {
+      text += static_cast<char>(byte);
+    } else {
+      AppendCharacterCode(code, text);
+    }
+  }
+  return text;
+}
+
 // An object with its image texts (alt) taken out, each standing as a NUL
 // byte in its markup; opens a paragraph for a translatable text.
 void CHtmlReader::AddObject(const std::string& raw) {
@@ -325,23 +360,7 @@ void CHtmlReader::AddObject(const std::string& raw) {
     markup.append(raw, copied, at + alt.begin - copied);
     markup += '\0';
     copied = at + alt.end;
-    std::string text;
-    for (size_t i = 0; i < alt.text.size();) {
-      const size_t amp = alt.text.find('&', i);
-      text.append(alt.text, i, (amp == std::string::npos ? alt.text.size() : amp) - i);
-      if (amp == std::string::npos) break;
-      const size_t semicolon = alt.text.find(';', amp);
-      uint32_t code = 0;
-      if (semicolon != std::string::npos && DecodeHtmlEntity(alt.text.substr(amp + 1, semicolon - amp - 1), code) &&
-          UnicodeToCp1252(code) >= 0) {
-        text += static_cast<char>(UnicodeToCp1252(code));
-        i = semicolon + 1;
-      } else {
-        text += '&';
-        i = amp + 1;
-      }
-    }
-    texts.push_back(text);
+    texts.push_back(AttributeText(alt.text));
   }
   markup.append(raw, copied, std::string::npos);
   if (!paragraph_ && texts.empty()) {
@@ -422,7 +441,11 @@ void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
     return;
   }
   const int byte = code < 0x110000 && code != 0 ? UnicodeToCp1252(code) : -1;
-  if (byte < 0 || (byte < 0x20 && byte != '\t')) {
+  // A letter Windows-1252 lacks goes into its word as a code the writer
+  // turns into it again; so does a character whose byte a code is made of.
+  const bool coded = code < 0x110000 && ((byte < 0 && IsWordCharacter(code)) ||
+                                         (byte >= 0 && IsCodeByte(static_cast<char>(byte))));
+  if (!coded && (byte < 0 || (byte < 0x20 && byte != '\t'))) {
     // Kept as it stood, as an object among the runs.
     if (!paragraph_ && !waiting_.empty()) ConfirmWaiting();
     OpenParagraph();
@@ -441,7 +464,15 @@ void CHtmlReader::Character(uint32_t code, const char* raw, size_t rawLength) {
   pendingBlank_ = false;
   rawBlanks_.clear();
   lineStart_ = false;
-  Emit(static_cast<char>(byte), format_);
+  if (!coded) {
+    Emit(static_cast<char>(byte), format_);
+    return;
+  }
+  // A code goes into one run whole.
+  std::string bytes;
+  AppendCharacterCode(code, bytes);
+  if (run_.size() + bytes.size() >= kHtmlTextPiece) FlushRun();
+  for (const char part : bytes) Emit(part, format_);
 }
 
 // In a pre element blanks count and a line end is a line break.

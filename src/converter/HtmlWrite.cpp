@@ -17,17 +17,22 @@
 
 #include "converter/Formats.h"
 #include "converter/HtmlMarkup.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
 namespace {
 
 // Whether an object's markup is one space of another kind than the blank
-// (a no-break, narrow or thin one ...), as a character or a reference.
-bool IsHtmlSpace(const std::string& markup) {
+// (a no-break, narrow or thin one ...), as a character of the page's
+// encoding or a reference.
+bool IsHtmlSpace(const std::string& markup, bool utf8) {
   uint32_t code = 0;
   if (markup.size() > 2 && markup.front() == '&' && markup.back() == ';') {
     if (!DecodeHtmlEntity(markup.substr(1, markup.size() - 2), code)) return false;
+  } else if (!utf8) {
+    if (markup.size() != 1) return false;
+    code = Cp1252ToUnicode(static_cast<uint8_t>(markup[0]));
   } else {
     size_t length = 0;
     const int32_t decoded =
@@ -194,6 +199,11 @@ void CHtmlWriter::Escaped(uint32_t c, bool attribute) {
         Out(static_cast<char>(byte));
         return;
       }
+      // A page in Windows-1252 holds what it lacks as a reference.
+      if (!utf8_) {
+        Out("&#" + std::to_string(c) + ";");
+        return;
+      }
       std::string encoded;
       AppendUtf8(c, encoded);
       Out(encoded);
@@ -217,8 +227,10 @@ void CHtmlWriter::EscapedText(const char* bytes, size_t length, bool attribute) 
     if (!kEscaped.Has(bytes[i])) [[likely]] continue;
     const uint8_t byte = static_cast<uint8_t>(bytes[i]);
     Out(bytes + start, i - start);
+    uint32_t code = Cp1252ToUnicode(byte);
+    if (const size_t coded = ReadCharacterCode(bytes + i, length - i, code); coded != 0) i += coded - 1;
     start = i + 1;
-    Escaped(Cp1252ToUnicode(byte), attribute);
+    Escaped(code, attribute);
   }
   Out(bytes + start, length - start);
   if (hold) output_.HoldBlank();
@@ -401,7 +413,7 @@ void CHtmlWriter::EnterContext(const SCharFormat& format) {
 }
 
 void CHtmlWriter::WriteObject(SHtmlObject& object) {
-  if (IsHtmlSpace(object.markup)) {
+  if (IsHtmlSpace(object.markup, utf8_)) {
     // A space of its own kind stands for the blank before it.
     output_.DropBlank();
     Out(object.markup);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "converter/ZipXml.h"
+
 namespace mdfconv {
 
 namespace {
@@ -646,7 +648,18 @@ bool CMdfEventReader::Step() {
       text_.append(reinterpret_cast<const char*>(bytes), plain);
       input_.Take(plain);
       if (text_.size() >= 4096) {
+        // A character code is never cut between two runs: the writers read
+        // each run's codes whole. An open one (an odd count of marks, the
+        // last close to the end) waits for the next run.
+        const size_t mark = text_.rfind(kCodeMark);
+        std::string open;
+        if (mark != std::string::npos && mark > 0 && text_.size() - mark < 16 &&
+            std::count(text_.begin(), text_.end(), kCodeMark) % 2 == 1) {
+          open = text_.substr(mark);
+          text_.resize(mark);
+        }
         FlushText();
+        text_ = std::move(open);
         return true;
       }
       continue;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "converter/Formats.h"
+#include "converter/TextEncoding.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
@@ -13,9 +15,16 @@ constexpr char kPropertyCrLf = 'l';
 constexpr char kPropertyUtf8 = 'u';
 constexpr char kPropertyFinalEnd = 'f';
 
+// The line ends, as the property names them.
+enum ELineEnd : int32_t { kLf = 0, kCrLf = 1, kCr = 2 };
+
+const char* LineEndBytes(int32_t end) { return end == kCrLf ? "\r\n" : end == kCr ? "\r" : "\n"; }
+
 struct STextFacts {
   bool utf8 = true;
-  bool crlf = false;
+  // The first line's end, which the writer gives every line; a line that
+  // ended otherwise tells its own end as markup after it.
+  ELineEnd lineEnd = kLf;
   bool finalEnd = false;
 };
 
@@ -24,6 +33,9 @@ struct STextFacts {
 STextFacts Survey(CByteInput& input) {
   STextFacts facts;
   bool sawLineEnd = false;
+  // The byte before was a carriage return, whose line end the next byte
+  // tells: a line feed makes it CR LF.
+  bool carriageReturn = false;
   int previous = -1;
   for (;;) {
     const uint8_t* bytes = nullptr;
@@ -36,23 +48,28 @@ STextFacts Survey(CByteInput& input) {
     } else {
       plain = available;
     }
-    if (!sawLineEnd && plain > 0) {
-      const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, '\n', plain));
-      if (end != nullptr) {
+    for (size_t i = 0; i < plain && !sawLineEnd; ++i) {
+      if (carriageReturn || bytes[i] == '\n') {
         sawLineEnd = true;
-        facts.crlf = end > bytes ? end[-1] == '\r' : previous == '\r';
+        facts.lineEnd = !carriageReturn ? kLf : bytes[i] == '\n' ? kCrLf : kCr;
       }
+      carriageReturn = bytes[i] == '\r';
     }
     if (plain > 0) {
       previous = bytes[plain - 1];
       input.Take(plain);
       continue;
     }
+    if (carriageReturn && !sawLineEnd) {
+      sawLineEnd = true;
+      facts.lineEnd = kCr;
+    }
     const int c = input.Get();
     if (ReadUtf8(c, input) < 0) facts.utf8 = false;
     previous = c;
   }
-  facts.finalEnd = previous == '\n';
+  if (carriageReturn && !sawLineEnd) facts.lineEnd = kCr;
+  facts.finalEnd = previous == '\n' || previous == '\r';
   (void)input.Rewind();
   return facts;
 }
@@ -85,13 +102,24 @@ class CPlainTextWriter final : public IDocumentEvents {
   void DeclareFont(int32_t, const std::string&) override {}
   void DeclareStyle(int32_t, int32_t, const std::string&) override {}
   void DeclareProperty(char code, int32_t value) override {
-    if (code == kPropertyCrLf) crlf_ = value != 0;
+    if (code == kPropertyCrLf) lineEnd_ = value;
     if (code == kPropertyUtf8) utf8_ = value != 0;
     if (code == kPropertyFinalEnd) finalEnd_ = value != 0;
+    if (code == kPropertyOrigin) origin_ = value;
   }
   void BeginParagraph(int32_t) override {
     EndParagraph();
-    if (paragraphs_++ > 0) LineEnd();
+    if (paragraphs_++ > 0 && !lineEnded_) LineEnd();
+    lineEnded_ = false;
+  }
+  // The end of a line that ended otherwise than the first (only a document
+  // read from text has such markup).
+  void Markup(const char* bytes, size_t length) override {
+    if (origin_ != kFormatText || paragraphs_ == 0) return;
+    EndParagraph();
+    FlushBlank();
+    output_.Put(bytes, length);
+    lineEnded_ = true;
   }
   void Format(const SCharFormat& format) override { anchor_ = format.anchor; }
   void Text(const char* bytes, size_t length) override {
@@ -126,7 +154,7 @@ class CPlainTextWriter final : public IDocumentEvents {
   }
   int End() override {
     EndParagraph();
-    if (finalEnd_ && paragraphs_ > 0) LineEnd();
+    if (finalEnd_ && paragraphs_ > 0 && !lineEnded_) LineEnd();
     return output_.Close() ? kOk : kOutputUnwritable;
   }
 
@@ -203,20 +231,25 @@ class CPlainTextWriter final : public IDocumentEvents {
       const uint8_t byte = static_cast<uint8_t>(bytes[i]);
       if (byte < 0x80) continue;
       output_.Put(bytes + start, i - start);
+      uint32_t code = Cp1252ToUnicode(byte);
+      if (const size_t coded = ReadCharacterCode(bytes + i, length - i, code); coded != 0) i += coded - 1;
       start = i + 1;
       encoded.clear();
-      AppendUtf8(Cp1252ToUnicode(byte), encoded);
+      AppendUtf8(code, encoded);
       output_.Put(encoded);
     }
     output_.Put(bytes + start, length - start);
   }
   void LineEnd() {
     FlushBlank();
-    output_.Put(crlf_ ? "\r\n" : "\n", crlf_ ? 2 : 1);
+    output_.Put(LineEndBytes(lineEnd_));
   }
 
   CByteOutput& output_;
-  bool crlf_ = false;
+  int32_t lineEnd_ = kLf;
+  int32_t origin_ = kFormatUnknown;
+  // The line's end was written with the markup that told it.
+  bool lineEnded_ = false;
   bool utf8_ = true;
   bool finalEnd_ = true;
   int paragraphs_ = 0;
@@ -233,8 +266,8 @@ class CPlainTextWriter final : public IDocumentEvents {
 };
 
 // The reader's side of the objects: a run of characters Windows-1252 lacks
-// becomes one object of the line, and the runs after it are anchored
-// behind it.
+// that are no letters (a letter goes into its word as a code) becomes one
+// object of the line, and the runs after it are anchored behind it.
 class CTextObjects {
  public:
   explicit CTextObjects(IDocumentEvents& events) : events_(events) {}
@@ -288,7 +321,7 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
   const STextFacts facts = Survey(input);
   if (input.HasFailed()) return kInputUnreadable;
   events.DocumentName(name);
-  events.DeclareProperty(kPropertyCrLf, facts.crlf ? 1 : 0);
+  events.DeclareProperty(kPropertyCrLf, facts.lineEnd);
   events.DeclareProperty(kPropertyUtf8, facts.utf8 ? 1 : 0);
   events.DeclareProperty(kPropertyFinalEnd, facts.finalEnd ? 1 : 0);
   events.DeclareStyle(0, 0, kStyleNormal);
@@ -326,13 +359,18 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
       continue;
     }
     const int c = input.Get();
-    if (c == '\n') {
+    if (c == '\n' || c == '\r') {
+      ELineEnd end = c == '\n' ? kLf : kCr;
+      if (c == '\r' && input.Peek() == '\n') {
+        (void)input.Get();
+        end = kCrLf;
+      }
       objects.Close(false);
       flush();
+      if (end != facts.lineEnd) events.Markup(LineEndBytes(end), std::strlen(LineEndBytes(end)));
       lineOpen = false;
       continue;
     }
-    if (c == '\r' && facts.crlf && input.Peek() == '\n') continue;
     if (c >= 0x80 && facts.utf8) {
       const int32_t code = ReadUtf8(c, input);
       const int byte = code >= 0 ? UnicodeToCp1252(static_cast<uint32_t>(code)) : c;
@@ -343,6 +381,15 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
         flush();
         objects.AddSpace(static_cast<uint32_t>(code));
         lastBlank = true;
+        continue;
+      }
+      const bool letter = byte < 0 && IsWordCharacter(static_cast<uint32_t>(code));
+      if (letter || (byte >= 0 && IsCodeByte(static_cast<char>(byte)))) {
+        // A letter goes into its word as a code the way back turns into
+        // it again; so does a character whose byte a code is made of.
+        objects.Close(false);
+        AppendCharacterCode(static_cast<uint32_t>(code), run);
+        lastBlank = false;
         continue;
       }
       if (byte < 0) {

@@ -11,8 +11,10 @@
 // read (a field's instruction, a picture, a note, a bookmark), \line's
 // markup, and any other control word are kept where they stood - braces
 // and words as inline objects among the runs, so every group the file
-// opens is closed where it was. Characters Windows-1252 lacks (\u) are
-// objects too. The text in a kept group's notes, headers and footers,
+// opens is closed where it was. A letter Windows-1252 lacks (\u) goes into
+// its word as a code (ZipXml.h); any other character it lacks is an object
+// too, and a space of another kind (\u160, \u8239, the byte A0) parts the
+// words around it as \~ does. The text in a kept group's notes, headers and footers,
 // comments and text boxes is the document's: inside a paragraph the group
 // is an object whose texts are translated on their own; between
 // paragraphs each of its texts is a paragraph among the group's markup.
@@ -22,6 +24,8 @@
 
 #include "converter/Formats.h"
 #include "converter/RtfMarkup.h"
+#include "converter/TextEncoding.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
@@ -53,6 +57,10 @@ class CRtfReader {
   bool FormatWord(const SRtfWord& word, ERtfWord kind);
   int Symbol(const SRtfWord& word);
   void Character(uint8_t byte, const std::string& raw);
+  // The paragraph and the run's format ready for a character of the body.
+  void PrepareRun();
+  // A character as its code (ZipXml.h), whole in one run.
+  void CodedCharacter(uint32_t code);
   void EntryCharacter(uint8_t byte);
   // A group the converter does not read, from its "{" on, kept whole.
   int CaptureGroup(std::string& raw);
@@ -72,6 +80,7 @@ class CRtfReader {
   SCharFormat CurrentFormat() const;
   void FlushRun();
   void FlushForeign();
+  void BlankAfterObject();
   void FlushBreak();
   void FlushMarkup();
   SGroupState& State() { return stack_.back(); }
@@ -89,6 +98,11 @@ class CRtfReader {
     std::string bytes;
     // An object's texts, for its NUL bytes in order.
     std::vector<std::string> texts = {};
+    // An object that stands between words (a character Windows-1252 lacks,
+    // a whole group): whether a blank stood before and after it, which the
+    // writer puts back where the translation has none.
+    bool blankBefore = false;
+    bool blankAfter = false;
   };
   struct SGroupItems {
     bool pure = true;
@@ -126,6 +140,13 @@ class CRtfReader {
   // A \u character Windows-1252 lacks, with its fallback as it comes.
   std::string foreign_;
   int32_t fallbackLeft_ = 0;
+  // Whether the last character of the paragraph was a blank, the one
+  // before the character being gathered was, and the last thing told was
+  // an object that stands between words (whose blank after it the next
+  // character tells).
+  bool lastBlank_ = false;
+  bool foreignBlankBefore_ = false;
+  bool afterObject_ = false;
   // The style sheet's or font table's entry being read.
   std::string entryName_;
   int32_t entryNumber_ = 0;
@@ -178,6 +199,8 @@ void CRtfReader::OpenParagraph() {
   paragraph_ = true;
   paragraphDepth_ = stack_.size();
   objects_ = 0;
+  lastBlank_ = false;
+  afterObject_ = false;
   sent_ = CurrentFormat();
   sent_.anchor = 0;
   runFormat_ = sent_;
@@ -208,6 +231,7 @@ void CRtfReader::EndParagraph() {
 // A run, an object or a break of the paragraph: told at once, or kept in
 // the innermost group that is still open inside the paragraph.
 void CRtfReader::Out(SRunItem item) {
+  afterObject_ = false;
   if (!pending_.empty()) {
     if (item.kind == SRunItem::kObject) pending_.back().pure = false;
     pending_.back().items.push_back(std::move(item));
@@ -222,6 +246,8 @@ void CRtfReader::Out(SRunItem item) {
       if (objects_ < 9999) ++objects_;
       events_.Object(objects_, item.bytes.data(), item.bytes.size());
       for (std::string& text : item.texts) objectTexts_.emplace_back(objects_, std::move(text));
+      if (item.blankBefore) events_.ObjectBlank(objects_, false);
+      if (item.blankAfter) events_.ObjectBlank(objects_, true);
       return;
     case SRunItem::kBreak:
       // The objects before the break stay before it: the break is told
@@ -272,13 +298,36 @@ void CRtfReader::FlushForeign() {
   std::string raw = std::move(foreign_);
   foreign_.clear();
   fallbackLeft_ = 0;
-  AddObject(raw);
+  FlushBreak();
+  FlushRun();
+  SRunItem object{SRunItem::kObject, SCharFormat(), std::move(raw)};
+  object.blankBefore = foreignBlankBefore_;
+  Out(std::move(object));
+  afterObject_ = true;
+  lastBlank_ = false;
+}
+
+// A blank right after an object that stands between words.
+void CRtfReader::BlankAfterObject() {
+  afterObject_ = false;
+  if (pending_.empty()) {
+    events_.ObjectBlank(objects_, true);
+  } else if (!pending_.back().items.empty() && pending_.back().items.back().kind == SRunItem::kObject) {
+    pending_.back().items.back().blankAfter = true;
+  }
 }
 
 void CRtfReader::AddObject(const std::string& raw) {
   FlushBreak();
   FlushRun();
-  Out({SRunItem::kObject, SCharFormat(), raw});
+  // A whole group (a bookmark, a field, a picture) stands between the
+  // words as a character does: the blanks around it are put back.
+  const bool group = raw.size() > 1 && raw.front() == '{' && raw.back() == '}';
+  SRunItem object{SRunItem::kObject, SCharFormat(), raw};
+  object.blankBefore = group && lastBlank_;
+  Out(std::move(object));
+  afterObject_ = group;
+  lastBlank_ = false;
 }
 
 // A group inside a paragraph whose end comes in it: one of formats and
@@ -313,6 +362,21 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
     Kept(raw);
     return;
   }
+  PrepareRun();
+  if (afterObject_ && byte == ' ') BlankAfterObject();
+  afterObject_ = false;
+  // A byte codes are made of is coded itself, so that no code is read
+  // where the file had none.
+  if (IsCodeByte(static_cast<char>(byte))) {
+    CodedCharacter(Cp1252ToUnicode(byte));
+    return;
+  }
+  lastBlank_ = byte == ' ';
+  run_ += static_cast<char>(byte);
+  if (run_.size() >= 4096) FlushRun();
+}
+
+void CRtfReader::PrepareRun() {
   OpenParagraph();
   FlushBreak();
   if (!currentKnown_) {
@@ -324,8 +388,15 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
     }
     currentKnown_ = true;
   }
-  run_ += static_cast<char>(byte);
-  if (run_.size() >= 4096) FlushRun();
+}
+
+void CRtfReader::CodedCharacter(uint32_t code) {
+  std::string bytes;
+  AppendCharacterCode(code, bytes);
+  if (run_.size() + bytes.size() >= 4096) FlushRun();
+  run_ += bytes;
+  lastBlank_ = false;
+  afterObject_ = false;
 }
 
 void CRtfReader::TakePlainRun() {
@@ -335,10 +406,16 @@ void CRtfReader::TakePlainRun() {
   size_t plain = 0;
   while (plain < available) {
     const uint8_t byte = bytes[plain];
-    if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n') break;
+    if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n' || byte == 0xA0 ||
+        IsCodeByte(static_cast<char>(byte))) {
+      break;
+    }
     ++plain;
   }
+  if (plain > 0 && afterObject_ && bytes[0] == ' ') BlankAfterObject();
+  if (plain > 0) afterObject_ = false;
   run_.append(reinterpret_cast<const char*>(bytes), plain);
+  if (plain > 0) lastBlank_ = bytes[plain - 1] == ' ';
   input_.Take(plain);
   if (run_.size() >= 4096) FlushRun();
 }
@@ -409,7 +486,10 @@ void CRtfReader::KeptGroup(const std::string& raw) {
     }
     FlushBreak();
     FlushRun();
+    object.blankBefore = lastBlank_;
     Out(std::move(object));
+    afterObject_ = true;
+    lastBlank_ = false;
     return;
   }
   for (SRtfPiece& piece : pieces_) {
@@ -649,11 +729,23 @@ int CRtfReader::Word(const SRtfWord& word) {
     const int byte = UnicodeToCp1252(code);
     FlushForeign();
     fallbackLeft_ = 0;
-    if (byte >= 0 || State().destination != kBody) {
+    const bool body = State().destination == kBody;
+    if (body && paragraph_ && IsUnicodeSpace(code)) {
+      // As \~: a blank to the words around it, and itself (with its
+      // fallback) an object in the blank's place.
+      Character(' ', " ");
+      foreign_ = word.raw;
+      foreignBlankBefore_ = false;
+    } else if (byte >= 0 || !body) {
       Character(static_cast<uint8_t>(byte >= 0 ? byte : '?'), word.raw);
+    } else if (IsWordCharacter(code)) {
+      // A letter stays in its word; its fallback goes.
+      PrepareRun();
+      CodedCharacter(code);
     } else {
       OpenParagraph();
       foreign_ = word.raw;
+      foreignBlankBefore_ = lastBlank_;
     }
     fallbackLeft_ = State().unicodeSkip;
     if (fallbackLeft_ == 0) FlushForeign();
@@ -680,6 +772,9 @@ int CRtfReader::Run(const std::string& name) {
   }
   (void)input_.Rewind();
   events_.DocumentName(name);
+  // The style sheet may come after text (or after markup the receiver
+  // writes out before it): every style is declared once it is read.
+  events_.StylesFollow();
   bool ended = false;
   for (int c = input_.Get(); c >= 0; c = input_.Get()) {
     int result = kOk;
@@ -698,6 +793,8 @@ int CRtfReader::Run(const std::string& name) {
     } else if (c == '\r' || c == '\n') {
       // Line ends are no text; inside a paragraph they go.
       if (!paragraph_) Kept(std::string(1, static_cast<char>(c)));
+    } else if (c == 0xA0 && State().destination == kBody) {
+      result = NoBreakSpace(std::string(1, static_cast<char>(c)));
     } else {
       Character(static_cast<uint8_t>(c), std::string(1, static_cast<char>(c)));
       if (State().destination == kBody) TakePlainRun();

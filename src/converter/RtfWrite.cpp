@@ -17,6 +17,7 @@
 
 #include "converter/Formats.h"
 #include "converter/RtfMarkup.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
@@ -53,6 +54,47 @@ bool EndsInOpenWord(const std::string& bytes) {
   return backslashes % 2 == 1;
 }
 
+// Whether a kept object is one no-break or other space of its own kind
+// (\~, the byte A0 as itself or escaped, or \u with its fallback), which
+// stands for the blank before it.
+bool IsRtfSpaceObject(const std::string& raw) {
+  if (raw == "\\~" || raw == "\\'a0" || raw == "\\'A0" || raw == "\xA0") return true;
+  if (raw.rfind("\\u", 0) != 0) return false;
+  size_t at = 2;
+  const bool negative = at < raw.size() && raw[at] == '-';
+  if (negative) ++at;
+  int32_t value = 0;
+  const size_t digits = at;
+  while (at < raw.size() && at - digits < 6 && std::isdigit(static_cast<unsigned char>(raw[at]))) {
+    value = value * 10 + (raw[at++] - '0');
+  }
+  if (at == digits) return false;
+  return IsUnicodeSpace(static_cast<uint32_t>(negative ? 65536 - value : value));
+}
+
+// A character as RTF writes it: its Windows-1252 byte escaped, else \u
+// with "?" for readers without Unicode (halves of a pair beyond 16 bits,
+// values past 32767 negative, as RTF has them).
+void AppendRtfCharacter(uint32_t code, std::string& out) {
+  const char hex[] = "0123456789abcdef";
+  if (const int byte = UnicodeToCp1252(code); byte >= 0) {
+    out += "\\'";
+    out += hex[byte >> 4];
+    out += hex[byte & 15];
+    return;
+  }
+  auto unit = [&out](uint32_t value) {
+    out += "\\u" + std::to_string(value > 32767 ? static_cast<int32_t>(value) - 65536 : static_cast<int32_t>(value));
+    out += '?';
+  };
+  if (code >= 0x10000) {
+    unit(0xD800 + ((code - 0x10000) >> 10));
+    unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+  } else {
+    unit(code);
+  }
+}
+
 class CRtfWriter final : public IDocumentEvents {
  public:
   explicit CRtfWriter(CByteOutput& output) : output_(output) {}
@@ -76,6 +118,7 @@ class CRtfWriter final : public IDocumentEvents {
   void Markup(const char* bytes, size_t length) override;
   void Object(int32_t index, const char* bytes, size_t length) override;
   void ObjectText(int32_t index, const std::string& text) override;
+  void ObjectBlank(int32_t index, bool after) override;
   int End() override;
 
  private:
@@ -95,6 +138,8 @@ class CRtfWriter final : public IDocumentEvents {
     std::vector<std::string> texts;
     bool group = false;
     size_t slots = 0;
+    bool blankBefore = false;
+    bool blankAfter = false;
     bool Ready() const { return texts.size() >= slots; }
   };
   void Header();
@@ -133,6 +178,11 @@ class CRtfWriter final : public IDocumentEvents {
   // The paragraph's objects by number (from 1), and how many are out.
   std::vector<SObject> objects_;
   size_t placed_ = 0;
+  // The paragraph's text so far: any, and whether it ends in a blank; and
+  // whether the next text wants one (the last object had one after it).
+  bool wroteText_ = false;
+  bool lastBlank_ = false;
+  bool blankNeeded_ = false;
 
   // Everything goes out through here, after the blank held back.
   template <typename... Args>
@@ -200,6 +250,10 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length) {
   // Text that would run into a control word gets the word's delimiter.
   if (openWord_) Out(' ');
   openWord_ = false;
+  if (blankNeeded_ && bytes[0] != ' ') Out(' ');
+  blankNeeded_ = false;
+  wroteText_ = true;
+  lastBlank_ = bytes[length - 1] == ' ';
   const bool hold = carried_ && bytes[length - 1] == ' ';
   if (hold) --length;
   static constexpr CByteSet kEscaped("\\{}", 3, true);
@@ -216,6 +270,12 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length) {
       Out(escaped, 2);
     } else if (c == '\t') {
       Out("\\tab ");
+    } else if (uint32_t code = 0; const size_t coded = ReadCharacterCode(bytes + i, length - i, code)) {
+      std::string character;
+      AppendRtfCharacter(code, character);
+      Out(character);
+      i += coded - 1;
+      start = i + 1;
     } else {
       const char escaped[4] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
       Out(escaped, 4);
@@ -243,6 +303,13 @@ void CRtfWriter::Object(int32_t index, const char* bytes, size_t length) {
   object.raw.append(bytes, length);
 }
 
+void CRtfWriter::ObjectBlank(int32_t index, bool after) {
+  if (!carried_ || index < 1) return;
+  if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
+  SObject& object = objects_[static_cast<size_t>(index) - 1];
+  (after ? object.blankAfter : object.blankBefore) = true;
+}
+
 void CRtfWriter::ObjectText(int32_t index, const std::string& text) {
   if (!carried_ || index < 1 || objects_.size() < static_cast<size_t>(index)) return;
   objects_[static_cast<size_t>(index) - 1].texts.push_back(text);
@@ -258,9 +325,18 @@ bool CRtfWriter::ObjectsReady(int32_t upTo) const {
 
 // A group's texts go where its NUL bytes stand, escaped as text.
 void CRtfWriter::WriteObject(const SObject& object) {
-  if (object.raw == "\\~" || object.raw == "\\'a0" || object.raw == "\\'A0") output_.DropBlank();
+  const bool space = IsRtfSpaceObject(object.raw);
+  if (space) {
+    output_.DropBlank();
+  } else if (object.blankBefore && wroteText_ && !lastBlank_) {
+    // The blanks the object stood between, where the text lost them.
+    Out(' ');
+  }
+  blankNeeded_ = false;
+  lastBlank_ = false;
   if (object.slots == 0) {
     Put(object.raw);
+    blankNeeded_ = !space && object.blankAfter;
     return;
   }
   size_t start = 0;
@@ -274,6 +350,8 @@ void CRtfWriter::WriteObject(const SObject& object) {
     start = at + 1;
   }
   Put(object.raw.substr(start));
+  lastBlank_ = false;
+  blankNeeded_ = !space && object.blankAfter;
 }
 
 void CRtfWriter::ParagraphFormat(const SCharFormat& format) {
@@ -327,6 +405,9 @@ void CRtfWriter::WriteCarried() {
   placed_ = 0;
   groups_.clear();
   inParagraph_ = false;
+  wroteText_ = false;
+  lastBlank_ = false;
+  blankNeeded_ = false;
 }
 
 // ---- Both ------------------------------------------------------------------------

@@ -25,8 +25,13 @@ ETextEncoding EncodingOfMark(CByteInput& input) {
   const int first = input.Get();
   const int second = input.Get();
   const int third = input.Get();
+  const int fourth = input.Get();
   (void)input.Rewind();
   if (first == 0xEF && second == 0xBB && third == 0xBF) return kEncodingUtf8Mark;
+  // UTF-32's marks: the little-endian one begins as UTF-16's does, and a
+  // text whose first character is U+0000 is no text.
+  if (first == 0xFF && second == 0xFE && third == 0 && fourth == 0) return kEncodingUtf32;
+  if (first == 0 && second == 0 && third == 0xFE && fourth == 0xFF) return kEncodingUtf32;
   if (first == 0xFF && second == 0xFE) return kEncodingUtf16Le;
   if (first == 0xFE && second == 0xFF) return kEncodingUtf16Be;
   return kEncodingPlain;
@@ -76,16 +81,20 @@ std::FILE* Utf16ToUtf8File(CByteInput& input, bool bigEndian, int& result) {
       high = 0;
       continue;
     }
-    if (high != 0) AppendUtf8(0xFFFD, out);
-    high = 0;
+    // A half without its partner is no character: the text is damaged, as
+    // one with bytes that are not UTF-8 is.
+    if (high != 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
+      result = kMalformed;
+      break;
+    }
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       high = unit;
     } else {
-      AppendUtf8(unit >= 0xDC00 && unit <= 0xDFFF ? 0xFFFD : unit, out);
+      AppendUtf8(unit, out);
     }
     if (out.size() >= 16 * 1024) flush();
   }
-  if (high != 0) AppendUtf8(0xFFFD, out);
+  if (high != 0 && result == kOk) result = kMalformed;
   flush();
   if (input.HasFailed()) result = kInputUnreadable;
   if (result == kOk && (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0)) result = kOutputUnwritable;
@@ -94,6 +103,27 @@ std::FILE* Utf16ToUtf8File(CByteInput& input, bool bigEndian, int& result) {
     return nullptr;
   }
   return file;
+}
+
+bool IsWordCharacter(uint32_t c) {
+  struct SRange {
+    uint32_t first;
+    uint32_t last;
+  };
+  // Controls, the Latin-1 punctuation, general punctuation and the symbol
+  // blocks (arrows to miscellaneous symbols), supplemental punctuation, CJK
+  // punctuation, halves of pairs, private use, variation selectors, the
+  // presentation forms of punctuation, the byte-order mark, specials,
+  // emoji and their modifiers, tags, and what lies beyond Unicode.
+  static constexpr SRange kNoWords[] = {
+      {0x0000, 0x00BF},   {0x2000, 0x2BFF}, {0x2E00, 0x2E7F}, {0x3000, 0x303F}, {0xD800, 0xF8FF},
+      {0xFE00, 0xFE0F},   {0xFE10, 0xFE6F}, {0xFEFF, 0xFEFF}, {0xFFF0, 0xFFFC}, {0x1F000, 0x1FBFF},
+      {0xE0000, 0xFFFFFFFF},
+  };
+  for (const SRange& range : kNoWords) {
+    if (c >= range.first && c <= range.last) return false;
+  }
+  return true;
 }
 
 CUtf16Output::CUtf16Output(CByteOutput& output, bool bigEndian) : output_(output), bigEndian_(bigEndian) {

@@ -6,7 +6,8 @@
 // written back in it, with its mark. UTF-16 is turned into UTF-8 on its way
 // in, through an unnamed temporary file, and back on its way out; the mark
 // of UTF-8 is stepped over. Nothing here holds more than a buffer of the
-// text.
+// text. UTF-32, whose mark begins as UTF-16's does, is told apart by it and
+// refused as an encoding the readers do not read.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ enum ETextEncoding : int32_t {
   kEncodingUtf8Mark = 1,  // UTF-8 behind its mark
   kEncodingUtf16Le = 2,
   kEncodingUtf16Be = 3,
+  // Told by EncodingOfMark only; never declared.
+  kEncodingUtf32 = 4,
 };
 
 inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
@@ -37,14 +40,22 @@ bool HoldsZeroByte(CByteInput& input);
 
 // UTF-16 behind its mark, the mark left out, as UTF-8 into a new unnamed
 // temporary file, which the caller closes; a pair of halves is one code
-// point, a half without its partner U+FFFD. Null (kMalformed in `result`)
-// for an odd number of bytes, or when the file cannot be written
-// (kOutputUnwritable).
+// point. Null (kMalformed in `result`) for a half without its partner or an
+// odd number of bytes, which no UTF-16 text holds, or when the file cannot
+// be written (kOutputUnwritable).
 std::FILE* Utf16ToUtf8File(CByteInput& input, bool bigEndian, int& result);
 
 // Writes UTF-8 bytes as UTF-16 in the byte order, its mark first; bytes
 // that are not UTF-8 are taken as Windows-1252. A sequence may be cut
 // between two calls of Put.
+// Whether a character Windows-1252 lacks belongs in a word: a letter of any
+// script or a mark that goes with one. The readers code such a character
+// into the text (AppendCharacterCode), so that its word reaches the
+// translation whole and comes back whole; any other (symbols, emoji,
+// punctuation and spaces of other scripts, controls, halves of UTF-16
+// pairs) they carry as an inline object, which is no part of a word.
+bool IsWordCharacter(uint32_t code);
+
 class CUtf16Output final : public IByteSink {
  public:
   CUtf16Output(CByteOutput& output, bool bigEndian);

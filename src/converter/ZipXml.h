@@ -117,7 +117,8 @@ class CXmlOutput {
   bool open_ = false;
 };
 
-// A character Windows-1252 lacks, in the text of an office document: the
+// A character Windows-1252 lacks, in the text of a document (every letter
+// of the text formats, every character of the office formats): the
 // byte 0x81, the code point in base 4 with the four other bytes
 // Windows-1252 leaves undefined as digits, most significant first, and
 // 0x81 again. No character of the text gives these bytes (the C1 controls

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -475,6 +476,72 @@ TEST_F(EngineDocumentTest, FailuresEndTheDocumentWithTheirStatus) {
   std::filesystem::remove(std::filesystem::path(installation_->Directory()) / kConverterLibraryName);
   EXPECT_EQ(RunToEnd("in.txt", "out.txt"), (std::vector<int32_t>{-1}));
   EXPECT_EQ(engine_->TakeSessionStatus(session_), kConverterNotLoaded);
+}
+
+// A translation that gives each sentence back unchanged gives the document
+// back byte for byte: every character (letters Windows-1252 lacks inside a
+// word, symbols and emoji, spaces of other kinds, references, quotes and
+// paths) and every blank and line end stays where it stood.
+TEST_F(EngineDocumentTest, AnUnchangedTranslationGivesEveryCharacterAndBlankBack) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Letters outside Windows-1252 in their words, beside symbols.
+      {"letters.txt", "Is Wroc\xC5\x82" "aw big?\nI love Krak\xC3\xB3w and Gda\xC5\x84sk.\n"},
+      {"symbols.txt", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80 en la casa.\nThe house is big \xE2\x86\x92 "
+                      "\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80.\n\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 "
+                      "\xE6\x9D\xB1\xE4\xBA\xAC sleeps.\n"},
+      {"letters.html", "<p>Is Wroc\xC5\x82" "aw big?</p>\n<p>\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80 en la "
+                       "casa.</p>\n<p>The house is big \xE2\x86\x92 \xC5\x81\xC3\xB3" "d\xC5\xBA.</p>\n"},
+      {"letters.rtf", "{\\rtf1\\ansi Is Wroc\\u322?aw big?\\par The dog \\u26481?\\u20140? sleeps.\\par "
+                      "\\u-21504?\\u-21504? x \\u8594? y.\\par}"},
+      // Spaces of other kinds part words; the no-break byte of Windows-1252.
+      {"spaces.rtf", "{\\rtf1\\ansi The\\u8239?cat is small.\\par The house\\u160?is big.\\par The house\\~is "
+                     "big.\\par The house\xA0is big.\\par The house\\'a0is big.\\par}"},
+      {"spaces.txt", "The\xE2\x80\xAF" "cat is small.\nThe house\xC2\xA0is big.\n"},
+      {"cp1252.html", "<p>The house\xA0is big, caf\xE9.</p>\n"},
+      // References kept as they were written where no character of
+      // Windows-1252 stands for them; alt texts in the page's encoding.
+      {"entities.html", "<p>The house &rarr; the dog &hearts; &NotEqualTilde; &#x1F600; end.</p>\n"},
+      {"alt.html", "<p><img src=\"a.png\" alt=\"The caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\"> is big.</p>\n"},
+      // Quotes and paths.
+      {"quotes.txt", "See \xE2\x80\x98the dog\xE2\x80\x99 now.\nThe house is \xE2\x80\x98" "big\xE2\x80\x99.\n"
+                     "Open \"~/.bashrc\" now.\nUse --no-floppy and /var/run or http://x.org/a?b=c now.\n"},
+      {"quotes.html", "<p>See \xE2\x80\x98the dog\xE2\x80\x99 now. Open \"~/.bashrc\" now.</p>\n"},
+      // Blanks beside control words stay blanks of the text.
+      {"words.rtf", "{\\rtf1\\ansi The \\cf1 dog sleeps.\\par The\\b  dog\\b0  sleeps.\\par The \\foo dog\\bar  "
+                    "sleeps.\\par The {\\*\\bkmkstart x} dog sleeps.\\par The dog \\line sleeps.\\par}"},
+      // Line ends: each line its own.
+      {"cr.txt", "The house is big.\rThe dog sleeps.\r"},
+      {"mixed.txt", "The house is big.\r\nThe dog sleeps.\nThe cat is small.\r\n"},
+      {"mixed-open.txt", "one\rtwo\nthree\r\nfour"},
+  };
+  for (const auto& [name, content] : cases) {
+    Write(name, content);
+    const std::string target = "back-" + name;
+    ASSERT_EQ(RunToEnd(name, target).back(), 100) << name;
+    EXPECT_EQ(engine_->TakeSessionStatus(session_), 0) << name;
+    EXPECT_EQ(Read(target), content) << name;
+  }
+}
+
+// Each word reaches the translation whole, whatever its letters, and the
+// translation's word comes back whole in its place.
+TEST_F(EngineDocumentTest, AWordOfLettersWindows1252LacksIsTranslatedWhole) {
+  driver_->upper = true;
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"w.txt", "Is Wroc\xC5\x82" "aw big?\n", "IS WROC\xC5\x82" "AW BIG?\n"},
+      {"w.html", "<p>Is Wroc\xC5\x82" "aw big?</p>", "<p>IS WROC\xC5\x82" "AW BIG?</p>"},
+      {"w.rtf", "{\\rtf1\\ansi Is Wroc\\u322?aw big?\\par}", "{\\rtf1\\ansi IS WROC\\u322?AW BIG?\\par}"},
+      {"cjk.rtf", "{\\rtf1\\ansi The dog \\u26481?\\u20140? sleeps.\\par}",
+       "{\\rtf1\\ansi THE DOG \\u26481?\\u20140? SLEEPS.\\par}"},
+      {"alt.html", "<p><img src=\"a.png\" alt=\"Das Haus ist gro\xC3\x9F und sch\xC3\xB6n.\"></p>",
+       "<p><img src=\"a.png\" alt=\"DAS HAUS IST GRO\xC3\x9F UND SCH\xC3\xB6N.\"></p>"},
+      {"arrow.html", "<p>The house &rarr; the dog.</p>", "<p>THE HOUSE &rarr; THE DOG.</p>"},
+  };
+  for (const auto& [name, content, expected] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("up-" + name), expected) << name;
+  }
 }
 
 }  // namespace engine_document_test

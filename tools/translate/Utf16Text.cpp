@@ -22,6 +22,9 @@ EUtf16Order Utf16OrderOfMark(std::string_view bytes) {
 }
 
 std::string Utf16ToUtf8(std::string_view bytes, EUtf16Order order) {
+  // What is no UTF-16 becomes a byte no UTF-8 holds: the line's reading
+  // reports it, as it reports bytes that are not UTF-8, and writes U+FFFD.
+  constexpr char kNoUtf8 = '\xFF';
   std::string out;
   uint32_t high = 0;
   for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
@@ -33,15 +36,18 @@ std::string Utf16ToUtf8(std::string_view bytes, EUtf16Order order) {
       high = 0;
       continue;
     }
-    if (high != 0) utf8_codec::AppendUtf8(utf8_codec::kReplacement, out);
+    if (high != 0) out += kNoUtf8;
     high = 0;
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       high = unit;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      out += kNoUtf8;
     } else {
-      utf8_codec::AppendUtf8(unit >= 0xDC00 && unit <= 0xDFFF ? utf8_codec::kReplacement : unit, out);
+      utf8_codec::AppendUtf8(unit, out);
     }
   }
-  if (high != 0 || bytes.size() % 2 != 0) utf8_codec::AppendUtf8(utf8_codec::kReplacement, out);
+  if (high != 0) out += kNoUtf8;
+  if (bytes.size() % 2 != 0) out += kNoUtf8;
   return out;
 }
 

@@ -19,6 +19,7 @@
 #include "analysis/analyser/CompoundSplitting.h"
 #include "analysis/analyser/TokenCache.h"
 #include "analysis/analyser/WordAnalyser.h"
+#include "analysis/text/TextSplitter.h"
 #include "base/strings/CharTables.h"
 #include "base/core/Status.h"
 #include "model/elements/TransElement.h"
@@ -78,6 +79,8 @@ class CTokenAnalysis {
   [[nodiscard]] bool AnalyseParts(const CRefString (&parts)[kPartCount],
                                   const uint8_t (&hints)[kPartCount]);
   [[nodiscard]] bool AnalyseWhole();
+  // A path or an option: one word no dictionary is asked for.
+  [[nodiscard]] bool KeepAsWritten();
   // The whole token's words where a dictionary knows it, its clitics
   // aside; false (nothing appended) where none does, and when a failure
   // is pending.
@@ -311,6 +314,13 @@ bool CTokenAnalysis::AnalyseWhole() {
   return !Failed();
 }
 
+bool CTokenAnalysis::KeepAsWritten() {
+  CTransWord unknown = MakeUnknownWord(token_, kPosNoun, false);
+  SetTrue(unknown, kSlotUnknownWord);
+  Append(unknown);
+  return !Failed();
+}
+
 bool CTokenAnalysis::IsHyphenJoinedHeadword() {
   if (!token_.ContainsChar('-', 0, 0)) return false;
   analyser_.ClearCurrentWord();
@@ -408,6 +418,11 @@ CTransWordArray CSourceWordAnalyser::AnalyseTokenAfresh(const CRefString& word, 
   CTokenAnalysis analysis(*this, word, flag, records);
   CRefString parts[kPartCount];
   uint8_t hints[kPartCount] = {0, 0, 0};
+  // A path or an option is one token as written: its hyphens and
+  // apostrophes join no words, and no part of it is looked up.
+  if (BeginsPath(std::string_view(word.GetText(), word.GetLength()))) {
+    return analysis.KeepAsWritten() ? analysis.TakeResult() : CTransWordArray();
+  }
   const bool split =
       SplitContractions(word, parts[0], parts[1], parts[2], hints[0], hints[1], hints[2]) &&
       !analysis.IsHyphenJoinedHeadword();

@@ -97,7 +97,12 @@ int32_t ClassifyToken(const CRefString& text) {
   bool digit = false;
   bool punctuation = false;
   for (uint32_t i = 0; i < text.GetLength(); ++i) {
-    const uint8_t charClass = table[static_cast<uint8_t>(text.GetAt(i))];
+    const auto byte = static_cast<uint8_t>(text.GetAt(i));
+    if (byte == 0x82 || byte == 0x91 || byte == 0x92) {
+      punctuation = true;
+      continue;
+    }
+    const uint8_t charClass = table[byte];
     if (charClass == kCharLetter) return kTokenClassWord;
     digit = digit || charClass == kCharDigit;
     punctuation = punctuation || IsPunctuationClass(charClass);

@@ -57,7 +57,9 @@ enum : int32_t {
 // else punctuation when it holds a punctuation character; else word. The
 // classes are the segmenter's, except that "+", "<" and ">" count as
 // punctuation and the typographic marks 82, 91, 92, A2, A3 and A5 hex as
-// letters.
+// letters. The single quotes (82, 91 and 92 hex) are letters only beside
+// another letter, as apostrophes in a word ("o\x92clock"); alone they are
+// the quotation marks they look like.
 int32_t ClassifyToken(const CRefString& text);
 
 class CInputSentence final : public CCountedBody {

@@ -100,6 +100,15 @@ std::string_view View(const CRefString* text) {
 
 uint8_t GetCharClass(uint8_t byte) { return kClassTable[byte]; }
 
+bool BeginsPath(std::string_view text) {
+  auto wordAt = [&text](size_t at) {
+    return at < text.size() && (IsWordClass(kClassTable[static_cast<uint8_t>(text[at])]) || text[at] == '.');
+  };
+  return (text.starts_with("/") && wordAt(1)) || text.starts_with("~/") || text.starts_with("./") ||
+         text.starts_with("../") ||
+         (text.starts_with("--") && text.size() > 2 && kClassTable[static_cast<uint8_t>(text[2])] == kCharLetter);
+}
+
 bool IsClosingMark(const char* text, uint32_t length) {
   const std::string_view t(text, length);
   if (length == 1) return std::string_view(")\"]}'`.!?\x92").find(t[0]) != std::string_view::npos;
@@ -430,6 +439,11 @@ class CTextSplitter::CTokenScan {
       AppendRun(kRunWord);
     } else if (IsMarkClass(k)) {
       TakeGap();
+      if (const uint32_t path = PathLength(a_.position); path > 0) {
+        acc_.AppendRun(s_.position_, path - 1);
+        s_.position_ = a_.position + path;
+        return Finish(kTokenNumber);
+      }
       state_ = 5;
       b_ = Mark();
     } else if (k == kCharEnd) {
@@ -495,9 +509,37 @@ class CTextSplitter::CTokenScan {
       b_ = Mark();
     } else if (!IsMarkClass(k) || !IsSymbolPrefix(acc_.Data(), acc_.Length())) {
       Restore(b_);
-      return FinishQuote(false);
+      // A quote before a path opens it, as one before a word does.
+      return FinishQuote(PathLength(b_.position) > 0);
     }
     return kGoOn;
+  }
+
+  // A path, an address or an option, which is written as it stands and
+  // translated as nothing: from a mark at `start` that begins one ("/" and
+  // a letter or digit or ".", "~/", "./", "../", or "--" and a letter) to
+  // the next blank, tab, control character or the text's end (in the
+  // tagged kind also a tag or an escape), less the closing marks after it;
+  // its length, or 0 where none begins.
+  uint32_t PathLength(uint32_t start) const {
+    const std::string_view rest(text_ + start, length_ - start);
+    // Right after a word the marks part it from the next ("word--word").
+    if (start > 0 && IsWordClass(kClassTable[static_cast<uint8_t>(text_[start - 1])])) return 0;
+    if (!BeginsPath(rest)) return 0;
+    size_t end = 0;
+    while (end < rest.size()) {
+      const auto c = static_cast<uint8_t>(rest[end]);
+      const uint8_t k = kClassTable[c];
+      if (k == kCharBlank || k == kCharTab || k == kCharControl || (Tagged && (c == '<' || c == '\\'))) break;
+      ++end;
+    }
+    while (end > 0 && std::string_view(".,;:!?)]}\"'\x85\x92\x94\xBB").find(rest[end - 1]) != std::string_view::npos) {
+      --end;
+    }
+    for (size_t at = 0; at < end; ++at) {
+      if (IsWordClass(kClassTable[static_cast<uint8_t>(rest[at])])) return static_cast<uint32_t>(end);
+    }
+    return 0;
   }
 
   // A word or a digit token followed by punctuation; B is before the

@@ -13,10 +13,11 @@
 // and control characters between tokens are dropped. Token kinds:
 //   0 word: letters, with apostrophes and single inner periods kept inside;
 //   1 a token that begins with a digit, or mixes letters with digits or
-//     punctuation ("3.5", "well-known", "$5");
+//     punctuation ("3.5", "well-known", "$5"), or a path, an address or an
+//     option (BeginsPath: "~/.bashrc", "--no-floppy");
 //   2 punctuation: one character or the longest symbol ("...", "==>");
 //     a lone straight double quotation mark comes back as the opening-quote
-//     token "-\"" before a letter or digit and as the closing-quote token
+//     token "-\"" before a letter, a digit or a path and as the closing-quote token
 //     "\"-" otherwise;
 //   6 a word followed by its period, period included ("etc.", "J.R.R.");
 //   7 the end of the text: the token is empty and the gap holds what
@@ -49,6 +50,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/core/AllocationFailure.h"
 #include "base/containers/CountedHandle.h"
@@ -100,6 +102,13 @@ enum : uint8_t {
 
 // The class of a byte (0 is a control character).
 uint8_t GetCharClass(uint8_t byte);
+
+// Whether the text begins as a path, an address or an option does ("/" and
+// a letter, a digit or ".", "~/", "./", "../", or "--" and a letter). The
+// token machine takes such a stretch, from a token's start to the next
+// blank (the closing marks after it left out), as one token of kind 1,
+// which is written as it stands and is no word to take apart.
+bool BeginsPath(std::string_view text);
 
 // The mark lists. Each takes a text of `length` bytes.
 // Closing marks: ) " ] } ' ` . ! ? and 0x92; '' and two 0x92.

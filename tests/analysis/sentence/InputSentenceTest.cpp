@@ -222,7 +222,11 @@ TEST(InputSentence, TokenClassesFollowLettersThenDigitsThenMarks) {
       {"+", kTokenClassPunctuation},
       {"<", kTokenClassPunctuation},
       {">", kTokenClassPunctuation},
-      {"\x92", kTokenClassWord},
+      // A single quote is a letter as an apostrophe in a word, and the
+      // closing quote it looks like alone.
+      {"\x92", kTokenClassPunctuation},
+      {"\x91", kTokenClassPunctuation},
+      {"o\x92" "clock", kTokenClassWord},
       {"\xA3", kTokenClassWord},
       {"", kTokenClassWord},
       {" ", kTokenClassWord},

@@ -62,6 +62,15 @@ TEST(TextSegmenter, TokensGapsAndKindsFollowTheTokenRules) {
       {"don't stop", kSplitterPlain, {"[]don't:0", "[]stop:0", "[]:7"}},
       {"well-known", kSplitterPlain, {"[]well-known:1", "[]:7"}},
       {"word--word", kSplitterPlain, {"[]word:0", "[]--:2", "[]word:0", "[]:7"}},
+      // Paths, addresses and options are one token each, as written; a
+      // quote before one opens it.
+      {"Open \"~/.bashrc\" now.", kSplitterPlain,
+       {"[]Open:0", "[]-\":2", "[]~/.bashrc:1", "[]\"-:2", "[]now.:6", "[]:7"}},
+      {"Use --no-floppy.", kSplitterPlain, {"[]Use:0", "[]--no-floppy:1", "[].:2", "[]:7"}},
+      {"(/var/run/) ./configure ../a", kSplitterPlain,
+       {"[](:2", "[]/var/run/:1", "[]):2", "[]./configure:1", "[]../a:1", "[]:7"}},
+      {"a <b>--no-floppy</b> x", kSplitterTagged, {"[]a:0", "[<b>]--no-floppy:1", "[</b>]x:0", "[]:7"}},
+      {"a / b -- c", kSplitterPlain, {"[]a:0", "[]/:2", "[]b:0", "[]--:2", "[]c:0", "[]:7"}},
       {"etc.,", kSplitterPlain, {"[]etc.:6", "[],:2", "[]:7"}},
       {"wait...", kSplitterPlain, {"[]wait:0", "[]...:2", "[]:7"}},
       {"3.5.", kSplitterPlain, {"[]3.5:1", "[].:2", "[]:7"}},

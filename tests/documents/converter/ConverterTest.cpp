@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "converter/DocumentEvents.h"
+#include "converter/HtmlMarkup.h"
+#include "converter/ZipXml.h"
 #include "support/ScratchDir.h"
 
 namespace converter_test {
@@ -111,7 +113,10 @@ TEST_F(ConverterTest, MarkedTextComesBackInItsEncoding) {
 // Text with zero bytes and no mark (UTF-16 without it, UTF-32) cannot be
 // read as text: refused, nothing written.
 TEST_F(ConverterTest, TextInAnEncodingThatCannotBeReadIsRefused) {
-  for (const std::string& bytes : {std::string("h\0i\0\n\0", 6), std::string("\0\0\xFE\xFFx", 5)}) {
+  // UTF-16 without its mark, UTF-32 without and with its marks (the
+  // little-endian one begins as UTF-16's does).
+  for (const std::string& bytes : {std::string("h\0i\0\n\0", 6), std::string("\0\0\xFE\xFFx", 5),
+                                   std::string("\xFF\xFE\0\0h\0\0\0", 8), std::string("\0\0\xFE\xFF\0\0\0h", 8)}) {
     ASSERT_TRUE(scratch_.WriteFile("odd.txt", bytes));
     std::string out;
     EXPECT_EQ(Run("odd.txt", "odd.mdf", out), mdfconv::kUnknownEncoding);
@@ -119,14 +124,169 @@ TEST_F(ConverterTest, TextInAnEncodingThatCannotBeReadIsRefused) {
   }
 }
 
-// A character Windows-1252 lacks is no "?" in the document: it is carried
-// as an object of its line, with the blanks around it, and the text around
-// it is the line's text.
+// UTF-16 that breaks its rules (a half of a pair alone, an odd byte at the
+// end) is damaged, as a file of any format that breaks its rules is.
+TEST_F(ConverterTest, DamagedUtf16IsRefused) {
+  for (const std::string& bytes : {std::string("\xFF\xFEh\0\x3D\xD8i\0", 8), std::string("\xFF\xFEh\0\x00\xDE", 6),
+                                   std::string("\xFE\xFF\0h\xD8\x3D", 6), std::string("\xFF\xFEh\0i", 5)}) {
+    ASSERT_TRUE(scratch_.WriteFile("damaged.txt", bytes));
+    std::string out;
+    EXPECT_EQ(Run("damaged.txt", "damaged.mdf", out), mdfconv::kMalformed);
+    EXPECT_FALSE(scratch_.Exists("damaged.mdf"));
+  }
+}
+
+// A letter Windows-1252 lacks stays in its word in every text format: the
+// document's text holds the word whole (the letter as its code), and the
+// document comes back as it was.
+TEST_F(ConverterTest, LettersWindows1252LacksStayInTheirWords) {
+  std::string word = "Wroc";
+  mdfconv::AppendCharacterCode(0x142, word);
+  word += "aw";
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"w.txt", "Is Wroc\xC5\x82" "aw big?\n"},
+      {"w.html", "<p>Is Wroc\xC5\x82" "aw big?</p>\n"},
+      {"entity.html", "<p>Is Wroc&#322;aw big?</p>\n"},
+      {"w.rtf", "{\\rtf1\\ansi Is Wroc\\u322?aw big?\\par}"},
+      {"cjk.rtf", "{\\rtf1\\ansi Is Wroc\\u322?aw \\u26481?\\u20140? \\u-21504? big?\\par}"},
+  };
+  for (const auto& c : cases) {
+    const std::string mdf = Import(c.name, c.content);
+    EXPECT_NE(Body(mdf).find("Is " + word + " "), std::string::npos) << c.name << "\n" << mdf;
+    const std::string back = Export(mdf, std::string("back-") + c.name);
+    if (std::string(c.name) == "entity.html") {
+      EXPECT_EQ(back, "<p>Is Wroc\xC5\x82" "aw big?</p>\n");
+    } else {
+      EXPECT_EQ(back, c.content) << c.name;
+    }
+  }
+  // A page in Windows-1252 writes what it lacks as a reference.
+  const std::string page = "<p>Is Wroc&#322;aw caf\xE9?</p>\n";
+  EXPECT_EQ(Export(Import("cp.html", page), "cp-back.html"), page);
+}
+
+// RTF: the no-break and other spaces, whether \~, \u with its fallback,
+// the byte A0 escaped or as it is, part the words they stand between
+// (the text holds a blank) and come back where they stood.
+TEST_F(ConverterTest, RtfSpacesOfEveryKindPartWords) {
+  for (const std::string& space : {std::string("\\~"), std::string("\\u160?"), std::string("\\u8239?"),
+                                   std::string("\\'a0"), std::string("\xA0")}) {
+    const std::string source = "{\\rtf1\\ansi The house" + space + "is big.\\par}";
+    const std::string mdf = Import("space.rtf", source);
+    EXPECT_NE(Body(mdf).find("The house <eO1"), std::string::npos) << space << "\n" << mdf;
+    EXPECT_EQ(Export(mdf, "space-back.rtf"), source) << space;
+  }
+}
+
+// Every named reference HTML 4 defines (and HTML's later ones) is read as
+// its character: one Windows-1252 has is text, any other is kept as it
+// was written; none is text of its own ("&amp;rarr;").
+TEST_F(ConverterTest, EveryNamedReferenceIsReadAsItsCharacter) {
+  const char* const kHtml4[] = {
+      "AElig", "Aacute", "Acirc", "Agrave", "Alpha", "Aring", "Atilde", "Auml", "Beta", "Ccedil", "Chi",
+      "Dagger", "Delta", "ETH", "Eacute", "Ecirc", "Egrave", "Epsilon", "Eta", "Euml", "Gamma", "Iacute",
+      "Icirc", "Igrave", "Iota", "Iuml", "Kappa", "Lambda", "Mu", "Ntilde", "Nu", "OElig", "Oacute", "Ocirc",
+      "Ograve", "Omega", "Omicron", "Oslash", "Otilde", "Ouml", "Phi", "Pi", "Prime", "Psi", "Rho", "Scaron",
+      "Sigma", "THORN", "Tau", "Theta", "Uacute", "Ucirc", "Ugrave", "Upsilon", "Uuml", "Xi", "Yacute", "Yuml",
+      "Zeta", "aacute", "acirc", "acute", "aelig", "agrave", "alefsym", "alpha", "amp", "and", "ang", "aring",
+      "asymp", "atilde", "auml", "bdquo", "beta", "brvbar", "bull", "cap", "ccedil", "cedil", "cent", "chi",
+      "circ", "clubs", "cong", "copy", "crarr", "cup", "curren", "dArr", "dagger", "darr", "deg", "delta",
+      "diams", "divide", "eacute", "ecirc", "egrave", "empty", "emsp", "ensp", "epsilon", "equiv", "eta", "eth",
+      "euml", "euro", "exist", "fnof", "forall", "frac12", "frac14", "frac34", "frasl", "gamma", "ge", "gt",
+      "hArr", "harr", "hearts", "hellip", "iacute", "icirc", "iexcl", "igrave", "image", "infin", "int", "iota",
+      "iquest", "isin", "iuml", "kappa", "lArr", "lambda", "lang", "laquo", "larr", "lceil", "ldquo", "le",
+      "lfloor", "lowast", "loz", "lrm", "lsaquo", "lsquo", "lt", "macr", "mdash", "micro", "middot", "minus",
+      "mu", "nabla", "nbsp", "ndash", "ne", "ni", "not", "notin", "nsub", "ntilde", "nu", "oacute", "ocirc",
+      "oelig", "ograve", "oline", "omega", "omicron", "oplus", "or", "ordf", "ordm", "oslash", "otilde",
+      "otimes", "ouml", "para", "part", "permil", "perp", "phi", "pi", "piv", "plusmn", "pound", "prime",
+      "prod", "prop", "psi", "quot", "rArr", "radic", "rang", "raquo", "rarr", "rceil", "rdquo", "real", "reg",
+      "rfloor", "rho", "rlm", "rsaquo", "rsquo", "sbquo", "scaron", "sdot", "sect", "shy", "sigma", "sigmaf",
+      "sim", "spades", "sub", "sube", "sum", "sup", "sup1", "sup2", "sup3", "supe", "szlig", "tau", "there4",
+      "theta", "thetasym", "thinsp", "thorn", "tilde", "times", "trade", "uArr", "uacute", "uarr", "ucirc",
+      "ugrave", "uml", "upsih", "upsilon", "uuml", "weierp", "xi", "yacute", "yen", "yuml", "zeta", "zwj",
+      "zwnj",
+  };
+  EXPECT_EQ(sizeof kHtml4 / sizeof kHtml4[0], 252u);
+  std::string page = "<p>";
+  for (const char* name : kHtml4) {
+    uint32_t code = 0;
+    EXPECT_TRUE(mdfconv::DecodeHtmlEntity(name, code)) << name;
+    page += std::string(" &") + name + ";";
+  }
+  page += " &hearts; &NotEqualTilde; &fjlig; end</p>\n";
+  const std::string mdf = Import("entities.html", page);
+  const std::string back = Export(mdf, "entities-back.html");
+  // "&amp;" once, for the ampersand's own reference.
+  EXPECT_EQ(back.find("&amp;"), back.rfind("&amp;")) << back;
+  EXPECT_NE(back.find(" &rarr; "), std::string::npos) << back;
+  EXPECT_NE(back.find(" \xCE\xB1 "), std::string::npos) << back;  // &alpha; as its character
+  EXPECT_NE(back.find("\xC2\xA3"), std::string::npos) << back;  // &pound; as its character
+  EXPECT_NE(back.find("&NotEqualTilde; &fjlig;"), std::string::npos) << back;
+  EXPECT_EQ(Body(Import("entities-again.html", back)), Body(mdf));
+}
+
+// An image's alt text is read in the page's encoding: UTF-8 in a UTF-8
+// page, Windows-1252 in another; a letter Windows-1252 lacks is coded.
+TEST_F(ConverterTest, AltTextIsReadInThePagesEncoding) {
+  const std::vector<std::string> pages = {
+      "<p><img src=\"a.png\" alt=\"The caf\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA\"> is big.</p>\n",
+      "<p><img src=\"a.png\" alt=\"Das Haus ist gro\xDF und sch\xF6n.\"> x</p>\n",
+  };
+  for (const std::string& page : pages) {
+    const std::string mdf = Import("alt.html", page);
+    EXPECT_EQ(mdf.find("\xC3\x83"), std::string::npos) << mdf;
+    EXPECT_EQ(Export(mdf, "alt-back.html"), page);
+  }
+  EXPECT_NE(Import("alt8.html", pages[0]).find("The caf\xE9 "), std::string::npos);
+  EXPECT_NE(Import("alt1252.html", pages[1]).find("gro\xDF und sch\xF6n."), std::string::npos);
+}
+
+// Each line keeps its own end: LF, CR LF or CR alone, the first line's
+// end told once for all and a line with another end telling its own.
+TEST_F(ConverterTest, EachLineKeepsItsOwnEnd) {
+  const std::vector<std::string> texts = {
+      "The house is big.\rThe dog sleeps.\r", "The house is big.\r\nThe dog sleeps.\nThe cat is small.\r\n",
+      "a\nb\r\nc\rd", "a\r\rb\n\n", "\r", "one\rtwo\r\n",
+  };
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string mdf = Import("ends" + std::to_string(i) + ".txt", texts[i]);
+    EXPECT_EQ(Export(mdf, "ends-back" + std::to_string(i) + ".txt"), texts[i]) << i;
+  }
+  // A carriage return alone ends a line: two paragraphs, not one.
+  const std::string body = Body(Import("cr.txt", "The house is big.\rThe dog sleeps.\r"));
+  EXPECT_NE(body.find("big.<pa1"), std::string::npos) << body;
+}
+
+// A no-break space in a page in Windows-1252 (the byte A0) takes the place
+// of the blank the text holds for it, as one in UTF-8 or a reference does.
+TEST_F(ConverterTest, NoBreakSpaceByteOfWindows1252StaysInItsPlace) {
+  const std::string page = "<p>The house\xA0is big, caf\xE9.</p>\n";
+  EXPECT_EQ(Export(Import("nbsp.html", page), "nbsp-back.html"), page);
+}
+
+// A style sheet after the text still names the styles the text uses.
+TEST_F(ConverterTest, RtfStyleSheetAfterTheTextNamesItsStyles) {
+  const std::string mdf = Import("late.rtf", "{\\rtf1\\ansi Early text.\\par{\\stylesheet{\\s0 heading 1;}}"
+                                             "\\pard\\s0 Late text.\\par}");
+  EXPECT_NE(mdf.find("s\"heading 1\""), std::string::npos) << mdf;
+  EXPECT_EQ(mdf.find("s\"Normal\""), std::string::npos) << mdf;
+  const std::string html = Export(mdf, "late.html");
+  EXPECT_NE(html.find("<h1>Late text.</h1>"), std::string::npos) << html;
+}
+
+// A character Windows-1252 lacks is no "?" in the document: a symbol is
+// carried as an object of its line, with the blanks around it; a letter is
+// coded into its word, which the text holds whole.
 TEST_F(ConverterTest, PlainTextCarriesWhatWindows1252Lacks) {
-  const std::string mdf = Import("arrows.txt", "a \xE2\x86\x92 b\xCE\xB1\n");
+  const std::string mdf = Import("arrows.txt", "a \xE2\x86\x92 b\xCE\xB1" "c\n");
   EXPECT_EQ(mdf.find('?'), std::string::npos) << mdf;
   EXPECT_NE(mdf.find("\xE2\x86\x92"), std::string::npos) << mdf;
-  EXPECT_NE(mdf.find("\xCE\xB1"), std::string::npos) << mdf;
+  std::string word = "b";
+  mdfconv::AppendCharacterCode(0x3B1, word);
+  EXPECT_NE(mdf.find(word + "c"), std::string::npos) << mdf;
 }
 
 // The spaces of other kinds part the words around them as blanks do (the
@@ -208,7 +368,7 @@ TEST_F(ConverterTest, HtmlComesBackByteForByte) {
 TEST_F(ConverterTest, HtmlBlanksAndEntitiesComeBackAsTheyShow) {
   const std::string written =
       RoundTrip("html", "blanks", "<p>The  two\n   lines &amp; caf&eacute; &lt;tag&gt; &nbsp;x &#8364; &#x4E2D;</p>");
-  EXPECT_EQ(written, "<p>The two lines &amp; caf\xC3\xA9 &lt;tag&gt; &nbsp;x \xE2\x82\xAC &#x4E2D;</p>");
+  EXPECT_EQ(written, "<p>The two lines &amp; caf\xC3\xA9 &lt;tag&gt; &nbsp;x \xE2\x82\xAC \xE4\xB8\xAD</p>");
 }
 
 // What the reader maps: paragraphs by their blocks' styles, the inline

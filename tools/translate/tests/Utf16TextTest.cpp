@@ -33,17 +33,20 @@ TEST(Utf16TextTest, TextGoesBothWaysInBothOrders) {
   EXPECT_EQ(Utf16ToUtf8(big, EUtf16Order::kBigEndian), utf8);
 }
 
-// What cannot be read becomes U+FFFD: a half without its partner, an odd
-// byte at the end, bytes that are not UTF-8.
-TEST(Utf16TextTest, WhatCannotBeReadBecomesTheReplacementCharacter) {
-  const std::string replacement = "\xEF\xBF\xBD";
+// What cannot be read is reported on the way on: a half without its
+// partner and an odd byte at the end become a byte no UTF-8 holds, which
+// the line's reading names and writes as U+FFFD; bytes that are not UTF-8
+// become U+FFFD in UTF-16.
+TEST(Utf16TextTest, WhatCannotBeReadIsNoUtf8) {
   const struct {
     std::string little;
     std::string utf8;
   } cases[] = {
-      {std::string("\x3D\xD8x\0", 4), replacement + "x"},
-      {std::string("\x00\xDEx\0", 4), replacement + "x"},
-      {std::string("x\0y", 3), "x" + replacement},
+      {std::string("\x3D\xD8x\0", 4), "\xFFx"},
+      {std::string("\x00\xDEx\0", 4), "\xFFx"},
+      {std::string("x\0y", 3), "x\xFF"},
+      {std::string("x\0\x3D\xD8", 4), "x\xFF"},
+      {std::string("\x3D\xD8\x3D\xD8\x00\xDE", 6), "\xFF\xF0\x9F\x98\x80"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf16ToUtf8(c.little, EUtf16Order::kLittleEndian), c.utf8);
   EXPECT_EQ(Utf8ToUtf16("\xC3x", EUtf16Order::kLittleEndian), std::string("\xFD\xFFx\0", 4));
