@@ -75,6 +75,7 @@ class CMdfWriter final : public IDocumentEvents {
   void Object(int32_t index, const char* bytes, size_t length) override;
   void ObjectText(int32_t index, const std::string& text) override;
   void ObjectBlank(int32_t index, bool after) override;
+  void ObjectContext(int32_t index, const SCharFormat& format) override;
   int End() override;
 
  private:

@@ -601,8 +601,9 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     // blank before it: the blank that begins the text after it goes.
     bool dropBlank = false;
     // The start tags of the ODT spans open around the text (empty for
-    // the other wrappers).
+    // the other wrappers), and of its links.
     std::vector<std::string> spans{};
+    std::vector<std::string> links{};
   };
 
   bool More() override {
@@ -771,6 +772,13 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     if (open_.empty()) return;
     std::vector<std::string>& spans = open_.back().spans;
     spans.emplace_back();
+    std::vector<std::string>& links = open_.back().links;
+    links.emplace_back();
+    if (Kind() == EKind::kOdt && element.Is("text", "a")) {
+      CXmlOutput tag(links.back());
+      tag.Start(element);
+      (void)tag.Text();
+    }
     if (Kind() != EKind::kOdt || !element.Is("text", "span")) return;
     CXmlOutput tag(spans.back());
     tag.Start(element);
@@ -778,6 +786,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   }
   void WrapperEnd() override {
     if (!open_.empty() && !open_.back().spans.empty()) open_.back().spans.pop_back();
+    if (!open_.empty() && !open_.back().links.empty()) open_.back().links.pop_back();
   }
   void ObjectBegins() override {
     const bool space = spaceNext_;
@@ -799,8 +808,19 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     // An object inside a run takes a run of its own, with the run's
     // properties.
     if (InRun()) out_.Raw(runStart_ + properties_.Text());
+    // Code kept as it stands goes back inside the links it stood in: the
+    // translated pieces around it carry their own.
+    codeLinks_ = 0;
+    if (ObjectIsCode() && !open_.empty()) {
+      for (const std::string& link : open_.back().links) {
+        if (link.empty()) continue;
+        out_.Raw(link);
+        ++codeLinks_;
+      }
+    }
   }
   void ObjectEnds() override {
+    for (; codeLinks_ > 0; --codeLinks_) out_.Raw("</text:a>");
     if (InRun() && !spacePlaced_) out_.Raw("</w:r>");
     spacePlaced_ = false;
     if (!open_.empty()) open_.back().afterObject = true;
@@ -833,6 +853,8 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   // That space, and whether it took the place of a translated blank.
   std::string pendingSpace_;
   bool spacePlaced_ = false;
+  // The links the code object being written was put in.
+  size_t codeLinks_ = 0;
   // The end tags of the wrappers a space kept open, and their start tags.
   std::string heldClose_;
   std::string heldOpened_;

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/text/TextSegmenter.h"
 #include "analysis/text/TextSplitter.h"
@@ -119,6 +120,76 @@ class CTokenWalk {
   bool lost_ = false;
 };
 
+// A token as the body holds it: the splitter's quote tokens stand for the
+// straight quote alone.
+std::string WrittenText(const std::string& token) {
+  return token == kOpeningQuoteToken || token == kClosingQuoteToken ? std::string("\"") : token;
+}
+
+// Whether an element is an object's (its bytes, its blanks): objects go on
+// after the record's text and come back among the words by their anchors.
+bool IsObjectElement(std::string_view element) { return element.size() > 2 && element[1] == 'e'; }
+
+// Whether every element of the markup is an object's.
+bool OnlyObjects(const std::string& markup) {
+  for (size_t at = markup.find('<'); at != std::string::npos; at = markup.find('<', at + 1)) {
+    if (!IsObjectElement(std::string_view(markup).substr(at))) return false;
+  }
+  return true;
+}
+
+// A token's MDF text without the objects' elements inside it.
+std::string WithoutObjects(const std::string& raw) {
+  std::string out;
+  for (size_t at = 0; at < raw.size();) {
+    const size_t close = raw[at] == '<' ? raw.find('>', at) : std::string::npos;
+    if (close == std::string::npos || !IsObjectElement(std::string_view(raw).substr(at))) {
+      out += raw[at++];
+      continue;
+    }
+    at = close + 1;
+  }
+  return out;
+}
+
+// Whether two words differ at most in the case of their letters (the rules
+// capitalise a word they move to the sentence's start).
+bool SameButCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && ToLowerChar(static_cast<uint8_t>(a[i])) != ToLowerChar(static_cast<uint8_t>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A token's MDF text with its characters in the case of the word given
+// (which has as many characters as the MDF text holds outside markup and
+// escapes).
+std::string InCaseOf(const std::string& raw, const std::string& word) {
+  std::string out = raw;
+  size_t next = 0;
+  for (size_t at = 0; at < out.size() && next < word.size();) {
+    if (out[at] == '<') {
+      const size_t close = out.find('>', at);
+      at = close == std::string::npos ? out.size() : close + 1;
+      continue;
+    }
+    if (out[at] == '\\' && at + 3 < out.size() && IsAsciiDigit(out[at + 1])) {
+      at += 4;
+      ++next;
+      continue;
+    }
+    if (ToLowerChar(static_cast<uint8_t>(out[at])) == ToLowerChar(static_cast<uint8_t>(word[next]))) {
+      out[at] = word[next];
+    }
+    ++at;
+    ++next;
+  }
+  return out;
+}
+
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -154,6 +225,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   endFormats_ = CMdfElementList();
   blankContexts_.clear();
   changesBeforeBlanks_.clear();
+  changesAfterBlanks_.clear();
   wholeTokens_.clear();
   rawTokens_.clear();
   spacedMarks_.clear();
@@ -183,6 +255,11 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
 
   CMdfElementList running = formatState;
   std::string prefixRest = prefix;
+  // A paragraph's later sentences are records of their own, without its
+  // style: they are kept as its first one was.
+  const bool paragraphStarts = prefix.find("<pa") != std::string::npos;
+  bool keep = preformatted_ && !paragraphStarts;
+  if (paragraphStarts) preformatted_ = false;
   if (prefix.rfind("<pa", 0) == 0 && GetDocumentFile() != nullptr) {
     const size_t close = prefix.find('>');
     CMdfElement paragraph;
@@ -196,18 +273,25 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     running = sheet.ResolveStyle(style, true);
     prefixRest = prefix.substr(close + 1);
     const int32_t position = sheet.IndexOfNumber(style);
-    if (position >= 0 && IsPreformattedStyle(sheet.GetStyle(static_cast<uint32_t>(position)).name)) {
-      // Preformatted text is code, commands or a layout drawn in
-      // characters far more often than prose: the record is kept as it is.
-      tokens.SetDefaultInfo(running.ToText());
-      startFormats_ = running;
-      endFormats_ = running;
-      prefix_ = record;
-      suffix_ = CRefString();
-      formatState = running;
-      input_ = tokens;
-      return;
-    }
+    preformatted_ = position >= 0 && IsPreformattedStyle(sheet.GetStyle(static_cast<uint32_t>(position)).name);
+    keep = preformatted_;
+  }
+  if (keep) {
+    // Preformatted text is code, commands or a layout drawn in characters
+    // far more often than prose: the record is kept as it is, and the
+    // next one starts in the formats it ends in.
+    tokens.SetDefaultInfo(running.ToText());
+    startFormats_ = running;
+    CMdfElementList changes;
+    std::string other;
+    SplitFormats(ElementsOf(text), changes, other);
+    (void)running.Override(changes);
+    endFormats_ = running;
+    prefix_ = record;
+    suffix_ = CRefString();
+    formatState = running;
+    input_ = tokens;
+    return;
   }
   CMdfElementList formats;
   std::string pending;
@@ -232,14 +316,17 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   // The mark whose blank after it the next token tells.
   SSpacedMark* lastMark = nullptr;
   while (segmenter.NextSegment(gap, token, kind)) {
-    const std::string inside = walk.MarkupInside(Std(token), beforeBlank, blank);
+    const std::string inside = walk.MarkupInside(WrittenText(Std(token)), beforeBlank, blank);
     if (lastMark != nullptr) lastMark->after = blank;
     lastMark = nullptr;
     if (IsSpacedMark(Std(token)) && spacedMarks_.size() < kMaxWholeTokens) {
       spacedMarks_.push_back({Std(token), blank, false, false});
       lastMark = &spacedMarks_.back();
     }
-    if (blank && !gap.IsEmpty()) NoteBlankContexts(beforeBlank, running);
+    if (blank && !gap.IsEmpty()) {
+      NoteBlankContexts(beforeBlank, running);
+      NoteChangesAfterBlank(Std(gap), beforeBlank);
+    }
     takeGap();
     const CRefString info = running.ToText();
     if (kind == kTokenWordPeriod) {
@@ -289,7 +376,15 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
 // between blanks: the dashes and the ellipsis. A translation keeps the
 // blanks the source gave them.
 bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
-  return text == "\x85" || text == "\x96" || text == "\x97" || text == "...";
+  return text == "\x85" || text == "\x96" || text == "\x97" || text == "..." || IsSign(text);
+}
+
+// The signs the tables space as words, which stand as often right after a
+// word (a heading's pilcrow, a trade mark): a translation gives them the
+// blank before them that the source had, or none.
+bool CDocumentTranslation::IsSign(const std::string& text) {
+  return text.size() == 1 && (text[0] == '\x86' || text[0] == '\x87' || text[0] == '\x95' || text[0] == '\x99' ||
+                              text[0] == '\xA7' || text[0] == '\xA9' || text[0] == '\xAE' || text[0] == '\xB6');
 }
 
 CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const std::string& text) {
@@ -306,11 +401,14 @@ void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::st
   SWholeToken whole;
   std::string other;
   SplitFormats(ElementsOf(inside), whole.inside, other);
-  // Markup other than formats goes on after the record's text; a word
-  // that held some is written as the translation gives it.
-  if (!other.empty() || whole.inside.GetCount() == 0) return;
+  // Objects inside the word (the braces of a link's field that starts or
+  // ends in it) go on after the record's text, and their anchors, which
+  // the word keeps, bring them back where they stood; markup of any other
+  // kind goes on after the text too, and a word that held some is written
+  // as the translation gives it.
+  if (whole.inside.GetCount() == 0 || !OnlyObjects(other)) return;
   whole.text = text;
-  whole.raw = raw;
+  whole.raw = WithoutObjects(raw);
   wholeTokens_.push_back(std::move(whole));
 }
 
@@ -358,10 +456,31 @@ bool CDocumentTranslation::StoodBetween(const CRefString& mark, const CRefString
 // that the rules' order does not cut the link or the format in two. A
 // mark that stood so in the record keeps its own.
 void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) const {
+  // A token the rules made stands for one of the record's tokens of its
+  // text that no output token with formats stands for already (the
+  // sentence's full stop, not the one that ended a link's text).
+  std::map<std::string, std::vector<uint32_t>> unclaimed;
+  for (uint32_t i = input_.GetCount(); i-- > 0;) unclaimed[Std(input_.GetText(i))].push_back(i);
+  for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+    if (tokens.GetInfo(i).IsEmpty()) continue;
+    std::vector<uint32_t>& same = unclaimed[Std(tokens.GetText(i))];
+    for (auto at = same.rbegin(); at != same.rend(); ++at) {
+      if (input_.GetInfo(*at) != tokens.GetInfo(i)) continue;
+      same.erase(std::next(at).base());
+      break;
+    }
+  }
   std::map<std::string, uint32_t> searched;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     if (!tokens.GetInfo(i).IsEmpty()) continue;
-    const CMdfElementList formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
+    std::vector<uint32_t>& same = unclaimed[Std(tokens.GetText(i))];
+    CMdfElementList formats;
+    if (!same.empty()) {
+      (void)formats.FromText(input_.GetInfo(same.back()));
+      same.pop_back();
+    } else {
+      formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
+    }
     if (formats.GetCount() != 0) tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
   }
   for (uint32_t i = 1; i + 1 < tokens.GetCount(); ++i) {
@@ -398,8 +517,9 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
     // link), and the formats after it are those it ended in.
     const std::string text = Std(tokens.GetText(i));
     for (SWholeToken& whole : wholeTokens_) {
-      if (whole.used || whole.text != text) continue;
+      if (whole.used || !SameButCase(whole.text, text)) continue;
       whole.used = true;
+      if (whole.text != text) whole.raw = InCaseOf(whole.raw, text);
       rawTokens_[i] = &whole;
       (void)running.Override(whole.inside);
       break;
@@ -454,6 +574,17 @@ bool CDocumentTranslation::IsBlankContext(const CMdfElement& element) const {
     }
   }
   return false;
+}
+
+// A format that ended after a blank (a link whose text ends in one, or in
+// an emoji or an image after one) ends after the blank again; a change
+// that closes some elements and opens others goes by the blanks' contexts.
+void CDocumentTranslation::NoteChangesAfterBlank(const std::string& gap, const std::string& beforeBlank) {
+  if (gap.size() <= beforeBlank.size() || gap.compare(0, beforeBlank.size(), beforeBlank) != 0) return;
+  CMdfElementList changes;
+  std::string other;
+  SplitFormats(ElementsOf(gap.substr(beforeBlank.size())), changes, other);
+  for (uint32_t i = 0; i < changes.GetCount(); ++i) changesAfterBlanks_.insert(Std(changes.GetAt(i).ToText()));
 }
 
 void CDocumentTranslation::NoteBlankContexts(const std::string& beforeBlank, const CMdfElementList& running) {
@@ -525,8 +656,12 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     for (uint32_t k = 0; k < changes.GetCount(); ++k) {
       const CMdfElement change = changes.GetAt(k);
       const CMdfElement before = running.Find(change.GetCategory(), change.GetCode());
-      EChangeSide side = changesBeforeBlanks_.contains(Std(change.ToText())) ? EChangeSide::kBefore
-                                                                             : SideOfChange(change, before);
+      const std::string written = Std(change.ToText());
+      EChangeSide side = changesBeforeBlanks_.contains(written) ? EChangeSide::kBefore : SideOfChange(change, before);
+      if (side == EChangeSide::kBefore && !changesBeforeBlanks_.contains(written) &&
+          changesAfterBlanks_.contains(written)) {
+        side = EChangeSide::kAfter;
+      }
       if (side == EChangeSide::kBoth) {
         side = SwitchGoesBeforeBlank(before, change, ending) ? EChangeSide::kBefore : EChangeSide::kAfter;
       }
@@ -537,7 +672,10 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     const std::string own = Std(tokens.GetText(i));
     SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
     const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
-    if (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' ')) out += ' ';
+    const bool signWithoutBlank = mark != nullptr && !mark->before && IsSign(own);
+    if (!signWithoutBlank && (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' '))) {
+      out += ' ';
+    }
     blankAfterMark = mark != nullptr && mark->after;
     out += beginning;
     if (unfound) {

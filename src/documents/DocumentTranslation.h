@@ -81,6 +81,9 @@ class CDocumentTranslation : public CMdfDocument {
 
  private:
   CRefString prefix_;
+  // Whether the paragraph of the last record split is kept as it stands:
+  // the records of its later sentences are too.
+  bool preformatted_ = false;
   CMdfElementList startFormats_;
   CRefString suffix_;
   CMdfElementList endFormats_;
@@ -94,10 +97,13 @@ class CDocumentTranslation : public CMdfDocument {
   // the last split's text: in the translation they go before it again (an
   // object's anchor right after its word, a font that ends with a group).
   std::set<std::string> changesBeforeBlanks_;
+  // Those that stood after a gap's first blank (and never before one).
+  std::set<std::string> changesAfterBlanks_;
 
   // Notes the bytes formats in effect at a gap's first blank: those before
   // the gap changed by the gap's markup in front of the blank.
   void NoteBlankContexts(const std::string& beforeBlank, const CMdfElementList& running);
+  void NoteChangesAfterBlank(const std::string& gap, const std::string& beforeBlank);
   bool IsBlankContext(const CMdfElement& element) const;
   // The longest blank context of the change's code that both the value
   // before and the change's value begin with and that is shorter than the
@@ -136,6 +142,7 @@ class CDocumentTranslation : public CMdfDocument {
     bool used = false;
   };
   static bool IsSpacedMark(const std::string& text);
+  static bool IsSign(const std::string& text);
   // The first mark of that text not yet written; null when none is left.
   SSpacedMark* NextSpacedMark(const std::string& text);
   std::vector<SSpacedMark> spacedMarks_;

@@ -55,7 +55,9 @@ class CDocumentDriver final : public CRuleRunDriver {
       if (upper) {
         for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       }
-      (void)output.AppendPair(CRefString(word.c_str()), input.GetInfo(i));
+      // The rules write the sentence's final mark anew, without formats.
+      const bool anew = markAnew && i + 1 == input.GetCount() && word == ".";
+      (void)output.AppendPair(CRefString(word.c_str()), anew ? CRefString() : input.GetInfo(i));
     }
     CTokenSourceMap map;
     (void)map.Build(output);
@@ -71,6 +73,7 @@ class CDocumentDriver final : public CRuleRunDriver {
                            const CObjectRef&, CRuleInterpreterHandle&, const COptionValueSource&) override {}
 
   bool upper = false;
+  bool markAnew = false;
   int calls = 0;
   int failAt = 0;
 };
@@ -475,6 +478,65 @@ TEST_F(EngineDocumentTest, FailuresEndTheDocumentWithTheirStatus) {
   std::filesystem::remove(std::filesystem::path(installation_->Directory()) / kConverterLibraryName);
   EXPECT_EQ(RunToEnd("in.txt", "out.txt"), (std::vector<int32_t>{-1}));
   EXPECT_EQ(engine_->TakeSessionStatus(session_), kConverterNotLoaded);
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// A document whose every sentence comes back unchanged comes back byte for
+// byte: the links (RTF fields among them, touching the word before them or
+// each other), formats and objects stay on the words they held, and the
+// sentence's final mark, which the rules write anew, stays outside a link
+// that ended in a full stop of its own.
+TEST_F(EngineDocumentTest, TheIdentityGivesEachDocumentBackByteForByte) {
+  driver_->markAnew = true;
+  const std::string field = "{\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt ";
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"field.rtf", rtf + "The house" + field + "x}} is big.\\par\n}"},
+      {"fields.rtf", rtf + "See " + field + "ext2}}/" + field + "ext3}} now.\\par\n}"},
+      {"permalink.rtf", rtf + "Main packages" + field + "\\'b6}}\\par\n}"},
+      {"grouped-permalink.rtf", rtf + "Abstract{" + field + "\\'b6}}}\\par\n}"},
+      {"permalink.html", "<html><body><h3>Main packages<a href=\"#m\">\xC2\xB6</a></h3></body></html>"},
+      {"quoted.html", "<html><body><p>On \"x\", use <a href=\"a\">dm-crypt</a>/<a href=\"b\">LUKS</a>.</p></body></html>"},
+      {"stop.html", "<html><body><p>See <a href=\"c\">\xE2\x80\x9C" "Checksums.\xE2\x80\x9D</a> for the files.</p></body></html>"},
+      {"phrase.html", "<html><body><p>The <a href=\"d\">big house</a> is old.</p></body></html>"},
+      // Objects stay in the elements they stood in, not in the next run's.
+      {"image.html", "<html><body><p>See <img src=\"i.png\"><a href=\"e\">the manual</a> and "
+                     "<a href=\"e\"><img src=\"i.png\">this</a>.</p></body></html>"},
+      {"space.html", "<html><body><p>Read&nbsp;<a href=\"f\">the manual</a> and&nbsp;<b>this</b>.</p></body></html>"},
+      {"emoji.html", "<html><body><p>Look at <a href=\"g\">the dog \xF0\x9F\x98\x80</a> now.</p></body></html>"},
+  };
+  for (const auto& [name, content] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "out-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("out-" + name), content) << name;
+  }
+}
+
+// The sentences of a preformatted paragraph after its first are kept as
+// they stand too, and a link around a run of a code style stays.
+TEST_F(EngineDocumentTest, OpenDocumentKeepsCodeAndTheLinksAroundIt) {
+  driver_->upper = true;
+  const std::string body =
+      "<text:p text:style-name=\"Preformatted_20_Text\">/* zpipe.c: example of inflate() and deflate(). "
+      "Use it: now. */</text:p>"
+      "<text:p>See <text:a xlink:type=\"simple\" xlink:href=\"../zpipe.c\"><text:span "
+      "text:style-name=\"Teletype\">zpipe.c</text:span></text:a>: here.</text:p>";
+  ASSERT_TRUE(office_fixtures::WriteOdt(PathOf("code.odt"), body));
+  ASSERT_EQ(RunToEnd("code.odt", "code-out.odt").back(), 100);
+  std::string content;
+  mdfconv::CZipReader archive(PathOf("code-out.odt").c_str());
+  ASSERT_TRUE(archive.IsOpen());
+  ASSERT_EQ(mdfconv::ReadMember(archive, "content.xml", content), mdfconv::kOk);
+  EXPECT_NE(content.find("/* zpipe.c: example of inflate() and deflate(). Use it: now. */"), std::string::npos)
+      << content;
+  EXPECT_NE(content.find("<text:a xlink:type=\"simple\" xlink:href=\"../zpipe.c\"><text:span "
+                         "text:style-name=\"Teletype\">zpipe.c</text:span></text:a>"),
+            std::string::npos)
+      << content;
+  EXPECT_NE(content.find("SEE"), std::string::npos) << content;
 }
 
 }  // namespace engine_document_test
