@@ -491,6 +491,34 @@ void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) 
     }
     tokens.SetEntry(i, tokens.GetText(i), before);
   }
+  KeepMarksOutOfEndedSpans(tokens);
+}
+
+// Whether the mark ended a run of its formats in the record, standing
+// right after a token in them (a link over "site.").
+bool CDocumentTranslation::EndedRun(const CRefString& mark, const CRefString& formats) const {
+  for (uint32_t i = 1; i < input_.GetCount(); ++i) {
+    if (input_.GetText(i) == mark && input_.GetInfo(i) == formats && input_.GetInfo(i - 1) == formats) return true;
+  }
+  return false;
+}
+
+// A mark that ended a run with the word before it, and that the rules put
+// after other words ("the site." as "el sitio siguiente."), stands in the
+// formats of the word before it now: the run is not cut in two, and holds
+// its words in their order.
+void CDocumentTranslation::KeepMarksOutOfEndedSpans(CSharedWordList& tokens) const {
+  std::set<std::string> earlier;
+  for (uint32_t i = 1; i < tokens.GetCount(); ++i) {
+    if (i >= 2) earlier.insert(Std(tokens.GetInfo(i - 2)));
+    const CRefString& own = tokens.GetInfo(i);
+    if (own.IsEmpty() || own == tokens.GetInfo(i - 1) || tokens.GetInfo(i - 1).IsEmpty() ||
+        !IsMarkToken(tokens.GetText(i)) || (i + 1 < tokens.GetCount() && tokens.GetInfo(i + 1) == own) ||
+        !earlier.contains(Std(own)) || !EndedRun(tokens.GetText(i), own)) {
+      continue;
+    }
+    tokens.SetEntry(i, tokens.GetText(i), tokens.GetInfo(i - 1));
+  }
 }
 
 void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {

@@ -66,6 +66,8 @@ class CDocumentTranslation : public CMdfDocument {
   void ReduceWordFormats(CSharedWordList& tokens);
   void JoinFormatsAroundMovedMarks(CSharedWordList& tokens) const;
   bool StoodBetween(const CRefString& mark, const CRefString& formats) const;
+  bool EndedRun(const CRefString& mark, const CRefString& formats) const;
+  void KeepMarksOutOfEndedSpans(CSharedWordList& tokens) const;
   // Whether output token i stands for a source word the look-up did not
   // find.
   static bool IsUnfoundWord(uint32_t index, const CSentenceContextRef& context);

@@ -174,6 +174,14 @@ TEST_F(DocumentTranslationTest, FormatsStayOnTheWordsTheyHeldWhateverTheOrder) {
        {{"On", 0}, {"-\"", 1}, {"x", 2}, {"\"-", 3}, {",", 4}, {"use", 5}, {"dm-crypt/LUKS", 6}, {".", -1}},
        "<pa1n1024>On \"x\", use <cM1b00000003\\060a\\062>dm-crypt" + end + "/<cM1b00000003\\060b\\062>LUKS" + end +
            "."},
+      // The link's full stop is the sentence's, which the rules put after
+      // a word outside it: the link keeps its word and is not cut in two.
+      {"<pa1n1024>" + end + "Try the following " + link + "site." + end,
+       {"Try", "the", "following", "site", "."},
+       {{"Prueba", 0}, {"el", 1}, {"sitio", 3}, {"siguiente", 2}, {".", -1}},
+       // (The formats the record's text ended in come back before its
+       // end, which closes them again.)
+       "<pa1n1024>" + end + "Prueba el " + link + "sitio" + end + " siguiente." + link + end},
   };
   for (const SCase& c : cases) {
     CDocumentTranslation document;
