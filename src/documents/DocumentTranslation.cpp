@@ -1,5 +1,6 @@
 #include "documents/DocumentTranslation.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -437,6 +438,21 @@ bool IsMarkToken(const CRefString& text) {
   return true;
 }
 
+// The carried markup of a token's formats (the elements open around it, as
+// escaped bytes, their length left off); empty for none.
+std::string CarriedOf(const CRefString& info) {
+  if (info.IsEmpty()) return std::string();
+  CMdfElementList list;
+  (void)list.FromText(info);
+  const CMdfElement element = list.Find('c', 'M');
+  if (element.GetCategory() == '\0' || element.GetValue(0).Type() != kMdfBytes) return std::string();
+  const CRefString text = element.GetValue(0).GetText();
+  return text.GetLength() < 8 ? std::string() : std::string(text.GetText() + 8, text.GetLength() - 8);
+}
+
+// The most tokens a record's runs are gathered over: far past a sentence.
+constexpr uint32_t kMaxGatheredTokens = 4096;
+
 }  // namespace
 
 // Whether the mark stood among the record's tokens between two in the
@@ -494,6 +510,14 @@ void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) 
   KeepMarksOutOfEndedSpans(tokens);
 }
 
+// Whether the formats of the token before stand outside elements the
+// mark's formats have (the mark would leave a link, never enter one).
+bool CDocumentTranslation::LeavesElements(const CRefString& mark, const CRefString& before) {
+  const std::string own = CarriedOf(mark);
+  const std::string outer = CarriedOf(before);
+  return own.size() > outer.size() && own.starts_with(outer);
+}
+
 // Whether the mark ended a run of its formats in the record, standing
 // right after a token in them (a link over "site.").
 bool CDocumentTranslation::EndedRun(const CRefString& mark, const CRefString& formats) const {
@@ -514,7 +538,8 @@ void CDocumentTranslation::KeepMarksOutOfEndedSpans(CSharedWordList& tokens) con
     const CRefString& own = tokens.GetInfo(i);
     if (own.IsEmpty() || own == tokens.GetInfo(i - 1) || tokens.GetInfo(i - 1).IsEmpty() ||
         !IsMarkToken(tokens.GetText(i)) || (i + 1 < tokens.GetCount() && tokens.GetInfo(i + 1) == own) ||
-        !earlier.contains(Std(own)) || !EndedRun(tokens.GetText(i), own)) {
+        !earlier.contains(Std(own)) || !LeavesElements(own, tokens.GetInfo(i - 1)) ||
+        !EndedRun(tokens.GetText(i), own)) {
       continue;
     }
     tokens.SetEntry(i, tokens.GetText(i), tokens.GetInfo(i - 1));
@@ -523,6 +548,7 @@ void CDocumentTranslation::KeepMarksOutOfEndedSpans(CSharedWordList& tokens) con
 
 void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
   JoinFormatsAroundMovedMarks(tokens);
+  GatherCutRuns(tokens);
   CMdfElementList running = startFormats_;
   CMdfElementList defaults;
   (void)defaults.FromText(tokens.GetDefaultInfo());
@@ -593,6 +619,77 @@ EChangeSide SideOfChange(const CMdfElement& change, const CMdfElement& before) {
 }
 
 }  // namespace
+
+
+// Whether the record's tokens inside the elements of `key` (a link, a span)
+// stood together, in one run.
+bool CDocumentTranslation::StoodInOneRun(const std::string& key) const {
+  uint32_t runs = 0;
+  bool inside = false;
+  for (uint32_t i = 0; i < input_.GetCount(); ++i) {
+    const std::string carried = CarriedOf(input_.GetInfo(i));
+    const bool in = !carried.empty() && carried.starts_with(key);
+    if (in && !inside) ++runs;
+    inside = in;
+  }
+  return runs == 1;
+}
+
+// A link or span whose words the rules put apart, with words from outside
+// it between them ("Luke Sutton's patches" as "Luke parches de Sutton"),
+// would come out as two links to one target: its words go together, in
+// their order, and the words that stood between follow them, in theirs.
+// A run the record itself had in pieces stays as the rules give it.
+void CDocumentTranslation::GatherCutRuns(CSharedWordList& tokens) {
+  const uint32_t count = tokens.GetCount();
+  order_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) order_[i] = i;
+  if (count < 3 || count > kMaxGatheredTokens) return;
+  std::vector<std::string> carried(count);
+  std::vector<std::string> keys;
+  for (uint32_t i = 0; i < count; ++i) {
+    carried[i] = CarriedOf(tokens.GetInfo(i));
+    if (!carried[i].empty() && std::find(keys.begin(), keys.end(), carried[i]) == keys.end()) {
+      keys.push_back(carried[i]);
+    }
+  }
+  // The outer elements first: a span inside a link goes with the link.
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  for (const std::string& key : keys) {
+    const auto in = [&](uint32_t i) { return carried[i].starts_with(key); };
+    uint32_t first = count;
+    uint32_t last = 0;
+    uint32_t members = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (!in(i)) continue;
+      first = std::min(first, i);
+      last = i;
+      ++members;
+    }
+    if (members == 0 || last + 1 - first == members || !StoodInOneRun(key)) continue;
+    std::vector<uint32_t> moved;
+    for (uint32_t i = first; i <= last; ++i) {
+      if (in(i)) moved.push_back(i);
+    }
+    for (uint32_t i = first; i <= last; ++i) {
+      if (!in(i)) moved.push_back(i);
+    }
+    std::vector<std::pair<CRefString, CRefString>> entries;
+    std::vector<std::string> movedCarried;
+    std::vector<uint32_t> movedOrder;
+    for (const uint32_t i : moved) {
+      entries.emplace_back(tokens.GetText(i), tokens.GetInfo(i));
+      movedCarried.push_back(carried[i]);
+      movedOrder.push_back(order_[i]);
+    }
+    for (uint32_t k = 0; k < moved.size(); ++k) {
+      tokens.SetEntry(first + k, entries[k].first, entries[k].second);
+      carried[first + k] = movedCarried[k];
+      order_[first + k] = movedOrder[k];
+    }
+  }
+}
 
 bool CDocumentTranslation::IsBlankContext(const CMdfElement& element) const {
   for (const CMdfElement& context : blankContexts_) {
@@ -673,7 +770,7 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
   // token gets back.
   bool blankAfterMark = false;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
-    const bool unfound = unfoundWords.IsUnfound(i);
+    const bool unfound = unfoundWords.IsUnfound(i < order_.size() ? order_[i] : i);
     if (previousUnfound && !unfound) out += "<cz1l0>";
     const auto whole = rawTokens_.find(i);
     std::string text = whole == rawTokens_.end() ? Escaped(Std(tokens.GetText(i))) : whole->second->raw;

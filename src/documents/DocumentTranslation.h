@@ -67,6 +67,11 @@ class CDocumentTranslation : public CMdfDocument {
   void JoinFormatsAroundMovedMarks(CSharedWordList& tokens) const;
   bool StoodBetween(const CRefString& mark, const CRefString& formats) const;
   bool EndedRun(const CRefString& mark, const CRefString& formats) const;
+  static bool LeavesElements(const CRefString& mark, const CRefString& before);
+  bool StoodInOneRun(const std::string& key) const;
+  // Puts the words of a link or span the rules cut apart together again;
+  // order_ then gives each output token's place in the rules' order.
+  void GatherCutRuns(CSharedWordList& tokens);
   void KeepMarksOutOfEndedSpans(CSharedWordList& tokens) const;
   // Whether output token i stands for a source word the look-up did not
   // find.
@@ -91,6 +96,8 @@ class CDocumentTranslation : public CMdfDocument {
   CMdfElementList endFormats_;
   // The tokens of the last split, for the formats of words the rules made.
   CSharedWordList input_;
+  // The place in the rules' order of each token written.
+  std::vector<uint32_t> order_;
   // The carried-markup (bytes) formats that a blank beside a change of
   // formats stood in, in the last split's text, once each: where a blank
   // between two runs of the translation belongs.

@@ -182,6 +182,17 @@ TEST_F(DocumentTranslationTest, FormatsStayOnTheWordsTheyHeldWhateverTheOrder) {
        // (The formats the record's text ended in come back before its
        // end, which closes them again.)
        "<pa1n1024>" + end + "Prueba el " + link + "sitio" + end + " siguiente." + link + end},
+      // Words from outside a link that the rules put between its words
+      // follow them: one link, its words in their order.
+      {"<pa1n1024>" + end + "See the " + link + "rest parameters syntax" + end + " of ES6.",
+       {"See", "the", "rest", "parameters", "syntax", "of", "ES6", "."},
+       {{"Ve", 0}, {"el", 1}, {"descanso", 2}, {"de", 5}, {"ES6", 6}, {"par\xE1metros", 3}, {"sintaxis", 4}, {".", -1}},
+       "<pa1n1024>" + end + "Ve el " + link + "descanso par\xE1metros sintaxis" + end + " de ES6."},
+      // Two links of one target stay as the rules put them.
+      {"<pa1n1024>" + end + "A " + link + "x" + end + " and " + link + "y" + end + " now",
+       {"A", "x", "and", "y", "now"},
+       {{"A", 0}, {"y", 3}, {"and", 2}, {"x", 1}, {"now", 4}},
+       "<pa1n1024>" + end + "A " + link + "y" + end + " and " + link + "x" + end + " now"},
   };
   for (const SCase& c : cases) {
     CDocumentTranslation document;
