@@ -3,6 +3,7 @@
 // back into a document of its format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -537,6 +538,37 @@ TEST_F(EngineDocumentTest, OpenDocumentKeepsCodeAndTheLinksAroundIt) {
             std::string::npos)
       << content;
   EXPECT_NE(content.find("SEE"), std::string::npos) << content;
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// The office formats under the identity, read back through the converter:
+// the same paragraphs, runs, links and objects (the writer spells the XML
+// in its own way, so the members themselves are not compared).
+TEST_F(EngineDocumentTest, TheIdentityGivesOfficeDocumentsBackWithTheirLinks) {
+  driver_->markAnew = true;
+  const std::string odt = office_fixtures::OdtContent(
+      "<text:h text:outline-level=\"3\">Main packages<text:a xlink:href=\"#m\">\xC2\xB6</text:a></text:h>"
+      "<text:p>On \"x\", use <text:a xlink:href=\"a\">dm-crypt</text:a>/<text:a xlink:href=\"b\">LUKS</text:a>.</text:p>"
+      "<text:p>See <text:a xlink:href=\"c\">\xE2\x80\x9C" "Checksums.\xE2\x80\x9D</text:a> for the files.</text:p>"
+      "<text:p>The <text:a xlink:href=\"d\">big house</text:a> is old.</text:p>");
+  const std::string docx = office_fixtures::DocxDocument(
+      "<w:p><w:r><w:t>Main packages</w:t></w:r><w:hyperlink w:anchor=\"m\"><w:r><w:t>\xC2\xB6</w:t></w:r>"
+      "</w:hyperlink></w:p>"
+      "<w:p><w:r><w:t xml:space=\"preserve\">On \"x\", use </w:t></w:r><w:hyperlink w:anchor=\"a\"><w:r>"
+      "<w:t>dm-crypt</w:t></w:r></w:hyperlink><w:r><w:t>/</w:t></w:r><w:hyperlink w:anchor=\"b\"><w:r>"
+      "<w:t>LUKS</w:t></w:r></w:hyperlink><w:r><w:t>.</w:t></w:r></w:p>");
+  const std::vector<std::pair<std::string, std::string>> cases = {{"odt", odt}, {"docx", docx}};
+  const auto body = [](const std::string& mdf) { return mdf.substr(std::min(mdf.find("<sv0n0001>"), mdf.size())); };
+  for (const auto& [format, member] : cases) {
+    ASSERT_TRUE(office_fixtures::WriteOffice(PathOf("links." + format), format, member)) << format;
+    ASSERT_EQ(RunToEnd("links." + format, "links-out." + format).back(), 100) << format;
+    ASSERT_EQ(mdfconv::Convert(PathOf("links." + format).c_str(), PathOf("links.mdf").c_str()), 0) << format;
+    ASSERT_EQ(mdfconv::Convert(PathOf("links-out." + format).c_str(), PathOf("links-out.mdf").c_str()), 0) << format;
+    EXPECT_EQ(body(Read("links-out.mdf")), body(Read("links.mdf"))) << format;
+  }
 }
 
 }  // namespace engine_document_test
