@@ -620,7 +620,6 @@ EChangeSide SideOfChange(const CMdfElement& change, const CMdfElement& before) {
 
 }  // namespace
 
-
 // Whether the record's tokens inside the elements of `key` (a link, a span)
 // stood together, in one run.
 bool CDocumentTranslation::StoodInOneRun(const std::string& key) const {

@@ -18,6 +18,12 @@
 // into runs they stood outside of. A paragraph's body is cut into tokens by the analysis'
 // text segmenter of the tagged kind, so documents split words exactly as
 // typed text does (markup between tokens is their gap, escapes decoded).
+// A link or span keeps the words it held: a word with format changes or
+// objects' anchors inside it (touching links, an RTF field's braces) goes
+// out with them when the translation keeps it, whatever its case; a mark
+// the rules made takes the formats of the record's own mark of its text
+// that no other output token stands for; and the words of a run the rules
+// cut apart with words from outside it go together, in their order.
 #pragma once
 
 #include <cstdint>
