@@ -380,12 +380,11 @@ bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
   return text == "\x85" || text == "\x96" || text == "\x97" || text == "..." || IsSign(text);
 }
 
-// The signs the tables space as words, which stand as often right after a
-// word (a heading's pilcrow, a trade mark): a translation gives them the
-// blank before them that the source had, or none.
+// The signs the tables space as words, which a document may set right
+// after a word (a heading's pilcrow): a translation gives them the blank
+// before them that the source had, or none.
 bool CDocumentTranslation::IsSign(const std::string& text) {
-  return text.size() == 1 && (text[0] == '\x86' || text[0] == '\x87' || text[0] == '\x95' || text[0] == '\x99' ||
-                              text[0] == '\xA7' || text[0] == '\xA9' || text[0] == '\xAE' || text[0] == '\xB6');
+  return text.size() == 1 && (text[0] == '\x95' || text[0] == '\xA7' || text[0] == '\xA9' || text[0] == '\xB6');
 }
 
 CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const std::string& text) {
