@@ -517,14 +517,17 @@ TEST_F(EngineDocumentTest, TheIdentityGivesEachDocumentBackByteForByte) {
 }
 
 // The sentences of a preformatted paragraph after its first are kept as
-// they stand too, and a link around a run of a code style stays.
+// they stand too, and a link around a run of a code style stays, one link
+// where the code stands among its words.
 TEST_F(EngineDocumentTest, OpenDocumentKeepsCodeAndTheLinksAroundIt) {
   driver_->upper = true;
   const std::string body =
       "<text:p text:style-name=\"Preformatted_20_Text\">/* zpipe.c: example of inflate() and deflate(). "
       "Use it: now. */</text:p>"
       "<text:p>See <text:a xlink:type=\"simple\" xlink:href=\"../zpipe.c\"><text:span "
-      "text:style-name=\"Teletype\">zpipe.c</text:span></text:a>: here.</text:p>";
+      "text:style-name=\"Teletype\">zpipe.c</text:span></text:a>: here.</text:p>"
+      "<text:p>Read <text:a xlink:type=\"simple\" xlink:href=\"m\">the <text:span "
+      "text:style-name=\"Teletype\">zlib</text:span> manual</text:a> now.</text:p>";
   ASSERT_TRUE(office_fixtures::WriteOdt(PathOf("code.odt"), body));
   ASSERT_EQ(RunToEnd("code.odt", "code-out.odt").back(), 100);
   std::string content;
@@ -538,6 +541,10 @@ TEST_F(EngineDocumentTest, OpenDocumentKeepsCodeAndTheLinksAroundIt) {
             std::string::npos)
       << content;
   EXPECT_NE(content.find("SEE"), std::string::npos) << content;
+  EXPECT_NE(content.find("<text:a xlink:type=\"simple\" xlink:href=\"m\">THE <text:span "
+                         "text:style-name=\"Teletype\">zlib</text:span> MANUAL</text:a>"),
+            std::string::npos)
+      << content;
 }
 
 }  // namespace engine_document_test
