@@ -136,6 +136,11 @@ class IDocumentEvents {
   // A blank stood before (or after) object `index` in the source: a
   // writer puts one back where the translated text has none.
   virtual void ObjectBlank(int32_t, bool) {}
+  // The formats in force where object `index` stood (the elements open
+  // around it), told before it: the translation moves the runs around it,
+  // and a writer puts it back inside the elements it stood in, not in
+  // those of the run that follows it now.
+  virtual void ObjectContext(int32_t, const SCharFormat&) {}
   // The end of the document; answers kOk or the first failure.
   virtual int End() = 0;
 };

@@ -140,6 +140,7 @@ class CHtmlReader {
   // The last object, told when what follows it is known, and whether the
   // last character told was a blank.
   std::string pendingObject_;
+  SCharFormat pendingContext_;
   bool havePendingObject_ = false;
   bool pendingBlankBefore_ = false;
   bool lastBlank_ = false;
@@ -378,6 +379,9 @@ void CHtmlReader::AddObject(const std::string& raw) {
   // Past the anchors' range, further objects join the last one.
   if (objects_ < 9999) ++objects_;
   pendingObject_ = std::move(markup);
+  // The elements open here are the object's, whatever opens or closes
+  // before the text after it.
+  pendingContext_ = format_;
   pendingBlankBefore_ = lastBlank_;
   havePendingObject_ = true;
   lastBlank_ = false;
@@ -393,6 +397,7 @@ void CHtmlReader::FlushObject(bool blankAfter) {
   havePendingObject_ = false;
   if (pendingBlankBefore_) events_.ObjectBlank(objects_, false);
   if (blankAfter) events_.ObjectBlank(objects_, true);
+  events_.ObjectContext(objects_, pendingContext_);
   events_.Object(objects_, pendingObject_.data(), pendingObject_.size());
   pendingObject_.clear();
 }

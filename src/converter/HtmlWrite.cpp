@@ -50,6 +50,9 @@ struct SHtmlObject {
   bool told = false;
   bool blankBefore = false;
   bool blankAfter = false;
+  // The elements the object stood in, where the reader told them.
+  bool hasContext = false;
+  SCharFormat context;
 };
 
 class CHtmlWriter final : public IDocumentEvents {
@@ -78,6 +81,7 @@ class CHtmlWriter final : public IDocumentEvents {
   void Object(int32_t index, const char* bytes, size_t length) override;
   void ObjectText(int32_t index, const std::string& text) override;
   void ObjectBlank(int32_t index, bool after) override;
+  void ObjectContext(int32_t index, const SCharFormat& format) override;
   void CountReady();
   int End() override;
 
@@ -119,7 +123,9 @@ class CHtmlWriter final : public IDocumentEvents {
   static constexpr size_t kKnownContexts = 8;
   const SContext& ContextOf(const std::string& markup);
   void WriteCarried();
-  void PlaceObjects(int32_t upTo);
+  // The objects before `upTo`, each in the elements it stood in; one whose
+  // reader told none in those of the run it goes before (when given).
+  void PlaceObjects(int32_t upTo, const SCharFormat* run);
   void EnterContext(const SCharFormat& format);
   void WriteObject(SHtmlObject& object);
   // Both.
@@ -265,8 +271,8 @@ void CHtmlWriter::Text(const char* bytes, size_t length) {
     // With every object it needs at hand and nothing waiting, a run goes
     // out at once; else it waits for the paragraph's end.
     if (items_.empty() && arrived_ >= static_cast<size_t>(pending_.anchor)) {
+      PlaceObjects(pending_.anchor, &pending_);
       EnterContext(pending_);
-      PlaceObjects(pending_.anchor);
       EscapedText(bytes, length, false);
     } else {
       AddWaitingText(items_, pending_, bytes, length);
@@ -289,8 +295,8 @@ void CHtmlWriter::LineBreak(const std::string& markup) {
     inParagraph_ = true;
     const std::string bytes = markup.empty() ? std::string("<br>") : markup;
     if (items_.empty() && arrived_ >= static_cast<size_t>(pending_.anchor)) {
+      PlaceObjects(pending_.anchor, &pending_);
       EnterContext(pending_);
-      PlaceObjects(pending_.anchor);
       Out(Language(bytes));
     } else {
       items_.push_back({true, pending_, bytes});
@@ -335,6 +341,17 @@ void CHtmlWriter::ObjectBlank(int32_t index, bool after) {
   if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
   (after ? objects_[static_cast<size_t>(index) - 1].blankAfter : objects_[static_cast<size_t>(index) - 1].blankBefore) =
       true;
+}
+
+void CHtmlWriter::ObjectContext(int32_t index, const SCharFormat& format) {
+  if (!carried_ || index < 1) return;
+  if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
+  SHtmlObject& object = objects_[static_cast<size_t>(index) - 1];
+  // Objects past the anchors' range join the last one: it stays where the
+  // first of them stood.
+  if (object.hasContext) return;
+  object.hasContext = true;
+  object.context = format;
 }
 
 void CHtmlWriter::ObjectText(int32_t index, const std::string& text) {
@@ -440,8 +457,16 @@ void CHtmlWriter::WriteObject(SHtmlObject& object) {
   lastBlank_ = false;
 }
 
-void CHtmlWriter::PlaceObjects(int32_t upTo) {
-  for (; placed_ < arrived_ && placed_ < static_cast<size_t>(upTo); ++placed_) WriteObject(objects_[placed_]);
+void CHtmlWriter::PlaceObjects(int32_t upTo, const SCharFormat* run) {
+  for (; placed_ < arrived_ && placed_ < static_cast<size_t>(upTo); ++placed_) {
+    SHtmlObject& object = objects_[placed_];
+    if (object.hasContext) {
+      EnterContext(object.context);
+    } else if (run != nullptr) {
+      EnterContext(*run);
+    }
+    WriteObject(object);
+  }
 }
 
 // The paragraph gathered so far, then the context its last format leaves
@@ -449,15 +474,15 @@ void CHtmlWriter::PlaceObjects(int32_t upTo) {
 void CHtmlWriter::WriteCarried() {
   if (!inParagraph_) return;
   for (const SWaitingItem& item : items_) {
+    PlaceObjects(item.format.anchor, &item.format);
     EnterContext(item.format);
-    PlaceObjects(item.format.anchor);
     if (item.lineBreak) {
       Out(Language(item.bytes));
       continue;
     }
     EscapedText(item.bytes.data(), item.bytes.size(), false);
   }
-  PlaceObjects(INT32_MAX);
+  PlaceObjects(INT32_MAX, nullptr);
   EnterContext(pending_);
   items_.clear();
   objects_.clear();

@@ -293,6 +293,18 @@ void CMdfWriter::ObjectBlank(int32_t index, bool after) {
   NumberElement(after ? "<eA1n" : "<eB1n", index);
 }
 
+// The context as one bytes value: a digit of the formats (bold 1, italic
+// 2, underline 4), then the carried markup.
+void CMdfWriter::ObjectContext(int32_t index, const SCharFormat& format) {
+  if (index < 1 || index > 9999) return;
+  OpenParagraph();
+  WriteFormatChanges();
+  std::string bytes(1, static_cast<char>('0' + (format.bold ? 1 : 0) + (format.italic ? 2 : 0) +
+                                         (format.underline ? 4 : 0)));
+  bytes += format.markup;
+  CarriedPieces("eC1", index, bytes.data(), bytes.size(), true);
+}
+
 void CMdfWriter::ObjectText(int32_t index, const std::string& text) {
   if (index < 1 || index > 9999 || !inParagraph_) return;
   WriteFormatChanges();
@@ -442,7 +454,7 @@ void CMdfEventReader::Element(const std::string& e) {
   // What carries bytes of the origin's markup, and ends an object's text.
   const bool carried = (category == 'c' && code == 'M') || (category == 'p' && (code == 'L' || code == 'O')) ||
                        (category == 's' && code == 'Z') ||
-                       (category == 'e' && (code == 'O' || code == 'A' || code == 'B'));
+                       (category == 'e' && (code == 'O' || code == 'A' || code == 'B' || code == 'C'));
   if (objectText_ != 0 && category != 'c') {
     events_.ObjectText(objectText_, objectTextBytes_);
     objectText_ = 0;
@@ -534,6 +546,17 @@ void CMdfEventReader::CarriedElement(char category, char code, const std::string
     events_.Markup(bytes.data(), bytes.size());
   } else if (category == 'e' && code == 'O') {
     events_.Object(number, bytes.data(), bytes.size());
+  } else if (category == 'e' && code == 'C') {
+    if (bytes.empty() || bytes[0] < '0' || bytes[0] > '7') {
+      result_ = kMalformed;
+      return;
+    }
+    SCharFormat context;
+    context.bold = ((bytes[0] - '0') & 1) != 0;
+    context.italic = ((bytes[0] - '0') & 2) != 0;
+    context.underline = ((bytes[0] - '0') & 4) != 0;
+    context.markup = bytes.substr(1);
+    events_.ObjectContext(number, context);
   } else if (category == 'e') {
     events_.ObjectBlank(number, code == 'A');
   } else if (code == 'L') {

@@ -19,6 +19,8 @@
 //   "eI"  the formats before it are those the paragraph begins in;
 //   "pO"  object n's text follows, to be translated on its own;
 //   "eB" "eA"  a blank stood before (after) object n;
+//   "eC"  the formats object n stood in (a number and bytes: a digit of
+//         bold 1, italic 2 and underline 4, then the inline markup);
 //   "es"  a section break;
 // and text with '<', '>' and the backslash escaped and NUL bytes dropped.
 // Bytes values are eight digits of their length and the bytes with '<',
@@ -75,6 +77,7 @@ class CMdfWriter final : public IDocumentEvents {
   void Object(int32_t index, const char* bytes, size_t length) override;
   void ObjectText(int32_t index, const std::string& text) override;
   void ObjectBlank(int32_t index, bool after) override;
+  void ObjectContext(int32_t index, const SCharFormat& format) override;
   int End() override;
 
  private:

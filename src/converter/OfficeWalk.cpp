@@ -102,6 +102,8 @@ void COfficeWalk::BeginUnit(EUnit unit, const SXmlElement& element) {
   if (unit == EUnit::kObject) {
     ++frame.objects;
     frame.control = kind_ == EKind::kDocx && element.Is("w", "sdt");
+    // The only span that is an object is one of code.
+    frame.code = kind_ == EKind::kOdt && element.Is("text", "span");
     ObjectBegins();
   }
   if (unit != EUnit::kText && unit != EUnit::kSkip) UnitStart(unit, element);
@@ -251,6 +253,7 @@ void COfficeWalk::End(const char* prefix, const char* local) {
     const EUnit unit = frame.unit;
     const bool ends = depth == frame.unitDepth;
     if (ends) frame.unit = EUnit::kNone;
+    if (ends) frame.code = false;
     if (unit != EUnit::kText && unit != EUnit::kSkip) UnitEnd(unit, prefix, local);
     if (ends && unit == EUnit::kObject) ObjectEnds();
     return;

@@ -108,6 +108,9 @@ class COfficeWalk : public IXmlEvents {
   bool InRun() const { return !frames_.empty() && frames_.back().runDepth != 0; }
   int32_t Objects() const { return frames_.empty() ? 0 : frames_.back().objects; }
   int32_t Anchor() const { return Objects() < kMaxAnchor ? Objects() : kMaxAnchor; }
+  // Whether the object that began last is an ODF span of code, text that
+  // is kept as it stands (it goes back inside the links it stood in).
+  bool ObjectIsCode() const { return !frames_.empty() && frames_.back().code; }
   // How many paragraphs are open, the outermost first: 1 for a body's.
   size_t Nesting() const { return frames_.size(); }
   EKind Kind() const { return kind_; }
@@ -119,8 +122,10 @@ class COfficeWalk : public IXmlEvents {
     int runDepth = 0;
     int unitDepth = 0;
     EUnit unit = EUnit::kNone;
-    // Whether the object being read is a DOCX content control (w:sdt).
+    // Whether the object being read is a DOCX content control (w:sdt), or
+    // an ODF span of code.
     bool control = false;
+    bool code = false;
     // Whether the DOCX run being read has a character style of code.
     bool codeRun = false;
     int32_t objects = 0;

@@ -601,8 +601,9 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     // blank before it: the blank that begins the text after it goes.
     bool dropBlank = false;
     // The start tags of the ODT spans open around the text (empty for
-    // the other wrappers).
+    // the other wrappers), and of its links.
     std::vector<std::string> spans{};
+    std::vector<std::string> links{};
   };
 
   bool More() override {
@@ -651,7 +652,9 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   // span around it): the blank that ends the text before it. Where there
   // is none, the space goes in a run of its own and the blank that begins
   // the text after it goes.
-  void PiecesBefore(int32_t index, bool space = false) {
+  // A last piece that closes exactly the links `hold` keeps them open for
+  // the code that follows in them.
+  void PiecesBefore(int32_t index, bool space = false, const std::string& hold = std::string()) {
     if (open_.empty() || open_.back().paragraph == nullptr) return;
     SOpen& open = open_.back();
     const std::vector<SPiece>& pieces = open.paragraph->pieces;
@@ -690,6 +693,19 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
         spacePlaced_ = true;
         continue;
       }
+      if (!hold.empty() && last && piece.closed == hold) {
+        std::string markup = piece.markup;
+        if (dropAt != std::string::npos) markup.erase(dropAt, dropLength);
+        if (piece.closeLength <= markup.size()) {
+          const std::string tail = markup.substr(markup.size() - piece.closeLength);
+          markup.resize(markup.size() - piece.closeLength);
+          WritePiece(open, piece, markup, startsBlank, endsBlank);
+          heldClose_ = tail;
+          heldOpened_ = hold;
+          heldForCode_ = true;
+          continue;
+        }
+      }
       if (dropAt == std::string::npos) {
         WritePiece(open, piece, piece.markup, startsBlank, endsBlank);
       } else {
@@ -701,7 +717,16 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     if (space && !placed) open.dropBlank = true;
   }
   void WritePiece(SOpen& open, const SPiece& piece, const std::string& markup, bool startsBlank, bool endsBlank) {
-    if (piece.hasText && open.blankNeeded && !startsBlank && !open.lastBlank) WriteBlank();
+    // After code in links that this piece goes on in, the blank the source
+    // had after the code is inside them too.
+    const bool inCodeLinks = heldForCode_ && piece.openLength != 0 && piece.opened == heldOpened_;
+    if (piece.hasText && open.blankNeeded && !startsBlank && !open.lastBlank) {
+      if (inCodeLinks) {
+        out_.Raw(" ");
+      } else {
+        WriteBlank();
+      }
+    }
     if (piece.hasText) {
       open.blankNeeded = false;
       open.wroteText = true;
@@ -712,6 +737,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     if (!heldClose_.empty() && piece.openLength != 0 && piece.opened == heldOpened_ &&
         piece.openLength <= markup.size()) {
       heldClose_.clear();
+      heldForCode_ = false;
       out_.Raw(markup.substr(piece.openLength));
       return;
     }
@@ -724,6 +750,7 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   }
   // Closes the wrappers a space kept open, before anything else is written.
   void Release() {
+    heldForCode_ = false;
     if (heldClose_.empty()) return;
     out_.Raw(heldClose_);
     heldClose_.clear();
@@ -771,6 +798,13 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
     if (open_.empty()) return;
     std::vector<std::string>& spans = open_.back().spans;
     spans.emplace_back();
+    std::vector<std::string>& links = open_.back().links;
+    links.emplace_back();
+    if (Kind() == EKind::kOdt && element.Is("text", "a")) {
+      CXmlOutput tag(links.back());
+      tag.Start(element);
+      (void)tag.Text();
+    }
     if (Kind() != EKind::kOdt || !element.Is("text", "span")) return;
     CXmlOutput tag(spans.back());
     tag.Start(element);
@@ -778,47 +812,76 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   }
   void WrapperEnd() override {
     if (!open_.empty() && !open_.back().spans.empty()) open_.back().spans.pop_back();
+    if (!open_.empty() && !open_.back().links.empty()) open_.back().links.pop_back();
   }
   void ObjectBegins() override {
     const bool space = spaceNext_;
     spaceNext_ = false;
     spacePlaced_ = false;
-    PiecesBefore(Objects(), space);
+    // Code kept as it stands goes back inside the links it stood in, which
+    // the translated piece before it leaves open where it is in them, and
+    // which the piece after it goes on in where it is too: one link.
+    codeLinks_.clear();
+    size_t links = 0;
+    if (Kind() == EKind::kOdt && ObjectIsCode() && !open_.empty()) {
+      for (const std::string& link : open_.back().links) {
+        codeLinks_ += link;
+        links += link.empty() ? 0 : 1;
+      }
+    }
+    PiecesBefore(Objects(), space, codeLinks_);
     if (spacePlaced_) {
       if (!open_.empty()) open_.back().sourceBlank = false;
       return;
     }
-    Release();
+    const bool inOpenLinks = !codeLinks_.empty() && !heldClose_.empty() && heldOpened_ == codeLinks_;
+    if (!inOpenLinks) Release();
     if (!open_.empty()) {
       SOpen& open = open_.back();
-      if (open.sourceBlank && open.wroteText && !open.lastBlank) WriteBlank();
+      if (open.sourceBlank && open.wroteText && !open.lastBlank) {
+        if (inOpenLinks) {
+          out_.Raw(" ");
+        } else {
+          WriteBlank();
+        }
+      }
       open.lastBlank = false;
       open.sourceBlank = false;
       open.blankNeeded = false;
+    }
+    if (!codeLinks_.empty() && !inOpenLinks) {
+      out_.Raw(codeLinks_);
+      heldClose_.clear();
+      for (size_t i = 0; i < links; ++i) heldClose_ += "</text:a>";
+      heldOpened_ = codeLinks_;
+      heldForCode_ = true;
     }
     // An object inside a run takes a run of its own, with the run's
     // properties.
     if (InRun()) out_.Raw(runStart_ + properties_.Text());
   }
   void ObjectEnds() override {
+    // The links stay open for the piece after the code, which joins them
+    // when it opens the same.
+    codeLinks_.clear();
     if (InRun() && !spacePlaced_) out_.Raw("</w:r>");
     spacePlaced_ = false;
     if (!open_.empty()) open_.back().afterObject = true;
   }
   void UnitStart(EUnit unit, const SXmlElement& element) override {
-    if (unit != EUnit::kRunProperties) Release();
+    if (unit != EUnit::kRunProperties && codeLinks_.empty()) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Start(element);
   }
   void UnitEnd(EUnit unit, const char* prefix, const char* local) override {
-    if (unit != EUnit::kRunProperties) Release();
+    if (unit != EUnit::kRunProperties && codeLinks_.empty()) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).End(prefix, local);
   }
   void UnitCharacters(EUnit unit, const char* utf8, size_t length) override {
-    if (unit != EUnit::kRunProperties) Release();
+    if (unit != EUnit::kRunProperties && codeLinks_.empty()) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Characters(utf8, length);
   }
   void UnitOther(EUnit unit, const std::string& markup) override {
-    if (unit != EUnit::kRunProperties) Release();
+    if (unit != EUnit::kRunProperties && codeLinks_.empty()) Release();
     (unit == EUnit::kRunProperties ? properties_ : out_).Raw(markup);
   }
 
@@ -833,6 +896,11 @@ class CCarriedTextMember final : public CBufferedProducer, private COfficeWalk {
   // That space, and whether it took the place of a translated blank.
   std::string pendingSpace_;
   bool spacePlaced_ = false;
+  // The start tags of the links the code object being written stands in;
+  // while it is written, the links held open stay open.
+  std::string codeLinks_;
+  // Whether the wrappers held open are those links.
+  bool heldForCode_ = false;
   // The end tags of the wrappers a space kept open, and their start tags.
   std::string heldClose_;
   std::string heldOpened_;

@@ -1,9 +1,11 @@
 #include "documents/DocumentTranslation.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/text/TextSegmenter.h"
 #include "analysis/text/TextSplitter.h"
@@ -119,6 +121,76 @@ class CTokenWalk {
   bool lost_ = false;
 };
 
+// A token as the body holds it: the splitter's quote tokens stand for the
+// straight quote alone.
+std::string WrittenText(const std::string& token) {
+  return token == kOpeningQuoteToken || token == kClosingQuoteToken ? std::string("\"") : token;
+}
+
+// Whether an element is an object's (its bytes, its blanks): objects go on
+// after the record's text and come back among the words by their anchors.
+bool IsObjectElement(std::string_view element) { return element.size() > 2 && element[1] == 'e'; }
+
+// Whether every element of the markup is an object's.
+bool OnlyObjects(const std::string& markup) {
+  for (size_t at = markup.find('<'); at != std::string::npos; at = markup.find('<', at + 1)) {
+    if (!IsObjectElement(std::string_view(markup).substr(at))) return false;
+  }
+  return true;
+}
+
+// A token's MDF text without the objects' elements inside it.
+std::string WithoutObjects(const std::string& raw) {
+  std::string out;
+  for (size_t at = 0; at < raw.size();) {
+    const size_t close = raw[at] == '<' ? raw.find('>', at) : std::string::npos;
+    if (close == std::string::npos || !IsObjectElement(std::string_view(raw).substr(at))) {
+      out += raw[at++];
+      continue;
+    }
+    at = close + 1;
+  }
+  return out;
+}
+
+// Whether two words differ at most in the case of their letters (the rules
+// capitalise a word they move to the sentence's start).
+bool SameButCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && ToLowerChar(static_cast<uint8_t>(a[i])) != ToLowerChar(static_cast<uint8_t>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A token's MDF text with its characters in the case of the word given
+// (which has as many characters as the MDF text holds outside markup and
+// escapes).
+std::string InCaseOf(const std::string& raw, const std::string& word) {
+  std::string out = raw;
+  size_t next = 0;
+  for (size_t at = 0; at < out.size() && next < word.size();) {
+    if (out[at] == '<') {
+      const size_t close = out.find('>', at);
+      at = close == std::string::npos ? out.size() : close + 1;
+      continue;
+    }
+    if (out[at] == '\\' && at + 3 < out.size() && IsAsciiDigit(out[at + 1])) {
+      at += 4;
+      ++next;
+      continue;
+    }
+    if (ToLowerChar(static_cast<uint8_t>(out[at])) == ToLowerChar(static_cast<uint8_t>(word[next]))) {
+      out[at] = word[next];
+    }
+    ++at;
+    ++next;
+  }
+  return out;
+}
+
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -154,6 +226,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   endFormats_ = CMdfElementList();
   blankContexts_.clear();
   changesBeforeBlanks_.clear();
+  changesAfterBlanks_.clear();
   wholeTokens_.clear();
   rawTokens_.clear();
   spacedMarks_.clear();
@@ -183,6 +256,11 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
 
   CMdfElementList running = formatState;
   std::string prefixRest = prefix;
+  // A paragraph's later sentences are records of their own, without its
+  // style: they are kept as its first one was.
+  const bool paragraphStarts = prefix.find("<pa") != std::string::npos;
+  bool keep = preformatted_ && !paragraphStarts;
+  if (paragraphStarts) preformatted_ = false;
   if (prefix.rfind("<pa", 0) == 0 && GetDocumentFile() != nullptr) {
     const size_t close = prefix.find('>');
     CMdfElement paragraph;
@@ -196,18 +274,25 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     running = sheet.ResolveStyle(style, true);
     prefixRest = prefix.substr(close + 1);
     const int32_t position = sheet.IndexOfNumber(style);
-    if (position >= 0 && IsPreformattedStyle(sheet.GetStyle(static_cast<uint32_t>(position)).name)) {
-      // Preformatted text is code, commands or a layout drawn in
-      // characters far more often than prose: the record is kept as it is.
-      tokens.SetDefaultInfo(running.ToText());
-      startFormats_ = running;
-      endFormats_ = running;
-      prefix_ = record;
-      suffix_ = CRefString();
-      formatState = running;
-      input_ = tokens;
-      return;
-    }
+    preformatted_ = position >= 0 && IsPreformattedStyle(sheet.GetStyle(static_cast<uint32_t>(position)).name);
+    keep = preformatted_;
+  }
+  if (keep) {
+    // Preformatted text is code, commands or a layout drawn in characters
+    // far more often than prose: the record is kept as it is, and the
+    // next one starts in the formats it ends in.
+    tokens.SetDefaultInfo(running.ToText());
+    startFormats_ = running;
+    CMdfElementList changes;
+    std::string other;
+    SplitFormats(ElementsOf(text), changes, other);
+    (void)running.Override(changes);
+    endFormats_ = running;
+    prefix_ = record;
+    suffix_ = CRefString();
+    formatState = running;
+    input_ = tokens;
+    return;
   }
   CMdfElementList formats;
   std::string pending;
@@ -232,14 +317,17 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   // The mark whose blank after it the next token tells.
   SSpacedMark* lastMark = nullptr;
   while (segmenter.NextSegment(gap, token, kind)) {
-    const std::string inside = walk.MarkupInside(Std(token), beforeBlank, blank);
+    const std::string inside = walk.MarkupInside(WrittenText(Std(token)), beforeBlank, blank);
     if (lastMark != nullptr) lastMark->after = blank;
     lastMark = nullptr;
     if (IsSpacedMark(Std(token)) && spacedMarks_.size() < kMaxWholeTokens) {
       spacedMarks_.push_back({Std(token), blank, false, false});
       lastMark = &spacedMarks_.back();
     }
-    if (blank && !gap.IsEmpty()) NoteBlankContexts(beforeBlank, running);
+    if (blank && !gap.IsEmpty()) {
+      NoteBlankContexts(beforeBlank, running);
+      NoteChangesAfterBlank(Std(gap), beforeBlank);
+    }
     takeGap();
     const CRefString info = running.ToText();
     if (kind == kTokenWordPeriod) {
@@ -289,7 +377,14 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
 // between blanks: the dashes and the ellipsis. A translation keeps the
 // blanks the source gave them.
 bool CDocumentTranslation::IsSpacedMark(const std::string& text) {
-  return text == "\x85" || text == "\x96" || text == "\x97" || text == "...";
+  return text == "\x85" || text == "\x96" || text == "\x97" || text == "..." || IsSign(text);
+}
+
+// The signs the tables space as words, which a document may set right
+// after a word (a heading's pilcrow): a translation gives them the blank
+// before them that the source had, or none.
+bool CDocumentTranslation::IsSign(const std::string& text) {
+  return text.size() == 1 && (text[0] == '\x95' || text[0] == '\xA7' || text[0] == '\xA9' || text[0] == '\xB6');
 }
 
 CDocumentTranslation::SSpacedMark* CDocumentTranslation::NextSpacedMark(const std::string& text) {
@@ -306,11 +401,14 @@ void CDocumentTranslation::NoteWholeToken(const std::string& text, const std::st
   SWholeToken whole;
   std::string other;
   SplitFormats(ElementsOf(inside), whole.inside, other);
-  // Markup other than formats goes on after the record's text; a word
-  // that held some is written as the translation gives it.
-  if (!other.empty() || whole.inside.GetCount() == 0) return;
+  // Objects inside the word (the braces of a link's field that starts or
+  // ends in it) go on after the record's text, and their anchors, which
+  // the word keeps, bring them back where they stood; markup of any other
+  // kind goes on after the text too, and a word that held some is written
+  // as the translation gives it.
+  if (whole.inside.GetCount() == 0 || !OnlyObjects(other)) return;
   whole.text = text;
-  whole.raw = raw;
+  whole.raw = WithoutObjects(raw);
   wholeTokens_.push_back(std::move(whole));
 }
 
@@ -339,6 +437,21 @@ bool IsMarkToken(const CRefString& text) {
   return true;
 }
 
+// The carried markup of a token's formats (the elements open around it, as
+// escaped bytes, their length left off); empty for none.
+std::string CarriedOf(const CRefString& info) {
+  if (info.IsEmpty()) return std::string();
+  CMdfElementList list;
+  (void)list.FromText(info);
+  const CMdfElement element = list.Find('c', 'M');
+  if (element.GetCategory() == '\0' || element.GetValue(0).Type() != kMdfBytes) return std::string();
+  const CRefString text = element.GetValue(0).GetText();
+  return text.GetLength() < 8 ? std::string() : std::string(text.GetText() + 8, text.GetLength() - 8);
+}
+
+// The most tokens a record's runs are gathered over: far past a sentence.
+constexpr uint32_t kMaxGatheredTokens = 4096;
+
 }  // namespace
 
 // Whether the mark stood among the record's tokens between two in the
@@ -358,10 +471,31 @@ bool CDocumentTranslation::StoodBetween(const CRefString& mark, const CRefString
 // that the rules' order does not cut the link or the format in two. A
 // mark that stood so in the record keeps its own.
 void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) const {
+  // A token the rules made stands for one of the record's tokens of its
+  // text that no output token with formats stands for already (the
+  // sentence's full stop, not the one that ended a link's text).
+  std::map<std::string, std::vector<uint32_t>> unclaimed;
+  for (uint32_t i = input_.GetCount(); i-- > 0;) unclaimed[Std(input_.GetText(i))].push_back(i);
+  for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+    if (tokens.GetInfo(i).IsEmpty()) continue;
+    std::vector<uint32_t>& same = unclaimed[Std(tokens.GetText(i))];
+    for (auto at = same.rbegin(); at != same.rend(); ++at) {
+      if (input_.GetInfo(*at) != tokens.GetInfo(i)) continue;
+      same.erase(std::next(at).base());
+      break;
+    }
+  }
   std::map<std::string, uint32_t> searched;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     if (!tokens.GetInfo(i).IsEmpty()) continue;
-    const CMdfElementList formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
+    std::vector<uint32_t>& same = unclaimed[Std(tokens.GetText(i))];
+    CMdfElementList formats;
+    if (!same.empty()) {
+      (void)formats.FromText(input_.GetInfo(same.back()));
+      same.pop_back();
+    } else {
+      formats = FormatsOfNewToken(tokens.GetText(i), searched[Std(tokens.GetText(i))]);
+    }
     if (formats.GetCount() != 0) tokens.SetEntry(i, tokens.GetText(i), formats.ToText());
   }
   for (uint32_t i = 1; i + 1 < tokens.GetCount(); ++i) {
@@ -372,10 +506,48 @@ void CDocumentTranslation::JoinFormatsAroundMovedMarks(CSharedWordList& tokens) 
     }
     tokens.SetEntry(i, tokens.GetText(i), before);
   }
+  KeepMarksOutOfEndedSpans(tokens);
+}
+
+// Whether the formats of the token before stand outside elements the
+// mark's formats have (the mark would leave a link, never enter one).
+bool CDocumentTranslation::LeavesElements(const CRefString& mark, const CRefString& before) {
+  const std::string own = CarriedOf(mark);
+  const std::string outer = CarriedOf(before);
+  return own.size() > outer.size() && own.starts_with(outer);
+}
+
+// Whether the mark ended a run of its formats in the record, standing
+// right after a token in them (a link over "site.").
+bool CDocumentTranslation::EndedRun(const CRefString& mark, const CRefString& formats) const {
+  for (uint32_t i = 1; i < input_.GetCount(); ++i) {
+    if (input_.GetText(i) == mark && input_.GetInfo(i) == formats && input_.GetInfo(i - 1) == formats) return true;
+  }
+  return false;
+}
+
+// A mark that ended a run with the word before it, and that the rules put
+// after other words ("the site." as "el sitio siguiente."), stands in the
+// formats of the word before it now: the run is not cut in two, and holds
+// its words in their order.
+void CDocumentTranslation::KeepMarksOutOfEndedSpans(CSharedWordList& tokens) const {
+  std::set<std::string> earlier;
+  for (uint32_t i = 1; i < tokens.GetCount(); ++i) {
+    if (i >= 2) earlier.insert(Std(tokens.GetInfo(i - 2)));
+    const CRefString& own = tokens.GetInfo(i);
+    if (own.IsEmpty() || own == tokens.GetInfo(i - 1) || tokens.GetInfo(i - 1).IsEmpty() ||
+        !IsMarkToken(tokens.GetText(i)) || (i + 1 < tokens.GetCount() && tokens.GetInfo(i + 1) == own) ||
+        !earlier.contains(Std(own)) || !LeavesElements(own, tokens.GetInfo(i - 1)) ||
+        !EndedRun(tokens.GetText(i), own)) {
+      continue;
+    }
+    tokens.SetEntry(i, tokens.GetText(i), tokens.GetInfo(i - 1));
+  }
 }
 
 void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
   JoinFormatsAroundMovedMarks(tokens);
+  GatherCutRuns(tokens);
   CMdfElementList running = startFormats_;
   CMdfElementList defaults;
   (void)defaults.FromText(tokens.GetDefaultInfo());
@@ -398,8 +570,9 @@ void CDocumentTranslation::ReduceWordFormats(CSharedWordList& tokens) {
     // link), and the formats after it are those it ended in.
     const std::string text = Std(tokens.GetText(i));
     for (SWholeToken& whole : wholeTokens_) {
-      if (whole.used || whole.text != text) continue;
+      if (whole.used || !SameButCase(whole.text, text)) continue;
       whole.used = true;
+      if (whole.text != text) whole.raw = InCaseOf(whole.raw, text);
       rawTokens_[i] = &whole;
       (void)running.Override(whole.inside);
       break;
@@ -446,6 +619,76 @@ EChangeSide SideOfChange(const CMdfElement& change, const CMdfElement& before) {
 
 }  // namespace
 
+// Whether the record's tokens inside the elements of `key` (a link, a span)
+// stood together, in one run.
+bool CDocumentTranslation::StoodInOneRun(const std::string& key) const {
+  uint32_t runs = 0;
+  bool inside = false;
+  for (uint32_t i = 0; i < input_.GetCount(); ++i) {
+    const std::string carried = CarriedOf(input_.GetInfo(i));
+    const bool in = !carried.empty() && carried.starts_with(key);
+    if (in && !inside) ++runs;
+    inside = in;
+  }
+  return runs == 1;
+}
+
+// A link or span whose words the rules put apart, with words from outside
+// it between them ("Luke Sutton's patches" as "Luke parches de Sutton"),
+// would come out as two links to one target: its words go together, in
+// their order, and the words that stood between follow them, in theirs.
+// A run the record itself had in pieces stays as the rules give it.
+void CDocumentTranslation::GatherCutRuns(CSharedWordList& tokens) {
+  const uint32_t count = tokens.GetCount();
+  order_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) order_[i] = i;
+  if (count < 3 || count > kMaxGatheredTokens) return;
+  std::vector<std::string> carried(count);
+  std::vector<std::string> keys;
+  for (uint32_t i = 0; i < count; ++i) {
+    carried[i] = CarriedOf(tokens.GetInfo(i));
+    if (!carried[i].empty() && std::find(keys.begin(), keys.end(), carried[i]) == keys.end()) {
+      keys.push_back(carried[i]);
+    }
+  }
+  // The outer elements first: a span inside a link goes with the link.
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  for (const std::string& key : keys) {
+    const auto in = [&](uint32_t i) { return carried[i].starts_with(key); };
+    uint32_t first = count;
+    uint32_t last = 0;
+    uint32_t members = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (!in(i)) continue;
+      first = std::min(first, i);
+      last = i;
+      ++members;
+    }
+    if (members == 0 || last + 1 - first == members || !StoodInOneRun(key)) continue;
+    std::vector<uint32_t> moved;
+    for (uint32_t i = first; i <= last; ++i) {
+      if (in(i)) moved.push_back(i);
+    }
+    for (uint32_t i = first; i <= last; ++i) {
+      if (!in(i)) moved.push_back(i);
+    }
+    std::vector<std::pair<CRefString, CRefString>> entries;
+    std::vector<std::string> movedCarried;
+    std::vector<uint32_t> movedOrder;
+    for (const uint32_t i : moved) {
+      entries.emplace_back(tokens.GetText(i), tokens.GetInfo(i));
+      movedCarried.push_back(carried[i]);
+      movedOrder.push_back(order_[i]);
+    }
+    for (uint32_t k = 0; k < moved.size(); ++k) {
+      tokens.SetEntry(first + k, entries[k].first, entries[k].second);
+      carried[first + k] = movedCarried[k];
+      order_[first + k] = movedOrder[k];
+    }
+  }
+}
+
 bool CDocumentTranslation::IsBlankContext(const CMdfElement& element) const {
   for (const CMdfElement& context : blankContexts_) {
     if (context.GetCode() == element.GetCode() && context.GetCategory() == element.GetCategory() &&
@@ -454,6 +697,17 @@ bool CDocumentTranslation::IsBlankContext(const CMdfElement& element) const {
     }
   }
   return false;
+}
+
+// A format that ended after a blank (a link whose text ends in one, or in
+// an emoji or an image after one) ends after the blank again; a change
+// that closes some elements and opens others goes by the blanks' contexts.
+void CDocumentTranslation::NoteChangesAfterBlank(const std::string& gap, const std::string& beforeBlank) {
+  if (gap.size() <= beforeBlank.size() || gap.compare(0, beforeBlank.size(), beforeBlank) != 0) return;
+  CMdfElementList changes;
+  std::string other;
+  SplitFormats(ElementsOf(gap.substr(beforeBlank.size())), changes, other);
+  for (uint32_t i = 0; i < changes.GetCount(); ++i) changesAfterBlanks_.insert(Std(changes.GetAt(i).ToText()));
 }
 
 void CDocumentTranslation::NoteBlankContexts(const std::string& beforeBlank, const CMdfElementList& running) {
@@ -514,7 +768,7 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
   // token gets back.
   bool blankAfterMark = false;
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
-    const bool unfound = unfoundWords.IsUnfound(i);
+    const bool unfound = unfoundWords.IsUnfound(i < order_.size() ? order_[i] : i);
     if (previousUnfound && !unfound) out += "<cz1l0>";
     const auto whole = rawTokens_.find(i);
     std::string text = whole == rawTokens_.end() ? Escaped(Std(tokens.GetText(i))) : whole->second->raw;
@@ -525,8 +779,12 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     for (uint32_t k = 0; k < changes.GetCount(); ++k) {
       const CMdfElement change = changes.GetAt(k);
       const CMdfElement before = running.Find(change.GetCategory(), change.GetCode());
-      EChangeSide side = changesBeforeBlanks_.contains(Std(change.ToText())) ? EChangeSide::kBefore
-                                                                             : SideOfChange(change, before);
+      const std::string written = Std(change.ToText());
+      EChangeSide side = changesBeforeBlanks_.contains(written) ? EChangeSide::kBefore : SideOfChange(change, before);
+      if (side == EChangeSide::kBefore && !changesBeforeBlanks_.contains(written) &&
+          changesAfterBlanks_.contains(written)) {
+        side = EChangeSide::kAfter;
+      }
       if (side == EChangeSide::kBoth) {
         side = SwitchGoesBeforeBlank(before, change, ending) ? EChangeSide::kBefore : EChangeSide::kAfter;
       }
@@ -537,7 +795,10 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     const std::string own = Std(tokens.GetText(i));
     SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
     const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
-    if (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' ')) out += ' ';
+    const bool signWithoutBlank = mark != nullptr && !mark->before && IsSign(own);
+    if (!signWithoutBlank && (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' '))) {
+      out += ' ';
+    }
     blankAfterMark = mark != nullptr && mark->after;
     out += beginning;
     if (unfound) {

@@ -18,6 +18,12 @@
 // into runs they stood outside of. A paragraph's body is cut into tokens by the analysis'
 // text segmenter of the tagged kind, so documents split words exactly as
 // typed text does (markup between tokens is their gap, escapes decoded).
+// A link or span keeps the words it held: a word with format changes or
+// objects' anchors inside it (touching links, an RTF field's braces) goes
+// out with them when the translation keeps it, whatever its case; a mark
+// the rules made takes the formats of the record's own mark of its text
+// that no other output token stands for; and the words of a run the rules
+// cut apart with words from outside it go together, in their order.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +72,13 @@ class CDocumentTranslation : public CMdfDocument {
   void ReduceWordFormats(CSharedWordList& tokens);
   void JoinFormatsAroundMovedMarks(CSharedWordList& tokens) const;
   bool StoodBetween(const CRefString& mark, const CRefString& formats) const;
+  bool EndedRun(const CRefString& mark, const CRefString& formats) const;
+  static bool LeavesElements(const CRefString& mark, const CRefString& before);
+  bool StoodInOneRun(const std::string& key) const;
+  // Puts the words of a link or span the rules cut apart together again;
+  // order_ then gives each output token's place in the rules' order.
+  void GatherCutRuns(CSharedWordList& tokens);
+  void KeepMarksOutOfEndedSpans(CSharedWordList& tokens) const;
   // Whether output token i stands for a source word the look-up did not
   // find.
   static bool IsUnfoundWord(uint32_t index, const CSentenceContextRef& context);
@@ -81,11 +94,16 @@ class CDocumentTranslation : public CMdfDocument {
 
  private:
   CRefString prefix_;
+  // Whether the paragraph of the last record split is kept as it stands:
+  // the records of its later sentences are too.
+  bool preformatted_ = false;
   CMdfElementList startFormats_;
   CRefString suffix_;
   CMdfElementList endFormats_;
   // The tokens of the last split, for the formats of words the rules made.
   CSharedWordList input_;
+  // The place in the rules' order of each token written.
+  std::vector<uint32_t> order_;
   // The carried-markup (bytes) formats that a blank beside a change of
   // formats stood in, in the last split's text, once each: where a blank
   // between two runs of the translation belongs.
@@ -94,10 +112,13 @@ class CDocumentTranslation : public CMdfDocument {
   // the last split's text: in the translation they go before it again (an
   // object's anchor right after its word, a font that ends with a group).
   std::set<std::string> changesBeforeBlanks_;
+  // Those that stood after a gap's first blank (and never before one).
+  std::set<std::string> changesAfterBlanks_;
 
   // Notes the bytes formats in effect at a gap's first blank: those before
   // the gap changed by the gap's markup in front of the blank.
   void NoteBlankContexts(const std::string& beforeBlank, const CMdfElementList& running);
+  void NoteChangesAfterBlank(const std::string& gap, const std::string& beforeBlank);
   bool IsBlankContext(const CMdfElement& element) const;
   // The longest blank context of the change's code that both the value
   // before and the change's value begin with and that is shorter than the
@@ -136,6 +157,7 @@ class CDocumentTranslation : public CMdfDocument {
     bool used = false;
   };
   static bool IsSpacedMark(const std::string& text);
+  static bool IsSign(const std::string& text);
   // The first mark of that text not yet written; null when none is left.
   SSpacedMark* NextSpacedMark(const std::string& text);
   std::vector<SSpacedMark> spacedMarks_;

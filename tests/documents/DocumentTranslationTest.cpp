@@ -123,6 +123,90 @@ TEST_F(DocumentTranslationTest, IdentityRebuildsTheRecord) {
   }
 }
 
+// What the rules give back, in their order: each output token's text and
+// the input token whose formats it took (-1: none, as the rules make the
+// sentence's final mark and the words they add).
+CSharedWordList Reordered(const CSharedWordList& input, const std::vector<std::pair<std::string, int>>& tokens) {
+  CSharedWordList output;
+  output.SetDefaultInfo(input.GetDefaultInfo());
+  for (const auto& [text, from] : tokens) {
+    (void)output.AppendPair(CRefString(text.c_str()),
+                            from < 0 ? CRefString() : input.GetInfo(static_cast<uint32_t>(from)));
+  }
+  return output;
+}
+
+// A link, a format or an object keeps the words it held, whatever order
+// the translation puts them in: a heading's permalink after reordered
+// words, a link whose text ends in a full stop before the sentence's own,
+// a word whose link ends inside it and that the rules capitalised, a word
+// with the anchors of objects (an RTF field's braces) inside it.
+TEST_F(DocumentTranslationTest, FormatsStayOnTheWordsTheyHeldWhateverTheOrder) {
+  struct SCase {
+    std::string record;
+    std::vector<std::string> tokens;
+    std::vector<std::pair<std::string, int>> output;
+    std::string expected;
+  };
+  const std::string link = "<cM1b00000003\\060a\\062>";
+  const std::string end = "<cM1b00000000>";
+  const std::vector<SCase> cases = {
+      {"<pa1n1024>Main packages" + link + "\xB6" + end,
+       {"Main", "packages", "\xB6"},
+       {{"Paquetes", 1}, {"principales", 0}, {"\xB6", 2}},
+       "<pa1n1024>Paquetes principales" + link + "\xB6" + end},
+      {"<pa1n1024>See " + link + "\x93" "Checksums.\x94" + end + " for the files.",
+       {"See", "\x93", "Checksums", ".", "\x94", "for", "the", "files", "."},
+       {{"Ve", 0}, {"\x93", 1}, {"checksumes", 2}, {".", 3}, {"\x94", 4}, {"para", 5}, {"las", 6}, {"limas", 7},
+        {".", -1}},
+       "<pa1n1024>Ve " + link + "\x93" "checksumes.\x94" + end + " para las limas."},
+      // (A style gives every format a value, the link's "none" too.)
+      {"<pa1n1024>" + end + "main pack" + link + "ages" + end + " now",
+       {"main", "packages", "now"},
+       {{"Packages", 1}, {"main", 0}, {"now", 2}},
+       "<pa1n1024>" + end + "Pack" + link + "ages" + end + " main now"},
+      {"<pa1n1024>The house<eO1n0001b00000001{><co1n0001>x<eO1n0002b00000001}><co1n0002> is big.",
+       {"The", "housex", "is", "big", "."},
+       {{"El", 0}, {"housex", 1}, {"es", 2}, {"grande", 3}, {".", -1}},
+       "<pa1n1024>El house<co1n0001>x<co1n0002> es grande.<eO1n0001b00000001{><eO1n0002b00000001}>"},
+      {"<pa1n1024>On \"x\", use <cM1b00000003\\060a\\062>dm-crypt" + end + "/<cM1b00000003\\060b\\062>LUKS" + end + ".",
+       {"On", "-\"", "x", "\"-", ",", "use", "dm-crypt/LUKS", "."},
+       {{"On", 0}, {"-\"", 1}, {"x", 2}, {"\"-", 3}, {",", 4}, {"use", 5}, {"dm-crypt/LUKS", 6}, {".", -1}},
+       "<pa1n1024>On \"x\", use <cM1b00000003\\060a\\062>dm-crypt" + end + "/<cM1b00000003\\060b\\062>LUKS" + end +
+           "."},
+      // The link's full stop is the sentence's, which the rules put after
+      // a word outside it: the link keeps its word and is not cut in two.
+      {"<pa1n1024>" + end + "Try the following " + link + "site." + end,
+       {"Try", "the", "following", "site", "."},
+       {{"Prueba", 0}, {"el", 1}, {"sitio", 3}, {"siguiente", 2}, {".", -1}},
+       // (The formats the record's text ended in come back before its
+       // end, which closes them again.)
+       "<pa1n1024>" + end + "Prueba el " + link + "sitio" + end + " siguiente." + link + end},
+      // Words from outside a link that the rules put between its words
+      // follow them: one link, its words in their order.
+      {"<pa1n1024>" + end + "See the " + link + "rest parameters syntax" + end + " of ES6.",
+       {"See", "the", "rest", "parameters", "syntax", "of", "ES6", "."},
+       {{"Ve", 0}, {"el", 1}, {"descanso", 2}, {"de", 5}, {"ES6", 6}, {"par\xE1metros", 3}, {"sintaxis", 4}, {".", -1}},
+       "<pa1n1024>" + end + "Ve el " + link + "descanso par\xE1metros sintaxis" + end + " de ES6."},
+      // Two links of one target stay as the rules put them.
+      {"<pa1n1024>" + end + "A " + link + "x" + end + " and " + link + "y" + end + " now",
+       {"A", "x", "and", "y", "now"},
+       {{"A", 0}, {"y", 3}, {"and", 2}, {"x", 1}, {"now", 4}},
+       "<pa1n1024>" + end + "A " + link + "y" + end + " and " + link + "x" + end + " now"},
+  };
+  for (const SCase& c : cases) {
+    CDocumentTranslation document;
+    CMdfElementList state;
+    CSharedWordList input;
+    document.SplitParagraph(input, nullptr, 0, state, CRefString(c.record.c_str()));
+    EXPECT_EQ(Tokens(input), c.tokens) << c.record;
+    CSharedWordList output = Reordered(input, c.output);
+    EXPECT_EQ(Text(document.WriteSegmentText(output, CSentenceContextRef(), CRefString(), CRefString())),
+              c.expected)
+        << c.record;
+  }
+}
+
 // The rules add the sentence's final mark without formats: it stands in
 // those the record's own mark had, not in the last word's.
 TEST_F(DocumentTranslationTest, AMarkTheRulesMadeTakesTheRecordsFormats) {

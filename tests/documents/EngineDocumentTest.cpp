@@ -3,6 +3,7 @@
 // back into a document of its format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -56,7 +57,9 @@ class CDocumentDriver final : public CRuleRunDriver {
       if (upper) {
         for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       }
-      (void)output.AppendPair(CRefString(word.c_str()), input.GetInfo(i));
+      // The rules write the sentence's final mark anew, without formats.
+      const bool anew = markAnew && i + 1 == input.GetCount() && word == ".";
+      (void)output.AppendPair(CRefString(word.c_str()), anew ? CRefString() : input.GetInfo(i));
     }
     CTokenSourceMap map;
     (void)map.Build(output);
@@ -72,6 +75,7 @@ class CDocumentDriver final : public CRuleRunDriver {
                            const CObjectRef&, CRuleInterpreterHandle&, const COptionValueSource&) override {}
 
   bool upper = false;
+  bool markAnew = false;
   int calls = 0;
   int failAt = 0;
 };
@@ -541,6 +545,103 @@ TEST_F(EngineDocumentTest, AWordOfLettersWindows1252LacksIsTranslatedWhole) {
     Write(name, content);
     ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
     EXPECT_EQ(Read("up-" + name), expected) << name;
+  }
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// A document whose every sentence comes back unchanged comes back byte for
+// byte: the links (RTF fields among them, touching the word before them or
+// each other), formats and objects stay on the words they held, and the
+// sentence's final mark, which the rules write anew, stays outside a link
+// that ended in a full stop of its own.
+TEST_F(EngineDocumentTest, TheIdentityGivesEachDocumentBackByteForByte) {
+  driver_->markAnew = true;
+  const std::string field = "{\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt ";
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"field.rtf", rtf + "The house" + field + "x}} is big.\\par\n}"},
+      {"fields.rtf", rtf + "See " + field + "ext2}}/" + field + "ext3}} now.\\par\n}"},
+      {"permalink.rtf", rtf + "Main packages" + field + "\\'b6}}\\par\n}"},
+      {"grouped-permalink.rtf", rtf + "Abstract{" + field + "\\'b6}}}\\par\n}"},
+      {"permalink.html", "<html><body><h3>Main packages<a href=\"#m\">\xC2\xB6</a></h3></body></html>"},
+      {"quoted.html", "<html><body><p>On \"x\", use <a href=\"a\">dm-crypt</a>/<a href=\"b\">LUKS</a>.</p></body></html>"},
+      {"stop.html", "<html><body><p>See <a href=\"c\">\xE2\x80\x9C" "Checksums.\xE2\x80\x9D</a> for the files.</p></body></html>"},
+      {"phrase.html", "<html><body><p>The <a href=\"d\">big house</a> is old.</p></body></html>"},
+      // Objects stay in the elements they stood in, not in the next run's.
+      {"image.html", "<html><body><p>See <img src=\"i.png\"><a href=\"e\">the manual</a> and "
+                     "<a href=\"e\"><img src=\"i.png\">this</a>.</p></body></html>"},
+      {"space.html", "<html><body><p>Read&nbsp;<a href=\"f\">the manual</a> and&nbsp;<b>this</b>.</p></body></html>"},
+      {"emoji.html", "<html><body><p>Look at <a href=\"g\">the dog \xF0\x9F\x98\x80</a> now.</p></body></html>"},
+  };
+  for (const auto& [name, content] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "out-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("out-" + name), content) << name;
+  }
+}
+
+// The sentences of a preformatted paragraph after its first are kept as
+// they stand too, and a link around a run of a code style stays, one link
+// where the code stands among its words.
+TEST_F(EngineDocumentTest, OpenDocumentKeepsCodeAndTheLinksAroundIt) {
+  driver_->upper = true;
+  const std::string body =
+      "<text:p text:style-name=\"Preformatted_20_Text\">/* zpipe.c: example of inflate() and deflate(). "
+      "Use it: now. */</text:p>"
+      "<text:p>See <text:a xlink:type=\"simple\" xlink:href=\"../zpipe.c\"><text:span "
+      "text:style-name=\"Teletype\">zpipe.c</text:span></text:a>: here.</text:p>"
+      "<text:p>Read <text:a xlink:type=\"simple\" xlink:href=\"m\">the <text:span "
+      "text:style-name=\"Teletype\">zlib</text:span> manual</text:a> now.</text:p>";
+  ASSERT_TRUE(office_fixtures::WriteOdt(PathOf("code.odt"), body));
+  ASSERT_EQ(RunToEnd("code.odt", "code-out.odt").back(), 100);
+  std::string content;
+  mdfconv::CZipReader archive(PathOf("code-out.odt").c_str());
+  ASSERT_TRUE(archive.IsOpen());
+  ASSERT_EQ(mdfconv::ReadMember(archive, "content.xml", content), mdfconv::kOk);
+  EXPECT_NE(content.find("/* zpipe.c: example of inflate() and deflate(). Use it: now. */"), std::string::npos)
+      << content;
+  EXPECT_NE(content.find("<text:a xlink:type=\"simple\" xlink:href=\"../zpipe.c\"><text:span "
+                         "text:style-name=\"Teletype\">zpipe.c</text:span></text:a>"),
+            std::string::npos)
+      << content;
+  EXPECT_NE(content.find("SEE"), std::string::npos) << content;
+  EXPECT_NE(content.find("<text:a xlink:type=\"simple\" xlink:href=\"m\">THE <text:span "
+                         "text:style-name=\"Teletype\">zlib</text:span> MANUAL</text:a>"),
+            std::string::npos)
+      << content;
+}
+
+}  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// The office formats under the identity, read back through the converter:
+// the same paragraphs, runs, links and objects (the writer spells the XML
+// in its own way, so the members themselves are not compared).
+TEST_F(EngineDocumentTest, TheIdentityGivesOfficeDocumentsBackWithTheirLinks) {
+  driver_->markAnew = true;
+  const std::string odt = office_fixtures::OdtContent(
+      "<text:h text:outline-level=\"3\">Main packages<text:a xlink:href=\"#m\">\xC2\xB6</text:a></text:h>"
+      "<text:p>On \"x\", use <text:a xlink:href=\"a\">dm-crypt</text:a>/<text:a xlink:href=\"b\">LUKS</text:a>.</text:p>"
+      "<text:p>See <text:a xlink:href=\"c\">\xE2\x80\x9C" "Checksums.\xE2\x80\x9D</text:a> for the files.</text:p>"
+      "<text:p>The <text:a xlink:href=\"d\">big house</text:a> is old.</text:p>");
+  const std::string docx = office_fixtures::DocxDocument(
+      "<w:p><w:r><w:t>Main packages</w:t></w:r><w:hyperlink w:anchor=\"m\"><w:r><w:t>\xC2\xB6</w:t></w:r>"
+      "</w:hyperlink></w:p>"
+      "<w:p><w:r><w:t xml:space=\"preserve\">On \"x\", use </w:t></w:r><w:hyperlink w:anchor=\"a\"><w:r>"
+      "<w:t>dm-crypt</w:t></w:r></w:hyperlink><w:r><w:t>/</w:t></w:r><w:hyperlink w:anchor=\"b\"><w:r>"
+      "<w:t>LUKS</w:t></w:r></w:hyperlink><w:r><w:t>.</w:t></w:r></w:p>");
+  const std::vector<std::pair<std::string, std::string>> cases = {{"odt", odt}, {"docx", docx}};
+  const auto body = [](const std::string& mdf) { return mdf.substr(std::min(mdf.find("<sv0n0001>"), mdf.size())); };
+  for (const auto& [format, member] : cases) {
+    ASSERT_TRUE(office_fixtures::WriteOffice(PathOf("links." + format), format, member)) << format;
+    ASSERT_EQ(RunToEnd("links." + format, "links-out." + format).back(), 100) << format;
+    ASSERT_EQ(mdfconv::Convert(PathOf("links." + format).c_str(), PathOf("links.mdf").c_str()), 0) << format;
+    ASSERT_EQ(mdfconv::Convert(PathOf("links-out." + format).c_str(), PathOf("links-out.mdf").c_str()), 0) << format;
+    EXPECT_EQ(body(Read("links-out.mdf")), body(Read("links.mdf"))) << format;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "model/elements/TransWord.h"
 #include "model/grammar/PartOfSpeech.h"
 #include "model/rules/ObjectPath.h"
+#include "model/rules/RuleLanguageNumbers.h"
 #include "model/tree/WordNode.h"
 #include "support/MachineFixtures.h"
 
@@ -215,6 +216,47 @@ TEST(LexicalRecordsTest, NewWordTakesTheHeadsWordLink) {
     EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
     ASSERT_EQ(Top(root), "< * now");
     EXPECT_EQ(root.GetChild(2).GetSlotValueAt(CObjectPath(), 45).GetNumber(), c.link);
+  }
+}
+
+}  // namespace lexical_records_test
+
+namespace lexical_records_test {
+
+// A document's words carry their formats (a link, a bold run): an
+// expression whose words share them becomes one word in them, and one
+// whose words stand in different formats stays its words, each in its
+// own. A word without formats (typed text marks only a run's first word)
+// goes with the first's.
+TEST(LexicalRecordsTest, AnExpressionKeepsTheFormatsItsWordsShare) {
+  struct {
+    const char* what;
+    const char* iceFormats;
+    const char* creamFormats;
+    const char* expected;
+  } const cases[] = {
+      {"both in one link", "<link>", "<link>", "< * now"},
+      {"the link ends inside the expression", "<link>", "<plain>", "< ice cream now"},
+      {"the link begins inside it", "<plain>", "<link>", "< ice cream now"},
+      {"only the first word has formats", "<link>", "", "< * now"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CImageRuleBase rules;
+    CAssembler main(kProcedurePlain, "main");
+    main.Op(kOpCallKeyedRules).Word(6).Return();
+    rules.Put(main, "main");
+    CObjectRef root = MakeParseTree();
+    for (const char* word : {"<", "ice", "cream", "now"}) root.AppendChild(WordNode(word));
+    root.GetChild(2).SetSlotValueAt(CObjectPath(), kSlotFormatData, CTaggedValue(CRefString(c.iceFormats)));
+    if (*c.creamFormats != '\0') {
+      root.GetChild(3).SetSlotValueAt(CObjectPath(), kSlotFormatData, CTaggedValue(CRefString(c.creamFormats)));
+    }
+    SRun run;
+    ASSERT_TRUE(run.machine->Begin(Records({{"ice cream", 0}}), &rules, "main", root, false));
+    EXPECT_EQ(run.machine->Continue(0), CRuleMachine::kEnded);
+    ASSERT_EQ(Top(root), c.expected);
+    EXPECT_EQ(Attribute(root.GetChild(2), kSlotFormatData), c.iceFormats);
   }
 }
 

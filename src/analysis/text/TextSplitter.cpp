@@ -28,9 +28,13 @@ constexpr std::array<uint8_t, 256> MakeClassTable() {
   table['-'] = kCharHyphen;
   table[' '] = kCharBlank;
   table['\t'] = kCharTab;
-  // The marks of the upper half; every other byte there is a letter.
-  for (const int c : {0x82, 0x84, 0x85, 0x91, 0x92, 0x93, 0x94, 0x96, 0x97, 0xA1, 0xA2, 0xA3,
-                      0xA5, 0xAB, 0xBB, 0xBF}) {
+  // The marks of the upper half; every other byte there is a letter. The
+  // signs that stand apart from words (a heading's pilcrow, a section
+  // sign, the copyright sign, a bullet) are marks too, so the word a
+  // pilcrow follows is looked up without it. The trade marks and daggers,
+  // which follow their word without a blank, stay with it.
+  for (const int c : {0x82, 0x84, 0x85, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0xA1, 0xA2, 0xA3,
+                      0xA5, 0xA7, 0xA9, 0xAB, 0xB6, 0xBB, 0xBF}) {
     table[c] = kCharPunctuation;
   }
   return table;

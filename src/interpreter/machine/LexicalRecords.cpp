@@ -36,6 +36,16 @@ bool SharesSourceWord(const CObjectRef& node, const CRefString& word) {
          TextAt(node, kSlotFromContraction) == word;
 }
 
+// Whether a word stands in other formats than the expression's first word
+// (a link or a bold run that begins or ends inside the expression): one
+// word cannot be in both, so such a run is no expression. A word without
+// formats of its own (typed text gives only the first word of a run its
+// markup) stands in the first's.
+bool LeavesFormats(const CObjectRef& node, const CRefString& first) {
+  const CRefString own = TextAt(node, kSlotFormatData);
+  return !own.IsEmpty() && own != first;
+}
+
 uint8_t TranslationCategory(const CTransWord& translation) {
   return translation.GetInfoHandle(CObjectPath()).GetCategory();
 }
@@ -98,13 +108,15 @@ bool CRuleMachine::MatchesLexicalRecord(const CTreeCursor& anchor, const CAttrib
   CAttributeRecord record = stored;
   const uint32_t count = record.GetHeadCount();
   uint32_t k = 1;
+  const CRefString formats = lexical_records::TextAt(cursor.GetCurrentNode(), kSlotFormatData);
   while (k <= count) {
     if (!record.NextToken()) {
       exhausted = true;
       return false;
     }
     if (!MatchLexicalToken(cursor, record) ||
-        lexical_records::IsBarrier(cursor.GetCurrentNode())) {
+        lexical_records::IsBarrier(cursor.GetCurrentNode()) ||
+        lexical_records::LeavesFormats(cursor.GetCurrentNode(), formats)) {
       break;
     }
     cursor.StepForward();
@@ -122,6 +134,8 @@ bool CRuleMachine::ReplaceLexicalRun(const CTreeCursor& anchor, const CAttribute
   const uint8_t category = lexical_records::TranslationCategory(translation);
   const CReadingOp ofCategory = ReadingCategoryTest(category);
   CObjectRef node = anchor.GetCurrentNode().GetNextSibling();
+  // The expression stands in its words' formats (they share them).
+  const CTaggedValue formats = node.GetSlotValueAt(CObjectPath(), kSlotFormatData);
   CObjectRef head;
   for (uint32_t k = 0; k < record.GetHeadCount(); ++k) {
     if (!record.NextToken()) return false;
@@ -155,6 +169,7 @@ bool CRuleMachine::ReplaceLexicalRun(const CTreeCursor& anchor, const CAttribute
     word.SetFeatureVectors(CObjectPath(), any, any, any);
   }
   word.SetSlotValue(CObjectPath(), kSlotIsFromPhrase, CTaggedValue(kValueTrue));
+  if (formats.GetType() == CTaggedValue::kTypeText) word.SetSlotValue(CObjectPath(), kSlotFormatData, formats);
   anchor.GetCurrentNode().InsertAfter(MakeWordNode(word));
   return true;
 }

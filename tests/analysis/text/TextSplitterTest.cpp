@@ -46,7 +46,10 @@ TEST(TextSplitter, EveryByteHasItsClass) {
       {0x82, kCharPunctuation}, {0x85, kCharPunctuation}, {0x91, kCharPunctuation},
       {0x94, kCharPunctuation}, {0x97, kCharPunctuation}, {0xA1, kCharPunctuation},
       {0xA5, kCharPunctuation}, {0xAB, kCharPunctuation}, {0xBB, kCharPunctuation},
-      {0xBF, kCharPunctuation}, {0xA4, kCharLetter},     {0x95, kCharLetter},
+      {0xBF, kCharPunctuation}, {0xA4, kCharLetter},     {0x95, kCharPunctuation},
+      {0xB6, kCharPunctuation}, {0xA7, kCharPunctuation}, {0xA9, kCharPunctuation},
+      {0x99, kCharLetter},     {0xAE, kCharLetter},     {0x86, kCharLetter},
+      {0xB4, kCharLetter},     {0xBA, kCharLetter},
       {0x00, kCharControl},    {0x01, kCharControl},    {'\n', kCharControl},
       {0x1F, kCharControl},    {'<', kCharOpenAngle},   {' ', kCharBlank},
       {'\t', kCharTab},        {'-', kCharHyphen},      {'>', kCharCloseAngle},
@@ -56,7 +59,7 @@ TEST(TextSplitter, EveryByteHasItsClass) {
   }
   int letters = 0;
   for (int byte = 0x80; byte <= 0xFF; ++byte) letters += GetCharClass(static_cast<uint8_t>(byte)) == kCharLetter;
-  EXPECT_EQ(letters, 128 - 16);
+  EXPECT_EQ(letters, 128 - 20);
 }
 
 TEST(TextSplitter, MarkListsAnswerForTheirTexts) {

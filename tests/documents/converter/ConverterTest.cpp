@@ -382,7 +382,8 @@ TEST_F(ConverterTest, HtmlParagraphsCarryTheirContextsObjectsAndBreaks) {
             "<sZ1b00000007\\060title\\062><pa1n1034>T<sZ1b00000012\\060/title\\062\\060h2\\062>"
             "<pa1n1026>Head<sZ1b00000008\\060/h2\\062\\060p\\062><pa1n1024>A "
             "<ca1l1>bold<ca1l0> <cM1b00000012\\060a href=\"u\"\\062>link"
-            "<cM1b00000000> and <eB1n0001><eA1n0001><eO1n0001b00000023\\060img src=\"i.png\" alt=\\000\\062>"
+            "<cM1b00000000> and <eB1n0001><eA1n0001><eC1n0001b000000010>"
+            "<eO1n0001b00000023\\060img src=\"i.png\" alt=\\000\\062>"
             "<co1n0001> image.<pL1b00000004\\060br\\062>Line<pO1n0001>Alt text<sZ1b00000004\\060/p\\062>");
 }
 
