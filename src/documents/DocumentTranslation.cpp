@@ -60,6 +60,12 @@ class CTokenWalk {
  public:
   explicit CTokenWalk(const std::string& body) : body_(body) {}
 
+  // The body's text from the end of the token before to the start of the
+  // last token; empty once the walk lost its way.
+  std::string Gap() const {
+    return lost_ || first_ == std::string::npos || first_ < gapStart_ ? std::string()
+                                                                       : body_.substr(gapStart_, first_ - gapStart_);
+  }
   // The markup between the token's first and last characters; empty once
   // the walk lost its way (a token it cannot find where it should be).
   // When the gap before the token holds a blank, blank is set and
@@ -68,6 +74,7 @@ class CTokenWalk {
     std::string markup;
     beforeBlank.clear();
     blank = false;
+    gapStart_ = pos_;
     size_t matched = 0;
     first_ = std::string::npos;
     while (!lost_ && pos_ < body_.size() && matched < token.size()) {
@@ -117,6 +124,7 @@ class CTokenWalk {
 
   const std::string& body_;
   size_t pos_ = 0;
+  size_t gapStart_ = 0;
   size_t first_ = std::string::npos;
   bool lost_ = false;
 };
@@ -191,6 +199,88 @@ std::string InCaseOf(const std::string& raw, const std::string& word) {
   return out;
 }
 
+bool IsLineBreakElement(std::string_view element) { return element.starts_with("<pL"); }
+
+// The tabs and line breaks of the text between two tokens, with the blanks
+// around them and without the other markup (the formats go with the
+// tokens' infos, objects after the record's text); empty when it holds
+// neither a tab nor a line break.
+std::string BreakOf(const std::string& gap) {
+  std::string kept;
+  bool any = false;
+  for (size_t at = 0; at < gap.size();) {
+    if (gap[at] == '<') {
+      const size_t close = gap.find('>', at);
+      const size_t end = close == std::string::npos ? gap.size() : close + 1;
+      if (IsLineBreakElement(std::string_view(gap).substr(at))) {
+        kept.append(gap, at, end - at);
+        any = true;
+      }
+      at = end;
+      continue;
+    }
+    if (gap[at] == '\t') any = true;
+    if (gap[at] == ' ' || gap[at] == '\t') kept += gap[at];
+    ++at;
+  }
+  return any ? kept : std::string();
+}
+
+// A gap's markup without its line breaks' elements.
+std::string WithoutLineBreaks(const std::string& gap) {
+  std::string out;
+  for (size_t at = 0; at < gap.size();) {
+    const size_t close = gap[at] == '<' ? gap.find('>', at) : std::string::npos;
+    if (close != std::string::npos && IsLineBreakElement(std::string_view(gap).substr(at))) {
+      at = close + 1;
+      continue;
+    }
+    out += gap[at++];
+  }
+  return out;
+}
+
+// The control byte that follows each line break's element in the text the
+// segmenter reads: the splitter takes markup for part of the word around
+// it, but ends a word at a control, which it drops. BreakOf leaves it out.
+constexpr char kWordEnd = '\x1F';
+
+std::string PartedAtLineBreaks(const std::string& body) {
+  std::string out;
+  for (size_t at = 0; at < body.size();) {
+    const size_t close = body[at] == '<' ? body.find('>', at) : std::string::npos;
+    if (close == std::string::npos || !IsLineBreakElement(std::string_view(body).substr(at))) {
+      out += body[at++];
+      continue;
+    }
+    out.append(body, at, close + 1 - at);
+    out += kWordEnd;
+    at = close + 1;
+  }
+  return out;
+}
+
+// What follows a token's formats in its info: the number of the break
+// before it. The byte is a control that no MDF text of formats holds.
+constexpr char kBreakMark = '\x1E';
+
+CRefString WithBreakNumber(const CRefString& info, size_t number) {
+  return Ref(Std(info) + kBreakMark + std::to_string(number));
+}
+
+// The info without a break number; the number, or -1.
+int32_t TakeBreakNumber(CRefString& info) {
+  const std::string text = Std(info);
+  const size_t at = text.find(kBreakMark);
+  if (at == std::string::npos) return -1;
+  int32_t number = 0;
+  for (size_t k = at + 1; k < text.size() && IsAsciiDigit(text[k]) && number < 1000000; ++k) {
+    number = number * 10 + (text[k] - '0');
+  }
+  info = Ref(text.substr(0, at));
+  return number;
+}
+
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -230,6 +320,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   wholeTokens_.clear();
   rawTokens_.clear();
   spacedMarks_.clear();
+  breaks_.clear();
   tokens = CSharedWordList();
   const std::string text = Std(record);
   // The body: from the first character that is neither blank, tab nor part
@@ -250,7 +341,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     end = open;
   }
   const std::string prefix = text.substr(0, start);
-  const std::string body = text.substr(start, end - start);
+  const std::string body = PartedAtLineBreaks(text.substr(start, end - start));
   const std::string suffix = text.substr(end);
   prefix_ = Ref(prefix);
 
@@ -318,6 +409,17 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   SSpacedMark* lastMark = nullptr;
   while (segmenter.NextSegment(gap, token, kind)) {
     const std::string inside = walk.MarkupInside(WrittenText(Std(token)), beforeBlank, blank);
+    // A tab or a line break between two words parts them as a blank does:
+    // the word after it carries it through the translation.
+    std::string lineBreak = tokens.GetCount() != 0 ? BreakOf(walk.Gap()) : std::string();
+    const bool breakBefore = !lineBreak.empty();
+    if (breakBefore) {
+      gap = Ref(WithoutLineBreaks(Std(gap)));
+      breaks_.push_back(std::move(lineBreak));
+    }
+    const auto marked = [&](const CRefString& formats) {
+      return breakBefore ? WithBreakNumber(formats, breaks_.size() - 1) : formats;
+    };
     if (lastMark != nullptr) lastMark->after = blank;
     lastMark = nullptr;
     if (IsSpacedMark(Std(token)) && spacedMarks_.size() < kMaxWholeTokens) {
@@ -333,7 +435,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     if (kind == kTokenWordPeriod) {
       const bool known = words != nullptr && words->IsKnownWord(session, CWideString::FromText(token.GetText()));
       if (!known && token.GetLength() > 1 && token.GetText()[token.GetLength() - 1] == '.') {
-        (void)tokens.AppendPair(CRefString::FromBytes(token.GetText(), token.GetLength() - 1), info);
+        (void)tokens.AppendPair(CRefString::FromBytes(token.GetText(), token.GetLength() - 1), marked(info));
         // The full stop stands in the formats the word's markup left.
         CMdfElementList period = running;
         CMdfElementList changes;
@@ -345,7 +447,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
       }
     }
     if (!inside.empty()) NoteWholeToken(Std(token), inside, walk.Raw());
-    (void)tokens.AppendPair(token, info);
+    (void)tokens.AppendPair(token, marked(info));
   }
   if (segmenter.GetStatus() != 0) {
     // The tokens were cut short: the document cannot be translated whole.
@@ -364,6 +466,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     return;
   }
   input_ = tokens;
+  (void)TakeBreakNumbers(input_);
   takeGap();
   endFormats_ = running;
   std::string suffixOther;
@@ -753,8 +856,22 @@ bool CDocumentTranslation::SwitchGoesBeforeBlank(const CMdfElement& before, cons
   return false;
 }
 
+std::vector<int32_t> CDocumentTranslation::TakeBreakNumbers(CSharedWordList& tokens) const {
+  std::vector<int32_t> numbers(tokens.GetCount(), -1);
+  for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+    CRefString info = tokens.GetInfo(i);
+    const int32_t number = TakeBreakNumber(info);
+    if (number < 0) continue;
+    tokens.SetEntry(i, tokens.GetText(i), info);
+    if (static_cast<size_t>(number) < breaks_.size()) numbers[i] = number;
+  }
+  return numbers;
+}
+
 CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const CSentenceContextRef& context,
                                                   const CRefString& markerPrefix, const CRefString& markerSuffix) {
+  const std::vector<int32_t> breakNumbers = TakeBreakNumbers(tokens);
+  std::vector<bool> breakWritten(breaks_.size(), false);
   ReduceWordFormats(tokens);
   const CUnfoundWordIndex unfoundWords(context);
   CMdfElementList running = startFormats_;
@@ -796,7 +913,17 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
     const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
     const bool signWithoutBlank = mark != nullptr && !mark->before && IsSign(own);
-    if (!signWithoutBlank && (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' '))) {
+    // The rules' reordering moved the token: its place before it is in
+    // order_.
+    const uint32_t source = i < order_.size() ? order_[i] : i;
+    const int32_t breakNumber = source < breakNumbers.size() ? breakNumbers[source] : -1;
+    if (breakNumber >= 0 && !breakWritten[static_cast<size_t>(breakNumber)]) {
+      // The tab or line break stands in place of the blank, with its own.
+      breakWritten[static_cast<size_t>(breakNumber)] = true;
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      out += breaks_[static_cast<size_t>(breakNumber)];
+    } else if (!signWithoutBlank &&
+               (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' '))) {
       out += ' ';
     }
     blankAfterMark = mark != nullptr && mark->after;
@@ -808,6 +935,11 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     spacing.AppendToken(out, text);
     if (whole != rawTokens_.end()) (void)running.Override(whole->second->inside);
     previousUnfound = unfound;
+  }
+  // A break whose word the translation left out still stands in the
+  // record, at its sentence's end.
+  for (size_t k = 0; k < breaks_.size(); ++k) {
+    if (!breakWritten[k]) out += breaks_[k];
   }
   return Ref(Std(prefix_) + out + Std(suffix_));
 }

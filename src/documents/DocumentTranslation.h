@@ -24,6 +24,9 @@
 // the rules made takes the formats of the record's own mark of its text
 // that no other output token stands for; and the words of a run the rules
 // cut apart with words from outside it go together, in their order.
+// A tab or a line break between two words of a sentence (the segment
+// reader keeps those inside their record) parts the words as a blank does
+// and comes back in front of the word it stood before.
 #pragma once
 
 #include <cstdint>
@@ -161,4 +164,14 @@ class CDocumentTranslation : public CMdfDocument {
   // The first mark of that text not yet written; null when none is left.
   SSpacedMark* NextSpacedMark(const std::string& text);
   std::vector<SSpacedMark> spacedMarks_;
+
+  // The tabs and line breaks inside the last split's sentence, each with
+  // the blanks around it, as the record held them: the word after one
+  // carries its number in its info (after the formats) through the
+  // translation, and it is written again in front of the first output
+  // token that carries that number, in place of the blank there.
+  std::vector<std::string> breaks_;
+  // Takes the numbers off the output tokens' infos; gives the break number
+  // of each token (-1 for none), by its place before GatherCutRuns.
+  std::vector<int32_t> TakeBreakNumbers(CSharedWordList& tokens) const;
 };

@@ -51,7 +51,14 @@ class CDocumentDriver final : public CRuleRunDriver {
     }
     output.SetDefaultInfo(input.GetDefaultInfo());
     std::vector<int32_t> unfound;
-    for (uint32_t i = 0; i < input.GetCount(); ++i) {
+    std::string sentence;
+    for (uint32_t i = 0; i < input.GetCount(); ++i) sentence += (i == 0 ? "" : "|") + Text(input.GetText(i));
+    sentences.push_back(sentence);
+    // The rules move the third word in front of the second.
+    std::vector<uint32_t> order;
+    for (uint32_t i = 0; i < input.GetCount(); ++i) order.push_back(i);
+    if (swap && order.size() > 3) std::swap(order[1], order[2]);
+    for (const uint32_t i : order) {
       std::string word = Text(input.GetText(i));
       if (word.find("zz") != std::string::npos) unfound.push_back(static_cast<int32_t>(i));
       if (upper) {
@@ -75,6 +82,9 @@ class CDocumentDriver final : public CRuleRunDriver {
                            const CObjectRef&, CRuleInterpreterHandle&, const COptionValueSource&) override {}
 
   bool upper = false;
+  bool swap = false;
+  // Each sentence the driver was given, its words joined by "|".
+  std::vector<std::string> sentences;
   bool markAnew = false;
   int calls = 0;
   int failAt = 0;
@@ -525,6 +535,48 @@ TEST_F(EngineDocumentTest, AnUnchangedTranslationGivesEveryCharacterAndBlankBack
     EXPECT_EQ(engine_->TakeSessionStatus(session_), 0) << name;
     EXPECT_EQ(Read(target), content) << name;
   }
+}
+
+// A tab or a line break between two words of a sentence parts them as a
+// blank does: the sentence reaches the translation whole, and the tab or
+// break comes back in front of the word it stood before, also where the
+// rules moved that word. One after a sentence's end, at a line's start or
+// between columns stays where it stood too, and no word is joined or lost.
+TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) {
+  driver_->upper = true;
+  const struct {
+    std::string name;
+    std::string content;
+    std::string expected;
+    std::vector<std::string> sentences;
+  } cases[] = {
+      {"tab.txt", "The\tdog sleeps. The \t cat eats.\n", "THE\tDOG SLEEPS. THE \t CAT EATS.\n",
+       {"The|dog|sleeps|.", "The|cat|eats|."}},
+      {"layout.txt", "\tIndented line.\nOne.\tTwo.\nName\tAge\tCity\n",
+       "\tINDENTED LINE.\nONE.\tTWO.\nNAME\tAGE\tCITY\n",
+       {"Indented|line|.", "One|.", "Two|.", "Name|Age|City"}},
+      {"br.html", "<p>The<br>dog sleeps.</p>\n<p>The <br> cat eats.<br>The dog.</p>\n",
+       "<p>THE<br>DOG SLEEPS.</p>\n<p>THE <br> CAT EATS.<br>THE DOG.</p>\n",
+       {"The|dog|sleeps|.", "The|cat|eats|.", "The|dog|."}},
+      {"tab.rtf", "{\\rtf1\\ansi The\\tab dog sleeps. The\\line cat eats.\\par The big\\tab house is old.\\par}",
+       "{\\rtf1\\ansi THE\\tab DOG SLEEPS. THE\\line CAT EATS.\\par THE BIG\\tab HOUSE IS OLD.\\par}",
+       {"The|dog|sleeps|.", "The|cat|eats|.", "The|big|house|is|old|."}},
+  };
+  for (const auto& c : cases) {
+    driver_->sentences.clear();
+    Write(c.name, c.content);
+    ASSERT_EQ(RunToEnd(c.name, "up-" + c.name).back(), 100) << c.name;
+    EXPECT_EQ(Read("up-" + c.name), c.expected) << c.name;
+    EXPECT_EQ(driver_->sentences, c.sentences) << c.name;
+  }
+  // The rules put "house" in front of "big": the tab goes with "house".
+  driver_->swap = true;
+  Write("swap.rtf", "{\\rtf1\\ansi The big\\tab house is old.\\par}");
+  ASSERT_EQ(RunToEnd("swap.rtf", "up-swap.rtf").back(), 100);
+  EXPECT_EQ(Read("up-swap.rtf"), "{\\rtf1\\ansi THE\\tab HOUSE BIG IS OLD.\\par}");
+  Write("swap.html", "<p>The big<br>house is old.</p>");
+  ASSERT_EQ(RunToEnd("swap.html", "up-swap.html").back(), 100);
+  EXPECT_EQ(Read("up-swap.html"), "<p>THE<br>HOUSE BIG IS OLD.</p>");
 }
 
 // Each word reaches the translation whole, whatever its letters, and the

@@ -109,6 +109,10 @@ bool CMdfDocumentFile::HandleGroup(std::string& out, bool& done) {
   if (!out.empty()) {
     if (kind_ == kMdfTokenEnd) {
       done = true;
+    } else if (kind_ == kMdfTokenParagraph && fits && InsideSentence() && piece_.starts_with("<pL")) {
+      // A line break inside a sentence: the words after it belong to it.
+      out += piece_;
+      state_ = 1;
     } else if (kind_ == kMdfTokenStyleRun || kind_ == kMdfTokenParagraph ||
                ((kind_ == kMdfTokenExtra || kind_ == kMdfTokenCharacter) && !fits)) {
       reread_ = true;
@@ -138,6 +142,7 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
   switch (state_) {
     case 1:
       if (k == kLetter || k == kDigit) {
+        wordSeen_ = true;
         wordStart_ = out.size();
         out += static_cast<char>(c);
         returnState_ = 1;
@@ -148,7 +153,7 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
         state_ = 4;
       } else if (k == kTab) {
         out += '\t';
-        return true;
+        return !InsideSentence();
       } else if (k != kNul) {
         out += static_cast<char>(c);
       }
@@ -176,11 +181,17 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
         out += static_cast<char>(c);
         state_ = 1;
       } else if (k == kTab) {
+        // A tab inside a sentence parts two words as a blank does.
         out += '\t';
-        return true;
+        state_ = 1;
+        return !InsideSentence();
       }
       return false;
     case 4:
+      if (k == kTab) {
+        out += '\t';
+        return true;
+      }
       if (c == ' ' || c == '"' || c == ')') {
         out += static_cast<char>(c);
         if (c == ' ') state_ = 5;
@@ -215,6 +226,7 @@ size_t CMdfDocumentFile::TakePlainRun(std::string& out) {
     const uint8_t k = kClasses[c];
     if (k == kLetter || k == kDigit) {
       if (state_ == 1) {
+        wordSeen_ = true;
         wordStart_ = base + (p - position_);
         returnState_ = 1;
         state_ = 2;
@@ -238,6 +250,7 @@ bool CMdfDocumentFile::ReadParagraphText(IMdfKnownWords* words, int32_t session,
   state_ = 1;
   returnState_ = 1;
   wordStart_ = 0;
+  wordSeen_ = false;
   for (;;) {
     const bool rereading = reread_;
     if (reread_) {

@@ -45,6 +45,8 @@ using Strings = std::vector<std::string>;
 // The document file's record store needs the temporary directory role.
 class SegmentReaderTest : public CFileLayerTest {};
 
+// A tab or a line break cuts only where a sentence ends or none has begun:
+// inside a sentence it parts two words, as a blank does.
 TEST_F(SegmentReaderTest, CutsAtSentenceEndsTabsAndGroups) {
   struct Case {
     std::string mdf;
@@ -53,12 +55,19 @@ TEST_F(SegmentReaderTest, CutsAtSentenceEndsTabsAndGroups) {
       {"One. Two.", {"One. ", "Two."}},
       {"Dr. Who", {"Dr. ", "Who"}},
       {"3.5 kg.", {"3.5 kg."}},
-      {"a\tb", {"a\t", "b"}},
+      {"a\tb", {"a\tb"}},
+      {"The\tdog sleeps. The\tcat eats.", {"The\tdog sleeps. ", "The\tcat eats."}},
+      {"One.\tTwo.", {"One.\t", "Two."}},
+      {"One. \tTwo.", {"One. ", "\t", "Two."}},
+      {"\tIndented.", {"\t", "Indented."}},
+      {"Name:\tAge", {"Name:\t", "Age"}},
       {"Yes!\" No", {"Yes!\" ", "No"}},
       {"Hi (there.) Go", {"Hi (there.) ", "Go"}},
       {"Bold <cb1l1>word<cb1l0> here.", {"Bold <cb1l1>word<cb1l0> here."}},
       {"A <dq0>b", {"A b"}},
-      {"The house<pL1b00000004\\060br\\062>is big.", {"The house", "<pL1b00000004\\060br\\062>is big."}},
+      {"The house<pL1b00000004\\060br\\062>is big.", {"The house<pL1b00000004\\060br\\062>is big."}},
+      {"The<pL1>dog sleeps.<pL1>The<pL1>cat.", {"The<pL1>dog sleeps.", "<pL1>The<pL1>cat."}},
+      {"<pL1>Line", {"<pL1>Line"}},
       {"<pa1n0000>text<pa1n0000>more", {"<pa1n0000>text", "<pa1n0000>more"}},
       {"x<sa1><sZ1>y", {"x", "<sa1><sZ1>", "y"}},
       {"\\065\\060b\\092\\062 \\12", {"A\\060b\\092\\062 \\12"}},
