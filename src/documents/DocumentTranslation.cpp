@@ -68,8 +68,8 @@ class CTokenWalk {
   }
   // The markup between the token's first and last characters; empty once
   // the walk lost its way (a token it cannot find where it should be).
-  // When the gap before the token holds a blank, blank is set and
-  // beforeBlank holds the gap's markup in front of its first blank.
+  // When the gap before the token holds a blank (or a line break), blank
+  // is set and beforeBlank holds the gap's markup in front of the first.
   std::string MarkupInside(const std::string& token, std::string& beforeBlank, bool& blank) {
     std::string markup;
     beforeBlank.clear();
@@ -83,6 +83,10 @@ class CTokenWalk {
         const size_t end = close == std::string::npos ? body_.size() : close + 1;
         if (matched > 0) {
           markup.append(body_, pos_, end - pos_);
+        } else if (body_.compare(pos_, 3, "<pL") == 0) {
+          // A line break parts the words as a blank does: an object's
+          // anchor in front of it stays there.
+          blank = true;
         } else if (!blank) {
           beforeBlank.append(body_, pos_, end - pos_);
         }

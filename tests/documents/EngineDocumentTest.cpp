@@ -558,6 +558,9 @@ TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) 
       {"br.html", "<p>The<br>dog sleeps.</p>\n<p>The <br> cat eats.<br>The dog.</p>\n",
        "<p>THE<br>DOG SLEEPS.</p>\n<p>THE <br> CAT EATS.<br>THE DOG.</p>\n",
        {"The|dog|sleeps|.", "The|cat|eats|.", "The|dog|."}},
+      // An object right before a break stays before it.
+      {"object.html", "<p>The house<img src=\"a.png\"><br>is big.</p>", "<p>THE HOUSE<img src=\"a.png\"><br>IS BIG.</p>",
+       {"The|house|is|big|."}},
       {"tab.rtf", "{\\rtf1\\ansi The\\tab dog sleeps. The\\line cat eats.\\par The big\\tab house is old.\\par}",
        "{\\rtf1\\ansi THE\\tab DOG SLEEPS. THE\\line CAT EATS.\\par THE BIG\\tab HOUSE IS OLD.\\par}",
        {"The|dog|sleeps|.", "The|cat|eats|.", "The|big|house|is|old|."}},
@@ -577,6 +580,26 @@ TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) 
   Write("swap.html", "<p>The big<br>house is old.</p>");
   ASSERT_EQ(RunToEnd("swap.html", "up-swap.html").back(), 100);
   EXPECT_EQ(Read("up-swap.html"), "<p>THE<br>HOUSE BIG IS OLD.</p>");
+}
+
+// The office formats' tabs and line breaks inside a sentence too.
+TEST_F(EngineDocumentTest, AnOfficeTabOrLineBreakInsideASentenceStaysBetweenItsWords) {
+  driver_->upper = true;
+  const std::vector<std::string> sentences = {"The|dog|sleeps|.", "The|cat|eats|."};
+  ASSERT_TRUE(office_fixtures::WriteOdt(
+      PathOf("tab.odt"), "<text:p>The<text:tab/>dog sleeps. The<text:line-break/>cat eats.</text:p>"));
+  ASSERT_TRUE(office_fixtures::WriteDocx(
+      PathOf("tab.docx"), office_fixtures::DocxDocument("<w:p><w:r><w:t>The</w:t><w:tab/><w:t xml:space=\"preserve\">dog "
+                                                        "sleeps. The</w:t><w:br/><w:t>cat eats.</w:t></w:r></w:p>")));
+  for (const std::string format : {"odt", "docx"}) {
+    driver_->sentences.clear();
+    ASSERT_EQ(RunToEnd("tab." + format, "up-tab." + format).back(), 100) << format;
+    EXPECT_EQ(driver_->sentences, sentences) << format;
+    ASSERT_EQ(mdfconv::Convert(PathOf("up-tab." + format).c_str(), PathOf("up-tab." + format + ".mdf").c_str()), 0);
+    const std::string mdf = office_fixtures::WithoutContexts(Read("up-tab." + format + ".mdf"));
+    EXPECT_NE(mdf.find("THE\tDOG SLEEPS. THE<pL1"), std::string::npos) << format << "\n" << mdf;
+    EXPECT_NE(mdf.find(">CAT EATS."), std::string::npos) << format << "\n" << mdf;
+  }
 }
 
 // Each word reaches the translation whole, whatever its letters, and the
