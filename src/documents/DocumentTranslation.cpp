@@ -265,24 +265,27 @@ std::string PartedAtLineBreaks(const std::string& body) {
 }
 
 // What follows a token's formats in its info: the number of the break
-// before it. The byte is a control that no MDF text of formats holds.
+// right before it, and of the break before the token before it (where the
+// translation leaves that token out, the break goes with this one). The
+// bytes are controls that no MDF text of formats holds.
 constexpr char kBreakMark = '\x1E';
+constexpr char kLaterBreakMark = '\x1D';
 
-CRefString WithBreakNumber(const CRefString& info, size_t number) {
-  return Ref(Std(info) + kBreakMark + std::to_string(number));
-}
-
-// The info without a break number; the number, or -1.
-int32_t TakeBreakNumber(CRefString& info) {
+// The info without its break numbers, and the numbers (-1 for none).
+void TakeBreakNumbers(CRefString& info, int32_t& before, int32_t& later) {
+  before = later = -1;
   const std::string text = Std(info);
-  const size_t at = text.find(kBreakMark);
-  if (at == std::string::npos) return -1;
-  int32_t number = 0;
-  for (size_t k = at + 1; k < text.size() && IsAsciiDigit(text[k]) && number < 1000000; ++k) {
-    number = number * 10 + (text[k] - '0');
+  const size_t first = text.find_first_of(std::string{kBreakMark, kLaterBreakMark});
+  if (first == std::string::npos) return;
+  for (size_t at = first; at < text.size();) {
+    const char mark = text[at++];
+    int32_t number = 0;
+    for (; at < text.size() && IsAsciiDigit(text[at]); ++at) {
+      if (number < 1000000) number = number * 10 + (text[at] - '0');
+    }
+    (mark == kBreakMark ? before : later) = number;
   }
-  info = Ref(text.substr(0, at));
-  return number;
+  info = Ref(text.substr(0, first));
 }
 
 std::string Escaped(const std::string& text) {
@@ -411,6 +414,19 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
   bool blank = false;
   // The mark whose blank after it the next token tells.
   SSpacedMark* lastMark = nullptr;
+  // The break the next token stands after, and the one the token before
+  // it stood after.
+  int32_t nextBreak = -1;
+  int32_t laterBreak = -1;
+  const auto marked = [&](const CRefString& formats) {
+    if (nextBreak < 0 && laterBreak < 0) return formats;
+    std::string text = Std(formats);
+    if (laterBreak >= 0) text += kLaterBreakMark + std::to_string(laterBreak);
+    if (nextBreak >= 0) text += kBreakMark + std::to_string(nextBreak);
+    laterBreak = nextBreak;
+    nextBreak = -1;
+    return Ref(text);
+  };
   while (segmenter.NextSegment(gap, token, kind)) {
     const std::string inside = walk.MarkupInside(WrittenText(Std(token)), beforeBlank, blank);
     // A tab or a line break between two words parts them as a blank does:
@@ -420,10 +436,8 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     if (breakBefore) {
       gap = Ref(WithoutLineBreaks(Std(gap)));
       breaks_.push_back(std::move(lineBreak));
+      nextBreak = static_cast<int32_t>(breaks_.size() - 1);
     }
-    const auto marked = [&](const CRefString& formats) {
-      return breakBefore ? WithBreakNumber(formats, breaks_.size() - 1) : formats;
-    };
     if (lastMark != nullptr) lastMark->after = blank;
     lastMark = nullptr;
     if (IsSpacedMark(Std(token)) && spacedMarks_.size() < kMaxWholeTokens) {
@@ -446,7 +460,7 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
         std::string ignored;
         SplitFormats(ElementsOf(inside), changes, ignored);
         (void)period.Override(changes);
-        (void)tokens.AppendPair(CRefString("."), period.ToText());
+        (void)tokens.AppendPair(CRefString("."), marked(period.ToText()));
         continue;
       }
     }
@@ -470,7 +484,9 @@ void CDocumentTranslation::SplitParagraph(CSharedWordList& tokens, IMdfKnownWord
     return;
   }
   input_ = tokens;
-  (void)TakeBreakNumbers(input_);
+  std::vector<int32_t> unused;
+  std::vector<int32_t> unusedLater;
+  TakeBreakNumbers(input_, unused, unusedLater);
   takeGap();
   endFormats_ = running;
   std::string suffixOther;
@@ -860,23 +876,43 @@ bool CDocumentTranslation::SwitchGoesBeforeBlank(const CMdfElement& before, cons
   return false;
 }
 
-std::vector<int32_t> CDocumentTranslation::TakeBreakNumbers(CSharedWordList& tokens) const {
-  std::vector<int32_t> numbers(tokens.GetCount(), -1);
+void CDocumentTranslation::TakeBreakNumbers(CSharedWordList& tokens, std::vector<int32_t>& before,
+                                            std::vector<int32_t>& later) const {
+  before.assign(tokens.GetCount(), -1);
+  later.assign(tokens.GetCount(), -1);
   for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
     CRefString info = tokens.GetInfo(i);
-    const int32_t number = TakeBreakNumber(info);
-    if (number < 0) continue;
+    int32_t number = -1;
+    int32_t next = -1;
+    ::TakeBreakNumbers(info, number, next);
+    if (number < 0 && next < 0) continue;
     tokens.SetEntry(i, tokens.GetText(i), info);
-    if (static_cast<size_t>(number) < breaks_.size()) numbers[i] = number;
+    if (number >= 0 && static_cast<size_t>(number) < breaks_.size()) before[i] = number;
+    if (next >= 0 && static_cast<size_t>(next) < breaks_.size()) later[i] = next;
   }
-  return numbers;
 }
 
 CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const CSentenceContextRef& context,
                                                   const CRefString& markerPrefix, const CRefString& markerSuffix) {
-  const std::vector<int32_t> breakNumbers = TakeBreakNumbers(tokens);
-  std::vector<bool> breakWritten(breaks_.size(), false);
+  std::vector<int32_t> breakBefore;
+  std::vector<int32_t> breakLater;
+  TakeBreakNumbers(tokens, breakBefore, breakLater);
   ReduceWordFormats(tokens);
+  // Each break goes in front of the first token written that stands for
+  // the word after it (GatherCutRuns may have moved the tokens: order_
+  // gives each one's place before), else for the word after that one,
+  // else at the sentence's end.
+  std::vector<uint32_t> carrier(breaks_.size(), tokens.GetCount());
+  for (const std::vector<int32_t>* numbers : {&breakBefore, &breakLater}) {
+    std::vector<bool> found(breaks_.size(), false);
+    for (uint32_t i = 0; i < tokens.GetCount(); ++i) {
+      const uint32_t source = i < order_.size() ? order_[i] : i;
+      const int32_t number = source < numbers->size() ? (*numbers)[source] : -1;
+      if (number < 0 || found[static_cast<size_t>(number)]) continue;
+      found[static_cast<size_t>(number)] = true;
+      if (carrier[static_cast<size_t>(number)] == tokens.GetCount()) carrier[static_cast<size_t>(number)] = i;
+    }
+  }
   const CUnfoundWordIndex unfoundWords(context);
   CMdfElementList running = startFormats_;
   CMdfElementList defaults;
@@ -917,17 +953,18 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
     SSpacedMark* const mark = IsSpacedMark(own) ? NextSpacedMark(own) : nullptr;
     const bool markBlank = (mark != nullptr && mark->before) || (blankAfterMark && !TakesNoBlankBefore(own));
     const bool signWithoutBlank = mark != nullptr && !mark->before && IsSign(own);
-    // The rules' reordering moved the token: its place before it is in
-    // order_.
-    const uint32_t source = i < order_.size() ? order_[i] : i;
-    const int32_t breakNumber = source < breakNumbers.size() ? breakNumbers[source] : -1;
-    if (breakNumber >= 0 && !breakWritten[static_cast<size_t>(breakNumber)]) {
+    bool broken = false;
+    for (size_t k = 0; k < breaks_.size(); ++k) {
+      if (carrier[k] != i) continue;
       // The tab or line break stands in place of the blank, with its own.
-      breakWritten[static_cast<size_t>(breakNumber)] = true;
-      while (!out.empty() && out.back() == ' ') out.pop_back();
-      out += breaks_[static_cast<size_t>(breakNumber)];
-    } else if (!signWithoutBlank &&
-               (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' '))) {
+      if (!broken) {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+      }
+      broken = true;
+      out += breaks_[k];
+    }
+    if (!broken && !signWithoutBlank &&
+        (spacing.WantsBlankBefore(text) || (markBlank && !out.empty() && out.back() != ' '))) {
       out += ' ';
     }
     blankAfterMark = mark != nullptr && mark->after;
@@ -943,7 +980,7 @@ CRefString CDocumentTranslation::WriteSegmentText(CSharedWordList& tokens, const
   // A break whose word the translation left out still stands in the
   // record, at its sentence's end.
   for (size_t k = 0; k < breaks_.size(); ++k) {
-    if (!breakWritten[k]) out += breaks_[k];
+    if (carrier[k] == tokens.GetCount()) out += breaks_[k];
   }
   return Ref(Std(prefix_) + out + Std(suffix_));
 }

@@ -167,11 +167,12 @@ class CDocumentTranslation : public CMdfDocument {
 
   // The tabs and line breaks inside the last split's sentence, each with
   // the blanks around it, as the record held them: the word after one
-  // carries its number in its info (after the formats) through the
-  // translation, and it is written again in front of the first output
-  // token that carries that number, in place of the blank there.
+  // (and the word after that) carries its number in its info (after the
+  // formats) through the translation, and it is written again in front of
+  // the first output token that stands for that word, in place of the
+  // blank there.
   std::vector<std::string> breaks_;
-  // Takes the numbers off the output tokens' infos; gives the break number
-  // of each token (-1 for none), by its place before GatherCutRuns.
-  std::vector<int32_t> TakeBreakNumbers(CSharedWordList& tokens) const;
+  // Takes the numbers off the tokens' infos: for each token (-1 for none)
+  // the break right before it and the break before the token before it.
+  void TakeBreakNumbers(CSharedWordList& tokens, std::vector<int32_t>& before, std::vector<int32_t>& later) const;
 };

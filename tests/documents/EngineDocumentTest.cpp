@@ -60,6 +60,7 @@ class CDocumentDriver final : public CRuleRunDriver {
     if (swap && order.size() > 3) std::swap(order[1], order[2]);
     for (const uint32_t i : order) {
       std::string word = Text(input.GetText(i));
+      if (!dropped.empty() && word == dropped) continue;
       if (word.find("zz") != std::string::npos) unfound.push_back(static_cast<int32_t>(i));
       if (upper) {
         for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -83,6 +84,8 @@ class CDocumentDriver final : public CRuleRunDriver {
 
   bool upper = false;
   bool swap = false;
+  // A word the rules leave out.
+  std::string dropped;
   // Each sentence the driver was given, its words joined by "|".
   std::vector<std::string> sentences;
   bool markAnew = false;
@@ -580,6 +583,12 @@ TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) 
   Write("swap.html", "<p>The big<br>house is old.</p>");
   ASSERT_EQ(RunToEnd("swap.html", "up-swap.html").back(), 100);
   EXPECT_EQ(Read("up-swap.html"), "<p>THE<br>HOUSE BIG IS OLD.</p>");
+  // The rules leave out the word after the break: it goes with the next.
+  driver_->swap = false;
+  driver_->dropped = "do";
+  Write("drop.html", "<p>I<br>do not go.</p>");
+  ASSERT_EQ(RunToEnd("drop.html", "up-drop.html").back(), 100);
+  EXPECT_EQ(Read("up-drop.html"), "<p>I<br>NOT GO.</p>");
 }
 
 // The office formats' tabs and line breaks inside a sentence too.
