@@ -160,6 +160,14 @@ CRefString CItalianModule::SelectSingleWordForm(const CRefString& text,
   return word;
 }
 
+bool CItalianModule::HasFemininePlural(const CWordInfoHandle& noun) {
+  if (noun.IsNull() || noun.GetCategory() != kPosNoun || GetInflector() == nullptr) return false;
+  const CRefString entry = noun.GetEntryText();
+  if (entry.GetLength() < 2 || entry.GetText()[entry.GetLength() - 1] != 'o') return false;
+  const CRefString plural = Generate(entry, noun, 1, 3);
+  return plural.GetLength() >= 2 && plural.GetText()[plural.GetLength() - 1] == 'a';
+}
+
 // --- Words ---------------------------------------------------------------------------
 
 void CItalianModule::InflectWord(const CObjectRef& node, const CObjectRef& context,

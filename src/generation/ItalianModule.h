@@ -50,6 +50,9 @@ class CItalianModule final : public CRomanceModule {
   // presence of the name decides, values or none).
   CRefString SelectSingleWordForm(const CRefString& text, const CWordInfoHandle& reading,
                                   const module_nodes::CNodeAttributes& agreement) override;
+  // A masculine noun in -o whose plural ends in -a (uovo, uova; braccio,
+  // braccia; paio, paia) is feminine in the plural: le uova, rotte.
+  bool HasFemininePlural(const CWordInfoHandle& noun) override;
 };
 
 // The verb text with its clitic cluster joined to the end: "mi" + "lo"

@@ -215,10 +215,15 @@ void ReadAgreement(SItalianGroup& g, const CObjectRef& node, const CObjectRef& c
   if (g.voice == kValuePassiveVoice) g.form.personNumber = g.form.personNumber > 3 ? 6 : 3;
 }
 
-void ReadGenderAndNumber(SItalianGroup& g) {
-  const auto take = [&g](const CObjectRef& from) {
+void ReadGenderAndNumber(CItalianModule& module, SItalianGroup& g) {
+  const auto take = [&module, &g](const CObjectRef& from) {
     g.form.number = module_nodes::ReadNumber(from, kSlotNumber) == kValueNumPlural ? 2 : 1;
     g.form.gender = module_nodes::ReadNumber(from, kSlotGender) == kValueGenFeminine ? 2 : 1;
+    // A noun feminine in the plural alone (le uova) makes its participle so.
+    if (g.form.number == 2 && g.form.gender == 1 && from.GetNodeType() == kNodeKindWord &&
+        module.HasFemininePlural(CNodeAttributes(from).Reading())) {
+      g.form.gender = 2;
+    }
   };
   take(g.subject);
   if (!g.direct.IsEmpty()) {
@@ -269,7 +274,7 @@ void CItalianModule::InflectVerb(const CObjectRef& node, const CObjectRef& conte
   // A reflexive clitic the source gave makes the verb reflexive too ("si
   // è alzata").
   if (module_nodes::ReadNumber(g.indirect, kSlotCase) == kValueCaseReflexive) g.reflexive = true;
-  italian_verb_group::ReadGenderAndNumber(g);
+  italian_verb_group::ReadGenderAndNumber(*this, g);
 
   italian_verb_group::CItalianGroupBuilder steps(*this, g, words);
   g.progressive = attributes.Number(kSlotProgressive) == kValueTrue;

@@ -372,9 +372,13 @@ CRefString CRomanceModule::SelectWordForm(const CRefString& text, const CWordInf
                                           const module_nodes::CNodeAttributes& agreement) {
   // A noun keeps its own forms; only the words that agree with it take
   // its (perhaps guessed) gender.
-  const int32_t gender = reading.GetCategory() == kPosNoun
-                             ? agreement.Number(kSlotGender)
-                             : AgreementGender(agreement, GetLanguage());
+  int32_t gender = reading.GetCategory() == kPosNoun ? agreement.Number(kSlotGender)
+                                                     : AgreementGender(agreement, GetLanguage());
+  if (reading.GetCategory() != kPosNoun && agreement.Number(kSlotNumber) == kValueNumPlural &&
+      !agreement.Reading().IsNull() && agreement.Reading().GetCategory() == kPosNoun &&
+      HasFemininePlural(agreement.Reading())) {
+    gender = kValueGenFeminine;
+  }
   const int32_t number = AgreeingFormNumber(reading, agreement, gender);
   if (number == 0 || GetInflector() == nullptr) return text;
   CRefString prefix;

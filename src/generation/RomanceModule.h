@@ -230,6 +230,9 @@ class CRomanceModule : public CLanguageModule {
   // superlative. Any other word's form stays.
   CRefString WithDegree(const CRefString& form, const CWordInfoHandle& reading,
                         const module_nodes::CNodeAttributes& attributes) const;
+  // Whether the noun reading, of one gender in the singular, is feminine
+  // in the plural (Italian uovo, uova); none is by default.
+  virtual bool HasFemininePlural(const CWordInfoHandle&) { return false; }
   // The form of a single word that agrees with the agreement node;
   // SelectWordForm unless a module knows better.
   virtual CRefString SelectSingleWordForm(const CRefString& text, const CWordInfoHandle& reading,

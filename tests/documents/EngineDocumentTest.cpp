@@ -540,12 +540,12 @@ TEST_F(EngineDocumentTest, AnUnchangedTranslationGivesEveryCharacterAndBlankBack
   }
 }
 
-// A tab or a line break between two words of a sentence parts them as a
-// blank does: the sentence reaches the translation whole, and the tab or
-// break comes back in front of the word it stood before, also where the
-// rules moved that word. One after a sentence's end, at a line's start or
-// between columns stays where it stood too, and no word is joined or lost.
-TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) {
+// A line break between two words of a sentence parts them as a blank
+// does: the sentence reaches the translation whole, and the break comes
+// back in front of the word it stood before, also where the rules moved
+// that word. A tab lays out columns: each is read on its own and the tab
+// stays where it stood, as one at a line's start or after a sentence's end.
+TEST_F(EngineDocumentTest, ALineBreakInsideASentenceStaysBetweenItsWordsAndATabBetweenColumns) {
   driver_->upper = true;
   const struct {
     std::string name;
@@ -553,20 +553,18 @@ TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) 
     std::string expected;
     std::vector<std::string> sentences;
   } cases[] = {
-      {"tab.txt", "The\tdog sleeps. The \t cat eats.\n", "THE\tDOG SLEEPS. THE \t CAT EATS.\n",
-       {"The|dog|sleeps|.", "The|cat|eats|."}},
       {"layout.txt", "\tIndented line.\nOne.\tTwo.\nName\tAge\tCity\n",
        "\tINDENTED LINE.\nONE.\tTWO.\nNAME\tAGE\tCITY\n",
-       {"Indented|line|.", "One|.", "Two|.", "Name|Age|City"}},
+       {"Indented|line|.", "One|.", "Two|.", "Name", "Age", "City"}},
       {"br.html", "<p>The<br>dog sleeps.</p>\n<p>The <br> cat eats.<br>The dog.</p>\n",
        "<p>THE<br>DOG SLEEPS.</p>\n<p>THE <br> CAT EATS.<br>THE DOG.</p>\n",
        {"The|dog|sleeps|.", "The|cat|eats|.", "The|dog|."}},
       // An object right before a break stays before it.
       {"object.html", "<p>The house<img src=\"a.png\"><br>is big.</p>", "<p>THE HOUSE<img src=\"a.png\"><br>IS BIG.</p>",
        {"The|house|is|big|."}},
-      {"tab.rtf", "{\\rtf1\\ansi The\\tab dog sleeps. The\\line cat eats.\\par The big\\tab house is old.\\par}",
-       "{\\rtf1\\ansi THE\\tab DOG SLEEPS. THE\\line CAT EATS.\\par THE BIG\\tab HOUSE IS OLD.\\par}",
-       {"The|dog|sleeps|.", "The|cat|eats|.", "The|big|house|is|old|."}},
+      {"line.rtf", "{\\rtf1\\ansi Red\\tab car. The\\line cat eats.\\par The big\\line house is old.\\par}",
+       "{\\rtf1\\ansi RED\\tab CAR. THE\\line CAT EATS.\\par THE BIG\\line HOUSE IS OLD.\\par}",
+       {"Red", "car|.", "The|cat|eats|.", "The|big|house|is|old|."}},
   };
   for (const auto& c : cases) {
     driver_->sentences.clear();
@@ -575,11 +573,11 @@ TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) 
     EXPECT_EQ(Read("up-" + c.name), c.expected) << c.name;
     EXPECT_EQ(driver_->sentences, c.sentences) << c.name;
   }
-  // The rules put "house" in front of "big": the tab goes with "house".
+  // The rules put "house" in front of "big": the break goes with "house".
   driver_->swap = true;
-  Write("swap.rtf", "{\\rtf1\\ansi The big\\tab house is old.\\par}");
+  Write("swap.rtf", "{\\rtf1\\ansi The big\\line house is old.\\par}");
   ASSERT_EQ(RunToEnd("swap.rtf", "up-swap.rtf").back(), 100);
-  EXPECT_EQ(Read("up-swap.rtf"), "{\\rtf1\\ansi THE\\tab HOUSE BIG IS OLD.\\par}");
+  EXPECT_EQ(Read("up-swap.rtf"), "{\\rtf1\\ansi THE\\line HOUSE BIG IS OLD.\\par}");
   Write("swap.html", "<p>The big<br>house is old.</p>");
   ASSERT_EQ(RunToEnd("swap.html", "up-swap.html").back(), 100);
   EXPECT_EQ(Read("up-swap.html"), "<p>THE<br>HOUSE BIG IS OLD.</p>");
@@ -591,10 +589,10 @@ TEST_F(EngineDocumentTest, ATabOrALineBreakInsideASentenceStaysBetweenItsWords) 
   EXPECT_EQ(Read("up-drop.html"), "<p>I<br>NOT GO.</p>");
 }
 
-// The office formats' tabs and line breaks inside a sentence too.
-TEST_F(EngineDocumentTest, AnOfficeTabOrLineBreakInsideASentenceStaysBetweenItsWords) {
+// The office formats' line breaks inside a sentence and tabs too.
+TEST_F(EngineDocumentTest, AnOfficeLineBreakInsideASentenceStaysBetweenItsWords) {
   driver_->upper = true;
-  const std::vector<std::string> sentences = {"The|dog|sleeps|.", "The|cat|eats|."};
+  const std::vector<std::string> sentences = {"The", "dog|sleeps|.", "The|cat|eats|."};
   ASSERT_TRUE(office_fixtures::WriteOdt(
       PathOf("tab.odt"), "<text:p>The<text:tab/>dog sleeps. The<text:line-break/>cat eats.</text:p>"));
   ASSERT_TRUE(office_fixtures::WriteDocx(

@@ -35,6 +35,7 @@ constexpr uint8_t kVedere = 19;
 constexpr uint8_t kDire = 21;
 constexpr uint8_t kFare = 73;
 constexpr uint8_t kRagazzo = 13;  // a noun of both genders
+constexpr uint8_t kUovo = 21;     // masculine, its plural in -a feminine
 constexpr uint32_t kSecondAux = 0x400;
 constexpr uint32_t kReflexiveVerb = 0x80;
 
@@ -577,6 +578,41 @@ TEST_F(ItalianModuleTest, WordsAgreeWithTheTargetNounsOwnGenderBeforeTheNodes) {
     InflectWord(word);
     EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.noun << " " << c.features;
   }
+}
+
+TEST_F(ItalianModuleTest, ANounWhosePluralEndsInAIsFeminineInThePlural) {
+  const struct {
+    const char* noun;
+    uint8_t nounClass;
+    int32_t number;
+    const char* lemma;
+    uint8_t partOfSpeech;
+    const char* expected;
+  } cases[] = {
+      {"uovo", kUovo, kValueNumPlural, "il", kPosArticle, "le"},
+      {"uovo", kUovo, kValueNumPlural, "rotto", kPosAdjective, "rotte"},
+      {"uovo", kUovo, kValueNumSingular, "il", kPosArticle, "il"},
+      {"uovo", kUovo, kValueNumSingular, "rotto", kPosAdjective, "rotto"},
+      {"braccio", kUovo, kValueNumPlural, "mio", kPosAdjective, "mie"},
+      // A masculine plural in -i stays masculine.
+      {"libro", 1, kValueNumPlural, "il", kPosArticle, "i"},
+      {"libro", 1, kValueNumPlural, "rotto", kPosAdjective, "rotti"},
+  };
+  for (const auto& c : cases) {
+    const CObjectRef noun = AddWordWithFeatures(c.noun, kPosNoun, c.nounClass, "+Masculine");
+    Set(noun, {{kSlotGender, kValueGenMasculine}, {kSlotNumber, c.number}});
+    const CObjectRef word =
+        AddWord(c.lemma, c.partOfSpeech, 1, {{kSlotAgreeWith, NumberOf(noun)}});
+    InflectWord(word);
+    EXPECT_EQ(Attr(word, kSlotTargetWord), c.expected) << c.noun << " " << c.lemma;
+  }
+  // A participle that agrees with the plural noun is feminine too.
+  const CObjectRef eggs = AddWordWithFeatures("uovo", kPosNoun, kUovo, "+Masculine");
+  Set(eggs, {{kSlotGender, kValueGenMasculine}, {kSlotNumber, kValueNumPlural}});
+  const CObjectRef bought = AddWord("comprare", kPosVerb, kParlare,
+                                    {{kSlotTense, kValueTnsPastParticiple},
+                                     {kSlotAgreeWith, NumberOf(eggs)}});
+  EXPECT_EQ(Group(bought), " | comprate");
 }
 
 TEST_F(ItalianModuleTest, OnlyTheMarkedHeadWordIsAnalysedAndInflected) {

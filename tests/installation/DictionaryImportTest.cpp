@@ -419,6 +419,51 @@ TEST(FreeDictEntryTest, VariantsSplitAndTranslationsLoseNumbersAndGlosses) {
   }
 }
 
+TEST(FreeDictEntryTest, ASentenceKeepsItsCommasAndASayingPairsWithNoPieceOfIt) {
+  struct SCase {
+    const char* entry;
+    std::vector<std::string> translations;  // of every sense, in order
+  };
+  const SCase cases[] = {
+      // A sentence's commas are its own; a comma after a sentence's mark
+      // still separates two.
+      {"I'm beginning to believe there is a bug in the software.\n"
+       "Ich glaube langsam, die Software hat einen Fehler.\n",
+       {"Ich glaube langsam, die Software hat einen Fehler."}},
+      {"How do you intend to accomplish this?\n"
+       "Wie willst du das schaffen?, Wie willst du das fertigbringen?\n",
+       {"Wie willst du das schaffen?", "Wie willst du das fertigbringen?"}},
+      {"Es ist alles in Butter.\nEverything is OK., Everything is fine.\n",
+       {"Everything is OK.", "Everything is fine."}},
+      // An abbreviation's or a sense number's dot ends no sentence.
+      {"Kreditbetrag <masc>\nLoan, credit amount usw.\n", {"Loan", "credit amount usw."}},
+      {"Haus <n>\nHouse, home 2.\n", {"House", "home"}},
+      // A saying's translation cut at its comma loses the short piece
+      // ("Ich weiß" stood for the whole saying); a longer one stays.
+      {"je ne sais qu\xE2\x80\x99une chose c\xE2\x80\x99" "est que je ne sais rien\n"
+       "Ich wei\xC3\x9F, dass ich nichts wei\xC3\x9F\n",
+       {"dass ich nichts wei\xC3\x9F"}},
+      // A long phrase's one-word translations are compounds and stay, as
+      // do alternatives of a saying's length.
+      {"society for the prevention of cruelty to animals\nTierschutzverein, Tierschutzbund\n",
+       {"Tierschutzverein", "Tierschutzbund"}},
+      {"be nothing to get excited about\n"
+       "nichts Weltbewegendes sein, nichts Aufregendes sein\n",
+       {"nichts Weltbewegendes sein", "nichts Aufregendes sein"}},
+      // A whole sentence is no translation of a word.
+      {"prima <adj>\n1. fine\n2. Everything is fine and dandy today, my friend.\n", {"fine"}},
+  };
+  for (const SCase& c : cases) {
+    SFreeDictEntry entry = ParseFreeDictEntry(c.entry);
+    CleanSenses(entry);
+    std::vector<std::string> translations;
+    for (const SFreeDictSense& sense : entry.senses) {
+      for (const SFreeDictTerm& term : sense.translations) translations.push_back(term.text);
+    }
+    EXPECT_EQ(translations, c.translations) << c.entry;
+  }
+}
+
 TEST(FreeDictEntryTest, APhraseCutIntoItsWordsLosesThemAndKeepsItsPhrases) {
   // The cores of the translations' language: three pronouns and an article.
   CCoreFeatures closed;
@@ -1575,6 +1620,39 @@ TEST_F(DirectionImportTest, PivotedTranslationsNeedTwoRoutesOrASingleSense) {
       << import.FormatSummary(0);
 }
 
+TEST_F(DirectionImportTest, APivotedVerbsTranslationTheTargetKnowsInOtherClassesOnlyTakesTheSharedClassOrGoes) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"katze"}, "Katze <n, fem>\ncat\n");
+  CPivotTranslations pivots;
+  // The verb "stibitzen" reaches the noun "cabbage" through the English
+  // verb "cabbage" (to pilfer); "nick" is known as a verb.
+  pivots.AddRouteEntries({"stibitzen <v>\ncabbage <v>, nick <v>\n"}, false,
+                         {"cabbage\ncabbage\n", "nick\nnick\n"}, false);
+  pivots.AddRouteEntries({"stibitzen <v>\nchiper\n"}, false,
+                         {"chiper\ncabbage, nick\n"}, false);
+  // A route noted a verb that reaches a noun of a word both languages know
+  // as a noun passes to the noun's sense.
+  pivots.AddRouteEntries({"Makel <v>\nd\xC3\xA9" "faut\n"}, false, {"d\xC3\xA9" "faut\nflaw\n"},
+                         false);
+  pivots.AddRouteEntries({"Makel <v>\ndefecto\n"}, false, {"defecto\nflaw\n"}, false);
+  CClassLexicon german;
+  CClassLexicon english;
+  german.Count("Makel", kPosNoun);
+  english.Count("cabbage", kPosNoun);
+  english.Count("nick", kPosVerb);
+  english.Count("flaw", kPosNoun);
+  german.Finish();
+  english.Finish();
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetLexicons(&german, &english);
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+  import.AddPivoted(pivots);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+  EXPECT_EQ(Readings("STIBITZEN"),
+            (std::vector<SReadingText>{{"stibitzen", kPosVerb, "nick"}}));
+  EXPECT_EQ(Readings("MAKEL"), (std::vector<SReadingText>{{"Makel", kPosNoun, "flaw"}}));
+}
+
 TEST_F(DirectionImportTest, AHeadwordTheDirectionHasGainsWhatTwoPivotLanguagesAgreeOn) {
   // The direction's own dictionary gives a rare sense alone.
   SDictdFixture fixture = WithDatabaseEntry();
@@ -1727,6 +1805,72 @@ TEST_F(DirectionImportTest, AWordSomeDictionaryLabelsVulgarOrOffensiveComesAfter
                                                           {"Busen", kPosNoun, "tits"}}));
   EXPECT_EQ(Readings("WEIB"), (std::vector<SReadingText>{{"Weib", kPosNoun, "woman"},
                                                          {"Weib", kPosNoun, "broad"}}));
+}
+
+TEST_F(DirectionImportTest, AWordTheDictionariesMostlyLabelWithARegisterComesAfterTheEverydayOnes) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"bestens"}, "bestens <adj>\nhunky-dory, excellent\n");
+  fixture.Add({"arbeit"}, "Arbeit <n, fem>\njob, work\n");
+  CPivotTranslations routes;
+  routes.BeginRoute();
+  routes.AddLegEntries({"bestens <adj>\notimo\n", "Arbeit <n, fem>\nlavoro\n"}, true, false);
+  // The last leg confirms the register word twice, and labels it in most
+  // places; "job" it labels once among more places without.
+  routes.AddLegEntries({"otimo\nhunky-dory, excellent\n", "lavoro\njob, work\n",
+                        "impiego\njob\n", "mestiere\njob\n", "sgobbo\njob [coll.]\n",
+                        "benone\nhunky-dory [coll.]\n", "ottimamente\nhunky-dory [slang]\n",
+                        "magnifico\nhunky-dory [coll.]\n", "eccellente\nhunky-dory [coll.]\n"},
+                       false, false);
+  routes.AddLegEntries({"hunky-dory <adj>\n [coll.] benone\n"}, false, true);
+  EXPECT_TRUE(IsMostlyMarked(routes.CountRegisterLabels("Hunky-dory")));
+  EXPECT_FALSE(IsMostlyMarked(routes.CountRegisterLabels("job")));
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("BESTENS"),
+            (std::vector<SReadingText>{{"bestens", kPosAdjective, "excellent"},
+                                       {"bestens", kPosAdjective, "hunky-dory"}}));
+  EXPECT_EQ(Readings("ARBEIT"), (std::vector<SReadingText>{{"Arbeit", kPosNoun, "job"},
+                                                           {"Arbeit", kPosNoun, "work"}}));
+}
+
+TEST_F(DirectionImportTest, APhraseTakesNoRegisterWordFromTheRoutesAlone) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"katze"}, "Katze <n, fem>\ncat\n");
+  CPivotTranslations pivots;
+  // Two routes give each phrase its translation; the last legs mostly
+  // label "hunky-dory" colloquial.
+  pivots.AddRouteEntries({"sehr gut <adv>\nmoi ben\n", "ganz gut <adv>\nmoi ben\n",
+                          "sehr schlecht <adv>\nmoi mal\n"},
+                         false,
+                         {"moi ben\nhunky-dory\n", "moi mal\nvery badly\n",
+                          "benone\nhunky-dory [coll.]\n", "ottimo\nhunky-dory [coll.]\n",
+                          "magnifico\nhunky-dory [slang]\n"},
+                         false);
+  pivots.AddRouteEntries({"sehr schlecht <adv>\nmolto male\n", "sehr gut <adv>\nmolto bene\n"},
+                         false, {"molto male\nvery badly\n", "molto bene\nhunky-dory\n"}, false);
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_NO_FATAL_FAILURE(AddFixture(import, fixture, false));
+  import.AddPivoted(pivots);
+  ASSERT_NO_FATAL_FAILURE(WriteAndOpen(import));
+  EXPECT_TRUE(Readings("SEHR GUT").empty());
+  EXPECT_EQ(Readings("SEHR SCHLECHT"),
+            (std::vector<SReadingText>{{"sehr schlecht", kPosAdverb, "very badly"}}));
+}
+
+TEST(UsageLabelsTest, RegisterLabelsInEveryLanguagesSpelling) {
+  const struct {
+    const char* label;  // UTF-8
+    bool marked;
+  } cases[] = {
+      {"coll.", true},    {"ugs.", true},      {"fam.", true},          {"colloq.", true},
+      {"slang", true},    {"Slang", true},     {"arg.", true},          {"dated", true},
+      {"veraltet", true}, {"becoming dated", true}, {"archaic", true}, {"obs.", true},
+      {"vulg.", false},   {"humor.", false},   {"med.", false},         {"Am.", false},
+      {"English", false}, {"poet.", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRegisterLabel(c.label), c.marked) << c.label;
 }
 
 TEST(UsageLabelsTest, VulgarAndOffensiveLabelsInEveryLanguagesSpelling) {
@@ -2209,6 +2353,8 @@ TEST(PivotPairsTest, ThePairsFileGivesTheRoutesWhatTheEntriesGive) {
   EXPECT_EQ(entry.translations[0].text, "bosom");
   ASSERT_EQ(entry.offensiveTranslations.size(), 1u);
   EXPECT_EQ(entry.offensiveTranslations[0].text, "tits");
+  ASSERT_EQ(entry.registerTranslations.size(), 1u);
+  EXPECT_EQ(entry.registerTranslations[0].text, "knockers");
   EXPECT_TRUE(entry.headwords[0].offensive);
   {
     std::string bytes(kPivotPairsMagic);
@@ -2221,6 +2367,11 @@ TEST(PivotPairsTest, ThePairsFileGivesTheRoutesWhatTheEntriesGive) {
     EXPECT_FALSE(read.translations[0].offensive);
     ASSERT_EQ(read.offensiveTranslations.size(), 1u);
     EXPECT_EQ(read.offensiveTranslations[0].text, "tits");
+    // One labelled with a register comes back flagged so, pairing with
+    // nothing either.
+    ASSERT_EQ(read.registerTranslations.size(), 1u);
+    EXPECT_EQ(read.registerTranslations[0].text, "knockers");
+    EXPECT_TRUE(read.registerTranslations[0].registerMarked);
     EXPECT_FALSE(reader.Next(read));
   }
   // An entry whose every translation is labelled so is kept for them.

@@ -12,11 +12,14 @@ sys.path.insert(0, sys.argv.pop(1) if len(sys.argv) > 1 else ".")
 import stem_changes  # noqa: E402
 
 
-def rejected(verb, accepted):
-    """Every form the script asks about for the verb but the accepted ones:
-    a speller that knows just those."""
-    asked = {f for _, forms, regular in stem_changes.candidates(verb) for f in forms + regular}
-    return asked - set(accepted)
+def known(verb, accepted, others=None):
+    """What a speller that knows just the accepted forms, as the verb's,
+    and the others' forms, each as its word's, answers: each known form
+    with its stems."""
+    stems = {form: {verb} for form in accepted}
+    for form, stem in (others or {}).items():
+        stems.setdefault(form, set()).add(stem)
+    return stems
 
 
 class StemChangeTest(unittest.TestCase):
@@ -38,7 +41,7 @@ class StemChangeTest(unittest.TestCase):
         ]
         for verb, accepted, expected in cases:
             with self.subTest(verb=verb):
-                self.assertEqual(stem_changes.choose(verb, rejected(verb, accepted)), expected)
+                self.assertEqual(stem_changes.choose(verb, known(verb, accepted)), expected)
 
     def test_verbs_left_alone(self):
         cases = [
@@ -56,7 +59,20 @@ class StemChangeTest(unittest.TestCase):
         ]
         for verb, accepted in cases:
             with self.subTest(verb=verb):
-                self.assertIsNone(stem_changes.choose(verb, rejected(verb, accepted)))
+                self.assertIsNone(stem_changes.choose(verb, known(verb, accepted)))
+
+    def test_regular_forms_of_another_word_say_nothing_against_the_change(self):
+        # The speller knows "herve" as a form of herver, "hierve" of hervir.
+        others = {"hervo": "herver", "herve": "herver", "herven": "herver"}
+        self.assertEqual(
+            stem_changes.choose("hervir", known("hervir", ["hiervo", "hierve", "hierven"], others)), 9)
+        # Where it knows the regular forms as the verb's too, nothing is listed.
+        both = known("hervir", ["hiervo", "hierve", "hierven", "hervo", "herve", "herven"])
+        self.assertIsNone(stem_changes.choose("hervir", both))
+        # A prefixed verb's regular forms stemmed without the prefix are its own.
+        prefixed = known("desaprobar", ["desapruebo", "desaprueba", "desaprueban"],
+                         {"desaprobo": "aprobar", "desaproba": "aprobar", "desaproban": "aprobar"})
+        self.assertIsNone(stem_changes.choose("desaprobar", prefixed))
 
     def test_the_vowel_the_stem_pattern_finds(self):
         self.assertEqual(stem_changes.place("entender", "e"), 3)

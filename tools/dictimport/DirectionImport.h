@@ -323,6 +323,11 @@ class CDirectionImport {
   void NoteOffensiveTargets(const SFreeDictEntry& entry, bool inverted);
   // Whether a dictionary read labels the target word vulgar or offensive.
   bool IsOffensiveTarget(const std::string& translation) const;
+  // Whether the dictionaries read, the routes' included, mostly give the
+  // target word with a label of register or a vulgar one (IsMostlyMarked).
+  bool IsRegisterTarget(const std::string& translation) const;
+  // Likewise with the labels of the routes given (null: none).
+  bool IsRegisterTarget(const std::string& translation, const CPivotTranslations* routes) const;
 
   // ---- Readings (DirectionImport/Readings.cpp) ----------------------------
   // Room for `more` readings beyond those there, so that a large
@@ -382,6 +387,10 @@ class CDirectionImport {
   // Whether the target lexicon knows the translation, but never in the
   // class.
   bool KnownInOtherClassOnly(const std::string& translation, uint8_t partOfSpeech) const;
+  // The content class (noun, verb, adjective) in which the lexicons know
+  // both the headword and the translation, the commonest first;
+  // kPosUnknown where they share none.
+  uint8_t SharedContentClass(const std::string& headword, const std::string& translation) const;
   // Whether a reading whose class no note named is one of a word the cores
   // hold in a closed class, in a closed class (dropped, and counted): the
   // cores say what such words are.
@@ -519,6 +528,9 @@ class CDirectionImport {
   // The target words a dictionary of the direction labels vulgar or
   // offensive, lower-cased Windows-1252 (NoteOffensiveTargets).
   std::unordered_set<std::string> offensiveTargets_;
+  // How often they give each target word labelled with a register or
+  // vulgar, and without (NoteOffensiveTargets), by lower-cased word.
+  std::unordered_map<std::string, SRegisterCount> registerCounts_;
   const CClassLexicon* sourceLexicon_ = nullptr;
   const CClassLexicon* targetLexicon_ = nullptr;
   const CInflectorBinding* binding_ = nullptr;

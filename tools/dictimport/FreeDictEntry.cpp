@@ -206,11 +206,69 @@ bool TakeReferences(const std::string& line, std::vector<std::string>& names) {
   return true;
 }
 
+// The line without its angle and square brackets' groups, tidied.
+std::string PlainText(const std::string& line) {
+  std::string text;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '<' || c == '[') {
+      const size_t end = FindClosing(line, i, c, c == '<' ? '>' : ']');
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    text += c;
+  }
+  return Tidy(text);
+}
+
+// Whether the UTF-8 text opens with a capital letter (ASCII or Latin-1).
+bool OpensWithCapital(const std::string& text) {
+  if (text.empty()) return false;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first >= 'A' && first <= 'Z') return true;
+  if (first != 0xC3 || text.size() < 2) return false;
+  const auto second = static_cast<unsigned char>(text[1]);
+  return second >= 0x80 && second <= 0x9E && second != 0x97;
+}
+
+// Whether the text ends with a sentence's mark: "!", "?", "…", or a dot
+// after a word that is no abbreviation ("Fehler.", "OK." but not "usw.",
+// "sth.", "z.B." or a sense number "2.").
+bool EndsWithSentenceMark(const std::string& text) {
+  if (text.empty()) return false;
+  const char last = text.back();
+  if (last == '!' || last == '?') return true;
+  if (text.size() >= 3 && text.compare(text.size() - 3, 3, "\xE2\x80\xA6") == 0) return true;
+  if (last != '.') return false;
+  const size_t blank = text.find_last_of(' ', text.size() - 1);
+  const std::string word = text.substr(blank == std::string::npos ? 0 : blank + 1);
+  const std::string letters = word.substr(0, word.size() - 1);
+  if (letters.size() < 2) return false;
+  bool lower = true;
+  for (const char c : letters) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '.' || (byte >= '0' && byte <= '9')) return false;
+    if (byte < 0x80 && !(byte >= 'a' && byte <= 'z')) lower = false;
+  }
+  return !(lower && letters.size() <= 3);
+}
+
 }  // namespace
+
+bool IsSentenceText(const std::string& text) {
+  const std::string plain = PlainText(text);
+  return OpensWithCapital(plain) && EndsWithSentenceMark(plain);
+}
 
 std::vector<SFreeDictTerm> SplitTranslations(const std::string& line) {
   std::vector<SFreeDictTerm> terms;
   SFreeDictTerm current;
+  // A sentence's commas are its own ("Ich glaube langsam, die Software hat
+  // einen Fehler."): only a comma right after a sentence's mark separates
+  // two of them ("Wie willst du das schaffen?, Wie willst du ...?").
+  const bool sentence = IsSentenceText(line);
   auto finish = [&]() {
     current.text = Tidy(current.text);
     if (!current.text.empty()) terms.push_back(current);
@@ -241,7 +299,7 @@ std::vector<SFreeDictTerm> SplitTranslations(const std::string& line) {
         continue;
       }
     }
-    if (c == ',' || c == ';') {
+    if (c == ';' || (c == ',' && (!sentence || EndsWithSentenceMark(Tidy(current.text))))) {
       finish();
       ++i;
       continue;

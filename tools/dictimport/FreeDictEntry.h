@@ -14,7 +14,8 @@
 //                   apart
 //   translations    separated by commas or semicolons outside brackets,
 //                   each with its own grammar and labels: "Kipper <masc>
-//                   [auto]"
+//                   [auto]"; a line that is one sentence is cut only
+//                   after a sentence's mark
 //   references      an indented "see: {Gesetze}, {das Gesetz brechen}"
 //                   line names related entries; their names are kept
 //   other lines     indented lines (notes, examples, synonyms) belong to
@@ -49,5 +50,12 @@ struct SFreeDictEntry {
 SFreeDictEntry ParseFreeDictEntry(const std::string& text);
 
 // The translations of one line: split at commas and semicolons outside
-// brackets, each term's grammar and labels taken out.
+// brackets, each term's grammar and labels taken out. A line that is one
+// sentence keeps its commas: it is split only where a comma follows a
+// sentence's mark, and at semicolons.
 std::vector<SFreeDictTerm> SplitTranslations(const std::string& line);
+
+// Whether the text (its brackets' groups aside) is a sentence: it opens
+// with a capital and ends with "!", "?", "…" or a dot after a word that
+// is no abbreviation ("usw.", "sth.") nor a number.
+bool IsSentenceText(const std::string& text);

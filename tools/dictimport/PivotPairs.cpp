@@ -15,7 +15,7 @@
 
 namespace {
 
-enum : uint8_t { kFlagKnown = 1, kFlagFirstOfSense = 2, kFlagOffensive = 4 };
+enum : uint8_t { kFlagKnown = 1, kFlagFirstOfSense = 2, kFlagOffensive = 4, kFlagRegister = 8 };
 constexpr size_t kMagicLength = sizeof kPivotPairsMagic - 1;
 // Count (2) + length (2) bytes before a term's text, part of speech, flags
 // and attributes (6) after it.
@@ -34,7 +34,8 @@ void AppendTerm(const SPivotTerm& term, std::string& bytes) {
   bytes += static_cast<char>(term.wordClass.partOfSpeech);
   bytes += static_cast<char>((term.wordClass.known ? kFlagKnown : 0) |
                              (term.firstOfSense ? kFlagFirstOfSense : 0) |
-                             (term.offensive ? kFlagOffensive : 0));
+                             (term.offensive ? kFlagOffensive : 0) |
+                             (term.registerMarked ? kFlagRegister : 0));
   AppendUInt32(bytes, term.wordClass.attributes);
 }
 
@@ -45,6 +46,7 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
   entry.headwords.clear();
   entry.translations.clear();
   entry.offensiveTranslations.clear();
+  entry.registerTranslations.clear();
   SFreeDictEntry parsed = ParseFreeDictEntry(utf8);
   SplitHeadwordVariants(parsed.headwords);
   CleanSenses(parsed);
@@ -53,6 +55,7 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
     SPivotTerm term;
     term.wordClass = ClassFromGrammar(head.grammar);
     term.offensive = HasOffensiveLabel(head);
+    term.registerMarked = HasRegisterLabel(head);
     if (head.variant || term.wordClass.pluralForm ||
         !ToWindows1252(PrintableTranslation(head.text), term.text)) {
       continue;
@@ -71,13 +74,19 @@ bool ExtractPivotEntry(const std::string& utf8, SPivotEntry& entry,
         entry.offensiveTranslations.push_back(std::move(term));
         continue;
       }
+      if (HasRegisterLabel(translation)) {
+        term.registerMarked = true;
+        entry.registerTranslations.push_back(std::move(term));
+        continue;
+      }
       if (term.wordClass.pluralForm || !translation.labels.empty()) continue;
       term.firstOfSense = firstOfSense;
       firstOfSense = false;
       entry.translations.push_back(std::move(term));
     }
   }
-  return !entry.translations.empty() || !entry.offensiveTranslations.empty();
+  return !entry.translations.empty() || !entry.offensiveTranslations.empty() ||
+         !entry.registerTranslations.empty();
 }
 
 void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
@@ -86,13 +95,20 @@ void AppendPivotEntry(const SPivotEntry& entry, std::string& bytes) {
   const size_t translations = std::min(entry.translations.size(), kMostTerms);
   const size_t offensive =
       std::min(entry.offensiveTranslations.size(), kMostTerms - translations);
+  const size_t marked =
+      std::min(entry.registerTranslations.size(), kMostTerms - translations - offensive);
   AppendUInt16(bytes, static_cast<uint16_t>(headwords));
-  AppendUInt16(bytes, static_cast<uint16_t>(translations + offensive));
+  AppendUInt16(bytes, static_cast<uint16_t>(translations + offensive + marked));
   for (size_t i = 0; i < headwords; ++i) AppendTerm(entry.headwords[i], bytes);
   for (size_t i = 0; i < translations; ++i) AppendTerm(entry.translations[i], bytes);
   for (size_t i = 0; i < offensive; ++i) {
     SPivotTerm term = entry.offensiveTranslations[i];
     term.offensive = true;
+    AppendTerm(term, bytes);
+  }
+  for (size_t i = 0; i < marked; ++i) {
+    SPivotTerm term = entry.registerTranslations[i];
+    term.registerMarked = true;
     AppendTerm(term, bytes);
   }
 }
@@ -149,6 +165,7 @@ bool CPivotPairReader::ReadTerm(SPivotTerm& term) {
   term.wordClass.known = (pos_[1] & kFlagKnown) != 0;
   term.firstOfSense = (pos_[1] & kFlagFirstOfSense) != 0;
   term.offensive = (pos_[1] & kFlagOffensive) != 0;
+  term.registerMarked = (pos_[1] & kFlagRegister) != 0;
   term.wordClass.attributes = GetUInt32Unchecked(pos_ + 2);
   pos_ += 6;
   return true;
@@ -168,13 +185,17 @@ bool CPivotPairReader::Next(SPivotEntry& entry) {
   entry.headwords.resize(headwords);
   entry.translations.clear();
   entry.offensiveTranslations.clear();
+  entry.registerTranslations.clear();
   for (SPivotTerm& term : entry.headwords) {
     if (!ReadTerm(term)) return false;
   }
   SPivotTerm term;
   for (uint16_t i = 0; i < translations; ++i) {
     if (!ReadTerm(term)) return false;
-    (term.offensive ? entry.offensiveTranslations : entry.translations).push_back(term);
+    (term.offensive        ? entry.offensiveTranslations
+     : term.registerMarked ? entry.registerTranslations
+                           : entry.translations)
+        .push_back(term);
   }
   return true;
 }

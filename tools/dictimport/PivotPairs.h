@@ -10,14 +10,15 @@
 // 65,535 bytes. Each keeps the class its grammar note names, and a
 // translation whether it is the first such of its sense. Every headword of
 // the entry pairs with every translation. A term some label calls vulgar
-// or offensive is flagged so; such a translation is kept, flagged, for
-// that word's sake alone and pairs with nothing.
+// or offensive is flagged so, and one labelled with a register
+// (colloquial, slang, dated: IsRegisterLabel); such a translation is kept,
+// flagged, for that word's sake alone and pairs with nothing.
 //
 // The file: the eight bytes "WBPAIRS1", then per entry the number of
 // headwords and of translations (16 bits each), then each term: its length
 // (16 bits), its text, its part of speech, a flag byte (bit 0 a part of
 // speech was named, bit 1 the first of its sense, bit 2 labelled vulgar
-// or offensive) and its noun attributes
+// or offensive, bit 3 labelled with a register) and its noun attributes
 // (32 bits); numbers little-endian (base/ByteCoding.h). The reader checks
 // every length against the end of the bytes, and every part of speech
 // against the codes there are, and stops at the first that does not fit
@@ -37,6 +38,7 @@ struct SPivotTerm {
   SWordClass wordClass;
   bool firstOfSense = false;  // a translation's: the first of its sense
   bool offensive = false;     // the dictionary labels it vulgar or offensive
+  bool registerMarked = false;  // the dictionary labels it with a register
 };
 
 struct SPivotEntry {
@@ -46,6 +48,10 @@ struct SPivotEntry {
   // with nothing (a labelled sense is no route), but they tell which words
   // of their language some dictionary holds to be vulgar.
   std::vector<SPivotTerm> offensiveTranslations;
+  // The translations the dictionary labels with a register and not
+  // offensive: they pair with nothing either, and they tell how often the
+  // dictionaries give a word of their language so labelled.
+  std::vector<SPivotTerm> registerTranslations;
 };
 
 // The pairs of one entry (UTF-8); false when it gives none. `closed`, the

@@ -194,12 +194,26 @@ void CPivotTranslations::CountTargetWords(const SPivotEntry& entry, bool inverte
 void CPivotTranslations::NoteOffensiveTargets(const SPivotEntry& entry, bool inverted) {
   const auto note = [this](const SPivotTerm& term) {
     if (term.offensive) offensiveTargets_.insert(LowerWindows1252(term.text));
+    lower_.clear();
+    AppendLowerWindows1252(term.text, lower_);
+    SRegisterCount& count = registerCounts_[lower_];
+    ++(term.offensive || term.registerMarked ? count.marked : count.plain);
   };
   if (inverted) {
     for (const SPivotTerm& term : entry.headwords) note(term);
   } else {
+    for (const SPivotTerm& term : entry.translations) note(term);
     for (const SPivotTerm& term : entry.offensiveTranslations) note(term);
+    for (const SPivotTerm& term : entry.registerTranslations) note(term);
   }
+}
+
+SRegisterCount CPivotTranslations::CountRegisterLabels(const std::string& word) const {
+  if (registerCounts_.empty()) return SRegisterCount();
+  lower_.clear();
+  AppendLowerWindows1252(word, lower_);
+  const auto found = registerCounts_.find(lower_);
+  return found == registerCounts_.end() ? SRegisterCount() : found->second;
 }
 
 bool CPivotTranslations::IsOffensiveTarget(const std::string& word) const {

@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "DictdReader.h"
+#include "UsageLabels.h"
 #include "PivotPairs.h"
 #include "WordClasses.h"
 #include "model/grammar/PartOfSpeech.h"
@@ -174,6 +175,9 @@ class CPivotTranslations {
   // translation: one dictionary's label is enough, as the others often
   // give the word unlabelled beside a neutral one ("tits" and "breasts").
   bool IsOffensiveTarget(const std::string& word) const;
+  // How often the routes' last legs give the target word (Windows-1252,
+  // any case) with a label of register or a vulgar one, and without.
+  SRegisterCount CountRegisterLabels(const std::string& word) const;
 
  private:
   // Which of a leg's two dictionaries name a pair: read as it stands,
@@ -271,6 +275,7 @@ class CPivotTranslations {
   std::vector<SecondLeg> middles_;
   std::unordered_map<std::string, STargetWord> targetWords_;  // by lower-cased word
   std::unordered_set<std::string> offensiveTargets_;          // lower-cased
+  std::unordered_map<std::string, SRegisterCount> registerCounts_;  // by lower-cased word
   uint32_t targetDictionary_ = 0;  // the number of the last leg's dictionary being read
   std::vector<SLongRoute> longRoutes_;
   mutable std::string lower_;  // a look-up's lower-cased word, its buffer kept

@@ -11,6 +11,29 @@
 
 namespace {
 
+// A saying or a sentence has six words or more.
+constexpr uint32_t kSayingWords = 6;
+
+// A saying and a word or a short phrase are no translations of each other.
+// The converters cut a saying's translation at its commas as if it listed
+// alternatives ("je ne sais qu'une chose c'est que je ne sais rien":
+// "Ich weiß, dass ich nichts weiß" gave "Ich weiß"), and read inverted or
+// as a route's leg such a piece stood for the whole saying. A piece of a
+// cut line that has two words or more and no more than a third of the
+// saying's goes; a word alone stays, as a long phrase's one-word
+// translation is a compound ("society for the prevention of cruelty to
+// animals": "Tierschutzverein"). A translation that is a whole sentence of
+// six words or more goes from a headword a third its length or less
+// ("prima": "Everything is fine and dandy today, my friend.").
+void DropSayingPieces(SFreeDictSense& sense, uint32_t headwordWords) {
+  const bool cut = sense.translations.size() > 1;
+  std::erase_if(sense.translations, [&](const SFreeDictTerm& term) {
+    const uint32_t words = CountWords(term.text);
+    if (headwordWords >= kSayingWords) return cut && words >= 2 && words * 3 <= headwordWords;
+    return words >= kSayingWords && headwordWords * 3 <= words && IsSentenceText(term.text);
+  });
+}
+
 void TrimBlanks(std::string& text) {
   while (!text.empty() && text.front() == ' ') text.erase(0, 1);
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -202,6 +225,10 @@ void CleanSense(SFreeDictSense& sense, size_t senseCount) {
 }  // namespace
 
 void CleanSenses(SFreeDictEntry& entry) {
+  if (!entry.headwords.empty()) {
+    const uint32_t headwordWords = CountWords(entry.headwords.front().text);
+    for (SFreeDictSense& sense : entry.senses) DropSayingPieces(sense, headwordWords);
+  }
   for (SFreeDictSense& sense : entry.senses) CleanSense(sense, entry.senses.size());
 }
 

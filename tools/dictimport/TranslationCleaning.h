@@ -5,6 +5,11 @@
 // after a translation ("Bank (Geldinstitut)").
 //
 // CleanSenses, on every sense of an entry:
+//   - drops what pairs a saying with a word or a short phrase: the pieces
+//     of a saying's translation that a converter cut at its commas ("Ich
+//     weiß" of "je ne sais qu'une chose c'est que je ne sais rien":
+//     "Ich weiß, dass ich nichts weiß"), and a whole sentence given as the
+//     translation of a word;
 //   - takes sense numbers off the front and the end of each translation
 //     ("2. casa", "casa 2.") and drops a translation that is only one; a
 //     final number larger than the entry's senses plus one, or one ending

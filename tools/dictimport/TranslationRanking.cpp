@@ -126,14 +126,15 @@ namespace {
 constexpr uint64_t kMostConfirmations = 0xFF;
 constexpr int kConfirmedShift = 24;
 constexpr int kCloseOrderShift = 17;
-constexpr int kOffensiveShift = 33;
+constexpr int kRegisterShift = 33;
+constexpr int kOffensiveShift = 34;
 
 }  // namespace
 
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass,
-                         bool unlistedClass, bool offensive) {
+                         bool unlistedClass, bool offensive, bool registerMarked) {
   // A phrase for a single word is a paraphrase or a narrower sense; a
   // label (a domain, a register, a gloss) narrows it further.
   const uint32_t tier = !comment.empty()                                ? 2
@@ -156,12 +157,15 @@ uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
   const uint32_t order =
       place == CTranslationConfirmations::kNotConfirmed ? 0 : std::min<uint32_t>(place + 1, 0xFF);
   return uint64_t{offensive ? 1u : 0u} << kOffensiveShift |
+         uint64_t{registerMarked ? 1u : 0u} << kRegisterShift |
          uint64_t{unlistedClass ? 1u : 0u} << 32 |
          (kMostConfirmations - confirmed) << kConfirmedShift |
          uint64_t{otherClass ? 1u : 0u} << 16 | uint64_t{tier} << 8 | uint64_t{order};
 }
 
 bool IsOffensiveRank(uint64_t rank) { return (rank >> kOffensiveShift & 1u) != 0; }
+
+bool IsMarkedRank(uint64_t rank) { return (rank >> kRegisterShift & 3u) != 0; }
 
 uint32_t RankConfirmations(uint64_t rank) {
   return static_cast<uint32_t>(kMostConfirmations -
@@ -174,8 +178,9 @@ void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings) {
   // for "a"), while the nouns they know are the everyday ones.
   uint32_t best = 0;
   for (const SRankedReading& reading : readings) {
-    // An offensive word stays behind the neutral ones, close or not.
-    if (reading.partOfSpeech == kPosNoun && !IsOffensiveRank(reading.rank)) {
+    // An offensive or register word stays behind the everyday ones, close
+    // or not.
+    if (reading.partOfSpeech == kPosNoun && !IsMarkedRank(reading.rank)) {
       best = std::max(best, RankConfirmations(reading.rank));
     }
   }
@@ -184,7 +189,7 @@ void RankCloseCallsByFrequency(std::vector<SRankedReading>& readings) {
   std::vector<size_t> close;
   for (size_t i = 0; i < readings.size(); ++i) {
     const SRankedReading& reading = readings[i];
-    if (reading.partOfSpeech == kPosNoun && !IsOffensiveRank(reading.rank) &&
+    if (reading.partOfSpeech == kPosNoun && !IsMarkedRank(reading.rank) &&
         uint64_t{RankConfirmations(reading.rank)} * 8 >= uint64_t{best} * 7) {
       close.push_back(i);
     }

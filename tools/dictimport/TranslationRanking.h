@@ -6,7 +6,10 @@
 // translation that some dictionary read labels vulgar or offensive comes
 // after every one that none labels so: routes through dictionaries that
 // give the word unlabelled ("Titten" for "tits" beside "Brust") would
-// otherwise confirm it as often as the neutral word.
+// otherwise confirm it as often as the neutral word. Next, a translation
+// that the dictionaries read mostly label with a register (colloquial,
+// slang, dated: "hunky-dory" [coll.]) comes after the everyday ones, in
+// every direction it reaches, whatever dictionary or route brought it.
 //   0. of a noun and a verb of one key, first the class the language's
 //      word list gives the headword where it gives one of them: the list
 //      names the class the word is used in most often ("water" the noun,
@@ -95,14 +98,18 @@ void OrderAlphabeticalSenses(SFreeDictEntry& entry);
 // the translation, but never in the reading's class; `unlistedClass`: a noun
 // or verb reading where the word list gives the headword the key's other
 // of the two classes only (step 0); `offensive`: a dictionary labels the
-// translation vulgar or offensive (before step 0); `confirmations` may be
-// null (no reverse dictionary).
+// translation vulgar or offensive (before step 0); `registerMarked`: the
+// dictionaries mostly label it with a register (after `offensive`);
+// `confirmations` may be null (no reverse dictionary).
 uint64_t RankTranslation(const CTranslationConfirmations* confirmations,
                          const std::string& headword, const std::string& translation,
                          const std::string& comment, uint32_t routes, bool otherClass,
-                         bool unlistedClass = false, bool offensive = false);
+                         bool unlistedClass = false, bool offensive = false,
+                         bool registerMarked = false);
 // Whether the rank is that of a translation labelled vulgar or offensive.
 bool IsOffensiveRank(uint64_t rank);
+// Whether it is that of an offensive or a register-marked translation.
+bool IsMarkedRank(uint64_t rank);
 
 // The confirmations (step 1) a rank holds.
 uint32_t RankConfirmations(uint64_t rank);

@@ -153,6 +153,24 @@ bool HasOffensiveLabel(const SFreeDictTerm& term) {
   return std::any_of(term.labels.begin(), term.labels.end(), IsOffensiveLabel);
 }
 
+bool IsRegisterLabel(const std::string& label) {
+  const size_t blank = label.find_last_of(' ');
+  const std::string last = blank == std::string::npos ? label : label.substr(blank + 1);
+  const auto& index = LabelIndex();
+  auto found = index.find(last);
+  // Labels of more than one word ("becoming dated") are found whole.
+  if (found == index.end()) found = index.find(label);
+  if (found == index.end() || found->second == kLanguageNameRow) return false;
+  static const size_t rows[] = {index.at("coll."), index.at("slang"), index.at("dated"),
+                                index.at("becoming dated"), index.at("obs."),
+                                index.at("archaic")};
+  return std::find(std::begin(rows), std::end(rows), found->second) != std::end(rows);
+}
+
+bool HasRegisterLabel(const SFreeDictTerm& term) {
+  return std::any_of(term.labels.begin(), term.labels.end(), IsRegisterLabel);
+}
+
 void NormaliseUsageLabels(SFreeDictEntry& entry, int32_t language) {
   for (SFreeDictTerm& headword : entry.headwords) NormaliseTermLabels(headword, language);
   for (SFreeDictSense& sense : entry.senses) {

@@ -30,6 +30,22 @@ std::string NormaliseUsageLabel(const std::string& label, int32_t language);
 bool IsOffensiveLabel(const std::string& label);
 bool HasOffensiveLabel(const SFreeDictTerm& term);
 
+// Whether the label marks a register that is no everyday word's:
+// colloquial, slang, dated, obsolete or archaic, in any language's
+// spelling ("ugs.", "fam.", "Slang", "veraltet"), also qualified.
+bool IsRegisterLabel(const std::string& label);
+bool HasRegisterLabel(const SFreeDictTerm& term);
+
+// How often the dictionaries read give a word with a label of register
+// (or a vulgar one) and without one. A word they mostly label so is no
+// everyday word wherever it is a translation ("hunky-dory" [coll.]); one
+// a label marks in a few of its senses is ("job", "stuff", "boss").
+struct SRegisterCount {
+  uint32_t marked = 0;
+  uint32_t plain = 0;
+};
+inline bool IsMostlyMarked(const SRegisterCount& count) { return count.marked > count.plain; }
+
 // Every label of the entry's headwords and translations normalised; those
 // dropped are left out, and a label a term already has is not repeated.
 void NormaliseUsageLabels(SFreeDictEntry& entry, int32_t language);

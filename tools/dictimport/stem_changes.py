@@ -7,10 +7,11 @@ import --speller-classes (ClassAssignment.h).
 
 The lexicon is dictimport's Spanish.classes (Windows-1252, tab-separated:
 the word, its part of speech code, ...; verbs are code 3). A verb is listed
-when hunspell (the program, with <base>.dic and <base>.aff) rejects its
-regular present forms (yo, él, ellos: "acerto", "acerta", "acertan") and
-accepts those of exactly one stem change of the table below ("acierto",
-"acierta", "aciertan"). The vowel changed is the one the morphology's stem
+when hunspell (the program, with <base>.dic and <base>.aff, asked for
+stems) takes none of its regular present forms (yo, él, ellos: "acerto",
+"acerta", "acertan") for forms of the verb and knows those of exactly one
+stem change of the table below ("acierto", "acierta", "aciertan"). A regular form hunspell knows as another word's ("herve", of
+herver) says nothing against the change (hierve, of hervir). The vowel changed is the one the morphology's stem
 pattern finds: the first of the word, or the second where that stands
 before the last two letters. A verb hunspell does not know is never
 listed, nor one whose first person the change gets wrong (tengo, vengo).
@@ -90,12 +91,22 @@ def candidates(verb):
     return found
 
 
-def choose(verb, rejected):
+def is_verb_form(verb, stems):
+    """Whether the speller takes a form with these stems for one of the
+    verb's: a stem is the verb, or the verb after a prefix (hunspell
+    gives "desapruebo" the stem aprobar)."""
+    return any(verb.endswith(stem) for stem in stems)
+
+
+def choose(verb, stems):
     """The class of the verb's one stem change whose forms the speller
-    accepts while it rejects the regular ones; None otherwise."""
+    knows while it takes none of the regular ones for the verb's. A
+    regular form the speller knows as another word's does not count for
+    the verb ("herve" is a form of herver, not of hervir)."""
     fitting = set()
     for verb_class, forms, regular in candidates(verb):
-        if all(f in rejected for f in regular) and not any(f in rejected for f in forms):
+        if (not any(is_verb_form(verb, stems.get(f, ())) for f in regular)
+                and all(f in stems for f in forms)):
             fitting.add(verb_class)
     return fitting.pop() if len(fitting) == 1 else None
 
@@ -111,10 +122,18 @@ def lexicon_verbs(path):
     return verbs
 
 
-def rejected_by(base, words):
-    return set(subprocess.run(["hunspell", "-d", base, "-l", "-i", "utf-8"],
-                              input="\n".join(words) + "\n", capture_output=True,
-                              encoding="utf-8", errors="replace", check=True).stdout.split())
+def stems_of(base, words):
+    """Each word the speller knows with the stems it gives it (hunspell -s
+    prints a line "word stem" per stem, the word alone when unknown)."""
+    output = subprocess.run(["hunspell", "-d", base, "-s", "-i", "utf-8"],
+                            input="\n".join(words) + "\n", capture_output=True,
+                            encoding="utf-8", errors="replace", check=True).stdout
+    stems = {}
+    for line in output.splitlines():
+        fields = line.split()
+        if len(fields) == 2:
+            stems.setdefault(fields[0], set()).add(fields[1])
+    return stems
 
 
 def main(argv):
@@ -124,11 +143,11 @@ def main(argv):
     verbs = lexicon_verbs(argv[1])
     asked = sorted({form for verb in verbs for _, forms, regular in candidates(verb)
                     for form in forms + regular})
-    rejected = rejected_by(argv[2], asked)
+    stems = stems_of(argv[2], asked)
     with open(argv[3], "w", encoding="utf-8", newline="\n") as out:
         out.write("# Verbs whose stem change the speller shows (stem_changes.py)\n")
         for verb in verbs:
-            verb_class = choose(verb, rejected)
+            verb_class = choose(verb, stems)
             if verb_class is not None:
                 out.write("Verb %d %s\n" % (verb_class, verb))
     return 0

@@ -56,17 +56,15 @@ bool IsNoWord(uint32_t c) {
 }
 
 // The character's Windows-1252 byte; false when the engine cannot take it.
-// The engine drops controls (a tab it would take for a plain blank and
-// space anew), and the bytes 0x80 to 0x9F are either other characters in
-// Windows-1252 or its undefined bytes, which the codes use.
+// A tab is a blank to the engine; other controls it would drop, and the
+// bytes 0x80 to 0x9F are either other characters in Windows-1252 or its
+// undefined bytes, which the codes use.
 bool EngineByte(uint32_t c, std::string_view utf8, char& byte) {
   // The no-break space is a Windows-1252 byte the engine reads as part of
   // a word: held back like the other spaces, it parts the words it stands
-  // between and comes back where it stood. So does a tab inside a
-  // sentence (the ones that lay a line out never reach here): the words
-  // around it are read as one sentence, and it comes back between them.
+  // between and comes back where it stood.
   if (c == 0xA0) return false;
-  if ((c >= 0x20 && c < 0x80) || (c >= 0xA0 && c <= 0xFF)) {
+  if (c == '\t' || (c >= 0x20 && c < 0x80) || (c >= 0xA0 && c <= 0xFF)) {
     byte = static_cast<char>(c);
     return true;
   }

@@ -330,11 +330,9 @@ bool EndsSentence(std::string_view text) {
 }
 
 // The blanks that lay a line out: a run at its start or its end, one that
-// holds a tab after the end of a sentence, and more than one blank after
-// the end of a sentence (the wide gap some writers leave between
-// sentences), and an ellipsis between blanks. A tab inside a sentence
-// does not cut it: the words on both sides are read together and the tab
-// comes back between them (ToEngineLine holds it back). The text between them is translated piece by
+// holds a tab (columns), and more than one blank after the end of a
+// sentence (the wide gap some writers leave between sentences), and an
+// ellipsis between blanks. The text between them is translated piece by
 // piece and they stay as they are; blanks inside a sentence follow the
 // target language, but for those around a dash (WithSpacedMarks).
 struct SLinePiece {
@@ -368,8 +366,8 @@ std::vector<SLinePiece> LayoutPieces(std::string_view line) {
     }
     const std::string_view run = line.substr(at, end - at);
     const bool layout = !run.empty() && (spacedMark || textStart == std::string_view::npos || end == line.size() ||
-                                         ((run.size() > 1 || run.find('\t') != std::string_view::npos) &&
-                                          EndsSentence(line.substr(0, at))));
+                                         run.find('\t') != std::string_view::npos ||
+                                         (run.size() > 1 && EndsSentence(line.substr(0, at))));
     if (layout) {
       if (textStart != std::string_view::npos) {
         pieces.push_back({gap, line.substr(textStart, at - textStart)});

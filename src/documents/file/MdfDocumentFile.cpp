@@ -153,7 +153,7 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
         state_ = 4;
       } else if (k == kTab) {
         out += '\t';
-        return !InsideSentence();
+        return true;
       } else if (k != kNul) {
         out += static_cast<char>(c);
       }
@@ -181,17 +181,11 @@ bool CMdfDocumentFile::HandleCharacter(uint8_t c, IMdfKnownWords* words, int32_t
         out += static_cast<char>(c);
         state_ = 1;
       } else if (k == kTab) {
-        // A tab inside a sentence parts two words as a blank does.
-        out += '\t';
-        state_ = 1;
-        return !InsideSentence();
-      }
-      return false;
-    case 4:
-      if (k == kTab) {
         out += '\t';
         return true;
       }
+      return false;
+    case 4:
       if (c == ' ' || c == '"' || c == ')') {
         out += static_cast<char>(c);
         if (c == ' ') state_ = 5;

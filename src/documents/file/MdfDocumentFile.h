@@ -4,10 +4,9 @@
 //
 // A segment ends after a sentence mark (! . : ?) followed, perhaps after
 // closing quotes and brackets, by blanks (which it includes); after a tab
-// that follows such a mark or stands before the segment's first word;
-// before an s or p group, but for a line break (pL) inside a sentence; or
-// at the end of the body. A tab or a line break between two words of a
-// sentence stays inside the segment: it cuts no sentence in two. A full stop inside a
+// (tabs lay out columns, each of which is read on its own); before an s or
+// p group, but for a line break (pL) inside a sentence, which cuts no
+// sentence in two; or at the end of the body. A full stop inside a
 // word the known-word test accepts (an abbreviation) or followed directly
 // by a non-blank (3.5) does not end it. Inline c and e groups travel inside
 // the segment text as the lexer cut them; d elements, other groups and style definitions are
@@ -62,7 +61,7 @@ class CMdfDocumentFile : public CMdfFile {
   size_t wordStart_ = 0;
   // Whether the segment being built holds a word.
   bool wordSeen_ = false;
-  // Whether a tab or a line break here stands inside the segment's
-  // sentence: after a word of it, and not right after its final mark.
+  // Whether a line break here stands inside the segment's sentence:
+  // after a word of it, and not right after its final mark.
   bool InsideSentence() const { return wordSeen_ && (state_ == 1 || state_ == 2); }
 };

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <cstring>
+
+#include "platform/Path.h"
 #include "workbench/ui/Resources.h"
 
 namespace sv {
@@ -12,6 +15,12 @@ namespace sv {
 QString ToQString(const String& text, ECharTable table) {
   const uint32_t length = text.GetLength();
   const char* bytes = text.GetText();
+  // A path the system named in letters Windows-1252 lacks travels in engine
+  // text as escapes behind the byte 0x81, which no 1252 character has; it
+  // is shown as the system spells it, not as its escapes.
+  if (table == ECharTable::kAnsi && length > 0 && std::memchr(bytes, 0x81, length) != nullptr) {
+    return QString::fromStdString(NativeSpelling(std::string(bytes, length)));
+  }
   QString result(qsizetype(length), QChar(u' '));
   for (uint32_t i = 0; i < length; ++i) {
     result[qsizetype(i)] = QChar(ByteToUnicode(static_cast<uint8_t>(bytes[i]), table));

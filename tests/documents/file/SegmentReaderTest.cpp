@@ -45,8 +45,9 @@ using Strings = std::vector<std::string>;
 // The document file's record store needs the temporary directory role.
 class SegmentReaderTest : public CFileLayerTest {};
 
-// A tab or a line break cuts only where a sentence ends or none has begun:
-// inside a sentence it parts two words, as a blank does.
+// A tab cuts (it lays out columns); a line break cuts only where a
+// sentence ends or none has begun: inside a sentence it parts two words,
+// as a blank does.
 TEST_F(SegmentReaderTest, CutsAtSentenceEndsTabsAndGroups) {
   struct Case {
     std::string mdf;
@@ -55,12 +56,10 @@ TEST_F(SegmentReaderTest, CutsAtSentenceEndsTabsAndGroups) {
       {"One. Two.", {"One. ", "Two."}},
       {"Dr. Who", {"Dr. ", "Who"}},
       {"3.5 kg.", {"3.5 kg."}},
-      {"a\tb", {"a\tb"}},
-      {"The\tdog sleeps. The\tcat eats.", {"The\tdog sleeps. ", "The\tcat eats."}},
+      {"a\tb", {"a\t", "b"}},
+      {"Name\tAge\tCity", {"Name\t", "Age\t", "City"}},
       {"One.\tTwo.", {"One.\t", "Two."}},
-      {"One. \tTwo.", {"One. ", "\t", "Two."}},
       {"\tIndented.", {"\t", "Indented."}},
-      {"Name:\tAge", {"Name:\t", "Age"}},
       {"Yes!\" No", {"Yes!\" ", "No"}},
       {"Hi (there.) Go", {"Hi (there.) ", "Go"}},
       {"Bold <cb1l1>word<cb1l0> here.", {"Bold <cb1l1>word<cb1l0> here."}},

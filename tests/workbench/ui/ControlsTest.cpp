@@ -154,6 +154,15 @@ TEST_F(ControlsTest, TheClipboardCarriesWindows1252Text) {
   EXPECT_TRUE(sv::Clipboard::PasteString().IsEmpty());
 }
 
+TEST_F(ControlsTest, APathNamedOutsideWindows1252IsShownAsTheSystemSpellsIt) {
+  // "\x81C5\x8181" is the engine's spelling of the path bytes of "\u0141";
+  // on the screen (here the clipboard) it is that one letter, which text
+  // coming back from the screen can only give as '?'.
+  sv::Clipboard::CopyString("/home/\x81" "C5\x81" "81ukasz/demo/");
+  EXPECT_EQ(ToUtf8(sv::Clipboard::PasteString()), "/home/?ukasz/demo/");
+  sv::Clipboard::Clear();
+}
+
 TEST_F(ControlsTest, ControlTextsAreMeasuredWithoutTheirMnemonicMark) {
   sv::PushButton button(&host_, 1);
   EXPECT_EQ(button.GetCtrlTextSize("~Knopf"), button.GetCtrlTextSize("Knopf"));

@@ -140,6 +140,22 @@ bool CDirectionImport::KnownInOtherClassOnly(const std::string& translation,
          (known->partsOfSpeech & (1u << partOfSpeech)) == 0;
 }
 
+uint8_t CDirectionImport::SharedContentClass(const std::string& headword,
+                                             const std::string& translation) const {
+  const CClassLexicon::SItem* fromSource =
+      sourceLexicon_ != nullptr ? sourceLexicon_->Find(headword) : nullptr;
+  const CClassLexicon::SItem* fromTarget =
+      targetLexicon_ != nullptr ? targetLexicon_->Find(translation) : nullptr;
+  if (fromSource == nullptr || fromTarget == nullptr) return kPosUnknown;
+  const uint32_t shared = fromSource->partsOfSpeech & fromTarget->partsOfSpeech;
+  const uint8_t chosen = ChooseClassFromLexicons(fromSource, fromTarget);
+  if ((shared & (1u << chosen)) != 0 && IsContentWordClass(chosen)) return chosen;
+  for (uint8_t p = 1; p < kPartOfSpeechCodeCount; ++p) {
+    if ((shared & (1u << p)) != 0 && IsContentWordClass(p)) return p;
+  }
+  return kPosUnknown;
+}
+
 bool CDirectionImport::CoreHoldsInOtherClassesOnly(const std::string& headword,
                                                    uint8_t partOfSpeech) const {
   const CClassLexicon::SItem* known =

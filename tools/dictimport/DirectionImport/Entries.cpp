@@ -151,9 +151,15 @@ void CDirectionImport::NoteNounReferences(const SFreeDictEntry& entry,
 void CDirectionImport::NoteOffensiveTargets(const SFreeDictEntry& entry, bool inverted) {
   const auto note = [this](const SFreeDictTerm& term) {
     std::string text;
-    if (HasOffensiveLabel(term) && ConvertTranslation(PrintableTranslation(term.text), text)) {
+    const bool offensive = HasOffensiveLabel(term);
+    if (offensive && ConvertTranslation(PrintableTranslation(term.text), text)) {
       offensiveTargets_.insert(LowerWindows1252(text));
     }
+    // Every term counts for the registers: converted without the import's
+    // counts, which tell what became of the readings.
+    if (!ConvertToWindows1252(PrintableTranslation(term.text), text)) return;
+    SRegisterCount& count = registerCounts_[LowerWindows1252(StripPlaceholders(text))];
+    ++(offensive || HasRegisterLabel(term) ? count.marked : count.plain);
   };
   if (inverted) {
     for (const SFreeDictTerm& term : entry.headwords) note(term);
@@ -162,6 +168,24 @@ void CDirectionImport::NoteOffensiveTargets(const SFreeDictEntry& entry, bool in
   for (const SFreeDictSense& sense : entry.senses) {
     for (const SFreeDictTerm& term : sense.translations) note(term);
   }
+}
+
+bool CDirectionImport::IsRegisterTarget(const std::string& translation) const {
+  return IsRegisterTarget(translation, routes_);
+}
+
+bool CDirectionImport::IsRegisterTarget(const std::string& translation,
+                                        const CPivotTranslations* routes) const {
+  SRegisterCount count;
+  if (routes != nullptr) count = routes->CountRegisterLabels(translation);
+  if (!registerCounts_.empty()) {
+    const auto found = registerCounts_.find(LowerWindows1252(translation));
+    if (found != registerCounts_.end()) {
+      count.marked += found->second.marked;
+      count.plain += found->second.plain;
+    }
+  }
+  return IsMostlyMarked(count);
 }
 
 bool CDirectionImport::IsOffensiveTarget(const std::string& translation) const {

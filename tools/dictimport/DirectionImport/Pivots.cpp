@@ -34,19 +34,39 @@ void CDirectionImport::AddPivoted(const CPivotTranslations& pivots) {
     // Where the direction has the headword, a translation that routes
     // through two pivot languages or more agree on joins its readings, and
     // the ranking weighs it against the direction's own: a dictionary that
-    // gives "comer" only as "lunch" still gets "eat". It must be a word of
-    // the reading's class where the target language knows it: a route may
-    // pass from the verb to the meal ("comer" -> "dinner").
+    // gives "comer" only as "lunch" still gets "eat".
     // Only nouns, verbs and adjectives whose class the dictionary names
     // take them: the routes of a function word agree on some use of it
     // ("de" -> "à") rather than on the word.
     if (covered && (pivoted.languages < kCoveredPivotLanguages || !pivoted.headClass.known ||
-                    !IsContentWordClass(partOfSpeech) ||
-                    KnownInOtherClassOnly(translation, partOfSpeech))) {
+                    !IsContentWordClass(partOfSpeech))) {
       continue;
     }
-    (void)AddReading(headword, partOfSpeech, pivoted.headClass.attributes, translation,
-                     std::string(), skip);
+    // A translation of a class the first dictionary names must be a word of
+    // that class where the target language knows it: a route may pass from
+    // the verb to the meal ("comer" -> "dinner"). Where the direction lacks
+    // the headword, a verb's route that reaches a word the target knows in
+    // other classes only passes to a sense of another class: the reading
+    // takes the class both languages know the two words in ("flaw":
+    // "difetto", "brave": "coraggioso"), or goes where they share none
+    // ("stibitzen" through the English verb "cabbage" to the noun
+    // "cavolo", plainly another word). A noun's or a function word's
+    // translation may be of a class the lexicon does not name for it (the
+    // number "Sieben": "sette"; "niemand": "nessuno"), and stays.
+    // A phrase the direction lacks takes no word of a register from the
+    // routes alone: its words, which the direction translates, say it
+    // plainly ("muy bien" through Galician "moi ben" gave only "hunky-dory",
+    // which the dictionaries mostly label colloquial).
+    if (!covered && CountWords(headword) > 1 && IsRegisterTarget(translation, &pivots)) continue;
+    uint32_t attributes = pivoted.headClass.attributes;
+    if (pivoted.headClass.known && KnownInOtherClassOnly(translation, partOfSpeech) &&
+        (covered || partOfSpeech == kPosVerb)) {
+      if (covered) continue;
+      partOfSpeech = SharedContentClass(headword, translation);
+      if (partOfSpeech == kPosUnknown) continue;
+      attributes = 0;
+    }
+    (void)AddReading(headword, partOfSpeech, attributes, translation, std::string(), skip);
   }
   pivoting_ = false;
   fillCovered_.clear();

@@ -142,7 +142,8 @@ void CDirectionImport::RankReadings() {
                                    reading.comment,
                                    routeCount + (curatedFurther ? kCuratedAgreement : 0),
                                    otherClass, unlistedClass,
-                                   IsOffensiveTarget(reading.translation));
+                                   IsOffensiveTarget(reading.translation),
+                                   IsRegisterTarget(reading.translation));
   }
   RankCloseCalls(order);
   PlaceCuratedFirst(order);
@@ -194,7 +195,8 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
   // alone brought has no dictionary of the direction behind it, and the
   // curated word is often a phrase, which such routes seldom spell
   // ("soler": "be used to" before "accustom"). A curated translation that
-  // a dictionary labels vulgar or offensive keeps its own rank too.
+  // a dictionary labels vulgar or offensive, or that the dictionaries
+  // mostly label with a register, keeps its own rank too.
   struct SClassPlace {
     uint64_t best = UINT64_MAX;
     uint32_t firstOther = UINT16_MAX;  // the first reading of another source
@@ -222,7 +224,7 @@ void CDirectionImport::PlaceCuratedFirst(const std::vector<uint32_t>& order) {
       SReading& reading = readings_[order[i]];
       const SClassPlace& place = classes[reading.partOfSpeech];
       const bool curated = reading.entry == kCuratedEntry;
-      const bool first = curated && reading.curatedPlace == 0 && !IsOffensiveRank(reading.rank) &&
+      const bool first = curated && reading.curatedPlace == 0 && !IsMarkedRank(reading.rank) &&
                          uint64_t{RankConfirmations(reading.rank) + kCuratedAgreement} * 3 >
                              uint64_t{place.confirmed} * 2;
       const uint64_t rank = first ? place.best * 2 : reading.rank * 2 + 1;

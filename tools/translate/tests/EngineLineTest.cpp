@@ -27,8 +27,8 @@ std::string FirstStretch() {
 }  // namespace
 
 TEST(EngineLineTest, TextTheEngineCanReadCrossesAsWindows1252) {
-  const SEngineLine line = ToEngineLine("caf\xC3\xA9 \xE2\x82\xAC 5 tab \xE2\x80\x94 ok");
-  EXPECT_EQ(line.text, "caf\xE9 \x80 5 tab \x97 ok");
+  const SEngineLine line = ToEngineLine("caf\xC3\xA9 \xE2\x82\xAC 5\ttab \xE2\x80\x94 ok");
+  EXPECT_EQ(line.text, "caf\xE9 \x80 5\ttab \x97 ok");
   EXPECT_TRUE(line.held.empty());
   EXPECT_EQ(line.firstBadByte, 0u);
 }
@@ -49,10 +49,6 @@ TEST(EngineLineTest, LettersAreHeldInTheirWordAndOtherCharactersAsProtectedStret
       {"mange\xE2\x80\xAF!", {{"\xE2\x80\xAF", true}}},  // a narrow one before a mark
       {"x\xCC\x81\xF0\x9F\x98\x80", {{"\xCC\x81", false}, {"\xF0\x9F\x98\x80", true}}},
       {"a\x01" "b", {{"\x01", true}}},
-      // A tab inside a sentence: the engine would take it for a blank and
-      // space the words anew.
-      {"The\tdog", {{"\t", true}}},
-      {"The \t dog", {{"\t", true}}},
       // A zero would end the engine's text.
       {std::string("a\0b", 3), {{std::string(1, '\0'), true}}},
   };
