@@ -1216,6 +1216,41 @@ TEST_F(DirectionImportTest, ACoreFunctionWordKeepsNoUnnotedReadingOfAnotherClass
             std::string::npos);
 }
 
+// The numeral tables of both languages, paired by value, give each source
+// word of a value the target's word as a cardinal, first in its entry and
+// with the imported readings behind it for the rules to choose; a word the
+// core holds (the article "ein") keeps the core's readings, a value the
+// target's table lacks gives none, and a table that does not parse fails.
+TEST_F(DirectionImportTest, NumeralTablesGiveEachWordOfAValueTheTargetsCardinalFirst) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"sieben"}, "sieben <v>\nsieve\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\nein\tArt.\ta\t+Indefinite\t\t\t255\n"))
+      << import.GetMessage();
+  ASSERT_TRUE(import.AddNumerals("# German\n1\tein\teine\teins\n2\tzwei\n7\tsieben\n"
+                                 "12\tzw\xC3\xB6lf\n",
+                                 "1\tone\n2\ttwo\n7\tseven\n"))
+      << import.GetMessage();
+  Import(import, fixture, false);
+
+  EXPECT_EQ(Readings("SIEBEN"), (std::vector<SReadingText>{{"sieben", kPosQuantifier, "seven"},
+                                                           {"sieben", kPosVerb, "sieve"}}));
+  EXPECT_EQ(Readings("ZWEI"), (std::vector<SReadingText>{{"zwei", kPosQuantifier, "two"}}));
+  EXPECT_EQ(Readings("EINS"), (std::vector<SReadingText>{{"eins", kPosQuantifier, "one"}}));
+  EXPECT_EQ(Readings("EINE"), (std::vector<SReadingText>{{"eine", kPosQuantifier, "one"}}));
+  EXPECT_EQ(Readings("EIN"), (std::vector<SReadingText>{{"ein", kPosArticle, "a"}}));
+  EXPECT_TRUE(Readings("ZWOELF").empty());
+  const CEntryWordHandle sieben = Entry("SIEBEN");
+  EXPECT_EQ(sieben.GetReadingAttributes(0).GetMask() & FindAttributeMask("Cardinal", kPosQuantifier),
+            FindAttributeMask("Cardinal", kPosQuantifier));
+
+  CDirectionImport broken(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(broken.AddNumerals("zwei\t2\n", "2\ttwo\n"));
+  EXPECT_NE(broken.GetMessage().find("numeral line 1"), std::string::npos) << broken.GetMessage();
+  CDirectionImport twice(kLanguageGerman, kLanguageEnglish);
+  EXPECT_FALSE(twice.AddNumerals("2\tzwei\n2\tzwo\n", "2\ttwo\n"));
+}
+
 TEST_F(DirectionImportTest, AnUnnotedContentWordTakesNoTranslationOfFunctionWordsOnly) {
   // "beim" is bei + dem: its translation says the contraction's sense,
   // which a class guessed for the spelling would give a noun.

@@ -154,6 +154,16 @@ class CDirectionImport {
   // senses (DropCutPhraseWords; an inverted entry's senses are told by
   // the source cores). False (with a message) as AddLanguageCore.
   [[nodiscard]] bool AddTargetCore(const std::string& utf8);
+  // The numeral tables of the source and the target language (UTF-8; a
+  // line "value<TAB>word<TAB>other form ...", the first word the one a
+  // translation takes): each source word of a value the target's table
+  // has becomes a cardinal reading (a quantifier, +Cardinal) translated by
+  // the target's word, ranked with the core's before the imported
+  // readings, which stay behind it for the rules to choose from its
+  // neighbours. A word the core already holds (the article "un", the
+  // pronoun "uno") keeps the core's readings alone. Call after SetCore.
+  // False (with a message) when a line does not parse.
+  [[nodiscard]] bool AddNumerals(const std::string& sourceUtf8, const std::string& targetUtf8);
   // Lexicons of the source and the target language; either may be null.
   // The source lexicon's genders complete the nouns.
   void SetLexicons(const CClassLexicon* source, const CClassLexicon* target);
@@ -281,6 +291,9 @@ class CDirectionImport {
     bool classNoted;       // its class is a note's or the cores', not the lexicons' or a guess
   };
   // What the core says about a headword of a class.
+  // Notes the readings of core text (the core's, or the numerals') as the
+  // direction's core readings. False (with a message) as SetCore.
+  bool NoteCoreReadings(const std::string& utf8);
   struct SCoreClass {
     std::string attributes;
     uint8_t pattern;

@@ -21,6 +21,7 @@
 //       language that writes its compounds as one word. Prints the counts.
 //   dictimport import <ST> --output <file.IDD> [--core <core.txt>]
 //              [--language-core <core.txt> ...] [--target-core <core.txt> ...]
+//              [--numerals <source numerals.txt> <target numerals.txt>]
 //              [--dictd <base> [--inverted]] [--tables <folder>]
 //              [--lexicons <folder>] [--words <words.txt>] [--reverse <base>]
 //              [--inverted-fill <base>]
@@ -39,7 +40,9 @@
 //       another core dictionary of the source language, whose noun genders
 //       and closed-class words' features the readings take too; each
 //       --target-core one of the target language, whose closed-class
-//       words tell the phrases a converter cut into words. The
+//       words tell the phrases a converter cut into words. --numerals
+//       names the numeral tables of the two languages, whose words of one
+//       value become cardinal readings beside the core's. The
 //       lexicons give the nouns the genders the language's dictionaries
 //       note for them. --words names the source
 //       language's list of common words with their inflection classes,
@@ -328,6 +331,8 @@ struct SImportArguments {
   std::string core;
   std::vector<std::string> languageCores;
   std::vector<std::string> targetCores;
+  std::string sourceNumerals;  // the numeral tables of the two languages
+  std::string targetNumerals;
   std::string dictd;
   bool inverted = false;
   std::string tables;
@@ -369,6 +374,12 @@ bool ParseImportArguments(int argc, char** argv, SImportArguments& arguments) {
       if (a + 2 >= argc) return false;
       arguments.pivots.push_back(argv[++a]);
       arguments.pivots.push_back(argv[++a]);
+      continue;
+    }
+    if (option == "--numerals") {
+      if (a + 2 >= argc) return false;
+      arguments.sourceNumerals = argv[++a];
+      arguments.targetNumerals = argv[++a];
       continue;
     }
     if (option == "--long-route") {
@@ -628,7 +639,7 @@ int RunImport(int argc, char** argv) {
   if (!ParseImportArguments(argc, argv, arguments)) {
     return Report(kExitUsage,
                   "usage: dictimport import <ST> --output <file.IDD> [--core <core.txt>] "
-                  "[--language-core <core.txt> ...] "
+                  "[--language-core <core.txt> ...] [--numerals <source.txt> <target.txt>] "
                   "[--dictd <base> [--inverted]] [--tables <folder>] [--lexicons <folder>] "
                   "[--words <words.txt>] [--reverse <base>] [--inverted-fill <base>] "
                   "[--pivot <base>:<XY>[,...] <base>:<XY>[,...] ...] [--pivot-rank-only] "
@@ -709,6 +720,19 @@ int RunImport(int argc, char** argv) {
   for (const std::string& path : arguments.targetCores) {
     const int result = AddFile(path, import, &CDirectionImport::AddTargetCore);
     if (result != kExitOk) return result;
+  }
+  if (!arguments.sourceNumerals.empty()) {
+    std::string source;
+    std::string target;
+    if (!ReadFile(arguments.sourceNumerals, source)) {
+      return Report(kExitFile, "cannot read " + arguments.sourceNumerals);
+    }
+    if (!ReadFile(arguments.targetNumerals, target)) {
+      return Report(kExitFile, "cannot read " + arguments.targetNumerals);
+    }
+    if (!import.AddNumerals(source, target)) {
+      return Report(kExitBadInput, arguments.sourceNumerals + ": " + import.GetMessage());
+    }
   }
   if (!arguments.curated.empty()) {
     const int result = AddFile(arguments.curated, import, &CDirectionImport::AddCurated);

@@ -1,7 +1,9 @@
 // The inputs of an import before its first entry: the core dictionary of
 // the direction, the other cores of the source language, the word list
 // and the lexicons.
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "DirectionImport.h"
@@ -155,6 +157,49 @@ bool ForEachCoreLine(const std::string& utf8, int32_t source, int32_t target,
   return true;
 }
 
+// A numeral table: each value's words, the first the one a translation
+// takes, the others its other forms (una, duas, eine).
+using SNumeralTable = std::map<uint32_t, std::vector<std::string>>;
+
+// Reads a numeral table ("value<TAB>word<TAB>other form ..."; '#' lines
+// and blank lines skipped). False, with the message naming the line, when a
+// line has no value or no word, or a value comes twice.
+bool ReadNumeralTable(const std::string& utf8, SNumeralTable& table, std::string& message) {
+  size_t start = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  uint32_t number = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    if (end == std::string::npos) end = utf8.size();
+    std::string text = utf8.substr(start, end - start);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    start = end + 1;
+    ++number;
+    if (text.empty() || text[0] == '#' || text.find_first_not_of(" \t") == std::string::npos) {
+      continue;
+    }
+    std::vector<std::string> fields = SplitTabs(text);
+    uint32_t value = 0;
+    bool digits = !fields.front().empty() && fields.front().size() <= 9;
+    for (const char c : fields.front()) {
+      if (c < '0' || c > '9') digits = false;
+      if (digits) value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    std::vector<std::string> words;
+    for (size_t i = 1; i < fields.size(); ++i) {
+      if (!fields[i].empty()) words.push_back(fields[i]);
+    }
+    if (!digits || words.empty()) {
+      message = "numeral line " + std::to_string(number) + ": a value and its word";
+      return false;
+    }
+    if (!table.emplace(value, std::move(words)).second) {
+      message = "numeral line " + std::to_string(number) + ": the value comes twice";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 CDirectionImport::CDirectionImport(int32_t source, int32_t target)
@@ -184,9 +229,13 @@ void CDirectionImport::SetSourceName(const std::string& name, bool inverted) {
 }
 
 bool CDirectionImport::SetCore(const std::string& utf8) {
-  using namespace flat_source;
   core_ = utf8;
   if (!core_.empty() && core_.back() != '\n') core_ += '\n';
+  return NoteCoreReadings(core_);
+}
+
+bool CDirectionImport::NoteCoreReadings(const std::string& utf8) {
+  using namespace flat_source;
   std::string message;
   const auto take = [this](const SCoreLine& line) {
     const std::string& headword = line.fields[kHeadwordField];
@@ -205,7 +254,36 @@ bool CDirectionImport::SetCore(const std::string& utf8) {
         line.fields[kCommentField].size() + line.fields[kPhraseField].size() + 12);
     ++counts_.coreReadings;
   };
-  return ForEachCoreLine(core_, source_, target_, message, take) || Fail(message);
+  return ForEachCoreLine(utf8, source_, target_, message, take) || Fail(message);
+}
+
+bool CDirectionImport::AddNumerals(const std::string& sourceUtf8, const std::string& targetUtf8) {
+  SNumeralTable source;
+  SNumeralTable target;
+  std::string message;
+  if (!ReadNumeralTable(sourceUtf8, source, message) ||
+      !ReadNumeralTable(targetUtf8, target, message)) {
+    return Fail(message);
+  }
+  std::string lines;
+  std::unordered_set<std::string> taken;
+  for (const auto& [value, words] : source) {
+    const auto translation = target.find(value);
+    if (translation == target.end()) continue;
+    for (const std::string& word : words) {
+      std::string headword;
+      if (!ConvertToWindows1252(word, headword)) {
+        return Fail("numeral " + std::to_string(value) + ": a character that Windows-1252 lacks");
+      }
+      // The core's word (an article, a pronoun) keeps the core's readings,
+      // and a form two values share (none should) is read once.
+      if (coreHeadwordClasses_.count(headword) != 0 || !taken.insert(headword).second) continue;
+      lines += word + "\tQnt.\t" + translation->second.front() + "\t+Cardinal\t\t\t255\n";
+    }
+  }
+  if (!NoteCoreReadings(lines)) return false;
+  core_ += lines;
+  return true;
 }
 
 bool ReadLanguageCore(const std::string& utf8, int32_t language, CCoreFeatures& cores,
