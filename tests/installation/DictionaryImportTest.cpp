@@ -824,6 +824,38 @@ TEST_F(DirectionImportTest, AnUnnotedVerbFormOfAVerbIsItsForm) {
   EXPECT_EQ(Readings("GESAGT"), (std::vector<SReadingText>{{"gesagt", kPosVerb, "stated"}}));
 }
 
+// An entry of a personal pronoun and a form of a verb whose translation
+// opens with a personal pronoun too ("ich mache" -> "I make") is the
+// verb's form with its subject, which the analysis reads word by word (so
+// that the verb's negation and "do" reach it); a pronoun with a word that
+// is no verb, or a translation that opens with no pronoun, stays a phrase.
+TEST_F(DirectionImportTest, APronounWithAFormOfAVerbIsNoPhrase) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"machen"}, "machen <v>\nmake\n");
+  fixture.Add({"ich mache"}, "ich mache\nI make\n");
+  fixture.Add({"du machst"}, "du machst\nyou make\n");
+  fixture.Add({"ich auch"}, "ich auch\nme too\n");
+  fixture.Add({"es macht"}, "es macht\nthat makes\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\n"
+                             "ich\tPPro\tI\t+First\t\t\t1\n"
+                             "du\tPPro\tyou\t+Second\t\t\t2\n"
+                             "es\tPPro\tit\t+Third\t\t\t4\n"))
+      << import.GetMessage();
+  ASSERT_TRUE(import.AddTargetCore("@languages E G\n"
+                                   "I\tPPro\tich\t+First\t\t\t1\n"
+                                   "me\tPPro\tmich\t+First\t\t\t1\n"
+                                   "you\tPPro\tdu\t+Second\t\t\t2\n"))
+      << import.GetMessage();
+  Import(import, fixture, false);
+
+  EXPECT_TRUE(Readings("ICH MACHE").empty());
+  EXPECT_TRUE(Readings("DU MACHST").empty());
+  EXPECT_EQ(Readings("MACHEN"), (std::vector<SReadingText>{{"machen", kPosVerb, "make"}}));
+  EXPECT_FALSE(Readings("ICH AUCH").empty());
+  EXPECT_FALSE(Readings("ES MACHT").empty());
+}
+
 TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   ASSERT_TRUE(import.SetCore("@languages G E\nzu\tPrep\tto\t\t\t\t0\n")) << import.GetMessage();
