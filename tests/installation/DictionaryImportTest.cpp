@@ -1518,10 +1518,10 @@ TEST_F(DirectionImportTest, TranslationsAndHeadwordsTakeTheSpellersMends) {
   import.SetSourceSpellingMends(&sourceMends);
   Import(import, fixture, false);
   // The repeat of a mended translation is a repeat as any other; the
-  // ranking orders the rest.
+  // ranking orders the rest: the first of the entry's senses first.
   EXPECT_EQ(Readings("SPANISCH"),
-            (std::vector<SReadingText>{{"Spanisch", kPosNoun, "Castilian"},
-                                       {"Spanisch", kPosNoun, "Spanish language"}}));
+            (std::vector<SReadingText>{{"Spanisch", kPosNoun, "Spanish language"},
+                                       {"Spanisch", kPosNoun, "Castilian"}}));
   EXPECT_NE(source_.find("\nM\xC3\xBChle\tNoun\tmill\t"), std::string::npos) << source_;
   EXPECT_EQ(source_.find("\nMuhle\t"), std::string::npos) << source_;
   EXPECT_EQ(import.GetCounts().translationsMended, 2u);
@@ -1804,6 +1804,46 @@ TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
                                                           {"sehen", kPosVerb, "view"}}));
   EXPECT_EQ(Readings("WASSER"), (std::vector<SReadingText>{{"Wasser", kPosNoun, "water"},
                                                            {"Wasser", kPosNoun, "irrigate"}}));
+}
+
+// The first of several senses an entry numbers is its authors' main one:
+// it counts as one dictionary more (as the reverse dictionary naming the
+// headword later does), so that routes through a sense of many words ("preserve" through Spanish
+// and French) do not put the second sense before it; routes far stronger
+// than that still do.
+TEST_F(DirectionImportTest, TheFirstOfAnEntrysNumberedSensesCountsAsOneDictionaryMore) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"erhalten"}, "erhalten <v>\n1. receive\n2. preserve\n");
+  fixture.Add({"bewahren"}, "bewahren <v>\n1. keep\n2. guard\n");
+  CPivotTranslations routes;
+  routes.BeginRoute();
+  routes.AddRouteEntries({"conservar <v>\nerhalten, bewahren\n", "recibir <v>\nerhalten\n"}, true,
+                         {"preserve <v>\nconservar\n", "receive <v>\nrecibir\n",
+                          "guard <v>\nconservar\n"},
+                         true);
+  routes.BeginRoute();
+  routes.AddRouteEntries({"conserver <v>\nerhalten, bewahren\n"}, true,
+                         {"preserve <v>\nconserver\n", "guard <v>\nconserver\n"}, true);
+  routes.BeginRoute();
+  routes.AddRouteEntries({"conservare <v>\nbewahren\n"}, true, {"guard <v>\nconservare\n"}, true);
+  routes.BeginRoute();
+  routes.AddRouteEntries({"preservar <v>\nbewahren\n"}, true, {"guard <v>\npreservar\n"}, true);
+  const auto erhalten = routes.CountRoutes("erhalten");
+  ASSERT_EQ(erhalten.count("preserve"), 1u);
+  ASSERT_EQ(erhalten.count("receive"), 1u);
+  ASSERT_GT(erhalten.at("preserve"), erhalten.at("receive"));
+  const auto bewahren = routes.CountRoutes("bewahren");
+  ASSERT_EQ(bewahren.count("guard"), 1u);
+  ASSERT_EQ(bewahren.count("keep"), 0u);
+  ASSERT_GT(bewahren.at("guard"), 2u);
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("ERHALTEN"), (std::vector<SReadingText>{{"erhalten", kPosVerb, "receive"},
+                                                             {"erhalten", kPosVerb, "preserve"}}));
+  EXPECT_EQ(Readings("BEWAHREN"), (std::vector<SReadingText>{{"bewahren", kPosVerb, "guard"},
+                                                             {"bewahren", kPosVerb, "keep"}}));
 }
 
 // One dictionary's label is enough: the others give the vulgar word
