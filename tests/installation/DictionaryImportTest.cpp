@@ -824,6 +824,38 @@ TEST_F(DirectionImportTest, AnUnnotedVerbFormOfAVerbIsItsForm) {
   EXPECT_EQ(Readings("GESAGT"), (std::vector<SReadingText>{{"gesagt", kPosVerb, "stated"}}));
 }
 
+// An entry of a personal pronoun and a form of a verb whose translation
+// opens with a personal pronoun too ("ich mache" -> "I make") is the
+// verb's form with its subject, which the analysis reads word by word (so
+// that the verb's negation and "do" reach it); a pronoun with a word that
+// is no verb, or a translation that opens with no pronoun, stays a phrase.
+TEST_F(DirectionImportTest, APronounWithAFormOfAVerbIsNoPhrase) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"machen"}, "machen <v>\nmake\n");
+  fixture.Add({"ich mache"}, "ich mache\nI make\n");
+  fixture.Add({"du machst"}, "du machst\nyou make\n");
+  fixture.Add({"ich auch"}, "ich auch\nme too\n");
+  fixture.Add({"es macht"}, "es macht\nthat makes\n");
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  ASSERT_TRUE(import.SetCore("@languages G E\n"
+                             "ich\tPPro\tI\t+First\t\t\t1\n"
+                             "du\tPPro\tyou\t+Second\t\t\t2\n"
+                             "es\tPPro\tit\t+Third\t\t\t4\n"))
+      << import.GetMessage();
+  ASSERT_TRUE(import.AddTargetCore("@languages E G\n"
+                                   "I\tPPro\tich\t+First\t\t\t1\n"
+                                   "me\tPPro\tmich\t+First\t\t\t1\n"
+                                   "you\tPPro\tdu\t+Second\t\t\t2\n"))
+      << import.GetMessage();
+  Import(import, fixture, false);
+
+  EXPECT_TRUE(Readings("ICH MACHE").empty());
+  EXPECT_TRUE(Readings("DU MACHST").empty());
+  EXPECT_EQ(Readings("MACHEN"), (std::vector<SReadingText>{{"machen", kPosVerb, "make"}}));
+  EXPECT_FALSE(Readings("ICH AUCH").empty());
+  EXPECT_FALSE(Readings("ES MACHT").empty());
+}
+
 TEST_F(DirectionImportTest, ImportsEntriesWithTheirClassesGendersAndPatterns) {
   CDirectionImport import(kLanguageGerman, kLanguageEnglish);
   ASSERT_TRUE(import.SetCore("@languages G E\nzu\tPrep\tto\t\t\t\t0\n")) << import.GetMessage();
@@ -1521,10 +1553,10 @@ TEST_F(DirectionImportTest, TranslationsAndHeadwordsTakeTheSpellersMends) {
   import.SetSourceSpellingMends(&sourceMends);
   Import(import, fixture, false);
   // The repeat of a mended translation is a repeat as any other; the
-  // ranking orders the rest.
+  // ranking orders the rest: the first of the entry's senses first.
   EXPECT_EQ(Readings("SPANISCH"),
-            (std::vector<SReadingText>{{"Spanisch", kPosNoun, "Castilian"},
-                                       {"Spanisch", kPosNoun, "Spanish language"}}));
+            (std::vector<SReadingText>{{"Spanisch", kPosNoun, "Spanish language"},
+                                       {"Spanisch", kPosNoun, "Castilian"}}));
   EXPECT_NE(source_.find("\nM\xC3\xBChle\tNoun\tmill\t"), std::string::npos) << source_;
   EXPECT_EQ(source_.find("\nMuhle\t"), std::string::npos) << source_;
   EXPECT_EQ(import.GetCounts().translationsMended, 2u);
@@ -1807,6 +1839,46 @@ TEST_F(DirectionImportTest, TranslationsThatThirdLanguagesAgreeOnComeFirst) {
                                                           {"sehen", kPosVerb, "view"}}));
   EXPECT_EQ(Readings("WASSER"), (std::vector<SReadingText>{{"Wasser", kPosNoun, "water"},
                                                            {"Wasser", kPosNoun, "irrigate"}}));
+}
+
+// The first of several senses an entry numbers is its authors' main one:
+// it counts as one dictionary more (as the reverse dictionary naming the
+// headword later does), so that routes through a sense of many words ("preserve" through Spanish
+// and French) do not put the second sense before it; routes far stronger
+// than that still do.
+TEST_F(DirectionImportTest, TheFirstOfAnEntrysNumberedSensesCountsAsOneDictionaryMore) {
+  SDictdFixture fixture = WithDatabaseEntry();
+  fixture.Add({"erhalten"}, "erhalten <v>\n1. receive\n2. preserve\n");
+  fixture.Add({"bewahren"}, "bewahren <v>\n1. keep\n2. guard\n");
+  CPivotTranslations routes;
+  routes.BeginRoute();
+  routes.AddRouteEntries({"conservar <v>\nerhalten, bewahren\n", "recibir <v>\nerhalten\n"}, true,
+                         {"preserve <v>\nconservar\n", "receive <v>\nrecibir\n",
+                          "guard <v>\nconservar\n"},
+                         true);
+  routes.BeginRoute();
+  routes.AddRouteEntries({"conserver <v>\nerhalten, bewahren\n"}, true,
+                         {"preserve <v>\nconserver\n", "guard <v>\nconserver\n"}, true);
+  routes.BeginRoute();
+  routes.AddRouteEntries({"conservare <v>\nbewahren\n"}, true, {"guard <v>\nconservare\n"}, true);
+  routes.BeginRoute();
+  routes.AddRouteEntries({"preservar <v>\nbewahren\n"}, true, {"guard <v>\npreservar\n"}, true);
+  const auto erhalten = routes.CountRoutes("erhalten");
+  ASSERT_EQ(erhalten.count("preserve"), 1u);
+  ASSERT_EQ(erhalten.count("receive"), 1u);
+  ASSERT_GT(erhalten.at("preserve"), erhalten.at("receive"));
+  const auto bewahren = routes.CountRoutes("bewahren");
+  ASSERT_EQ(bewahren.count("guard"), 1u);
+  ASSERT_EQ(bewahren.count("keep"), 0u);
+  ASSERT_GT(bewahren.at("guard"), 2u);
+
+  CDirectionImport import(kLanguageGerman, kLanguageEnglish);
+  import.SetRoutes(&routes);
+  Import(import, fixture, false);
+  EXPECT_EQ(Readings("ERHALTEN"), (std::vector<SReadingText>{{"erhalten", kPosVerb, "receive"},
+                                                             {"erhalten", kPosVerb, "preserve"}}));
+  EXPECT_EQ(Readings("BEWAHREN"), (std::vector<SReadingText>{{"bewahren", kPosVerb, "guard"},
+                                                             {"bewahren", kPosVerb, "keep"}}));
 }
 
 // One dictionary's label is enough: the others give the vulgar word

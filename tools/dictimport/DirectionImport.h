@@ -289,6 +289,7 @@ class CDirectionImport {
     EGenderSource gender;  // of a noun of a language with genders
     bool closedFromCore;   // a closed-class reading that took the cores' features
     bool classNoted;       // its class is a note's or the cores', not the lexicons' or a guess
+    bool firstOfSenses;    // of the first of several senses its entry numbers
   };
   // What the core says about a headword of a class.
   // Notes the readings of core text (the core's, or the numerals') as the
@@ -534,6 +535,7 @@ class CDirectionImport {
   uint32_t curatedPlace_ = 0;  // the place of the next curated reading in its entry
   bool fillMainSense_ = false;  // the fill's reading is its entry's only translation
   bool unnotedClass_ = false;   // the next reading's class is the lexicons' or a guess
+  bool firstOfSenses_ = false;  // the next reading is of the first of its entry's senses
   bool naming_ = false;    // readings come from AddNames
   bool pooling_ = false;   // readings come from AddLexiconWords
   // What the fill and the pivots leave alone (CoveredHeadwords).

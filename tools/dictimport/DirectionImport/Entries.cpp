@@ -202,6 +202,7 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
     std::string comment;
     uint8_t partOfSpeech;
     EOrigin origin;
+    bool firstOfSenses;
   };
   std::vector<SCandidate> candidates;
   // How often the lexicons name each class for the entry's translations:
@@ -236,7 +237,12 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
         origin = EOrigin::kLexicon;
         ++votes[partOfSpeech];
       }
-      candidates.push_back({std::move(text), CommentOf(translation.labels), partOfSpeech, origin});
+      // The first of several senses the entry numbers is the one its
+      // authors took for the main one ("erhalten": "1. obtener, recibir
+      // 2. conservar, mantener").
+      const bool firstOfSenses = entry.senses.size() > 1 && &sense == &entry.senses.front();
+      candidates.push_back(
+          {std::move(text), CommentOf(translation.labels), partOfSpeech, origin, firstOfSenses});
     }
   }
   const size_t unnoted = candidates.size();
@@ -272,10 +278,12 @@ void CDirectionImport::AddTermReadings(const SFreeDictEntry& entry, const SWordC
       continue;
     }
     unnotedClass_ = !noted;
+    firstOfSenses_ = candidate.firstOfSenses;
     const bool added = AddReading(headword, candidate.partOfSpeech, termClass.attributes,
                                   std::move(candidate.translation),
                                   std::move(candidate.comment), skip);
     unnotedClass_ = false;
+    firstOfSenses_ = false;
     if (added) {
       if (candidate.origin == EOrigin::kLexicon || candidate.origin == EOrigin::kWordList) {
         ++counts_.classesFromLexicon;

@@ -100,6 +100,39 @@ void CDirectionImport::FoldFormHeadwords() {
     if (IsWordOfItsOwn(reading.partOfSpeech, masks[i])) continue;
     forms.AddHeadword(reading.headword, reading.partOfSpeech, reading.pattern, masks[i]);
   }
+  // A headword of a personal pronoun and one word ("du kommst" -> "you
+  // come", an entry a dictionary gives for each person of a verb) is a
+  // subject and its verb, where the word is a form of a verb and its
+  // translation opens with a personal pronoun too: the analysis reads both
+  // words, and the verb's rules (its negation, "do") work on the verb;
+  // taken as one word, the phrase leaves the verb frozen ("you come not").
+  const auto subjectAndVerb = [&](const SReading& reading, std::string* verb) {
+    const size_t space = reading.headword.find(' ');
+    if (space == std::string::npos || reading.headword.find(' ', space + 1) != std::string::npos) {
+      return false;
+    }
+    const size_t translationSpace = reading.translation.find(' ');
+    CCoreFeatures::SClosedWord closed;
+    if (translationSpace == std::string::npos ||
+        !coreFeatures_.FindClosed(reading.headword.substr(0, space), kPosPersonalPronoun,
+                                  closed) ||
+        closed.partOfSpeech != kPosPersonalPronoun ||
+        !targetCores_.FindClosed(reading.translation.substr(0, translationSpace),
+                                 kPosPersonalPronoun, closed) ||
+        closed.partOfSpeech != kPosPersonalPronoun) {
+      return false;
+    }
+    *verb = reading.headword.substr(space + 1);
+    return true;
+  };
+  std::vector<bool> subjectPhrase(readings_.size(), false);
+  std::string subjectVerb;
+  for (size_t i = 0; i < readings_.size(); ++i) {
+    if (subjectAndVerb(readings_[i], &subjectVerb)) {
+      subjectPhrase[i] = true;
+      forms.AskHeadword(subjectVerb, kPosVerb);
+    }
+  }
   forms.Find();
   // A noun spelled as a verb of the dictionary is the verb made a noun
   // (German "Abbauen" beside "abbauen"), not a case of another noun
@@ -234,8 +267,12 @@ void CDirectionImport::FoldFormHeadwords() {
     SReading& reading = readings_[i];
     const bool otherClass = !otherLemmas[i].empty() &&
                             CoveredByOtherClasses(reading, otherLemmas[i], translations, targetForms);
+    const bool subjectWithVerb =
+        subjectPhrase[i] && subjectAndVerb(reading, &subjectVerb) &&
+        (verbs.count(LowerWindows1252(subjectVerb)) != 0 ||
+         forms.FindLemmas(subjectVerb, kPosVerb) != nullptr);
     const bool covered =
-        otherClass || namedPlural[i] || passedQuantifierForm(reading) ||
+        subjectWithVerb || otherClass || namedPlural[i] || passedQuantifierForm(reading) ||
         (lemmas[i] != nullptr && CoveredByLemmas(reading, *lemmas[i], translations, targetForms));
     if (lemmas[i] != nullptr && !otherClass) {
       const std::string key = ClassKey(reading.headword, reading.partOfSpeech);

@@ -106,6 +106,7 @@ bool CDirectionImport::AddReading(std::string headword, uint8_t partOfSpeech, ui
   // for every translation the routes give it ("brave" the verb for
   // "coraggioso"): that is no note of the reading's class either.
   reading.classNoted = closedClass || (!unnotedClass_ && !pivoting_ && !longPivoting_);
+  reading.firstOfSenses = firstOfSenses_;
   Classify(reading, attributes);
   reading.bytes = static_cast<uint32_t>(reading.headword.size() + reading.translation.size() +
                                         reading.attributes.size() + reading.comment.size() + 12);

@@ -31,6 +31,13 @@ namespace {
 // What the curated dictionary's naming of a translation counts as: one
 // more dictionary that agrees.
 constexpr uint32_t kCuratedAgreement = 2;
+// What the direction's own entry counts for the translations of the first
+// of several senses it numbers: as much as one more dictionary naming it
+// (the reverse dictionary naming the headword later). Its authors put the main sense first, and routes
+// through third languages alone gather around a sense of many words in
+// every language ("erhalten": "conservar" through preserve, keep,
+// conserver, conservare) as readily as around the main one.
+constexpr uint32_t kFirstSenseAgreement = 1;
 
 uint32_t ClassBit(uint8_t partOfSpeech) {
   return partOfSpeech < kPartOfSpeechCodeCount ? 1u << partOfSpeech : 0;
@@ -140,7 +147,8 @@ void CDirectionImport::RankReadings() {
     const bool unlistedClass = own != 0 && listed != 0 && (listed & own) == 0;
     reading.rank = RankTranslation(confirmations_, reading.headword, reading.translation,
                                    reading.comment,
-                                   routeCount + (curatedFurther ? kCuratedAgreement : 0),
+                                   routeCount + (curatedFurther ? kCuratedAgreement : 0) +
+                                       (reading.firstOfSenses ? kFirstSenseAgreement : 0),
                                    otherClass, unlistedClass,
                                    IsOffensiveTarget(reading.translation),
                                    IsRegisterTarget(reading.translation));
