@@ -112,6 +112,24 @@ bool HasLanguageGender(const SCoreLine& line, int32_t language) {
   return named != 0 && (named & ~allowed) == 0;
 }
 
+// Calls `take(text, number)` with each line of a readable UTF-8 source (a
+// byte-order mark skipped, CR LF read as LF), numbered from 1; stops and
+// answers false at the first line `take` refuses.
+template <typename Take>
+bool ForEachSourceLine(const std::string& utf8, Take take) {
+  size_t start = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  uint32_t number = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    if (end == std::string::npos) end = utf8.size();
+    std::string text = utf8.substr(start, end - start);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    start = end + 1;
+    if (!take(text, ++number)) return false;
+  }
+  return true;
+}
+
 // Calls `take` with each reading line of a core's readable source; false,
 // with the message naming the line, at the first that does not parse or
 // at a languages line of other languages (kLanguageNone: any target), or
@@ -119,16 +137,8 @@ bool HasLanguageGender(const SCoreLine& line, int32_t language) {
 template <typename Take>
 bool ForEachCoreLine(const std::string& utf8, int32_t source, int32_t target,
                      std::string& message, Take take) {
-  size_t start = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  uint32_t number = 0;
   std::string headword;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    if (end == std::string::npos) end = utf8.size();
-    std::string text = utf8.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    start = end + 1;
-    ++number;
+  return ForEachSourceLine(utf8, [&](const std::string& text, uint32_t number) {
     SCoreLine line;
     bool reading = false;
     std::string problem;
@@ -141,7 +151,7 @@ bool ForEachCoreLine(const std::string& utf8, int32_t source, int32_t target,
         message = "core line " + std::to_string(number) + ": the languages are not the direction's";
         return false;
       }
-      continue;
+      return true;
     }
     if (!ParseCoreLine(text, headword, line, reading, problem)) {
       message = "core line " + std::to_string(number) + ": " + problem;
@@ -153,8 +163,8 @@ bool ForEachCoreLine(const std::string& utf8, int32_t source, int32_t target,
       return false;
     }
     if (reading) take(line);
-  }
-  return true;
+    return true;
+  });
 }
 
 // A numeral table: each value's words, the first the one a translation
@@ -165,17 +175,9 @@ using SNumeralTable = std::map<uint32_t, std::vector<std::string>>;
 // and blank lines skipped). False, with the message naming the line, when a
 // line has no value or no word, or a value comes twice.
 bool ReadNumeralTable(const std::string& utf8, SNumeralTable& table, std::string& message) {
-  size_t start = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  uint32_t number = 0;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    if (end == std::string::npos) end = utf8.size();
-    std::string text = utf8.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    start = end + 1;
-    ++number;
+  return ForEachSourceLine(utf8, [&](const std::string& text, uint32_t number) {
     if (text.empty() || text[0] == '#' || text.find_first_not_of(" \t") == std::string::npos) {
-      continue;
+      return true;
     }
     std::vector<std::string> fields = SplitTabs(text);
     uint32_t value = 0;
@@ -196,8 +198,8 @@ bool ReadNumeralTable(const std::string& utf8, SNumeralTable& table, std::string
       message = "numeral line " + std::to_string(number) + ": the value comes twice";
       return false;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace
