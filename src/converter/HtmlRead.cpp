@@ -281,6 +281,17 @@ int AddedTagRank(const std::string& tag) {
   return tag[1] == 'b' ? 1 : tag[1] == 'i' ? 2 : tag[1] == 'u' ? 3 : 0;
 }
 
+// The length of the character reference ("&name;", "&#N;") whose '&'
+// stands at `at`, with its code; 0 where that '&' starts none.
+size_t ReferenceAt(const std::string& raw, size_t at, uint32_t& code) {
+  const size_t semicolon = raw.find(';', at);
+  if (semicolon == std::string::npos || semicolon - at > 32 ||
+      !DecodeHtmlEntity(raw.substr(at + 1, semicolon - at - 1), code)) {
+    return 0;
+  }
+  return semicolon + 1 - at;
+}
+
 }  // namespace
 
 // The format of the open elements. The innermost bare b, i and u that the
@@ -322,11 +333,11 @@ std::string CHtmlReader::AttributeText(const std::string& value) const {
     size_t length = 1;
     uint32_t code = c;
     if (c == '&') {
-      const size_t semicolon = value.find(';', i);
-      if (semicolon != std::string::npos && semicolon - i <= 32 &&
-          DecodeHtmlEntity(value.substr(i + 1, semicolon - i - 1), code) && code < 0x110000 && code != 0) {
-        length = semicolon + 1 - i;
-      } else {
+      // An attribute's text has no raw bytes to fall back on: a reference to
+      // no character stays as it was written.
+      length = ReferenceAt(value, i, code);
+      if (length == 0 || code >= 0x110000 || code == 0) {
+        length = 1;
         code = '&';
       }
     } else if (c >= 0x80) {
@@ -518,11 +529,9 @@ void CHtmlReader::TextToken(const SHtmlToken& token) {
     size_t length = 1;
     uint32_t code = c;
     if (c == '&') {
-      const size_t semicolon = raw.find(';', i);
-      if (semicolon != std::string::npos && semicolon - i <= 32 &&
-          DecodeHtmlEntity(raw.substr(i + 1, semicolon - i - 1), code)) {
-        length = semicolon + 1 - i;
-      } else {
+      length = ReferenceAt(raw, i, code);
+      if (length == 0) {
+        length = 1;
         code = '&';
       }
     } else if (c >= 0x80) {

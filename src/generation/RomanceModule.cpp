@@ -503,7 +503,9 @@ CRefString CRomanceModule::InflectHeadWords(const CRefString& text, char separat
       part = InflectHeadWord(part, wanted, context, agreement);
       ++heads;
     }
-    if (!result.IsEmpty()) result += separator;
+    // Every separator stays, a leading one too: an option written as it
+    // stands ("--no-floppy") keeps its hyphens.
+    if (start != 0) result += separator;
     result += part;
     start = end + 1;
   }
