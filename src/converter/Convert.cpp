@@ -149,8 +149,9 @@ int Import(CByteInput& input, const std::string& inputPath, const std::string& o
   const std::string name = FileNameOf(inputPath);
   CByteInput* source = &input;
   std::unique_ptr<CByteInput> transcoded;
+  ETextEncoding encoding = kEncodingPlain;
   if (format == kFormatText || format == kFormatHtml) {
-    const ETextEncoding encoding = EncodingOfMark(input);
+    encoding = EncodingOfMark(input);
     if (encoding == kEncodingUtf32) return kUnknownEncoding;
     if (encoding == kEncodingUtf16Le || encoding == kEncodingUtf16Be) {
       int result = kOk;
@@ -168,7 +169,7 @@ int Import(CByteInput& input, const std::string& inputPath, const std::string& o
   }
   switch (format) {
     case kFormatHtml:
-      return ReadHtml(*source, name, writer);
+      return ReadHtml(*source, name, writer, encoding != kEncodingPlain);
     case kFormatRtf:
       return ReadRtf(input, name, writer);
     case kFormatOdt:

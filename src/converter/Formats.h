@@ -74,11 +74,13 @@ int ReadPlainText(CByteInput& input, const std::string& name, IDocumentEvents& e
 std::unique_ptr<IDocumentEvents> MakePlainTextWriter(CByteOutput& output);
 
 // HTML: paragraphs, headings, list items, table cells and the title with
-// their styles, line breaks, bold, italic and underline, entities; UTF-8
-// when the whole file is, else Windows-1252. Every byte of markup is
+// their styles, line breaks, bold, italic and underline, entities; in the
+// single-byte code page a meta element declares (kPropertyCodePage), else
+// UTF-8 when the whole file is, else Windows-1252; UTF-8 whatever the page
+// declares when it was `marked` (a byte-order mark). Every byte of markup is
 // carried (HtmlRead.cpp): a document read from HTML is written back with
 // all of it, its text the document's (HtmlWrite.cpp).
-int ReadHtml(CByteInput& input, const std::string& name, IDocumentEvents& events);
+int ReadHtml(CByteInput& input, const std::string& name, IDocumentEvents& events, bool marked = false);
 std::unique_ptr<IDocumentEvents> MakeHtmlWriter(CByteOutput& output);
 
 // RTF: the font table, the style sheet with \sbasedon, \pard and \sN, \b

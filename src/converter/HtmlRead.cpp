@@ -10,14 +10,19 @@
 // on its own. Line breaks keep their markup; blanks collapse as a browser
 // shows them (in pre elements they count, and a line end is a line break).
 // A letter Windows-1252 lacks goes into its word as a code (ZipXml.h); any
-// other character it lacks is an inline object too, so none is lost.
+// other character it lacks is an inline object too, so none is lost. A page
+// is read in the single-byte code page its meta element declares, else in
+// UTF-8 when the whole file is UTF-8, else in Windows-1252; the writer
+// writes it back in the same.
 //
 // Whether an inline element holds text is known only when text comes or
 // the element ends: until then its markup waits (bounded by kMaxTentative).
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "converter/CodePages.h"
 #include "converter/Formats.h"
 #include "converter/HtmlMarkup.h"
 #include "converter/TextEncoding.h"
@@ -69,8 +74,8 @@ struct SWaiting {
 
 class CHtmlReader {
  public:
-  CHtmlReader(CByteInput& input, IDocumentEvents& events, bool utf8)
-      : tokens_(input), events_(events), utf8_(utf8) {}
+  CHtmlReader(CByteInput& input, IDocumentEvents& events, bool utf8, const SCodePage& page)
+      : tokens_(input), events_(events), utf8_(utf8), page_(page) {}
   int Run(const std::string& name);
 
  private:
@@ -122,6 +127,8 @@ class CHtmlReader {
   // Emit then need not compare.
   bool sentIsCurrent_ = false;
   bool utf8_;
+  // The page's code page, when it is not UTF-8.
+  const SCodePage& page_;
   int result_ = kOk;
 
   std::string markup_;
@@ -341,7 +348,7 @@ std::string CHtmlReader::AttributeText(const std::string& value) const {
         code = '&';
       }
     } else if (c >= 0x80) {
-      code = utf8_ ? DecodeUtf8At(value, i, length) : Cp1252ToUnicode(c);
+      code = utf8_ ? DecodeUtf8At(value, i, length) : PageToUnicode(page_, c);
     }
     i += length;
     const int byte = UnicodeToCp1252(code);
@@ -535,7 +542,7 @@ void CHtmlReader::TextToken(const SHtmlToken& token) {
         code = '&';
       }
     } else if (c >= 0x80) {
-      code = utf8_ ? DecodeUtf8At(raw, i, length) : Cp1252ToUnicode(c);
+      code = utf8_ ? DecodeUtf8At(raw, i, length) : PageToUnicode(page_, c);
     }
     if (preformatted_ > 0) {
       PreformattedCharacter(code, raw.data() + i, length);
@@ -821,6 +828,7 @@ void CHtmlReader::Token(SHtmlToken& token) {
 int CHtmlReader::Run(const std::string& name) {
   events_.DocumentName(name);
   events_.DeclareProperty('u', utf8_ ? 1 : 0);
+  if (!utf8_ && page_.number != kWindows1252) events_.DeclareProperty(kPropertyCodePage, page_.number);
   DeclareReadStyles(events_);
   events_.DeclareStyle(kHtmlTitle, kReadNormal, kStyleTitle);
   events_.DeclareStyle(kHtmlPreformatted, kReadNormal, kStylePreformatted);
@@ -842,10 +850,75 @@ int CHtmlReader::Run(const std::string& name) {
 
 }  // namespace
 
-int ReadHtml(CByteInput& input, const std::string& name, IDocumentEvents& events) {
-  const bool utf8 = IsUtf8(input);
+namespace html_read {
+
+constexpr size_t kCharsetScan = 16 * 1024;
+
+// The charset label of "text/html; charset=windows-1251", or empty.
+std::string CharsetOfContentType(const std::string& content) {
+  std::string lower;
+  for (const char c : content) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t at = lower.find("charset");
+  if (at == std::string::npos) return std::string();
+  size_t i = lower.find_first_not_of(" \t\r\n", at + 7);
+  if (i == std::string::npos || lower[i] != '=') return std::string();
+  i = lower.find_first_not_of(" \t\r\n", i + 1);
+  if (i == std::string::npos) return std::string();
+  if (lower[i] == '"' || lower[i] == '\'') {
+    const size_t close = lower.find(lower[i], i + 1);
+    return close == std::string::npos ? std::string() : content.substr(i + 1, close - i - 1);
+  }
+  const size_t end = lower.find_first_of(" \t\r\n;", i);
+  return content.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+// The charset label a meta element of the page's head declares (charset,
+// or http-equiv content-type), or empty; the input starts over.
+std::string DeclaredCharset(CByteInput& input) {
+  std::string head;
+  for (int c = input.Get(); c >= 0 && head.size() < kCharsetScan; c = input.Get()) head += static_cast<char>(c);
+  (void)input.Rewind();
+  for (size_t at = head.find('<'); at != std::string::npos; at = head.find('<', at)) {
+    if (head.compare(at, 4, "<!--") == 0) {
+      at = head.find("-->", at + 4);
+      if (at == std::string::npos) break;
+      continue;
+    }
+    const size_t end = head.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string tag = head.substr(at, end + 1 - at);
+    at = end + 1;
+    const std::string name = HtmlTagName(tag);
+    if (name == "body") break;
+    if (name != "meta") continue;
+    SAttributeValue value;
+    if (FindHtmlAttribute(tag, "charset", value)) return value.text;
+    if (!FindHtmlAttribute(tag, "http-equiv", value)) continue;
+    std::string equiv;
+    for (const char c : value.text) equiv += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (equiv == "content-type" && FindHtmlAttribute(tag, "content", value)) {
+      const std::string label = CharsetOfContentType(value.text);
+      if (!label.empty()) return label;
+    }
+  }
+  return std::string();
+}
+
+}  // namespace html_read
+
+int ReadHtml(CByteInput& input, const std::string& name, IDocumentEvents& events, bool marked) {
+  // A byte-order mark says more than any meta element; a label not known
+  // here leaves the page to its bytes.
+  bool declaredUtf8 = false;
+  const SCodePage* declared = nullptr;
+  if (!marked) {
+    const std::string label = html_read::DeclaredCharset(input);
+    if (!label.empty()) declared = CodePageLabelled(label, declaredUtf8);
+  }
   if (input.HasFailed()) return kInputUnreadable;
-  return CHtmlReader(input, events, utf8).Run(name);
+  const bool utf8 = declared == nullptr && IsUtf8(input);
+  if (input.HasFailed()) return kInputUnreadable;
+  return CHtmlReader(input, events, utf8, declared != nullptr ? *declared : Windows1252Page()).Run(name);
 }
 
 }  // namespace mdfconv

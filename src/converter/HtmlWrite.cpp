@@ -15,8 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "converter/CodePages.h"
 #include "converter/Formats.h"
 #include "converter/HtmlMarkup.h"
+#include "converter/TextEncoding.h"
 #include "converter/ZipXml.h"
 
 namespace mdfconv {
@@ -26,13 +28,13 @@ namespace {
 // Whether an object's markup is one space of another kind than the blank
 // (a no-break, narrow or thin one ...), as a character of the page's
 // encoding or a reference.
-bool IsHtmlSpace(const std::string& markup, bool utf8) {
+bool IsHtmlSpace(const std::string& markup, bool utf8, const SCodePage& page) {
   uint32_t code = 0;
   if (markup.size() > 2 && markup.front() == '&' && markup.back() == ';') {
     if (!DecodeHtmlEntity(markup.substr(1, markup.size() - 2), code)) return false;
   } else if (!utf8) {
     if (markup.size() != 1) return false;
-    code = Cp1252ToUnicode(static_cast<uint8_t>(markup[0]));
+    code = PageToUnicode(page, static_cast<uint8_t>(markup[0]));
   } else {
     size_t length = 0;
     const int32_t decoded =
@@ -67,6 +69,10 @@ class CHtmlWriter final : public IDocumentEvents {
   void DeclareProperty(char code, int32_t value) override {
     if (code == kPropertyOrigin) carried_ = value == kFormatHtml;
     if (code == 'u') utf8_ = value != 0;
+    if (code == kPropertyCodePage) {
+      const SCodePage* page = CodePageNumbered(value);
+      page_ = page != nullptr ? page : &Windows1252Page();
+    }
   }
   void Languages(const std::string& source, const std::string& target) override {
     sourceLanguage_ = source;
@@ -148,6 +154,8 @@ class CHtmlWriter final : public IDocumentEvents {
   std::vector<SStyle> styles_;
   bool carried_ = false;
   bool utf8_ = true;
+  // The page's code page, when it is not UTF-8.
+  const SCodePage* page_ = &Windows1252Page();
   std::string sourceLanguage_;
   std::string targetLanguage_;
   // New HTML.
@@ -200,12 +208,13 @@ void CHtmlWriter::Escaped(uint32_t c, bool attribute) {
         Out(static_cast<char>(c));
         return;
       }
-      const int byte = UnicodeToCp1252(c);
-      if (!utf8_ && byte >= 0) {
+      const int byte = utf8_ ? -1 : UnicodeToPage(*page_, c);
+      if (byte >= 0) {
         Out(static_cast<char>(byte));
         return;
       }
-      // A page in Windows-1252 holds what it lacks as a reference.
+      // A page in a single-byte code page holds what it lacks as a
+      // reference.
       if (!utf8_) {
         Out("&#" + std::to_string(c) + ";");
         return;
@@ -430,7 +439,7 @@ void CHtmlWriter::EnterContext(const SCharFormat& format) {
 }
 
 void CHtmlWriter::WriteObject(SHtmlObject& object) {
-  if (IsHtmlSpace(object.markup, utf8_)) {
+  if (IsHtmlSpace(object.markup, utf8_, *page_)) {
     // A space of its own kind stands for the blank before it.
     output_.DropBlank();
     Out(object.markup);
@@ -517,6 +526,8 @@ const char* CHtmlWriter::ParagraphTagOf(int32_t style, EHtmlRole& container) con
 void CHtmlWriter::Prologue() {
   if (started_) return;
   started_ = true;
+  // New HTML is UTF-8, whatever the document's source was written in.
+  utf8_ = true;
   Out("<!DOCTYPE html>\n<html");
   if (!targetLanguage_.empty()) Out(" lang=\"" + targetLanguage_ + "\"");
   Out(">\n<head>\n<meta charset=\"utf-8\">\n");

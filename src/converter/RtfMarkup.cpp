@@ -468,4 +468,122 @@ std::string JoinRtfFormats(const CRtfCarriedFormats& formats) {
   return joined;
 }
 
+void CRtfCodePages::SetDocument(int32_t codePage) {
+  const SCodePage* page = CodePageNumbered(codePage);
+  document_ = page != nullptr ? page : &Windows1252Page();
+}
+
+void CRtfCodePages::SetFontCharset(int32_t font, int32_t charset) {
+  if (charset == 1) {
+    fonts_.erase(font);
+    return;
+  }
+  const SCodePage* page = CodePageOfCharset(charset);
+  fonts_[font] = page != nullptr ? page : &Windows1252Page();
+}
+
+const SCodePage& CRtfCodePages::Of(int32_t font) const {
+  const auto found = fonts_.find(font >= 0 ? font : defaultFont_);
+  return found != fonts_.end() ? *found->second : *document_;
+}
+
+int32_t RtfUnicodeSkipOf(const std::string& markup) {
+  for (size_t at = markup.find("\\uc"); at != std::string::npos; at = markup.find("\\uc", at + 1)) {
+    int32_t value = 0;
+    size_t digit = at + 3;
+    while (digit < markup.size() && digit < at + 6 && std::isdigit(static_cast<unsigned char>(markup[digit]))) {
+      value = value * 10 + (markup[digit++] - '0');
+    }
+    if (digit > at + 3 && (digit == markup.size() || !std::isalpha(static_cast<unsigned char>(markup[digit])))) {
+      return value;
+    }
+  }
+  return 1;
+}
+
+namespace rtf_markup {
+
+// The control word whose backslash stands at `at`: where its letters end,
+// where it ends (after its parameter and the blank that ends it), its
+// parameter; false when the bytes end inside it.
+bool WordAt(const std::string& raw, size_t at, size_t& letters, size_t& end, int64_t& parameter, bool& hasParameter) {
+  letters = at + 1;
+  while (letters < raw.size() && std::isalpha(static_cast<unsigned char>(raw[letters]))) ++letters;
+  end = letters;
+  if (end < raw.size() && raw[end] == '-') ++end;
+  parameter = 0;
+  hasParameter = false;
+  while (end < raw.size() && std::isdigit(static_cast<unsigned char>(raw[end]))) {
+    if (parameter < 0x7FFFFFFF) parameter = parameter * 10 + (raw[end] - '0');
+    hasParameter = true;
+    ++end;
+  }
+  if (end >= raw.size()) return false;
+  if (raw[end] == ' ') ++end;
+  return true;
+}
+
+}  // namespace rtf_markup
+
+int32_t RtfUnicodeSkipAt(const std::string& raw, size_t end, int32_t outer) {
+  std::vector<int32_t> skips = {outer};
+  for (size_t at = 0; at < end && at < raw.size();) {
+    const char c = raw[at];
+    if (c == '{') {
+      skips.push_back(skips.back());
+      ++at;
+    } else if (c == '}') {
+      if (skips.size() > 1) skips.pop_back();
+      ++at;
+    } else if (c == '\\' && at + 1 < raw.size() && std::isalpha(static_cast<unsigned char>(raw[at + 1]))) {
+      size_t letters = 0;
+      size_t after = 0;
+      int64_t parameter = 0;
+      bool hasParameter = false;
+      if (!rtf_markup::WordAt(raw, at, letters, after, parameter, hasParameter)) break;
+      const std::string_view name(raw.data() + at + 1, letters - at - 1);
+      if (name == "uc" && parameter >= 0 && parameter <= 16) skips.back() = static_cast<int32_t>(parameter);
+      if (name == "bin" && parameter > 0) after += static_cast<size_t>(parameter);
+      at = after;
+    } else {
+      at += c == '\\' ? 2 : 1;
+    }
+  }
+  return skips.back();
+}
+
+size_t FindRtfTextSlots(const std::string& raw, size_t from, uint64_t& binaryLeft, std::vector<size_t>& slots) {
+  size_t at = from;
+  while (at < raw.size()) {
+    if (binaryLeft > 0) {
+      const size_t taken = static_cast<size_t>(std::min<uint64_t>(binaryLeft, raw.size() - at));
+      binaryLeft -= taken;
+      at += taken;
+      continue;
+    }
+    const char c = raw[at];
+    if (c == '\0') {
+      slots.push_back(at);
+      ++at;
+    } else if (c != '\\') {
+      ++at;
+    } else if (at + 1 >= raw.size()) {
+      break;
+    } else if (!std::isalpha(static_cast<unsigned char>(raw[at + 1]))) {
+      at += 2;
+    } else {
+      size_t letters = 0;
+      size_t after = 0;
+      int64_t parameter = 0;
+      bool hasParameter = false;
+      if (!rtf_markup::WordAt(raw, at, letters, after, parameter, hasParameter)) break;
+      if (std::string_view(raw.data() + at + 1, letters - at - 1) == "bin" && parameter > 0) {
+        binaryLeft = static_cast<uint64_t>(parameter);
+      }
+      at = after;
+    }
+  }
+  return at;
+}
+
 }  // namespace mdfconv

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "converter/ByteInput.h"
+#include "converter/CodePages.h"
 #include "converter/DocumentEvents.h"
 
 namespace mdfconv {
@@ -87,5 +88,43 @@ bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces);
 // without them.
 std::string RtfGroupEnd(const SCharFormat& restored);
 bool RestoredByGroupEnd(const std::string& raw, SCharFormat& restored);
+
+// The code pages of an RTF document's bytes (\'hh and 8-bit bytes): a
+// font's character set (\fcharsetN, or the set of its \cpgN) names it;
+// the default set (1), and a font with none, stand for the document's page
+// (\ansicpgN); text in no font is in the default font's (\deffN). The
+// sets of several bytes a character and the symbol sets have no page here:
+// their bytes stay Windows-1252, as they always were read.
+class CRtfCodePages {
+ public:
+  void SetDocument(int32_t codePage);
+  void SetDefaultFont(int32_t font) { defaultFont_ = font; }
+  void SetFontCharset(int32_t font, int32_t charset);
+  // The page of text in the font (-1: in none).
+  const SCodePage& Of(int32_t font) const;
+  int32_t Document() const { return document_->number; }
+
+ private:
+  const SCodePage* document_ = &Windows1252Page();
+  int32_t defaultFont_ = -1;
+  std::map<int32_t, const SCodePage*> fonts_;
+};
+
+// The unicode skip (\ucN) a run's carried markup sets; 1 where it sets
+// none. The reader carries \ucN among a run's character formats whenever
+// it is not 1.
+int32_t RtfUnicodeSkipOf(const std::string& markup);
+
+// The unicode skip in force at `end` of a kept group's bytes (a NUL byte
+// that stands for a text) when `outer` was in force at its start: the
+// \ucN words of the groups still open there.
+int32_t RtfUnicodeSkipAt(const std::string& raw, size_t end, int32_t outer);
+
+// Where the NUL bytes that stand for texts are in a kept object's bytes
+// (added to `slots`): every one not inside a \binN word's data, which may
+// hold any byte. Scans from `from` and answers where it stopped (at the
+// end, or before a word the bytes cut off), with the data still to pass
+// over in `binaryLeft`: the bytes may come in pieces.
+size_t FindRtfTextSlots(const std::string& raw, size_t from, uint64_t& binaryLeft, std::vector<size_t>& slots);
 
 }  // namespace mdfconv

@@ -56,7 +56,12 @@ class CRtfReader {
   void TableWord(const SRtfWord& word, ERtfWord kind);
   bool FormatWord(const SRtfWord& word, ERtfWord kind);
   int Symbol(const SRtfWord& word);
-  void Character(uint8_t byte, const std::string& raw);
+  // A word that stands in the fallback of a \u character: one character
+  // of it, taken with the rest of the fallback.
+  int FallbackWord(const SRtfWord& word);
+  // A character: a byte of the code page of the font in force (`inPage`,
+  // as the file's bytes and \'hh are) or of Windows-1252.
+  void Character(uint8_t byte, const std::string& raw, bool inPage = false);
   // The paragraph and the run's format ready for a character of the body.
   void PrepareRun();
   // A character as its code (ZipXml.h), whole in one run.
@@ -150,6 +155,8 @@ class CRtfReader {
   // The style sheet's or font table's entry being read.
   std::string entryName_;
   int32_t entryNumber_ = 0;
+  int32_t entryCharset_ = -1;
+  CRtfCodePages pages_;
   int32_t entryBasedOn_ = -1;
   bool entryIsOtherStyle_ = false;
 };
@@ -347,7 +354,7 @@ void CRtfReader::CloseParagraphGroup() {
   spareItems_ = std::move(group.items);
 }
 
-void CRtfReader::Character(uint8_t byte, const std::string& raw) {
+void CRtfReader::Character(uint8_t byte, const std::string& raw, bool inPage) {
   if (fallbackLeft_ > 0) {
     --fallbackLeft_;
     // A table's markup is carried whole: its \u characters keep their
@@ -365,6 +372,26 @@ void CRtfReader::Character(uint8_t byte, const std::string& raw) {
   PrepareRun();
   if (afterObject_ && byte == ' ') BlankAfterObject();
   afterObject_ = false;
+  if (inPage && byte >= 0x80) {
+    const SCodePage& page = pages_.Of(State().format.font);
+    if (page.number != kWindows1252) {
+      // A character of another page: Windows-1252's byte for it, a letter
+      // it lacks as a code in its word, anything else kept as it stood.
+      const uint32_t code = PageToUnicode(page, byte);
+      const int mapped = UnicodeToCp1252(code);
+      if (mapped < 0 && !IsWordCharacter(code)) {
+        foreign_ = raw;
+        foreignBlankBefore_ = lastBlank_;
+        FlushForeign();
+        return;
+      }
+      if (mapped < 0 || IsCodeByte(static_cast<char>(mapped))) {
+        CodedCharacter(code);
+        return;
+      }
+      byte = static_cast<uint8_t>(mapped);
+    }
+  }
   // A byte codes are made of is coded itself, so that no code is read
   // where the file had none.
   if (IsCodeByte(static_cast<char>(byte))) {
@@ -403,11 +430,13 @@ void CRtfReader::TakePlainRun() {
   if (!paragraph_ || !currentKnown_ || fallbackLeft_ > 0 || pendingBreak_) return;
   const uint8_t* bytes = nullptr;
   const size_t available = input_.Buffered(bytes);
+  // Bytes of another page than Windows-1252 are read one by one.
+  const uint8_t highest = pages_.Of(State().format.font).number == kWindows1252 ? 0xFF : 0x7F;
   size_t plain = 0;
   while (plain < available) {
     const uint8_t byte = bytes[plain];
     if (byte == '{' || byte == '}' || byte == '\\' || byte == '\r' || byte == '\n' || byte == 0xA0 ||
-        IsCodeByte(static_cast<char>(byte))) {
+        byte > highest || IsCodeByte(static_cast<char>(byte))) {
       break;
     }
     ++plain;
@@ -429,11 +458,18 @@ void CRtfReader::EntryCharacter(uint8_t byte) {
   }
   if (State().destination == kFontTable) {
     events_.DeclareFont(entryNumber_, entryName_);
+    if (entryCharset_ >= 0 && entryCharset_ < 256) {
+      pages_.SetFontCharset(entryNumber_, entryCharset_);
+      if (entryNumber_ >= 0 && entryNumber_ < (1 << 23)) {
+        events_.DeclareProperty(kPropertyFontCharset, entryNumber_ * 256 + entryCharset_);
+      }
+    }
   } else if (!entryIsOtherStyle_) {
     events_.DeclareStyle(entryNumber_, entryBasedOn_ < 0 ? entryNumber_ : entryBasedOn_, entryName_);
   }
   entryName_.clear();
   entryNumber_ = 0;
+  entryCharset_ = -1;
   entryBasedOn_ = -1;
   entryIsOtherStyle_ = false;
 }
@@ -505,6 +541,9 @@ void CRtfReader::KeptGroup(const std::string& raw) {
 
 int CRtfReader::OpenGroup() {
   if (stack_.size() >= kMaxNesting) return kPastLimit;
+  // A group's brace ends a fallback that has not run out.
+  FlushForeign();
+  fallbackLeft_ = 0;
   SRtfWord word;
   bool hasWord = false;
   if (input_.Peek() == '\\') {
@@ -541,6 +580,7 @@ int CRtfReader::OpenGroup() {
 
 int CRtfReader::CloseGroup() {
   FlushForeign();
+  fallbackLeft_ = 0;
   // The document's group ends the last paragraph.
   if (stack_.size() == 1) EndParagraph();
   if (paragraph_ && !pending_.empty()) {
@@ -589,10 +629,15 @@ bool CRtfReader::FormatWord(const SRtfWord& word, ERtfWord kind) {
     case ERtfWord::kFontSize:
       state.format.size = word.parameter;
       break;
-    case ERtfWord::kPlain:
+    case ERtfWord::kPlain: {
+      // The unicode skip is no character format: \plain leaves it.
+      const auto skip = state.carried.find("uc");
+      std::string kept = skip != state.carried.end() ? skip->second : std::string();
       state.format = SCharFormat();
       state.carried.clear();
+      if (!kept.empty()) state.carried["uc"] = std::move(kept);
       break;
+    }
     case ERtfWord::kCharacterFormat: {
       std::string text = word.raw;
       if (!text.empty() && text.back() == ' ') text.pop_back();
@@ -609,7 +654,14 @@ bool CRtfReader::FormatWord(const SRtfWord& word, ERtfWord kind) {
 
 // In the font table or the style sheet: entry numbers and kinds.
 void CRtfReader::TableWord(const SRtfWord& word, ERtfWord kind) {
-  if (State().destination == kFontTable && kind == ERtfWord::kFont) entryNumber_ = word.parameter;
+  if (State().destination == kFontTable) {
+    if (kind == ERtfWord::kFont) entryNumber_ = word.parameter;
+    if (word.name == "fcharset") entryCharset_ = word.parameter;
+    // A font's own code page names its character set.
+    if (const int32_t charset = CharsetOfCodePage(word.parameter); word.name == "cpg" && charset >= 0) {
+      entryCharset_ = charset;
+    }
+  }
   if (State().destination == kStyleSheet) {
     if (kind == ERtfWord::kStyle) entryNumber_ = word.parameter;
     if (kind == ERtfWord::kBasedOn) entryBasedOn_ = word.parameter;
@@ -677,8 +729,8 @@ int CRtfReader::Symbol(const SRtfWord& word) {
         raw += static_cast<char>(d);
         value = value * 16 + (std::isdigit(d) ? d - '0' : std::tolower(d) - 'a' + 10);
       }
-      if (value == 0xA0) return NoBreakSpace(raw);
-      Character(static_cast<uint8_t>(value), raw);
+      if (value == 0xA0 && PageToUnicode(pages_.Of(State().format.font), 0xA0) == 0xA0) return NoBreakSpace(raw);
+      Character(static_cast<uint8_t>(value), raw, true);
       return kOk;
     }
     case '~':
@@ -706,10 +758,37 @@ int CRtfReader::Symbol(const SRtfWord& word) {
   }
 }
 
+int CRtfReader::FallbackWord(const SRtfWord& word) {
+  std::string raw = word.raw;
+  if (word.name == "bin") {
+    if (const int taken = TakeBinary(word, raw); taken != kOk) return taken;
+  }
+  --fallbackLeft_;
+  if (State().destination != kBody) {
+    Kept(raw);
+  } else if (!foreign_.empty()) {
+    foreign_ += raw;
+  }
+  if (fallbackLeft_ == 0) FlushForeign();
+  return kOk;
+}
+
 int CRtfReader::Word(const SRtfWord& word) {
-  if (word.name.empty()) return Symbol(word);
+  if (word.name.empty()) {
+    // A symbol that is no character of the fallback's own still is one
+    // of it.
+    const char symbol = word.symbol;
+    if (fallbackLeft_ > 0 && symbol != '\'' && symbol != '~' && symbol != '_' && symbol != '\\' && symbol != '{' &&
+        symbol != '}') {
+      return FallbackWord(word);
+    }
+    return Symbol(word);
+  }
   uint8_t special = 0;
   const ERtfWord kind = Kind(word.name, special);
+  if (fallbackLeft_ > 0 && kind != ERtfWord::kUnicode && kind != ERtfWord::kTab && kind != ERtfWord::kSpecial) {
+    return FallbackWord(word);
+  }
   if (kind == ERtfWord::kBin) {
     std::string raw = word.raw;
     if (const int taken = TakeBinary(word, raw); taken != kOk) return taken;
@@ -719,8 +798,22 @@ int CRtfReader::Word(const SRtfWord& word) {
   }
   if (kind == ERtfWord::kUnicodeSkip) {
     if (word.parameter < 0 || word.parameter > kMaxUnicodeSkip) return kPastLimit;
-    State().unicodeSkip = word.parameter;
-    Kept(word.raw);
+    FlushForeign();
+    SGroupState& state = State();
+    state.unicodeSkip = word.parameter;
+    if (state.destination != kBody) {
+      Kept(word.raw);
+      return kOk;
+    }
+    // Carried with the runs' formats, so that the writer knows how many
+    // fallback characters each \u it writes wants where it writes it.
+    if (word.parameter == 1) {
+      state.carried.erase("uc");
+    } else {
+      state.carried["uc"] = "\\uc" + std::to_string(word.parameter);
+    }
+    FormatChanged();
+    if (!paragraph_) Kept(word.raw);
     return kOk;
   }
   if (kind == ERtfWord::kUnicode) {
@@ -752,6 +845,13 @@ int CRtfReader::Word(const SRtfWord& word) {
     return kOk;
   }
   FlushForeign();
+  if (word.name == "ansicpg" && word.hasParameter) {
+    pages_.SetDocument(word.parameter);
+    if (pages_.Document() != kWindows1252) events_.DeclareProperty(kPropertyCodePage, pages_.Document());
+  } else if (word.name == "deff" && word.hasParameter) {
+    pages_.SetDefaultFont(word.parameter);
+    events_.DeclareProperty(kPropertyDefaultFont, word.parameter);
+  }
   if (kind == ERtfWord::kFontTable || kind == ERtfWord::kStyleSheet) {
     State().destination = kind == ERtfWord::kFontTable ? kFontTable : kStyleSheet;
     Kept(word.raw);
@@ -793,10 +893,11 @@ int CRtfReader::Run(const std::string& name) {
     } else if (c == '\r' || c == '\n') {
       // Line ends are no text; inside a paragraph they go.
       if (!paragraph_) Kept(std::string(1, static_cast<char>(c)));
-    } else if (c == 0xA0 && State().destination == kBody) {
+    } else if (c == 0xA0 && State().destination == kBody &&
+               PageToUnicode(pages_.Of(State().format.font), 0xA0) == 0xA0) {
       result = NoBreakSpace(std::string(1, static_cast<char>(c)));
     } else {
-      Character(static_cast<uint8_t>(c), std::string(1, static_cast<char>(c)));
+      Character(static_cast<uint8_t>(c), std::string(1, static_cast<char>(c)), true);
       if (State().destination == kBody) TakePlainRun();
     }
     if (result != kOk) return result;

@@ -9,6 +9,7 @@
 // another format is written as new RTF: its fonts, its styles, and each
 // paragraph with \pard\plain and its style.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "converter/Formats.h"
 #include "converter/RtfMarkup.h"
+#include "converter/TextEncoding.h"
 #include "converter/ZipXml.h"
 
 namespace mdfconv {
@@ -72,20 +74,22 @@ bool IsRtfSpaceObject(const std::string& raw) {
   return IsUnicodeSpace(static_cast<uint32_t>(negative ? 65536 - value : value));
 }
 
-// A character as RTF writes it: its Windows-1252 byte escaped, else \u
-// with "?" for readers without Unicode (halves of a pair beyond 16 bits,
-// values past 32767 negative, as RTF has them).
-void AppendRtfCharacter(uint32_t code, std::string& out) {
+// A character as RTF writes it: its byte in the code page of the text
+// escaped, else \u with as many "?" as the unicode skip in force asks for
+// readers without Unicode (halves of a pair beyond 16 bits, values past
+// 32767 negative, as RTF has them). True when it ends in a \u word that
+// no fallback ends, which a letter, digit or blank after it would run into.
+bool AppendRtfCharacter(uint32_t code, const SCodePage& page, int32_t skip, std::string& out) {
   const char hex[] = "0123456789abcdef";
-  if (const int byte = UnicodeToCp1252(code); byte >= 0) {
+  if (const int byte = UnicodeToPage(page, code); byte >= 0) {
     out += "\\'";
     out += hex[byte >> 4];
     out += hex[byte & 15];
-    return;
+    return false;
   }
-  auto unit = [&out](uint32_t value) {
+  auto unit = [&out, skip](uint32_t value) {
     out += "\\u" + std::to_string(value > 32767 ? static_cast<int32_t>(value) - 65536 : static_cast<int32_t>(value));
-    out += '?';
+    out.append(static_cast<size_t>(skip), '?');
   };
   if (code >= 0x10000) {
     unit(0xD800 + ((code - 0x10000) >> 10));
@@ -93,6 +97,7 @@ void AppendRtfCharacter(uint32_t code, std::string& out) {
   } else {
     unit(code);
   }
+  return skip == 0;
 }
 
 class CRtfWriter final : public IDocumentEvents {
@@ -108,6 +113,9 @@ class CRtfWriter final : public IDocumentEvents {
   }
   void DeclareProperty(char code, int32_t value) override {
     if (code == kPropertyOrigin) carried_ = value == kFormatRtf;
+    if (code == kPropertyCodePage) pages_.SetDocument(value);
+    if (code == kPropertyDefaultFont) pages_.SetDefaultFont(value);
+    if (code == kPropertyFontCharset && value >= 0) pages_.SetFontCharset(value / 256, value % 256);
   }
   void BeginParagraph(int32_t style) override;
   void ParagraphFormat(const SCharFormat& format) override;
@@ -132,15 +140,19 @@ class CRtfWriter final : public IDocumentEvents {
     std::string name;
   };
   // A kept object; one that is a group (it begins with "{") holds a NUL
-  // byte for each of its texts, which come after the paragraph.
+  // byte for each of its texts, which come after the paragraph (where the
+  // slots are, found as its pieces come: binary data holds NUL bytes of
+  // its own).
   struct SObject {
     std::string raw;
     std::vector<std::string> texts;
     bool group = false;
-    size_t slots = 0;
+    std::vector<size_t> slots;
+    size_t scanned = 0;
+    uint64_t binaryLeft = 0;
     bool blankBefore = false;
     bool blankAfter = false;
-    bool Ready() const { return texts.size() >= slots; }
+    bool Ready() const { return texts.size() >= slots.size(); }
   };
   void Header();
   size_t StyleIndex(int32_t number) const;
@@ -148,7 +160,9 @@ class CRtfWriter final : public IDocumentEvents {
   void Put(const std::string& bytes);
   // The control words from the formats in force to the wanted ones.
   void EnterFormat(const SCharFormat& wanted);
-  void EscapedText(const char* bytes, size_t length);
+  // Text in the code page of the font in force, with the unicode skip in
+  // force there (-1: the one the formats in force carry).
+  void EscapedText(const char* bytes, size_t length, int32_t skip = -1);
   void WriteCarried();
   void PlaceObjects(int32_t upTo);
   void WriteObject(const SObject& object);
@@ -161,6 +175,7 @@ class CRtfWriter final : public IDocumentEvents {
   std::vector<SFont> fonts_;
   std::vector<SStyle> styles_;
   bool carried_ = false;
+  CRtfCodePages pages_;
   // New RTF.
   bool started_ = false;
   bool paragraphOpen_ = false;
@@ -207,10 +222,20 @@ void CRtfWriter::EnterFormat(const SCharFormat& wanted) {
   bool reset = !known_ || (state_.font >= 0 && wanted.font < 0) || (state_.size > 0 && wanted.size <= 0);
   CRtfCarriedFormats had;
   CRtfCarriedFormats wants;
+  std::string skipWord;
   // Carried words only where there are some: most runs have none.
   if (!sameMarkup || (reset && !wantedMarkup.empty())) {
     had = CarriedWords(state_.markup);
     wants = CarriedWords(wantedMarkup);
+    // \plain leaves the unicode skip as it was: it goes out where it
+    // changes (1 carries no word), or where what is in force is unknown.
+    const auto hadSkip = had.find("uc");
+    const auto wantsSkip = wants.find("uc");
+    const std::string hadText = hadSkip != had.end() ? hadSkip->second : std::string();
+    const std::string wantsText = wantsSkip != wants.end() ? wantsSkip->second : std::string();
+    if (known_ ? hadText != wantsText : !wantsText.empty()) skipWord = wantsText.empty() ? "\\uc1" : wantsText;
+    if (hadSkip != had.end()) had.erase(hadSkip);
+    if (wantsSkip != wants.end()) wants.erase(wantsSkip);
     for (const auto& [name, word] : had) {
       const auto found = wants.find(name);
       reset = reset || found == wants.end() || found->second != word;
@@ -233,6 +258,7 @@ void CRtfWriter::EnterFormat(const SCharFormat& wanted) {
   for (const auto& [name, word] : wants) {
     if (reset || had.count(name) == 0) words += word;
   }
+  words += skipWord;
   words += ' ';
   Put(words);
   state_.bold = wanted.bold;
@@ -245,7 +271,7 @@ void CRtfWriter::EnterFormat(const SCharFormat& wanted) {
   known_ = true;
 }
 
-void CRtfWriter::EscapedText(const char* bytes, size_t length) {
+void CRtfWriter::EscapedText(const char* bytes, size_t length, int32_t skip) {
   if (length == 0) return;
   // Text that would run into a control word gets the word's delimiter.
   if (openWord_) Out(' ');
@@ -256,32 +282,57 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length) {
   lastBlank_ = bytes[length - 1] == ' ';
   const bool hold = carried_ && bytes[length - 1] == ' ';
   if (hold) --length;
+  const SCodePage& page = carried_ ? pages_.Of(state_.font) : Windows1252Page();
+  if (skip < 0) skip = carried_ ? RtfUnicodeSkipOf(state_.markup) : 1;
   static constexpr CByteSet kEscaped("\\{}", 3, true);
   const char hex[] = "0123456789abcdef";
+  // Whether the last thing out is a \u word without a fallback, which a
+  // letter, digit or blank after it would run into.
+  bool open = false;
+  auto delimit = [&](size_t at) {
+    if (!open) return;
+    open = false;
+    if (at >= length) return;
+    const auto next = static_cast<unsigned char>(bytes[at]);
+    if (std::isalnum(next) || next == ' ') Out(' ');
+  };
+  std::string character;
   size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     const char c = bytes[i];
     if (!kEscaped.Has(c)) [[likely]] continue;
     const uint8_t byte = static_cast<uint8_t>(c);
-    Out(bytes + start, i - start);
+    if (i > start) {
+      delimit(start);
+      Out(bytes + start, i - start);
+    }
     start = i + 1;
+    open = false;
+    uint32_t code = 0;
     if (c == '\\' || c == '{' || c == '}') {
       const char escaped[2] = {'\\', c};
       Out(escaped, 2);
     } else if (c == '\t') {
       Out("\\tab ");
-    } else if (uint32_t code = 0; const size_t coded = ReadCharacterCode(bytes + i, length - i, code)) {
-      std::string character;
-      AppendRtfCharacter(code, character);
+    } else if (const size_t coded = ReadCharacterCode(bytes + i, length - i, code); coded != 0 || byte >= 0x80) {
+      if (coded == 0) code = Cp1252ToUnicode(byte);
+      character.clear();
+      open = AppendRtfCharacter(code, page, skip, character);
       Out(character);
-      i += coded - 1;
+      if (coded != 0) i += coded - 1;
       start = i + 1;
     } else {
       const char escaped[4] = {'\\', '\'', hex[byte >> 4], hex[byte & 15]};
       Out(escaped, 4);
     }
   }
-  Out(bytes + start, length - start);
+  if (length > start) {
+    delimit(start);
+    Out(bytes + start, length - start);
+  }
+  // A held blank would end the word instead of standing as text.
+  if (open && hold) Out(' ');
+  if (open && !hold) openWord_ = true;
   if (hold) output_.HoldBlank();
 }
 
@@ -299,8 +350,8 @@ void CRtfWriter::Object(int32_t index, const char* bytes, size_t length) {
   if (objects_.size() < static_cast<size_t>(index)) objects_.resize(static_cast<size_t>(index));
   SObject& object = objects_[static_cast<size_t>(index) - 1];
   if (object.raw.empty() && length > 0 && bytes[0] == '{') object.group = true;
-  if (object.group) object.slots += static_cast<size_t>(std::count(bytes, bytes + length, '\0'));
   object.raw.append(bytes, length);
+  if (object.group) object.scanned = FindRtfTextSlots(object.raw, object.scanned, object.binaryLeft, object.slots);
 }
 
 void CRtfWriter::ObjectBlank(int32_t index, bool after) {
@@ -334,18 +385,19 @@ void CRtfWriter::WriteObject(const SObject& object) {
   }
   blankNeeded_ = false;
   lastBlank_ = false;
-  if (object.slots == 0) {
+  if (object.slots.empty()) {
     Put(object.raw);
     blankNeeded_ = !space && object.blankAfter;
     return;
   }
   size_t start = 0;
   size_t text = 0;
-  for (size_t at = object.raw.find('\0'); at != std::string::npos; at = object.raw.find('\0', start)) {
+  const int32_t outer = RtfUnicodeSkipOf(state_.markup);
+  for (const size_t at : object.slots) {
     Put(object.raw.substr(start, at - start));
     if (text < object.texts.size()) {
       const std::string& value = object.texts[text++];
-      EscapedText(value.data(), value.size());
+      EscapedText(value.data(), value.size(), RtfUnicodeSkipAt(object.raw, at, outer));
     }
     start = at + 1;
   }

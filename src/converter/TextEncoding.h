@@ -18,6 +18,14 @@
 namespace mdfconv {
 
 inline constexpr char kPropertyEncoding = 'e';
+// The single-byte code page (CodePages.h) of an HTML page that declares
+// one other than Windows-1252, or of an RTF document (\ansicpgN); a value
+// of 256 times a font's number and its RTF character set (\fcharsetN) for
+// kPropertyFontCharset, and the RTF default font (\deffN) for
+// kPropertyDefaultFont.
+inline constexpr char kPropertyCodePage = 'c';
+inline constexpr char kPropertyFontCharset = 'g';
+inline constexpr char kPropertyDefaultFont = 'd';
 
 enum ETextEncoding : int32_t {
   kEncodingPlain = 0,     // no mark: UTF-8 or Windows-1252, as the reader finds
