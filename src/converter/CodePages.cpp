@@ -420,6 +420,16 @@ constexpr SCodePage kPages[] = {
       0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A}},
 };
 
+// The page of a label not known here, for a page whose bytes are all
+// ASCII: it reads them, and has no character beyond them.
+constexpr SCodePage MakeAsciiPage() {
+  SCodePage page{kAsciiOnly, {}};
+  for (int i = 0; i < 128; ++i) page.high[i] = static_cast<uint16_t>(0xF780 + i);
+  return page;
+}
+
+constexpr SCodePage kAscii = MakeAsciiPage();
+
 // A label's letters and digits, lower case, with the marks between them
 // ("ISO_8859-5" and "iso-8859-5" alike) left out.
 std::string Folded(std::string_view label) {
@@ -473,6 +483,7 @@ constexpr SCharset kCharsets[] = {
 const SCodePage& Windows1252Page() { return *CodePageNumbered(kWindows1252); }
 
 const SCodePage* CodePageNumbered(int32_t number) {
+  if (number == kAsciiOnly) return &code_pages::kAscii;
   for (const SCodePage& page : code_pages::kPages) {
     if (page.number == number) return &page;
   }
@@ -482,7 +493,9 @@ const SCodePage* CodePageNumbered(int32_t number) {
 const SCodePage* CodePageLabelled(std::string_view label, bool& utf8) {
   using code_pages::NumberAfter;
   const std::string folded = code_pages::Folded(label);
-  utf8 = folded == "utf8" || folded == "unicode11utf8" || folded == "unicode20utf8" || folded == "xunicode20utf8";
+  // A page declared UTF-16 is read as UTF-8, as browsers read it.
+  utf8 = folded == "utf8" || folded == "unicode11utf8" || folded == "unicode20utf8" || folded == "xunicode20utf8" ||
+         folded == "utf16" || folded == "utf16le" || folded == "utf16be";
   if (utf8) return nullptr;
   int32_t number = -1;
   if (folded == "ascii" || folded == "usascii" || folded == "ansix341968" || folded == "latin1" || folded == "l1" ||

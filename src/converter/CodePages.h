@@ -19,6 +19,9 @@ struct SCodePage {
 };
 
 inline constexpr int32_t kWindows1252 = 1252;
+// The page of a document whose bytes are all ASCII and that declares a
+// page not known here: it has no character beyond ASCII.
+inline constexpr int32_t kAsciiOnly = 20127;
 
 const SCodePage& Windows1252Page();
 
@@ -27,8 +30,9 @@ const SCodePage* CodePageNumbered(int32_t number);
 
 // The page an HTML charset label names (any case, blanks around it
 // ignored), as browsers read the label: ASCII and ISO-8859-1 are
-// Windows-1252, ISO-8859-9 is Windows-1254. Null for UTF-8 (`utf8` set)
-// and for a label not known here.
+// Windows-1252, ISO-8859-9 is Windows-1254, UTF-16 (in a page that is
+// read as text already) is UTF-8. Null for UTF-8 (`utf8` set) and for a
+// label not known here.
 const SCodePage* CodePageLabelled(std::string_view label, bool& utf8);
 
 // The page of an RTF font's character set (\fcharsetN); null for the

@@ -13,7 +13,8 @@
 // other character it lacks is an inline object too, so none is lost. A page
 // is read in the single-byte code page its meta element declares, else in
 // UTF-8 when the whole file is UTF-8, else in Windows-1252; the writer
-// writes it back in the same.
+// writes it back in the same. A page that declares an encoding not known
+// here is read when all its bytes are ASCII, and refused otherwise.
 //
 // Whether an inline element holds text is known only when text comes or
 // the element ends: until then its markup waits (bounded by kMaxTentative).
@@ -904,6 +905,21 @@ std::string DeclaredCharset(CByteInput& input) {
   return std::string();
 }
 
+// Whether no byte of the input is beyond ASCII; the input starts over.
+bool IsAscii(CByteInput& input) {
+  bool ascii = true;
+  for (;;) {
+    const uint8_t* bytes = nullptr;
+    const size_t available = input.Buffered(bytes);
+    if (available == 0) break;
+    for (size_t i = 0; i < available && ascii; ++i) ascii = bytes[i] < 0x80;
+    if (!ascii) break;
+    input.Take(available);
+  }
+  (void)input.Rewind();
+  return ascii;
+}
+
 }  // namespace html_read
 
 int ReadHtml(CByteInput& input, const std::string& name, IDocumentEvents& events, bool marked) {
@@ -914,6 +930,15 @@ int ReadHtml(CByteInput& input, const std::string& name, IDocumentEvents& events
   if (!marked) {
     const std::string label = html_read::DeclaredCharset(input);
     if (!label.empty()) declared = CodePageLabelled(label, declaredUtf8);
+    // A page in an encoding not known here is read only when all its
+    // bytes are ASCII, and then holds every other character as a
+    // reference: bytes of another encoding would be read as letters they
+    // are not, and a translation's letters written as bytes it does not
+    // read.
+    if (!label.empty() && declared == nullptr && !declaredUtf8) {
+      if (!html_read::IsAscii(input)) return input.HasFailed() ? kInputUnreadable : kUnknownEncoding;
+      declared = CodePageNumbered(kAsciiOnly);
+    }
   }
   if (input.HasFailed()) return kInputUnreadable;
   const bool utf8 = declared == nullptr && IsUtf8(input);

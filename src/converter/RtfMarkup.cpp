@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "converter/DocumentEvents.h"
+#include "converter/TextEncoding.h"
+#include "converter/ZipXml.h"
 
 namespace mdfconv {
 
@@ -195,14 +197,18 @@ bool IsLetter(uint8_t byte) { return std::isalpha(byte) != 0 || byte >= 0xC0 || 
 // text (pictures, fields' instructions, bookmarks) stay markup.
 class CRtfTextSplitter {
  public:
-  CRtfTextSplitter(const std::string& group, std::vector<SRtfPiece>& pieces) : group_(group), pieces_(pieces) {}
+  CRtfTextSplitter(const std::string& group, std::vector<SRtfPiece>& pieces, const CRtfCodePages& pages,
+                   int32_t font, int32_t skip)
+      : group_(group), pieces_(pieces), pages_(pages), outer_{false, skip, font} {}
 
   bool Run() {
     while (at_ < group_.size()) {
       const char c = group_[at_];
       if (c == '{') {
+        skipLeft_ = 0;
         OpenGroup();
       } else if (c == '}') {
+        skipLeft_ = 0;
         EndStretch();
         Markup(std::string_view("}"));
         ++at_;
@@ -218,7 +224,7 @@ class CRtfTextSplitter {
         }
         ++at_;
       } else {
-        Character(static_cast<uint8_t>(c), std::string_view(&group_[at_], 1));
+        Character(static_cast<uint8_t>(c), std::string_view(&group_[at_], 1), true);
         ++at_;
       }
     }
@@ -230,6 +236,7 @@ class CRtfTextSplitter {
   struct SLevel {
     bool text = false;
     int32_t unicodeSkip = 1;
+    int32_t font = -1;
   };
 
   bool InText() const { return !levels_.empty() && levels_.back().text; }
@@ -258,31 +265,62 @@ class CRtfTextSplitter {
     hasLetter_ = false;
   }
 
-  void Character(uint8_t byte, std::string_view raw) {
+  // A \u character's fallback goes where the character went.
+  void Fallback(std::string_view raw) {
+    --skipLeft_;
+    if (!stretchRaw_.empty()) {
+      stretchRaw_.append(raw);
+    } else {
+      Markup(raw);
+    }
+  }
+
+  // A character: a byte of the code page of the font in force (`inPage`)
+  // or of Windows-1252.
+  void Character(uint8_t byte, std::string_view raw, bool inPage = false) {
     if (skipLeft_ > 0) {
-      // A \u character's fallback goes where the character went.
-      --skipLeft_;
-      if (!stretchRaw_.empty()) {
-        stretchRaw_.append(raw);
-      } else {
-        Markup(raw);
-      }
+      Fallback(raw);
       return;
     }
     if (!InText()) {
       Markup(raw);
       return;
     }
+    if (inPage && byte >= 0x80) {
+      const SCodePage& page = pages_.Of(levels_.back().font);
+      if (page.number != kWindows1252) {
+        Coded(PageToUnicode(page, byte), raw);
+        return;
+      }
+    }
     stretch_ += static_cast<char>(byte);
     stretchRaw_.append(raw);
     hasLetter_ = hasLetter_ || IsLetter(byte);
+  }
+
+  // A character by its code: Windows-1252's byte for it, a letter it
+  // lacks as its code, anything else markup that parts the text.
+  void Coded(uint32_t code, std::string_view raw) {
+    const int byte = UnicodeToCp1252(code);
+    if (byte >= 0 && !IsCodeByte(static_cast<char>(byte))) {
+      Character(static_cast<uint8_t>(byte), raw);
+      return;
+    }
+    if (!IsWordCharacter(code)) {
+      EndStretch();
+      Markup(raw);
+      return;
+    }
+    AppendCharacterCode(code, stretch_);
+    stretchRaw_.append(raw);
+    hasLetter_ = true;
   }
 
   void OpenGroup() {
     EndStretch();
     bool starred = false;
     const std::string_view name = GroupWord(group_, at_, starred);
-    SLevel level = levels_.empty() ? SLevel() : levels_.back();
+    SLevel level = levels_.empty() ? outer_ : levels_.back();
     uint8_t special = 0;
     if (IsTextDestination(name)) {
       level.text = true;
@@ -338,7 +376,17 @@ class CRtfTextSplitter {
       at_ = stop;
       return;
     }
+    if (skipLeft_ > 0 && kind != ERtfWord::kSpecial && kind != ERtfWord::kTab && kind != ERtfWord::kUnicode) {
+      // A word in a fallback is one character of it.
+      Fallback(raw);
+      return;
+    }
+    if (!levels_.empty() && kind == ERtfWord::kFont) levels_.back().font = static_cast<int32_t>(parameter);
+    if (!levels_.empty() && kind == ERtfWord::kPlain) levels_.back().font = -1;
     if (!InText()) {
+      if (kind == ERtfWord::kUnicodeSkip && parameter >= 0 && parameter <= 16 && !levels_.empty()) {
+        levels_.back().unicodeSkip = static_cast<int32_t>(parameter);
+      }
       Markup(raw);
       return;
     }
@@ -347,13 +395,8 @@ class CRtfTextSplitter {
       return;
     }
     if (kind == ERtfWord::kUnicode && parameter >= -32768 && parameter <= 65535) {
-      const int byte = UnicodeToCp1252(static_cast<uint32_t>(parameter < 0 ? parameter + 65536 : parameter));
-      if (byte >= 0) {
-        Character(static_cast<uint8_t>(byte), raw);
-      } else {
-        EndStretch();
-        Markup(raw);
-      }
+      skipLeft_ = 0;
+      Coded(static_cast<uint32_t>(parameter < 0 ? parameter + 65536 : parameter), raw);
       skipLeft_ = levels_.back().unicodeSkip;
       return;
     }
@@ -371,10 +414,14 @@ class CRtfTextSplitter {
         HexDigit(group_[start + 3]) >= 0) {
       at_ = start + 4;
       const int value = HexDigit(group_[start + 2]) * 16 + HexDigit(group_[start + 3]);
-      Character(static_cast<uint8_t>(value), std::string_view(group_.data() + start, 4));
+      Character(static_cast<uint8_t>(value), std::string_view(group_.data() + start, 4), true);
       return;
     }
     const std::string_view raw(group_.data() + start, at_ - start);
+    if (skipLeft_ > 0 && symbol != '~' && symbol != '_' && symbol != '\\' && symbol != '{' && symbol != '}') {
+      Fallback(raw);
+      return;
+    }
     if (!InText()) {
       Markup(raw);
       return;
@@ -407,6 +454,8 @@ class CRtfTextSplitter {
 
   const std::string& group_;
   std::vector<SRtfPiece>& pieces_;
+  const CRtfCodePages& pages_;
+  const SLevel outer_;
   size_t at_ = 0;
   std::vector<SLevel> levels_;
   std::string stretch_;
@@ -425,9 +474,10 @@ bool MayHoldRtfText(const std::string& group) {
          std::find(std::begin(kTextHolders), std::end(kTextHolders), name) != std::end(kTextHolders);
 }
 
-bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces) {
+bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces, const CRtfCodePages& pages,
+                   int32_t font, int32_t skip) {
   pieces.clear();
-  if (CRtfTextSplitter(group, pieces).Run()) return true;
+  if (CRtfTextSplitter(group, pieces, pages, font, skip).Run()) return true;
   pieces.clear();
   return false;
 }
@@ -525,15 +575,19 @@ bool WordAt(const std::string& raw, size_t at, size_t& letters, size_t& end, int
 
 }  // namespace rtf_markup
 
-int32_t RtfUnicodeSkipAt(const std::string& raw, size_t end, int32_t outer) {
-  std::vector<int32_t> skips = {outer};
+void RtfStateAt(const std::string& raw, size_t end, int32_t& skip, int32_t& font) {
+  struct SState {
+    int32_t skip;
+    int32_t font;
+  };
+  std::vector<SState> states = {{skip, font}};
   for (size_t at = 0; at < end && at < raw.size();) {
     const char c = raw[at];
     if (c == '{') {
-      skips.push_back(skips.back());
+      states.push_back(states.back());
       ++at;
     } else if (c == '}') {
-      if (skips.size() > 1) skips.pop_back();
+      if (states.size() > 1) states.pop_back();
       ++at;
     } else if (c == '\\' && at + 1 < raw.size() && std::isalpha(static_cast<unsigned char>(raw[at + 1]))) {
       size_t letters = 0;
@@ -542,14 +596,17 @@ int32_t RtfUnicodeSkipAt(const std::string& raw, size_t end, int32_t outer) {
       bool hasParameter = false;
       if (!rtf_markup::WordAt(raw, at, letters, after, parameter, hasParameter)) break;
       const std::string_view name(raw.data() + at + 1, letters - at - 1);
-      if (name == "uc" && parameter >= 0 && parameter <= 16) skips.back() = static_cast<int32_t>(parameter);
+      if (name == "uc" && parameter >= 0 && parameter <= 16) states.back().skip = static_cast<int32_t>(parameter);
+      if (name == "f" && hasParameter) states.back().font = static_cast<int32_t>(parameter);
+      if (name == "plain") states.back().font = -1;
       if (name == "bin" && parameter > 0) after += static_cast<size_t>(parameter);
       at = after;
     } else {
       at += c == '\\' ? 2 : 1;
     }
   }
-  return skips.back();
+  skip = states.back().skip;
+  font = states.back().font;
 }
 
 size_t FindRtfTextSlots(const std::string& raw, size_t from, uint64_t& binaryLeft, std::vector<size_t>& slots) {

@@ -64,31 +64,6 @@ int ReadRtfWord(CByteInput& input, SRtfWord& word);
 using CRtfCarriedFormats = std::map<std::string, std::string>;
 std::string JoinRtfFormats(const CRtfCarriedFormats& formats);
 
-// A group the reader keeps whole, in pieces: its markup, and the texts of
-// the destinations in it that hold text to translate (notes, headers and
-// footers, comments, the text of shapes and text boxes), each text in
-// Windows-1252 with the blanks around it left to the markup.
-struct SRtfPiece {
-  bool text = false;
-  std::string bytes;
-};
-
-// Whether a kept group (from its "{") may hold such destinations, by the
-// word it opens with.
-bool MayHoldRtfText(const std::string& group);
-
-// Splits the group (from its "{" to its "}") into pieces; false, with no
-// pieces, when it holds no text with a letter in it. Written back - the
-// markup as it is, each text escaped - the pieces give the group again.
-bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces);
-
-// A group's end that takes a paragraph back below the group it began in
-// restores formats the paragraph never saw: the kept "}" carries them,
-// after a NUL byte, for the writer. Decoding answers false for a "}"
-// without them.
-std::string RtfGroupEnd(const SCharFormat& restored);
-bool RestoredByGroupEnd(const std::string& raw, SCharFormat& restored);
-
 // The code pages of an RTF document's bytes (\'hh and 8-bit bytes): a
 // font's character set (\fcharsetN, or the set of its \cpgN) names it;
 // the default set (1), and a font with none, stand for the document's page
@@ -110,15 +85,43 @@ class CRtfCodePages {
   std::map<int32_t, const SCodePage*> fonts_;
 };
 
+// A group the reader keeps whole, in pieces: its markup, and the texts of
+// the destinations in it that hold text to translate (notes, headers and
+// footers, comments, the text of shapes and text boxes), each text in
+// Windows-1252 with the blanks around it left to the markup.
+struct SRtfPiece {
+  bool text = false;
+  std::string bytes;
+};
+
+// Whether a kept group (from its "{") may hold such destinations, by the
+// word it opens with.
+bool MayHoldRtfText(const std::string& group);
+
+// Splits the group (from its "{" to its "}") into pieces; false, with no
+// pieces, when it holds no text with a letter in it. Written back - the
+// markup as it is, each text escaped - the pieces give the group again.
+// The group's bytes are read in the code pages of the fonts in force
+// (`font` and `skip` are the font and the unicode skip where it opens).
+bool SplitRtfTexts(const std::string& group, std::vector<SRtfPiece>& pieces, const CRtfCodePages& pages,
+                   int32_t font, int32_t skip);
+
+// A group's end that takes a paragraph back below the group it began in
+// restores formats the paragraph never saw: the kept "}" carries them,
+// after a NUL byte, for the writer. Decoding answers false for a "}"
+// without them.
+std::string RtfGroupEnd(const SCharFormat& restored);
+bool RestoredByGroupEnd(const std::string& raw, SCharFormat& restored);
+
 // The unicode skip (\ucN) a run's carried markup sets; 1 where it sets
 // none. The reader carries \ucN among a run's character formats whenever
 // it is not 1.
 int32_t RtfUnicodeSkipOf(const std::string& markup);
 
-// The unicode skip in force at `end` of a kept group's bytes (a NUL byte
-// that stands for a text) when `outer` was in force at its start: the
-// \ucN words of the groups still open there.
-int32_t RtfUnicodeSkipAt(const std::string& raw, size_t end, int32_t outer);
+// The unicode skip and the font in force at `end` of a kept group's bytes
+// (a NUL byte that stands for a text) when `skip` and `font` were in force
+// at its start: the \ucN and \fN words of the groups still open there.
+void RtfStateAt(const std::string& raw, size_t end, int32_t& skip, int32_t& font);
 
 // Where the NUL bytes that stand for texts are in a kept object's bytes
 // (added to `slots`): every one not inside a \binN word's data, which may

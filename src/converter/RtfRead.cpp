@@ -506,7 +506,8 @@ int CRtfReader::CaptureGroup(std::string& raw) {
 }
 
 void CRtfReader::KeptGroup(const std::string& raw) {
-  if (State().destination != kBody || !MayHoldRtfText(raw) || !SplitRtfTexts(raw, pieces_)) {
+  if (State().destination != kBody || !MayHoldRtfText(raw) ||
+      !SplitRtfTexts(raw, pieces_, pages_, State().format.font, State().unicodeSkip)) {
     Kept(raw);
     return;
   }

@@ -162,7 +162,8 @@ class CRtfWriter final : public IDocumentEvents {
   void EnterFormat(const SCharFormat& wanted);
   // Text in the code page of the font in force, with the unicode skip in
   // force there (-1: the one the formats in force carry).
-  void EscapedText(const char* bytes, size_t length, int32_t skip = -1);
+  // (`page` and `skip` when given: those of a kept group's text).
+  void EscapedText(const char* bytes, size_t length, const SCodePage* page = nullptr, int32_t skip = -1);
   void WriteCarried();
   void PlaceObjects(int32_t upTo);
   void WriteObject(const SObject& object);
@@ -176,6 +177,9 @@ class CRtfWriter final : public IDocumentEvents {
   std::vector<SStyle> styles_;
   bool carried_ = false;
   CRtfCodePages pages_;
+  // An object's binary data fell short of its count: the file written
+  // would be broken.
+  bool broken_ = false;
   // New RTF.
   bool started_ = false;
   bool paragraphOpen_ = false;
@@ -271,7 +275,7 @@ void CRtfWriter::EnterFormat(const SCharFormat& wanted) {
   known_ = true;
 }
 
-void CRtfWriter::EscapedText(const char* bytes, size_t length, int32_t skip) {
+void CRtfWriter::EscapedText(const char* bytes, size_t length, const SCodePage* textPage, int32_t skip) {
   if (length == 0) return;
   // Text that would run into a control word gets the word's delimiter.
   if (openWord_) Out(' ');
@@ -282,7 +286,7 @@ void CRtfWriter::EscapedText(const char* bytes, size_t length, int32_t skip) {
   lastBlank_ = bytes[length - 1] == ' ';
   const bool hold = carried_ && bytes[length - 1] == ' ';
   if (hold) --length;
-  const SCodePage& page = carried_ ? pages_.Of(state_.font) : Windows1252Page();
+  const SCodePage& page = !carried_ ? Windows1252Page() : textPage != nullptr ? *textPage : pages_.Of(state_.font);
   if (skip < 0) skip = carried_ ? RtfUnicodeSkipOf(state_.markup) : 1;
   static constexpr CByteSet kEscaped("\\{}", 3, true);
   const char hex[] = "0123456789abcdef";
@@ -385,6 +389,7 @@ void CRtfWriter::WriteObject(const SObject& object) {
   }
   blankNeeded_ = false;
   lastBlank_ = false;
+  if (object.binaryLeft > 0) broken_ = true;
   if (object.slots.empty()) {
     Put(object.raw);
     blankNeeded_ = !space && object.blankAfter;
@@ -392,12 +397,14 @@ void CRtfWriter::WriteObject(const SObject& object) {
   }
   size_t start = 0;
   size_t text = 0;
-  const int32_t outer = RtfUnicodeSkipOf(state_.markup);
   for (const size_t at : object.slots) {
     Put(object.raw.substr(start, at - start));
     if (text < object.texts.size()) {
       const std::string& value = object.texts[text++];
-      EscapedText(value.data(), value.size(), RtfUnicodeSkipAt(object.raw, at, outer));
+      int32_t skip = RtfUnicodeSkipOf(state_.markup);
+      int32_t font = state_.font;
+      RtfStateAt(object.raw, at, skip, font);
+      EscapedText(value.data(), value.size(), &pages_.Of(font), skip);
     }
     start = at + 1;
   }
@@ -574,7 +581,9 @@ int CRtfWriter::End() {
     if (paragraphOpen_) Out("\\par\n");
     Out("}\n");
   }
-  return output_.Close() ? kOk : kOutputUnwritable;
+  const bool closed = output_.Close();
+  if (broken_) return kMalformed;
+  return closed ? kOk : kOutputUnwritable;
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ std::string ImportFailure(int32_t status) {
     case mdfconv::kMalformed:
       return "is damaged: it breaks the rules of its format";
     case mdfconv::kUnknownEncoding:
-      return "is text in a character encoding that cannot be read (UTF-8, UTF-16 with its byte-order mark and "
-             "Windows-1252 are read)";
+      return "is text in a character encoding that cannot be read (UTF-8, UTF-16 with its byte-order mark, "
+             "Windows-1252 and the single-byte code pages a page declares are read)";
     case mdfconv::kPastLimit:
       return "nests deeper, or holds a number or a part larger, than the converter accepts";
     case mdfconv::kOutOfMemory:

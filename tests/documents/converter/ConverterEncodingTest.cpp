@@ -155,6 +155,18 @@ TEST_F(ConverterEncodingTest, HtmlPagesKeepTheCodePageTheyDeclare) {
         Export(Translated(mdf, "garden", "jard\xEDn peque\xF1o"), std::string(c.name) + "-out.html");
     EXPECT_NE(out.find(c.translated), std::string::npos) << c.name << "\n" << out;
   }
+  // A page that declares an encoding not known here: read when all its
+  // bytes are ASCII, every other character then a reference; refused
+  // otherwise, nothing written.
+  const std::string ascii = "<meta charset=\"shift_jis\"><p>The garden</p>\n";
+  const std::string read = Import("ascii.html", ascii);
+  EXPECT_EQ(Export(read, "ascii-back.html"), ascii);
+  EXPECT_NE(Export(Translated(read, "garden", "jard\xEDn"), "ascii-out.html").find("<p>The jard&#237;n</p>"),
+            std::string::npos);
+  ASSERT_TRUE(scratch_.WriteFile("sjis.html", "<meta charset=\"shift_jis\"><p>\x82\xA0 garden</p>\n"));
+  std::string bytes;
+  EXPECT_EQ(Run("sjis.html", "sjis.mdf", bytes), mdfconv::kUnknownEncoding);
+  EXPECT_FALSE(scratch_.Exists("sjis.mdf"));
   // A byte-order mark says more than the meta element.
   const std::string marked = "\xEF\xBB\xBF<meta charset=\"windows-1251\"><p>caf\xC3\xA9</p>\n";
   const std::string mdf = Import("marked.html", marked);
@@ -189,6 +201,15 @@ TEST_F(ConverterEncodingTest, RtfTextIsReadInItsFontsCodePage) {
        Text({0x131, 0x11F}) + " garden", "\\'fd\\'f0 jard\\'edn peque\\'f1o"},
       {"baltic", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset186 Arial Baltic;}}\\pard\\f0 \\'e8\\'fe garden\\par}",
        Text({0x10D, 0x17E}) + " garden", "\\'e8\\'fe jard\\u237?n peque\\u241?o"},
+      // The texts of notes and headers, inside a paragraph and between
+      // paragraphs, in the fonts in force in them.
+      {"note",
+       "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\pard\\f0 Body"
+       "{\\footnote \\pard {\\f1 \\'d1\\'e0\\'e4 garden}\\par} text\\par}",
+       Text({0x421, 0x430, 0x434}) + " garden", "{\\f1 \\'d1\\'e0\\'e4 jard\\u237?n peque\\u241?o}"},
+      {"header",
+       "{\\rtf1\\ansi\\ansicpg1251{\\header \\pard \\'d1\\'e0\\'e4 garden\\par}\\pard Body\\par}",
+       Text({0x421, 0x430, 0x434}) + " garden", "{\\header \\pard \\'d1\\'e0\\'e4 jard\\u237?n peque\\u241?o\\par}"},
   };
   for (const auto& c : cases) {
     const std::string mdf = Import(std::string(c.name) + ".rtf", c.rtf);
@@ -222,6 +243,7 @@ TEST_F(ConverterEncodingTest, RtfUnicodeSkipCountsEveryFallback) {
        "{\\rtf1\\ansi\\uc2 \\pard \\u321??ukasz\\par}"},
       {"nested", "{\\rtf1\\ansi\\uc2 \\pard a{\\uc0 \\u321 ukasz} b\\u322??c\\par}",
        {"a", lukasz, " b" + Text({0x142}) + "c"}, "{\\rtf1\\ansi\\uc2 \\pard a\\uc0 \\u321 ukasz\\uc2  b\\u322??c\\par}"},
+      {"note", "{\\rtf1\\ansi\\pard Body{\\footnote \\pard {\\uc2 \\u321??ukasz}\\par} text\\par}", {lukasz}, ""},
       {"plain", "{\\rtf1\\ansi\\uc0 \\pard \\b \\u321 \\plain ukasz\\par}", {Text({0x141}), "ukasz"},
        "{\\rtf1\\ansi\\uc0 \\pard \\b \\u321\\b0 ukasz\\par}"},
   };
@@ -269,6 +291,16 @@ TEST_F(ConverterEncodingTest, RtfBinaryDataComesBackWhole) {
       }(),
       "note-out.rtf");
   EXPECT_NE(out.find("{\\footnote \\pard A NOTE{\\*\\blob\\bin7 " + data + "} more\\par}"), std::string::npos) << out;
+  // Data shorter than its count would break the file written: refused,
+  // nothing left behind.
+  std::string shortData = Import("short.rtf", "{\\rtf1\\pard See {\\pict\\bin2 ab} here\\par}");
+  const size_t count = shortData.find("bin2");
+  ASSERT_NE(count, std::string::npos) << shortData;
+  shortData[count + 3] = '9';
+  ASSERT_TRUE(scratch_.WriteFile("short.mdf", shortData));
+  std::string bytes;
+  EXPECT_EQ(Run("short.mdf", "short-out.rtf", bytes), mdfconv::kMalformed);
+  EXPECT_FALSE(scratch_.Exists("short-out.rtf"));
 }
 
 }  // namespace converter_encoding_test
