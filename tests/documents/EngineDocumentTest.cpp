@@ -728,3 +728,39 @@ TEST_F(EngineDocumentTest, TheIdentityGivesOfficeDocumentsBackWithTheirLinks) {
 }
 
 }  // namespace engine_document_test
+
+namespace engine_document_test {
+
+// Documents in code pages other than Windows-1252, RTF under every unicode
+// skip and RTF with binary data, through the upper-casing translation: each
+// word lands where it stood, the letters of the page come back as its own
+// bytes, each \u with as many fallback characters as its group's skip asks,
+// and the binary data byte for byte, NUL bytes and count included.
+TEST_F(EngineDocumentTest, EveryCodePageUnicodeSkipAndBinaryDataComesBackInPlace) {
+  driver_->upper = true;
+  const std::string data("\0\x01\0{\0", 5);
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"meta.html", "<meta charset=\"windows-1251\"><p>\xD1\xE0\xE4 is a garden.</p>",
+       "<meta charset=\"windows-1251\"><p>\xD1\xE0\xE4 IS A GARDEN.</p>"},
+      {"equiv.html",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\"><p>\xA3\xF3\x64\xBC is big.</p>",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\"><p>\xA3\xF3" "D\xBC IS BIG.</p>"},
+      {"ansicpg.rtf", "{\\rtf1\\ansi\\ansicpg1251 \\pard \\'d1\\'e0\\'e4 is a garden.\\par}",
+       "{\\rtf1\\ansi\\ansicpg1251 \\pard \\'d1\\'e0\\'e4 IS A GARDEN.\\par}"},
+      {"fcharset.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial CE;}}\\pard\\f0 \\'b3\\'f3d\\'9f is big.\\par}",
+       "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial CE;}}\\pard\\f0 \\'b3\\'f3D\\'9f IS BIG.\\par}"},
+      {"uc0.rtf", "{\\rtf1\\ansi\\uc0 \\pard The garden of \\u321 ukasz.\\par}",
+       "{\\rtf1\\ansi\\uc0 \\pard THE GARDEN OF \\u321 UKASZ.\\par}"},
+      {"uc2.rtf", "{\\rtf1\\ansi\\uc2 \\pard The garden of \\u321??ukasz.\\par}",
+       "{\\rtf1\\ansi\\uc2 \\pard THE GARDEN OF \\u321??UKASZ.\\par}"},
+      {"bin.rtf", "{\\rtf1\\ansi\\pard The garden {\\pict\\pngblip\\bin5 " + data + "} is small.\\par}",
+       "{\\rtf1\\ansi\\pard THE GARDEN {\\pict\\pngblip\\bin5 " + data + "} IS SMALL.\\par}"},
+  };
+  for (const auto& [name, content, expected] : cases) {
+    Write(name, content);
+    ASSERT_EQ(RunToEnd(name, "up-" + name).back(), 100) << name;
+    EXPECT_EQ(Read("up-" + name), expected) << name;
+  }
+}
+
+}  // namespace engine_document_test
