@@ -237,7 +237,7 @@ void CRtfWriter::EnterFormat(const SCharFormat& wanted) {
     const auto wantsSkip = wants.find("uc");
     const std::string hadText = hadSkip != had.end() ? hadSkip->second : std::string();
     const std::string wantsText = wantsSkip != wants.end() ? wantsSkip->second : std::string();
-    if (known_ ? hadText != wantsText : !wantsText.empty()) skipWord = wantsText.empty() ? "\\uc1" : wantsText;
+    if (hadText != wantsText || (!known_ && !wantsText.empty())) skipWord = wantsText.empty() ? "\\uc1" : wantsText;
     if (hadSkip != had.end()) had.erase(hadSkip);
     if (wantsSkip != wants.end()) wants.erase(wantsSkip);
     for (const auto& [name, word] : had) {
