@@ -787,9 +787,10 @@ int CRtfReader::Word(const SRtfWord& word) {
   }
   uint8_t special = 0;
   const ERtfWord kind = Kind(word.name, special);
-  if (fallbackLeft_ > 0 && kind != ERtfWord::kUnicode && kind != ERtfWord::kTab && kind != ERtfWord::kSpecial) {
-    return FallbackWord(word);
-  }
+  // A tab or a character by name is a character of the body's; in the
+  // font table or the style sheet it is a word like any other.
+  const bool character = (kind == ERtfWord::kTab || kind == ERtfWord::kSpecial) && State().destination == kBody;
+  if (fallbackLeft_ > 0 && kind != ERtfWord::kUnicode && !character) return FallbackWord(word);
   if (kind == ERtfWord::kBin) {
     std::string raw = word.raw;
     if (const int taken = TakeBinary(word, raw); taken != kOk) return taken;
