@@ -92,6 +92,9 @@ class CRtfCodePages {
 struct SRtfPiece {
   bool text = false;
   std::string bytes;
+  // A text's font and unicode skip.
+  int32_t font = -1;
+  int32_t skip = 1;
 };
 
 // Whether a kept group (from its "{") may hold such destinations, by the

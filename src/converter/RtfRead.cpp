@@ -79,7 +79,8 @@ class CRtfReader {
   void Kept(const std::string& raw);
   int NoBreakSpace(const std::string& raw);
   void AddObject(const std::string& raw);
-  void OpenParagraph();
+  // Opens a paragraph in the formats in force, or in those given.
+  void OpenParagraph(const SCharFormat* format = nullptr);
   void EndParagraph();
   void CloseParagraphGroup();
   SCharFormat CurrentFormat() const;
@@ -128,6 +129,8 @@ class CRtfReader {
   std::vector<SGroupState> stack_;
   std::string markup_;
   bool paragraph_ = false;
+  // The paragraph is a kept group's text between paragraphs.
+  bool groupText_ = false;
   size_t paragraphDepth_ = 0;
   int32_t paragraphStyle_ = 0;
   int32_t objects_ = 0;
@@ -199,7 +202,7 @@ SCharFormat CRtfReader::CurrentFormat() const {
   return format;
 }
 
-void CRtfReader::OpenParagraph() {
+void CRtfReader::OpenParagraph(const SCharFormat* format) {
   if (paragraph_) return;
   FlushMarkup();
   events_.BeginParagraph(paragraphStyle_);
@@ -208,7 +211,7 @@ void CRtfReader::OpenParagraph() {
   objects_ = 0;
   lastBlank_ = false;
   afterObject_ = false;
-  sent_ = CurrentFormat();
+  sent_ = format != nullptr ? *format : CurrentFormat();
   sent_.anchor = 0;
   runFormat_ = sent_;
   currentKnown_ = true;
@@ -229,7 +232,9 @@ void CRtfReader::EndParagraph() {
   }
   SCharFormat format = CurrentFormat();
   format.anchor = objects_;
-  if (!(format == sent_)) events_.Format(format);
+  // A kept group's text ends in its own formats, which its group's end
+  // (markup) takes back.
+  if (!(format == sent_) && !groupText_) events_.Format(format);
   for (const auto& [index, text] : objectTexts_) events_.ObjectText(index, text);
   objectTexts_.clear();
   paragraph_ = false;
@@ -534,9 +539,22 @@ void CRtfReader::KeptGroup(const std::string& raw) {
       Kept(piece.bytes);
       continue;
     }
-    OpenParagraph();
+    // In the font and the unicode skip the text stands in inside the
+    // group, for the writer to write it in.
+    SCharFormat format = CurrentFormat();
+    format.font = piece.font;
+    CRtfCarriedFormats carried = State().carried;
+    if (piece.skip == 1) {
+      carried.erase("uc");
+    } else {
+      carried["uc"] = "\\uc" + std::to_string(piece.skip);
+    }
+    format.markup = JoinRtfFormats(carried);
+    OpenParagraph(&format);
     run_ = std::move(piece.bytes);
+    groupText_ = true;
     EndParagraph();
+    groupText_ = false;
   }
 }
 

@@ -749,6 +749,11 @@ TEST_F(EngineDocumentTest, EveryCodePageUnicodeSkipAndBinaryDataComesBackInPlace
        "{\\rtf1\\ansi\\ansicpg1251 \\pard \\'d1\\'e0\\'e4 IS A GARDEN.\\par}"},
       {"fcharset.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial CE;}}\\pard\\f0 \\'b3\\'f3d\\'9f is big.\\par}",
        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial CE;}}\\pard\\f0 \\'b3\\'f3D\\'9f IS BIG.\\par}"},
+      {"footer.rtf",
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}"
+       "{\\footer \\pard\\plain\\f1 \\'d1\\'e0\\'e4 is a garden.\\par}\\pard Caf\\'e9 is open.\\par}",
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}"
+       "{\\footer \\pard\\plain\\f1 \\'d1\\'e0\\'e4 IS A GARDEN.\\par}\\pard CAF\\'e9 IS OPEN.\\par}"},
       {"uc0.rtf", "{\\rtf1\\ansi\\uc0 \\pard The garden of \\u321 ukasz.\\par}",
        "{\\rtf1\\ansi\\uc0 \\pard THE GARDEN OF \\u321 UKASZ.\\par}"},
       {"uc2.rtf", "{\\rtf1\\ansi\\uc2 \\pard The garden of \\u321??ukasz.\\par}",

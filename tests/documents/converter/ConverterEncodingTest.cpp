@@ -210,6 +210,10 @@ TEST_F(ConverterEncodingTest, RtfTextIsReadInItsFontsCodePage) {
       {"header",
        "{\\rtf1\\ansi\\ansicpg1251{\\header \\pard \\'d1\\'e0\\'e4 garden\\par}\\pard Body\\par}",
        Text({0x421, 0x430, 0x434}) + " garden", "{\\header \\pard \\'d1\\'e0\\'e4 jard\\u237?n peque\\u241?o\\par}"},
+      {"footer",
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}"
+       "{\\footer \\pard\\plain\\f1\\uc0 \\'d1\\'e0\\'e4 garden\\par}\\pard Caf\\'e9\\par}",
+       Text({0x421, 0x430, 0x434}) + " garden", "\\'d1\\'e0\\'e4 jard\\u237 n peque\\u241 o\\par}\\pard Caf\\'e9\\par}"},
   };
   for (const auto& c : cases) {
     const std::string mdf = Import(std::string(c.name) + ".rtf", c.rtf);
