@@ -435,14 +435,16 @@ constexpr SCodePage kAscii = MakeAsciiPage();
 std::string Folded(std::string_view label) {
   std::string folded;
   for (const char c : label) {
-    if (std::isalnum(static_cast<unsigned char>(c))) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte)) folded += static_cast<char>(std::tolower(byte));
   }
   return folded;
 }
 
 // The number after a prefix of a folded label, or -1.
 int32_t NumberAfter(const std::string& folded, std::string_view prefix) {
-  if (folded.size() <= prefix.size() || folded.compare(0, prefix.size(), prefix) != 0 || folded.size() > prefix.size() + 5) {
+  if (folded.size() <= prefix.size() || folded.size() > prefix.size() + 5 ||
+      folded.compare(0, prefix.size(), prefix) != 0) {
     return -1;
   }
   int32_t number = 0;

@@ -256,8 +256,8 @@ class CRtfTextSplitter {
       const size_t first = stretch_.find_first_not_of(' ');
       const size_t last = stretch_.find_last_not_of(' ');
       Markup(std::string(first, ' '));
-      pieces_.push_back({true, stretch_.substr(first, last + 1 - first), levels_.empty() ? outer_.font : levels_.back().font,
-                         levels_.empty() ? outer_.unicodeSkip : levels_.back().unicodeSkip});
+      const SLevel& level = levels_.empty() ? outer_ : levels_.back();
+      pieces_.push_back({true, stretch_.substr(first, last + 1 - first), level.font, level.unicodeSkip});
       Markup(std::string(stretch_.size() - 1 - last, ' '));
       texts_ = true;
     }

@@ -14,7 +14,11 @@
 // opens is closed where it was. A letter Windows-1252 lacks (\u) goes into
 // its word as a code (ZipXml.h); any other character it lacks is an object
 // too, and a space of another kind (\u160, \u8239, the byte A0) parts the
-// words around it as \~ does. The text in a kept group's notes, headers and footers,
+// words around it as \~ does. A \'hh byte, or a byte of the file, is a
+// character of the code page of the font in force (its \fcharsetN, else the
+// document's \ansicpgN); \ucN travels with the runs' formats, so that the
+// writer gives each \u it writes as many fallback characters, and \binN
+// data is kept byte for byte. The text in a kept group's notes, headers and footers,
 // comments and text boxes is the document's: inside a paragraph the group
 // is an object whose texts are translated on their own; between
 // paragraphs each of its texts is a paragraph among the group's markup.

@@ -5,7 +5,9 @@
 // the runs and the kept braces change), the kept objects - braces, unread
 // groups, other control words - in their order before the first run whose
 // anchor reaches them, so every group is closed as it was opened, and at
-// the paragraph's end the formats the source had there. A document from
+// the paragraph's end the formats the source had there. Text goes in the
+// code page of the font it stands in, a character that page lacks as \u
+// with as many fallback characters as the \ucN in force asks. A document from
 // another format is written as new RTF: its fonts, its styles, and each
 // paragraph with \pard\plain and its style.
 #include <algorithm>
