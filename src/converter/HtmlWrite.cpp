@@ -132,7 +132,7 @@ class CHtmlWriter final : public IDocumentEvents {
   void WriteObject(SHtmlObject& object);
   // Both.
   void Escaped(uint32_t codePoint, bool attribute);
-  // The bytes Escaped writes for a character other than a blank.
+  // The bytes Escaped writes for the character.
   std::string EscapedForm(uint32_t codePoint, bool attribute) const;
   void EscapedText(const char* bytes, size_t length, bool attribute);
   std::string Language(const std::string& markup) const {
@@ -183,30 +183,11 @@ class CHtmlWriter final : public IDocumentEvents {
 // ---- Both ---------------------------------------------------------------------
 
 void CHtmlWriter::Escaped(uint32_t c, bool attribute) {
-  switch (c) {
-    case '&':
-      Out("&amp;");
-      return;
-    case '<':
-      Out("&lt;");
-      return;
-    case '>':
-      Out("&gt;");
-      return;
-    case '"':
-      Out(attribute ? "&quot;" : "\"");
-      return;
-    case 0xA0:
-      Out("&nbsp;");
-      return;
-    default: {
-      if (c < 0x80) {
-        Out(static_cast<char>(c));
-        return;
-      }
-      Out(EscapedForm(c, attribute));
-    }
+  if (c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"') {
+    Out(static_cast<char>(c));
+    return;
   }
+  Out(EscapedForm(c, attribute));
 }
 
 std::string CHtmlWriter::EscapedForm(uint32_t c, bool attribute) const {
